@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Numbers convert with fixed rules in the C locale, never with the desktop's locale.
+namespace platform {
+
+// Reads a decimal number the way the original's atof did for the texts it met: leading
+// blanks, an optional sign, digits, an optional point and digits, an optional exponent.
+// Nothing more: no "inf", "nan" or hex. Gives 0 when no number starts the text.
+// `used`, when given, receives the number of bytes read (0 when none).
+double ReadNumber(std::string_view text, std::size_t* used = nullptr);
+
+// A whole text that is a decimal number (blanks around allowed), else nothing.
+std::optional<double> ParseWholeNumber(std::string_view text);
+
+// Reads a decimal integer like atol/strtol: blanks, sign, digits; saturates at the 32-bit
+// limits. Gives 0 when no digits start the text.
+std::int32_t ReadLong(std::string_view text, std::size_t* used = nullptr);
+
+// "%.15g" in the C locale; NaN is "NaN", infinities "Inf" and "-Inf".
+std::string FormatDouble(double value);
+// printf-style formatting in the C locale, any length.
+std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace platform

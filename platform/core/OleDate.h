@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// OLE automation dates: days since 1899-12-30 as a double. Before that day the integer part
+// counts days backwards and the fraction still runs forwards (-1.5 is 1899-12-29 12:00).
+// Valid dates lie in 100-01-01 .. 9999-12-31.
+namespace platform {
+
+class OleDateSpan {
+public:
+    OleDateSpan() = default;
+    explicit OleDateSpan(double days) : m_span(days) {}
+    OleDateSpan(long days, int hours, int minutes, int seconds);
+
+    double GetTotalDays() const { return m_span; }
+    double GetTotalHours() const { return m_span * 24.0; }
+    double GetTotalMinutes() const { return m_span * 24.0 * 60.0; }
+    double GetTotalSeconds() const { return m_span * 24.0 * 3600.0; }
+    long GetDays() const;
+    int GetHours() const;
+    int GetMinutes() const;
+    int GetSeconds() const;
+
+    OleDateSpan operator+(const OleDateSpan& o) const { return OleDateSpan(m_span + o.m_span); }
+    OleDateSpan operator-(const OleDateSpan& o) const { return OleDateSpan(m_span - o.m_span); }
+    bool operator==(const OleDateSpan& o) const = default;
+
+private:
+    double m_span = 0.0;
+};
+
+class OleDate {
+public:
+    // Archived as an int32 with these values.
+    enum Status : std::int32_t { Valid = 0, Invalid = 1, Null = 2 };
+
+    OleDate() = default; // 1899-12-30 00:00, valid
+    // A raw OLE value; NaN, infinities and values outside the valid range mark it invalid
+    // but keep the double as given.
+    explicit OleDate(double value);
+    OleDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+    static OleDate FromRaw(double value, Status status);
+    static OleDate NullDate();
+    static OleDate InvalidDate();
+    // The local wall clock now (the machine's time zone), to the second.
+    static OleDate Now();
+
+    // Sets from parts; invalid parts make the date invalid. Returns 1 on success, 0 else.
+    int SetDateTime(int year, int month, int day, int hour, int minute, int second);
+    int SetDate(int year, int month, int day) { return SetDateTime(year, month, day, 0, 0, 0); }
+
+    Status GetStatus() const { return m_status; }
+    void SetStatus(Status s) { m_status = s; }
+    bool IsValid() const { return m_status == Valid; }
+    double Value() const { return m_dt; } // the raw double, as archived
+
+    // Parts of a valid date; -1 (AFX_OLE_DATETIME_ERROR) when not valid.
+    int GetYear() const;
+    int GetMonth() const;
+    int GetDay() const;
+    int GetHour() const;
+    int GetMinute() const;
+    int GetSecond() const;
+    int GetDayOfWeek() const; // 1 = Sunday .. 7 = Saturday
+    int GetDayOfYear() const; // 1 = January 1st
+
+    // Parses one of the listed C-locale patterns (date, date and time, time alone on
+    // 1899-12-30): "YYYY-MM-DD[ HH:MM[:SS]]", "YYYY/MM/DD[ ...]", "DD/MM/YYYY[ ...]",
+    // "DD-MM-YYYY[ ...]", "YYYYMMDD[ HHMMSS]", "HH:MM[:SS]", optionally "AM"/"PM".
+    // Returns nothing when the text is none of them.
+    static std::optional<OleDate> Parse(std::string_view text);
+    // Parses with an explicit strftime-style pattern (%Y %m %d %H %M %S %y %b %p and
+    // literal characters). Nothing when the text does not match.
+    static std::optional<OleDate> ParseWith(std::string_view text, std::string_view pattern);
+    // strftime-style formatting in the C locale (%Y %m %d %H %M %S %y %b %B %a %A %j %p %%
+    // and the rest of C's codes); an unknown code or a trailing '%' is copied as it stands.
+    // An invalid date formats as "Invalid DateTime", a null one as "".
+    std::string Format(std::string_view pattern) const;
+
+    OleDate operator+(const OleDateSpan& s) const;
+    OleDate operator-(const OleDateSpan& s) const;
+    OleDateSpan operator-(const OleDate& o) const;
+    OleDate& operator+=(const OleDateSpan& s) { return *this = *this + s; }
+    OleDate& operator-=(const OleDateSpan& s) { return *this = *this - s; }
+    // Comparisons order by time (the negative-date convention respected).
+    bool operator==(const OleDate& o) const;
+    bool operator<(const OleDate& o) const;
+    bool operator<=(const OleDate& o) const { return !(o < *this); }
+    bool operator>(const OleDate& o) const { return o < *this; }
+    bool operator>=(const OleDate& o) const { return !(*this < o); }
+    bool operator!=(const OleDate& o) const { return !(*this == o); }
+
+    // A continuous day count (days since 1899-12-30 with the fraction always forwards),
+    // and the OLE double for one. Useful for arithmetic on dates before 1899-12-30.
+    static double ToLinear(double oleValue);
+    static double FromLinear(double linearDays);
+
+private:
+    double m_dt = 0.0;
+    Status m_status = Valid;
+};
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Loads a shared library by file name and binds symbols by name. A Windows name
+// ("Sorbix.dll") maps to "libsorbix.so" in the program's own folder; only that absolute
+// path is opened (no search path, no current folder).
+namespace platform {
+
+class SharedLibrary {
+public:
+    SharedLibrary() = default;
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+    SharedLibrary(SharedLibrary&& other) noexcept;
+    SharedLibrary& operator=(SharedLibrary&& other) noexcept;
+    ~SharedLibrary();
+
+    // "Name.dll" -> <program folder>/libname.so; a name with a slash is taken as a path.
+    static std::filesystem::path MapName(std::string_view name);
+    // The folder of the running executable.
+    static std::filesystem::path ProgramFolder();
+
+    // Returns true when loaded; else Error() names the file and gives the loader's text.
+    bool Load(std::string_view name);
+    bool LoadPath(const std::filesystem::path& path);
+    void Unload();
+    bool IsLoaded() const { return m_handle != nullptr; }
+    // Null when missing; Error() then names the symbol.
+    void* Symbol(const char* name);
+    const std::string& Error() const { return m_error; }
+
+private:
+    void* m_handle = nullptr;
+    std::string m_error;
+};
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text inside the program is UTF-8. At the byte boundaries the original defined (archives,
+// the two server protocols) it is Windows-1256; these functions convert and do the
+// character-aware work that the original's single-byte code page gave for free.
+namespace platform {
+
+// UTF-8 -> Windows-1256. A character outside the code page becomes '?'; bytes that are not
+// valid UTF-8 become one '?' each. NUL passes.
+std::string ToCp1256(std::string_view utf8);
+
+// Windows-1256 -> UTF-8. Every byte maps (the code page is complete).
+std::string FromCp1256(std::string_view bytes);
+
+// True when every character of the text has a Windows-1256 byte.
+bool FitsCp1256(std::string_view utf8);
+
+// Character (code point) counts and slices. Positions and counts are in characters;
+// out-of-range arguments clamp as the class library's CString does.
+std::size_t CharLength(std::string_view utf8);
+std::string CharMid(std::string_view utf8, std::size_t first, std::size_t count = std::string_view::npos);
+std::string CharLeft(std::string_view utf8, std::size_t count);
+std::string CharRight(std::string_view utf8, std::size_t count);
+// Byte offset of the character at `index` (the text's size when past the end).
+std::size_t CharOffset(std::string_view utf8, std::size_t index);
+// The longest prefix of at most `bytes` bytes that ends on a character boundary.
+std::string_view CutOnCharBoundary(std::string_view utf8, std::size_t bytes);
+
+// Case mapping of ASCII letters and Œ/œ only (the code page has no other case pairs that
+// survive a round trip).
+std::string ToUpper(std::string_view utf8);
+std::string ToLower(std::string_view utf8);
+
+// Comparison by each character's Windows-1256 byte (the class library's multibyte
+// compare); characters outside the page sort after 0xFF, by code point.
+// Returns <0, 0, >0.
+int CompareCp(std::string_view a, std::string_view b);
+// The same after ToUpper on both sides.
+int CompareNoCase(std::string_view a, std::string_view b);
+
+// Trims ASCII blanks (space, tab, CR, LF) as CString::Trim does.
+std::string_view TrimBlanks(std::string_view text);
+
+} // namespace platform

@@ -1,0 +1,2 @@
+# Field store, update strings, record sets and registry, watchers.
+list(APPEND kelmora_sources)
