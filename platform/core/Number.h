@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,5 +27,7 @@ std::int32_t ReadLong(std::string_view text, std::size_t* used = nullptr);
 std::string FormatDouble(double value);
 // printf-style formatting in the C locale, any length.
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same over a va_list (which it consumes).
+std::string VFormatC(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 } // namespace platform

@@ -20,6 +20,7 @@ public:
     double GetTotalHours() const { return m_span * 24.0; }
     double GetTotalMinutes() const { return m_span * 24.0 * 60.0; }
     double GetTotalSeconds() const { return m_span * 24.0 * 3600.0; }
+    // Parts of the span rounded to the second; negative spans give negative parts.
     long GetDays() const;
     int GetHours() const;
     int GetMinutes() const;
@@ -50,7 +51,8 @@ public:
     // The local wall clock now (the machine's time zone), to the second.
     static OleDate Now();
 
-    // Sets from parts; invalid parts make the date invalid. Returns 1 on success, 0 else.
+    // Sets from parts; invalid parts make the date invalid (value 0). Returns 1 on success,
+    // 0 else.
     int SetDateTime(int year, int month, int day, int hour, int minute, int second);
     int SetDate(int year, int month, int day) { return SetDateTime(year, month, day, 0, 0, 0); }
 
@@ -59,7 +61,8 @@ public:
     bool IsValid() const { return m_status == Valid; }
     double Value() const { return m_dt; } // the raw double, as archived
 
-    // Parts of a valid date; -1 (AFX_OLE_DATETIME_ERROR) when not valid.
+    // Parts of a valid date, rounded to the nearest second (half a second rounds up, to the
+    // later time); -1 (AFX_OLE_DATETIME_ERROR) when not valid.
     int GetYear() const;
     int GetMonth() const;
     int GetDay() const;
@@ -72,10 +75,15 @@ public:
     // Parses one of the listed C-locale patterns (date, date and time, time alone on
     // 1899-12-30): "YYYY-MM-DD[ HH:MM[:SS]]", "YYYY/MM/DD[ ...]", "DD/MM/YYYY[ ...]",
     // "DD-MM-YYYY[ ...]", "YYYYMMDD[ HHMMSS]", "HH:MM[:SS]", optionally "AM"/"PM".
-    // Returns nothing when the text is none of them.
+    // Blanks around the text are ignored; fields other than the compact form take 1 or 2
+    // digits (the year up to 4). Returns nothing when the text is none of them or names no
+    // valid date (2024-02-30, 25:00).
     static std::optional<OleDate> Parse(std::string_view text);
-    // Parses with an explicit strftime-style pattern (%Y %m %d %H %M %S %y %b %p and
-    // literal characters). Nothing when the text does not match.
+    // Parses with an explicit strftime-style pattern (%Y %m %d %e %H %I %M %S %y %b %B %h
+    // %p %% and literal characters; "%4Y" asks for exactly 4 digits). A blank matches one
+    // or more blanks (none before %p). %y reads 00-29 as 20xx, 30-99 as 19xx. Without date
+    // fields the date is 1899-12-30; otherwise a missing day or month is 1 and a missing
+    // year 1900. Nothing when the text does not match or names no valid date.
     static std::optional<OleDate> ParseWith(std::string_view text, std::string_view pattern);
     // strftime-style formatting in the C locale (%Y %m %d %H %M %S %y %b %B %a %A %j %p %%
     // and the rest of C's codes); an unknown code or a trailing '%' is copied as it stands.
@@ -87,7 +95,10 @@ public:
     OleDateSpan operator-(const OleDate& o) const;
     OleDate& operator+=(const OleDateSpan& s) { return *this = *this + s; }
     OleDate& operator-=(const OleDateSpan& s) { return *this = *this - s; }
-    // Comparisons order by time (the negative-date convention respected).
+    // Comparisons order valid dates by time (the negative-date convention respected, so
+    // -0.25 equals 0.25); dates that are not valid are equal to those of the same status
+    // and sort after valid ones. Arithmetic on a date that is not valid returns it
+    // unchanged; a difference involving one is 0.
     bool operator==(const OleDate& o) const;
     bool operator<(const OleDate& o) const;
     bool operator<=(const OleDate& o) const { return !(o < *this); }

@@ -22,7 +22,8 @@ bool FitsCp1256(std::string_view utf8);
 // Character (code point) counts and slices. Positions and counts are in characters;
 // out-of-range arguments clamp as the class library's CString does.
 std::size_t CharLength(std::string_view utf8);
-std::string CharMid(std::string_view utf8, std::size_t first, std::size_t count = std::string_view::npos);
+std::string CharMid(std::string_view utf8, std::size_t first,
+                    std::size_t count = std::string_view::npos);
 std::string CharLeft(std::string_view utf8, std::size_t count);
 std::string CharRight(std::string_view utf8, std::size_t count);
 // Byte offset of the character at `index` (the text's size when past the end).
@@ -39,10 +40,11 @@ std::string ToLower(std::string_view utf8);
 // compare); characters outside the page sort after 0xFF, by code point.
 // Returns <0, 0, >0.
 int CompareCp(std::string_view a, std::string_view b);
-// The same after ToUpper on both sides.
+// The same after ToLower on both sides (so '_' sorts before letters, as in the class
+// library's case-blind compare).
 int CompareNoCase(std::string_view a, std::string_view b);
 
-// Trims ASCII blanks (space, tab, CR, LF) as CString::Trim does.
+// Trims ASCII white space (space, tab, CR, LF, VT, FF) as CString::Trim does.
 std::string_view TrimBlanks(std::string_view text);
 
 } // namespace platform

@@ -48,12 +48,16 @@ public:
 
     Variant() = default; // VT_EMPTY
     static Variant Null();
+    // An integer kind (VT_I1 .. VT_UINT, VT_ERROR); the value is the int32 read as that
+    // type (VT_UI4 of -1 is 4294967295). Any other code gives VT_I4.
     Variant(std::int32_t v, VarType vt = VT_I4);
     Variant(std::int64_t v) : m_vt(VT_I8), m_value(v) {}
+    // VT_R8, VT_R4 (held at single precision), VT_CY, or VT_DATE (held as an OleDate of the
+    // raw value). Any other code gives VT_R8.
     Variant(double v, VarType vt = VT_R8);
     Variant(bool v) : m_vt(VT_BOOL), m_value(v) {}
     Variant(std::string text) : m_vt(VT_BSTR), m_value(std::move(text)) {}
-    Variant(const char* text) : Variant(std::string(text)) {}
+    Variant(const char* text) : Variant(std::string(text ? text : "")) {}
     Variant(const OleDate& date) : m_vt(VT_DATE), m_value(date) {}
     Variant(Bytes bytes) : m_vt(VT_BYTES), m_value(std::move(bytes)) {}
 
@@ -65,7 +69,7 @@ public:
     bool IsDate() const { return m_vt == VT_DATE; }
     bool IsBytes() const { return m_vt == VT_BYTES; }
 
-    // Stored values, no conversion. Precondition: the matching kind.
+    // Stored values, no conversion. Another kind throws ConversionError.
     std::int64_t Int() const;
     double Double() const;
     bool Bool() const;
@@ -75,13 +79,18 @@ public:
 
     // Conversions in the C locale. Throw ConversionError when the value cannot convert:
     // a text is a number only when all of it (blanks around allowed) is a decimal number;
-    // an empty text gives 0; null converts to nothing and throws.
+    // an empty (or all blank) text gives 0; empty gives 0; null and bytes throw; True is -1
+    // as in automation; a date is its OLE double, an invalid date throws.
     double ToDouble() const;
-    // Rounds half to even; out of the 32-bit range throws.
+    // Rounds half to even; out of the 32-bit range or NaN throws.
     std::int32_t ToInt32() const;
-    // Doubles "%.15g", dates "%Y-%m-%d %H:%M:%S", bools "True"/"False", empty and null "".
+    // Doubles "%.15g" (VT_R4 "%.7g"), dates "%Y-%m-%d %H:%M:%S" (a null date "", an invalid
+    // one throws), bools "True"/"False", empty and null "", bytes throw.
     std::string ToString() const;
+    // Texts through OleDate::Parse, numbers as OLE values (invalid ones throw), empty is
+    // 1899-12-30.
     OleDate ToDate() const;
+    // Texts "True"/"False" in any case, else as numbers; numbers are true when not 0.
     bool ToBool() const;
 
     bool operator==(const Variant& o) const { return m_vt == o.m_vt && m_value == o.m_value; }
