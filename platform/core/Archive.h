@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -98,6 +99,7 @@ public:
     // Text whose head is converted and whose tail, after a NUL, is raw bytes. An empty tail
     // writes the head alone.
     void WriteMixedString(std::string_view utf8Head, std::string_view rawTail);
+    // 16 bits, or 0xFFFF and 32 bits from 0xFFFF up.
     void WriteCount(std::uint32_t count);
     // A date as an int32 status followed by the double.
     void WriteDate(const OleDate& date);
@@ -116,17 +118,34 @@ public:
     std::vector<std::uint8_t> ReadRawBytes(std::size_t size);
     std::string ReadString();      // decoded to UTF-8
     std::string ReadBytesString(); // raw bytes
+    // A 16-bit length of 0xFFFE (the wide-text marker) is an ArchiveError.
     // Splits the raw string at its first NUL: the head is decoded, the tail kept as bytes.
     std::string ReadMixedString(std::string* rawTail);
+    // Every counted item takes at least a byte, so a count above the bytes that remain is an
+    // ArchiveError.
     std::uint32_t ReadCount();
+    // A status other than valid (0), invalid (1) or null (2) is an ArchiveError.
     OleDate ReadDate();
     // Reads an object tag and, for a new object, creates it by class name and serialises it.
     // An object whose class is not `expected` or derived from it is an ArchiveError; so is an
     // unknown class name or a schema other than the registered one. A back-reference returns
     // the object read earlier (owned by whoever received it first); a new object is owned by
     // the caller. Null when the tag is null.
+    // `expected` null accepts any class. Objects nest at most kMaxDepth deep. After a
+    // ReadObject threw, the archive refuses further objects (objects it handed out may be
+    // deleted by then, and a back-reference would name them).
     Serializable* ReadObject(const ClassInfo* expected);
+    // The same, telling whether the object was created now (the caller owns it) or is a
+    // back-reference.
+    Serializable* ReadObject(const ClassInfo* expected, bool* isNew);
     template <class T> T* ReadObjectAs() { return static_cast<T*>(ReadObject(T::ClassInfoOf())); }
+    // For a field that owns what it reads: a back-reference here is an ArchiveError, since
+    // it would give one object two owners. Null when the tag is null.
+    std::unique_ptr<Serializable> ReadOwnedObject(const ClassInfo* expected);
+    template <class T> std::unique_ptr<T> ReadOwnedObjectAs() {
+        return std::unique_ptr<T>(static_cast<T*>(ReadOwnedObject(T::ClassInfoOf()).release()));
+    }
+    static constexpr int kMaxDepth = 1000;
 
     // The schema of the object being read (from its class tag).
     std::uint16_t GetObjectSchema() const { return m_schema; }
@@ -136,10 +155,17 @@ public:
     void CheckAvailable(std::uint64_t count, std::uint64_t itemSize = 1) const;
 
 private:
+    struct Loaded {
+        const ClassInfo* cls = nullptr; // the class of a class entry
+        Serializable* object = nullptr; // the object of an object entry
+    };
     void Need(std::size_t n) const;
+    void RequireStoring() const;
     void WriteLength(std::size_t n);
     std::size_t ReadLength();
-    void WriteTag(std::uint32_t tag, bool isClass);
+    void WriteTag(std::uint32_t index, bool isClass);
+    std::uint32_t NextIndex();
+    Serializable* ReadObjectTag(const ClassInfo* expected, bool* isNew);
 
     Mode m_mode;
     std::vector<std::uint8_t> m_bytes;
@@ -148,31 +174,50 @@ private:
     std::uint32_t m_nextIndex = 1; // one counter for classes and objects
     std::map<const void*, std::uint32_t> m_storedObjects;
     std::map<const ClassInfo*, std::uint32_t> m_storedClasses;
-    std::vector<const void*> m_loaded; // index -> object or class (index 0 unused)
-    std::vector<bool> m_loadedIsClass;
+    std::vector<Loaded> m_loaded; // tag index -> class or object (index 0 is the null tag)
+    int m_depth = 0;
+    bool m_objectFailed = false;
 };
 
 } // namespace platform
 
 // Declares the serialisable-class members inside a class body.
-#define QEB_DECLARE_SERIAL(Class)                                                          \
-public:                                                                                    \
-    static const ::platform::ClassInfo* ClassInfoOf();                                     \
-    const ::platform::ClassInfo* GetRuntimeClass() const override { return ClassInfoOf(); } \
+#define QEB_DECLARE_SERIAL(Class)                                                                  \
+public:                                                                                            \
+    static const ::platform::ClassInfo* ClassInfoOf();                                             \
+    const ::platform::ClassInfo* GetRuntimeClass() const override {                                \
+        return ClassInfoOf();                                                                      \
+    }                                                                                              \
     static ::platform::Serializable* CreateObject();
+
+#define QEB_SERIAL_CAT2(a, b) a##b
+#define QEB_SERIAL_CAT(a, b) QEB_SERIAL_CAT2(a, b)
 
 // Defines them in one source file and registers the class by its name at load time.
 // Base is the serialisable base, or void at the root. Name is the archived class name.
-#define QEB_IMPLEMENT_SERIAL_NAMED(Class, Base, Name, Schema)                               \
-    ::platform::Serializable* Class::CreateObject() { return new Class; }                   \
-    const ::platform::ClassInfo* Class::ClassInfoOf() {                                     \
-        static const ::platform::ClassInfo info{Name, Schema, &Class::CreateObject,         \
-                                                ::platform::detail::BaseInfo<Base>()};      \
-        return &info;                                                                       \
-    }                                                                                       \
-    static const bool qeb_registered_##Class =                                              \
+#define QEB_IMPLEMENT_SERIAL_NAMED(Class, Base, Name, Schema)                                      \
+    ::platform::Serializable* Class::CreateObject() {                                              \
+        return new Class;                                                                          \
+    }                                                                                              \
+    QEB_SERIAL_CLASS_INFO(Class, Base, Name, Schema, &Class::CreateObject)
+#define QEB_IMPLEMENT_SERIAL(Class, Base, Schema)                                                  \
+    QEB_IMPLEMENT_SERIAL_NAMED(Class, Base, #Class, Schema)
+
+// For an abstract class: registered so that derived classes can name it as their base, but
+// never created from an archive (its create is null; CreateObject is left undefined).
+#define QEB_IMPLEMENT_SERIAL_ABSTRACT_NAMED(Class, Base, Name, Schema)                             \
+    QEB_SERIAL_CLASS_INFO(Class, Base, Name, Schema, nullptr)
+#define QEB_IMPLEMENT_SERIAL_ABSTRACT(Class, Base, Schema)                                         \
+    QEB_IMPLEMENT_SERIAL_ABSTRACT_NAMED(Class, Base, #Class, Schema)
+
+#define QEB_SERIAL_CLASS_INFO(Class, Base, Name, Schema, Create)                                   \
+    const ::platform::ClassInfo* Class::ClassInfoOf() {                                            \
+        static const ::platform::ClassInfo info{Name, Schema, Create,                              \
+                                                ::platform::detail::BaseInfo<Base>()};             \
+        return &info;                                                                              \
+    }                                                                                              \
+    [[maybe_unused]] static const bool QEB_SERIAL_CAT(qeb_registered_, __LINE__) =                 \
         ::platform::ClassRegistry::Instance().Register(Class::ClassInfoOf());
-#define QEB_IMPLEMENT_SERIAL(Class, Base, Schema) QEB_IMPLEMENT_SERIAL_NAMED(Class, Base, #Class, Schema)
 
 namespace platform::detail {
 template <class B> const ClassInfo* BaseInfo() {

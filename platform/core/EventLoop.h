@@ -63,8 +63,11 @@ public:
 
     // Runs the posted tasks (and those they post) until none is left. Returns how many ran.
     int RunPending();
-    // Moves the clock forward by `ms`, running posted tasks and then every timer that falls
-    // due on the way, in order of due time (ties in order of setting).
+    // Moves the clock forward by `ms` in one step, as if the thread had been busy, then runs
+    // the posted tasks and fires every timer that fell due, in order of due time (ties in the
+    // order the timers were set, reset or last fired), each once however many periods it
+    // missed; its next period counts from now. Tasks posted meanwhile run before the next
+    // timer. Advance in steps of the interval to see every period.
     void Advance(std::int64_t ms);
     std::size_t LiveTimers() const;
 

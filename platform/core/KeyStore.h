@@ -23,14 +23,21 @@ public:
     // The store under the data root's "registry" folder.
     static KeyStore& Default();
 
-    // Key paths use backslashes: "SOFTWARE\Brenlow\Zorvani\Props".
-    std::optional<std::string> GetString(Hive hive, std::string_view key, std::string_view name) const;
-    std::optional<std::uint32_t> GetDword(Hive hive, std::string_view key, std::string_view name) const;
+    // Key paths use backslashes: "SOFTWARE\Brenlow\Zorvani\Props". A value of the other type
+    // reads as absent. A hive file that is not in the store's format reads as empty and is
+    // never overwritten (writes to it fail).
+    std::optional<std::string> GetString(Hive hive, std::string_view key,
+                                         std::string_view name) const;
+    std::optional<std::uint32_t> GetDword(Hive hive, std::string_view key,
+                                          std::string_view name) const;
     // Return true on success, false on any failure (nothing half-written).
     bool SetString(Hive hive, std::string_view key, std::string_view name, std::string_view value);
     bool SetDword(Hive hive, std::string_view key, std::string_view name, std::uint32_t value);
+    // False when there was nothing to delete.
     bool DeleteValue(Hive hive, std::string_view key, std::string_view name);
     bool DeleteKey(Hive hive, std::string_view key); // with its sub-keys
+    // Value names in the order they were first set; sub-key names sorted without regard to
+    // ASCII case.
     std::vector<std::string> ValueNames(Hive hive, std::string_view key) const;
     std::vector<std::string> SubKeys(Hive hive, std::string_view key) const;
 

@@ -18,13 +18,16 @@ public:
     SharedLibrary& operator=(SharedLibrary&& other) noexcept;
     ~SharedLibrary();
 
-    // "Name.dll" -> <program folder>/libname.so; a name with a slash is taken as a path.
+    // "Name.dll" (or "Name") -> <program folder>/libname.so; a folder before the name in
+    // backslash form is dropped. A name with a slash is taken as a path, a relative one
+    // from the program folder.
     static std::filesystem::path MapName(std::string_view name);
     // The folder of the running executable.
     static std::filesystem::path ProgramFolder();
 
     // Returns true when loaded; else Error() names the file and gives the loader's text.
     bool Load(std::string_view name);
+    // Only an absolute path; anything else is refused without trying.
     bool LoadPath(const std::filesystem::path& path);
     void Unload();
     bool IsLoaded() const { return m_handle != nullptr; }
@@ -34,6 +37,7 @@ public:
 
 private:
     void* m_handle = nullptr;
+    std::filesystem::path m_path; // of the loaded file, for messages
     std::string m_error;
 };
 

@@ -1,0 +1,470 @@
+#include "platform/core/KeyStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <functional>
+#include <system_error>
+
+#include "platform/core/PathMap.h"
+
+// A hive file is text, one record a line:
+//   QEBKEYS 1            the first line, the format's version
+//   K <key>              starts a key (its full path, backslash-separated)
+//   S <name>=<value>     a string value of the key above
+//   D <name>=<decimal>   a DWORD value of the key above
+// Key, names and values escape '%', '=', '[', bytes below 0x20 and 0x7F as %XX, so any
+// bytes round-trip and a line never breaks; UTF-8 text stays readable.
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kMagic = "QEBKEYS 1";
+
+struct Value {
+    std::string name;
+    bool isDword = false;
+    std::string text;
+    std::uint32_t dword = 0;
+};
+
+struct Key {
+    std::string path;
+    std::vector<Value> values; // in order of first setting
+};
+
+using HiveData = std::vector<Key>;
+
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiUpper(x) == AsciiUpper(y);
+           });
+}
+
+// "\SOFTWARE\\A\" -> "SOFTWARE\A": empty components dropped.
+std::string NormalKey(std::string_view key) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < key.size()) {
+        std::size_t j = key.find('\\', i);
+        if (j == std::string_view::npos)
+            j = key.size();
+        if (j > i) {
+            if (!out.empty())
+                out.push_back('\\');
+            out.append(key.substr(i, j - i));
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
+bool IsUnder(std::string_view path, std::string_view parent) {
+    if (parent.empty())
+        return !path.empty();
+    return path.size() > parent.size() && path[parent.size()] == '\\' &&
+           SameName(path.substr(0, parent.size()), parent);
+}
+
+std::string Escape(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F || c == '%' || c == '=' || c == '[') {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> Unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        int hi = HexDigit(text[i + 1]);
+        int lo = HexDigit(text[i + 2]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+    }
+    return out;
+}
+
+// Nothing when the text is not a hive file: a write then refuses rather than lose what it
+// cannot read.
+std::optional<HiveData> Parse(std::string_view text) {
+    HiveData hive;
+    if (text.empty())
+        return hive;
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (first) {
+            if (line != kMagic)
+                return std::nullopt;
+            first = false;
+            continue;
+        }
+        if (line.empty())
+            continue;
+        if (line.size() < 2 || line[1] != ' ')
+            return std::nullopt;
+        std::string_view rest = line.substr(2);
+        if (line[0] == 'K') {
+            auto path = Unescape(rest);
+            if (!path)
+                return std::nullopt;
+            hive.push_back(Key{NormalKey(*path), {}});
+            continue;
+        }
+        if ((line[0] != 'S' && line[0] != 'D') || hive.empty())
+            return std::nullopt;
+        std::size_t eq = rest.find('=');
+        if (eq == std::string_view::npos)
+            return std::nullopt;
+        auto name = Unescape(rest.substr(0, eq));
+        auto data = Unescape(rest.substr(eq + 1));
+        if (!name || !data)
+            return std::nullopt;
+        Value v;
+        v.name = std::move(*name);
+        if (line[0] == 'D') {
+            v.isDword = true;
+            auto [p, ec] = std::from_chars(data->data(), data->data() + data->size(), v.dword);
+            if (ec != std::errc() || p != data->data() + data->size())
+                return std::nullopt;
+        } else {
+            v.text = std::move(*data);
+        }
+        hive.back().values.push_back(std::move(v));
+    }
+    return hive;
+}
+
+std::string Format(const HiveData& hive) {
+    std::string out(kMagic);
+    out.push_back('\n');
+    for (const Key& key : hive) {
+        out += "K " + Escape(key.path) + "\n";
+        for (const Value& v : key.values) {
+            if (v.isDword)
+                out += "D " + Escape(v.name) + "=" + std::to_string(v.dword) + "\n";
+            else
+                out += "S " + Escape(v.name) + "=" + Escape(v.text) + "\n";
+        }
+    }
+    return out;
+}
+
+bool ReadAll(int fd, std::string& out) {
+    out.clear();
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    bool ok() const { return m_fd >= 0; }
+    bool Close() {
+        int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// The hive as it stands on disk; an absent file is an empty hive.
+std::optional<HiveData> Load(const std::filesystem::path& file) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.ok())
+        return errno == ENOENT ? std::optional<HiveData>(HiveData{}) : std::nullopt;
+    std::string text;
+    if (!ReadAll(fd.get(), text))
+        return std::nullopt;
+    return Parse(text);
+}
+
+void EnsureFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    ::chmod(folder.c_str(), 0700);
+}
+
+// Runs `change` on the hive under the file's lock and writes the result as a new file
+// renamed over the old. Readers never lock: they see the old file or the new one whole.
+bool Modify(const std::filesystem::path& folder, const std::filesystem::path& file,
+            const std::function<bool(HiveData&)>& change) {
+    EnsureFolder(folder);
+    // The lock lives on the file's inode, which a rename replaces: after taking it, make
+    // sure the path still names the locked file, else someone renamed a new one in.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Fd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!fd.ok())
+            return false;
+        int rc;
+        do {
+            rc = ::flock(fd.get(), LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0)
+            return false;
+        struct stat held = {};
+        struct stat named = {};
+        if (::fstat(fd.get(), &held) != 0)
+            return false;
+        if (::stat(file.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+            held.st_dev != named.st_dev)
+            continue;
+
+        std::string text;
+        if (!ReadAll(fd.get(), text))
+            return false;
+        auto hive = Parse(text);
+        if (!hive || !change(*hive))
+            return false;
+
+        std::filesystem::path temp = file;
+        temp += ".new";
+        Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (!out.ok())
+            return false;
+        bool written = ::fchmod(out.get(), 0600) == 0 && WriteAll(out.get(), Format(*hive)) &&
+                       ::fsync(out.get()) == 0;
+        written = out.Close() && written;
+        if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.ok())
+            ::fsync(dir.get());
+        return true; // the lock goes with fd
+    }
+    return false;
+}
+
+Key* FindKey(HiveData& hive, std::string_view path) {
+    for (Key& k : hive)
+        if (SameName(k.path, path))
+            return &k;
+    return nullptr;
+}
+
+const Value* FindValue(const HiveData& hive, std::string_view key, std::string_view name) {
+    std::string path = NormalKey(key);
+    for (const Key& k : hive) {
+        if (!SameName(k.path, path))
+            continue;
+        for (const Value& v : k.values)
+            if (SameName(v.name, name))
+                return &v;
+    }
+    return nullptr;
+}
+
+bool SetValue(HiveData& hive, std::string_view key, Value value) {
+    std::string path = NormalKey(key);
+    if (path.empty())
+        return false;
+    Key* k = FindKey(hive, path);
+    if (k == nullptr) {
+        hive.push_back(Key{path, {}});
+        k = &hive.back();
+    }
+    for (Value& v : k->values) {
+        if (SameName(v.name, value.name)) {
+            value.name = v.name; // the name keeps the spelling it was created with
+            v = std::move(value);
+            return true;
+        }
+    }
+    k->values.push_back(std::move(value));
+    return true;
+}
+
+} // namespace
+
+KeyStore::KeyStore(std::filesystem::path folder) : m_folder(std::move(folder)) {
+    EnsureFolder(m_folder);
+}
+
+KeyStore& KeyStore::Default() {
+    static KeyStore store(PathMap::Root() / "registry");
+    return store;
+}
+
+std::filesystem::path KeyStore::HiveFile(Hive hive) const {
+    return m_folder /
+           (hive == Hive::LocalMachine ? "HKEY_LOCAL_MACHINE.keys" : "HKEY_CURRENT_USER.keys");
+}
+
+std::optional<std::string> KeyStore::GetString(Hive hive, std::string_view key,
+                                               std::string_view name) const {
+    auto data = Load(HiveFile(hive));
+    if (!data)
+        return std::nullopt;
+    const Value* v = FindValue(*data, key, name);
+    if (v == nullptr || v->isDword)
+        return std::nullopt;
+    return v->text;
+}
+
+std::optional<std::uint32_t> KeyStore::GetDword(Hive hive, std::string_view key,
+                                                std::string_view name) const {
+    auto data = Load(HiveFile(hive));
+    if (!data)
+        return std::nullopt;
+    const Value* v = FindValue(*data, key, name);
+    if (v == nullptr || !v->isDword)
+        return std::nullopt;
+    return v->dword;
+}
+
+bool KeyStore::SetString(Hive hive, std::string_view key, std::string_view name,
+                         std::string_view value) {
+    return Modify(m_folder, HiveFile(hive), [&](HiveData& h) {
+        return SetValue(h, key, Value{std::string(name), false, std::string(value), 0});
+    });
+}
+
+bool KeyStore::SetDword(Hive hive, std::string_view key, std::string_view name,
+                        std::uint32_t value) {
+    return Modify(m_folder, HiveFile(hive), [&](HiveData& h) {
+        return SetValue(h, key, Value{std::string(name), true, {}, value});
+    });
+}
+
+bool KeyStore::DeleteValue(Hive hive, std::string_view key, std::string_view name) {
+    return Modify(m_folder, HiveFile(hive), [&](HiveData& h) {
+        Key* k = FindKey(h, NormalKey(key));
+        if (k == nullptr)
+            return false;
+        auto it = std::find_if(k->values.begin(), k->values.end(),
+                               [&](const Value& v) { return SameName(v.name, name); });
+        if (it == k->values.end())
+            return false;
+        k->values.erase(it);
+        return true;
+    });
+}
+
+bool KeyStore::DeleteKey(Hive hive, std::string_view key) {
+    std::string path = NormalKey(key);
+    if (path.empty())
+        return false;
+    return Modify(m_folder, HiveFile(hive), [&](HiveData& h) {
+        auto gone = [&](const Key& k) { return SameName(k.path, path) || IsUnder(k.path, path); };
+        auto size = h.size();
+        h.erase(std::remove_if(h.begin(), h.end(), gone), h.end());
+        return h.size() != size;
+    });
+}
+
+std::vector<std::string> KeyStore::ValueNames(Hive hive, std::string_view key) const {
+    std::vector<std::string> names;
+    auto data = Load(HiveFile(hive));
+    if (!data)
+        return names;
+    std::string path = NormalKey(key);
+    for (const Key& k : *data)
+        if (SameName(k.path, path))
+            for (const Value& v : k.values)
+                names.push_back(v.name);
+    return names;
+}
+
+std::vector<std::string> KeyStore::SubKeys(Hive hive, std::string_view key) const {
+    std::vector<std::string> names;
+    auto data = Load(HiveFile(hive));
+    if (!data)
+        return names;
+    std::string path = NormalKey(key);
+    for (const Key& k : *data) {
+        if (!IsUnder(k.path, path))
+            continue;
+        std::string_view rest = std::string_view(k.path).substr(path.empty() ? 0 : path.size() + 1);
+        std::string child(rest.substr(0, rest.find('\\')));
+        bool known = std::any_of(names.begin(), names.end(),
+                                 [&](const std::string& n) { return SameName(n, child); });
+        if (!known)
+            names.push_back(std::move(child));
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) {
+                                                return static_cast<unsigned char>(AsciiUpper(x)) <
+                                                       static_cast<unsigned char>(AsciiUpper(y));
+                                            });
+    });
+    return names;
+}
+
+} // namespace platform

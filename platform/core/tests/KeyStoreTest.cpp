@@ -1,0 +1,163 @@
+#include "platform/core/KeyStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Hive;
+using platform::KeyStore;
+
+constexpr const char* kProps = "SOFTWARE\\Brenlow\\Zorvani\\Props";
+
+class KeyStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qeb-keystore-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_base = tmpl;
+        m_folder = m_base / "registry";
+    }
+    void TearDown() override { fs::remove_all(m_base); }
+    fs::path m_base, m_folder;
+};
+
+TEST_F(KeyStoreTest, ValuesReadBackAfterReopening) {
+    const std::string arabic = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"; // "marhaba"
+    struct Case {
+        const char* name;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"Short", "x"},
+        {"Empty", ""},
+        {"Long", std::string(200, 'L')}, // far past the old 60-byte buffer
+        {"Arabic", arabic + " " + arabic},
+        {"Tricky", "a=b%41\n[K x]\r\tS y=z\\ \x01\x7F"}, // what the file format must escape
+        {"Nul", std::string("a\0b", 3)},
+        {"", "default value"},
+    };
+    {
+        KeyStore store(m_folder);
+        for (const auto& c : cases)
+            EXPECT_TRUE(store.SetString(Hive::LocalMachine, kProps, c.name, c.value)) << c.name;
+        EXPECT_TRUE(store.SetDword(Hive::CurrentUser, "Software\\X", "Count", 0xFFFFFFFFu));
+    }
+    KeyStore reopened(m_folder);
+    for (const auto& c : cases) {
+        auto got = reopened.GetString(Hive::LocalMachine, kProps, c.name);
+        ASSERT_TRUE(got.has_value()) << c.name;
+        EXPECT_EQ(*got, c.value) << c.name;
+    }
+    EXPECT_EQ(reopened.GetDword(Hive::CurrentUser, "Software\\X", "Count"), 0xFFFFFFFFu);
+    // Hives are separate; types are not mixed.
+    EXPECT_FALSE(reopened.GetString(Hive::CurrentUser, kProps, "Short"));
+    EXPECT_FALSE(reopened.GetDword(Hive::LocalMachine, kProps, "Short"));
+    EXPECT_FALSE(reopened.GetString(Hive::CurrentUser, "Software\\X", "Count"));
+}
+
+TEST_F(KeyStoreTest, NamesIgnoreAsciiCase) {
+    KeyStore store(m_folder);
+    ASSERT_TRUE(store.SetString(Hive::LocalMachine, kProps, "WS_Names", "one"));
+    ASSERT_TRUE(store.SetString(Hive::LocalMachine, "software\\BRENLOW\\zorvani\\props\\",
+                                "ws_names", "two"));
+    EXPECT_EQ(
+        store.GetString(Hive::LocalMachine, "\\Software\\Brenlow\\Zorvani\\Props", "WS_NAMES"),
+        "two");
+    // One value, keeping the spelling it was created with.
+    EXPECT_EQ(store.ValueNames(Hive::LocalMachine, kProps), std::vector<std::string>{"WS_Names"});
+}
+
+TEST_F(KeyStoreTest, TwoStoresKeepEachOthersWrites) {
+    KeyStore a(m_folder), b(m_folder);
+    ASSERT_TRUE(a.SetString(Hive::LocalMachine, kProps, "FromA", "1"));
+    ASSERT_TRUE(b.SetString(Hive::LocalMachine, kProps, "FromB", "2"));
+    ASSERT_TRUE(a.SetString(Hive::LocalMachine, kProps, "FromA", "3"));
+    EXPECT_EQ(b.GetString(Hive::LocalMachine, kProps, "FromA"), "3");
+    EXPECT_EQ(a.GetString(Hive::LocalMachine, kProps, "FromB"), "2");
+}
+
+TEST_F(KeyStoreTest, ConcurrentWritersLoseNothing) {
+    constexpr int kThreads = 4, kEach = 25;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([this, t] {
+            KeyStore mine(m_folder);
+            for (int i = 0; i < kEach; ++i)
+                EXPECT_TRUE(mine.SetString(Hive::CurrentUser, "K",
+                                           "v" + std::to_string(t) + "_" + std::to_string(i),
+                                           std::to_string(i)));
+        });
+    }
+    for (auto& w : writers)
+        w.join();
+    KeyStore check(m_folder);
+    EXPECT_EQ(check.ValueNames(Hive::CurrentUser, "K").size(),
+              static_cast<std::size_t>(kThreads * kEach));
+}
+
+TEST_F(KeyStoreTest, OwnerOnlyPermissions) {
+    KeyStore store(m_folder);
+    ASSERT_TRUE(store.SetString(Hive::LocalMachine, kProps, "X", "y"));
+    struct stat st {};
+    ASSERT_EQ(::stat(m_folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(store.HiveFile(Hive::LocalMachine).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(KeyStoreTest, DeleteValueAndKeyWithSubKeys) {
+    KeyStore store(m_folder);
+    ASSERT_TRUE(store.SetString(Hive::CurrentUser, "App\\Views\\One", "A", "1"));
+    ASSERT_TRUE(store.SetString(Hive::CurrentUser, "App\\Views\\two", "B", "2"));
+    ASSERT_TRUE(store.SetString(Hive::CurrentUser, "App\\Views\\two\\Deep", "C", "3"));
+    ASSERT_TRUE(store.SetString(Hive::CurrentUser, "App\\Viewsx", "D", "4"));
+    ASSERT_TRUE(store.SetString(Hive::CurrentUser, "App", "E", "5"));
+    EXPECT_EQ(store.SubKeys(Hive::CurrentUser, "App\\Views"),
+              (std::vector<std::string>{"One", "two"}));
+    EXPECT_EQ(store.SubKeys(Hive::CurrentUser, "App"),
+              (std::vector<std::string>{"Views", "Viewsx"}));
+
+    EXPECT_TRUE(store.DeleteValue(Hive::CurrentUser, "App\\Views\\One", "a"));
+    EXPECT_FALSE(store.DeleteValue(Hive::CurrentUser, "App\\Views\\One", "a"));
+    EXPECT_FALSE(store.GetString(Hive::CurrentUser, "App\\Views\\One", "A"));
+
+    EXPECT_TRUE(store.DeleteKey(Hive::CurrentUser, "app\\views"));
+    EXPECT_FALSE(store.GetString(Hive::CurrentUser, "App\\Views\\two\\Deep", "C"));
+    EXPECT_EQ(store.GetString(Hive::CurrentUser, "App\\Viewsx", "D"), "4"); // a sibling stays
+    EXPECT_EQ(store.GetString(Hive::CurrentUser, "App", "E"), "5");
+    EXPECT_FALSE(store.DeleteKey(Hive::CurrentUser, "App\\Views"));
+}
+
+TEST_F(KeyStoreTest, UnreadableFileIsNeitherReadNorOverwritten) {
+    KeyStore store(m_folder);
+    ASSERT_TRUE(store.SetString(Hive::LocalMachine, kProps, "X", "y"));
+    const fs::path file = store.HiveFile(Hive::LocalMachine);
+    { std::ofstream(file, std::ios::trunc) << "not a hive file\n"; }
+    EXPECT_FALSE(store.GetString(Hive::LocalMachine, kProps, "X"));
+    EXPECT_FALSE(store.SetString(Hive::LocalMachine, kProps, "X", "z"));
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "not a hive file");
+    // A missing file is an empty hive.
+    EXPECT_FALSE(store.GetString(Hive::CurrentUser, kProps, "X"));
+}
+
+TEST_F(KeyStoreTest, FailedWriteReturnsFalse) {
+    KeyStore store(m_folder);
+    fs::create_directories(store.HiveFile(Hive::CurrentUser)); // a folder where the file goes
+    EXPECT_FALSE(store.SetString(Hive::CurrentUser, kProps, "X", "y"));
+    EXPECT_FALSE(store.SetDword(Hive::CurrentUser, kProps, "X", 1));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "platform/core/PathMap.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PathMap;
+using Origin = platform::PathMap::Origin;
+
+class PathMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qeb-pathmap-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_base = tmpl;
+        m_root = m_base / "Qeb";
+        fs::create_directories(m_root / "Data");
+        for (const char* f :
+             {"config.con", "Data/Quotes.txt", "Multi.txt", "MULTI.txt", "\xC5\x93uvre.txt"})
+            std::ofstream(m_root / f) << "x";
+        PathMap::SetRoot(m_root);
+    }
+    void TearDown() override { fs::remove_all(m_base); }
+    fs::path m_base, m_root;
+};
+
+TEST_F(PathMapTest, ResolvesLogicalNames) {
+    using namespace std::literals;
+    struct Case {
+        std::string_view logical;
+        Origin origin;
+        std::optional<std::string> underRoot; // expected, relative to the root; none: refused
+    };
+    const Case cases[] = {
+        {"c:\\qeb\\Config.con", Origin::Outside, "config.con"}, // case-blind match
+        {"C:\\QEB\\CONFIG.CON", Origin::Own, "config.con"},
+        {"c:\\Qeb\\data\\quotes.TXT", Origin::Own, "Data/Quotes.txt"},
+        {"Config.con", Origin::Outside, "config.con"}, // relative: in the root
+        {"c:/qeb//Data/./quotes.txt", Origin::Own, "Data/Quotes.txt"},
+        {"c:\\qeb", Origin::Own, ""},
+        {"c:\\qeb\\", Origin::Outside, ""},
+        {"", Origin::Own, ""},
+        {"c:\\qeb\\data\\New File.TXT", Origin::Own, "Data/New File.TXT"}, // new: as spelled
+        {"c:\\qeb\\NewDir\\Sub\\f.sav", Origin::Own, "NewDir/Sub/f.sav"},
+        {"Multi.txt", Origin::Own, "Multi.txt"},                 // exact match first
+        {"multi.TXT", Origin::Own, "MULTI.txt"},                 // else first in byte order
+        {"\xC5\x92UVRE.TXT", Origin::Own, "\xC5\x93uvre.txt"},   // the page's one case pair
+        {"data\\..\\config.con", Origin::Outside, "config.con"}, // stays inside
+        {"..\\..\\etc\\passwd", Origin::Outside, std::nullopt},  // leaves the root
+        {"data\\..\\..\\x", Origin::Outside, std::nullopt},
+        {"c:\\qeb\\..\\Qeb_ms", Origin::Outside, std::nullopt},
+        {"c:\\Qeb_ms\\a.txt", Origin::Outside, std::nullopt}, // another folder of c:
+        {"d:\\x", Origin::Outside, std::nullopt},
+        {"/etc/passwd", Origin::Outside, std::nullopt},
+        {"\\etc\\passwd", Origin::Outside, std::nullopt},
+        {"c:\\qeb\\a\0b"sv, Origin::Own, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.logical));
+        auto got = PathMap::Resolve(c.logical, c.origin);
+        if (!c.underRoot) {
+            EXPECT_FALSE(got.has_value()) << *got;
+            continue;
+        }
+        ASSERT_TRUE(got.has_value());
+        fs::path expected = c.underRoot->empty() ? m_root : m_root / *c.underRoot;
+        EXPECT_EQ(*got, expected);
+    }
+}
+
+// Drive paths of our own that are not under the root map beside it.
+TEST_F(PathMapTest, OwnDrivePathsMapBesideTheRoot) {
+    struct Case {
+        const char* logical;
+        const char* besideRoot;
+    };
+    const Case cases[] = {
+        {"c:\\Qeb_ms\\a.txt", "Qeb_ms/a.txt"}, // "c:\Qeb" only at a component boundary
+        {"c:\\qebx", "qebx"},
+        {"d:\\Other\\x", "Other/x"},
+        {"c:\\qeb\\..\\Qeb_ms", "Qeb_ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logical);
+        EXPECT_EQ(PathMap::Resolve(c.logical), m_base / c.besideRoot);
+        EXPECT_FALSE(PathMap::IsUnderRoot(c.logical));
+    }
+    EXPECT_EQ(PathMap::Resolve("/etc/passwd", Origin::Own), fs::path("/etc/passwd"));
+}
+
+TEST_F(PathMapTest, IsUnderRoot) {
+    for (const char* yes : {"c:\\qeb\\x.sav", "C:\\QEB", "x.sav", "a\\..\\b", "c:\\qeb\\a\\..\\b"})
+        EXPECT_TRUE(PathMap::IsUnderRoot(yes)) << yes;
+    for (const char* no : {"..\\x", "c:\\qeb\\..\\x", "c:\\Qeb_ms", "d:\\qeb\\x", "/tmp/x"})
+        EXPECT_FALSE(PathMap::IsUnderRoot(no)) << no;
+}
+
+TEST_F(PathMapTest, RootFromArgumentsOrEnvironment) {
+    const std::string chosen = (m_base / "fromargs").string();
+    std::string a0 = "prog", a1 = "--root", a3 = "-x";
+    std::vector<char*> argv = {a0.data(), a1.data(), const_cast<char*>(chosen.c_str()), a3.data(),
+                               nullptr};
+    int argc = 4;
+    PathMap::InitFromArgs(argc, argv.data());
+    EXPECT_EQ(argc, 2);
+    EXPECT_STREQ(argv[1], "-x");
+    EXPECT_EQ(argv[2], nullptr);
+    EXPECT_EQ(PathMap::Root(), fs::path(chosen));
+    EXPECT_TRUE(fs::is_directory(chosen)); // created
+
+    const std::string env = (m_base / "fromenv").string();
+    const char* old = std::getenv("QEB_ROOT");
+    std::string saved = old ? old : "";
+    ::setenv("QEB_ROOT", env.c_str(), 1);
+    std::vector<char*> plain = {a0.data(), nullptr};
+    argc = 1;
+    PathMap::InitFromArgs(argc, plain.data());
+    EXPECT_EQ(PathMap::Root(), fs::path(env));
+    EXPECT_TRUE(fs::is_directory(env));
+    if (old)
+        ::setenv("QEB_ROOT", saved.c_str(), 1);
+    else
+        ::unsetenv("QEB_ROOT");
+}
+
+} // namespace
