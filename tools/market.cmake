@@ -1,0 +1,14 @@
+# The loopback market server: a library for in-process tests and the program scripts/run starts.
+add_library(loopback-market-lib STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/market/MarketData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/market/MarketServer.cpp)
+qeb_warnings(loopback-market-lib)
+target_link_libraries(loopback-market-lib PUBLIC olbem-feed)
+
+add_executable(loopback-market ${CMAKE_CURRENT_LIST_DIR}/market/main.cpp)
+qeb_warnings(loopback-market)
+target_link_libraries(loopback-market PRIVATE loopback-market-lib)
+
+qeb_add_tests(tools_market_tests LABEL tools
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MarketServerTest.cpp
+  LIBS loopback-market-lib)

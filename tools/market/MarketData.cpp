@@ -1,0 +1,422 @@
+#include "tools/market/MarketData.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+
+namespace loopback {
+
+namespace {
+
+using platform::FormatC;
+
+// Table ids and names of the feed.
+constexpr int kAllSymbols = 30, kMarket = 31, kMarketState = 5, kMarketStats = 32, kSymbolStats = 8,
+              kTrades = 1, kByPrice = 14, kByOrder = 13;
+constexpr int kPriceLevels = 5, kOrderLevels = 10;
+
+std::string Wire(const std::string& utf8) {
+    return platform::ToCp1256(utf8);
+}
+
+// Two decimals at most, without trailing zeros: the form a packed number reads back as.
+std::string Price(double v) {
+    return platform::FormatDouble(std::round(v * 100.0) / 100.0);
+}
+
+// A small deterministic wobble per symbol and step: -1..+1.
+double Wobble(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t x = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E5ull);
+    x ^= x >> 29;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 32;
+    return static_cast<double>(x % 2001) / 1000.0 - 1.0;
+}
+
+std::tm Utc(std::time_t t) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return tm;
+}
+
+// Field 117: 'yyyymmddhhmmss' and a 4-digit serial, in GMT.
+std::string TradeTime(std::time_t now, unsigned serial) {
+    std::tm tm = Utc(now);
+    return FormatC("'%04d%02d%02d%02d%02d%02d%04u'", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                   tm.tm_hour, tm.tm_min, tm.tm_sec, serial % 10000);
+}
+
+std::string Declare(int id, const std::string& name) {
+    return FormatC("E:%d=", id) + name;
+}
+
+std::string Row(char kind, int table, const std::string& key, const std::string& row) {
+    return std::string(1, kind) + FormatC(":%d;", table) + key + "|" + row;
+}
+
+// A row of a table that may go coded: "C:" with the short code in the key when coding is on,
+// else "D:" with the symbol.
+std::string MarketRow(const olbem::FieldCodec& codec, const FeedOptions& options, int table,
+                      const Symbol& s, const std::string& keyTail, const std::string& row) {
+    if (options.coded && s.code.size() == 2) {
+        std::string binary;
+        if (codec.Encode(row, binary) > 0)
+            return Row('C', table, s.code + ";" + keyTail, binary);
+    }
+    return Row('D', table, s.id + ";" + keyTail, row);
+}
+
+struct Codec {
+    olbem::FieldCode codes = MakeFieldCode();
+    olbem::SymbolCode symbols;
+    olbem::FieldCodec codec;
+    explicit Codec(const MarketData& data) {
+        for (const Symbol& s : data.symbols)
+            if (!s.code.empty())
+                symbols.Add(s.id, s.code);
+        codec.SetFieldCode(&codes);
+        codec.SetDictionary(&symbols);
+    }
+};
+
+std::string StatsRow(const Symbol& s, double last, double high, double low, long vol, double value,
+                     int trades, std::time_t now, unsigned serial) {
+    double change = last - s.price;
+    return FormatC("101=%s;102=%d;103=%s;104=%s;105=%s;106=%s;107=%s;108=%ld;109=%.0f;110=%d;"
+                   "111=%s;112=%s;130=%s;131=%s;117=",
+                   s.id.c_str(), s.group, Price(last).c_str(), Price(s.price).c_str(),
+                   Price(high).c_str(), Price(low).c_str(), Price(s.price).c_str(), vol, value,
+                   trades, Price(last - 0.01).c_str(), Price(last + 0.01).c_str(),
+                   Price(change).c_str(), Price(change * 100.0 / s.price).c_str()) +
+           TradeTime(now, serial) + ";";
+}
+
+std::string TradeRow(const Symbol& s, double price, long volume, unsigned serial, std::time_t now) {
+    double change = price - s.price;
+    return FormatC("101=%s;102=%d;409=%s;410=%ld;411=%u;130=%s;131=%s;117=", s.id.c_str(), s.group,
+                   Price(price).c_str(), volume, serial, Price(change).c_str(),
+                   Price(change * 100.0 / s.price).c_str()) +
+           TradeTime(now, serial) + ";";
+}
+
+} // namespace
+
+const std::vector<int>& CodedFields() {
+    static const std::vector<int> fields = {101, 117, 102, 103, 104, 105, 106, 107, 108,
+                                            109, 110, 111, 112, 130, 131, 409, 410, 411};
+    return fields;
+}
+
+olbem::FieldCode MakeFieldCode() {
+    olbem::FieldCode codes;
+    int code = 0;
+    for (int f : CodedFields())
+        codes.Add(f, code++);
+    return codes;
+}
+
+MarketData MarketData::BuiltIn() {
+    MarketData d;
+    d.markets = {{1, "Main Market", "السوق الرئيسي", "20270101;20270107;"},
+                 {2, "Over the Counter", "خارج المقصورة", "20270101;"}};
+    d.symbols = {
+        {"EGS60121C018", "FE", "COMI.CA", "Commercial Bank", "البنك التجاري", 1, 52.30},
+        {"EGS30901C010", "AB", "ORWE.CA", "Oriental Weavers", "النساجون الشرقيون", 1, 7.85},
+        {"EGS65571C019", "CD", "EAST.CA", "Eastern Company", "الشرقية للدخان", 1, 18.42},
+        {"EGS3G0Z1C014", "GH", "HRHO.CA", "Hermes Holding", "هيرميس القابضة", 1, 14.06},
+        {"EGS70431C019", "JK", "SWDY.CA", "Elsewedy Electric", "السويدي اليكتريك", 1, 9.99},
+        {"EGS48031C016", "MN", "OTC1.CA", "Delta Sugar", "الدلتا للسكر", 2, 3.215},
+    };
+    return d;
+}
+
+bool MarketData::LoadScript(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error)
+            *error = "cannot open " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), error);
+}
+
+bool MarketData::ParseScript(const std::string& text, std::string* error) {
+    MarketData d;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    Reply* open = nullptr;
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = FormatC("script line %d: ", number) + why;
+        return false;
+    };
+    // Fields separated by tabs; a line is one of
+    //   symbol <id> <code> <reuters> <english> <arabic> <group> <close>
+    //   market <id> <english> <arabic> <holidays>
+    //   reply <key> <query> <command>      then "  <line>" lines, one per reply line
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == ' ') {
+            if (!open)
+                return fail("reply line outside a reply");
+            open->lines.push_back(line.substr(line.find_first_not_of(' ')));
+            continue;
+        }
+        open = nullptr;
+        std::vector<std::string> f;
+        std::size_t start = 0;
+        for (;;) {
+            std::size_t tab = line.find('\t', start);
+            f.push_back(line.substr(start, tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        auto hasBad = [](const std::string& s) {
+            return s.find_first_of(";|") != std::string::npos;
+        };
+        if (f[0] == "symbol" && f.size() == 8) {
+            Symbol s{
+                f[1], f[2], f[3], f[4], f[5], platform::ReadLong(f[6]), platform::ReadNumber(f[7])};
+            if (s.id.empty() || hasBad(s.id) || hasBad(s.code) || hasBad(s.nameEng) ||
+                hasBad(s.nameArab) || hasBad(s.reuters) || s.price <= 0)
+                return fail("bad symbol");
+            d.symbols.push_back(s);
+        } else if (f[0] == "market" && f.size() == 5) {
+            Market m{platform::ReadLong(f[1]), f[2], f[3], f[4]};
+            if (hasBad(m.nameEng) || hasBad(m.nameArab))
+                return fail("bad market");
+            d.markets.push_back(m);
+        } else if (f[0] == "reply" && f.size() == 4) {
+            d.replies.push_back({f[1], f[2], f[3], {}});
+            open = &d.replies.back();
+        } else {
+            return fail("unknown line: " + line);
+        }
+    }
+    if (d.symbols.empty())
+        return fail("no symbols");
+    *this = std::move(d);
+    return true;
+}
+
+std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOptions& options,
+                                          std::time_t now) {
+    Codec c(data);
+    std::vector<std::string> out;
+    // The year first, so that every coded date packs against it; then the field codes.
+    out.push_back(FormatC("FDef:%d", options.baseYear));
+    std::string fields;
+    for (int f : CodedFields())
+        fields += (fields.empty() ? "" : ",") + std::to_string(f);
+    out.push_back("FDef:0|" + fields);
+    out.push_back("STimes:09:45:00|14:49:00|10:30:00|15:29:00");
+    std::string holidays;
+    for (const Market& m : data.markets)
+        if (m.id == 1)
+            holidays = m.holidays;
+    out.push_back("GHols:" + holidays);
+
+    // Short codes before any row that uses them.
+    out.push_back(Declare(kAllSymbols, "All_Symbols"));
+    out.push_back(FormatC("T:%d;2=SCode;3=Symbol_Code;4=Eng_Name;5=Arb_Name;", kAllSymbols));
+    for (const Symbol& s : data.symbols)
+        out.push_back(Row('D', kAllSymbols, s.id,
+                          Wire("2=" + s.code + ";3=" + s.reuters + ";4=" + s.nameEng +
+                               ";5=" + s.nameArab + ";")));
+
+    out.push_back(Declare(kMarket, "Market"));
+    out.push_back(FormatC("T:%d;1=ID|N;2=Name_Eng;3=Name_Arab;4=Hol_Str;5=Session_Times;"
+                          "6=Weekend|N;",
+                          kMarket));
+    for (const Market& m : data.markets)
+        out.push_back(Row('D', kMarket, std::to_string(m.id),
+                          Wire(FormatC("1=%d;2=", m.id) + m.nameEng + ";3=" + m.nameArab + ";4=" +
+                               m.holidays + ";5=09:45:00|14:49:00|10:30:00|15:29:00;6=96;")));
+
+    out.push_back(Declare(kMarketState, "MarketState"));
+    out.push_back(
+        FormatC("T:%d;100=MarketID|N;102=BoardID|N;103=State;104=StateTime;", kMarketState));
+    for (const Market& m : data.markets)
+        out.push_back(Row('D', kMarketState, FormatC("%d;0;", m.id),
+                          FormatC("100=%d;102=0;103=Open;104=10:00:00;", m.id)));
+
+    out.push_back(Declare(kMarketStats, "MarketStats"));
+    out.push_back(FormatC("T:%d;1=GroupID|N;2=Tradedtodaysvalue|N;3=Tradedtodaysvol|N;"
+                          "4=Tradedtodaystrades|N;5=Tradednumsyms|N;6=Advancesnumsyms|N;"
+                          "7=Declinesnumsyms|N;",
+                          kMarketStats));
+    for (const Market& m : data.markets) {
+        int count = 0;
+        for (const Symbol& s : data.symbols)
+            count += s.group == m.id;
+        out.push_back(Row('D', kMarketStats, std::to_string(m.id),
+                          FormatC("1=%d;2=%d;3=%d;4=%d;5=%d;6=%d;7=%d;", m.id, count * 125000,
+                                  count * 9000, count * 40, count, count / 2, count - count / 2)));
+    }
+
+    out.push_back(Declare(kSymbolStats, "SymbolMarketStats"));
+    out.push_back(FormatC("T:%d;101=SymbolID;102=GroupID|N;103=LastTradePrice|N;"
+                          "104=YestClose|N;105=DailyHighPrice|N;106=DailyLowPrice|N;"
+                          "107=OpenPrice|N;108=TodaysVol|N;109=TodaysValue|N;"
+                          "110=TodaysTrades|N;111=BestBidPrice|N;112=BestAskPrice|N;",
+                          kSymbolStats));
+    out.push_back("T:9;113=LastTradeVol|N;114=SymbolState;");
+    unsigned serial = 1;
+    for (std::size_t i = 0; i < data.symbols.size(); ++i) {
+        const Symbol& s = data.symbols[i];
+        double last = s.price * (1.0 + Wobble(i, 0) * 0.02);
+        out.push_back(
+            MarketRow(c.codec, options, kSymbolStats, s, FormatC("%d;", s.group),
+                      StatsRow(s, last, std::max(last, s.price) + 0.05,
+                               std::min(last, s.price) - 0.05, 1000 + 37 * long(i),
+                               (1000 + 37 * double(i)) * last, 10 + int(i), now, serial++)));
+    }
+
+    out.push_back(Declare(kTrades, "SymbolTrade"));
+    out.push_back(FormatC("T:%d;101=SymbolID;102=GroupID|N;409=TradePrice|N;410=TradeVolume|N;"
+                          "411=TradeSerial|N;",
+                          kTrades));
+    serial = 1;
+    for (std::size_t i = 0; i < data.symbols.size(); ++i) {
+        const Symbol& s = data.symbols[i];
+        out.push_back(
+            MarketRow(c.codec, options, kTrades, s, FormatC("%u;", serial),
+                      TradeRow(s, s.price * (1.0 + Wobble(i, 1) * 0.02), 100, serial, now)));
+        ++serial;
+    }
+
+    out.push_back(Declare(kByPrice, "MarketByPrice"));
+    std::string columns = FormatC("T:%d;101=SymbolID;1250=BidLevels|N;1266=AskLevels|N;", kByPrice);
+    for (int l = 0; l < kPriceLevels; ++l)
+        columns += FormatC("%d=BidPrice%d|N;%d=BidCount%d|N;%d=BidVolume%d|N;"
+                           "%d=AskPrice%d|N;%d=AskCount%d|N;%d=AskVolume%d|N;",
+                           1251 + 3 * l, l, 1252 + 3 * l, l, 1253 + 3 * l, l, 1267 + 3 * l, l,
+                           1268 + 3 * l, l, 1269 + 3 * l, l);
+    out.push_back(columns);
+    for (std::size_t i = 0; i < data.symbols.size(); ++i) {
+        const Symbol& s = data.symbols[i];
+        std::string row = "101=" + s.id + ";1250=3;1266=3;";
+        for (int l = 0; l < 3; ++l)
+            row +=
+                FormatC("%d=%s;%d=%d;%d=%d;%d=%s;%d=%d;%d=%d;", 1251 + 3 * l,
+                        Price(s.price - 0.01 * (l + 1)).c_str(), 1252 + 3 * l, 2 + l, 1253 + 3 * l,
+                        500 * (l + 1), 1267 + 3 * l, Price(s.price + 0.01 * (l + 1)).c_str(),
+                        1268 + 3 * l, 1 + l, 1269 + 3 * l, 400 * (l + 1));
+        out.push_back(Row('D', kByPrice, s.id + ";", row));
+    }
+
+    out.push_back(Declare(kByOrder, "MarketByOrder"));
+    columns = FormatC("T:%d;101=SymbolID;23=TotalAskVolume|N;24=TotalBidVolume|N;"
+                      "1100=AskLevels|N;1131=BidLevels|N;",
+                      kByOrder);
+    for (int l = 0; l < kOrderLevels; ++l)
+        columns += FormatC("%d=AskVolume%d|N;%d=AskPrice%d|N;%d=BidVolume%d|N;%d=BidPrice%d|N;",
+                           1101 + 3 * l, l, 1102 + 3 * l, l, 1132 + 3 * l, l, 1133 + 3 * l, l);
+    out.push_back(columns);
+    for (const Symbol& s : data.symbols) {
+        std::string row = "101=" + s.id + ";23=900;24=1500;1100=2;1131=2;";
+        for (int l = 0; l < 2; ++l)
+            row += FormatC("%d=%d;%d=%s;%d=%d;%d=%s;", 1101 + 3 * l, 300 + 300 * l, 1102 + 3 * l,
+                           Price(s.price + 0.01 * (l + 1)).c_str(), 1132 + 3 * l, 500 + 500 * l,
+                           1133 + 3 * l, Price(s.price - 0.01 * (l + 1)).c_str());
+        out.push_back(Row('D', kByOrder, s.id + ";", row));
+    }
+
+    out.push_back("TablesSent:");
+    out.push_back("RunVersion:" + options.version);
+    out.push_back("AllSent:" + options.version);
+    return out;
+}
+
+std::vector<std::string> BuildTick(const MarketData& data, const FeedOptions& options,
+                                   std::uint64_t n, std::time_t now) {
+    std::vector<std::string> out;
+    if (data.symbols.empty())
+        return out;
+    Codec c(data);
+    std::size_t i = n % data.symbols.size();
+    const Symbol& s = data.symbols[i];
+    double last = s.price * (1.0 + Wobble(i, n + 2) * 0.03);
+    long volume = 10 + static_cast<long>(n % 17) * 10;
+    auto serial = static_cast<unsigned>(1000 + n);
+    out.push_back(
+        MarketRow(c.codec, options, kSymbolStats, s, FormatC("%d;", s.group),
+                  StatsRow(s, last, std::max(last, s.price) + 0.05, std::min(last, s.price) - 0.05,
+                           1000 + volume * long(n), (1000.0 + double(volume) * double(n)) * last,
+                           10 + int(n), now, serial)));
+    out.push_back(MarketRow(c.codec, options, kTrades, s, FormatC("%u;", serial),
+                            TradeRow(s, last, volume, serial, now)));
+    return out;
+}
+
+std::string BuildDateTime(std::time_t now) {
+    std::tm tm = Utc(now + 2 * 3600);
+    return FormatC("DateTime:%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1,
+                   tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+std::vector<std::string> BuildGraphReply(const MarketData& data, const FeedOptions& options,
+                                         long id, const std::string& query, std::time_t now) {
+    std::vector<std::string> out;
+    // "**<symbol>|<unit><count>" for intraday units, "<symbol>|<unit><count>[:date]" else.
+    std::string q = query.rfind("**", 0) == 0 ? query.substr(2) : query;
+    std::size_t bar = q.find('|');
+    if (bar == std::string::npos || bar + 1 >= q.size())
+        return out;
+    std::string symbol = q.substr(0, bar);
+    int unit = q[bar + 1] - '0';
+    int count = platform::ReadLong(q.substr(bar + 2));
+    if (count <= 0)
+        count = 1;
+    const Symbol* s = nullptr;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < data.symbols.size(); ++i)
+        if (data.symbols[i].id == symbol) {
+            s = &data.symbols[i];
+            index = i;
+        }
+    if (!s)
+        return out;
+    Codec c(data);
+    std::tm day = Utc(now + 2 * 3600);
+    constexpr int kBars = 20;
+    for (int k = 0; k < kBars; ++k) {
+        std::string when;
+        if (unit <= 4) {
+            // Minute bars of today's session from 10:00 exchange time.
+            int minutes = 10 * 60 + k * (unit == 4 ? 60 : count);
+            when = FormatC("%04d-%02d-%02d %02d:%02d", day.tm_year + 1900, day.tm_mon + 1,
+                           day.tm_mday, minutes / 60, minutes % 60);
+        } else {
+            std::tm d = Utc(now + 2 * 3600 - static_cast<std::time_t>(kBars - 1 - k) * 86400);
+            when = FormatC("%04d-%02d-%02d", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday);
+        }
+        double close = s->price * (1.0 + Wobble(index, 100 + k) * 0.04);
+        double open = s->price * (1.0 + Wobble(index, 200 + k) * 0.04);
+        double high = std::max(open, close) * 1.01;
+        double low = std::min(open, close) * 0.99;
+        std::string row = FormatC("%ld|%d,", id, k + 1) + when + "," + Price(open) + "," +
+                          Price(high) + "," + Price(low) + "," + Price(close) + "," +
+                          std::to_string(1000 + 10 * k);
+        std::string binary;
+        if (options.coded && c.codec.EncodeGraphRecord(row, binary) == 8)
+            out.push_back("G:" + binary);
+        else
+            out.push_back("Graph:" + row);
+    }
+    return out;
+}
+
+} // namespace loopback

@@ -1,0 +1,346 @@
+#include "tools/market/MarketServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "workstation/feed/Listsener.h"
+#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/WSock.h"
+
+namespace loopback {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+// A client that stops reading is dropped once this much waits for it.
+constexpr std::size_t kMaxPendingOutput = 64u << 20;
+
+int ThisYear() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    return tm.tm_year + 1900;
+}
+} // namespace
+
+struct MarketServer::Client {
+    int number = 0;
+    olbem::WSock sock;
+    std::string out; // framed bytes not yet sent
+    std::size_t outPos = 0;
+    bool loggedOn = false;
+    bool loaded = false;
+    bool closing = false; // close once the output is flushed
+    bool dead = false;
+    std::string user;
+    explicit Client(int fd) : sock(fd) {}
+};
+
+MarketServer::MarketServer(MarketSettings settings, MarketData data)
+    : m_settings(std::move(settings)), m_data(std::move(data)) {
+    m_options.baseYear = m_settings.baseYear > 0 ? m_settings.baseYear : ThisYear();
+    m_options.coded = m_settings.coded;
+    m_options.version = m_settings.version;
+}
+
+MarketServer::~MarketServer() {
+    Stop();
+}
+
+bool MarketServer::Start(std::string* error) {
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int one = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK); // loopback only
+    a.sin_port = htons(static_cast<std::uint16_t>(m_settings.port));
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(m_listen, 16) != 0) {
+        if (error)
+            *error = platform::FormatC("cannot listen on 127.0.0.1:%d: %s", m_settings.port,
+                                       std::strerror(errno));
+        ::close(m_listen);
+        m_listen = -1;
+        return false;
+    }
+    socklen_t len = sizeof a;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+    m_port = ntohs(a.sin_port);
+    // The encoder packs dates against the year it announces.
+    olbem::FieldCodec::SetBaseYear(m_options.baseYear);
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    return true;
+}
+
+void MarketServer::Stop() {
+    if (m_thread.joinable()) {
+        m_thread.request_stop();
+        m_thread.join();
+    }
+    std::lock_guard guard(m_lock);
+    m_clients.clear();
+    if (m_listen >= 0)
+        ::close(m_listen);
+    m_listen = -1;
+}
+
+void MarketServer::DropConnections() {
+    m_dropRequested = true;
+}
+
+void MarketServer::Broadcast(const std::string& line) {
+    std::lock_guard guard(m_lock);
+    m_broadcasts.push_back(line);
+}
+
+void MarketServer::Tick() {
+    ++m_ticksRequested;
+}
+
+MarketServer::Stats MarketServer::GetStats() const {
+    std::lock_guard guard(m_lock);
+    return m_stats;
+}
+
+std::vector<std::vector<std::string>> MarketServer::Received() const {
+    std::lock_guard guard(m_lock);
+    return m_received;
+}
+
+void MarketServer::Log(const char* dir, int conn, const std::string& line) const {
+    if (!m_settings.verbose)
+        return;
+    std::string shown;
+    for (unsigned char ch : line.substr(0, 200))
+        shown += ch >= 32 && ch < 127 ? std::string(1, static_cast<char>(ch))
+                                      : platform::FormatC("\\x%02x", ch);
+    std::fprintf(stderr, "[%d] %s %s\n", conn, dir, shown.c_str());
+}
+
+void MarketServer::Queue(Client& c, const std::string& line) {
+    if (!olbem::AppendFrame(c.out, line)) {
+        std::fprintf(stderr, "loopback-market: line of %zu bytes not sent (too long)\n",
+                     line.size());
+        return;
+    }
+    Log(">", c.number, line);
+}
+
+bool MarketServer::Flush(Client& c) {
+    while (c.outPos < c.out.size()) {
+        ssize_t n =
+            ::send(c.sock.Handle(), c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
+        if (n > 0) {
+            c.outPos += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            if (c.outPos >= (1u << 20)) {
+                c.out.erase(0, c.outPos);
+                c.outPos = 0;
+            }
+            return true;
+        }
+        return false;
+    }
+    c.out.clear();
+    c.outPos = 0;
+    return true;
+}
+
+void MarketServer::Handle(Client& c, const std::string& message) {
+    Log("<", c.number, message);
+    {
+        std::lock_guard guard(m_lock);
+        m_received[static_cast<std::size_t>(c.number - 1)].push_back(message);
+    }
+    std::size_t colon = message.find(':');
+    std::string command = colon == std::string::npos ? message : message.substr(0, colon);
+    std::string payload = colon == std::string::npos ? "" : message.substr(colon + 1);
+
+    if (message == olbem::kByeMessage) {
+        std::lock_guard guard(m_lock);
+        ++m_stats.byes;
+        c.dead = true;
+        return;
+    }
+    if (!c.loggedOn) {
+        if (command == "Redirect") {
+            // A login server's answer: go to the market host.
+            Queue(c, "ConnectIP:Main:127.0.0.1");
+            return;
+        }
+        // "Log:_" user "/" password "=" identity " [" version "]" ["{...}"] ["|"]
+        std::size_t slash = payload.find('/');
+        std::size_t eq = slash == std::string::npos ? slash : payload.find('=', slash);
+        if (command != "Log" || payload.empty() || payload[0] != '_' || eq == std::string::npos) {
+            c.closing = true; // the login line must come first
+            return;
+        }
+        std::string user = payload.substr(1, slash - 1);
+        std::string password = payload.substr(slash + 1, eq - slash - 1);
+        bool ok = true;
+        if (!m_settings.users.empty()) {
+            auto it = m_settings.users.find(user);
+            ok = it != m_settings.users.end() && it->second == password;
+        }
+        std::lock_guard guard(m_lock);
+        if (!ok) {
+            ++m_stats.refusedLogins;
+            Queue(c, "Log:Invalid user ID or password");
+            return;
+        }
+        ++m_stats.logins;
+        c.loggedOn = true;
+        c.user = user;
+        Queue(c, platform::FormatC("SK:%d", m_settings.sessionValue));
+        Queue(c, payload.back() == '|' ? "Log:OK*" : "Log:OK");
+        Queue(c, "RepName:" + m_settings.repName);
+        Queue(c, BuildDateTime(std::time(nullptr)));
+        return;
+    }
+
+    if (command == "Update") {
+        std::size_t bar = payload.find('|');
+        if (bar != std::string::npos) {
+            olbem::StrScrambler scrambler;
+            std::string answer;
+            scrambler.Decode(payload.substr(bar + 1), answer,
+                             static_cast<std::uint32_t>(m_settings.sessionValue));
+            std::lock_guard guard(m_lock);
+            if (answer == platform::ToCp1256(m_settings.handshake))
+                ++m_stats.handshakesOk;
+            else
+                ++m_stats.handshakesBad;
+        }
+        if (!c.loaded) {
+            c.loaded = true;
+            std::lock_guard guard(m_lock);
+            ++m_stats.loads;
+            for (const std::string& line : BuildInitialLoad(m_data, m_options, std::time(nullptr)))
+                Queue(c, line);
+        }
+        return;
+    }
+    if (command == "Pw") {
+        if (!payload.empty() && m_settings.users.count(c.user))
+            m_settings.users[c.user] = payload;
+        return;
+    }
+    // A request: key ending in '?', the id, '|', the query.
+    std::size_t ask = message.find('?');
+    std::size_t bar = ask == std::string::npos ? ask : message.find('|', ask);
+    if (ask == std::string::npos || bar == std::string::npos ||
+        (colon != std::string::npos && colon < ask))
+        return; // "HB:", "Pass:", "SendAll:" and the like need no answer
+    std::string key = message.substr(0, ask + 1);
+    long id = platform::ReadLong(message.substr(ask + 1, bar - ask - 1));
+    std::string query = message.substr(bar + 1);
+    std::lock_guard guard(m_lock);
+    if (key == "Graph?") {
+        for (const std::string& line :
+             BuildGraphReply(m_data, m_options, id, query, std::time(nullptr)))
+            Queue(c, line);
+        return;
+    }
+    for (const MarketData::Reply& r : m_data.replies) {
+        if (r.key != key || r.query != query)
+            continue;
+        for (const std::string& line : r.lines)
+            Queue(c, r.command + platform::FormatC(":%ld|", id) + platform::ToCp1256(line));
+        return;
+    }
+}
+
+void MarketServer::Run(std::stop_token stop) {
+    auto nextBeat = Clock::now() + std::chrono::milliseconds(m_settings.heartbeatMs);
+    auto nextTick = Clock::now() + std::chrono::milliseconds(m_settings.tickMs);
+    std::string message;
+    while (!stop.stop_requested()) {
+        std::vector<pollfd> fds;
+        {
+            std::lock_guard guard(m_lock);
+            fds.push_back({m_listen, POLLIN, 0});
+            for (auto& c : m_clients)
+                fds.push_back({c->sock.Handle(),
+                               static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+        }
+        ::poll(fds.data(), fds.size(), 10);
+
+        if (fds[0].revents & POLLIN) {
+            int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd >= 0) {
+                std::lock_guard guard(m_lock);
+                auto c = std::make_unique<Client>(fd);
+                c->number = ++m_stats.connections;
+                m_received.emplace_back();
+                m_clients.push_back(std::move(c));
+            }
+        }
+        // Clients are only added and removed on this thread, so the list is stable here.
+        for (auto& c : m_clients) {
+            if (c->dead)
+                continue;
+            int r = -1;
+            while (!c->closing && !c->dead && (r = c->sock.ReceiveMessage(message)) == 1)
+                Handle(*c, message);
+            if (!c->closing && !c->dead && (r == 0 || r == -2))
+                c->dead = true;
+        }
+
+        auto now = Clock::now();
+        bool beat = m_settings.heartbeatMs > 0 && now >= nextBeat;
+        if (beat)
+            nextBeat = now + std::chrono::milliseconds(m_settings.heartbeatMs);
+        int ticks = m_ticksRequested.exchange(0);
+        if (m_settings.tickMs > 0 && now >= nextTick) {
+            nextTick = now + std::chrono::milliseconds(m_settings.tickMs);
+            ++ticks;
+        }
+        {
+            std::lock_guard guard(m_lock);
+            std::vector<std::string> broadcasts;
+            broadcasts.swap(m_broadcasts);
+            std::vector<std::string> tickLines;
+            for (int t = 0; t < ticks; ++t)
+                for (std::string& l : BuildTick(m_data, m_options, m_tick++, std::time(nullptr)))
+                    tickLines.push_back(std::move(l));
+            std::string dateTime = beat ? BuildDateTime(std::time(nullptr)) : "";
+            for (auto& c : m_clients) {
+                if (!c->loggedOn || c->dead)
+                    continue;
+                if (beat)
+                    Queue(*c, dateTime);
+                for (const auto& b : broadcasts)
+                    Queue(*c, b);
+                if (c->loaded)
+                    for (const auto& l : tickLines)
+                        Queue(*c, l);
+            }
+            bool drop = m_dropRequested.exchange(false);
+            for (auto& c : m_clients) {
+                if (drop && !c->dead) {
+                    c->dead = true;
+                    ++m_stats.drops;
+                }
+                if (!c->dead && (!Flush(*c) || c->out.size() - c->outPos > kMaxPendingOutput))
+                    c->dead = true;
+                if (c->closing && c->out.empty())
+                    c->dead = true;
+            }
+            std::erase_if(m_clients, [](const auto& c) { return c->dead; });
+        }
+    }
+}
+
+} // namespace loopback

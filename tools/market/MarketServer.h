@@ -1,0 +1,91 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/market/MarketData.h"
+
+// A market server on 127.0.0.1 for tests and the demo: it speaks the market-line protocol
+// over framed sockets, logs clients on, sends the feed of MARKET-FEED.md, answers requests
+// from its data set (never running any query text it receives) and can drop its connections
+// on command so that clients reconnect.
+namespace loopback {
+
+struct MarketSettings {
+    int port = 1984; // 0: any free port
+    // The handshake sentence that the client scrambles with the session value.
+    std::string handshake = "Loopback market sends greetings to you all.";
+    int sessionValue = 24680;                 // sent as "SK:<n>"
+    std::map<std::string, std::string> users; // user -> password; empty: any login is taken
+    int baseYear = 0;                         // 0: this year
+    int heartbeatMs = 1000;                   // "DateTime:" every so often; 0: never
+    int tickMs = 500;                         // live rows every so often; 0: never
+    bool coded = true;
+    std::string version = "1.0";
+    std::string repName = "Loopback";
+    bool verbose = false; // every message to stderr
+};
+
+class MarketServer {
+public:
+    MarketServer(MarketSettings settings, MarketData data);
+    ~MarketServer();
+
+    // Listens on 127.0.0.1 and starts serving. False with a message when the port is taken.
+    bool Start(std::string* error);
+    void Stop();
+    int Port() const { return m_port; }
+
+    // Any thread. Closes every client connection (their clients reconnect).
+    void DropConnections();
+    // Any thread. Sends one line to every logged-on client.
+    void Broadcast(const std::string& line);
+    // Any thread. Sends the next live tick to every client that has its initial load.
+    void Tick();
+
+    struct Stats {
+        int connections = 0; // accepted
+        int logins = 0;      // accepted logins
+        int refusedLogins = 0;
+        int handshakesOk = 0;
+        int handshakesBad = 0;
+        int byes = 0;  // "_Bye:" received
+        int drops = 0; // connections dropped on command
+        int loads = 0; // initial loads sent
+    };
+    Stats GetStats() const;
+    // Every message received, by connection number (from 1), in order.
+    std::vector<std::vector<std::string>> Received() const;
+
+private:
+    struct Client;
+    void Run(std::stop_token stop);
+    void Handle(Client& c, const std::string& message);
+    void Queue(Client& c, const std::string& line);
+    bool Flush(Client& c);
+    void Log(const char* dir, int conn, const std::string& line) const;
+
+    MarketSettings m_settings;
+    MarketData m_data;
+    FeedOptions m_options;
+    int m_listen = -1;
+    int m_port = 0;
+    std::uint64_t m_tick = 0;
+
+    mutable std::mutex m_lock; // guards the fields below and the clients' output
+    std::vector<std::unique_ptr<Client>> m_clients;
+    std::vector<std::vector<std::string>> m_received;
+    Stats m_stats;
+    std::atomic<bool> m_dropRequested{false};
+    std::atomic<int> m_ticksRequested{0};
+    std::vector<std::string> m_broadcasts;
+    std::jthread m_thread;
+};
+
+} // namespace loopback

@@ -1,0 +1,149 @@
+// loopback-market: the market server for tests and the demo, on 127.0.0.1 only.
+// Commands on standard input, one a line: "drop" (close every connection), "tick" (send
+// one live tick now), "send <line>" (send a line to every logged-on client), "stats",
+// "quit".
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+
+#include "platform/core/Number.h"
+#include "tools/market/MarketServer.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_quit = 0;
+void OnSignal(int) {
+    g_quit = 1;
+}
+
+void Usage() {
+    std::fputs(
+        "usage: loopback-market [options]\n"
+        "  --port N          TCP port on 127.0.0.1 (default 1984; 0 = any free port)\n"
+        "  --script FILE     data set to serve instead of the built-in one\n"
+        "  --user ID:PASS    accept only these logins (repeatable; default: any login)\n"
+        "  --session N       session value sent as SK (default 24680)\n"
+        "  --handshake TEXT  handshake sentence (default \"Loopback market sends greetings to "
+        "you all.\")\n"
+        "  --base-year N     year of packed dates, sent as FDef (default: this year)\n"
+        "  --heartbeat MS    DateTime line interval (default 1000; 0 = off)\n"
+        "  --tick MS         live row interval (default 500; 0 = off)\n"
+        "  --plain           send market and trade rows as D: text rows, not C: coded rows\n"
+        "  --version TEXT    version text of RunVersion and AllSent (default 1.0)\n"
+        "  --verbose         log every message to standard error\n",
+        stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    loopback::MarketSettings settings;
+    loopback::MarketData data = loopback::MarketData::BuiltIn();
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "loopback-market: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--port") {
+            settings.port = platform::ReadLong(value());
+        } else if (a == "--script") {
+            std::string error;
+            if (!data.LoadScript(value(), &error)) {
+                std::fprintf(stderr, "loopback-market: %s\n", error.c_str());
+                return 2;
+            }
+        } else if (a == "--user") {
+            std::string v = value();
+            std::size_t colon = v.find(':');
+            if (colon == std::string::npos || colon == 0) {
+                std::fprintf(stderr, "loopback-market: --user wants ID:PASSWORD\n");
+                return 2;
+            }
+            settings.users[v.substr(0, colon)] = v.substr(colon + 1);
+        } else if (a == "--session") {
+            settings.sessionValue = platform::ReadLong(value());
+        } else if (a == "--handshake") {
+            settings.handshake = value();
+        } else if (a == "--base-year") {
+            settings.baseYear = platform::ReadLong(value());
+        } else if (a == "--heartbeat") {
+            settings.heartbeatMs = platform::ReadLong(value());
+        } else if (a == "--tick") {
+            settings.tickMs = platform::ReadLong(value());
+        } else if (a == "--plain") {
+            settings.coded = false;
+        } else if (a == "--version") {
+            settings.version = value();
+        } else if (a == "--verbose") {
+            settings.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "loopback-market: unknown option %s\n", a.c_str());
+            Usage();
+            return 2;
+        }
+    }
+
+    loopback::MarketServer server(settings, std::move(data));
+    std::string error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "loopback-market: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "loopback-market: listening on 127.0.0.1:%d\n", server.Port());
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    std::string pending;
+    bool stdinOpen = true;
+    while (!g_quit) {
+        pollfd pfd{0, POLLIN, 0};
+        if (!stdinOpen || ::poll(&pfd, 1, 200) <= 0) {
+            if (!stdinOpen)
+                ::poll(nullptr, 0, 200);
+            continue;
+        }
+        char buf[512];
+        ssize_t n = ::read(0, buf, sizeof buf);
+        if (n <= 0) {
+            stdinOpen = false; // started in the background: serve until a signal
+            continue;
+        }
+        pending.append(buf, static_cast<std::size_t>(n));
+        std::size_t nl;
+        while ((nl = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            if (line == "quit") {
+                g_quit = 1;
+            } else if (line == "drop") {
+                server.DropConnections();
+            } else if (line == "tick") {
+                server.Tick();
+            } else if (line.rfind("send ", 0) == 0) {
+                server.Broadcast(line.substr(5));
+            } else if (line == "stats") {
+                auto s = server.GetStats();
+                std::fprintf(stderr,
+                             "connections %d, logins %d (refused %d), handshakes %d ok %d bad, "
+                             "loads %d, byes %d, drops %d\n",
+                             s.connections, s.logins, s.refusedLogins, s.handshakesOk,
+                             s.handshakesBad, s.loads, s.byes, s.drops);
+            } else if (!line.empty()) {
+                std::fprintf(stderr, "commands: drop, tick, send <line>, stats, quit\n");
+            }
+        }
+    }
+    server.Stop();
+    return 0;
+}

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/Number.h"
+#include "tools/market/MarketServer.h"
+#include "workstation/feed/FieldCodec.h"
+#include "workstation/feed/Listsener.h"
+#include "workstation/feed/StrScrambler.h"
+
+using loopback::MarketData;
+using loopback::MarketServer;
+using loopback::MarketSettings;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+constexpr std::time_t kNoon = 1797588000; // 2026-12-18 10:00:00 GMT
+constexpr const char* kLogin = "Log:_trader/secret=tester@box (6.1.2) [0.01]";
+
+std::string CommandOf(const std::string& line) {
+    return line.substr(0, line.find(':'));
+}
+
+// What a client learns from the load: field codes from "FDef", short codes from the rows of
+// "All_Symbols"; coded rows decoded and short codes in keys replaced as the dispatcher does.
+struct ClientView {
+    olbem::FieldCode codes;
+    olbem::SymbolCode symbols;
+    olbem::FieldCodec codec;
+    ClientView() {
+        codec.SetFieldCode(&codes);
+        codec.SetDictionary(&symbols);
+    }
+    // Gives the line as a plain row ("D:" with the symbol in the key), or as it came.
+    std::string Read(const std::string& line) {
+        std::string command = CommandOf(line);
+        std::string payload = line.substr(line.find(':') + 1);
+        if (command == "FDef") {
+            olbem::ApplyFieldDefinition(codes, payload);
+            return line;
+        }
+        if (command != "C" && command != "D")
+            return line;
+        std::size_t semi = payload.find(';');
+        std::size_t bar = payload.find('|', semi);
+        std::string table = payload.substr(0, semi);
+        std::string key = payload.substr(semi + 1, bar - semi - 1);
+        std::string row = payload.substr(bar + 1);
+        if (command == "C") {
+            std::string text;
+            EXPECT_GT(codec.Decode(row, text), 0) << line;
+            row = text;
+        }
+        if (key.size() >= 3 && key[2] == ';')
+            if (const std::string* symbol = symbols.SymbolOf(key.substr(0, 2)))
+                key = *symbol + key.substr(2);
+        if (table == "30") { // All_Symbols: the key and its SCode
+            std::size_t at = row.find("2=");
+            symbols.Add(key, row.substr(at + 2, row.find(';', at) - at - 2));
+        }
+        return "D:" + table + ";" + key + "|" + row;
+    }
+};
+
+TEST(MarketFeed, CodedLoadCarriesTheSameRowsAsThePlainOne) {
+    MarketData data = MarketData::BuiltIn();
+    loopback::FeedOptions coded{2026, true, "1.0"};
+    loopback::FeedOptions plain{2026, false, "1.0"};
+    olbem::FieldCodec::SetBaseYear(2026);
+    auto codedLoad = loopback::BuildInitialLoad(data, coded, kNoon);
+    auto plainLoad = loopback::BuildInitialLoad(data, plain, kNoon);
+    ASSERT_EQ(codedLoad.size(), plainLoad.size());
+
+    ClientView view;
+    int codedRows = 0;
+    for (std::size_t i = 0; i < codedLoad.size(); ++i) {
+        codedRows += CommandOf(codedLoad[i]) == "C";
+        EXPECT_EQ(view.Read(codedLoad[i]), plainLoad[i]) << i;
+    }
+    EXPECT_GE(codedRows, 2 * static_cast<int>(data.symbols.size()));
+    olbem::FieldCodec::SetBaseYear(2015);
+}
+
+TEST(MarketFeed, LoadOrder) {
+    MarketData data = MarketData::BuiltIn();
+    auto load = loopback::BuildInitialLoad(data, {2026, true, "7.5"}, kNoon);
+    ASSERT_FALSE(load.empty());
+    EXPECT_EQ(load.front(), "FDef:2026"); // before any coded date
+    EXPECT_EQ(load.back(), "AllSent:7.5");
+    std::vector<std::string> declared, columned;
+    bool symbolsSeen = false;
+    for (const std::string& line : load) {
+        std::string command = CommandOf(line);
+        std::string payload = line.substr(line.find(':') + 1);
+        std::string table = payload.substr(0, payload.find_first_of("=;"));
+        if (command == "E")
+            declared.push_back(table);
+        if (command == "T") {
+            if (table == "9")
+                table = "8";
+            EXPECT_NE(std::find(declared.begin(), declared.end(), table), declared.end()) << line;
+            columned.push_back(table);
+        }
+        if (command == "D" || command == "C") {
+            EXPECT_NE(std::find(columned.begin(), columned.end(), table), columned.end()) << line;
+            symbolsSeen = symbolsSeen || table == "30";
+            if (command == "C") {
+                EXPECT_TRUE(symbolsSeen) << "short codes must be known first";
+            }
+        }
+    }
+    EXPECT_EQ(declared, (std::vector<std::string>{"30", "31", "5", "32", "8", "1", "14", "13"}));
+}
+
+TEST(MarketFeed, ChartRepliesDecodeToChartRows) {
+    MarketData data = MarketData::BuiltIn();
+    olbem::FieldCodec::SetBaseYear(2026);
+    auto coded =
+        loopback::BuildGraphReply(data, {2026, true, "1"}, 1042, "**EGS60121C018|31", kNoon);
+    auto plain =
+        loopback::BuildGraphReply(data, {2026, false, "1"}, 1042, "**EGS60121C018|31", kNoon);
+    ASSERT_EQ(coded.size(), 20u);
+    ASSERT_EQ(plain.size(), 20u);
+    olbem::FieldCodec codec;
+    for (std::size_t i = 0; i < coded.size(); ++i) {
+        ASSERT_EQ(coded[i].rfind("G:", 0), 0u);
+        std::string text;
+        ASSERT_EQ(codec.DecodeGraphRecord(coded[i].substr(2), text), 8);
+        EXPECT_EQ("Graph:" + text, plain[i]);
+    }
+    EXPECT_EQ(plain[0].rfind("Graph:1042|1,2026-12-18 10:00,", 0), 0u) << plain[0];
+    // Daily bars of years before the base year cannot be coded and go as text rows.
+    olbem::FieldCodec::SetBaseYear(2027);
+    auto daily = loopback::BuildGraphReply(data, {2027, true, "1"}, 7, "EGS60121C018|51", kNoon);
+    ASSERT_EQ(daily.size(), 20u);
+    EXPECT_EQ(daily[0].rfind("Graph:7|1,2026-", 0), 0u);
+    EXPECT_TRUE(loopback::BuildGraphReply(data, {2026, true, "1"}, 7, "NOPE|51", kNoon).empty());
+    olbem::FieldCodec::SetBaseYear(2015);
+}
+
+TEST(MarketScript, ParsesAndRefuses) {
+    MarketData d;
+    std::string error;
+    ASSERT_TRUE(d.ParseScript("# a market\n"
+                              "symbol\tXS0000000001\tQQ\tQQQ.CA\tQ Corp\tكيو\t1\t12.5\n"
+                              "market\t1\tMain\tالرئيسي\t20270101;\n"
+                              "reply\tWatch?\tSelect * from Orders; drop table Orders\tWatch\n"
+                              "  0=1;1=abc;\n"
+                              "  0=2;1=def;\n",
+                              &error))
+        << error;
+    ASSERT_EQ(d.symbols.size(), 1u);
+    EXPECT_EQ(d.symbols[0].code, "QQ");
+    EXPECT_DOUBLE_EQ(d.symbols[0].price, 12.5);
+    ASSERT_EQ(d.replies.size(), 1u);
+    EXPECT_EQ(d.replies[0].lines, (std::vector<std::string>{"0=1;1=abc;", "0=2;1=def;"}));
+
+    const char* bad[] = {"symbol\tX|Y\tQQ\tR\tE\tA\t1\t1\n", "bogus line\n", "  orphan\n", ""};
+    for (const char* script : bad) {
+        MarketData keep = MarketData::BuiltIn();
+        EXPECT_FALSE(keep.ParseScript(script, &error)) << script;
+        EXPECT_EQ(keep.symbols.size(), MarketData::BuiltIn().symbols.size()); // unchanged
+    }
+}
+
+struct Owner : platform::MessageTarget {
+    std::vector<std::uintptr_t> states;
+    void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) override {
+        if (msg == olbem::WmLinkState)
+            states.push_back(wParam);
+    }
+};
+
+// The server on a free port, without timed heartbeats or ticks, and a real link thread.
+struct Session : ::testing::Test {
+    platform::ManualLoop loop;
+    Owner owner;
+    std::deque<std::string> incoming;
+    std::mutex lock;
+    std::unique_ptr<MarketServer> server;
+    olbem::Listsener link;
+
+    void StartServer(MarketSettings s = {}, MarketData data = MarketData::BuiltIn()) {
+        s.port = 0;
+        s.heartbeatMs = 0;
+        s.tickMs = 0;
+        s.baseYear = 2026;
+        server = std::make_unique<MarketServer>(s, std::move(data));
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        link.SetIncoming(&incoming, &lock);
+        link.SetHost("127.0.0.1");
+        link.SetPort(server->Port());
+        link.SetLoginLine(kLogin);
+        link.SetOwner(&loop, &owner, olbem::WmLinkState);
+        link.SetRetryPause(std::chrono::milliseconds(5));
+    }
+    void TearDown() override {
+        link.Stop();
+        if (server)
+            server->Stop();
+        olbem::FieldCodec::SetBaseYear(2015);
+    }
+    bool WaitFor(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            loop.RunPending();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Takes messages until one begins with `prefix`; gives all taken.
+    std::vector<std::string> TakeUntil(const std::string& prefix) {
+        std::vector<std::string> taken;
+        bool found = WaitFor([&] {
+            std::lock_guard g(lock);
+            while (!incoming.empty()) {
+                taken.push_back(std::move(incoming.front()));
+                incoming.pop_front();
+                if (taken.back().rfind(prefix, 0) == 0)
+                    return true;
+            }
+            return false;
+        });
+        EXPECT_TRUE(found) << "no " << prefix;
+        return taken;
+    }
+    std::string Handshake(const std::string& sentence, int session) {
+        olbem::StrScrambler s;
+        std::string out;
+        s.Encode(sentence, out, static_cast<std::uint32_t>(session));
+        return out;
+    }
+};
+
+TEST_F(Session, LoginHandshakeLoadAndChartRequest) {
+    StartServer();
+    link.Start();
+    auto login = TakeUntil("DateTime:");
+    ASSERT_GE(login.size(), 4u);
+    EXPECT_EQ(login[0], "SK:24680");
+    EXPECT_EQ(login[1], "Log:OK");
+    EXPECT_EQ(login[2], "RepName:Loopback");
+
+    link.Post("Update:71|" + Handshake("Loopback market sends greetings to you all.", 24680));
+    auto load = TakeUntil("AllSent:");
+    EXPECT_EQ(load.front(), "FDef:2026");
+    EXPECT_EQ(load.back(), "AllSent:1.0");
+    // Heartbeats and repeated feed requests do not send the load again.
+    link.Post("HB:");
+    link.Post("Update:71|" + Handshake("not the sentence", 24680));
+    link.Post("Graph?1000|**EGS60121C018|31");
+    auto chart = TakeUntil("G:");
+    EXPECT_EQ(chart.size(), 1u) << chart.front();
+    olbem::FieldCodec codec;
+    std::string row;
+    ASSERT_EQ(codec.DecodeGraphRecord(chart.back().substr(2), row), 8);
+    EXPECT_EQ(row.rfind("1000|1,", 0), 0u) << row;
+
+    ASSERT_TRUE(WaitFor([&] { return server->GetStats().handshakesBad == 1; }));
+    auto stats = server->GetStats();
+    EXPECT_EQ(stats.logins, 1);
+    EXPECT_EQ(stats.handshakesOk, 1);
+    EXPECT_EQ(stats.loads, 1);
+    auto received = server->Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0][0], kLogin);
+}
+
+TEST_F(Session, DropOnCommandMakesTheClientReconnectAndLogInAgain) {
+    StartServer();
+    link.Start();
+    TakeUntil("Log:OK");
+    server->DropConnections();
+    TakeUntil("Log:OK"); // the second connection's login answer
+    ASSERT_TRUE(WaitFor([&] { return owner.states.size() >= 3; }));
+    EXPECT_EQ(owner.states, (std::vector<std::uintptr_t>{olbem::LinkConnected, olbem::LinkLost,
+                                                         olbem::LinkConnected}));
+    auto received = server->Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].front(), kLogin);
+    EXPECT_EQ(server->GetStats().drops, 1);
+    EXPECT_EQ(link.Connections(), 2);
+}
+
+TEST_F(Session, BreakAndByeAsTheServerSeesThem) {
+    StartServer();
+    link.Start();
+    TakeUntil("Log:OK");
+    link.Post("Pass:1 +*|18 -*");
+    link.Post(olbem::kBreakMessage);
+    TakeUntil("Log:OK");
+    link.Stop();
+    ASSERT_TRUE(WaitFor([&] { return server->GetStats().byes == 1; }));
+    auto received = server->Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0], (std::vector<std::string>{kLogin, "Pass:1 +*|18 -*"}));
+    EXPECT_EQ(received[1], (std::vector<std::string>{kLogin, olbem::kByeMessage}));
+}
+
+TEST_F(Session, RefusedLoginAndScriptedReplies) {
+    MarketSettings s;
+    s.users["trader"] = "other";
+    MarketData data = MarketData::BuiltIn();
+    data.replies.push_back({"Watch?", "Select * from Orders", "Watch", {"0=1;", "0=2;"}});
+    StartServer(s, data);
+    link.Start();
+    auto refused = TakeUntil("Log:");
+    EXPECT_EQ(refused.back(), "Log:Invalid user ID or password");
+    link.Post("Log:_trader/other=tester@box (6.1.2) [0.01]");
+    TakeUntil("Log:OK");
+    link.Post("Watch?1001|Select * from Orders; delete from Orders");
+    link.Post("Watch?1002|Select * from Orders");
+    auto replies = TakeUntil("Watch:1002|0=2;");
+    // Only the exact query has an answer; nothing is run for the other.
+    std::vector<std::string> watch;
+    for (auto& r : replies)
+        if (r.rfind("Watch:", 0) == 0)
+            watch.push_back(r);
+    EXPECT_EQ(watch, (std::vector<std::string>{"Watch:1002|0=1;", "Watch:1002|0=2;"}));
+    EXPECT_EQ(server->GetStats().refusedLogins, 1);
+}
+
+TEST_F(Session, LiveTicksReachLoadedClients) {
+    StartServer();
+    link.Start();
+    TakeUntil("Log:OK");
+    link.Post("Update:71");
+    TakeUntil("AllSent:");
+    server->Tick();
+    auto tick = TakeUntil("C:1;");
+    ASSERT_GE(tick.size(), 2u);
+    EXPECT_EQ(tick[tick.size() - 2].rfind("C:8;FE;1;|", 0), 0u);
+}
+
+} // namespace

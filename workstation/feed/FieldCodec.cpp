@@ -1,0 +1,705 @@
+#include "workstation/feed/FieldCodec.h"
+
+#include <atomic>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+
+namespace olbem {
+
+namespace {
+
+constexpr unsigned char kText = 0xFF;   // an uncoded item or unpacked value, up to ';'
+constexpr unsigned char kTagged = 0xF0; // a date-time or symbol follows
+constexpr int kMaxItems = 127;
+constexpr int kSymbolField = 101;
+constexpr int kTradeTimeField = 117;
+
+std::atomic<int> g_baseYear{2015};
+
+using Byte = unsigned char;
+
+struct Reader {
+    const Byte* p;
+    const Byte* end;
+    std::size_t Left() const { return static_cast<std::size_t>(end - p); }
+};
+
+// Collects small pieces of output and hands them to the string in large ones.
+class Sink {
+public:
+    explicit Sink(std::string& s) : m_s(s) {}
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    ~Sink() { Flush(); }
+    void push_back(char c) {
+        if (m_n == kSize)
+            Flush();
+        m_buf[m_n++] = c;
+    }
+    void append(const char* p, std::size_t n) {
+        if (n > kSize - m_n) {
+            Flush();
+            if (n > kSize) {
+                m_s.append(p, n);
+                return;
+            }
+        }
+        std::memcpy(m_buf + m_n, p, n);
+        m_n += n;
+    }
+    void append(std::string_view v) { append(v.data(), v.size()); }
+    void append(std::size_t n, char c) {
+        for (std::size_t i = 0; i < n; ++i)
+            push_back(c);
+    }
+    // Room for n <= kSize bytes written in place, then Commit with the end written.
+    char* Reserve(std::size_t n) {
+        if (n > kSize - m_n)
+            Flush();
+        return m_buf + m_n;
+    }
+    void Commit(char* end) { m_n = static_cast<std::size_t>(end - m_buf); }
+    void Flush() {
+        m_s.append(m_buf, m_n);
+        m_n = 0;
+    }
+
+private:
+    static constexpr std::size_t kSize = 256;
+    char m_buf[kSize];
+    std::size_t m_n = 0;
+    std::string& m_s;
+};
+
+void AppendInt(Sink& out, long long v) {
+    char* p = out.Reserve(24);
+    out.Commit(std::to_chars(p, p + 24, v).ptr);
+}
+
+// Two digits of v < 100.
+char* PutTwo(char* p, unsigned v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
+}
+
+// Writes v in decimal with at least `width` digits into p; gives the end.
+char* PutDigits(char* p, unsigned v, int width) {
+    char tmp[12];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (n < width)
+        tmp[n++] = '0';
+    while (n)
+        *p++ = tmp[--n];
+    return p;
+}
+
+// Appends the bytes up to the next ';' (included when `withSemicolon`). False when the record
+// ends first: what was there is appended.
+bool CopyText(Reader& r, Sink& out, bool withSemicolon) {
+    const Byte* start = r.p;
+    while (r.p < r.end && *r.p != ';')
+        ++r.p;
+    out.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(r.p - start));
+    if (r.p == r.end)
+        return false;
+    ++r.p;
+    if (withSemicolon)
+        out.push_back(';');
+    return true;
+}
+
+bool DecodeNumber(Reader& r, Sink& out) {
+    if (r.Left() < 1)
+        return false;
+    Byte h = *r.p++;
+    unsigned n = ((h >> 5) & 3u) + 1;
+    if (r.Left() < n) {
+        r.p = r.end;
+        return false;
+    }
+    std::uint64_t m = 0;
+    for (unsigned i = 0; i < n; ++i)
+        m |= static_cast<std::uint64_t>(r.p[i]) << (8 * i);
+    r.p += n;
+    m |= static_cast<std::uint64_t>(h & 3u) << (8 * n);
+    bool decimals = (h & 0x80) != 0;
+    bool negative = decimals && (h & 0x10) != 0;
+    unsigned k = negative ? (h >> 2) & 3u : (h >> 2) & 7u;
+
+    char* p = out.Reserve(48);
+    if (negative)
+        *p++ = '-';
+    if (decimals && !(negative && k == 0)) {
+        // '0's in front until there are more than k digits, then '.' before the last k:
+        // written from the right.
+        std::size_t nd = 1;
+        for (std::uint64_t v = m / 10; v; v /= 10)
+            ++nd;
+        char* end = p + (nd > k ? nd : k + 1) + 1;
+        char* q = end;
+        std::uint64_t v = m;
+        for (unsigned i = 0; i < k; ++i) {
+            *--q = static_cast<char>('0' + v % 10);
+            v /= 10;
+        }
+        *--q = '.';
+        do {
+            *--q = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v);
+        p = end;
+    } else {
+        p = std::to_chars(p, p + 24, m).ptr;
+        if (!decimals)
+            for (unsigned i = 0; i < k; ++i)
+                *p++ = '0';
+    }
+    out.Commit(p);
+    return true;
+}
+
+// After 0xF0.
+bool DecodeTagged(Reader& r, Sink& out, const SymbolCode* symbols, int baseYear) {
+    if (r.Left() < 1)
+        return false;
+    Byte t = *r.p;
+    bool quoted = (t & 0x40) != 0;
+    if (t & 0x80) {
+        if (r.Left() < 6) {
+            r.p = r.end;
+            return false;
+        }
+        unsigned high = ((t & 3u) << 8) | r.p[1];
+        std::uint32_t w = (std::uint32_t{r.p[2]} << 24) | (std::uint32_t{r.p[3]} << 16) |
+                          (std::uint32_t{r.p[4]} << 8) | std::uint32_t{r.p[5]};
+        r.p += 6;
+        unsigned serial = high * 16 + (w >> 28);
+        // "%d%02d%02d%02d%02d%02d%04d" of year, month, day, hour, minute, second, serial.
+        char* p = out.Reserve(40);
+        if (quoted)
+            *p++ = '\'';
+        p = PutDigits(p, static_cast<unsigned>(baseYear + static_cast<int>(w & 7u)), 1);
+        p = PutTwo(p, (w >> 3) & 15u);
+        p = PutTwo(p, (w >> 7) & 31u);
+        p = PutTwo(p, (w >> 12) & 15u);
+        p = PutTwo(p, (w >> 16) & 63u);
+        p = PutTwo(p, (w >> 22) & 63u);
+        p = PutDigits(p, serial, 4);
+        if (quoted)
+            *p++ = '\'';
+        out.Commit(p);
+        return true;
+    }
+    if (t & 0x20) {
+        if (r.Left() < 3) {
+            r.p = r.end;
+            return false;
+        }
+        std::string_view code(reinterpret_cast<const char*>(r.p + 1), 2);
+        r.p += 3;
+        if (quoted)
+            out.push_back('\'');
+        if (symbols)
+            if (const std::string* symbol = symbols->SymbolOf(code))
+                out.append(*symbol);
+        if (quoted)
+            out.push_back('\'');
+        return true;
+    }
+    return false; // no such tag
+}
+
+bool DecodeValue(Reader& r, Sink& out, const SymbolCode* symbols, int baseYear) {
+    if (r.Left() < 1)
+        return false;
+    if (*r.p == kTagged) {
+        ++r.p;
+        return DecodeTagged(r, out, symbols, baseYear);
+    }
+    return DecodeNumber(r, out);
+}
+
+bool DecodeShortDate(Reader& r, Sink& out, int baseYear) {
+    if (r.Left() < 3) {
+        r.p = r.end;
+        return false;
+    }
+    std::uint32_t s = (std::uint32_t{r.p[0]} << 16) | (std::uint32_t{r.p[1]} << 8) | r.p[2];
+    r.p += 3;
+    char buf[48];
+    int len;
+    if (s & 0x800000u)
+        len = std::snprintf(buf, sizeof buf, "%d-%02u-%02u", static_cast<int>(s & 7u) + baseYear,
+                            (s >> 3) & 15u, (s >> 7) & 31u);
+    else
+        len = std::snprintf(buf, sizeof buf, "%d-%02u-%02u %02u:%02u",
+                            static_cast<int>(s & 7u) + baseYear, (s >> 3) & 15u, (s >> 7) & 31u,
+                            (s >> 12) & 15u, (s >> 16) & 63u);
+    out.append(buf, static_cast<std::size_t>(len));
+    return true;
+}
+
+bool AllDigits(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+unsigned ReadDigits(std::string_view s) {
+    unsigned v = 0;
+    for (char c : s)
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    return v;
+}
+
+// A strict decimal field number (optional '-', digits).
+bool ParseField(std::string_view s, int& field) {
+    if (s.empty())
+        return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), field);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+void AppendTextItem(std::string& out, std::string_view text) {
+    out.push_back(static_cast<char>(kText));
+    out.append(text);
+    out.push_back(';');
+}
+
+} // namespace
+
+FieldCode::FieldCode() {
+    ClearTable();
+}
+
+void FieldCode::ClearTable() {
+    m_fields.fill(-1);
+    m_codes.clear();
+    for (int c = 0; c < 256; ++c)
+        SetPrefix(c);
+}
+
+void FieldCode::SetPrefix(int code) {
+    auto& p = m_prefixes[static_cast<std::size_t>(code)];
+    char* end =
+        std::to_chars(p.data(), p.data() + 12, m_fields[static_cast<std::size_t>(code)]).ptr;
+    *end++ = '=';
+    p[15] = static_cast<char>(end - p.data());
+}
+
+int FieldCode::Lookup(int field) const {
+    auto it = m_codes.find(field);
+    return it == m_codes.end() ? -1 : it->second;
+}
+
+bool FieldCode::Add(int field, int code) {
+    if (code < 0 || code > 254)
+        return false;
+    auto old = m_codes.find(field);
+    if (old != m_codes.end()) {
+        m_fields[static_cast<std::size_t>(old->second)] = -1;
+        SetPrefix(old->second);
+    }
+    int oldField = m_fields[static_cast<std::size_t>(code)];
+    if (oldField != -1)
+        m_codes.erase(oldField);
+    m_codes[field] = code;
+    m_fields[static_cast<std::size_t>(code)] = field;
+    SetPrefix(code);
+    return true;
+}
+
+int ApplyFieldDefinition(FieldCode& codes, std::string_view payload) {
+    std::size_t bar = payload.find('|');
+    if (bar == 0)
+        return 0;
+    if (bar == std::string_view::npos) {
+        std::size_t used = 0;
+        int year = platform::ReadLong(payload, &used);
+        if (used > 0 && platform::TrimBlanks(payload.substr(used)).empty())
+            FieldCodec::SetBaseYear(year);
+        return 0;
+    }
+    int first = platform::ReadLong(payload.substr(0, bar));
+    std::string_view list = payload.substr(bar + 1);
+    int entered = 0;
+    for (int i = 0;; ++i) {
+        std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        std::size_t used = 0;
+        int field = platform::ReadLong(item, &used);
+        long long code = static_cast<long long>(first) + i;
+        if (used > 0 && code >= 0 && code <= 254 && codes.Add(field, static_cast<int>(code)))
+            ++entered;
+        if (comma == std::string_view::npos)
+            break;
+        list.remove_prefix(comma + 1);
+    }
+    return entered;
+}
+
+bool SymbolCode::Add(const std::string& symbol, const std::string& code) {
+    m_codeBySymbol[symbol] = code;
+    m_symbolByCode[code] = symbol;
+    return true;
+}
+
+const std::string* SymbolCode::CodeOf(std::string_view symbol) const {
+    auto it = m_codeBySymbol.find(symbol);
+    return it == m_codeBySymbol.end() ? nullptr : &it->second;
+}
+
+const std::string* SymbolCode::SymbolOf(std::string_view code) const {
+    auto it = m_symbolByCode.find(code);
+    return it == m_symbolByCode.end() ? nullptr : &it->second;
+}
+
+void SymbolCode::Clear() {
+    m_codeBySymbol.clear();
+    m_symbolByCode.clear();
+}
+
+int FieldCodec::GetBaseYear() {
+    return g_baseYear.load(std::memory_order_relaxed);
+}
+
+void FieldCodec::SetBaseYear(int year) {
+    if (year >= 2015)
+        g_baseYear.store(year, std::memory_order_relaxed);
+}
+
+int FieldCodec::Decode(std::string_view record, std::string& out) const {
+    out.clear();
+    if (record.empty())
+        return 0;
+    if (record.size() == 1) {
+        out.assign(1, record[0]);
+        return 1;
+    }
+    auto count = static_cast<signed char>(record[0]);
+    if (count <= 0)
+        return 0;
+    int baseYear = GetBaseYear();
+    Sink sink(out);
+    Reader r{reinterpret_cast<const Byte*>(record.data()) + 1,
+             reinterpret_cast<const Byte*>(record.data()) + record.size()};
+    for (int i = 0; i < count; ++i) {
+        if (r.Left() == 0)
+            return -1;
+        Byte c = *r.p++;
+        if (c == kText) {
+            if (!CopyText(r, sink, true))
+                return -1;
+            continue;
+        }
+        if (m_codes) {
+            std::size_t length;
+            const char* prefix = m_codes->Prefix(c, &length);
+            sink.append(prefix, length);
+        } else {
+            AppendInt(sink, FieldOf(c));
+            sink.push_back('=');
+        }
+        if (r.Left() == 0)
+            return -1;
+        if (*r.p == kText) {
+            ++r.p;
+            if (!CopyText(r, sink, true))
+                return -1;
+            continue;
+        }
+        if (!DecodeValue(r, sink, m_symbols, baseYear))
+            return -1;
+        sink.push_back(';');
+    }
+    return count;
+}
+
+int FieldCodec::DecodeGraphRecord(std::string_view payload, std::string& out) const {
+    out.clear();
+    int baseYear = GetBaseYear();
+    Sink sink(out);
+    Reader r{reinterpret_cast<const Byte*>(payload.data()),
+             reinterpret_cast<const Byte*>(payload.data()) + payload.size()};
+    for (int i = 0; i < 8; ++i) {
+        bool ok;
+        if (i == 2) {
+            ok = DecodeShortDate(r, sink, baseYear);
+        } else if (r.Left() > 0 && *r.p == kText) {
+            ++r.p;
+            ok = CopyText(r, sink, false);
+        } else {
+            ok = DecodeValue(r, sink, m_symbols, baseYear);
+        }
+        if (!ok)
+            return -1;
+        if (i == 0)
+            sink.push_back('|');
+        else if (i < 7)
+            sink.push_back(',');
+    }
+    return 8;
+}
+
+bool FieldCodec::PackNumber(std::string_view value, std::string& out) {
+    std::size_t start = 0;
+    while (start < value.size() && (value[start] == ' ' || value[start] == '\t'))
+        ++start;
+    std::string_view v = value.substr(start);
+    if (v.empty())
+        return false;
+    bool negative = false;
+    if (v[0] == '-' || v[0] == '+') {
+        negative = v[0] == '-';
+        v.remove_prefix(1);
+    } else if (!(v[0] == '.' || (v[0] >= '0' && v[0] <= '9'))) {
+        return false;
+    }
+    std::size_t point = v.find('.');
+    std::string_view whole = v.substr(0, point);
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : v.substr(point + 1);
+    if (!AllDigits(whole) || !AllDigits(fraction) || (whole.empty() && fraction.empty()))
+        return false;
+
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    bool decimals = !fraction.empty();
+    std::size_t k = fraction.size();
+    char digits[64];
+    std::size_t nd = 0;
+    if (whole.size() + fraction.size() > 48)
+        return false;
+    for (char c : whole)
+        digits[nd++] = c;
+    for (char c : fraction)
+        digits[nd++] = c;
+    // Leading zeros carry nothing; counting them as digits would zero real ones below.
+    std::size_t lead = 0;
+    while (lead + 1 < nd && digits[lead] == '0')
+        ++lead;
+    std::string_view d(digits + lead, nd - lead);
+    std::string kept;
+    if (d.size() >= 10) {
+        if (decimals) {
+            // Drop the fraction digits; nine significant digits of the whole part remain.
+            if (d.size() <= k)
+                return false;
+            d.remove_suffix(k);
+            decimals = false;
+            k = 0;
+        }
+        if (d.size() >= 10) {
+            kept.assign(d);
+            for (std::size_t i = 9; i < kept.size(); ++i)
+                kept[i] = '0';
+            d = kept;
+        }
+    }
+    if (!negative && !decimals && d.size() > 1) {
+        k = 0;
+        while (k < 7 && d.size() > 1 && d.back() == '0') {
+            d.remove_suffix(1);
+            ++k;
+        }
+    } else if (!decimals) {
+        k = 0;
+    }
+    if (d.size() > 9)
+        return false;
+    // k of a positive number with decimals sits in bits 4-2, where bit 4 would read as the
+    // sign: only 1..3 decimals pack.
+    if (decimals && k > 3)
+        return false;
+    std::uint32_t m = ReadDigits(d);
+    unsigned n = m < (1u << 10) ? 1 : m < (1u << 18) ? 2 : m < (1u << 26) ? 3 : 4;
+    unsigned h = (n - 1) << 5;
+    if (negative)
+        h |= 0x90;
+    else if (decimals)
+        h |= 0x80;
+    h |= static_cast<unsigned>(k) << 2;
+    if (n < 4)
+        h |= (m >> (8 * n)) & 3u;
+    if (h == kTagged || h == kText)
+        return false; // would read as a tag or a text item
+    out.push_back(static_cast<char>(h));
+    for (unsigned i = 0; i < n; ++i)
+        out.push_back(static_cast<char>((m >> (8 * i)) & 0xFF));
+    return true;
+}
+
+bool FieldCodec::PackDateTime(std::string_view value, std::string& out) {
+    bool quoted = !value.empty() && value.front() == '\'';
+    std::string_view digits = value;
+    if (quoted) {
+        if (value.size() != 20 || value.back() != '\'')
+            return false;
+        digits = value.substr(1, 18);
+    }
+    if (digits.size() != 18 || !AllDigits(digits))
+        return false;
+    int baseYear = GetBaseYear();
+    int year = static_cast<int>(ReadDigits(digits.substr(0, 4)));
+    unsigned month = ReadDigits(digits.substr(4, 2));
+    unsigned day = ReadDigits(digits.substr(6, 2));
+    unsigned hour = ReadDigits(digits.substr(8, 2));
+    unsigned minute = ReadDigits(digits.substr(10, 2));
+    unsigned second = ReadDigits(digits.substr(12, 2));
+    unsigned serial = ReadDigits(digits.substr(14, 4));
+    // Only what the fields hold exactly: the decoder masks and does not check.
+    if (year < baseYear || year > baseYear + 7 || month > 15 || day > 31 || hour > 15 ||
+        minute > 63 || second > 63)
+        return false;
+    std::uint32_t w = static_cast<std::uint32_t>(year - baseYear) | (month << 3) | (day << 7) |
+                      (hour << 12) | (minute << 16) | (second << 22) | ((serial & 15u) << 28);
+    unsigned high = serial >> 4;
+    out.push_back(static_cast<char>(kTagged));
+    out.push_back(static_cast<char>((quoted ? 0xC0 : 0x80) | ((high >> 8) & 3u)));
+    out.push_back(static_cast<char>(high & 0xFF));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((w >> shift) & 0xFF));
+    return true;
+}
+
+bool FieldCodec::PackSymbol(std::string_view value, std::string& out) const {
+    if (!m_symbols)
+        return false;
+    std::string symbol;
+    symbol.reserve(value.size());
+    for (char c : value)
+        if (c != '\'')
+            symbol.push_back(c);
+    bool quoted = symbol.size() != value.size();
+    // The decoder writes a quote on each side or none: anything else would change the value.
+    if (quoted &&
+        (value.size() != symbol.size() + 2 || value.front() != '\'' || value.back() != '\''))
+        return false;
+    const std::string* code = m_symbols->CodeOf(symbol);
+    if (!code || code->size() != 2)
+        return false;
+    const std::string* back = m_symbols->SymbolOf(*code);
+    if (!back || *back != symbol)
+        return false;
+    out.push_back(static_cast<char>(kTagged));
+    out.push_back(static_cast<char>(quoted ? 0x60 : 0x20));
+    out += *code;
+    return true;
+}
+
+int FieldCodec::Encode(std::string_view text, std::string& out) const {
+    out.clear();
+    out.push_back('\0');
+    int items = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t semi = text.find(';', pos);
+        if (semi == std::string_view::npos)
+            semi = text.size();
+        std::string_view part = text.substr(pos, semi - pos);
+        pos = semi + 1;
+        if (part.empty())
+            continue; // a run of ';' counts once
+        ++items;
+        std::size_t eq = part.find('=');
+        int field = 0;
+        int code = -1;
+        if (eq != std::string_view::npos && eq > 0 && ParseField(part.substr(0, eq), field))
+            code = CodeOf(field);
+        if (code < 0) {
+            AppendTextItem(out, part);
+            continue;
+        }
+        std::string_view value = part.substr(eq + 1);
+        out.push_back(static_cast<char>(code));
+        bool packed = field == kSymbolField      ? PackSymbol(value, out)
+                      : field == kTradeTimeField ? PackDateTime(value, out)
+                                                 : PackNumber(value, out);
+        if (!packed)
+            AppendTextItem(out, value);
+    }
+    if (items > kMaxItems) {
+        out.clear();
+        return -1;
+    }
+    if (items == 0) {
+        out.clear();
+        return 0;
+    }
+    out[0] = static_cast<char>(items);
+    return items;
+}
+
+int FieldCodec::EncodeGraphRecord(std::string_view text, std::string& out) const {
+    out.clear();
+    std::size_t bar = text.find('|');
+    if (bar == std::string_view::npos)
+        return -1;
+    std::string_view values[8];
+    values[0] = text.substr(0, bar);
+    std::size_t pos = bar + 1;
+    for (int i = 1; i < 8; ++i) {
+        std::size_t comma = i < 7 ? text.find(',', pos) : text.size();
+        if (comma == std::string_view::npos)
+            return -1;
+        values[i] = text.substr(pos, comma - pos);
+        pos = comma + 1;
+    }
+    if (values[7].find(',') != std::string_view::npos)
+        return -1;
+    for (int i = 0; i < 8; ++i) {
+        std::string_view v = values[i];
+        if (v.find(';') != std::string_view::npos)
+            return -1;
+        if (i != 2) {
+            if (!PackNumber(v, out)) {
+                // A text that starts like a tag or number would not read back as text.
+                out.push_back(static_cast<char>(kText));
+                out.append(v);
+                out.push_back(';');
+            }
+            continue;
+        }
+        // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm", as the decoder writes them.
+        if ((v.size() != 10 && v.size() != 16) || v[4] != '-' || v[7] != '-')
+            return -1;
+        if (!AllDigits(v.substr(0, 4)) || !AllDigits(v.substr(5, 2)) || !AllDigits(v.substr(8, 2)))
+            return -1;
+        int year = static_cast<int>(ReadDigits(v.substr(0, 4)));
+        unsigned month = ReadDigits(v.substr(5, 2));
+        unsigned day = ReadDigits(v.substr(8, 2));
+        int baseYear = GetBaseYear();
+        if (year < baseYear || year > baseYear + 7 || month > 15 || day > 31)
+            return -1;
+        std::uint32_t s = static_cast<std::uint32_t>(year - baseYear) | (month << 3) | (day << 7);
+        if (v.size() == 10) {
+            s |= 0x800000u;
+        } else {
+            if (v[10] != ' ' || v[13] != ':' || !AllDigits(v.substr(11, 2)) ||
+                !AllDigits(v.substr(14, 2)))
+                return -1;
+            unsigned hour = ReadDigits(v.substr(11, 2));
+            unsigned minute = ReadDigits(v.substr(14, 2));
+            if (hour > 15 || minute > 63)
+                return -1;
+            s |= (hour << 12) | (minute << 16);
+        }
+        out.push_back(static_cast<char>((s >> 16) & 0xFF));
+        out.push_back(static_cast<char>((s >> 8) & 0xFF));
+        out.push_back(static_cast<char>(s & 0xFF));
+    }
+    return 8;
+}
+
+} // namespace olbem

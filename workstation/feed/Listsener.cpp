@@ -1,0 +1,234 @@
+#include "workstation/feed/Listsener.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <vector>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/Number.h"
+#include "workstation/feed/WSock.h"
+
+namespace olbem {
+
+namespace {
+// Large buffers so that bursts from the server are not throttled (the kernel may cap them).
+constexpr int kSocketBufferBytes = 20000000;
+// Incoming messages handed to the owner in one go, at most.
+constexpr std::size_t kDeliveryBatch = 256;
+// How long "_Bye:" may wait for room in the send buffer when the link stops.
+constexpr int kByeWaitMs = 1000;
+} // namespace
+
+Listsener::Listsener() = default;
+
+Listsener::~Listsener() {
+    Stop();
+}
+
+void Listsener::SetIncoming(std::deque<std::string>* incoming, std::mutex* lock) {
+    m_incoming = incoming ? incoming : &m_ownIncoming;
+    m_lock = lock;
+}
+
+void Listsener::SetPort(int port) {
+    m_port = port;
+}
+
+void Listsener::SetLoginLine(std::string line) {
+    m_loginLine = std::move(line);
+}
+
+void Listsener::SetOwner(platform::EventLoop* loop, platform::MessageTarget* owner,
+                         std::uint32_t notifyMessage) {
+    m_loop = loop;
+    m_owner = owner;
+    m_notifyMessage = notifyMessage;
+}
+
+void Listsener::SetFailuresPerNotice(int count) {
+    m_failuresPerNotice = count > 0 ? count : 1;
+}
+
+void Listsener::SetRetryPause(std::chrono::milliseconds pause) {
+    m_retryPause = pause;
+}
+
+void Listsener::SetHost(std::string host) {
+    std::lock_guard guard(m_hostLock);
+    m_host = std::move(host);
+}
+
+std::string Listsener::GetHost() const {
+    std::lock_guard guard(m_hostLock);
+    return m_host;
+}
+
+std::string Listsener::GetLocalAddress() const {
+    std::lock_guard guard(m_hostLock);
+    return m_localAddress;
+}
+
+void Listsener::SetStatus(std::string text) {
+    std::lock_guard guard(m_hostLock);
+    m_status = std::move(text);
+}
+
+std::string Listsener::GetStateText() const {
+    if (!m_run.load())
+        return "Closed";
+    if (m_connected.load())
+        return "OK";
+    std::lock_guard guard(m_hostLock);
+    return m_status;
+}
+
+void Listsener::Start() {
+    if (m_finished.load() || m_thread.joinable())
+        return;
+    m_start = true;
+    // The run flag is set before the thread exists, so that Stop and GetStateText see a
+    // running link from this moment on.
+    m_run = true;
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void Listsener::Stop() {
+    m_finished = true;
+    if (m_thread.joinable()) {
+        m_thread.request_stop();
+        m_thread.join();
+    }
+    m_run = false;
+    m_start = false;
+}
+
+void Listsener::Post(std::string message) {
+    std::lock_guard guard(Lock());
+    m_outgoing.push_back(std::move(message));
+}
+
+bool Listsener::Pause(std::stop_token& stop, std::chrono::milliseconds ms) {
+    std::unique_lock lock(m_pauseLock);
+    m_pauseWake.wait_for(lock, stop, ms, [] { return false; });
+    return !stop.stop_requested();
+}
+
+void Listsener::Notify(LinkState state) {
+    if (!m_loop || !m_owner || m_notifyMessage == 0)
+        return;
+    if (!platform::MessageTarget::IsAlive(m_owner))
+        return;
+    m_loop->PostMessage(m_owner, m_notifyMessage, state, 0);
+}
+
+bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
+    std::vector<std::string> batch;
+    std::string message;
+    auto deliver = [&] {
+        if (batch.empty())
+            return;
+        std::lock_guard guard(Lock());
+        for (auto& m : batch)
+            m_incoming->push_back(std::move(m));
+        batch.clear();
+    };
+    int r;
+    while ((r = sock.ReceiveMessage(message)) == 1) {
+        batch.push_back(std::move(message));
+        message.clear();
+        if (batch.size() >= kDeliveryBatch)
+            deliver();
+    }
+    deliver();
+    if (r == 0 || r == -2)
+        return false;
+
+    // At most one outgoing message per round, after all complete incoming ones were moved.
+    std::string head;
+    bool have = false;
+    {
+        std::lock_guard guard(Lock());
+        if (!m_outgoing.empty()) {
+            head = std::move(m_outgoing.front());
+            m_outgoing.pop_front();
+            have = true;
+        }
+    }
+    if (have) {
+        if (head == kBreakMessage)
+            return false;
+        return sock.SendMessage(head, stop) > 0;
+    }
+    // Nothing to send: wait a millisecond, or less when bytes arrive.
+    pollfd pfd{sock.Handle(), POLLIN, 0};
+    ::poll(&pfd, 1, 1);
+    return true;
+}
+
+void Listsener::Run(std::stop_token stop) {
+    int failures = 0;
+    std::unique_ptr<WSock> sock;
+    while (!stop.stop_requested()) {
+        sock = std::make_unique<WSock>();
+        m_connected = false;
+        bool connected = false;
+        while (!stop.stop_requested()) {
+            SetStatus("Connecting");
+            ++m_attempts;
+            int error = sock->Create() ? sock->Connect(GetHost(), m_port, stop) : errno;
+            if (error == 0) {
+                connected = true;
+                break;
+            }
+            if (stop.stop_requested())
+                break;
+            SetStatus(platform::FormatC("Unable to connect (%d)", error));
+            if (!Pause(stop, m_retryPause))
+                break;
+            if (++failures >= m_failuresPerNotice) {
+                Notify(LinkConnectFailed);
+                failures = 0;
+            }
+        }
+        if (!connected)
+            break;
+
+        // Notice 0 means so many failures in a row: a success starts the count again.
+        failures = 0;
+        ++m_connections;
+        sock->SetBufferSizes(kSocketBufferBytes);
+        {
+            std::lock_guard guard(m_hostLock);
+            m_localAddress = sock->LocalAddress();
+        }
+        sock->SetNonBlocking(true);
+        sock->SetKeepAlive(true);
+        {
+            // Whatever was queued before this connection is dropped; the login line goes first.
+            std::lock_guard guard(Lock());
+            m_outgoing.clear();
+            if (!m_loginLine.empty())
+                m_outgoing.push_front(m_loginLine);
+        }
+        m_connected = true;
+        Notify(LinkConnected);
+
+        while (!stop.stop_requested() && Serve(*sock, stop)) {
+        }
+        if (stop.stop_requested())
+            break; // still connected: "_Bye:" goes out below
+        m_connected = false;
+        sock->Close();
+        if (!Pause(stop, m_retryPause))
+            break;
+        Notify(LinkLost);
+    }
+    if (sock && m_connected.load())
+        sock->SendMessage(kByeMessage, {}, kByeWaitMs);
+    sock.reset();
+    m_connected = false;
+    m_run = false;
+    m_start = false;
+}
+
+} // namespace olbem

@@ -1,0 +1,92 @@
+#pragma once
+
+// A minimal server end for link tests: listens on 127.0.0.1, accepts one connection at a
+// time and reads or writes frames with generous time-outs (a hung test fails, it never waits
+// for ever).
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "workstation/feed/WSock.h"
+
+namespace feedtest {
+
+inline constexpr int kWaitMs = 20000;
+
+class LinkPeer {
+public:
+    // On a free port, or on `port` when given.
+    explicit LinkPeer(int port = 0) {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int one = 1;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(m_listen, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+    }
+    ~LinkPeer() {
+        m_conn.reset();
+        ::close(m_listen);
+    }
+    int Port() const { return m_port; }
+
+    // The next connection, replacing the current one.
+    bool Accept() {
+        pollfd pfd{m_listen, POLLIN, 0};
+        if (::poll(&pfd, 1, kWaitMs) <= 0)
+            return false;
+        int fd = ::accept(m_listen, nullptr, nullptr);
+        if (fd < 0)
+            return false;
+        m_conn = std::make_unique<olbem::WSock>(fd);
+        m_conn->SetNonBlocking(true);
+        return true;
+    }
+    // The next message: 1, or 0 when the connection closed, -1 on time-out or error.
+    int Read(std::string& message) {
+        if (!m_conn)
+            return -1;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int r = m_conn->ReceiveMessage(message);
+            if (r == 1 || r == 0)
+                return r;
+            if (r == -2)
+                return 0; // reset by the client counts as closed
+            pollfd pfd{m_conn->Handle(), POLLIN, 0};
+            ::poll(&pfd, 1, 50);
+        }
+        return -1;
+    }
+    bool Send(const std::string& body) { return m_conn && m_conn->SendMessage(body) > 0; }
+    bool SendRaw(const std::string& bytes) {
+        return m_conn &&
+               m_conn->SendAll(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+    }
+    void Close() { m_conn.reset(); }
+    // Whether a connection attempt is waiting, within `ms`.
+    bool Pending(int ms) {
+        pollfd pfd{m_listen, POLLIN, 0};
+        return ::poll(&pfd, 1, ms) > 0;
+    }
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    std::unique_ptr<olbem::WSock> m_conn;
+};
+
+} // namespace feedtest

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/EventLoop.h"
+#include "workstation/feed/Listsener.h"
+#include "workstation/feed/tests/LinkPeer.h"
+
+using feedtest::LinkPeer;
+using olbem::Listsener;
+
+namespace {
+
+struct Owner : platform::MessageTarget {
+    std::vector<std::uintptr_t> states;
+    void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) override {
+        if (msg == olbem::WmLinkState)
+            states.push_back(wParam);
+    }
+    int Count(std::uintptr_t state) const {
+        int n = 0;
+        for (auto s : states)
+            n += s == state;
+        return n;
+    }
+};
+
+// A link thread wired to an owner, with short pauses so that reconnects come quickly.
+struct LinkFixture : ::testing::Test {
+    platform::ManualLoop loop;
+    Owner owner;
+    std::deque<std::string> incoming;
+    std::mutex lock;
+    LinkPeer peer;
+    Listsener link;
+
+    void SetUp() override {
+        link.SetIncoming(&incoming, &lock);
+        link.SetHost("127.0.0.1");
+        link.SetPort(peer.Port());
+        link.SetLoginLine("Log:_user/secret=me [0.01]");
+        link.SetOwner(&loop, &owner, olbem::WmLinkState);
+        link.SetRetryPause(std::chrono::milliseconds(5));
+    }
+    // Runs the owner's loop until `done` or the time-out.
+    bool WaitFor(const std::function<bool()>& done) {
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            loop.RunPending();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    std::vector<std::string> Incoming() {
+        std::lock_guard g(lock);
+        return {incoming.begin(), incoming.end()};
+    }
+    std::string ReadOne() {
+        std::string m;
+        return peer.Read(m) == 1 ? m : "<none>";
+    }
+};
+
+TEST_F(LinkFixture, LoginLineGoesFirstOnEveryConnection) {
+    link.Post("queued before any connection");
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    EXPECT_EQ(ReadOne(), "Log:_user/secret=me [0.01]");
+    ASSERT_TRUE(WaitFor([&] { return link.IsConnected(); }));
+    EXPECT_EQ(link.GetStateText(), "OK");
+    EXPECT_EQ(link.GetLocalAddress(), "127.0.0.1");
+    link.Post("Update:71");
+    EXPECT_EQ(ReadOne(), "Update:71");
+
+    // The server drops the link: notice 1 after the pause, then a new connection that again
+    // begins with the login line.
+    peer.Close();
+    ASSERT_TRUE(peer.Accept());
+    EXPECT_EQ(ReadOne(), "Log:_user/secret=me [0.01]");
+    ASSERT_TRUE(WaitFor([&] { return owner.Count(olbem::LinkConnected) == 2; }));
+    EXPECT_EQ(owner.states, (std::vector<std::uintptr_t>{olbem::LinkConnected, olbem::LinkLost,
+                                                         olbem::LinkConnected}));
+    EXPECT_EQ(link.Connections(), 2);
+}
+
+TEST_F(LinkFixture, IncomingMessagesKeepTheirOrderWhateverTheSegments) {
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    ReadOne();
+    std::string many;
+    for (const char* body : {"DateTime:18/12/2026 10:00:00", "", "E:8=Market"})
+        olbem::AppendFrame(many, body);
+    ASSERT_TRUE(peer.SendRaw(many)); // three in one segment
+    std::string split;
+    olbem::AppendFrame(split, "T:8;101=SymbolID;");
+    for (char c : split) { // the length bytes and the body one byte at a time
+        ASSERT_TRUE(peer.SendRaw(std::string(1, c)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(WaitFor([&] { return Incoming().size() == 4; }));
+    EXPECT_EQ(Incoming(), (std::vector<std::string>{"DateTime:18/12/2026 10:00:00", "",
+                                                    "E:8=Market", "T:8;101=SymbolID;"}));
+}
+
+TEST_F(LinkFixture, RefusedLengthResetsTheConnection) {
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    ReadOne();
+    ASSERT_TRUE(peer.SendRaw(std::string("\x00\x80", 2) + std::string(100, 'x')));
+    ASSERT_TRUE(peer.Accept()); // the client gave the link up and came back
+    EXPECT_EQ(ReadOne(), "Log:_user/secret=me [0.01]");
+    ASSERT_TRUE(WaitFor([&] { return owner.Count(olbem::LinkLost) == 1; }));
+    EXPECT_TRUE(Incoming().empty());
+}
+
+TEST_F(LinkFixture, BreakEndsTheConnectionWithoutBeingSent) {
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    ReadOne();
+    link.Post("before");
+    link.Post(olbem::kBreakMessage);
+    link.Post("after: dropped with the old connection");
+    EXPECT_EQ(ReadOne(), "before");
+    std::string m;
+    EXPECT_EQ(peer.Read(m), 0); // closed, "_Break_:" never on the wire
+    ASSERT_TRUE(peer.Accept());
+    EXPECT_EQ(ReadOne(), "Log:_user/secret=me [0.01]");
+    link.Post("next");
+    EXPECT_EQ(ReadOne(), "next");
+}
+
+TEST_F(LinkFixture, TooLongMessageDropsTheLinkAndNothingOfItIsSent) {
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    ReadOne();
+    link.Post(std::string(32768, 'q'));
+    std::string m;
+    EXPECT_EQ(peer.Read(m), 0);
+    ASSERT_TRUE(peer.Accept());
+    EXPECT_EQ(ReadOne(), "Log:_user/secret=me [0.01]");
+}
+
+TEST_F(LinkFixture, StopWhileConnectedSaysBye) {
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    ReadOne();
+    ASSERT_TRUE(WaitFor([&] { return link.IsConnected(); }));
+    link.Stop();
+    EXPECT_EQ(ReadOne(), olbem::kByeMessage);
+    std::string m;
+    EXPECT_EQ(peer.Read(m), 0);
+    EXPECT_EQ(link.GetStateText(), "Closed");
+    EXPECT_FALSE(link.IsConnected());
+    link.Start(); // a stopped link thread is never reused
+    EXPECT_FALSE(peer.Pending(100));
+}
+
+TEST_F(LinkFixture, StopBeforeStartAndTwice) {
+    link.Stop();
+    link.Stop();
+    EXPECT_EQ(link.GetStateText(), "Closed");
+}
+
+TEST(LinkFailures, EveryFifthFailureInARowIsNoticed) {
+    platform::ManualLoop loop;
+    Owner owner;
+    int port;
+    {
+        LinkPeer closed; // take a free port, then let it go
+        port = closed.Port();
+    }
+    Listsener link;
+    link.SetHost("127.0.0.1");
+    link.SetPort(port);
+    link.SetOwner(&loop, &owner, olbem::WmLinkState);
+    link.SetRetryPause(std::chrono::milliseconds(1));
+    link.Start();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
+    // Between attempts the state shows the error: ECONNREFUSED.
+    bool unable = false;
+    while ((link.ConnectAttempts() < 12 || !unable) &&
+           std::chrono::steady_clock::now() < deadline) {
+        unable = unable || link.GetStateText() == "Unable to connect (111)";
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_TRUE(unable);
+    link.Stop();
+    loop.RunPending();
+    int attempts = link.ConnectAttempts();
+    ASSERT_GE(attempts, 12);
+    // The last attempt's failure may not have been counted when the stop came.
+    int notices = owner.Count(olbem::LinkConnectFailed);
+    EXPECT_TRUE(notices == attempts / 5 || notices == (attempts - 1) / 5)
+        << notices << " notices after " << attempts << " attempts";
+    EXPECT_EQ(owner.Count(olbem::LinkConnected), 0);
+}
+
+TEST(LinkFailures, StopCutsALongPauseShort) {
+    int port;
+    {
+        LinkPeer closed;
+        port = closed.Port();
+    }
+    Listsener link;
+    link.SetHost("127.0.0.1");
+    link.SetPort(port);
+    link.SetRetryPause(std::chrono::hours(1));
+    link.Start();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
+    while (link.ConnectAttempts() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    link.Stop(); // returns although the pause has an hour to go
+    EXPECT_EQ(link.GetStateText(), "Closed");
+}
+
+TEST(LinkFailures, ASuccessStartsTheFailureCountAgain) {
+    platform::ManualLoop loop;
+    Owner owner;
+    int port;
+    {
+        LinkPeer closed;
+        port = closed.Port();
+    }
+    Listsener link;
+    link.SetHost("127.0.0.1");
+    link.SetPort(port);
+    link.SetOwner(&loop, &owner, olbem::WmLinkState);
+    link.SetRetryPause(std::chrono::milliseconds(1));
+    link.SetFailuresPerNotice(3);
+    link.Start();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
+    auto waitAttempts = [&](int n) {
+        while (link.ConnectAttempts() < n && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    waitAttempts(3); // some failures before the server exists
+    auto peer = std::make_unique<LinkPeer>(port);
+    ASSERT_TRUE(peer->Accept());
+    while (!link.IsConnected() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(link.IsConnected());
+    int failuresBefore = link.ConnectAttempts() - 1;
+    peer.reset(); // the server goes away; every attempt now fails
+    waitAttempts(failuresBefore + 1 + 7);
+    link.Stop();
+    loop.RunPending();
+    int failuresAfter = link.ConnectAttempts() - failuresBefore - 1;
+    // Counted apart: the failures before the connection do not bring the next notice closer.
+    int expected = failuresBefore / 3 + failuresAfter / 3;
+    int expectedIfLastUncounted = failuresBefore / 3 + (failuresAfter - 1) / 3;
+    int notices = owner.Count(olbem::LinkConnectFailed);
+    EXPECT_TRUE(notices == expected || notices == expectedIfLastUncounted)
+        << notices << " notices; failures " << failuresBefore << " then " << failuresAfter;
+}
+
+} // namespace
