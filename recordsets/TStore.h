@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Archive;
+}
+
+namespace kelmora {
+
+// An iteration position; 0 is the null position.
+using Position = std::int64_t;
+
+// Values by small integer id (a column ordinal), all held in one string.
+//
+// Encoding: 0x1E, then per entry: the id in decimal, 0x1C, the value, 0x1E. An empty store is the
+// single 0x1E. Entries stand in the order their ids were first stored; replacing keeps the place.
+// An entry is found by searching 0x1E <id> 0x1C, so id 12 never matches inside id 112.
+//
+// A value never holds a raw 0x1C or 0x1E (they would cut the entry): the bytes 0x1C, 0x1D and
+// 0x1E of a value are stored as 0x1D followed by '<', '=' or '>' respectively and read back
+// unchanged. Values without those bytes are stored as they are. A 0x1D followed by any other
+// byte reads as itself.
+//
+// highest only grows until RemoveAll; ids are 0 or greater (a negative id is ignored).
+// Any text loaded from an archive is tolerated: a missing 0x1C or 0x1E ends the entry or walk.
+class TStore {
+public:
+    TStore();
+    virtual ~TStore();
+    TStore(const TStore&) = default;
+    TStore& operator=(const TStore&) = default;
+
+    void SetAt(int id, std::string_view value);
+    // 1 and the value when present; 0 with value untouched when absent.
+    int Lookup(int id, std::string& value) const;
+    // The value, empty when absent.
+    std::string GetAt(int id) const;
+    int RemoveKey(int id);
+    void RemoveAll();
+    int GetCount() const { return count_; }
+    // highest + 1: the number of ids a reader must consider, gaps included.
+    int GetSize() const { return highest_ == INT32_MAX ? INT32_MAX : highest_ + 1; }
+
+    // Walk in storage order: the position is 1 + the byte offset of the next entry's leading
+    // separator, so a walk always moves forward and ends; malformed entries of a loaded text
+    // are passed over. Changing the store during a walk may end it early or skip entries; it
+    // never reads outside the text.
+    Position GetStartPosition() const;
+    void GetNextAssoc(Position& pos, int& id, std::string& value) const;
+
+    // count (int32), highest (int32), the encoded text (archive string form).
+    void Serialize(platform::Archive& ar);
+
+    const std::string& GetEncoded() const { return encoded_; }
+
+protected:
+    // Where an entry's value lies in the encoded text (escaped form).
+    struct Slot {
+        bool found = false;
+        std::size_t lead = 0;  // the entry's leading 0x1E
+        std::size_t begin = 0; // first byte of the value
+        std::size_t end = 0;   // the closing 0x1E, or the text's size when it is missing
+    };
+    Slot Find(int id) const;
+    std::string_view RawValue(const Slot& s) const {
+        return std::string_view(encoded_).substr(s.begin, s.end - s.begin);
+    }
+    // Whether the stored value of a found slot equals value (byte comparison, decoded).
+    bool SlotEquals(const Slot& s, std::string_view value) const;
+    std::string SlotValue(const Slot& s) const;
+    void AppendSlotValue(const Slot& s, std::string& out) const;
+    // Stores value into a slot found by Find(id) (found or not), with no further search.
+    void StoreAt(const Slot& s, int id, std::string_view value);
+
+private:
+    bool EntryAt(std::size_t lead, int& id, std::size_t& valueBegin, std::size_t& valueEnd) const;
+    Position NextEntry(std::size_t from) const;
+    void BuildIndex() const;
+    void ShiftIndex(std::size_t after, std::ptrdiff_t delta);
+
+    std::string encoded_;
+    std::int32_t count_ = 0;
+    std::int32_t highest_ = -1;
+    // A cache beside the text, so a market update does not search the whole row for each value:
+    // for ids below kIndexedIds, 1 + the offset of the id's value in encoded_ (0: absent). It
+    // reflects exactly what a search of the text finds (the first matching entry); rebuilt
+    // after a load. Larger ids, and texts beyond kIndexLimit bytes, are searched.
+    static constexpr int kIndexedIds = 512;
+    static constexpr std::size_t kIndexLimit = 0x7FFFFFFF;
+    mutable std::vector<std::uint32_t> index_;
+    mutable bool indexValid_ = true;
+};
+
+} // namespace kelmora

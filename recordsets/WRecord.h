@@ -1,0 +1,116 @@
+#pragma once
+
+#include "recordsets/TStore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kelmora {
+
+class WRset;
+
+// One row of a WRset: its values by column ordinal (the store), its key, and the ordinals changed
+// since the last reset. Records made by a set are owned by it; never delete one yourself.
+class WRecord : public TStore {
+public:
+    WRecord();
+    WRecord(std::string key, WRset* owner);
+    ~WRecord() override;
+    WRecord(const WRecord&) = delete;
+    WRecord& operator=(const WRecord&) = delete;
+
+    void GetKey(std::string& key) const { key = key_; }
+    const std::string& GetKey() const { return key_; }
+    WRset* GetOwner() const { return owner_; }
+    // Ordinals changed since the last reset, in order of change (an ordinal may repeat).
+    std::vector<int>& GetDirtyList() { return dirty_; }
+    const std::vector<int>& GetDirtyList() const { return dirty_; }
+    // The owner's column count (0 without owner).
+    int GetCols() const;
+    // The column's text through the owner, lookup columns resolved; empty without owner.
+    std::string GetData(int ordinal) const;
+    // 1 while the owner is delivering an event about this record.
+    int IsNotifying() const { return notifying_; }
+
+    // Applies an update string to this record only: no event, no formula recomputation.
+    // 1 when read to its end, 0 when a pair without '=' stopped it.
+    virtual int Update(std::string_view update);
+    virtual void ResetUpdates();
+
+protected:
+    // Previous texts by ordinal, the first one saved per ordinal kept. One text buffer and a
+    // small table, reused from update to update, since every market update fills it.
+    class OldValues {
+    public:
+        bool Has(int ordinal) const;
+        void Save(int ordinal, std::string_view value);
+        // Saves what fill appends to the shared buffer (no temporary string).
+        template <class Fill> void SaveWith(int ordinal, Fill&& fill) {
+            const std::size_t from = Begin(ordinal);
+            fill(buf_);
+            End(ordinal, from);
+        }
+        int Get(int ordinal, std::string& value) const;
+        void Clear();
+        template <class F> void ForEach(F&& f) const {
+            std::size_t at = 0;
+            while (at < buf_.size()) {
+                std::int32_t ordinal;
+                std::uint32_t length;
+                std::memcpy(&ordinal, buf_.data() + at, 4);
+                std::memcpy(&length, buf_.data() + at + 4, 4);
+                f(ordinal, std::string_view(buf_).substr(at + 8, length));
+                at += 8 + length;
+            }
+        }
+
+    private:
+        // Entries back to back: ordinal (int32), length (uint32), the bytes.
+        std::size_t Begin(int ordinal);
+        void End(int ordinal, std::size_t from);
+        std::string buf_;
+        std::uint64_t low_ = 0; // bit n: ordinal n (below 64) is saved
+    };
+
+    // The shared update loop; with old, the first previous text per ordinal is saved.
+    int Apply(std::string_view update, OldValues* old);
+
+private:
+    friend class WRset;
+    WRset* owner_ = nullptr;
+    std::string key_;
+    std::vector<int> dirty_;
+    int notifying_ = 0;
+    bool deletePending_ = false; // Delete arrived while notifying; carried out afterwards
+    std::size_t slot_ = 0;       // index in the owner's record order
+};
+
+// The record kind every set creates: also keeps, per changed column, its value from before the
+// current outer Insert or Update (the first value saved per ordinal is kept across formula
+// recomputation; cleared by ResetUpdates and at the start of each outer Update).
+class WRecord2 final : public WRecord {
+public:
+    WRecord2() = default;
+    WRecord2(std::string key, WRset* owner) : WRecord(std::move(key), owner) {}
+
+    int Update(std::string_view update) override;
+    void ResetUpdates() override;
+
+    // 1 and the saved old value, 0 when none is saved.
+    int GetOldValue(int ordinal, std::string& value) const;
+    // Writes the record as it was before the pending updates into target: every stored value,
+    // then every saved old value over it (an empty old value included). Returns 1.
+    int CopyOld(WRecord& target) const;
+    void ClearOldValues() { old_.Clear(); }
+
+
+private:
+    OldValues old_;
+};
+
+} // namespace kelmora
