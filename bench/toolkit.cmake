@@ -1,0 +1,3 @@
+if(QEB_GUI)
+  qeb_add_benchmark(toolkit_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/toolkit_bench.cpp LIBS olbem-toolkit)
+endif()

@@ -1,0 +1,314 @@
+#include "platform/gui/DC.h"
+
+#include <cmath>
+
+#include <QFontMetrics>
+
+namespace platform::gui {
+
+namespace {
+QColor Q(COLORREF c) {
+    return ToQColor(c);
+}
+} // namespace
+
+DC::DC(QPaintDevice* device) : m_painter(device) {
+    m_font = m_painter.font();
+    ApplyPen();
+}
+
+DC::DC(QImage* image) : m_painter(image), m_image(image) {
+    m_font = m_painter.font();
+    ApplyPen();
+}
+
+DC::~DC() {
+    m_painter.end();
+}
+
+COLORREF DC::SetTextColor(COLORREF c) {
+    COLORREF previous = m_textColor;
+    m_textColor = c;
+    return previous;
+}
+
+COLORREF DC::SetBkColor(COLORREF c) {
+    COLORREF previous = m_bkColor;
+    m_bkColor = c;
+    return previous;
+}
+
+int DC::SetBkMode(int mode) {
+    int previous = m_bkMode;
+    m_bkMode = mode;
+    return previous;
+}
+
+Pen DC::SelectPen(const Pen& pen) {
+    Pen previous = m_pen;
+    m_pen = pen;
+    ApplyPen();
+    return previous;
+}
+
+Brush DC::SelectBrush(const Brush& brush) {
+    Brush previous = m_brush;
+    m_brush = brush;
+    return previous;
+}
+
+QFont DC::SelectFont(const QFont& font) {
+    QFont previous = m_font;
+    m_font = font;
+    m_painter.setFont(font);
+    return previous;
+}
+
+int DC::SetROP2(int mode) {
+    if ((mode == R2_NOT || mode == R2_XORPEN) && !m_image)
+        return -1;
+    int previous = m_rop;
+    m_rop = mode;
+    switch (mode) {
+    case R2_NOT:
+        m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        break;
+    case R2_XORPEN:
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        break;
+    default:
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    }
+    return previous;
+}
+
+void DC::ApplyPen() {
+    if (m_pen.style == PS_NULL) {
+        m_painter.setPen(Qt::NoPen);
+        return;
+    }
+    QPen p(Q(m_pen.color));
+    p.setWidth(std::max(1, m_pen.width));
+    p.setStyle(m_pen.style == PS_DASH  ? Qt::DashLine
+               : m_pen.style == PS_DOT ? Qt::DotLine
+                                       : Qt::SolidLine);
+    p.setCapStyle(Qt::FlatCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    m_painter.setPen(p);
+}
+
+QPoint DC::MoveTo(int x, int y) {
+    QPoint previous = m_current;
+    m_current = QPoint(x, y);
+    return previous;
+}
+
+bool DC::LineTo(int x, int y) {
+    // The end point is not drawn, as on the platform.
+    QPoint to(x, y);
+    if (m_pen.style != PS_NULL && to != m_current) {
+        QPoint d = to - m_current;
+        double len = std::hypot(d.x(), d.y());
+        QPointF end = QPointF(to) - QPointF(d) / len;
+        m_painter.drawLine(QPointF(m_current), end);
+    }
+    m_current = to;
+    return true;
+}
+
+bool DC::AngleArc(int x, int y, int radius, double startDeg, double sweepDeg) {
+    if (radius < 0)
+        return false;
+    const double pi = 3.14159265358979323846;
+    double a0 = startDeg * pi / 180.0, a1 = (startDeg + sweepDeg) * pi / 180.0;
+    QPointF start(x + radius * std::cos(a0), y - radius * std::sin(a0));
+    QPointF end(x + radius * std::cos(a1), y - radius * std::sin(a1));
+    QPainterPath path{QPointF(m_current)};
+    path.lineTo(start);
+    path.arcTo(QRectF(x - radius, y - radius, 2.0 * radius, 2.0 * radius), startDeg, sweepDeg);
+    if (m_pen.style != PS_NULL) {
+        m_painter.save();
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPath(path);
+        m_painter.restore();
+    }
+    m_current = QPoint(int(std::lround(end.x())), int(std::lround(end.y())));
+    return true;
+}
+
+void DC::FillSolidRect(const QRect& r, COLORREF c) {
+    m_painter.fillRect(r, Q(c));
+}
+
+void DC::FillRect(const QRect& r, const Brush& b) {
+    if (!b.hollow)
+        m_painter.fillRect(r, Q(b.color));
+}
+
+void DC::Rectangle(const QRect& r) {
+    if (!m_brush.hollow)
+        m_painter.fillRect(r, Q(m_brush.color));
+    if (m_pen.style != PS_NULL && r.width() > 0 && r.height() > 0) {
+        m_painter.save();
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(r.adjusted(0, 0, -1, -1));
+        m_painter.restore();
+    }
+}
+
+void DC::RoundRect(const QRect& r, int cw, int ch) {
+    m_painter.save();
+    m_painter.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(Q(m_brush.color)));
+    QRectF box = QRectF(r).adjusted(0, 0, -1, -1);
+    m_painter.drawRoundedRect(box, cw / 2.0, ch / 2.0);
+    m_painter.restore();
+}
+
+void DC::Ellipse(const QRect& r) {
+    m_painter.save();
+    m_painter.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(Q(m_brush.color)));
+    m_painter.drawEllipse(QRectF(r).adjusted(0, 0, -1, -1));
+    m_painter.restore();
+}
+
+void DC::GradientFill(const QRect& r, COLORREF c1, COLORREF c2, bool vertical) {
+    const int extent = vertical ? r.height() : r.width();
+    if (extent <= 0)
+        return;
+    auto channel = [extent](int a, int b, int i) { return a + (b - a) * i / extent; };
+    // One line of bands, stretched over the rectangle without smoothing.
+    QImage line(vertical ? 1 : extent, vertical ? extent : 1, QImage::Format_RGB32);
+    for (int i = 0; i < extent; ++i) {
+        QRgb c =
+            qRgb(channel(GetRValue(c1), GetRValue(c2), i), channel(GetGValue(c1), GetGValue(c2), i),
+                 channel(GetBValue(c1), GetBValue(c2), i));
+        line.setPixel(vertical ? 0 : i, vertical ? i : 0, c);
+    }
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter.drawImage(r, line);
+    m_painter.restore();
+}
+
+int DC::DrawText(const std::string& text, QRect& r, std::uint32_t format) {
+    QString t = QString::fromStdString(text);
+    int flags = 0;
+    flags |= (format & DT_CENTER)  ? Qt::AlignHCenter
+             : (format & DT_RIGHT) ? Qt::AlignRight
+                                   : Qt::AlignLeft;
+    if (format & DT_SINGLELINE)
+        flags |= (format & DT_VCENTER)  ? Qt::AlignVCenter
+                 : (format & DT_BOTTOM) ? Qt::AlignBottom
+                                        : Qt::AlignTop;
+    else
+        flags |= Qt::AlignTop;
+    if (format & DT_WORDBREAK)
+        flags |= Qt::TextWordWrap;
+    if (!(format & DT_NOPREFIX))
+        flags |= Qt::TextShowMnemonic;
+    QFontMetrics fm(m_font);
+    if (format & DT_CALCRECT) {
+        QRect bound = fm.boundingRect(
+            QRect(r.left(), r.top(), (format & DT_WORDBREAK) ? r.width() : 100000, 100000), flags,
+            t);
+        r.setWidth(bound.width());
+        r.setHeight(bound.height());
+        return bound.height();
+    }
+    if (format & DT_END_ELLIPSIS)
+        t = fm.elidedText(t, Qt::ElideRight, r.width());
+    m_painter.save();
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QRect bound = fm.boundingRect(r, flags, t);
+    if (m_bkMode == OPAQUE)
+        m_painter.fillRect(bound, Q(m_bkColor));
+    m_painter.setPen(Q(m_textColor));
+    m_painter.setFont(m_font);
+    if (format & DT_RTLREADING)
+        m_painter.setLayoutDirection(Qt::RightToLeft);
+    m_painter.drawText(r, flags, t);
+    m_painter.restore();
+    return bound.height();
+}
+
+bool DC::TextOut(int x, int y, const std::string& text) {
+    QFontMetrics fm(m_font);
+    QRect r(x, y, fm.horizontalAdvance(QString::fromStdString(text)) + 1, fm.height());
+    DrawText(text, r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    return true;
+}
+
+QSize DC::GetTextExtent(const std::string& text) const {
+    QFontMetrics fm(m_font);
+    return QSize(fm.horizontalAdvance(QString::fromStdString(text)), fm.height());
+}
+
+void DC::SelectClipRect(const QRect& r) {
+    m_painter.setClipRect(r);
+}
+
+void DC::SelectClipRoundRect(const QRect& r, int cw, int ch) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(r), cw / 2.0, ch / 2.0);
+    m_painter.setClipPath(path);
+}
+
+void DC::SelectClipPath(const QPainterPath& path) {
+    m_painter.setClipPath(path);
+}
+
+void DC::RemoveClip() {
+    m_painter.setClipping(false);
+}
+
+COLORREF DC::GetPixel(int x, int y) const {
+    if (!m_image || !m_image->rect().contains(x, y))
+        return 0xFFFFFFFFu;
+    QRgb p = m_image->pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+bool DC::SetPixel(int x, int y, COLORREF c) {
+    if (!m_image || !m_image->rect().contains(x, y))
+        return false;
+    m_image->setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    return true;
+}
+
+bool DC::BitBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy,
+                std::uint32_t rop) {
+    QPainter::CompositionMode mode;
+    switch (rop) {
+    case SRCCOPY:
+        mode = QPainter::CompositionMode_Source;
+        break;
+    case SRCAND:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case SRCINVERT:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case SRCPAINT:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case BLACKNESS:
+        m_painter.fillRect(QRect(x, y, w, h), Qt::black);
+        return true;
+    case WHITENESS:
+        m_painter.fillRect(QRect(x, y, w, h), Qt::white);
+        return true;
+    default:
+        return false;
+    }
+    if (rop != SRCCOPY && !m_image)
+        return false;
+    m_painter.save();
+    m_painter.setCompositionMode(mode);
+    m_painter.drawImage(QPoint(x, y), source.convertToFormat(QImage::Format_RGB32),
+                        QRect(sx, sy, w, h));
+    m_painter.restore();
+    return true;
+}
+
+} // namespace platform::gui

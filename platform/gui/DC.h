@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPoint>
+#include <QRect>
+
+#include "platform/gui/Color.h"
+
+// A drawing context in the platform's manner over QPainter: a selected pen, brush and
+// font, a text colour and background mode, a current point, clipping, gradients. A DC on an
+// image can also combine with what is already there (raster operations, XOR outlines).
+// Rectangles are the platform's: right and bottom are exclusive.
+namespace platform::gui {
+
+constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5;
+constexpr int TRANSPARENT = 1, OPAQUE = 2;
+constexpr int R2_NOT = 6, R2_XORPEN = 7, R2_COPYPEN = 13;
+constexpr std::uint32_t SRCCOPY = 0x00CC0020, SRCAND = 0x008800C6, SRCINVERT = 0x00660046,
+                        SRCPAINT = 0x00EE0086, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
+constexpr std::uint32_t DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,
+                        DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20,
+                        DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000,
+                        DT_RTLREADING = 0x20000;
+
+struct Pen {
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct Brush {
+    bool hollow = false; // the null brush
+    COLORREF color = 0xFFFFFF;
+    static Brush Solid(COLORREF c) { return Brush{false, c}; }
+    static Brush Null() { return Brush{true, 0}; }
+};
+
+class DC {
+public:
+    // Draws on a widget (inside its paint event), a pixmap or an image.
+    explicit DC(QPaintDevice* device);
+    // An image-backed context: raster operations read the image.
+    explicit DC(QImage* image);
+    DC(const DC&) = delete;
+    DC& operator=(const DC&) = delete;
+    ~DC();
+
+    QPainter& Painter() { return m_painter; }
+    bool IsImageBacked() const { return m_image != nullptr; }
+    QImage* Image() const { return m_image; }
+
+    COLORREF SetTextColor(COLORREF c);
+    COLORREF GetTextColor() const { return m_textColor; }
+    COLORREF SetBkColor(COLORREF c);
+    COLORREF GetBkColor() const { return m_bkColor; }
+    int SetBkMode(int mode);
+    Pen SelectPen(const Pen& pen);
+    Brush SelectBrush(const Brush& brush);
+    QFont SelectFont(const QFont& font);
+    const QFont& GetFont() const { return m_font; }
+    // R2_COPYPEN, R2_NOT, R2_XORPEN; the last two need an image-backed context and are
+    // refused (R2_COPYPEN kept, -1 returned) on others.
+    int SetROP2(int mode);
+
+    QPoint MoveTo(int x, int y);
+    QPoint GetCurrentPosition() const { return m_current; }
+    bool LineTo(int x, int y);
+    // A line from the current point to the arc's start, then the arc (degrees,
+    // counter-clockwise for positive sweeps, y up); the current point ends at the arc's end.
+    bool AngleArc(int x, int y, int radius, double startDeg, double sweepDeg);
+
+    void FillSolidRect(const QRect& r, COLORREF c);
+    void FillRect(const QRect& r, const Brush& b);
+    // Outlined with the pen, filled with the brush.
+    void Rectangle(const QRect& r);
+    void RoundRect(const QRect& r, int cornerWidth, int cornerHeight);
+    void Ellipse(const QRect& r);
+    // Two-colour gradient: c1 at the left (top) edge to c2 at the right (bottom) one,
+    // one band per pixel column (row): colour(i) = c1 + (c2 - c1) * i / extent.
+    void GradientFill(const QRect& r, COLORREF c1, COLORREF c2, bool vertical);
+
+    // The text in the rectangle with the platform's DT_ format; DT_CALCRECT only measures
+    // and sets the rectangle. Returns the text height.
+    int DrawText(const std::string& text, QRect& r, std::uint32_t format);
+    bool TextOut(int x, int y, const std::string& text);
+    QSize GetTextExtent(const std::string& text) const;
+
+    void SelectClipRect(const QRect& r);
+    void SelectClipRoundRect(const QRect& r, int cornerWidth, int cornerHeight);
+    void SelectClipPath(const QPainterPath& path);
+    void RemoveClip();
+
+    // Image-backed contexts only; an out-of-range pixel reads as 0xFFFFFFFF.
+    COLORREF GetPixel(int x, int y) const;
+    bool SetPixel(int x, int y, COLORREF c);
+    // Copies (or combines, by the raster operation) w x h pixels of the source image at
+    // (sx, sy) to (x, y). Combining operations need an image-backed destination.
+    bool BitBlt(int x, int y, int w, int h, const QImage& source, int sx, int sy,
+                std::uint32_t rop);
+
+private:
+    void ApplyPen();
+    QPainter m_painter;
+    QImage* m_image = nullptr;
+    COLORREF m_textColor = 0;
+    COLORREF m_bkColor = 0xFFFFFF;
+    int m_bkMode = OPAQUE;
+    int m_rop = R2_COPYPEN;
+    Pen m_pen;
+    Brush m_brush;
+    QFont m_font;
+    QPoint m_current;
+};
+
+} // namespace platform::gui

@@ -1,0 +1,351 @@
+#include "platform/gui/Dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include "platform/gui/Font.h"
+
+namespace platform::gui {
+
+namespace {
+const char* const kStyleProperty = "qebStyle";
+const char* const kAtomProperty = "qebAtom";
+const char* const kClassProperty = "qebClass";
+const char* const kDluProperty = "qebDlu";
+
+WPARAM MakeWParam(int low, std::uint32_t high) {
+    return WPARAM(std::uint16_t(low)) | (WPARAM(high & 0xFFFF) << 16);
+}
+} // namespace
+
+Dialog::Dialog(int templateId, QWidget* parent)
+    : Window(parent, Qt::Dialog), m_templateId(templateId) {}
+
+Dialog::~Dialog() {
+    if (m_loop)
+        m_loop->exit(-1);
+}
+
+bool Dialog::Create() {
+    if (m_created)
+        return true;
+    const ResourceModule* module = nullptr;
+    const DialogTemplate* t = Resources::FindDialog(m_templateId, &module);
+    if (!t)
+        return false;
+    Build(*t, module);
+    m_created = true;
+    OnInitDialog();
+    return true;
+}
+
+void Dialog::Build(const DialogTemplate& t, const ResourceModule* module) {
+    m_template = std::make_unique<DialogTemplate>(t);
+    m_module = module;
+    // Positions convert with the template's own font; themed drawing fonts come later.
+    m_templateFont = MakePointFont(t.faceName, t.pointSize * 10);
+    m_base = BaseUnitsOf(m_templateFont);
+    setFont(m_templateFont);
+    if (t.rtl)
+        setLayoutDirection(Qt::RightToLeft);
+    SetWindowText(t.caption);
+    m_items.clear();
+    for (const ControlTemplate& item : t.controls) {
+        QWidget* w = CreateControl(item);
+        m_items.emplace_back(w);
+        if (!w)
+            continue;
+        if (w->parentWidget() != this)
+            w->setParent(this);
+        SetControlId(w, item.id);
+        w->setProperty(kStyleProperty, item.style);
+        w->setProperty(kAtomProperty, item.atom);
+        w->setProperty(kClassProperty, QString::fromStdString(item.className));
+        w->setProperty(kDluProperty, QRect(item.rect.x, item.rect.y, item.rect.cx, item.rect.cy));
+        w->setFont(m_templateFont);
+        w->setEnabled(!(item.style & WS_DISABLED));
+        w->setVisible(item.style & WS_VISIBLE);
+    }
+    PlaceControls();
+}
+
+void Dialog::PlaceControls() {
+    QRect client = MapDialogRect(DluRect{0, 0, m_template->rect.cx, m_template->rect.cy});
+    resize(client.size());
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QVariant v = w->property(kDluProperty);
+        if (!v.isValid())
+            continue;
+        QRect d = v.toRect();
+        QRect px = MapDialogRect(DluRect{d.x(), d.y(), d.width(), d.height()});
+        // Right-to-left templates are mirrored; Qt leaves absolute positions alone.
+        if (m_template->rtl)
+            px.moveLeft(client.width() - px.right() - 1);
+        w->setGeometry(px);
+    }
+}
+
+QWidget* Dialog::CreateControl(const ControlTemplate& item) {
+    return MakeStandardControl(item);
+}
+
+QWidget* Dialog::MakeStandardControl(const ControlTemplate& item) {
+    const QString text = QString::fromStdString(item.text);
+    const int id = item.id;
+    switch (item.atom) {
+    case kAtomButton: {
+        std::uint32_t type = item.style & BS_TYPEMASK;
+        QAbstractButton* b = nullptr;
+        if (type == BS_GROUPBOX)
+            return new QGroupBox(text, this);
+        if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+            type == BS_AUTO3STATE) {
+            auto* c = new QCheckBox(text, this);
+            c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+            b = c;
+        } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+            b = new QRadioButton(text, this);
+        } else {
+            auto* p = new QPushButton(text, this);
+            p->setDefault(type == BS_DEFPUSHBUTTON);
+            b = p;
+        }
+        connect(b, &QAbstractButton::clicked, this,
+                [this, id] { SendMessage(WM_COMMAND, MakeWParam(id, BN_CLICKED), 0); });
+        return b;
+    }
+    case kAtomEdit: {
+        if (item.style & ES_MULTILINE) {
+            auto* e = new QPlainTextEdit(text, this);
+            e->setReadOnly(item.style & ES_READONLY);
+            connect(e, &QPlainTextEdit::textChanged, this,
+                    [this, id] { SendMessage(WM_COMMAND, MakeWParam(id, EN_CHANGE), 0); });
+            return e;
+        }
+        auto* e = new QLineEdit(text, this);
+        e->setReadOnly(item.style & ES_READONLY);
+        if (item.style & ES_PASSWORD)
+            e->setEchoMode(QLineEdit::Password);
+        connect(e, &QLineEdit::textChanged, this,
+                [this, id] { SendMessage(WM_COMMAND, MakeWParam(id, EN_CHANGE), 0); });
+        return e;
+    }
+    case kAtomStatic: {
+        auto* l = new QLabel(text, this);
+        std::uint32_t type = item.style & SS_TYPEMASK;
+        l->setAlignment(type == 1   ? Qt::AlignHCenter | Qt::AlignTop
+                        : type == 2 ? Qt::AlignRight | Qt::AlignTop
+                                    : Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(type <= 2);
+        return l;
+    }
+    case kAtomListBox:
+        return new QListWidget(this);
+    case kAtomComboBox:
+        return new QComboBox(this);
+    case kAtomScrollBar:
+        return new QScrollBar(item.style & 1 ? Qt::Vertical : Qt::Horizontal, this);
+    default:
+        break;
+    }
+    const std::string& c = item.className;
+    if (c == "SysListView32" || c == "SysTreeView32") {
+        auto* t = new QTreeWidget(this);
+        t->setHeaderHidden(c == "SysTreeView32");
+        t->setHeaderLabels({QString()}); // the owner inserts its columns
+        t->setRootIsDecorated(c == "SysTreeView32");
+        return t;
+    }
+    if (c == "msctls_progress32")
+        return new QProgressBar(this);
+    if (c == "msctls_updown32")
+        return new QSpinBox(this);
+    if (c == "SysTabControl32")
+        return new QTabBar(this);
+    // A custom class: an empty window that its owner fills.
+    auto* w = new Window(this);
+    w->SetWindowText(item.text);
+    return w;
+}
+
+int Dialog::DoModal() {
+    if (!Create())
+        return -1;
+    if (!parentWidget())
+        setWindowModality(Qt::ApplicationModal);
+    else
+        setWindowModality(Qt::WindowModal);
+    show();
+    QEventLoop loop;
+    m_loop = &loop;
+    m_result = -1;
+    loop.exec(QEventLoop::DialogExec);
+    m_loop = nullptr;
+    return m_result;
+}
+
+void Dialog::EndDialog(int result) {
+    m_result = result;
+    hide();
+    if (m_loop)
+        m_loop->exit(result);
+}
+
+std::string Dialog::GetDlgItemText(int id) const {
+    QWidget* w = GetDlgItem(id);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text().toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text().toStdString();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        return e->toPlainText().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text().toStdString();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title().toStdString();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText().toStdString();
+    if (auto* win = dynamic_cast<Window*>(w))
+        return win->GetWindowText();
+    return {};
+}
+
+bool Dialog::SetDlgItemText(int id, const std::string& text) {
+    return SetControlText(GetDlgItem(id), text);
+}
+
+bool Dialog::SetControlText(QWidget* w, const std::string& text) {
+    QString t = QString::fromStdString(text);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(t);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(t);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        e->setPlainText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(t);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(t);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setEditText(t);
+    else if (auto* win = dynamic_cast<Window*>(w))
+        win->SetWindowText(text);
+    else
+        return false;
+    return true;
+}
+
+bool Dialog::CheckDlgButton(int id, int check) {
+    auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    if (!b)
+        return false;
+    if (auto* c = qobject_cast<QCheckBox*>(b); c && check == 2) {
+        c->setCheckState(Qt::PartiallyChecked);
+        return true;
+    }
+    b->setChecked(check != 0);
+    return true;
+}
+
+int Dialog::IsDlgButtonChecked(int id) const {
+    auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    if (!b)
+        return 0;
+    if (auto* c = qobject_cast<QCheckBox*>(b))
+        return c->checkState() == Qt::PartiallyChecked ? 2 : c->isChecked() ? 1 : 0;
+    return b->isChecked() ? 1 : 0;
+}
+
+bool Dialog::ReloadFromTemplate() {
+    const ResourceModule* module = nullptr;
+    const DialogTemplate* t = Resources::FindDialog(m_templateId, &module);
+    if (!t || !m_template)
+        return false;
+    SetWindowText(t->caption);
+    // The sets hold the same items in the same order, so statics without an id are found
+    // by their place; otherwise by id.
+    const bool samePlaces = t->controls.size() == m_items.size();
+    for (std::size_t i = 0; i < t->controls.size(); ++i) {
+        const ControlTemplate& item = t->controls[i];
+        if (samePlaces && m_items[i])
+            SetControlText(m_items[i], item.text);
+        else if (item.id != -1)
+            SetDlgItemText(item.id, item.text);
+    }
+    bool rtl = t->rtl;
+    m_template->rtl = rtl;
+    m_template->caption = t->caption;
+    m_module = module;
+    setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    PlaceControls();
+    return true;
+}
+
+LRESULT Dialog::DefWindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND && ((wParam >> 16) & 0xFFFF) == BN_CLICKED) {
+        int id = int(wParam & 0xFFFF);
+        if (id == IDOK) {
+            OnOK();
+            return 0;
+        }
+        if (id == IDCANCEL) {
+            OnCancel();
+            return 0;
+        }
+    }
+    if (msg == WM_CLOSE) {
+        OnCancel();
+        return 0;
+    }
+    return Window::DefWindowProc(msg, wParam, lParam);
+}
+
+void Dialog::closeEvent(QCloseEvent* e) {
+    if (m_loop) {
+        // Closing a modal dialog is Cancel, as with the platform's dialogs.
+        e->ignore();
+        OnCancel();
+        return;
+    }
+    Window::closeEvent(e);
+}
+
+void Dialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        SendMessage(WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED), 0);
+        return;
+    }
+    Window::keyPressEvent(e);
+}
+
+std::uint32_t ControlStyle(const QWidget* control) {
+    QVariant v = control ? control->property(kStyleProperty) : QVariant();
+    return v.isValid() ? v.toUInt() : 0;
+}
+
+std::uint16_t ControlAtom(const QWidget* control) {
+    QVariant v = control ? control->property(kAtomProperty) : QVariant();
+    return v.isValid() ? std::uint16_t(v.toUInt()) : 0;
+}
+
+std::string ControlClassName(const QWidget* control) {
+    QVariant v = control ? control->property(kClassProperty) : QVariant();
+    return v.isValid() ? v.toString().toStdString() : std::string();
+}
+
+} // namespace platform::gui

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+
+#include "platform/gui/Font.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/Window.h"
+
+class QEventLoop;
+
+// A dialog built from a resource template: controls created at their template positions
+// converted from dialog units with the template's own font, each carrying its control id,
+// class atom and style bits. Buttons send WM_COMMAND (id, BN_CLICKED) to the dialog; IDOK and
+// IDCANCEL end it through OnOK and OnCancel.
+namespace platform::gui {
+
+class Dialog : public Window {
+    Q_OBJECT
+
+public:
+    static constexpr std::uint32_t BN_CLICKED = 0;
+    static constexpr std::uint32_t EN_CHANGE = 0x0300;
+
+    explicit Dialog(int templateId, QWidget* parent = nullptr);
+    ~Dialog() override;
+
+    // Builds the window from the template found in the resource chain and runs
+    // OnInitDialog. False when no module has the template.
+    bool Create();
+    // Creates (when needed), shows and runs a nested loop until EndDialog; the result is
+    // what EndDialog was given, or -1 when the template is missing.
+    int DoModal();
+    void EndDialog(int result);
+    bool IsModalRunning() const { return m_loop != nullptr; }
+
+    virtual bool OnInitDialog() { return true; }
+    virtual void OnOK() { EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+
+    int TemplateId() const { return m_templateId; }
+    // The template the dialog was built from (a copy), and its module; null before Create.
+    const DialogTemplate* Template() const { return m_template.get(); }
+    const ResourceModule* TemplateModule() const { return m_module; }
+    const QFont& TemplateFont() const { return m_templateFont; }
+    DialogBaseUnits BaseUnits() const { return m_base; }
+    // The template's dialog units in pixels of this dialog's font.
+    QRect MapDialogRect(const DluRect& rect) const {
+        return platform::gui::MapDialogRect(rect, m_base);
+    }
+
+    QWidget* GetDlgItem(int id) const { return FindControl(this, id); }
+    std::string GetDlgItemText(int id) const;
+    bool SetDlgItemText(int id, const std::string& text);
+    bool CheckDlgButton(int id, int check);
+    int IsDlgButtonChecked(int id) const;
+
+    // Looks the template up again in the chain (after a language switch), takes the
+    // caption and the control texts from it and, when it is a right-to-left template,
+    // turns the dialog right-to-left with its controls mirrored. False when no template.
+    bool ReloadFromTemplate();
+
+    LRESULT DefWindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    // Makes the widget for one template item; the base makes the standard Qt widget for
+    // the class. A derived dialog may return its own (themed) control instead.
+    virtual QWidget* CreateControl(const ControlTemplate& item);
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Build(const DialogTemplate& t, const ResourceModule* module);
+    void PlaceControls();
+    QWidget* MakeStandardControl(const ControlTemplate& item);
+    static bool SetControlText(QWidget* w, const std::string& text);
+
+    int m_templateId;
+    std::unique_ptr<DialogTemplate> m_template;
+    const ResourceModule* m_module = nullptr;
+    QFont m_templateFont;
+    DialogBaseUnits m_base;
+    std::vector<QPointer<QWidget>> m_items; // one per template item, in template order
+    QEventLoop* m_loop = nullptr;
+    int m_result = -1;
+    bool m_created = false;
+};
+
+// The template properties each control carries (Qt dynamic properties of the widget).
+std::uint32_t ControlStyle(const QWidget* control);
+std::uint16_t ControlAtom(const QWidget* control);
+std::string ControlClassName(const QWidget* control);
+
+} // namespace platform::gui

@@ -1,0 +1,79 @@
+#include "platform/gui/DocTemplate.h"
+
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include "platform/gui/Resources.h"
+
+namespace platform::gui {
+
+DocTemplate::DocTemplate(int resourceId, MakeDocument makeDocument, MakeFrame makeFrame,
+                         MakeView makeView)
+    : m_resourceId(resourceId), m_makeDocument(std::move(makeDocument)),
+      m_makeFrame(std::move(makeFrame)), m_makeView(std::move(makeView)) {}
+
+DocTemplate::~DocTemplate() = default;
+
+Document* DocTemplate::OpenDocumentFile(const std::string& path, MDIFrameWnd* mainFrame,
+                                        std::string* error) {
+    std::unique_ptr<Document> doc =
+        m_makeDocument ? m_makeDocument() : std::make_unique<Document>();
+    bool ok = path.empty() ? doc->OnNewDocument() : doc->OnOpenDocument(path);
+    if (!ok) {
+        if (error)
+            *error = doc->LastError();
+        return nullptr;
+    }
+    if (path.empty()) {
+        // The document string of the template's resource names new documents.
+        std::string name = Resources::LoadStringOr(m_resourceId, "Untitled");
+        doc->SetTitle(name.substr(0, name.find('\n')));
+    } else {
+        std::size_t slash = path.find_last_of("\\/");
+        doc->SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
+    }
+    Document* raw = doc.get();
+    m_documents.push_back(std::move(doc));
+    if (mainFrame) {
+        MDIChildWnd* frame = m_makeFrame ? m_makeFrame() : new MDIChildWnd;
+        View* view = m_makeView ? m_makeView() : new View;
+        auto* layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        view->SetDocument(raw);
+        frame->SetActiveView(view);
+        frame->SetWindowText(raw->GetTitle());
+        mainFrame->AddChild(frame);
+        mainFrame->MDIActivate(frame);
+        // The document lives while one of its views does.
+        std::weak_ptr<bool> alive = m_alive;
+        QObject::connect(view, &QObject::destroyed, frame, [this, raw, alive] {
+            if (alive.expired())
+                return;
+            for (auto& d : m_documents)
+                if (d.get() == raw && d->Views().empty()) {
+                    CloseDocument(raw);
+                    break;
+                }
+        });
+    }
+    return raw;
+}
+
+void DocTemplate::CloseDocument(Document* document) {
+    for (auto it = m_documents.begin(); it != m_documents.end(); ++it)
+        if (it->get() == document) {
+            document->OnCloseDocument();
+            m_documents.erase(it);
+            return;
+        }
+}
+
+std::vector<Document*> DocTemplate::Documents() const {
+    std::vector<Document*> out;
+    for (auto& d : m_documents)
+        out.push_back(d.get());
+    return out;
+}
+
+} // namespace platform::gui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Archive.h"
+#include "platform/gui/CmdTarget.h"
+
+// A document: data archived as a whole, shown by views, a command target between its
+// views and their frame.
+namespace platform::gui {
+
+class View;
+
+class Document : public CmdTarget {
+public:
+    Document();
+    ~Document() override;
+
+    // The document's data through the archive (both directions).
+    virtual void Serialize(platform::Archive& ar) {}
+    virtual bool OnNewDocument();
+    // Reads the file whole into an archive and loads it; false when the file cannot be
+    // read or its bytes do not parse (the document is then left as DeleteContents made it).
+    virtual bool OnOpenDocument(const std::string& path);
+    // Stores into a new file beside the target and renames it over, so a failed save
+    // leaves the old file whole.
+    virtual bool OnSaveDocument(const std::string& path);
+    virtual void DeleteContents() {}
+    virtual void OnCloseDocument();
+
+    void AddView(View* view);
+    void RemoveView(View* view);
+    const std::vector<View*>& Views() const { return m_views; }
+    // Calls OnUpdate of every view but `sender`.
+    void UpdateAllViews(View* sender, std::intptr_t hint = 0);
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    const std::string& GetPathName() const { return m_path; }
+    void SetPathName(const std::string& path) { m_path = path; }
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
+    // What went wrong in the last open or save, for the caller's message.
+    const std::string& LastError() const { return m_error; }
+
+private:
+    std::vector<View*> m_views; // not owned; views detach themselves
+    std::string m_path;
+    std::string m_title;
+    std::string m_error;
+    bool m_modified = false;
+};
+
+} // namespace platform::gui

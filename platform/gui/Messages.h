@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+// Message numbers and codes kept from the platform's window services, so that the
+// subsystems' own numbers (WM_USER and up) and their handlers read as they were designed.
+namespace platform::gui {
+
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+constexpr std::uint32_t WM_CLOSE = 0x0010;
+constexpr std::uint32_t WM_SETFONT = 0x0030;
+constexpr std::uint32_t WM_GETFONT = 0x0031;
+constexpr std::uint32_t WM_COMMAND = 0x0111;
+constexpr std::uint32_t WM_TIMER = 0x0113;
+constexpr std::uint32_t WM_USER = 0x0400;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Menu item flags (the platform's MF_ values).
+constexpr std::uint32_t MF_ENABLED = 0x0000;
+constexpr std::uint32_t MF_GRAYED = 0x0001;
+constexpr std::uint32_t MF_DISABLED = 0x0002;
+constexpr std::uint32_t MF_CHECKED = 0x0008;
+constexpr std::uint32_t MF_POPUP = 0x0010;
+constexpr std::uint32_t MF_HILITE = 0x0080;
+constexpr std::uint32_t MF_OWNERDRAW = 0x0100;
+constexpr std::uint32_t MF_SEPARATOR = 0x0800;
+constexpr std::uint32_t MF_BYCOMMAND = 0x0000;
+constexpr std::uint32_t MF_BYPOSITION = 0x0400;
+
+// Window style bits that dialog templates carry.
+constexpr std::uint32_t WS_GROUP = 0x00020000;
+constexpr std::uint32_t WS_TABSTOP = 0x00010000;
+constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+constexpr std::uint32_t WS_DISABLED = 0x08000000;
+
+// Button styles: the low four bits are the type.
+constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
+constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x1;
+constexpr std::uint32_t BS_CHECKBOX = 0x2;
+constexpr std::uint32_t BS_AUTOCHECKBOX = 0x3;
+constexpr std::uint32_t BS_RADIOBUTTON = 0x4;
+constexpr std::uint32_t BS_3STATE = 0x5;
+constexpr std::uint32_t BS_AUTO3STATE = 0x6;
+constexpr std::uint32_t BS_GROUPBOX = 0x7;
+constexpr std::uint32_t BS_AUTORADIOBUTTON = 0x9;
+constexpr std::uint32_t BS_OWNERDRAW = 0xB;
+constexpr std::uint32_t BS_TYPEMASK = 0xF;
+constexpr std::uint32_t BS_LEFTTEXT = 0x20;
+constexpr std::uint32_t BS_ICON = 0x40;
+constexpr std::uint32_t BS_BITMAP = 0x80;
+constexpr std::uint32_t BS_RIGHT = 0x200;
+
+// Static styles.
+constexpr std::uint32_t SS_ICON = 0x3;
+constexpr std::uint32_t SS_TYPEMASK = 0x1F;
+
+// Edit styles.
+constexpr std::uint32_t ES_MULTILINE = 0x4;
+constexpr std::uint32_t ES_PASSWORD = 0x20;
+constexpr std::uint32_t ES_READONLY = 0x800;
+
+// Class atoms of the predefined control classes in dialog templates.
+constexpr std::uint16_t kAtomButton = 0x0080;
+constexpr std::uint16_t kAtomEdit = 0x0081;
+constexpr std::uint16_t kAtomStatic = 0x0082;
+constexpr std::uint16_t kAtomListBox = 0x0083;
+constexpr std::uint16_t kAtomScrollBar = 0x0084;
+constexpr std::uint16_t kAtomComboBox = 0x0085;
+
+} // namespace platform::gui

@@ -1,0 +1,124 @@
+#include "platform/gui/QtEventLoop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QTimerEvent>
+
+namespace platform::gui {
+
+namespace {
+const QEvent::Type kTaskEvent = QEvent::Type(QEvent::registerEventType());
+
+class TaskEvent : public QEvent {
+public:
+    explicit TaskEvent(std::function<void()> task) : QEvent(kTaskEvent), task(std::move(task)) {}
+    std::function<void()> task;
+};
+} // namespace
+
+class QtEventLoop::Receiver : public QObject {
+public:
+    struct Timer {
+        int qtId = 0;
+        std::function<void(TimerId)> callback;
+    };
+
+    bool event(QEvent* e) override {
+        if (e->type() == kTaskEvent) {
+            auto task = std::move(static_cast<TaskEvent*>(e)->task);
+            if (task)
+                task();
+            return true;
+        }
+        return QObject::event(e);
+    }
+
+    void timerEvent(QTimerEvent* e) override {
+        auto q = byQtId.find(e->timerId());
+        if (q == byQtId.end())
+            return;
+        TimerId id = q->second;
+        auto t = timers.find(id);
+        if (t == timers.end())
+            return;
+        // Copy: the callback may kill or reset its own timer.
+        auto callback = t->second.callback;
+        callback(id);
+    }
+
+    TimerId FreeId() {
+        for (std::uint32_t n = 0; n < 0xFFFF; ++n) {
+            TimerId id = TimerId((next + n - 1) % 0xFFFF + 1);
+            if (!timers.count(id)) {
+                next = id % 0xFFFF + 1;
+                return id;
+            }
+        }
+        return 0;
+    }
+
+    std::map<TimerId, Timer> timers;
+    std::map<int, TimerId> byQtId;
+    std::uint32_t next = 1;
+    QElapsedTimer clock;
+};
+
+QtEventLoop::QtEventLoop() : m_receiver(std::make_unique<Receiver>()) {
+    m_receiver->clock.start();
+}
+
+QtEventLoop::~QtEventLoop() {
+    for (auto& [id, t] : m_receiver->timers)
+        m_receiver->killTimer(t.qtId);
+    // Tasks still queued for the receiver are dropped with it.
+    QCoreApplication::removePostedEvents(m_receiver.get(), kTaskEvent);
+}
+
+void QtEventLoop::Post(std::function<void()> task) {
+    QCoreApplication::postEvent(m_receiver.get(), new TaskEvent(std::move(task)));
+}
+
+TimerId QtEventLoop::SetTimer(std::uint32_t intervalMs, std::function<void(TimerId)> callback) {
+    TimerId id = m_receiver->FreeId();
+    if (id == 0)
+        return 0;
+    int qtId = m_receiver->startTimer(int(intervalMs), Qt::PreciseTimer);
+    if (qtId == 0)
+        return 0;
+    m_receiver->timers[id] = Receiver::Timer{qtId, std::move(callback)};
+    m_receiver->byQtId[qtId] = id;
+    return id;
+}
+
+bool QtEventLoop::ResetTimer(TimerId id, std::uint32_t intervalMs) {
+    auto t = m_receiver->timers.find(id);
+    if (t == m_receiver->timers.end())
+        return false;
+    m_receiver->killTimer(t->second.qtId);
+    m_receiver->byQtId.erase(t->second.qtId);
+    t->second.qtId = m_receiver->startTimer(int(intervalMs), Qt::PreciseTimer);
+    m_receiver->byQtId[t->second.qtId] = id;
+    return true;
+}
+
+bool QtEventLoop::KillTimer(TimerId id) {
+    auto t = m_receiver->timers.find(id);
+    if (t == m_receiver->timers.end())
+        return false;
+    m_receiver->killTimer(t->second.qtId);
+    m_receiver->byQtId.erase(t->second.qtId);
+    m_receiver->timers.erase(t);
+    return true;
+}
+
+std::int64_t QtEventLoop::NowMs() const {
+    return m_receiver->clock.elapsed();
+}
+
+std::size_t QtEventLoop::LiveTimers() const {
+    return m_receiver->timers.size();
+}
+
+} // namespace platform::gui

@@ -1,0 +1,347 @@
+#include "workstation/toolkit/SharedHelpers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/core/KeyStore.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
+#include "workstation/toolkit/PropDefs.h"
+
+#ifndef QEB_VERSION_MINOR
+#define QEB_VERSION_MINOR 0
+#define QEB_VERSION_PATCH 0
+#define QEB_VERSION_TWEAK 0
+#endif
+
+namespace olbem {
+
+int AppendClientId(std::string& text) {
+    std::string user = "???";
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name)
+        user = pw->pw_name;
+    std::string host = "???";
+    char buf[256] = {};
+    if (gethostname(buf, sizeof buf - 1) == 0 && buf[0])
+        host = buf;
+    // The servers read "user@computer (...)"; the platform version numbers have no
+    // meaning here, so the part's own failure form is sent.
+    text += user + "@" + host + " (?)";
+    return 1;
+}
+
+int GetProgramVersion(std::string& out) {
+    const int m = QEB_VERSION_MINOR, b = QEB_VERSION_PATCH, r = QEB_VERSION_TWEAK;
+    const long long major = m;                                   // most significant word
+    const long long low = (static_cast<long long>(b) << 16) | r; // least significant word
+    const long long number = major * 100 + (low >> 16) * 10 + (low & 0xFFFF);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(number) / 100.0);
+    out = text;
+    return 1;
+}
+
+std::string IntervalName(int unit) {
+    switch (unit) {
+    case 2:
+        return "Second";
+    case 3:
+        return "Minute";
+    case 4:
+        return "Hour";
+    case 5:
+        return "Day";
+    case 6:
+        return "Week";
+    default:
+        return {};
+    }
+}
+
+std::string DdeTopic(const std::string& a, const std::string& b) {
+    return "S" + a + "C" + b;
+}
+
+int ParseDdeTopic(const std::string& topic, std::string& a, std::string& b) {
+    std::string up = platform::ToUpper(topic);
+    std::size_t s = up.find('S');
+    std::size_t c = up.rfind('C');
+    if (s == std::string::npos || c == std::string::npos || c <= s)
+        return 0;
+    a = up.substr(s + 1, c - s - 1);
+    b = up.substr(c + 1);
+    return 1;
+}
+
+int PackDate(const platform::OleDate& date) {
+    return (date.GetYear() * 16 + date.GetMonth()) * 32 + date.GetDay();
+}
+
+void HsvToRgb(float h, float s, float v, float& r, float& g, float& b) {
+    if (s == 0.0f) {
+        r = g = b = v;
+        return;
+    }
+    float sector = h / 60.0f;
+    int i = static_cast<int>(sector);
+    float f = sector - float(i);
+    float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i) {
+    case 0:
+        r = v, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    default:
+        r = v, g = p, b = q;
+        break;
+    }
+}
+
+std::uint32_t HsvToColorRef(int hue, int saturation, int value) {
+    float h = float(hue) * 360.0f / 240.0f, s = float(saturation) / 240.0f,
+          v = float(value) / 240.0f;
+    float r = 0, g = 0, b = 0;
+    HsvToRgb(h, s, v, r, g, b);
+    int ri = static_cast<int>(r * 255), gi = static_cast<int>(g * 255),
+        bi = static_cast<int>(b * 255);
+    return std::uint32_t(ri & 0xFF) | (std::uint32_t(gi & 0xFF) << 8) |
+           (std::uint32_t(bi & 0xFF) << 16);
+}
+
+namespace {
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
+        text.replace(pos, from.size(), to);
+}
+
+std::string TrimRight(const std::string& s) {
+    std::string_view v = s;
+    while (!v.empty() &&
+           (v.back() == ' ' || v.back() == '\t' || v.back() == '\r' || v.back() == '\n'))
+        v.remove_suffix(1);
+    return std::string(v);
+}
+} // namespace
+
+int HtmlEscape(std::string& text) {
+    ReplaceAll(text, "&", "&amp;");
+    ReplaceAll(text, "\"", "&quot;");
+    ReplaceAll(text, "'", "&apos;");
+    ReplaceAll(text, ">", "&gt;");
+    ReplaceAll(text, "<", "&lt;");
+    return 1;
+}
+
+int SplitString(const std::string& text, std::vector<std::string>& parts,
+                const std::string& delimiters) {
+    int count = 0;
+    auto store = [&](std::string part) {
+        if (parts.size() <= std::size_t(count))
+            parts.resize(std::size_t(count) + 1);
+        parts[std::size_t(count++)] = std::move(part);
+    };
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t cut = text.find_first_of(delimiters, pos);
+        if (cut == std::string::npos) {
+            store(text.substr(pos));
+            break;
+        }
+        store(text.substr(pos, cut - pos));
+        pos = text.find_first_not_of(delimiters, cut);
+        if (pos == std::string::npos)
+            break; // a run at the end yields no empty last part
+    }
+    return count;
+}
+
+int ParseNumberedFields(const std::string& text, std::map<int, std::string>& fields,
+                        char separator) {
+    std::size_t start = 0;
+    int found = -1;
+    while (true) {
+        std::size_t sep = text.find(separator, start);
+        found = sep == std::string::npos ? -1 : int(sep - start);
+        if (sep == std::string::npos || sep == start)
+            break; // missing, or standing first: scanning stops
+        std::string piece = text.substr(start, sep - start);
+        std::size_t eq = piece.find('=');
+        if (eq != std::string::npos && eq > 0) {
+            std::string value(platform::TrimBlanks(std::string_view(piece).substr(eq + 1)));
+            fields[AtoI(piece.substr(0, eq))] = value;
+        }
+        start = sep + 1;
+    }
+    return found < 0 ? -1 : 0;
+}
+
+int ReadNextLine(const std::string& text, int& position, std::string& line) {
+    while (position >= 0 && std::size_t(position) <= text.size()) {
+        std::size_t nl = text.find('\n', std::size_t(position));
+        if (nl == std::string::npos) {
+            std::string rest = TrimRight(text.substr(std::size_t(position)));
+            position += int(text.size() - std::size_t(position));
+            if (rest.empty())
+                return 0;
+            line = rest;
+            return 1;
+        }
+        std::string piece =
+            TrimRight(text.substr(std::size_t(position), nl - std::size_t(position)));
+        position = int(nl + 1);
+        if (!piece.empty()) {
+            line = piece;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int AppendNulSeparated(std::string& buffer, const std::string& more) {
+    buffer.push_back('\0');
+    buffer += more;
+    return int(buffer.size());
+}
+
+int SplitAtNul(std::string& buffer, std::string& tail) {
+    std::size_t nul = buffer.find('\0');
+    if (nul == std::string::npos)
+        return 0;
+    tail = buffer.substr(nul + 1);
+    buffer.resize(nul);
+    return int(tail.size());
+}
+
+std::string GroupThousands(const std::string& number) {
+    std::string t(platform::TrimBlanks(number));
+    std::string fraction;
+    if (std::size_t dot = t.find('.'); dot != std::string::npos) {
+        fraction = t.substr(dot);
+        t.resize(dot);
+    }
+    std::string out;
+    std::size_t n = t.size();
+    std::size_t first = n % 3 == 0 ? 3 : n % 3;
+    out = t.substr(0, std::min(first, n));
+    for (std::size_t pos = first; pos < n; pos += 3) {
+        // A comma only between digits: a leading sign gets none.
+        if (std::isdigit(static_cast<unsigned char>(t[pos - 1])))
+            out += ',';
+        out += t.substr(pos, 3);
+    }
+    return out + fraction;
+}
+
+std::string FormatNumber(double x, bool keepZeros) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%0.3f", x);
+    std::string s = buf;
+    if (!keepZeros && !s.empty() && s.back() == '0')
+        s.pop_back();
+    return s;
+}
+
+int VariantToString(platform::Variant& v, std::string& out) {
+    if (v.IsEmpty() || v.IsNull()) {
+        out.clear();
+        return 0;
+    }
+    std::string text = v.ToString();
+    v = platform::Variant(text);
+    out = text;
+    return 1;
+}
+
+void SortStringList(const std::list<std::string>& in, std::list<std::string>& out) {
+    std::vector<std::string> sorted(in.begin(), in.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+        return platform::CompareCp(a, b) < 0;
+    });
+    for (auto& s : sorted)
+        out.push_back(std::move(s));
+}
+
+namespace {
+void SplitRegistryPath(const std::string& baseKey, const std::string& path, std::string& key,
+                       std::string& name) {
+    std::size_t slash = path.rfind('\\');
+    key = baseKey;
+    if (slash != std::string::npos && slash > 0) {
+        key += "\\" + path.substr(0, slash);
+        name = path.substr(slash + 1);
+    } else {
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+}
+} // namespace
+
+int ReadRegistryValue(const std::string& baseKey, const std::string& path, std::string& out) {
+    std::string key, name;
+    SplitRegistryPath(baseKey, path, key, name);
+    // Values of any length read back (no fixed read buffer).
+    auto v = platform::KeyStore::Default().GetString(platform::Hive::LocalMachine, key, name);
+    if (!v)
+        return 0;
+    out = *v;
+    return 1;
+}
+
+int WriteRegistryValue(const std::string& baseKey, const std::string& path,
+                       const std::string& value) {
+    std::string key, name;
+    SplitRegistryPath(baseKey, path, key, name);
+    return platform::KeyStore::Default().SetString(platform::Hive::LocalMachine, key, name, value)
+               ? 1
+               : 0;
+}
+
+int LoadHtmlResource(int id, std::string& out) {
+    auto module = platform::gui::Resources::Current();
+    if (!module)
+        return 0;
+    auto data = module->FindData("HTML", id);
+    if (!data)
+        return 0;
+    std::size_t nul = data->find('\0');
+    out = nul == std::string::npos ? *data : data->substr(0, nul);
+    return 1;
+}
+
+platform::gui::Menu* FindMenuOfCommand(platform::gui::Menu* menu, std::uint32_t commandId,
+                                       platform::gui::Menu* parent) {
+    if (!menu)
+        return nullptr;
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
+        const auto* item = menu->ItemAt(pos);
+        if (parent && !item->submenu && !(item->flags & platform::gui::MF_SEPARATOR) &&
+            item->id == commandId)
+            return menu;
+        if (item->submenu)
+            if (auto* hit = FindMenuOfCommand(item->submenu.get(), commandId, menu))
+                return hit;
+    }
+    return nullptr;
+}
+
+int GetMenuText(const platform::gui::Menu& menu, std::uint32_t item, std::string& out,
+                std::uint32_t flags) {
+    out = menu.GetMenuString(item, flags);
+    return int(platform::CharLength(out));
+}
+
+} // namespace olbem

@@ -1,0 +1,155 @@
+#include "workstation/toolkit/THeme.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/core/PathMap.h"
+
+namespace olbem {
+
+void THeme::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteString(m_name);
+        m_properties.Serialize(ar);
+    } else {
+        m_name = ar.ReadString();
+        m_properties.Serialize(ar);
+    }
+}
+
+PropDef* THeme::Lookup(const std::string& name, int& out) const {
+    // Iterative, with the names followed, so a loop or a long chain ends without recursion.
+    std::set<std::string> seen;
+    std::string current = name;
+    while (true) {
+        if (!seen.insert(current).second)
+            return nullptr;
+        PropDef* d = m_properties.Find(current);
+        if (!d)
+            return nullptr;
+        if (d->m_type == 0 && d->m_flags == 0 && !d->m_value.empty() && d->m_value[0] == '@') {
+            current = d->m_value.substr(1);
+            continue;
+        }
+        out = int(HexValue(d->m_value));
+        return d;
+    }
+}
+
+THeme* THemes::Find(const std::string& name, bool create) {
+    auto it = m_styles.find(name);
+    if (it != m_styles.end())
+        return it->second.get();
+    if (!create)
+        return nullptr;
+    auto style = std::make_unique<THeme>();
+    style->SetName(name);
+    THeme* raw = style.get();
+    m_styles.emplace(name, std::move(style));
+    m_order.push_back(name);
+    return raw;
+}
+
+int THemes::GetNames(std::list<std::string>& list) const {
+    for (const std::string& n : m_order)
+        list.push_back(n);
+    return int(m_order.size());
+}
+
+void THemes::RemoveAll() {
+    m_styles.clear();
+    m_order.clear();
+}
+
+void THemes::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteString(m_current);
+        ar.WriteLong(std::int32_t(m_order.size()));
+        for (const std::string& n : m_order)
+            m_styles[n]->Serialize(ar);
+        return;
+    }
+    std::string current = ar.ReadString();
+    std::int32_t count = ar.ReadLong();
+    if (count < 0)
+        throw platform::ArchiveError("negative style count");
+    ar.CheckAvailable(std::uint64_t(count), 5); // a name byte and a property count
+    std::vector<std::unique_ptr<THeme>> read;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto style = std::make_unique<THeme>();
+        style->Serialize(ar);
+        read.push_back(std::move(style));
+    }
+    m_current = current;
+    for (auto& style : read) {
+        std::string name = style->Name();
+        if (m_styles.count(name))
+            m_styles[name] = std::move(style); // replaced; the old style goes with it
+        else {
+            m_styles.emplace(name, std::move(style));
+            m_order.push_back(name);
+        }
+    }
+}
+
+namespace {
+std::filesystem::path ResolvePath(const std::string& logical) {
+    if (!logical.empty() && logical[0] == '/')
+        return logical;
+    auto p = platform::PathMap::Resolve(logical);
+    return p ? *p : std::filesystem::path();
+}
+} // namespace
+
+bool LoadStyleFileAtStart(THemes& themes, const std::string& path) {
+    std::filesystem::path file = ResolvePath(path);
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in)
+        return false;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    try {
+        platform::Archive ar(std::move(bytes));
+        themes.Serialize(ar);
+    } catch (const platform::ArchiveError&) {
+        // Styles change nothing visible, so a damaged file is passed over in silence.
+        themes.RemoveAll();
+        themes.SetCurrentName({});
+        return false;
+    }
+    return true;
+}
+
+bool SaveStyleFile(THemes& themes, const std::string& path) {
+    std::filesystem::path file = ResolvePath(path);
+    if (file.empty())
+        return false;
+    platform::Archive ar;
+    themes.Serialize(ar);
+    std::filesystem::path temp = file;
+    temp += ".new";
+    std::error_code ec;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(ar.Buffer().data()),
+                  std::streamsize(ar.Buffer().size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    return !ec;
+}
+
+int Theme::Lookup(const std::string& name, int& out) const {
+    if (!m_theme)
+        return 0;
+    const std::string key = m_section.empty() ? name : m_section + "." + name;
+    return m_theme->Lookup(key, out) ? 1 : 0;
+}
+
+} // namespace olbem

@@ -1,0 +1,40 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/tests/Fixture.h"
+
+namespace {
+
+TEST(DefaultPaletteTool, WritesAFileThatLoadsAsTheDefaultAndKeepsAnExistingOne) {
+    const auto root = olbem::test::TestRoot() / "tool-root";
+    std::filesystem::remove_all(root);
+    const std::string command =
+        std::string(QEB_PALETTE_TOOL) + " --root " + root.string() + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto file = root / "_Main.thm";
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    olbem::RegisterThemeSlots();
+    olbem::DeleteThemePalettes();
+    ASSERT_TRUE(olbem::LoadThemeFile(file.string()));
+    auto expected = olbem::MakeDefaultPalette();
+    olbem::TPalette* loaded = olbem::GetCurrentPalette();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->EntryCount(), expected->EntryCount());
+    for (int n = 0; n < expected->EntryCount(); ++n)
+        EXPECT_EQ(loaded->GetEntryColor(n), expected->GetEntryColor(n)) << n;
+    int size = 0;
+    EXPECT_EQ(loaded->GetIntBySlot(2006, size), 1);
+    EXPECT_EQ(size, 80);
+    olbem::DeleteThemePalettes();
+
+    olbem::test::WriteAll(file, {9, 9});
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(olbem::test::ReadAll(file), (olbem::test::Bytes{9, 9})); // left as it was
+    std::filesystem::remove_all(root);
+}
+
+} // namespace
