@@ -1,0 +1,920 @@
+#include "dbdriver/OledbDb.h"
+
+#include <sqlext.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "dbdriver/Odbc.h"
+#include "dbdriver/OledbRset.h"
+#include "platform/core/Number.h"
+#include "platform/core/PathMap.h"
+
+namespace sorbix {
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+bool EndsWithNoCase(const std::string& s, const char* tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && Upper(s.substr(s.size() - n)) == Upper(tail);
+}
+
+// A file name as the system names it: Linux paths as they stand, the rest through the data root.
+std::string LocalPath(const std::string& name) {
+    if (!name.empty() && name[0] == '/')
+        return name;
+    auto resolved = platform::PathMap::Resolve(name);
+    return resolved ? resolved->string() : name;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string Utf16LeToUtf8(const std::string& bytes, size_t from) {
+    std::string out;
+    for (size_t i = from; i + 1 < bytes.size(); i += 2) {
+        std::uint32_t u =
+            static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+            std::uint32_t lo = static_cast<unsigned char>(bytes[i + 2]) |
+                               (static_cast<unsigned char>(bytes[i + 3]) << 8);
+            if (lo >= 0xDC00 && lo < 0xE000) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+                i += 2;
+            } else {
+                u = 0xFFFD;
+            }
+        } else if (u >= 0xD800 && u < 0xE000) {
+            u = 0xFFFD;
+        }
+        AppendUtf8(out, u);
+    }
+    return out;
+}
+
+DataLinkEditorFn& Editor() {
+    static DataLinkEditorFn editor = nullptr;
+    return editor;
+}
+
+// The fixed ProgID -> driver table. Only these names are ever mapped; a driver is found by
+// its usual library paths first, then by its registered name.
+struct ProviderEntry {
+    const char* progId;
+    const char* family;
+    const char* libraries[6];
+    const char* registeredPrefix;
+};
+const ProviderEntry kProviders[] = {
+    {"Microsoft.Jet.OLEDB.4.0",
+     "sqlite",
+     {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
+      "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/odbc/libsqlite3odbc.so",
+      "/usr/lib64/libsqlite3odbc.so", "/usr/local/lib/libsqlite3odbc.so", nullptr},
+     "SQLite3"},
+    {"sqloledb",
+     "freetds",
+     {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so",
+      "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/odbc/libtdsodbc.so",
+      "/usr/lib64/libtdsodbc.so", "/usr/local/lib/libtdsodbc.so", nullptr},
+     "FreeTDS"},
+    {"OraOLEDB.Oracle", "oracle", {nullptr}, "Oracle"},
+    {"MSDAORA", "oracle", {nullptr}, "Oracle"},
+};
+
+std::string RegisteredDriver(const char* prefix) {
+    SQLHENV env = OdbcEnvironment();
+    if (!env)
+        return {};
+    SQLCHAR name[256];
+    SQLCHAR attrs[1024];
+    SQLSMALLINT nameLen = 0, attrLen = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    std::string found;
+    size_t n = std::strlen(prefix);
+    while (OdbcOk(
+        SQLDrivers(env, direction, name, sizeof name, &nameLen, attrs, sizeof attrs, &attrLen))) {
+        direction = SQL_FETCH_NEXT;
+        std::string driver(reinterpret_cast<const char*>(name));
+        if (found.empty() && Upper(driver.substr(0, n)) == Upper(prefix))
+            found = driver;
+    }
+    return found;
+}
+
+// A value for the connection text. Braces keep ';' and '=' inside the value; a value that
+// could close the braces is refused. The SQLite driver takes no braces, so there a value
+// holding ';' or starting with '{' is refused instead.
+bool QuoteValue(const std::string& family, const std::string& value, std::string& out) {
+    if (family == "sqlite") {
+        if (value.find(';') != std::string::npos || (!value.empty() && value[0] == '{'))
+            return false;
+        out = value;
+        return true;
+    }
+    if (value.find('}') != std::string::npos)
+        return false;
+    out = "{" + value + "}";
+    return true;
+}
+
+} // namespace
+
+bool ReadDataLinkFile(const std::string& path, std::string& initText) {
+    std::ifstream in(LocalPath(path), std::ios::binary);
+    if (!in)
+        return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
+        text = Utf16LeToUtf8(bytes, 2);
+    else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text = bytes.substr(3);
+    else
+        text = bytes;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        std::string line =
+            Trim(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        if (!line.empty() && line[0] != '[' && line[0] != ';') {
+            initText = line;
+            return true;
+        }
+        if (end == std::string::npos)
+            break;
+        pos = end + 1;
+    }
+    return false;
+}
+
+DataLink ParseInitText(const std::string& initText) {
+    DataLink link;
+    size_t pos = 0;
+    while (pos < initText.size()) {
+        size_t eq = initText.find('=', pos);
+        if (eq == std::string::npos)
+            break;
+        std::string key = Upper(Trim(initText.substr(pos, eq - pos)));
+        size_t v = eq + 1;
+        while (v < initText.size() && initText[v] == ' ')
+            ++v;
+        std::string value;
+        if (v < initText.size() && (initText[v] == '"' || initText[v] == '\'')) {
+            char q = initText[v++];
+            while (v < initText.size()) {
+                if (initText[v] == q) {
+                    if (v + 1 < initText.size() && initText[v + 1] == q) {
+                        value += q;
+                        v += 2;
+                        continue;
+                    }
+                    ++v;
+                    break;
+                }
+                value += initText[v++];
+            }
+            size_t semi = initText.find(';', v);
+            pos = semi == std::string::npos ? initText.size() : semi + 1;
+        } else {
+            size_t semi = initText.find(';', v);
+            value =
+                Trim(initText.substr(v, semi == std::string::npos ? std::string::npos : semi - v));
+            pos = semi == std::string::npos ? initText.size() : semi + 1;
+        }
+        if (key == "PROVIDER")
+            link.provider = value;
+        else if (key == "DATA SOURCE")
+            link.dataSource = value;
+        else if (key == "USER ID")
+            link.userId = value;
+        else if (key == "INITIAL CATALOG")
+            link.catalog = value;
+    }
+    return link;
+}
+
+ProviderDriver FindProviderDriver(const std::string& progId) {
+    ProviderDriver found;
+    for (const ProviderEntry& e : kProviders) {
+        if (Upper(progId) != Upper(e.progId))
+            continue;
+        found.known = true;
+        found.family = e.family;
+        for (const char* lib : e.libraries) {
+            if (!lib)
+                break;
+            std::error_code ec;
+            if (std::filesystem::exists(lib, ec)) {
+                found.driver = lib;
+                return found;
+            }
+        }
+        found.driver = RegisteredDriver(e.registeredPrefix);
+        return found;
+    }
+    return found;
+}
+
+// --- OledbDb ------------------------------------------------------------------------------
+
+OledbDb::OledbDb(std::int32_t typeCode) : m_typeCode(typeCode) {}
+
+OledbDb::~OledbDb() {
+    Close();
+    for (OledbRset* rs : std::set<OledbRset*>(m_sets))
+        rs->DropDatabase();
+}
+
+std::int32_t OledbDb::Init(const std::string& server, const std::string& user,
+                           const std::string& password) {
+    if (server.empty()) {
+        if (user == "DriverType")
+            DriverVariant() = platform::ReadLong(password);
+        return 1;
+    }
+    bool changed = false;
+    if (server != m_server) {
+        m_server = server;
+        changed = true;
+    }
+    if (user != m_user) {
+        m_user = user;
+        changed = true;
+    }
+    if (password != m_password) {
+        m_password = password;
+        changed = true;
+    }
+    if (changed)
+        Close();
+    return 1;
+}
+
+XProv* OledbDb::GetDialect(bool renew) {
+    if (renew || !m_dialect) {
+        m_dialect = CreateProvider(m_typeCode & 0xFF000);
+        if (m_dialect)
+            m_dialect->dataSource = m_server;
+    }
+    return m_dialect.get();
+}
+
+bool ConnectionText(const ProviderDriver& driver, const std::string& source,
+                    const std::string& user, const std::string& password,
+                    const std::string& catalog, std::string& text, std::string& error) {
+    std::string d, s, u, p, c;
+    auto refuse = [&](const char* what) {
+        error = std::string("The ") + what + " holds a character the connection text cannot carry";
+        return false;
+    };
+    if (driver.driver.find('}') != std::string::npos)
+        return refuse("driver name");
+    d = "{" + driver.driver + "}";
+    if (driver.family == "sqlite") {
+        if (!QuoteValue(driver.family, LocalPath(source), s))
+            return refuse("data source");
+        text = "DRIVER=" + d + ";Database=" + s + ";NoCreat=1;";
+        return true;
+    }
+    if (!QuoteValue(driver.family, source, s))
+        return refuse("data source");
+    if (!QuoteValue(driver.family, user, u))
+        return refuse("user name");
+    if (!QuoteValue(driver.family, password, p))
+        return refuse("password");
+    if (!QuoteValue(driver.family, catalog, c))
+        return refuse("catalog");
+    if (driver.family == "freetds")
+        text = "DRIVER=" + d + ";Server=" + s + ";Database=" + c + ";UID=" + u + ";PWD=" + p + ";";
+    else
+        text = "DRIVER=" + d + ";DBQ=" + s + ";UID=" + u + ";PWD=" + p + ";";
+    return true;
+}
+
+bool OledbDb::BuildConnectionText(const std::string& provider, const std::string& source,
+                                  const std::string& user, const std::string& catalog,
+                                  std::string& text) {
+    ProviderDriver driver = FindProviderDriver(provider);
+    if (!driver.known) {
+        SetLastError("Provider:" + provider + " not found", 0);
+        return false;
+    }
+    if (driver.driver.empty()) {
+        const char* name = driver.family == "sqlite"    ? "SQLite"
+                           : driver.family == "freetds" ? "FreeTDS"
+                                                        : "Oracle";
+        SetLastError(
+            "Provider:" + provider + " not found (no " + name + " ODBC driver is installed)", 0);
+        return false;
+    }
+    m_family = driver.family;
+    std::string error;
+    if (!ConnectionText(driver, source, user, m_password, catalog, text, error)) {
+        SetLastError(error, 0);
+        return false;
+    }
+    return true;
+}
+
+std::int32_t OledbDb::Open() {
+    if (IsOpen())
+        return 1;
+    if (m_typeCode == -1)
+        return 0;
+    XProv* dialect = GetDialect();
+    if (!dialect)
+        return 0;
+    std::string source, provider;
+    dialect->SplitDataSource(source, provider, m_catalog);
+    m_ownerRestriction = dialect->RestrictsToOwner();
+    std::string user = m_user;
+    std::string catalog = m_catalog;
+    if (EndsWithNoCase(source, ".udl")) {
+        std::string initText;
+        if (!ReadDataLinkFile(source, initText))
+            return 0;
+        DataLink link = ParseInitText(initText);
+        if (!link.provider.empty())
+            provider = link.provider;
+        source = link.dataSource;
+        if (user.empty())
+            user = link.userId;
+        catalog = link.catalog;
+    } else if (catalog.empty()) {
+        catalog = m_user; // an empty catalog carries the user name
+    }
+    m_provider = provider;
+    std::string connection;
+    if (!BuildConnectionText(provider, source, user, catalog, connection))
+        return 0;
+    SQLHENV env = OdbcEnvironment();
+    SQLHDBC dbc = nullptr;
+    if (!env || !OdbcOk(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        SetLastError("Unknown", 0);
+        return 0;
+    }
+    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connection.data()),
+                                    static_cast<SQLSMALLINT>(connection.size()), nullptr, 0,
+                                    nullptr, SQL_DRIVER_NOPROMPT);
+    if (!OdbcOk(rc)) {
+        TakeError(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return 0;
+    }
+    m_dbc = dbc;
+    SQLCHAR info[16] = {};
+    SQLSMALLINT len = 0;
+    if (OdbcOk(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, info, sizeof info, &len)) && len > 0 &&
+        info[0] != ' ')
+        m_quote = std::string(reinterpret_cast<char*>(info), 1);
+    m_patternEscape.clear();
+    if (OdbcOk(SQLGetInfo(dbc, SQL_SEARCH_PATTERN_ESCAPE, info, sizeof info, &len)) && len > 0)
+        m_patternEscape = std::string(reinterpret_cast<char*>(info), static_cast<size_t>(len));
+    if (dialect->GetTypeCount() == 0)
+        LoadProviderTypes();
+    return 1;
+}
+
+void OledbDb::LoadProviderTypes() {
+    SchemaRequest request;
+    if (!ParseSchemaRequest("Select :Provider_Types", request))
+        return;
+    OledbRset rs;
+    if (!rs.OpenSchema(this, request))
+        return;
+    std::vector<XProv::ProviderTypeRow> rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        XProv::ProviderTypeRow row;
+        std::int32_t dataType = 0;
+        rs.GetFieldValue(rs.ColumnIndex("TYPE_NAME"), row.typeName);
+        rs.GetFieldValue(rs.ColumnIndex("DATA_TYPE"), dataType);
+        row.dataType = dataType;
+        rs.GetFieldValue(rs.ColumnIndex("IS_FIXEDLENGTH"), row.isFixedLength);
+        rs.GetFieldValue(rs.ColumnIndex("IS_LONG"), row.isLong);
+        rows.push_back(std::move(row));
+    }
+    m_dialect->LoadProviderTypes(rows);
+}
+
+std::int32_t OledbDb::Close() {
+    for (OledbRset* rs : std::set<OledbRset*>(m_sets))
+        rs->Close(); // statements go before their connection
+    if (m_dbc) {
+        SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+        m_dbc = nullptr;
+    }
+    m_dialect.reset();
+    return 1;
+}
+
+void OledbDb::SetLastError(const std::string& text, std::int32_t code) {
+    m_errorText = text;
+    m_errorCode = code;
+}
+
+void OledbDb::TakeError(SQLSMALLINT handleType, SQLHANDLE handle) {
+    std::string message = OdbcMessage(handleType, handle);
+    SetLastError(message.empty() ? "Unknown" : message, 0);
+}
+
+std::int32_t OledbDb::GetErrorStr(std::string& text, std::int32_t& code) const {
+    text = m_errorText;
+    code = m_errorCode;
+    return 0;
+}
+
+std::int32_t OledbDb::Execute(const std::string& sql, std::int32_t& count) {
+    count = 0;
+    if (!Open())
+        return 0;
+    OdbcStatement stmt(m_dbc);
+    if (!stmt)
+        return 0;
+    std::string text = sql;
+    SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                                 static_cast<SQLINTEGER>(text.size()));
+    if (!OdbcOk(rc) && rc != SQL_NO_DATA) {
+        TakeError(SQL_HANDLE_STMT, stmt.get());
+        return 0;
+    }
+    SQLLEN rows = 0;
+    if (OdbcOk(SQLRowCount(stmt.get(), &rows)) && rows > 0)
+        count = static_cast<std::int32_t>(rows);
+    return 1;
+}
+
+std::int32_t OledbDb::Execute(const std::string& sql) {
+    std::int32_t count = 0;
+    return Execute(sql, count);
+}
+
+std::int32_t OledbDb::ExecProc(const std::string& command, std::int32_t, std::string& out) {
+    if (!Open())
+        return 0;
+    OdbcStatement stmt(m_dbc);
+    if (!stmt)
+        return 0;
+    std::string text = command;
+    if (!OdbcOk(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                           static_cast<SQLINTEGER>(text.size())))) {
+        TakeError(SQL_HANDLE_STMT, stmt.get());
+        out = m_errorText;
+        return 0;
+    }
+    SQLSMALLINT params = 0;
+    if (!OdbcOk(SQLNumParams(stmt.get(), &params)))
+        params = 0;
+    if (params >= 1) {
+        // One text output parameter of 4000 bytes and its terminator.
+        std::vector<char> value(4001, '\0');
+        SQLLEN indicator = 0;
+        SQLBindParameter(stmt.get(), 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 4000, 0,
+                         value.data(), static_cast<SQLLEN>(value.size()), &indicator);
+        SQLRETURN rc = SQLExecute(stmt.get());
+        if (!OdbcOk(rc) && rc != SQL_NO_DATA) {
+            TakeError(SQL_HANDLE_STMT, stmt.get());
+            out = m_errorText;
+            return 0;
+        }
+        while (SQLMoreResults(stmt.get()) == SQL_SUCCESS) {
+        }
+        if (rc == SQL_SUCCESS_WITH_INFO && OdbcHasState(SQL_HANDLE_STMT, stmt.get(), "01004")) {
+            SetLastError("The output value is longer than 4000 bytes", 0);
+            out = m_errorText;
+            return 0;
+        }
+        out = indicator == SQL_NULL_DATA ? std::string() : std::string(value.data());
+        return 1;
+    }
+    SQLRETURN rc = SQLExecute(stmt.get());
+    if (!OdbcOk(rc) && rc != SQL_NO_DATA) {
+        TakeError(SQL_HANDLE_STMT, stmt.get());
+        out = m_errorText;
+        return 0;
+    }
+    out.clear();
+    SQLSMALLINT columns = 0;
+    if (OdbcOk(SQLNumResultCols(stmt.get(), &columns)) && columns >= 1 &&
+        OdbcOk(SQLFetch(stmt.get()))) {
+        Cell cell;
+        if (ReadCell(stmt.get(), 1, SQL_VARCHAR, cell) && cell.kind != Cell::Null)
+            out = cell.bytes;
+    }
+    return 1;
+}
+
+std::int32_t OledbDb::DbType() const {
+    if (!IsOpen() || !m_dialect)
+        return -1;
+    return m_dialect->TypeCode();
+}
+
+std::int32_t OledbDb::Str2DateFunc(std::string& text) const {
+    if (!IsOpen() || !m_dialect)
+        return 0;
+    text = m_dialect->GetDateFunction();
+    return 1;
+}
+
+std::int32_t OledbDb::Brackets(std::string& name) const {
+    if (!IsOpen() || !m_dialect)
+        return 0;
+    return QuoteName(m_dialect->TypeCode(), name);
+}
+
+std::int32_t OledbDb::HasCapability(std::int32_t n) {
+    XProv* d = GetDialect();
+    return d ? d->Supports(n) : 0;
+}
+
+std::int32_t OledbDb::TypeName(std::int32_t code, std::string& name) {
+    return IsOpen() && m_dialect ? m_dialect->GetTypeName(code, name) : 0;
+}
+
+std::int32_t OledbDb::TypeCode(const std::string& name, std::int32_t& code) {
+    return IsOpen() && m_dialect ? m_dialect->GetTypeCode(name, code) : 0;
+}
+
+std::string OledbDb::QuoteIdentifier(const std::string& name) const {
+    const char q = m_quote[0];
+    std::string out(1, q);
+    for (char c : name) {
+        out += c;
+        if (c == q)
+            out += c;
+    }
+    out += q;
+    return out;
+}
+
+std::string OledbDb::EscapePattern(const std::string& name) const {
+    std::string out;
+    for (char c : name) {
+        if (c == '_' || c == '%' || m_patternEscape.find(c) == 0)
+            out += m_patternEscape;
+        out += c;
+    }
+    return out;
+}
+
+std::int32_t OledbDb::GetTableList(TextMap& tables) {
+    SchemaRequest request;
+    ParseSchemaRequest("Select :Tables", request);
+    OledbRset rs;
+    if (!rs.OpenSchema(this, request))
+        return 0;
+    std::int32_t name = rs.ColumnIndex("TABLE_NAME"), type = rs.ColumnIndex("TABLE_TYPE");
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        std::string n, t;
+        rs.GetFieldValue(name, n);
+        rs.GetFieldValue(type, t);
+        tables[n] = t;
+    }
+    return 1;
+}
+
+std::int32_t OledbDb::GetColumnList(const std::string& table, ColumnMap& columns) {
+    SchemaRequest request;
+    ParseSchemaRequest("Select :Columns", request);
+    request.restrictions[2].given = true;
+    request.restrictions[2].text = table;
+    request.count = 3;
+    OledbRset rs;
+    if (!rs.OpenSchema(this, request))
+        return 0;
+    std::int32_t name = rs.ColumnIndex("COLUMN_NAME"), ordinal = rs.ColumnIndex("ORDINAL_POSITION"),
+                 type = rs.ColumnIndex("DATA_TYPE");
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        ColumnRecord record;
+        rs.GetFieldValue(name, record.name);
+        rs.GetFieldValue(ordinal, record.ordinal);
+        rs.GetFieldValue(type, record.typeCode);
+        record.typeName = DbTypeName(record.typeCode);
+        columns[record.name] = record;
+    }
+    return 1;
+}
+
+std::int32_t OledbDb::IndexColumns(const std::string& table, const std::string& index,
+                                   std::string& out) {
+    SchemaRequest request;
+    ParseSchemaRequest("Select :Indexes", request);
+    request.restrictions[2] = {true, false, 0, index};
+    request.restrictions[4] = {true, false, 0, table};
+    request.count = 5;
+    OledbRset rs;
+    if (!rs.OpenSchema(this, request))
+        return 0;
+    std::map<std::int32_t, std::string> byPosition;
+    std::int32_t name = rs.ColumnIndex("COLUMN_NAME"), ordinal = rs.ColumnIndex("ORDINAL_POSITION");
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        std::string n;
+        std::int32_t p = 0;
+        rs.GetFieldValue(name, n);
+        rs.GetFieldValue(ordinal, p);
+        byPosition[p] = n;
+    }
+    bool first = true;
+    for (const auto& [position, column] : byPosition) {
+        if (position < 0)
+            continue;
+        if (!first)
+            out += ", ";
+        out += column;
+        first = false;
+    }
+    return 1;
+}
+
+std::int32_t OledbDb::Parameters(TextMap& values, std::int32_t direction) {
+    Open(); // the dialect exists even when the connection fails
+    XProv* d = GetDialect();
+    if (!d)
+        return 0;
+    if (direction == 0)
+        d->GetProperties(values);
+    else
+        d->SetProperties(values);
+    return 1;
+}
+
+std::int32_t OledbDb::GetColumnProperties(const std::string& table, ColumnPropertiesMap& columns) {
+    if (!IsOpen())
+        return 0;
+    SchemaRequest request;
+    ParseSchemaRequest("Select :Columns", request);
+    request.restrictions[2] = {true, false, 0, table};
+    request.count = 3;
+    OledbRset rs;
+    if (!rs.OpenSchema(this, request))
+        return 0;
+    std::set<std::string> keys, uniques;
+    {
+        ParseSchemaRequest("Select :Primary_Keys", request);
+        request.restrictions[2] = {true, false, 0, table};
+        request.count = 3;
+        OledbRset pk;
+        if (pk.OpenSchema(this, request))
+            for (; !pk.IsEOF(); pk.MoveNext()) {
+                std::string name;
+                pk.GetFieldValue(pk.ColumnIndex("COLUMN_NAME"), name);
+                keys.insert(Upper(name));
+            }
+        ParseSchemaRequest("Select :Indexes", request);
+        request.restrictions[4] = {true, false, 0, table};
+        request.count = 5;
+        OledbRset ix;
+        std::map<std::string, std::vector<std::string>> uniqueIndexes;
+        if (ix.OpenSchema(this, request))
+            for (; !ix.IsEOF(); ix.MoveNext()) {
+                std::string unique, index, column;
+                ix.GetFieldValue(ix.ColumnIndex("UNIQUE"), unique);
+                ix.GetFieldValue(ix.ColumnIndex("INDEX_NAME"), index);
+                ix.GetFieldValue(ix.ColumnIndex("COLUMN_NAME"), column);
+                if (IsTrueText(unique))
+                    uniqueIndexes[index].push_back(Upper(column));
+            }
+        for (const auto& [index, cols] : uniqueIndexes)
+            if (cols.size() == 1)
+                uniques.insert(cols.front());
+    }
+    // Auto-increment is a result-column attribute in ODBC: ask an empty result of the table.
+    std::set<std::string> autoIncrement;
+    {
+        OdbcStatement stmt(m_dbc);
+        std::string sql = "SELECT * FROM " + QuoteIdentifier(table) + " WHERE 1 = 0";
+        if (stmt && OdbcOk(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(sql.data()),
+                                         static_cast<SQLINTEGER>(sql.size())))) {
+            SQLSMALLINT n = 0;
+            SQLNumResultCols(stmt.get(), &n);
+            for (SQLSMALLINT i = 1; i <= n; ++i) {
+                SQLLEN isAuto = SQL_FALSE;
+                SQLCHAR name[256] = {};
+                SQLSMALLINT len = 0;
+                SQLColAttribute(stmt.get(), static_cast<SQLUSMALLINT>(i),
+                                SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &isAuto);
+                SQLColAttribute(stmt.get(), static_cast<SQLUSMALLINT>(i), SQL_DESC_NAME, name,
+                                sizeof name, &len, nullptr);
+                if (isAuto == SQL_TRUE)
+                    autoIncrement.insert(Upper(reinterpret_cast<char*>(name)));
+            }
+        }
+    }
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        std::string name, nullable, description, defaultText;
+        std::int32_t flags = 0;
+        rs.GetFieldValue(rs.ColumnIndex("COLUMN_NAME"), name);
+        rs.GetFieldValue(rs.ColumnIndex("IS_NULLABLE"), nullable);
+        rs.GetFieldValue(rs.ColumnIndex("COLUMN_FLAGS"), flags);
+        rs.GetFieldValue(rs.ColumnIndex("DESCRIPTION"), description);
+        rs.GetFieldValue(rs.ColumnIndex("COLUMN_DEFAULT"), defaultText);
+        ColumnProperties p;
+        std::string key = Upper(name);
+        p.autoIncrement = autoIncrement.count(key) ? 1 : 0;
+        p.nullable = IsTrueText(nullable) ? 1 : 0;
+        p.primaryKey = keys.count(key) ? 1 : 0;
+        p.unique = uniques.count(key) || (p.primaryKey && keys.size() == 1) ? 1 : 0;
+        p.isLong = (flags & 0x80) ? 1 : 0;
+        p.fixedLength = (flags & 0x10) ? 1 : 0;
+        p.description = description;
+        p.defaultText = defaultText;
+        columns[key] = p;
+    }
+    return 1;
+}
+
+std::int32_t OledbDb::DecodeFlags(std::int32_t kind, std::int32_t value) const {
+    return IsOpen() && m_dialect ? m_dialect->StatusToFlags(kind, value) : 0;
+}
+
+std::int32_t OledbDb::IdentityText(std::string& text) {
+    XProv* d = GetDialect();
+    return d ? d->ApplyIdentity(text) : 0;
+}
+
+void OledbDb::SetDataLinkEditor(DataLinkEditorFn editor) {
+    Editor() = editor;
+}
+
+std::int32_t OledbDb::EditParamFile(const std::string& path, std::string& initText) {
+    DataLinkEditorFn editor = Editor();
+    if (!editor)
+        return 0;
+    std::string current;
+    ReadDataLinkFile(path, current);
+    std::string edited = current;
+    if (!editor(path, edited))
+        return 0;
+    // Never store a password in the file: it always comes from Init.
+    std::string kept;
+    size_t pos = 0;
+    while (pos < edited.size()) {
+        size_t semi = edited.find(';', pos);
+        std::string part =
+            edited.substr(pos, semi == std::string::npos ? std::string::npos : semi - pos);
+        std::string key = Upper(Trim(part.substr(0, part.find('='))));
+        if (key != "PASSWORD" && key != "PWD" && !Trim(part).empty())
+            kept += (kept.empty() ? "" : ";") + part;
+        if (semi == std::string::npos)
+            break;
+        pos = semi + 1;
+    }
+    initText = kept;
+    std::string file =
+        "\xEF\xBB\xBF[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n" + kept +
+        "\r\n";
+    std::string target = LocalPath(path);
+    std::string temp = target + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return 0;
+        out << file;
+        if (!out.flush())
+            return 0;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return 0;
+    }
+    return 1;
+}
+
+// --- DDb ----------------------------------------------------------------------------------
+
+std::unique_ptr<DRset> DDb::OpenRS(const std::string& text, std::int32_t readOnly,
+                                   std::int32_t unopened) {
+    auto rs = std::make_unique<DRset>();
+    if (unopened)
+        return rs;
+    if (text.empty()) {
+        rs->Open(this, text, 1);
+        return rs;
+    }
+    if (!rs->Open(this, text, readOnly ? 0 : 1))
+        return nullptr;
+    return rs;
+}
+
+std::int32_t DDb::GetObjectName(std::int32_t views, std::int32_t, std::string& text) {
+    if (!Open())
+        return -1;
+    text.clear();
+    SchemaRequest request;
+    if (views) {
+        ParseSchemaRequest("Select :Views", request);
+    } else {
+        ParseSchemaRequest("Select :Tables", request);
+        request.restrictions[3] = {true, false, 0, "TABLE"};
+        request.count = 4;
+    }
+    OledbRset rs;
+    if (!rs.OpenSchema(this, request))
+        return 0;
+    std::int32_t n = 0, name = rs.ColumnIndex("TABLE_NAME");
+    for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
+        std::string v;
+        rs.GetFieldValue(name, v);
+        text += v + ";";
+    }
+    return n;
+}
+
+std::int32_t DDb::GetDaoFieldInfo(const std::string& table, std::int32_t index, std::string& text,
+                                  std::int32_t& value) {
+    if (!Open())
+        return -1;
+    SchemaRequest request;
+    ParseSchemaRequest("Select :Columns", request);
+    request.restrictions[2] = {true, false, 0, table};
+    request.count = 3;
+    if (index != -1) {
+        request.restrictions[3] = {true, false, 0, text};
+        request.count = 4;
+    }
+    OledbRset rs;
+    if (!rs.OpenSchema(this, request))
+        return 0;
+    if (index == -1) {
+        text.clear();
+        std::int32_t n = 0, name = rs.ColumnIndex("COLUMN_NAME");
+        for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
+            std::string v;
+            rs.GetFieldValue(name, v);
+            text += v + ";";
+        }
+        return n;
+    }
+    if (rs.IsEOF())
+        return 10;
+    std::int32_t dataType = 0;
+    rs.GetFieldValue(rs.ColumnIndex("CHARACTER_MAXIMUM_LENGTH"), value);
+    rs.GetFieldValue(rs.ColumnIndex("DATA_TYPE"), dataType);
+    switch (dataType) {
+    case 2:
+    case 11:
+    case 17:
+        return 3;
+    case 3:
+        return 4;
+    case 4:
+    case 5:
+    case 6:
+    case 131:
+        return 7;
+    case 7:
+    case 133:
+    case 134:
+    case 135:
+        return 8; // ODBC reports dates as the DB* date types
+    default:
+        return 10;
+    }
+}
+
+std::int32_t DDb::GetDbTypeStr(std::string& text) {
+    XProv* d = Dialect();
+    if (!d)
+        d = GetDialect();
+    if (!d)
+        return 0;
+    text = d->GetTitle();
+    return IsOpen();
+}
+
+} // namespace sorbix

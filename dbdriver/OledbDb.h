@@ -1,0 +1,170 @@
+#pragma once
+
+// The database object behind a database handle: a connection over unixODBC opened by
+// provider name or from a data-link file, its provider dialect, commands, the last error and
+// the catalog lists. The OLE DB provider names map to installed ODBC drivers through a fixed
+// table only.
+
+#include <sql.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dbdriver/DriverHandleRegistry.h"
+#include "dbdriver/DriverProcs.h"
+#include "dbdriver/XProv.h"
+
+namespace sorbix {
+
+class OledbRset;
+class DRset;
+
+// What the catalog says of one column beyond its type (made by ColumnProperties).
+struct ColumnProperties {
+    std::int32_t autoIncrement = 0;
+    std::int32_t nullable = 0;
+    std::int32_t primaryKey = 0;
+    std::int32_t unique = 0;
+    std::int32_t isLong = 0;
+    std::int32_t fixedLength = 0;
+    std::string description;
+    std::string defaultText;
+};
+using ColumnPropertiesMap = std::map<std::string, ColumnProperties>; // upper-case column name
+
+// The fields of a data-link file's connection text that the driver uses.
+struct DataLink {
+    std::string provider;
+    std::string dataSource;
+    std::string userId;
+    std::string catalog;
+};
+// Reads a ".udl" file (UTF-16LE with its mark, or UTF-8): the first line that is neither a
+// section nor a comment is the connection text. Nothing when unreadable.
+bool ReadDataLinkFile(const std::string& path, std::string& initText);
+// "Key=Value;..." with values optionally in double or single quotes (a doubled quote inside).
+DataLink ParseInitText(const std::string& initText);
+
+// An installed ODBC driver for a provider ProgID; empty `driver` when none is installed.
+struct ProviderDriver {
+    bool known = false; // the ProgID is in the table
+    std::string family; // "sqlite", "freetds", "oracle"
+    std::string driver; // library path or registered driver name
+};
+ProviderDriver FindProviderDriver(const std::string& progId);
+// The ODBC connection text for a driver. Values go in braces (SQLite's driver takes none, so
+// there a value may not hold ';'); a value that could end its braces is refused with `error`,
+// so no value can add keywords.
+bool ConnectionText(const ProviderDriver& driver, const std::string& source,
+                    const std::string& user, const std::string& password,
+                    const std::string& catalog, std::string& text, std::string& error);
+
+class OledbDb : public DriverObject {
+public:
+    explicit OledbDb(std::int32_t typeCode);
+    ~OledbDb() override;
+    OledbDb(const OledbDb&) = delete;
+    OledbDb& operator=(const OledbDb&) = delete;
+
+    std::int32_t Init(const std::string& server, const std::string& user,
+                      const std::string& password);
+    std::int32_t Open();
+    std::int32_t Close();
+    std::int32_t IsOpen() const { return m_dbc != nullptr; }
+    std::int32_t Execute(const std::string& sql, std::int32_t& count);
+    std::int32_t Execute(const std::string& sql);
+    std::int32_t ExecProc(const std::string& command, std::int32_t ignored, std::string& out);
+    std::int32_t GetErrorStr(std::string& text, std::int32_t& code) const;
+    void SetLastError(const std::string& text, std::int32_t code);
+    // Takes the first diagnostic of an ODBC handle, "Unknown" when there is none; code 0.
+    void TakeError(SQLSMALLINT handleType, SQLHANDLE handle);
+
+    std::int32_t DbType() const;
+    std::int32_t Str2DateFunc(std::string& text) const;
+    std::int32_t Brackets(std::string& name) const;
+    std::int32_t HasCapability(std::int32_t n);
+    std::int32_t TypeName(std::int32_t code, std::string& name);
+    std::int32_t TypeCode(const std::string& name, std::int32_t& code);
+    std::int32_t GetTableList(TextMap& tables);
+    std::int32_t GetColumnList(const std::string& table, ColumnMap& columns);
+    std::int32_t IndexColumns(const std::string& table, const std::string& index, std::string& out);
+    std::int32_t Parameters(TextMap& values, std::int32_t direction);
+    // Properties of every column of a table; 0 when the catalog cannot be read.
+    std::int32_t GetColumnProperties(const std::string& table, ColumnPropertiesMap& columns);
+    // The dialect's decoding of a catalog flag value (kind 0 columns, 6 triggers); 0 when closed.
+    std::int32_t DecodeFlags(std::int32_t kind, std::int32_t value) const;
+    // The dialect's identity form of a column type text; 0 when the dialect has none.
+    std::int32_t IdentityText(std::string& text);
+
+    // The dialect, made from the type code when absent (or always when `renew`); null when the
+    // type code has none.
+    XProv* GetDialect(bool renew = false);
+    XProv* Dialect() const { return m_dialect.get(); }
+
+    std::int32_t StoredTypeCode() const { return m_typeCode; }
+    const std::string& User() const { return m_user; }
+    SQLHDBC Connection() const { return m_dbc; }
+    // An identifier in the driver's own quote character, doubled inside.
+    std::string QuoteIdentifier(const std::string& name) const;
+    // An ODBC catalog search pattern that matches exactly `name`.
+    std::string EscapePattern(const std::string& name) const;
+    bool CanEscapePatterns() const { return !m_patternEscape.empty(); }
+    // "sqlite", "freetds" or "oracle" once a connection was built.
+    const std::string& DriverFamily() const { return m_family; }
+
+    // Record sets opened on this database; closed when it closes or goes away.
+    void Attach(OledbRset* rs) { m_sets.insert(rs); }
+    void Detach(OledbRset* rs) { m_sets.erase(rs); }
+
+    // Runs a catalog function result or a query into rows for the internal lists.
+    static std::int32_t EditParamFile(const std::string& path, std::string& initText);
+    static void SetDataLinkEditor(DataLinkEditorFn editor);
+
+protected:
+    std::int32_t m_errorCode = 0;
+    std::string m_errorText;
+    std::string m_user;
+    std::string m_password;
+    std::string m_server;
+    std::string m_catalog;
+    std::unique_ptr<XProv> m_dialect;
+    std::int32_t m_ownerRestriction = 0;
+    std::string m_provider;
+    std::int32_t m_typeCode = -1;
+
+private:
+    bool BuildConnectionText(const std::string& provider, const std::string& source,
+                             const std::string& user, const std::string& catalog,
+                             std::string& text);
+    void LoadProviderTypes();
+
+    SQLHDBC m_dbc = nullptr;
+    std::string m_quote = "\"";
+    std::string m_patternEscape;
+    std::string m_family;
+    std::set<OledbRset*> m_sets;
+};
+
+class DDb final : public OledbDb {
+public:
+    explicit DDb(std::int32_t typeCode) : OledbDb(typeCode) {}
+
+    // A new record set: unopened when asked; with an empty text opened updatable and kept
+    // whatever the open answers; otherwise opened with updatable = !readOnly and dropped on
+    // failure.
+    std::unique_ptr<DRset> OpenRS(const std::string& text, std::int32_t readOnly,
+                                  std::int32_t unopened);
+    // ";"-terminated table (or view) names; -1 when the connection cannot be opened.
+    std::int32_t GetObjectName(std::int32_t views, std::int32_t ignored, std::string& text);
+    std::int32_t GetDaoFieldInfo(const std::string& table, std::int32_t index, std::string& text,
+                                 std::int32_t& value);
+    std::int32_t GetDbTypeStr(std::string& text);
+    std::int32_t GetDB() const { return 0; }
+    std::int32_t StartAddRecords(const std::string&, std::int32_t) const { return 1; }
+};
+
+} // namespace sorbix

@@ -1,0 +1,1663 @@
+#include "dbdriver/OledbRset.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "dbdriver/OledbDb.h"
+#include "platform/core/Number.h"
+#include "platform/core/OleDate.h"
+
+namespace sorbix {
+namespace {
+
+constexpr std::size_t kBlock = 100;
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Trim(const std::string& s, const char* blanks = " \t\r\n") {
+    size_t b = s.find_first_not_of(blanks);
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    return Upper(a) == Upper(b);
+}
+
+Cell TextCell(std::string s) {
+    Cell c;
+    c.kind = Cell::Text;
+    c.bytes = std::move(s);
+    return c;
+}
+
+Cell IntCell(std::int64_t v) {
+    Cell c;
+    c.kind = Cell::Int;
+    c.integer = v;
+    return c;
+}
+
+Cell BoolCell(bool v) {
+    return IntCell(v ? 1 : 0);
+}
+
+// --- catalog rowsets ------------------------------------------------------------------------
+
+struct OutColumn {
+    const char* name;
+    std::int32_t dbType;
+};
+
+struct SchemaDef {
+    const char* name;
+    std::int32_t ownerRestriction;
+    std::vector<OutColumn> columns;
+    std::vector<const char*> restrictionColumns; // restriction n filters this column
+};
+
+const std::vector<SchemaDef>& Schemas() {
+    using V = std::vector<OutColumn>;
+    const std::int32_t S = DBTYPE_WSTR, I = DBTYPE_I4, B = DBTYPE_BOOL, I2 = DBTYPE_I2;
+    static const std::vector<SchemaDef> defs = {
+        {"ASSERTIONS", 1, {}, {}},
+        {"CATALOGS", -1, V{{"CATALOG_NAME", S}, {"DESCRIPTION", S}}, {"CATALOG_NAME"}},
+        {"CHARACTER_SETS", 1, {}, {}},
+        {"CHECK_CONSTRAINTS", 1, {}, {}},
+        {"COLLATIONS", 1, {}, {}},
+        {"COLUMN_DOMAIN_USAGE", 1, {}, {}},
+        {"COLUMN_PRIVILEGES", 1, {}, {}},
+        {"COLUMNS",
+         1,
+         V{{"TABLE_CATALOG", S},
+           {"TABLE_SCHEMA", S},
+           {"TABLE_NAME", S},
+           {"COLUMN_NAME", S},
+           {"COLUMN_GUID", S},
+           {"COLUMN_PROPID", I},
+           {"ORDINAL_POSITION", I},
+           {"COLUMN_HASDEFAULT", B},
+           {"COLUMN_DEFAULT", S},
+           {"COLUMN_FLAGS", I},
+           {"IS_NULLABLE", B},
+           {"DATA_TYPE", I2},
+           {"TYPE_GUID", S},
+           {"CHARACTER_MAXIMUM_LENGTH", I},
+           {"CHARACTER_OCTET_LENGTH", I},
+           {"NUMERIC_PRECISION", I},
+           {"NUMERIC_SCALE", I2},
+           {"DATETIME_PRECISION", I},
+           {"DESCRIPTION", S}},
+         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME"}},
+        {"CONSTRAINT_COLUMN_USAGE", 1, {}, {}},
+        {"CONSTRAINT_TABLE_USAGE", 1, {}, {}},
+        {"FOREIGN_KEYS",
+         1,
+         V{{"PK_TABLE_CATALOG", S},
+           {"PK_TABLE_SCHEMA", S},
+           {"PK_TABLE_NAME", S},
+           {"PK_COLUMN_NAME", S},
+           {"PK_COLUMN_GUID", S},
+           {"PK_COLUMN_PROPID", I},
+           {"FK_TABLE_CATALOG", S},
+           {"FK_TABLE_SCHEMA", S},
+           {"FK_TABLE_NAME", S},
+           {"FK_COLUMN_NAME", S},
+           {"FK_COLUMN_GUID", S},
+           {"FK_COLUMN_PROPID", I},
+           {"ORDINAL", I},
+           {"UPDATE_RULE", S},
+           {"DELETE_RULE", S},
+           {"PK_NAME", S},
+           {"FK_NAME", S},
+           {"DEFERRABILITY", I2}},
+         {"PK_TABLE_CATALOG", "PK_TABLE_SCHEMA", "PK_TABLE_NAME", "FK_TABLE_CATALOG",
+          "FK_TABLE_SCHEMA", "FK_TABLE_NAME"}},
+        {"INDEXES",
+         1,
+         V{{"TABLE_CATALOG", S},
+           {"TABLE_SCHEMA", S},
+           {"TABLE_NAME", S},
+           {"INDEX_CATALOG", S},
+           {"INDEX_SCHEMA", S},
+           {"INDEX_NAME", S},
+           {"PRIMARY_KEY", B},
+           {"UNIQUE", B},
+           {"CLUSTERED", B},
+           {"TYPE", I2},
+           {"ORDINAL_POSITION", I},
+           {"COLUMN_NAME", S},
+           {"COLLATION", I2},
+           {"CARDINALITY", I},
+           {"PAGES", I},
+           {"FILTER_CONDITION", S}},
+         {"TABLE_CATALOG", "TABLE_SCHEMA", "INDEX_NAME", "TYPE", "TABLE_NAME"}},
+        {"KEY_COLUMN_USAGE", 1, {}, {}},
+        {"PRIMARY_KEYS",
+         1,
+         V{{"TABLE_CATALOG", S},
+           {"TABLE_SCHEMA", S},
+           {"TABLE_NAME", S},
+           {"COLUMN_NAME", S},
+           {"COLUMN_GUID", S},
+           {"COLUMN_PROPID", I},
+           {"ORDINAL", I},
+           {"PK_NAME", S}},
+         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME"}},
+        {"PROCEDURE_COLUMNS", 1, {}, {}},
+        {"PROCEDURE_PARAMETERS", 1, {}, {}},
+        {"PROCEDURES",
+         1,
+         V{{"PROCEDURE_CATALOG", S},
+           {"PROCEDURE_SCHEMA", S},
+           {"PROCEDURE_NAME", S},
+           {"PROCEDURE_TYPE", I2},
+           {"PROCEDURE_DEFINITION", S},
+           {"DESCRIPTION", S}},
+         {"PROCEDURE_CATALOG", "PROCEDURE_SCHEMA", "PROCEDURE_NAME", "PROCEDURE_TYPE"}},
+        {"PROVIDER_TYPES",
+         -1,
+         V{{"TYPE_NAME", S},
+           {"DATA_TYPE", I2},
+           {"COLUMN_SIZE", I},
+           {"LITERAL_PREFIX", S},
+           {"LITERAL_SUFFIX", S},
+           {"CREATE_PARAMS", S},
+           {"IS_NULLABLE", B},
+           {"CASE_SENSITIVE", B},
+           {"SEARCHABLE", I},
+           {"UNSIGNED_ATTRIBUTE", B},
+           {"FIXED_PREC_SCALE", B},
+           {"AUTO_UNIQUE_VALUE", B},
+           {"LOCAL_TYPE_NAME", S},
+           {"MINIMUM_SCALE", I2},
+           {"MAXIMUM_SCALE", I2},
+           {"IS_LONG", B},
+           {"BEST_MATCH", B},
+           {"IS_FIXEDLENGTH", B}},
+         {"DATA_TYPE", "BEST_MATCH"}},
+        {"REFERENTIAL_CONSTRAINTS", 1, {}, {}},
+        {"SCHEMATA",
+         1,
+         V{{"CATALOG_NAME", S}, {"SCHEMA_NAME", S}, {"SCHEMA_OWNER", S}},
+         {"CATALOG_NAME", "SCHEMA_NAME", "SCHEMA_OWNER"}},
+        {"SQL_LANGUAGES", -1, {}, {}},
+        {"STATISTICS", 1, {}, {}},
+        {"TABLE_CONSTRAINTS", 1, {}, {}},
+        {"TABLE_PRIVILEGES",
+         1,
+         V{{"GRANTOR", S},
+           {"GRANTEE", S},
+           {"TABLE_CATALOG", S},
+           {"TABLE_SCHEMA", S},
+           {"TABLE_NAME", S},
+           {"PRIVILEGE_TYPE", S},
+           {"IS_GRANTABLE", B}},
+         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "GRANTOR", "GRANTEE"}},
+        {"TABLES",
+         1,
+         V{{"TABLE_CATALOG", S},
+           {"TABLE_SCHEMA", S},
+           {"TABLE_NAME", S},
+           {"TABLE_TYPE", S},
+           {"TABLE_GUID", S},
+           {"DESCRIPTION", S}},
+         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"}},
+        {"TABLES_INFO", 1, {}, {}},
+        {"TRANSLATIONS", 1, {}, {}},
+        {"USAGE_PRIVILEGES", 1, {}, {}},
+        {"VIEW_COLUMN_USAGE", 1, {}, {}},
+        {"VIEWS",
+         1,
+         V{{"TABLE_CATALOG", S},
+           {"TABLE_SCHEMA", S},
+           {"TABLE_NAME", S},
+           {"VIEW_DEFINITION", S},
+           {"DESCRIPTION", S}},
+         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME"}},
+        {"VIEW_TABLE_USAGE", 1, {}, {}},
+    };
+    return defs;
+}
+
+// Runs a catalog call and reads every row with the driver's own column types.
+bool RunCatalog(SQLHDBC dbc, const std::function<SQLRETURN(SQLHSTMT)>& call,
+                std::vector<Row>& rows) {
+    OdbcStatement stmt(dbc);
+    if (!stmt || !OdbcOk(call(stmt.get())))
+        return false;
+    SQLSMALLINT n = 0;
+    SQLNumResultCols(stmt.get(), &n);
+    std::vector<SQLSMALLINT> types(static_cast<size_t>(n), SQL_VARCHAR);
+    for (SQLSMALLINT i = 1; i <= n; ++i) {
+        SQLCHAR name[128];
+        SQLSMALLINT nameLen = 0, decimals = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeCol(stmt.get(), static_cast<SQLUSMALLINT>(i), name, sizeof name, &nameLen,
+                       &types[i - 1], &size, &decimals, &nullable);
+    }
+    while (true) {
+        SQLRETURN rc = SQLFetch(stmt.get());
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!OdbcOk(rc))
+            return false;
+        Row row(static_cast<size_t>(n));
+        for (SQLSMALLINT i = 1; i <= n; ++i)
+            if (!ReadCell(stmt.get(), static_cast<SQLUSMALLINT>(i), types[i - 1], row[i - 1]))
+                return false;
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+// A source row's value (1-based), null when missing.
+const Cell& Src(const Row& r, size_t col) {
+    static const Cell none;
+    return col >= 1 && col <= r.size() ? r[col - 1] : none;
+}
+
+std::string SrcText(const Row& r, size_t col) {
+    const Cell& c = Src(r, col);
+    if (c.kind == Cell::Text)
+        return c.bytes;
+    if (c.kind == Cell::Int)
+        return std::to_string(c.integer);
+    return {};
+}
+
+std::int64_t SrcInt(const Row& r, size_t col) {
+    const Cell& c = Src(r, col);
+    if (c.kind == Cell::Int)
+        return c.integer;
+    if (c.kind == Cell::Real)
+        return static_cast<std::int64_t>(c.real);
+    if (c.kind == Cell::Text)
+        return platform::ReadLong(c.bytes);
+    return 0;
+}
+
+Cell IntOrNull(const Row& r, size_t col) {
+    const Cell& c = Src(r, col);
+    return c.kind == Cell::Null ? Cell{} : IntCell(SrcInt(r, col));
+}
+
+Cell TextOrNull(const Row& r, size_t col) {
+    const Cell& c = Src(r, col);
+    return c.kind == Cell::Null ? Cell{} : TextCell(SrcText(r, col));
+}
+
+bool IsFixedSqlType(std::int64_t t) {
+    switch (t) {
+    case SQL_CHAR:
+    case SQL_WCHAR:
+    case SQL_BINARY:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_BIT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_GUID:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsCharOrBinarySqlType(std::int64_t t) {
+    switch (t) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char* RuleText(std::int64_t rule) {
+    switch (rule) {
+    case SQL_CASCADE:
+        return "CASCADE";
+    case SQL_SET_NULL:
+        return "SET NULL";
+    case SQL_SET_DEFAULT:
+        return "SET DEFAULT";
+    default:
+        return "NO ACTION";
+    }
+}
+
+// ODBC catalog arguments: null when not given.
+struct Arg {
+    bool given = false;
+    std::string text;
+    SQLCHAR* ptr() { return given ? reinterpret_cast<SQLCHAR*>(text.data()) : nullptr; }
+    SQLSMALLINT len() const { return given ? static_cast<SQLSMALLINT>(text.size()) : 0; }
+};
+
+class CatalogReader {
+public:
+    CatalogReader(OledbDb& db, const SchemaRequest& request) : m_db(db), m_request(request) {}
+
+    Arg Exact(int n) const {
+        Arg a;
+        if (n < m_request.count && m_request.restrictions[n].given &&
+            !m_request.restrictions[n].isInteger) {
+            a.given = true;
+            a.text = m_request.restrictions[n].text;
+        }
+        return a;
+    }
+    // A search-pattern argument matching exactly the restriction; null (everything, filtered
+    // afterwards) when the driver has no escape character.
+    Arg Pattern(int n) const {
+        Arg a = Exact(n);
+        if (a.given) {
+            if (m_db.CanEscapePatterns())
+                a.text = m_db.EscapePattern(a.text);
+            else
+                a = Arg{};
+        }
+        return a;
+    }
+
+    bool Tables(Arg catalog, Arg schema, Arg table, std::vector<Row>& rows) {
+        return RunCatalog(
+            m_db.Connection(),
+            [&](SQLHSTMT s) {
+                return SQLTables(s, catalog.ptr(), catalog.len(), schema.ptr(), schema.len(),
+                                 table.ptr(), table.len(), nullptr, 0);
+            },
+            rows);
+    }
+
+    // The base tables a per-table catalog call must visit.
+    bool TableNames(int catalogN, int schemaN, int tableN,
+                    std::vector<std::array<std::string, 3>>& out) {
+        if (tableN >= 0 && Exact(tableN).given) {
+            out.push_back({Exact(catalogN).text, Exact(schemaN).text, Exact(tableN).text});
+            return true;
+        }
+        std::vector<Row> rows;
+        if (!Tables(Exact(catalogN), Pattern(schemaN), Arg{}, rows))
+            return false;
+        for (const Row& r : rows)
+            if (EqualNoCase(SrcText(r, 4), "TABLE"))
+                out.push_back({SrcText(r, 1), SrcText(r, 2), SrcText(r, 3)});
+        return true;
+    }
+
+    bool Build(const std::string& name, std::vector<Row>& out) {
+        SQLHDBC dbc = m_db.Connection();
+        std::vector<Row> src;
+        if (name == "TABLES" || name == "VIEWS") {
+            if (!Tables(Exact(0), Pattern(1), Pattern(2), src))
+                return false;
+            for (const Row& r : src) {
+                if (name == "VIEWS" && !EqualNoCase(SrcText(r, 4), "VIEW"))
+                    continue;
+                if (name == "TABLES")
+                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
+                                   TextOrNull(r, 4), Cell{}, TextOrNull(r, 5)});
+                else
+                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3), Cell{},
+                                   TextOrNull(r, 5)});
+            }
+            return true;
+        }
+        if (name == "CATALOGS" || name == "SCHEMATA") {
+            bool catalogs = name == "CATALOGS";
+            std::string all = "%", none;
+            Arg a{true, catalogs ? all : none}, b{true, catalogs ? none : all}, c{true, none};
+            if (!Tables(a, b, c, src))
+                return false;
+            for (const Row& r : src) {
+                if (catalogs)
+                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 5)});
+                else
+                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), Cell{}});
+            }
+            return true;
+        }
+        if (name == "COLUMNS") {
+            Arg cat = Exact(0), sch = Pattern(1), tab = Pattern(2), col = Pattern(3);
+            if (!RunCatalog(
+                    dbc,
+                    [&](SQLHSTMT s) {
+                        return SQLColumns(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), tab.ptr(),
+                                          tab.len(), col.ptr(), col.len());
+                    },
+                    src))
+                return false;
+            for (const Row& r : src) {
+                std::int64_t sqlType = SrcInt(r, 5);
+                bool isLong = false;
+                std::int32_t dbType = DbTypeFromSql(static_cast<SQLSMALLINT>(sqlType), &isLong);
+                std::int64_t flags = 0;
+                if (isLong)
+                    flags |= 0x80;
+                if (IsFixedSqlType(sqlType))
+                    flags |= 0x10;
+                if (SrcInt(r, 11) != SQL_NO_NULLS)
+                    flags |= 0x20 | 0x40;
+                bool chars = IsCharOrBinarySqlType(sqlType);
+                Row o;
+                o.push_back(TextOrNull(r, 1));
+                o.push_back(TextOrNull(r, 2));
+                o.push_back(TextOrNull(r, 3));
+                o.push_back(TextOrNull(r, 4));
+                o.push_back(Cell{});
+                o.push_back(Cell{});
+                o.push_back(IntOrNull(r, 17));
+                o.push_back(BoolCell(Src(r, 13).kind != Cell::Null));
+                o.push_back(TextOrNull(r, 13));
+                o.push_back(IntCell(flags));
+                o.push_back(BoolCell(SrcInt(r, 11) != SQL_NO_NULLS));
+                o.push_back(IntCell(dbType));
+                o.push_back(Cell{});
+                o.push_back(chars ? IntOrNull(r, 7) : Cell{});
+                o.push_back(chars ? IntOrNull(r, 16) : Cell{});
+                o.push_back(chars ? Cell{} : IntOrNull(r, 7));
+                o.push_back(chars ? Cell{} : IntOrNull(r, 9));
+                o.push_back(Cell{});
+                o.push_back(TextOrNull(r, 12));
+                out.push_back(std::move(o));
+            }
+            return true;
+        }
+        if (name == "INDEXES" || name == "PRIMARY_KEYS") {
+            bool indexes = name == "INDEXES";
+            std::vector<std::array<std::string, 3>> tables;
+            if (!TableNames(0, 1, indexes ? 4 : 2, tables))
+                return false;
+            for (auto& t : tables) {
+                Arg cat{!t[0].empty(), t[0]}, sch{!t[1].empty(), t[1]}, tab{true, t[2]};
+                std::vector<Row> keys;
+                RunCatalog(
+                    dbc,
+                    [&](SQLHSTMT s) {
+                        return SQLPrimaryKeys(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
+                                              tab.ptr(), tab.len());
+                    },
+                    keys);
+                if (!indexes) {
+                    for (const Row& r : keys)
+                        out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
+                                       TextOrNull(r, 4), Cell{}, Cell{}, IntOrNull(r, 5),
+                                       TextOrNull(r, 6)});
+                    continue;
+                }
+                std::vector<std::string> keyColumns;
+                for (const Row& r : keys)
+                    keyColumns.push_back(Upper(SrcText(r, 4)));
+                std::vector<Row> stats;
+                if (!RunCatalog(
+                        dbc,
+                        [&](SQLHSTMT s) {
+                            return SQLStatistics(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
+                                                 tab.ptr(), tab.len(), SQL_INDEX_ALL, SQL_QUICK);
+                        },
+                        stats))
+                    continue;
+                // Column sets per index, to tell the primary key's index.
+                std::map<std::string, std::vector<std::string>> indexColumns;
+                for (const Row& r : stats)
+                    if (SrcInt(r, 7) != SQL_TABLE_STAT)
+                        indexColumns[SrcText(r, 6)].push_back(Upper(SrcText(r, 9)));
+                for (const Row& r : stats) {
+                    if (SrcInt(r, 7) == SQL_TABLE_STAT)
+                        continue;
+                    std::vector<std::string> cols = indexColumns[SrcText(r, 6)];
+                    std::vector<std::string> pk = keyColumns;
+                    std::sort(cols.begin(), cols.end());
+                    std::sort(pk.begin(), pk.end());
+                    bool unique = SrcInt(r, 4) == 0;
+                    bool primary = unique && !pk.empty() && cols == pk;
+                    std::string collation = SrcText(r, 10);
+                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
+                                   TextOrNull(r, 5), Cell{}, TextOrNull(r, 6), BoolCell(primary),
+                                   BoolCell(unique), BoolCell(SrcInt(r, 7) == SQL_INDEX_CLUSTERED),
+                                   IntCell(1), IntOrNull(r, 8), TextOrNull(r, 9),
+                                   collation == "A"   ? IntCell(1)
+                                   : collation == "D" ? IntCell(2)
+                                                      : Cell{},
+                                   IntOrNull(r, 11), IntOrNull(r, 12), TextOrNull(r, 13)});
+                }
+            }
+            return true;
+        }
+        if (name == "FOREIGN_KEYS") {
+            std::vector<std::array<std::string, 3>> fkTables;
+            bool byPk = Exact(2).given;
+            if (byPk)
+                fkTables.push_back({Exact(3).text, Exact(4).text, Exact(5).text});
+            else if (!TableNames(3, 4, 5, fkTables))
+                return false;
+            for (auto& t : fkTables) {
+                Arg pc = Exact(0), ps = Exact(1), pt = Exact(2);
+                Arg fc{!t[0].empty(), t[0]}, fs{!t[1].empty(), t[1]}, ft{!t[2].empty(), t[2]};
+                std::vector<Row> keys;
+                RunCatalog(
+                    dbc,
+                    [&](SQLHSTMT s) {
+                        return SQLForeignKeys(s, pc.ptr(), pc.len(), ps.ptr(), ps.len(), pt.ptr(),
+                                              pt.len(), fc.ptr(), fc.len(), fs.ptr(), fs.len(),
+                                              ft.ptr(), ft.len());
+                    },
+                    keys);
+                for (const Row& r : keys)
+                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
+                                   TextOrNull(r, 4), Cell{}, Cell{}, TextOrNull(r, 5),
+                                   TextOrNull(r, 6), TextOrNull(r, 7), TextOrNull(r, 8), Cell{},
+                                   Cell{}, IntOrNull(r, 9), TextCell(RuleText(SrcInt(r, 10))),
+                                   TextCell(RuleText(SrcInt(r, 11))), TextOrNull(r, 13),
+                                   TextOrNull(r, 12), IntOrNull(r, 14)});
+            }
+            return true;
+        }
+        if (name == "PROCEDURES") {
+            Arg cat = Exact(0), sch = Pattern(1), proc = Pattern(2);
+            if (!RunCatalog(
+                    dbc,
+                    [&](SQLHSTMT s) {
+                        return SQLProcedures(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
+                                             proc.ptr(), proc.len());
+                    },
+                    src))
+                return false;
+            for (const Row& r : src)
+                out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
+                               IntOrNull(r, 8), Cell{}, TextOrNull(r, 7)});
+            return true;
+        }
+        if (name == "TABLE_PRIVILEGES") {
+            Arg cat = Exact(0), sch = Pattern(1), tab = Pattern(2);
+            if (!RunCatalog(
+                    dbc,
+                    [&](SQLHSTMT s) {
+                        return SQLTablePrivileges(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
+                                                  tab.ptr(), tab.len());
+                    },
+                    src))
+                return false;
+            for (const Row& r : src)
+                out.push_back({TextOrNull(r, 4), TextOrNull(r, 5), TextOrNull(r, 1),
+                               TextOrNull(r, 2), TextOrNull(r, 3), TextOrNull(r, 6),
+                               BoolCell(EqualNoCase(SrcText(r, 7), "YES"))});
+            return true;
+        }
+        if (name == "PROVIDER_TYPES") {
+            if (!RunCatalog(
+                    dbc, [](SQLHSTMT s) { return SQLGetTypeInfo(s, SQL_ALL_TYPES); }, src))
+                return false;
+            for (const Row& r : src) {
+                std::int64_t sqlType = SrcInt(r, 2);
+                bool isLong = false;
+                std::int32_t dbType = DbTypeFromSql(static_cast<SQLSMALLINT>(sqlType), &isLong);
+                out.push_back(
+                    {TextOrNull(r, 1), IntCell(dbType), IntOrNull(r, 3), TextOrNull(r, 4),
+                     TextOrNull(r, 5), TextOrNull(r, 6), BoolCell(SrcInt(r, 7) != SQL_NO_NULLS),
+                     BoolCell(SrcInt(r, 8) != 0), IntOrNull(r, 9), BoolCell(SrcInt(r, 10) != 0),
+                     BoolCell(SrcInt(r, 11) != 0), BoolCell(SrcInt(r, 12) != 0), TextOrNull(r, 13),
+                     IntOrNull(r, 14), IntOrNull(r, 15), BoolCell(isLong), BoolCell(true),
+                     BoolCell(IsFixedSqlType(sqlType))});
+            }
+            return true;
+        }
+        return false; // no ODBC catalog function gives this rowset
+    }
+
+private:
+    OledbDb& m_db;
+    const SchemaRequest& m_request;
+};
+
+bool IsDateType(std::int32_t t) {
+    return ValueKind(t) == 12;
+}
+
+// "%.15g" in the C locale, as the variant conversion writes doubles; to_chars is that format.
+std::string DoubleText(double v) {
+    if (!std::isfinite(v))
+        return platform::FormatDouble(v);
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+    return std::string(buffer, result.ptr);
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+} // namespace
+
+// --- texts ----------------------------------------------------------------------------------
+
+bool IsSchemaRequestText(const std::string& text) {
+    return text.size() >= 8 && EqualNoCase(text.substr(0, 8), "Select :");
+}
+
+bool ParseSchemaRequest(const std::string& text, SchemaRequest& request) {
+    request = SchemaRequest{};
+    if (!IsSchemaRequestText(text))
+        return false;
+    std::string rest = text.substr(8);
+    size_t slash = rest.find('/');
+    request.name = Upper(Trim(rest.substr(0, slash)));
+    const auto& defs = Schemas();
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (request.name == defs[i].name)
+            request.schema = static_cast<std::int32_t>(i);
+    if (slash == std::string::npos)
+        return true;
+    size_t pos = slash + 1;
+    while (pos < rest.size()) {
+        size_t end = rest.find('/', pos);
+        std::string item =
+            Trim(rest.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        if (item.empty())
+            break; // an empty item ends the list
+        int n = std::isdigit(static_cast<unsigned char>(item[0])) ? item[0] - '0' : 0;
+        SchemaRequest::Restriction& r = request.restrictions[n];
+        r = SchemaRequest::Restriction{};
+        r.given = true;
+        std::string value = item.substr(1);
+        if (!value.empty() && value[0] == '#') {
+            r.isInteger = true;
+            r.integer = platform::ReadLong(value.substr(1));
+        } else {
+            r.text = value;
+        }
+        request.count = std::max(request.count, n + 1);
+        if (end == std::string::npos)
+            break;
+        pos = end + 1;
+    }
+    return true;
+}
+
+std::int32_t SchemaOwnerRestriction(std::int32_t schema) {
+    const auto& defs = Schemas();
+    return schema >= 0 && static_cast<size_t>(schema) < defs.size()
+               ? defs[static_cast<size_t>(schema)].ownerRestriction
+               : -1;
+}
+
+void ApplyOwnerRestriction(SchemaRequest& request, const std::string& user) {
+    std::int32_t owner = SchemaOwnerRestriction(request.schema);
+    if (owner < 0)
+        return;
+    request.restrictions[owner] = {true, false, 0, Upper(user)};
+    request.count = std::max(request.count, owner + 1);
+}
+
+bool ParseCriterion(const std::string& text, Criterion& criterion) {
+    static const char* const ops = "!%=><";
+    size_t p = text.find_first_of(ops);
+    if (p == std::string::npos)
+        return false;
+    std::string column = Trim(text.substr(0, p), " \t");
+    if (column.empty())
+        return false;
+    std::string op(1, text[p]);
+    if (p + 1 < text.size() && std::strchr(ops, text[p + 1]))
+        op += text[p + 1];
+    static const std::pair<const char*, std::int32_t> table[] = {
+        {"=", OpEqual},         {">", OpGreater},        {"<", OpLess},
+        {">=", OpGreaterEqual}, {"=>", OpGreaterEqual},  {"<=", OpLessEqual},
+        {"=<", OpLessEqual},    {"<>", OpNotEqual},      {"!=", OpNotEqual},
+        {"=%", OpBeginsWith},   {"!%", OpNotBeginsWith}, {"%=", OpContains},
+        {"%!", OpNotContains},
+    };
+    std::int32_t code = OpIgnore;
+    for (const auto& [t, c] : table)
+        if (op == t)
+            code = c;
+    if (code == OpIgnore)
+        return false;
+    std::string value = text.substr(p + op.size());
+    bool caseSensitive = false;
+    if (!value.empty() && value[0] == '|') {
+        value.erase(0, 1);
+        caseSensitive = true;
+        code |= OpCaseSensitive;
+    }
+    value = Trim(value, " \t");
+    if (!value.empty() && (value[0] == '\'' || value[0] == '"')) {
+        char quote = value[0];
+        value.erase(0, 1);
+        if (!value.empty() && value.back() == quote)
+            value.pop_back(); // only a matching closing quote is dropped
+        if (!caseSensitive)
+            code |= OpCaseInsensitive;
+    }
+    criterion.column = column;
+    criterion.op = code;
+    criterion.value = value;
+    return true;
+}
+
+std::optional<double> ParseDateText(const std::string& text) {
+    std::string t = Trim(text, " \t");
+    static const char* const patterns[] = {"%Y-%m-%d %H:%M:%S", "%Y-%m-%d", "%H:%M:%S",
+                                           "%d/%m/%Y %H:%M:%S", "%d/%m/%Y"};
+    for (const char* p : patterns) {
+        auto d = platform::OleDate::ParseWith(t, p);
+        if (d && d->IsValid())
+            return d->Value();
+    }
+    return std::nullopt;
+}
+
+std::string FormatDateValue(double d) {
+    platform::OleDate date(d);
+    if (d >= 0.0 && d <= 1.0)
+        return date.Format("%H:%M:%S");
+    std::string text = date.Format("%Y-%m-%d");
+    if (std::fabs(d - std::trunc(d)) > 0.0)
+        text += " " + date.Format("%H:%M:%S");
+    return text;
+}
+
+// --- record set -----------------------------------------------------------------------------
+
+OledbRset::~OledbRset() {
+    Close();
+    if (m_db)
+        m_db->Detach(this);
+}
+
+void OledbRset::AttachTo(OledbDb* db) {
+    if (db == m_db)
+        return;
+    if (m_db)
+        m_db->Detach(this);
+    m_db = db;
+    if (m_db)
+        m_db->Attach(this);
+}
+
+void OledbRset::DropDatabase() {
+    Close();
+    if (m_db)
+        m_db->Detach(this);
+    m_db = nullptr;
+}
+
+std::int32_t OledbRset::Close() {
+    m_stmt.Reset();
+    m_complete = true;
+    m_open = false;
+    m_columns.clear();
+    m_nameMap.clear();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_pos = 0;
+    m_eof = true;
+    m_rowBuffer.reset();
+    m_longRead.clear();
+    m_edit.clear();
+    m_editStatus.clear();
+    m_editMode = 0;
+    m_updatable = false;
+    m_table.clear();
+    m_keyColumns.clear();
+    m_searchActive = false;
+    aliases.clear();
+    return 1;
+}
+
+std::int32_t OledbRset::Open(OledbDb* db, const std::string& text, std::int32_t updatable) {
+    if (db)
+        AttachTo(db);
+    if (m_open)
+        Close();
+    m_text = text;
+    m_storedUpdatable = updatable;
+    if (!m_db)
+        return 1;
+    if (!m_db->IsOpen())
+        return 0;
+    if (IsSchemaRequestText(text)) {
+        SchemaRequest request;
+        ParseSchemaRequest(text, request);
+        if (request.schema < 0)
+            return 0;
+        if (m_db->Dialect() && m_db->Dialect()->RestrictsToOwner())
+            ApplyOwnerRestriction(request, m_db->User());
+        return OpenSchema(nullptr, request);
+    }
+    OdbcStatement stmt(m_db->Connection());
+    if (!stmt)
+        return 0;
+    std::string sql = text;
+    SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(sql.data()),
+                                 static_cast<SQLINTEGER>(sql.size()));
+    if (!OdbcOk(rc)) {
+        if (rc != SQL_NO_DATA)
+            m_db->TakeError(SQL_HANDLE_STMT, stmt.get());
+        return 0;
+    }
+    SQLSMALLINT n = 0;
+    if (!OdbcOk(SQLNumResultCols(stmt.get(), &n)) || n <= 0)
+        return 0; // a command that gives no rowset
+    m_columns.resize(static_cast<size_t>(n));
+    for (SQLSMALLINT i = 1; i <= n; ++i) {
+        Column& c = m_columns[static_cast<size_t>(i - 1)];
+        std::vector<SQLCHAR> name(256);
+        SQLSMALLINT nameLen = 0, type = 0, decimals = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeCol(stmt.get(), static_cast<SQLUSMALLINT>(i), name.data(),
+                       static_cast<SQLSMALLINT>(name.size()), &nameLen, &type, &size, &decimals,
+                       &nullable);
+        if (nameLen >= static_cast<SQLSMALLINT>(name.size())) {
+            name.resize(static_cast<size_t>(nameLen) + 1);
+            SQLDescribeCol(stmt.get(), static_cast<SQLUSMALLINT>(i), name.data(),
+                           static_cast<SQLSMALLINT>(name.size()), &nameLen, &type, &size, &decimals,
+                           &nullable);
+        }
+        c.name.assign(reinterpret_cast<char*>(name.data()));
+        c.sqlType = type;
+        c.dbType = DbTypeFromSql(type, &c.isLong);
+        if (updatable) {
+            SQLCHAR buffer[256] = {};
+            SQLSMALLINT len = 0;
+            if (OdbcOk(SQLColAttribute(stmt.get(), static_cast<SQLUSMALLINT>(i),
+                                       SQL_DESC_BASE_TABLE_NAME, buffer, sizeof buffer, &len,
+                                       nullptr)))
+                c.baseTable.assign(reinterpret_cast<char*>(buffer));
+            buffer[0] = 0;
+            if (OdbcOk(SQLColAttribute(stmt.get(), static_cast<SQLUSMALLINT>(i),
+                                       SQL_DESC_BASE_COLUMN_NAME, buffer, sizeof buffer, &len,
+                                       nullptr)))
+                c.baseColumn.assign(reinterpret_cast<char*>(buffer));
+        }
+        m_nameMap[Upper(c.name)] = i - 1;
+    }
+    m_stmt = std::move(stmt);
+    m_complete = false;
+    m_open = true;
+    if (updatable)
+        FindUpdateTarget();
+    EnterRow(0);
+    return 1;
+}
+
+std::int32_t OledbRset::OpenSchema(OledbDb* db, const SchemaRequest& request) {
+    if (db) {
+        AttachTo(db);
+        if (m_open)
+            Close();
+    }
+    if (!m_db || !m_db->IsOpen() || request.schema < 0)
+        return 0;
+    const SchemaDef& def = Schemas()[static_cast<size_t>(request.schema)];
+    if (def.columns.empty())
+        return 0;
+    std::vector<Row> rows;
+    CatalogReader reader(*m_db, request);
+    if (!reader.Build(def.name, rows))
+        return 0;
+    m_columns.clear();
+    for (size_t i = 0; i < def.columns.size(); ++i) {
+        Column c;
+        c.name = def.columns[i].name;
+        c.dbType = def.columns[i].dbType;
+        c.sqlType = c.dbType == DBTYPE_WSTR ? SQL_WVARCHAR : SQL_INTEGER;
+        m_nameMap[c.name] = static_cast<std::int32_t>(i);
+        m_columns.push_back(std::move(c));
+    }
+    m_open = true;
+    // Keep the rows that meet every restriction given (names compare without case).
+    for (Row& row : rows) {
+        bool keep = true;
+        for (std::int32_t n = 0; n < request.count && keep; ++n) {
+            const SchemaRequest::Restriction& r = request.restrictions[n];
+            if (!r.given || static_cast<size_t>(n) >= def.restrictionColumns.size())
+                continue;
+            std::int32_t col = m_nameMap[def.restrictionColumns[static_cast<size_t>(n)]];
+            const Cell& cell = row[static_cast<size_t>(col)];
+            if (r.isInteger) {
+                keep = cell.kind == Cell::Int && cell.integer == r.integer;
+            } else {
+                std::string text;
+                TextOf(col, cell, text);
+                keep = cell.kind != Cell::Null && EqualNoCase(text, r.text);
+            }
+        }
+        if (keep)
+            m_rows.push_back(std::move(row));
+    }
+    m_complete = true;
+    EnterRow(0);
+    return 1;
+}
+
+bool OledbRset::FetchUpTo(std::size_t index) {
+    while (index >= m_rows.size() && !m_complete) {
+        SQLHSTMT s = m_stmt.get();
+        const size_t n = m_columns.size();
+        for (size_t k = 0; k < kBlock; ++k) {
+            SQLRETURN rc = SQLFetch(s);
+            if (rc == SQL_NO_DATA || !OdbcOk(rc)) {
+                if (rc != SQL_NO_DATA && m_db)
+                    m_db->TakeError(SQL_HANDLE_STMT, s);
+                m_complete = true;
+                m_stmt.Reset();
+                break;
+            }
+            Row row(n);
+            bool ok = true;
+            for (size_t c = 0; c < n && ok; ++c)
+                ok = ReadCell(s, static_cast<SQLUSMALLINT>(c + 1), m_columns[c].sqlType, row[c]);
+            if (!ok) {
+                if (m_db)
+                    m_db->TakeError(SQL_HANDLE_STMT, s);
+                m_complete = true;
+                m_stmt.Reset();
+                break;
+            }
+            m_rows.push_back(std::move(row));
+        }
+    }
+    return index < m_rows.size();
+}
+
+void OledbRset::EnterRow(std::size_t index) {
+    m_rowBuffer.reset();
+    m_longRead.assign(m_columns.size(), false);
+    if (FetchUpTo(index)) {
+        m_pos = index;
+        m_eof = false;
+    } else {
+        m_pos = m_rows.size();
+        m_eof = true;
+    }
+}
+
+std::int32_t OledbRset::Requery(std::int32_t) {
+    if (!m_open)
+        return 0;
+    Close();
+    return Open(m_db, m_text, m_storedUpdatable);
+}
+
+std::int32_t OledbRset::MoveNext() {
+    if (!m_open || m_eof)
+        return 0;
+    EnterRow(m_pos + 1);
+    return m_eof ? 0 : 1;
+}
+
+std::int32_t OledbRset::MoveFirst() {
+    if (!m_open)
+        return 0;
+    EnterRow(0);
+    return 1;
+}
+
+std::int32_t OledbRset::GetFieldCount() const {
+    return m_open ? static_cast<std::int32_t>(m_columns.size()) : -1;
+}
+
+std::int32_t OledbRset::GetFieldName(std::int32_t index, std::string& name) const {
+    if (!m_open || index < 0 || static_cast<size_t>(index) >= m_columns.size())
+        return 0;
+    name = m_columns[static_cast<size_t>(index)].name;
+    return 1;
+}
+
+std::int32_t OledbRset::ColumnDbType(std::int32_t index) const {
+    if (!m_open || index < 0 || static_cast<size_t>(index) >= m_columns.size())
+        return -1;
+    return m_columns[static_cast<size_t>(index)].dbType;
+}
+
+std::int32_t OledbRset::GetFieldType(std::int32_t index) const {
+    std::int32_t t = ColumnDbType(index);
+    return t < 0 ? -1 : ValueKind(t);
+}
+
+std::int32_t OledbRset::GetRecordCount() {
+    if (!m_open)
+        return -1;
+    FetchAll();
+    return static_cast<std::int32_t>(m_rows.size());
+}
+
+std::int32_t OledbRset::GetAbsolutePosition() const {
+    if (!m_open || m_eof)
+        return -1;
+    return static_cast<std::int32_t>(m_pos);
+}
+
+std::int32_t OledbRset::SetAbsolutePosition(std::int32_t n) {
+    if (!m_open)
+        return -1;
+    EnterRow(n < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(n));
+    return 1;
+}
+
+std::int32_t OledbRset::ColumnIndex(const char* name) const {
+    if (!name)
+        return -1;
+    std::string key = Upper(name);
+    auto alias = aliases.find(key);
+    if (alias != aliases.end())
+        key = alias->second;
+    auto it = m_nameMap.find(key);
+    return it == m_nameMap.end() ? -1 : it->second;
+}
+
+const Cell* OledbRset::CurrentCell(std::int32_t column) {
+    if (!m_open || m_eof || column < 0 || static_cast<size_t>(column) >= m_columns.size())
+        return nullptr;
+    const Row& row = m_rowBuffer ? *m_rowBuffer : m_rows[m_pos];
+    const Cell& cell = row[static_cast<size_t>(column)];
+    if (m_columns[static_cast<size_t>(column)].isLong &&
+        (cell.kind == Cell::Text || cell.kind == Cell::Blob)) {
+        // A long value is read once per row visit, as from a stream.
+        if (m_longRead[static_cast<size_t>(column)])
+            return nullptr;
+        m_longRead[static_cast<size_t>(column)] = true;
+    }
+    return &cell;
+}
+
+bool OledbRset::TextOf(std::int32_t column, const Cell& cell, std::string& text) const {
+    const Column& c = m_columns[static_cast<size_t>(column)];
+    switch (cell.kind) {
+    case Cell::Null:
+        text.clear();
+        break;
+    case Cell::Int:
+        text = c.dbType == DBTYPE_BOOL ? (cell.integer ? "True" : "False")
+                                       : std::to_string(cell.integer);
+        break;
+    case Cell::Real:
+        text = DoubleText(cell.real);
+        break;
+    case Cell::Text:
+        text = cell.bytes;
+        break;
+    case Cell::Blob:
+        text = c.isLong ? cell.bytes : Hex(cell.bytes);
+        break;
+    case Cell::Date:
+        text = FormatDateValue(cell.real);
+        break;
+    }
+    return true;
+}
+
+std::int32_t OledbRset::GetFieldValue(std::int32_t column, std::string& value) {
+    if (m_open)
+        value.clear();
+    const Cell* cell = CurrentCell(column);
+    if (!cell)
+        return 0;
+    return TextOf(column, *cell, value) ? 1 : 0;
+}
+
+std::int32_t OledbRset::GetFieldValue(std::int32_t column, std::int32_t& value) {
+    const Cell* cell = CurrentCell(column);
+    if (!cell)
+        return 0;
+    if (cell->kind == Cell::Int) {
+        value = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(cell->integer, INT32_MIN, INT32_MAX));
+        return 1;
+    }
+    std::string text;
+    TextOf(column, *cell, text);
+    value = platform::ReadLong(text);
+    return 1;
+}
+
+std::int32_t OledbRset::GetFieldValue(std::int32_t column, double& value) {
+    const Cell* cell = CurrentCell(column);
+    if (!cell)
+        return 0;
+    if (cell->kind == Cell::Real) {
+        value = cell->real; // no trip through text: the stored double as it is
+        return 1;
+    }
+    if (cell->kind == Cell::Int) {
+        value = static_cast<double>(cell->integer);
+        return 1;
+    }
+    std::string text;
+    TextOf(column, *cell, text);
+    value = platform::ReadNumber(text);
+    return 1;
+}
+
+std::int32_t OledbRset::GetFieldValue(std::int32_t column, ByteArray& value) {
+    const Cell* cell = CurrentCell(column);
+    if (!cell)
+        return 0;
+    if (cell->kind == Cell::Blob || cell->kind == Cell::Text) {
+        value.assign(cell->bytes.begin(), cell->bytes.end());
+        return 1;
+    }
+    std::string text;
+    TextOf(column, *cell, text);
+    value.assign(text.begin(), text.end());
+    return 1;
+}
+
+Cell* OledbRset::WritableCell(std::int32_t column) {
+    if (!m_open || column < 0 || static_cast<size_t>(column) >= m_columns.size())
+        return nullptr;
+    if (m_editMode != 0)
+        return &m_edit[static_cast<size_t>(column)];
+    if (m_eof)
+        return nullptr;
+    if (!m_rowBuffer)
+        m_rowBuffer = m_rows[m_pos];
+    return &(*m_rowBuffer)[static_cast<size_t>(column)];
+}
+
+bool OledbRset::StoreText(std::int32_t column, Cell& target, const std::string& text) const {
+    const Column& c = m_columns[static_cast<size_t>(column)];
+    if (IsDateType(c.dbType)) {
+        auto d = ParseDateText(text);
+        if (!d)
+            return false; // the value stays as it was
+        target = Cell{};
+        target.kind = Cell::Date;
+        target.real = *d;
+        return true;
+    }
+    target = TextCell(text);
+    if (c.dbType == DBTYPE_BYTES)
+        target.kind = Cell::Blob;
+    return true;
+}
+
+std::int32_t OledbRset::SetFieldValue(std::int32_t column, const std::string& value) {
+    Cell* target = WritableCell(column);
+    if (!target || !StoreText(column, *target, value))
+        return 0;
+    if (m_editMode != 0)
+        m_editStatus[static_cast<size_t>(column)] = 0;
+    return 1;
+}
+
+std::int32_t OledbRset::SetFieldValueLong(std::int32_t column, std::int32_t value) {
+    return SetFieldValue(column, platform::FormatC("%ld", static_cast<long>(value)));
+}
+
+std::int32_t OledbRset::SetFieldValue(std::int32_t column, double value) {
+    if (GetFieldType(column) == 2) {
+        // Into a number column the double goes as it is, never rounded through text.
+        Cell* target = WritableCell(column);
+        if (!target)
+            return 0;
+        *target = Cell{};
+        target->kind = Cell::Real;
+        target->real = value;
+        if (m_editMode != 0)
+            m_editStatus[static_cast<size_t>(column)] = 0;
+        return 1;
+    }
+    return SetFieldValue(column, platform::FormatC("%18.4f", value));
+}
+
+std::int32_t OledbRset::SetFieldValue(std::int32_t column, const ByteArray& value) {
+    std::int32_t t = ColumnDbType(column);
+    if (t < 0)
+        return 0;
+    const Column& c = m_columns[static_cast<size_t>(column)];
+    if (c.isLong || t == DBTYPE_BYTES) {
+        Cell* target = WritableCell(column);
+        if (!target)
+            return 0;
+        *target = Cell{};
+        target->kind = t == DBTYPE_BYTES ? Cell::Blob : Cell::Text;
+        target->bytes.assign(value.begin(), value.end());
+        if (m_editMode != 0)
+            m_editStatus[static_cast<size_t>(column)] = 0;
+        return 1;
+    }
+    return SetFieldValue(column, std::string(value.begin(), value.end()));
+}
+
+// --- changes --------------------------------------------------------------------------------
+
+void OledbRset::FindUpdateTarget() {
+    std::string table;
+    for (const Column& c : m_columns) {
+        if (c.baseTable.empty())
+            continue;
+        if (table.empty())
+            table = c.baseTable;
+        else if (!EqualNoCase(table, c.baseTable))
+            return; // more than one table: rows cannot be changed
+    }
+    if (table.empty())
+        return;
+    m_table = table;
+    m_updatable = true;
+    auto columnOf = [&](const std::string& base) -> std::int32_t {
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (!m_columns[i].baseColumn.empty() && EqualNoCase(m_columns[i].baseColumn, base) &&
+                EqualNoCase(m_columns[i].baseTable, table))
+                return static_cast<std::int32_t>(i);
+        return -1;
+    };
+    std::string t = table;
+    std::vector<Row> keys;
+    RunCatalog(
+        m_db->Connection(),
+        [&](SQLHSTMT s) {
+            return SQLPrimaryKeys(s, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(t.data()),
+                                  static_cast<SQLSMALLINT>(t.size()));
+        },
+        keys);
+    std::vector<std::int32_t> cols;
+    for (const Row& r : keys) {
+        std::int32_t c = columnOf(SrcText(r, 4));
+        if (c < 0) {
+            cols.clear();
+            keys.clear();
+            break;
+        }
+        cols.push_back(c);
+    }
+    if (!cols.empty()) {
+        m_keyColumns = cols;
+        return;
+    }
+    // No primary key in the set: a unique index whose columns are all read.
+    std::vector<Row> stats;
+    RunCatalog(
+        m_db->Connection(),
+        [&](SQLHSTMT s) {
+            return SQLStatistics(s, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(t.data()),
+                                 static_cast<SQLSMALLINT>(t.size()), SQL_INDEX_UNIQUE, SQL_QUICK);
+        },
+        stats);
+    std::map<std::string, std::vector<std::int32_t>> byIndex;
+    std::set<std::string> incomplete;
+    for (const Row& r : stats) {
+        if (SrcInt(r, 7) == SQL_TABLE_STAT || SrcInt(r, 4) != 0)
+            continue;
+        std::int32_t c = columnOf(SrcText(r, 9));
+        if (c < 0)
+            incomplete.insert(SrcText(r, 6));
+        else
+            byIndex[SrcText(r, 6)].push_back(c);
+    }
+    for (const auto& [name, indexCols] : byIndex)
+        if (!incomplete.count(name)) {
+            m_keyColumns = indexCols;
+            return;
+        }
+}
+
+std::int32_t OledbRset::AddNew() {
+    if (!m_open)
+        return 0;
+    m_edit.assign(m_columns.size(), Cell{});
+    m_editStatus.assign(m_columns.size(), 3);
+    m_editMode = 1;
+    return 1;
+}
+
+std::int32_t OledbRset::Edit() {
+    if (!m_open || !m_updatable || m_keyColumns.empty() || m_eof)
+        return 0;
+    m_edit = m_rowBuffer ? *m_rowBuffer : m_rows[m_pos];
+    m_editStatus.assign(m_columns.size(), 15);
+    m_editMode = 2;
+    return 1;
+}
+
+namespace {
+
+// Parameter values that must outlive SQLExecute.
+struct Params {
+    std::vector<SQLLEN> indicators;
+    std::vector<SQL_TIMESTAMP_STRUCT> stamps;
+    explicit Params(size_t n) {
+        indicators.reserve(n);
+        stamps.reserve(n);
+    }
+};
+
+bool BindCell(SQLHSTMT stmt, SQLUSMALLINT n, const Cell& cell, SQLSMALLINT sqlType, bool isLong,
+              Params& p) {
+    p.indicators.push_back(0);
+    SQLLEN* ind = &p.indicators.back();
+    SQLRETURN rc = SQL_ERROR;
+    switch (cell.kind) {
+    case Cell::Null:
+        *ind = SQL_NULL_DATA;
+        rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType ? sqlType : SQL_VARCHAR,
+                              1, 0, nullptr, 0, ind);
+        break;
+    case Cell::Int:
+        rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                              const_cast<std::int64_t*>(&cell.integer), 0, ind);
+        break;
+    case Cell::Real:
+        rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                              const_cast<double*>(&cell.real), 0, ind);
+        break;
+    case Cell::Text:
+        *ind = static_cast<SQLLEN>(cell.bytes.size());
+        rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR,
+                              isLong ? SQL_LONGVARCHAR : SQL_VARCHAR,
+                              std::max<SQLULEN>(cell.bytes.size(), 1), 0,
+                              const_cast<char*>(cell.bytes.data()), *ind, ind);
+        break;
+    case Cell::Blob:
+        *ind = static_cast<SQLLEN>(cell.bytes.size());
+        rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                              std::max<SQLULEN>(cell.bytes.size(), 1), 0,
+                              const_cast<char*>(cell.bytes.data()), *ind, ind);
+        break;
+    case Cell::Date: {
+        platform::OleDate d(cell.real);
+        SQL_TIMESTAMP_STRUCT ts{};
+        ts.year = static_cast<SQLSMALLINT>(d.GetYear());
+        ts.month = static_cast<SQLUSMALLINT>(d.GetMonth());
+        ts.day = static_cast<SQLUSMALLINT>(d.GetDay());
+        ts.hour = static_cast<SQLUSMALLINT>(d.GetHour());
+        ts.minute = static_cast<SQLUSMALLINT>(d.GetMinute());
+        ts.second = static_cast<SQLUSMALLINT>(d.GetSecond());
+        p.stamps.push_back(ts);
+        rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP,
+                              19, 0, &p.stamps.back(), sizeof(SQL_TIMESTAMP_STRUCT), ind);
+        break;
+    }
+    }
+    return OdbcOk(rc);
+}
+
+} // namespace
+
+std::int32_t OledbRset::Update() {
+    if (!m_open || m_editMode == 0)
+        return 0;
+    const std::int32_t mode = m_editMode;
+    m_editMode = 0;
+    if (!m_updatable || m_table.empty() || !m_db || !m_db->IsOpen())
+        return 0;
+    if (mode == 2 && m_eof)
+        return 0;                     // moved off every row since Edit: no row to change
+    std::vector<std::int32_t> values; // columns sent as values
+    std::string sql;
+    if (mode == 2) {
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_editStatus[i] == 0) {
+                if (m_columns[i].baseColumn.empty())
+                    return 0; // a computed column cannot be stored
+                values.push_back(static_cast<std::int32_t>(i));
+            }
+        if (values.empty())
+            return 1; // nothing written, nothing to change
+        sql = "UPDATE " + m_db->QuoteIdentifier(m_table) + " SET ";
+        for (size_t k = 0; k < values.size(); ++k)
+            sql += (k ? ", " : "") +
+                   m_db->QuoteIdentifier(m_columns[static_cast<size_t>(values[k])].baseColumn) +
+                   " = ?";
+        sql += " WHERE ";
+        for (size_t k = 0; k < m_keyColumns.size(); ++k)
+            sql +=
+                (k ? " AND " : "") +
+                m_db->QuoteIdentifier(m_columns[static_cast<size_t>(m_keyColumns[k])].baseColumn) +
+                " = ?";
+    } else {
+        std::string names, marks;
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            if (m_columns[i].baseColumn.empty())
+                continue;
+            values.push_back(static_cast<std::int32_t>(i));
+            names += (names.empty() ? "" : ", ") + m_db->QuoteIdentifier(m_columns[i].baseColumn);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        if (values.empty())
+            return 0;
+        sql = "INSERT INTO " + m_db->QuoteIdentifier(m_table) + " (" + names + ") VALUES (" +
+              marks + ")";
+    }
+
+    SQLHDBC dbc = m_db->Connection();
+    OdbcStatement stmt(dbc);
+    if (!stmt || !OdbcOk(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(sql.data()),
+                                    static_cast<SQLINTEGER>(sql.size())))) {
+        if (stmt)
+            m_db->TakeError(SQL_HANDLE_STMT, stmt.get());
+        return 0;
+    }
+    Params params(values.size() + m_keyColumns.size());
+    SQLUSMALLINT n = 1;
+    for (std::int32_t c : values) {
+        const Column& col = m_columns[static_cast<size_t>(c)];
+        if (!BindCell(stmt.get(), n++, m_edit[static_cast<size_t>(c)], col.sqlType, col.isLong,
+                      params))
+            return 0;
+    }
+    if (mode == 2) {
+        const Row& original = m_rows[m_pos];
+        for (std::int32_t c : m_keyColumns) {
+            const Column& col = m_columns[static_cast<size_t>(c)];
+            const Cell& key = original[static_cast<size_t>(c)];
+            if (key.kind == Cell::Null)
+                return 0;
+            if (!BindCell(stmt.get(), n++, key, col.sqlType, col.isLong, params))
+                return 0;
+        }
+    }
+    // One row must change, or nothing does.
+    SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+                      0);
+    SQLRETURN rc = SQLExecute(stmt.get());
+    SQLLEN changed = 0;
+    bool ok = OdbcOk(rc) && OdbcOk(SQLRowCount(stmt.get(), &changed)) && changed == 1;
+    if (!OdbcOk(rc) && rc != SQL_NO_DATA)
+        m_db->TakeError(SQL_HANDLE_STMT, stmt.get());
+    stmt.Reset();
+    SQLEndTran(SQL_HANDLE_DBC, dbc, ok ? SQL_COMMIT : SQL_ROLLBACK);
+    SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (!ok)
+        return 0;
+    if (mode == 2) {
+        Row& row = m_rows[m_pos];
+        for (std::int32_t c : values)
+            row[static_cast<size_t>(c)] = m_edit[static_cast<size_t>(c)];
+        m_rowBuffer.reset();
+    } else {
+        m_rowBuffer = m_edit;
+        ReadInsertedRow();
+    }
+    m_longRead.assign(m_columns.size(), false);
+    return 1;
+}
+
+void OledbRset::ReadInsertedRow() {
+    // SQLite tells the row just inserted by its rowid; the row buffer then shows what the
+    // database stored (the key it chose, defaults).
+    if (m_db->DriverFamily() != "sqlite")
+        return;
+    std::string sql, columns;
+    std::vector<std::int32_t> read;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].baseColumn.empty())
+            continue;
+        columns += (columns.empty() ? "" : ", ") + m_db->QuoteIdentifier(m_columns[i].baseColumn);
+        read.push_back(static_cast<std::int32_t>(i));
+    }
+    sql = "SELECT " + columns + " FROM " + m_db->QuoteIdentifier(m_table) +
+          " WHERE rowid = last_insert_rowid()";
+    OdbcStatement stmt(m_db->Connection());
+    if (!stmt ||
+        !OdbcOk(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(sql.data()),
+                              static_cast<SQLINTEGER>(sql.size()))) ||
+        !OdbcOk(SQLFetch(stmt.get())))
+        return;
+    Row row = *m_rowBuffer;
+    for (size_t k = 0; k < read.size(); ++k) {
+        const size_t c = static_cast<size_t>(read[k]);
+        if (!ReadCell(stmt.get(), static_cast<SQLUSMALLINT>(k + 1), m_columns[c].sqlType, row[c]))
+            return;
+    }
+    m_rowBuffer = std::move(row);
+}
+
+// --- bookmarks and search -------------------------------------------------------------------
+
+std::int32_t OledbRset::GetBookmark(platform::Variant& out) const {
+    if (!m_open || m_eof)
+        return 0;
+    std::uint32_t index = static_cast<std::uint32_t>(m_pos);
+    platform::Variant::Bytes bytes = {
+        static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8),
+        static_cast<std::uint8_t>(index >> 16), static_cast<std::uint8_t>(index >> 24)};
+    out = platform::Variant(std::move(bytes));
+    return 1;
+}
+
+std::int32_t OledbRset::SetBookmark(const platform::Variant& bookmark) {
+    if (!m_open || !bookmark.IsBytes())
+        return 0;
+    const auto& b = bookmark.ByteArray();
+    if (b.size() != 4)
+        return 0;
+    std::uint32_t index =
+        b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    EnterRow(index);
+    return 1;
+}
+
+bool OledbRset::Matches(const Cell& cell, std::int32_t column) const {
+    if (cell.kind == Cell::Null)
+        return false;
+    const std::int32_t op = m_searchOp & 0xFF;
+    const bool foldCase = !(m_searchOp & OpCaseSensitive);
+    std::string text;
+    TextOf(column, cell, text);
+    if (op == OpBeginsWith || op == OpNotBeginsWith || op == OpContains || op == OpNotContains) {
+        std::string a = foldCase ? Upper(text) : text;
+        std::string b = foldCase ? Upper(m_searchValue) : m_searchValue;
+        bool hit = (op == OpBeginsWith || op == OpNotBeginsWith) ? a.compare(0, b.size(), b) == 0
+                                                                 : a.find(b) != std::string::npos;
+        return (op == OpBeginsWith || op == OpContains) ? hit : !hit;
+    }
+    int cmp = 0;
+    switch (ValueKind(m_columns[static_cast<size_t>(column)].dbType)) {
+    case 2: {
+        double a = cell.kind == Cell::Real  ? cell.real
+                   : cell.kind == Cell::Int ? static_cast<double>(cell.integer)
+                                            : platform::ReadNumber(text);
+        double b = platform::ReadNumber(m_searchValue);
+        cmp = a < b ? -1 : a > b ? 1 : 0;
+        break;
+    }
+    case 12: {
+        auto b = ParseDateText(m_searchValue);
+        if (!b || cell.kind != Cell::Date)
+            return false;
+        platform::OleDate x(cell.real), y(*b);
+        cmp = x < y ? -1 : y < x ? 1 : 0;
+        break;
+    }
+    default: {
+        std::string a = foldCase ? Upper(text) : text;
+        std::string b = foldCase ? Upper(m_searchValue) : m_searchValue;
+        int c = a.compare(b);
+        cmp = c < 0 ? -1 : c > 0 ? 1 : 0;
+        break;
+    }
+    }
+    switch (op) {
+    case OpLess:
+        return cmp < 0;
+    case OpLessEqual:
+        return cmp <= 0;
+    case OpEqual:
+        return cmp == 0;
+    case OpGreaterEqual:
+        return cmp >= 0;
+    case OpGreater:
+        return cmp > 0;
+    case OpNotEqual:
+        return cmp != 0;
+    default:
+        return false;
+    }
+}
+
+std::int32_t OledbRset::Search(std::size_t from) {
+    for (std::size_t i = from; FetchUpTo(i); ++i) {
+        if (Matches(m_rows[i][static_cast<size_t>(m_searchColumn)], m_searchColumn)) {
+            EnterRow(i);
+            m_lastFound = i;
+            return 1;
+        }
+    }
+    m_searchActive = false;
+    EnterRow(static_cast<std::size_t>(-1));
+    return 0;
+}
+
+std::int32_t OledbRset::FindFirst(const std::string& text) {
+    if (!m_open)
+        return 0;
+    Criterion criterion;
+    if (!ParseCriterion(text, criterion))
+        return 0;
+    std::int32_t column = ColumnIndex(criterion.column.c_str());
+    if (column < 0)
+        return 0;
+    m_editMode = 0; // a search ends an add or edit in progress
+    m_searchColumn = column;
+    m_searchOp = criterion.op;
+    m_searchValue = criterion.value;
+    m_searchActive = true;
+    return Search(0);
+}
+
+std::int32_t OledbRset::FindNext(const std::string&) {
+    if (!m_open || !m_searchActive)
+        return 0;
+    m_editMode = 0;
+    return Search(m_lastFound + 1);
+}
+
+std::int32_t DRset::GetDbTypeStr(std::string& text) const {
+    DDb* db = dynamic_cast<DDb*>(Database());
+    return db ? db->GetDbTypeStr(text) : 0;
+}
+
+} // namespace sorbix

@@ -1,0 +1,186 @@
+#pragma once
+
+// The record set behind a record-set handle: a SQL result or a catalog ("schema") rowset
+// read into a client-side row cache in blocks of 100 rows, so that counts, positions,
+// bookmarks and searches work on any driver. Values convert through text; rows change by
+// parameterised INSERT and UPDATE statements on the one table the set reads.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dbdriver/DriverHandleRegistry.h"
+#include "dbdriver/DriverProcs.h"
+#include "dbdriver/Odbc.h"
+
+namespace sorbix {
+
+class OledbDb;
+
+// "Select :NAME /<n>value/<n>#int/..." — a request for a catalog rowset.
+struct SchemaRequest {
+    struct Restriction {
+        bool given = false;
+        bool isInteger = false;
+        std::int32_t integer = 0;
+        std::string text;
+    };
+    std::string name;         // upper-case schema name
+    std::int32_t schema = -1; // index in the schema table, -1 unknown
+    Restriction restrictions[15];
+    std::int32_t count = 0; // one more than the highest restriction given
+};
+bool IsSchemaRequestText(const std::string& text);
+// False when the text is not a schema request; an unknown name gives schema -1.
+bool ParseSchemaRequest(const std::string& text, SchemaRequest& request);
+// The restriction number that carries the owner, -1 when the schema has none.
+std::int32_t SchemaOwnerRestriction(std::int32_t schema);
+// Restricts the owner to the upper-cased user name, for dialects that read only their own
+// user's objects.
+void ApplyOwnerRestriction(SchemaRequest& request, const std::string& user);
+
+// Search comparison operators (DBCOMPAREOPS values) and flags.
+enum CompareOp : std::int32_t {
+    OpLess = 0,
+    OpLessEqual = 1,
+    OpEqual = 2,
+    OpGreaterEqual = 3,
+    OpGreater = 4,
+    OpBeginsWith = 5,
+    OpContains = 6,
+    OpNotEqual = 7,
+    OpIgnore = 8,
+    OpNotBeginsWith = 9,
+    OpNotContains = 10,
+    OpCaseSensitive = 0x1000,
+    OpCaseInsensitive = 0x2000,
+};
+struct Criterion {
+    std::string column;
+    std::int32_t op = OpIgnore; // with its flags
+    std::string value;
+};
+// Splits "column operator value"; false when not valid.
+bool ParseCriterion(const std::string& text, Criterion& criterion);
+
+// Accepted date texts when writing: "%Y-%m-%d[ %H:%M:%S]", "%H:%M:%S", "%d/%m/%Y[ %H:%M:%S]".
+std::optional<double> ParseDateText(const std::string& text);
+// The reading side: date, date and time, or time alone for 0 <= d <= 1.
+std::string FormatDateValue(double d);
+
+class OledbRset : public DriverObject {
+public:
+    OledbRset() = default;
+    ~OledbRset() override;
+    OledbRset(const OledbRset&) = delete;
+    OledbRset& operator=(const OledbRset&) = delete;
+
+    std::int32_t Open(OledbDb* db, const std::string& text, std::int32_t updatable);
+    // A catalog rowset asked for directly, the values never pasted into a text.
+    std::int32_t OpenSchema(OledbDb* db, const SchemaRequest& request);
+    std::int32_t Close();
+    std::int32_t IsOpen() const { return m_open ? 1 : 0; }
+    std::int32_t Requery(std::int32_t ignored);
+
+    std::int32_t MoveNext();
+    std::int32_t MoveFirst();
+    std::int32_t MoveLast() const { return m_open ? 1 : 0; }
+    std::int32_t IsEOF() const { return m_eof ? 1 : 0; }
+
+    std::int32_t GetFieldCount() const;
+    std::int32_t GetFieldName(std::int32_t index, std::string& name) const;
+    std::int32_t GetFieldType(std::int32_t index) const;
+    // The OLE DB type code of a column, -1 when there is none.
+    std::int32_t ColumnDbType(std::int32_t index) const;
+    std::int32_t GetRecordCount();
+    std::int32_t GetAbsolutePosition() const;
+    std::int32_t SetAbsolutePosition(std::int32_t n);
+
+    std::int32_t GetFieldValue(std::int32_t column, std::string& value);
+    std::int32_t GetFieldValue(std::int32_t column, std::int32_t& value);
+    std::int32_t GetFieldValue(std::int32_t column, double& value);
+    std::int32_t GetFieldValue(std::int32_t column, ByteArray& value);
+    std::int32_t SetFieldValue(std::int32_t column, const std::string& value);
+    std::int32_t SetFieldValueLong(std::int32_t column, std::int32_t value);
+    std::int32_t SetFieldValue(std::int32_t column, double value);
+    std::int32_t SetFieldValue(std::int32_t column, const ByteArray& value);
+    // Upper-cased, through the alias map, then the name map; -1 when absent.
+    std::int32_t ColumnIndex(const char* name) const;
+
+    std::int32_t AddNew();
+    std::int32_t Edit();
+    std::int32_t Update();
+
+    std::int32_t GetBookmark(platform::Variant& out) const;
+    std::int32_t SetBookmark(const platform::Variant& bookmark);
+    std::int32_t FindFirst(const std::string& criterion);
+    std::int32_t FindNext(const std::string& criterion);
+
+    OledbDb* Database() const { return m_db; }
+    // The database goes away: close and forget it.
+    void DropDatabase();
+    // Upper-case requested name -> the name the rowset delivers (filled by schema readers).
+    std::map<std::string, std::string> aliases;
+
+protected:
+    struct Column {
+        std::string name;
+        std::int16_t sqlType = 0;
+        std::int32_t dbType = 0;
+        bool isLong = false;
+        std::string baseTable;
+        std::string baseColumn;
+    };
+
+    void AttachTo(OledbDb* db);
+    bool FetchUpTo(std::size_t index); // true when row `index` is in the cache
+    void FetchAll() { FetchUpTo(static_cast<std::size_t>(-1)); }
+    void EnterRow(std::size_t index); // the current row becomes `index` (end when absent)
+    const Cell* CurrentCell(std::int32_t column);
+    Cell* WritableCell(std::int32_t column);
+    bool TextOf(std::int32_t column, const Cell& cell, std::string& text) const;
+    bool StoreText(std::int32_t column, Cell& target, const std::string& text) const;
+    void FindUpdateTarget();
+    void ReadInsertedRow();
+    bool Matches(const Cell& cell, std::int32_t column) const;
+    std::int32_t Search(std::size_t from);
+
+    OledbDb* m_db = nullptr;
+    bool m_open = false;
+    OdbcStatement m_stmt; // held while rows remain to fetch
+    bool m_complete = true;
+    std::vector<Column> m_columns;
+    std::map<std::string, std::int32_t> m_nameMap;
+    std::vector<Row> m_rows;
+    std::size_t m_pos = 0;
+    bool m_eof = true;
+    std::optional<Row> m_rowBuffer; // written outside an edit, or the row just inserted
+    std::vector<bool> m_longRead;   // long values already read in this row visit
+
+    Row m_edit;
+    std::vector<std::uint8_t> m_editStatus; // 0 written, 3 null, 15 ignore
+    std::int32_t m_editMode = 0;
+
+    bool m_updatable = false;
+    std::string m_table;
+    std::vector<std::int32_t> m_keyColumns;
+
+    bool m_searchActive = false;
+    std::int32_t m_searchColumn = -1;
+    std::int32_t m_searchOp = OpIgnore;
+    std::string m_searchValue;
+    std::size_t m_lastFound = 0;
+
+    std::string m_text;
+    std::int32_t m_storedUpdatable = 0;
+};
+
+class DRset final : public OledbRset {
+public:
+    // The answer of the database the set was last opened on; 0 when it never was.
+    std::int32_t GetDbTypeStr(std::string& text) const;
+};
+
+} // namespace sorbix

@@ -1,0 +1,739 @@
+// The procedures at the boundary: handle checks, handle-less answers, and the local
+// database (SQLite through the real ODBC driver) opened, read and changed through them.
+
+#include <gtest/gtest.h>
+
+#include "TestDatabase.h"
+#include "dbdriver/DriverExports.h"
+#include "dbdriver/OledbDb.h"
+#include "dbdriver/XProv.h"
+#include "platform/core/KeyStore.h"
+
+namespace {
+
+const std::string kJet = "Microsoft.Jet.OLEDB.4.0";
+
+// A database handle of the Access type opened on a test file.
+class LocalDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file.CreateOrders();
+        ASSERT_EQ(NewDB(&db, 0x22000), 1);
+        ASSERT_EQ(Init(db, file.Path(), "", ""), 1);
+        ASSERT_EQ(Open(db), 1) << LastError();
+    }
+    void TearDown() override {
+        for (DriverHandle rs : sets)
+            Delete(rs);
+        Delete(db);
+    }
+    std::string LastError() {
+        std::string text;
+        int32_t code = -1;
+        GetErrorStr(db, text, &code);
+        return text;
+    }
+    DriverHandle Rs(const std::string& sql, int32_t readOnly = 0) {
+        DriverHandle rs = 0;
+        std::string text = sql;
+        EXPECT_EQ(OpenRS(db, &rs, text, readOnly, 0), 1) << sql << ": " << LastError();
+        sets.push_back(rs);
+        return rs;
+    }
+    std::string Text(DriverHandle rs, const char* column) {
+        std::string v = "<failed>";
+        if (!GetFieldValueAS(rs, column, v))
+            return "<failed>";
+        return v;
+    }
+
+    TestDatabase file;
+    DriverHandle db = 0;
+    std::vector<DriverHandle> sets;
+};
+
+} // namespace
+
+TEST(DriverProcedures, TypesIconsUseAndNewObj) {
+    std::string names = "old";
+    int32_t codes[5] = {};
+    EXPECT_EQ(GetTypes(0, nullptr, names), 3);
+    EXPECT_EQ(names, "");
+    EXPECT_EQ(GetTypes(2, codes, names), 2);
+    EXPECT_EQ(codes[0], 0x3000);
+    EXPECT_EQ(codes[1], 0x12000);
+    EXPECT_EQ(names, "Oracle Oledb;MS SQL Oledb");
+    EXPECT_EQ(GetTypes(5, codes, names), 3);
+    EXPECT_EQ(codes[2], 0x22000);
+    EXPECT_EQ(names, "Oracle Oledb;MS SQL Oledb;Access Oledb");
+
+    int32_t icon = 0;
+    EXPECT_EQ(GetIcon(0x22000, &icon), 1);
+    EXPECT_EQ(icon, 157);
+    EXPECT_EQ(GetIcon(0x12000, &icon), 1);
+    EXPECT_EQ(icon, 159);
+    EXPECT_EQ(GetIcon(0x32000, &icon), 0);
+
+    int32_t dao = 7;
+    EXPECT_EQ(Use(1, &dao), 1);
+    EXPECT_EQ(dao, 0);
+
+    OObj* object = reinterpret_cast<OObj*>(1);
+    EXPECT_EQ(NewObj(2, &object), 0);
+    EXPECT_EQ(object, nullptr);
+
+    std::string generic;
+    EXPECT_EQ(GetDbTypeStr(0, generic), 1);
+    EXPECT_EQ(generic, "Oledb Generic");
+    EXPECT_EQ(DbType(0), 0x32000);
+}
+
+TEST(DriverProcedures, HandlesOfTheWrongKindOrStaleAreRefused) {
+    TestDatabase file;
+    file.CreateOrders();
+    DriverHandle db = 0, rs = 0;
+    ASSERT_EQ(NewDB(&db, 0x22000), 1);
+    EXPECT_NE(db, 0u);
+    EXPECT_EQ(DbType(db), -1); // not open
+    Init(db, file.Path(), "", "");
+    ASSERT_EQ(Open(db), 1);
+    std::string sql = "select * from Orders";
+    ASSERT_EQ(OpenRS(db, &rs, sql, 1, 0), 1);
+    EXPECT_NE(rs, db);
+
+    // A record-set handle given to database procedures, and the reverse: 0, nothing changed.
+    std::string text;
+    int32_t n = 0;
+    EXPECT_EQ(Open(rs), 0);
+    EXPECT_EQ(Close(rs), 0);
+    EXPECT_EQ(IsOpen(rs), 0);
+    EXPECT_EQ(Execute(rs, "delete from Orders"), 0);
+    EXPECT_EQ(Execute2(rs, "delete from Orders", &n), 0);
+    EXPECT_EQ(GetErrorStr(rs, text, &n), 0);
+    EXPECT_EQ(DbType(rs), 0);
+    EXPECT_EQ(MoveNext(db), 0);
+    EXPECT_EQ(GetFieldCount(db), 0);
+    EXPECT_EQ(RSOpen(rs, rs, sql, 0), 0);
+    EXPECT_EQ(RSOpen(db, db, sql, 0), 0);
+    EXPECT_EQ(IsRsOpen(rs), 1);
+    EXPECT_EQ(file.Scalar("select count(*) from Orders"), "3");
+    EXPECT_EQ(GetFieldValueNS(rs, 1, text), 1);
+    EXPECT_EQ(text, "Alpha");
+
+    // Criterion and bookmark arguments are released even when the handle is refused
+    // (the sanitizer build sees a leak otherwise).
+    EXPECT_EQ(FindFirst(db, std::string(200, 'x') + "=1"), 0);
+    EXPECT_EQ(FindNext(0xDEADBEEF, std::string(200, 'y')), 0);
+    EXPECT_EQ(SetBookmark(db, platform::Variant(platform::Variant::Bytes(64, 1))), 0);
+
+    EXPECT_EQ(Delete(rs), 1);
+    EXPECT_EQ(Delete(rs), 0); // stale now
+    EXPECT_EQ(MoveNext(rs), 0);
+    EXPECT_EQ(GetFieldValueNS(rs, 0, text), 0);
+    EXPECT_EQ(Delete(db), 1);
+    EXPECT_EQ(Delete(db), 0);
+    EXPECT_EQ(Open(db), 0);
+    EXPECT_EQ(Delete(0), 0);
+    EXPECT_EQ(Delete(0x12345678), 0);
+}
+
+TEST(DriverProcedures, DeletingADatabaseClosesItsRecordSets) {
+    TestDatabase file;
+    file.CreateOrders();
+    DriverHandle db = 0, rs = 0;
+    NewDB(&db, 0x22000);
+    Init(db, file.Path(), "", "");
+    std::string sql = "select * from Orders";
+    EXPECT_EQ(OpenRS(db, &rs, sql, 0, 0), 0); // a closed database has nothing to read
+    ASSERT_EQ(Open(db), 1);
+    ASSERT_EQ(OpenRS(db, &rs, sql, 0, 0), 1);
+    std::string title;
+    EXPECT_EQ(GetDbTypeStr(rs, title), 1);
+    EXPECT_EQ(title, "Access Oledb");
+    ASSERT_EQ(Delete(db), 1);
+    EXPECT_EQ(IsRsOpen(rs), 0);
+    EXPECT_EQ(MoveNext(rs), 0);
+    EXPECT_EQ(GetFieldCount(rs), -1);
+    EXPECT_EQ(GetDbTypeStr(rs, title), 0);
+    EXPECT_EQ(Requery(rs, 0), 0);
+    EXPECT_EQ(Delete(rs), 1);
+}
+
+TEST_F(LocalDb, OpenByProviderNameAndByDataLinkFile) {
+    EXPECT_EQ(IsOpen(db), 1);
+    EXPECT_EQ(DbType(db), 0x22000);
+    std::string title, func, name = "order";
+    EXPECT_EQ(GetDbTypeStr(db, title), 1);
+    EXPECT_EQ(title, "Access Oledb");
+    EXPECT_EQ(Str2DateFunc(db, func), 1);
+    EXPECT_EQ(func, "CDate");
+    EXPECT_EQ(Brackets(db, name), 1);
+    EXPECT_EQ(name, "[order]");
+    EXPECT_EQ(DoesDdl(db), 1);
+    EXPECT_EQ(DoesState(db), 0);
+    EXPECT_EQ(GetDB(db), static_cast<int32_t>(db));
+
+    for (const char* linkName : {"local.udl", "LOCAL.UDL"}) {
+        std::string link = file.WriteDataLink(linkName,
+                                              "Provider=" + kJet + ";Data Source=" + file.Path() +
+                                                  ";Persist Security Info=False",
+                                              true);
+        DriverHandle other = 0;
+        NewDB(&other, 0x22000);
+        Init(other, link, "Admin", "");
+        EXPECT_EQ(Open(other), 1) << linkName;
+        std::string tables;
+        EXPECT_EQ(GetObjectName(other, 0, 0, tables), 3);
+        Delete(other);
+    }
+
+    // The same provider named in the server text, as "source|catalog|provider".
+    DriverHandle named = 0;
+    NewDB(&named, 0x22000);
+    Init(named, file.Path() + "|main|" + kJet, "", "");
+    EXPECT_EQ(Open(named), 1);
+    Delete(named);
+}
+
+TEST_F(LocalDb, OpenFailuresKeepAClearError) {
+    struct Case {
+        std::string server;
+        std::string error; // prefix
+    };
+    std::string link =
+        file.WriteDataLink("other.udl", "Provider=Some.Provider;Data Source=x", false);
+    const Case cases[] = {
+        {file.Path() + "|main|Other.Provider", "Provider:Other.Provider not found"},
+        {file.Path() + "|main|/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
+         "Provider:/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so not found"},
+        {link, "Provider:Some.Provider not found"},
+        {(file.Folder() / "missing.db").string(), "[SQLite]"},
+        {file.Path() + ";NoCreat=0", "The data source holds"},
+    };
+    for (const Case& c : cases) {
+        DriverHandle other = 0;
+        NewDB(&other, 0x22000);
+        Init(other, c.server, "", "");
+        EXPECT_EQ(Open(other), 0) << c.server;
+        std::string text;
+        int32_t code = -1;
+        EXPECT_EQ(GetErrorStr(other, text, &code), 1);
+        EXPECT_EQ(text.substr(0, c.error.size()), c.error) << c.server << ": " << text;
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(IsOpen(other), 0);
+        Delete(other);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file.Folder() / "missing.db"));
+
+    DriverHandle generic = 0;
+    NewDB(&generic, 0x32000);
+    Init(generic, file.Path(), "", "");
+    EXPECT_EQ(Open(generic), 0);
+    TextMap values;
+    EXPECT_EQ(Parameters(generic, values, 0), 0);
+    Delete(generic);
+}
+
+TEST_F(LocalDb, InitClosesOnlyWhenAValueChanges) {
+    EXPECT_EQ(Init(db, file.Path(), "", ""), 1);
+    EXPECT_EQ(IsOpen(db), 1);
+    EXPECT_EQ(Init(db, file.Path(), "", "secret"), 1);
+    EXPECT_EQ(IsOpen(db), 0);
+    EXPECT_EQ(Execute(db, "select 1"), 1); // opens by itself
+    EXPECT_EQ(IsOpen(db), 1);
+
+    EXPECT_EQ(Init(db, "", "driverType", "1"), 1); // case counts: nothing happens
+    EXPECT_EQ(IsOpen(db), 1);
+    EXPECT_EQ(sorbix::CreateProvider(0x3000)->ProgId(), "OraOLEDB.Oracle");
+    EXPECT_EQ(Init(db, "", "DriverType", "1"), 1); // the process-wide driver variant
+    EXPECT_EQ(IsOpen(db), 1);
+    EXPECT_EQ(sorbix::CreateProvider(0x3000)->ProgId(), "MSDAORA");
+    EXPECT_EQ(Init(db, "", "DriverType", "0"), 1);
+    EXPECT_EQ(sorbix::CreateProvider(0x3000)->ProgId(), "OraOLEDB.Oracle");
+}
+
+namespace {
+std::string g_editorSaw;
+int32_t TestEditor(const std::string&, std::string& initText) {
+    g_editorSaw = initText;
+    initText = "Provider=Microsoft.Jet.OLEDB.4.0;Password=secret;Data Source=" +
+               initText.substr(initText.find("Data Source=") + 12);
+    return 1;
+}
+int32_t CancellingEditor(const std::string&, std::string&) {
+    return 0;
+}
+} // namespace
+
+TEST(DataLinkEditing, TheEditorHookWritesTheFileWithoutThePassword) {
+    TestDatabase file;
+    file.CreateOrders();
+    std::string link =
+        file.WriteDataLink("edit.udl", "Provider=Some.Other;Data Source=" + file.Path(), false);
+    std::string init;
+    sorbix::OledbDb::SetDataLinkEditor(&CancellingEditor);
+    EXPECT_EQ(EditParamFile(link, init), 0);
+    sorbix::OledbDb::SetDataLinkEditor(&TestEditor);
+    EXPECT_EQ(EditParamFile(link, init), 1);
+    sorbix::OledbDb::SetDataLinkEditor(nullptr);
+    EXPECT_EQ(g_editorSaw, "Provider=Some.Other;Data Source=" + file.Path());
+    EXPECT_EQ(init, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file.Path());
+    std::string stored;
+    ASSERT_TRUE(sorbix::ReadDataLinkFile(link, stored));
+    EXPECT_EQ(stored, init);
+
+    DriverHandle db = 0;
+    NewDB(&db, 0x22000);
+    Init(db, link, "", "");
+    EXPECT_EQ(Open(db), 1); // the edited file now names the SQLite-backed provider
+    Delete(db);
+}
+
+TEST(JetWorkgroup, TheSettingFeedsTheInitialisationProperty) {
+    auto jet = sorbix::CreateProvider(0x22000);
+    sorbix::InitProperty property;
+    platform::KeyStore::Default().DeleteValue(platform::Hive::LocalMachine, "SOFTWARE\\Sorbix\\Jet",
+                                              "SystemDB");
+    jet->AddInitProperties(property);
+    EXPECT_EQ(property.value, ""); // no built-in path
+    ASSERT_TRUE(platform::KeyStore::Default().SetString(
+        platform::Hive::LocalMachine, "SOFTWARE\\Sorbix\\Jet", "SystemDB", "/data/system.mdw"));
+    jet->AddInitProperties(property);
+    EXPECT_EQ(property.value, "/data/system.mdw");
+    platform::KeyStore::Default().DeleteValue(platform::Hive::LocalMachine, "SOFTWARE\\Sorbix\\Jet",
+                                              "SystemDB");
+}
+
+TEST_F(LocalDb, StatementsCountsAndProviderErrors) {
+    int32_t rows = -1;
+    EXPECT_EQ(Execute2(db, "update Orders set Qty = Qty + 1 where Id >= 2", &rows), 1);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(Execute2(db, "delete from Orders where Id = 99", &rows), 1);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(Execute2(db, "select * from NoSuchTable", &rows), 0);
+    EXPECT_EQ(rows, 0);
+    EXPECT_NE(LastError().find("no such table"), std::string::npos) << LastError();
+
+    std::string out;
+    EXPECT_EQ(ExecProc(db, "select Name from Orders where Id = 3", 0, out), 1);
+    EXPECT_EQ(out, "Gamma");
+    EXPECT_EQ(ExecProc(db, "select nothing from nowhere", 0, out), 0);
+    EXPECT_EQ(out, LastError());
+    EXPECT_FALSE(out.empty());
+}
+
+TEST_F(LocalDb, TablesColumnsAndNamesFromTheCatalog) {
+    TextMap tables;
+    EXPECT_EQ(GetTableList(db, tables), 1);
+    EXPECT_EQ(tables["Orders"], "TABLE");
+    EXPECT_EQ(tables["OrderNames"], "VIEW");
+
+    std::string names;
+    EXPECT_EQ(GetObjectName(db, 0, 0, names), 3);
+    EXPECT_EQ(names, "Orders;my_t;myxt;");
+    EXPECT_EQ(GetObjectName(db, 1, 0, names), 1);
+    EXPECT_EQ(names, "OrderNames;");
+
+    ColumnMap columns;
+    EXPECT_EQ(GetColumnList(db, "Orders", columns), 1);
+    ASSERT_EQ(columns.size(), 7u);
+    EXPECT_EQ(columns["Id"].typeCode, 3);
+    EXPECT_EQ(columns["Id"].typeName, "I4");
+    EXPECT_EQ(columns["Id"].ordinal, 1);
+    EXPECT_EQ(columns["Name"].typeCode, 129);
+    EXPECT_EQ(columns["Stamp"].typeCode, 135);
+
+    // '_' in a name matches only itself: my_t does not list the columns of myxt.
+    columns.clear();
+    EXPECT_EQ(GetColumnList(db, "my_t", columns), 1);
+    EXPECT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns.count("x"), 0u);
+    columns.clear();
+    EXPECT_EQ(GetColumnList(db, "Orders/3#5/", columns), 1);
+    EXPECT_TRUE(columns.empty()); // a name is a value, never more restrictions
+
+    std::string text;
+    int32_t length = 0;
+    EXPECT_EQ(GetDaoFieldInfo(db, "Orders", -1, text, &length), 7);
+    EXPECT_EQ(text, "Id;Name;Price;Qty;Note;Stamp;Data;");
+    text = "Name";
+    EXPECT_EQ(GetDaoFieldInfo(db, "Orders", 0, text, &length), 10);
+    EXPECT_EQ(length, 50);
+    text = "Id";
+    EXPECT_EQ(GetDaoFieldInfo(db, "Orders", 0, text, &length), 4);
+    text = "Qty";
+    EXPECT_EQ(GetDaoFieldInfo(db, "Orders", 0, text, &length), 3);
+    text = "Price";
+    EXPECT_EQ(GetDaoFieldInfo(db, "Orders", 0, text, &length), 7);
+    text = "Nothing";
+    EXPECT_EQ(GetDaoFieldInfo(db, "Orders", 0, text, &length), 10);
+
+    // Schema requests as record-set texts.
+    DriverHandle rs = Rs("select :columns /2Orders/3Price/");
+    EXPECT_EQ(GetRecordCount(rs), 1);
+    EXPECT_EQ(Text(rs, "COLUMN_NAME"), "Price");
+    EXPECT_EQ(Text(rs, "Data_Type"), "5");
+    DriverHandle idx = Rs("Select :Indexes /4Orders/");
+    EXPECT_EQ(IsRsOpen(idx), 1);
+    DriverHandle none = 0;
+    std::string bad = "Select :Nothing";
+    EXPECT_EQ(OpenRS(db, &none, bad, 1, 0), 0);
+    bad = "Select :Assertions";
+    EXPECT_EQ(OpenRS(db, &none, bad, 1, 0), 0);
+}
+
+TEST(DatabaseObject, ColumnPropertiesFlagsAndIdentity) {
+    TestDatabase file;
+    file.Exec("create table Props(K integer primary key, U varchar(10) unique not null, "
+              "D int default 7, M text)");
+    sorbix::DDb db(0x22000);
+    sorbix::ColumnPropertiesMap columns;
+    EXPECT_EQ(db.GetColumnProperties("Props", columns), 0); // not open
+    db.Init(file.Path(), "", "");
+    ASSERT_EQ(db.Open(), 1);
+    ASSERT_EQ(db.GetColumnProperties("Props", columns), 1);
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns["K"].primaryKey, 1);
+    EXPECT_EQ(columns["K"].unique, 1);
+    EXPECT_EQ(columns["U"].unique, 1);
+    EXPECT_EQ(columns["U"].nullable, 0);
+    EXPECT_EQ(columns["U"].primaryKey, 0);
+    EXPECT_EQ(columns["D"].defaultText, "7");
+    EXPECT_EQ(columns["D"].nullable, 1);
+    EXPECT_EQ(columns["M"].isLong, 1);
+    EXPECT_EQ(columns["D"].isLong, 0);
+
+    EXPECT_EQ(db.DecodeFlags(0, 0x90), 9);
+    std::string type = "long";
+    EXPECT_EQ(db.IdentityText(type), 1);
+    EXPECT_EQ(type, "Counter");
+    db.Close();
+    EXPECT_EQ(db.DecodeFlags(0, 0x90), 0);
+}
+
+TEST_F(LocalDb, RecordSetsWalkInBatchesCountAndPosition) {
+    std::string sql =
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 250) "
+        "insert into my_t select i, i * 2 from n";
+    ASSERT_EQ(Execute(db, sql), 1) << LastError();
+    DriverHandle rs = Rs("select a, b from my_t order by a");
+    EXPECT_EQ(GetFieldCount(rs), 2);
+    int32_t walked = 0, a = 0;
+    for (; !IsEOF(rs); MoveNext(rs)) {
+        ++walked;
+        GetFieldValueNI(rs, 0, &a);
+        ASSERT_EQ(a, walked);
+    }
+    EXPECT_EQ(walked, 250);
+    EXPECT_EQ(MoveNext(rs), 0);
+    EXPECT_EQ(GetRecordCount(rs), 250);
+    EXPECT_EQ(GetAbsolutePosition(rs), -1); // at the end
+    EXPECT_EQ(MoveFirst(rs), 1);
+    EXPECT_EQ(GetAbsolutePosition(rs), 0);
+    EXPECT_EQ(SetAbsolutePosition(rs, 199), 1);
+    EXPECT_EQ(GetAbsolutePosition(rs), 199);
+    GetFieldValueAI(rs, "B", &a);
+    EXPECT_EQ(a, 400);
+    EXPECT_EQ(MoveLast(rs), 1);
+    EXPECT_EQ(GetAbsolutePosition(rs), 199); // MoveLast does not move
+    EXPECT_EQ(SetAbsolutePosition(rs, 250), 1);
+    EXPECT_EQ(IsEOF(rs), 1);
+
+    DriverHandle empty = Rs("select * from myxt");
+    EXPECT_EQ(IsEOF(empty), 1);
+    EXPECT_EQ(MoveNext(empty), 0);
+    EXPECT_EQ(GetRecordCount(empty), 0);
+
+    EXPECT_EQ(Execute(db, "insert into myxt values (7)"), 1);
+    EXPECT_EQ(Requery(empty, 0), 1);
+    EXPECT_EQ(IsEOF(empty), 0);
+    EXPECT_EQ(RSClose(empty), 1);
+    EXPECT_EQ(Requery(empty, 0), 0);
+    EXPECT_EQ(IsRsOpen(empty), 0);
+    EXPECT_EQ(RSOpen(empty, db, "select x from myxt", 0), 1);
+    EXPECT_EQ(Text(empty, "x"), "7");
+}
+
+TEST_F(LocalDb, ValuesAsTextNumberDateAndBytes) {
+    DriverHandle rs = Rs("select * from Orders order by Id");
+    std::string name;
+    EXPECT_EQ(GetFieldName(rs, 5, name), 1);
+    EXPECT_EQ(name, "Stamp");
+    EXPECT_EQ(GetFieldName(rs, 7, name), 0);
+    EXPECT_EQ(GetFieldType(rs, 0), 2);
+    EXPECT_EQ(GetFieldType(rs, 1), 1);
+    EXPECT_EQ(GetFieldType(rs, 2), 2);
+    EXPECT_EQ(GetFieldType(rs, 5), 12);
+    EXPECT_EQ(GetFieldType(rs, 7), -1);
+
+    EXPECT_EQ(Text(rs, "name"), "Alpha");
+    EXPECT_EQ(Text(rs, "Price"), "1.5");
+    EXPECT_EQ(Text(rs, "Stamp"), "2023-03-15 12:00:00");
+    EXPECT_EQ(Text(rs, "Stamp"), "2023-03-15 12:00:00"); // a date reads the same twice
+    EXPECT_EQ(Text(rs, "Data"), "000102");               // short binary: hexadecimal text
+    EXPECT_EQ(Text(rs, "Nothing"), "<failed>");
+    double price = 0;
+    EXPECT_EQ(GetFieldValueAD(rs, "Price", &price), 1);
+    EXPECT_EQ(price, 1.5);
+    int32_t qty = 0;
+    EXPECT_EQ(GetFieldValueNL(rs, 3, &qty), 1);
+    EXPECT_EQ(qty, 10);
+    EXPECT_EQ(GetFieldValueNI(rs, 1, &qty), 1); // text that is no number reads as 0
+    EXPECT_EQ(qty, 0);
+    ByteArray bytes;
+    EXPECT_EQ(GetFieldValueAB(rs, "Data", bytes), 1);
+    EXPECT_EQ(bytes, (ByteArray{0, 1, 2}));
+
+    // A long text is read once per row, as from a stream.
+    EXPECT_EQ(Text(rs, "Note"), "first");
+    EXPECT_EQ(Text(rs, "Note"), "<failed>");
+    MoveNext(rs);
+    EXPECT_EQ(Text(rs, "Note"), "second");
+    EXPECT_EQ(Text(rs, "Stamp"), "2023-03-16");
+    MoveNext(rs);
+    EXPECT_EQ(Text(rs, "Note"), ""); // null
+    EXPECT_EQ(Text(rs, "Stamp"), "");
+}
+
+TEST_F(LocalDb, LongTextsAndDoublesAreNotCutOrRounded) {
+    std::string big(100000, 'q');
+    big += "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A"; // UTF-8 Arabic at the end
+    DriverHandle rs = Rs("select * from Orders order by Id");
+    ASSERT_EQ(AddNew(rs), 1);
+    int32_t id = 10;
+    EXPECT_EQ(SetFieldValueAL(rs, "Id", id), 1);
+    EXPECT_EQ(SetFieldValueAS(rs, "Note", big), 1);
+    std::string longName(300, 'n'); // longer than varchar(50): SQLite keeps it whole
+    EXPECT_EQ(SetFieldValueAS(rs, "Name", longName), 1);
+    EXPECT_EQ(SetFieldValueAD(rs, "Price", 0.1 + 0.2), 1);
+    ASSERT_EQ(Update(rs), 1) << LastError();
+    EXPECT_EQ(file.Scalar("select length(Note) from Orders where Id = 10"), "100004");
+    EXPECT_EQ(file.Scalar("select length(Name) from Orders where Id = 10"), "300");
+    EXPECT_EQ(file.Scalar("select Price = 0.1 + 0.2 from Orders where Id = 10"), "1");
+
+    DriverHandle back = Rs("select Note, Price from Orders where Id = 10");
+    EXPECT_EQ(Text(back, "Note"), big);
+    // The SQLite ODBC driver hands doubles over as 15-digit text; the stored value is exact
+    // (checked above), the value read is as close as that text allows.
+    double price = 0;
+    GetFieldValueND(back, 1, &price);
+    EXPECT_NEAR(price, 0.1 + 0.2, 1e-15);
+
+    // Into a text column a double is written as "%18.4f".
+    DriverHandle edit = Rs("select Id, Name from Orders where Id = 2");
+    ASSERT_EQ(Edit(edit), 1);
+    EXPECT_EQ(SetFieldValueND(edit, 1, 3.5), 1);
+    ASSERT_EQ(Update(edit), 1);
+    EXPECT_EQ(file.Scalar("select Name from Orders where Id = 2"), std::string(12, ' ') + "3.5000");
+}
+
+TEST_F(LocalDb, AddEditAndUpdateRows) {
+    DriverHandle rs = Rs("select Id, Name, Qty, Stamp, Data from Orders order by Id");
+    // Edit changes only the columns written.
+    ASSERT_EQ(Edit(rs), 1);
+    std::string name = "Changed";
+    EXPECT_EQ(SetFieldValueNS(rs, 1, name), 1);
+    EXPECT_EQ(Text(rs, "Name"), "Alpha"); // the row buffer shows the stored row until Update
+    ASSERT_EQ(Update(rs), 1) << LastError();
+    EXPECT_EQ(Text(rs, "Name"), "Changed");
+    EXPECT_EQ(file.Scalar("select Name || '/' || Qty from Orders where Id = 1"), "Changed/10");
+
+    // Dates written in the accepted forms; other text is refused and changes nothing.
+    ASSERT_EQ(Edit(rs), 1);
+    std::string date = "31/12/2024 23:59:58";
+    EXPECT_EQ(SetFieldValueAS(rs, "Stamp", date), 1);
+    std::string bad = "tomorrow";
+    EXPECT_EQ(SetFieldValueAS(rs, "Stamp", bad), 0);
+    ByteArray blob = {9, 0, 8};
+    EXPECT_EQ(SetFieldValueAB(rs, "Data", blob), 1);
+    ASSERT_EQ(Update(rs), 1);
+    EXPECT_EQ(Text(rs, "Stamp"), "2024-12-31 23:59:58");
+    EXPECT_EQ(file.Scalar("select hex(Data) from Orders where Id = 1"), "090008");
+
+    // AddNew with nothing written inserts a row of nulls (the key gets its rowid).
+    ASSERT_EQ(AddNew(rs), 1);
+    ASSERT_EQ(Update(rs), 1) << LastError();
+    EXPECT_EQ(file.Scalar("select count(*) from Orders where Name is null and Qty is null"), "1");
+    EXPECT_EQ(Text(rs, "Id"), "4"); // the row buffer holds the row as stored
+    EXPECT_EQ(Update(rs), 0);       // no edit in progress
+
+    // Outside an edit a write reaches the row buffer only.
+    MoveFirst(rs);
+    name = "Shown";
+    EXPECT_EQ(SetFieldValueNS(rs, 1, name), 1);
+    EXPECT_EQ(Text(rs, "Name"), "Shown");
+    MoveNext(rs);
+    MoveFirst(rs);
+    EXPECT_EQ(Text(rs, "Name"), "Changed");
+
+    // A read-only set, a join and a computed column cannot be changed.
+    DriverHandle ro = Rs("select Id, Name from Orders", 1);
+    EXPECT_EQ(Edit(ro), 0);
+    EXPECT_EQ(AddNew(ro), 1);
+    EXPECT_EQ(Update(ro), 0);
+    DriverHandle join = Rs("select o.Id, t.a from Orders o, my_t t");
+    EXPECT_EQ(Edit(join), 0);
+    DriverHandle computed = Rs("select Id, Name || 'x' as N from Orders");
+    ASSERT_EQ(Edit(computed), 1);
+    name = "y";
+    SetFieldValueNS(computed, 1, name);
+    EXPECT_EQ(Update(computed), 0);
+
+    // A table without a key: rows cannot be identified, so Edit answers 0; AddNew works.
+    Execute(db, "insert into my_t values (1, 1), (1, 1)");
+    DriverHandle keyless = Rs("select a, b from my_t");
+    EXPECT_EQ(Edit(keyless), 0);
+    ASSERT_EQ(AddNew(keyless), 1);
+    SetFieldValueNL(keyless, 0, 5);
+    EXPECT_EQ(Update(keyless), 1);
+    EXPECT_EQ(file.Scalar("select count(*) from my_t"), "3");
+}
+
+TEST_F(LocalDb, ChangesWhileRowsRemainToBeFetched) {
+    ASSERT_EQ(
+        Execute(db,
+                "with recursive n(i) as (select 100 union all select i + 1 from n where i < 349) "
+                "insert into Orders(Id, Name) select i, 'n' || i from n"),
+        1);
+    DriverHandle rs = Rs("select Id, Name from Orders order by Id");
+    ASSERT_EQ(Edit(rs), 1);
+    std::string name = "First";
+    SetFieldValueNS(rs, 1, name);
+    ASSERT_EQ(Update(rs), 1) << LastError();
+    ASSERT_EQ(AddNew(rs), 1);
+    SetFieldValueNL(rs, 0, 1000);
+    ASSERT_EQ(Update(rs), 1) << LastError();
+    int32_t walked = 0;
+    for (MoveFirst(rs); !IsEOF(rs); MoveNext(rs))
+        ++walked;
+    EXPECT_GE(walked, 253);
+    EXPECT_EQ(file.Scalar("select Name from Orders where Id = 1"), "First");
+    EXPECT_EQ(file.Scalar("select count(*) from Orders"), "254");
+}
+
+TEST_F(LocalDb, AnUpdateThatHitsNoRowChangesNothing) {
+    DriverHandle rs = Rs("select Id, Name from Orders order by Id");
+    ASSERT_EQ(Edit(rs), 1);
+    std::string name = "Lost";
+    SetFieldValueNS(rs, 1, name);
+    ASSERT_EQ(Execute(db, "delete from Orders where Id = 1"), 1); // the row went away meanwhile
+    EXPECT_EQ(Update(rs), 0);
+    EXPECT_EQ(file.Scalar("select count(*) from Orders where Name = 'Lost'"), "0");
+    EXPECT_EQ(Text(rs, "Name"), "Alpha");
+
+    // Moving off the last row during an edit leaves nothing to change.
+    MoveFirst(rs);
+    ASSERT_EQ(Edit(rs), 1);
+    SetFieldValueNS(rs, 1, name);
+    SetAbsolutePosition(rs, 1000);
+    EXPECT_EQ(Update(rs), 0);
+    EXPECT_EQ(file.Scalar("select count(*) from Orders where Name = 'Lost'"), "0");
+}
+
+TEST_F(LocalDb, FindByCriterionAndBookmarks) {
+    DriverHandle rs = Rs("select * from Orders order by Id");
+    struct Case {
+        const char* criterion;
+        int32_t found;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Name='alpha'", 1, "Alpha"},  // case-insensitive
+        {"Name=|'alpha'", 0, nullptr}, // case-sensitive
+        {"Name=|Gamma", 1, "Gamma"},
+        {"Name=%BE", 1, "beta"},
+        {"Name%=mm", 1, "Gamma"},
+        {"Price>2", 1, "beta"}, // numbers compare as numbers
+        {"Qty>=30", 1, "Gamma"},
+        {"Qty<>10", 1, "beta"},
+        {"Stamp>2023-03-15 13:00:00", 1, "beta"}, // dates as dates
+        {"Nothing=1", 0, nullptr},
+        {"Name==x", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindFirst(rs, c.criterion), c.found) << c.criterion;
+        if (c.found) {
+            EXPECT_EQ(Text(rs, "Name"), c.name) << c.criterion;
+        }
+    }
+
+    EXPECT_EQ(FindFirst(rs, "Qty>5"), 1);
+    EXPECT_EQ(Text(rs, "Id"), "1");
+    EXPECT_EQ(FindNext(rs, "Name=ignored"), 1); // repeats the last search
+    EXPECT_EQ(Text(rs, "Id"), "2");
+    EXPECT_EQ(MoveNext(rs), 1); // the rows after a found row follow, match or not
+    EXPECT_EQ(Text(rs, "Id"), "3");
+    EXPECT_EQ(FindNext(rs, ""), 1);
+    EXPECT_EQ(Text(rs, "Id"), "3");
+    EXPECT_EQ(FindNext(rs, ""), 0);
+    EXPECT_EQ(IsEOF(rs), 1); // nothing found: at the end
+    EXPECT_EQ(FindNext(rs, ""), 0);
+
+    platform::Variant mark;
+    EXPECT_EQ(GetBookmark(rs, &mark), 0); // no current row
+    SetAbsolutePosition(rs, 1);
+    ASSERT_EQ(GetBookmark(rs, &mark), 1);
+    ASSERT_TRUE(mark.IsBytes());
+    EXPECT_EQ(mark.ByteArray(), (platform::Variant::Bytes{1, 0, 0, 0}));
+    MoveFirst(rs);
+    EXPECT_EQ(SetBookmark(rs, mark), 1);
+    EXPECT_EQ(Text(rs, "Name"), "beta");
+    EXPECT_EQ(GetAbsolutePosition(rs), 1);
+    EXPECT_EQ(SetBookmark(rs, platform::Variant("1")), 0);
+    EXPECT_EQ(SetBookmark(rs, platform::Variant(platform::Variant::Bytes{1, 0})), 0);
+}
+
+TEST_F(LocalDb, ParametersReadAndWriteTheDialectProperties) {
+    TextMap values;
+    EXPECT_EQ(Parameters(db, values, 0), 1);
+    EXPECT_EQ(values.size(), 4u);
+    EXPECT_EQ(values["Use Column Name Brackets"], "Yes|No|Yes");
+    TextMap saved = values;
+    values["Use Table Name Brackets"] = "Yes";
+    EXPECT_EQ(Parameters(db, values, 1), 1);
+    std::string name = "Orders";
+    Brackets(db, name);
+    EXPECT_EQ(name, "[Orders]");
+    Parameters(db, saved, 1);
+}
+
+TEST_F(LocalDb, LaterProceduresAnswerNotSupported) {
+    ObjectList list, result;
+    int32_t count = 5;
+    EXPECT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(LastError(), "Not supported: Fetch");
+    EXPECT_EQ(MakeState(db, list, result, 0), 0);
+    EXPECT_EQ(CopyTable(db, "Orders", nullptr), 0);
+    EXPECT_EQ(LastError(), "Not supported: CopyTable");
+
+    EXPECT_EQ(GetObjectText(db, 0, 0, 0), 1);
+    EXPECT_EQ(GetTableProps(db, 0, 0), 0);
+    std::string out;
+    EXPECT_EQ(GetQueryStr(db, 0, 0, "", "", out, ""), 0);
+    EXPECT_EQ(StartAddRecords(db, "Orders", 0), 1);
+    std::string init;
+    EXPECT_EQ(EditParamFile((file.Folder() / "new.udl").string(), init), 0); // no editor installed
+    EXPECT_FALSE(std::filesystem::exists(file.Folder() / "new.udl"));
+}
+
+TEST_F(LocalDb, OpenRSModes) {
+    DriverHandle unopened = 0, empty = 0, failed = 7;
+    std::string sql = "select * from Orders";
+    ASSERT_EQ(OpenRS(db, &unopened, sql, 0, 1), 1);
+    EXPECT_EQ(IsRsOpen(unopened), 0);
+    EXPECT_EQ(RSOpen(unopened, db, sql, 0), 1);
+    EXPECT_EQ(GetRecordCount(unopened), 3);
+    std::string nothing;
+    ASSERT_EQ(OpenRS(db, &empty, nothing, 0, 0), 1); // kept whatever the open answers
+    EXPECT_EQ(IsRsOpen(empty), 0);
+    std::string bad = "select * from NoSuchTable";
+    EXPECT_EQ(OpenRS(db, &failed, bad, 0, 0), 0);
+    EXPECT_EQ(failed, 7u);
+    EXPECT_NE(LastError().find("NoSuchTable"), std::string::npos);
+    std::string title;
+    EXPECT_EQ(GetDbTypeStr(unopened, title), 1);
+    EXPECT_EQ(title, "Access Oledb");
+    Delete(unopened);
+    Delete(empty);
+}
