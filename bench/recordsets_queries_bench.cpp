@@ -1,0 +1,217 @@
+// Ten live views over a 5,000-row set fed one update at a time (two sorted on a column that
+// changes with every update, one filtered, one grouped), and one incremental view beside the
+// same select re-run over SQLite's in-memory database after each update.
+#include "recordsets/ARset.h"
+#include "recordsets/GRset.h"
+#include "recordsets/WRset.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace kelmora;
+
+namespace {
+
+constexpr int kRows = 5000;
+constexpr int kUpdates = 100000;
+
+std::string Key(int row) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "SYM%05d", row);
+    return buf;
+}
+
+struct Update {
+    std::string key;
+    std::string text;
+    int row;
+    double last;
+    int volume;
+};
+
+// Every update changes Last and Volume of one row.
+std::vector<Update> MakeUpdates() {
+    std::mt19937 rng(7);
+    std::vector<Update> out;
+    out.reserve(kUpdates);
+    for (int i = 0; i < kUpdates; ++i) {
+        const int row = static_cast<int>(rng() % kRows);
+        const double last = static_cast<int>(rng() % 10000) / 100.0;
+        const int volume = static_cast<int>(rng() % 100000);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "2=%.2f;5=%d;", last, volume);
+        out.push_back({Key(row), buf, row, last, volume});
+    }
+    return out;
+}
+
+int CountEvents(long, unsigned long, void* ctx, void*, void*, void*) {
+    ++*static_cast<std::size_t*>(ctx);
+    return 0;
+}
+
+struct Market {
+    WRset set;
+    std::vector<Update> updates = MakeUpdates();
+    Market() {
+        set.AddColumn(1, "Symbol", 0);
+        set.AddColumn(2, "Last", 1);
+        set.AddColumn(3, "Prev", 1);
+        set.AddColumn(4, "Sector", 0);
+        set.AddColumn(5, "Volume", 1);
+        set.AddColumn(6, "Side", 1);
+        for (int c = 7; c <= 20; ++c) {
+            char name[8];
+            std::snprintf(name, sizeof name, "F%d", c);
+            set.AddColumn(c, name, 1);
+        }
+        WRset::Register(&set, "BENCHQ");
+        std::mt19937 rng(3);
+        for (int r = 0; r < kRows; ++r) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "1=%s;2=%.2f;3=%.2f;4=S%d;5=%d;6=%d;7=1;8=2;9=3;",
+                          Key(r).c_str(), static_cast<int>(rng() % 10000) / 100.0,
+                          static_cast<int>(rng() % 10000) / 100.0, static_cast<int>(rng() % 12),
+                          static_cast<int>(rng() % 100000), static_cast<int>(1 + rng() % 2));
+            set.Insert(Key(r), buf);
+        }
+    }
+    ~Market() { WRset::Unregister("BENCHQ"); }
+};
+
+const char* const kViews[] = {
+    "select Symbol, Last, Volume from BENCHQ order by Last desc",
+    "select Symbol, Volume, Last from BENCHQ order by Volume",
+    "select Symbol, Last from BENCHQ where Last > 50 order by Symbol",
+    "select Symbol, Last-Prev Chg, Sector from BENCHQ order by Symbol",
+    "select Symbol, Sector, Prev from BENCHQ where Sector = 'S3'",
+    "select Symbol, F7, F8 from BENCHQ order by Prev",
+    "select $Key$ K, Last from BENCHQ where Volume > 90000",
+    "select Symbol, Upper(Sector) US from BENCHQ where Side = 1 order by Symbol desc",
+    "select Symbol, Last, Prev from BENCHQ",
+};
+
+void BM_TenLiveViews(benchmark::State& state) {
+    Market m;
+    std::size_t events = 0;
+    std::vector<std::unique_ptr<ARset>> views;
+    for (const char* text : kViews) {
+        views.push_back(std::make_unique<ARset>());
+        views.back()->Open(text);
+        views.back()->Watch(1, &CountEvents, &events);
+    }
+    GRset grouped;
+    grouped.Group("BENCHQ", "Sector", "Sum(Volume) V|Avg(Last) A|Max(Last) Hi|Count(Volume) N",
+                  "");
+    grouped.Watch(1, &CountEvents, &events);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Update& u = m.updates[i++ % m.updates.size()];
+        m.set.Update(u.key, u.text);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["views"] = static_cast<double>(views.size() + 1);
+    benchmark::DoNotOptimize(events);
+}
+BENCHMARK(BM_TenLiveViews);
+
+// The same stream with no view, for the share of the record set itself.
+void BM_NoViews(benchmark::State& state) {
+    Market m;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Update& u = m.updates[i++ % m.updates.size()];
+        m.set.Update(u.key, u.text);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NoViews);
+
+// The grouped set alone.
+void BM_GroupedOnly(benchmark::State& state) {
+    Market m;
+    std::size_t events = 0;
+    GRset grouped;
+    grouped.Group("BENCHQ", "Sector", "Sum(Volume) V|Avg(Last) A|Max(Last) Hi|Count(Volume) N",
+                  "");
+    grouped.Watch(1, &CountEvents, &events);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Update& u = m.updates[i++ % m.updates.size()];
+        m.set.Update(u.key, u.text);
+    }
+    state.SetItemsProcessed(state.iterations());
+    benchmark::DoNotOptimize(events);
+}
+BENCHMARK(BM_GroupedOnly);
+
+const char* const kSortedFiltered = "select Symbol, Last from BENCHQ where Last > 50 order by Last desc";
+
+void BM_IncrementalView(benchmark::State& state) {
+    Market m;
+    std::size_t events = 0;
+    ARset view;
+    view.Open(kSortedFiltered);
+    view.Watch(1, &CountEvents, &events);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Update& u = m.updates[i++ % m.updates.size()];
+        m.set.Update(u.key, u.text);
+    }
+    state.SetItemsProcessed(state.iterations());
+    benchmark::DoNotOptimize(events);
+}
+BENCHMARK(BM_IncrementalView);
+
+// The same select re-run over SQLite's in-memory database after each update.
+void BM_SqliteRequery(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, "create table q(symbol text primary key, last real, volume integer)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "insert into q values(?,?,?)", -1, &insert, nullptr);
+    std::mt19937 rng(3);
+    for (int r = 0; r < kRows; ++r) {
+        sqlite3_bind_text(insert, 1, Key(r).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 2, static_cast<int>(rng() % 10000) / 100.0);
+        sqlite3_bind_int(insert, 3, static_cast<int>(rng() % 100000));
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "update q set last=?, volume=? where symbol=?", -1, &update, nullptr);
+    sqlite3_prepare_v2(db, "select symbol, last from q where last > 50 order by last desc", -1,
+                       &select, nullptr);
+    const std::vector<Update> updates = MakeUpdates();
+    std::size_t i = 0, rows = 0;
+    for (auto _ : state) {
+        const Update& u = updates[i++ % updates.size()];
+        sqlite3_bind_double(update, 1, u.last);
+        sqlite3_bind_int(update, 2, u.volume);
+        sqlite3_bind_text(update, 3, u.key.c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(update);
+        sqlite3_reset(update);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            ++rows;
+        sqlite3_reset(select);
+    }
+    state.SetItemsProcessed(state.iterations());
+    benchmark::DoNotOptimize(rows);
+    sqlite3_finalize(update);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SqliteRequery);
+
+} // namespace

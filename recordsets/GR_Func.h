@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The aggregate functions of grouped sets. Each is restored with Set (value, member count),
+// given one change, and read back with Get.
+namespace kelmora {
+
+class GR_Func {
+public:
+    enum Kind : std::int32_t {
+        Count = 1,
+        Sum = 2,
+        Avg = 3,
+        Max = 4,
+        Min = 5,
+        Highest = 6,
+        Lowest = 7,
+        Value = 8,
+    };
+
+    explicit GR_Func(std::int32_t kind) : kind(kind) {}
+    virtual ~GR_Func() = default;
+
+    // 1 unless the extreme of a Max or Min may have changed (0: rescan the members).
+    virtual int Add(double x) = 0;
+    virtual int Replace(double now, double before) = 0;
+    virtual int Remove(double x) = 0;
+    int Set(double v, int c) {
+        value = v;
+        count = c;
+        return 1;
+    }
+    int Get(double& v) const {
+        v = value;
+        return count;
+    }
+    int IsValueKind() const { return kind == Value; }
+
+    // "Count", "Sum", "Avg", "Max", "Min", "Highest", "Lowest", "Value" as written; null else.
+    static std::unique_ptr<GR_Func> Create(const std::string& name);
+
+    double value = 0.0;
+    std::int32_t count = 0;
+    std::int32_t kind;
+};
+
+class GR_Count : public GR_Func {
+public:
+    GR_Count() : GR_Func(Count) {}
+    int Add(double) override;
+    int Replace(double, double) override { return 1; }
+    int Remove(double) override;
+};
+
+class GR_Sum : public GR_Func {
+public:
+    GR_Sum() : GR_Func(Sum) {}
+    int Add(double x) override;
+    int Replace(double now, double before) override;
+    int Remove(double x) override;
+};
+
+class GR_Avg : public GR_Func {
+public:
+    GR_Avg() : GR_Func(Avg) {}
+    int Add(double x) override;
+    int Replace(double now, double before) override;
+    int Remove(double x) override;
+};
+
+// Max and Min answer 0 when the member holding the extreme leaves or moves away from it.
+class GR_Max : public GR_Func {
+public:
+    GR_Max() : GR_Func(Max) {}
+    int Add(double x) override;
+    int Replace(double now, double before) override;
+    int Remove(double x) override;
+};
+
+class GR_Min : public GR_Func {
+public:
+    GR_Min() : GR_Func(Min) {}
+    int Add(double x) override;
+    int Replace(double now, double before) override;
+    int Remove(double x) override;
+};
+
+// Highest and Lowest are running marks: a leaving member does not lower or raise them.
+class GR_Highest : public GR_Func {
+public:
+    GR_Highest() : GR_Func(Highest) {}
+    int Add(double x) override;
+    int Replace(double now, double before) override;
+    int Remove(double x) override;
+};
+
+class GR_Lowest : public GR_Func {
+public:
+    GR_Lowest() : GR_Func(Lowest) {}
+    int Add(double x) override;
+    int Replace(double now, double before) override;
+    int Remove(double x) override;
+};
+
+class GR_Value : public GR_Func {
+public:
+    GR_Value() : GR_Func(Value) {}
+    int Add(double) override { return 0; }
+    int Replace(double, double) override { return 0; }
+    int Remove(double) override { return 0; }
+};
+
+} // namespace kelmora

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "recordsets/ARset.h"
+#include "recordsets/tests/QueryTestSupport.h"
+
+namespace kelmora {
+namespace {
+
+using testing::Cell;
+using testing::Event;
+using testing::Keys;
+using testing::QuoteSet;
+using testing::Recorder;
+
+TEST(QueryViewOpen, ColumnsOfEveryKind) {
+    QuoteSet q;
+    q.Add("AAA", "2=10;3=7.5;4=Banks;");
+    ARset view;
+    ASSERT_EQ(view.Open("select Symbol, Last-Prev Chg, Upper(Sector) as US, $Key$ K, Nosuch, "
+                        "[Last] from [QUOTES]"),
+              1);
+    ASSERT_EQ(view.GetColumnCount(), 6);
+    EXPECT_EQ(Cell(view, 0, 0), "AAA");
+    EXPECT_EQ(Cell(view, 0, 1), "2.50");
+    EXPECT_EQ(Cell(view, 0, 2), "BANKS");
+    EXPECT_EQ(Cell(view, 0, 3), "AAA");
+    EXPECT_EQ(Cell(view, 0, 4), " ");
+    EXPECT_EQ(Cell(view, 0, 5), "10");
+    EXPECT_EQ(view.GetFieldNum("chg"), 1);
+    EXPECT_EQ(view.GetFieldNum("US"), 2);
+    std::string name;
+    EXPECT_EQ(view.GetFieldName(0, name), 1);
+    EXPECT_EQ(name, "Symbol");
+    EXPECT_EQ(view.GetFieldName(1, name), 0);
+    std::string v;
+    EXPECT_EQ(view.GetFieldValue(0, 6, v), 0);
+    EXPECT_EQ(view.GetFieldValue(1, 0, v), 0);
+}
+
+TEST(QueryViewOpen, TextsThatAreRefusedOrInert) {
+    QuoteSet q;
+    q.Add("AAA", "2=10;");
+    struct Case {
+        const char* text;
+        int result;
+        int count;
+    } cases[] = {
+        {"choose Symbol from QUOTES", 0, 0},
+        {"select Symbol from QUOTES having x", 0, 0},
+        {"select Symbol", 0, 0},
+        {"select Symbol from NOSUCH", 1, 0},
+        {"SELECT Symbol FROM quotes", 1, 1},
+        {"select Symbol from QUOTES\twhere\tLast > 50", 1, 0}, // tabs still find the condition
+        {"select Symbol from QUOTES where Nosuch > 1", 1, 0},  // a typo shows nothing
+    };
+    for (const Case& c : cases) {
+        ARset view;
+        EXPECT_EQ(view.Open(c.text), c.result) << c.text;
+        EXPECT_EQ(view.GetCount(), c.count) << c.text;
+    }
+    ARset none;
+    EXPECT_EQ(none.Open(nullptr), 0);
+    ARset inert;
+    ASSERT_EQ(inert.Open("select Symbol from NOSUCH"), 1);
+    std::string v;
+    EXPECT_EQ(inert.GetFieldValue(0, 0, v), 0);
+}
+
+TEST(QueryViewOpen, FailedExpressionLeavesNoAlias) {
+    QuoteSet q;
+    q.Add("AAA", "2=10;");
+    ARset view;
+    ASSERT_EQ(view.Open("select Last+ Bad, Last Good from QUOTES order by Bad, Good desc"), 1);
+    EXPECT_EQ(view.GetColumnCount(), 1);
+    EXPECT_EQ(view.GetFieldNum("BAD"), -1);
+    EXPECT_EQ(view.GetFieldNum("GOOD"), 0);
+    EXPECT_EQ(view.GetSortKeys(), (std::vector<std::int32_t>{-2}));
+}
+
+// Ordered by Last desc over 5, 9, 7.
+struct DescView : ::testing::Test {
+    QuoteSet q;
+    Recorder rec; // outlives the view, which tells it event 1
+    ARset view;
+    void SetUp() override {
+        q.Add("A", "2=5;");
+        q.Add("B", "2=9;");
+        q.Add("C", "2=7;");
+        ASSERT_EQ(view.Open("select Symbol, Last from QUOTES order by Last desc"), 1);
+        view.Watch(1, &Recorder::Callback, &rec);
+    }
+};
+
+TEST_F(DescView, UpdatesRelayMovesAndPlainChanges) {
+    EXPECT_EQ(Keys(view), (std::vector<std::string>{"B", "C", "A"}));
+    q.set.Update("A", "2=10;"); // moves to the top
+    q.set.Update("A", "2=8;");  // between B (9) and C (7)
+    q.set.Update("B", "2=9.5;"); // still first: plain change
+    q.set.Update("C", "3=1;");   // no view column touched: still relayed
+    const std::vector<Event> expected = {
+        {17, "A", 0}, {17, "A", 1}, {5, "B", 0}, {5, "C", 2}};
+    EXPECT_EQ(rec.events, expected);
+    EXPECT_EQ(Keys(view), (std::vector<std::string>{"B", "A", "C"}));
+}
+
+TEST_F(DescView, MovesInsertsBeforeEqualsAndDeletes) {
+    q.set.Update("A", "2=10;");
+    EXPECT_EQ(rec.events.back(), (Event{17, "A", 0}));
+    q.set.Update("B", "2=8;");
+    EXPECT_EQ(rec.events.back(), (Event{5, "B", 1}));
+    // Equal in every key: goes before its equals.
+    q.Add("D", "2=7;");
+    EXPECT_EQ(rec.events.back(), (Event{3, "D", 2}));
+    EXPECT_EQ(Keys(view), (std::vector<std::string>{"A", "B", "D", "C"}));
+    q.set.Delete("B");
+    EXPECT_EQ(rec.events.back(), (Event{9, "B", 1}));
+    EXPECT_EQ(view.GetRecordSeq(q.set.GetRecord("C")), 2);
+}
+
+TEST(QueryViewSort, EqualRowsKeepTheirOrderWhenAnotherMoves) {
+    QuoteSet q;
+    for (const char* k : {"A", "B", "C", "D", "E"})
+        q.Add(k, "2=5;");
+    q.Add("F", "2=1;");
+    Recorder rec;
+    ARset view;
+    ASSERT_EQ(view.Open("select Symbol, Last from QUOTES order by Last"), 1);
+    const std::vector<std::string> before = Keys(view);
+    ASSERT_EQ(before.front(), "F");
+    view.Watch(1, &Recorder::Callback, &rec);
+    q.set.Update("F", "2=5;"); // in order with its neighbours now: no move
+    EXPECT_EQ(rec.events.back(), (Event{5, "F", 0}));
+    q.set.Update("F", "2=6;");
+    EXPECT_EQ(rec.events.back(), (Event{17, "F", 5}));
+    std::vector<std::string> after = Keys(view);
+    after.pop_back();
+    std::vector<std::string> rest(before.begin() + 1, before.end());
+    EXPECT_EQ(after, rest);
+    // A row that drops below its equals from the end goes after those that stood before it.
+    q.set.Update("F", "2=5;");
+    EXPECT_EQ(rec.events.back(), (Event{5, "F", 5}));
+    q.set.Update(rest[2], "2=0;");
+    EXPECT_EQ(rec.events.back(), (Event{17, rest[2], 0}));
+}
+
+TEST(QueryViewSort, ComparisonsByColumnType) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int type;
+        int result;
+    } cases[] = {
+        {"9", "10", 1, -1},         {"10", "9", 1, 1},       {"abc", "0", 1, 0},
+        {"Infosys", "5", 1, -1},    {"SYM2", "SYM10", 0, -1}, {"B", "A", 0, 1},
+        {"2024-01-02", "01/01/2024", 2, 1}, {"soon", "2024-01-01", 2, 0},
+        {"x", "y", 7, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ARset::Compare(c.a, c.b, c.type), c.result) << c.a << " " << c.b;
+}
+
+TEST(QueryViewSort, NumericAscendingCalcDescendingAndKey) {
+    QuoteSet q;
+    q.Add("K1", "2=10;3=1;");
+    q.Add("K2", "2=9;3=5;");
+    q.Add("K3", "2=100;3=99;");
+    Recorder rec;
+    ARset byLast, byChg, byKey;
+    ASSERT_EQ(byLast.Open("select Last from QUOTES order by Last asc"), 1);
+    EXPECT_EQ(Keys(byLast), (std::vector<std::string>{"K2", "K1", "K3"}));
+    ASSERT_EQ(byChg.Open("select Last-Prev Chg from QUOTES order by Chg desc"), 1);
+    EXPECT_EQ(Keys(byChg), (std::vector<std::string>{"K1", "K2", "K3"}));
+    ASSERT_EQ(byKey.Open("select $Key$ K from QUOTES order by K desc"), 1);
+    EXPECT_EQ(Keys(byKey), (std::vector<std::string>{"K3", "K2", "K1"}));
+    // The Calc column moves when a source it reads changes.
+    byChg.Watch(1, &Recorder::Callback, &rec);
+    q.set.Update("K3", "3=0;");
+    EXPECT_EQ(rec.events.back(), (Event{17, "K3", 0}));
+}
+
+TEST(QueryViewFilter, WhereOnExpressionAliasAndLeaving) {
+    QuoteSet q;
+    q.Add("A", "2=10;3=5;");
+    q.Add("B", "2=10;3=15;");
+    Recorder rec;
+    ARset view;
+    ASSERT_EQ(view.Open("select Symbol, Last-Prev Chg from QUOTES where &Chg > 0 order by Chg"),
+              1);
+    EXPECT_EQ(Keys(view), (std::vector<std::string>{"A"}));
+    view.Watch(1, &Recorder::Callback, &rec);
+    q.set.Update("B", "3=1;");
+    EXPECT_EQ(rec.events.back(), (Event{3, "B", 1}));
+    q.set.Update("A", "3=20;");
+    EXPECT_EQ(rec.events.back(), (Event{9, "A", 0}));
+    EXPECT_EQ(Keys(view), (std::vector<std::string>{"B"}));
+}
+
+TEST(QueryViewLifetime, SetDestroyedFirstLeavesAnEmptyView) {
+    auto q = std::make_unique<QuoteSet>();
+    q->Add("A", "2=1;");
+    ARset view;
+    ASSERT_EQ(view.Open("select Symbol from QUOTES"), 1);
+    ASSERT_EQ(view.GetCount(), 1);
+    q.reset();
+    EXPECT_EQ(view.GetCount(), 0);
+    EXPECT_EQ(view.GetRecord(0), nullptr);
+    std::string v;
+    EXPECT_EQ(view.GetFieldValue(0, 0, v), 0);
+    EXPECT_EQ(view.GetSource(), nullptr);
+}
+
+TEST(QueryViewLifetime, ViewDestroyedTellsSubscribersAndLeavesTheSet) {
+    QuoteSet q;
+    Recorder rec;
+    {
+        ARset view;
+        ASSERT_EQ(view.Open("select Symbol from QUOTES"), 1);
+        view.Watch(1, &Recorder::Callback, &rec);
+        EXPECT_EQ(q.set.GetWatcher().GetCount(), 1);
+    }
+    EXPECT_EQ(rec.events, (std::vector<Event>{{1, "", -1}}));
+    EXPECT_EQ(q.set.GetWatcher().GetCount(), 0);
+    q.Add("A", "2=1;"); // nobody left to reach
+}
+
+TEST(QueryViewLifetime, SecondOpenReplacesTheRows) {
+    QuoteSet q;
+    q.Add("A", "2=1;");
+    q.Add("B", "2=20;");
+    ARset view;
+    ASSERT_EQ(view.Open("select Symbol from QUOTES"), 1);
+    ASSERT_EQ(view.Open("select Symbol from QUOTES where Last > 10"), 1);
+    EXPECT_EQ(Keys(view), (std::vector<std::string>{"B"}));
+    q.set.Delete("A");
+    q.set.Delete("B");
+    EXPECT_EQ(view.GetCount(), 0);
+}
+
+TEST(QueryViewDirty, TouchedColumnsIncludeExpressionReaders) {
+    QuoteSet q;
+    ARset view;
+    ASSERT_EQ(view.Open("select Prev, Last-Prev Chg, Last, Last*2 Dbl from QUOTES"), 1);
+    struct Probe {
+        ARset* view;
+        std::vector<int> touched;
+        static int Callback(long, unsigned long event, void* context, void*, void* item, void*) {
+            auto* self = static_cast<Probe*>(context);
+            if (event == WatchUpdate)
+                self->view->GetDirtyList(static_cast<WRecord*>(item), self->touched);
+            return 0;
+        }
+    } probe{&view, {}};
+    q.Add("A", "2=1;3=1;")->ResetUpdates();
+    view.Watch(1, &Probe::Callback, &probe);
+    q.set.Update("A", "2=4;");
+    EXPECT_EQ(probe.touched, (std::vector<int>{2, 1, 3}));
+}
+
+// Expression columns may read any number of source columns.
+TEST(QueryViewDirty, ManyDependencySources) {
+    WRset wide;
+    std::string select = "select ";
+    for (int c = 0; c < 30; ++c) {
+        wide.AddColumn(c + 1, testing::Numbered("C", c), 1);
+        if (c)
+            select += ", ";
+        select += testing::Numbered("C", c) + "*2 " + testing::Numbered("D", c);
+    }
+    WRset::Register(&wide, "WIDE");
+    {
+        Recorder rec;
+        ARset view;
+        ASSERT_EQ(view.Open((select + " from WIDE order by D29 desc").c_str()), 1);
+        view.Watch(1, &Recorder::Callback, &rec);
+        wide.Insert("A", "30=1;");
+        wide.Insert("B", "30=2;");
+        EXPECT_EQ(Keys(view), (std::vector<std::string>{"B", "A"}));
+        wide.Update("A", "30=3;"); // the 30th source column still moves the row
+        EXPECT_EQ(rec.events.back(), (Event{17, "A", 0}));
+        EXPECT_EQ(Cell(view, 0, 29), "6.00");
+    }
+    WRset::Unregister("WIDE");
+}
+
+} // namespace
+} // namespace kelmora

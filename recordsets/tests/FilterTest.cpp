@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "recordsets/Filter.h"
+#include "recordsets/Where.h"
+#include "recordsets/RecordEval.h"
+#include "recordsets/tests/QueryTestSupport.h"
+
+namespace kelmora {
+namespace {
+
+using testing::Event;
+using testing::QuoteSet;
+using testing::Recorder;
+
+struct ConditionCase {
+    const char* condition;
+    const char* update; // of the one record tested
+    bool passes;
+};
+
+// One record, one condition: does the record pass?
+TEST(FilterConditions, LeavesCompareByColumnType) {
+    const ConditionCase cases[] = {
+        {"Last > 10", "2=12;", true},
+        {"Last > 10", "2=9.5;", false},
+        {"Last > 10", "2=abc;", false}, // no number reads as 0
+        {"Symbol ~ 'AB'", "1=XABY;", true},
+        {"Symbol ~ 'AB'", "1=xaby;", false}, // letter case matters
+        {"Symbol _ 'XA'", "1=XABY;", true},
+        {"Symbol > 'M'", "1=N;", true},
+        {"Last # (10,20)", "2=10;", true},
+        {"Last # (10,20)", "2=15;", true},
+        {"Last # (10,20)", "2=20;", true},
+        {"Last # (10,20)", "2=21;", false},
+        {"Last # (10,20,30)", "2=15;", false}, // a between list of three passes nothing
+        {"Last @ (1,2,3)", "2=2;", true},
+        {"Last @ (1,2,3)", "2=4;", false},
+        {"Last <> 5", "2=4;", true},
+        {"Last <> 5", "2=5;", false},
+        {"Last != 5", "2=5;", false},
+        {"Last >= 5", "2=5;", true},
+        {"Last <= 5", "2=5.5;", false},
+        {"Sector @ ('A,B','C')", "4=A,B;", true}, // commas inside quotes do not split
+        {"Sector @ ('A,B','C')", "4=C;", true},
+        {"Sector @ ('A,B','C')", "4=B';", false},
+        {"Sector # ('B','D')", "4=C;", true},
+        {"Day = '2024-01-02'", "6=02/01/2024;", true},
+        {"Day > '2024-01-02'", "6=2024-01-02 10:00;", true},
+        {"Day < '2024-01-02'", "6=2024-01-02 10:00;", false},
+        {"Day # ('2024-01-01','2024-01-31')", "6=2024-01-15;", true},
+        {"Day = '2024-01-02'", "6=soon;", false},
+        {"Day <> '2024-01-02'", "6=soon;", false}, // no date fails the negation too
+        {"Last > 1 and Prev > 1", "2=2;3=2;", true},
+        {"Last > 1 and Prev > 1", "2=2;3=0;", false},
+        {"Last > 1 or Prev > 1", "2=0;3=2;", true},
+        {"not (Last > 1)", "2=0;", true},
+        {"not (Last > 1)", "2=3;", false},
+        {"[&Last-Prev] > 0", "2=5;3=4;", true},
+        {"[&Last-Prev] > 0", "2=4;3=5;", false},
+        {"[&Last*2] = 21", "2=10.5;", true},
+        {"Last = 12", "2=Infosys;", false}, // no infinity from a name
+        {"[Last] = 3", "2=3;", true},
+    };
+    for (const ConditionCase& c : cases) {
+        QuoteSet q;
+        q.Add("R", c.update);
+        Filter filter;
+        ASSERT_EQ(MakeFilter(q.set, c.condition, filter), 1) << c.condition;
+        EXPECT_EQ(filter.GetCount(), c.passes ? 1 : 0) << c.condition << " with " << c.update;
+    }
+}
+
+TEST(FilterConditions, RefusedConditionsLeaveTheFilterEmptyAndUnsubscribed) {
+    const char* refused[] = {
+        "Nosuch > 1",               // unknown column: a typo must not show everything
+        "Last > 1 and Nosuch > 1",  // also inside an And
+        "Last >",                   // does not parse
+        "[&Last+] > 1",             // expression does not parse
+    };
+    for (const char* condition : refused) {
+        QuoteSet q;
+        q.Add("R", "2=5;");
+        Filter filter;
+        EXPECT_EQ(MakeFilter(q.set, condition, filter), 0) << condition;
+        EXPECT_EQ(filter.GetCount(), 0);
+        EXPECT_EQ(q.set.GetWatcher().GetCount(), 0) << condition;
+        q.Add("S", "2=7;");
+        EXPECT_EQ(filter.GetCount(), 0);
+    }
+}
+
+TEST(FilterConditions, EmptyConditionPassesEveryRecord) {
+    QuoteSet q;
+    q.Add("A", "2=1;");
+    q.Add("B", "2=2;");
+    Filter filter;
+    EXPECT_EQ(MakeFilter(q.set, "  ", filter), 1);
+    EXPECT_EQ(filter.GetCount(), 2);
+}
+
+TEST(FilterPopulation, FollowsUpdatesWithEnterChangeLeave) {
+    QuoteSet q;
+    q.Add("A", "2=5;");
+    Recorder rec; // outlives the filter, which tells it event 1
+    Filter filter;
+    rec.isView = false;
+    filter.Watch(1, &Recorder::Callback, &rec);
+    ASSERT_EQ(MakeFilter(q.set, "Last > 10", filter), 1);
+    EXPECT_TRUE(rec.events.empty());
+    q.set.Update("A", "2=12;"); // enters
+    q.set.Update("A", "2=15;"); // stays
+    q.set.Update("A", "2=8;");  // leaves
+    q.set.Delete("A");          // deleted while outside: nothing
+    q.Add("B", "2=20;");
+    q.set.Delete("B");
+    const std::vector<Event> expected = {
+        {3, "A", -1}, {5, "A", -1}, {9, "A", -1}, {3, "B", -1}, {9, "B", -1}};
+    EXPECT_EQ(rec.events, expected);
+    EXPECT_EQ(filter.GetCount(), 0);
+}
+
+TEST(FilterPopulation, SetDestroyedFirstDetachesQuietly) {
+    auto q = std::make_unique<QuoteSet>();
+    q->Add("A", "2=12;");
+    auto filter = std::make_unique<Filter>();
+    Recorder rec;
+    rec.isView = false;
+    filter->Watch(1, &Recorder::Callback, &rec);
+    ASSERT_EQ(MakeFilter(q->set, "Last > 10", *filter), 1);
+    rec.events.clear();
+    q.reset();
+    EXPECT_TRUE(rec.events.empty());
+    EXPECT_TRUE(filter->IsDetached());
+    EXPECT_EQ(filter->GetCount(), 0);
+    EXPECT_EQ(filter->GetSource(), nullptr);
+    filter.reset();
+    ASSERT_EQ(rec.events.size(), 1u);
+    EXPECT_EQ(rec.events[0].event, 1u);
+}
+
+// A subscriber that deletes records from inside the load must not make it read freed records.
+TEST(FilterPopulation, LoadSurvivesCallbacksThatDelete) {
+    QuoteSet q;
+    for (int i = 0; i < 20; ++i)
+        q.Add(testing::Numbered("K", i), testing::Numbered("2=", i) + ";");
+    Filter filter;
+    struct Deleter {
+        WRset* set;
+        static int Callback(long, unsigned long event, void* context, void*, void* item, void*) {
+            auto* self = static_cast<Deleter*>(context);
+            if (event == WatchInsert) {
+                // Removes every other record, including ones the load has not reached yet.
+                std::vector<std::string> keys;
+                Position pos = self->set->GetStartPosition();
+                while (pos)
+                    if (WRecord* r = self->set->GetNextRecord(pos))
+                        if (r != item)
+                            keys.push_back(r->GetKey());
+                for (const auto& k : keys)
+                    self->set->Delete(k);
+            }
+            return 0;
+        }
+    } deleter{&q.set};
+    filter.Watch(1, &Deleter::Callback, &deleter);
+    ASSERT_EQ(MakeFilter(q.set, "", filter), 1);
+    EXPECT_EQ(q.set.GetCount(), 1);
+    EXPECT_EQ(filter.GetCount(), 1);
+}
+
+TEST(FilterGrid, AddConditionChecksSlots) {
+    Filter filter;
+    EXPECT_EQ(filter.AddCondition(0, 0, 0, nullptr, "x"), 1);
+    EXPECT_EQ(filter.AddCondition(0, 0, 0, nullptr, "y"), 0); // taken
+    EXPECT_EQ(filter.AddCondition(5, 0, 0, nullptr, "y"), 0);
+    EXPECT_EQ(filter.AddCondition(0, -1, 0, nullptr, "y"), 0);
+    EXPECT_EQ(filter.AddCondition(4, 4, 0, nullptr, "y"), 1);
+}
+
+TEST(FilterOps, TranslateOpCodes) {
+    const std::pair<int, int> cases[] = {
+        {'=', 0}, {'>', 1}, {'<', 2}, {'^', 3}, {'#', 3}, {'~', 4}, {'_', 5}, {'@', 6},
+        {'<' | ('>' << 8), 16}, {'<' | ('=' << 8), 17}, {'>' | ('=' << 8), 18}, {'?', -1},
+    };
+    for (auto [op, code] : cases)
+        EXPECT_EQ(TranslateOP(op), code) << op;
+}
+
+struct Counter {
+    std::vector<unsigned long> events;
+    static int Callback(long, unsigned long event, void* context, void*, void*, void*) {
+        static_cast<Counter*>(context)->events.push_back(event);
+        return 0;
+    }
+};
+
+TEST(ConditionOperations, DeleteAndUpdateByCondition) {
+    Counter counter; // outlives the set, which tells it event 1
+    QuoteSet q;
+    for (int i = 1; i <= 6; ++i)
+        q.Add(testing::Numbered("K", i), testing::Numbered("2=", i * 4) + ";");
+    q.set.Watch(1, &Counter::Callback, &counter);
+    EXPECT_EQ(DeleteAll(q.set, ""), 0);
+    EXPECT_EQ(DeleteAll(q.set, "Nosuch > 1"), 0);
+    EXPECT_EQ(DeleteAll(q.set, "Last >"), 0);
+    EXPECT_TRUE(counter.events.empty());
+    EXPECT_EQ(DeleteAll(q.set, "Last > 10"), 4); // 12, 16, 20, 24
+    EXPECT_EQ(counter.events, std::vector<unsigned long>(4, 9));
+    EXPECT_EQ(q.set.GetCount(), 2);
+    counter.events.clear();
+    EXPECT_EQ(OnConditionUpdate(q.set, "", "3=1;"), 0);
+    EXPECT_EQ(UpdateAll(q.set, "", "3=1;"), 2);
+    EXPECT_EQ(counter.events, std::vector<unsigned long>(2, 5));
+    EXPECT_EQ(OnConditionUpdate(q.set, "Last = 8", "3=2;"), 1);
+    EXPECT_EQ(q.set.GetRecord("K2")->GetData(2), "2");
+    EXPECT_EQ(q.set.GetRecord("K1")->GetData(2), "1");
+    EXPECT_EQ(UpdateAll(q.set, "Nosuch = 1", "3=9;"), 0);
+}
+
+TEST(ConditionOperations, DeleteAllSurvivesCallbacksThatDelete) {
+    QuoteSet q;
+    for (int i = 0; i < 10; ++i)
+        q.Add(testing::Numbered("K", i), "2=50;");
+    struct Chain {
+        WRset* set;
+        static int Callback(long, unsigned long event, void* context, void*, void* item, void*) {
+            auto* self = static_cast<Chain*>(context);
+            if (event == WatchDelete && static_cast<WRecord*>(item)->GetKey() == "K3")
+                self->set->Delete("K7"); // a record the pass has collected but not reached
+            return 0;
+        }
+    } chain{&q.set};
+    q.set.Watch(1, &Chain::Callback, &chain);
+    const int deleted = DeleteAll(q.set, "Last > 10");
+    EXPECT_EQ(q.set.GetCount(), 0);
+    EXPECT_TRUE(deleted == 9 || deleted == 10);
+}
+
+TEST(ConditionOperations, GetAllAppendsPassingRecords) {
+    QuoteSet q;
+    q.Add("A", "2=1;");
+    q.Add("B", "2=20;");
+    q.Add("C", "2=30;");
+    Filter filter;
+    ASSERT_EQ(MakeFilter(q.set, "Last > 10", filter), 1);
+    std::vector<WRecord*> list{nullptr};
+    EXPECT_EQ(GetAll(q.set, filter, list), 3); // not emptied first
+    std::vector<std::string> keys;
+    for (std::size_t i = 1; i < list.size(); ++i)
+        keys.push_back(list[i]->GetKey());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"B", "C"}));
+}
+
+TEST(RecordEvaluation, EvalAgainstRecord) {
+    QuoteSet q;
+    WRecord* r = q.Add("A", "2=10.5;3=4;");
+    struct Case {
+        const char* expression;
+        double value;
+    } cases[] = {
+        {"Last*2", 21}, {"Last/0", 0}, {"Last-Prev", 6.5}, {"Nosuch+1", 1},
+        {"[Last]+1", 11.5}, {"Last+", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Eval(r, c.expression), c.value) << c.expression;
+}
+
+} // namespace
+} // namespace kelmora

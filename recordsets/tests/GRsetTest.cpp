@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "recordsets/GRset.h"
+#include "recordsets/tests/QueryTestSupport.h"
+
+namespace kelmora {
+namespace {
+
+using testing::QuoteSet;
+using testing::Recorder;
+
+// The group record's text of a named output column.
+std::string Out(const GRset& g, const std::string& key, const std::string& column) {
+    const WRecord* r = g.GetRecord(key);
+    if (!r)
+        return "<no group>";
+    return r->GetData(g.GetColumnSeq(column));
+}
+
+TEST(GroupedSets, SumCountAvgFollowInsertsUpdatesAndDeletes) {
+    QuoteSet q;
+    q.Add("T1", "4=Banks;5=10;2=1;");
+    q.Add("T2", "4=Banks;5=20;2=2;");
+    q.Add("T3", "4=Banks;5=30;2=3;");
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol|Count(Volume) N|Avg(Last) AvgP", ""),
+              1);
+    const std::string key = "Banks|";
+    EXPECT_EQ(Out(g, key, "_ID"), "1");
+    EXPECT_EQ(Out(g, key, "_Key"), key);
+    EXPECT_EQ(Out(g, key, "_CC"), "3");
+    EXPECT_EQ(Out(g, key, "Vol"), "60.0000");
+    EXPECT_EQ(Out(g, key, "N"), "3.0000");
+    EXPECT_EQ(Out(g, key, "AvgP"), "2.0000");
+    q.set.Delete("T3");
+    EXPECT_EQ(Out(g, key, "_CC"), "2");
+    EXPECT_EQ(Out(g, key, "Vol"), "30.0000");
+    EXPECT_EQ(Out(g, key, "AvgP"), "1.5000");
+    q.set.Update("T1", "5=15;");
+    EXPECT_EQ(Out(g, key, "Vol"), "35.0000");
+    EXPECT_EQ(Out(g, key, "_CC"), "2");
+}
+
+TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
+    QuoteSet q;
+    q.Add("T1", "4=Banks;5=10;");
+    q.Add("T2", "4=Banks;5=20;");
+    Recorder rec; // outlives the grouped set, which tells it event 1
+    rec.isView = false;
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol", ""), 1);
+    g.Watch(1, &Recorder::Callback, &rec);
+    q.set.Update("T1", "4=Steel;");
+    EXPECT_EQ(Out(g, "Banks|", "Vol"), "20.0000");
+    EXPECT_EQ(Out(g, "Steel|", "Vol"), "10.0000");
+    EXPECT_EQ(Out(g, "Steel|", "_ID"), "2");
+    q.set.Update("T2", "4=Steel;");
+    EXPECT_EQ(g.GetRecord("Banks|"), nullptr);
+    EXPECT_EQ(Out(g, "Steel|", "Vol"), "30.0000");
+    EXPECT_EQ(Out(g, "Steel|", "_CC"), "2");
+    q.set.Update("T2", "4=Banks;");
+    EXPECT_EQ(Out(g, "Banks|", "_ID"), "3"); // numbers are never reused
+    const std::vector<testing::Event> expected = {
+        {5, "Banks|", -1}, {3, "Steel|", -1}, {9, "Banks|", -1}, {5, "Steel|", -1},
+        {5, "Steel|", -1}, {3, "Banks|", -1}};
+    EXPECT_EQ(rec.events, expected);
+}
+
+TEST(GroupedSets, EmptyGroupValueIsLeftFromItsOldValue) {
+    QuoteSet q;
+    q.Add("T1", "5=10;"); // no sector yet
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol", ""), 1);
+    EXPECT_EQ(Out(g, "|", "Vol"), "10.0000");
+    q.set.Update("T1", "4=Banks;");
+    EXPECT_EQ(g.GetRecord("|"), nullptr);
+    EXPECT_EQ(Out(g, "Banks|", "Vol"), "10.0000");
+}
+
+TEST(GroupedSets, MaxAndMinAreRecomputedWhenTheirHolderGoes) {
+    QuoteSet q;
+    q.Add("A", "5=5;");
+    q.Add("B", "5=9;");
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "", "Max(Volume) Hi|Min(Volume) Lo|Highest(Volume) H|"
+                                    "Lowest(Volume) L",
+                      ""),
+              1);
+    EXPECT_EQ(Out(g, "Main", "Hi"), "9.0000");
+    q.Add("C", "5=12;");
+    EXPECT_EQ(Out(g, "Main", "Hi"), "12.0000");
+    q.set.Delete("A");
+    EXPECT_EQ(Out(g, "Main", "Hi"), "12.0000");
+    EXPECT_EQ(Out(g, "Main", "Lo"), "9.0000"); // the holder of the minimum left
+    EXPECT_EQ(Out(g, "Main", "L"), "5.0000");  // a running mark
+    q.set.Update("C", "5=1;");
+    EXPECT_EQ(Out(g, "Main", "Hi"), "9.0000");
+    EXPECT_EQ(Out(g, "Main", "Lo"), "1.0000");
+    EXPECT_EQ(Out(g, "Main", "H"), "12.0000");
+    EXPECT_EQ(Out(g, "Main", "L"), "1.0000"); // Lowest lowers on a smaller value
+}
+
+TEST(GroupedSets, PerValueColumnsMoveWithTheSelector) {
+    QuoteSet q;
+    q.Add("A", "7=1;5=10;");
+    q.Add("B", "7=2;5=4;");
+    q.Add("C", "7=5;5=1;");
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "", "Sum(Volume)[Side:1,BuyVol:2,SellVol:*,Other]|"
+                                    "Avg(Volume)[Side:1,BuyAvg:*,RestAvg] x",
+                      ""),
+              1);
+    EXPECT_EQ(Out(g, "Main", "BuyVol"), "10.0000");
+    EXPECT_EQ(Out(g, "Main", "SellVol"), "4.0000");
+    EXPECT_EQ(Out(g, "Main", "Other"), "1.0000");
+    EXPECT_EQ(Out(g, "Main", "RestAvg"), "2.5000");
+    q.set.Update("A", "7=2;");
+    EXPECT_EQ(Out(g, "Main", "BuyVol"), "0.0000");
+    EXPECT_EQ(Out(g, "Main", "SellVol"), "14.0000");
+    EXPECT_EQ(Out(g, "Main", "RestAvg"), "5.0000");
+    EXPECT_EQ(Out(g, "Main", "BuyAvg"), "0.0000");
+    q.set.Update("A", "7=9;5=20;"); // both "*" for the second item: one aggregate changes
+    EXPECT_EQ(Out(g, "Main", "RestAvg"), "8.3333");
+    EXPECT_EQ(Out(g, "Main", "Other"), "21.0000");
+}
+
+TEST(GroupedSets, CarriedAndValueColumns) {
+    QuoteSet q;
+    q.Add("A", "4=Banks;2=3;");
+    q.Add("B", "4=Banks;2=4;");
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "Sector", "Symbol$ First$|Value(Last) Latest|Last L0", ""), 1);
+    EXPECT_TRUE(Out(g, "Banks|", "First") == "A" || Out(g, "Banks|", "First") == "B");
+    const std::string first = Out(g, "Banks|", "First");
+    q.Add("C", "4=Banks;2=9;");
+    EXPECT_EQ(Out(g, "Banks|", "First"), first);
+    EXPECT_EQ(Out(g, "Banks|", "Latest"), "9");
+}
+
+TEST(GroupedSets, ConditionAndExpressionGroups) {
+    QuoteSet q;
+    q.Add("A", "2=10;3=5;5=1;");
+    q.Add("B", "2=10;3=15;5=2;");
+    q.Add("C", "2=20;3=5;5=4;");
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "&Last-Prev", "Sum(Volume) V", "Volume > 1"), 1);
+    EXPECT_EQ(g.GetRecord("5.00|"), nullptr); // A does not pass
+    EXPECT_EQ(Out(g, "-5.00|", "V"), "2.0000");
+    EXPECT_EQ(Out(g, "15.00|", "V"), "4.0000");
+    q.set.Update("A", "5=3;");
+    EXPECT_EQ(Out(g, "5.00|", "V"), "3.0000");
+    q.set.Update("C", "5=0;"); // leaves through the condition
+    EXPECT_EQ(g.GetRecord("15.00|"), nullptr);
+}
+
+TEST(GroupedSets, MalformedSpecificationsAreRefused) {
+    QuoteSet q;
+    struct Case {
+        const char* source;
+        const char* groups;
+        const char* aggregates;
+        const char* condition;
+    } cases[] = {
+        {"NOSUCH", "", "Sum(Volume) V", ""},
+        {"QUOTES", "Nosuch", "Sum(Volume) V", ""},
+        {"QUOTES", "&Last+", "Sum(Volume) V", ""},
+        {"QUOTES", "", "Sum(Volume V", ""},
+        {"QUOTES", "", "Sum(Nosuch) V", ""},
+        {"QUOTES", "", "Sum(Volume)[Side] V", ""},
+        {"QUOTES", "", "Sum(Volume)[Side:1] V", ""},
+        {"QUOTES", "", "Sum(Volume) V", "Nosuch > 1"},
+    };
+    for (const Case& c : cases) {
+        GRset g;
+        EXPECT_EQ(g.Group(c.source, c.groups, c.aggregates, c.condition), 0) << c.aggregates;
+    }
+}
+
+TEST(GroupedSets, OldGroupKeyReadsOldValuesOnlyWhileAnnounced) {
+    QuoteSet q;
+    q.Add("A", "4=Banks;");
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "Sector", "Count(Volume) N", ""), 1);
+    struct Probe {
+        GRset* g;
+        std::string old;
+        static int Callback(long, unsigned long event, void* context, void*, void* item, void*) {
+            auto* self = static_cast<Probe*>(context);
+            if (event == WatchUpdate)
+                self->g->MakeGroupKey(static_cast<WRecord*>(item), self->old, 1);
+            return 0;
+        }
+    } probe{&g, ""};
+    q.set.Watch(1, &Probe::Callback, &probe);
+    q.set.Update("A", "4=Steel;");
+    EXPECT_EQ(probe.old, "Banks|");
+    std::string key;
+    EXPECT_EQ(g.MakeGroupKey(q.set.GetRecord("A"), key, 1), 1);
+    EXPECT_EQ(key, "Steel|"); // not being announced: current values
+}
+
+// Trades grouped by the name of their sector, read through a lookup column.
+TEST(GroupedSets, LookupGroupColumnLeavesTheGroupOfItsOldKey) {
+    WRset sectors;
+    sectors.AddColumn(1, "Id", 0);
+    sectors.AddColumn(2, "Name", 0);
+    WRset::Register(&sectors, "LKSECTORS");
+    sectors.Insert("1", "1=1;2=Banks;");
+    sectors.Insert("2", "1=2;2=Steel;");
+    {
+        WRset trades;
+        trades.AddColumn(1, "SectorId", 0);
+        trades.AddColumn(2, "Volume", 1);
+        ASSERT_EQ(trades.AddLookupColumn("SectorName", "LKSECTORS.Name", "SectorId"), 2);
+        WRset::Register(&trades, "LKTRADES");
+        trades.Insert("T1", "1=1;2=10;");
+        trades.Insert("T2", "1=1;2=5;");
+        GRset g;
+        ASSERT_EQ(g.Group("LKTRADES", "SectorName", "Sum(Volume) V", ""), 1);
+        struct Probe {
+            GRset* g;
+            std::string old;
+            static int Callback(long, unsigned long event, void* context, void*, void* item,
+                                void*) {
+                auto* self = static_cast<Probe*>(context);
+                if (event == WatchUpdate)
+                    self->g->MakeGroupKey(static_cast<WRecord*>(item), self->old, 1);
+                return 0;
+            }
+        } probe{&g, ""};
+        trades.Watch(1, &Probe::Callback, &probe);
+        trades.Update("T1", "1=2;");
+        EXPECT_EQ(probe.old, "Banks|");
+        EXPECT_EQ(Out(g, "Banks|", "V"), "5.0000");
+        EXPECT_EQ(Out(g, "Steel|", "V"), "10.0000");
+        WRset::Unregister("LKTRADES");
+    }
+    WRset::Unregister("LKSECTORS");
+}
+
+} // namespace
+} // namespace kelmora
