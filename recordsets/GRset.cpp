@@ -170,15 +170,15 @@ int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
     int code = 3;
     ARset::Expressions unused;
     for (const std::string& item : SplitTrimmed(aggregates, "|")) {
-        std::string alias = item, spec = item;
+        std::string alias = item, itemText = item;
         const std::size_t blank = item.find_last_of(' ');
         if (blank != std::string::npos && blank > 0) {
             alias = item.substr(blank + 1);
-            spec = std::string(platform::TrimBlanks(std::string_view(item).substr(0, blank)));
+            itemText = std::string(platform::TrimBlanks(std::string_view(item).substr(0, blank)));
         }
-        const std::size_t paren = spec.find('(');
+        const std::size_t paren = itemText.find('(');
         if (paren == std::string::npos) { // a carried column
-            std::string name = spec;
+            std::string name = itemText;
             const bool text = !name.empty() && name.back() == '$';
             if (text) {
                 name.pop_back();
@@ -196,14 +196,14 @@ int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
             items_.push_back(std::move(def));
             continue;
         }
-        const std::string function = spec.substr(0, paren);
-        std::string base = spec, perValue;
-        const std::size_t bracket = spec.find('[', paren);
+        const std::string function = itemText.substr(0, paren);
+        std::string base = itemText, perValue;
+        const std::size_t bracket = itemText.find('[', paren);
         if (bracket != std::string::npos) {
-            if (spec.back() != ']')
+            if (itemText.back() != ']')
                 return 0;
-            base = spec.substr(0, bracket);
-            perValue = spec.substr(bracket + 1, spec.size() - bracket - 2);
+            base = itemText.substr(0, bracket);
+            perValue = itemText.substr(bracket + 1, itemText.size() - bracket - 2);
         }
         const std::size_t close = base.rfind(')');
         if (close == std::string::npos || close < paren)

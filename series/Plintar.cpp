@@ -1,5 +1,7 @@
 #include "series/Plintar.h"
 
 namespace plintar {
-const char* LibraryName() { return "Plintar"; }
+const char* LibraryName() {
+    return "Plintar";
+}
 } // namespace plintar

@@ -1,0 +1,551 @@
+#include "series/GFunc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Number.h"
+#include "series/PGraph.h"
+
+namespace plintar {
+
+using platform::FormatC;
+using platform::OleDate;
+
+QEB_IMPLEMENT_SERIAL(GFunc, void, 0)
+
+namespace {
+
+// Running window sums are recomputed from the points at every multiple of this index, which
+// bounds their rounding drift; being tied to the index, whole and point by point agree.
+constexpr long kReanchor = 1024;
+
+int ClampToInt(double v) {
+    if (std::isnan(v))
+        return 0;
+    if (v > 1e9)
+        return 1000000000;
+    if (v < -1e9)
+        return -1000000000;
+    return static_cast<int>(v);
+}
+
+double Fraction(double v) {
+    if (!std::isfinite(v))
+        return 0;
+    double whole = 0;
+    return std::modf(v, &whole);
+}
+
+void AddAtStamp(PGraph& target, const PObj& at, double value) {
+    OleDate stamp;
+    if (at.GetDate(stamp))
+        target.AddPoint(value, stamp, 0, 0, 0, 0, 0);
+    else
+        target.AddPoint(value);
+}
+
+double TargetClose(const PGraph& target, long j) {
+    const PObj* p = target.GetPoint(j);
+    return p ? p->GetClose() : 0;
+}
+
+} // namespace
+
+GFunc::GFunc() = default;
+
+GFunc::GFunc(const GFunc& other) : platform::Serializable(), m_type(other.m_type) {
+    std::copy(other.m_p, other.m_p + 5, m_p);
+    Changed();
+}
+
+GFunc& GFunc::operator=(const GFunc& other) {
+    if (this != &other) {
+        m_type = other.m_type;
+        std::copy(other.m_p, other.m_p + 5, m_p);
+        Changed();
+    }
+    return *this;
+}
+
+void GFunc::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteDword(m_type);
+        for (double p : m_p)
+            ar.WriteDouble(p);
+        return;
+    }
+    const std::uint32_t type = ar.ReadDword();
+    double p[5];
+    for (double& v : p)
+        v = ar.ReadDouble();
+    m_type = type;
+    std::copy(p, p + 5, m_p);
+    Changed();
+}
+
+int GFunc::SetType(std::uint32_t type) {
+    m_type = type;
+    m_run = Running{};
+    return 1;
+}
+
+int GFunc::SetParam(int i, double v) {
+    if (i < 0 || i > 4)
+        return 0;
+    m_p[i] = v;
+    Changed();
+    return 1;
+}
+
+int GFunc::GetParam(int i, double& v) const {
+    if (i < 0 || i > 4)
+        return 0;
+    v = m_p[i];
+    return 1;
+}
+
+void GFunc::Changed() {
+    m_n = std::max(ClampToInt(m_p[0]), 0);
+    m_m = ClampToInt(m_p[1]);
+    m_run = Running{};
+}
+
+std::string GFunc::GetName() const {
+    const int n = Period();
+    switch (m_type) {
+    case IndMovingAverage:
+        return FormatC("%d Moving Avg", n);
+    case IndRsi:
+        return FormatC("%d RSI", n);
+    case IndRateOfChange:
+        return FormatC("%d ROC", n);
+    case IndExpMovingAverage: {
+        double a = m_p[1];
+        if (a == 0)
+            a = Fraction(m_p[0]);
+        if (a == 0)
+            a = 2.0 / (n + 1);
+        return FormatC("%0.2f Exp Moving Avg", static_cast<double>(static_cast<float>(n + a)));
+    }
+    case IndBollinger:
+        return FormatC("%d,%f BB", n, m_p[1]);
+    case IndStochasticK:
+        return FormatC("%d,%d %%K", n, SecondPeriod());
+    case IndDiffMovingAverage:
+        return FormatC("%d,%d Diff Moving Avg", n, SecondPeriod());
+    case IndDiffExpMovingAverage: {
+        const int m = SecondPeriod();
+        double a1 = Fraction(m_p[0]);
+        if (a1 == 0)
+            a1 = 2.0 / (n + 1);
+        const float first = static_cast<float>(n + a1);
+        const float second = static_cast<float>(m + (m == -1 ? 0 : 2.0 / (m + 1)));
+        return FormatC("%0.2f, %0.2f Diff Exp Moving Avg", static_cast<double>(first),
+                       static_cast<double>(second));
+    }
+    case IndOnBalanceVolume:
+        return "OBV";
+    case IndWilliamsAccDist:
+        return "Williams's Acc/Dist";
+    case IndAccDist:
+        return "AD";
+    case IndVolume:
+        return "Volume";
+    case IndMoneyFlow:
+        return FormatC("%d MFI", n);
+    case IndMacd:
+        return FormatC("%d MACD", n);
+    default:
+        return "";
+    }
+}
+
+PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
+    const bool made = target == nullptr;
+    if (made)
+        target = new PGraph;
+    target->SetTimeUnit(source.GetTimeUnit(), source.GetUnits());
+    target->SetFirstDate(source, start);
+    const int count = source.GetSize();
+    switch (m_type) {
+    case IndMovingAverage:
+    case IndRsi:
+    case IndRateOfChange:
+    case IndExpMovingAverage:
+    case IndBollinger:
+    case IndStochasticK:
+    case IndDiffMovingAverage:
+    case IndDiffExpMovingAverage:
+    case IndMoneyFlow: {
+        const int from = start == -1 ? Period() : start;
+        for (int i = std::max(from - 1, 0); i < count; ++i)
+            AddPoint(source, *target, i);
+        break;
+    }
+    case IndOnBalanceVolume:
+    case IndWilliamsAccDist:
+    case IndAccDist:
+    case IndVolume:
+        for (int i = 0; i < count; ++i)
+            AddPoint(source, *target, i);
+        break;
+    case IndMacd:
+        source.NewMACD(&target);
+        break;
+    default:
+        if (made)
+            delete target;
+        return nullptr;
+    }
+    return target;
+}
+
+// Brings a running state to index i: true when it holds the values before i (a repeat of the
+// last index, or the next one), false when it must be rebuilt.
+bool GFunc::Sync(Track& t, const PGraph& source, long i, bool reseedHere) {
+    const bool same = t.source == &source && t.generation == source.GetGeneration();
+    const bool kept = same && (t.index == i || (t.index == i - 1 && !reseedHere));
+    t.source = &source;
+    t.generation = source.GetGeneration();
+    t.index = i;
+    return kept;
+}
+
+// Mean and spread (standard deviation) of the closes i - n + 1 .. i.
+void GFunc::Window(WindowSums& w, const PGraph& source, int i, int n, double& mean, double& spread,
+                   bool wantSpread) {
+    const bool repeat =
+        w.source == &source && w.generation == source.GetGeneration() && w.index == i;
+    const bool kept = Sync(w, source, i, i % kReanchor == 0);
+    const int s = i - n + 1;
+    auto changed = [&](int k) { return source.GetClose(k) != source.GetClose(k - 1) ? 1 : 0; };
+    if (!kept) {
+        // A close before i: final already, so a repeated i cannot change the shift.
+        w.shift = s < i ? source.GetClose(s) : 0;
+        w.sum = w.sumSq = 0;
+        w.changes = 0;
+        for (int k = s; k < i; ++k) {
+            const double x = source.GetClose(k) - w.shift;
+            w.sum += x;
+            w.sumSq += x * x;
+            if (k > s)
+                w.changes += changed(k);
+        }
+    } else if (!repeat) {
+        const double in = source.GetClose(i - 1) - w.shift;
+        const double out = source.GetClose(i - n) - w.shift;
+        w.sum += in - out;
+        if (wantSpread)
+            w.sumSq += in * in - out * out;
+        if (n >= 2)
+            w.changes += changed(i - 1) - changed(s);
+    }
+    const double c = source.GetClose(i);
+    if (n >= 2 && w.changes == 0 && !changed(i)) {
+        mean = c;
+        spread = 0;
+        return;
+    }
+    const double x = c - w.shift;
+    const double sum = w.sum + x;
+    mean = w.shift + sum / n;
+    if (wantSpread) {
+        const double q = w.sumSq + x * x;
+        const double radicand = n * q - sum * sum;
+        spread = radicand > 0 ? std::sqrt(radicand) / n : 0;
+    }
+}
+
+// Moves between neighbours of the window i - n + 1 .. i (the first point compared with
+// itself): move(k, amount) gives the direction (+1, -1 or 0) of point k against k - 1 and the
+// amount it adds to that side. Counts of non-zero moves make an empty side exactly 0.
+template <class Move>
+void GFunc::Moves(MoveSums& m, const PGraph& source, int i, int n, Move&& move, double& up,
+                  double& down) {
+    if (n < 2) {
+        up = down = 0;
+        return;
+    }
+    const bool repeat =
+        m.source == &source && m.generation == source.GetGeneration() && m.index == i;
+    const bool kept = Sync(m, source, i, i % kReanchor == 0);
+    const int s = i - n + 1;
+    auto add = [&](int k, int sign) {
+        double amount = 0;
+        const int dir = move(k, amount);
+        if (dir > 0) {
+            m.up += sign * amount;
+            m.ups += sign;
+        } else if (dir < 0) {
+            m.down += sign * amount;
+            m.downs += sign;
+        }
+    };
+    if (!kept) {
+        m.up = m.down = 0;
+        m.ups = m.downs = 0;
+        for (int k = s + 1; k < i; ++k)
+            add(k, 1);
+    } else if (!repeat) {
+        add(i - 1, 1);
+        add(s, -1);
+        if (m.ups == 0)
+            m.up = 0;
+        if (m.downs == 0)
+            m.down = 0;
+    }
+    double amount = 0;
+    const int dir = move(i, amount);
+    up = (m.ups == 0 ? 0 : m.up) + (dir > 0 ? amount : 0);
+    down = (m.downs == 0 ? 0 : m.down) + (dir < 0 ? amount : 0);
+}
+
+// Type 8: fast average seeded at n - 1, slow one at max(n, m) - 1; a repeated index starts
+// again from the values before it, a stale state is replayed.
+bool GFunc::DiffExp(const PGraph& source, int i, double& value) {
+    const int n = Period(), m = SecondPeriod();
+    if (m < 1 || i < n - 1)
+        return false;
+    double a1 = Fraction(m_p[0]);
+    if (a1 == 0)
+        a1 = 2.0 / (n + 1);
+    double a2 = Fraction(m_p[1]);
+    if (a2 == 0)
+        a2 = 2.0 / (m + 1);
+    const int slowSeed = std::max(n, m) - 1;
+    ExpState& e = m_run.exp;
+    auto step = [&](int k) {
+        const double c = source.GetClose(k);
+        if (k == n - 1)
+            e.fast = source.GetAverage(0, n);
+        else
+            e.fast += (c - e.fast) * a1;
+        if (k == slowSeed)
+            e.slow = source.GetAverage(k - m + 1, m);
+        else if (k > slowSeed)
+            e.slow += (c - e.slow) * a2;
+    };
+    const bool repeat =
+        e.source == &source && e.generation == source.GetGeneration() && e.index == i;
+    const bool kept = Sync(e, source, i, false);
+    if (repeat) {
+        e.fast = e.fastBefore;
+        e.slow = e.slowBefore;
+    } else if (!kept) {
+        for (int k = n - 1; k < i; ++k)
+            step(k);
+    }
+    e.fastBefore = e.fast;
+    e.slowBefore = e.slow;
+    step(i);
+    if (i < slowSeed)
+        return false;
+    value = 50 - (e.fast - e.slow);
+    return true;
+}
+
+namespace {
+
+// One step of the running MACD(12, 26, 9); true with the histogram value from index 33 on.
+bool MacdStep(const PGraph& source, int k, PGraph::MacdState& st, double& value) {
+    if (k < 11)
+        return false;
+    const double c = source.GetClose(k);
+    if (k == 11)
+        st.fast = source.GetAverage(0, 12);
+    st.fast += (c - st.fast) * (2.0 / 13);
+    if (k < 25)
+        return false;
+    if (k == 25)
+        st.slow = source.GetAverage(0, 26);
+    st.slow += (c - st.slow) * (2.0 / 27);
+    const double d = st.fast - st.slow;
+    if (k < 33) {
+        st.signal = k == 25 ? d : st.signal + d;
+        return false;
+    }
+    if (k == 33)
+        st.signal = (st.signal + d) / 9;
+    st.signal += (d - st.signal) * 0.2;
+    value = d - st.signal;
+    return true;
+}
+
+} // namespace
+
+int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
+    if (i < 0 || i >= source.GetSize())
+        return 0;
+    const PObj& at = *source.GetPoint(i);
+    const int n = Period();
+    const int s = i - n + 1;
+    const bool tick = source.GetTimeUnit() == UnitTick;
+    double value = 0;
+    switch (m_type) {
+    case IndMovingAverage:
+    case IndRsi:
+    case IndRateOfChange:
+    case IndExpMovingAverage:
+    case IndBollinger:
+    case IndStochasticK:
+    case IndDiffMovingAverage:
+    case IndDiffExpMovingAverage:
+    case IndMoneyFlow:
+        if (n < 1 || i < n - 1)
+            return 0;
+        break;
+    default:
+        break;
+    }
+    switch (m_type) {
+    case IndMovingAverage: {
+        double spread = 0;
+        Window(m_run.first, source, i, n, value, spread, false);
+        break;
+    }
+    case IndRsi:
+        if (tick) {
+            double up = 0, down = 0;
+            Moves(
+                m_run.moves, source, i, n,
+                [&](int k, double& amount) {
+                    const double d = source.GetClose(k) - source.GetClose(k - 1);
+                    amount = d < 0 ? -d : d;
+                    return d > 0 ? 1 : d < 0 ? -1 : 0;
+                },
+                up, down);
+            value = down == 0 ? 100 : up * 100 / (up + down);
+        } else {
+            value = source.GetRSI(s, n);
+        }
+        break;
+    case IndRateOfChange: {
+        const double base = source.GetClose(s);
+        value = base == 0 ? 0 : source.GetClose(i) / base * 100;
+        break;
+    }
+    case IndExpMovingAverage: {
+        const double a = m_p[1] != 0 ? m_p[1] : 2.0 / (n + 1);
+        double previous = 0;
+        if (i == n - 1)
+            previous = source.GetAverage(0, n);
+        else if (const PObj* t = target.GetPoint(i - n))
+            previous = t->GetClose();
+        else
+            previous = source.GetAverage(s, n); // no earlier value: start from the window
+        value = previous + (source.GetClose(i) - previous) * a;
+        break;
+    }
+    case IndBollinger:
+        if (tick) {
+            double mean = 0, spread = 0;
+            Window(m_run.first, source, i, n, mean, spread, true);
+            value = mean + m_p[1] * spread;
+        } else {
+            value = source.GetAverage(s, n) + m_p[1] * source.GetStd(s, n);
+        }
+        break;
+    case IndStochasticK: {
+        const int smooth = SecondPeriod();
+        if (i < smooth - 1)
+            return 0;
+        value = source.GetK(s, n, smooth);
+        break;
+    }
+    case IndDiffMovingAverage: {
+        const int m = SecondPeriod();
+        if (m < 1 || i < std::max(n, m) - 1)
+            return 0;
+        double fast = 0, slow = 0, spread = 0;
+        Window(m_run.first, source, i, n, fast, spread, false);
+        Window(m_run.second, source, i, m, slow, spread, false);
+        value = 50 - (fast - slow);
+        break;
+    }
+    case IndDiffExpMovingAverage:
+        if (!DiffExp(source, i, value))
+            return 0;
+        break;
+    case IndOnBalanceVolume:
+        if (i > 0) {
+            const double prev = TargetClose(target, i - 1);
+            const double c = source.GetClose(i), p = source.GetClose(i - 1);
+            const double v = at.GetVolume();
+            value = c > p ? prev + v : c < p ? prev - v : prev;
+        }
+        break;
+    case IndWilliamsAccDist:
+        if (i > 0) {
+            const double p = source.GetClose(i - 1), c = source.GetClose(i);
+            double g = 0;
+            if (p < c)
+                g = c - std::min(p, at.GetLow());
+            else if (p > c)
+                g = c - std::max(p, at.GetHigh());
+            value = TargetClose(target, i - 1) + g;
+        }
+        break;
+    case IndAccDist:
+        if (i > 0)
+            value = TargetClose(target, i - 1) +
+                    at.GetVolume() * (2 * at.GetClose() - at.GetHigh() - at.GetLow());
+        break;
+    case IndVolume:
+        if (i > 0)
+            value = at.GetVolume();
+        break;
+    case IndMoneyFlow:
+        if (tick) {
+            double positive = 0, negative = 0;
+            Moves(
+                m_run.moves, source, i, n,
+                [&](int k, double& amount) {
+                    const PObj& p = *source.GetPoint(k);
+                    const double tp = p.GetTypicalPrice();
+                    const double before = source.GetPoint(k - 1)->GetTypicalPrice();
+                    amount = p.GetVolume() * tp;
+                    return tp > before ? 1 : tp < before ? -1 : 0;
+                },
+                positive, negative);
+            if (negative == 0)
+                value = 100;
+            else if (positive / negative == -1)
+                value = 0;
+            else
+                value = 100 - 100 / (positive / negative + 1);
+        } else {
+            value = source.GetMFI(s, n);
+        }
+        break;
+    case IndMacd: {
+        PGraph::MacdState& st = target.Macd();
+        const bool same = st.source == &source && st.generation == source.GetGeneration();
+        if (same && st.index == i) {
+            st.fast = st.fastBefore;
+            st.slow = st.slowBefore;
+            st.signal = st.signalBefore;
+        } else if (!(same && st.index == i - 1)) {
+            // Cold or stale (a whole fill, a jump): replay the running values up to i.
+            st = PGraph::MacdState{};
+            double ignored = 0;
+            for (int k = 0; k < i; ++k)
+                MacdStep(source, k, st, ignored);
+        }
+        st.source = &source;
+        st.generation = source.GetGeneration();
+        st.index = i;
+        st.fastBefore = st.fast;
+        st.slowBefore = st.slow;
+        st.signalBefore = st.signal;
+        if (!MacdStep(source, i, st, value))
+            return 0;
+        break;
+    }
+    default:
+        return 0;
+    }
+    AddAtStamp(target, at, value);
+    return 1;
+}
+
+} // namespace plintar

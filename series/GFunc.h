@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Archive.h"
+
+namespace plintar {
+
+class PGraph;
+
+// Indicator types (`GFunc::SetType`).
+enum IndicatorType : std::uint32_t {
+    IndMovingAverage = 1,
+    IndRsi = 2,
+    IndRateOfChange = 3,
+    IndExpMovingAverage = 4,
+    IndBollinger = 5,
+    IndStochasticK = 6,
+    IndDiffMovingAverage = 7,
+    IndDiffExpMovingAverage = 8,
+    IndOnBalanceVolume = 9,
+    IndWilliamsAccDist = 10,
+    IndNone = 11,
+    IndAccDist = 12,
+    IndVolume = 13,
+    IndMoneyFlow = 14,
+    IndMacd = 15,
+};
+
+// A technical indicator: a type and five parameters, computed from a source series into a
+// target, whole (MakePGraph) or one source index at a time (AddPoint). It keeps running
+// values, so one object computes one target at a time; whole and point by point give the
+// same values, and a repeated index (the source merged a tick into its last point)
+// recomputes from the values before that index instead of compounding.
+//
+// n is p0 truncated, clamped to [0, 1e9] (NaN gives 0); windowed types with n < 1 (or a
+// second period m < 1 for types 7 and 8) make no points.
+class GFunc : public platform::Serializable {
+    QEB_DECLARE_SERIAL(GFunc)
+public:
+    GFunc();
+    GFunc(const GFunc& other);
+    // Copies the type and the parameters; running values start afresh.
+    GFunc& operator=(const GFunc& other);
+
+    // 44 bytes: type (32-bit), p0 .. p4 (doubles).
+    void Serialize(platform::Archive& ar) override;
+
+    int SetType(std::uint32_t type);
+    std::uint32_t GetType() const { return m_type; }
+    // 1 for i from 0 to 4, else 0.
+    int SetParam(int i, double v);
+    int GetParam(int i, double& v) const;
+    std::string GetName() const;
+    // Leading source points the indicator needs (n).
+    int GetLag() const { return Period(); }
+
+    // Computes the whole indicator into the target (made when null, owned by the caller).
+    // Null for types without a computation (a target made here is deleted).
+    PGraph* MakePGraph(PGraph* target, PGraph& source, int start, double = 0);
+    // The value at source index i, added to the target at the stamp of source point i.
+    // 1 when a value was added.
+    int AddPoint(PGraph& source, PGraph& target, int i);
+
+    int Period() const { return m_n; }       // n
+    int SecondPeriod() const { return m_m; } // p1 truncated and clamped
+
+private:
+    // Which source and index a running state belongs to.
+    struct Track {
+        const PGraph* source = nullptr;
+        std::uint64_t generation = 0;
+        long index = -1;
+    };
+    // Sums of the closes before the last index of a window, shifted by a close of the
+    // window; the count of changes between neighbours makes a flat window exact.
+    struct WindowSums : Track {
+        double shift = 0, sum = 0, sumSq = 0;
+        long changes = 0;
+    };
+    // Rises and falls (or money flows) before the last index of a window, with their counts.
+    struct MoveSums : Track {
+        double up = 0, down = 0;
+        long ups = 0, downs = 0;
+    };
+    // Type 8: the fast and slow averages and their values before the last index.
+    struct ExpState : Track {
+        double fast = 0, slow = 0, fastBefore = 0, slowBefore = 0;
+    };
+    struct Running {
+        WindowSums first, second;
+        MoveSums moves;
+        ExpState exp;
+    };
+
+    static bool Sync(Track& t, const PGraph& source, long i, bool reseedHere);
+    static void Window(WindowSums& w, const PGraph& source, int i, int n, double& mean,
+                       double& spread, bool wantSpread);
+    template <class Move>
+    static void Moves(MoveSums& m, const PGraph& source, int i, int n, Move&& move, double& up,
+                      double& down);
+    bool DiffExp(const PGraph& source, int i, double& value);
+    void Changed();
+
+    std::uint32_t m_type = 0;
+    double m_p[5] = {0, 0, 0, 0, 0};
+    int m_n = 0; // from p0
+    int m_m = 0; // from p1
+    Running m_run;
+};
+
+} // namespace plintar

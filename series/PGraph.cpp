@@ -1,0 +1,847 @@
+#include "series/PGraph.h"
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+
+#include "platform/core/Number.h"
+#include "series/DataPoint.h"
+#include "series/GFunc.h"
+#include "series/Source.h"
+
+namespace plintar {
+
+using platform::OleDate;
+
+QEB_IMPLEMENT_SERIAL(PGraph, void, 0)
+
+namespace {
+bool SameStamp(const OleDate& a, const OleDate& b) {
+    return a.Value() == b.Value() && a.GetStatus() == b.GetStatus();
+}
+} // namespace
+
+// Points live in fixed chunks, so adding one allocates nothing most of the time and a point
+// never moves. Chunks are kept after RemoveAll.
+class PGraph::PointArena {
+public:
+    static constexpr std::size_t kChunk = 1024;
+    PObj* New() {
+        if (m_used == m_chunks.size() * kChunk)
+            m_chunks.emplace_back(new Slot[kChunk]);
+        Slot& slot = m_chunks[m_used / kChunk][m_used % kChunk];
+        ++m_used;
+        return new (slot.bytes) PObj;
+    }
+    // Points own nothing outside themselves (the element lives inside the point and holds
+    // only numbers and a date), so their storage is simply reused.
+    void Clear() { m_used = 0; }
+
+private:
+    struct Slot {
+        alignas(PObj) unsigned char bytes[sizeof(PObj)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> m_chunks;
+    std::size_t m_used = 0;
+};
+
+double PMap::Update(std::uint32_t id, double price, double volume) {
+    auto it = m_items.find(id);
+    if (it == m_items.end()) {
+        m_items[id] = Constituent{price, volume, 0};
+        return m_value;
+    }
+    Constituent& c = it->second;
+    const double old = c.price;
+    if (volume != 0) {
+        c.price = c.volume != 0 ? (old * c.volume + price * volume) / (volume + c.volume) : price;
+        c.volume += volume;
+    } else {
+        c.price = price;
+        c.volume = 0;
+    }
+    m_value += (c.price - old) * c.weight;
+    return m_value;
+}
+
+void PMap::ResetVolumes() {
+    for (auto& [id, c] : m_items)
+        c.volume = 0;
+}
+
+PGraph::PGraph() : m_arena(std::make_unique<PointArena>()) {
+    m_points.reserve(100);
+    m_watcher.SetOwner(this);
+}
+
+PGraph::~PGraph() {
+    m_pmap.reset();
+    m_func.reset();
+    if (m_ownsSource && m_source) {
+        Source* source = m_source;
+        m_source = nullptr;
+        delete source; // tells us event 1, which forgets its handle
+    }
+    RemoveAll();
+    m_watchList.RemoveAll();
+    m_handles.clear();
+    // m_watcher, the last member, tells every subscriber event 1.
+}
+
+int PGraph::AddUser() {
+    return ++m_users;
+}
+
+int PGraph::DecUser() {
+    if (m_users <= 0)
+        return m_users;
+    if (--m_users == 0) {
+        delete this;
+        return 0;
+    }
+    return m_users;
+}
+
+int PGraph::SetType(std::uint32_t pointType) {
+    if (!m_points.empty())
+        return 0;
+    m_pointType = pointType;
+    return 1;
+}
+
+int PGraph::SetCloseType(int closeType) {
+    if (!m_points.empty())
+        return 0;
+    m_closeType = closeType;
+    return 1;
+}
+
+int PGraph::SetTimeUnit(int unit, int n) {
+    m_unit = unit;
+    m_units = n;
+    CalendarChanged();
+    const int result = m_first.SetType(unit, n);
+    m_last.SetType(unit, n);
+    Notify(kelmora::WatchMoved);
+    return result;
+}
+
+int PGraph::SetHolidays(const HolidayMap* holidays, int weekendMask) {
+    m_holidays = holidays;
+    m_weekendMask = weekendMask;
+    CalendarChanged();
+    m_first.SetHolidays(holidays, weekendMask);
+    m_last.SetHolidays(holidays, weekendMask);
+    return 1;
+}
+
+int PGraph::SetTitle(const std::string& title) {
+    m_title = title;
+    Notify(kelmora::WatchDelete);
+    return 1;
+}
+
+int PGraph::SetID(const std::string& key, const std::string& name, long number) {
+    m_idKey = key;
+    m_idName = name;
+    m_idNumber = number;
+    CalendarChanged();
+    m_first.SetHolidays(m_holidays, m_weekendMask);
+    m_last.SetHolidays(m_holidays, m_weekendMask);
+    return 1;
+}
+
+int PGraph::GetID(std::string& key, std::string& name, long& number) const {
+    key = m_idKey;
+    name = m_idName;
+    number = m_idNumber;
+    return !m_idKey.empty() && !m_idName.empty() ? 1 : 0;
+}
+
+void PGraph::SetFunc(const GFunc* func) {
+    if (!func)
+        return;
+    if (!m_func)
+        m_func = std::make_unique<GFunc>();
+    *m_func = *func;
+}
+
+void PGraph::SetFirstDate(const PGraph& other, int n) {
+    const TradeDate moved = other.FirstPlus(n);
+    static_cast<OleDate&>(m_first) = moved;
+    CalendarChanged();
+}
+
+void PGraph::SetPMap(PMap* map) {
+    m_pmap.reset(map);
+}
+
+int PGraph::Str2Type(const std::string& name) {
+    static const char* names[] = {"close", "open", "high", "low", "volume"};
+    std::string lower(name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (int i = 0; i < 5; ++i)
+        if (lower == names[i])
+            return i;
+    return -1;
+}
+
+PObj* PGraph::NewPoint(std::uint32_t type) {
+    PObj* p = m_arena->New();
+    p->SetType(type);
+    p->SetSeq(static_cast<long>(m_points.size()));
+    if (m_points.size() == m_points.capacity())
+        m_points.reserve(m_points.size() * 2);
+    m_points.push_back(p);
+    return p;
+}
+
+PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double open, double high,
+                       double low, long id) {
+    if (!date.IsValid())
+        return nullptr;
+    const int mask = m_first.GetWeekendMask();
+    m_first.SetNotWeekend(date);
+    if (m_first.GetWeekendMask() != mask)
+        CalendarChanged();
+    OleDate trimmed = date;
+    TradeDate::TrimDate2(trimmed, m_first.GetType(), m_first.GetUnits());
+    const bool isBar = m_pointType == PointBar || m_pointType == PointDatedBar;
+    if (!m_points.empty() && m_haveLast && !(trimmed > m_last)) {
+        PObj* p = m_points.back();
+        const int ticks = p->IncCount();
+        if (id != 0 && m_pmap) {
+            p->SetClose(m_pmap->Update(static_cast<std::uint32_t>(id), close, volume));
+        } else {
+            const double oldClose = p->GetClose();
+            switch (m_closeType) {
+            case CloseSum:
+                p->SetClose(oldClose + close);
+                break;
+            case CloseLast:
+                p->SetClose(close);
+                p->SetVolume(volume);
+                break;
+            case CloseWeighted:
+                if (volume != 0) {
+                    const double oldVolume = p->GetVolume();
+                    const double total = oldVolume + volume;
+                    p->SetVolume(total);
+                    // Opposite volumes summing to 0 keep the close rather than divide by 0.
+                    if (total != 0)
+                        p->SetClose((oldVolume * oldClose + close * volume) / total);
+                } else {
+                    p->SetClose(oldClose + (close - oldClose) / ticks);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (isBar && !m_pmap) {
+            const double h = high == 0 ? close : high;
+            if (h > p->GetHigh())
+                p->SetHigh(h);
+            const double l = low == 0 ? close : low;
+            if (p->GetLow() == 0 || l < p->GetLow())
+                p->SetLow(l);
+        }
+        Notify(kelmora::WatchInsert);
+        return p;
+    }
+    if (!m_haveLast) {
+        static_cast<OleDate&>(m_first) = trimmed;
+        CalendarChanged();
+    }
+    static_cast<OleDate&>(m_last) = trimmed;
+    m_haveLast = true;
+    PObj* p = NewPoint(m_pointType);
+    if (p->SetDate(trimmed))
+        ++m_dated;
+    p->SetVolume(volume);
+    if (id != 0 && m_pmap) {
+        m_pmap->ResetVolumes();
+        p->SetClose(m_pmap->Update(static_cast<std::uint32_t>(id), close, volume));
+    } else {
+        p->SetClose(close);
+        if (isBar) {
+            p->SetOpen(open);
+            p->SetHigh(high);
+            p->SetLow(low);
+        }
+    }
+    Notify(kelmora::WatchInsert);
+    return p;
+}
+
+PObj* PGraph::AddPoint(double close) {
+    PObj* p = NewPoint(PointClose);
+    p->SetClose(close);
+    Notify(kelmora::WatchInsert);
+    return p;
+}
+
+void PGraph::RemoveAll() {
+    m_points.clear();
+    m_arena->Clear();
+    m_dated = 0;
+    m_haveLast = false;
+    m_unitsToNext.clear();
+    ++m_generation;
+    Notify(kelmora::WatchCleared);
+}
+
+int PGraph::LowerBound(const OleDate& date) const {
+    // Stamps increase strictly, so the first stamp not before the date is found by halving.
+    auto it = std::lower_bound(m_points.begin(), m_points.end(), date,
+                               [](const PObj* p, const OleDate& d) { return *p->Stamp() < d; });
+    return static_cast<int>(it - m_points.begin());
+}
+
+PObj* PGraph::GetPoint(const OleDate& date, int mode) const {
+    if (m_dated == 0 || !date.IsValid() || date > m_last)
+        return nullptr;
+    const int count = GetSize();
+    int stop = count;
+    if (m_dated == count) {
+        stop = LowerBound(date);
+        if (stop < count && SameStamp(*m_points[stop]->Stamp(), date))
+            return m_points[stop];
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const OleDate* s = m_points[i]->Stamp();
+            if (!s || !s->IsValid())
+                continue;
+            if (SameStamp(*s, date))
+                return m_points[i];
+            if (*s > date) {
+                stop = i;
+                break;
+            }
+        }
+    }
+    if (mode < 0)
+        return stop > 0 ? m_points[stop - 1] : nullptr;
+    if (mode == 0)
+        return nullptr;
+    return stop < count ? m_points[stop] : m_points[count - 1];
+}
+
+double PGraph::GetValue(int index, int field) const {
+    const PObj* p = GetPoint(index);
+    if (!p)
+        return 0;
+    switch (field) {
+    case 0:
+        return p->GetClose();
+    case 1:
+        return p->GetOpen();
+    case 2:
+        return p->GetHigh();
+    case 3:
+        return p->GetLow();
+    case 4:
+        return p->GetVolume();
+    default:
+        return 0;
+    }
+}
+
+int PGraph::UnitsToNext(int k) const {
+    const std::size_t holidays = m_first.GetHolidays() ? m_first.GetHolidays()->size() : 0;
+    if (holidays != m_unitsHolidays) {
+        m_unitsToNext.clear();
+        m_unitsHolidays = holidays;
+    }
+    auto compute = [&](int j) {
+        const OleDate* here = m_points[j]->Stamp();
+        const OleDate* next = m_points[j + 1]->Stamp();
+        if (!here || !next || !here->IsValid() || !next->IsValid())
+            return 0;
+        TradeDate at = m_first;
+        static_cast<OleDate&>(at) = *here;
+        return at.UnitDiff(*next);
+    };
+    if (k < static_cast<int>(m_unitsToNext.size()))
+        return m_unitsToNext[k];
+    if (k == static_cast<int>(m_unitsToNext.size())) {
+        m_unitsToNext.push_back(compute(k));
+        return m_unitsToNext.back();
+    }
+    return compute(k);
+}
+
+TradeDate PGraph::FirstPlus(int n) const {
+    const std::size_t holidays = m_first.GetHolidays() ? m_first.GetHolidays()->size() : 0;
+    // Only forward steps compose: a step back and one forward need not return to the start.
+    if (m_step.valid && m_step.holidays == holidays && m_step.n >= 0 && n >= m_step.n &&
+        n - m_step.n <= 1000) {
+        m_step.date = m_step.date + (n - m_step.n);
+    } else {
+        m_step.date = m_first + n;
+        m_step.holidays = holidays;
+        m_step.valid = true;
+    }
+    m_step.n = n;
+    return m_step.date;
+}
+
+int PGraph::GetSeqFromOffset(int n, OleDate* date) const {
+    if (m_unit == UnitTick)
+        return n;
+    const TradeDate target = FirstPlus(n);
+    if (target > m_last)
+        return -1;
+    if (date)
+        *date = target;
+    const int count = GetSize();
+    if (m_dated == count && count > 0) {
+        const int k = LowerBound(target);
+        if (k < count && SameStamp(*m_points[k]->Stamp(), target))
+            return k;
+        return k < count ? k - 1 : count;
+    }
+    for (int i = 0; i < count; ++i) {
+        const OleDate* s = m_points[i]->Stamp();
+        if (!s || !s->IsValid())
+            continue;
+        if (SameStamp(*s, target))
+            return i;
+        if (*s > target)
+            return i - 1;
+    }
+    return count;
+}
+
+PObj* PGraph::FindPoint(int n, int mode) const {
+    switch (m_unit) {
+    case 0:
+    case 1:
+        return GetPoint(n);
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 7: {
+        TradeDate target = FirstPlus(n);
+        target.TrimDate();
+        return GetPoint(static_cast<const OleDate&>(target), mode);
+    }
+    default:
+        return nullptr;
+    }
+}
+
+int PGraph::GetOffset(PObj* point) const {
+    if (!point)
+        return -1;
+    if (point->GetOffset() >= 0)
+        return static_cast<int>(point->GetOffset());
+    long offset = point->GetSeq();
+    const OleDate* stamp = point->Stamp();
+    if (stamp && stamp->IsValid() && m_unit != UnitTick)
+        offset = m_first.UnitDiff(*stamp);
+    point->SetOffset(offset);
+    return static_cast<int>(offset);
+}
+
+int PGraph::GetSpan() const {
+    if (m_unit == UnitTick)
+        return GetSize();
+    return m_first.UnitDiff(m_last) + 1;
+}
+
+int PGraph::GetDayInfo(int n) const {
+    if (m_points.empty())
+        return -1;
+    const long b = m_first.GetDaySpan();
+    if (b <= 0)
+        return -1;
+    const long nb = static_cast<long>(n) * b;
+    return nb < b + GetSpan() ? static_cast<int>(nb) : -1;
+}
+
+std::string PGraph::GetDateFormatA() const {
+    return m_first.GetDateFormatA(GetSpan());
+}
+
+int PGraph::GetTickString(int step, int index, std::string& text) const {
+    return m_first.GetTickString(step, index, text);
+}
+
+void PGraph::GetDescription(std::string& text, const PObj* point) const {
+    text = m_title + "\r\n" + m_idName + "\r\n";
+    if (point) {
+        std::string more;
+        point->GetDescription(more, m_first, m_valueKind == 0 ? 1 : 0, GetSpan());
+        text += more;
+    }
+}
+
+int PGraph::GetText(int index, std::string& text) const {
+    const PObj* p = GetPoint(index);
+    if (!p)
+        return 0;
+    return p->GetText(text, m_first, 10000);
+}
+
+int PGraph::GetSql(int index, std::string& text) const {
+    const PObj* p = GetPoint(index);
+    if (!p)
+        return 0;
+    std::string quoted;
+    for (char c : m_idName) {
+        quoted += c;
+        if (c == '\'')
+            quoted += '\'';
+    }
+    std::string values;
+    p->GetSql(values);
+    text = "'" + quoted + "'," + values;
+    return 1;
+}
+
+int PGraph::GetLastDate(OleDate& date) const {
+    date = m_last;
+    return m_last.IsValid() ? 1 : 0;
+}
+
+int PGraph::WatchSource(Source* source, int valueKind, int own) {
+    if (m_valueKind == -1)
+        m_valueKind = valueKind;
+    if (!source)
+        return 1;
+    void* handle = source->GetWatcher().Add(1, &PGraph::Callback, this);
+    m_watchList.Add(handle);
+    m_handles.push_back(handle);
+    m_sid = source->GetID();
+    if (own) {
+        if (m_ownsSource && m_source && m_source != source) {
+            Source* old = m_source;
+            m_source = nullptr;
+            delete old;
+        }
+        m_source = source;
+        m_ownsSource = true;
+        m_sourceHandle = handle;
+    }
+    return 1;
+}
+
+void PGraph::Forget(void* handle) {
+    auto it = std::find(m_handles.begin(), m_handles.end(), handle);
+    if (it != m_handles.end())
+        m_handles.erase(it);
+    if (handle == m_sourceHandle) {
+        m_sourceHandle = nullptr;
+        m_source = nullptr; // gone: never delete it again
+        m_ownsSource = false;
+    }
+}
+
+void PGraph::AddFuncWatch(PGraph* source) {
+    if (!m_handles.empty()) {
+        void* first = m_handles.front();
+        m_watchList.Remove(first, 0);
+        m_handles.erase(m_handles.begin());
+        // An owned source stays owned (and is deleted with the series), only unwatched.
+        if (first == m_sourceHandle)
+            m_sourceHandle = nullptr;
+        if (m_followed && m_handles.empty())
+            m_followed = nullptr;
+    }
+    m_macd = MacdState{};
+    if (!source || source == this)
+        return;
+    void* handle = source->GetWatcher().Add(1, &PGraph::Callback, this);
+    m_watchList.Add(handle);
+    m_handles.push_back(handle);
+    m_followed = source;
+    m_follow = 1;
+}
+
+int PGraph::FillGraph(PGraph* source, const GFunc* func, int follow) {
+    if (!source || source == this)
+        return 0;
+    if (func) {
+        SetFunc(func);
+        m_follow = follow;
+        SetTitle(m_func->GetName() + " Of " + source->GetTitle());
+    }
+    SetTimeUnit(source->GetTimeUnit(), source->GetUnits());
+    m_pid = source->GetGid();
+    m_first.SetType(source->m_first);
+    CalendarChanged();
+    if (m_func) {
+        RemoveAll();
+        m_func->MakePGraph(this, *source, -1, 0);
+    }
+    if (m_follow)
+        AddFuncWatch(source);
+    return 1;
+}
+
+int PGraph::Callback(long, unsigned long event, void* context, void* sender, void* item, void*) {
+    PGraph* self = static_cast<PGraph*>(context);
+    switch (event) {
+    case kelmora::WatchGoingAway:
+        self->m_watchList.Remove(item, 1);
+        if (sender && sender == self->m_followed)
+            self->m_followed = nullptr;
+        self->Forget(item);
+        break;
+    case kelmora::WatchInsert:
+        // The flag stops a ring of series that follow each other from recursing forever.
+        if (self->m_func && sender && sender == self->m_followed && !self->m_computing) {
+            PGraph* src = self->m_followed;
+            self->m_computing = true;
+            if (src->GetSize() > 0)
+                self->m_func->AddPoint(*src, *self, src->GetSize() - 1);
+            self->m_computing = false;
+        }
+        break;
+    case kelmora::WatchUpdate: {
+        const DataPoint* dp = static_cast<const DataPoint*>(sender);
+        if (!dp)
+            break;
+        double close = 0;
+        if (!dp->GetValue(self->m_valueKind == 0 ? ItemVolume : ItemPrice, close))
+            break;
+        double volume = 0;
+        if (!dp->GetValue(ItemVolume, volume))
+            volume = 0;
+        OleDate stamp;
+        if (dp->GetTime(stamp)) {
+            if (self->m_pmap) {
+                double id = 0;
+                if (!dp->GetValue(ItemId, id))
+                    id = 0;
+                self->AddPoint(close, stamp, volume, 0, 0, 0, static_cast<long>(id));
+            } else {
+                double v[3];
+                for (int k = 0; k < 3; ++k) {
+                    if (!dp->GetValue(ItemOpen + k, v[k]) || v[k] == 0)
+                        v[k] = close;
+                }
+                self->AddPoint(close, stamp, volume, v[0], v[1], v[2], 0);
+            }
+        } else {
+            self->AddPoint(close);
+        }
+        break;
+    }
+    case kelmora::WatchDelete:
+        if (self->m_func && sender && sender == self->m_followed)
+            self->SetTitle(self->m_func->GetName() + " Of " + self->m_followed->GetTitle());
+        break;
+    case kelmora::WatchMoved:
+        if (self->m_func && sender && sender == self->m_followed)
+            self->SetTimeUnit(self->m_followed->GetTimeUnit(), self->m_followed->GetUnits());
+        break;
+    case kelmora::WatchSendEnd:
+        self->m_ready = 1;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// Arithmetic.
+
+PGraph* PGraph::NewLike() const {
+    PGraph* g = new PGraph;
+    g->SetHolidays(m_holidays, m_weekendMask);
+    g->m_first.SetType(m_first);
+    g->CalendarChanged();
+    g->SetTimeUnit(m_unit, m_units);
+    return g;
+}
+
+void PGraph::Combine(PGraph& result, PGraph& other, int op) {
+    for (PObj* p : m_points) {
+        OleDate date;
+        if (!p->GetDate(date))
+            continue;
+        const PObj* q = other.GetPoint(date, 0);
+        if (!q)
+            continue;
+        const double a = p->GetClose(), b = q->GetClose();
+        double v = 0;
+        switch (op) {
+        case 0:
+            v = a + b;
+            break;
+        case 1:
+            v = a - b;
+            break;
+        case 2:
+            v = a * b;
+            break;
+        default:
+            if (b == 0)
+                continue;
+            v = a / b;
+            break;
+        }
+        result.AddPoint(v, date, 0, v, v, v, 0);
+    }
+}
+
+PGraph& PGraph::operator+(PGraph& other) {
+    PGraph* g = NewLike();
+    Combine(*g, other, 0);
+    return *g;
+}
+PGraph& PGraph::operator-(PGraph& other) {
+    PGraph* g = NewLike();
+    Combine(*g, other, 1);
+    return *g;
+}
+PGraph& PGraph::operator*(PGraph& other) {
+    PGraph* g = NewLike();
+    Combine(*g, other, 2);
+    return *g;
+}
+PGraph& PGraph::operator/(PGraph& other) {
+    PGraph* g = NewLike();
+    Combine(*g, other, 3);
+    return *g;
+}
+
+PGraph& PGraph::operator+=(double x) {
+    for (PObj* p : m_points)
+        p->SetClose(p->GetClose() + x);
+    ++m_generation;
+    return *this;
+}
+PGraph& PGraph::operator-=(double x) {
+    for (PObj* p : m_points)
+        p->SetClose(p->GetClose() - x);
+    ++m_generation;
+    return *this;
+}
+PGraph& PGraph::operator*=(double x) {
+    for (PObj* p : m_points)
+        p->SetClose(p->GetClose() * x);
+    ++m_generation;
+    return *this;
+}
+PGraph& PGraph::operator/=(double x) {
+    for (PObj* p : m_points)
+        p->SetClose(x == 0 ? 0 : p->GetClose() / x);
+    ++m_generation;
+    return *this;
+}
+PGraph& PGraph::operator%=(double x) {
+    for (PObj* p : m_points)
+        p->SetClose(p->GetClose() == 0 ? 0 : x / p->GetClose());
+    ++m_generation;
+    return *this;
+}
+PGraph& PGraph::operator^=(double x) {
+    for (PObj* p : m_points)
+        p->SetClose(x - p->GetClose());
+    ++m_generation;
+    return *this;
+}
+
+PGraph* PGraph::PriceRatio(PGraph* other) {
+    PGraph* g = NewLike();
+    if (!other) {
+        g->m_title = m_title + " Relative ";
+        return g;
+    }
+    g->m_title = m_title + " Relative " + other->m_title;
+    if (m_points.empty() || other->m_points.empty() || m_points[0]->GetClose() == 0)
+        return g;
+    const double base = other->m_points[0]->GetClose() / m_points[0]->GetClose();
+    for (PObj* p : m_points) {
+        OleDate date;
+        if (!p->GetDate(date))
+            continue;
+        const PObj* q = other->GetPoint(date, 0);
+        if (!q || q->GetClose() == 0)
+            continue;
+        const double v = p->GetClose() / q->GetClose() * base * 100;
+        g->AddPoint(v, date, 0, v, v, v, 0);
+    }
+    return g;
+}
+
+PGraph* PGraph::Dup(int volumes) {
+    PGraph* g = NewLike();
+    for (PObj* p : m_points) {
+        OleDate date;
+        if (!p->GetDate(date))
+            continue;
+        const double v = volumes ? p->GetVolume() : p->GetClose();
+        g->AddPoint(v, date, 0, v, v, v, 0);
+    }
+    return g;
+}
+
+// Archive.
+
+void PGraph::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteLong(m_hasId * 256 + static_cast<std::int32_t>(m_pointType));
+        ar.WriteLong(m_gid);
+        ar.WriteLong(m_pid);
+        ar.WriteLong(m_sid);
+        ar.WriteLong(m_valueKind);
+        ar.WriteLong(m_follow);
+        ar.WriteLong(((m_closeType | 0x80) << 4) | m_unit);
+        ar.WriteLong(m_units);
+        ar.WriteString(m_title);
+        ar.WriteLong(m_func ? 1 : 0);
+        if (m_func)
+            m_func->Serialize(ar);
+        ar.WriteString(m_idKey);
+        ar.WriteString(m_idName);
+        ar.WriteLong(static_cast<std::int32_t>(m_idNumber));
+        return;
+    }
+    // Everything is read before anything is applied, so bad bytes change nothing.
+    const std::int32_t kind = ar.ReadLong();
+    const std::int32_t gid = ar.ReadLong();
+    const std::int32_t pid = ar.ReadLong();
+    const std::int32_t sid = ar.ReadLong();
+    const std::int32_t valueKind = ar.ReadLong();
+    const std::int32_t follow = ar.ReadLong();
+    const std::int32_t time = ar.ReadLong();
+    const std::int32_t units = ar.ReadLong();
+    std::string title = ar.ReadString();
+    const std::int32_t hasFunc = ar.ReadLong();
+    std::unique_ptr<GFunc> func;
+    if (hasFunc) {
+        func = std::make_unique<GFunc>();
+        func->Serialize(ar);
+    }
+    std::string key = ar.ReadString();
+    std::string name = ar.ReadString();
+    const std::int32_t number = ar.ReadLong();
+
+    if (m_points.empty())
+        m_pointType = static_cast<std::uint32_t>(kind & 0xFF);
+    m_hasId = kind >> 8;
+    m_gid = gid;
+    m_pid = pid;
+    m_sid = sid;
+    m_valueKind = valueKind;
+    m_follow = follow;
+    int unit = time;
+    if (time & 0x800) {
+        m_closeType = (time >> 4) ^ 0x80;
+        unit = time & 0xF;
+    }
+    m_title = std::move(title);
+    if (func)
+        m_func = std::move(func);
+    SetTimeUnit(unit, units);
+    if (m_hasId)
+        SetID(key, name, number);
+}
+
+} // namespace plintar

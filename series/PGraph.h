@@ -1,0 +1,289 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Archive.h"
+#include "recordsets/Watcher.h"
+#include "series/PObj.h"
+#include "series/TradeDate.h"
+
+namespace plintar {
+
+class GFunc;
+class Source;
+
+// How a tick merges into the point of its time unit.
+enum CloseType : int {
+    CloseSum = 0,      // closes added
+    CloseLast = 1,     // last close and last volume
+    CloseWeighted = 2, // volume-weighted mean of the closes, volumes summed
+};
+
+// Composite map: constituent id to {price, volume, weight}, plus the composite value.
+class PMap {
+public:
+    struct Constituent {
+        double price = 0, volume = 0, weight = 0;
+    };
+    // Updates one constituent and returns the composite value (unchanged for a new id).
+    double Update(std::uint32_t id, double price, double volume);
+    void ResetVolumes();
+    double GetValue() const { return m_value; }
+    void SetValue(double v) { m_value = v; }
+    std::map<std::uint32_t, Constituent>& Constituents() { return m_items; }
+
+private:
+    std::map<std::uint32_t, Constituent> m_items;
+    double m_value = 0;
+};
+
+// A price series: points in time order in one time unit of its calendar, merged by close
+// type. Shared by use count: the last DecUser deletes it, which tells its watchers event 1.
+// Its watchers get 3 (point added or merged), 9 (retitled), 17 (time unit), 129 (cleared).
+//
+// Invariants: dated points have strictly increasing stamps (a tick not after the last date
+// merges into the last point); points are never inserted in the middle; point i has
+// sequence number i. Points belong to the series; pointers to them stay valid until
+// RemoveAll or destruction.
+class PGraph : public platform::Serializable {
+    QEB_DECLARE_SERIAL(PGraph)
+public:
+    PGraph();
+    ~PGraph() override;
+    PGraph(const PGraph&) = delete;
+    PGraph& operator=(const PGraph&) = delete;
+
+    // PGraphArchive: the definition only, never the points.
+    void Serialize(platform::Archive& ar) override;
+
+    int AddUser();
+    // Deletes the series when the count drops from 1 to 0; returns the new count.
+    int DecUser();
+    int GetUsers() const { return m_users; }
+
+    // Setup. SetType and SetCloseType only while empty (0 otherwise).
+    int SetType(std::uint32_t pointType);
+    std::uint32_t GetType() const { return m_pointType; }
+    int SetCloseType(int closeType);
+    int GetCloseType() const { return m_closeType; }
+    int SetTimeUnit(int unit, int n); // event 17
+    int GetTimeUnit() const { return m_unit; }
+    int GetUnits() const { return m_units; }
+    int SetHolidays(const HolidayMap* holidays, int weekendMask);
+    int SetTitle(const std::string& title); // event 9
+    const std::string& GetTitle() const { return m_title; }
+    int SetID(const std::string& key, const std::string& name, long number);
+    int GetID(std::string& key, std::string& name, long& number) const;
+    void SetGid(int v) { m_gid = v; }
+    void SetPid(int v) { m_pid = v; }
+    void SetSid(int v) { m_sid = v; }
+    int GetGid() const { return m_gid; }
+    int GetPid() const { return m_pid; }
+    int GetSid() const { return m_sid; }
+    int GetValueKind() const { return m_valueKind; }
+    int GetFollow() const { return m_follow; }
+    int HasIdentification() const { return m_hasId; }
+    // Copies the indicator into the series' own.
+    void SetFunc(const GFunc* func);
+    GFunc* GetFunc() const { return m_func.get(); }
+    // The first date becomes the other's first date plus n trading units.
+    void SetFirstDate(const PGraph& other, int n);
+    // Takes ownership.
+    void SetPMap(PMap* map);
+    PMap* GetPMap() const { return m_pmap.get(); }
+    static void Set3DecLim(double limit) { PObj::Set3DecLim(limit); }
+    // "Close" 0, "Open" 1, "High" 2, "Low" 3, "Volume" 4 (any case); -1 otherwise.
+    static int Str2Type(const std::string& name);
+
+    const TradeDate& GetFirstDate() const { return m_first; }
+    // The first date plus n trading units.
+    TradeDate FirstPlus(int n) const;
+    const TradeDate& GetLastDateRef() const { return m_last; }
+
+    // Points. A tick with a date that is not valid adds nothing and answers null.
+    PObj* AddPoint(double close, const platform::OleDate& date, double volume, double open,
+                   double high, double low, long id);
+    // An undated point holding only a close.
+    PObj* AddPoint(double close);
+    void RemoveAll(); // event 129
+    int GetSize() const { return static_cast<int>(m_points.size()); }
+    // Null for a negative index or one at or beyond the count.
+    PObj* GetPoint(long index, int = 0) const {
+        return index >= 0 && index < static_cast<long>(m_points.size()) ? m_points[index] : nullptr;
+    }
+    // mode < 0: the last point before the date; 0: exact only; > 0: the point at or after it.
+    PObj* GetPoint(const platform::OleDate& date, int mode) const;
+    // Field 0 close, 1 open, 2 high, 3 low, 4 volume; 0 for another field or a missing point.
+    double GetValue(int index, int field) const;
+    double GetClose(int index) const { return m_points[index]->GetClose(); } // index in range
+
+    int GetSeqFromOffset(int n, platform::OleDate* date) const;
+    PObj* FindPoint(int n, int mode) const;
+    int GetOffset(PObj* point) const;
+    int GetSpan() const;
+    int GetDayInfo(int n) const;
+    int UnitDiff(const platform::OleDate& date) const { return m_first.UnitDiff(date); }
+    std::string GetDateFormatA() const;
+    int GetTickString(int step, int index, std::string& text) const;
+    void GetDescription(std::string& text, const PObj* point) const;
+    int GetText(int index, std::string& text) const;
+    // "'name',values" with any quote in the name doubled.
+    int GetSql(int index, std::string& text) const;
+    int GetLastDate(platform::OleDate& date) const;
+
+    // Feeding and following.
+    int WatchSource(Source* source, int valueKind, int own);
+    void AddFuncWatch(PGraph* source);
+    int FillGraph(PGraph* source, const GFunc* func, int follow);
+    int IsReady() const { return m_ready; }
+    int IsVolume() const { return m_valueKind == 0 ? 1 : 0; }
+    kelmora::Watcher& GetWatcher() { return m_watcher; }
+    const kelmora::WatchList& GetWatchList() const { return m_watchList; }
+    Source* GetSource() const { return m_source; }
+
+    // Arithmetic on dated series. The binary operators return a new heap series that the
+    // caller owns (delete &result); points without a partner at the same date are left out,
+    // and so are quotients by 0.
+    PGraph& operator+(PGraph& other);
+    PGraph& operator-(PGraph& other);
+    PGraph& operator*(PGraph& other);
+    PGraph& operator/(PGraph& other);
+    // In place on every close c; a division by 0 gives 0.
+    PGraph& operator+=(double x);
+    PGraph& operator-=(double x);
+    PGraph& operator*=(double x);
+    PGraph& operator/=(double x); // c / x
+    PGraph& operator%=(double x); // x / c
+    PGraph& operator^=(double x); // x - c
+    // New series (owned by the caller).
+    PGraph* PriceRatio(PGraph* other);
+    PGraph* Dup(int volumes);
+
+    // Statistics (PGraphStats.cpp). Windows never reach before point 0 or past the last point;
+    // a window without points or without spread gives 0.
+    double GetAvg() const;
+    double GetStd(double& mean) const;
+    double GetAverage(int start, int n, platform::OleDate* date = nullptr) const;
+    double GetStd(int start, int n, platform::OleDate* date = nullptr) const;
+    double GetRSI(int start, int n, platform::OleDate* date = nullptr) const;
+    double GetMFI(int start, int n, platform::OleDate* date = nullptr) const;
+    double GetK(int start, int n, int smooth, platform::OleDate* date = nullptr) const;
+    double GetKValues(int i, int n, double& high, double& low) const;
+    double GetMaxValue(int i, int n, int field) const;
+    double GetMinValue(int i, int n, int field) const;
+    double GetHL(int i, int high) const;
+    static double GetMax(double a, double b, int larger);
+    double MaxHL(int i, int count, int high) const;
+    int IsGap(int i, int up) const;
+    double GetTrueRange(int i, int up) const;
+    double GetCorr(PGraph* other) const;
+    double Liquidity(const platform::OleDate& date) const;
+    int Above(PGraph* other, int, float) const;
+    int Increase() const;
+    PGraph* NewMACD(PGraph** target);
+    // Nothing uses it; answers 0.
+    double GetMACD(int start, int n, platform::OleDate* date = nullptr) const;
+    static void MakeDeal(std::string& text, const platform::OleDate& date, double quantity,
+                         double price, double oldAverage, double worth, double percent);
+    std::string GenerateDeals(const platform::OleDate& date, unsigned quantity, double step,
+                              int* days, double* percent, double* factor) const;
+    std::string GenerateDeals(double step) const;
+
+    // Running values of the point-by-point MACD (type 15), kept per target series. The values
+    // before the last index are kept so that a repeated index recomputes instead of
+    // compounding.
+    struct MacdState {
+        double fast = 0, slow = 0, signal = 0;
+        double fastBefore = 0, slowBefore = 0, signalBefore = 0;
+        long index = -1;
+        const PGraph* source = nullptr;
+        std::uint64_t generation = 0;
+    };
+    MacdState& Macd() { return m_macd; }
+
+    // Raised by changes other than appending or merging into the last point (clearing, the
+    // in-place operators); indicators drop their running windows when it moves.
+    std::uint64_t GetGeneration() const { return m_generation; }
+
+    static int Callback(long a, unsigned long event, void* context, void* sender, void* item,
+                        void* extra);
+
+private:
+    class PointArena;
+    PObj* NewPoint(std::uint32_t type);
+    PGraph* NewLike() const;
+    void Combine(PGraph& result, PGraph& other, int op);
+    void Forget(void* handle);
+    void Notify(unsigned long event) {
+        if (!m_watcher.IsEmpty())
+            m_watcher.NotifyAll(0, event, this, nullptr, nullptr);
+    }
+    // Index of the first dated point whose stamp is not before the date (count when none).
+    int LowerBound(const platform::OleDate& date) const;
+    template <class F> double WalkUnits(int start, int n, F&& visit) const;
+
+    void CalendarChanged() {
+        m_step.valid = false;
+        m_unitsToNext.clear();
+    }
+    // Trading units from point k's stamp to point k + 1's (k below the last point).
+    int UnitsToNext(int k) const;
+
+    TradeDate m_first;
+    TradeDate m_last;
+    // The last FirstPlus answer: windows move forward one offset at a time, so the next
+    // answer is a few steps on instead of n steps from the first date. Dropped whenever the
+    // first date or its calendar changes (and when the holiday map changes size).
+    struct StepCache {
+        bool valid = false;
+        int n = 0;
+        std::size_t holidays = 0;
+        TradeDate date;
+    };
+    mutable StepCache m_step;
+    // UnitsToNext of points 0, 1, ... as far as asked: stamps never change once the next
+    // point exists, so only a calendar change drops them.
+    mutable std::vector<std::int32_t> m_unitsToNext;
+    mutable std::size_t m_unitsHolidays = 0;
+    std::uint32_t m_pointType = PointDated;
+    std::string m_title;
+    std::vector<PObj*> m_points;
+    std::unique_ptr<PointArena> m_arena;
+    std::unique_ptr<GFunc> m_func;
+    kelmora::WatchList m_watchList;
+    std::vector<void*> m_handles; // the watch list's handles in the order added
+    void* m_sourceHandle = nullptr;
+    PGraph* m_followed = nullptr;
+    int m_valueKind = -1;
+    int m_unit = 0;
+    int m_units = 1;
+    int m_gid = 0;
+    int m_pid = 0;
+    int m_sid = 0;
+    int m_follow = 0;
+    int m_closeType = CloseLast;
+    std::unique_ptr<PMap> m_pmap;
+    int m_ready = 0;
+    Source* m_source = nullptr; // owned when m_ownsSource
+    bool m_ownsSource = false;
+    int m_users = 0;
+    std::string m_idKey;
+    std::string m_idName;
+    long m_idNumber = 0;
+    const HolidayMap* m_holidays = nullptr;
+    int m_weekendMask = 96;
+    int m_hasId = 1;
+    MacdState m_macd;
+    int m_dated = 0;          // dated points among the points
+    bool m_haveLast = false;  // a dated tick has set the last date
+    bool m_computing = false; // inside the indicator's AddPoint for the followed series
+    std::uint64_t m_generation = 0;
+    // Last, so that subscribers told event 1 still find every other member alive.
+    kelmora::Watcher m_watcher;
+};
+
+} // namespace plintar
