@@ -35,6 +35,8 @@ void Listsener::SetPort(int port) {
 }
 
 void Listsener::SetLoginLine(std::string line) {
+    // The thread reads the line at every connect, under the same lock.
+    std::lock_guard guard(Lock());
     m_loginLine = std::move(line);
 }
 

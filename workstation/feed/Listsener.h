@@ -49,6 +49,7 @@ public:
     // thread's own is used.
     void SetIncoming(std::deque<std::string>* incoming, std::mutex* lock);
     void SetPort(int port);
+    // Any time, any thread: the line of every later connection (the credentials may change).
     void SetLoginLine(std::string line);
     // Where WmLinkState goes. Posted only when all three are set and the target is alive.
     void SetOwner(platform::EventLoop* loop, platform::MessageTarget* owner,

@@ -1,0 +1,1 @@
+#include "tools/market/RequestDesk.h"

@@ -1,0 +1,4 @@
+#pragma once
+namespace loopback {
+class RequestDesk {};
+}

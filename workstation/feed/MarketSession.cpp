@@ -1,0 +1,993 @@
+#include "workstation/feed/MarketSession.h"
+
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "recordsets/Filter.h"
+#include "workstation/feed/Listsener.h"
+#include "workstation/feed/TableWatches.h"
+
+namespace olbem {
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && platform::CompareNoCase(a, b) == 0;
+}
+
+class ListsenerLink final : public MarketLink {
+public:
+    ListsenerLink(const LinkConfig& config, std::deque<std::string>* incoming, std::mutex* lock,
+                  platform::EventLoop* loop, platform::MessageTarget* owner) {
+        m_thread.SetIncoming(incoming, lock);
+        m_thread.SetHost(config.host);
+        m_thread.SetPort(config.port);
+        m_thread.SetLoginLine(config.loginLine);
+        m_thread.SetOwner(loop, owner, WmLinkState);
+        m_thread.Start();
+    }
+    void Post(std::string message) override { m_thread.Post(std::move(message)); }
+    void SetLoginLine(std::string line) override { m_thread.SetLoginLine(std::move(line)); }
+    bool IsConnected() const override { return m_thread.IsConnected(); }
+    void Stop() override { m_thread.Stop(); }
+
+private:
+    Listsener m_thread;
+};
+
+// Names of the server tables that the workstation also keeps locally.
+const char* const kLocalTables[] = {
+    "SysParams",   "UObj",         "TradeByPrice", "WsList",        "WsListDef",
+    "VeskOrderTmp", "VeskOrderTmp2", "VeskManOrders", "Club",        "Club2",
+    "Club3",       "Club_User",    "Club_User2",   "Club_Obj_Type", "Club_Obj_v1",
+    "Club_Obj",    "Users",        "Clients",      "Momentum",      "All_Symbols"};
+
+// Settings the server may never write: the saved login and the session's safety settings.
+const char* const kProtectedSettings[] = {"DefaultUserID", "DefaultPassword", "AutoLogin",
+                                          "ServerHosts", "HandshakeSentence"};
+
+bool TableWithSymbolId(int id) {
+    switch (id) {
+    case 1: case 8: case 12: case 13: case 14: case 16: case 18: case 50: case 54: case 60:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TableWithLookups(int id) {
+    switch (id) {
+    case 1: case 8: case 12: case 13: case 14: case 50: case 54: case 60:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The id before the first ';' or '='; -1 when missing or first.
+int LeadingId(const std::string& payload, char separator, std::size_t* at) {
+    std::size_t p = payload.find(separator);
+    if (p == std::string::npos || p == 0)
+        return -1;
+    *at = p;
+    return platform::ReadLong(std::string_view(payload).substr(0, p));
+}
+
+} // namespace
+
+std::string AppendClientId() {
+    std::string out;
+    const passwd* pw = ::getpwuid(::getuid());
+    out += pw && pw->pw_name && *pw->pw_name ? pw->pw_name : "???";
+    out += '@';
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0 && host[0])
+        out += host;
+    else
+        out += "???";
+    utsname u{};
+    int major = 0, minor = 0;
+    if (::uname(&u) == 0 && std::sscanf(u.release, "%d.%d", &major, &minor) == 2)
+        out += platform::FormatC(" (%d.%d.%d)", major, minor, 2);
+    else
+        out += " (?)";
+    return out;
+}
+
+std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
+                                              std::deque<std::string>* incoming,
+                                              std::mutex* lock, platform::EventLoop* loop,
+                                              platform::MessageTarget* owner) {
+    return std::make_unique<ListsenerLink>(config, incoming, lock, loop, owner);
+}
+
+MarketSession::MarketSession(SessionPort& port, platform::EventLoop& loop)
+    : m_port(port), m_loop(loop) {
+    m_fieldCode.ClearTable();
+    m_codec.SetFieldCode(&m_fieldCode);
+    m_codec.SetDictionary(&m_symbolCode);
+}
+
+MarketSession::~MarketSession() {
+    StopLink();
+    if (m_pumpTimer)
+        m_loop.KillTimer(m_pumpTimer);
+    if (m_silenceTimer)
+        m_loop.KillTimer(m_silenceTimer);
+    // Watches first, then the grouped sets (they watch the tables), then the tables.
+    m_watches.clear();
+    m_groups.clear();
+    m_tables.clear();
+}
+
+void MarketSession::SetDefaultHost(const std::string& host) {
+    m_defaultHost = host;
+    m_host = host;
+}
+
+void MarketSession::SetCredentials(const std::string& userId, const std::string& password) {
+    m_userId = userId;
+    m_password = password;
+    ResetThreadLine();
+}
+
+std::string MarketSession::LoginLine(bool changePassword) const {
+    if (m_redirect) {
+        std::string n;
+        long param = 1;
+        if (m_port.GetParam(5, n) && !n.empty())
+            param = platform::ReadLong(n);
+        return platform::FormatC("Redirect:%s|%ld", m_repName.c_str(), param);
+    }
+    std::string line = "Log:_" + m_userId + "/" + m_password + "=" + AppendClientId() +
+                       platform::FormatC(" [%.2f]", m_port.GetVersionNumber() / 100.0);
+    std::string caps = m_port.GetLoginCapabilities();
+    if (m_host == m_defaultHost && !caps.empty())
+        line += "{" + caps + "}";
+    if (changePassword)
+        line += "|";
+    return line;
+}
+
+void MarketSession::StopLink() {
+    if (!m_link)
+        return;
+    m_link->Stop();
+    m_link.reset();
+}
+
+int MarketSession::Connect(bool changePassword) {
+    StopLink();
+    LinkConfig config;
+    config.host = m_host;
+    config.port = m_serverPort;
+    if (m_redirect) {
+        m_relogin = 2;
+        config.host = m_loginServer;
+    }
+    config.loginLine = platform::ToCp1256(LoginLine(changePassword));
+    m_link = m_port.MakeLink(config);
+    if (m_pumpTimer)
+        m_loop.KillTimer(m_pumpTimer);
+    m_pumpTimer = m_loop.SetTimer(kPumpFirstMs, [this](platform::TimerId) { PumpTick(); });
+    return 1;
+}
+
+void MarketSession::ResetThreadLine() {
+    // The thread re-sends its line on every reconnect: it must carry the credentials now in
+    // force, and never ask for a change of password again.
+    if (m_link && !m_redirect)
+        m_link->SetLoginLine(platform::ToCp1256(LoginLine(false)));
+}
+
+bool MarketSession::SettingOn(const char* name) {
+    std::string value;
+    return m_port.GetSetting(name, value) && platform::ReadLong(value) != 0;
+}
+
+int MarketSession::SaveDefaultLogin() {
+    m_port.SetSetting("DefaultUserID", m_userId);
+    // The password is kept only while the user asked for an automatic login; otherwise any
+    // copy left from before is removed.
+    std::string stored;
+    if (SettingOn("AutoLogin"))
+        m_scrambler.EncodeTimed(platform::ToCp1256(m_password), stored);
+    m_port.SetSetting("DefaultPassword", platform::FromCp1256(stored));
+    return 1;
+}
+
+void MarketSession::PostDirect(const std::string& text) {
+    if (m_link)
+        m_link->Post(platform::ToCp1256(text));
+}
+
+int MarketSession::SendToServer(const std::string& text) {
+    if (!m_link)
+        return 0;
+    m_link->Post(platform::ToCp1256(text));
+    return 1;
+}
+
+int MarketSession::SendLinkPacket(const std::string& header, const std::string& bytes) {
+    if (!m_link)
+        return 0;
+    std::string packet = platform::ToCp1256(header);
+    packet += static_cast<char>(bytes.size() & 0xFF);
+    packet += static_cast<char>((bytes.size() >> 8) & 0xFF);
+    packet += bytes;
+    m_link->Post(std::move(packet));
+    return static_cast<int>(bytes.size());
+}
+
+int MarketSession::FeedRequestNumber() const {
+    int f = m_serverFlags;
+    std::string p;
+    bool has3 = m_port.GetParam(3, p) && !p.empty();
+    if (!has3 && !(m_port.GetParam(4, p) && !p.empty()))
+        p.clear();
+    if (!p.empty() && platform::ReadNumber(p) > 0)
+        f = 15;
+    return 64 + f;
+}
+
+// --- pump, watchdog, link state ---
+
+void MarketSession::PumpTick() {
+    bool changed = false;
+    if (m_link && m_link->IsConnected() != m_indicator) {
+        m_indicator = m_link->IsConnected();
+        m_port.ShowConnected(m_indicator);
+        changed = true;
+    }
+    int handled = 0;
+    std::string message;
+    while (handled < kPumpBatch) {
+        bool got = false;
+        m_waiting = m_port.TakeIncoming(1, [&](std::string&& m) {
+            message = std::move(m);
+            got = true;
+        });
+        if (!got)
+            break;
+        OnServerMessage(message);
+        ++handled;
+        ++m_handled;
+    }
+    if (m_indicator && changed && m_link)
+        PostDirect(platform::FormatC("Update:%d", FeedRequestNumber()));
+    if (m_pumpTimer)
+        m_loop.ResetTimer(m_pumpTimer, kPumpMs);
+    if (handled > 0) {
+        if (!m_silenceTimer || !m_loop.ResetTimer(m_silenceTimer, kSilenceMs))
+            m_silenceTimer =
+                m_loop.SetTimer(kSilenceMs, [this](platform::TimerId) { SilenceTick(); });
+    }
+}
+
+void MarketSession::SilenceTick() {
+    m_indicator = false;
+    m_port.ShowConnected(false);
+    if (m_link && m_link->IsConnected())
+        PostDirect("HB:");
+}
+
+void MarketSession::CountDownIndicator() {
+    if (!m_indicator)
+        return;
+    if (--m_countdown == 0) {
+        m_indicator = false;
+        m_port.ShowConnected(false);
+    }
+}
+
+void MarketSession::OnLinkState(std::uintptr_t state) {
+    if (state == LinkConnectFailed) {
+        bool switched = false;
+        if (m_redirect) {
+            m_redirect = false;
+            switched = true;
+        } else if (m_sessionValue != 0 && !m_loginServer.empty() && m_loginServer[0] != 'N') {
+            m_redirect = true;
+            switched = true;
+        }
+        if (switched)
+            Connect();
+    } else if (state == LinkLost) {
+        ++m_disconnections;
+    }
+}
+
+void MarketSession::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+    if (msg == WmLinkState)
+        OnLinkState(wParam);
+}
+
+// --- dispatcher ---
+
+bool MarketSession::AcceptServerHost(const std::string& host) const {
+    // The login line (and its password) goes wherever the server sends the workstation:
+    // only hosts the deployment knows are taken.
+    if (host.empty())
+        return false;
+    if (host == m_host || host == m_defaultHost || host == m_loginServer ||
+        (!m_fixedAddress.empty() && host == m_fixedAddress))
+        return true;
+    std::string list;
+    if (!m_port.GetSetting("ServerHosts", list))
+        return false;
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        std::size_t end = list.find(';', from);
+        if (end == std::string::npos)
+            end = list.size();
+        if (platform::TrimBlanks(std::string_view(list).substr(from, end - from)) == host)
+            return true;
+        from = end + 1;
+    }
+    return false;
+}
+
+bool MarketSession::MaySetSetting(const std::string& name) const {
+    if (name.find_first_of("\\/") != std::string::npos)
+        return false;
+    for (const char* p : kProtectedSettings)
+        if (EqualsNoCase(name, p))
+            return false;
+    return true;
+}
+
+int MarketSession::OnServerMessage(const std::string& wire) {
+    std::size_t colon = wire.find(':');
+    if (colon == std::string::npos)
+        return 0;
+    const std::string command = wire.substr(0, colon);
+    auto is = [&](const char* c) { return EqualsNoCase(command, c); };
+
+    if (is("C") || is("D"))
+        return TableRowLine(command, wire.substr(colon + 1));
+    const std::string payload = platform::FromCp1256(std::string_view(wire).substr(colon + 1));
+
+    if (is("DateTime")) {
+        m_port.ShowServerTime(payload);
+        return 0;
+    }
+    if (is("AllSent")) {
+        m_versionText = payload;
+        if (m_serverFlags & 2) {
+            if (auto* market = kelmora::WRset::GetEntity("Market"))
+                WatchOnce(*market, "Market", &TableWatches::OnMarketRow);
+            OnAllSent();
+            bool first = !m_initialLoad;
+            m_initialLoad = true;
+            m_port.OnAllSent(first);
+        }
+        return 0;
+    }
+    if (is("GHols") || is("Msg") || is("BrokerStr") || is("Privs") || is("Ums") ||
+        is("ResetEmail") || is("SyncTR") || command == "StateReq" || command == "NewSymbol" ||
+        command == "ObjectSend2" || (command == "STimes" && !payload.empty())) {
+        m_port.OnServiceCommand(command, payload);
+        return is("BrokerStr") || is("ResetEmail") || is("SyncTR") ? 1 : 0;
+    }
+    if (is("UseIP")) {
+        std::string host = m_fixedAddress.empty() ? payload : m_fixedAddress;
+        if (!AcceptServerHost(host))
+            return 0;
+        m_host = host;
+        m_relogin = 1;
+        Connect();
+        return 0;
+    }
+    if (is("ConnectIP")) {
+        std::size_t p = payload.find(':');
+        if (p == std::string::npos || p == 0)
+            return 0;
+        std::string host = payload.substr(p + 1);
+        if (!AcceptServerHost(host))
+            return 0;
+        m_redirect = false;
+        m_host = host;
+        m_relogin = 1;
+        Connect();
+        return 0;
+    }
+    if (is("LoginServer")) {
+        m_loginServer = payload;
+        return 0;
+    }
+    if (is("RepName")) {
+        m_port.ShowRepeater(payload);
+        m_repName = payload;
+        return 0;
+    }
+    if (is("SK")) {
+        m_sessionValue = platform::ReadLong(payload);
+        m_serverFlags = 7;
+        return 0;
+    }
+    if (is("Log")) {
+        bool first = m_relogin != 1;
+        OnLoginReply(payload);
+        return first && (payload == "OK" || payload == "OK*") ? 1 : 0;
+    }
+    if (is("T")) {
+        DeclareColumns(payload);
+        return 0;
+    }
+    if (is("E")) {
+        DeclareTable(payload);
+        return 0;
+    }
+    if (is("Query") || is("Ports") || is("Trace"))
+        return 1;
+    if (is("Watch") || is("Graph") || is("G") || is("File") || is("FileImg") || is("DataImg") ||
+        is("Sink")) {
+        std::string body = payload;
+        if (is("G")) {
+            std::string decoded;
+            if (m_codec.DecodeGraphRecord(wire.substr(colon + 1), decoded) < 0)
+                return 0;
+            body = platform::FromCp1256(decoded);
+        }
+        std::size_t bar = body.find('|');
+        if (bar == std::string::npos)
+            return 0;
+        m_port.RouteReply(platform::ReadLong(std::string_view(body).substr(0, bar)), command,
+                          body.substr(bar + 1));
+        return 0;
+    }
+    if (is("DispMes")) {
+        ShowDialogMessage(payload);
+        return 1;
+    }
+    if (is("Reset")) {
+        m_feedDate = 0;
+        m_feedTime = 0;
+        m_port.ShowLastTradeTime("");
+        return 1;
+    }
+    if (is("RM")) {
+        ResetMarketGroup(payload);
+        return 1;
+    }
+    if (is("SetParam")) {
+        std::size_t eq = payload.find('=');
+        if (eq == std::string::npos || eq == 0)
+            return 0;
+        std::string name = payload.substr(0, eq);
+        if (!MaySetSetting(name))
+            return 0;
+        m_port.SetSetting(name, payload.substr(eq + 1));
+        return 1;
+    }
+    if (is("RunVersion")) {
+        if (payload == m_versionText) {
+            m_sameVersion = true;
+        } else {
+            m_sameVersion = false;
+            m_versionText = payload;
+        }
+        return 0;
+    }
+    if (is("FDef")) {
+        ApplyFieldDefinition(m_fieldCode, payload);
+        return 1;
+    }
+    return 0;
+}
+
+void MarketSession::ShowDialogMessage(const std::string& payload) {
+    if (payload.empty())
+        return;
+    MessageIcon icon = MessageIcon::Information;
+    switch (payload[0]) {
+    case '!': icon = MessageIcon::Exclamation; break;
+    case '*': icon = MessageIcon::Error; break;
+    case '?': icon = MessageIcon::Question; break;
+    default: break;
+    }
+    // The mark is one character: in UTF-8 it may take several bytes.
+    std::string text = platform::CharMid(payload, 1, std::string::npos);
+    if (text.empty())
+        return;
+    std::string caption = "System Message";
+    std::size_t bar = text.find('|');
+    if (bar != std::string::npos) {
+        caption = text.substr(bar + 1);
+        text.resize(bar);
+    }
+    m_port.ShowMessage(text, caption, icon);
+}
+
+void MarketSession::OnLoginReply(const std::string& reply) {
+    if (reply == "OK" || reply == "OK*") {
+        if (reply == "OK*") {
+            if (!m_arabicStartApplied) {
+                m_arabicStartApplied = true;
+                m_port.OnServiceCommand("ApplyArabicStart", "");
+            }
+            m_port.AskNewPassword(m_password, 6, 10, [this](bool ok, std::string newPassword) {
+                if (!ok) {
+                    PostDirect("Pw:");
+                    return;
+                }
+                m_password = newPassword;
+                m_changePassword = false;
+                PostDirect("Pw:" + newPassword);
+                ResetThreadLine();
+                std::string saved;
+                if (SettingOn("AutoLogin") && m_port.GetSetting("DefaultUserID", saved) &&
+                    saved == m_userId)
+                    SaveDefaultLogin();
+                ContinueLogin();
+            });
+            return;
+        }
+        ContinueLogin();
+        return;
+    }
+    if (reply == "Quit") {
+        StopLink();
+        return;
+    }
+    m_port.ShowMessage(reply, "Error", MessageIcon::Error);
+    m_port.AskLogin([this](bool ok, LoginAnswer answer) {
+        if (!ok) {
+            StopLink();
+            return;
+        }
+        m_userId = answer.userId;
+        m_password = answer.password;
+        std::string line = "Log:_" + m_userId + "/" + m_password + "=" + AppendClientId() +
+                           platform::FormatC(" [%.2f]", m_port.GetVersionNumber() / 100.0);
+        if (answer.changePassword)
+            line += "|";
+        PostDirect(line);
+        ResetThreadLine();
+    });
+}
+
+void MarketSession::ContinueLogin() {
+    if (m_relogin != 1)
+        return; // the first login's feed request comes from the pump
+    int n = FeedRequestNumber();
+    if (m_serverFlags & 2) {
+        LoginHandshake(n);
+        m_port.ShowUserInfo(m_userId, 3);
+    } else {
+        m_port.CloseMainWindow();
+    }
+    m_port.OnServiceCommand("SetUser", m_userId);
+}
+
+void MarketSession::LoginHandshake(int n) {
+    m_allTrades = SettingOn("WatchAllTrades") ? 1 : 0;
+    m_marketByPrice = SettingOn("MarketByPrice") ? 1 : 0;
+    PostDirect(platform::FormatC("Pass:%d %s*", 1, m_allTrades ? "+" : "-") + "|" +
+               platform::FormatC("%d %s*", 18, m_marketByPrice ? "+" : "-"));
+    std::string update = platform::FormatC("Update:%d", n);
+    if (m_initialLoad && m_sameVersion) {
+        update += "SetURef:";
+        for (const auto& [id, entity] : m_tables)
+            entity->GetURefStr(update);
+    }
+    std::string wire = platform::ToCp1256(update);
+    if (m_sessionValue != 0) {
+        std::string sentence;
+        if (!m_port.GetSetting("HandshakeSentence", sentence) || sentence.empty())
+            sentence = kDefaultHandshake;
+        wire += "|";
+        m_scrambler.Encode(platform::ToCp1256(sentence), wire,
+                           static_cast<std::uint32_t>(m_sessionValue));
+    }
+    if (m_link)
+        m_link->Post(std::move(wire));
+    std::string sendAll = m_initialLoad
+                              ? std::string("SendAll:-")
+                              : platform::FormatC("SendAll:%ld", m_port.GetSymbolUpdateRef());
+    if (!m_sameVersion)
+        PostDirect(sendAll);
+}
+
+void MarketSession::OnAllSent() {
+    m_port.OnServiceCommand("ReplayPendingSinks", "");
+    if (!m_depthSymbols.empty()) {
+        if (auto* orders = kelmora::WRset::GetEntity("Orders"))
+            orders->DeleteAll();
+        for (const std::string& s : m_depthSymbols)
+            SendToServer("AllOrders:" + s + "|3");
+    }
+}
+
+// --- tables ---
+
+Entity* MarketSession::GetEntity(int id) const {
+    auto it = m_tables.find(id);
+    return it == m_tables.end() ? nullptr : it->second.get();
+}
+
+kelmora::GRset* MarketSession::GetGroupSet(const std::string& name) const {
+    auto it = m_groups.find(platform::ToUpper(name));
+    return it == m_groups.end() ? nullptr : it->second.get();
+}
+
+bool MarketSession::WatchOnce(kelmora::WRset& set, const std::string& tag,
+                              kelmora::WatchCallback cb) {
+    kelmora::WatchList& list = m_watches[platform::ToUpper(tag)];
+    if (!list.IsEmpty())
+        return false;
+    list.Add(set.Watch(1, cb, this));
+    return true;
+}
+
+kelmora::GRset* MarketSession::MakeGroup(const std::string& name, const std::string& source,
+                                         const std::string& groups,
+                                         const std::string& columns,
+                                         const std::string& filter) {
+    std::string upper = platform::ToUpper(name);
+    if (m_groups.count(upper))
+        return nullptr; // made once per session
+    auto g = std::make_unique<kelmora::GRset>();
+    g->Group(source, groups, columns, filter);
+    kelmora::GRset* raw = g.get();
+    kelmora::WRset::Register(raw, name);
+    m_groups.emplace(upper, std::move(g));
+    return raw;
+}
+
+void MarketSession::DeclareTable(const std::string& payload) {
+    std::size_t eq = 0;
+    int id = LeadingId(payload, '=', &eq);
+    if (id < 0)
+        return;
+    if (id == 9)
+        id = 8;
+    if (m_tables.count(id))
+        return;
+    std::string name = payload.substr(eq + 1);
+    std::unique_ptr<Entity> e;
+    if (id == 14)
+        e = std::make_unique<ByPrice>();
+    else if (id == 13)
+        e = std::make_unique<ByOrder>();
+    else
+        e = std::make_unique<Entity>();
+    e->SetTable(name, id);
+    Entity& entity = *e;
+    m_tables.emplace(id, std::move(e));
+    for (const char* local : kLocalTables)
+        if (EqualsNoCase(name, local)) {
+            m_port.OnTableDeclared(name, id);
+            if (EqualsNoCase(name, "All_Symbols"))
+                WatchOnce(entity.Set(), "All_Symbols", &TableWatches::OnAllSymbolsRow);
+            break;
+        }
+}
+
+void MarketSession::AddNumeric(Entity& e, int code, const char* name, int type) {
+    if (!e.Set().GetColumnDef(platform::ToUpper(name)))
+        e.Set().AddColumn(code, name, type);
+}
+
+void MarketSession::Lookup(Entity& e, const char* name, const char* source, const char* key) {
+    if (!e.Set().GetColumnDef(platform::ToUpper(name)))
+        e.Set().AddLookupColumn(name, source, key);
+}
+
+void MarketSession::AddSymbolLookups(Entity& e) {
+    static const char* const bySymbol[][2] = {
+        {"Reuters", "SymbolInfo.Reuters"},
+        {"Symbol_Code", "SymbolInfo.Symbol_Code"},
+        {"Name_Eng", "SymbolInfo.Eng_Name"},
+        {"Name_Arab", "SymbolInfo.Arb_Name"},
+        {"Sector_Name_Eng", "SymbolInfo.Sector_Name_Eng"},
+        {"Sector_Name_Arab", "SymbolInfo.Sector_Name_Arab"},
+        {"Sector_ID", "SymbolInfo.Sector_ID"},
+        {"Otc", "SymbolInfo.otc"},
+        {"Cur_Code", "SymbolInfo.CurCode"},
+        {"Cur_Symbol_Eng", "SymbolInfo.Cur_Symbol_Eng"},
+        {"Cur_Symbol_Arab", "SymbolInfo.Cur_Symbol_Arab"},
+        {"Cur_Name_Eng", "SymbolInfo.Cur_Name_Eng"},
+        {"Cur_Name_Arab", "SymbolInfo.Cur_Name_Arab"}};
+    for (const auto& l : bySymbol)
+        Lookup(e, l[0], l[1], "SymbolID");
+    Lookup(e, "Market_Name_Eng", "Market.Name_Eng", "GroupID");
+    Lookup(e, "Market_Name_Arab", "Market.Name_Arab", "GroupID");
+    Lookup(e, "Sh_Name_Eng", "SymbolInfo.Short_Name_Eng", "SymbolID");
+    Lookup(e, "Sh_Name_Arab", "SymbolInfo.Short_Name_Arab", "SymbolID");
+}
+
+void MarketSession::AddMarketTableColumns(Entity& e, bool extension) {
+    AddNumeric(e, 130, "PriceChangeFromClose");
+    AddNumeric(e, 131, "PercentChangeFromClose");
+    AddNumeric(e, 117, "LastTradeTime", 0);
+    AddNumeric(e, 23, "TotalAskVolume");
+    AddNumeric(e, 24, "TotalBidVolume");
+    AddNumeric(e, 25, "TotalAskCount");
+    AddNumeric(e, 26, "TotalBidCount");
+    AddNumeric(e, 42, "BestAskLow");
+    AddNumeric(e, 41, "BestAskHigh");
+    AddNumeric(e, 44, "BestBidLow");
+    AddNumeric(e, 43, "BestBidHigh");
+    if (extension) {
+        static const char* const formulas[][2] = {
+            {"(TodaysValue/TodaysVol) AvgPrice_2", "AvgPrice_2"},
+            {"(LastTradePrice-AvgPrice_2) Price_Diff", "Price_Diff"},
+            {"Max(LastTradePrice, Price_High) Price_High", "Price_High"},
+            {"Min(LastTradePrice, Price_Low) Price_Low", "Price_Low"}};
+        for (const auto& f : formulas)
+            if (!e.Set().GetColumnDef(platform::ToUpper(f[1])))
+                e.Set().AddColumn(-1, f[0], 1);
+        MakeGroup("MarketTotal", "MarketStats", "GroupID",
+                  "Sum(Tradedtodaysvalue) Value|Sum(Tradedtodaysvol) Volume|"
+                  "Sum(Tradedtodaystrades) Trades|Sum(Tradednumsyms) Symbols|"
+                  "Sum(Advancesnumsyms) Winners|Sum(Declinesnumsyms) Losers|",
+                  "GroupID = 1");
+    }
+    AddSymbolLookups(e);
+    m_port.OnTableDeclared(e.GetName(), 8);
+}
+
+void MarketSession::DeclareColumns(const std::string& payload) {
+    std::size_t semi = 0;
+    int id = LeadingId(payload, ';', &semi);
+    if (id < 0)
+        return;
+    bool extension = id == 9;
+    if (extension)
+        id = 8;
+    Entity* e = GetEntity(id);
+    if (!e)
+        return;
+    kelmora::WRset& set = e->Set();
+    if (!extension && set.GetColumnDef(0))
+        return;
+    std::size_t from = semi + 1;
+    while (from < payload.size()) {
+        std::size_t end = payload.find(';', from);
+        if (end == std::string::npos)
+            end = payload.size();
+        std::string item = payload.substr(from, end - from);
+        from = end + 1;
+        std::size_t eq = item.find('=');
+        if (eq == std::string::npos || eq == 0)
+            continue;
+        int field = platform::ReadLong(std::string_view(item).substr(0, eq));
+        std::string name = item.substr(eq + 1);
+        int numeric = 0;
+        std::size_t bar = name.find('|');
+        if (bar != std::string::npos) {
+            char mark = bar + 1 < name.size() ? name[bar + 1] : 0;
+            numeric = mark == 'N' || mark == 'P' ? 1 : 0;
+            name.resize(bar);
+        }
+        if (EqualsNoCase(name, "SymbolID") && !TableWithSymbolId(id))
+            continue;
+        // A column declared again (the market table's extension may repeat) is not doubled.
+        if (set.GetColumnDef(platform::ToUpper(name)) || set.GetColOrd(field) >= 0)
+            continue;
+        set.AddColumn(field, name, numeric);
+    }
+
+    if (id == 8) {
+        AddMarketTableColumns(*e, extension);
+    } else if (TableWithLookups(id)) {
+        AddSymbolLookups(*e);
+    }
+    switch (id) {
+    case 15:
+        if (auto* g = MakeGroup("Connections", "Constants", "", "Count(ID) Count|Sum(Connections) Connections|", "")) {
+            g->AddColumn(-1, "Max(Max_cc, Connections) Max_cc", 1);
+            g->AddColumn(-1, "Min(Min_cc, Connections) Min_cc", 1);
+        }
+        break;
+    case 5:
+        AddNumeric(*e, 99, "MarketNameID");
+        Lookup(*e, "Name_Eng", "MarketNames.Name_Eng", "MarketNameID");
+        Lookup(*e, "Name_Arab", "MarketNames.Name_Arab", "MarketNameID");
+        WatchOnce(set, "5", &TableWatches::OnMarketNameRow);
+        break;
+    case 16:
+        if (auto* g = MakeGroup("Ordersall2", "Orders", "SymbolID|OrderType|Price|",
+                                "Count(SymbolID) Count|Sum(Volume) Volume|Value(SymbolID) "
+                                "SymbolID|Value(OrderType) OrderType|Value(Price) Price",
+                                "deleted = 0"))
+            WatchOnce(*g, "Ordersall2", &TableWatches::OnOrderGroupRow);
+        break;
+    case 1:
+        AddNumeric(*e, 288, "ClosePrice");
+        WatchOnce(set, "1", &TableWatches::OnTradeRow);
+        break;
+    case 13:
+        WatchOnce(set, "13", &TableWatches::OnByOrderRow);
+        break;
+    case 50:
+        AddNumeric(*e, 25, "Price");
+        AddNumeric(*e, 26, "Value");
+        AddNumeric(*e, 27, "Profit");
+        WatchOnce(set, "50", &TableWatches::OnPortfolioRow);
+        if (auto* prices = kelmora::WRset::GetEntity("StockPrice"))
+            WatchOnce(*prices, "StockPrice", &TableWatches::OnStockPriceRow);
+        break;
+    case 54:
+    case 60:
+        AddNumeric(*e, 25, "Price");
+        Lookup(*e, "Flag_Eng", "MarketFlag.Text_Eng", "MarketFlag");
+        Lookup(*e, "Flag_Arab", "MarketFlag.Text_Arab", "MarketFlag");
+        Lookup(*e, "State_Eng", "OrderStatus.Text_Eng", "OrderStatus");
+        Lookup(*e, "State_Arab", "OrderStatus.Text_Arab", "OrderStatus");
+        Lookup(*e, "Type_Eng", "OrderType.Text_Eng", "OrderType");
+        Lookup(*e, "Type_Arab", "OrderType.Text_Arab", "OrderType");
+        WatchOnce(set, std::to_string(id), &TableWatches::OnOrderRow);
+        if (id == 60) {
+            AddNumeric(*e, 500, "CustomerName_Eng", 0);
+            AddNumeric(*e, 501, "CustomerName_Arab", 0);
+            WatchOnce(set, "60c", &TableWatches::OnCustomerOrderRow);
+        }
+        break;
+    default:
+        if (EqualsNoCase(e->GetName(), "VeskOrderTmp2")) {
+            MakeGroup("OffLogged", "VeskOrderTmp2", "Officer_ID|Alias",
+                      "Officer_ID|Alias$|Count(ID) Count|", "State = 'R'");
+            m_port.OnTableDeclared("OffLogged", 5000);
+            Lookup(*e, "Symbol_Name_Eng", "SymbolInfo.Eng_Name", "Symbol_ID");
+            Lookup(*e, "Symbol_Name_Arab", "SymbolInfo.Arb_Name", "Symbol_ID");
+            Lookup(*e, "Type_Eng", "OrderType.Text_Eng", "Order_Type");
+            Lookup(*e, "Type_Arab", "OrderType.Text_Arab", "Order_Type");
+            Lookup(*e, "Flag_Eng", "MarketFlag.Text_Eng", "Price_Limit_Type");
+            Lookup(*e, "Flag_Arab", "MarketFlag.Text_Arab", "Price_Limit_Type");
+        } else if (EqualsNoCase(e->GetName(), "Club_Obj")) {
+            MakeGroup("Club_Type", "Club_Obj", "Club_ID|Ext_ID|",
+                      "Ext_ID ID|Club_ID|Ext_Name|Ext|Ext_ID|Count(Ext_ID) Count|",
+                      "Flags <> 1");
+        }
+        break;
+    }
+}
+
+int MarketSession::TableRowLine(const std::string& command, const std::string& payload) {
+    // 1. the table id
+    std::size_t semi = 0;
+    int id = LeadingId(payload, ';', &semi);
+    if (id < 0)
+        return 0;
+    bool market = id == 8 || id == 9;
+    if (id == 9)
+        id = 8;
+    Entity* e = GetEntity(id);
+    if (!e)
+        return 0;
+    // 3. key and row (wire bytes)
+    std::string rest = payload.substr(semi + 1);
+    std::size_t bar = rest.find('|');
+    std::string key = bar == std::string::npos ? std::string() : rest.substr(0, bar);
+    std::string row = bar == std::string::npos ? rest : rest.substr(bar + 1);
+    if (row.empty() && key != "*")
+        return 0;
+    if (EqualsNoCase(command, "C") && !row.empty()) {
+        std::string text;
+        if (m_codec.Decode(row, text) < 0)
+            return 0; // a damaged record is never applied
+        row = std::move(text);
+    }
+    key = platform::FromCp1256(key);
+    row = platform::FromCp1256(row);
+
+    // 6. the short symbol code
+    std::size_t keySemi = key.find(';');
+    if (keySemi == 2 || key.size() == 2 || (key.size() == 3 && key[2] == ' ')) {
+        std::string code = key.substr(0, 2);
+        if (const std::string* symbol = m_symbolCode.SymbolOf(code)) {
+            key = *symbol + key.substr(2);
+            // Only a whole field 101 whose value is the code, not a longer field number.
+            const std::string from = "101=" + code;
+            std::string out;
+            std::size_t at = 0;
+            while (at < row.size()) {
+                if ((at == 0 || row[at - 1] == ';') && row.compare(at, from.size(), from) == 0) {
+                    out += "101=" + *symbol;
+                    at += from.size();
+                } else {
+                    out += row[at++];
+                }
+            }
+            row = std::move(out);
+        }
+    }
+    // 7. the market table's key: the symbol and its ';'
+    if (market && !key.empty()) {
+        key.pop_back();
+        std::size_t s = key.find(';', 1);
+        if (s != std::string::npos)
+            key.resize(s + 1);
+    }
+    // 8. the trade time: p is the ';' before "117=", -1 when the row begins with it
+    long p = -2;
+    std::size_t field = row.find(";117=");
+    if (field != std::string::npos)
+        p = static_cast<long>(field);
+    else if (row.compare(0, 4, "117=") == 0)
+        p = -1;
+    if (p != -2) {
+        const std::size_t value = static_cast<std::size_t>(p + 5);
+        if (value + 2 < row.size() && row[value + 2] == ';') {
+            // A two-character value: the field goes, the ';' that ends the field before stays.
+            row.erase(static_cast<std::size_t>(p + 1), 7);
+        } else if (value + 20 <= row.size() && row[value] == '\'' && row[value + 19] == '\'' &&
+                   std::all_of(row.begin() + static_cast<long>(value) + 1,
+                               row.begin() + static_cast<long>(value) + 19,
+                               [](char c) { return c >= '0' && c <= '9'; })) {
+            int d = platform::ReadLong(std::string_view(row).substr(value + 1, 8));
+            int t = platform::ReadLong(std::string_view(row).substr(value + 9, 6));
+            if (d > m_feedDate) {
+                m_feedDate = d;
+                m_feedTime = 0;
+                OnNewMarketDay();
+            }
+            int hour = platform::ReadLong(std::string_view(row).substr(value + 9, 2));
+            // No wrap at 24: the text keeps a feed day's trades in order when sorted.
+            std::string clock = platform::FormatC("%2d:%s:%s", hour + m_timeZoneOffset,
+                                                  row.substr(value + 11, 2).c_str(),
+                                                  row.substr(value + 13, 2).c_str());
+            if (d == m_feedDate && t > m_feedTime) {
+                m_feedTime = t;
+                m_port.ShowLastTradeTime(clock);
+            }
+            row = row.substr(0, value + 1) + clock + row.substr(value + 19);
+        }
+        // any other value is kept as received
+    }
+    return e->Apply(key, row);
+}
+
+void MarketSession::ResetMarketGroup(const std::string& payload) {
+    std::size_t bar = payload.find('|');
+    std::string groupText = payload.substr(0, bar);
+    // The group becomes condition text: only a number may get there.
+    auto group = platform::ParseWholeNumber(groupText);
+    if (!group || *group != static_cast<double>(static_cast<long>(*group)))
+        return;
+    std::string condition = platform::FormatC("GroupID = %ld", static_cast<long>(*group));
+    if (auto* trades = kelmora::WRset::GetEntity("SymbolTrade"))
+        kelmora::DeleteAll(*trades, condition);
+    std::vector<std::string> names;
+    if (bar != std::string::npos) {
+        std::size_t from = bar + 1;
+        while (from < payload.size()) {
+            std::size_t end = payload.find('|', from);
+            if (end == std::string::npos)
+                end = payload.size();
+            if (end > from)
+                names.push_back(payload.substr(from, end - from));
+            from = end + 1;
+        }
+    }
+    if (names.empty())
+        names = {"TodaysVol", "TodaysValue", "TodaysTrades", "PriceChangeFromClose",
+                 "PercentChangeFromClose"};
+    auto* stats = kelmora::WRset::GetEntity("SymbolMarketStats");
+    if (!stats)
+        return;
+    std::string update;
+    for (const std::string& n : names) {
+        kelmora::ColDef* col = stats->GetColumnDef(platform::ToUpper(n));
+        if (!col || col->code < 0)
+            continue;
+        update += std::to_string(col->code) + "=" + (col->type == 1 ? "0" : "") + ";";
+    }
+    if (!update.empty())
+        kelmora::UpdateAll(*stats, condition, update);
+}
+
+void MarketSession::OnNewMarketDay() {
+    if (auto* stats = kelmora::WRset::GetEntity("SymbolMarketStats"))
+        kelmora::OnConditionUpdate(*stats, "GroupId = 1", "117=;");
+}
+
+} // namespace olbem

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/EventLoop.h"
+#include "recordsets/GRset.h"
+#include "workstation/feed/Entity.h"
+#include "workstation/feed/FieldCodec.h"
+#include "workstation/feed/SessionPort.h"
+#include "workstation/feed/StrScrambler.h"
+
+// The session with the market server, without windows: the connect sequence and login line,
+// the dispatcher of server messages, the message pump and the silence watchdog, the market
+// tables with their watches. It lives on the user-interface thread; its frame supplies the
+// port. Texts inside are UTF-8; the wire is Windows-1256.
+namespace olbem {
+
+// "name@host (major.minor.2)": the user and computer names, "???" for a name that cannot be
+// read, " (?)" when the system version cannot be read.
+std::string AppendClientId();
+
+// A link thread over an owner's incoming list and lock, posting WmLinkState to `owner`.
+std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
+                                              std::deque<std::string>* incoming,
+                                              std::mutex* lock, platform::EventLoop* loop,
+                                              platform::MessageTarget* owner);
+
+inline constexpr int kPumpBatch = 100;
+inline constexpr std::uint32_t kPumpFirstMs = 500;
+inline constexpr std::uint32_t kPumpMs = 10;
+inline constexpr std::uint32_t kSilenceMs = 5000;
+// The sentence the handshake answer scrambles; the setting HandshakeSentence replaces it.
+inline constexpr const char* kDefaultHandshake = "Loopback market sends greetings to you all.";
+
+class MarketSession : public platform::MessageTarget {
+public:
+    MarketSession(SessionPort& port, platform::EventLoop& loop);
+    ~MarketSession() override;
+
+    // Session configuration, as the frame's constructor and command line set it.
+    void SetDefaultHost(const std::string& host); // also the current host
+    void SetHost(const std::string& host) { m_host = host; }
+    void SetServerPort(int port) { m_serverPort = port; }
+    void SetFixedAddress(const std::string& address) { m_fixedAddress = address; }
+    void SetCredentials(const std::string& userId, const std::string& password);
+    void SetChangePasswordOption(bool on) { m_changePassword = on; }
+
+    // (Re)starts the market link with the login line first, and the pump.
+    int Connect(bool changePassword);
+    int Connect() { return Connect(m_changePassword); }
+    // The login line of the next connect (redirect or normal form).
+    std::string LoginLine(bool changePassword) const;
+    // DefaultUserID, and DefaultPassword scrambled; the password only while AutoLogin is on.
+    int SaveDefaultLogin();
+    // Stops and forgets the market link.
+    void StopLink();
+
+    // One server message (wire bytes).
+    int OnServerMessage(const std::string& message);
+    // Queues a text (UTF-8) on the market link; 0 without a link.
+    int SendToServer(const std::string& text);
+    int SendLinkPacket(const std::string& header, const std::string& bytes);
+
+    // Timers: the pump tick and the silence watchdog; the frame's status clock calls the
+    // countdown every second.
+    void PumpTick();
+    void SilenceTick();
+    void CountDownIndicator();
+    void OnLinkState(std::uintptr_t state);
+    void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+    // The table map and the market tables.
+    Entity* GetEntity(int id) const;
+    const std::map<int, std::unique_ptr<Entity>>& Tables() const { return m_tables; }
+    kelmora::GRset* GetGroupSet(const std::string& name) const;
+    FieldCode& Codes() { return m_fieldCode; }
+    SymbolCode& Symbols() { return m_symbolCode; }
+
+    // Session state.
+    const std::string& GetHost() const { return m_host; }
+    const std::string& GetUserId() const { return m_userId; }
+    const std::string& GetPassword() const { return m_password; }
+    bool InRedirectMode() const { return m_redirect; }
+    void SetRedirectMode(bool on) { m_redirect = on; }
+    int GetReloginFlag() const { return m_relogin; }
+    int GetSessionValue() const { return m_sessionValue; }
+    int GetServerFlags() const { return m_serverFlags; }
+    bool IsInitialLoadDone() const { return m_initialLoad; }
+    const std::string& GetLoginServer() const { return m_loginServer; }
+    int GetFeedDate() const { return m_feedDate; }
+    int GetFeedTime() const { return m_feedTime; }
+    bool GetIndicator() const { return m_indicator; }
+    long GetHandledCount() const { return m_handled; }
+    int GetWaitingCount() const { return m_waiting; }
+    int GetDisconnections() const { return m_disconnections; }
+    bool HasLink() const { return m_link != nullptr; }
+    void SetTimeZoneOffset(int hours) { m_timeZoneOffset = hours; }
+    // The "Update:" number: 64 + the server flags, or 15 when parameter 3 (else 4) > 0.
+    int FeedRequestNumber() const;
+
+    // The watched symbols whose orders "AllSent" asks for again.
+    void SetDepthSymbols(std::vector<std::string> symbols) { m_depthSymbols = std::move(symbols); }
+
+private:
+    friend struct TableWatches;
+    void OnLoginReply(const std::string& reply);
+    void ContinueLogin();
+    void LoginHandshake(int n);
+    void DeclareTable(const std::string& payload);
+    void DeclareColumns(const std::string& payload);
+    void AddMarketTableColumns(Entity& e, bool extension);
+    void AddSymbolLookups(Entity& e);
+    void Lookup(Entity& e, const char* name, const char* source, const char* key);
+    void AddNumeric(Entity& e, int code, const char* name, int type = 1);
+    int TableRowLine(const std::string& command, const std::string& payload);
+    bool AcceptServerHost(const std::string& host) const;
+    bool MaySetSetting(const std::string& name) const;
+    void OnAllSent();
+    void PostDirect(const std::string& text);
+    void ResetThreadLine();
+    void ResetMarketGroup(const std::string& payload);
+    void OnNewMarketDay();
+    kelmora::GRset* MakeGroup(const std::string& name, const std::string& source,
+                              const std::string& groups, const std::string& columns,
+                              const std::string& filter);
+    bool WatchOnce(kelmora::WRset& set, const std::string& tag, kelmora::WatchCallback cb);
+    bool SettingOn(const char* name);
+    void ShowDialogMessage(const std::string& payload);
+
+    SessionPort& m_port;
+    platform::EventLoop& m_loop;
+    std::unique_ptr<MarketLink> m_link;
+    platform::TimerId m_pumpTimer = 0;
+    platform::TimerId m_silenceTimer = 0;
+
+    std::string m_userId, m_password;
+    bool m_changePassword = false;
+    std::string m_host = "127.0.0.1", m_defaultHost = "127.0.0.1";
+    int m_serverPort = 1984;
+    std::string m_fixedAddress, m_loginServer, m_repName;
+    bool m_redirect = false;
+    int m_relogin = 0;
+    int m_sessionValue = 0;
+    int m_serverFlags = 1;
+    bool m_initialLoad = false;
+    bool m_sameVersion = false;
+    std::string m_versionText;
+    int m_allTrades = 1, m_marketByPrice = 0;
+    int m_feedDate = 0, m_feedTime = 0;
+    bool m_arabicStartApplied = false;
+    bool m_dateTimeSeen = false;
+    int m_timeZoneOffset = 2;
+
+    bool m_indicator = false;
+    int m_countdown = 60;
+    long m_handled = 0;
+    int m_waiting = 0;
+    int m_disconnections = 0;
+
+    std::map<int, std::unique_ptr<Entity>> m_tables;
+    std::map<std::string, std::unique_ptr<kelmora::GRset>> m_groups;
+    // Watches taken, by table and callback, so that a table declared again is not watched twice.
+    std::map<std::string, kelmora::WatchList> m_watches;
+    std::vector<std::string> m_depthSymbols;
+    std::map<long, std::string> m_markets; // id -> English '|' Arabic name
+
+    FieldCode m_fieldCode;
+    SymbolCode m_symbolCode;
+    FieldCodec m_codec;
+    StrScrambler m_scrambler;
+};
+
+} // namespace olbem

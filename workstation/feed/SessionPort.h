@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+// What the market session needs of the main frame that owns it, and what it tells the frame.
+// The frame implements it with its windows; tests implement it with plain fields. Every call
+// comes on the user-interface thread. Texts are UTF-8.
+namespace olbem {
+
+// The market link as the session sees it; the frame's port makes one per connect.
+class MarketLink {
+public:
+    virtual ~MarketLink() = default;
+    // Appends to the link's outgoing list under the lock (wire bytes, Windows-1256).
+    virtual void Post(std::string message) = 0;
+    // The first message of every later connection; replaced under the lock.
+    virtual void SetLoginLine(std::string line) = 0;
+    virtual bool IsConnected() const = 0;
+    // Ends the link; the object is deleted afterwards.
+    virtual void Stop() = 0;
+};
+
+struct LinkConfig {
+    std::string host;
+    int port = 1984;
+    std::string loginLine; // wire bytes
+};
+
+// The answer of the login dialog.
+struct LoginAnswer {
+    std::string userId;
+    std::string password;
+    bool changePassword = false;
+};
+
+enum class MessageIcon { Information, Exclamation, Error, Question };
+
+class SessionPort {
+public:
+    virtual ~SessionPort() = default;
+
+    // The market link: a link thread over the frame's incoming list and lock (see
+    // MakeListsenerLink); null when no link can be made.
+    virtual std::unique_ptr<MarketLink> MakeLink(const LinkConfig& config) = 0;
+    // Moves at most `max` messages from the incoming list, under the lock, into `out`;
+    // gives how many are left.
+    virtual int TakeIncoming(int max, std::function<void(std::string&&)> out) = 0;
+
+    // Settings table and application parameters; false when absent.
+    virtual bool GetSetting(const std::string& name, std::string& value) = 0;
+    virtual bool SetSetting(const std::string& name, const std::string& value) = 0;
+    virtual bool GetParam(int number, std::string& value) = 0;
+    virtual int GetVersionNumber() { return 100; }
+    virtual std::string GetLoginCapabilities() { return {}; }
+    // The highest UpdateRef of the local symbol table read at start-up.
+    virtual long GetSymbolUpdateRef() { return 0; }
+
+    // Dialogs are asynchronous: the feed keeps flowing while they are open, and the answer
+    // runs the rest of the step.
+    virtual void ShowMessage(const std::string& text, const std::string& caption,
+                             MessageIcon icon) = 0;
+    virtual void AskLogin(std::function<void(bool ok, LoginAnswer answer)> done) = 0;
+    // Old password as the known one, lengths min..max.
+    virtual void AskNewPassword(const std::string& oldPassword, int minLength, int maxLength,
+                                std::function<void(bool ok, std::string newPassword)> done) = 0;
+
+    // What the frame shows or does.
+    virtual void ShowConnected(bool /*on*/) {}
+    virtual void ShowServerTime(const std::string& /*text*/) {}   // item 1018
+    virtual void ShowLastTradeTime(const std::string& /*text*/) {} // item 1019; "" clears
+    virtual void ShowRepeater(const std::string& /*name*/) {}      // status pane 3
+    virtual void ShowUserInfo(const std::string& /*userId*/, int /*kind*/) {}
+    virtual void CloseMainWindow() {}
+    virtual void OnAllSent(bool /*firstTime*/) {}
+    // Commands the session passes on to the services that keep them (chat, user messages,
+    // reference data, parameters, pending requests...): the command as received and its
+    // payload.
+    virtual void OnServiceCommand(const std::string& /*command*/, const std::string& /*payload*/) {}
+    // A reply to a pending request: its id and the reply.
+    virtual void RouteReply(long /*id*/, const std::string& /*command*/,
+                            const std::string& /*reply*/) {}
+    // A server table that another subsystem keeps an eye on was declared.
+    virtual void OnTableDeclared(const std::string& /*name*/, int /*id*/) {}
+    // The market selector (6.107 OnMarketRow): false when the frame has no market combo.
+    virtual bool HasMarketCombo() { return false; }
+    virtual void AddMarket(int /*id*/, const std::string& /*name*/, const std::string& /*holidays*/) {}
+    virtual bool IsEnglish() { return true; }
+};
+
+} // namespace olbem
