@@ -76,9 +76,13 @@ void Run(benchmark::State& state, int sendRate) {
 }
 
 // Index, sort and send all at once.
-void BM_FileSourcePrepareAndSend(benchmark::State& state) { Run(state, -1); }
+void BM_FileSourcePrepareAndSend(benchmark::State& state) {
+    Run(state, -1);
+}
 // Index and sort only (send rate 0 sends nothing).
-void BM_FileSourcePrepare(benchmark::State& state) { Run(state, 0); }
+void BM_FileSourcePrepare(benchmark::State& state) {
+    Run(state, 0);
+}
 
 } // namespace
 

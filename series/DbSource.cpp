@@ -156,7 +156,9 @@ int DbSource::PrepareSource() {
     return m_recordSet ? 1 : 0;
 }
 
-int DbSource::IsEOF() { return m_active ? (m_active->IsEOF() ? 1 : 0) : 1; }
+int DbSource::IsEOF() {
+    return m_active ? (m_active->IsEOF() ? 1 : 0) : 1;
+}
 
 int DbSource::MoveNext() {
     if (!m_active || m_active->IsEOF())

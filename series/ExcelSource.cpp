@@ -4,7 +4,9 @@ namespace plintar {
 
 QEB_IMPLEMENT_SERIAL(ExcelSource, FileSource, 0)
 
-ExcelSource::ExcelSource() { SetKind(5); }
+ExcelSource::ExcelSource() {
+    SetKind(5);
+}
 
 void ExcelSource::Serialize(platform::Archive& ar) {
     FileSource::Serialize(ar);

@@ -19,9 +19,13 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 FileSource::FileSource() = default;
 
-FileSource::~FileSource() { FileSource::Cleanup(); }
+FileSource::~FileSource() {
+    FileSource::Cleanup();
+}
 
-void* FileSource::InitFromName() { return DiskSourceFile::Open(GetName()).release(); }
+void* FileSource::InitFromName() {
+    return DiskSourceFile::Open(GetName()).release();
+}
 
 bool FileSource::Adopt() {
     if (!m_file) {
@@ -66,9 +70,12 @@ int FileSource::GetLine(std::string& line) {
         const std::size_t available = m_bufferLength - m_bufferPos;
         const char* feed = static_cast<const char*>(std::memchr(begin, '\n', available));
         const std::size_t length = feed ? static_cast<std::size_t>(feed - begin) : available;
-        for (std::size_t i = 0; i < length; ++i)
-            if (begin[i] != '\r')
-                line.push_back(begin[i]);
+        const std::size_t kept = line.size();
+        line.append(begin, length);
+        if (std::memchr(line.data() + kept, '\r', length))
+            line.erase(
+                std::remove(line.begin() + static_cast<std::ptrdiff_t>(kept), line.end(), '\r'),
+                line.end());
         m_bufferPos += length;
         if (feed) {
             ++m_bufferPos;

@@ -19,6 +19,19 @@ namespace {
 bool SameStamp(const OleDate& a, const OleDate& b) {
     return a.Value() == b.Value() && a.GetStatus() == b.GetStatus();
 }
+
+// a > b. Valid dates from 1899-12-30 on order as their raw values; the others (the time of a
+// day before 1899-12-30 counts away from zero) go through the date's own order.
+inline bool Later(const OleDate& a, const OleDate& b) {
+    if (a.IsValid() && b.IsValid() && a.Value() >= 0 && b.Value() >= 0)
+        return a.Value() > b.Value();
+    return a > b;
+}
+
+// The units TrimDate2 changes a date in; the others (ticks) keep it.
+inline bool Trims(int unit) {
+    return (unit >= 2 && unit <= 5) || unit == 7;
+}
 } // namespace
 
 // Points live in fixed chunks, so adding one allocates nothing most of the time and a point
@@ -187,12 +200,10 @@ int PGraph::Str2Type(const std::string& name) {
     return -1;
 }
 
-PObj* PGraph::NewPoint(std::uint32_t type) {
+inline PObj* PGraph::NewPoint(std::uint32_t type) {
     PObj* p = m_arena->New();
     p->SetType(type);
     p->SetSeq(static_cast<long>(m_points.size()));
-    if (m_points.size() == m_points.capacity())
-        m_points.reserve(m_points.size() * 2);
     m_points.push_back(p);
     return p;
 }
@@ -202,13 +213,16 @@ PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double 
     if (!date.IsValid())
         return nullptr;
     const int mask = m_first.GetWeekendMask();
-    m_first.SetNotWeekend(date);
-    if (m_first.GetWeekendMask() != mask)
-        CalendarChanged();
+    if (mask & 127) { // a mask without days stays as it is
+        m_first.SetNotWeekend(date);
+        if (m_first.GetWeekendMask() != mask)
+            CalendarChanged();
+    }
     OleDate trimmed = date;
-    TradeDate::TrimDate2(trimmed, m_first.GetType(), m_first.GetUnits());
+    if (Trims(m_first.GetType()))
+        TradeDate::TrimDate2(trimmed, m_first.GetType(), m_first.GetUnits());
     const bool isBar = m_pointType == PointBar || m_pointType == PointDatedBar;
-    if (!m_points.empty() && m_haveLast && !(trimmed > m_last)) {
+    if (!m_points.empty() && m_haveLast && !Later(trimmed, m_last)) {
         PObj* p = m_points.back();
         const int ticks = p->IncCount();
         if (id != 0 && m_pmap) {

@@ -19,8 +19,6 @@ int PElem::Describe(std::string& text) const {
     return 1;
 }
 
-PObj::PObj() = default;
-
 PObj::~PObj() {
     if (m_elem)
         m_elem->~PElem();
@@ -38,63 +36,6 @@ PElem* PObj::CreatePElem(std::uint32_t type) {
         return new PBarRaw;
     default:
         return nullptr;
-    }
-}
-
-int PObj::SetType(std::uint32_t type) {
-    if (m_type != 0)
-        return 0;
-    switch (type) {
-    case PointClose:
-        m_elem = new (m_storage) PElem;
-        break;
-    case PointDated:
-        m_elem = new (m_storage) PRaw;
-        break;
-    case PointBar:
-        m_elem = new (m_storage) PBar;
-        break;
-    case PointDatedBar:
-        m_elem = new (m_storage) PBarRaw;
-        break;
-    default:
-        return 0;
-    }
-    m_type = type;
-    return 1;
-}
-
-const OleDate* PObj::Stamp() const {
-    switch (m_type) {
-    case PointDated:
-        return &static_cast<const PRaw*>(m_elem)->Date();
-    case PointDatedBar:
-        return &static_cast<const PBarRaw*>(m_elem)->Date();
-    default:
-        return nullptr;
-    }
-}
-
-int PObj::GetDate(OleDate& date) const {
-    const OleDate* stamp = Stamp();
-    if (!stamp || !stamp->IsValid())
-        return 0;
-    date = *stamp;
-    return 1;
-}
-
-int PObj::SetDate(const OleDate& date) {
-    if (!date.IsValid())
-        return 0;
-    switch (m_type) {
-    case PointDated:
-        static_cast<PRaw*>(m_elem)->m_date = date;
-        return 1;
-    case PointDatedBar:
-        static_cast<PBarRaw*>(m_elem)->m_date = date;
-        return 1;
-    default:
-        return 0;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "platform/core/Archive.h"
@@ -135,7 +136,7 @@ private:
 class PObj : public platform::Serializable {
     QEB_DECLARE_SERIAL(PObj)
 public:
-    PObj();
+    PObj() = default;
     ~PObj() override;
     PObj(const PObj&) = delete;
     PObj& operator=(const PObj&) = delete;
@@ -143,7 +144,28 @@ public:
     void Serialize(platform::Archive&) override {}
 
     // Only while untyped; 0 when already typed or when the type has no element class.
-    int SetType(std::uint32_t type);
+    int SetType(std::uint32_t type) {
+        if (m_type != 0)
+            return 0;
+        switch (type) {
+        case PointClose:
+            m_elem = new (m_storage) PElem;
+            break;
+        case PointDated:
+            m_elem = new (m_storage) PRaw;
+            break;
+        case PointBar:
+            m_elem = new (m_storage) PBar;
+            break;
+        case PointDatedBar:
+            m_elem = new (m_storage) PBarRaw;
+            break;
+        default:
+            return 0;
+        }
+        m_type = type;
+        return 1;
+    }
     std::uint32_t GetType() const { return m_type; }
     // A new element for 1, 3, 5, 7 (owned by the caller); null otherwise.
     static PElem* CreatePElem(std::uint32_t type);
@@ -166,15 +188,44 @@ public:
         m_elem->m_volume = v;
         return 1;
     }
-    int SetOpen(double v) { return m_elem ? m_elem->SetOpen(v) : 0; }
-    int SetHigh(double v) { return m_elem ? m_elem->SetHigh(v) : 0; }
-    int SetLow(double v) { return m_elem ? m_elem->SetLow(v) : 0; }
+    // The element is always one of the four classes, so the bar's setters are called directly.
+    int SetOpen(double v) { return HasBar() ? MutableBar()->PBar::SetOpen(v) : 0; }
+    int SetHigh(double v) { return HasBar() ? MutableBar()->PBar::SetHigh(v) : 0; }
+    int SetLow(double v) { return HasBar() ? MutableBar()->PBar::SetLow(v) : 0; }
     // 1 and the stamp when the point has a valid one; the date is untouched otherwise.
-    int GetDate(platform::OleDate& date) const;
+    int GetDate(platform::OleDate& date) const {
+        const platform::OleDate* stamp = Stamp();
+        if (!stamp || !stamp->IsValid())
+            return 0;
+        date = *stamp;
+        return 1;
+    }
     // 0 for an undated point or a date that is not valid.
-    int SetDate(const platform::OleDate& date);
+    int SetDate(const platform::OleDate& date) {
+        if (!date.IsValid())
+            return 0;
+        switch (m_type) {
+        case PointDated:
+            static_cast<PRaw*>(m_elem)->m_date = date;
+            return 1;
+        case PointDatedBar:
+            static_cast<PBarRaw*>(m_elem)->m_date = date;
+            return 1;
+        default:
+            return 0;
+        }
+    }
     // The stamp of a dated point, else null.
-    const platform::OleDate* Stamp() const;
+    const platform::OleDate* Stamp() const {
+        switch (m_type) {
+        case PointDated:
+            return &static_cast<const PRaw*>(m_elem)->Date();
+        case PointDatedBar:
+            return &static_cast<const PBarRaw*>(m_elem)->Date();
+        default:
+            return nullptr;
+        }
+    }
     // (high + low + close) / 3; the close for points without high and low.
     double GetTypicalPrice() const;
 
@@ -200,8 +251,10 @@ public:
     int GetSql(std::string& text) const;
 
 private:
+    friend class PGraph;
     bool HasBar() const { return (m_type & 4) != 0 && m_elem; }
     const PBar* Bar() const { return static_cast<const PBar*>(m_elem); }
+    PBar* MutableBar() { return static_cast<PBar*>(m_elem); }
 
     static double s_3DecLim;
 

@@ -168,9 +168,13 @@ void Source::SendAll() {
     SendRecord();
 }
 
-int Source::GetDataItem(int, OleDate&) { return 0; }
+int Source::GetDataItem(int, OleDate&) {
+    return 0;
+}
 
-int Source::GetDataItem(int, double&, std::string*) { return 0; }
+int Source::GetDataItem(int, double&, std::string*) {
+    return 0;
+}
 
 TimerId Source::StartTimer(int ms) {
     EventLoop* loop = EventLoop::Current();
@@ -196,9 +200,13 @@ void Source::StartRefreshTimer() {
     m_refreshTimer = StartTimer(m_refreshRate);
 }
 
-void Source::StopSendTimer() { StopTimer(m_sendTimer); }
+void Source::StopSendTimer() {
+    StopTimer(m_sendTimer);
+}
 
-void Source::StopRefreshTimer() { StopTimer(m_refreshTimer); }
+void Source::StopRefreshTimer() {
+    StopTimer(m_refreshTimer);
+}
 
 void Source::OnTimer(TimerId id) {
     auto it = TimerMap().find(id);

@@ -54,9 +54,7 @@ public:
     void SetCriteria(const std::string& text) { m_criteria = text; }
     const std::string& GetCriteria() const { return m_criteria; }
     int GetHighWaterMark() const { return m_highWater; }
-    int GetColumn(int item) const {
-        return item >= 0 && item < kColumns ? m_columns[item] : -1;
-    }
+    int GetColumn(int item) const { return item >= 0 && item < kColumns ? m_columns[item] : -1; }
 
     // Items 0..11 map once (1 when the item was unmapped, 0 otherwise). Items 100..111 set the
     // second column (bits 4..8) and answer 1. Any other item answers 0.

@@ -23,7 +23,9 @@ std::unique_ptr<DiskSourceFile> DiskSourceFile::Open(const std::string& name) {
     return std::unique_ptr<DiskSourceFile>(new DiskSourceFile(file, name));
 }
 
-DiskSourceFile::~DiskSourceFile() { std::fclose(m_file); }
+DiskSourceFile::~DiskSourceFile() {
+    std::fclose(m_file);
+}
 
 std::size_t DiskSourceFile::Read(void* data, std::size_t size) {
     const std::size_t n = std::fread(data, 1, size, m_file);

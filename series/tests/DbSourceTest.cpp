@@ -57,9 +57,9 @@ struct Database {
 // Ticks with a sequence, a price, a volume and a stamp.
 void FillTicks(Database& d, int from, int to) {
     for (int seq = from; seq <= to; ++seq)
-        d.Exec("insert into Ticks values(" + std::to_string(seq) + ", " +
-               std::to_string(10 + seq) + ", " + std::to_string(100 * seq) + ", '2024-03-04 10:0" +
-               std::to_string(seq) + ":00')");
+        d.Exec("insert into Ticks values(" + std::to_string(seq) + ", " + std::to_string(10 + seq) +
+               ", " + std::to_string(100 * seq) + ", '2024-03-04 10:0" + std::to_string(seq) +
+               ":00')");
 }
 
 std::vector<std::string> Stamps(const SourceRecorder& rec) {
@@ -147,8 +147,7 @@ TEST(DbSourcePasses, InitialQueryThenRefreshFromZeroThenFromTheHighWaterMark) {
     EXPECT_EQ(s.GetLastQuery(), "select Seq, Price, Stamp from Ticks where Seq <= 3 order by Seq");
     EXPECT_EQ(rec.Values(plintar::ItemPrice), (std::vector<double>{11, 12, 13}));
     EXPECT_TRUE(rec.Values(plintar::ItemVolume).empty());
-    EXPECT_EQ(Stamps(rec), (std::vector<std::string>{"2024-03-04 10:01:00",
-                                                     "2024-03-04 10:02:00",
+    EXPECT_EQ(Stamps(rec), (std::vector<std::string>{"2024-03-04 10:01:00", "2024-03-04 10:02:00",
                                                      "2024-03-04 10:03:00"}));
     EXPECT_EQ(s.GetHighWaterMark(), 3);
     EXPECT_TRUE(s.HasRefreshTimer());
@@ -294,7 +293,7 @@ TEST(DbSourceSubSources, AllRowsAreRoutedToTheSubSourceOfTheirId) {
     Database d;
     d.Exec("create table Quotes(Seq integer, Sid integer, Price double)");
     d.Exec("insert into Quotes values(1, 1, 10), (2, 2, 20), (3, 1, null), (4, 3, 40),"
-           " (5, 2, 21)");
+           " (5, 2, 21), (6, 2, null)");
     DbSourceAll all;
     all.MapCol(plintar::ItemId, 1);
     all.MapCol(plintar::ItemPrice, 2);
@@ -324,7 +323,7 @@ TEST(DbSourceSubSources, AllRowsAreRoutedToTheSubSourceOfTheirId) {
     EXPECT_EQ(recOne.Values(plintar::ItemPrice), (std::vector<double>{10})); // NULL left out
     EXPECT_EQ(recTwo.Values(plintar::ItemPrice), (std::vector<double>{20, 21}));
     EXPECT_TRUE(recLoose.events.empty());
-    EXPECT_EQ(all.GetHighWaterMark(), 5);
+    EXPECT_EQ(all.GetHighWaterMark(), 6);
     EXPECT_TRUE(all.HasRefreshTimer());
     ASSERT_NE(all.GetRecordSet(), nullptr); // stays open
 
@@ -332,8 +331,7 @@ TEST(DbSourceSubSources, AllRowsAreRoutedToTheSubSourceOfTheirId) {
     struct PassEnd {
         int seen = 0;
         void* sender = nullptr;
-        static int Callback(long, unsigned long event, void* context, void* sender, void*,
-                            void*) {
+        static int Callback(long, unsigned long event, void* context, void* sender, void*, void*) {
             auto* self = static_cast<PassEnd*>(context);
             if (event == kelmora::WatchPassEnd) {
                 ++self->seen;
@@ -345,7 +343,9 @@ TEST(DbSourceSubSources, AllRowsAreRoutedToTheSubSourceOfTheirId) {
     kelmora::WatchList list;
     list.Add(two.GetWatcher().Add(64, &PassEnd::Callback, &end));
     recTwo.events.clear();
-    EXPECT_EQ(two.UseSource(all.GetRecordSet(), 0), 2);
+    // Each row's record starts empty: the NULL price after 21 is not 21 again.
+    EXPECT_EQ(two.UseSource(all.GetRecordSet(), 0), 3);
+    EXPECT_EQ(recTwo.Count(kelmora::WatchUpdate), 3);
     EXPECT_EQ(recTwo.Values(plintar::ItemPrice), (std::vector<double>{20, 21}));
     EXPECT_EQ(end.seen, 1);
     EXPECT_EQ(end.sender, &two);

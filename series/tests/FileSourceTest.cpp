@@ -149,8 +149,9 @@ TEST(FileSourceValues, UnreadableFieldsAreAbsent) {
         s.Split(c.line);
         double v = -9;
         EXPECT_EQ(s.GetDataItem(plintar::ItemPrice, v, nullptr), c.hasPrice ? 1 : 0) << c.line;
-        if (c.hasPrice)
+        if (c.hasPrice) {
             EXPECT_EQ(v, c.price) << c.line;
+        }
         OleDate d;
         const int got = s.GetDataItem(plintar::ItemStamp, d);
         EXPECT_EQ(got ? d.Format("%Y-%m-%d %H:%M:%S") : "none", c.stamp) << c.line;
@@ -162,24 +163,22 @@ TEST(FileSourceValues, ColumnsOutsideTheFieldsReadAsAbsent) {
     s.MapCol(plintar::ItemPrice, 12);
     s.MapCol(plintar::ItemVolume, -3);
     s.MapCol(plintar::ItemOpen, 0);
-    s.MapCol(102, 4);   // bits 4..8 make the entry 0x40: no such field
-    s.MapCol(103, 1);   // an unmapped item with a second column: a negative entry
+    s.MapCol(102, 4); // bits 4..8 make the entry 0x40: no such field
+    s.MapCol(103, 1); // an unmapped item with a second column: a negative entry
     s.Split("1,2,3,4,5,6,7,8,9,10,11,12,13");
     double v = 0;
-    for (int item : {1, 0, 2, 3,
-                     4, 11, 12, -1})
+    for (int item : {1, 0, 2, 3, 4, 11, 12, -1})
         EXPECT_EQ(s.GetDataItem(item, v, nullptr), 0) << item;
 }
 
 TEST(FileSourceSending, LinesOutOfDateOrderGoOutInDateOrderAtTheSendRate) {
     ManualClock clock;
     TempFolder folder;
-    const std::string path = folder.Write("prices.csv",
-                                          "Date,Price,Volume\r\n"
-                                          "2024-03-05 10:00:00,12,300\r\n"
-                                          "2024-03-03 10:00:00,10,100\r\n"
-                                          "2024-03-04 11:00:00,11.5,250\r\n"
-                                          "2024-03-04 10:00:00,11,200\r\n");
+    const std::string path = folder.Write("prices.csv", "Date,Price,Volume\r\n"
+                                                        "2024-03-05 10:00:00,12,300\r\n"
+                                                        "2024-03-03 10:00:00,10,100\r\n"
+                                                        "2024-03-04 11:00:00,11.5,250\r\n"
+                                                        "2024-03-04 10:00:00,11,200\r\n");
     auto s = PriceSource(25);
     s->SetName(path);
     SourceRecorder rec(*s);
@@ -203,12 +202,34 @@ TEST(FileSourceSending, LinesOutOfDateOrderGoOutInDateOrderAtTheSendRate) {
     EXPECT_EQ(clock.loop.LiveTimers(), 0u);
 }
 
+TEST(FileSourceSending, ALargeFileWrittenBackwardsComesOutForwards) {
+    // Far more than one read buffer, so that every line is read again from its offset.
+    ManualClock clock;
+    TempFolder folder;
+    constexpr int kCount = 20000;
+    std::string text = "Date,Price,Volume\n";
+    const OleDate start(2024, 1, 2, 9, 0, 0);
+    for (int i = kCount - 1; i >= 0; --i) {
+        const OleDate d = start + platform::OleDateSpan(0, 0, 0, i);
+        text += d.Format("%Y-%m-%d %H:%M:%S") + "," + std::to_string(i) + "," +
+                std::string(40, ' ') + "1\n";
+    }
+    auto s = PriceSource(-1);
+    s->SetName(folder.Write("large.csv", text));
+    SourceRecorder rec(*s);
+    ASSERT_EQ(s->Fetch(nullptr, nullptr, 0), 1);
+    const std::vector<double> prices = rec.Values(plintar::ItemPrice);
+    ASSERT_EQ(prices.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(prices[i], i);
+    EXPECT_EQ(rec.Values(plintar::ItemVolume), std::vector<double>(kCount, 1));
+}
+
 TEST(FileSourceSending, SendingAllAtOnceGivesNoEvent65) {
     ManualClock clock;
     auto s = PriceSource(-1);
     SourceRecorder rec(*s);
-    ASSERT_EQ(s->Fetch(new MemorySourceFile("h\n2024-03-04,2,1\n2024-03-03,1,1\n"), nullptr, 0),
-              1);
+    ASSERT_EQ(s->Fetch(new MemorySourceFile("h\n2024-03-04,2,1\n2024-03-03,1,1\n"), nullptr, 0), 1);
     EXPECT_EQ(rec.Values(plintar::ItemPrice), (std::vector<double>{1, 2}));
     clock.Step(10, 10);
     EXPECT_EQ(rec.Count(kelmora::WatchSendEnd), 0);
@@ -247,8 +268,8 @@ TEST(FileSourceSending, AHeaderOnlyFileEndsAtOnce) {
 TEST(FileSourceFetch, AFileThatCannotBeOpenedAnswersZero) {
     ManualClock clock;
     TempFolder folder;
-    for (const std::string& name : {std::string(), (folder.path / "missing.csv").string(),
-                                    folder.path.string()}) {
+    for (const std::string& name :
+         {std::string(), (folder.path / "missing.csv").string(), folder.path.string()}) {
         auto s = PriceSource(10);
         s->SetName(name);
         SourceRecorder rec(*s);
@@ -291,13 +312,13 @@ TEST(FileSourceArchive, ExcelSourceAppendsItsNumberAndText) {
     platform::Archive out;
     s.Serialize(out);
     const std::vector<std::uint8_t> expected = {
-        5, 0, 0, 0,  // kind 5
-        10, 0, 0, 0, // send rate
-        0, 0, 0, 0,  // id
-        1, 'n',      // name
-        0, 0, 0, 0,  // refresh rate
-        0, 0, 0, 0,  // the number
-        0,           // the empty text
+        5,  0,   0, 0, // kind 5
+        10, 0,   0, 0, // send rate
+        0,  0,   0, 0, // id
+        1,  'n',       // name
+        0,  0,   0, 0, // refresh rate
+        0,  0,   0, 0, // the number
+        0,             // the empty text
     };
     EXPECT_EQ(out.Buffer(), expected);
 

@@ -70,7 +70,8 @@ private:
 // Three rows: price in column 0, volume in column 1, sequence in column 2.
 std::unique_ptr<ListSource> ThreeRows() {
     auto s = std::make_unique<ListSource>();
-    s->rows = {{{0, 10}, {1, 100}, {2, 7}}, {{0, 11}, {1, 200}, {2, 9}}, {{0, 12}, {1, 300}, {2, 8}}};
+    s->rows = {
+        {{0, 10}, {1, 100}, {2, 7}}, {{0, 11}, {1, 200}, {2, 9}}, {{0, 12}, {1, 300}, {2, 8}}};
     s->MapCol(plintar::ItemPrice, 0);
     s->MapCol(plintar::ItemVolume, 1);
     s->MapCol(plintar::ItemSequence, 2);
@@ -87,10 +88,10 @@ TEST(SourceColumnMap, MapsEachItemOnceAndSetsSecondColumnsInBits4To8) {
         int item, column, result;
     };
     const Case cases[] = {
-        {1, 3, 1},   {1, 4, 0},  // mapped once: the first column stays
+        {1, 3, 1},   {1, 4, 0},   // mapped once: the first column stays
         {101, 5, 1}, {101, 6, 1}, // the second column may change
-        {12, 1, 0},  {99, 1, 0},  {112, 1, 0}, {-1, 1, 0},
-        {111, 2, 1}, // on an unmapped item: -1 with bits 4..8 replaced
+        {12, 1, 0},  {99, 1, 0},  {112, 1, 0},
+        {-1, 1, 0},  {111, 2, 1}, // on an unmapped item: -1 with bits 4..8 replaced
     };
     for (const Case& c : cases)
         EXPECT_EQ(s.MapCol(c.item, c.column), c.result) << c.item << "," << c.column;

@@ -34,8 +34,7 @@ struct SourceRecorder {
     explicit SourceRecorder(plintar::Source& source) {
         list.Add(source.GetWatcher().Add(1, &SourceRecorder::Callback, this));
     }
-    static int Callback(long, unsigned long event, void* context, void* sender, void* item,
-                        void*) {
+    static int Callback(long, unsigned long event, void* context, void* sender, void* item, void*) {
         auto* self = static_cast<SourceRecorder*>(context);
         Event e{event, sender, std::nullopt};
         if (event == kelmora::WatchUpdate && sender)

@@ -1,0 +1,257 @@
+// The market session's throughput: framed bytes from a socket through the link thread, the
+// pump and the dispatcher into the market tables, with 10 live query views attached.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/Number.h"
+#include "recordsets/ARset.h"
+#include "tools/market/MarketData.h"
+#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/WSock.h"
+
+namespace {
+
+constexpr std::time_t kNoon = 1797588000; // 2026-12-18 10:00:00 GMT
+constexpr int kSymbols = 200;
+constexpr int kTicks = 4096; // distinct ticks, cycled: after one cycle every trade is an update
+
+loopback::MarketData ManySymbols() {
+    loopback::MarketData data = loopback::MarketData::BuiltIn();
+    data.symbols.clear();
+    const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int i = 0; i < kSymbols; ++i) {
+        loopback::Symbol s;
+        s.id = platform::FormatC("EGS%05dC01%d", i, i % 10);
+        s.code = std::string(1, letters[i % 26]) + letters[(i / 26) % 26];
+        s.reuters = s.code + ".CA";
+        s.nameEng = "Company " + std::to_string(i);
+        s.nameArab = "Company " + std::to_string(i);
+        s.group = i % 7 == 0 ? 2 : 1;
+        s.price = 5.0 + (i % 50);
+        data.symbols.push_back(s);
+    }
+    return data;
+}
+
+struct Feed {
+    std::vector<std::string> load, ticks; // wire texts
+    Feed() {
+        loopback::MarketData data = ManySymbols();
+        loopback::FeedOptions options{2026, true, "1.0"};
+        olbem::FieldCodec::SetBaseYear(2026);
+        load.push_back("SK:1");
+        load.push_back("Log:OK");
+        for (auto& l : loopback::BuildInitialLoad(data, options, kNoon))
+            load.push_back(l);
+        for (int n = 0; n < kTicks; ++n)
+            for (auto& l : loopback::BuildTick(data, options, static_cast<std::uint64_t>(n),
+                                               kNoon + n))
+                ticks.push_back(l);
+    }
+    static std::string Frames(const std::vector<std::string>& lines) {
+        std::string out;
+        for (const auto& l : lines)
+            olbem::AppendFrame(out, l);
+        return out;
+    }
+};
+
+const Feed& TheFeed() {
+    static Feed feed;
+    return feed;
+}
+
+// Lines of a port with a real link thread; dialogs never come up here.
+struct BenchPort : olbem::SessionPort {
+    std::deque<std::string> wire;
+    std::mutex lock;
+    platform::EventLoop* loop = nullptr;
+    platform::MessageTarget* owner = nullptr;
+    bool live = true;
+    int allSent = 0;
+    std::unique_ptr<olbem::MarketLink> MakeLink(const olbem::LinkConfig& config) override {
+        if (!live)
+            return nullptr;
+        return olbem::MakeListsenerLink(config, &wire, &lock, loop, owner);
+    }
+    int TakeIncoming(int max, std::function<void(std::string&&)> out) override {
+        std::deque<std::string> taken;
+        int left;
+        {
+            std::lock_guard guard(lock);
+            for (int i = 0; i < max && !wire.empty(); ++i) {
+                taken.push_back(std::move(wire.front()));
+                wire.pop_front();
+            }
+            left = static_cast<int>(wire.size());
+        }
+        for (auto& m : taken)
+            out(std::move(m));
+        return left;
+    }
+    bool GetSetting(const std::string&, std::string&) override { return false; }
+    bool SetSetting(const std::string&, const std::string&) override { return true; }
+    bool GetParam(int, std::string&) override { return false; }
+    void ShowMessage(const std::string&, const std::string&, olbem::MessageIcon) override {}
+    void AskLogin(std::function<void(bool, olbem::LoginAnswer)>) override {}
+    void AskNewPassword(const std::string&, int, int,
+                        std::function<void(bool, std::string)>) override {}
+    void OnAllSent(bool) override { ++allSent; }
+};
+
+// Ten live views of the kinds a workstation keeps open on the market and trade tables.
+std::vector<std::unique_ptr<kelmora::ARset>> OpenViews() {
+    const char* const queries[] = {
+        "select SymbolID, LastTradePrice, TodaysVol from SymbolMarketStats order by TodaysVol desc",
+        "select SymbolID, LastTradePrice from SymbolMarketStats order by LastTradePrice",
+        "select SymbolID, PercentChangeFromClose from SymbolMarketStats order by "
+        "PercentChangeFromClose desc",
+        "select SymbolID, LastTradePrice from SymbolMarketStats where GroupID = 1",
+        "select SymbolID, TodaysValue from SymbolMarketStats where GroupID = 2 order by "
+        "TodaysValue desc",
+        "select SymbolID, LastTradePrice, LastTradePrice-YestClose Chg from SymbolMarketStats "
+        "order by Chg desc",
+        "select SymbolID, BestBidPrice, BestAskPrice from SymbolMarketStats where LastTradePrice "
+        "> 20",
+        "select SymbolID, TradePrice, TradeVolume from SymbolTrade order by TradeSerial desc",
+        "select SymbolID, TradePrice from SymbolTrade where TradeVolume > 50",
+        "select SymbolID, TradeTime from SymbolTrade order by TradeTime desc",
+    };
+    std::vector<std::unique_ptr<kelmora::ARset>> views;
+    for (const char* q : queries) {
+        auto v = std::make_unique<kelmora::ARset>();
+        v->Open(q);
+        views.push_back(std::move(v));
+    }
+    return views;
+}
+
+// Sends the load once, then the ticks over and over, until stopped.
+class Sender {
+public:
+    Sender() {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(m_listen, 1);
+        socklen_t len = sizeof a;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~Sender() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int Port() const { return m_port; }
+
+private:
+    bool SendAll(int fd, const std::string& bytes) {
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            if (m_stop)
+                return false;
+            pollfd p{fd, POLLOUT | POLLIN, 0};
+            ::poll(&p, 1, 100);
+            if (p.revents & POLLIN) {
+                char sink[4096];
+                if (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) == 0)
+                    return false;
+            }
+            if (!(p.revents & POLLOUT))
+                continue;
+            ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n < 0 && errno != EAGAIN)
+                return false;
+            if (n > 0)
+                at += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    void Run() {
+        pollfd p{m_listen, POLLIN, 0};
+        while (!m_stop && ::poll(&p, 1, 100) <= 0) {
+        }
+        if (m_stop)
+            return;
+        int fd = ::accept(m_listen, nullptr, nullptr);
+        const std::string load = Feed::Frames(TheFeed().load);
+        const std::string ticks = Feed::Frames(TheFeed().ticks);
+        if (SendAll(fd, load))
+            while (SendAll(fd, ticks)) {
+            }
+        ::close(fd);
+    }
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+void BM_SocketToRecordSets(benchmark::State& state) {
+    platform::ManualLoop loop;
+    platform::EventLoop::SetCurrent(&loop);
+    BenchPort port;
+    port.loop = &loop;
+    Sender sender;
+    {
+        olbem::MarketSession session(port, loop);
+        port.owner = &session;
+        session.SetDefaultHost("127.0.0.1");
+        session.SetServerPort(sender.Port());
+        session.SetCredentials("bench", "bench1");
+        session.Connect(false);
+        while (port.allSent == 0)
+            session.PumpTick();
+        auto views = OpenViews();
+        long before = session.GetHandledCount();
+        for (auto _ : state) {
+            long target = session.GetHandledCount() + 10000;
+            while (session.GetHandledCount() < target)
+                session.PumpTick();
+        }
+        state.SetItemsProcessed(session.GetHandledCount() - before);
+        views.clear();
+        session.StopLink();
+    }
+    platform::EventLoop::SetCurrent(nullptr);
+}
+BENCHMARK(BM_SocketToRecordSets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same messages handed to the dispatcher directly: the share of the tables and views.
+void BM_DispatchToRecordSets(benchmark::State& state) {
+    platform::ManualLoop loop;
+    BenchPort port;
+    port.live = false;
+    olbem::MarketSession session(port, loop);
+    for (const auto& l : TheFeed().load)
+        session.OnServerMessage(l);
+    auto views = OpenViews();
+    const auto& ticks = TheFeed().ticks;
+    std::size_t i = 0;
+    for (auto _ : state)
+        session.OnServerMessage(ticks[i++ % ticks.size()]);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    views.clear();
+}
+BENCHMARK(BM_DispatchToRecordSets);
+
+} // namespace
+
+BENCHMARK_MAIN();
