@@ -1,3 +1,4 @@
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -162,6 +163,28 @@ TEST_F(LinkFixture, StopWhileConnectedSaysBye) {
     EXPECT_FALSE(link.IsConnected());
     link.Start(); // a stopped link thread is never reused
     EXPECT_FALSE(peer.Pending(100));
+}
+
+TEST_F(LinkFixture, StopReturnsWhileThePeerNeverStopsSending) {
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    ReadOne();
+    std::string burst;
+    for (int i = 0; i < 2000; ++i)
+        olbem::AppendFrame(burst, "D:8;AB;1;|103=1.5;");
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        while (flooding && peer.SendRaw(burst)) {
+        }
+    });
+    ASSERT_TRUE(WaitFor([&] { return Incoming().size() > 4000; }));
+    link.Stop(); // must not wait for the stream to pause
+    flooding = false;
+    EXPECT_FALSE(link.IsRunning());
+    // The link's side is closed now, so the flood's send fails and it ends; only then may
+    // its connection go.
+    flood.join();
+    peer.Close();
 }
 
 TEST_F(LinkFixture, StopBeforeStartAndTwice) {
