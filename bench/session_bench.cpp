@@ -112,7 +112,7 @@ struct BenchPort : olbem::SessionPort {
 };
 
 // Ten live views of the kinds a workstation keeps open on the market and trade tables.
-std::vector<std::unique_ptr<kelmora::ARset>> OpenViews() {
+std::vector<std::unique_ptr<kelmora::ARset>> OpenViews(std::size_t count = 10) {
     const char* const queries[] = {
         "select SymbolID, LastTradePrice, TodaysVol from SymbolMarketStats order by TodaysVol desc",
         "select SymbolID, LastTradePrice from SymbolMarketStats order by LastTradePrice",
@@ -131,6 +131,8 @@ std::vector<std::unique_ptr<kelmora::ARset>> OpenViews() {
     };
     std::vector<std::unique_ptr<kelmora::ARset>> views;
     for (const char* q : queries) {
+        if (views.size() == count)
+            break;
         auto v = std::make_unique<kelmora::ARset>();
         v->Open(q);
         views.push_back(std::move(v));
@@ -234,7 +236,8 @@ void BM_SocketToRecordSets(benchmark::State& state) {
 }
 BENCHMARK(BM_SocketToRecordSets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same messages handed to the dispatcher directly: the share of the tables and views.
+// The same messages handed to the dispatcher directly, with 10 views and with none: the
+// share of the link thread and the pump, and the share of the views.
 void BM_DispatchToRecordSets(benchmark::State& state) {
     platform::ManualLoop loop;
     BenchPort port;
@@ -242,7 +245,7 @@ void BM_DispatchToRecordSets(benchmark::State& state) {
     olbem::MarketSession session(port, loop);
     for (const auto& l : TheFeed().load)
         session.OnServerMessage(l);
-    auto views = OpenViews();
+    auto views = OpenViews(static_cast<std::size_t>(state.range(0)));
     const auto& ticks = TheFeed().ticks;
     std::size_t i = 0;
     for (auto _ : state)
@@ -250,7 +253,7 @@ void BM_DispatchToRecordSets(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     views.clear();
 }
-BENCHMARK(BM_DispatchToRecordSets);
+BENCHMARK(BM_DispatchToRecordSets)->Arg(10)->Arg(0);
 
 } // namespace
 

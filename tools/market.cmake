@@ -12,3 +12,10 @@ target_link_libraries(loopback-market PRIVATE loopback-market-lib)
 qeb_add_tests(tools_market_tests LABEL tools
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MarketServerTest.cpp
   LIBS loopback-market-lib)
+
+# The market session against this server, and the loopback feed replayed into the tables.
+qeb_add_tests(tools_session_tests LABEL tools
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/SessionLoopbackTest.cpp
+  LIBS loopback-market-lib olbem-feed)
+target_compile_definitions(tools_session_tests PRIVATE
+  QEB_TOOLS_TESTS_DIR="${CMAKE_CURRENT_LIST_DIR}/tests")

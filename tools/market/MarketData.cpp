@@ -286,7 +286,7 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
 
     out.push_back(Declare(kTrades, "SymbolTrade"));
     out.push_back(FormatC("T:%d;101=SymbolID;102=GroupID|N;409=TradePrice|N;410=TradeVolume|N;"
-                          "411=TradeSerial|N;",
+                          "411=TradeSerial|N;130=PriceChange|N;131=PercentChange|N;117=TradeTime;",
                           kTrades));
     serial = 1;
     for (std::size_t i = 0; i < data.symbols.size(); ++i) {

@@ -237,6 +237,16 @@ void MarketServer::Handle(Client& c, const std::string& message) {
             m_settings.users[c.user] = payload;
         return;
     }
+    std::vector<RequestDesk::Out> answers;
+    if (m_desk.Handle(c.user, message, answers)) {
+        std::lock_guard guard(m_lock);
+        for (const RequestDesk::Out& a : answers)
+            for (auto& other : m_clients)
+                if (a.user.empty() ? other.get() == &c
+                                   : other->loggedOn && !other->dead && other->user == a.user)
+                    Queue(*other, a.line);
+        return;
+    }
     // A request: key ending in '?', the id, '|', the query.
     std::size_t ask = message.find('?');
     std::size_t bar = ask == std::string::npos ? ask : message.find('|', ask);

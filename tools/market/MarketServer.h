@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/market/MarketData.h"
+#include "tools/market/RequestDesk.h"
 
 // A market server on 127.0.0.1 for tests and the demo: it speaks the market-line protocol
 // over framed sockets, logs clients on, sends the feed of MARKET-FEED.md, answers requests
@@ -62,6 +63,8 @@ public:
     Stats GetStats() const;
     // Every message received, by connection number (from 1), in order.
     std::vector<std::vector<std::string>> Received() const;
+    // Files, objects, uploads and user messages (RequestDesk.h).
+    RequestDesk& Desk() { return m_desk; }
 
 private:
     struct Client;
@@ -73,6 +76,7 @@ private:
 
     MarketSettings m_settings;
     MarketData m_data;
+    RequestDesk m_desk;
     FeedOptions m_options;
     int m_listen = -1;
     int m_port = 0;

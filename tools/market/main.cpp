@@ -5,9 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <poll.h>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/core/Number.h"
@@ -34,7 +37,10 @@ void Usage() {
         "  --tick MS         live row interval (default 500; 0 = off)\n"
         "  --plain           send market and trade rows as D: text rows, not C: coded rows\n"
         "  --version TEXT    version text of RunVersion and AllSent (default 1.0)\n"
-        "  --verbose         log every message to standard error\n",
+        "  --verbose         log every message to standard error\n"
+        "  --admin USER      USER may send Panic and Alert messages (repeatable; default operator)\n"
+        "  --file PATH=FILE  serve FILE to File: requests for the server path PATH (repeatable)\n"
+        "  --object NAME=FILE serve FILE to DataImg? requests for NAME (repeatable)\n",
         stderr);
 }
 
@@ -43,6 +49,8 @@ void Usage() {
 int main(int argc, char** argv) {
     loopback::MarketSettings settings;
     loopback::MarketData data = loopback::MarketData::BuiltIn();
+    std::vector<std::string> admins;
+    std::vector<std::pair<std::string, std::string>> files, objects;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -84,6 +92,19 @@ int main(int argc, char** argv) {
             settings.version = value();
         } else if (a == "--verbose") {
             settings.verbose = true;
+        } else if (a == "--admin") {
+            admins.push_back(value());
+        } else if (a == "--file" || a == "--object") {
+            std::string v = value();
+            std::size_t eq = v.find('=');
+            std::ifstream in(eq == std::string::npos ? "" : v.substr(eq + 1), std::ios::binary);
+            if (eq == std::string::npos || eq == 0 || !in) {
+                std::fprintf(stderr, "loopback-market: %s wants NAME=FILE of a readable file\n",
+                             a.c_str());
+                return 2;
+            }
+            std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            (a == "--file" ? files : objects).emplace_back(v.substr(0, eq), std::move(bytes));
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -95,6 +116,12 @@ int main(int argc, char** argv) {
     }
 
     loopback::MarketServer server(settings, std::move(data));
+    for (const auto& user : admins)
+        server.Desk().AddAdmin(user);
+    for (auto& [path, bytes] : files)
+        server.Desk().AddFile(path, std::move(bytes));
+    for (auto& [name, bytes] : objects)
+        server.Desk().AddObject(name, std::move(bytes));
     std::string error;
     if (!server.Start(&error)) {
         std::fprintf(stderr, "loopback-market: %s\n", error.c_str());

@@ -134,14 +134,17 @@ bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
             m_incoming->push_back(std::move(m));
         batch.clear();
     };
-    int r;
-    while ((r = sock.ReceiveMessage(message)) == 1) {
+    int r = -1;
+    // A peer that never stops sending must not keep Stop waiting.
+    while (!stop.stop_requested() && (r = sock.ReceiveMessage(message)) == 1) {
         batch.push_back(std::move(message));
         message.clear();
         if (batch.size() >= kDeliveryBatch)
             deliver();
     }
     deliver();
+    if (stop.stop_requested())
+        return false;
     if (r == 0 || r == -2)
         return false;
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -16,6 +16,14 @@
 namespace olbem {
 
 namespace {
+
+// Wire bytes as program text; ASCII, the bulk of the feed, passes unchanged.
+std::string ToProgramText(std::string_view bytes) {
+    for (unsigned char c : bytes)
+        if (c >= 0x80)
+            return platform::FromCp1256(bytes);
+    return std::string(bytes);
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && platform::CompareNoCase(a, b) == 0;
@@ -30,6 +38,7 @@ public:
         m_thread.SetPort(config.port);
         m_thread.SetLoginLine(config.loginLine);
         m_thread.SetOwner(loop, owner, WmLinkState);
+        m_thread.SetRetryPause(std::chrono::milliseconds(config.retryPauseMs));
         m_thread.Start();
     }
     void Post(std::string message) override { m_thread.Post(std::move(message)); }
@@ -160,19 +169,25 @@ void MarketSession::StopLink() {
         return;
     m_link->Stop();
     m_link.reset();
+    m_port.OnLinkStopped();
 }
 
 int MarketSession::Connect(bool changePassword) {
+    // The option stays the frame's for the reconnects the server or the link state ask for.
+    m_changePassword = changePassword;
     StopLink();
     LinkConfig config;
     config.host = m_host;
     config.port = m_serverPort;
+    config.retryPauseMs = m_retryPauseMs;
     if (m_redirect) {
         m_relogin = 2;
         config.host = m_loginServer;
     }
     config.loginLine = platform::ToCp1256(LoginLine(changePassword));
     m_link = m_port.MakeLink(config);
+    if (m_link)
+        m_port.OnLinkStarted(config.host);
     if (m_pumpTimer)
         m_loop.KillTimer(m_pumpTimer);
     m_pumpTimer = m_loop.SetTimer(kPumpFirstMs, [this](platform::TimerId) { PumpTick(); });
@@ -225,6 +240,23 @@ int MarketSession::SendLinkPacket(const std::string& header, const std::string& 
     return static_cast<int>(bytes.size());
 }
 
+int MarketSession::SendLineCallback(void* context, const std::string& text) {
+    static_cast<MarketSession*>(context)->SendToServer(text);
+    return 1;
+}
+
+void MarketSession::OnSinkDropped(long id) { SendToServer(platform::FormatC("Unlink?%ld|", id)); }
+
+void MarketSession::OnSendTrades() { PostDirect("SendTrades:"); }
+
+bool MarketSession::OnToggleAllTrades() {
+    if (!CanToggleAllTrades())
+        return false;
+    m_allTrades = m_allTrades ? 0 : 1;
+    SendToServer(platform::FormatC("Pass:%d %s*", 1, m_allTrades ? "+" : "-"));
+    return true;
+}
+
 int MarketSession::FeedRequestNumber() const {
     int f = m_serverFlags;
     std::string p;
@@ -245,19 +277,23 @@ void MarketSession::PumpTick() {
         m_port.ShowConnected(m_indicator);
         changed = true;
     }
+    // Messages leave the list in order, a batch under one lock, and are dispatched with the
+    // lock released: the link thread keeps appending meanwhile.
     int handled = 0;
-    std::string message;
+    std::vector<std::string> batch;
     while (handled < kPumpBatch) {
-        bool got = false;
-        m_waiting = m_port.TakeIncoming(1, [&](std::string&& m) {
-            message = std::move(m);
-            got = true;
-        });
-        if (!got)
+        batch.clear();
+        int left = m_port.TakeIncoming(kPumpBatch - handled,
+                                       [&](std::string&& m) { batch.push_back(std::move(m)); });
+        m_waiting = left;
+        if (batch.empty())
             break;
-        OnServerMessage(message);
-        ++handled;
-        ++m_handled;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            OnServerMessage(batch[i]);
+            ++handled;
+            ++m_handled;
+            m_waiting = left + static_cast<int>(batch.size() - i - 1);
+        }
     }
     if (m_indicator && changed && m_link)
         PostDirect(platform::FormatC("Update:%d", FeedRequestNumber()));
@@ -369,7 +405,15 @@ int MarketSession::OnServerMessage(const std::string& wire) {
         }
         return 0;
     }
-    if (is("GHols") || is("Msg") || is("BrokerStr") || is("Privs") || is("Ums") ||
+    if (is("Ums")) {
+        // A peer name of at least two characters, then '|' and the data.
+        std::size_t bar = payload.find('|');
+        std::string peer = payload.substr(0, bar);
+        if (platform::CharLength(peer) >= 2)
+            m_port.OnServiceCommand(command, payload);
+        return 0;
+    }
+    if (is("GHols") || is("Msg") || is("BrokerStr") || is("Privs") ||
         is("ResetEmail") || is("SyncTR") || command == "StateReq" || command == "NewSymbol" ||
         command == "ObjectSend2" || (command == "STimes" && !payload.empty())) {
         m_port.OnServiceCommand(command, payload);
@@ -598,8 +642,8 @@ void MarketSession::LoginHandshake(int n) {
 void MarketSession::OnAllSent() {
     m_port.OnServiceCommand("ReplayPendingSinks", "");
     if (!m_depthSymbols.empty()) {
-        if (auto* orders = kelmora::WRset::GetEntity("Orders"))
-            orders->DeleteAll();
+        // The local table behind "Select SymbolID from orders" belongs to the frame.
+        m_port.OnServiceCommand("EmptyLocalOrders", "");
         for (const std::string& s : m_depthSymbols)
             SendToServer("AllOrders:" + s + "|3");
     }
@@ -864,40 +908,39 @@ int MarketSession::TableRowLine(const std::string& command, const std::string& p
     if (!e)
         return 0;
     // 3. key and row (wire bytes)
-    std::string rest = payload.substr(semi + 1);
+    std::string_view rest = std::string_view(payload).substr(semi + 1);
     std::size_t bar = rest.find('|');
-    std::string key = bar == std::string::npos ? std::string() : rest.substr(0, bar);
-    std::string row = bar == std::string::npos ? rest : rest.substr(bar + 1);
-    if (row.empty() && key != "*")
+    std::string_view keyBytes = bar == std::string::npos ? std::string_view() : rest.substr(0, bar);
+    std::string_view rowBytes = bar == std::string::npos ? rest : rest.substr(bar + 1);
+    if (rowBytes.empty() && keyBytes != "*")
         return 0;
-    if (EqualsNoCase(command, "C") && !row.empty()) {
-        std::string text;
-        if (m_codec.Decode(row, text) < 0)
+    std::string key = ToProgramText(keyBytes);
+    std::string row;
+    if (EqualsNoCase(command, "C") && !rowBytes.empty()) {
+        if (m_codec.Decode(rowBytes, m_decoded) < 0)
             return 0; // a damaged record is never applied
-        row = std::move(text);
+        row = ToProgramText(m_decoded);
+    } else {
+        row = ToProgramText(rowBytes);
     }
-    key = platform::FromCp1256(key);
-    row = platform::FromCp1256(row);
 
     // 6. the short symbol code
     std::size_t keySemi = key.find(';');
     if (keySemi == 2 || key.size() == 2 || (key.size() == 3 && key[2] == ' ')) {
         std::string code = key.substr(0, 2);
         if (const std::string* symbol = m_symbolCode.SymbolOf(code)) {
-            key = *symbol + key.substr(2);
-            // Only a whole field 101 whose value is the code, not a longer field number.
+            key.replace(0, 2, *symbol);
+            // Only a whole field 101 (at the start or after ';'), not 1101= and the like.
             const std::string from = "101=" + code;
-            std::string out;
             std::size_t at = 0;
-            while (at < row.size()) {
-                if ((at == 0 || row[at - 1] == ';') && row.compare(at, from.size(), from) == 0) {
-                    out += "101=" + *symbol;
-                    at += from.size();
+            while ((at = row.find(from, at)) != std::string::npos) {
+                if (at == 0 || row[at - 1] == ';') {
+                    row.replace(at + 4, 2, *symbol);
+                    at += 4 + symbol->size();
                 } else {
-                    out += row[at++];
+                    at += from.size();
                 }
             }
-            row = std::move(out);
         }
     }
     // 7. the market table's key: the symbol and its ';'
@@ -939,7 +982,7 @@ int MarketSession::TableRowLine(const std::string& command, const std::string& p
                 m_feedTime = t;
                 m_port.ShowLastTradeTime(clock);
             }
-            row = row.substr(0, value + 1) + clock + row.substr(value + 19);
+            row.replace(value + 1, 18, clock);
         }
         // any other value is kept as received
     }

@@ -47,6 +47,7 @@ public:
     void SetDefaultHost(const std::string& host); // also the current host
     void SetHost(const std::string& host) { m_host = host; }
     void SetServerPort(int port) { m_serverPort = port; }
+    void SetRetryPause(int ms) { m_retryPauseMs = ms; }
     void SetFixedAddress(const std::string& address) { m_fixedAddress = address; }
     void SetCredentials(const std::string& userId, const std::string& password);
     void SetChangePasswordOption(bool on) { m_changePassword = on; }
@@ -66,6 +67,17 @@ public:
     // Queues a text (UTF-8) on the market link; 0 without a link.
     int SendToServer(const std::string& text);
     int SendLinkPacket(const std::string& header, const std::string& bytes);
+    // SendToServer as a callback (context: the session); 1.
+    static int SendLineCallback(void* context, const std::string& text);
+    // A pending request dropped before its reply was complete: "Unlink?<id>|".
+    void OnSinkDropped(long id);
+    // "SendTrades:" on the link.
+    void OnSendTrades();
+    // Flips the all-trades stream and sends its "Pass:" line; refused (false) while the
+    // market-by-price stream is on.
+    bool OnToggleAllTrades();
+    bool CanToggleAllTrades() const { return m_marketByPrice == 0; }
+    bool GetAllTradesStream() const { return m_allTrades != 0; }
 
     // Timers: the pump tick and the silence watchdog; the frame's status clock calls the
     // countdown every second.
@@ -143,6 +155,7 @@ private:
     bool m_changePassword = false;
     std::string m_host = "127.0.0.1", m_defaultHost = "127.0.0.1";
     int m_serverPort = 1984;
+    int m_retryPauseMs = 4000;
     std::string m_fixedAddress, m_loginServer, m_repName;
     bool m_redirect = false;
     int m_relogin = 0;
@@ -154,7 +167,6 @@ private:
     int m_allTrades = 1, m_marketByPrice = 0;
     int m_feedDate = 0, m_feedTime = 0;
     bool m_arabicStartApplied = false;
-    bool m_dateTimeSeen = false;
     int m_timeZoneOffset = 2;
 
     bool m_indicator = false;
@@ -174,6 +186,7 @@ private:
     SymbolCode m_symbolCode;
     FieldCodec m_codec;
     StrScrambler m_scrambler;
+    std::string m_decoded; // scratch of the coded rows
 };
 
 } // namespace olbem

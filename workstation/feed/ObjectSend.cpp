@@ -39,7 +39,8 @@ int UploadOverMainLink(std::string_view header, const void* data, long length) {
     if (header.empty() || length < 0) {
         std::string text(header);
         if (data)
-            text.append(static_cast<const char*>(data), std::strlen(static_cast<const char*>(data)));
+            text.append(static_cast<const char*>(data),
+                        std::strlen(static_cast<const char*>(data)));
         hub->SendChunked("Main", {}, text.c_str(), -1);
         return 0;
     }

@@ -103,7 +103,7 @@ int ProgLink::SetScramble(const std::string& name, long value) {
 
 int ProgLink::SendPacket(const std::string& name, std::string_view header, const void* data,
                          long length) {
-    if (!m_links.count(name) || length < 0)
+    if (!m_links.count(name) || length < 0 || (length > 0 && !data))
         return 0;
     // An oversize packet could not be framed and would only end the link.
     if (static_cast<std::size_t>(length) > MaxLinkPacketData(header.size()))
@@ -229,8 +229,8 @@ int ProgLink::GetDisconnections(long& count) {
 }
 
 int ProgLink::GetDiagnostics(std::vector<std::string>& lines) {
-    lines.push_back(platform::FormatC("User ID|%s (%d)", m_userName.c_str(),
-                                      static_cast<int>(m_userId)));
+    lines.push_back(
+        platform::FormatC("User ID|%s (%d)", m_userName.c_str(), static_cast<int>(m_userId)));
     lines.push_back("Repeater|" + m_repeaterName);
     long major = 0, minor = 0;
     std::string version;

@@ -27,6 +27,7 @@ struct LinkConfig {
     std::string host;
     int port = 1984;
     std::string loginLine; // wire bytes
+    int retryPauseMs = 4000; // after a failed connect and after a lost link
 };
 
 // The answer of the login dialog.
@@ -75,6 +76,10 @@ public:
     virtual void ShowUserInfo(const std::string& /*userId*/, int /*kind*/) {}
     virtual void CloseMainWindow() {}
     virtual void OnAllSent(bool /*firstTime*/) {}
+    // A new market link was made for `host` (the frame registers it as "Main" in the link hub,
+    // installs the upload hook and points the ping thread there), or the link was ended.
+    virtual void OnLinkStarted(const std::string& /*host*/) {}
+    virtual void OnLinkStopped() {}
     // Commands the session passes on to the services that keep them (chat, user messages,
     // reference data, parameters, pending requests...): the command as received and its
     // payload.

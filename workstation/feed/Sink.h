@@ -37,6 +37,8 @@ public:
     // The query of the last line built; replayed after the session is re-established.
     const std::string& GetQuery() const { return m_query; }
     void ClearQuery() { m_query.clear(); }
+    // Kinds that ask for something else on the next replay keep that query instead.
+    void KeepQuery(std::string query) { m_query = std::move(query); }
     // Where the news kinds put what they receive (not owned).
     void SetTree(NewsTree* tree, long item) {
         m_tree = tree;

@@ -6,8 +6,10 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/OleDate.h"
+#include "platform/core/Text.h"
 #include "recordsets/WRset.h"
 #include "series/PGraph.h"
+#include "workstation/feed/NewsSinks.h"
 
 namespace olbem {
 
@@ -69,7 +71,8 @@ int ReadPacket(std::string_view payload, std::string_view& bytes) {
                                             static_cast<unsigned char>(payload[1]) << 8);
     if (length <= 0)
         return length;
-    std::size_t present = std::min<std::size_t>(static_cast<std::size_t>(length), payload.size() - 2);
+    std::size_t present =
+        std::min<std::size_t>(static_cast<std::size_t>(length), payload.size() - 2);
     bytes = payload.substr(2, present);
     return static_cast<int>(present);
 }
@@ -111,6 +114,20 @@ int GraphData::SetGraph(plintar::PGraph* graph) {
 }
 
 int GraphData::OnData(std::string_view payload) {
+    if (NewsTree* tree = GetTree()) {
+        // The rows are listed too, the newest number first, one item per number.
+        long n = platform::ReadLong(payload);
+        long parent = GetTreeItem();
+        long first = tree->FirstChild(parent);
+        long child = first;
+        if (!first || tree->GetItemData(first) != n) {
+            child = tree->InsertFirst(parent, {}, -1);
+            tree->SetItemData(child, n);
+        }
+        tree->SetText(child, platform::FromCp1256(payload));
+        if (!first)
+            tree->Expand(parent);
+    }
     if (!m_graph) {
         auto* graph = new plintar::PGraph; // deletes itself with its last user
         graph->SetType(7);
@@ -325,7 +342,7 @@ FileImg2::FileImg2() = default;
 int FileImg2::OnData(std::string_view payload) {
     if (m_state == 0) {
         if (payload == "Confirm:") {
-            ProgLinkStub::Send("Main", GetKey());
+            ProgLinkStub::Send("Main", platform::ToCp1256(GetKey()));
             m_state = 1;
             return 1;
         }

@@ -97,7 +97,9 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
     std::size_t semi = key.find(';', 1);
     if (semi == std::string::npos)
         return 0;
-    std::string symbolKey = key.substr(0, semi + 1);
+    // The ';' belongs to the symbol key when the row key ends with one (the market table's
+    // keys keep it).
+    std::string symbolKey = key.substr(0, key.back() == ';' ? semi + 1 : semi);
     if (Entity* market = session->GetEntity(8)) {
         WRset& m = market->Set();
         if (m.Exists(symbolKey)) {
@@ -122,7 +124,7 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
     if (q2 != std::string::npos)
         symbol = symbolKey.substr(q1 + 1, q2 - q1 - 1);
     else
-        symbol = symbolKey.substr(0, semi); // the symbol without the key's ';'
+        symbol = key.substr(0, semi); // the summary is keyed by the bare symbol
     WRset* summary = WRset::GetEntity("TradesAll");
     if (!summary)
         return 0;
@@ -309,20 +311,14 @@ int TableWatches::OnOrderGroupRow(long, unsigned long event, void*, void* sender
     const int f = t == 1 ? 5 : 2;
     const int other = t == 1 ? 2 : 5;
 
+    // The levels by key "s:0", "s:1", ... up to the first missing one.
     std::vector<std::pair<int, WRecord*>> levels;
-    int levelOrd = orders->GetColOrd(1);
-    int symOrd = orders->GetColOrd(0);
-    kelmora::Position pos = orders->GetStartPosition();
-    while (WRecord* o = orders->GetNextRecord(pos)) {
-        std::string sym, lv;
-        orders->GetData(o, symOrd, sym);
-        if (sym != s)
-            continue;
-        orders->GetData(o, levelOrd, lv);
-        levels.emplace_back(platform::ReadLong(lv), o);
+    for (int level = 0;; ++level) {
+        WRecord* o = orders->GetRecord(s + ":" + std::to_string(level));
+        if (!o)
+            break;
+        levels.emplace_back(level, o);
     }
-    std::sort(levels.begin(), levels.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     const int n = static_cast<int>(levels.size());
     auto side = [&](int i) { return ReadLevel(*orders, levels[static_cast<std::size_t>(i)].second, f); };
     auto findPrice = [&]() {

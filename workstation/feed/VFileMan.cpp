@@ -130,8 +130,8 @@ VStore::~VStore() {
     m_watches.RemoveAll();
 }
 
-int VStore::Watch(const std::string& table, platform::MessageTarget* window,
-                  std::uint32_t message, int kind) {
+int VStore::Watch(const std::string& table, platform::MessageTarget* window, std::uint32_t message,
+                  int kind) {
     if (!m_watches.IsEmpty())
         return 0;
     kelmora::WRset* set = kelmora::WRset::GetEntity(table);

@@ -88,8 +88,8 @@ public:
     std::uint32_t GetMessage() const { return m_message; }
     int GetKind() const { return m_kind; }
 
-    static int OnEntityChange(long a, unsigned long event, void* context, void* sender,
-                              void* item, void* extra);
+    static int OnEntityChange(long a, unsigned long event, void* context, void* sender, void* item,
+                              void* extra);
 
 private:
     kelmora::WatchList m_watches;

@@ -1,0 +1,368 @@
+// Pending requests and the side services against the loopback server, through the market
+// session: chart data and a history from coded replies, a file download, uploads in chunks,
+// user messages both ways, and the replay after "AllSent".
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/core/EventLoop.h"
+#include "recordsets/WRset.h"
+#include "series/PGraph.h"
+#include "tools/market/MarketData.h"
+#include "tools/market/MarketServer.h"
+#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/ObjectSend.h"
+#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/RequestServices.h"
+#include "workstation/feed/Sink.h"
+#include "workstation/feed/SinkKinds.h"
+#include "workstation/feed/tests/SessionFixture.h"
+
+namespace {
+
+using olbem::MarketSession;
+
+// The frame's port: a real link thread registered in the hub, and the request services.
+struct RequestPort : feedtest::FakePort {
+    std::deque<std::string> wire;
+    std::mutex lock;
+    platform::EventLoop* loop = nullptr;
+    platform::MessageTarget* owner = nullptr;
+    olbem::ProgLink* hub = nullptr;
+    olbem::RequestServices* services = nullptr;
+    int allSent = 0;
+
+    std::unique_ptr<olbem::MarketLink> MakeLink(const olbem::LinkConfig& config) override {
+        return olbem::MakeHubLink(config, &wire, &lock, loop, owner, *hub);
+    }
+    int TakeIncoming(int max, std::function<void(std::string&&)> out) override {
+        std::deque<std::string> taken;
+        int left;
+        {
+            std::lock_guard guard(lock);
+            for (int i = 0; i < max && !wire.empty(); ++i) {
+                taken.push_back(std::move(wire.front()));
+                wire.pop_front();
+            }
+            left = static_cast<int>(wire.size());
+        }
+        for (auto& m : taken)
+            out(std::move(m));
+        return left;
+    }
+    void OnAllSent(bool) override { ++allSent; }
+    void OnServiceCommand(const std::string& command, const std::string& payload) override {
+        FakePort::OnServiceCommand(command, payload);
+        services->OnServiceCommand(command, payload);
+    }
+    void RouteReply(long id, const std::string& command, const std::string& reply) override {
+        services->RouteReply(id, command, reply);
+    }
+};
+
+struct Recorder : platform::MessageTarget {
+    void OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
+        got.push_back({msg, static_cast<long>(w), static_cast<long>(l)});
+        if (msg == olbem::WmSinkDropped && session) // as the main frame does
+            session->OnSinkDropped(static_cast<long>(l));
+    }
+    MarketSession* session = nullptr;
+    struct Got {
+        std::uint32_t msg;
+        long w, l;
+        bool operator==(const Got&) const = default;
+    };
+    std::vector<Got> got;
+};
+
+struct Requests : ::testing::Test {
+    platform::ManualLoop loop;
+    olbem::ProgLink hub;
+    olbem::RequestServices services{hub};
+    RequestPort port;
+    Recorder mainWindow;
+    std::unique_ptr<loopback::MarketServer> server;
+    std::unique_ptr<MarketSession> s;
+
+    void SetUp() override {
+        platform::EventLoop::SetCurrent(&loop);
+        olbem::SetProgLink(&hub);
+        olbem::SetSinkMainWindow(&mainWindow);
+        olbem::SetUploadFunction(olbem::UploadOverMainLink);
+        loopback::MarketSettings settings;
+        settings.port = 0;
+        settings.heartbeatMs = 0;
+        settings.tickMs = 0;
+        server =
+            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        s = std::make_unique<MarketSession>(port, loop);
+        port.loop = &loop;
+        port.owner = s.get();
+        port.hub = &hub;
+        port.services = &services;
+        services.SetSend([this](const std::string& text) { return s->SendToServer(text); });
+        s->SetDefaultHost("127.0.0.1");
+        s->SetServerPort(server->Port());
+        s->SetRetryPause(50);
+        s->SetCredentials("trader", "secret1");
+        mainWindow.session = s.get();
+    }
+    void TearDown() override {
+        mainWindow.session = nullptr;
+        olbem::DeleteAllSinks();
+        s.reset();
+        server->Stop();
+        olbem::SetUploadFunction(nullptr);
+        olbem::SetSinkMainWindow(nullptr);
+        olbem::SetProgLink(nullptr);
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    template <class F> bool PumpUntil(F done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            loop.Advance(olbem::kPumpMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    bool LoggedOnAndLoaded(int allSent = 1) {
+        if (!s->HasLink())
+            s->Connect(false);
+        return PumpUntil([&] { return port.allSent >= allSent; });
+    }
+    int Count(std::size_t connection, const std::string& prefix) {
+        auto all = server->Received();
+        int n = 0;
+        if (connection < all.size())
+            for (const auto& l : all[connection])
+                n += l.rfind(prefix, 0) == 0;
+        return n;
+    }
+    int Send(olbem::Sink& request, const std::string& query) {
+        std::string line;
+        request.BuildRequest(query, line);
+        return s->SendToServer(line);
+    }
+};
+
+TEST_F(Requests, ChartDataFillsASeriesFromCodedReplies) {
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    olbem::GraphData chart;
+    chart.SetKey("Graph?");
+    auto* g = new plintar::PGraph;
+    g->SetType(7);
+    g->SetCloseType(1);
+    g->SetTimeUnit(3, 1);
+    chart.SetGraph(g);
+    // The server codes these rows (today, within its base-year window, before 16:00).
+    int coded = 0;
+    for (const std::string& l :
+         loopback::BuildGraphReply(loopback::MarketData::BuiltIn(), loopback::FeedOptions{},
+                                   chart.GetId(), "**EGS60121C018|31", std::time(nullptr)))
+        coded += l.rfind("G:", 0) == 0;
+    EXPECT_EQ(coded, 20);
+    ASSERT_EQ(Send(chart, "**EGS60121C018|31"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; })) << g->GetSize();
+    EXPECT_EQ(g->GetSize(), 20);
+    for (int i = 0; i < g->GetSize(); ++i) {
+        plintar::PObj* p = g->GetPoint(i);
+        EXPECT_GT(p->GetClose(), 0);
+        EXPECT_GE(p->GetHigh(), p->GetLow());
+    }
+    chart.SetDone();
+}
+
+TEST_F(Requests, HistoryRowsFillTheHistoryTable) {
+    auto history = std::make_unique<kelmora::WRset>();
+    const char* names[] = {"SymbolID", "Date", "Open", "Close", "High", "Low", "Volume"};
+    for (int i = 0; i < 7; ++i)
+        history->AddColumn(i, names[i], i == 0 ? 0 : 1);
+    ASSERT_EQ(kelmora::WRset::Register(history.get(), "History"), 1);
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    olbem::HistoryData request("EGS30901C010");
+    request.SetKey("Graph?");
+    ASSERT_EQ(Send(request, "EGS30901C010|51"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return history->GetCount() >= 20; }));
+    EXPECT_EQ(history->GetCount(), 20);
+    kelmora::Position pos = history->GetStartPosition();
+    kelmora::WRecord* r = history->GetNextRecord(pos);
+    ASSERT_NE(r, nullptr);
+    std::string symbol;
+    history->GetData(r, 0, symbol);
+    EXPECT_EQ(symbol, "EGS30901C010");
+    EXPECT_EQ(r->GetKey().rfind("EGS30901C010:", 0), 0u);
+    request.SetDone();
+    kelmora::WRset::Unregister("History");
+}
+
+TEST_F(Requests, FileDownloadReportsProgressAndMatchesItsSize) {
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    auto path = std::filesystem::temp_directory_path() /
+                ("requests-dl-" + std::to_string(::getpid()) + ".msi");
+    Recorder progress;
+    auto* download = new olbem::FileData;
+    ASSERT_TRUE(download->Open(path.string()));
+    download->SetProgressWindow(&progress);
+    long id = download->GetId();
+    ASSERT_EQ(Send(*download, "Versions\\Zorvan101.msi"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return olbem::FindSink(id) == nullptr; }));
+    using G = Recorder::Got;
+    // 1234 bytes: a header, then 500, 500 and 234.
+    EXPECT_EQ(progress.got,
+              (std::vector<G>{{4059, 1, 3}, {4059, 2, 3}, {4059, 3, 3}, {4059, 0, 0}}));
+    EXPECT_EQ(std::filesystem::file_size(path), 1234u);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 1234u);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (i * 31 + 7) & 0xFF) << i;
+    std::filesystem::remove(path);
+    EXPECT_TRUE(server->Desk().Unlinked().empty()); // it ended done: no "Unlink?"
+}
+
+TEST_F(Requests, ObjectArrivesThroughItsNotice) {
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    auto* object = new olbem::FileImg;
+    object->SetKey("DataImg?");
+    object->SetNotice(olbem::WmFileReceived, 5);
+    long id = object->GetId();
+    Send(*object, "logo.png");
+    ASSERT_TRUE(PumpUntil([&] { return !mainWindow.got.empty(); }));
+    ASSERT_EQ(mainWindow.got[0], (Recorder::Got{olbem::WmFileReceived, 5, id}));
+    auto* found = dynamic_cast<olbem::FileImg*>(olbem::FindSink(mainWindow.got[0].l));
+    ASSERT_NE(found, nullptr);
+    std::vector<unsigned char> bytes = found->TakeBuffer();
+    ASSERT_EQ(bytes.size(), 3008u);
+    EXPECT_EQ(bytes[0], 0x89);
+    EXPECT_EQ(bytes[3007], 'L');
+    delete found;
+}
+
+TEST_F(Requests, UploadGoesInChunksAfterTheServersTicket) {
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    std::vector<unsigned char> data(1200);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(255 - i % 256); // bytes above 127 survive
+    auto* upload = new olbem::ObjectSend;
+    long id = upload->GetId();
+    upload->Start("View1.sav", data);
+    ASSERT_TRUE(PumpUntil([&] {
+        auto u = server->Desk().Uploads();
+        return !u.empty() && u[0].complete;
+    }));
+    auto u = server->Desk().Uploads()[0];
+    EXPECT_EQ(u.object, "View1.sav");
+    EXPECT_EQ(u.length, 1200);
+    EXPECT_EQ(u.total, 1200u);
+    EXPECT_EQ(u.count, 3u);
+    EXPECT_EQ(u.chunks, (std::vector<std::size_t>{500, 500, 200}));
+    EXPECT_EQ(u.data, std::string(data.begin(), data.end()));
+    EXPECT_EQ(olbem::FindSink(id), nullptr);
+
+    // The two-step form: lines and "Confirm:" after the first ticket, the data after the second.
+    auto* upload2 = new olbem::ObjectSend2;
+    upload2->AddLine("To:operator");
+    upload2->AddLine("Subject:chart");
+    upload2->Start("c.tgr", std::vector<unsigned char>(600, 'c'));
+    ASSERT_TRUE(PumpUntil([&] {
+        auto all = server->Desk().Uploads();
+        return all.size() == 2 && all[1].complete;
+    }));
+    auto u2 = server->Desk().Uploads()[1];
+    EXPECT_EQ(u2.lines, (std::vector<std::string>{"To:operator", "Subject:chart"}));
+    EXPECT_TRUE(u2.confirmed);
+    EXPECT_EQ(u2.chunks, (std::vector<std::size_t>{500, 100}));
+
+    // Refused: the server's words are shown, nothing is sent.
+    std::vector<std::string> shown;
+    olbem::SetObjectSendMessageBox([&](const std::string& m) { shown.push_back(m); });
+    server->Desk().SetMaxUpload(100);
+    auto* refused = new olbem::ObjectSend;
+    long refusedId = refused->GetId();
+    refused->Start("big.sav", std::vector<unsigned char>(101, 'b'));
+    ASSERT_TRUE(PumpUntil([&] { return olbem::FindSink(refusedId) == nullptr; }));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Object too large"}));
+    EXPECT_EQ(server->Desk().Uploads().size(), 2u);
+    olbem::SetObjectSendMessageBox(nullptr);
+}
+
+TEST_F(Requests, UserMessagesBothWays) {
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    std::vector<olbem::Tone> tones;
+    services.Messages().SetTones([&](const olbem::Tone& t) { tones.push_back(t); });
+    EXPECT_EQ(services.Messages().Send(olbem::LevelNormal, "trader", "Hello", "Market opens late"),
+              "");
+    ASSERT_TRUE(PumpUntil([&] { return !services.Messages().Received().empty(); }));
+    const olbem::ReceivedMessage& m = services.Messages().Received()[0];
+    EXPECT_EQ(m.sender, "trader"); // the server names the sender
+    EXPECT_EQ(m.header, "Hello");
+    EXPECT_EQ(m.text, "Market opens late");
+    EXPECT_EQ(m.level, 2);
+    EXPECT_EQ(m.timeSent.size(), 8u);
+    EXPECT_EQ(tones, (std::vector<olbem::Tone>{{1200, 200}, {800, 200}}));
+
+    // Panic only from an operator: the server refuses it for this user.
+    EXPECT_EQ(services.Messages().Send(olbem::LevelPanic, "trader", "Halt", "Stop"), "");
+    ASSERT_TRUE(PumpUntil([&] { return !port.shown.empty(); }));
+    EXPECT_NE(port.shown.back().find("Only operators may send Panic messages"), std::string::npos);
+    EXPECT_EQ(services.Messages().Received().size(), 1u);
+    // A typed '|' never reaches the wire.
+    EXPECT_EQ(services.Messages().Send(2, "trader", "T", "x|1=operator"),
+              "Character not allowed |");
+}
+
+TEST_F(Requests, ARequestDroppedUnfinishedIsUnlinked) {
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    long id;
+    {
+        olbem::GraphData chart; // closed before its owner marked it done
+        chart.SetKey("Graph?");
+        id = chart.GetId();
+        Send(chart, "EGS70431C019|51");
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !server->Desk().Unlinked().empty(); }));
+    EXPECT_EQ(server->Desk().Unlinked(), (std::vector<long>{id}));
+}
+
+TEST_F(Requests, PendingRequestsGoAgainAfterAllSentOnceEach) {
+    // Built before any link: its line is lost, so the first "AllSent" sends it.
+    olbem::GraphData chart;
+    chart.SetKey("Graph?");
+    auto* g = new plintar::PGraph;
+    g->SetType(7);
+    g->SetCloseType(1);
+    g->SetTimeUnit(5, 1);
+    chart.SetGraph(g);
+    EXPECT_EQ(Send(chart, "EGS65571C019|51"), 0);
+    const std::string line = "Graph?" + std::to_string(chart.GetId()) + "|";
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; }));
+    EXPECT_EQ(Count(0, line), 1);
+
+    // A request sent on this connection is not sent again by the next replay on it.
+    olbem::GraphData later;
+    later.SetKey("Graph?");
+    Send(later, "EGS3G0Z1C014|51");
+
+    // Reconnect: the series is emptied and filled again, each request asked for once.
+    server->DropConnections();
+    ASSERT_TRUE(LoggedOnAndLoaded(2));
+    ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20 && Count(1, line) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return later.GetGraph() && later.GetGraph()->GetSize() >= 20; }));
+    EXPECT_EQ(g->GetSize(), 20);
+    EXPECT_EQ(Count(1, line), 1);
+    EXPECT_EQ(Count(0, "Graph?" + std::to_string(later.GetId()) + "|"), 1);
+    EXPECT_EQ(Count(1, "Graph?" + std::to_string(later.GetId()) + "|"), 1);
+    chart.SetDone();
+    later.SetDone();
+}
+
+} // namespace

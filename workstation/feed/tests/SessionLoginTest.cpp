@@ -1,0 +1,364 @@
+// The connect sequence, the login conversation, the pump and the watchdog, over a recorded link.
+#include <gtest/gtest.h>
+
+#include "platform/core/Text.h"
+#include "workstation/feed/Listsener.h"
+#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/tests/SessionFixture.h"
+
+namespace {
+
+using feedtest::FakePort;
+using olbem::MarketSession;
+
+struct Session : ::testing::Test {
+    platform::ManualLoop loop;
+    FakePort port;
+    std::unique_ptr<MarketSession> s;
+    void SetUp() override {
+        platform::EventLoop::SetCurrent(&loop);
+        s = std::make_unique<MarketSession>(port, loop);
+        s->SetDefaultHost("market.example");
+        s->SetCredentials("trader", "secret1");
+    }
+    void TearDown() override {
+        s.reset();
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    void Feed(std::initializer_list<const char*> lines) {
+        for (const char* l : lines)
+            s->OnServerMessage(platform::ToCp1256(l));
+    }
+    std::vector<std::string>& Sent() { return port.Link().posted; }
+};
+
+TEST_F(Session, LoginLineForms) {
+    const std::string id = olbem::AppendClientId();
+    EXPECT_EQ(s->LoginLine(false), "Log:_trader/secret1=" + id + " [6.50]");
+    EXPECT_EQ(s->LoginLine(true), "Log:_trader/secret1=" + id + " [6.50]|");
+    port.capabilities = "V2";
+    EXPECT_EQ(s->LoginLine(false), "Log:_trader/secret1=" + id + " [6.50]{V2}");
+    s->SetHost("other.example"); // changed by the command line or "UseIP"
+    EXPECT_EQ(s->LoginLine(false), "Log:_trader/secret1=" + id + " [6.50]");
+
+    s->SetRedirectMode(true);
+    Feed({"RepName:R2"});
+    EXPECT_EQ(s->LoginLine(false), "Redirect:R2|1");
+    port.params[5] = "7";
+    EXPECT_EQ(s->LoginLine(true), "Redirect:R2|7");
+}
+
+TEST_F(Session, ClientIdHasTheUserAtHostShape) {
+    std::string id = olbem::AppendClientId();
+    EXPECT_NE(id.find('@'), std::string::npos);
+    EXPECT_EQ(id.back(), ')');
+    EXPECT_NE(id.find(" ("), std::string::npos);
+}
+
+TEST_F(Session, ConnectGivesTheLinkItsHostPortAndLine) {
+    s->SetServerPort(2001);
+    s->Connect(true);
+    ASSERT_EQ(port.links.size(), 1u);
+    EXPECT_EQ(port.Link().config.host, "market.example");
+    EXPECT_EQ(port.Link().config.port, 2001);
+    EXPECT_EQ(port.Link().loginLine.back(), '|');
+    s->Connect(false); // replaces the link
+    ASSERT_EQ(port.links.size(), 2u);
+    EXPECT_TRUE(port.links[0]->stopped);
+    EXPECT_NE(port.Link().loginLine.back(), '|');
+}
+
+TEST_F(Session, FirstLoginSendsNothingAndThePumpAsksForTheFeed) {
+    port.connectedOnMake = true;
+    s->Connect(false);
+    port.incoming = {"SK:24680", "Log:OK"};
+    loop.Advance(olbem::kPumpFirstMs);
+    EXPECT_EQ(s->GetSessionValue(), 24680);
+    EXPECT_EQ(s->GetServerFlags(), 7);
+    // The login reply itself sent nothing; the pump saw the link come up and asked once.
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST_F(Session, FeedRequestNumber) {
+    struct Case {
+        const char* p3;
+        const char* p4;
+        bool sk;
+        int expected;
+    } cases[] = {
+        {nullptr, nullptr, false, 65}, {nullptr, nullptr, true, 71},
+        {nullptr, "2", true, 79},      {"0", "2", true, 71},
+        {"3", nullptr, false, 79},
+    };
+    for (const Case& c : cases) {
+        FakePort p;
+        MarketSession session(p, loop);
+        if (c.p3)
+            p.params[3] = c.p3;
+        if (c.p4)
+            p.params[4] = c.p4;
+        if (c.sk)
+            session.OnServerMessage("SK:5");
+        EXPECT_EQ(session.FeedRequestNumber(), c.expected) << c.p3 << " " << c.p4;
+    }
+}
+
+TEST_F(Session, ReloginAfterUseIpSendsPassUpdateAndSendAll) {
+    port.settings["ServerHosts"] = "10.0.0.7; 10.0.0.8";
+    s->Connect(false);
+    Feed({"SK:24680", "Log:OK", "UseIP:10.0.0.7"});
+    ASSERT_EQ(port.links.size(), 2u);
+    EXPECT_EQ(port.Link().config.host, "10.0.0.7");
+    EXPECT_EQ(s->GetReloginFlag(), 1);
+    port.settings["WatchAllTrades"] = "1";
+    Feed({"Log:OK"});
+    ASSERT_EQ(Sent().size(), 3u);
+    EXPECT_EQ(Sent()[0], "Pass:1 +*|18 -*");
+    // "Update:71", '|', the sentence scrambled with the session value.
+    ASSERT_EQ(Sent()[1].rfind("Update:71|", 0), 0u);
+    olbem::StrScrambler scrambler;
+    std::string answer;
+    scrambler.Decode(platform::ToCp1256(Sent()[1].substr(10)), answer, 24680);
+    EXPECT_EQ(answer, olbem::kDefaultHandshake);
+    EXPECT_EQ(Sent()[2], "SendAll:4321");
+    EXPECT_EQ(port.services.back(), "SetUser|trader");
+}
+
+TEST_F(Session, ReloginWithTheSameVersionSendsReferencesAndNoSendAll) {
+    port.settings["HandshakeSentence"] = "Another sentence agreed with the server, 43.";
+    s->Connect(false);
+    Feed({"SK:99", "Log:OK", "E:30=All_Symbols", "T:30;1=UpdateRef|N;2=SCode;", "D:30;A|1=17;2=AB;",
+          "AllSent:1.0", "RunVersion:1.0", "UseIP:market.example", "Log:OK"});
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent()[0], "Pass:1 -*|18 -*");
+    std::size_t bar = Sent()[1].find('|');
+    ASSERT_NE(bar, std::string::npos);
+    std::string refs;
+    s->GetEntity(30)->GetURefStr(refs);
+    EXPECT_EQ(Sent()[1].substr(0, bar), "Update:71SetURef:" + refs);
+    olbem::StrScrambler scrambler;
+    std::string answer;
+    scrambler.Decode(platform::ToCp1256(Sent()[1].substr(bar + 1)), answer, 99);
+    EXPECT_EQ(answer, "Another sentence agreed with the server, 43.");
+}
+
+TEST_F(Session, ReloginWithoutBit1ClosesTheWorkstation) {
+    s->Connect(false);
+    Feed({"UseIP:market.example", "Log:OK"});
+    EXPECT_EQ(port.closed, 1);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Session, ServerRedirectsOnlyToKnownHosts) {
+    s->Connect(false);
+    Feed({"UseIP:evil.example", "ConnectIP:Main:evil.example", "ConnectIP:nohost"});
+    EXPECT_EQ(port.links.size(), 1u);
+    EXPECT_EQ(s->GetHost(), "market.example");
+    Feed({"LoginServer:login.example", "ConnectIP:Main:login.example"});
+    EXPECT_EQ(port.links.size(), 2u);
+    EXPECT_EQ(s->GetHost(), "login.example");
+    // A fixed address replaces any host the server names.
+    s->SetFixedAddress("10.1.1.1");
+    Feed({"UseIP:evil.example"});
+    EXPECT_EQ(s->GetHost(), "10.1.1.1");
+}
+
+TEST_F(Session, RejectedLoginAsksAgainAndTheThreadKeepsTheNewLine) {
+    s->Connect(false);
+    Feed({"Log:Invalid user ID or password"});
+    ASSERT_EQ(port.shown.size(), 1u);
+    EXPECT_EQ(port.shown[0], "error Error: Invalid user ID or password");
+    ASSERT_TRUE(port.loginAnswer);
+    port.loginAnswer(true, {"trader", "better22", true});
+    const std::string id = olbem::AppendClientId();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Log:_trader/better22=" + id + " [6.50]|"}));
+    // Every reconnect from now on logs on with the corrected password, without "|".
+    EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]");
+}
+
+TEST_F(Session, CancelledLoginDialogStopsTheLink) {
+    s->Connect(false);
+    Feed({"Log:Refused"});
+    port.loginAnswer(false, {});
+    EXPECT_TRUE(port.Link().stopped);
+    EXPECT_FALSE(s->HasLink());
+    EXPECT_EQ(s->SendToServer("x"), 0);
+}
+
+TEST_F(Session, PasswordChange) {
+    port.settings["AutoLogin"] = "1";
+    port.settings["DefaultUserID"] = "trader";
+    s->Connect(true);
+    Feed({"Log:OK*"});
+    ASSERT_TRUE(port.passwordAnswer);
+    port.passwordAnswer(true, "newpass9");
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Pw:newpass9"}));
+    EXPECT_EQ(s->GetPassword(), "newpass9");
+    EXPECT_EQ(port.Link().loginLine.find("/newpass9="), 11u);
+    EXPECT_NE(port.Link().loginLine.back(), '|');
+    // The saved login was renewed, scrambled.
+    olbem::StrScrambler scrambler;
+    std::string saved;
+    scrambler.DecodeTimed(platform::ToCp1256(port.settings["DefaultPassword"]), saved);
+    EXPECT_EQ(saved, "newpass9");
+
+    Feed({"Log:OK*"});
+    port.passwordAnswer(false, "");
+    EXPECT_EQ(Sent().back(), "Pw:");
+}
+
+TEST_F(Session, SavedPasswordOnlyWithAutoLogin) {
+    port.settings["DefaultPassword"] = "old scrambled";
+    s->SaveDefaultLogin();
+    EXPECT_EQ(port.settings["DefaultUserID"], "trader");
+    EXPECT_EQ(port.settings["DefaultPassword"], "");
+    port.settings["AutoLogin"] = "1";
+    s->SaveDefaultLogin();
+    EXPECT_NE(port.settings["DefaultPassword"], "");
+    EXPECT_EQ(port.settings["DefaultPassword"].find("secret1"), std::string::npos);
+}
+
+TEST_F(Session, QuitStopsTheLink) {
+    s->Connect(false);
+    Feed({"Log:Quit"});
+    EXPECT_FALSE(s->HasLink());
+}
+
+TEST_F(Session, SetParamCannotTouchTheLoginOrSafetySettings) {
+    Feed({"SetParam:NewsHost=news.example", "SetParam:DefaultPassword=x", "SetParam:AutoLogin=1",
+          "SetParam:ServerHosts=evil", "SetParam:Props\\Other=1", "SetParam:=v"});
+    EXPECT_EQ(port.settings, (std::map<std::string, std::string>{{"NewsHost", "news.example"}}));
+}
+
+TEST_F(Session, DispatchTable) {
+    struct Case {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"DispMes:?Are you there|Question", "? Question: Are you there"},
+        {"DispMes:xHello", "info System Message: Hello"},
+        {"DispMes:!Careful", "! System Message: Careful"},
+        {"DispMes:", nullptr},
+        {"DispMes:*", nullptr},
+    };
+    for (const Case& c : cases) {
+        port.shown.clear();
+        s->OnServerMessage(c.line);
+        if (c.shown) {
+            ASSERT_EQ(port.shown.size(), 1u) << c.line;
+            EXPECT_EQ(port.shown[0], c.shown);
+        } else {
+            EXPECT_TRUE(port.shown.empty()) << c.line;
+        }
+    }
+    // Case-insensitive commands, exact ones, lines without ':'.
+    Feed({"sk:12", "newsymbol:X|1", "NewSymbol:Y|2", "no colon"});
+    EXPECT_EQ(s->GetSessionValue(), 12);
+    EXPECT_EQ(port.services, (std::vector<std::string>{"NewSymbol|Y|2"}));
+}
+
+TEST_F(Session, SmallCommandsAndChat) {
+    EXPECT_EQ(s->SendToServer("x"), 0); // no link yet
+    s->Connect(false);
+    s->OnSinkDropped(1001);
+    s->OnSendTrades();
+    EXPECT_TRUE(s->OnToggleAllTrades());
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Unlink?1001|", "SendTrades:", "Pass:1 -*"}));
+    Feed({"Ums:A|hi", "Ums:AB|hi"});
+    EXPECT_EQ(port.services, (std::vector<std::string>{"Ums|AB|hi"}));
+    // With the market-by-price stream on, the all-trades switch is refused.
+    port.settings["MarketByPrice"] = "1";
+    Feed({"SK:1", "UseIP:market.example", "Log:OK"});
+    EXPECT_FALSE(s->CanToggleAllTrades());
+    EXPECT_FALSE(s->OnToggleAllTrades());
+}
+
+TEST_F(Session, PumpMovesAtMostAHundredPerTick) {
+    s->Connect(false);
+    for (int i = 0; i < 250; ++i)
+        port.incoming.push_back("Trace:" + std::to_string(i));
+    loop.Advance(olbem::kPumpFirstMs);
+    EXPECT_EQ(s->GetHandledCount(), 100);
+    EXPECT_EQ(s->GetWaitingCount(), 150);
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(s->GetHandledCount(), 200);
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(s->GetHandledCount(), 250);
+    EXPECT_EQ(s->GetWaitingCount(), 0);
+}
+
+TEST_F(Session, SilenceSendsAHeartbeatThenTheFeedRequest) {
+    port.connectedOnMake = true;
+    s->Connect(false);
+    port.incoming = {"SK:1", "Log:OK"};
+    loop.Advance(olbem::kPumpFirstMs);
+    ASSERT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
+    // 5 s of silence, one pump period at a time.
+    for (int t = 0; t < 4990; t += 10)
+        loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(Sent().size(), 1u);
+    loop.Advance(olbem::kPumpMs);
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71", "HB:", "Update:71"}));
+    // Every further 5 s of silence does it again.
+    for (int t = 0; t < 5000; t += 10)
+        loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71", "HB:", "Update:71", "HB:", "Update:71"}));
+    // A message keeps the watchdog quiet.
+    for (int t = 0; t < 4000; t += 10)
+        loop.Advance(olbem::kPumpMs);
+    port.incoming.push_back("Trace:x");
+    for (int t = 0; t < 4000; t += 10)
+        loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(Sent().size(), 5u);
+}
+
+TEST_F(Session, IndicatorCountdownTurnsOffOnceAfterSixtySeconds) {
+    port.connectedOnMake = true;
+    s->Connect(false);
+    loop.Advance(olbem::kPumpFirstMs);
+    EXPECT_TRUE(s->GetIndicator());
+    for (int i = 0; i < 59; ++i)
+        s->CountDownIndicator();
+    EXPECT_TRUE(s->GetIndicator());
+    s->CountDownIndicator();
+    EXPECT_FALSE(s->GetIndicator());
+    loop.Advance(olbem::kPumpMs); // on again, with the feed request
+    EXPECT_TRUE(s->GetIndicator());
+    EXPECT_EQ(Sent().size(), 2u);
+    for (int i = 0; i < 100; ++i)
+        s->CountDownIndicator();
+    EXPECT_TRUE(s->GetIndicator());
+}
+
+TEST_F(Session, RepeatedConnectFailuresSwitchToTheLoginServerAndBack) {
+    s->Connect(false);
+    s->OnLinkState(olbem::LinkConnectFailed); // no session value yet
+    EXPECT_EQ(port.links.size(), 1u);
+    Feed({"SK:3", "RepName:R2", "LoginServer:login.example"});
+    s->OnLinkState(olbem::LinkConnectFailed);
+    ASSERT_EQ(port.links.size(), 2u);
+    EXPECT_TRUE(s->InRedirectMode());
+    EXPECT_EQ(port.Link().config.host, "login.example");
+    EXPECT_EQ(port.Link().loginLine, "Redirect:R2|1");
+    EXPECT_EQ(s->GetReloginFlag(), 2);
+    s->OnLinkState(olbem::LinkConnectFailed);
+    ASSERT_EQ(port.links.size(), 3u);
+    EXPECT_FALSE(s->InRedirectMode());
+    EXPECT_EQ(port.Link().config.host, "market.example");
+    s->OnLinkState(olbem::LinkLost);
+    EXPECT_EQ(s->GetDisconnections(), 1);
+
+    FakePort p2;
+    MarketSession other(p2, loop);
+    other.Connect(false);
+    other.OnServerMessage("SK:3");
+    other.OnServerMessage("LoginServer:Nowhere");
+    other.OnLinkState(olbem::LinkConnectFailed);
+    EXPECT_EQ(p2.links.size(), 1u);
+}
+
+} // namespace
