@@ -56,8 +56,8 @@ struct Feed {
         for (auto& l : loopback::BuildInitialLoad(data, options, kNoon))
             load.push_back(l);
         for (int n = 0; n < kTicks; ++n)
-            for (auto& l : loopback::BuildTick(data, options, static_cast<std::uint64_t>(n),
-                                               kNoon + n))
+            for (auto& l :
+                 loopback::BuildTick(data, options, static_cast<std::uint64_t>(n), kNoon + n))
                 ticks.push_back(l);
     }
     static std::string Frames(const std::vector<std::string>& lines) {
@@ -177,7 +177,8 @@ private:
             }
             if (!(p.revents & POLLOUT))
                 continue;
-            ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_DONTWAIT | MSG_NOSIGNAL);
+            ssize_t n =
+                ::send(fd, bytes.data() + at, bytes.size() - at, MSG_DONTWAIT | MSG_NOSIGNAL);
             if (n < 0 && errno != EAGAIN)
                 return false;
             if (n > 0)

@@ -2,8 +2,6 @@
 
 #include <sqlext.h>
 
-#include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,52 +10,22 @@
 #include "dbdriver/OledbRset.h"
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
 
 namespace sorbix {
 namespace {
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::AsciiUpper;
 
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-bool EndsWithNoCase(const std::string& s, const char* tail) {
-    size_t n = std::strlen(tail);
-    return s.size() >= n && Upper(s.substr(s.size() - n)) == Upper(tail);
+// Line blanks only: VT and FF are kept as data.
+std::string Trimmed(std::string_view s) {
+    return std::string(platform::TrimChars(s, " \t\r\n"));
 }
 
 // A file name as the system names it: Linux paths as they stand, the rest through the data root.
 std::string LocalPath(const std::string& name) {
-    if (!name.empty() && name[0] == '/')
-        return name;
-    auto resolved = platform::PathMap::Resolve(name);
+    auto resolved = platform::PathMap::ResolveOrHost(name);
     return resolved ? resolved->string() : name;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string Utf16LeToUtf8(const std::string& bytes, size_t from) {
@@ -77,7 +45,7 @@ std::string Utf16LeToUtf8(const std::string& bytes, size_t from) {
         } else if (u >= 0xD800 && u < 0xE000) {
             u = 0xFFFD;
         }
-        AppendUtf8(out, u);
+        platform::AppendUtf8(out, u);
     }
     return out;
 }
@@ -121,12 +89,11 @@ std::string RegisteredDriver(const char* prefix) {
     SQLSMALLINT nameLen = 0, attrLen = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     std::string found;
-    size_t n = std::strlen(prefix);
     while (OdbcOk(
         SQLDrivers(env, direction, name, sizeof name, &nameLen, attrs, sizeof attrs, &attrLen))) {
         direction = SQL_FETCH_NEXT;
         std::string driver(reinterpret_cast<const char*>(name));
-        if (found.empty() && Upper(driver.substr(0, n)) == Upper(prefix))
+        if (found.empty() && platform::StartsWithAsciiNoCase(driver, prefix))
             found = driver;
     }
     return found;
@@ -167,7 +134,7 @@ bool ReadDataLinkFile(const std::string& path, std::string& initText) {
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         std::string line =
-            Trim(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+            Trimmed(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
         if (!line.empty() && line[0] != '[' && line[0] != ';') {
             initText = line;
             return true;
@@ -186,7 +153,7 @@ DataLink ParseInitText(const std::string& initText) {
         size_t eq = initText.find('=', pos);
         if (eq == std::string::npos)
             break;
-        std::string key = Upper(Trim(initText.substr(pos, eq - pos)));
+        std::string key = AsciiUpper(Trimmed(initText.substr(pos, eq - pos)));
         size_t v = eq + 1;
         while (v < initText.size() && initText[v] == ' ')
             ++v;
@@ -209,8 +176,8 @@ DataLink ParseInitText(const std::string& initText) {
             pos = semi == std::string::npos ? initText.size() : semi + 1;
         } else {
             size_t semi = initText.find(';', v);
-            value =
-                Trim(initText.substr(v, semi == std::string::npos ? std::string::npos : semi - v));
+            value = Trimmed(
+                initText.substr(v, semi == std::string::npos ? std::string::npos : semi - v));
             pos = semi == std::string::npos ? initText.size() : semi + 1;
         }
         if (key == "PROVIDER")
@@ -228,7 +195,7 @@ DataLink ParseInitText(const std::string& initText) {
 ProviderDriver FindProviderDriver(const std::string& progId) {
     ProviderDriver found;
     for (const ProviderEntry& e : kProviders) {
-        if (Upper(progId) != Upper(e.progId))
+        if (!platform::EqualsAsciiNoCase(progId, e.progId))
             continue;
         found.known = true;
         found.family = e.family;
@@ -361,7 +328,7 @@ std::int32_t OledbDb::Open() {
     m_ownerRestriction = dialect->RestrictsToOwner();
     std::string user = m_user;
     std::string catalog = m_catalog;
-    if (EndsWithNoCase(source, ".udl")) {
+    if (platform::EndsWithAsciiNoCase(source, ".udl")) {
         std::string initText;
         if (!ReadDataLinkFile(source, initText))
             return 0;
@@ -569,15 +536,7 @@ std::int32_t OledbDb::TypeCode(const std::string& name, std::int32_t& code) {
 }
 
 std::string OledbDb::QuoteIdentifier(const std::string& name) const {
-    const char q = m_quote[0];
-    std::string out(1, q);
-    for (char c : name) {
-        out += c;
-        if (c == q)
-            out += c;
-    }
-    out += q;
-    return out;
+    return BracketName(name, m_quote[0], m_quote[0]);
 }
 
 std::string OledbDb::EscapePattern(const std::string& name) const {
@@ -691,7 +650,7 @@ std::int32_t OledbDb::GetColumnProperties(const std::string& table, ColumnProper
             for (; !pk.IsEOF(); pk.MoveNext()) {
                 std::string name;
                 pk.GetFieldValue(pk.ColumnIndex("COLUMN_NAME"), name);
-                keys.insert(Upper(name));
+                keys.insert(AsciiUpper(name));
             }
         ParseSchemaRequest("Select :Indexes", request);
         request.restrictions[4] = {true, false, 0, table};
@@ -705,7 +664,7 @@ std::int32_t OledbDb::GetColumnProperties(const std::string& table, ColumnProper
                 ix.GetFieldValue(ix.ColumnIndex("INDEX_NAME"), index);
                 ix.GetFieldValue(ix.ColumnIndex("COLUMN_NAME"), column);
                 if (IsTrueText(unique))
-                    uniqueIndexes[index].push_back(Upper(column));
+                    uniqueIndexes[index].push_back(AsciiUpper(column));
             }
         for (const auto& [index, cols] : uniqueIndexes)
             if (cols.size() == 1)
@@ -729,7 +688,7 @@ std::int32_t OledbDb::GetColumnProperties(const std::string& table, ColumnProper
                 SQLColAttribute(stmt.get(), static_cast<SQLUSMALLINT>(i), SQL_DESC_NAME, name,
                                 sizeof name, &len, nullptr);
                 if (isAuto == SQL_TRUE)
-                    autoIncrement.insert(Upper(reinterpret_cast<char*>(name)));
+                    autoIncrement.insert(AsciiUpper(reinterpret_cast<char*>(name)));
             }
         }
     }
@@ -742,7 +701,7 @@ std::int32_t OledbDb::GetColumnProperties(const std::string& table, ColumnProper
         rs.GetFieldValue(rs.ColumnIndex("DESCRIPTION"), description);
         rs.GetFieldValue(rs.ColumnIndex("COLUMN_DEFAULT"), defaultText);
         ColumnProperties p;
-        std::string key = Upper(name);
+        std::string key = AsciiUpper(name);
         p.autoIncrement = autoIncrement.count(key) ? 1 : 0;
         p.nullable = IsTrueText(nullable) ? 1 : 0;
         p.primaryKey = keys.count(key) ? 1 : 0;
@@ -785,8 +744,8 @@ std::int32_t OledbDb::EditParamFile(const std::string& path, std::string& initTe
         size_t semi = edited.find(';', pos);
         std::string part =
             edited.substr(pos, semi == std::string::npos ? std::string::npos : semi - pos);
-        std::string key = Upper(Trim(part.substr(0, part.find('='))));
-        if (key != "PASSWORD" && key != "PWD" && !Trim(part).empty())
+        std::string key = AsciiUpper(Trimmed(part.substr(0, part.find('='))));
+        if (key != "PASSWORD" && key != "PWD" && !Trimmed(part).empty())
             kept += (kept.empty() ? "" : ";") + part;
         if (semi == std::string::npos)
             break;
@@ -831,6 +790,21 @@ std::unique_ptr<DRset> DDb::OpenRS(const std::string& text, std::int32_t readOnl
     return rs;
 }
 
+namespace {
+
+// Appends the column's value in every row, each followed by ';'; the number of rows.
+std::int32_t AppendColumnList(OledbRset& rs, const char* column, std::string& text) {
+    std::int32_t n = 0, index = rs.ColumnIndex(column);
+    for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
+        std::string v;
+        rs.GetFieldValue(index, v);
+        text += v + ";";
+    }
+    return n;
+}
+
+} // namespace
+
 std::int32_t DDb::GetObjectName(std::int32_t views, std::int32_t, std::string& text) {
     if (!Open())
         return -1;
@@ -846,13 +820,7 @@ std::int32_t DDb::GetObjectName(std::int32_t views, std::int32_t, std::string& t
     OledbRset rs;
     if (!rs.OpenSchema(this, request))
         return 0;
-    std::int32_t n = 0, name = rs.ColumnIndex("TABLE_NAME");
-    for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
-        std::string v;
-        rs.GetFieldValue(name, v);
-        text += v + ";";
-    }
-    return n;
+    return AppendColumnList(rs, "TABLE_NAME", text);
 }
 
 std::int32_t DDb::GetDaoFieldInfo(const std::string& table, std::int32_t index, std::string& text,
@@ -872,13 +840,7 @@ std::int32_t DDb::GetDaoFieldInfo(const std::string& table, std::int32_t index, 
         return 0;
     if (index == -1) {
         text.clear();
-        std::int32_t n = 0, name = rs.ColumnIndex("COLUMN_NAME");
-        for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
-            std::string v;
-            rs.GetFieldValue(name, v);
-            text += v + ";";
-        }
-        return n;
+        return AppendColumnList(rs, "COLUMN_NAME", text);
     }
     if (rs.IsEOF())
         return 10;

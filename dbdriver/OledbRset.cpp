@@ -9,28 +9,15 @@
 #include "dbdriver/OledbDb.h"
 #include "platform/core/Number.h"
 #include "platform/core/OleDate.h"
+#include "platform/core/Text.h"
 
 namespace sorbix {
 namespace {
 
 constexpr std::size_t kBlock = 100;
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s, const char* blanks = " \t\r\n") {
-    size_t b = s.find_first_not_of(blanks);
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    return Upper(a) == Upper(b);
-}
+using platform::AsciiUpper;
+using platform::EqualsAsciiNoCase;
 
 Cell TextCell(std::string s) {
     Cell c;
@@ -382,6 +369,19 @@ public:
         return a;
     }
 
+    using ObjectCall = SQLRETURN (*)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
+                                     SQLCHAR*, SQLSMALLINT);
+    // A catalog call over restrictions 0 (catalog), 1 (schema) and 2 (object name).
+    bool Objects(ObjectCall call, std::vector<Row>& rows) {
+        Arg cat = Exact(0), sch = Pattern(1), obj = Pattern(2);
+        return RunCatalog(
+            m_db.Connection(),
+            [&](SQLHSTMT s) {
+                return call(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), obj.ptr(), obj.len());
+            },
+            rows);
+    }
+
     bool Tables(Arg catalog, Arg schema, Arg table, std::vector<Row>& rows) {
         return RunCatalog(
             m_db.Connection(),
@@ -403,7 +403,7 @@ public:
         if (!Tables(Exact(catalogN), Pattern(schemaN), Arg{}, rows))
             return false;
         for (const Row& r : rows)
-            if (EqualNoCase(SrcText(r, 4), "TABLE"))
+            if (EqualsAsciiNoCase(SrcText(r, 4), "TABLE"))
                 out.push_back({SrcText(r, 1), SrcText(r, 2), SrcText(r, 3)});
         return true;
     }
@@ -415,7 +415,7 @@ public:
             if (!Tables(Exact(0), Pattern(1), Pattern(2), src))
                 return false;
             for (const Row& r : src) {
-                if (name == "VIEWS" && !EqualNoCase(SrcText(r, 4), "VIEW"))
+                if (name == "VIEWS" && !EqualsAsciiNoCase(SrcText(r, 4), "VIEW"))
                     continue;
                 if (name == "TABLES")
                     out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
@@ -510,7 +510,7 @@ public:
                 }
                 std::vector<std::string> keyColumns;
                 for (const Row& r : keys)
-                    keyColumns.push_back(Upper(SrcText(r, 4)));
+                    keyColumns.push_back(AsciiUpper(SrcText(r, 4)));
                 std::vector<Row> stats;
                 if (!RunCatalog(
                         dbc,
@@ -524,7 +524,7 @@ public:
                 std::map<std::string, std::vector<std::string>> indexColumns;
                 for (const Row& r : stats)
                     if (SrcInt(r, 7) != SQL_TABLE_STAT)
-                        indexColumns[SrcText(r, 6)].push_back(Upper(SrcText(r, 9)));
+                        indexColumns[SrcText(r, 6)].push_back(AsciiUpper(SrcText(r, 9)));
                 for (const Row& r : stats) {
                     if (SrcInt(r, 7) == SQL_TABLE_STAT)
                         continue;
@@ -577,14 +577,7 @@ public:
             return true;
         }
         if (name == "PROCEDURES") {
-            Arg cat = Exact(0), sch = Pattern(1), proc = Pattern(2);
-            if (!RunCatalog(
-                    dbc,
-                    [&](SQLHSTMT s) {
-                        return SQLProcedures(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
-                                             proc.ptr(), proc.len());
-                    },
-                    src))
+            if (!Objects(SQLProcedures, src))
                 return false;
             for (const Row& r : src)
                 out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
@@ -592,19 +585,12 @@ public:
             return true;
         }
         if (name == "TABLE_PRIVILEGES") {
-            Arg cat = Exact(0), sch = Pattern(1), tab = Pattern(2);
-            if (!RunCatalog(
-                    dbc,
-                    [&](SQLHSTMT s) {
-                        return SQLTablePrivileges(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
-                                                  tab.ptr(), tab.len());
-                    },
-                    src))
+            if (!Objects(SQLTablePrivileges, src))
                 return false;
             for (const Row& r : src)
                 out.push_back({TextOrNull(r, 4), TextOrNull(r, 5), TextOrNull(r, 1),
                                TextOrNull(r, 2), TextOrNull(r, 3), TextOrNull(r, 6),
-                               BoolCell(EqualNoCase(SrcText(r, 7), "YES"))});
+                               BoolCell(EqualsAsciiNoCase(SrcText(r, 7), "YES"))});
             return true;
         }
         if (name == "PROVIDER_TYPES") {
@@ -662,7 +648,7 @@ std::string Hex(const std::string& bytes) {
 // --- texts ----------------------------------------------------------------------------------
 
 bool IsSchemaRequestText(const std::string& text) {
-    return text.size() >= 8 && EqualNoCase(text.substr(0, 8), "Select :");
+    return platform::StartsWithAsciiNoCase(text, "Select :");
 }
 
 bool ParseSchemaRequest(const std::string& text, SchemaRequest& request) {
@@ -671,7 +657,7 @@ bool ParseSchemaRequest(const std::string& text, SchemaRequest& request) {
         return false;
     std::string rest = text.substr(8);
     size_t slash = rest.find('/');
-    request.name = Upper(Trim(rest.substr(0, slash)));
+    request.name = AsciiUpper(platform::TrimChars(rest.substr(0, slash), " \t\r\n"));
     const auto& defs = Schemas();
     for (size_t i = 0; i < defs.size(); ++i)
         if (request.name == defs[i].name)
@@ -681,8 +667,8 @@ bool ParseSchemaRequest(const std::string& text, SchemaRequest& request) {
     size_t pos = slash + 1;
     while (pos < rest.size()) {
         size_t end = rest.find('/', pos);
-        std::string item =
-            Trim(rest.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        std::string item(platform::TrimChars(
+            rest.substr(pos, end == std::string::npos ? std::string::npos : end - pos), " \t\r\n"));
         if (item.empty())
             break; // an empty item ends the list
         int n = std::isdigit(static_cast<unsigned char>(item[0])) ? item[0] - '0' : 0;
@@ -715,7 +701,7 @@ void ApplyOwnerRestriction(SchemaRequest& request, const std::string& user) {
     std::int32_t owner = SchemaOwnerRestriction(request.schema);
     if (owner < 0)
         return;
-    request.restrictions[owner] = {true, false, 0, Upper(user)};
+    request.restrictions[owner] = {true, false, 0, AsciiUpper(user)};
     request.count = std::max(request.count, owner + 1);
 }
 
@@ -724,7 +710,7 @@ bool ParseCriterion(const std::string& text, Criterion& criterion) {
     size_t p = text.find_first_of(ops);
     if (p == std::string::npos)
         return false;
-    std::string column = Trim(text.substr(0, p), " \t");
+    std::string column(platform::TrimChars(std::string_view(text).substr(0, p), " \t"));
     if (column.empty())
         return false;
     std::string op(1, text[p]);
@@ -750,7 +736,7 @@ bool ParseCriterion(const std::string& text, Criterion& criterion) {
         caseSensitive = true;
         code |= OpCaseSensitive;
     }
-    value = Trim(value, " \t");
+    value = std::string(platform::TrimChars(value, " \t"));
     if (!value.empty() && (value[0] == '\'' || value[0] == '"')) {
         char quote = value[0];
         value.erase(0, 1);
@@ -766,7 +752,7 @@ bool ParseCriterion(const std::string& text, Criterion& criterion) {
 }
 
 std::optional<double> ParseDateText(const std::string& text) {
-    std::string t = Trim(text, " \t");
+    std::string t(platform::TrimChars(text, " \t"));
     static const char* const patterns[] = {"%Y-%m-%d %H:%M:%S", "%Y-%m-%d", "%H:%M:%S",
                                            "%d/%m/%Y %H:%M:%S", "%d/%m/%Y"};
     for (const char* p : patterns) {
@@ -900,7 +886,7 @@ std::int32_t OledbRset::Open(OledbDb* db, const std::string& text, std::int32_t 
                                        nullptr)))
                 c.baseColumn.assign(reinterpret_cast<char*>(buffer));
         }
-        m_nameMap[Upper(c.name)] = i - 1;
+        m_nameMap[AsciiUpper(c.name)] = i - 1;
     }
     m_stmt = std::move(stmt);
     m_complete = false;
@@ -950,7 +936,7 @@ std::int32_t OledbRset::OpenSchema(OledbDb* db, const SchemaRequest& request) {
             } else {
                 std::string text;
                 TextOf(col, cell, text);
-                keep = cell.kind != Cell::Null && EqualNoCase(text, r.text);
+                keep = cell.kind != Cell::Null && EqualsAsciiNoCase(text, r.text);
             }
         }
         if (keep)
@@ -966,20 +952,13 @@ bool OledbRset::FetchUpTo(std::size_t index) {
         SQLHSTMT s = m_stmt.get();
         const size_t n = m_columns.size();
         for (size_t k = 0; k < kBlock; ++k) {
-            SQLRETURN rc = SQLFetch(s);
-            if (rc == SQL_NO_DATA || !OdbcOk(rc)) {
-                if (rc != SQL_NO_DATA && m_db)
-                    m_db->TakeError(SQL_HANDLE_STMT, s);
-                m_complete = true;
-                m_stmt.Reset();
-                break;
-            }
+            const SQLRETURN rc = SQLFetch(s);
             Row row(n);
-            bool ok = true;
+            bool ok = OdbcOk(rc);
             for (size_t c = 0; c < n && ok; ++c)
                 ok = ReadCell(s, static_cast<SQLUSMALLINT>(c + 1), m_columns[c].sqlType, row[c]);
-            if (!ok) {
-                if (m_db)
+            if (!ok) { // the end, a failed fetch or a failed read
+                if (rc != SQL_NO_DATA && m_db)
                     m_db->TakeError(SQL_HANDLE_STMT, s);
                 m_complete = true;
                 m_stmt.Reset();
@@ -1069,7 +1048,7 @@ std::int32_t OledbRset::SetAbsolutePosition(std::int32_t n) {
 std::int32_t OledbRset::ColumnIndex(const char* name) const {
     if (!name)
         return -1;
-    std::string key = Upper(name);
+    std::string key = AsciiUpper(name);
     auto alias = aliases.find(key);
     if (alias != aliases.end())
         key = alias->second;
@@ -1212,6 +1191,16 @@ std::int32_t OledbRset::SetFieldValue(std::int32_t column, const std::string& va
     return 1;
 }
 
+std::int32_t OledbRset::StoreCell(std::int32_t column, Cell cell) {
+    Cell* target = WritableCell(column);
+    if (!target)
+        return 0;
+    *target = std::move(cell);
+    if (m_editMode != 0)
+        m_editStatus[static_cast<size_t>(column)] = 0;
+    return 1;
+}
+
 std::int32_t OledbRset::SetFieldValueLong(std::int32_t column, std::int32_t value) {
     return SetFieldValue(column, platform::FormatC("%ld", static_cast<long>(value)));
 }
@@ -1219,15 +1208,10 @@ std::int32_t OledbRset::SetFieldValueLong(std::int32_t column, std::int32_t valu
 std::int32_t OledbRset::SetFieldValue(std::int32_t column, double value) {
     if (GetFieldType(column) == 2) {
         // Into a number column the double goes as it is, never rounded through text.
-        Cell* target = WritableCell(column);
-        if (!target)
-            return 0;
-        *target = Cell{};
-        target->kind = Cell::Real;
-        target->real = value;
-        if (m_editMode != 0)
-            m_editStatus[static_cast<size_t>(column)] = 0;
-        return 1;
+        Cell cell;
+        cell.kind = Cell::Real;
+        cell.real = value;
+        return StoreCell(column, std::move(cell));
     }
     return SetFieldValue(column, platform::FormatC("%18.4f", value));
 }
@@ -1238,15 +1222,10 @@ std::int32_t OledbRset::SetFieldValue(std::int32_t column, const ByteArray& valu
         return 0;
     const Column& c = m_columns[static_cast<size_t>(column)];
     if (c.isLong || t == DBTYPE_BYTES) {
-        Cell* target = WritableCell(column);
-        if (!target)
-            return 0;
-        *target = Cell{};
-        target->kind = t == DBTYPE_BYTES ? Cell::Blob : Cell::Text;
-        target->bytes.assign(value.begin(), value.end());
-        if (m_editMode != 0)
-            m_editStatus[static_cast<size_t>(column)] = 0;
-        return 1;
+        Cell cell = TextCell(std::string(value.begin(), value.end()));
+        if (t == DBTYPE_BYTES)
+            cell.kind = Cell::Blob;
+        return StoreCell(column, std::move(cell));
     }
     return SetFieldValue(column, std::string(value.begin(), value.end()));
 }
@@ -1260,7 +1239,7 @@ void OledbRset::FindUpdateTarget() {
             continue;
         if (table.empty())
             table = c.baseTable;
-        else if (!EqualNoCase(table, c.baseTable))
+        else if (!EqualsAsciiNoCase(table, c.baseTable))
             return; // more than one table: rows cannot be changed
     }
     if (table.empty())
@@ -1269,8 +1248,9 @@ void OledbRset::FindUpdateTarget() {
     m_updatable = true;
     auto columnOf = [&](const std::string& base) -> std::int32_t {
         for (size_t i = 0; i < m_columns.size(); ++i)
-            if (!m_columns[i].baseColumn.empty() && EqualNoCase(m_columns[i].baseColumn, base) &&
-                EqualNoCase(m_columns[i].baseTable, table))
+            if (!m_columns[i].baseColumn.empty() &&
+                EqualsAsciiNoCase(m_columns[i].baseColumn, base) &&
+                EqualsAsciiNoCase(m_columns[i].baseTable, table))
                 return static_cast<std::int32_t>(i);
         return -1;
     };
@@ -1567,9 +1547,9 @@ bool OledbRset::Matches(const Cell& cell, std::int32_t column) const {
     const bool foldCase = !(m_searchOp & OpCaseSensitive);
     std::string text;
     TextOf(column, cell, text);
+    auto folded = [foldCase](const std::string& s) { return foldCase ? AsciiUpper(s) : s; };
     if (op == OpBeginsWith || op == OpNotBeginsWith || op == OpContains || op == OpNotContains) {
-        std::string a = foldCase ? Upper(text) : text;
-        std::string b = foldCase ? Upper(m_searchValue) : m_searchValue;
+        std::string a = folded(text), b = folded(m_searchValue);
         bool hit = (op == OpBeginsWith || op == OpNotBeginsWith) ? a.compare(0, b.size(), b) == 0
                                                                  : a.find(b) != std::string::npos;
         return (op == OpBeginsWith || op == OpContains) ? hit : !hit;
@@ -1593,9 +1573,7 @@ bool OledbRset::Matches(const Cell& cell, std::int32_t column) const {
         break;
     }
     default: {
-        std::string a = foldCase ? Upper(text) : text;
-        std::string b = foldCase ? Upper(m_searchValue) : m_searchValue;
-        int c = a.compare(b);
+        int c = folded(text).compare(folded(m_searchValue));
         cmp = c < 0 ? -1 : c > 0 ? 1 : 0;
         break;
     }

@@ -140,6 +140,8 @@ protected:
     void EnterRow(std::size_t index); // the current row becomes `index` (end when absent)
     const Cell* CurrentCell(std::int32_t column);
     Cell* WritableCell(std::int32_t column);
+    // Puts a whole value into WritableCell(column) and marks it written; 0 when there is none.
+    std::int32_t StoreCell(std::int32_t column, Cell cell);
     bool TextOf(std::int32_t column, const Cell& cell, std::string& text) const;
     bool StoreText(std::int32_t column, Cell& target, const std::string& text) const;
     void FindUpdateTarget();

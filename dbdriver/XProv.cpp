@@ -5,35 +5,23 @@
 
 #include "platform/core/KeyStore.h"
 #include "platform/core/Number.h"
+#include "platform/core/Text.h"
 
 namespace sorbix {
 namespace {
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using platform::AsciiUpper;
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string TrimBlanks(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
+// Only spaces: the reserved-word lists are comma-and-space separated.
+std::string WithoutSpaces(std::string_view s) {
+    return std::string(platform::TrimChars(s, " "));
 }
 
 // "nvarchar" -> "Nvarchar"
 std::string Capitalised(const std::string& s) {
-    std::string r = Lower(s);
+    std::string r = platform::AsciiLower(s);
     if (!r.empty())
-        r[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(r[0])));
+        r[0] = AsciiUpper(r[0]);
     return r;
 }
 
@@ -225,7 +213,7 @@ std::int32_t& DriverVariant() {
 bool IsTrueText(const std::string& text) {
     if (text.empty())
         return false;
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    char c = AsciiUpper(text[0]);
     return c == 'T' || c == 'Y' || c == '1' || c == '-';
 }
 
@@ -253,11 +241,11 @@ std::int32_t XProv::InitFromProviderRow(ProviderRow& row) {
     m_title = row.title;
     m_iconId = row.iconId;
     if (row.reservedWords.empty() && m_shared.reservedList) {
-        std::string list = Upper(m_shared.reservedList);
+        std::string list = AsciiUpper(m_shared.reservedList);
         size_t start = 0;
         while (true) {
             size_t comma = list.find(',', start);
-            std::string word = TrimBlanks(
+            std::string word = WithoutSpaces(
                 list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
             if (comma == std::string::npos) {
                 if (!word.empty())
@@ -274,7 +262,7 @@ std::int32_t XProv::InitFromProviderRow(ProviderRow& row) {
 std::int32_t XProv::IsReservedWord(const std::string& name) const {
     if (!m_row)
         return 0;
-    return m_row->reservedWords.count(TrimBlanks(Upper(name))) ? 1 : 0;
+    return m_row->reservedWords.count(WithoutSpaces(AsciiUpper(name))) ? 1 : 0;
 }
 
 std::int32_t XProv::GetBrackets(std::string& brackets, const std::string* name) {
@@ -342,7 +330,7 @@ std::int32_t XProv::LoadProviderTypes(const std::vector<ProviderTypeRow>& rows) 
         if (IsTrueText(r.isLong))
             code |= 0x80000;
         m_shared.codeToName[code] = r.typeName;
-        m_shared.nameToCode[Upper(r.typeName)] = code;
+        m_shared.nameToCode[AsciiUpper(r.typeName)] = code;
     }
     return GetTypeCount();
 }
@@ -356,7 +344,7 @@ std::int32_t XProv::GetTypeName(std::int32_t code, std::string& name) {
 }
 
 std::int32_t XProv::GetTypeCode(const std::string& name, std::int32_t& code) {
-    auto it = m_shared.nameToCode.find(Upper(name));
+    auto it = m_shared.nameToCode.find(AsciiUpper(name));
     if (it == m_shared.nameToCode.end())
         return 0;
     code = it->second;
@@ -383,7 +371,7 @@ void XProv::BuildTypeIndex() {
     if (!m_shared.typeIndex.empty() || !m_shared.types)
         return;
     for (const DialectTypeRow* r = m_shared.types; r->name[0]; ++r) {
-        m_shared.typeIndex.emplace(Upper(r->name), r); // the first of equal names wins
+        m_shared.typeIndex.emplace(AsciiUpper(r->name), r); // the first of equal names wins
         if (r->preferred)
             m_shared.kindChains[r->kind].push_back(r);
     }
@@ -428,7 +416,7 @@ std::int32_t XProv::GetDdlTypeName(std::int32_t kind, std::int32_t size, std::in
 
 std::int32_t XProv::GetColumnKind(const std::string& typeName) {
     BuildTypeIndex();
-    auto it = m_shared.typeIndex.find(Upper(typeName));
+    auto it = m_shared.typeIndex.find(AsciiUpper(typeName));
     return it == m_shared.typeIndex.end() ? 0 : it->second->kind;
 }
 
@@ -584,8 +572,7 @@ std::int32_t OraProv::GetConstraintText(const ConstraintFacts& o, std::string& t
 std::int32_t OraProv::GetConstraintDdl(const ConstraintFacts& o, std::string& script) {
     const std::string eol = LineEnd(o);
     if (o.isTrigger) {
-        std::string head = Upper(o.body.substr(0, 6));
-        if (head != "CREATE")
+        if (!platform::StartsWithAsciiNoCase(o.body, "CREATE"))
             script += "Create or Replace Trigger ";
         script += o.body + eol + "/" + eol;
         if (o.status != "ENABLED")
@@ -692,18 +679,20 @@ std::int32_t QuoteName(std::int32_t typeCode, std::string& name) {
         return 0;
     std::string brackets;
     std::int32_t answer = dialect->GetBrackets(brackets, &name);
-    if (brackets.size() >= 2) {
-        const char open = brackets[0], close = brackets[1];
-        std::string quoted(1, open);
-        for (char c : name) {
-            quoted += c;
-            if (c == close)
-                quoted += c; // a closing bracket inside the name is doubled
-        }
-        quoted += close;
-        name = std::move(quoted);
-    }
+    if (brackets.size() >= 2)
+        name = BracketName(name, brackets[0], brackets[1]);
     return answer;
+}
+
+std::string BracketName(const std::string& name, char open, char close) {
+    std::string quoted(1, open);
+    for (char c : name) {
+        quoted += c;
+        if (c == close)
+            quoted += c;
+    }
+    quoted += close;
+    return quoted;
 }
 
 std::string BracketColumnList(const std::string& list, const std::string& brackets) {

@@ -209,6 +209,8 @@ std::unique_ptr<XProv> CreateProvider(std::int32_t letterOrCode);
 // Brackets a name by the type's dialect rule, doubling a closing bracket inside. Answers what
 // GetBrackets answers; 0 for an unknown type.
 std::int32_t QuoteName(std::int32_t typeCode, std::string& name);
+// open + name + close, each `close` inside the name doubled.
+std::string BracketName(const std::string& name, char open, char close);
 std::string BracketColumnList(const std::string& list, const std::string& brackets);
 // Non-empty and starting with T, Y, 1 or - (letters in any case).
 bool IsTrueText(const std::string& text);

@@ -31,20 +31,26 @@ public:
     RowTree& operator=(const RowTree&) = delete;
 
     int Size() const { return size_; }
-    bool Contains(const WRecord* record) const { return index_.count(record) != 0; }
+    // Records of set then keep their place in their own row notes (slot), not in the index.
+    // Rebinding is only done with no rows.
+    void Bind(const WRset* set, int slot) {
+        set_ = slot >= 0 ? set : nullptr;
+        slot_ = set_ ? static_cast<std::size_t>(slot) : 0;
+    }
+    bool Contains(const WRecord* record) const { return WhereOf(record) != nullptr; }
     // The record's node (valid until the rows change) and its row; null and -1 when absent.
     Node* Locate(const WRecord* record, int& row) const {
         row = -1;
-        Block* const* found = index_.Find(record);
+        Where* found = WhereOf(record);
         if (!found)
             return nullptr;
-        Block* block = *found;
-        for (std::size_t i = 0; i < block->rows.size(); ++i)
-            if (block->rows[i].record == record) {
-                row = Before(block->index) + static_cast<int>(i);
-                return &block->rows[i];
-            }
-        return nullptr;
+        Block* block = static_cast<Block*>(found->block);
+        const std::size_t i = Seek(*block, record, found->hint);
+        if (i == kAbsent)
+            return nullptr;
+        found->hint = static_cast<std::uint32_t>(i);
+        row = Before(block->index) + static_cast<int>(i);
+        return &block->rows[i];
     }
     int Find(const WRecord* record) const {
         int row;
@@ -78,7 +84,7 @@ public:
         block->rows.insert(block->rows.begin() + k, Node{record, std::move(cache)});
         ++sizes_[b];
         ++size_;
-        index_.Insert(record, block);
+        Note(record, Where{block, static_cast<std::uint32_t>(k)});
         if (block->rows.size() > kMaxBlock)
             SplitBlock(b);
     }
@@ -88,14 +94,14 @@ public:
         Node* node = Locate(record, row);
         if (!node)
             return -1;
-        Block* block = *index_.Find(record);
+        Block* block = static_cast<Block*>(WhereOf(record)->block);
         const std::size_t b = block->index;
         if (cache)
             *cache = std::move(node->cache);
         block->rows.erase(block->rows.begin() + (node - block->rows.data()));
         --sizes_[b];
         --size_;
-        index_.Erase(record);
+        Forget(record);
         if (block->rows.empty())
             RemoveBlock(b);
         else if (block->rows.size() < kMinBlock)
@@ -179,8 +185,8 @@ private:
         from->rows.resize(half);
         sizes_[b] = static_cast<int>(from->rows.size());
         sizes_[b + 1] = static_cast<int>(to->rows.size());
-        for (const Node& n : to->rows)
-            *index_.Find(n.record) = to;
+        for (std::size_t i = 0; i < to->rows.size(); ++i)
+            *WhereOf(to->rows[i].record) = Where{to, static_cast<std::uint32_t>(i)};
     }
     // A small block joins a neighbour when both fit in one.
     void MergeBlock(std::size_t b) {
@@ -194,8 +200,13 @@ private:
             return;
         Block* from = blocks_[b].get();
         Block* to = blocks_[into].get();
-        for (const Node& n : from->rows)
-            *index_.Find(n.record) = to;
+        // Hints are exact again afterwards: the moved rows go after or before to's rows.
+        const std::size_t offset = into < b ? to->rows.size() : 0;
+        for (std::size_t i = 0; i < from->rows.size(); ++i)
+            *WhereOf(from->rows[i].record) = Where{to, static_cast<std::uint32_t>(offset + i)};
+        if (into > b)
+            for (std::size_t i = 0; i < to->rows.size(); ++i)
+                WhereOf(to->rows[i].record)->hint = static_cast<std::uint32_t>(from->rows.size() + i);
         if (into < b)
             to->rows.insert(to->rows.end(), std::make_move_iterator(from->rows.begin()),
                             std::make_move_iterator(from->rows.end()));
@@ -206,9 +217,56 @@ private:
         RemoveBlock(b);
     }
 
+    // A record's block, and where in it the record stood when last seen: rows shift as others
+    // come and go, so the search starts there and widens.
+    using Where = WRecord::RowNote;
+    bool Own(const WRecord* record) const { return set_ && record->owner_ == set_; }
+    // The record's place, null when it has no row here.
+    Where* WhereOf(const WRecord* record) const {
+        if (Own(record)) {
+            auto& notes = const_cast<WRecord*>(record)->rowNotes_;
+            return slot_ < notes.size() && notes[slot_].block ? &notes[slot_] : nullptr;
+        }
+        return const_cast<PtrMap<const WRecord*, Where>&>(index_).Find(record);
+    }
+    void Note(const WRecord* record, Where where) {
+        if (Own(record)) {
+            auto& notes = const_cast<WRecord*>(record)->rowNotes_;
+            if (notes.size() <= slot_)
+                notes.resize(slot_ + 1);
+            notes[slot_] = where;
+        } else {
+            index_.Insert(record, where);
+        }
+    }
+    void Forget(const WRecord* record) {
+        if (Own(record))
+            const_cast<WRecord*>(record)->rowNotes_[slot_] = Where{};
+        else
+            index_.Erase(record);
+    }
+    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+    static std::size_t Seek(const Block& block, const WRecord* record, std::size_t hint) {
+        const std::size_t n = block.rows.size();
+        if (hint >= n)
+            hint = n ? n - 1 : 0;
+        for (std::size_t d = 0; d < n; ++d) {
+            const bool up = hint >= d, down = hint + d < n;
+            if (!up && !down)
+                break;
+            if (down && block.rows[hint + d].record == record)
+                return hint + d;
+            if (d && up && block.rows[hint - d].record == record)
+                return hint - d;
+        }
+        return kAbsent;
+    }
+
     std::vector<std::unique_ptr<Block>> blocks_; // never empty blocks
     std::vector<int> sizes_;                     // rows per block, by block
-    PtrMap<const WRecord*, Block*> index_;
+    PtrMap<const WRecord*, Where> index_; // rows of records not noted in themselves
+    const WRset* set_ = nullptr;
+    std::size_t slot_ = 0;
     int size_ = 0;
 };
 
@@ -222,8 +280,13 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-// Per-thread scratch texts for the comparisons, so sorting allocates nothing per compare.
-thread_local std::string scratchA, scratchB;
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 
 int ResolveRecord(std::string_view name, std::string& text, void* context) {
     return static_cast<const TextValues*>(context)->GetText(name, text) ? 1 : 0;
@@ -285,6 +348,8 @@ bool EqualsWordNoCase(const std::string& word, const char* keyword) {
 ARset::ARset() : rows_(std::make_unique<RowTree>()) {}
 
 ARset::~ARset() {
+    UnbindRows(Live());
+    rows_->Clear();
     filter_.reset(); // the filter's event 1 makes this view forget its handle
     parsers_.clear();
     subscriptions_.RemoveAll();
@@ -293,6 +358,27 @@ ARset::~ARset() {
 }
 
 bool ARset::Live() const { return filter_ && source_ && !filter_->IsDetached(); }
+
+void ARset::BindRows() {
+    if (rowSet_ || !source_)
+        return;
+    rowSlot_ = source_->AcquireRowSlot();
+    if (rowSlot_ >= 0) {
+        rowSet_ = source_;
+        rows_->Bind(rowSet_, rowSlot_);
+    }
+}
+
+void ARset::UnbindRows(bool alive) {
+    if (!rowSet_)
+        return;
+    // A set that went away took its records, and their notes, with it.
+    if (alive && !rowSet_->GetWatcher().IsDying())
+        rowSet_->ReleaseRowSlot(rowSlot_);
+    rowSet_ = nullptr;
+    rowSlot_ = -1;
+    rows_->Bind(nullptr, -1);
+}
 
 WRset* ARset::GetSource() const { return Live() ? source_ : nullptr; }
 
@@ -450,9 +536,9 @@ void ARset::FillCache(const WRecord* record, SortCache& cache) const {
             continue;
         const std::int32_t m = (sortKeys_[k] < 0 ? -sortKeys_[k] : sortKeys_[k]) - 1;
         if (m < kCalcBase) {
-            scratchA.clear();
-            source_->GetData(record, m, scratchA);
-            cache.value[k] = platform::ReadNumber(scratchA);
+            scratchA_.clear();
+            source_->GetData(record, m, scratchA_);
+            cache.value[k] = platform::ReadNumber(scratchA_);
         } else {
             auto it = parsers_.find(m - kCalcBase);
             cache.value[k] = it == parsers_.end() ? 0.0 : Eval(it->second->GetTree(), record);
@@ -490,6 +576,9 @@ int ARset::Compare(const std::string& a, const std::string& b, int type) {
         return *x > *y ? 1 : -1;
     }
     case 0: {
+        // Plain ASCII texts of one length are never ordered by a trailing number.
+        if (a.size() == b.size() && IsAscii(a) && IsAscii(b))
+            return Sign(a.compare(b));
         int result = 0;
         if (CompareNumbered(a, b, result))
             return Sign(result);
@@ -503,11 +592,11 @@ int ARset::Compare(const std::string& a, const std::string& b, int type) {
 int ARset::CompareKey(std::int32_t key, const WRecord* a, const WRecord* b) const {
     const std::int32_t m = (key < 0 ? -key : key) - 1;
     if (m < kCalcBase) {
-        scratchA.clear();
-        scratchB.clear();
-        source_->GetData(a, m, scratchA);
-        source_->GetData(b, m, scratchB);
-        return Compare(scratchA, scratchB, source_->GetColumnType(m));
+        scratchA_.clear();
+        scratchB_.clear();
+        source_->GetData(a, m, scratchA_);
+        source_->GetData(b, m, scratchB_);
+        return Compare(scratchA_, scratchB_, source_->GetColumnType(m));
     }
     if (m >= kKeyBase)
         return Compare(a->GetKey(), b->GetKey(), 0);
@@ -572,7 +661,10 @@ int ARset::Sort(int& moved) {
             rows_->NodeAt(static_cast<int>(i))->cache = std::move(order[i].cache);
         return 1;
     }
+    // A fresh slot: the notes of rows that are not put back must not survive.
+    UnbindRows(true);
     rows_->Clear();
+    BindRows();
     for (Entry& e : order)
         rows_->InsertAt(rows_->Size(), e.record, std::move(e.cache));
     moved = 1;
@@ -613,10 +705,14 @@ int ARset::Reposition(WRecord* record, SortCache cache, int row, int direction) 
 int ARset::Remove(WRecord* record) { return rows_->Erase(record); }
 
 int ARset::NewFilter() {
+    const bool live = Live();
+    UnbindRows(live);
     filter_.reset();
     rows_->Clear();
     filter_ = std::make_unique<Filter>();
     subscriptions_.Add(filter_->Watch(1, &ARset::AFunc, this));
+    if (live)
+        BindRows();
     return 1;
 }
 
@@ -624,7 +720,9 @@ int ARset::Attach(WRset* set) {
     if (!set)
         return 0;
     NewFilter();
+    UnbindRows(true); // bound just now, if at all, to a live set
     source_ = set;
+    BindRows();
     return 1;
 }
 
@@ -847,7 +945,9 @@ int ARset::Open(const char* text) {
         return 1;
 
     NewFilter();
+    UnbindRows(true); // bound just now, if at all, to a live set
     source_ = set;
+    BindRows();
 
     Expressions expressions;
     std::string list;

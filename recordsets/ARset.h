@@ -118,6 +118,10 @@ public:
 
 private:
     bool Live() const;
+    // The rows of the source's records keep their places in the records (a row-note slot of
+    // the set); alive tells whether the set whose slot is held still exists.
+    void BindRows();
+    void UnbindRows(bool alive);
     void OnFilterEvent(long a, unsigned long event, WRecord* record);
     // Collects the touched columns; true when a sort column is among them.
     bool Touched(const WRecord* record, std::vector<int>& columns) const;
@@ -141,6 +145,8 @@ private:
     std::vector<std::int32_t> sortKeys_;
     std::vector<char> cacheable_; // by sort key
     std::vector<int> touched_;    // scratch of the update relay
+    // Scratch texts of the comparisons, so sorting allocates nothing per compare.
+    mutable std::string scratchA_, scratchB_;
     std::vector<std::int32_t> columns_;
     std::vector<int> sourceToView_;            // by source ordinal; -1 none
     std::vector<std::vector<int>> dependents_; // by source ordinal: expression columns
@@ -149,6 +155,8 @@ private:
     std::unordered_map<std::string, int> names_;
     std::unordered_map<int, std::unique_ptr<Bison>> parsers_;
     WRset* source_ = nullptr;
+    WRset* rowSet_ = nullptr; // the set whose row-note slot the rows use, null none
+    int rowSlot_ = -1;
     int columnCount_ = 0;
     std::unique_ptr<Filter> filter_;
 };

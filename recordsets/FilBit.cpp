@@ -83,6 +83,12 @@ std::optional<std::string> FilBit::LeafText(const WRecord* record) const {
 }
 
 int FilBit::Test(const WRecord* record) const {
+    if (record && column >= 0 && column < record->GetCols()) { // a column leaf, read in place
+        std::string text;
+        if (const WRset* owner = record->GetOwner())
+            owner->GetData(record, column, text);
+        return TestValue(text);
+    }
     std::optional<std::string> text = LeafText(record);
     return text ? TestValue(*text) : 0;
 }

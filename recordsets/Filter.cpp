@@ -8,6 +8,10 @@ namespace kelmora {
 Filter::Filter() = default;
 
 Filter::~Filter() {
+    // A set that is going away is not touched: its records and bits go with it.
+    if (bit_ >= 0 && source_ && !detached_ && !source_->GetWatcher().IsDying())
+        source_->ReleaseMemberBit(bit_);
+    bit_ = -1;
     tree_.reset();
     for (auto& leaf : grid_)
         leaf.reset();
@@ -22,30 +26,52 @@ int Filter::WatchFunc(long a, unsigned long event, void* context, void*, void* i
     return 0;
 }
 
+void Filter::TakeMemberBit() { bit_ = source_ ? source_->AcquireMemberBit() : -1; }
+
+bool Filter::Holds(WRecord* record) const {
+    if (bit_ >= 0 && record->owner_ == source_)
+        return (record->memberBits_ >> bit_) & 1u;
+    return members_.count(record) != 0;
+}
+
+void Filter::Join(WRecord* record) {
+    members_.Insert(record, 0);
+    if (bit_ >= 0 && record->owner_ == source_)
+        record->memberBits_ |= std::uint64_t{1} << bit_;
+}
+
+bool Filter::Leave(WRecord* record) {
+    if (!members_.Erase(record))
+        return false;
+    if (bit_ >= 0 && record->owner_ == source_)
+        record->memberBits_ &= ~(std::uint64_t{1} << bit_);
+    return true;
+}
+
 void Filter::OnSetEvent(long a, unsigned long event, void* item) {
     WRecord* record = static_cast<WRecord*>(item);
     switch (event) {
     case WatchInsert:
-        if (!members_.count(record) && IsOk(*record)) {
-            members_.Insert(record, 0);
+        if (!Holds(record) && IsOk(*record)) {
+            Join(record);
             watcher_.NotifyAll(a, WatchInsert, this, record, nullptr);
         }
         break;
     case WatchUpdate:
-        if (members_.count(record)) {
+        if (Holds(record)) {
             if (IsOk(*record)) {
                 watcher_.NotifyAll(a, WatchUpdate, this, record, nullptr);
             } else {
-                members_.Erase(record);
+                Leave(record);
                 watcher_.NotifyAll(a, WatchDelete, this, record, nullptr);
             }
         } else if (IsOk(*record)) {
-            members_.Insert(record, 0);
+            Join(record);
             watcher_.NotifyAll(a, WatchInsert, this, record, nullptr);
         }
         break;
     case WatchDelete:
-        if (members_.Erase(record))
+        if (Leave(record))
             watcher_.NotifyAll(a, WatchDelete, this, record, nullptr);
         break;
     case WatchGoingAway:
@@ -53,6 +79,7 @@ void Filter::OnSetEvent(long a, unsigned long event, void* item) {
         subscriptions_.Remove(item, 1);
         members_.clear();
         source_ = nullptr;
+        bit_ = -1;
         detached_ = true;
         break;
     default:
@@ -84,6 +111,7 @@ int MakeFilter(WRset& set, const std::string& condition, Filter& filter) {
         return 0;
     filter.tree_ = std::move(tree);
     filter.source_ = &set;
+    filter.TakeMemberBit();
     filter.subscriptions_.Add(set.Watch(1, &Filter::WatchFunc, &filter));
     // Keys first: event-3 callbacks may insert or delete records.
     std::vector<std::string> keys;

@@ -57,6 +57,12 @@ public:
 private:
     friend int MakeFilter(WRset& set, const std::string& condition, Filter& filter);
     void OnSetEvent(long a, unsigned long event, void* item);
+    // Membership kept twice: the map (what GetMembers shows) and, for the set's own records
+    // while the filter holds a membership bit, that bit in the record.
+    bool Holds(WRecord* record) const;
+    void Join(WRecord* record);
+    bool Leave(WRecord* record);
+    void TakeMemberBit();
 
     // Declaration order gives the destruction order: tree, members, event 1 to the
     // subscribers, then the watch on the set is removed.
@@ -66,6 +72,7 @@ private:
     std::array<std::unique_ptr<FilBit>, 25> grid_;
     std::unique_ptr<FilBit> tree_;
     WRset* source_ = nullptr;
+    int bit_ = -1; // the set's membership bit this filter holds, -1 none
     bool detached_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "recordsets/UpdateString.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kelmora {
 
@@ -291,6 +292,11 @@ int GRset::MakeGroupKey(const WRecord* record, std::string& key, int old) const 
 std::vector<GRset::Part> GRset::PartsOf(const WRecord* member) const {
     std::vector<Part> parts(items_.size());
     std::string text;
+    // Items often aggregate the same column (Sum, Avg and Max of one price): read each once.
+    constexpr std::size_t kRead = 8;
+    int readOrdinal[kRead];
+    double readValue[kRead];
+    std::size_t reads = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const GR_Def& def = *items_[i];
         if (def.IsCarried() || def.func->IsValueKind())
@@ -301,9 +307,20 @@ std::vector<GRset::Part> GRset::PartsOf(const WRecord* member) const {
             def.GetValue(def.selector, member, text, 0);
             p.output = def.OutputFor(text);
         }
+        std::size_t r = 0;
+        while (r < reads && readOrdinal[r] != def.sourceOrdinal)
+            ++r;
+        if (r < reads) {
+            p.x = readValue[r];
+            continue;
+        }
         text.clear();
         source_->GetData(member, def.sourceOrdinal, text);
         p.x = platform::ReadNumber(text);
+        if (reads < kRead) {
+            readOrdinal[reads] = def.sourceOrdinal;
+            readValue[reads++] = p.x;
+        }
     }
     return parts;
 }
@@ -326,11 +343,17 @@ double GRset::Rescan(const GroupState& group, std::size_t item, int output) cons
     return best;
 }
 
-void GRset::AppendCell(std::string& update, const GR_Def& def, int output, const Cell& cell) const {
-    std::string text = Format4(cell.value);
-    if (text == "-0.0000")
-        text = "0.0000";
-    UpdateString::AppendPair(update, def.firstCode + output, text);
+void GRset::AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const {
+    std::uint64_t bits;
+    static_assert(sizeof bits == sizeof cell.value);
+    std::memcpy(&bits, &cell.value, sizeof bits);
+    if (cell.text.empty() || bits != cell.textBits) {
+        cell.text = Format4(cell.value);
+        if (cell.text == "-0.0000")
+            cell.text = "0.0000";
+        cell.textBits = bits;
+    }
+    UpdateString::AppendPair(update, def.firstCode + output, cell.text);
 }
 
 int GRset::Join(WRecord* member, const std::string& key, MemberState state) {

@@ -95,6 +95,10 @@ private:
     struct Cell {
         double value = 0.0;
         int count = 0;
+        // The value's last written text and the bits it was made from: most updates leave
+        // some aggregates of their group as they were.
+        std::uint64_t textBits = 0;
+        std::string text;
     };
     struct GroupState {
         std::unordered_set<WRecord*> members;
@@ -116,7 +120,7 @@ private:
     int Leave(WRecord* member, const MemberState& state);
     int Change(WRecord* member, MemberState& state, std::vector<Part> now);
     double Rescan(const GroupState& group, std::size_t item, int output) const;
-    void AppendCell(std::string& update, const GR_Def& def, int output, const Cell& cell) const;
+    void AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const;
 
     std::vector<int> groupColumns_; // source ordinal, or -5 / -6
     std::vector<std::unique_ptr<GR_Def>> items_;

@@ -48,6 +48,22 @@ std::string DoubleQuotes(const std::string& text) {
     return out;
 }
 
+// A read-only record set on the text; null when the database refuses it or throws.
+std::unique_ptr<XRset> OpenReading(XDb& database, std::string sql) {
+    try {
+        return database.OpenRS(sql, 1, 0);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void CloseQuietly(XRset& rs) {
+    try {
+        rs.Close();
+    } catch (const std::exception&) {
+    }
+}
+
 std::string FieldText(XRset& rs, int index) {
     std::string text;
     rs.GetFieldValue(index, text);
@@ -97,6 +113,15 @@ int MemTable::SetSpecialColumns(const std::string& key, const std::string& updat
     return 1;
 }
 
+void MemTable::NoteSpecialField(int index, const std::string& field) {
+    if (!keyColumn.empty() && platform::CompareNoCase(field, keyColumn) == 0)
+        keyField_ = index;
+    if (!updateNumberColumn_.empty() && platform::CompareNoCase(field, updateNumberColumn_) == 0)
+        updateNumberField_ = index;
+    if (!deletedColumn_.empty() && platform::CompareNoCase(field, deletedColumn_) == 0)
+        deletedField_ = index;
+}
+
 void MemTable::RaiseUpdateNumber(const std::string& text) {
     std::int32_t n = platform::ReadLong(text);
     if (n > lastUpdateNumber_)
@@ -110,13 +135,8 @@ int MemTable::Load(XDb* database, const std::string& query) {
     if (!deletedColumn_.empty()) {
         if (sourceTable.empty() || updateNumberColumn_.empty())
             return 0;
-        std::string sql = "Select Max(" + updateNumberColumn_ + ") from " + sourceTable;
-        std::unique_ptr<XRset> rs;
-        try {
-            rs = database->OpenRS(sql, 1, 0);
-        } catch (const std::exception&) {
-            rs.reset();
-        }
+        std::unique_ptr<XRset> rs =
+            OpenReading(*database, "Select Max(" + updateNumberColumn_ + ") from " + sourceTable);
         if (!rs)
             return 0;
         try {
@@ -126,13 +146,7 @@ int MemTable::Load(XDb* database, const std::string& query) {
         }
     }
 
-    std::string sql = query;
-    std::unique_ptr<XRset> rs;
-    try {
-        rs = database->OpenRS(sql, 1, 0);
-    } catch (const std::exception&) {
-        rs.reset();
-    }
+    std::unique_ptr<XRset> rs = OpenReading(*database, query);
     if (!rs)
         return 0;
 
@@ -143,13 +157,7 @@ int MemTable::Load(XDb* database, const std::string& query) {
             std::string field;
             rs->GetFieldName(i, field);
             set_.AddColumn(i, field, ColumnType(rs->GetFieldType(i)));
-            if (!keyColumn.empty() && platform::CompareNoCase(field, keyColumn) == 0)
-                keyField_ = i;
-            if (!updateNumberColumn_.empty() &&
-                platform::CompareNoCase(field, updateNumberColumn_) == 0)
-                updateNumberField_ = i;
-            if (!deletedColumn_.empty() && platform::CompareNoCase(field, deletedColumn_) == 0)
-                deletedField_ = i;
+            NoteSpecialField(i, field);
         }
         if (keyField_ >= 0) {
             std::string update, value, key;
@@ -174,10 +182,7 @@ int MemTable::Load(XDb* database, const std::string& query) {
     } catch (const std::exception&) {
         // The rows read so far stay.
     }
-    try {
-        rs->Close();
-    } catch (const std::exception&) {
-    }
+    CloseQuietly(*rs);
     return count;
 }
 
@@ -263,13 +268,7 @@ void MemTable::RefreshFailed() {
 int MemTable::Update() {
     if (!database_)
         return 0;
-    std::string sql = RefreshQuery();
-    std::unique_ptr<XRset> rs;
-    try {
-        rs = database_->OpenRS(sql, 1, 0);
-    } catch (const std::exception&) {
-        rs.reset();
-    }
+    std::unique_ptr<XRset> rs = OpenReading(*database_, RefreshQuery());
     if (!rs) {
         RefreshFailed();
         return 0;
@@ -288,13 +287,7 @@ int MemTable::Update() {
                 rs->GetFieldName(i, field);
                 if (const ColDef* col = set_.GetColumnDef(field))
                     fieldMap_[i] = col->ordinal;
-                if (!keyColumn.empty() && platform::CompareNoCase(field, keyColumn) == 0)
-                    keyField_ = i;
-                if (!updateNumberColumn_.empty() &&
-                    platform::CompareNoCase(field, updateNumberColumn_) == 0)
-                    updateNumberField_ = i;
-                if (!deletedColumn_.empty() && platform::CompareNoCase(field, deletedColumn_) == 0)
-                    deletedField_ = i;
+                NoteSpecialField(i, field);
             }
             fieldMapBuilt_ = true;
         }
@@ -336,10 +329,7 @@ int MemTable::Update() {
     } catch (const std::exception&) {
         failed = true;
     }
-    try {
-        rs->Close();
-    } catch (const std::exception&) {
-    }
+    CloseQuietly(*rs);
     rs.reset();
     if (failed)
         RefreshFailed();

@@ -109,6 +109,8 @@ private:
     // The refresh query for the current last update number.
     std::string RefreshQuery() const;
     const std::string& ReplicaTable() const { return sourceTable.empty() ? name : sourceTable; }
+    // The key, update-number and deleted fields are found by name, without case.
+    void NoteSpecialField(int index, const std::string& field);
     void RaiseUpdateNumber(const std::string& text);
     void KillTimer();
     void RefreshFailed();

@@ -1,5 +1,6 @@
 #include "recordsets/PNode.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -125,44 +126,354 @@ inline double Divide(double r, int k) { return r * InverseHigh[k] + r * InverseL
 
 double DivideByPowerOfTen(double r, int k) { return Divide(r, k); }
 
-// Fast form of RoundByText. With 10^e <= |x| < 10^(e+1), y = |x| * 10^(5-e) lies in
-// [1e5, 1e6) and is off the exact product by at most about an ulp. Away from a half the
-// nearest integer r is the one the text form keeps, and r / 10^(5-e) (or r * 10^(e-5)),
-// correctly rounded, is the value the text reads back as. Near a half, outside the range of
-// exact powers and at the rare misjudged power of ten, the text form decides.
+// Fast form of RoundByText. With 10^e <= |x| < 10^(e+1), y = x * 10^(5-e) lies in
+// [1e5, 1e6) in magnitude and is off the exact product by at most about an ulp. Away from a
+// half the nearest integer r is the one the text form keeps, and r / 10^(5-e) (or
+// r * 10^(e-5)), correctly rounded, is the value the text reads back as. A scale that puts y
+// in that range is right even when the product crosses a power of ten by its error: both
+// sides of the boundary give that power. Near a half, outside the range of exact powers and
+// at the rare misjudged power of ten, the text form decides.
 namespace {
-inline double Round6(double x) {
+
+constexpr double Magic = 6755399441055744.0; // 2^52 + 2^51: adding it rounds to an integer
+constexpr double Margin = 0.5 - 1e-6;        // far wider than the error of y
+
+// The scale of decimal exponent e: y = x * up, the result r * high + r * low (r * high is
+// exact, so the sum is the correctly rounded r / 10^(5-e)).
+inline void ScaleOf(int e, PNode::RoundScale& scale) {
+    if (e <= 5) {
+        scale.up = Pow10[5 - e];
+        scale.high = InverseHigh[5 - e];
+        scale.low = InverseLow[5 - e];
+    } else {
+        scale.up = InversePow10[e - 5];
+        scale.high = Pow10[e - 5];
+        scale.low = 0.0;
+    }
+}
+
+// Rounds with the given scale; false when it does not fit x or x is near a half. The sign
+// goes through the arithmetic: (y + Magic) - Magic and both products are symmetric.
+// |y| is taken as in [1e5, 1e6] when it is within 2^-35 of it; so close to a boundary both
+// scales give the same power of ten, and DivideByPowerOfTen holds up to r = 1e6.
+inline bool RoundWith(double x, const PNode::RoundScale& scale, double& out) {
+    const double y = x * scale.up;
+    const double r = (y + Magic) - Magic;
+    const bool inRange = std::fabs(std::fabs(y) - 550000.0) <= 450000.0;
+    const bool awayFromHalf = std::fabs(y - r) < Margin;
+    if (!(inRange & awayFromHalf))
+        return false;
+    out = r * scale.high + r * scale.low;
+    return true;
+}
+
+// Finds the scale of x from its binary exponent; false outside the fast range.
+inline bool FindScale(double x, PNode::RoundScale& scale) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0x7ff || biased == 0)
+        return false;
+    const DecimalExponent& guess = Exponents.byBinary[biased];
+    const int e = guess.lower + (std::fabs(x) >= guess.threshold ? 1 : 0);
+    if (e < -17 || e > 27)
+        return false;
+    ScaleOf(e, scale);
+    return true;
+}
+
+// The whole rounding without a remembered scale.
+[[gnu::noinline]] double RoundSlow(double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     if (biased == 0x7ff) // infinities and NaN stay as they are
         return x;
-    if (biased == 0) // zeros stay; subnormals are far outside the fast range
-        return (bits << 1) == 0 ? x : RoundByText(x);
-    const double ax = std::fabs(x);
-    const DecimalExponent& guess = Exponents.byBinary[biased];
-    const int e = guess.lower + (ax >= guess.threshold ? 1 : 0);
-    if (e < -17 || e > 27)
-        return RoundByText(x);
-    const double y = e <= 5 ? ax * Pow10[5 - e] : ax * InversePow10[e - 5];
-    if (y < 1e5 || y >= 1e6)
-        return RoundByText(x);
-    constexpr double Magic = 6755399441055744.0; // 2^52 + 2^51: adding it rounds to an integer
-    const double r = (y + Magic) - Magic;
-    const double off = y - r;
-    if (off > 0.5 - 1e-6 || off < -0.5 + 1e-6)
-        return RoundByText(x);
-    const double rounded = e <= 5 ? Divide(r, 5 - e) : r * Pow10[e - 5];
-    return std::copysign(rounded, x);
+    if ((bits << 1) == 0) // zeros stay
+        return x;
+    PNode::RoundScale scale;
+    double out;
+    if (FindScale(x, scale) && RoundWith(x, scale, out))
+        return out;
+    return RoundByText(x);
 }
+
+// Finds the scale of x, remembers it for the next operand and rounds.
+[[gnu::noinline]] double RoundLearning(double x, PNode::RoundScale& remembered) {
+    PNode::RoundScale scale;
+    double out;
+    if (FindScale(x, scale)) {
+        remembered = scale;
+        if (RoundWith(x, scale, out))
+            return out;
+    }
+    return RoundSlow(x);
+}
+
+// Operands of one node keep their magnitude from one evaluation to the next, so the scale
+// of the last one is tried first; the common case is then a few dependent operations.
+inline double Round6(double x, PNode::RoundScale& remembered) {
+    double out;
+    if (RoundWith(x, remembered, out)) [[likely]]
+        return out;
+    return RoundLearning(x, remembered);
+}
+
+inline double Round6(double x) {
+    PNode::RoundScale scale;
+    double out;
+    if (FindScale(x, scale) && RoundWith(x, scale, out))
+        return out;
+    return RoundSlow(x);
+}
+
 } // namespace
 
 double RoundSignificant6(double x) { return Round6(x); }
+
+
+// The double evaluation of a subtree as a postfix program with the top of the value stack
+// in a register: no call per node, no tests of node kinds, and each operand's rounding
+// remembered in its step. A leaf operand of an operator is read by the operator's step.
+// Only what cannot change without SetAttached or the parser is fixed in the steps: the
+// shape, the operators, the leaf kinds; numbers, functions and series are read from the
+// nodes at each evaluation. A node whose operator its left child may handle, and any node
+// of a kind the steps do not cover, is a step that evaluates it by the tree walk.
+class FlatTree {
+public:
+    explicit FlatTree(PNode* root);
+    double Eval(const PNode::EvalContext& context);
+    bool stale = false;
+
+private:
+    // Where a two-operand step finds its operands.
+    enum Form : std::uint8_t {
+        StackTop,  // left below the top, right the top; the result replaces both
+        TopLeaf,   // left the top, right a leaf; the result replaces the top
+        LeafLeaf,  // both leaves; the result is pushed
+    };
+    enum Arithmetic : std::uint8_t { Plus, Minus, Times, Divide, Other };
+    enum Kind : std::uint8_t {
+        Leaf,    // pushes a leaf's value
+        Virtual, // pushes node->Eval(): a node of a derived class
+        Walk,    // pushes the tree walk's value of the node
+        Math,    // replaces the top by the node's math function of it
+        End,     // the last step: the top is the value
+        Binary,  // Binary + 5 * form + arithmetic: a two-operand step
+    };
+    // One operand of a two-operand step: the last value rounded, its rounding and scale.
+    struct Operand {
+        std::uint64_t bits = 0;
+        double rounded = 0.0;
+        PNode::RoundScale scale;
+    };
+    struct Step {
+        std::uint8_t kind;
+        int op;
+        PNode* node;            // the leaf, or the node evaluated or applied
+        PNode* leaves[2];       // leaf operands: the right one for TopLeaf, both for LeafLeaf
+        Operand operand[2];
+    };
+    struct Context {
+        LeafResolver resolver;
+        int a;
+        int b;
+    };
+
+    static double Rounded(double value, Operand& operand);
+    static double LeafValue(const PNode* leaf, const Context& context);
+    static double TextValue(PNode* leaf, const Context& context) {
+        return context.resolver(leaf, context.a, context.b);
+    }
+    template <Arithmetic A>
+    static double Apply(int op, double x, double y);
+
+    std::vector<Step> m_steps;
+    std::vector<double> m_stack;
+};
+
+FlatTree::FlatTree(PNode* root) {
+    // Children before their parent, as the tree walk evaluates them; iterative, for trees
+    // thousands of levels deep. A frame is a node still to emit, or (expanded) one whose
+    // operands are emitted.
+    struct Frame {
+        PNode* node;
+        bool child;
+        bool expanded;
+    };
+    // Text leaves, the usual operands, are read by their operator's step.
+    auto isLeaf = [](const PNode* n) {
+        return n->m_plain && n->m_op == OpLeaf && n->m_kind == KindText;
+    };
+    std::vector<Frame> frames{{root, false, false}};
+    int depth = 0; // values on the stack once the steps so far have run
+    int deepest = 0;
+    auto push = [&](Kind kind, PNode* node) {
+        m_steps.push_back(Step{kind, node->m_op, node, {nullptr, nullptr}, {}});
+        deepest = std::max(deepest, ++depth);
+    };
+    while (!frames.empty()) {
+        const Frame frame = frames.back();
+        frames.pop_back();
+        PNode& n = *frame.node;
+        if (frame.expanded) {
+            if (!n.m_right) {
+                if (n.m_op == OpMath)
+                    m_steps.push_back(Step{Math, n.m_op, &n, {nullptr, nullptr}, {}});
+                continue;
+            }
+            Arithmetic arithmetic = Other;
+            switch (n.m_op) {
+            case OpPlus:
+                arithmetic = Plus;
+                break;
+            case OpMinus:
+                arithmetic = Minus;
+                break;
+            case OpTimes:
+                arithmetic = Times;
+                break;
+            case OpDivide:
+                arithmetic = Divide;
+                break;
+            default:
+                break;
+            }
+            Form form = StackTop;
+            if (isLeaf(n.m_right))
+                form = isLeaf(n.m_left) ? LeafLeaf : TopLeaf;
+            m_steps.push_back(Step{static_cast<std::uint8_t>(Binary + 5 * form + arithmetic), n.m_op,
+                                   &n, {n.m_left, n.m_right}, {}});
+            if (form == StackTop)
+                --depth;
+            else if (form == LeafLeaf)
+                deepest = std::max(deepest, ++depth);
+            continue;
+        }
+        if (frame.child && !n.m_plain) {
+            push(Virtual, &n);
+            continue;
+        }
+        if (n.m_op == OpLeaf) {
+            push(Leaf, &n);
+            continue;
+        }
+        PNode* left = n.m_left;
+        if (n.m_op == OpAverage || !left || !left->m_plain || left->m_attached) {
+            push(Walk, &n);
+            continue;
+        }
+        frames.push_back({&n, frame.child, true});
+        // Text leaf operands of a two-operand node are read by its step.
+        if (n.m_right && isLeaf(n.m_right)) {
+            if (!isLeaf(left))
+                frames.push_back({left, true, false});
+            continue;
+        }
+        if (n.m_right)
+            frames.push_back({n.m_right, true, false});
+        frames.push_back({left, true, false});
+    }
+    m_steps.push_back(Step{End, 0, root, {nullptr, nullptr}, {}});
+    m_stack.resize(static_cast<std::size_t>(deepest) + 1);
+}
+
+inline double FlatTree::Rounded(double value, Operand& operand) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    if (bits == operand.bits)
+        return operand.rounded;
+    const double rounded = Round6(value, operand.scale);
+    operand.bits = bits;
+    operand.rounded = rounded;
+    return rounded;
+}
+
+inline double FlatTree::LeafValue(const PNode* leaf, const Context& context) {
+    if (leaf->m_kind == KindText) [[likely]]
+        return context.resolver(const_cast<PNode*>(leaf), context.a, context.b);
+    return leaf->m_kind == KindNumber ? leaf->m_number : 0.0;
+}
+
+template <FlatTree::Arithmetic A>
+inline double FlatTree::Apply(int op, double x, double y) {
+    if constexpr (A == Plus)
+        return x + y;
+    else if constexpr (A == Minus)
+        return x - y;
+    else if constexpr (A == Times)
+        return x * y;
+    else if constexpr (A == Divide)
+        return y == 0.0 ? 0.0 : x / y;
+    else
+        return ApplyOperator(op, x, y);
+}
+
+namespace {
+double NoValue(PNode*, int, int) { return 0.0; }
+} // namespace
+
+[[gnu::always_inline]] inline double FlatTree::Eval(const PNode::EvalContext& evalContext) {
+    const Context context{evalContext.resolver ? evalContext.resolver : &NoValue, evalContext.a,
+                          evalContext.b};
+    // The stack's first slot takes the meaningless top from before the first push.
+    double* below = m_stack.data();
+    double top = 0.0;
+    for (Step* next = m_steps.data();; ++next) {
+        Step& step = *next;
+        switch (step.kind) {
+        case End:
+            return top;
+        case Leaf:
+            *below++ = top;
+            top = LeafValue(step.node, context);
+            break;
+        case Virtual:
+            *below++ = top;
+            top = step.node->Eval(evalContext.resolver, context.a, context.b);
+            break;
+        case Walk:
+            *below++ = top;
+            top = PNode::EvalNode(step.node, evalContext);
+            break;
+        case Math: {
+            const MathFunction* math = step.node->m_math;
+            if (math && math->function)
+                top = math->function(top);
+            break;
+        }
+#define QEB_FLAT_BINARY(A)                                                                   \
+    case Binary + 5 * StackTop + A: {                                                        \
+        const double x = Rounded(*--below, step.operand[0]);                                 \
+        top = Apply<A>(step.op, x, Rounded(top, step.operand[1]));                           \
+        break;                                                                               \
+    }                                                                                        \
+    case Binary + 5 * TopLeaf + A: {                                                         \
+        const double x = Rounded(top, step.operand[0]);                                      \
+        top = Apply<A>(step.op, x, Rounded(TextValue(step.leaves[1], context), step.operand[1])); \
+        break;                                                                               \
+    }                                                                                        \
+    case Binary + 5 * LeafLeaf + A: {                                                        \
+        *below++ = top;                                                                      \
+        const double x = Rounded(TextValue(step.leaves[0], context), step.operand[0]);       \
+        top = Apply<A>(step.op, x, Rounded(TextValue(step.leaves[1], context), step.operand[1])); \
+        break;                                                                               \
+    }
+            QEB_FLAT_BINARY(Plus)
+            QEB_FLAT_BINARY(Minus)
+            QEB_FLAT_BINARY(Times)
+            QEB_FLAT_BINARY(Divide)
+            QEB_FLAT_BINARY(Other)
+#undef QEB_FLAT_BINARY
+        default:
+            __builtin_unreachable();
+        }
+    }
+}
 
 PNode::PNode(int nodeType) : m_nodeType(nodeType) {}
 
 PNode::~PNode() {
     if (m_ownsAttached)
         delete m_attached;
+    delete m_flat;
 }
 
 PNode* PNode::Create(int type) {
@@ -178,18 +489,29 @@ void PNode::SetAttached(PNode* attached, int own) {
         delete m_attached;
     m_attached = attached;
     m_ownsAttached = own;
+    // The flat forms of this node and of every node above it may have been made with the
+    // attachment this node had before.
+    for (PNode* up = this; up; up = up->m_parent) {
+        if (up->m_flat)
+            up->m_flat->stale = true;
+    }
 }
 
+// Only the parser sets children, on nodes it is building, which no flat form covers yet.
 void PNode::SetLeft(PNode* child) {
     m_left = child;
     if (child)
         child->m_parent = this;
+    if (m_flat)
+        m_flat->stale = true;
 }
 
 void PNode::SetRight(PNode* child) {
     m_right = child;
     if (child)
         child->m_parent = this;
+    if (m_flat)
+        m_flat->stale = true;
 }
 
 void PNode::UpdateHeight() {
@@ -217,7 +539,14 @@ double PNode::ApplyRounded(int op, double x, double y) { return ApplyOperator(op
 
 double PNode::Eval(LeafResolver resolver, int a, int b) {
     const EvalContext context{resolver, a, b};
-    return EvalNode(this, context);
+    if (m_op == OpLeaf)
+        return EvalLeafValue(this, context);
+    if (!m_flat || m_flat->stale) [[unlikely]] {
+        delete m_flat;
+        m_flat = nullptr;
+        m_flat = new FlatTree(this);
+    }
+    return m_flat->Eval(context);
 }
 
 inline double PNode::EvalLeafValue(PNode* leaf, const EvalContext& context) {
@@ -265,14 +594,14 @@ double PNode::EvalNode(PNode* node, const EvalContext& context) {
         const std::uint64_t leftBits = std::bit_cast<std::uint64_t>(left);
         double x = n.m_lastRounded[0];
         if (leftBits != n.m_lastOperand[0]) {
-            x = Round6(left);
+            x = Round6(left, n.m_scale[0]);
             n.m_lastRounded[0] = x;
             n.m_lastOperand[0] = leftBits;
         }
         const std::uint64_t rightBits = std::bit_cast<std::uint64_t>(right);
         double y = n.m_lastRounded[1];
         if (rightBits != n.m_lastOperand[1]) {
-            y = Round6(right);
+            y = Round6(right, n.m_scale[1]);
             n.m_lastRounded[1] = y;
             n.m_lastOperand[1] = rightBits;
         }

@@ -12,6 +12,7 @@
 namespace kelmora {
 
 class PNode;
+class FlatTree;
 struct FunctionEntry;
 struct MathFunction;
 
@@ -82,6 +83,13 @@ public:
     // Apply on operands that are already rounded.
     static double ApplyRounded(int op, double x, double y);
 
+    // The decimal scale an operand was last rounded with (all zero: none yet).
+    struct RoundScale {
+        double up = 0.0;
+        double high = 0.0;
+        double low = 0.0;
+    };
+
     PNode* Left() const { return m_left; }
     PNode* Right() const { return m_right; }
     PNode* Parent() const { return m_parent; }
@@ -109,6 +117,7 @@ public:
 protected:
     friend class Bison;
     friend class PNodeParam;
+    friend class FlatTree;
 
     void SetLeft(PNode* child);
     void SetRight(PNode* child);
@@ -144,8 +153,13 @@ protected:
     bool m_plain = false; // made by Create as a PNode: no override of Eval or HandlesOp
     // The last operands this node rounded, and their rounded values: an operand that repeats
     // between evaluations (a constant, a value that did not change) is not rounded again.
+    // Used when the node is evaluated by the tree walk rather than by a flat form.
     std::uint64_t m_lastOperand[2] = {0, 0};
     double m_lastRounded[2] = {0.0, 0.0};
+    RoundScale m_scale[2];
+    // The subtree in postfix order for the double evaluation, made by the first Eval of this
+    // node; dropped when an attachment below changes.
+    FlatTree* m_flat = nullptr;
     std::string m_ownText;
 };
 

@@ -74,19 +74,6 @@ TStore::TStore() : encoded_(1, kEntryEnd) {}
 
 TStore::~TStore() = default;
 
-namespace {
-
-std::size_t DecimalDigits(int id) {
-    std::size_t n = 1;
-    while (id >= 10) {
-        id /= 10;
-        ++n;
-    }
-    return n;
-}
-
-} // namespace
-
 void TStore::BuildIndex() const {
     index_.clear();
     indexValid_ = true;
@@ -119,12 +106,14 @@ void TStore::ShiftIndex(std::size_t after, std::ptrdiff_t delta) {
     if (delta == 0)
         return;
     const std::uint32_t mark = static_cast<std::uint32_t>(after + 1);
+    // Branch-free, so the loop vectorises; offsets stay below 2^31, so the wrap-around add of
+    // a negative delta is exact.
+    const std::uint32_t d = static_cast<std::uint32_t>(delta);
     for (std::uint32_t& at : index_)
-        if (at > mark)
-            at = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(at) + delta);
+        at += d & (0u - static_cast<std::uint32_t>(at > mark));
 }
 
-TStore::Slot TStore::Find(int id) const {
+TStore::Slot TStore::FindSearched(int id) const {
     Slot s;
     if (id < 0)
         return s;
@@ -156,28 +145,15 @@ TStore::Slot TStore::Find(int id) const {
     return s;
 }
 
-bool TStore::SlotEquals(const Slot& s, std::string_view value) const {
-    std::string_view raw = RawValue(s);
-    // Byte-equal texts are equal values unless they hold escapes; a raw text without escapes
-    // is its own value.
-    if (raw == value)
-        return !HasEscape(value);
-    if (!HasEscape(raw))
-        return false;
+bool TStore::EscapedEquals(std::string_view raw, std::string_view value) {
     return Unescape(raw) == value;
 }
 
+void TStore::AppendUnescaped(std::string_view raw, std::string& out) { out.append(Unescape(raw)); }
+
 std::string TStore::SlotValue(const Slot& s) const { return Unescape(RawValue(s)); }
 
-void TStore::AppendSlotValue(const Slot& s, std::string& out) const {
-    std::string_view raw = RawValue(s);
-    if (!HasEscape(raw))
-        out.append(raw);
-    else
-        out.append(Unescape(raw));
-}
-
-void TStore::StoreAt(const Slot& s, int id, std::string_view value) {
+void TStore::StoreShifting(const Slot& s, int id, std::string_view value) {
     if (id < 0)
         return;
     if (!indexValid_)
@@ -226,7 +202,12 @@ int TStore::Lookup(int id, std::string& value) const {
     Slot s = Find(id);
     if (!s.found)
         return 0;
-    value = SlotValue(s);
+    // Straight into the caller's text, whose buffer is reused.
+    const std::string_view raw = RawValue(s);
+    if (!HasByte(raw, kEscapeByte))
+        value.assign(raw.data(), raw.size());
+    else
+        value = Unescape(raw);
     return 1;
 }
 

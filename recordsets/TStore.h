@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,18 +67,86 @@ protected:
         std::size_t begin = 0; // first byte of the value
         std::size_t end = 0;   // the closing 0x1E, or the text's size when it is missing
     };
-    Slot Find(int id) const;
+    // The indexed case inline: a market update looks up every value it carries.
+    Slot Find(int id) const {
+        if (id < 0 || id >= kIndexedIds || !indexValid_ || encoded_.size() > kIndexLimit)
+            return FindSearched(id);
+        Slot s;
+        if (static_cast<std::size_t>(id) >= index_.size() || index_[id] == 0)
+            return s;
+        s.found = true;
+        s.begin = index_[id] - 1;
+        s.lead = s.begin - 1 - DecimalDigits(id) - 1;
+        const char* data = encoded_.data();
+        const std::size_t size = encoded_.size();
+        std::size_t end = s.begin;
+        while (end < size && data[end] != kEntryEndByte)
+            ++end;
+        s.end = end;
+        return s;
+    }
     std::string_view RawValue(const Slot& s) const {
         return std::string_view(encoded_).substr(s.begin, s.end - s.begin);
     }
     // Whether the stored value of a found slot equals value (byte comparison, decoded).
-    bool SlotEquals(const Slot& s, std::string_view value) const;
+    bool SlotEquals(const Slot& s, std::string_view value) const {
+        const std::string_view raw = RawValue(s);
+        // Byte-equal texts are equal values unless they hold escapes; a raw text without
+        // escapes is its own value.
+        if (raw == value)
+            return !HasByte(value, kEscapeByte);
+        if (!HasByte(raw, kEscapeByte))
+            return false;
+        return EscapedEquals(raw, value);
+    }
     std::string SlotValue(const Slot& s) const;
-    void AppendSlotValue(const Slot& s, std::string& out) const;
+    void AppendSlotValue(const Slot& s, std::string& out) const {
+        const std::string_view raw = RawValue(s);
+        if (!HasByte(raw, kEscapeByte))
+            out.append(raw);
+        else
+            AppendUnescaped(raw, out);
+    }
     // Stores value into a slot found by Find(id) (found or not), with no further search.
-    void StoreAt(const Slot& s, int id, std::string_view value);
+    void StoreAt(const Slot& s, int id, std::string_view value) {
+        // A value of the same length with nothing to escape is written over the old one: no
+        // offsets move.
+        if (s.found && indexValid_ && value.size() == s.end - s.begin && !NeedsEscapeBytes(value)) {
+            if (!value.empty()) // memmove: the value may lie in this very text
+                std::memmove(encoded_.data() + s.begin, value.data(), value.size());
+            return;
+        }
+        StoreShifting(s, id, value);
+    }
 
 private:
+    static constexpr char kEntryEndByte = '\x1E';
+    static constexpr char kEscapeByte = '\x1D';
+    static bool HasByte(std::string_view v, char c) {
+        for (char x : v)
+            if (x == c)
+                return true;
+        return false;
+    }
+    static bool NeedsEscapeBytes(std::string_view v) {
+        for (char c : v)
+            if (c >= '\x1C' && c <= '\x1E')
+                return true;
+        return false;
+    }
+    static std::size_t DecimalDigits(int id) {
+        std::size_t n = 1;
+        while (id >= 10) {
+            id /= 10;
+            ++n;
+        }
+        return n;
+    }
+    Slot FindSearched(int id) const;
+    static bool EscapedEquals(std::string_view raw, std::string_view value);
+    static void AppendUnescaped(std::string_view raw, std::string& out);
+    void StoreShifting(const Slot& s, int id, std::string_view value);
+
     bool EntryAt(std::size_t lead, int& id, std::size_t& valueBegin, std::size_t& valueEnd) const;
     Position NextEntry(std::size_t from) const;
     void BuildIndex() const;

@@ -1,5 +1,7 @@
 #include "recordsets/TextValues.h"
 
+#include <cstdint>
+
 #include "platform/core/Number.h"
 #include "recordsets/Calc.h"
 
@@ -9,6 +11,46 @@ namespace {
 
 int ResolveText(std::string_view name, std::string& text, void* context) {
     return static_cast<const TextValues*>(context)->GetText(name, text) ? 1 : 0;
+}
+
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// platform::ReadNumber, with a fast path for the usual column text: a whole text of an
+// optional sign, at most 15 digits and an optional point among them. The digits are then an
+// exact double m, the point's place an exact 10^f, and m / 10^f is correctly rounded, as
+// ReadNumber's value is.
+double ReadValue(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1; // digits after the point; -1 before one
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d <= 9) {
+            mantissa = mantissa * 10 + d;
+            ++digits;
+            if (fraction >= 0)
+                ++fraction;
+        } else if (*p == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return platform::ReadNumber(text);
+        }
+    }
+    if (digits == 0 || digits > 15)
+        return platform::ReadNumber(text);
+    double value = static_cast<double>(mantissa);
+    if (fraction > 0)
+        value /= ExactPowersOfTen[fraction];
+    return negative ? -value : value;
 }
 
 // Depth is bounded by the parser's tree-depth limit.
@@ -35,11 +77,11 @@ double EvalPlain(const PNode* node, const TextValues& values, std::string& scrat
     if (text.empty())
         return 0.0;
     if (text.front() >= '0' && text.front() <= '9')
-        return platform::ReadNumber(text);
+        return ReadValue(text);
     scratch.clear();
     if (!values.GetText(text, scratch))
         return 0.0;
-    return platform::ReadNumber(scratch);
+    return ReadValue(scratch);
 }
 
 } // namespace

@@ -29,23 +29,28 @@ public:
         const char* p = text.data();
         const char* const end = p + text.size();
         for (;;) {
-            // One pass over the pair: its ';', its first '=', and whether a '^' needs turning.
+            // One pass over the pair: its first '=', its ';', and whether a '^' of the value
+            // needs turning.
             const char* eq = nullptr;
             bool caret = false;
             const char* q = p;
-            while (q < end && *q != ';') {
-                if (*q == '=' && !eq)
-                    eq = q;
-                else if (*q == '^')
-                    caret = true;
+            while (q < end && *q != '=' && *q != ';')
                 ++q;
+            if (q < end && *q == '=') {
+                eq = q++;
+                while (q < end && *q != ';') {
+                    caret |= *q == '^';
+                    ++q;
+                }
             }
             if (q == end || q == p)
                 return 1;
             if (!eq || eq == p)
                 return 0;
             std::int32_t code = 0;
-            bool valid = ReadCode(std::string_view(p, eq - p), code);
+            bool valid = true;
+            if (!ShortDigits(p, eq, code))
+                valid = ReadCode(std::string_view(p, eq - p), code);
             std::string_view value(eq + 1, q - eq - 1);
             p = q + 1;
             if (value.size() > 2 && value.front() == '\'' && value.back() == '\'')
@@ -58,6 +63,21 @@ public:
 
     // Appends "<code>=<value>;" with every ';' of the value written as '^'.
     static void AppendPair(std::string& out, std::int32_t code, std::string_view value);
+
+private:
+    // The common code: one to nine digits and nothing else, read as ReadCode would.
+    static bool ShortDigits(const char* p, const char* end, std::int32_t& code) {
+        if (end - p > 9)
+            return false;
+        std::int32_t n = 0;
+        for (const char* c = p; c < end; ++c) {
+            if (*c < '0' || *c > '9')
+                return false;
+            n = n * 10 + (*c - '0');
+        }
+        code = n;
+        return true;
+    }
 };
 
 } // namespace kelmora

@@ -8,32 +8,10 @@
 
 namespace kelmora {
 
-bool WRecord::OldValues::Has(int ordinal) const {
-    if (ordinal >= 0 && ordinal < 64)
-        return (low_ >> ordinal) & 1u;
+bool WRecord::OldValues::HasHigh(int ordinal) const {
     bool found = false;
     ForEach([&](int o, std::string_view) { found |= o == ordinal; });
     return found;
-}
-
-std::size_t WRecord::OldValues::Begin(int ordinal) {
-    const std::size_t from = buf_.size();
-    buf_.append(8, '\0');
-    std::memcpy(buf_.data() + from, &ordinal, 4);
-    return from;
-}
-
-void WRecord::OldValues::End(int ordinal, std::size_t from) {
-    const std::uint32_t length = static_cast<std::uint32_t>(buf_.size() - from - 8);
-    std::memcpy(buf_.data() + from + 4, &length, 4);
-    if (ordinal >= 0 && ordinal < 64)
-        low_ |= std::uint64_t{1} << ordinal;
-}
-
-void WRecord::OldValues::Save(int ordinal, std::string_view value) {
-    const std::size_t from = Begin(ordinal);
-    buf_.append(value);
-    End(ordinal, from);
 }
 
 int WRecord::OldValues::Get(int ordinal, std::string& value) const {
@@ -47,11 +25,6 @@ int WRecord::OldValues::Get(int ordinal, std::string& value) const {
         }
     });
     return found;
-}
-
-void WRecord::OldValues::Clear() {
-    buf_.clear();
-    low_ = 0;
 }
 
 WRecord::WRecord() = default;

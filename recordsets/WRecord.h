@@ -47,8 +47,16 @@ protected:
     // small table, reused from update to update, since every market update fills it.
     class OldValues {
     public:
-        bool Has(int ordinal) const;
-        void Save(int ordinal, std::string_view value);
+        bool Has(int ordinal) const {
+            if (ordinal >= 0 && ordinal < 64)
+                return (low_ >> ordinal) & 1u;
+            return HasHigh(ordinal);
+        }
+        void Save(int ordinal, std::string_view value) {
+            const std::size_t from = Begin(ordinal);
+            buf_.append(value);
+            End(ordinal, from);
+        }
         // Saves what fill appends to the shared buffer (no temporary string).
         template <class Fill> void SaveWith(int ordinal, Fill&& fill) {
             const std::size_t from = Begin(ordinal);
@@ -56,7 +64,10 @@ protected:
             End(ordinal, from);
         }
         int Get(int ordinal, std::string& value) const;
-        void Clear();
+        void Clear() {
+            buf_.clear();
+            low_ = 0;
+        }
         template <class F> void ForEach(F&& f) const {
             std::size_t at = 0;
             while (at < buf_.size()) {
@@ -71,8 +82,20 @@ protected:
 
     private:
         // Entries back to back: ordinal (int32), length (uint32), the bytes.
-        std::size_t Begin(int ordinal);
-        void End(int ordinal, std::size_t from);
+        std::size_t Begin(int ordinal) {
+            const std::size_t from = buf_.size();
+            char head[8] = {};
+            std::memcpy(head, &ordinal, 4);
+            buf_.append(head, 8);
+            return from;
+        }
+        void End(int ordinal, std::size_t from) {
+            const std::uint32_t length = static_cast<std::uint32_t>(buf_.size() - from - 8);
+            std::memcpy(buf_.data() + from + 4, &length, 4);
+            if (ordinal >= 0 && ordinal < 64)
+                low_ |= std::uint64_t{1} << ordinal;
+        }
+        bool HasHigh(int ordinal) const;
         std::string buf_;
         std::uint64_t low_ = 0; // bit n: ordinal n (below 64) is saved
     };
@@ -82,12 +105,25 @@ protected:
 
 private:
     friend class WRset;
+    friend class Filter;
+    friend class RowTree;
+    // Where a view's row of this record lies: its block and the row's place in it when last
+    // seen. One per row-note slot of the owner (WRset::AcquireRowSlot); a null block: not in
+    // that view.
+    struct RowNote {
+        void* block = nullptr;
+        std::uint32_t hint = 0;
+    };
     WRset* owner_ = nullptr;
     std::string key_;
     std::vector<int> dirty_;
     int notifying_ = 0;
     bool deletePending_ = false; // Delete arrived while notifying; carried out afterwards
     std::size_t slot_ = 0;       // index in the owner's record order
+    // Bit n: a member of the owner's filter holding bit n (WRset::AcquireMemberBit), so a
+    // filter tells membership from the record itself, with no lookup of its own.
+    std::uint64_t memberBits_ = 0;
+    std::vector<RowNote> rowNotes_; // by row-note slot
 };
 
 // The record kind every set creates: also keeps, per changed column, its value from before the

@@ -264,18 +264,12 @@ ColDef* WRset::GetColumnDef(const std::string& name) const {
     return it == names_.end() ? nullptr : it->second;
 }
 
-ColDef* WRset::GetColumnDef(int ordinal) const {
-    if (ordinal < 0 || ordinal >= GetColumnCount())
-        return nullptr;
-    return columns_[ordinal].get();
-}
-
 int WRset::GetColumnSeq(const std::string& name) const {
     const ColDef* c = GetColumnDef(name);
     return c ? c->ordinal : -1;
 }
 
-int WRset::GetColOrd(int code) const {
+int WRset::ColOrdOther(int code) const {
     if (code < 0) {
         // -n addresses ordinal n, but only one this set has.
         std::int64_t ordinal = -static_cast<std::int64_t>(code);
@@ -312,6 +306,44 @@ WRecord2* WRset::Find(const std::string& key) const {
 }
 
 WRecord* WRset::GetRecord(const std::string& key) const { return Find(key); }
+
+int WRset::AcquireMemberBit() {
+    for (int bit = 0; bit < 64; ++bit) {
+        const std::uint64_t mask = std::uint64_t{1} << bit;
+        if (memberBitsHeld_ & mask)
+            continue;
+        memberBitsHeld_ |= mask;
+        for (const auto& r : order_)
+            r->memberBits_ &= ~mask;
+        return bit;
+    }
+    return -1;
+}
+
+void WRset::ReleaseMemberBit(int bit) {
+    if (bit >= 0 && bit < 64)
+        memberBitsHeld_ &= ~(std::uint64_t{1} << bit);
+}
+
+int WRset::AcquireRowSlot() {
+    for (int slot = 0; slot < 64; ++slot) {
+        const std::uint64_t mask = std::uint64_t{1} << slot;
+        if (rowSlotsHeld_ & mask)
+            continue;
+        rowSlotsHeld_ |= mask;
+        const std::size_t at = static_cast<std::size_t>(slot);
+        for (const auto& r : order_)
+            if (at < r->rowNotes_.size())
+                r->rowNotes_[at] = WRecord::RowNote{};
+        return slot;
+    }
+    return -1;
+}
+
+void WRset::ReleaseRowSlot(int slot) {
+    if (slot >= 0 && slot < 64)
+        rowSlotsHeld_ &= ~(std::uint64_t{1} << slot);
+}
 
 WRecord* WRset::GetNextRecord(Position& pos) const {
     if (pos <= 0 || static_cast<std::uint64_t>(pos) > order_.size()) {
@@ -433,7 +465,8 @@ int WRset::GetData(const WRecord* record, int ordinal, std::string& value) const
     if (col.code != -1) {
         if (ordinal >= record->GetSize())
             return 0;
-        value = record->GetAt(ordinal);
+        if (!record->Lookup(ordinal, value))
+            value.clear();
         return 1;
     }
     if (lookupDepth >= kMaxLookupDepth)

@@ -68,11 +68,21 @@ public:
     // Trimmed, upper-cased; a leading digit means a column code.
     ColDef* FindColumn(std::string_view text) const;
     ColDef* GetColumnDef(const std::string& name) const; // upper-cased, not trimmed
-    ColDef* GetColumnDef(int ordinal) const;
+    ColDef* GetColumnDef(int ordinal) const {
+        if (ordinal < 0 || ordinal >= GetColumnCount())
+            return nullptr;
+        return columns_[static_cast<std::size_t>(ordinal)].get();
+    }
     int GetColumnSeq(const std::string& name) const;
     // Code below 0: its negation when that is an ordinal of this set; else the code's ordinal;
     // -1 when unknown.
-    int GetColOrd(int code) const;
+    int GetColOrd(int code) const {
+        if (code >= 0 && code < static_cast<int>(smallCodes_.size())) {
+            const ColDef* c = smallCodes_[static_cast<std::size_t>(code)];
+            return c ? c->ordinal : -1;
+        }
+        return ColOrdOther(code);
+    }
     int GetColumnType(int ordinal) const;
     int GetColumnInfo(const std::string& name, std::int32_t& width) const;
     int GetColumnCount() const { return static_cast<int>(columns_.size()); }
@@ -142,6 +152,17 @@ public:
     static std::int32_t& Codes();
 
 private:
+    friend class Filter;
+    // A free bit of the records' membership word, cleared in every record; -1 when all 64 are
+    // held. Released bits are cleared again when next acquired, so release touches no record.
+    int AcquireMemberBit();
+    void ReleaseMemberBit(int bit);
+    // The same for the row notes of the views (WRecord::RowNote), up to 64 slots.
+    friend class ARset;
+    int AcquireRowSlot();
+    void ReleaseRowSlot(int slot);
+
+    int ColOrdOther(int code) const;
     void AppendColumnPair(std::string& out, const WRecord* record, int ordinal) const;
     std::string SqlName(const ColDef& col, const NameMap* names) const;
     void Announce(WRecord2* record, unsigned long event);
@@ -159,6 +180,8 @@ private:
     std::unordered_map<std::int32_t, ColDef*> codes_;
     std::vector<ColDef*> smallCodes_; // codes below 1024 by code, to skip the hash on the hot path
     std::vector<std::unique_ptr<FormulaColumnBase>> formulas_;
+    std::uint64_t memberBitsHeld_ = 0;
+    std::uint64_t rowSlotsHeld_ = 0;
     std::int32_t updateRefOrdinal_ = -1;
     std::uint32_t updateRef_ = 0;
     std::int32_t tableType_ = 0;

@@ -58,6 +58,8 @@ public:
     void* GetOwner() const { return owner_; }
 
     int GetCount() const { return live_; }
+    // True once the destructor has begun (its event 1 is going out).
+    bool IsDying() const { return dying_; }
     bool IsEmpty() const { return live_ == 0; }
 
 private:

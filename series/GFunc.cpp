@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Number.h"
 #include "series/PGraph.h"
@@ -37,11 +38,7 @@ double Fraction(double v) {
 }
 
 void AddAtStamp(PGraph& target, const PObj& at, double value) {
-    OleDate stamp;
-    if (at.GetDate(stamp))
-        target.AddPoint(value, stamp, 0, 0, 0, 0, 0);
-    else
-        target.AddPoint(value);
+    target.AddAtStamp(value, at);
 }
 
 double TargetClose(const PGraph& target, long j) {
@@ -167,6 +164,7 @@ PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
     target->SetTimeUnit(source.GetTimeUnit(), source.GetUnits());
     target->SetFirstDate(source, start);
     const int count = source.GetSize();
+    target->Reserve(target->GetSize() + count);
     switch (m_type) {
     case IndMovingAverage:
     case IndRsi:
@@ -178,7 +176,10 @@ PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
     case IndDiffExpMovingAverage:
     case IndMoneyFlow: {
         const int from = start == -1 ? Period() : start;
-        for (int i = std::max(from - 1, 0); i < count; ++i)
+        const int begin = std::max(from - 1, 0);
+        if (WholeFromCloses(source, *target, begin, count))
+            break;
+        for (int i = begin; i < count; ++i)
             AddPoint(source, *target, i);
         break;
     }
@@ -200,6 +201,16 @@ PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
     return target;
 }
 
+// The step from index i - 1 to i of the same source between re-anchorings, the case Sync
+// answers true for without a repeat: moves the state to i.
+[[gnu::always_inline]] inline bool GFunc::NextIndex(Track& t, const PGraph& source, long i) {
+    if (t.source != &source || t.generation != source.GetGeneration() || t.index != i - 1 ||
+        i % kReanchor == 0)
+        return false;
+    t.index = i;
+    return true;
+}
+
 // Brings a running state to index i: true when it holds the values before i (a repeat of the
 // last index, or the next one), false when it must be rebuilt.
 bool GFunc::Sync(Track& t, const PGraph& source, long i, bool reseedHere) {
@@ -211,36 +222,38 @@ bool GFunc::Sync(Track& t, const PGraph& source, long i, bool reseedHere) {
     return kept;
 }
 
-// Mean and spread (standard deviation) of the closes i - n + 1 .. i.
-void GFunc::Window(WindowSums& w, const PGraph& source, int i, int n, double& mean, double& spread,
-                   bool wantSpread) {
-    const bool repeat =
-        w.source == &source && w.generation == source.GetGeneration() && w.index == i;
-    const bool kept = Sync(w, source, i, i % kReanchor == 0);
+namespace {
+
+// One step of a running window (GFunc::WindowSums w): kept says w holds the sums of the closes
+// before i (of i - 1's window when not a repeat of i), else they are rebuilt here.
+template <class W, class Close>
+[[gnu::always_inline]] inline void WindowStep(W& w, Close& close, int i, int n, bool kept,
+                                              bool repeat, double& mean, double& spread,
+                                              bool wantSpread) {
     const int s = i - n + 1;
-    auto changed = [&](int k) { return source.GetClose(k) != source.GetClose(k - 1) ? 1 : 0; };
+    auto changed = [&](int k) { return close(k) != close(k - 1) ? 1 : 0; };
     if (!kept) {
         // A close before i: final already, so a repeated i cannot change the shift.
-        w.shift = s < i ? source.GetClose(s) : 0;
+        w.shift = s < i ? close(s) : 0;
         w.sum = w.sumSq = 0;
         w.changes = 0;
         for (int k = s; k < i; ++k) {
-            const double x = source.GetClose(k) - w.shift;
+            const double x = close(k) - w.shift;
             w.sum += x;
             w.sumSq += x * x;
             if (k > s)
                 w.changes += changed(k);
         }
     } else if (!repeat) {
-        const double in = source.GetClose(i - 1) - w.shift;
-        const double out = source.GetClose(i - n) - w.shift;
+        const double in = close(i - 1) - w.shift;
+        const double out = close(i - n) - w.shift;
         w.sum += in - out;
         if (wantSpread)
             w.sumSq += in * in - out * out;
         if (n >= 2)
             w.changes += changed(i - 1) - changed(s);
     }
-    const double c = source.GetClose(i);
+    const double c = close(i);
     if (n >= 2 && w.changes == 0 && !changed(i)) {
         mean = c;
         spread = 0;
@@ -256,30 +269,50 @@ void GFunc::Window(WindowSums& w, const PGraph& source, int i, int n, double& me
     }
 }
 
+} // namespace
+
+// Mean and spread (standard deviation) of the closes i - n + 1 .. i.
+template <class Close>
+[[gnu::always_inline]] inline void GFunc::Window(WindowSums& w, const PGraph& source, Close&& close,
+                                                 int i, int n, double& mean, double& spread,
+                                                 bool wantSpread) {
+    if (NextIndex(w, source, i)) {
+        WindowStep(w, close, i, n, true, false, mean, spread, wantSpread);
+        return;
+    }
+    const bool repeat =
+        w.source == &source && w.generation == source.GetGeneration() && w.index == i;
+    const bool kept = Sync(w, source, i, i % kReanchor == 0);
+    WindowStep(w, close, i, n, kept, repeat, mean, spread, wantSpread);
+}
+
 // Moves between neighbours of the window i - n + 1 .. i (the first point compared with
 // itself): move(k, amount) gives the direction (+1, -1 or 0) of point k against k - 1 and the
 // amount it adds to that side. Counts of non-zero moves make an empty side exactly 0.
 template <class Move>
-void GFunc::Moves(MoveSums& m, const PGraph& source, int i, int n, Move&& move, double& up,
-                  double& down) {
+[[gnu::always_inline]] inline void GFunc::Moves(MoveSums& m, const PGraph& source, int i, int n,
+                                                Move&& move, double& up, double& down) {
     if (n < 2) {
         up = down = 0;
         return;
     }
-    const bool repeat =
-        m.source == &source && m.generation == source.GetGeneration() && m.index == i;
-    const bool kept = Sync(m, source, i, i % kReanchor == 0);
+    bool repeat = false, kept = true;
+    if (!NextIndex(m, source, i)) {
+        repeat = m.source == &source && m.generation == source.GetGeneration() && m.index == i;
+        kept = Sync(m, source, i, i % kReanchor == 0);
+    }
     const int s = i - n + 1;
+    // Without branches on the direction (rises and falls of prices come at random): a side
+    // that does not move gets 0 added, which leaves it as it is, since a sum that starts at +0
+    // never becomes -0.
     auto add = [&](int k, int sign) {
         double amount = 0;
         const int dir = move(k, amount);
-        if (dir > 0) {
-            m.up += sign * amount;
-            m.ups += sign;
-        } else if (dir < 0) {
-            m.down += sign * amount;
-            m.downs += sign;
-        }
+        const double moved = sign * amount;
+        m.up += dir > 0 ? moved : 0.0;
+        m.down += dir < 0 ? moved : 0.0;
+        m.ups += dir > 0 ? sign : 0;
+        m.downs += dir < 0 ? sign : 0;
     };
     if (!kept) {
         m.up = m.down = 0;
@@ -344,6 +377,57 @@ bool GFunc::DiffExp(const PGraph& source, int i, double& value) {
     return true;
 }
 
+// The same steps as AddPoint for these types, the closes read once into an array.
+bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count) {
+    const bool tick = source.GetTimeUnit() == UnitTick;
+    const bool fits =
+        m_type == IndMovingAverage || (tick && (m_type == IndBollinger || m_type == IndRsi));
+    // Without watchers of the target nothing runs between the steps, so the closes stay as
+    // read (a target that is its own source would change them).
+    if (!fits || &target == &source || !target.GetWatcher().IsEmpty() || begin >= count)
+        return false;
+    thread_local std::vector<double> closes;
+    closes.resize(static_cast<std::size_t>(count));
+    // Read a block ahead of i only, so that each source point is still in the cache when its
+    // stamp is read for the result.
+    constexpr int kAhead = 1024;
+    int filled = 0;
+    double* c = closes.data();
+    auto closeOf = [c](int k) { return c[k]; };
+    // AddPoint's move without branches: the amount counts only when the direction is not 0,
+    // so the sign of a zero amount does not matter.
+    auto rsiMove = [c](int k, double& amount) {
+        const double d = c[k] - c[k - 1];
+        amount = std::fabs(d);
+        return static_cast<int>(d > 0) - static_cast<int>(d < 0);
+    };
+    const int n = Period();
+    for (int i = begin; i < count; ++i) {
+        if (n < 1 || i < n - 1)
+            continue;
+        if (i >= filled) {
+            const int upTo = count - i > kAhead ? i + kAhead : count;
+            for (; filled < upTo; ++filled)
+                c[filled] = source.GetClose(filled);
+        }
+        double value = 0;
+        if (m_type == IndMovingAverage) {
+            double spread = 0;
+            Window(m_run.first, source, closeOf, i, n, value, spread, false);
+        } else if (m_type == IndBollinger) {
+            double mean = 0, spread = 0;
+            Window(m_run.first, source, closeOf, i, n, mean, spread, true);
+            value = mean + m_p[1] * spread;
+        } else {
+            double up = 0, down = 0;
+            Moves(m_run.moves, source, i, n, rsiMove, up, down);
+            value = down == 0 ? 100 : up * 100 / (up + down);
+        }
+        target.AddAtStamp(value, *source.GetPoint(i));
+    }
+    return true;
+}
+
 namespace {
 
 // One step of the running MACD(12, 26, 9); true with the histogram value from index 33 on.
@@ -380,6 +464,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
     const int n = Period();
     const int s = i - n + 1;
     const bool tick = source.GetTimeUnit() == UnitTick;
+    auto closeOf = [&source](int k) { return source.GetClose(k); };
     double value = 0;
     switch (m_type) {
     case IndMovingAverage:
@@ -400,7 +485,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
     switch (m_type) {
     case IndMovingAverage: {
         double spread = 0;
-        Window(m_run.first, source, i, n, value, spread, false);
+        Window(m_run.first, source, closeOf, i, n, value, spread, false);
         break;
     }
     case IndRsi:
@@ -439,7 +524,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
     case IndBollinger:
         if (tick) {
             double mean = 0, spread = 0;
-            Window(m_run.first, source, i, n, mean, spread, true);
+            Window(m_run.first, source, closeOf, i, n, mean, spread, true);
             value = mean + m_p[1] * spread;
         } else {
             value = source.GetAverage(s, n) + m_p[1] * source.GetStd(s, n);
@@ -457,8 +542,8 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
         if (m < 1 || i < std::max(n, m) - 1)
             return 0;
         double fast = 0, slow = 0, spread = 0;
-        Window(m_run.first, source, i, n, fast, spread, false);
-        Window(m_run.second, source, i, m, slow, spread, false);
+        Window(m_run.first, source, closeOf, i, n, fast, spread, false);
+        Window(m_run.second, source, closeOf, i, m, slow, spread, false);
         value = 50 - (fast - slow);
         break;
     }

@@ -95,12 +95,18 @@ private:
     };
 
     static bool Sync(Track& t, const PGraph& source, long i, bool reseedHere);
-    static void Window(WindowSums& w, const PGraph& source, int i, int n, double& mean,
-                       double& spread, bool wantSpread);
+    static bool NextIndex(Track& t, const PGraph& source, long i);
+    // close(k) is the close of source point k.
+    template <class Close>
+    static void Window(WindowSums& w, const PGraph& source, Close&& close, int i, int n,
+                       double& mean, double& spread, bool wantSpread);
     template <class Move>
     static void Moves(MoveSums& m, const PGraph& source, int i, int n, Move&& move, double& up,
                       double& down);
     bool DiffExp(const PGraph& source, int i, double& value);
+    // MakePGraph's loop over indices begin .. count - 1 with the closes read from one array;
+    // false (nothing done) for the types and cases it leaves to AddPoint.
+    bool WholeFromCloses(PGraph& source, PGraph& target, int begin, int count);
     void Changed();
 
     std::uint32_t m_type = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <new>
 
 #include "platform/core/Number.h"
@@ -34,28 +35,73 @@ inline bool Trims(int unit) {
 }
 } // namespace
 
-// Points live in fixed chunks, so adding one allocates nothing most of the time and a point
-// never moves. Chunks are kept after RemoveAll.
+// Points live in fixed chunks, each point followed by its element in a slot sized by the type,
+// so adding one allocates nothing most of the time, a point never moves and the points of a
+// series lie one after the other. Chunks are kept after RemoveAll.
 class PGraph::PointArena {
 public:
-    static constexpr std::size_t kChunk = 1024;
-    PObj* New() {
-        if (m_used == m_chunks.size() * kChunk)
-            m_chunks.emplace_back(new Slot[kChunk]);
-        Slot& slot = m_chunks[m_used / kChunk][m_used % kChunk];
-        ++m_used;
-        return new (slot.bytes) PObj;
+    static constexpr std::size_t kChunkBytes = 1024 * (sizeof(PObj) + sizeof(PBarRaw));
+
+    ~PointArena() { Clear(); }
+
+    [[gnu::always_inline]] PObj* New(std::uint32_t type) {
+        switch (type) {
+        case PointClose:
+            return Make<PElem>(type);
+        case PointDated:
+            return Make<PRaw>(type);
+        case PointBar:
+            return Make<PBar>(type);
+        case PointDatedBar:
+            return Make<PBarRaw>(type);
+        default: {
+            // Untyped: SetType may still give it an element of its own, freed by Clear.
+            PObj* p = new (Take(sizeof(PObj))) PObj;
+            m_untyped.push_back(p);
+            return p;
+        }
+        }
     }
-    // Points own nothing outside themselves (the element lives inside the point and holds
-    // only numbers and a date), so their storage is simply reused.
-    void Clear() { m_used = 0; }
+    // Typed points own nothing outside their slot (the element holds only numbers and a
+    // date), so their storage is simply reused.
+    void Clear() {
+        for (PObj* p : m_untyped)
+            p->~PObj();
+        m_untyped.clear();
+        m_chunk = 0;
+        m_used = 0;
+    }
 
 private:
-    struct Slot {
-        alignas(PObj) unsigned char bytes[sizeof(PObj)];
+    struct alignas(alignof(PBarRaw) > alignof(PObj) ? alignof(PBarRaw) : alignof(PObj)) Chunk {
+        unsigned char bytes[kChunkBytes];
     };
-    std::vector<std::unique_ptr<Slot[]>> m_chunks;
-    std::size_t m_used = 0;
+    static constexpr std::size_t kAlign = alignof(Chunk);
+    static constexpr std::size_t Round(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
+    static_assert(sizeof(PObj) % kAlign == 0, "an element right behind a point stays aligned");
+
+    template <class E> [[gnu::always_inline]] PObj* Make(std::uint32_t type) {
+        unsigned char* slot = Take(Round(sizeof(PObj) + sizeof(E)));
+        PObj* p = new (slot) PObj;
+        p->Adopt(new (slot + sizeof(PObj)) E, type);
+        return p;
+    }
+    [[gnu::always_inline]] unsigned char* Take(std::size_t size) {
+        if (m_chunk < m_chunks.size() && m_used + size > kChunkBytes) {
+            ++m_chunk;
+            m_used = 0;
+        }
+        if (m_chunk == m_chunks.size())
+            m_chunks.emplace_back(new Chunk);
+        unsigned char* at = m_chunks[m_chunk]->bytes + m_used;
+        m_used += size;
+        return at;
+    }
+
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    std::size_t m_chunk = 0; // the chunk being filled
+    std::size_t m_used = 0;  // bytes taken from it
+    std::vector<PObj*> m_untyped;
 };
 
 double PMap::Update(std::uint32_t id, double price, double volume) {
@@ -200,27 +246,32 @@ int PGraph::Str2Type(const std::string& name) {
     return -1;
 }
 
-inline PObj* PGraph::NewPoint(std::uint32_t type) {
-    PObj* p = m_arena->New();
-    p->SetType(type);
+[[gnu::always_inline]] inline PObj* PGraph::NewPoint(std::uint32_t type) {
+    PObj* p = m_arena->New(type);
     p->SetSeq(static_cast<long>(m_points.size()));
     m_points.push_back(p);
     return p;
 }
 
-PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double open, double high,
-                       double low, long id) {
+// The body of the dated AddPoint, inlined so that AddAtStamp drops what its zeros make dead.
+[[gnu::always_inline]] inline PObj* PGraph::AddDated(double close, const OleDate& date,
+                                                     double volume, double open, double high,
+                                                     double low, long id) {
     if (!date.IsValid())
         return nullptr;
     const int mask = m_first.GetWeekendMask();
-    if (mask & 127) { // a mask without days stays as it is
+    if ((mask & 127) && !m_weekday.Covers(mask, date.Value())) {
         m_first.SetNotWeekend(date);
         if (m_first.GetWeekendMask() != mask)
             CalendarChanged();
+        m_weekday.Remember(m_first.GetWeekendMask(), date.Value());
     }
     OleDate trimmed = date;
-    if (Trims(m_first.GetType()))
+    if (Trims(m_first.GetType()) &&
+        !m_bucket.Find(m_first.GetType(), m_first.GetUnits(), date.Value(), trimmed)) {
         TradeDate::TrimDate2(trimmed, m_first.GetType(), m_first.GetUnits());
+        m_bucket.Remember(m_first.GetType(), m_first.GetUnits(), trimmed);
+    }
     const bool isBar = m_pointType == PointBar || m_pointType == PointDatedBar;
     if (!m_points.empty() && m_haveLast && !Later(trimmed, m_last)) {
         PObj* p = m_points.back();
@@ -287,6 +338,78 @@ PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double 
     }
     Notify(kelmora::WatchInsert);
     return p;
+}
+
+void PGraph::BucketSeen::Remember(int u, int k, const OleDate& trimmed) {
+    unit = -1;
+    const double v = trimmed.Value();
+    if (!trimmed.IsValid() || !(v >= 0 && v < 3e6))
+        return;
+    const int each = k < 1 ? 1 : k;
+    // Within a day a bucket ends at the next multiple of n or at the end of its minute, hour
+    // or day, whichever comes first.
+    const std::int64_t first = static_cast<std::int64_t>(std::floor(v * 86400 + 0.5));
+    std::int64_t last = 0; // exclusive
+    switch (u) {
+    case 2: {
+        const std::int64_t at = first % 60;
+        last = first + (std::min<std::int64_t>(at + each, 60) - at);
+        break;
+    }
+    case 3: {
+        const std::int64_t at = first / 60 % 60;
+        last = first + (std::min<std::int64_t>(at + each, 60) - at) * 60;
+        break;
+    }
+    case 4: {
+        const std::int64_t at = first / 3600 % 24;
+        last = first + (std::min<std::int64_t>(at + each, 24) - at) * 3600;
+        break;
+    }
+    case 5:
+        if (each != 1)
+            return; // weeks and longer go by calendar parts
+        last = first + 86400;
+        break;
+    default:
+        return;
+    }
+    unit = u;
+    n = k;
+    from = std::max(0.0, (static_cast<double>(first) - 0.25) / 86400); // before 0 is mirrored
+    to = (static_cast<double>(last) - 0.75) / 86400;
+    start = trimmed;
+}
+
+PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double open, double high,
+                       double low, long id) {
+    return AddDated(close, date, volume, open, high, low, id);
+}
+
+PObj* PGraph::AddAtStamp(double close, const PObj& at) {
+    const OleDate* stamp = at.Stamp();
+    if (!stamp || !stamp->IsValid())
+        return AddPoint(close);
+    // The common case of an indicator target: a tick series of dated points, the stamp after
+    // the last one, a weekday already seen. AddDated does the same with more tests.
+    const int mask = m_first.GetWeekendMask();
+    if (m_pointType == PointDated && m_haveLast && !m_points.empty() && !Trims(m_first.GetType()) &&
+        (!(mask & 127) || m_weekday.Covers(mask, stamp->Value())) && Later(*stamp, m_last)) {
+        static_cast<OleDate&>(m_last) = *stamp;
+        PObj* p = NewPoint(PointDated);
+        p->SetDate(*stamp);
+        ++m_dated;
+        p->SetVolume(0);
+        p->SetClose(close);
+        Notify(kelmora::WatchInsert);
+        return p;
+    }
+    return AddDated(close, *stamp, 0, 0, 0, 0, 0);
+}
+
+void PGraph::Reserve(int points) {
+    if (points > 0)
+        m_points.reserve(static_cast<std::size_t>(points));
 }
 
 PObj* PGraph::AddPoint(double close) {

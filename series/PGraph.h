@@ -109,6 +109,11 @@ public:
                    double high, double low, long id);
     // An undated point holding only a close.
     PObj* AddPoint(double close);
+    // A point holding only a close at the stamp of another series' point: AddPoint(close,
+    // stamp, 0, 0, 0, 0, 0), or AddPoint(close) when that point has no valid stamp.
+    PObj* AddAtStamp(double close, const PObj& at);
+    // Room for this many points in all, so that filling up to it moves nothing.
+    void Reserve(int points);
     void RemoveAll(); // event 129
     int GetSize() const { return static_cast<int>(m_points.size()); }
     // Null for a negative index or one at or beyond the count.
@@ -215,6 +220,8 @@ public:
 private:
     class PointArena;
     PObj* NewPoint(std::uint32_t type);
+    PObj* AddDated(double close, const platform::OleDate& date, double volume, double open,
+                   double high, double low, long id);
     PGraph* NewLike() const;
     void Combine(PGraph& result, PGraph& other, int op);
     void Forget(void* handle);
@@ -233,6 +240,42 @@ private:
     // Trading units from point k's stamp to point k + 1's (k below the last point).
     int UnitsToNext(int k) const;
 
+    // The day of the last tick that cleared its weekday from the weekend mask: later ticks
+    // of that day leave the mask as it is while nobody else changed it. Only raw values at
+    // least a second from midnight count, so rounding to the second cannot change the day.
+    struct WeekdaySeen {
+        int mask = -1;
+        double from = 1, to = 0; // open interval of raw values
+        bool Covers(int m, double v) const { return m == mask && v > from && v < to; }
+        void Remember(int m, double v) {
+            constexpr double second = 1.0 / 86400;
+            mask = -1;
+            if (!(v >= 0 && v < 3e6))
+                return;
+            const double day = static_cast<double>(static_cast<long>(v));
+            from = day + second;
+            to = day + 1 - second;
+            if (v > from && v < to)
+                mask = m;
+        }
+    };
+    WeekdaySeen m_weekday;
+    // The bucket of the last trimmed tick in units of seconds, minutes, hours or days: the
+    // raw values whose second falls in it (kept half a second inside its ends against
+    // rounding) trim to its start, as TrimDate2 would answer for them.
+    struct BucketSeen {
+        int unit = -1, n = 0;
+        double from = 1, to = 0; // half-open interval of raw values
+        platform::OleDate start;
+        bool Find(int u, int k, double v, platform::OleDate& out) const {
+            if (u != unit || k != n || !(v >= from && v < to))
+                return false;
+            out = start;
+            return true;
+        }
+        void Remember(int u, int k, const platform::OleDate& trimmed);
+    };
+    BucketSeen m_bucket;
     TradeDate m_first;
     TradeDate m_last;
     // The last FirstPlus answer: windows move forward one offset at a time, so the next

@@ -310,16 +310,6 @@ int PGraph::Increase() const {
     return steps;
 }
 
-namespace {
-void AddAtStamp(PGraph& target, const PObj& at, double value) {
-    OleDate stamp;
-    if (at.GetDate(stamp))
-        target.AddPoint(value, stamp, 0, 0, 0, 0, 0);
-    else
-        target.AddPoint(value);
-}
-} // namespace
-
 // The histogram of MACD(12, 26, 9). The same arithmetic, in the same order, as building the
 // 12- and 26-period exponential averages, their difference and its 9-period average as
 // series of their own, without building them.
@@ -351,7 +341,7 @@ PGraph* PGraph::NewMACD(PGraph** target) {
         if (i == 33)
             signal = (signal + d) / 9;
         signal += (d - signal) * 0.2;
-        AddAtStamp(out, *m_points[i], d - signal);
+        out.AddAtStamp(d - signal, *m_points[i]);
     }
     return &out;
 }

@@ -1,7 +1,5 @@
 #include "series/PObj.h"
 
-#include <new>
-
 #include "platform/core/Number.h"
 #include "series/TradeDate.h"
 
@@ -20,8 +18,20 @@ int PElem::Describe(std::string& text) const {
 }
 
 PObj::~PObj() {
-    if (m_elem)
-        m_elem->~PElem();
+    if (m_ownsElem)
+        delete m_elem;
+}
+
+int PObj::SetType(std::uint32_t type) {
+    if (m_type != 0)
+        return 0;
+    PElem* elem = CreatePElem(type);
+    if (!elem)
+        return 0;
+    m_elem = elem;
+    m_ownsElem = true;
+    m_type = static_cast<std::uint16_t>(type);
+    return 1;
 }
 
 PElem* PObj::CreatePElem(std::uint32_t type) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <new>
 #include <string>
 
 #include "platform/core/Archive.h"
@@ -131,8 +130,9 @@ private:
     platform::OleDate m_date;
 };
 
-// One point of a price series: bookkeeping plus one value element, kept inside the point
-// (no allocation of its own). Points are never archived.
+// One point of a price series: bookkeeping plus one value element. A series keeps the
+// element right behind the point in its own storage, sized by the type (no allocation per
+// point); a point made on its own allocates its element. Points are never archived.
 class PObj : public platform::Serializable {
     QEB_DECLARE_SERIAL(PObj)
 public:
@@ -144,28 +144,7 @@ public:
     void Serialize(platform::Archive&) override {}
 
     // Only while untyped; 0 when already typed or when the type has no element class.
-    int SetType(std::uint32_t type) {
-        if (m_type != 0)
-            return 0;
-        switch (type) {
-        case PointClose:
-            m_elem = new (m_storage) PElem;
-            break;
-        case PointDated:
-            m_elem = new (m_storage) PRaw;
-            break;
-        case PointBar:
-            m_elem = new (m_storage) PBar;
-            break;
-        case PointDatedBar:
-            m_elem = new (m_storage) PBarRaw;
-            break;
-        default:
-            return 0;
-        }
-        m_type = type;
-        return 1;
-    }
+    int SetType(std::uint32_t type);
     std::uint32_t GetType() const { return m_type; }
     // A new element for 1, 3, 5, 7 (owned by the caller); null otherwise.
     static PElem* CreatePElem(std::uint32_t type);
@@ -258,12 +237,18 @@ private:
 
     static double s_3DecLim;
 
-    std::uint32_t m_type = 0;
+    // A series' point: the element was made in the series' storage and is not freed here.
+    void Adopt(PElem* elem, std::uint32_t type) {
+        m_elem = elem;
+        m_type = static_cast<std::uint16_t>(type);
+    }
+
+    std::uint16_t m_type = 0; // 0, 1, 3, 5 or 7
+    bool m_ownsElem = false;  // made by SetType (a point of its own, or untyped in a series)
     std::int32_t m_count = 1;
     std::int32_t m_seq = -1;    // a series holds at most INT_MAX points
     std::int32_t m_offset = -1; // time units fit an int (UnitDiff)
-    PElem* m_elem = nullptr;    // points into m_storage
-    alignas(PBarRaw) unsigned char m_storage[sizeof(PBarRaw)];
+    PElem* m_elem = nullptr;
 };
 
 } // namespace plintar

@@ -375,6 +375,18 @@ TEST_F(LocalDb, TablesColumnsAndNamesFromTheCatalog) {
     EXPECT_EQ(Text(rs, "Data_Type"), "5");
     DriverHandle idx = Rs("Select :Indexes /4Orders/");
     EXPECT_EQ(IsRsOpen(idx), 1);
+    // Catalog calls by catalog, schema and object name: the name restricts the rows.
+    DriverHandle privileges = Rs("Select :Table_Privileges /2Orders/");
+    const int32_t granted = GetRecordCount(privileges);
+    EXPECT_GT(granted, 0);
+    for (MoveFirst(privileges); !IsEOF(privileges); MoveNext(privileges)) {
+        EXPECT_EQ(Text(privileges, "TABLE_NAME"), "Orders");
+        EXPECT_NE(Text(privileges, "PRIVILEGE_TYPE"), "");
+    }
+    EXPECT_GT(GetRecordCount(Rs("Select :Table_Privileges")), granted);
+    DriverHandle procedures = Rs("Select :Procedures");
+    EXPECT_EQ(IsRsOpen(procedures), 1);
+    EXPECT_EQ(GetRecordCount(procedures), 0); // SQLite has none
     DriverHandle none = 0;
     std::string bad = "Select :Nothing";
     EXPECT_EQ(OpenRS(db, &none, bad, 1, 0), 0);
@@ -587,6 +599,22 @@ TEST_F(LocalDb, AddEditAndUpdateRows) {
     SetFieldValueNL(keyless, 0, 5);
     EXPECT_EQ(Update(keyless), 1);
     EXPECT_EQ(file.Scalar("select count(*) from my_t"), "3");
+}
+
+// The names of the changed table and column reach the statement quoted, a quote inside doubled.
+TEST_F(LocalDb, UpdatesQuoteTheTableAndColumnNames) {
+    file.Exec("create table \"we\"\"ird\"(K integer primary key, \"V\"\"al\" text)");
+    file.Exec("insert into \"we\"\"ird\" values (1, 'a')");
+    DriverHandle rs = Rs("select K, \"V\"\"al\" from \"we\"\"ird\"");
+    ASSERT_EQ(Edit(rs), 1);
+    std::string value = "b";
+    EXPECT_EQ(SetFieldValueNS(rs, 1, value), 1);
+    ASSERT_EQ(Update(rs), 1) << LastError();
+    ASSERT_EQ(AddNew(rs), 1);
+    value = "c";
+    EXPECT_EQ(SetFieldValueNS(rs, 1, value), 1);
+    ASSERT_EQ(Update(rs), 1) << LastError();
+    EXPECT_EQ(file.Scalar("select group_concat(\"V\"\"al\", '/') from \"we\"\"ird\""), "b/c");
 }
 
 TEST_F(LocalDb, ChangesWhileRowsRemainToBeFetched) {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
 
 // A hive file is text, one record a line:
 //   QEBKEYS 1            the first line, the format's version
@@ -40,16 +41,6 @@ struct Key {
 
 using HiveData = std::vector<Key>;
 
-char AsciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiUpper(x) == AsciiUpper(y);
-           });
-}
-
 // "\SOFTWARE\\A\" -> "SOFTWARE\A": empty components dropped.
 std::string NormalKey(std::string_view key) {
     std::string out;
@@ -72,7 +63,7 @@ bool IsUnder(std::string_view path, std::string_view parent) {
     if (parent.empty())
         return !path.empty();
     return path.size() > parent.size() && path[parent.size()] == '\\' &&
-           SameName(path.substr(0, parent.size()), parent);
+           EqualsAsciiNoCase(path.substr(0, parent.size()), parent);
 }
 
 std::string Escape(std::string_view text) {
@@ -313,7 +304,7 @@ bool Modify(const std::filesystem::path& folder, const std::filesystem::path& fi
 
 Key* FindKey(HiveData& hive, std::string_view path) {
     for (Key& k : hive)
-        if (SameName(k.path, path))
+        if (EqualsAsciiNoCase(k.path, path))
             return &k;
     return nullptr;
 }
@@ -321,10 +312,10 @@ Key* FindKey(HiveData& hive, std::string_view path) {
 const Value* FindValue(const HiveData& hive, std::string_view key, std::string_view name) {
     std::string path = NormalKey(key);
     for (const Key& k : hive) {
-        if (!SameName(k.path, path))
+        if (!EqualsAsciiNoCase(k.path, path))
             continue;
         for (const Value& v : k.values)
-            if (SameName(v.name, name))
+            if (EqualsAsciiNoCase(v.name, name))
                 return &v;
     }
     return nullptr;
@@ -340,7 +331,7 @@ bool SetValue(HiveData& hive, std::string_view key, Value value) {
         k = &hive.back();
     }
     for (Value& v : k->values) {
-        if (SameName(v.name, value.name)) {
+        if (EqualsAsciiNoCase(v.name, value.name)) {
             value.name = v.name; // the name keeps the spelling it was created with
             v = std::move(value);
             return true;
@@ -408,7 +399,7 @@ bool KeyStore::DeleteValue(Hive hive, std::string_view key, std::string_view nam
         if (k == nullptr)
             return false;
         auto it = std::find_if(k->values.begin(), k->values.end(),
-                               [&](const Value& v) { return SameName(v.name, name); });
+                               [&](const Value& v) { return EqualsAsciiNoCase(v.name, name); });
         if (it == k->values.end())
             return false;
         k->values.erase(it);
@@ -421,7 +412,9 @@ bool KeyStore::DeleteKey(Hive hive, std::string_view key) {
     if (path.empty())
         return false;
     return Modify(m_folder, HiveFile(hive), [&](HiveData& h) {
-        auto gone = [&](const Key& k) { return SameName(k.path, path) || IsUnder(k.path, path); };
+        auto gone = [&](const Key& k) {
+            return EqualsAsciiNoCase(k.path, path) || IsUnder(k.path, path);
+        };
         auto size = h.size();
         h.erase(std::remove_if(h.begin(), h.end(), gone), h.end());
         return h.size() != size;
@@ -435,7 +428,7 @@ std::vector<std::string> KeyStore::ValueNames(Hive hive, std::string_view key) c
         return names;
     std::string path = NormalKey(key);
     for (const Key& k : *data)
-        if (SameName(k.path, path))
+        if (EqualsAsciiNoCase(k.path, path))
             for (const Value& v : k.values)
                 names.push_back(v.name);
     return names;
@@ -453,7 +446,7 @@ std::vector<std::string> KeyStore::SubKeys(Hive hive, std::string_view key) cons
         std::string_view rest = std::string_view(k.path).substr(path.empty() ? 0 : path.size() + 1);
         std::string child(rest.substr(0, rest.find('\\')));
         bool known = std::any_of(names.begin(), names.end(),
-                                 [&](const std::string& n) { return SameName(n, child); });
+                                 [&](const std::string& n) { return EqualsAsciiNoCase(n, child); });
         if (!known)
             names.push_back(std::move(child));
     }

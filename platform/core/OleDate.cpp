@@ -6,6 +6,8 @@
 #include <ctime>
 #include <limits>
 
+#include "platform/core/Text.h"
+
 namespace platform {
 namespace {
 
@@ -305,18 +307,6 @@ bool IsBlank(char c) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsNoCase(std::string_view text, std::size_t at, std::string_view word) {
-    if (text.size() - at < word.size())
-        return false;
-    for (std::size_t k = 0; k < word.size(); ++k)
-        if (Lower(text[at + k]) != Lower(word[k]))
-            return false;
-    return true;
-}
 
 // Reads `exact` digits, or 1..`most` digits when exact is 0.
 bool ReadDigits(std::string_view text, std::size_t& at, int exact, int most, int& value) {
@@ -347,7 +337,7 @@ bool MatchFrom(std::string_view text, std::size_t& at, std::string_view pattern,
             continue;
         }
         if (c != '%') {
-            if (at >= text.size() || Lower(text[at]) != Lower(c))
+            if (at >= text.size() || AsciiLower(text[at]) != AsciiLower(c))
                 return false;
             ++at;
             continue;
@@ -405,10 +395,10 @@ bool MatchFrom(std::string_view text, std::size_t& at, std::string_view pattern,
             int found = -1;
             for (int m = 0; m < 12 && found < 0; ++m) {
                 const std::string_view name = kMonthNames[static_cast<std::size_t>(m)];
-                if (StartsNoCase(text, at, name)) {
+                if (StartsWithAsciiNoCase(text.substr(at), name)) {
                     at += name.size();
                     found = m;
-                } else if (StartsNoCase(text, at, name.substr(0, 3))) {
+                } else if (StartsWithAsciiNoCase(text.substr(at), name.substr(0, 3))) {
                     at += 3;
                     found = m;
                 }
@@ -419,9 +409,9 @@ bool MatchFrom(std::string_view text, std::size_t& at, std::string_view pattern,
             break;
         }
         case 'p':
-            if (StartsNoCase(text, at, "AM"))
+            if (StartsWithAsciiNoCase(text.substr(at), "AM"))
                 f.pm = 0;
-            else if (StartsNoCase(text, at, "PM"))
+            else if (StartsWithAsciiNoCase(text.substr(at), "PM"))
                 f.pm = 1;
             else
                 return false;
@@ -467,11 +457,7 @@ std::optional<OleDate> FromFields(const Fields& f) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return TrimChars(s, " \t\r\n"); // the blanks of IsBlank
 }
 
 } // namespace

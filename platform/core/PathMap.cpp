@@ -218,6 +218,12 @@ std::optional<fs::path> PathMap::Resolve(std::string_view logical, Origin origin
     return current;
 }
 
+std::optional<fs::path> PathMap::ResolveOrHost(std::string_view name) {
+    if (!name.empty() && name[0] == '/')
+        return fs::path(name);
+    return Resolve(name);
+}
+
 bool PathMap::IsUnderRoot(std::string_view logical) {
     auto parsed = ParseLogical(logical);
     if (!parsed || parsed->base != Parsed::UnderRoot)

@@ -32,6 +32,9 @@ public:
     // root. Nothing when refused.
     static std::optional<std::filesystem::path> Resolve(std::string_view logical,
                                                         Origin origin = Origin::Own);
+    // A host path ("/...") exactly as it stands, with no case matching; any other name
+    // through Resolve, as one of our own.
+    static std::optional<std::filesystem::path> ResolveOrHost(std::string_view name);
     // True when the logical name lies under the root ("c:\qeb\..." or relative, no escape).
     static bool IsUnderRoot(std::string_view logical);
 };

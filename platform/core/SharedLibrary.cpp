@@ -6,30 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Text.h"
+
 namespace platform {
 
 namespace {
-
-bool EndsWithNoCase(std::string_view text, std::string_view tail) {
-    if (text.size() < tail.size())
-        return false;
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        char a = text[text.size() - tail.size() + i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (a != tail[i])
-            return false;
-    }
-    return true;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string LoaderText() {
     const char* e = ::dlerror();
@@ -72,11 +53,11 @@ std::filesystem::path SharedLibrary::MapName(std::string_view name) {
     }
     if (auto slash = name.find_last_of('\\'); slash != std::string_view::npos)
         name = name.substr(slash + 1);
-    if (EndsWithNoCase(name, ".so") || name.find(".so.") != std::string_view::npos)
+    if (EndsWithAsciiNoCase(name, ".so") || name.find(".so.") != std::string_view::npos)
         return ProgramFolder() / std::string(name);
-    if (EndsWithNoCase(name, ".dll"))
+    if (EndsWithAsciiNoCase(name, ".dll"))
         name.remove_suffix(4);
-    return ProgramFolder() / ("lib" + LowerAscii(name) + ".so");
+    return ProgramFolder() / ("lib" + AsciiLower(name) + ".so");
 }
 
 bool SharedLibrary::Load(std::string_view name) {

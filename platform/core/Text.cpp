@@ -80,6 +80,8 @@ Decoded DecodeAt(std::string_view s, std::size_t i) {
     return {cp, len};
 }
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -97,6 +99,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 // The code page's byte for a code point, or -1.
 int ByteOf(char32_t cp) {
@@ -275,12 +279,52 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(kBlanks);
+    return TrimChars(text, " \t\r\n\v\f");
+}
+
+std::string_view TrimChars(std::string_view text, std::string_view chars) {
+    const std::size_t first = text.find_first_not_of(chars);
     if (first == std::string_view::npos)
         return {};
-    const std::size_t last = text.find_last_not_of(kBlanks);
+    const std::size_t last = text.find_last_not_of(chars);
     return text.substr(first, last - first + 1);
+}
+
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string AsciiUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = AsciiUpper(c);
+    return out;
+}
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = AsciiLower(c);
+    return out;
+}
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiUpper(x) == AsciiUpper(y);
+           });
+}
+
+bool StartsWithAsciiNoCase(std::string_view text, std::string_view head) {
+    return text.size() >= head.size() && EqualsAsciiNoCase(text.substr(0, head.size()), head);
+}
+
+bool EndsWithAsciiNoCase(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() &&
+           EqualsAsciiNoCase(text.substr(text.size() - tail.size()), tail);
 }
 
 } // namespace platform

@@ -16,6 +16,10 @@ std::string ToCp1256(std::string_view utf8);
 // Windows-1256 -> UTF-8. Every byte maps (the code page is complete).
 std::string FromCp1256(std::string_view bytes);
 
+// Appends the UTF-8 form of one code point; the caller passes a scalar value (no surrogate,
+// at most 0x10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // True when every character of the text has a Windows-1256 byte.
 bool FitsCp1256(std::string_view utf8);
 
@@ -46,5 +50,17 @@ int CompareNoCase(std::string_view a, std::string_view b);
 
 // Trims ASCII white space (space, tab, CR, LF, VT, FF) as CString::Trim does.
 std::string_view TrimBlanks(std::string_view text);
+// Trims every character of `chars` from both ends.
+std::string_view TrimChars(std::string_view text, std::string_view chars);
+
+// ASCII-only case work, for keywords, names and file endings: only A-Z and a-z change, every
+// other byte (so every byte of a multi-byte character) passes as it is, whatever the locale.
+char AsciiUpper(char c);
+char AsciiLower(char c);
+std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
+bool StartsWithAsciiNoCase(std::string_view text, std::string_view head);
+bool EndsWithAsciiNoCase(std::string_view text, std::string_view tail);
 
 } // namespace platform

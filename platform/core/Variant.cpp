@@ -43,10 +43,6 @@ double RoundHalfEven(double x) {
     return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareNoCase(a, b) == 0;
-}
-
 } // namespace
 
 Variant Variant::Null() {
@@ -251,9 +247,9 @@ bool Variant::ToBool() const {
         Fail("bytes have no truth value");
     case VT_BSTR: {
         const std::string_view text = TrimBlanks(Text());
-        if (EqualsNoCase(text, "True"))
+        if (EqualsAsciiNoCase(text, "True"))
             return true;
-        if (EqualsNoCase(text, "False"))
+        if (EqualsAsciiNoCase(text, "False"))
             return false;
         return ToDouble() != 0.0;
     }

@@ -5,21 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/View.h"
 
 namespace platform::gui {
-
-namespace {
-std::filesystem::path Resolve(const std::string& path) {
-    // Names of the system ("c:\qeb\x.sav") go through the data-root resolver; plain
-    // absolute paths of the host are taken as they are.
-    if (!path.empty() && path[0] == '/')
-        return path;
-    auto p = platform::PathMap::Resolve(path);
-    return p ? *p : std::filesystem::path();
-}
-} // namespace
 
 Document::Document() = default;
 
@@ -37,7 +27,8 @@ bool Document::OnNewDocument() {
 
 bool Document::OnOpenDocument(const std::string& path) {
     m_error.clear();
-    std::filesystem::path file = Resolve(path);
+    std::filesystem::path file =
+        platform::PathMap::ResolveOrHost(path).value_or(std::filesystem::path());
     std::ifstream in(file, std::ios::binary);
     if (file.empty() || !in) {
         m_error = "cannot open " + path;
@@ -61,7 +52,8 @@ bool Document::OnOpenDocument(const std::string& path) {
 
 bool Document::OnSaveDocument(const std::string& path) {
     m_error.clear();
-    std::filesystem::path file = Resolve(path);
+    std::filesystem::path file =
+        platform::PathMap::ResolveOrHost(path).value_or(std::filesystem::path());
     if (file.empty()) {
         m_error = "cannot write " + path;
         return false;
@@ -73,24 +65,7 @@ bool Document::OnSaveDocument(const std::string& path) {
         m_error = e.what();
         return false;
     }
-    std::filesystem::path temp = file;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(ar.Buffer().data()),
-                  std::streamsize(ar.Buffer().size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            m_error = "cannot write " + path;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    if (!platform::ReplaceFile(file, ar.Buffer())) {
         m_error = "cannot write " + path;
         return false;
     }

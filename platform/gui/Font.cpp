@@ -1,12 +1,13 @@
 #include "platform/gui/Font.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
+
+#include "platform/core/Text.h"
 
 namespace platform::gui {
 
@@ -21,9 +22,7 @@ QString FirstInstalled(std::initializer_list<const char*> faces, const QString& 
 } // namespace
 
 QString MapFaceName(const std::string& face) {
-    std::string lower = face;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = platform::AsciiLower(face);
     if (lower == "traditional arabic" || lower == "simplified arabic")
         return FirstInstalled({"Noto Naskh Arabic", "Noto Sans Arabic", "DejaVu Sans"},
                               QStringLiteral("Sans Serif"));

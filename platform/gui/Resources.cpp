@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
 
 namespace platform::gui {
@@ -231,10 +232,7 @@ private:
     static bool Is(const Token& t, const char* word) {
         if (t.quoted)
             return false;
-        std::string a = t.text;
-        std::transform(a.begin(), a.end(), a.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
-        return a == word;
+        return platform::AsciiUpper(t.text) == word;
     }
 
     bool Line(std::string_view line) {
@@ -358,10 +356,7 @@ private:
         static const std::map<std::string, std::uint16_t> atoms = {
             {"button", kAtomButton},   {"edit", kAtomEdit},           {"static", kAtomStatic},
             {"listbox", kAtomListBox}, {"scrollbar", kAtomScrollBar}, {"combobox", kAtomComboBox}};
-        std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        auto it = atoms.find(lower);
+        auto it = atoms.find(platform::AsciiLower(name));
         return it == atoms.end() ? 0 : it->second;
     }
 

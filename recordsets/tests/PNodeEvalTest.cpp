@@ -5,8 +5,10 @@
 #include <memory>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "recordsets/Calc.h"
 #include "recordsets/Formula.h"
@@ -212,6 +214,176 @@ TEST(PNodeEval, AttachedObjectsAndParameterNodes) {
     std::unique_ptr<PNode> plain(PNode::Create(OpPlus));
     EXPECT_EQ(dynamic_cast<PNodeParam*>(plain.get()), nullptr);
     EXPECT_EQ(plain->NodeType(), OpPlus);
+}
+
+// Values bound to leaves by name, read through the leaf's series word.
+double BoundValue(PNode* leaf, int, int) { return *static_cast<const double*>(leaf->Series()); }
+
+void Bind(PNode* node, std::map<std::string, double>& values) {
+    std::vector<PNode*> open{node};
+    while (!open.empty()) {
+        PNode* n = open.back();
+        open.pop_back();
+        if (!n)
+            continue;
+        if (n->IsLeaf())
+            n->SetSeries(&values[n->Text()]);
+        open.push_back(n->Left());
+        open.push_back(n->Right());
+    }
+}
+
+// The double evaluation of a Calc tree as defined: each operator rounds both operands to 6
+// significant digits by the text form, then applies itself.
+double Reference(const PNode* node) {
+    if (node->IsLeaf())
+        return *static_cast<const double*>(node->Series());
+    const double x = RoundByText(Reference(node->Left()));
+    const double y = RoundByText(Reference(node->Right()));
+    return PNode::ApplyRounded(node->Op(), x, y);
+}
+
+// Values whose rounding is hard: near powers of ten, near halves at the seventh digit, of
+// every magnitude, of either sign, and plain ones.
+double HardValue(std::mt19937_64& random) {
+    const double power = std::pow(10.0, static_cast<int>(random() % 60) - 30);
+    double x = 0;
+    switch (random() % 5) {
+    case 0: // around a power of ten
+        x = power;
+        break;
+    case 1: // around a half at the seventh digit
+        x = (static_cast<double>(100000 + random() % 900000) + 0.5) * power * 1e-5;
+        break;
+    case 2: // a short decimal
+        x = static_cast<double>(random() % 1000000) / 100.0;
+        break;
+    case 3: // any finite double
+        do
+            x = std::bit_cast<double>(random());
+        while (!std::isfinite(x));
+        break;
+    default:
+        x = std::ldexp(static_cast<double>(random() % (1ull << 53)), static_cast<int>(random() % 200) - 150);
+        break;
+    }
+    for (int steps = static_cast<int>(random() % 5) - 2; steps != 0; steps += steps > 0 ? -1 : 1)
+        x = std::nextafter(x, steps > 0 ? INFINITY : -INFINITY);
+    return random() % 2 ? -x : x;
+}
+
+// An operand is rounded with the decimal scale its last one needed when that scale fits:
+// a run of operands that jump between magnitudes must still round exactly as the text form.
+TEST(PNodeRounding, RememberedScalesAgreeWithTheTextForm) {
+    Calc calc;
+    ASSERT_EQ(calc.Parse("a*b"), 1);
+    std::map<std::string, double> values;
+    Bind(calc.GetTree(), values);
+    values["b"] = 1;
+    std::mt19937_64 random(1234);
+    for (int i = 0; i < 400000; ++i) {
+        // Next to the last value now and then, so that its scale is tried on a neighbour.
+        double& a = values["a"];
+        a = random() % 3 == 0 ? a * (1 + static_cast<double>(random() % 64 - 32) * 1e-7) : HardValue(random);
+        const double expected = RoundByText(a);
+        const double got = calc.GetTree()->Eval(&BoundValue, 0, 0);
+        ASSERT_TRUE(SameBits(got, expected) || (std::isnan(got) && std::isnan(expected))) << a;
+    }
+}
+
+// Random Calc trees, their leaves moving between evaluations: the evaluation agrees with
+// the definition bit for bit, whichever operands changed.
+TEST(PNodeEval, RandomTreesAgreeWithTheDefinition) {
+    std::mt19937_64 random(99);
+    const char* names[] = {"a", "b", "c", "d", "e"};
+    const char ops[] = "+-*/";
+    for (int t = 0; t < 300; ++t) {
+        // operand (operator operand)*, with parentheses around some runs
+        std::string text;
+        int open = 0;
+        const int operands = 2 + static_cast<int>(random() % 14);
+        for (int i = 0; i < operands; ++i) {
+            if (i) {
+                if (open && random() % 3 == 0) {
+                    text += ')';
+                    --open;
+                }
+                text += ops[random() % 4];
+            }
+            if (i + 1 < operands && random() % 4 == 0) {
+                text += '(';
+                ++open;
+            }
+            text += names[random() % 5];
+        }
+        text.append(static_cast<std::size_t>(open), ')');
+        Calc calc;
+        if (calc.Parse(text) != 1)
+            continue;
+        std::map<std::string, double> values;
+        for (const char* name : names)
+            values[name] = HardValue(random);
+        Bind(calc.GetTree(), values);
+        for (int round = 0; round < 40; ++round) {
+            const double expected = Reference(calc.GetTree());
+            const double got = calc.GetTree()->Eval(&BoundValue, 0, 0);
+            ASSERT_TRUE(SameBits(got, expected) || (std::isnan(got) && std::isnan(expected)))
+                << text << " round " << round;
+            // One value, several, or none change.
+            for (const char* name : names) {
+                if (random() % 3 == 0)
+                    values[name] = random() % 2 ? HardValue(random) : values[name] * 1.5;
+            }
+        }
+    }
+}
+
+// What a tree's evaluation depends on may change between evaluations: an attachment added
+// or taken away, a number, a math function, a resolver.
+TEST(PNodeEval, LaterChangesToATreeAreSeen) {
+    Calc calc;
+    ASSERT_EQ(calc.Parse("a+b*c"), 1); // ((a + b) * c)
+    PNode* tree = calc.GetTree();
+    std::map<std::string, double> values{{"a", 1}, {"b", 2}, {"c", 3}};
+    Bind(tree, values);
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0), 9);
+    PNode* sum = tree->Left();
+    sum->SetAttached(new Doubler, 1);
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0), 9); // handles + only
+    sum->Left()->SetAttached(new Doubler, 1);
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0), 126);
+    sum->Left()->SetAttached(nullptr, 0);
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0), 9);
+    values["a"] = 1234567;
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0), 3703710);
+    EXPECT_EQ(tree->Eval(nullptr, 0, 0), 0); // no resolver: text leaves are 0
+    // A subtree evaluates on its own, as does a leaf.
+    EXPECT_EQ(sum->Eval(&BoundValue, 0, 0), 1234572);
+    EXPECT_EQ(tree->Right()->Eval(&BoundValue, 0, 0), 3);
+
+    // Calls and pass-through nodes of the Formula trees; identifiers are 0 here.
+    Formula formula;
+    ASSERT_EQ(formula.Parse("Pow(7)+[c]*2"), 1);
+    EXPECT_EQ(formula.GetTree()->Eval(&Names::Leaf, 0, 0), 14);
+}
+
+// A chain thousands of levels deep evaluates without deep recursion, as the definition says.
+TEST(PNodeEval, DeepChains) {
+    std::string text = "2";
+    for (int i = 0; i < 9000; ++i)
+        text += i % 2 ? "/2" : "*2";
+    Formula formula;
+    ASSERT_EQ(formula.Parse(text), 1) << formula.GetError().substr(0, 40);
+    EXPECT_GT(formula.GetTree()->Height(), 9000);
+    EXPECT_EQ(formula.GetTree()->Eval(&Names::Leaf, 0, 0), 2);
+    Calc calc;
+    std::string sum = "a";
+    for (int i = 0; i < 2000; ++i)
+        sum += "+a";
+    ASSERT_EQ(calc.Parse(sum), 1) << calc.GetError().substr(0, 40);
+    std::map<std::string, double> values{{"a", 0.25}};
+    Bind(calc.GetTree(), values);
+    EXPECT_EQ(calc.GetTree()->Eval(&BoundValue, 0, 0), 0.25 * 2001);
 }
 
 } // namespace

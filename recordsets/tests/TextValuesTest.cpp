@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "platform/core/Number.h"
+#include "recordsets/Calc.h"
 #include "recordsets/Formula.h"
 #include "recordsets/TextValues.h"
 
@@ -74,6 +79,41 @@ TEST(TextValuesEval, FormulaTreesMarkedForVariants) {
     ASSERT_EQ(formula.Parse("Pow(A, 2)+1"), 1);
     EXPECT_EQ(EvalTexts(formula.GetTree(), record), 0);
     EXPECT_EQ(EvalTexts(nullptr, record), 0);
+}
+
+// Column texts are read exactly as platform::ReadNumber reads them, whatever their form.
+TEST(TextValuesEval, ColumnTextsReadAsTheNumberReaderDoes) {
+    std::vector<std::string> texts = {
+        "0", "-0", "+0", "007", "1.", ".5", "-.5", "-", ".", "", " 12", "12 ", "1e3", "1e", "2E-2x",
+        "12abc", "1.2.3", "--1", "0.1", "123456789012345", "1234567890123456", "0.000000000000001",
+        "99999999999999.9", "4.35", "1281275.25", "-9.95", "0x1A", "inf", "nan", "1,5",
+        "12345678901234567890", ".000000000000000000000001",
+    };
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        // Short decimals with the point anywhere, a sign now and then, and a stray byte.
+        std::string text;
+        if (random() % 4 == 0)
+            text += random() % 2 ? '-' : '+';
+        const int digits = 1 + static_cast<int>(random() % 17);
+        const int point = static_cast<int>(random() % (digits + 2));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 16 == 0)
+            text += "e5x."[random() % 4];
+        texts.push_back(text);
+    }
+    Calc calc;
+    ASSERT_EQ(calc.Parse("Value*1"), 1);
+    for (const std::string& text : texts) {
+        FakeRecord record({{"VALUE", text}});
+        const double expected = platform::ReadNumber(text) * 1;
+        const double value = EvalTexts(calc.GetTree(), record);
+        ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << '"' << text << '"';
+    }
 }
 
 } // namespace

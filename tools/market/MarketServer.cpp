@@ -120,8 +120,18 @@ std::vector<std::vector<std::string>> MarketServer::Received() const {
 void MarketServer::Log(const char* dir, int conn, const std::string& line) const {
     if (!m_settings.verbose)
         return;
+    // Passwords never reach the log: the login line's and a new one's are masked.
+    std::string text = line.substr(0, 200);
+    if (text.rfind("Log:_", 0) == 0) {
+        std::size_t slash = text.find('/');
+        std::size_t eq = slash == std::string::npos ? slash : text.find('=', slash);
+        if (eq != std::string::npos)
+            text.replace(slash + 1, eq - slash - 1, "***");
+    } else if (text.rfind("Pw:", 0) == 0 && text.size() > 3) {
+        text = "Pw:***";
+    }
     std::string shown;
-    for (unsigned char ch : line.substr(0, 200))
+    for (unsigned char ch : text)
         shown += ch >= 32 && ch < 127 ? std::string(1, static_cast<char>(ch))
                                       : platform::FormatC("\\x%02x", ch);
     std::fprintf(stderr, "[%d] %s %s\n", conn, dir, shown.c_str());

@@ -70,7 +70,8 @@ struct Live : ::testing::Test {
         settings.heartbeatMs = 0;
         settings.tickMs = 0;
         settings.users = {{"trader", "secret1"}};
-        server = std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        server =
+            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
         s = std::make_unique<MarketSession>(port, loop);
@@ -151,6 +152,32 @@ TEST_F(Live, ReconnectLogsOnAgainAndAsksForTheFeed) {
     ASSERT_TRUE(PumpUntil([&] { return s->GetDisconnections() == 1; }));
 }
 
+TEST_F(Live, UseIpSwitchesServersAndLogsOnAgain) {
+    s->Connect(false);
+    ASSERT_TRUE(PumpUntil([&] { return port.allSent == 1; }));
+    // The lines the session itself sends after a re-login: first with a new version seen...
+    auto relogin = [&](std::size_t connection) {
+        std::vector<std::string> out;
+        for (const auto& l : ReceivedOn(connection))
+            if (l.rfind("Pass:", 0) == 0 || l.rfind("SendAll:", 0) == 0 ||
+                (l.rfind("Update:", 0) == 0 && l.find('|') != std::string::npos))
+                out.push_back(l.substr(0, l.find('|')));
+        return out;
+    };
+    server->Broadcast("UseIP:127.0.0.1");
+    ASSERT_TRUE(PumpUntil([&] { return port.allSent == 2; }));
+    EXPECT_EQ(s->GetReloginFlag(), 1);
+    EXPECT_EQ(relogin(1), (std::vector<std::string>{"Pass:1 -*", "Update:71", "SendAll:-"}));
+    // ...then with the same version again: the table references, and no "SendAll:".
+    server->Broadcast("UseIP:127.0.0.1");
+    ASSERT_TRUE(PumpUntil([&] { return port.allSent == 3; }));
+    std::string refs;
+    for (const auto& [id, e] : s->Tables())
+        e->GetURefStr(refs);
+    EXPECT_EQ(relogin(2), (std::vector<std::string>{"Pass:1 -*", "Update:71SetURef:" + refs}));
+    EXPECT_EQ(server->GetStats().handshakesOk, 2);
+}
+
 TEST_F(Live, RedirectThroughTheLoginServer) {
     s->SetRedirectMode(true);
     s->OnServerMessage("LoginServer:127.0.0.1");
@@ -223,7 +250,8 @@ struct Replay {
         sums.AddSum("select BidPrice0 from MarketByPrice", "BestBids", "max");
         Snapshot("load");
         for (std::uint64_t n = 0; n < 8; ++n) {
-            for (const std::string& line : loopback::BuildTick(data, options, n, kNoon + 60 * (n + 1)))
+            for (const std::string& line :
+                 loopback::BuildTick(data, options, n, kNoon + 60 * (n + 1)))
                 s.OnServerMessage(line);
             Sums(platform::FormatC("tick %d", static_cast<int>(n)));
         }
@@ -249,7 +277,8 @@ TEST(FeedReplay, TablesMatchTheGoldenDumps) {
     std::string golden = ReadGolden("session-replay.txt");
     if (golden.empty()) {
         // First run on a new feed: write the dump for review, and fail.
-        std::ofstream(std::string(QEB_TOOLS_TESTS_DIR) + "/golden/session-replay.txt") << coded.dump;
+        std::ofstream(std::string(QEB_TOOLS_TESTS_DIR) + "/golden/session-replay.txt")
+            << coded.dump;
         FAIL() << "golden dump written; review it";
     }
     EXPECT_EQ(coded.dump, golden);

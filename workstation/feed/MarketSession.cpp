@@ -51,11 +51,11 @@ private:
 };
 
 // Names of the server tables that the workstation also keeps locally.
-const char* const kLocalTables[] = {
-    "SysParams",   "UObj",         "TradeByPrice", "WsList",        "WsListDef",
-    "VeskOrderTmp", "VeskOrderTmp2", "VeskManOrders", "Club",        "Club2",
-    "Club3",       "Club_User",    "Club_User2",   "Club_Obj_Type", "Club_Obj_v1",
-    "Club_Obj",    "Users",        "Clients",      "Momentum",      "All_Symbols"};
+const char* const kLocalTables[] = {"SysParams",  "UObj",          "TradeByPrice",  "WsList",
+                                    "WsListDef",  "VeskOrderTmp",  "VeskOrderTmp2", "VeskManOrders",
+                                    "Club",       "Club2",         "Club3",         "Club_User",
+                                    "Club_User2", "Club_Obj_Type", "Club_Obj_v1",   "Club_Obj",
+                                    "Users",      "Clients",       "Momentum",      "All_Symbols"};
 
 // Settings the server may never write: the saved login and the session's safety settings.
 const char* const kProtectedSettings[] = {"DefaultUserID", "DefaultPassword", "AutoLogin",
@@ -63,7 +63,16 @@ const char* const kProtectedSettings[] = {"DefaultUserID", "DefaultPassword", "A
 
 bool TableWithSymbolId(int id) {
     switch (id) {
-    case 1: case 8: case 12: case 13: case 14: case 16: case 18: case 50: case 54: case 60:
+    case 1:
+    case 8:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 18:
+    case 50:
+    case 54:
+    case 60:
         return true;
     default:
         return false;
@@ -72,7 +81,14 @@ bool TableWithSymbolId(int id) {
 
 bool TableWithLookups(int id) {
     switch (id) {
-    case 1: case 8: case 12: case 13: case 14: case 50: case 54: case 60:
+    case 1:
+    case 8:
+    case 12:
+    case 13:
+    case 14:
+    case 50:
+    case 54:
+    case 60:
         return true;
     default:
         return false;
@@ -110,8 +126,8 @@ std::string AppendClientId() {
 }
 
 std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
-                                              std::deque<std::string>* incoming,
-                                              std::mutex* lock, platform::EventLoop* loop,
+                                              std::deque<std::string>* incoming, std::mutex* lock,
+                                              platform::EventLoop* loop,
                                               platform::MessageTarget* owner) {
     return std::make_unique<ListsenerLink>(config, incoming, lock, loop, owner);
 }
@@ -245,9 +261,13 @@ int MarketSession::SendLineCallback(void* context, const std::string& text) {
     return 1;
 }
 
-void MarketSession::OnSinkDropped(long id) { SendToServer(platform::FormatC("Unlink?%ld|", id)); }
+void MarketSession::OnSinkDropped(long id) {
+    SendToServer(platform::FormatC("Unlink?%ld|", id));
+}
 
-void MarketSession::OnSendTrades() { PostDirect("SendTrades:"); }
+void MarketSession::OnSendTrades() {
+    PostDirect("SendTrades:");
+}
 
 bool MarketSession::OnToggleAllTrades() {
     if (!CanToggleAllTrades())
@@ -413,8 +433,8 @@ int MarketSession::OnServerMessage(const std::string& wire) {
             m_port.OnServiceCommand(command, payload);
         return 0;
     }
-    if (is("GHols") || is("Msg") || is("BrokerStr") || is("Privs") ||
-        is("ResetEmail") || is("SyncTR") || command == "StateReq" || command == "NewSymbol" ||
+    if (is("GHols") || is("Msg") || is("BrokerStr") || is("Privs") || is("ResetEmail") ||
+        is("SyncTR") || command == "StateReq" || command == "NewSymbol" ||
         command == "ObjectSend2" || (command == "STimes" && !payload.empty())) {
         m_port.OnServiceCommand(command, payload);
         return is("BrokerStr") || is("ResetEmail") || is("SyncTR") ? 1 : 0;
@@ -531,10 +551,17 @@ void MarketSession::ShowDialogMessage(const std::string& payload) {
         return;
     MessageIcon icon = MessageIcon::Information;
     switch (payload[0]) {
-    case '!': icon = MessageIcon::Exclamation; break;
-    case '*': icon = MessageIcon::Error; break;
-    case '?': icon = MessageIcon::Question; break;
-    default: break;
+    case '!':
+        icon = MessageIcon::Exclamation;
+        break;
+    case '*':
+        icon = MessageIcon::Error;
+        break;
+    case '?':
+        icon = MessageIcon::Question;
+        break;
+    default:
+        break;
     }
     // The mark is one character: in UTF-8 it may take several bytes.
     std::string text = platform::CharMid(payload, 1, std::string::npos);
@@ -556,21 +583,25 @@ void MarketSession::OnLoginReply(const std::string& reply) {
                 m_arabicStartApplied = true;
                 m_port.OnServiceCommand("ApplyArabicStart", "");
             }
-            m_port.AskNewPassword(m_password, 6, 10, [this](bool ok, std::string newPassword) {
-                if (!ok) {
-                    PostDirect("Pw:");
-                    return;
-                }
-                m_password = newPassword;
-                m_changePassword = false;
-                PostDirect("Pw:" + newPassword);
-                ResetThreadLine();
-                std::string saved;
-                if (SettingOn("AutoLogin") && m_port.GetSetting("DefaultUserID", saved) &&
-                    saved == m_userId)
-                    SaveDefaultLogin();
-                ContinueLogin();
-            });
+            std::weak_ptr<int> alive = m_alive;
+            m_port.AskNewPassword(
+                m_password, 6, 10, [this, alive](bool ok, std::string newPassword) {
+                    if (alive.expired())
+                        return; // the session ended while the dialog was open
+                    if (!ok) {
+                        PostDirect("Pw:");
+                        return;
+                    }
+                    m_password = newPassword;
+                    m_changePassword = false;
+                    PostDirect("Pw:" + newPassword);
+                    ResetThreadLine();
+                    std::string saved;
+                    if (SettingOn("AutoLogin") && m_port.GetSetting("DefaultUserID", saved) &&
+                        saved == m_userId)
+                        SaveDefaultLogin();
+                    ContinueLogin();
+                });
             return;
         }
         ContinueLogin();
@@ -581,7 +612,10 @@ void MarketSession::OnLoginReply(const std::string& reply) {
         return;
     }
     m_port.ShowMessage(reply, "Error", MessageIcon::Error);
-    m_port.AskLogin([this](bool ok, LoginAnswer answer) {
+    std::weak_ptr<int> alive = m_alive;
+    m_port.AskLogin([this, alive](bool ok, LoginAnswer answer) {
+        if (alive.expired())
+            return;
         if (!ok) {
             StopLink();
             return;
@@ -661,6 +695,11 @@ kelmora::GRset* MarketSession::GetGroupSet(const std::string& name) const {
     return it == m_groups.end() ? nullptr : it->second.get();
 }
 
+void MarketSession::ForgetWatch(void* handle) {
+    for (auto& [tag, list] : m_watches)
+        list.Remove(handle, 1);
+}
+
 bool MarketSession::WatchOnce(kelmora::WRset& set, const std::string& tag,
                               kelmora::WatchCallback cb) {
     kelmora::WatchList& list = m_watches[platform::ToUpper(tag)];
@@ -671,8 +710,7 @@ bool MarketSession::WatchOnce(kelmora::WRset& set, const std::string& tag,
 }
 
 kelmora::GRset* MarketSession::MakeGroup(const std::string& name, const std::string& source,
-                                         const std::string& groups,
-                                         const std::string& columns,
+                                         const std::string& groups, const std::string& columns,
                                          const std::string& filter) {
     std::string upper = platform::ToUpper(name);
     if (m_groups.count(upper))
@@ -725,20 +763,19 @@ void MarketSession::Lookup(Entity& e, const char* name, const char* source, cons
 }
 
 void MarketSession::AddSymbolLookups(Entity& e) {
-    static const char* const bySymbol[][2] = {
-        {"Reuters", "SymbolInfo.Reuters"},
-        {"Symbol_Code", "SymbolInfo.Symbol_Code"},
-        {"Name_Eng", "SymbolInfo.Eng_Name"},
-        {"Name_Arab", "SymbolInfo.Arb_Name"},
-        {"Sector_Name_Eng", "SymbolInfo.Sector_Name_Eng"},
-        {"Sector_Name_Arab", "SymbolInfo.Sector_Name_Arab"},
-        {"Sector_ID", "SymbolInfo.Sector_ID"},
-        {"Otc", "SymbolInfo.otc"},
-        {"Cur_Code", "SymbolInfo.CurCode"},
-        {"Cur_Symbol_Eng", "SymbolInfo.Cur_Symbol_Eng"},
-        {"Cur_Symbol_Arab", "SymbolInfo.Cur_Symbol_Arab"},
-        {"Cur_Name_Eng", "SymbolInfo.Cur_Name_Eng"},
-        {"Cur_Name_Arab", "SymbolInfo.Cur_Name_Arab"}};
+    static const char* const bySymbol[][2] = {{"Reuters", "SymbolInfo.Reuters"},
+                                              {"Symbol_Code", "SymbolInfo.Symbol_Code"},
+                                              {"Name_Eng", "SymbolInfo.Eng_Name"},
+                                              {"Name_Arab", "SymbolInfo.Arb_Name"},
+                                              {"Sector_Name_Eng", "SymbolInfo.Sector_Name_Eng"},
+                                              {"Sector_Name_Arab", "SymbolInfo.Sector_Name_Arab"},
+                                              {"Sector_ID", "SymbolInfo.Sector_ID"},
+                                              {"Otc", "SymbolInfo.otc"},
+                                              {"Cur_Code", "SymbolInfo.CurCode"},
+                                              {"Cur_Symbol_Eng", "SymbolInfo.Cur_Symbol_Eng"},
+                                              {"Cur_Symbol_Arab", "SymbolInfo.Cur_Symbol_Arab"},
+                                              {"Cur_Name_Eng", "SymbolInfo.Cur_Name_Eng"},
+                                              {"Cur_Name_Arab", "SymbolInfo.Cur_Name_Arab"}};
     for (const auto& l : bySymbol)
         Lookup(e, l[0], l[1], "SymbolID");
     Lookup(e, "Market_Name_Eng", "Market.Name_Eng", "GroupID");
@@ -826,7 +863,8 @@ void MarketSession::DeclareColumns(const std::string& payload) {
     }
     switch (id) {
     case 15:
-        if (auto* g = MakeGroup("Connections", "Constants", "", "Count(ID) Count|Sum(Connections) Connections|", "")) {
+        if (auto* g = MakeGroup("Connections", "Constants", "",
+                                "Count(ID) Count|Sum(Connections) Connections|", "")) {
             g->AddColumn(-1, "Max(Max_cc, Connections) Max_cc", 1);
             g->AddColumn(-1, "Min(Min_cc, Connections) Min_cc", 1);
         }
@@ -888,8 +926,7 @@ void MarketSession::DeclareColumns(const std::string& payload) {
             Lookup(*e, "Flag_Arab", "MarketFlag.Text_Arab", "Price_Limit_Type");
         } else if (EqualsNoCase(e->GetName(), "Club_Obj")) {
             MakeGroup("Club_Type", "Club_Obj", "Club_ID|Ext_ID|",
-                      "Ext_ID ID|Club_ID|Ext_Name|Ext|Ext_ID|Count(Ext_ID) Count|",
-                      "Flags <> 1");
+                      "Ext_ID ID|Club_ID|Ext_Name|Ext|Ext_ID|Count(Ext_ID) Count|", "Flags <> 1");
         }
         break;
     }

@@ -27,9 +27,17 @@ std::string AppendClientId();
 
 // A link thread over an owner's incoming list and lock, posting WmLinkState to `owner`.
 std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
-                                              std::deque<std::string>* incoming,
-                                              std::mutex* lock, platform::EventLoop* loop,
+                                              std::deque<std::string>* incoming, std::mutex* lock,
+                                              platform::EventLoop* loop,
                                               platform::MessageTarget* owner);
+
+// The colour of the status bar's speed icon for a ping time, as 0x00BBGGRR: red = the smaller
+// of ms / 2 and 255, green = 255 - red (green for fast, red for slow links).
+inline std::uint32_t SpeedIconColor(int pingMs) {
+    int red = pingMs / 2;
+    red = red < 0 ? 0 : (red > 255 ? 255 : red);
+    return static_cast<std::uint32_t>(red) | (static_cast<std::uint32_t>(255 - red) << 8);
+}
 
 inline constexpr int kPumpBatch = 100;
 inline constexpr std::uint32_t kPumpFirstMs = 500;
@@ -116,6 +124,9 @@ public:
     // The "Update:" number: 64 + the server flags, or 15 when parameter 3 (else 4) > 0.
     int FeedRequestNumber() const;
 
+    // Forgets a watch whose table went away (event 1 of a watched table).
+    void ForgetWatch(void* handle);
+
     // The watched symbols whose orders "AllSent" asks for again.
     void SetDepthSymbols(std::vector<std::string> symbols) { m_depthSymbols = std::move(symbols); }
 
@@ -187,6 +198,8 @@ private:
     FieldCodec m_codec;
     StrScrambler m_scrambler;
     std::string m_decoded; // scratch of the coded rows
+    // Dialog answers hold it weakly: an answer that comes after the session is gone is dropped.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace olbem

@@ -46,10 +46,18 @@ double SumSet::Compute() {
         m_query->GetFieldValue(i, 0, text);
         double x = platform::ReadNumber(text);
         switch (m_kind) {
-        case Sum: v += x; break;
-        case Count: v += 1; break;
-        case Max: v = i == 0 ? x : std::max(v, x); break;
-        case Min: v = i == 0 ? x : std::min(v, x); break;
+        case Sum:
+            v += x;
+            break;
+        case Count:
+            v += 1;
+            break;
+        case Max:
+            v = i == 0 ? x : std::max(v, x);
+            break;
+        case Min:
+            v = i == 0 ? x : std::min(v, x);
+            break;
         case High:
         case Low:
             if (m_first) {
@@ -82,7 +90,9 @@ MemSum::MemSum() {
     AddColumn(1, "Value", 1);
 }
 
-MemSum::~MemSum() { m_sets.clear(); }
+MemSum::~MemSum() {
+    m_sets.clear();
+}
 
 int MemSum::AddSum(const std::string& query, const std::string& name, const std::string& kind) {
     auto set = std::make_unique<SumSet>();

@@ -34,8 +34,8 @@ public:
     double GetValue() const { return m_value; }
     const std::string& GetName() const { return m_name; }
 
-    static int OnSumSetChange(long a, unsigned long event, void* context, void* sender,
-                              void* item, void* extra);
+    static int OnSumSetChange(long a, unsigned long event, void* context, void* sender, void* item,
+                              void* extra);
 
 private:
     kelmora::WatchList m_watches;

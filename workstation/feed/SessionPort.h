@@ -26,7 +26,7 @@ public:
 struct LinkConfig {
     std::string host;
     int port = 1984;
-    std::string loginLine; // wire bytes
+    std::string loginLine;   // wire bytes
     int retryPauseMs = 4000; // after a failed connect and after a lost link
 };
 
@@ -70,7 +70,7 @@ public:
 
     // What the frame shows or does.
     virtual void ShowConnected(bool /*on*/) {}
-    virtual void ShowServerTime(const std::string& /*text*/) {}   // item 1018
+    virtual void ShowServerTime(const std::string& /*text*/) {}    // item 1018
     virtual void ShowLastTradeTime(const std::string& /*text*/) {} // item 1019; "" clears
     virtual void ShowRepeater(const std::string& /*name*/) {}      // status pane 3
     virtual void ShowUserInfo(const std::string& /*userId*/, int /*kind*/) {}
@@ -91,7 +91,8 @@ public:
     virtual void OnTableDeclared(const std::string& /*name*/, int /*id*/) {}
     // The market selector (6.107 OnMarketRow): false when the frame has no market combo.
     virtual bool HasMarketCombo() { return false; }
-    virtual void AddMarket(int /*id*/, const std::string& /*name*/, const std::string& /*holidays*/) {}
+    virtual void AddMarket(int /*id*/, const std::string& /*name*/,
+                           const std::string& /*holidays*/) {}
     virtual bool IsEnglish() { return true; }
 };
 

@@ -15,6 +15,15 @@ namespace {
 using kelmora::WRecord;
 using kelmora::WRset;
 
+// A watched table that goes away first: the session forgets the handle, so that it never
+// reaches back into the gone table's watcher.
+bool GoingAway(unsigned long event, void* context, void* item) {
+    if (event != kelmora::WatchGoingAway)
+        return false;
+    static_cast<MarketSession*>(context)->ForgetWatch(item);
+    return true;
+}
+
 bool InsertOrUpdate(unsigned long event) {
     return event == kelmora::WatchInsert || event == kelmora::WatchUpdate;
 }
@@ -51,7 +60,9 @@ std::string Field(int code, std::string value) {
 }
 
 // The price key of a trade summary and the level prices: the shortest text of the number.
-std::string FormatNumber(double value) { return platform::FormatDouble(value); }
+std::string FormatNumber(double value) {
+    return platform::FormatDouble(value);
+}
 
 // One side of the book in "OrdersAll".
 struct Level {
@@ -69,8 +80,8 @@ Level ReadLevel(const WRset& orders, const WRecord* r, int f) {
 
 } // namespace
 
-int TableWatches::WriteOrderLevel(const std::string& symbol, int level, long count,
-                                  double price, double volume, int orderType) {
+int TableWatches::WriteOrderLevel(const std::string& symbol, int level, long count, double price,
+                                  double volume, int orderType) {
     WRset* orders = WRset::GetEntity("OrdersAll");
     if (!orders)
         return 1;
@@ -88,6 +99,8 @@ int TableWatches::WriteOrderLevel(const std::string& symbol, int level, long cou
 
 int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sender, void* item,
                              void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (!InsertOrUpdate(event))
         return 0;
     auto* trades = static_cast<WRset*>(sender);
@@ -142,20 +155,24 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
     return 0;
 }
 
-int TableWatches::OnMarketNameRow(long, unsigned long event, void*, void* sender, void* item,
-                                  void*) {
+int TableWatches::OnMarketNameRow(long, unsigned long event, void* context, void* sender,
+                                  void* item, void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (event != kelmora::WatchInsert)
         return 0;
     auto* set = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
-    long id = platform::ReadLong(ByCode(*set, r, 100)) * 1000 +
-              platform::ReadLong(ByCode(*set, r, 102));
+    long id =
+        platform::ReadLong(ByCode(*set, r, 100)) * 1000 + platform::ReadLong(ByCode(*set, r, 102));
     set->Update(r->GetKey(), "99=" + std::to_string(id) + ";");
     return 0;
 }
 
-int TableWatches::OnByOrderRow(long, unsigned long event, void* context, void* sender,
-                               void* item, void*) {
+int TableWatches::OnByOrderRow(long, unsigned long event, void* context, void* sender, void* item,
+                               void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (!InsertOrUpdate(event))
         return 0;
     auto* set = static_cast<WRset*>(sender);
@@ -173,8 +190,10 @@ int TableWatches::OnByOrderRow(long, unsigned long event, void* context, void* s
     return 0;
 }
 
-int TableWatches::OnStockPriceRow(long, unsigned long event, void*, void* sender, void* item,
-                                  void*) {
+int TableWatches::OnStockPriceRow(long, unsigned long event, void* context, void* sender,
+                                  void* item, void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (!InsertOrUpdate(event))
         return 0;
     auto* set = static_cast<WRset*>(sender);
@@ -202,8 +221,10 @@ int TableWatches::OnStockPriceRow(long, unsigned long event, void*, void* sender
     return 0;
 }
 
-int TableWatches::OnPortfolioRow(long, unsigned long event, void*, void* sender, void* item,
+int TableWatches::OnPortfolioRow(long, unsigned long event, void* context, void* sender, void* item,
                                  void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (!InsertOrUpdate(event))
         return 0;
     auto* set = static_cast<WRset*>(sender);
@@ -218,17 +239,21 @@ int TableWatches::OnPortfolioRow(long, unsigned long event, void*, void* sender,
         if (WRecord* p = prices->GetRecord(ByName(*set, r, "SymbolID")))
             price = platform::ReadNumber(ByName(*prices, p, "Price"));
         double value = price * qty;
-        set->Update(r->GetKey(), Field(25, FormatNumber(price)) +
-                                     platform::FormatC("26=%0.2f;27=%0.2f;", value,
-                                                       value - qty * cost));
+        set->Update(r->GetKey(),
+                    Field(25, FormatNumber(price)) +
+                        platform::FormatC("26=%0.2f;27=%0.2f;", value, value - qty * cost));
     } else {
         double value = platform::ReadNumber(ByName(*set, r, "Price")) * qty;
-        set->Update(r->GetKey(), platform::FormatC("26=%0.2f;27=%0.2f;", value, value - qty * cost));
+        set->Update(r->GetKey(),
+                    platform::FormatC("26=%0.2f;27=%0.2f;", value, value - qty * cost));
     }
     return 0;
 }
 
-int TableWatches::OnOrderRow(long, unsigned long event, void*, void* sender, void* item, void*) {
+int TableWatches::OnOrderRow(long, unsigned long event, void* context, void* sender, void* item,
+                             void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (event != kelmora::WatchInsert)
         return 0;
     WRset* prices = WRset::GetEntity("StockPrice");
@@ -243,8 +268,10 @@ int TableWatches::OnOrderRow(long, unsigned long event, void*, void* sender, voi
     return 0;
 }
 
-int TableWatches::OnCustomerOrderRow(long, unsigned long event, void*, void* sender, void* item,
-                                     void*) {
+int TableWatches::OnCustomerOrderRow(long, unsigned long event, void* context, void* sender,
+                                     void* item, void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (event != kelmora::WatchInsert)
         return 0;
     WRset* accounts = WRset::GetEntity("VeskAccounts");
@@ -277,8 +304,10 @@ int TableWatches::OnCustomerOrderRow(long, unsigned long event, void*, void* sen
     return 0;
 }
 
-int TableWatches::OnOrderGroupRow(long, unsigned long event, void*, void* sender, void* item,
-                                  void*) {
+int TableWatches::OnOrderGroupRow(long, unsigned long event, void* context, void* sender,
+                                  void* item, void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (!InsertOrUpdate(event) && event != kelmora::WatchDelete)
         return 0;
     WRset* orders = WRset::GetEntity("OrdersAll");
@@ -320,7 +349,9 @@ int TableWatches::OnOrderGroupRow(long, unsigned long event, void*, void* sender
         levels.emplace_back(level, o);
     }
     const int n = static_cast<int>(levels.size());
-    auto side = [&](int i) { return ReadLevel(*orders, levels[static_cast<std::size_t>(i)].second, f); };
+    auto side = [&](int i) {
+        return ReadLevel(*orders, levels[static_cast<std::size_t>(i)].second, f);
+    };
     auto findPrice = [&]() {
         for (int i = 0; i < n; ++i) {
             Level l = side(i);
@@ -371,8 +402,10 @@ int TableWatches::OnOrderGroupRow(long, unsigned long event, void*, void* sender
     return 0;
 }
 
-int TableWatches::OnMarketRow(long, unsigned long event, void* context, void* sender,
-                              void* item, void*) {
+int TableWatches::OnMarketRow(long, unsigned long event, void* context, void* sender, void* item,
+                              void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (event != kelmora::WatchInsert)
         return 0;
     auto* session = static_cast<MarketSession*>(context);
@@ -394,6 +427,8 @@ int TableWatches::OnMarketRow(long, unsigned long event, void* context, void* se
 
 int TableWatches::OnAllSymbolsRow(long, unsigned long event, void* context, void* sender,
                                   void* item, void*) {
+    if (GoingAway(event, context, item))
+        return 0;
     if (!InsertOrUpdate(event))
         return 0;
     auto* session = static_cast<MarketSession*>(context);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 
 namespace olbem {
@@ -94,17 +95,9 @@ void THemes::Serialize(platform::Archive& ar) {
     }
 }
 
-namespace {
-std::filesystem::path ResolvePath(const std::string& logical) {
-    if (!logical.empty() && logical[0] == '/')
-        return logical;
-    auto p = platform::PathMap::Resolve(logical);
-    return p ? *p : std::filesystem::path();
-}
-} // namespace
-
 bool LoadStyleFileAtStart(THemes& themes, const std::string& path) {
-    std::filesystem::path file = ResolvePath(path);
+    std::filesystem::path file =
+        platform::PathMap::ResolveOrHost(path).value_or(std::filesystem::path());
     std::ifstream in(file, std::ios::binary);
     if (file.empty() || !in)
         return false;
@@ -123,26 +116,13 @@ bool LoadStyleFileAtStart(THemes& themes, const std::string& path) {
 }
 
 bool SaveStyleFile(THemes& themes, const std::string& path) {
-    std::filesystem::path file = ResolvePath(path);
+    std::filesystem::path file =
+        platform::PathMap::ResolveOrHost(path).value_or(std::filesystem::path());
     if (file.empty())
         return false;
     platform::Archive ar;
     themes.Serialize(ar);
-    std::filesystem::path temp = file;
-    temp += ".new";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(ar.Buffer().data()),
-                  std::streamsize(ar.Buffer().size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    return !ec;
+    return platform::ReplaceFile(file, ar.Buffer());
 }
 
 int Theme::Lookup(const std::string& name, int& out) const {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 
 namespace olbem {
@@ -226,13 +227,6 @@ PaletteRegistry& Palettes() {
     static PaletteRegistry r;
     return r;
 }
-
-std::filesystem::path ResolvePath(const std::string& logical) {
-    if (!logical.empty() && logical[0] == '/')
-        return logical;
-    auto p = platform::PathMap::Resolve(logical);
-    return p ? *p : std::filesystem::path();
-}
 } // namespace
 
 bool RegisterPalette(const std::string& name, std::unique_ptr<TPalette>& palette) {
@@ -310,7 +304,8 @@ void ForgetThemeFilePath() {
 }
 
 bool LoadThemeFile(const std::string& path) {
-    std::filesystem::path file = ResolvePath(path);
+    std::filesystem::path file =
+        platform::PathMap::ResolveOrHost(path).value_or(std::filesystem::path());
     std::ifstream in(file, std::ios::binary);
     if (file.empty() || !in)
         throw platform::ArchiveError("cannot open " + path);
@@ -346,32 +341,15 @@ bool SaveThemeFile(const std::string& path) {
     const std::string& logical = path.empty() ? r.path : path;
     if (r.byIndex.empty() || logical.empty())
         return false;
-    std::filesystem::path file = ResolvePath(logical);
+    std::filesystem::path file =
+        platform::PathMap::ResolveOrHost(logical).value_or(std::filesystem::path());
     if (file.empty())
         return false;
     platform::Archive ar;
     ar.WriteLong(std::int32_t(r.byIndex.size()));
     for (auto& p : r.byIndex)
         p->Serialize(ar);
-    std::filesystem::path temp = file;
-    temp += ".new";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(ar.Buffer().data()),
-                  std::streamsize(ar.Buffer().size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return platform::ReplaceFile(file, ar.Buffer());
 }
 
 namespace {
@@ -433,7 +411,8 @@ std::unique_ptr<TPalette> MakeDefaultPalette() {
 void LoadThemeFileAtStart(const std::string& path,
                           const std::function<void(const std::string&)>& tell) {
     RegisterThemeSlots();
-    std::filesystem::path file = ResolvePath(path);
+    std::filesystem::path file =
+        platform::PathMap::ResolveOrHost(path).value_or(std::filesystem::path());
     std::error_code ec;
     bool exists = !file.empty() && std::filesystem::exists(file, ec);
     bool damaged = false;

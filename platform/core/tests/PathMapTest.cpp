@@ -98,6 +98,16 @@ TEST_F(PathMapTest, OwnDrivePathsMapBesideTheRoot) {
     EXPECT_EQ(PathMap::Resolve("/etc/passwd", Origin::Own), fs::path("/etc/passwd"));
 }
 
+// A host path is taken as spelled; a logical name is matched as Resolve matches it.
+TEST_F(PathMapTest, HostPathsStandAsTheyAre) {
+    const std::string host = (m_root / "CONFIG.CON").string();
+    EXPECT_EQ(PathMap::ResolveOrHost(host), fs::path(host));
+    EXPECT_EQ(PathMap::Resolve(host), m_root / "config.con");
+    EXPECT_EQ(PathMap::ResolveOrHost("c:\\qeb\\CONFIG.CON"), m_root / "config.con");
+    EXPECT_EQ(PathMap::ResolveOrHost("data\\quotes.txt"), m_root / "Data" / "Quotes.txt");
+    EXPECT_EQ(PathMap::ResolveOrHost(std::string("a\0b", 3)), std::nullopt);
+}
+
 TEST_F(PathMapTest, IsUnderRoot) {
     for (const char* yes : {"c:\\qeb\\x.sav", "C:\\QEB", "x.sav", "a\\..\\b", "c:\\qeb\\a\\..\\b"})
         EXPECT_TRUE(PathMap::IsUnderRoot(yes)) << yes;

@@ -207,6 +207,80 @@ TEST(CaseMapping, AsciiAndOeOnly) {
     }
 }
 
+TEST(CaseMapping, AsciiOnlyLeavesEveryOtherByte) {
+    struct Case {
+        std::string in, upper, lower;
+    };
+    const Case cases[] = {
+        {"abcXYZ09_@[`{", "ABCXYZ09_@[`{", "abcxyz09_@[`{"}, // neighbours of A-Z, a-z stay
+        {"\xC5\x93uvre", "\xC5\x93UVRE", "\xC5\x93uvre"},    // oe ligature is not ASCII
+        {"\xC5\x92", "\xC5\x92", "\xC5\x92"},
+        {"\xC3\xA9t\xC3\x89", "\xC3\xA9T\xC3\x89", "\xC3\xA9t\xC3\x89"},
+        {"a\xC3z\xFF", "A\xC3Z\xFF", "a\xC3z\xFF"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AsciiUpper(c.in), c.upper) << c.in;
+        EXPECT_EQ(AsciiLower(c.in), c.lower) << c.in;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool lower = b >= 'a' && b <= 'z', upper = b >= 'A' && b <= 'Z';
+        EXPECT_EQ(AsciiUpper(c), lower ? static_cast<char>(b - 32) : c) << b;
+        EXPECT_EQ(AsciiLower(c), upper ? static_cast<char>(b + 32) : c) << b;
+    }
+}
+
+TEST(CaseMapping, AsciiNoCaseEqualsStartsAndEnds) {
+    struct Case {
+        std::string a, b;
+        bool equal, starts, ends; // a == b; a starts with b; a ends with b
+    };
+    const Case cases[] = {
+        {"Select :", "SELECT :", true, true, true},
+        {"Config.UDL", ".udl", false, false, true},
+        {"FreeTDS 1.3", "freetds", false, true, false},
+        {"abc", "abcd", false, false, false}, // longer than the text
+        {"", "", true, true, true},
+        {"x", "", false, true, true},
+        {"\xC5\x93", "\xC5\x92", false, false, false}, // oe ligature does not fold
+        {"\xC3\xA9", "\xC3\x89", false, false, false},
+        {"A_B", "a_b", true, true, true},
+        {"[", "{", false, false, false}, // differ by 0x20 but are not letters
+        {"@", "`", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EqualsAsciiNoCase(c.a, c.b), c.equal) << c.a << " | " << c.b;
+        EXPECT_EQ(EqualsAsciiNoCase(c.b, c.a), c.equal) << c.b << " | " << c.a;
+        EXPECT_EQ(StartsWithAsciiNoCase(c.a, c.b), c.starts) << c.a << " | " << c.b;
+        EXPECT_EQ(EndsWithAsciiNoCase(c.a, c.b), c.ends) << c.a << " | " << c.b;
+    }
+}
+
+TEST(Utf8Append, EachLengthAtItsBounds) {
+    struct Case {
+        char32_t cp;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {0x00, std::string(1, '\0')},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        AppendUtf8(out, c.cp);
+        EXPECT_EQ(out, "x" + c.bytes) << static_cast<unsigned>(c.cp);
+        EXPECT_EQ(CharLength(out), 2u) << static_cast<unsigned>(c.cp);
+    }
+}
+
 TEST(Compare, FollowsCodePageByteOrder) {
     struct Case {
         std::string a, b;
@@ -272,4 +346,21 @@ TEST(TrimBlanks, TrimsBothEnds) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(TrimBlanks(c.in), c.out);
+}
+
+TEST(TrimChars, TrimsOnlyTheGivenCharacters) {
+    struct Case {
+        std::string in, chars, out;
+    };
+    const Case cases[] = {
+        {"  a b \t\r\n", " \t\r\n", "a b"},
+        {"\va\v", " \t\r\n", "\va\v"}, // VT is not in the set
+        {" \ta\t ", " ", "\ta\t"},
+        {"\t x \t", " \t", "x"},
+        {"   ", " ", ""},
+        {"", " ", ""},
+        {"xx", "", "xx"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrimChars(c.in, c.chars), c.out) << c.in;
 }

@@ -187,6 +187,26 @@ TEST_F(LinkFixture, StopReturnsWhileThePeerNeverStopsSending) {
     peer.Close();
 }
 
+TEST_F(LinkFixture, AMessagePostedOnceConnectedIsNeverDropped) {
+    // The pump posts "Update:" the moment it sees the link connected: the thread must have
+    // emptied its list and queued the login line before it says so.
+    for (int round = 0; round < 20; ++round) {
+        Listsener l;
+        l.SetHost("127.0.0.1");
+        l.SetPort(peer.Port());
+        l.SetLoginLine("Log:_user/secret=me [0.01]");
+        l.Start();
+        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(WaitFor([&] { return l.IsConnected(); }));
+        l.Post("Update:71");
+        EXPECT_EQ(ReadOne(), "Log:_user/secret=me [0.01]");
+        EXPECT_EQ(ReadOne(), "Update:71") << round;
+        l.Stop();
+        EXPECT_EQ(ReadOne(), olbem::kByeMessage);
+        peer.Close();
+    }
+}
+
 TEST_F(LinkFixture, StopBeforeStartAndTwice) {
     link.Stop();
     link.Stop();

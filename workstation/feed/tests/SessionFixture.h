@@ -26,7 +26,9 @@ struct RecordedLink {
 class FakeLink : public olbem::MarketLink {
 public:
     explicit FakeLink(std::shared_ptr<RecordedLink> r) : m_r(std::move(r)) {}
-    void Post(std::string message) override { m_r->posted.push_back(platform::FromCp1256(message)); }
+    void Post(std::string message) override {
+        m_r->posted.push_back(platform::FromCp1256(message));
+    }
     void SetLoginLine(std::string line) override { m_r->loginLine = platform::FromCp1256(line); }
     bool IsConnected() const override { return m_r->connected; }
     void Stop() override { m_r->stopped = true; }

@@ -89,9 +89,8 @@ TEST_F(Session, FeedRequestNumber) {
         bool sk;
         int expected;
     } cases[] = {
-        {nullptr, nullptr, false, 65}, {nullptr, nullptr, true, 71},
-        {nullptr, "2", true, 79},      {"0", "2", true, 71},
-        {"3", nullptr, false, 79},
+        {nullptr, nullptr, false, 65}, {nullptr, nullptr, true, 71}, {nullptr, "2", true, 79},
+        {"0", "2", true, 71},          {"3", nullptr, false, 79},
     };
     for (const Case& c : cases) {
         FakePort p;
@@ -221,6 +220,15 @@ TEST_F(Session, SavedPasswordOnlyWithAutoLogin) {
     EXPECT_EQ(port.settings["DefaultPassword"].find("secret1"), std::string::npos);
 }
 
+TEST_F(Session, AnAnswerAfterTheSessionEndedIsDropped) {
+    s->Connect(false);
+    Feed({"Log:Refused", "Log:OK*"});
+    s.reset();
+    port.loginAnswer(true, {"trader", "another1", false});
+    port.passwordAnswer(true, "another2");
+    EXPECT_TRUE(port.Link().posted.empty());
+}
+
 TEST_F(Session, QuitStopsTheLink) {
     s->Connect(false);
     Feed({"Log:Quit"});
@@ -276,6 +284,15 @@ TEST_F(Session, SmallCommandsAndChat) {
     EXPECT_FALSE(s->OnToggleAllTrades());
 }
 
+TEST(SpeedIcon, GreenForFastRedForSlow) {
+    struct Case {
+        int ms;
+        std::uint32_t color;
+    } cases[] = {{0, 0x00FF00}, {255, 0x00807F}, {600, 0x0000FF}, {-5, 0x00FF00}};
+    for (const Case& c : cases)
+        EXPECT_EQ(olbem::SpeedIconColor(c.ms), c.color) << c.ms;
+}
+
 TEST_F(Session, PumpMovesAtMostAHundredPerTick) {
     s->Connect(false);
     for (int i = 0; i < 250; ++i)
@@ -306,7 +323,8 @@ TEST_F(Session, SilenceSendsAHeartbeatThenTheFeedRequest) {
     // Every further 5 s of silence does it again.
     for (int t = 0; t < 5000; t += 10)
         loop.Advance(olbem::kPumpMs);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71", "HB:", "Update:71", "HB:", "Update:71"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"Update:71", "HB:", "Update:71", "HB:", "Update:71"}));
     // A message keeps the watchdog quiet.
     for (int t = 0; t < 4000; t += 10)
         loop.Advance(olbem::kPumpMs);

@@ -80,9 +80,8 @@ TEST_F(Tables, RowsApplyInsertUpdateDelete) {
 }
 
 TEST_F(Tables, ShortCodesAndMarketKeys) {
-    Feed({"E:30=All_Symbols", "T:30;2=SCode;", "D:30;EGS1|2=FE;",
-          "E:8=SymbolMarketStats", "T:8;101=SymbolID;102=GroupID|N;1101=Other;",
-          "D:9;FE;12;|101=FE;102=1;1101=FE1;"});
+    Feed({"E:30=All_Symbols", "T:30;2=SCode;", "D:30;EGS1|2=FE;", "E:8=SymbolMarketStats",
+          "T:8;101=SymbolID;102=GroupID|N;1101=Other;", "D:9;FE;12;|101=FE;102=1;1101=FE1;"});
     // Key: the code replaced, then cut after the symbol's ';'; only the whole field 101.
     EXPECT_EQ(DumpTable(Set(8)), "EGS1;|SymbolID=EGS1;GroupID=1;Other=FE1;\n");
     olbem::FieldCodec codec;
@@ -114,7 +113,7 @@ TEST_F(Tables, TradeTimeRules) {
         {"117='202401010905000001';102=1;", "11:05:00"}, // the field in front
         {"102=1;117=ab;103=x;", ""},                     // a two-character value goes
         {"117='';102=1;", ""},
-        {"102=1;117='2024010';", "2024010"},              // short: kept as received
+        {"102=1;117='2024010';", "2024010"}, // short: kept as received
         {"102=1;117='20240101101500000x';", "20240101101500000x"},
         {"102=1;117=202401011015000001;", "202401011015000001"}, // no quotes
         {"102=1;117='202401012315000001';", "25:15:00"},         // no wrap at 24

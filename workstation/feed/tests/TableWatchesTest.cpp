@@ -44,8 +44,8 @@ struct Watches : ::testing::Test {
 
 TEST_F(Watches, TradesFeedTheMarketTableAndTheSummary) {
     LocalTable summary("TradesAll", {{0, "Symbol"}, {1, "Trades"}, {2, "Volume"}, {3, "Price"}});
-    Feed({"E:8=SymbolMarketStats", "T:8;101=SymbolID;288=ClosePrice|N;",
-          "E:1=SymbolTrade", "T:1;101=SymbolID;409=TradePrice|N;410=TradeVolume|N;130=Change|N;131=Percent|N;"
+    Feed({"E:8=SymbolMarketStats", "T:8;101=SymbolID;288=ClosePrice|N;", "E:1=SymbolTrade",
+          "T:1;101=SymbolID;409=TradePrice|N;410=TradeVolume|N;130=Change|N;131=Percent|N;"
           "117=TradeTime;",
           "D:8;'S1';1;|101=S1;288=9.5;",
           "D:1;'S1';7;|101=S1;409=10.25;410=100;130=0.75;131=7.89;117='202401010800000001';"});
@@ -66,11 +66,15 @@ struct Book : Watches {
     void SetUp() override {
         Watches::SetUp();
         depth = std::make_unique<LocalTable>(
-            "OrdersAll", std::initializer_list<std::pair<int, const char*>>{
-                             {0, "Symbol"}, {1, "Level"}, {2, "Count"}, {3, "Volume"},
-                             {4, "Price"}, {5, "Count1"}, {6, "Volume1"}, {7, "Price1"}});
-        Feed({"E:16=Orders",
-              "T:16;1=SymbolID;2=OrderType|N;3=Price|N;4=Volume|N;5=deleted|N;"});
+            "OrdersAll", std::initializer_list<std::pair<int, const char*>>{{0, "Symbol"},
+                                                                            {1, "Level"},
+                                                                            {2, "Count"},
+                                                                            {3, "Volume"},
+                                                                            {4, "Price"},
+                                                                            {5, "Count1"},
+                                                                            {6, "Volume1"},
+                                                                            {7, "Price1"}});
+        Feed({"E:16=Orders", "T:16;1=SymbolID;2=OrderType|N;3=Price|N;4=Volume|N;5=deleted|N;"});
         ASSERT_NE(s->GetGroupSet("Ordersall2"), nullptr);
     }
     void TearDown() override {
@@ -148,21 +152,26 @@ TEST_F(Watches, MarketsOfferedByTheParameterMask) {
         if (c.mask)
             p.params[5] = c.mask;
         MarketSession session(p, loop);
-        for (const char* l : {"SK:1", "E:31=Market", "T:31;1=ID|N;2=Name_Eng;3=Name_Arab;",
-                              "AllSent:1", "D:31;4|1=4;2=Fourth;3=x;", "AllSent:1",
-                              "D:31;5|1=4;2=Again;3=x;"})
+        for (const char* l :
+             {"SK:1", "E:31=Market", "T:31;1=ID|N;2=Name_Eng;3=Name_Arab;", "AllSent:1",
+              "D:31;4|1=4;2=Fourth;3=x;", "AllSent:1", "D:31;5|1=4;2=Again;3=x;"})
             session.OnServerMessage(l);
-        EXPECT_EQ(p.added, c.offered ? std::vector<std::string>{"4 Fourth"}
-                                     : std::vector<std::string>{})
+        EXPECT_EQ(p.added,
+                  c.offered ? std::vector<std::string>{"4 Fourth"} : std::vector<std::string>{})
             << (c.mask ? c.mask : "unset");
     }
 }
 
 TEST_F(Watches, ResetMarketGroup) {
-    LocalTable stats("SymbolMarketStats", {{0, "Name"}, {1, "GroupID"}, {2, "TodaysVol"},
-                                           {3, "TodaysValue"}, {4, "TodaysTrades"},
-                                           {5, "PriceChangeFromClose"},
-                                           {6, "PercentChangeFromClose"}, {7, "Note"}},
+    LocalTable stats("SymbolMarketStats",
+                     {{0, "Name"},
+                      {1, "GroupID"},
+                      {2, "TodaysVol"},
+                      {3, "TodaysValue"},
+                      {4, "TodaysTrades"},
+                      {5, "PriceChangeFromClose"},
+                      {6, "PercentChangeFromClose"},
+                      {7, "Note"}},
                      1);
     LocalTable trades("SymbolTrade", {{0, "Name"}, {1, "GroupID"}});
     stats.set.AddColumn(8, "Label", 0);
@@ -192,9 +201,8 @@ TEST_F(Watches, ResetMarketGroup) {
 TEST_F(Watches, PricesReachHoldingsStocksAndOrders) {
     LocalTable prices("StockPrice", {{0, "SymbolID"}, {1, "Price"}});
     LocalTable stocks("Stocks", {{0, "SymbolID"}, {25, "Price"}}, 25);
-    LocalTable accounts("VeskAccounts", {{0, "AccountID"}, {1, "CustomerName_Eng"},
-                                         {2, "CustomerName_Arab"}},
-                        99);
+    LocalTable accounts("VeskAccounts",
+                        {{0, "AccountID"}, {1, "CustomerName_Eng"}, {2, "CustomerName_Arab"}}, 99);
     prices.set.Insert("S1", "0=S1;1=4;");
     // A key with a quote in it is compared, never put into a condition.
     stocks.set.Insert("a", "0=S1;");

@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
         else
             target = argv[i];
     }
-    auto resolved = target[0] == '/' ? std::optional<std::filesystem::path>(target)
-                                     : platform::PathMap::Resolve(target);
+    auto resolved = platform::PathMap::ResolveOrHost(target);
     if (!resolved) {
         std::fprintf(stderr, "olbem-default-palette: cannot map %s\n", target.c_str());
         return 2;
