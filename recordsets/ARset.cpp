@@ -31,8 +31,8 @@ public:
     RowTree& operator=(const RowTree&) = delete;
 
     int Size() const { return size_; }
-    // Records of set then keep their place in their own row notes (slot), not in the index.
-    // Rebinding is only done with no rows.
+    // Rows of set's own records keep their place in the records' row notes of slot instead
+    // of the index. Rebound only while there are no rows.
     void Bind(const WRset* set, int slot) {
         set_ = slot >= 0 ? set : nullptr;
         slot_ = set_ ? static_cast<std::size_t>(slot) : 0;
@@ -45,10 +45,14 @@ public:
         if (!found)
             return nullptr;
         Block* block = static_cast<Block*>(found->block);
-        const std::size_t i = Seek(*block, record, found->hint);
-        if (i == kAbsent)
-            return nullptr;
-        found->hint = static_cast<std::uint32_t>(i);
+        std::size_t i = found->hint;
+        if (found->version != block->version || i >= block->rows.size()) {
+            i = Seek(*block, record, found->hint);
+            if (i == kAbsent)
+                return nullptr;
+            found->hint = static_cast<std::uint32_t>(i);
+            found->version = block->version;
+        }
         row = Before(block->index) + static_cast<int>(i);
         return &block->rows[i];
     }
@@ -82,9 +86,10 @@ public:
         }
         Block* block = blocks_[b].get();
         block->rows.insert(block->rows.begin() + k, Node{record, std::move(cache)});
+        Changed(*block);
         ++sizes_[b];
         ++size_;
-        Note(record, Where{block, static_cast<std::uint32_t>(k)});
+        Note(record, Where{block, static_cast<std::uint32_t>(k), block->version});
         if (block->rows.size() > kMaxBlock)
             SplitBlock(b);
     }
@@ -99,6 +104,7 @@ public:
         if (cache)
             *cache = std::move(node->cache);
         block->rows.erase(block->rows.begin() + (node - block->rows.data()));
+        Changed(*block);
         --sizes_[b];
         --size_;
         Forget(record);
@@ -152,8 +158,22 @@ private:
 
     struct Block {
         std::vector<Node> rows;
-        std::size_t index = 0; // position in blocks_
+        std::size_t index = 0;     // position in blocks_
+        std::uint32_t version = 1; // advances whenever rows move within the block
     };
+
+    // After the rows of block moved. Before the version wraps, every row is noted afresh, so
+    // no old note can match a reused version.
+    void Changed(Block& block) {
+        if (++block.version != 0)
+            return;
+        block.version = 1;
+        Renote(block);
+    }
+    void Renote(Block& block) {
+        for (std::size_t i = 0; i < block.rows.size(); ++i)
+            Note(block.rows[i].record, Where{&block, static_cast<std::uint32_t>(i), block.version});
+    }
 
     int Before(std::size_t b) const {
         int n = 0;
@@ -183,10 +203,10 @@ private:
         to->rows.assign(std::make_move_iterator(from->rows.begin() + static_cast<std::ptrdiff_t>(half)),
                         std::make_move_iterator(from->rows.end()));
         from->rows.resize(half);
+        Changed(*from);
         sizes_[b] = static_cast<int>(from->rows.size());
         sizes_[b + 1] = static_cast<int>(to->rows.size());
-        for (std::size_t i = 0; i < to->rows.size(); ++i)
-            *WhereOf(to->rows[i].record) = Where{to, static_cast<std::uint32_t>(i)};
+        Renote(*to);
     }
     // A small block joins a neighbour when both fit in one.
     void MergeBlock(std::size_t b) {
@@ -200,19 +220,15 @@ private:
             return;
         Block* from = blocks_[b].get();
         Block* to = blocks_[into].get();
-        // Hints are exact again afterwards: the moved rows go after or before to's rows.
-        const std::size_t offset = into < b ? to->rows.size() : 0;
-        for (std::size_t i = 0; i < from->rows.size(); ++i)
-            *WhereOf(from->rows[i].record) = Where{to, static_cast<std::uint32_t>(offset + i)};
-        if (into > b)
-            for (std::size_t i = 0; i < to->rows.size(); ++i)
-                WhereOf(to->rows[i].record)->hint = static_cast<std::uint32_t>(from->rows.size() + i);
         if (into < b)
             to->rows.insert(to->rows.end(), std::make_move_iterator(from->rows.begin()),
                             std::make_move_iterator(from->rows.end()));
         else
             to->rows.insert(to->rows.begin(), std::make_move_iterator(from->rows.begin()),
                             std::make_move_iterator(from->rows.end()));
+        // Every row of to, the joined ones included, is noted exactly again.
+        Changed(*to);
+        Renote(*to);
         sizes_[into] = static_cast<int>(to->rows.size());
         RemoveBlock(b);
     }
@@ -229,12 +245,15 @@ private:
         }
         return const_cast<PtrMap<const WRecord*, Where>&>(index_).Find(record);
     }
+    // Sets the record's place, noted or not before.
     void Note(const WRecord* record, Where where) {
         if (Own(record)) {
             auto& notes = const_cast<WRecord*>(record)->rowNotes_;
             if (notes.size() <= slot_)
                 notes.resize(slot_ + 1);
             notes[slot_] = where;
+        } else if (Where* known = index_.Find(record)) {
+            *known = where;
         } else {
             index_.Insert(record, where);
         }

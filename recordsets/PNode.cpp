@@ -229,10 +229,9 @@ inline double Round6(double x) {
 
 double RoundSignificant6(double x) { return Round6(x); }
 
-
 // The double evaluation of a subtree as a postfix program with the top of the value stack
 // in a register: no call per node, no tests of node kinds, and each operand's rounding
-// remembered in its step. A leaf operand of an operator is read by the operator's step.
+// remembered in its step. A text leaf operand of an operator is read by the operator's step.
 // Only what cannot change without SetAttached or the parser is fixed in the steps: the
 // shape, the operators, the leaf kinds; numbers, functions and series are read from the
 // nodes at each evaluation. A node whose operator its left child may handle, and any node

@@ -108,11 +108,12 @@ private:
     friend class Filter;
     friend class RowTree;
     // Where a view's row of this record lies: its block and the row's place in it when last
-    // seen. One per row-note slot of the owner (WRset::AcquireRowSlot); a null block: not in
-    // that view.
+    // seen, exact while the block's version is still the one noted. One per row-note slot of
+    // the owner (WRset::AcquireRowSlot); a null block: not in that view.
     struct RowNote {
         void* block = nullptr;
         std::uint32_t hint = 0;
+        std::uint32_t version = 0;
     };
     WRset* owner_ = nullptr;
     std::string key_;

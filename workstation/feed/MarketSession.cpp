@@ -233,6 +233,16 @@ int MarketSession::SaveDefaultLogin() {
     return 1;
 }
 
+bool MarketSession::LoadDefaultLogin() {
+    std::string user, stored, password;
+    if (!SettingOn("AutoLogin") || !m_port.GetSetting("DefaultUserID", user) || user.empty())
+        return false;
+    if (m_port.GetSetting("DefaultPassword", stored))
+        m_scrambler.DecodeTimed(platform::ToCp1256(stored), password);
+    SetCredentials(user, platform::FromCp1256(password));
+    return true;
+}
+
 void MarketSession::PostDirect(const std::string& text) {
     if (m_link)
         m_link->Post(platform::ToCp1256(text));

@@ -67,6 +67,9 @@ public:
     std::string LoginLine(bool changePassword) const;
     // DefaultUserID, and DefaultPassword scrambled; the password only while AutoLogin is on.
     int SaveDefaultLogin();
+    // The remembered login as the frame reads it at start when AutoLogin is on: true when a
+    // user id was remembered (the credentials are then taken).
+    bool LoadDefaultLogin();
     // Stops and forgets the market link.
     void StopLink();
 

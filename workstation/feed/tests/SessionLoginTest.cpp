@@ -220,6 +220,19 @@ TEST_F(Session, SavedPasswordOnlyWithAutoLogin) {
     EXPECT_EQ(port.settings["DefaultPassword"].find("secret1"), std::string::npos);
 }
 
+TEST_F(Session, SavedLoginReadsBack) {
+    EXPECT_FALSE(s->LoadDefaultLogin());
+    port.settings["AutoLogin"] = "1";
+    s->SetCredentials("saved", "kept99");
+    s->SaveDefaultLogin();
+    s->SetCredentials("", "");
+    ASSERT_TRUE(s->LoadDefaultLogin());
+    EXPECT_EQ(s->GetUserId(), "saved");
+    EXPECT_EQ(s->GetPassword(), "kept99");
+    port.settings["AutoLogin"] = "0";
+    EXPECT_FALSE(s->LoadDefaultLogin());
+}
+
 TEST_F(Session, AnAnswerAfterTheSessionEndedIsDropped) {
     s->Connect(false);
     Feed({"Log:Refused", "Log:OK*"});

@@ -1,0 +1,144 @@
+// Point storage and the per-series shortcuts of merging: points packed by type in shared
+// chunks, the bucket of the last tick, the weekday last cleared from the weekend mask.
+#include "series/PGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "series/TradeDate.h"
+
+using platform::OleDate;
+using platform::OleDateSpan;
+using plintar::PGraph;
+using plintar::PObj;
+using plintar::TradeDate;
+
+namespace {
+
+OleDate Stamp(int k) {
+    return OleDate(2024, 5, 16, 10, 0, 0) + OleDateSpan(0, 0, 0, k);
+}
+
+} // namespace
+
+TEST(PriceSeriesStorage, PointsOfMixedTypesStayPutAcrossChunksAndClearing) {
+    PGraph g;
+    g.SetType(7);
+    g.SetTimeUnit(1, 1);
+    std::vector<PObj*> points;
+    // Bars and undated closes of different sizes, over several chunks.
+    for (int k = 0; k < 5000; ++k) {
+        PObj* p = k % 3 == 0 ? g.AddPoint(k + 0.5)
+                             : g.AddPoint(k, Stamp(k), 10, k - 1, k + 2, k - 2, 0);
+        ASSERT_NE(p, nullptr);
+        points.push_back(p);
+    }
+    ASSERT_EQ(g.GetSize(), 5000);
+    for (int k = 0; k < 5000; ++k) {
+        const PObj* p = g.GetPoint(k);
+        ASSERT_EQ(p, points[k]) << k;
+        EXPECT_EQ(p->GetSeq(), k);
+        if (k % 3 == 0) {
+            EXPECT_EQ(p->GetType(), 1u);
+            EXPECT_EQ(p->GetClose(), k + 0.5);
+            EXPECT_EQ(p->Stamp(), nullptr);
+        } else {
+            EXPECT_EQ(p->GetType(), 7u);
+            EXPECT_EQ(p->GetClose(), k);
+            EXPECT_EQ(p->GetHigh(), k + 2);
+            EXPECT_EQ(p->GetLow(), k - 2);
+            ASSERT_NE(p->Stamp(), nullptr);
+            EXPECT_EQ(*p->Stamp(), Stamp(k));
+        }
+    }
+    // Writing through one point leaves its neighbours alone.
+    points[1]->SetLow(-7);
+    points[1]->SetClose(99);
+    EXPECT_EQ(g.GetClose(0), 0.5);
+    EXPECT_EQ(g.GetPoint(2)->GetLow(), 0);
+    EXPECT_EQ(g.GetPoint(1)->GetLow(), -7);
+
+    g.RemoveAll();
+    EXPECT_EQ(g.GetSize(), 0);
+    for (int k = 0; k < 3000; ++k)
+        g.AddPoint(2.0 * k, Stamp(k), 1, 0, 0, 0, 0);
+    ASSERT_EQ(g.GetSize(), 3000);
+    for (int k = 0; k < 3000; ++k) {
+        EXPECT_EQ(g.GetClose(k), 2.0 * k);
+        EXPECT_EQ(g.GetPoint(k)->GetOpen(), 0);
+    }
+}
+
+TEST(PriceSeriesStorage, UntypedPointsCanBeTypedLater) {
+    // A point type without element class gives untyped points; typing one later gives it an
+    // element of its own, which clearing and destruction free.
+    PGraph g;
+    g.SetType(2);
+    g.SetTimeUnit(1, 1);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_NE(g.AddPoint(5, Stamp(k), 1, 0, 0, 0, 0), nullptr);
+    PObj* p = g.GetPoint(1);
+    EXPECT_EQ(p->GetType(), 0u);
+    EXPECT_EQ(p->GetClose(), -1);
+    EXPECT_EQ(p->SetType(7), 1);
+    EXPECT_EQ(p->SetClose(12), 1);
+    EXPECT_EQ(p->SetHigh(13), 1);
+    EXPECT_EQ(g.GetClose(1), 12);
+    EXPECT_EQ(g.GetPoint(1)->GetHigh(), 13);
+    EXPECT_EQ(g.GetClose(2), -1);
+    g.RemoveAll();
+    g.AddPoint(5, Stamp(0), 1, 0, 0, 0, 0);
+    g.GetPoint(0)->SetType(1);
+    EXPECT_EQ(g.GetPoint(0)->SetClose(3), 1);
+}
+
+TEST(PriceSeriesMerging, TicksNearBucketEdgesGoWhereTheirTrimmedDateSays) {
+    struct Case {
+        int unit, n;
+    } cases[] = {{2, 1}, {2, 7}, {3, 1}, {3, 5}, {3, 7}, {3, 45}, {4, 1}, {4, 5}, {5, 1}, {3, 0}};
+    // Offsets from bucket edges in seconds: the stamp rounds to the second, half up.
+    const double around[] = {-0.6, -0.5, -0.49, -1e-6, 0, 1e-6, 0.49, 0.5, 0.51};
+    for (const Case& c : cases) {
+        PGraph g;
+        g.SetType(3);
+        g.SetTimeUnit(c.unit, c.n);
+        const int edge = c.unit == 2 ? 1 : c.unit == 3 ? 60 : c.unit == 4 ? 3600 : 86400;
+        const double base = OleDate(2024, 5, 13, 9, 0, 0).Value();
+        OleDate last;
+        bool haveLast = false;
+        int expected = 0;
+        for (int e = 1; e < 40; ++e) {
+            for (double off : around) {
+                const OleDate tick(base + (e * edge + off) / 86400.0);
+                OleDate trimmed = tick;
+                TradeDate::TrimDate2(trimmed, c.unit, c.n);
+                if (!haveLast || trimmed > last)
+                    ++expected;
+                if (!haveLast || trimmed > last)
+                    last = trimmed;
+                haveLast = true;
+                const PObj* p = g.AddPoint(1, tick, 1, 0, 0, 0, 0);
+                ASSERT_NE(p, nullptr);
+                ASSERT_EQ(g.GetSize(), expected)
+                    << "unit " << c.unit << " n " << c.n << " edge " << e << " offset " << off;
+                ASSERT_EQ(p->Stamp()->Value(), last.Value())
+                    << "unit " << c.unit << " n " << c.n << " edge " << e << " offset " << off;
+            }
+        }
+    }
+}
+
+TEST(PriceSeriesSetup, AResetWeekendMaskIsClearedAgainByTheSameDay) {
+    plintar::HolidayMap holidays;
+    PGraph g;
+    g.SetTimeUnit(3, 1);
+    g.SetHolidays(&holidays, 96);
+    g.AddPoint(10, OleDate(2024, 5, 17, 10, 0, 0), 1, 0, 0, 0, 0); // a Friday
+    EXPECT_EQ(g.GetFirstDate().GetWeekendMask(), 64);
+    g.SetHolidays(&holidays, 96);
+    g.AddPoint(11, OleDate(2024, 5, 17, 10, 1, 0), 1, 0, 0, 0, 0); // the same Friday
+    EXPECT_EQ(g.GetFirstDate().GetWeekendMask(), 64);
+    g.AddPoint(12, OleDate(2024, 5, 18, 10, 1, 0), 1, 0, 0, 0, 0); // the Saturday
+    EXPECT_EQ(g.GetFirstDate().GetWeekendMask(), 0);
+}
