@@ -23,9 +23,10 @@ list(APPEND kelmora_sources
   ${BISON_WhereGrammar_OUTPUT_SOURCE})
 
 # Calls inside the library (the tree walk recursing, the rounding) bind directly, not through
-# the PLT: the evaluation runs per node.
+# the PLT: the evaluation runs per node. The six-digit rounding relies on separate multiply
+# and add steps, which a fused multiply-add would change.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/PNode.cpp PROPERTIES
-  COMPILE_OPTIONS "-fno-semantic-interposition")
+  COMPILE_OPTIONS "-fno-semantic-interposition;-ffp-contract=off")
 
 qeb_add_tests(recordsets_formula_tests LABEL recordsets
   SOURCES
@@ -38,3 +39,4 @@ qeb_add_tests(recordsets_formula_tests LABEL recordsets
   LIBS kelmora)
 
 qeb_add_fuzzer(recordsets_parser_fuzz SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/ParserFuzz.cpp LIBS kelmora)
+
