@@ -67,17 +67,6 @@ protected:
         std::size_t begin = 0; // first byte of the value
         std::size_t end = 0;   // the closing 0x1E, or the text's size when it is missing
     };
-    // Asks for the text and the index to be brought into cache together: an update reads both
-    // of a row that is usually cold, and the index alone would only find the text after its
-    // own miss.
-    void Prefetch() const {
-        const char* text = encoded_.data();
-        for (std::size_t at = 0; at < encoded_.size() && at < 512; at += 64)
-            __builtin_prefetch(text + at);
-        const char* index = reinterpret_cast<const char*>(index_.data());
-        for (std::size_t at = 0; at < index_.size() * sizeof(std::uint32_t) && at < 256; at += 64)
-            __builtin_prefetch(index + at);
-    }
     // The indexed case inline: a market update looks up every value it carries.
     Slot Find(int id) const {
         if (id < 0 || id >= kIndexedIds || !indexValid_ || encoded_.size() > kIndexLimit)

@@ -47,7 +47,6 @@ int WRecord::Update(std::string_view update) { return Apply(update, nullptr); }
 void WRecord::ResetUpdates() { dirty_.clear(); }
 
 int WRecord::Apply(std::string_view update, OldValues* old) {
-    Prefetch();
     WRset* owner = owner_;
     return UpdateString::Read(update, [&](bool valid, std::int32_t code, std::string_view value) {
         if (!valid || !owner)
