@@ -1,14 +1,10 @@
 # The loopback server's answers to requests (files, uploads, user messages, data images).
 target_sources(loopback-market-lib PRIVATE ${CMAKE_CURRENT_LIST_DIR}/market/RequestDesk.cpp)
 
-# The feed's request kinds fill price series and record sets, so the feed library links
-# Plintar and Kelmora. The feed's folder is read after this one, hence the deferred call.
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
-  CALL target_link_libraries olbem-feed PUBLIC plintar kelmora)
-
 qeb_add_tests(tools_requests_tests LABEL tools
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/RequestsLoopbackTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tests/RequestDeskTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/tests/FrameLoopbackTest.cpp
   LIBS loopback-market-lib olbem-feed)
 
 # The ping round trip to 127.0.0.1 in a private network namespace (root only; skipped

@@ -11,7 +11,10 @@
 #include "platform/core/Text.h"
 #include "recordsets/Filter.h"
 #include "workstation/feed/Listsener.h"
+#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/Sink.h"
 #include "workstation/feed/TableWatches.h"
+#include "workstation/feed/WSock.h"
 
 namespace olbem {
 
@@ -28,6 +31,15 @@ std::string ToProgramText(std::string_view bytes) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && platform::CompareNoCase(a, b) == 0;
 }
+
+} // namespace
+
+bool IsBinaryReply(std::string_view command) {
+    return EqualsNoCase(command, "File") || EqualsNoCase(command, "FileImg") ||
+           EqualsNoCase(command, "DataImg") || EqualsNoCase(command, "Sink");
+}
+
+namespace {
 
 class ListsenerLink final : public MarketLink {
 public:
@@ -259,6 +271,9 @@ int MarketSession::SendLinkPacket(const std::string& header, const std::string& 
     if (!m_link)
         return 0;
     std::string packet = platform::ToCp1256(header);
+    // The packet travels as one frame; a longer one would only make the link drop.
+    if (packet.size() + 2 + bytes.size() > kMaxFrameBody)
+        return 0;
     packet += static_cast<char>(bytes.size() & 0xFF);
     packet += static_cast<char>((bytes.size() >> 8) & 0xFF);
     packet += bytes;
@@ -366,12 +381,19 @@ void MarketSession::OnLinkState(std::uintptr_t state) {
             Connect();
     } else if (state == LinkLost) {
         ++m_disconnections;
+        if (ProgLink* hub = GetProgLink()) {
+            long count = 0;
+            hub->GetDisconnections(count);
+            hub->SetDisconnections(count + 1);
+        }
     }
 }
 
-void MarketSession::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+void MarketSession::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
     if (msg == WmLinkState)
         OnLinkState(wParam);
+    else if (msg == WmSinkDropped)
+        OnSinkDropped(static_cast<long>(lParam));
 }
 
 // --- dispatcher ---
@@ -502,7 +524,8 @@ int MarketSession::OnServerMessage(const std::string& wire) {
         return 1;
     if (is("Watch") || is("Graph") || is("G") || is("File") || is("FileImg") || is("DataImg") ||
         is("Sink")) {
-        std::string body = payload;
+        // Binary chunks stay wire bytes; the text replies are UTF-8 like every other.
+        std::string body = IsBinaryReply(command) ? wire.substr(colon + 1) : payload;
         if (is("G")) {
             std::string decoded;
             if (m_codec.DecodeGraphRecord(wire.substr(colon + 1), decoded) < 0)

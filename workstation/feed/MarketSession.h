@@ -77,6 +77,8 @@ public:
     int OnServerMessage(const std::string& message);
     // Queues a text (UTF-8) on the market link; 0 without a link.
     int SendToServer(const std::string& text);
+    // Header (UTF-8), the length (16-bit little-endian) and the bytes as one message; the
+    // length, or 0 without a link or when it would not fit one frame (nothing is queued).
     int SendLinkPacket(const std::string& header, const std::string& bytes);
     // SendToServer as a callback (context: the session); 1.
     static int SendLineCallback(void* context, const std::string& text);
@@ -96,6 +98,7 @@ public:
     void SilenceTick();
     void CountDownIndicator();
     void OnLinkState(std::uintptr_t state);
+    // WmLinkState, and WmSinkDropped (lParam = the id) as the main window passes it on.
     void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
 
     // The table map and the market tables.

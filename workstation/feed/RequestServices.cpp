@@ -61,9 +61,13 @@ void RequestServices::SetSend(std::function<int(const std::string&)> send) {
     m_send = std::move(send);
 }
 
-int RequestServices::RouteReply(long id, const std::string&, const std::string& reply) {
-    // Every byte of the code page maps, so the wire bytes of binary chunks come back intact.
-    return Sink::RouteReply(platform::FormatC("%ld|", id) + platform::ToCp1256(reply));
+int RequestServices::RouteReply(long id, const std::string& command, const std::string& reply) {
+    std::string line = platform::FormatC("%ld|", id);
+    if (IsBinaryReply(command))
+        line += reply;
+    else
+        line += platform::ToCp1256(reply);
+    return Sink::RouteReply(line);
 }
 
 void RequestServices::OnTableDeclared(const std::string& name, platform::MessageTarget* window) {

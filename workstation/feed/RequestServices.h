@@ -32,7 +32,8 @@ public:
     // SendToServer: a UTF-8 text queued on the market link; 0 without one.
     void SetSend(std::function<int(const std::string&)> send);
 
-    // A reply as the session hands it over (UTF-8); requests get the wire bytes back.
+    // A reply as the session hands it over (see SessionPort::RouteReply); requests get the
+    // wire bytes.
     int RouteReply(long id, const std::string& command, const std::string& reply);
     // True when the command was one of these services'.
     bool OnServiceCommand(const std::string& command, const std::string& payload);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // What the market session needs of the main frame that owns it, and what it tells the frame.
 // The frame implements it with its windows; tests implement it with plain fields. Every call
@@ -36,6 +37,10 @@ struct LoginAnswer {
     std::string password;
     bool changePassword = false;
 };
+
+// "File", "FileImg", "DataImg" and "Sink" (any case): replies whose payload is binary, which
+// SessionPort::RouteReply passes as the wire bytes.
+bool IsBinaryReply(std::string_view command);
 
 enum class MessageIcon { Information, Exclamation, Error, Question };
 
@@ -84,7 +89,8 @@ public:
     // reference data, parameters, pending requests...): the command as received and its
     // payload.
     virtual void OnServiceCommand(const std::string& /*command*/, const std::string& /*payload*/) {}
-    // A reply to a pending request: its id and the reply.
+    // A reply to a pending request: its id and the reply, UTF-8 for "Watch", "Graph" and
+    // "G", the wire bytes for the binary "File", "FileImg", "DataImg" and "Sink".
     virtual void RouteReply(long /*id*/, const std::string& /*command*/,
                             const std::string& /*reply*/) {}
     // A server table that another subsystem keeps an eye on was declared.

@@ -44,12 +44,29 @@ TEST_F(RequestServicesTest, BinaryRepliesReachTheRequestByteForByte) {
     std::string header =
         std::string("\x08\x00", 2) + std::string("\x00\x01\x00\x00\x01\x00\x00\x00", 8);
     std::string chunk = std::string("\x00\x01", 2) + bytes;
-    // The session hands replies over as UTF-8 of the wire's code page.
-    EXPECT_EQ(services.RouteReply(object->GetId(), "DataImg", platform::FromCp1256(header)), 1);
-    EXPECT_EQ(services.RouteReply(object->GetId(), "DataImg", platform::FromCp1256(chunk)), 1);
+    // The session hands binary replies over as the wire bytes.
+    EXPECT_EQ(services.RouteReply(object->GetId(), "DataImg", header), 1);
+    EXPECT_EQ(services.RouteReply(object->GetId(), "DataImg", chunk), 1);
     ASSERT_TRUE(object->IsComplete());
     EXPECT_EQ(std::string(object->GetBuffer().begin(), object->GetBuffer().end()), bytes);
     delete object;
+}
+
+TEST_F(RequestServicesTest, TextRepliesReachTheRequestInTheWireCodePage) {
+    struct Recording : Sink {
+        int OnData(std::string_view payload) override {
+            got = std::string(payload);
+            return 1;
+        }
+        std::string got;
+    } request;
+    const std::string wire = "\xC7\xE1\xD3\xE6\xDE|12.5"; // Arabic letters in the code page
+    EXPECT_EQ(services.RouteReply(request.GetId(), "Watch", platform::FromCp1256(wire)), 1);
+    EXPECT_EQ(request.got, wire);
+    // "sink" in any case is binary: its bytes are not read as UTF-8.
+    EXPECT_EQ(services.RouteReply(request.GetId(), "sink", wire), 1);
+    EXPECT_EQ(request.got, wire);
+    request.SetDone();
 }
 
 TEST_F(RequestServicesTest, OfferedObjectIsAskedForWithTheSendersKey) {

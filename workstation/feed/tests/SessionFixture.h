@@ -45,6 +45,7 @@ public:
     std::vector<std::shared_ptr<RecordedLink>> links; // one per connect
     std::vector<std::string> shown;                   // "caption: text"
     std::vector<std::string> services;                // "command|payload"
+    std::vector<std::string> replies;                 // "id|command|reply"
     std::vector<bool> indicator;
     std::string lastTradeTime;
     std::function<void(bool, olbem::LoginAnswer)> loginAnswer;
@@ -109,6 +110,9 @@ public:
     void CloseMainWindow() override { ++closed; }
     void OnServiceCommand(const std::string& command, const std::string& payload) override {
         services.push_back(command + "|" + payload);
+    }
+    void RouteReply(long id, const std::string& command, const std::string& reply) override {
+        replies.push_back(std::to_string(id) + "|" + command + "|" + reply);
     }
 };
 

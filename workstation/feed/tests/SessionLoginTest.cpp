@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 #include "workstation/feed/Listsener.h"
 #include "workstation/feed/MarketSession.h"
+#include "workstation/feed/Sink.h"
 #include "workstation/feed/StrScrambler.h"
 #include "workstation/feed/tests/SessionFixture.h"
 
@@ -295,6 +296,34 @@ TEST_F(Session, SmallCommandsAndChat) {
     Feed({"SK:1", "UseIP:market.example", "Log:OK"});
     EXPECT_FALSE(s->CanToggleAllTrades());
     EXPECT_FALSE(s->OnToggleAllTrades());
+}
+
+TEST_F(Session, LinkPacketsFitOneFrame) {
+    EXPECT_EQ(s->SendLinkPacket("Sink:7", "abc"), 0); // no link yet
+    s->Connect(false);
+    const std::string header = "Sink:12345|"; // 11 bytes, then the 2-byte length
+    const std::size_t most = 32767 - header.size() - 2;
+    EXPECT_EQ(s->SendLinkPacket(header, std::string(most, 'x')), static_cast<int>(most));
+    EXPECT_EQ(s->SendLinkPacket(header, std::string(most + 1, 'x')), 0);
+    EXPECT_EQ(s->SendLinkPacket(header, std::string(65536, 'x')), 0); // no 16-bit wrap
+    ASSERT_EQ(Sent().size(), 1u);
+    const std::string wire = platform::ToCp1256(Sent()[0]); // the recorded link keeps UTF-8
+    EXPECT_EQ(wire.size(), 32767u);
+    EXPECT_EQ(wire.substr(0, header.size() + 2), header + "\xF2\x7F");
+}
+
+TEST_F(Session, RepliesReachTheirRequestsAndDroppedRequestsAreUnlinked) {
+    s->Connect(false);
+    const std::string bytes("\x00\xC7\xFF|\x81", 5); // a chunk: any byte
+    for (const char* command : {"File", "FileImg", "DataImg", "Sink"})
+        s->OnServerMessage(std::string(command) + ":1001|" + bytes);
+    s->OnServerMessage(platform::ToCp1256("Watch:1002|\u0627=1"));
+    EXPECT_EQ(port.replies, (std::vector<std::string>{"1001|File|" + bytes, "1001|FileImg|" + bytes,
+                                                      "1001|DataImg|" + bytes, "1001|Sink|" + bytes,
+                                                      "1002|Watch|\u0627=1"}));
+    // The main window passes the notice of a request destroyed before it was done.
+    s->OnMessage(olbem::WmSinkDropped, 0, 1003);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Unlink?1003|"}));
 }
 
 TEST(SpeedIcon, GreenForFastRedForSlow) {

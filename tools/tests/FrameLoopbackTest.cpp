@@ -1,0 +1,257 @@
+// A session built the standard way, through the frame's port: the login, a chart request
+// filling a price series, a file download, an object notice and an upload, a request dropped
+// unfinished, and the requests replayed after "AllSent" on a new connection.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/core/EventLoop.h"
+#include "series/PGraph.h"
+#include "tools/market/MarketData.h"
+#include "tools/market/MarketServer.h"
+#include "workstation/feed/FramePort.h"
+#include "workstation/feed/Listsener.h"
+#include "workstation/feed/ObjectSend.h"
+#include "workstation/feed/Sink.h"
+#include "workstation/feed/SinkKinds.h"
+
+namespace {
+
+struct Got {
+    std::uint32_t msg;
+    long w, l;
+    bool operator==(const Got&) const = default;
+};
+
+// The frame's side: settings in a map, dialogs that are never needed here, and the notices
+// the requests post to the main window.
+struct TestFrame : olbem::FramePort {
+    using FramePort::FramePort;
+    std::map<std::string, std::string> settings;
+    std::vector<std::string> shown;
+    std::vector<Got> notices;
+    int allSent = 0;
+
+    bool GetSetting(const std::string& name, std::string& value) override {
+        auto it = settings.find(name);
+        if (it == settings.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    bool SetSetting(const std::string& name, const std::string& value) override {
+        settings[name] = value;
+        return true;
+    }
+    bool GetParam(int, std::string&) override { return false; }
+    void ShowMessage(const std::string& text, const std::string& caption,
+                     olbem::MessageIcon) override {
+        shown.push_back(caption + ": " + text);
+    }
+    void AskLogin(std::function<void(bool, olbem::LoginAnswer)>) override {
+        shown.push_back("login dialog");
+    }
+    void AskNewPassword(const std::string&, int, int,
+                        std::function<void(bool, std::string)>) override {
+        shown.push_back("password dialog");
+    }
+    void OnAllSent(bool) override { ++allSent; }
+    void OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
+        FramePort::OnMessage(msg, w, l);
+        notices.push_back({msg, static_cast<long>(w), static_cast<long>(l)});
+    }
+};
+
+struct Progress : platform::MessageTarget {
+    void OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
+        got.push_back({msg, static_cast<long>(w), static_cast<long>(l)});
+    }
+    std::vector<Got> got;
+};
+
+struct Frame : ::testing::Test {
+    platform::ManualLoop loop;
+    std::unique_ptr<loopback::MarketServer> server;
+    std::unique_ptr<TestFrame> frame;
+
+    void SetUp() override {
+        platform::EventLoop::SetCurrent(&loop);
+        loopback::MarketSettings settings;
+        settings.port = 0;
+        settings.heartbeatMs = 0;
+        settings.tickMs = 0;
+        server =
+            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        frame = std::make_unique<TestFrame>(loop);
+        olbem::MarketSession& s = frame->Session();
+        s.SetDefaultHost("127.0.0.1");
+        s.SetServerPort(server->Port());
+        s.SetRetryPause(50);
+        s.SetCredentials("trader", "secret1");
+    }
+    void TearDown() override {
+        olbem::DeleteAllSinks();
+        frame.reset();
+        if (server)
+            server->Stop();
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    template <class F> bool PumpUntil(F done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            loop.Advance(olbem::kPumpMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    bool LoggedOnAndLoaded(int allSent = 1) {
+        if (!frame->Session().HasLink())
+            frame->Session().Connect(false);
+        return PumpUntil([&] { return frame->allSent >= allSent; });
+    }
+    // As a window sends a request: through the hub, by the link's name.
+    int Send(olbem::Sink& request, const std::string& query) {
+        std::string line;
+        request.BuildRequest(query, line);
+        return frame->Hub().Send("Main", line);
+    }
+    int Count(std::size_t connection, const std::string& prefix) {
+        auto all = server->Received();
+        int n = 0;
+        if (connection < all.size())
+            for (const auto& l : all[connection])
+                n += l.rfind(prefix, 0) == 0;
+        return n;
+    }
+    static plintar::PGraph* MinuteSeries() {
+        auto* g = new plintar::PGraph;
+        g->SetType(7);
+        g->SetCloseType(1);
+        g->SetTimeUnit(3, 1);
+        return g;
+    }
+};
+
+TEST_F(Frame, LoginChartAndFileDownload) {
+    EXPECT_EQ(olbem::GetProgLink(), &frame->Hub());
+    EXPECT_EQ(olbem::GetSinkMainWindow(), frame.get());
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    olbem::Listsener* main = frame->Hub().GetLink("Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->IsConnected());
+    EXPECT_TRUE(frame->shown.empty());
+
+    olbem::GraphData chart;
+    chart.SetKey("Graph?");
+    plintar::PGraph* g = MinuteSeries();
+    chart.SetGraph(g);
+    ASSERT_EQ(Send(chart, "**EGS60121C018|31"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; })) << g->GetSize();
+    EXPECT_EQ(g->GetSize(), 20);
+    for (int i = 0; i < g->GetSize(); ++i)
+        EXPECT_GE(g->GetPoint(i)->GetHigh(), g->GetPoint(i)->GetLow());
+    chart.SetDone();
+
+    // A download: binary chunks whose bytes cover the whole code page.
+    auto path = std::filesystem::temp_directory_path() /
+                ("frame-dl-" + std::to_string(::getpid()) + ".msi");
+    Progress progress;
+    auto* download = new olbem::FileData;
+    ASSERT_TRUE(download->Open(path.string()));
+    download->SetProgressWindow(&progress);
+    long id = download->GetId();
+    ASSERT_EQ(Send(*download, "Versions\\Zorvan101.msi"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return olbem::FindSink(id) == nullptr; }));
+    EXPECT_EQ(progress.got,
+              (std::vector<Got>{{4059, 1, 3}, {4059, 2, 3}, {4059, 3, 3}, {4059, 0, 0}}));
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    std::filesystem::remove(path);
+    ASSERT_EQ(bytes.size(), 1234u);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (i * 31 + 7) & 0xFF) << i;
+    EXPECT_TRUE(server->Desk().Unlinked().empty());
+}
+
+TEST_F(Frame, NoticesUploadsAndDroppedRequestsGoThroughTheMainWindow) {
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    // An object with no window of its own tells the main window.
+    auto* object = new olbem::FileImg;
+    object->SetKey("DataImg?");
+    object->SetNotice(olbem::WmFileReceived, 5);
+    long objectId = object->GetId();
+    Send(*object, "logo.png");
+    ASSERT_TRUE(PumpUntil([&] { return !frame->notices.empty(); }));
+    ASSERT_EQ(frame->notices[0], (Got{olbem::WmFileReceived, 5, objectId}));
+    auto* found = dynamic_cast<olbem::FileImg*>(olbem::FindSink(objectId));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->TakeBuffer().size(), 3008u);
+    delete found;
+
+    // The upload over the main link, installed when the link started.
+    std::vector<unsigned char> data(1200);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(255 - i % 256);
+    (new olbem::ObjectSend)->Start("View1.sav", data);
+    ASSERT_TRUE(PumpUntil([&] {
+        auto u = server->Desk().Uploads();
+        return !u.empty() && u[0].complete;
+    }));
+    EXPECT_EQ(server->Desk().Uploads()[0].data, std::string(data.begin(), data.end()));
+
+    // Closed before its owner marked it done: the main window has the session unlink it.
+    long dropped;
+    {
+        olbem::GraphData chart;
+        chart.SetKey("Graph?");
+        dropped = chart.GetId();
+        Send(chart, "EGS70431C019|51");
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !server->Desk().Unlinked().empty(); }));
+    EXPECT_EQ(server->Desk().Unlinked(), (std::vector<long>{dropped}));
+}
+
+TEST_F(Frame, RequestsGoAgainAfterAllSentOnANewConnection) {
+    olbem::GraphData chart;
+    chart.SetKey("Graph?");
+    plintar::PGraph* g = MinuteSeries();
+    chart.SetGraph(g);
+    const std::string line = "Graph?" + std::to_string(chart.GetId()) + "|";
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    ASSERT_EQ(Send(chart, "EGS65571C019|51"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; }));
+    EXPECT_EQ(Count(0, line), 1); // not sent again by the first replay
+
+    olbem::Listsener* first = frame->Hub().GetLink("Main");
+    server->DropConnections();
+    ASSERT_TRUE(LoggedOnAndLoaded(2));
+    ASSERT_TRUE(PumpUntil([&] { return Count(1, line) == 1 && g->GetSize() >= 20; }));
+    EXPECT_EQ(g->GetSize(), 20); // emptied and filled again
+    EXPECT_EQ(Count(1, line), 1);
+    EXPECT_EQ(frame->Hub().GetLink("Main"), first); // the same link thread reconnected
+    long disconnections = 0;
+    frame->Hub().GetDisconnections(disconnections);
+    EXPECT_EQ(disconnections, 1);
+    chart.SetDone();
+
+    // A new connect replaces the "Main" link; the frame's end withdraws it.
+    frame->Session().Connect(false);
+    ASSERT_TRUE(PumpUntil([&] { return frame->allSent >= 3; }));
+    EXPECT_NE(frame->Hub().GetLink("Main"), nullptr);
+    frame.reset();
+    EXPECT_EQ(olbem::GetProgLink(), nullptr);
+    EXPECT_EQ(olbem::GetSinkMainWindow(), nullptr);
+    EXPECT_EQ(olbem::GetUploadFunction(), nullptr);
+}
+
+} // namespace
