@@ -28,8 +28,8 @@ int AppendClientId(std::string& text) {
     char buf[256] = {};
     if (gethostname(buf, sizeof buf - 1) == 0 && buf[0])
         host = buf;
-    // The servers read "user@computer (...)"; the platform version numbers have no
-    // meaning here, so the part's own failure form is sent.
+    // The servers read "user@computer (...)"; the original's platform version numbers have
+    // no meaning here, so the form sent when they are unknown goes instead.
     text += user + "@" + host + " (?)";
     return 1;
 }

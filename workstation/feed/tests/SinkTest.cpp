@@ -135,7 +135,7 @@ TEST_F(SinkTest, DestroyingAnUnfinishedRequestPostsItsId) {
 }
 
 TEST_F(SinkTest, ReplayResetsAndSendsPendingInIdOrder) {
-    // Created out of order relative to their ids' use: 1005, 1001, 1003 in the Part's words.
+    // Created out of order relative to their ids' use: 1005, 1001, 1003.
     std::vector<std::unique_ptr<Probe>> probes;
     for (int i = 0; i < 5; ++i)
         probes.push_back(std::make_unique<Probe>());
