@@ -367,7 +367,7 @@ bool EqualsWordNoCase(const std::string& word, const char* keyword) {
 ARset::ARset() : rows_(std::make_unique<RowTree>()) {}
 
 ARset::~ARset() {
-    UnbindRows(Live());
+    UnbindRows();
     rows_->Clear();
     filter_.reset(); // the filter's event 1 makes this view forget its handle
     parsers_.clear();
@@ -379,7 +379,7 @@ ARset::~ARset() {
 bool ARset::Live() const { return filter_ && source_ && !filter_->IsDetached(); }
 
 void ARset::BindRows() {
-    if (rowSet_ || !source_)
+    if (rowSet_ || !source_ || !filter_ || filter_->GetSource() != source_)
         return;
     rowSlot_ = source_->AcquireRowSlot();
     if (rowSlot_ >= 0) {
@@ -388,11 +388,12 @@ void ARset::BindRows() {
     }
 }
 
-void ARset::UnbindRows(bool alive) {
+void ARset::UnbindRows() {
     if (!rowSet_)
         return;
-    // A set that went away took its records, and their notes, with it.
-    if (alive && !rowSet_->GetWatcher().IsDying())
+    // A set that went away (the filter then follows nothing), or is going away, took its
+    // records, and their notes, with it.
+    if (filter_ && filter_->GetSource() == rowSet_ && !rowSet_->GetWatcher().IsDying())
         rowSet_->ReleaseRowSlot(rowSlot_);
     rowSet_ = nullptr;
     rowSlot_ = -1;
@@ -681,7 +682,7 @@ int ARset::Sort(int& moved) {
         return 1;
     }
     // A fresh slot: the notes of rows that are not put back must not survive.
-    UnbindRows(true);
+    UnbindRows();
     rows_->Clear();
     BindRows();
     for (Entry& e : order)
@@ -725,7 +726,7 @@ int ARset::Remove(WRecord* record) { return rows_->Erase(record); }
 
 int ARset::NewFilter() {
     const bool live = Live();
-    UnbindRows(live);
+    UnbindRows();
     filter_.reset();
     rows_->Clear();
     filter_ = std::make_unique<Filter>();
@@ -739,7 +740,7 @@ int ARset::Attach(WRset* set) {
     if (!set)
         return 0;
     NewFilter();
-    UnbindRows(true); // bound just now, if at all, to a live set
+    UnbindRows(); // bound just now, if at all, to the old source
     source_ = set;
     BindRows();
     return 1;
@@ -964,7 +965,7 @@ int ARset::Open(const char* text) {
         return 1;
 
     NewFilter();
-    UnbindRows(true); // bound just now, if at all, to a live set
+    UnbindRows(); // bound just now, if at all, to the old source
     source_ = set;
     BindRows();
 
@@ -1056,6 +1057,8 @@ int ARset::AFunc(long a, unsigned long event, void* context, void*, void* item, 
 void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
     switch (event) {
     case WatchInsert: {
+        if (rows_->Size() == 0)
+            BindRows(); // the filter follows the set now
         if (rows_->Contains(record))
             return;
         int moved = 0;

@@ -119,9 +119,11 @@ public:
 private:
     bool Live() const;
     // The rows of the source's records keep their places in the records (a row-note slot of
-    // the set); alive tells whether the set whose slot is held still exists.
+    // the set), taken only while the filter follows that set: the filter learns of the set's
+    // end, so the view knows whether the slot can still be given back. A refused condition or
+    // Attach without MakeFilter leaves the filter following nothing.
     void BindRows();
-    void UnbindRows(bool alive);
+    void UnbindRows();
     void OnFilterEvent(long a, unsigned long event, WRecord* record);
     // Collects the touched columns; true when a sort column is among them.
     bool Touched(const WRecord* record, std::vector<int>& columns) const;
