@@ -87,19 +87,7 @@ struct BenchPort : olbem::SessionPort {
         return olbem::MakeListsenerLink(config, &wire, &lock, loop, owner);
     }
     int TakeIncoming(int max, std::function<void(std::string&&)> out) override {
-        std::deque<std::string> taken;
-        int left;
-        {
-            std::lock_guard guard(lock);
-            for (int i = 0; i < max && !wire.empty(); ++i) {
-                taken.push_back(std::move(wire.front()));
-                wire.pop_front();
-            }
-            left = static_cast<int>(wire.size());
-        }
-        for (auto& m : taken)
-            out(std::move(m));
-        return left;
+        return olbem::TakeIncomingFrom(wire, lock, max, out);
     }
     bool GetSetting(const std::string&, std::string&) override { return false; }
     bool SetSetting(const std::string&, const std::string&) override { return true; }

@@ -15,6 +15,24 @@ namespace {
 double Radicand(double v) {
     return v > 0 ? v : 0;
 }
+
+// The value at i folded with the |n| - 1 values after it (before it when n < 0), as far as
+// the series reaches; 0 when i is outside the series.
+template <class Pick> double Extreme(const PGraph& g, int i, int n, int field, Pick pick) {
+    const int count = g.GetSize();
+    if (i < 0 || i >= count)
+        return 0;
+    const int step = n < 0 ? -1 : 1;
+    const long len = std::max<long>(std::labs(static_cast<long>(n)), 1);
+    double best = g.GetValue(i, field);
+    for (long k = 1; k < len; ++k) {
+        const long j = i + step * k;
+        if (j < 0 || j >= count)
+            break;
+        best = pick(best, g.GetValue(static_cast<int>(j), field));
+    }
+    return best;
+}
 } // namespace
 
 double PGraph::GetAvg() const {
@@ -174,35 +192,11 @@ double PGraph::GetKValues(int i, int n, double& high, double& low) const {
 }
 
 double PGraph::GetMaxValue(int i, int n, int field) const {
-    const int count = GetSize();
-    if (i < 0 || i >= count)
-        return 0;
-    const int step = n < 0 ? -1 : 1;
-    const long len = std::max<long>(std::labs(static_cast<long>(n)), 1);
-    double best = GetValue(i, field);
-    for (long k = 1; k < len; ++k) {
-        const long j = i + step * k;
-        if (j < 0 || j >= count)
-            break;
-        best = std::max(best, GetValue(static_cast<int>(j), field));
-    }
-    return best;
+    return Extreme(*this, i, n, field, [](double a, double b) { return std::max(a, b); });
 }
 
 double PGraph::GetMinValue(int i, int n, int field) const {
-    const int count = GetSize();
-    if (i < 0 || i >= count)
-        return 0;
-    const int step = n < 0 ? -1 : 1;
-    const long len = std::max<long>(std::labs(static_cast<long>(n)), 1);
-    double best = GetValue(i, field);
-    for (long k = 1; k < len; ++k) {
-        const long j = i + step * k;
-        if (j < 0 || j >= count)
-            break;
-        best = std::min(best, GetValue(static_cast<int>(j), field));
-    }
-    return best;
+    return Extreme(*this, i, n, field, [](double a, double b) { return std::min(a, b); });
 }
 
 double PGraph::GetHL(int i, int high) const {

@@ -14,6 +14,7 @@
 #include "series/PGraph.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
+#include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/FramePort.h"
 #include "workstation/feed/Listsener.h"
 #include "workstation/feed/ObjectSend.h"
@@ -81,20 +82,13 @@ struct Frame : ::testing::Test {
 
     void SetUp() override {
         platform::EventLoop::SetCurrent(&loop);
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.heartbeatMs = 0;
-        settings.tickMs = 0;
-        server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        loopback::MarketSettings settings = loopbacktest::QuietSettings();
+        server = loopbacktest::MakeServer(settings);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
         frame = std::make_unique<TestFrame>(loop);
         olbem::MarketSession& s = frame->Session();
-        s.SetDefaultHost("127.0.0.1");
-        s.SetServerPort(server->Port());
-        s.SetRetryPause(50);
-        s.SetCredentials("trader", "secret1");
+        loopbacktest::PointAt(s, *server);
     }
     void TearDown() override {
         olbem::DeleteAllSinks();
@@ -103,16 +97,7 @@ struct Frame : ::testing::Test {
             server->Stop();
         platform::EventLoop::SetCurrent(nullptr);
     }
-    template <class F> bool PumpUntil(F done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop.Advance(olbem::kPumpMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    template <class F> bool PumpUntil(F done) { return loopbacktest::PumpUntil(loop, done); }
     bool LoggedOnAndLoaded(int allSent = 1) {
         if (!frame->Session().HasLink())
             frame->Session().Connect(false);
@@ -125,12 +110,7 @@ struct Frame : ::testing::Test {
         return frame->Hub().Send("Main", line);
     }
     int Count(std::size_t connection, const std::string& prefix) {
-        auto all = server->Received();
-        int n = 0;
-        if (connection < all.size())
-            for (const auto& l : all[connection])
-                n += l.rfind(prefix, 0) == 0;
-        return n;
+        return loopbacktest::CountReceived(*server, connection, prefix);
     }
     static plintar::PGraph* MinuteSeries() {
         auto* g = new plintar::PGraph;

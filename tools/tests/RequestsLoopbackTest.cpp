@@ -14,6 +14,7 @@
 #include "series/PGraph.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
+#include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/MarketSession.h"
 #include "workstation/feed/ObjectSend.h"
 #include "workstation/feed/ProgLink.h"
@@ -40,19 +41,7 @@ struct RequestPort : feedtest::FakePort {
         return olbem::MakeHubLink(config, &wire, &lock, loop, owner, *hub);
     }
     int TakeIncoming(int max, std::function<void(std::string&&)> out) override {
-        std::deque<std::string> taken;
-        int left;
-        {
-            std::lock_guard guard(lock);
-            for (int i = 0; i < max && !wire.empty(); ++i) {
-                taken.push_back(std::move(wire.front()));
-                wire.pop_front();
-            }
-            left = static_cast<int>(wire.size());
-        }
-        for (auto& m : taken)
-            out(std::move(m));
-        return left;
+        return olbem::TakeIncomingFrom(wire, lock, max, out);
     }
     void OnAllSent(bool) override { ++allSent; }
     void OnServiceCommand(const std::string& command, const std::string& payload) override {
@@ -93,12 +82,8 @@ struct Requests : ::testing::Test {
         olbem::SetProgLink(&hub);
         olbem::SetSinkMainWindow(&mainWindow);
         olbem::SetUploadFunction(olbem::UploadOverMainLink);
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.heartbeatMs = 0;
-        settings.tickMs = 0;
-        server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        loopback::MarketSettings settings = loopbacktest::QuietSettings();
+        server = loopbacktest::MakeServer(settings);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
         s = std::make_unique<MarketSession>(port, loop);
@@ -107,10 +92,7 @@ struct Requests : ::testing::Test {
         port.hub = &hub;
         port.services = &services;
         services.SetSend([this](const std::string& text) { return s->SendToServer(text); });
-        s->SetDefaultHost("127.0.0.1");
-        s->SetServerPort(server->Port());
-        s->SetRetryPause(50);
-        s->SetCredentials("trader", "secret1");
+        loopbacktest::PointAt(*s, *server);
         mainWindow.session = s.get();
     }
     void TearDown() override {
@@ -123,28 +105,14 @@ struct Requests : ::testing::Test {
         olbem::SetProgLink(nullptr);
         platform::EventLoop::SetCurrent(nullptr);
     }
-    template <class F> bool PumpUntil(F done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop.Advance(olbem::kPumpMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    template <class F> bool PumpUntil(F done) { return loopbacktest::PumpUntil(loop, done); }
     bool LoggedOnAndLoaded(int allSent = 1) {
         if (!s->HasLink())
             s->Connect(false);
         return PumpUntil([&] { return port.allSent >= allSent; });
     }
     int Count(std::size_t connection, const std::string& prefix) {
-        auto all = server->Received();
-        int n = 0;
-        if (connection < all.size())
-            for (const auto& l : all[connection])
-                n += l.rfind(prefix, 0) == 0;
-        return n;
+        return loopbacktest::CountReceived(*server, connection, prefix);
     }
     int Send(olbem::Sink& request, const std::string& query) {
         std::string line;

@@ -13,6 +13,7 @@
 #include "platform/core/Text.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
+#include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/MarketSession.h"
 #include "workstation/feed/MemSum.h"
 #include "workstation/feed/tests/SessionFixture.h"
@@ -40,19 +41,7 @@ struct LivePort : feedtest::FakePort {
         return olbem::MakeListsenerLink(config, &wire, &lock, loop, owner);
     }
     int TakeIncoming(int max, std::function<void(std::string&&)> out) override {
-        std::deque<std::string> taken;
-        int left;
-        {
-            std::lock_guard guard(lock);
-            for (int i = 0; i < max && !wire.empty(); ++i) {
-                taken.push_back(std::move(wire.front()));
-                wire.pop_front();
-            }
-            left = static_cast<int>(wire.size());
-        }
-        for (auto& m : taken)
-            out(std::move(m));
-        return left;
+        return olbem::TakeIncomingFrom(wire, lock, max, out);
     }
     void OnAllSent(bool) override { ++allSent; }
 };
@@ -65,40 +54,22 @@ struct Live : ::testing::Test {
 
     void SetUp() override {
         platform::EventLoop::SetCurrent(&loop);
-        loopback::MarketSettings settings;
-        settings.port = 0;
-        settings.heartbeatMs = 0;
-        settings.tickMs = 0;
+        loopback::MarketSettings settings = loopbacktest::QuietSettings();
         settings.users = {{"trader", "secret1"}};
-        server =
-            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        server = loopbacktest::MakeServer(settings);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
         s = std::make_unique<MarketSession>(port, loop);
         port.loop = &loop;
         port.owner = s.get();
-        s->SetDefaultHost("127.0.0.1");
-        s->SetServerPort(server->Port());
-        s->SetRetryPause(50);
-        s->SetCredentials("trader", "secret1");
+        loopbacktest::PointAt(*s, *server);
     }
     void TearDown() override {
         s.reset();
         server->Stop();
         platform::EventLoop::SetCurrent(nullptr);
     }
-    // Runs the pump on the manual clock until the condition holds (real time passes for the
-    // link thread and the server); false after 20 s.
-    template <class F> bool PumpUntil(F done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop.Advance(olbem::kPumpMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    template <class F> bool PumpUntil(F done) { return loopbacktest::PumpUntil(loop, done); }
     std::vector<std::string> ReceivedOn(std::size_t connection) {
         auto all = server->Received();
         return connection < all.size() ? all[connection] : std::vector<std::string>{};

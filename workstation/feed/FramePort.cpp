@@ -29,20 +29,7 @@ std::unique_ptr<MarketLink> FramePort::MakeLink(const LinkConfig& config) {
 }
 
 int FramePort::TakeIncoming(int max, std::function<void(std::string&&)> out) {
-    // Moved out under the lock, handled outside it: the link thread never waits on a handler.
-    std::deque<std::string> taken;
-    int left;
-    {
-        std::lock_guard guard(m_lock);
-        for (int i = 0; i < max && !m_incoming.empty(); ++i) {
-            taken.push_back(std::move(m_incoming.front()));
-            m_incoming.pop_front();
-        }
-        left = static_cast<int>(m_incoming.size());
-    }
-    for (auto& message : taken)
-        out(std::move(message));
-    return left;
+    return TakeIncomingFrom(m_incoming, m_lock, max, out);
 }
 
 void FramePort::OnLinkStarted(const std::string&) {

@@ -45,13 +45,7 @@ class ListsenerLink final : public MarketLink {
 public:
     ListsenerLink(const LinkConfig& config, std::deque<std::string>* incoming, std::mutex* lock,
                   platform::EventLoop* loop, platform::MessageTarget* owner) {
-        m_thread.SetIncoming(incoming, lock);
-        m_thread.SetHost(config.host);
-        m_thread.SetPort(config.port);
-        m_thread.SetLoginLine(config.loginLine);
-        m_thread.SetOwner(loop, owner, WmLinkState);
-        m_thread.SetRetryPause(std::chrono::milliseconds(config.retryPauseMs));
-        m_thread.Start();
+        StartLinkThread(m_thread, config, incoming, lock, loop, owner);
     }
     void Post(std::string message) override { m_thread.Post(std::move(message)); }
     void SetLoginLine(std::string line) override { m_thread.SetLoginLine(std::move(line)); }
@@ -142,6 +136,34 @@ std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
                                               platform::EventLoop* loop,
                                               platform::MessageTarget* owner) {
     return std::make_unique<ListsenerLink>(config, incoming, lock, loop, owner);
+}
+
+void StartLinkThread(Listsener& thread, const LinkConfig& config, std::deque<std::string>* incoming,
+                     std::mutex* lock, platform::EventLoop* loop, platform::MessageTarget* owner) {
+    thread.SetIncoming(incoming, lock);
+    thread.SetHost(config.host);
+    thread.SetPort(config.port);
+    thread.SetLoginLine(config.loginLine);
+    thread.SetOwner(loop, owner, WmLinkState);
+    thread.SetRetryPause(std::chrono::milliseconds(config.retryPauseMs));
+    thread.Start();
+}
+
+int TakeIncomingFrom(std::deque<std::string>& incoming, std::mutex& lock, int max,
+                     const std::function<void(std::string&&)>& out) {
+    std::deque<std::string> taken;
+    int left;
+    {
+        std::lock_guard guard(lock);
+        for (int i = 0; i < max && !incoming.empty(); ++i) {
+            taken.push_back(std::move(incoming.front()));
+            incoming.pop_front();
+        }
+        left = static_cast<int>(incoming.size());
+    }
+    for (auto& message : taken)
+        out(std::move(message));
+    return left;
 }
 
 MarketSession::MarketSession(SessionPort& port, platform::EventLoop& loop)

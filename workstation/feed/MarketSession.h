@@ -31,6 +31,16 @@ std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
                                               platform::EventLoop* loop,
                                               platform::MessageTarget* owner);
 
+class Listsener;
+// Points a link thread at the configured server and the owner's incoming list, and starts it.
+void StartLinkThread(Listsener& thread, const LinkConfig& config, std::deque<std::string>* incoming,
+                     std::mutex* lock, platform::EventLoop* loop, platform::MessageTarget* owner);
+
+// SessionPort::TakeIncoming over an incoming list and its lock. Moved out under the lock,
+// handled outside it: the link thread never waits on a handler.
+int TakeIncomingFrom(std::deque<std::string>& incoming, std::mutex& lock, int max,
+                     const std::function<void(std::string&&)>& out);
+
 // The colour of the status bar's speed icon for a ping time, as 0x00BBGGRR: red = the smaller
 // of ms / 2 and 255, green = 255 - red (green for fast, red for slow links).
 inline std::uint32_t SpeedIconColor(int pingMs) {

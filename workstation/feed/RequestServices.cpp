@@ -3,6 +3,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "workstation/feed/Listsener.h"
+#include "workstation/feed/MarketSession.h"
 #include "workstation/feed/Sink.h"
 #include "workstation/feed/SinkKinds.h"
 #include "workstation/feed/VFileMan.h"
@@ -16,13 +17,7 @@ public:
     HubLink(const LinkConfig& config, std::deque<std::string>* incoming, std::mutex* lock,
             platform::EventLoop* loop, platform::MessageTarget* owner, ProgLink& hub)
         : m_hub(hub) {
-        m_thread.SetIncoming(incoming, lock);
-        m_thread.SetHost(config.host);
-        m_thread.SetPort(config.port);
-        m_thread.SetLoginLine(config.loginLine);
-        m_thread.SetOwner(loop, owner, WmLinkState);
-        m_thread.SetRetryPause(std::chrono::milliseconds(config.retryPauseMs));
-        m_thread.Start();
+        StartLinkThread(m_thread, config, incoming, lock, loop, owner);
         m_hub.Register("Main", &m_thread);
     }
     ~HubLink() override { Stop(); }

@@ -28,6 +28,24 @@ bool InsertOrUpdate(unsigned long event) {
     return event == kelmora::WatchInsert || event == kelmora::WatchUpdate;
 }
 
+enum Events { Inserts, Changes, ChangesAndDeletes };
+
+// Whether a watch acts on the event; a table going away is forgotten first and acted on no
+// further.
+bool Acts(unsigned long event, void* context, void* item, Events wanted) {
+    if (GoingAway(event, context, item))
+        return false;
+    switch (wanted) {
+    case Inserts:
+        return event == kelmora::WatchInsert;
+    case Changes:
+        return InsertOrUpdate(event);
+    case ChangesAndDeletes:
+        return InsertOrUpdate(event) || event == kelmora::WatchDelete;
+    }
+    return false;
+}
+
 std::string ByCode(const WRset& set, const WRecord* r, int code) {
     std::string v;
     int ord = set.GetColOrd(code);
@@ -99,9 +117,7 @@ int TableWatches::WriteOrderLevel(const std::string& symbol, int level, long cou
 
 int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sender, void* item,
                              void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (!InsertOrUpdate(event))
+    if (!Acts(event, context, item, Changes))
         return 0;
     auto* trades = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
@@ -157,9 +173,7 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
 
 int TableWatches::OnMarketNameRow(long, unsigned long event, void* context, void* sender,
                                   void* item, void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (event != kelmora::WatchInsert)
+    if (!Acts(event, context, item, Inserts))
         return 0;
     auto* set = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
@@ -171,9 +185,7 @@ int TableWatches::OnMarketNameRow(long, unsigned long event, void* context, void
 
 int TableWatches::OnByOrderRow(long, unsigned long event, void* context, void* sender, void* item,
                                void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (!InsertOrUpdate(event))
+    if (!Acts(event, context, item, Changes))
         return 0;
     auto* set = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
@@ -192,9 +204,7 @@ int TableWatches::OnByOrderRow(long, unsigned long event, void* context, void* s
 
 int TableWatches::OnStockPriceRow(long, unsigned long event, void* context, void* sender,
                                   void* item, void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (!InsertOrUpdate(event))
+    if (!Acts(event, context, item, Changes))
         return 0;
     auto* set = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
@@ -223,9 +233,7 @@ int TableWatches::OnStockPriceRow(long, unsigned long event, void* context, void
 
 int TableWatches::OnPortfolioRow(long, unsigned long event, void* context, void* sender, void* item,
                                  void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (!InsertOrUpdate(event))
+    if (!Acts(event, context, item, Changes))
         return 0;
     auto* set = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
@@ -252,9 +260,7 @@ int TableWatches::OnPortfolioRow(long, unsigned long event, void* context, void*
 
 int TableWatches::OnOrderRow(long, unsigned long event, void* context, void* sender, void* item,
                              void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (event != kelmora::WatchInsert)
+    if (!Acts(event, context, item, Inserts))
         return 0;
     WRset* prices = WRset::GetEntity("StockPrice");
     if (!prices)
@@ -270,9 +276,7 @@ int TableWatches::OnOrderRow(long, unsigned long event, void* context, void* sen
 
 int TableWatches::OnCustomerOrderRow(long, unsigned long event, void* context, void* sender,
                                      void* item, void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (event != kelmora::WatchInsert)
+    if (!Acts(event, context, item, Inserts))
         return 0;
     WRset* accounts = WRset::GetEntity("VeskAccounts");
     if (!accounts)
@@ -306,9 +310,7 @@ int TableWatches::OnCustomerOrderRow(long, unsigned long event, void* context, v
 
 int TableWatches::OnOrderGroupRow(long, unsigned long event, void* context, void* sender,
                                   void* item, void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (!InsertOrUpdate(event) && event != kelmora::WatchDelete)
+    if (!Acts(event, context, item, ChangesAndDeletes))
         return 0;
     WRset* orders = WRset::GetEntity("OrdersAll");
     if (!orders)
@@ -404,9 +406,7 @@ int TableWatches::OnOrderGroupRow(long, unsigned long event, void* context, void
 
 int TableWatches::OnMarketRow(long, unsigned long event, void* context, void* sender, void* item,
                               void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (event != kelmora::WatchInsert)
+    if (!Acts(event, context, item, Inserts))
         return 0;
     auto* session = static_cast<MarketSession*>(context);
     auto* set = static_cast<WRset*>(sender);
@@ -427,9 +427,7 @@ int TableWatches::OnMarketRow(long, unsigned long event, void* context, void* se
 
 int TableWatches::OnAllSymbolsRow(long, unsigned long event, void* context, void* sender,
                                   void* item, void*) {
-    if (GoingAway(event, context, item))
-        return 0;
-    if (!InsertOrUpdate(event))
+    if (!Acts(event, context, item, Changes))
         return 0;
     auto* session = static_cast<MarketSession*>(context);
     auto* set = static_cast<WRset*>(sender);

@@ -32,6 +32,12 @@ struct Owner : platform::MessageTarget {
     }
 };
 
+// A free port with nothing listening: taken, then let go.
+int ClosedPort() {
+    LinkPeer closed;
+    return closed.Port();
+}
+
 // A link thread wired to an owner, with short pauses so that reconnects come quickly.
 struct LinkFixture : ::testing::Test {
     platform::ManualLoop loop;
@@ -216,11 +222,7 @@ TEST_F(LinkFixture, StopBeforeStartAndTwice) {
 TEST(LinkFailures, EveryFifthFailureInARowIsNoticed) {
     platform::ManualLoop loop;
     Owner owner;
-    int port;
-    {
-        LinkPeer closed; // take a free port, then let it go
-        port = closed.Port();
-    }
+    int port = ClosedPort();
     Listsener link;
     link.SetHost("127.0.0.1");
     link.SetPort(port);
@@ -248,11 +250,7 @@ TEST(LinkFailures, EveryFifthFailureInARowIsNoticed) {
 }
 
 TEST(LinkFailures, StopCutsALongPauseShort) {
-    int port;
-    {
-        LinkPeer closed;
-        port = closed.Port();
-    }
+    int port = ClosedPort();
     Listsener link;
     link.SetHost("127.0.0.1");
     link.SetPort(port);
@@ -268,11 +266,7 @@ TEST(LinkFailures, StopCutsALongPauseShort) {
 TEST(LinkFailures, ASuccessStartsTheFailureCountAgain) {
     platform::ManualLoop loop;
     Owner owner;
-    int port;
-    {
-        LinkPeer closed;
-        port = closed.Port();
-    }
+    int port = ClosedPort();
     Listsener link;
     link.SetHost("127.0.0.1");
     link.SetPort(port);
