@@ -1,6 +1,7 @@
 // Ten live views over a 5,000-row set fed one update at a time (two sorted on a column that
 // changes with every update, one filtered, one grouped), and one incremental view beside the
-// same select re-run over SQLite's in-memory database after each update.
+// same select re-run over SQLite's in-memory database after each update. The ten views run
+// again over 1,000 and 50,000 rows: the cost of an update should not grow with the set.
 #include "recordsets/ARset.h"
 #include "recordsets/GRset.h"
 #include "recordsets/WRset.h"
@@ -36,12 +37,12 @@ struct Update {
 };
 
 // Every update changes Last and Volume of one row.
-std::vector<Update> MakeUpdates() {
+std::vector<Update> MakeUpdates(int rows = kRows) {
     std::mt19937 rng(7);
     std::vector<Update> out;
     out.reserve(kUpdates);
     for (int i = 0; i < kUpdates; ++i) {
-        const int row = static_cast<int>(rng() % kRows);
+        const int row = static_cast<int>(rng() % static_cast<unsigned>(rows));
         const double last = static_cast<int>(rng() % 10000) / 100.0;
         const int volume = static_cast<int>(rng() % 100000);
         char buf[64];
@@ -58,8 +59,8 @@ int CountEvents(long, unsigned long, void* ctx, void*, void*, void*) {
 
 struct Market {
     WRset set;
-    std::vector<Update> updates = MakeUpdates();
-    Market() {
+    std::vector<Update> updates;
+    explicit Market(int rows = kRows) : updates(MakeUpdates(rows)) {
         set.AddColumn(1, "Symbol", 0);
         set.AddColumn(2, "Last", 1);
         set.AddColumn(3, "Prev", 1);
@@ -73,7 +74,7 @@ struct Market {
         }
         WRset::Register(&set, "BENCHQ");
         std::mt19937 rng(3);
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < rows; ++r) {
             char buf[160];
             std::snprintf(buf, sizeof buf, "1=%s;2=%.2f;3=%.2f;4=S%d;5=%d;6=%d;7=1;8=2;9=3;",
                           Key(r).c_str(), static_cast<int>(rng() % 10000) / 100.0,
@@ -98,7 +99,7 @@ const char* const kViews[] = {
 };
 
 void BM_TenLiveViews(benchmark::State& state) {
-    Market m;
+    Market m(static_cast<int>(state.range(0)));
     std::size_t events = 0;
     std::vector<std::unique_ptr<ARset>> views;
     for (const char* text : kViews) {
@@ -119,7 +120,7 @@ void BM_TenLiveViews(benchmark::State& state) {
     state.counters["views"] = static_cast<double>(views.size() + 1);
     benchmark::DoNotOptimize(events);
 }
-BENCHMARK(BM_TenLiveViews);
+BENCHMARK(BM_TenLiveViews)->Arg(1000)->Arg(kRows)->Arg(50000);
 
 // The same stream with no view, for the share of the record set itself.
 void BM_NoViews(benchmark::State& state) {
