@@ -372,11 +372,34 @@ ARset::~ARset() {
     filter_.reset(); // the filter's event 1 makes this view forget its handle
     parsers_.clear();
     subscriptions_.RemoveAll();
+    SetSource(nullptr);
     rows_->Clear();
     // watcher_ goes last: event 1 to this view's subscribers.
 }
 
 bool ARset::Live() const { return filter_ && source_ && !filter_->IsDetached(); }
+
+void ARset::SetSource(WRset* set) {
+    if (set == source_)
+        return;
+    if (sourceWatch_)
+        Watcher::RemoveWatch(sourceWatch_);
+    sourceWatch_ = nullptr;
+    source_ = set;
+    if (set)
+        sourceWatch_ = set->Watch(0, &ARset::SourceFunc, this);
+}
+
+int ARset::SourceFunc(long, unsigned long event, void* context, void*, void*, void*) {
+    if (event != WatchGoingAway)
+        return 0;
+    ARset* view = static_cast<ARset*>(context);
+    view->sourceWatch_ = nullptr; // freed by the set's watcher
+    view->UnbindRows();
+    view->rows_->Clear();
+    view->source_ = nullptr;
+    return 0;
+}
 
 void ARset::BindRows() {
     if (rowSet_ || !source_ || !filter_ || filter_->GetSource() != source_)
@@ -741,7 +764,7 @@ int ARset::Attach(WRset* set) {
         return 0;
     NewFilter();
     UnbindRows(); // bound just now, if at all, to the old source
-    source_ = set;
+    SetSource(set);
     BindRows();
     return 1;
 }
@@ -966,7 +989,7 @@ int ARset::Open(const char* text) {
 
     NewFilter();
     UnbindRows(); // bound just now, if at all, to the old source
-    source_ = set;
+    SetSource(set);
     BindRows();
 
     Expressions expressions;

@@ -118,6 +118,11 @@ public:
 
 private:
     bool Live() const;
+    // The source, watched for its end alone (mask 0 reaches event 1 only), since a filter
+    // that follows nothing would not learn of it.
+    void SetSource(WRset* set);
+    static int SourceFunc(long a, unsigned long event, void* context, void* sender, void* item,
+                          void* extra);
     // The rows of the source's records keep their places in the records (a row-note slot of
     // the set), taken only while the filter follows that set: the filter learns of the set's
     // end, so the view knows whether the slot can still be given back. A refused condition or
@@ -157,6 +162,7 @@ private:
     std::unordered_map<std::string, int> names_;
     std::unordered_map<int, std::unique_ptr<Bison>> parsers_;
     WRset* source_ = nullptr;
+    void* sourceWatch_ = nullptr;
     WRset* rowSet_ = nullptr; // the set whose row-note slot the rows use, null none
     int rowSlot_ = -1;
     int columnCount_ = 0;

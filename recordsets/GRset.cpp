@@ -146,6 +146,8 @@ int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
     inner_ = std::make_unique<ARset>();
     inner_->Attach(set);
     source_ = set;
+    sourceWatch_ = set->Watch(0, &GRset::WatchFunc, this);
+    GetOwnWatches().Add(sourceWatch_);
 
     const std::vector<std::string> groupItems = SplitTrimmed(groupColumns, "|");
     for (std::size_t i = 0; i < groupItems.size(); ++i) {
@@ -517,9 +519,22 @@ int GRset::Change(WRecord* member, MemberState& state, std::vector<Part> now) {
     return 0;
 }
 
+void GRset::OnSourceGone() {
+    sourceWatch_ = nullptr;
+    source_ = nullptr;
+    for (auto& def : items_)
+        def->source = nullptr;
+    // The members went with their set.
+    members_.clear();
+    groups_.clear();
+    DeleteAll();
+}
+
 int GRset::ProcessWatch(long, unsigned long event, void*, void* item, void*) {
     if (event == WatchGoingAway) {
         GetOwnWatches().Remove(item, 1);
+        if (item == sourceWatch_)
+            OnSourceGone();
         return 0;
     }
     if (!source_)

@@ -61,7 +61,8 @@ private:
 };
 
 // Raises the ordinary record-set events for its group records: 3 when a group is created, 5
-// when its values change, 9 when its last member leaves; 1 when destroyed.
+// when its values change, 9 when its last member leaves; 1 when destroyed. When the source set
+// is destroyed first, every group record is deleted (9 each) and the set stays empty.
 //
 // Output columns: 0 "_ID" (group number, never reused), 1 "_Key" (the group columns' trimmed
 // values each followed by '|', or "Main"), 2 "_CC" (members), then one per aggregate item or
@@ -121,6 +122,7 @@ private:
     int Change(WRecord* member, MemberState& state, std::vector<Part> now);
     double Rescan(const GroupState& group, std::size_t item, int output) const;
     void AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const;
+    void OnSourceGone();
 
     std::vector<int> groupColumns_; // source ordinal, or -5 / -6
     std::vector<std::unique_ptr<GR_Def>> items_;
@@ -128,6 +130,7 @@ private:
     std::unordered_map<int, std::unique_ptr<Bison>> groupParsers_;
     std::unique_ptr<ARset> inner_;
     WRset* source_ = nullptr;
+    void* sourceWatch_ = nullptr; // the source's end (mask 0: event 1 only)
     int outputs_ = 0;
     std::unordered_map<std::string, GroupState> groups_;
     std::unordered_map<WRecord*, MemberState> members_;

@@ -384,6 +384,10 @@ WRecord* WRset::Insert(const std::string& key, std::string_view update) {
         FinishDelete(rec);
         return nullptr;
     }
+    // Announced in full: a later unchanged update must show an empty list, and a mirror must
+    // not send the inserted values again.
+    if (autoReset_)
+        rec->ResetUpdates();
     return rec;
 }
 

@@ -90,7 +90,8 @@ public:
     // Records.
     WRecord* Insert(const std::string& key); // no event; null when the key exists
     // Inserts, applies the update (also when it stops early), computes the formula columns and
-    // raises 3. Null when the key exists, or when a callback deleted the new record.
+    // raises 3, then clears the dirty list as after event 5. Null when the key exists, or when a
+    // callback deleted the new record.
     WRecord* Insert(const std::string& key, std::string_view update);
     // 0 when the key is absent, else the update's result; raises 5 unless the record is already
     // being announced.
@@ -116,7 +117,7 @@ public:
     int WatchRemove(void* handle) { return watcher_.Remove(handle); }
     Watcher& GetWatcher() { return watcher_; }
     WatchList& GetOwnWatches() { return ownWatches_; }
-    // 1 (the default): a record's dirty list is cleared after each event 5.
+    // 1 (the default): a record's dirty list is cleared after each event 3 and 5.
     int GetAutoReset() const { return autoReset_; }
     void SetAutoReset(int on) { autoReset_ = on; }
 

@@ -212,6 +212,23 @@ TEST(QueryViewLifetime, SetDestroyedFirstLeavesAnEmptyView) {
     EXPECT_EQ(view.GetSource(), nullptr);
 }
 
+TEST(QueryViewLifetime, SetDestroyedUnderAFilterFollowingNothingLeavesNoSource) {
+    for (const char* text : {"select Symbol, Last from QUOTES where Nothing > 1",
+                             "select Symbol, Last from QUOTES where Last >"}) {
+        auto q = std::make_unique<QuoteSet>();
+        q->Add("A", "2=1;");
+        ARset view;
+        ASSERT_EQ(view.Open(text), 1) << text;
+        ASSERT_EQ(view.GetFilter()->GetSource(), nullptr) << text;
+        ASSERT_EQ(view.GetSource(), &q->set) << text;
+        q.reset();
+        EXPECT_EQ(view.GetSource(), nullptr) << text;
+        EXPECT_EQ(view.GetCount(), 0) << text;
+        std::string name;
+        EXPECT_EQ(view.GetFieldName(1, name), 0) << text;
+    }
+}
+
 TEST(QueryViewLifetime, ViewDestroyedTellsSubscribersAndLeavesTheSet) {
     QuoteSet q;
     Recorder rec;
@@ -219,7 +236,8 @@ TEST(QueryViewLifetime, ViewDestroyedTellsSubscribersAndLeavesTheSet) {
         ARset view;
         ASSERT_EQ(view.Open("select Symbol from QUOTES"), 1);
         view.Watch(1, &Recorder::Callback, &rec);
-        EXPECT_EQ(q.set.GetWatcher().GetCount(), 1);
+        // The filter's watch, and the view's own on the set's end.
+        EXPECT_EQ(q.set.GetWatcher().GetCount(), 2);
     }
     EXPECT_EQ(rec.events, (std::vector<Event>{{1, "", -1}}));
     EXPECT_EQ(q.set.GetWatcher().GetCount(), 0);

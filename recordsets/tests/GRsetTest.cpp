@@ -66,6 +66,24 @@ TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
     EXPECT_EQ(rec.events, expected);
 }
 
+TEST(GroupedSets, SourceDestroyedFirstEmptiesTheGroupedSet) {
+    auto q = std::make_unique<QuoteSet>();
+    q->Add("T1", "4=Banks;5=10;");
+    q->Add("T2", "4=Steel;5=20;");
+    Recorder rec;
+    rec.isView = false;
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol", ""), 1);
+    ASSERT_EQ(g.GetCount(), 2);
+    g.Watch(1, &Recorder::Callback, &rec);
+    q.reset();
+    EXPECT_EQ(g.GetCount(), 0);
+    EXPECT_EQ(g.GetRecord("Banks|"), nullptr);
+    ASSERT_EQ(rec.events.size(), 2u); // each group record leaves with its event 9
+    EXPECT_EQ(rec.events[0].event, 9u);
+    EXPECT_EQ(rec.events[1].event, 9u);
+}
+
 TEST(GroupedSets, EmptyGroupValueIsLeftFromItsOldValue) {
     QuoteSet q;
     q.Add("T1", "5=10;"); // no sector yet

@@ -155,10 +155,23 @@ TEST(WRsetRecords, InsertUpdateDeleteAndTheirEvents) {
     ASSERT_EQ(r.seen.size(), 4u);
     EXPECT_EQ(r.Events(), "3:AAA 5:AAA 5:AAA 9:BBB ");
     EXPECT_EQ(r.seen[0].dirty, (std::vector<int>{0, 1}));
-    EXPECT_EQ(r.seen[1].dirty, (std::vector<int>{0, 1, 1, 2})); // after an insert the list stays
-    EXPECT_TRUE(r.seen[2].dirty.empty());                     // reset after each event 5
+    EXPECT_EQ(r.seen[1].dirty, (std::vector<int>{1, 2}));     // reset after the event 3
+    EXPECT_TRUE(r.seen[2].dirty.empty());                     // and after each event 5
     EXPECT_FALSE(r.seen[3].inSet);                            // 9: no longer in the map
     EXPECT_EQ(s.GetRecord("AAA")->GetDirtyList().size(), 0u);
+}
+
+TEST(WRsetRecords, UnchangedUpdateRightAfterAnInsertChangesNothing) {
+    Quotes s;
+    Recorder r(s);
+    ASSERT_NE(s.Insert("AAA", "1=AAA;2=10;3=5;"), nullptr);
+    s.Update("AAA", "1=AAA;2=10;3=5;");
+    ASSERT_EQ(r.Events(), "3:AAA 5:AAA ");
+    EXPECT_EQ(r.seen[0].dirty, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(r.seen[1].dirty.empty());
+    std::string update, key;
+    Position pos = 0;
+    EXPECT_EQ(s.GetUpdateStr(update, key, 0, pos), 0); // nothing left to mirror
 }
 
 TEST(WRsetRecords, UpdateStringsThatStopEarly) {
@@ -197,6 +210,7 @@ TEST(WRsetRecords, CodesAddressColumnsAndNegativeCodesAddressOrdinals) {
 
 TEST(WRsetRecords, GetDataBoundsAndEmptyValues) {
     Quotes s;
+    s.SetAutoReset(0); // the insert's dirty list stays to be read
     WRecord* rec = s.Insert("K", "2=;");
     // Ordinal 0 lies below GetSize, so an empty value there is not stored and reads as empty.
     EXPECT_EQ(rec->GetSize(), 2);

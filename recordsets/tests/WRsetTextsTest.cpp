@@ -39,8 +39,8 @@ TEST(WRsetUpdateStrings, ChangedRowsOnlyOnceThenNothing) {
     s.Insert("A", "1=A;2=1;");
     s.Insert("B", "1=B;2=2;");
     s.Insert("C", "1=C;2=3;");
-    EXPECT_EQ(WalkAll(s, 0).size(), 3u); // inserts leave their columns listed
-    s.Update("B", "2=5;");                // auto reset: cleared after event 5
+    EXPECT_TRUE(WalkAll(s, 0).empty()); // auto reset: cleared after event 3
+    s.Update("B", "2=5;");              // and after event 5
     EXPECT_TRUE(WalkAll(s, 0).empty());
 
     s.SetAutoReset(0);
@@ -69,6 +69,7 @@ TEST(WRsetUpdateStrings, AllColumnsWithLookupsUnderTheirOrdinal) {
 
     Quotes s;
     s.AddLookupColumn("SymName", "TxtNames.Name", "Symbol");
+    s.SetAutoReset(0);
     s.Insert("S1", "1=S1;7=a^b;");
     auto w = WalkAll(s, 1);
     ASSERT_EQ(w.size(), 1u);
