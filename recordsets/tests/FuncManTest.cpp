@@ -175,6 +175,11 @@ TEST(FuncMan, ChoiceFunctions) {
         {"NE(1, 2)", Want::Int, 1},
         {"GE(2, 2, 'y', 'n')", Want::Text, 0, "y"},
         {"LT(3, 2, 'y', 'n')", Want::Text, 0, "n"},
+        {"LT(2, 3, 'y', 'n')", Want::Text, 0, "y"},
+        {"LT(2, 2, 'y', 'n')", Want::Text, 0, "n"}, // equal is neither below nor above
+        {"GT(2, 2, 'y', 'n')", Want::Text, 0, "n"},
+        {"LT(2, 2)", Want::Int, 0},
+        {"GT(2, 2)", Want::Int, 0},
         {"LE(nothing, 0)", Want::Int, 1},
         {"EQ(a, 5, n)", Want::Text, 0, "12.5"},
         {"EQ(1)", Want::Empty},
