@@ -1,7 +1,7 @@
 // Replays market updates into a record set: 100,000 update strings of 5 to 10 pairs into a
 // 5,000-row, 40-column set watched by 3 subscribers. Reported as updates per second.
-#include "recordsets/UpdateString.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/UpdateString.h"
+#include "recordsets/records/WRset.h"
 
 #include <benchmark/benchmark.h>
 

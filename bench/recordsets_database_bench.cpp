@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "recordsets/DllMan.h"
-#include "recordsets/MemTable.h"
-#include "recordsets/XDb.h"
+#include "recordsets/database/DllMan.h"
+#include "recordsets/database/MemTable.h"
+#include "recordsets/database/XDb.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "recordsets/Calc.h"
-#include "recordsets/TextValues.h"
+#include "recordsets/formula/Calc.h"
+#include "recordsets/formula/TextValues.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // changes with every update, one filtered, one grouped), and one incremental view beside the
 // same select re-run over SQLite's in-memory database after each update. The ten views run
 // again over 1,000 and 50,000 rows: the cost of an update should not grow with the set.
-#include "recordsets/ARset.h"
-#include "recordsets/GRset.h"
-#include "recordsets/WRset.h"
+#include "recordsets/queries/ARset.h"
+#include "recordsets/queries/GRset.h"
+#include "recordsets/records/WRset.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -16,7 +16,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
-#include "recordsets/ARset.h"
+#include "recordsets/queries/ARset.h"
 #include "tools/market/MarketData.h"
 #include "workstation/feed/MarketSession.h"
 #include "workstation/feed/WSock.h"

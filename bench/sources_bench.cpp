@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/OleDate.h"
-#include "recordsets/Watcher.h"
+#include "recordsets/records/Watcher.h"
 #include "series/DataPoint.h"
 #include "series/FileSource.h"
 

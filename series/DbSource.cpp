@@ -4,8 +4,8 @@
 
 #include "platform/core/OleDate.h"
 #include "platform/core/Text.h"
-#include "recordsets/XDb.h"
-#include "recordsets/XRset.h"
+#include "recordsets/database/XDb.h"
+#include "recordsets/database/XRset.h"
 #include "series/DataPoint.h"
 
 using kelmora::XDb;

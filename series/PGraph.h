@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Archive.h"
-#include "recordsets/Watcher.h"
+#include "recordsets/records/Watcher.h"
 #include "series/PObj.h"
 #include "series/TradeDate.h"
 

@@ -7,7 +7,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/OleDate.h"
-#include "recordsets/Watcher.h"
+#include "recordsets/records/Watcher.h"
 
 namespace plintar {
 

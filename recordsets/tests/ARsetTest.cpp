@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "recordsets/ARset.h"
+#include "recordsets/queries/ARset.h"
 #include "recordsets/tests/QueryTestSupport.h"
 
 namespace kelmora {

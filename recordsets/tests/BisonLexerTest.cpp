@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/Calc.h"
-#include "recordsets/Formula.h"
-#include "recordsets/FuncMan.h"
+#include "recordsets/formula/Calc.h"
+#include "recordsets/formula/Formula.h"
+#include "recordsets/formula/FuncMan.h"
 
 namespace kelmora {
 namespace {

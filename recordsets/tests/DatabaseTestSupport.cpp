@@ -1,6 +1,6 @@
 #include "DatabaseTestSupport.h"
 
-#include "recordsets/DbLog.h"
+#include "recordsets/database/DbLog.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

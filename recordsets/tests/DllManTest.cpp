@@ -5,9 +5,9 @@
 
 #include "DatabaseTestSupport.h"
 #include "platform/core/SharedLibrary.h"
-#include "recordsets/DllMan.h"
-#include "recordsets/Logon.h"
-#include "recordsets/XDb.h"
+#include "recordsets/database/DllMan.h"
+#include "recordsets/database/Logon.h"
+#include "recordsets/database/XDb.h"
 
 using namespace kelmora;
 using kelmora_test::DriverNotes;

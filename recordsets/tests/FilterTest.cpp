@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "recordsets/Filter.h"
-#include "recordsets/Where.h"
-#include "recordsets/RecordEval.h"
+#include "recordsets/queries/Filter.h"
+#include "recordsets/formula/Where.h"
+#include "recordsets/queries/RecordEval.h"
 #include "recordsets/tests/QueryTestSupport.h"
 
 namespace kelmora {

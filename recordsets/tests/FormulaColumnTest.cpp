@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "recordsets/FormulaColumn.h"
-#include "recordsets/WRset.h"
+#include "recordsets/queries/FormulaColumn.h"
+#include "recordsets/records/WRset.h"
 
 namespace kelmora {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/core/Number.h"
-#include "recordsets/FuncMan.h"
-#include "recordsets/PNode.h"
+#include "recordsets/formula/FuncMan.h"
+#include "recordsets/formula/PNode.h"
 
 // Helpers shared by the expression tests.
 namespace kelmora::testing {

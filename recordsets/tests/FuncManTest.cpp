@@ -3,8 +3,8 @@
 #include <regex>
 #include <string>
 
-#include "recordsets/Formula.h"
-#include "recordsets/FuncMan.h"
+#include "recordsets/formula/Formula.h"
+#include "recordsets/formula/FuncMan.h"
 #include "recordsets/tests/FormulaTestSupport.h"
 
 namespace kelmora {

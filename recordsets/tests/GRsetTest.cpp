@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "recordsets/GRset.h"
+#include "recordsets/queries/GRset.h"
 #include "recordsets/tests/QueryTestSupport.h"
 
 namespace kelmora {

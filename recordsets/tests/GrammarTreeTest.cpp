@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "recordsets/Calc.h"
-#include "recordsets/Formula.h"
-#include "recordsets/GrammarChoice.h"
-#include "recordsets/Where.h"
+#include "recordsets/formula/Calc.h"
+#include "recordsets/formula/Formula.h"
+#include "recordsets/formula/GrammarChoice.h"
+#include "recordsets/formula/Where.h"
 #include "recordsets/tests/FormulaTestSupport.h"
 
 namespace kelmora {

@@ -6,8 +6,8 @@
 #include "DatabaseTestSupport.h"
 #include "platform/core/KeyStore.h"
 #include "platform/core/PathMap.h"
-#include "recordsets/Logon.h"
-#include "recordsets/XDb.h"
+#include "recordsets/database/Logon.h"
+#include "recordsets/database/XDb.h"
 
 using namespace kelmora;
 using kelmora_test::DriverNotes;

@@ -5,9 +5,9 @@
 
 #include "DatabaseTestSupport.h"
 #include "platform/core/EventLoop.h"
-#include "recordsets/DllMan.h"
-#include "recordsets/MemTable.h"
-#include "recordsets/XDb.h"
+#include "recordsets/database/DllMan.h"
+#include "recordsets/database/MemTable.h"
+#include "recordsets/database/XDb.h"
 
 using namespace kelmora;
 using kelmora_test::LogCapture;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recordsets/Monitor.h"
+#include "recordsets/database/Monitor.h"
 
 using namespace kelmora;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/Calc.h"
-#include "recordsets/Formula.h"
+#include "recordsets/formula/Calc.h"
+#include "recordsets/formula/Formula.h"
 #include "recordsets/tests/FormulaTestSupport.h"
 
 namespace kelmora {

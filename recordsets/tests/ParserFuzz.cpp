@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "recordsets/Calc.h"
-#include "recordsets/Formula.h"
-#include "recordsets/Where.h"
+#include "recordsets/formula/Calc.h"
+#include "recordsets/formula/Formula.h"
+#include "recordsets/formula/Where.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/Parsers.h"
+#include "recordsets/formula/Parsers.h"
 
 namespace kelmora {
 namespace {

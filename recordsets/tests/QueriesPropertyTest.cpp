@@ -8,8 +8,8 @@
 #include <set>
 
 #include "platform/core/Number.h"
-#include "recordsets/ARset.h"
-#include "recordsets/GRset.h"
+#include "recordsets/queries/ARset.h"
+#include "recordsets/queries/GRset.h"
 #include "recordsets/tests/QueryTestSupport.h"
 
 // Random insert, update and delete streams against live views and grouped sets, each checked

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/ARset.h"
-#include "recordsets/WRset.h"
+#include "recordsets/queries/ARset.h"
+#include "recordsets/records/WRset.h"
 
 // A registered quotes set and a recorder of watch events, shared by the query tests.
 namespace kelmora::testing {

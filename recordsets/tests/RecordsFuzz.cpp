@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the field store's archive loading and to a set's update-string
 // reading: neither may crash, read outside its text or hang, and every walk must end.
-#include "recordsets/TStore.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/TStore.h"
+#include "recordsets/records/WRset.h"
 
 #include "platform/core/Archive.h"
 

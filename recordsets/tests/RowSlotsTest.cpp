@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/Number.h"
-#include "recordsets/ARset.h"
-#include "recordsets/Filter.h"
+#include "recordsets/queries/ARset.h"
+#include "recordsets/queries/Filter.h"
 #include "recordsets/tests/QueryTestSupport.h"
 
 // Views and filters on one set, more of them than the set has row slots and membership bits,

@@ -1,4 +1,4 @@
-#include "recordsets/TStore.h"
+#include "recordsets/records/TStore.h"
 
 #include "platform/core/Archive.h"
 

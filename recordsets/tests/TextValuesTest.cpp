@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/core/Number.h"
-#include "recordsets/Calc.h"
-#include "recordsets/Formula.h"
-#include "recordsets/TextValues.h"
+#include "recordsets/formula/Calc.h"
+#include "recordsets/formula/Formula.h"
+#include "recordsets/formula/TextValues.h"
 
 namespace kelmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "recordsets/UpdateString.h"
+#include "recordsets/records/UpdateString.h"
 
 #include <gtest/gtest.h>
 

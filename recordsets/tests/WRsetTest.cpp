@@ -1,4 +1,4 @@
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "recordsets/UpdateString.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/UpdateString.h"
+#include "recordsets/records/WRset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "recordsets/Watcher.h"
+#include "recordsets/records/Watcher.h"
 
 #include <gtest/gtest.h>
 

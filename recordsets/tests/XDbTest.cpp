@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseTestSupport.h"
-#include "recordsets/DllMan.h"
-#include "recordsets/XDb.h"
-#include "recordsets/XRset.h"
+#include "recordsets/database/DllMan.h"
+#include "recordsets/database/XDb.h"
+#include "recordsets/database/XRset.h"
 
 using namespace kelmora;
 using kelmora_test::SqliteFile;

@@ -15,9 +15,9 @@
 #include "SourceTestSupport.h"
 #include "platform/core/Archive.h"
 #include "platform/core/PathMap.h"
-#include "recordsets/DllMan.h"
-#include "recordsets/XDb.h"
-#include "recordsets/XRset.h"
+#include "recordsets/database/DllMan.h"
+#include "recordsets/database/XDb.h"
+#include "recordsets/database/XRset.h"
 
 using platform::OleDate;
 using plintar::DbSource;

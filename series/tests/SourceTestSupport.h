@@ -6,7 +6,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/OleDate.h"
-#include "recordsets/Watcher.h"
+#include "recordsets/records/Watcher.h"
 #include "series/DataPoint.h"
 #include "series/Source.h"
 

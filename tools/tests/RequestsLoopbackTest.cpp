@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/core/EventLoop.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 #include "series/PGraph.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 
 // The holder of one declared server table: its record set, registered under the table's name
 // for the whole session, so that views find it by name.

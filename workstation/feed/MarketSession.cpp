@@ -9,7 +9,7 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "recordsets/Filter.h"
+#include "recordsets/queries/Filter.h"
 #include "workstation/feed/Listsener.h"
 #include "workstation/feed/ProgLink.h"
 #include "workstation/feed/Sink.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
-#include "recordsets/GRset.h"
+#include "recordsets/queries/GRset.h"
 #include "workstation/feed/Entity.h"
 #include "workstation/feed/FieldCodec.h"
 #include "workstation/feed/SessionPort.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/ARset.h"
-#include "recordsets/MemTable.h"
-#include "recordsets/Watcher.h"
+#include "recordsets/queries/ARset.h"
+#include "recordsets/database/MemTable.h"
+#include "recordsets/records/Watcher.h"
 
 // The table of live aggregates ("Sums"): each row one aggregate over a query of the in-memory
 // tables, recomputed whenever the rows behind its query change. Rows: 0 the name (the key),

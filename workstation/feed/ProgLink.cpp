@@ -7,8 +7,8 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "recordsets/WRecord.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRecord.h"
+#include "recordsets/records/WRset.h"
 #include "workstation/feed/Listsener.h"
 #include "workstation/feed/StrScrambler.h"
 #include "workstation/feed/WSock.h"

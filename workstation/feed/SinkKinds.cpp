@@ -7,7 +7,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/OleDate.h"
 #include "platform/core/Text.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 #include "series/PGraph.h"
 #include "workstation/feed/NewsSinks.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 #include "workstation/feed/MarketSession.h"
 
 namespace olbem {

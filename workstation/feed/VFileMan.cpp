@@ -6,8 +6,8 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "recordsets/WRecord.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRecord.h"
+#include "recordsets/records/WRset.h"
 
 namespace olbem {
 

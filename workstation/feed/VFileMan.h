@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/Watcher.h"
+#include "recordsets/records/Watcher.h"
 
 namespace platform {
 class MessageTarget;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 #include "workstation/feed/StrScrambler.h"
 #include "workstation/feed/WSock.h"
 #include "workstation/feed/tests/ProgLinkPeer.h"

@@ -9,7 +9,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 #include "workstation/feed/SinkKinds.h"
 #include "workstation/feed/VFileMan.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/OleDate.h"
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 #include "series/PGraph.h"
 #include "workstation/feed/tests/ProgLinkPeer.h"
 

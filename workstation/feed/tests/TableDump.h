@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 
 namespace feedtest {
 

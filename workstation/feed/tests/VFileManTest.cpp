@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "recordsets/WRset.h"
+#include "recordsets/records/WRset.h"
 
 namespace {
 

@@ -1,0 +1,816 @@
+#include "recordsets/formula/PNode.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Number.h"
+#include "recordsets/formula/Bison.h"
+#include "recordsets/formula/FuncMan.h"
+
+namespace kelmora {
+
+using platform::Variant;
+
+namespace {
+
+constexpr double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double InversePow10[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                   1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                   1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+
+// The reference form: "%.6g" in the C locale and read back, both correctly rounded.
+[[gnu::noinline, gnu::cold]] double RoundByText(double x) {
+    char buffer[64];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 6);
+    double value = x;
+    std::from_chars(buffer, written.ptr, value);
+    return value;
+}
+
+// 10^-k split in two: the high part has 33 significant bits, so r * high is exact for every
+// r below 2^20, and r * high + r * low is the correctly rounded r / 10^k for every r in
+// [1e5, 1e6] and k in [0, 22] (checked over that whole range by the tests).
+constexpr double InverseHigh[] = {
+    0x1p+0,          0x1.99999999p-4, 0x1.47ae147ap-7, 0x1.0624dd2fp-10, 0x1.a36e2eb1p-14,
+    0x1.4f8b588ep-17, 0x1.0c6f7a0bp-20, 0x1.ad7f29abp-24, 0x1.5798ee23p-27, 0x1.12e0be82p-30,
+    0x1.b7cdfd9dp-34, 0x1.5fd7fe17p-37, 0x1.19799812p-40, 0x1.c25c2684p-44, 0x1.6849b86ap-47,
+    0x1.203af9eep-50, 0x1.cd2b297dp-54, 0x1.70ef5464p-57, 0x1.2725dd1dp-60, 0x1.d83c94fbp-64,
+    0x1.79ca10c9p-67, 0x1.2e3b40ap-70,  0x1.e3920101p-74};
+constexpr double InverseLow[] = {
+    0x0p+0,
+    0x1.3333333333333p-37, 0x1.c28f5c28f5c29p-40, 0x1.a9fbe76c8b439p-46, 0x1.886594af4f0d8p-47,
+    0x1.b4784230fcf81p-52, 0x1.7b634dad31fcdp-54, 0x1.95e90af0f4ca4p-57, 0x1.1873bf3f70835p-64,
+    0x1.b5a52cb98b405p-64, 0x1.ef6eadf5ab9a2p-68, 0x1.2c92abfbde3dap-70, 0x1.bd42232fe4fe2p-73,
+    0x1.2ed0384ca1969p-77, 0x1.2b9b01ea7090ap-83, 0x1.d58566c87ce9cp-84, 0x1.1137856d30bbp-87,
+    0x1.b525a2484df7fp-91, 0x1.21d5d073aff32p-95, 0x1.b4ab0d29598f5p-98, 0x1.2111aea88f4bbp-102,
+    0x1.d369efbb4fdbfp-103, 0x1.d7b9658a99263p-108};
+
+// Powers of ten from 10^-17 to 10^28, each the double nearest to it.
+constexpr double PowersOfTen[] = {
+    1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6,
+    1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,  1e4,  1e5,  1e6,
+    1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15, 1e16, 1e17, 1e18,
+    1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27, 1e28};
+
+// For each binary exponent of a normal double, the lower of the two decimal exponents its
+// values can have, and the power of ten from which on they have the higher one. Outside the
+// fast range the threshold does not matter: both candidates fall outside it too.
+struct DecimalExponent {
+    double threshold;
+    int lower;
+};
+
+struct DecimalExponents {
+    DecimalExponent byBinary[2048];
+    constexpr DecimalExponents() : byBinary() {
+        for (int biased = 0; biased < 2048; ++biased) {
+            // floor(binary exponent * log10(2)), exact over this whole range
+            const int lower = ((biased - 1023) * 78913) >> 18;
+            const int above = lower + 1;
+            const double threshold =
+                above >= -17 && above <= 28 ? PowersOfTen[above + 17] : 1e308;
+            byBinary[biased] = {threshold, lower};
+        }
+    }
+};
+
+constexpr DecimalExponents Exponents;
+
+// The operators of the double evaluation, on operands already rounded.
+inline double ApplyOperator(int op, double x, double y) {
+    // The arithmetic first: the record-set languages use no other operators; the letters
+    // come from the chart formulas.
+    if (op == '+')
+        return x + y;
+    if (op == '-')
+        return x - y;
+    if (op == '*')
+        return x * y;
+    if (op == '/')
+        return y == 0.0 ? 0.0 : x / y;
+    switch (op) {
+    case 'A':
+        return (x != 0.0 && y != 0.0) ? 1.0 : 0.0;
+    case 'E':
+        return x == y ? 1.0 : 0.0;
+    case 'G':
+        return x > y ? 1.0 : 0.0;
+    case 'L':
+        return x < y ? 1.0 : 0.0;
+    case 'N':
+        return x != y ? 1.0 : 0.0;
+    case 'O':
+        return (x != 0.0 || y != 0.0) ? 1.0 : 0.0;
+    case '^':
+        return std::pow(x, y);
+    case 'g':
+        return x >= y ? 1.0 : 0.0;
+    case 'l':
+        return x <= y ? 1.0 : 0.0;
+    default:
+        return 0.0;
+    }
+}
+
+} // namespace
+
+namespace {
+inline double Divide(double r, int k) { return r * InverseHigh[k] + r * InverseLow[k]; }
+} // namespace
+
+double DivideByPowerOfTen(double r, int k) { return Divide(r, k); }
+
+// Fast form of RoundByText. With 10^e <= |x| < 10^(e+1), y = x * 10^(5-e) lies in
+// [1e5, 1e6) in magnitude and is off the exact product by at most about an ulp. Away from a
+// half the nearest integer r is the one the text form keeps, and r / 10^(5-e) (or
+// r * 10^(e-5)), correctly rounded, is the value the text reads back as. A scale that puts y
+// in that range is right even when the product crosses a power of ten by its error: both
+// sides of the boundary give that power. Near a half, outside the range of exact powers and
+// at the rare misjudged power of ten, the text form decides.
+namespace {
+
+constexpr double Magic = 6755399441055744.0; // 2^52 + 2^51: adding it rounds to an integer
+constexpr double Margin = 0.5 - 1e-6;        // far wider than the error of y
+
+// The scale of decimal exponent e: y = x * up, the result r * high + r * low (r * high is
+// exact, so the sum is the correctly rounded r / 10^(5-e)).
+inline void ScaleOf(int e, PNode::RoundScale& scale) {
+    if (e <= 5) {
+        scale.up = Pow10[5 - e];
+        scale.high = InverseHigh[5 - e];
+        scale.low = InverseLow[5 - e];
+    } else {
+        scale.up = InversePow10[e - 5];
+        scale.high = Pow10[e - 5];
+        scale.low = 0.0;
+    }
+}
+
+// Rounds with the given scale; false when it does not fit x or x is near a half. The sign
+// goes through the arithmetic: (y + Magic) - Magic and both products are symmetric.
+// |y| is taken as in [1e5, 1e6] when it is within 2^-35 of it; so close to a boundary both
+// scales give the same power of ten, and DivideByPowerOfTen holds up to r = 1e6.
+inline bool RoundWith(double x, const PNode::RoundScale& scale, double& out) {
+    const double y = x * scale.up;
+    const double r = (y + Magic) - Magic;
+    const bool inRange = std::fabs(std::fabs(y) - 550000.0) <= 450000.0;
+    const bool awayFromHalf = std::fabs(y - r) < Margin;
+    if (!(inRange & awayFromHalf))
+        return false;
+    out = r * scale.high + r * scale.low;
+    return true;
+}
+
+// Finds the scale of x from its binary exponent; false outside the fast range.
+inline bool FindScale(double x, PNode::RoundScale& scale) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0x7ff || biased == 0)
+        return false;
+    const DecimalExponent& guess = Exponents.byBinary[biased];
+    const int e = guess.lower + (std::fabs(x) >= guess.threshold ? 1 : 0);
+    if (e < -17 || e > 27)
+        return false;
+    ScaleOf(e, scale);
+    return true;
+}
+
+// The whole rounding without a remembered scale.
+[[gnu::noinline]] double RoundSlow(double x) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0x7ff) // infinities and NaN stay as they are
+        return x;
+    if ((bits << 1) == 0) // zeros stay
+        return x;
+    PNode::RoundScale scale;
+    double out;
+    if (FindScale(x, scale) && RoundWith(x, scale, out))
+        return out;
+    return RoundByText(x);
+}
+
+// Finds the scale of x, remembers it for the next operand and rounds.
+[[gnu::noinline]] double RoundLearning(double x, PNode::RoundScale& remembered) {
+    PNode::RoundScale scale;
+    double out;
+    if (FindScale(x, scale)) {
+        remembered = scale;
+        if (RoundWith(x, scale, out))
+            return out;
+    }
+    return RoundSlow(x);
+}
+
+// Operands of one node keep their magnitude from one evaluation to the next, so the scale
+// of the last one is tried first; the common case is then a few dependent operations.
+inline double Round6(double x, PNode::RoundScale& remembered) {
+    double out;
+    if (RoundWith(x, remembered, out)) [[likely]]
+        return out;
+    return RoundLearning(x, remembered);
+}
+
+inline double Round6(double x) {
+    PNode::RoundScale scale;
+    double out;
+    if (FindScale(x, scale) && RoundWith(x, scale, out))
+        return out;
+    return RoundSlow(x);
+}
+
+} // namespace
+
+double RoundSignificant6(double x) { return Round6(x); }
+
+// The double evaluation of a subtree as a postfix program with the top of the value stack
+// in a register: no call per node, no tests of node kinds, and each operand's rounding
+// remembered in its step. A text leaf operand of an operator is read by the operator's step.
+// Only what cannot change without SetAttached or the parser is fixed in the steps: the
+// shape, the operators, the leaf kinds; numbers, functions and series are read from the
+// nodes at each evaluation. A node whose operator its left child may handle, and any node
+// of a kind the steps do not cover, is a step that evaluates it by the tree walk.
+class FlatTree {
+public:
+    explicit FlatTree(PNode* root);
+    double Eval(const PNode::EvalContext& context);
+    bool stale = false;
+
+private:
+    // Where a two-operand step finds its operands.
+    enum Form : std::uint8_t {
+        StackTop,  // left below the top, right the top; the result replaces both
+        TopLeaf,   // left the top, right a leaf; the result replaces the top
+        LeafLeaf,  // both leaves; the result is pushed
+    };
+    enum Arithmetic : std::uint8_t { Plus, Minus, Times, Divide, Other };
+    enum Kind : std::uint8_t {
+        Leaf,    // pushes a leaf's value
+        Virtual, // pushes node->Eval(): a node of a derived class
+        Walk,    // pushes the tree walk's value of the node
+        Math,    // replaces the top by the node's math function of it
+        End,     // the last step: the top is the value
+        Binary,  // Binary + 5 * form + arithmetic: a two-operand step
+    };
+    // One operand of a two-operand step: the last value rounded, its rounding and scale.
+    struct Operand {
+        std::uint64_t bits = 0;
+        double rounded = 0.0;
+        PNode::RoundScale scale;
+    };
+    struct Step {
+        std::uint8_t kind;
+        int op;
+        PNode* node;            // the leaf, or the node evaluated or applied
+        PNode* leaves[2];       // leaf operands: the right one for TopLeaf, both for LeafLeaf
+        Operand operand[2];
+    };
+    struct Context {
+        LeafResolver resolver;
+        int a;
+        int b;
+    };
+
+    static double Rounded(double value, Operand& operand);
+    static double LeafValue(const PNode* leaf, const Context& context);
+    static double TextValue(PNode* leaf, const Context& context) {
+        return context.resolver(leaf, context.a, context.b);
+    }
+    template <Arithmetic A>
+    static double Apply(int op, double x, double y);
+
+    std::vector<Step> m_steps;
+    std::vector<double> m_stack;
+};
+
+FlatTree::FlatTree(PNode* root) {
+    // Children before their parent, as the tree walk evaluates them; iterative, for trees
+    // thousands of levels deep. A frame is a node still to emit, or (expanded) one whose
+    // operands are emitted.
+    struct Frame {
+        PNode* node;
+        bool child;
+        bool expanded;
+    };
+    // Text leaves, the usual operands, are read by their operator's step.
+    auto isLeaf = [](const PNode* n) {
+        return n->m_plain && n->m_op == OpLeaf && n->m_kind == KindText;
+    };
+    std::vector<Frame> frames{{root, false, false}};
+    int depth = 0; // values on the stack once the steps so far have run
+    int deepest = 0;
+    auto push = [&](Kind kind, PNode* node) {
+        m_steps.push_back(Step{kind, node->m_op, node, {nullptr, nullptr}, {}});
+        deepest = std::max(deepest, ++depth);
+    };
+    while (!frames.empty()) {
+        const Frame frame = frames.back();
+        frames.pop_back();
+        PNode& n = *frame.node;
+        if (frame.expanded) {
+            if (!n.m_right) {
+                if (n.m_op == OpMath)
+                    m_steps.push_back(Step{Math, n.m_op, &n, {nullptr, nullptr}, {}});
+                continue;
+            }
+            Arithmetic arithmetic = Other;
+            switch (n.m_op) {
+            case OpPlus:
+                arithmetic = Plus;
+                break;
+            case OpMinus:
+                arithmetic = Minus;
+                break;
+            case OpTimes:
+                arithmetic = Times;
+                break;
+            case OpDivide:
+                arithmetic = Divide;
+                break;
+            default:
+                break;
+            }
+            Form form = StackTop;
+            if (isLeaf(n.m_right))
+                form = isLeaf(n.m_left) ? LeafLeaf : TopLeaf;
+            m_steps.push_back(Step{static_cast<std::uint8_t>(Binary + 5 * form + arithmetic), n.m_op,
+                                   &n, {n.m_left, n.m_right}, {}});
+            if (form == StackTop)
+                --depth;
+            else if (form == LeafLeaf)
+                deepest = std::max(deepest, ++depth);
+            continue;
+        }
+        if (frame.child && !n.m_plain) {
+            push(Virtual, &n);
+            continue;
+        }
+        if (n.m_op == OpLeaf) {
+            push(Leaf, &n);
+            continue;
+        }
+        PNode* left = n.m_left;
+        if (n.m_op == OpAverage || !left || !left->m_plain || left->m_attached) {
+            push(Walk, &n);
+            continue;
+        }
+        frames.push_back({&n, frame.child, true});
+        // Text leaf operands of a two-operand node are read by its step.
+        if (n.m_right && isLeaf(n.m_right)) {
+            if (!isLeaf(left))
+                frames.push_back({left, true, false});
+            continue;
+        }
+        if (n.m_right)
+            frames.push_back({n.m_right, true, false});
+        frames.push_back({left, true, false});
+    }
+    m_steps.push_back(Step{End, 0, root, {nullptr, nullptr}, {}});
+    m_stack.resize(static_cast<std::size_t>(deepest) + 1);
+}
+
+inline double FlatTree::Rounded(double value, Operand& operand) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    if (bits == operand.bits)
+        return operand.rounded;
+    const double rounded = Round6(value, operand.scale);
+    operand.bits = bits;
+    operand.rounded = rounded;
+    return rounded;
+}
+
+inline double FlatTree::LeafValue(const PNode* leaf, const Context& context) {
+    if (leaf->m_kind == KindText) [[likely]]
+        return context.resolver(const_cast<PNode*>(leaf), context.a, context.b);
+    return leaf->m_kind == KindNumber ? leaf->m_number : 0.0;
+}
+
+template <FlatTree::Arithmetic A>
+inline double FlatTree::Apply(int op, double x, double y) {
+    if constexpr (A == Plus)
+        return x + y;
+    else if constexpr (A == Minus)
+        return x - y;
+    else if constexpr (A == Times)
+        return x * y;
+    else if constexpr (A == Divide)
+        return y == 0.0 ? 0.0 : x / y;
+    else
+        return ApplyOperator(op, x, y);
+}
+
+namespace {
+double NoValue(PNode*, int, int) { return 0.0; }
+} // namespace
+
+[[gnu::always_inline]] inline double FlatTree::Eval(const PNode::EvalContext& evalContext) {
+    const Context context{evalContext.resolver ? evalContext.resolver : &NoValue, evalContext.a,
+                          evalContext.b};
+    // The stack's first slot takes the meaningless top from before the first push.
+    double* below = m_stack.data();
+    double top = 0.0;
+    for (Step* next = m_steps.data();; ++next) {
+        Step& step = *next;
+        switch (step.kind) {
+        case End:
+            return top;
+        case Leaf:
+            *below++ = top;
+            top = LeafValue(step.node, context);
+            break;
+        case Virtual:
+            *below++ = top;
+            top = step.node->Eval(evalContext.resolver, context.a, context.b);
+            break;
+        case Walk:
+            *below++ = top;
+            top = PNode::EvalNode(step.node, evalContext);
+            break;
+        case Math: {
+            const MathFunction* math = step.node->m_math;
+            if (math && math->function)
+                top = math->function(top);
+            break;
+        }
+#define QEB_FLAT_BINARY(A)                                                                   \
+    case Binary + 5 * StackTop + A: {                                                        \
+        const double x = Rounded(*--below, step.operand[0]);                                 \
+        top = Apply<A>(step.op, x, Rounded(top, step.operand[1]));                           \
+        break;                                                                               \
+    }                                                                                        \
+    case Binary + 5 * TopLeaf + A: {                                                         \
+        const double x = Rounded(top, step.operand[0]);                                      \
+        top = Apply<A>(step.op, x, Rounded(TextValue(step.leaves[1], context), step.operand[1])); \
+        break;                                                                               \
+    }                                                                                        \
+    case Binary + 5 * LeafLeaf + A: {                                                        \
+        *below++ = top;                                                                      \
+        const double x = Rounded(TextValue(step.leaves[0], context), step.operand[0]);       \
+        top = Apply<A>(step.op, x, Rounded(TextValue(step.leaves[1], context), step.operand[1])); \
+        break;                                                                               \
+    }
+            QEB_FLAT_BINARY(Plus)
+            QEB_FLAT_BINARY(Minus)
+            QEB_FLAT_BINARY(Times)
+            QEB_FLAT_BINARY(Divide)
+            QEB_FLAT_BINARY(Other)
+#undef QEB_FLAT_BINARY
+        default:
+            __builtin_unreachable();
+        }
+    }
+}
+
+PNode::PNode(int nodeType) : m_nodeType(nodeType) {}
+
+PNode::~PNode() {
+    if (m_ownsAttached)
+        delete m_attached;
+    delete m_flat;
+}
+
+PNode* PNode::Create(int type) {
+    if (type == OpParams)
+        return new PNodeParam();
+    PNode* node = new PNode(type);
+    node->m_plain = true;
+    return node;
+}
+
+void PNode::SetAttached(PNode* attached, int own) {
+    if (m_ownsAttached && m_attached != attached)
+        delete m_attached;
+    m_attached = attached;
+    m_ownsAttached = own;
+    // The flat forms of this node and of every node above it may have been made with the
+    // attachment this node had before.
+    for (PNode* up = this; up; up = up->m_parent) {
+        if (up->m_flat)
+            up->m_flat->stale = true;
+    }
+}
+
+// Only the parser sets children, on nodes it is building, which no flat form covers yet.
+void PNode::SetLeft(PNode* child) {
+    m_left = child;
+    if (child)
+        child->m_parent = this;
+    if (m_flat)
+        m_flat->stale = true;
+}
+
+void PNode::SetRight(PNode* child) {
+    m_right = child;
+    if (child)
+        child->m_parent = this;
+    if (m_flat)
+        m_flat->stale = true;
+}
+
+void PNode::UpdateHeight() {
+    int h = 0;
+    if (m_left)
+        h = m_left->m_height;
+    if (m_right && m_right->m_height > h)
+        h = m_right->m_height;
+    m_height = h + 1;
+}
+
+int PNode::HandlesOp(int op) { return m_attached ? m_attached->HandlesOp(op) : 0; }
+
+double PNode::ApplyOp(PNode* operatorNode) {
+    return m_attached ? m_attached->ApplyOp(operatorNode) : 0.0;
+}
+
+void* PNode::TakeSeries(int release) { return m_attached ? m_attached->TakeSeries(release) : nullptr; }
+
+double PNode::Apply(int op, double x, double y) {
+    return ApplyOperator(op, Round6(x), Round6(y));
+}
+
+double PNode::ApplyRounded(int op, double x, double y) { return ApplyOperator(op, x, y); }
+
+double PNode::Eval(LeafResolver resolver, int a, int b) {
+    const EvalContext context{resolver, a, b};
+    if (m_op == OpLeaf)
+        return EvalLeafValue(this, context);
+    if (!m_flat || m_flat->stale) [[unlikely]] {
+        delete m_flat;
+        m_flat = nullptr;
+        m_flat = new FlatTree(this);
+    }
+    return m_flat->Eval(context);
+}
+
+inline double PNode::EvalLeafValue(PNode* leaf, const EvalContext& context) {
+    if (leaf->m_kind == KindNumber)
+        return leaf->m_number;
+    if (leaf->m_kind == KindText)
+        return context.resolver ? context.resolver(leaf, context.a, context.b) : 0.0;
+    return 0.0;
+}
+
+// Plain leaves are read in place, without a call of their own.
+inline double PNode::EvalChild(PNode* child, const EvalContext& context) {
+    if (!child->m_plain)
+        return child->Eval(context.resolver, context.a, context.b);
+    if (child->m_op == OpLeaf)
+        return EvalLeafValue(child, context);
+    return EvalNode(child, context);
+}
+
+double PNode::EvalNode(PNode* node, const EvalContext& context) {
+    PNode& n = *node;
+    if (n.m_op == OpLeaf)
+        return EvalLeafValue(node, context);
+    if (n.m_op == OpAverage) {
+        double sum = 0.0;
+        int count = 0;
+        for (const PNode* p = n.m_left; p; p = p->m_left) {
+            sum += p->m_number;
+            ++count;
+        }
+        return count ? sum / count : n.m_number;
+    }
+    PNode* leftNode = n.m_left;
+    if (!leftNode)
+        return n.m_number;
+    PNode* rightNode = n.m_right;
+    const double left = EvalChild(leftNode, context);
+    const double right = rightNode ? EvalChild(rightNode, context) : 0.0;
+    const bool handled = leftNode->m_plain
+                             ? (leftNode->m_attached && leftNode->m_attached->HandlesOp(n.m_op))
+                             : leftNode->HandlesOp(n.m_op) != 0;
+    if (handled)
+        return leftNode->ApplyOp(node);
+    if (rightNode) {
+        const std::uint64_t leftBits = std::bit_cast<std::uint64_t>(left);
+        double x = n.m_lastRounded[0];
+        if (leftBits != n.m_lastOperand[0]) {
+            x = Round6(left, n.m_scale[0]);
+            n.m_lastRounded[0] = x;
+            n.m_lastOperand[0] = leftBits;
+        }
+        const std::uint64_t rightBits = std::bit_cast<std::uint64_t>(right);
+        double y = n.m_lastRounded[1];
+        if (rightBits != n.m_lastOperand[1]) {
+            y = Round6(right, n.m_scale[1]);
+            n.m_lastRounded[1] = y;
+            n.m_lastOperand[1] = rightBits;
+        }
+        return ApplyOperator(n.m_op, x, y);
+    }
+    if (n.m_op == OpMath && n.m_math && n.m_math->function)
+        return n.m_math->function(left);
+    return left;
+}
+
+namespace {
+
+// Out of line, so that the recursive frames of ToString stay small.
+[[gnu::noinline]] void AppendInt(std::string& out, const char* format, int value) {
+    out += platform::FormatC(format, value);
+}
+
+[[gnu::noinline]] void AppendNumber(std::string& out, double value) {
+    out += platform::FormatC("%lf", value);
+}
+
+} // namespace
+
+std::string& PNode::ToString(std::string& out, int withIds) const {
+    if (withIds)
+        AppendInt(out, "#%d#", m_id);
+    if (m_op == OpAverage) {
+        AppendInt(out, "#%d#Average(", m_id);
+        if (m_left)
+            m_left->ToString(out, withIds);
+        out += ')';
+        return out;
+    }
+    if (m_op == OpMath) {
+        out += m_math && m_math->name ? m_math->name : "";
+        out += '(';
+        if (m_left)
+            m_left->ToString(out, withIds);
+        out += ')';
+        return out;
+    }
+    if (m_op == OpNot) {
+        out += "!(";
+        if (m_left)
+            m_left->ToString(out, withIds);
+        out += ')';
+        return out;
+    }
+    const bool hasChild = m_left || m_right;
+    if (hasChild)
+        out += '(';
+    if (m_left)
+        m_left->ToString(out, withIds);
+    if (m_op == OpCall) {
+        // The function's name stands where other nodes show their operator characters.
+        out += ' ';
+        out += m_function ? m_function->name : "";
+        out += ' ';
+    } else if (m_op != OpLeaf) {
+        out += ' ';
+        out += static_cast<char>(m_op & 0xff);
+        if (m_op > 255)
+            out += static_cast<char>((m_op >> 8) & 0xff);
+        out += ' ';
+    } else if (m_kind == KindNumber) {
+        AppendNumber(out, m_number);
+    } else {
+        out += Text();
+    }
+    if (m_right)
+        m_right->ToString(out, withIds);
+    if (hasChild)
+        out += ')';
+    return out;
+}
+
+PNode* PNode::GetParam(int n) const {
+    if (n < 0)
+        return nullptr;
+    PNode* arg = m_left;
+    if (!arg)
+        return nullptr;
+    while (arg->m_op == OpList && arg->m_left)
+        arg = arg->m_left;
+    if (n == 0)
+        return arg;
+    const PNode* at = arg;
+    for (int i = 0; i < n; ++i) {
+        at = at->m_parent;
+        if (!at || at == this)
+            return nullptr;
+    }
+    return at->m_right;
+}
+
+namespace {
+
+// Kept out of line so that the recursive frames of the evaluation stay small: a chain of
+// operators may be thousands of levels deep.
+[[gnu::noinline]] void SetEmpty(Variant& out) { out = Variant(); }
+
+[[gnu::noinline]] void SetResult(Variant& out, int op, double x, double y) {
+    double result = 0.0;
+    switch (op) {
+    case '*':
+        result = x * y;
+        break;
+    case '+':
+        result = x + y;
+        break;
+    case '-':
+        result = x - y;
+        break;
+    case '/':
+        result = y == 0.0 ? 0.0 : x / y;
+        break;
+    default:
+        break;
+    }
+    out = Variant(result);
+}
+
+[[gnu::noinline]] double ToDouble(const Variant& value) { return value.ToDouble(); }
+
+} // namespace
+
+void PNode::EvalVariant(Variant& out, TextResolver resolver, void* context) const {
+    if (m_nodeType == OpCall) {
+        EvalCall(out, resolver, context);
+        return;
+    }
+    if (m_op == OpLeaf) {
+        EvalLeaf(out, resolver, context);
+        return;
+    }
+    if (m_op == OpPass && m_left) {
+        m_left->EvalVariant(out, resolver, context);
+        return;
+    }
+    if (m_op == OpPass || !m_left || !m_right) {
+        SetEmpty(out);
+        return;
+    }
+    m_left->EvalVariant(out, resolver, context);
+    const double x = ToDouble(out);
+    m_right->EvalVariant(out, resolver, context);
+    const double y = ToDouble(out);
+    SetResult(out, m_op, x, y);
+}
+
+void PNode::EvalCall(Variant& out, TextResolver resolver, void* context) const {
+    // Arguments in the order written: the first at the bottom of the list's left chain,
+    // each further one the right child of the next node up.
+    std::vector<Variant> args;
+    const PNode* arg = GetParam(0);
+    const PNode* at = arg;
+    while (arg) {
+        args.emplace_back();
+        arg->EvalVariant(args.back(), resolver, context);
+        at = at->m_parent;
+        if (!at || at == this)
+            break;
+        arg = at->m_right;
+    }
+    if (m_function && m_function->function)
+        out = FuncMan::Call(*m_function, FuncArgs(args.data(), static_cast<int>(args.size())));
+    else
+        out = Variant();
+}
+
+void PNode::EvalLeaf(Variant& out, TextResolver resolver, void* context) const {
+    if (m_kind == KindNumber) {
+        out = Variant(m_number);
+    } else if (m_kind == KindText) {
+        const std::string_view text = Text();
+        if (!text.empty() && (text.front() == '\'' || text.front() == '"'))
+            out = Variant(std::string(text.size() >= 2 ? text.substr(1, text.size() - 2) : ""));
+        else
+            out = Variant(platform::ReadNumber(text));
+    } else {
+        std::string value;
+        if (resolver && resolver(Text(), value, context))
+            out = Variant(std::move(value));
+        else
+            out = Variant();
+    }
+}
+
+double PNodeParam::Eval(LeafResolver resolver, int a, int b) {
+    if (!m_left)
+        return 0.0;
+    m_left->Eval(resolver, a, b);
+    m_number = m_left->m_number;
+    m_series = m_left->m_series;
+    m_left->m_series = nullptr;
+    m_op = m_left->m_op;
+    return m_number;
+}
+
+std::string& PNodeParam::ParamText(std::string& out) const {
+    out += platform::FormatC("#%d#Params", m_id);
+    out += '(';
+    if (m_left)
+        m_left->ToString(out, 0);
+    if (m_right) {
+        out += ',';
+        m_right->ToString(out, 0);
+    }
+    out += ')';
+    return out;
+}
+
+} // namespace kelmora

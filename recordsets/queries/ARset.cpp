@@ -1,0 +1,1123 @@
+#include "recordsets/queries/ARset.h"
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/core/Variant.h"
+#include "recordsets/formula/Calc.h"
+#include "recordsets/formula/Formula.h"
+#include "recordsets/formula/FuncMan.h"
+#include "recordsets/formula/GrammarChoice.h"
+#include "recordsets/formula/Parsers.h"
+#include "recordsets/queries/RecordEval.h"
+#include "recordsets/records/WRset.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelmora {
+
+// The rows in order, in blocks of at most kMaxBlock rows kept in order, with each record's
+// block found by hash: finding a row costs one lookup, a scan of one block and a sum over the
+// block sizes; inserting or removing moves at most one block's rows.
+class RowTree {
+public:
+    struct Node {
+        WRecord* record;
+        SortCache cache; // the record's numeric sort values, by sort key
+    };
+
+    RowTree() = default;
+    RowTree(const RowTree&) = delete;
+    RowTree& operator=(const RowTree&) = delete;
+
+    int Size() const { return size_; }
+    // Rows of set's own records keep their place in the records' row notes of slot instead
+    // of the index. Rebound only while there are no rows.
+    void Bind(const WRset* set, int slot) {
+        set_ = slot >= 0 ? set : nullptr;
+        slot_ = set_ ? static_cast<std::size_t>(slot) : 0;
+    }
+    bool Contains(const WRecord* record) const { return WhereOf(record) != nullptr; }
+    // The record's node (valid until the rows change) and its row; null and -1 when absent.
+    Node* Locate(const WRecord* record, int& row) const {
+        row = -1;
+        Where* found = WhereOf(record);
+        if (!found)
+            return nullptr;
+        Block* block = static_cast<Block*>(found->block);
+        std::size_t i = found->hint;
+        if (found->version != block->version || i >= block->rows.size()) {
+            i = Seek(*block, record, found->hint);
+            if (i == kAbsent)
+                return nullptr;
+            found->hint = static_cast<std::uint32_t>(i);
+            found->version = block->version;
+        }
+        row = Before(block->index) + static_cast<int>(i);
+        return &block->rows[i];
+    }
+    int Find(const WRecord* record) const {
+        int row;
+        Locate(record, row);
+        return row;
+    }
+    Node* NodeAt(int k) const {
+        if (k < 0 || k >= size_)
+            return nullptr;
+        for (std::size_t b = 0; b < sizes_.size(); ++b) {
+            if (k < sizes_[b])
+                return &blocks_[b]->rows[static_cast<std::size_t>(k)];
+            k -= sizes_[b];
+        }
+        return nullptr;
+    }
+    WRecord* At(int k) const {
+        const Node* n = NodeAt(k);
+        return n ? n->record : nullptr;
+    }
+    void InsertAt(int k, WRecord* record, SortCache cache) {
+        k = std::clamp(k, 0, size_);
+        if (blocks_.empty())
+            AddBlock(0);
+        std::size_t b = 0;
+        while (b + 1 < blocks_.size() && k > sizes_[b]) {
+            k -= sizes_[b];
+            ++b;
+        }
+        Block* block = blocks_[b].get();
+        block->rows.insert(block->rows.begin() + k, Node{record, std::move(cache)});
+        Changed(*block);
+        ++sizes_[b];
+        ++size_;
+        Note(record, Where{block, static_cast<std::uint32_t>(k), block->version});
+        if (block->rows.size() > kMaxBlock)
+            SplitBlock(b);
+    }
+    // The former row, -1 when absent; the row's cached values go to cache when given.
+    int Erase(const WRecord* record, SortCache* cache = nullptr) {
+        int row;
+        Node* node = Locate(record, row);
+        if (!node)
+            return -1;
+        Block* block = static_cast<Block*>(WhereOf(record)->block);
+        const std::size_t b = block->index;
+        if (cache)
+            *cache = std::move(node->cache);
+        block->rows.erase(block->rows.begin() + (node - block->rows.data()));
+        Changed(*block);
+        --sizes_[b];
+        --size_;
+        Forget(record);
+        if (block->rows.empty())
+            RemoveBlock(b);
+        else if (block->rows.size() < kMinBlock)
+            MergeBlock(b);
+        return row;
+    }
+    // The first position whose node does not satisfy below (nodes satisfying it come first).
+    template <class Below>
+    int Bound(Below below) const {
+        std::size_t lo = 0, hi = blocks_.size();
+        while (lo < hi) { // the first block whose last row does not satisfy below
+            const std::size_t mid = (lo + hi) / 2;
+            if (below(&blocks_[mid]->rows.back()))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo == blocks_.size())
+            return size_;
+        const std::vector<Node>& rows = blocks_[lo]->rows;
+        std::size_t l = 0, h = rows.size();
+        while (l < h) {
+            const std::size_t mid = (l + h) / 2;
+            if (below(&rows[mid]))
+                l = mid + 1;
+            else
+                h = mid;
+        }
+        return Before(lo) + static_cast<int>(l);
+    }
+    void ToVector(std::vector<WRecord*>& out) const {
+        out.clear();
+        out.reserve(static_cast<std::size_t>(size_));
+        for (const auto& block : blocks_)
+            for (const Node& n : block->rows)
+                out.push_back(n.record);
+    }
+    void Clear() {
+        blocks_.clear();
+        sizes_.clear();
+        index_.clear();
+        size_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kMaxBlock = 128;
+    static constexpr std::size_t kMinBlock = 16;
+
+    struct Block {
+        std::vector<Node> rows;
+        std::size_t index = 0;     // position in blocks_
+        std::uint32_t version = 1; // advances whenever rows move within the block
+    };
+
+    // After the rows of block moved. Before the version wraps, every row is noted afresh, so
+    // no old note can match a reused version.
+    void Changed(Block& block) {
+        if (++block.version != 0)
+            return;
+        block.version = 1;
+        Renote(block);
+    }
+    void Renote(Block& block) {
+        for (std::size_t i = 0; i < block.rows.size(); ++i)
+            Note(block.rows[i].record, Where{&block, static_cast<std::uint32_t>(i), block.version});
+    }
+
+    int Before(std::size_t b) const {
+        int n = 0;
+        for (std::size_t i = 0; i < b; ++i)
+            n += sizes_[i];
+        return n;
+    }
+    void Renumber(std::size_t from) {
+        for (std::size_t i = from; i < blocks_.size(); ++i)
+            blocks_[i]->index = i;
+    }
+    void AddBlock(std::size_t at) {
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<Block>());
+        sizes_.insert(sizes_.begin() + static_cast<std::ptrdiff_t>(at), 0);
+        Renumber(at);
+    }
+    void RemoveBlock(std::size_t b) {
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
+        sizes_.erase(sizes_.begin() + static_cast<std::ptrdiff_t>(b));
+        Renumber(b);
+    }
+    void SplitBlock(std::size_t b) {
+        AddBlock(b + 1);
+        Block* from = blocks_[b].get();
+        Block* to = blocks_[b + 1].get();
+        const std::size_t half = from->rows.size() / 2;
+        to->rows.assign(std::make_move_iterator(from->rows.begin() + static_cast<std::ptrdiff_t>(half)),
+                        std::make_move_iterator(from->rows.end()));
+        from->rows.resize(half);
+        Changed(*from);
+        sizes_[b] = static_cast<int>(from->rows.size());
+        sizes_[b + 1] = static_cast<int>(to->rows.size());
+        Renote(*to);
+    }
+    // A small block joins a neighbour when both fit in one.
+    void MergeBlock(std::size_t b) {
+        std::size_t into;
+        if (b > 0 && blocks_[b - 1]->rows.size() + blocks_[b]->rows.size() <= kMaxBlock)
+            into = b - 1;
+        else if (b + 1 < blocks_.size() &&
+                 blocks_[b + 1]->rows.size() + blocks_[b]->rows.size() <= kMaxBlock)
+            into = b + 1;
+        else
+            return;
+        Block* from = blocks_[b].get();
+        Block* to = blocks_[into].get();
+        if (into < b)
+            to->rows.insert(to->rows.end(), std::make_move_iterator(from->rows.begin()),
+                            std::make_move_iterator(from->rows.end()));
+        else
+            to->rows.insert(to->rows.begin(), std::make_move_iterator(from->rows.begin()),
+                            std::make_move_iterator(from->rows.end()));
+        // Every row of to, the joined ones included, is noted exactly again.
+        Changed(*to);
+        Renote(*to);
+        sizes_[into] = static_cast<int>(to->rows.size());
+        RemoveBlock(b);
+    }
+
+    // A record's block, and where in it the record stood when last seen: rows shift as others
+    // come and go, so the search starts there and widens.
+    using Where = WRecord::RowNote;
+    bool Own(const WRecord* record) const { return set_ && record->owner_ == set_; }
+    // The record's place, null when it has no row here.
+    Where* WhereOf(const WRecord* record) const {
+        if (Own(record)) {
+            auto& notes = const_cast<WRecord*>(record)->rowNotes_;
+            return slot_ < notes.size() && notes[slot_].block ? &notes[slot_] : nullptr;
+        }
+        return const_cast<PtrMap<const WRecord*, Where>&>(index_).Find(record);
+    }
+    // Sets the record's place, noted or not before.
+    void Note(const WRecord* record, Where where) {
+        if (Own(record)) {
+            auto& notes = const_cast<WRecord*>(record)->rowNotes_;
+            if (notes.size() <= slot_)
+                notes.resize(slot_ + 1);
+            notes[slot_] = where;
+        } else if (Where* known = index_.Find(record)) {
+            *known = where;
+        } else {
+            index_.Insert(record, where);
+        }
+    }
+    void Forget(const WRecord* record) {
+        if (Own(record))
+            const_cast<WRecord*>(record)->rowNotes_[slot_] = Where{};
+        else
+            index_.Erase(record);
+    }
+    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+    static std::size_t Seek(const Block& block, const WRecord* record, std::size_t hint) {
+        const std::size_t n = block.rows.size();
+        if (hint >= n)
+            hint = n ? n - 1 : 0;
+        for (std::size_t d = 0; d < n; ++d) {
+            const bool up = hint >= d, down = hint + d < n;
+            if (!up && !down)
+                break;
+            if (down && block.rows[hint + d].record == record)
+                return hint + d;
+            if (d && up && block.rows[hint - d].record == record)
+                return hint - d;
+        }
+        return kAbsent;
+    }
+
+    std::vector<std::unique_ptr<Block>> blocks_; // never empty blocks
+    std::vector<int> sizes_;                     // rows per block, by block
+    PtrMap<const WRecord*, Where> index_; // rows of records not noted in themselves
+    const WRset* set_ = nullptr;
+    std::size_t slot_ = 0;
+    int size_ = 0;
+};
+
+namespace {
+
+constexpr std::int32_t kCalcBase = 1000;
+constexpr std::int32_t kFormulaBase = 2000;
+constexpr std::int32_t kKeyBase = 3000;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+
+int ResolveRecord(std::string_view name, std::string& text, void* context) {
+    return static_cast<const TextValues*>(context)->GetText(name, text) ? 1 : 0;
+}
+
+platform::Variant EvalVariant(const PNode* tree, const WRecord* record) {
+    RecordValues values(record->GetOwner(), record);
+    platform::Variant result;
+    try {
+        tree->EvalVariant(result, &ResolveRecord, &values);
+    } catch (const platform::ConversionError&) {
+        return platform::Variant(std::string());
+    }
+    return result;
+}
+
+double VariantNumber(const platform::Variant& v) {
+    try {
+        return v.ToDouble();
+    } catch (const platform::ConversionError&) {
+        return 0.0;
+    }
+}
+
+std::string VariantText(const platform::Variant& v) {
+    try {
+        return v.ToString();
+    } catch (const platform::ConversionError&) {
+        return std::string();
+    }
+}
+
+// Bottom-up merge sort: stable, and in bounds whatever the comparison answers.
+template <class T, class Less>
+void MergeSort(std::vector<T>& v, Less less) {
+    const std::size_t n = v.size();
+    std::vector<T> buffer(n);
+    for (std::size_t width = 1; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            std::size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                buffer[k++] = less(v[j], v[i]) ? std::move(v[j++]) : std::move(v[i++]);
+            while (i < mid)
+                buffer[k++] = std::move(v[i++]);
+            while (j < hi)
+                buffer[k++] = std::move(v[j++]);
+        }
+        v.swap(buffer);
+    }
+}
+
+bool EqualsWordNoCase(const std::string& word, const char* keyword) {
+    return platform::ToUpper(word) == keyword;
+}
+
+} // namespace
+
+ARset::ARset() : rows_(std::make_unique<RowTree>()) {}
+
+ARset::~ARset() {
+    UnbindRows();
+    rows_->Clear();
+    filter_.reset(); // the filter's event 1 makes this view forget its handle
+    parsers_.clear();
+    subscriptions_.RemoveAll();
+    SetSource(nullptr);
+    rows_->Clear();
+    // watcher_ goes last: event 1 to this view's subscribers.
+}
+
+bool ARset::Live() const { return filter_ && source_ && !filter_->IsDetached(); }
+
+void ARset::SetSource(WRset* set) {
+    if (set == source_)
+        return;
+    if (sourceWatch_)
+        Watcher::RemoveWatch(sourceWatch_);
+    sourceWatch_ = nullptr;
+    source_ = set;
+    if (set)
+        sourceWatch_ = set->Watch(0, &ARset::SourceFunc, this);
+}
+
+int ARset::SourceFunc(long, unsigned long event, void* context, void*, void*, void*) {
+    if (event != WatchGoingAway)
+        return 0;
+    ARset* view = static_cast<ARset*>(context);
+    view->sourceWatch_ = nullptr; // freed by the set's watcher
+    view->UnbindRows();
+    view->rows_->Clear();
+    view->source_ = nullptr;
+    return 0;
+}
+
+void ARset::BindRows() {
+    if (rowSet_ || !source_ || !filter_ || filter_->GetSource() != source_)
+        return;
+    rowSlot_ = source_->AcquireRowSlot();
+    if (rowSlot_ >= 0) {
+        rowSet_ = source_;
+        rows_->Bind(rowSet_, rowSlot_);
+    }
+}
+
+void ARset::UnbindRows() {
+    if (!rowSet_)
+        return;
+    // A set that went away (the filter then follows nothing), or is going away, took its
+    // records, and their notes, with it.
+    if (filter_ && filter_->GetSource() == rowSet_ && !rowSet_->GetWatcher().IsDying())
+        rowSet_->ReleaseRowSlot(rowSlot_);
+    rowSet_ = nullptr;
+    rowSlot_ = -1;
+    rows_->Bind(nullptr, -1);
+}
+
+WRset* ARset::GetSource() const { return Live() ? source_ : nullptr; }
+
+int ARset::GetCount() const { return Live() ? rows_->Size() : 0; }
+
+WRecord* ARset::GetRecord(int row) const {
+    if (!Live() || row < 0 || row >= rows_->Size())
+        return nullptr;
+    return rows_->At(row);
+}
+
+int ARset::GetRecordSeq(const WRecord* record) const { return Live() ? rows_->Find(record) : -1; }
+
+int ARset::GetColumnCode(int column) const {
+    if (column < 0 || column >= columnCount_)
+        return ColumnUnknown;
+    return columns_[static_cast<std::size_t>(column)];
+}
+
+std::string ARset::CellText(const WRecord* record, int column) const {
+    std::string value;
+    GetFieldValue(record, column, value);
+    return value;
+}
+
+int ARset::GetFieldValue(int row, int column, std::string& value) const {
+    WRecord* record = GetRecord(row);
+    if (!record)
+        return 0;
+    return GetFieldValue(record, column, value);
+}
+
+int ARset::GetFieldValue(const WRecord* record, int column, std::string& value) const {
+    if (!Live() || !record || column >= columnCount_)
+        return 0;
+    if (column < 0) {
+        value = record->GetKey();
+        return 1;
+    }
+    const int code = columns_[static_cast<std::size_t>(column)];
+    if (code >= 0) {
+        value.clear();
+        return source_->GetData(record, code, value);
+    }
+    switch (code) {
+    case ColumnCalc:
+    case ColumnFormula: {
+        auto it = parsers_.find(column);
+        PNode* tree = it == parsers_.end() ? nullptr : it->second->GetTree();
+        if (!tree) {
+            value.clear();
+            return 1;
+        }
+        if (code == ColumnCalc)
+            value = Format2(Eval(tree, record));
+        else
+            value = EvalVariantText(tree, RecordValues(source_, record));
+        return 1;
+    }
+    case ColumnKey:
+        value = record->GetKey();
+        return 1;
+    default:
+        value.assign(1, ' ');
+        return 1;
+    }
+}
+
+int ARset::GetFieldNum(const std::string& name) const {
+    auto it = names_.find(platform::ToUpper(name));
+    return it == names_.end() ? -1 : it->second;
+}
+
+int ARset::GetFieldName(int column, std::string& name) const {
+    const int code = GetColumnCode(column);
+    if (code < 0 || !Live())
+        return 0;
+    const ColDef* col = source_->GetColumnDef(code);
+    if (!col)
+        return 0;
+    name = col->name;
+    return 1;
+}
+
+int ARset::IsSortCol(int column) const {
+    const int code = GetColumnCode(column);
+    std::int32_t d;
+    if (code >= 0)
+        d = code;
+    else if (code == ColumnCalc)
+        d = column + kCalcBase;
+    else if (code == ColumnFormula)
+        d = column + kFormulaBase;
+    else if (code == ColumnKey)
+        d = column + kKeyBase;
+    else
+        return 0;
+    for (std::int32_t key : sortKeys_)
+        if ((key < 0 ? -key : key) - 1 == d)
+            return 1;
+    return 0;
+}
+
+bool ARset::Touched(const WRecord* record, std::vector<int>& columns) const {
+    const std::size_t first = columns.size();
+    for (int ordinal : record->GetDirtyList()) {
+        if (ordinal < 0)
+            continue;
+        const std::size_t o = static_cast<std::size_t>(ordinal);
+        if (o < sourceToView_.size() && sourceToView_[o] >= 0)
+            columns.push_back(sourceToView_[o]);
+        if (o < dependents_.size())
+            for (int c : dependents_[o])
+                if (std::find(columns.begin() + static_cast<std::ptrdiff_t>(first), columns.end(),
+                              c) == columns.end())
+                    columns.push_back(c);
+    }
+    if (sortKeys_.empty())
+        return false;
+    for (std::size_t i = first; i < columns.size(); ++i)
+        if (IsSortCol(columns[i]))
+            return true;
+    return false;
+}
+
+int ARset::OutOfOrder(const WRecord* record, const SortCache& cache, int row) const {
+    if (row > 0) {
+        const RowTree::Node* before = rows_->NodeAt(row - 1);
+        if (CompareCached(record, cache, before->record, before->cache) < 0)
+            return -1;
+    }
+    if (row + 1 < rows_->Size()) {
+        const RowTree::Node* after = rows_->NodeAt(row + 1);
+        if (CompareCached(record, cache, after->record, after->cache) > 0)
+            return 1;
+    }
+    return 0;
+}
+
+int ARset::GetDirtyList(const WRecord* record, std::vector<int>& columns) const {
+    if (!record || !Touched(record, columns))
+        return 0;
+    const int row = GetRecordSeq(record);
+    if (row < 0)
+        return 0;
+    SortCache cache;
+    FillCache(record, cache);
+    return OutOfOrder(record, cache, row) != 0 ? 1 : 0;
+}
+
+void ARset::FillCache(const WRecord* record, SortCache& cache) const {
+    cache = SortCache{};
+    for (std::size_t k = 0; k < sortKeys_.size() && k < SortCache::Keys; ++k) {
+        if (!cacheable_[k])
+            continue;
+        const std::int32_t m = (sortKeys_[k] < 0 ? -sortKeys_[k] : sortKeys_[k]) - 1;
+        if (m < kCalcBase) {
+            scratchA_.clear();
+            source_->GetData(record, m, scratchA_);
+            cache.value[k] = platform::ReadNumber(scratchA_);
+        } else {
+            auto it = parsers_.find(m - kCalcBase);
+            cache.value[k] = it == parsers_.end() ? 0.0 : Eval(it->second->GetTree(), record);
+        }
+    }
+}
+
+int ARset::CompareCached(const WRecord* a, const SortCache& ca, const WRecord* b,
+                         const SortCache& cb) const {
+    if (!source_)
+        return 0;
+    for (std::size_t k = 0; k < sortKeys_.size(); ++k) {
+        const std::int32_t key = sortKeys_[k];
+        int c;
+        if (cacheable_[k])
+            c = ca.value[k] > cb.value[k] ? 1 : ca.value[k] < cb.value[k] ? -1 : 0;
+        else
+            c = CompareKey(key, a, b);
+        if (c != 0)
+            return key < 0 ? -c : c;
+    }
+    return 0;
+}
+
+int ARset::Compare(const std::string& a, const std::string& b, int type) {
+    switch (type) {
+    case 1: {
+        const double x = platform::ReadNumber(a), y = platform::ReadNumber(b);
+        return x > y ? 1 : x < y ? -1 : 0;
+    }
+    case 2: {
+        std::optional<platform::OleDate> x = ReadFormulaDate(a), y = ReadFormulaDate(b);
+        if (!x || !y || *x == *y)
+            return 0;
+        return *x > *y ? 1 : -1;
+    }
+    case 0: {
+        // Plain ASCII texts of one length are never ordered by a trailing number.
+        if (a.size() == b.size() && IsAscii(a) && IsAscii(b))
+            return Sign(a.compare(b));
+        int result = 0;
+        if (CompareNumbered(a, b, result))
+            return Sign(result);
+        return Sign(a.compare(b));
+    }
+    default:
+        return 0;
+    }
+}
+
+int ARset::CompareKey(std::int32_t key, const WRecord* a, const WRecord* b) const {
+    const std::int32_t m = (key < 0 ? -key : key) - 1;
+    if (m < kCalcBase) {
+        scratchA_.clear();
+        scratchB_.clear();
+        source_->GetData(a, m, scratchA_);
+        source_->GetData(b, m, scratchB_);
+        return Compare(scratchA_, scratchB_, source_->GetColumnType(m));
+    }
+    if (m >= kKeyBase)
+        return Compare(a->GetKey(), b->GetKey(), 0);
+    const int column = m < kFormulaBase ? m - kCalcBase : m - kFormulaBase;
+    auto it = parsers_.find(column);
+    PNode* tree = it == parsers_.end() ? nullptr : it->second->GetTree();
+    if (!tree)
+        return 0;
+    if (m < kFormulaBase) {
+        const double x = Eval(tree, a), y = Eval(tree, b);
+        return x > y ? 1 : x < y ? -1 : 0;
+    }
+    const platform::Variant x = EvalVariant(tree, a), y = EvalVariant(tree, b);
+    if (x.IsText())
+        return Sign(x.Text().compare(VariantText(y)));
+    const double p = VariantNumber(x), q = VariantNumber(y);
+    return p > q ? 1 : p < q ? -1 : 0;
+}
+
+int ARset::Compare(const WRecord* a, const WRecord* b) const {
+    if (!source_)
+        return 0;
+    for (std::int32_t key : sortKeys_) {
+        const int c = CompareKey(key, a, b);
+        if (c != 0)
+            return key < 0 ? -c : c;
+    }
+    return 0;
+}
+
+int ARset::Sort(int& moved) {
+    moved = 0;
+    if (!Live() || filter_->GetCount() == 0)
+        return 0;
+    // Start from the rows as they stand, so equal rows keep their places.
+    std::vector<WRecord*> current;
+    rows_->ToVector(current);
+    struct Entry {
+        WRecord* record;
+        SortCache cache;
+    };
+    std::vector<Entry> order;
+    order.reserve(filter_->GetMembers().size());
+    for (WRecord* r : current)
+        if (filter_->IsMember(r))
+            order.push_back({r, {}});
+    if (order.size() != filter_->GetMembers().size())
+        for (WRecord* r : filter_->GetMembers())
+            if (!rows_->Contains(r))
+                order.push_back({r, {}});
+    for (Entry& e : order)
+        FillCache(e.record, e.cache);
+    if (!sortKeys_.empty())
+        MergeSort(order, [this](const Entry& x, const Entry& y) {
+            return CompareCached(x.record, x.cache, y.record, y.cache) < 0;
+        });
+    bool same = order.size() == current.size();
+    for (std::size_t i = 0; same && i < order.size(); ++i)
+        same = order[i].record == current[i];
+    if (same) { // the cached values are refreshed all the same
+        for (std::size_t i = 0; i < order.size(); ++i)
+            rows_->NodeAt(static_cast<int>(i))->cache = std::move(order[i].cache);
+        return 1;
+    }
+    // A fresh slot: the notes of rows that are not put back must not survive.
+    UnbindRows();
+    rows_->Clear();
+    BindRows();
+    for (Entry& e : order)
+        rows_->InsertAt(rows_->Size(), e.record, std::move(e.cache));
+    moved = 1;
+    return 1;
+}
+
+int ARset::Sort(int& moved, WRecord* record, int skip) {
+    if (skip || !record || rows_->Contains(record))
+        return 0;
+    moved = 1;
+    SortCache cache;
+    FillCache(record, cache);
+    const int at = rows_->Bound([&](const RowTree::Node* n) {
+        return CompareCached(n->record, n->cache, record, cache) < 0;
+    });
+    rows_->InsertAt(at, record, std::move(cache));
+    return 0;
+}
+
+int ARset::Reposition(WRecord* record, SortCache cache, int row, int direction) {
+    rows_->Erase(record);
+    // Where a stable sort puts it: moving up, after the equals that stood before it; moving
+    // down, before the equals that stood after it.
+    int at;
+    if (direction < 0)
+        at = std::min(row, rows_->Bound([&](const RowTree::Node* n) {
+            return CompareCached(n->record, n->cache, record, cache) <= 0;
+        }));
+    else
+        at = std::max(row, rows_->Bound([&](const RowTree::Node* n) {
+            return CompareCached(n->record, n->cache, record, cache) < 0;
+        }));
+    at = std::clamp(at, 0, rows_->Size());
+    rows_->InsertAt(at, record, std::move(cache));
+    return at;
+}
+
+int ARset::Remove(WRecord* record) { return rows_->Erase(record); }
+
+int ARset::NewFilter() {
+    const bool live = Live();
+    UnbindRows();
+    filter_.reset();
+    rows_->Clear();
+    filter_ = std::make_unique<Filter>();
+    subscriptions_.Add(filter_->Watch(1, &ARset::AFunc, this));
+    if (live)
+        BindRows();
+    return 1;
+}
+
+int ARset::Attach(WRset* set) {
+    if (!set)
+        return 0;
+    NewFilter();
+    UnbindRows(); // bound just now, if at all, to the old source
+    SetSource(set);
+    BindRows();
+    return 1;
+}
+
+int ARset::AddDepend(int column, int sourceOrdinal) {
+    if (sourceOrdinal < 0)
+        return -1;
+    auto [it, added] = slots_.emplace(sourceOrdinal, static_cast<int>(slots_.size()));
+    const std::size_t o = static_cast<std::size_t>(sourceOrdinal);
+    if (dependents_.size() <= o)
+        dependents_.resize(o + 1);
+    std::vector<int>& list = dependents_[o];
+    if (std::find(list.begin(), list.end(), column) == list.end())
+        list.push_back(column);
+    return it->second;
+}
+
+void ARset::GetDepCols(const PNode* tree, const WRset* set, std::vector<int>& ordinals) {
+    if (!tree || !set)
+        return;
+    const bool formula = tree->EvalMode() == EvalModeVariant;
+    std::vector<const PNode*> stack{tree};
+    while (!stack.empty()) {
+        const PNode* n = stack.back();
+        stack.pop_back();
+        if (n->Left())
+            stack.push_back(n->Left());
+        if (n->Right())
+            stack.push_back(n->Right());
+        if (!n->IsLeaf() || n->Left() || n->Right())
+            continue;
+        if (formula ? n->Kind() != KindIdentifier : n->Kind() == KindNumber)
+            continue;
+        const std::string_view text = n->Text();
+        if (text.empty() || (text.front() >= '0' && text.front() <= '9'))
+            continue;
+        const int ordinal = ColumnOfName(set, text);
+        if (ordinal >= 0)
+            ordinals.push_back(ordinal);
+    }
+}
+
+int ARset::AddColumn(const std::string& item, Expressions& expressions, int reset) {
+    if (reset) {
+        columns_.clear();
+        sourceToView_.clear();
+        dependents_.clear();
+        slots_.clear();
+        names_.clear();
+        parsers_.clear();
+        columnCount_ = 0;
+    }
+    if (!source_)
+        return -1;
+    std::string expression = item, alias = item;
+    const std::size_t blank = item.find_last_of(' ');
+    if (blank != std::string::npos && blank > 0) {
+        alias = item.substr(blank + 1);
+        std::string_view e(item.data(), blank);
+        while (!e.empty() && IsBlank(e.back()))
+            e.remove_suffix(1);
+        if (e.size() > 2 && (e[e.size() - 2] == 'a' || e[e.size() - 2] == 'A') &&
+            (e.back() == 's' || e.back() == 'S') && IsBlank(e[e.size() - 3])) {
+            e.remove_suffix(2);
+            while (!e.empty() && IsBlank(e.back()))
+                e.remove_suffix(1);
+        }
+        expression = std::string(e);
+        if (alias.empty())
+            alias = expression;
+    }
+    const int column = columnCount_;
+    const ExpressionGrammar grammar = ChooseGrammar(expression);
+    const bool formula = grammar == ExpressionGrammar::Formula;
+    if (grammar != ExpressionGrammar::Column) {
+        std::unique_ptr<Bison> parser = MakeExpressionParser(grammar);
+        if (!parser->Parse(expression))
+            return -3;
+        if (!parser->GetTree())
+            return -4;
+        if (formula)
+            parser->GetTree()->SetEvalMode(EvalModeVariant);
+        expressions[alias] = expression;
+        std::vector<int> ordinals;
+        GetDepCols(parser->GetTree(), source_, ordinals);
+        for (int o : ordinals)
+            AddDepend(column, o);
+        parsers_[column] = std::move(parser);
+        columns_.push_back(formula ? ColumnFormula : ColumnCalc);
+    } else {
+        const int ordinal = ColumnOfName(source_, expression);
+        if (ordinal >= 0) {
+            const std::size_t o = static_cast<std::size_t>(ordinal);
+            if (sourceToView_.size() <= o)
+                sourceToView_.resize(o + 1, -1);
+            sourceToView_[o] = column;
+            columns_.push_back(ordinal);
+        } else {
+            columns_.push_back(expression == "$Key$" ? ColumnKey : ColumnUnknown);
+        }
+    }
+    names_[platform::ToUpper(alias)] = column;
+    return ++columnCount_;
+}
+
+int ARset::SetSort(const std::string& items) {
+    const std::string text = platform::ToUpper(items);
+    sortKeys_.clear();
+    cacheable_.clear();
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos;
+         start = comma + 1) {
+        std::string piece(platform::TrimBlanks(std::string_view(text).substr(start, comma - start)));
+        bool descending = false;
+        std::size_t at = piece.find(" DESC", 1);
+        if (piece.size() > 1 && at != std::string::npos) {
+            descending = true;
+            piece.erase(at, 5);
+        } else if (piece.size() > 1 && (at = piece.find(" ASC", 1)) != std::string::npos) {
+            piece.erase(at, 4);
+        }
+        piece = std::string(platform::TrimBlanks(piece));
+        auto it = names_.find(piece);
+        if (it == names_.end())
+            continue;
+        const int column = it->second;
+        const int code = GetColumnCode(column);
+        std::int32_t d;
+        if (code >= 0)
+            d = code;
+        else if (code == ColumnCalc)
+            d = column + kCalcBase;
+        else if (code == ColumnFormula)
+            d = column + kFormulaBase;
+        else if (code == ColumnKey)
+            d = column + kKeyBase;
+        else
+            continue; // an unknown column shows one blank on every row
+        sortKeys_.push_back(descending ? -(d + 1) : d + 1);
+        bool cacheable = false;
+        if (code >= 0) {
+            const ColDef* col = source_ ? source_->GetColumnDef(code) : nullptr;
+            cacheable = col && col->code != -1 && col->type == 1;
+        } else if (code == ColumnCalc) {
+            // Only over stored columns: a lookup may change with no event here.
+            auto p = parsers_.find(column);
+            std::vector<int> ordinals;
+            if (p != parsers_.end())
+                GetDepCols(p->second->GetTree(), source_, ordinals);
+            cacheable = p != parsers_.end() && std::all_of(ordinals.begin(), ordinals.end(),
+                                                           [this](int o) {
+                                                               const ColDef* c = source_->GetColumnDef(o);
+                                                               return c && c->code != -1;
+                                                           });
+        }
+        cacheable_.push_back(cacheable && cacheable_.size() < SortCache::Keys ? 1 : 0);
+    }
+    int moved = 0;
+    return Sort(moved);
+}
+
+int ARset::Open(const char* text) {
+    if (!text)
+        return 0;
+    const std::string whole(platform::TrimBlanks(text));
+    std::size_t wordEnd = 0;
+    while (wordEnd < whole.size() && !IsBlank(whole[wordEnd]))
+        ++wordEnd;
+    if (!EqualsWordNoCase(whole.substr(0, wordEnd), "SELECT"))
+        return 0;
+    const std::string rest = whole.substr(wordEnd);
+
+    std::vector<std::string> words;
+    const int count = SplitAny(rest, words, " \t,");
+    enum { BeforeFrom, Name, AfterName, Condition, By, Sorting } state = BeforeFrom;
+    std::string name;
+    bool where = false, order = false;
+    std::vector<std::string> sortWords;
+    for (int i = 0; i < count; ++i) {
+        const std::string& w = words[static_cast<std::size_t>(i)];
+        switch (state) {
+        case BeforeFrom:
+            if (EqualsWordNoCase(w, "FROM"))
+                state = Name;
+            break;
+        case Name:
+            name = w;
+            state = AfterName;
+            break;
+        case AfterName:
+            if (EqualsWordNoCase(w, "WHERE")) {
+                where = true;
+                state = Condition;
+            } else if (EqualsWordNoCase(w, "ORDER")) {
+                order = true;
+                state = By;
+            } else {
+                return 0;
+            }
+            break;
+        case Condition:
+            if (EqualsWordNoCase(w, "ORDER")) {
+                order = true;
+                state = By;
+            }
+            break;
+        case By:
+            state = Sorting; // taken to be "by"
+            break;
+        case Sorting:
+            sortWords.push_back(w);
+            break;
+        }
+    }
+    if (name.empty())
+        return 0;
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; }),
+               name.end());
+    WRset* set = WRset::GetEntity(name);
+    if (!set)
+        return 1;
+
+    NewFilter();
+    UnbindRows(); // bound just now, if at all, to the old source
+    SetSource(set);
+    BindRows();
+
+    Expressions expressions;
+    std::string list;
+    if (Parsers::SqlSelect(rest, list)) {
+        std::vector<std::string> items;
+        const int n = SplitAny(list, items, "|");
+        for (int i = 0; i < n; ++i) {
+            std::string trimmed(platform::TrimBlanks(items[static_cast<std::size_t>(i)]));
+            if (!trimmed.empty())
+                AddColumn(trimmed, expressions, 0);
+        }
+    }
+
+    std::string condition;
+    if (where) {
+        std::string upper = platform::ToUpper(whole);
+        std::replace(upper.begin(), upper.end(), '\t', ' ');
+        const std::size_t w = upper.find(" WHERE ");
+        std::size_t end = upper.size();
+        if (order && w != std::string::npos) {
+            const std::size_t o = upper.find(" ORDER ", w + 1);
+            end = o == std::string::npos ? 0 : o;
+        }
+        if (w != std::string::npos && w > 0 && end > 0 && end >= w + 7)
+            condition = std::string(platform::TrimBlanks(whole.substr(w + 7, end - (w + 7))));
+    }
+    // "&alias" of an expression column becomes "[&expression]", which the filter evaluates.
+    if (!condition.empty() && !expressions.empty()) {
+        std::unordered_map<std::string, std::string> byUpper;
+        for (const auto& [alias, expression] : expressions)
+            byUpper[platform::ToUpper(alias)] = expression;
+        std::string out;
+        for (std::size_t i = 0; i < condition.size();) {
+            if (condition[i] == '&') {
+                std::size_t j = i + 1;
+                while (j < condition.size() && !IsBlank(condition[j]) &&
+                       !std::strchr("=<>!~@#^", condition[j]))
+                    ++j;
+                auto it = byUpper.find(platform::ToUpper(condition.substr(i + 1, j - i - 1)));
+                if (j > i + 1 && it != byUpper.end()) {
+                    out += "[&" + it->second + "]";
+                    i = j;
+                    continue;
+                }
+            }
+            out += condition[i++];
+        }
+        condition = std::move(out);
+    }
+    MakeFilter(*set, condition, *filter_);
+
+    if (order) {
+        std::string items;
+        for (std::size_t i = 0; i < sortWords.size(); ++i) {
+            const std::string& w = sortWords[i];
+            if (i == 0)
+                items += w;
+            else if (EqualsWordNoCase(w, "ASC") || EqualsWordNoCase(w, "DESC"))
+                items += " " + w;
+            else
+                items += "," + w;
+        }
+        items += ',';
+        SetSort(items);
+    } else {
+        int moved = 0;
+        Sort(moved);
+    }
+    return 1;
+}
+
+void ARset::Notify(long a, unsigned long event, WRecord* record, int row) {
+    watcher_.NotifyAll(a, event, this, record,
+                       reinterpret_cast<void*>(static_cast<std::intptr_t>(row)));
+}
+
+int ARset::AFunc(long a, unsigned long event, void* context, void*, void* item, void*) {
+    ARset* view = static_cast<ARset*>(context);
+    if (event == WatchGoingAway) {
+        view->subscriptions_.Remove(item, 1);
+        return 0;
+    }
+    view->OnFilterEvent(a, event, static_cast<WRecord*>(item));
+    return 0;
+}
+
+void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
+    switch (event) {
+    case WatchInsert: {
+        if (rows_->Size() == 0)
+            BindRows(); // the filter follows the set now
+        if (rows_->Contains(record))
+            return;
+        int moved = 0;
+        Sort(moved, record, 0);
+        Notify(a, WatchInsert, record, rows_->Find(record));
+        break;
+    }
+    case WatchUpdate: {
+        unsigned long relayed = WatchUpdate;
+        int row = -1;
+        RowTree::Node* node = rows_->Locate(record, row);
+        touched_.clear();
+        if (node && Touched(record, touched_)) {
+            SortCache cache;
+            FillCache(record, cache);
+            if (const int direction = OutOfOrder(record, cache, row)) {
+                const int at = Reposition(record, std::move(cache), row, direction);
+                if (at != row)
+                    relayed = WatchMoved;
+                row = at;
+            } else {
+                node->cache = std::move(cache);
+            }
+        }
+        Notify(a, relayed, record, row);
+        break;
+    }
+    case WatchDelete: {
+        const int row = rows_->Erase(record);
+        if (row >= 0)
+            Notify(a, WatchDelete, record, row);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace kelmora

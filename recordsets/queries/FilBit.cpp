@@ -1,0 +1,334 @@
+#include "recordsets/queries/FilBit.h"
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "recordsets/formula/Calc.h"
+#include "recordsets/formula/Formula.h"
+#include "recordsets/formula/FuncMan.h"
+#include "recordsets/formula/GrammarChoice.h"
+#include "recordsets/queries/RecordEval.h"
+#include "recordsets/records/WRset.h"
+#include "recordsets/formula/Where.h"
+
+#include <algorithm>
+
+namespace kelmora {
+
+namespace {
+
+bool IsListOp(int op) {
+    const int low = op & 15;
+    return op >= 0 && (low == FilOpBetween || low == FilOpInList);
+}
+
+std::string StripQuotes(const std::string& text) {
+    if (text.size() > 1 && text.front() == '\'')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+// Splits at commas outside single quotes; runs of commas count as one, nothing is trimmed.
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::string item;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '\'')
+            quoted = !quoted;
+        if (c == ',' && !quoted) {
+            if (!item.empty())
+                items.push_back(std::move(item));
+            item.clear();
+            continue;
+        }
+        item.push_back(c);
+    }
+    if (!item.empty())
+        items.push_back(std::move(item));
+    return items;
+}
+
+int Turn(int op, int result) { return (op & FilOpNegate) ? !result : result; }
+
+} // namespace
+
+FilBit::~FilBit() = default;
+
+int FilBit::SetValue(const std::string& text) {
+    list.clear();
+    if (!IsListOp(op)) {
+        value = StripQuotes(text);
+        return 1;
+    }
+    value = text;
+    if (value.size() > 1 && value.front() == '(')
+        value = value.substr(1, value.size() - 2);
+    for (std::string& item : SplitList(value))
+        list.push_back(StripQuotes(item));
+    return 1;
+}
+
+std::optional<std::string> FilBit::LeafText(const WRecord* record) const {
+    if (!record)
+        return std::nullopt;
+    if (column == FilColumnCalc || column == FilColumnFormula) {
+        PNode* tree = parser ? parser->GetTree() : nullptr;
+        if (!tree)
+            return std::nullopt;
+        return Format8(Eval(tree, record));
+    }
+    if (column < 0 || column >= record->GetCols())
+        return std::nullopt;
+    return record->GetData(column);
+}
+
+int FilBit::Test(const WRecord* record) const {
+    if (record && column >= 0 && column < record->GetCols()) { // a column leaf, read in place
+        std::string text;
+        if (const WRset* owner = record->GetOwner())
+            owner->GetData(record, column, text);
+        return TestValue(text);
+    }
+    std::optional<std::string> text = LeafText(record);
+    return text ? TestValue(*text) : 0;
+}
+
+int FilBit::Compare(const std::string& text) const {
+    switch (op & 15) {
+    case FilOpEqual:
+        return text == value;
+    case FilOpGreater:
+        return text > value;
+    case FilOpLess:
+        return text < value;
+    case FilOpBetween:
+        return list.size() == 2 && list[0] <= text && text <= list[1];
+    case FilOpContains:
+        return text.find(value) != std::string::npos;
+    case FilOpBegins:
+        return text.compare(0, value.size(), value) == 0;
+    case FilOpInList:
+        return std::find(list.begin(), list.end(), text) != list.end();
+    default:
+        return 0;
+    }
+}
+
+int FilBit::TestValue(const std::string& text) const {
+    if (op < 0)
+        return 0;
+    return Turn(op, Compare(text));
+}
+
+int FilBitN::SetValue(const std::string& text) {
+    FilBit::SetValue(text);
+    number = platform::ReadNumber(value);
+    numbers.clear();
+    if (IsListOp(op))
+        for (const std::string& item : list)
+            numbers.push_back(platform::ReadNumber(item));
+    return 1;
+}
+
+int FilBitN::TestValue(const std::string& text) const {
+    if (op < 0)
+        return 0;
+    const double x = platform::ReadNumber(text);
+    int result = 0;
+    switch (op & 15) {
+    case FilOpEqual:
+        result = x == number;
+        break;
+    case FilOpGreater:
+        result = x > number;
+        break;
+    case FilOpLess:
+        result = x < number;
+        break;
+    case FilOpBetween:
+        result = numbers.size() == 2 && numbers[0] <= x && x <= numbers[1];
+        break;
+    case FilOpInList:
+        result = std::find(numbers.begin(), numbers.end(), x) != numbers.end();
+        break;
+    default:
+        result = 0;
+        break;
+    }
+    return Turn(op, result);
+}
+
+int FilBitD::SetValue(const std::string& text) {
+    FilBit::SetValue(text);
+    dates.clear();
+    std::optional<platform::OleDate> d = ReadFormulaDate(value);
+    date = d ? *d : platform::OleDate::InvalidDate();
+    if (IsListOp(op)) {
+        for (const std::string& item : list) {
+            std::optional<platform::OleDate> each = ReadFormulaDate(item);
+            if (!each)
+                return 0;
+            dates.push_back(*each);
+        }
+        return 1;
+    }
+    return d ? 1 : 0;
+}
+
+int FilBitD::TestValue(const std::string& text) const {
+    if (op < 0)
+        return 0;
+    std::optional<platform::OleDate> parsed = ReadFormulaDate(text);
+    if (!parsed)
+        return 0; // no date fails both a comparison and its negation
+    const platform::OleDate& d = *parsed;
+    int result = 0;
+    switch (op & 15) {
+    case FilOpEqual:
+        result = d == date;
+        break;
+    case FilOpGreater:
+        result = d > date;
+        break;
+    case FilOpLess:
+        result = d < date;
+        break;
+    case FilOpBetween:
+        result = dates.size() == 2 && dates[0] <= d && d <= dates[1];
+        break;
+    case FilOpInList:
+        result = std::find(dates.begin(), dates.end(), d) != dates.end();
+        break;
+    default:
+        result = 0;
+        break;
+    }
+    return Turn(op, result);
+}
+
+int FilBitAnd::Test(const WRecord* record) const {
+    return left && right && left->Test(record) && right->Test(record);
+}
+
+int FilBitOr::Test(const WRecord* record) const {
+    return left && right && (left->Test(record) || right->Test(record));
+}
+
+int FilBitNot::Test(const WRecord* record) const { return left && !left->Test(record); }
+
+int TranslateOP(int op) {
+    switch (op) {
+    case '=':
+        return FilOpEqual;
+    case '>':
+        return FilOpGreater;
+    case '<':
+        return FilOpLess;
+    case '^':
+    case '#':
+        return FilOpBetween;
+    case '~':
+        return FilOpContains;
+    case '_':
+        return FilOpBegins;
+    case '@':
+        return FilOpInList;
+    case '<' | ('>' << 8):
+    case '!' | ('=' << 8):
+        return FilOpNotEqual;
+    case '<' | ('=' << 8):
+        return FilOpNotGreater;
+    case '>' | ('=' << 8):
+        return FilOpNotLess;
+    default:
+        return FilOpUnknown;
+    }
+}
+
+namespace {
+
+// An '&' expression of a leaf: Formula when '(' follows its first character, else Calc.
+int MapExpression(const std::string& expression, std::unique_ptr<FilBit>& out) {
+    auto leaf = std::make_unique<FilBitN>();
+    const bool formula = ChooseExpressionGrammar(expression) == ExpressionGrammar::Formula;
+    leaf->parser = MakeExpressionParser(formula ? ExpressionGrammar::Formula : ExpressionGrammar::Calc);
+    if (!leaf->parser->Parse(expression) || !leaf->parser->GetTree())
+        return 0;
+    if (formula)
+        leaf->parser->GetTree()->SetEvalMode(EvalModeVariant);
+    leaf->column = formula ? FilColumnFormula : FilColumnCalc;
+    out = std::move(leaf);
+    return 1;
+}
+
+} // namespace
+
+int MapNodes(const WRset& set, const PNode* node, std::unique_ptr<FilBit>& out) {
+    if (!node)
+        return 0;
+    const int op = node->Op();
+    if (op == '|' || op == '&') {
+        std::unique_ptr<FilBit> inner;
+        if (op == '|')
+            inner = std::make_unique<FilBitOr>();
+        else
+            inner = std::make_unique<FilBitAnd>();
+        FilBit* raw = inner.get();
+        out = std::move(inner);
+        const int l = MapNodes(set, node->Left(), raw->left);
+        const int r = MapNodes(set, node->Right(), raw->right);
+        return l && r;
+    }
+    if (op == '!') {
+        out = std::make_unique<FilBitNot>();
+        FilBit* raw = out.get();
+        int ok = MapNodes(set, node->Left(), raw->left);
+        if (node->Right())
+            ok = MapNodes(set, node->Right(), raw->right) && ok;
+        return ok;
+    }
+    if (node->IsLeaf() || !node->Left())
+        return 0;
+    const int code = TranslateOP(op);
+    std::string name(StripBrackets(node->Left()->Text()));
+    std::unique_ptr<FilBit> leaf;
+    if (!name.empty() && name.front() == '&') {
+        if (!MapExpression(name.substr(1), leaf))
+            return 0;
+    } else {
+        const ColDef* col = set.FindColumn(name);
+        if (!col)
+            return 0;
+        switch (col->type) {
+        case 0:
+            leaf = std::make_unique<FilBit>();
+            break;
+        case 1:
+            leaf = std::make_unique<FilBitN>();
+            break;
+        case 2:
+            leaf = std::make_unique<FilBitD>();
+            break;
+        default:
+            return 0;
+        }
+        leaf->column = col->ordinal;
+    }
+    leaf->op = code;
+    leaf->SetValue(node->Right() ? node->Right()->Text() : std::string()); // not checked
+    out = std::move(leaf);
+    return 1;
+}
+
+int BuildTestTree(const WRset& set, const std::string& condition, std::unique_ptr<FilBit>& out) {
+    Where where;
+    if (!where.Parse(condition) || !where.GetTree())
+        return 0;
+    std::unique_ptr<FilBit> tree;
+    if (!MapNodes(set, where.GetTree(), tree) || !tree)
+        return 0;
+    out = std::move(tree);
+    return 1;
+}
+
+} // namespace kelmora

@@ -1,0 +1,193 @@
+#include "recordsets/queries/Filter.h"
+
+#include "platform/core/Text.h"
+#include "recordsets/records/WRset.h"
+
+namespace kelmora {
+
+Filter::Filter() = default;
+
+Filter::~Filter() {
+    // A set that is going away is not touched: its records and bits go with it.
+    if (bit_ >= 0 && source_ && !detached_ && !source_->GetWatcher().IsDying())
+        source_->ReleaseMemberBit(bit_);
+    bit_ = -1;
+    tree_.reset();
+    for (auto& leaf : grid_)
+        leaf.reset();
+    members_.clear();
+    // watcher_ then tells the subscribers (event 1); subscriptions_ removes the set's watch.
+}
+
+int Filter::IsOk(const WRecord& record) const { return !tree_ || tree_->Test(&record) ? 1 : 0; }
+
+int Filter::WatchFunc(long a, unsigned long event, void* context, void*, void* item, void*) {
+    static_cast<Filter*>(context)->OnSetEvent(a, event, item);
+    return 0;
+}
+
+void Filter::TakeMemberBit() { bit_ = source_ ? source_->AcquireMemberBit() : -1; }
+
+bool Filter::Holds(WRecord* record) const {
+    if (bit_ >= 0 && record->owner_ == source_)
+        return (record->memberBits_ >> bit_) & 1u;
+    return members_.count(record) != 0;
+}
+
+void Filter::Join(WRecord* record) {
+    members_.Insert(record, 0);
+    if (bit_ >= 0 && record->owner_ == source_)
+        record->memberBits_ |= std::uint64_t{1} << bit_;
+}
+
+bool Filter::Leave(WRecord* record) {
+    if (!members_.Erase(record))
+        return false;
+    if (bit_ >= 0 && record->owner_ == source_)
+        record->memberBits_ &= ~(std::uint64_t{1} << bit_);
+    return true;
+}
+
+void Filter::OnSetEvent(long a, unsigned long event, void* item) {
+    WRecord* record = static_cast<WRecord*>(item);
+    switch (event) {
+    case WatchInsert:
+        if (!Holds(record) && IsOk(*record)) {
+            Join(record);
+            watcher_.NotifyAll(a, WatchInsert, this, record, nullptr);
+        }
+        break;
+    case WatchUpdate:
+        if (Holds(record)) {
+            if (IsOk(*record)) {
+                watcher_.NotifyAll(a, WatchUpdate, this, record, nullptr);
+            } else {
+                Leave(record);
+                watcher_.NotifyAll(a, WatchDelete, this, record, nullptr);
+            }
+        } else if (IsOk(*record)) {
+            Join(record);
+            watcher_.NotifyAll(a, WatchInsert, this, record, nullptr);
+        }
+        break;
+    case WatchDelete:
+        if (Leave(record))
+            watcher_.NotifyAll(a, WatchDelete, this, record, nullptr);
+        break;
+    case WatchGoingAway:
+        // The set has already freed its records: forget them, keep quiet.
+        subscriptions_.Remove(item, 1);
+        members_.clear();
+        source_ = nullptr;
+        bit_ = -1;
+        detached_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+int Filter::AddCondition(int columnSlot, int rowSlot, int op, const ColDef* column,
+                         const std::string& value) {
+    if (columnSlot < 0 || columnSlot > 4 || rowSlot < 0 || rowSlot > 4)
+        return 0;
+    std::unique_ptr<FilBit>& cell = grid_[static_cast<std::size_t>(rowSlot * 5 + columnSlot)];
+    if (cell)
+        return 0;
+    auto leaf = std::make_unique<FilBit>();
+    leaf->op = op;
+    leaf->column = column ? column->ordinal : 0;
+    leaf->SetValue(value);
+    cell = std::move(leaf);
+    return 1;
+}
+
+int MakeFilter(WRset& set, const std::string& condition, Filter& filter) {
+    if (filter.source_ || filter.detached_ || !filter.subscriptions_.IsEmpty())
+        return 0;
+    const std::string text(platform::TrimBlanks(condition));
+    std::unique_ptr<FilBit> tree;
+    if (!text.empty() && !BuildTestTree(set, text, tree))
+        return 0;
+    filter.tree_ = std::move(tree);
+    filter.source_ = &set;
+    filter.TakeMemberBit();
+    filter.subscriptions_.Add(set.Watch(1, &Filter::WatchFunc, &filter));
+    // Keys first: event-3 callbacks may insert or delete records.
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(set.GetCount()));
+    Position pos = set.GetStartPosition();
+    while (pos)
+        if (WRecord* r = set.GetNextRecord(pos))
+            keys.push_back(r->GetKey());
+    for (const std::string& key : keys) {
+        if (filter.detached_)
+            break;
+        if (WRecord* r = set.GetRecord(key))
+            filter.OnSetEvent(0, WatchInsert, r);
+    }
+    return 1;
+}
+
+int GetAll(const WRset& set, const Filter& filter, std::vector<WRecord*>& list) {
+    Position pos = set.GetStartPosition();
+    while (pos)
+        if (WRecord* r = set.GetNextRecord(pos))
+            if (filter.IsOk(*r))
+                list.push_back(r);
+    return static_cast<int>(list.size());
+}
+
+namespace {
+
+std::vector<std::string> AllKeys(const WRset& set) {
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(set.GetCount()));
+    Position pos = set.GetStartPosition();
+    while (pos)
+        if (WRecord* r = set.GetNextRecord(pos))
+            keys.push_back(r->GetKey());
+    return keys;
+}
+
+// Applies act to each collected record that is still present and passes the tree (every
+// record when there is no tree); the number acted on.
+template <class Act>
+int ForPassing(WRset& set, const FilBit* tree, Act act) {
+    int count = 0;
+    for (const std::string& key : AllKeys(set)) {
+        WRecord* r = set.GetRecord(key);
+        if (r && (!tree || tree->Test(r)))
+            count += act(key);
+    }
+    return count;
+}
+
+} // namespace
+
+int DeleteAll(WRset& set, const std::string& condition) {
+    const std::string text(platform::TrimBlanks(condition));
+    std::unique_ptr<FilBit> tree;
+    if (text.empty() || !BuildTestTree(set, text, tree))
+        return 0;
+    return ForPassing(set, tree.get(), [&](const std::string& key) { return set.Delete(key); });
+}
+
+int UpdateAll(WRset& set, const std::string& condition, const std::string& update) {
+    const std::string text(platform::TrimBlanks(condition));
+    std::unique_ptr<FilBit> tree;
+    if (!text.empty() && !BuildTestTree(set, text, tree))
+        return 0;
+    return ForPassing(set, tree.get(), [&](const std::string& key) {
+        set.Update(key, update);
+        return 1;
+    });
+}
+
+int OnConditionUpdate(WRset& set, const std::string& condition, const std::string& update) {
+    if (platform::TrimBlanks(condition).empty())
+        return 0;
+    return UpdateAll(set, condition, update);
+}
+
+} // namespace kelmora

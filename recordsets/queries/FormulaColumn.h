@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recordsets/formula/Bison.h"
+#include "recordsets/records/WRset.h"
+
+// A column whose value is computed from other columns of the same record. Installed in every
+// set through WRset::SetFormulaMaker when the library loads; WRset::AddColumn (-1,
+// "expression alias", type) makes one.
+namespace kelmora {
+
+class FormulaColumn : public FormulaColumnBase {
+public:
+    FormulaColumn() = default;
+    ~FormulaColumn() override;
+
+    int Reserved(int, int) { return 1; }
+    // Formula grammar when '(' follows the first character, else Calc when + - * / does;
+    // 1 when accepted, 0 otherwise (no expression: an empty value on insert, never updated).
+    int Init(int ordinal, const std::string& expression, WRset* owner) override;
+    // all 0: only when the record's changed-field list names a source. Writes the value with
+    // the update "-<ordinal>=<text>;" through the record, so only a change enters its list.
+    int Recompute(WRecord* record, int all) override;
+
+    int GetKind() const { return kind_; }
+    // The ordinals the expression reads, in order of first mention.
+    const std::vector<int>& GetSources() const { return sources_; }
+
+private:
+    std::vector<int> sources_;
+    WRset* owner_ = nullptr;
+    int ordinal_ = -1;
+    int kind_ = 0; // -5 Calc, -6 Formula, 0 none
+    std::unique_ptr<Bison> parser_;
+};
+
+// The maker WRset calls for each formula column.
+std::unique_ptr<FormulaColumnBase> MakeFormulaColumn();
+
+} // namespace kelmora

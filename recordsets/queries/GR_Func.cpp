@@ -1,0 +1,159 @@
+#include "recordsets/queries/GR_Func.h"
+
+namespace kelmora {
+
+std::unique_ptr<GR_Func> GR_Func::Create(const std::string& name) {
+    if (name == "Count")
+        return std::make_unique<GR_Count>();
+    if (name == "Sum")
+        return std::make_unique<GR_Sum>();
+    if (name == "Avg")
+        return std::make_unique<GR_Avg>();
+    if (name == "Max")
+        return std::make_unique<GR_Max>();
+    if (name == "Min")
+        return std::make_unique<GR_Min>();
+    if (name == "Highest")
+        return std::make_unique<GR_Highest>();
+    if (name == "Lowest")
+        return std::make_unique<GR_Lowest>();
+    if (name == "Value")
+        return std::make_unique<GR_Value>();
+    return nullptr;
+}
+
+int GR_Count::Add(double) {
+    value = ++count;
+    return 1;
+}
+
+int GR_Count::Remove(double) {
+    if (count > 0)
+        --count;
+    value = count;
+    return 1;
+}
+
+int GR_Sum::Add(double x) {
+    value += x;
+    ++count;
+    return 1;
+}
+
+int GR_Sum::Replace(double now, double before) {
+    value += now - before;
+    return 1;
+}
+
+int GR_Sum::Remove(double x) {
+    value -= x;
+    if (count > 0)
+        --count;
+    return 1;
+}
+
+int GR_Avg::Add(double x) {
+    value = (count * value + x) / (count + 1);
+    ++count;
+    return 1;
+}
+
+int GR_Avg::Replace(double now, double before) {
+    if (count > 0)
+        value = (count * value + now - before) / count;
+    return 1;
+}
+
+int GR_Avg::Remove(double x) {
+    const int before = count;
+    if (before - 1 > 0) {
+        count = before - 1;
+        value = (before * value - x) / count;
+    } else {
+        count = 0;
+        value = 0.0;
+    }
+    return 1;
+}
+
+int GR_Max::Add(double x) {
+    if (x > value || count == 0)
+        value = x;
+    ++count;
+    return 1;
+}
+
+int GR_Max::Replace(double now, double before) {
+    if (now > value) {
+        value = now;
+        return 1;
+    }
+    return before == value ? 0 : 1;
+}
+
+int GR_Max::Remove(double x) {
+    if (count > 0)
+        --count;
+    return x == value ? 0 : 1;
+}
+
+int GR_Min::Add(double x) {
+    if (x < value || count == 0)
+        value = x;
+    ++count;
+    return 1;
+}
+
+int GR_Min::Replace(double now, double before) {
+    if (now < value) {
+        value = now;
+        return 1;
+    }
+    return before == value ? 0 : 1;
+}
+
+int GR_Min::Remove(double x) {
+    if (count > 0)
+        --count;
+    return x == value ? 0 : 1;
+}
+
+int GR_Highest::Add(double x) {
+    if (x > value || count == 0)
+        value = x;
+    ++count;
+    return 1;
+}
+
+int GR_Highest::Replace(double now, double) {
+    if (now > value)
+        value = now;
+    return 1;
+}
+
+int GR_Highest::Remove(double) {
+    if (count > 0)
+        --count;
+    return 1;
+}
+
+int GR_Lowest::Add(double x) {
+    if (x < value || count == 0)
+        value = x;
+    ++count;
+    return 1;
+}
+
+int GR_Lowest::Replace(double now, double) {
+    if (now < value)
+        value = now;
+    return 1;
+}
+
+int GR_Lowest::Remove(double) {
+    if (count > 0)
+        --count;
+    return 1;
+}
+
+} // namespace kelmora

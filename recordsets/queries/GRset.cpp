@@ -1,0 +1,571 @@
+#include "recordsets/queries/GRset.h"
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "recordsets/formula/Calc.h"
+#include "recordsets/formula/Formula.h"
+#include "recordsets/formula/GrammarChoice.h"
+#include "recordsets/formula/Parsers.h"
+#include "recordsets/queries/RecordEval.h"
+#include "recordsets/records/UpdateString.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelmora {
+
+namespace {
+
+// Formula when '(' follows the first character, else Calc; null when it does not parse.
+std::unique_ptr<Bison> ParseExpression(const std::string& text, int& kind) {
+    const bool formula = ChooseExpressionGrammar(text) == ExpressionGrammar::Formula;
+    std::unique_ptr<Bison> parser =
+        MakeExpressionParser(formula ? ExpressionGrammar::Formula : ExpressionGrammar::Calc);
+    if (!parser->Parse(text) || !parser->GetTree())
+        return nullptr;
+    if (formula)
+        parser->GetTree()->SetEvalMode(EvalModeVariant);
+    kind = formula ? -6 : -5;
+    return parser;
+}
+
+// Calc expressions go through the arithmetic evaluation ("%0.2lf"): the VARIANT evaluation
+// would read their names as literals.
+std::string EvalExpression(const PNode* tree, int kind, const TextValues& values) {
+    if (!tree)
+        return std::string();
+    if (kind == -6)
+        return EvalVariantText(tree, values);
+    return Format2(EvalTexts(const_cast<PNode*>(tree), values));
+}
+
+std::vector<std::string> SplitTrimmed(const std::string& text, const char* delimiters) {
+    std::vector<std::string> raw;
+    const int n = SplitAny(text, raw, delimiters);
+    std::vector<std::string> items;
+    for (int i = 0; i < n; ++i) {
+        std::string t(platform::TrimBlanks(raw[static_cast<std::size_t>(i)]));
+        if (!t.empty())
+            items.push_back(std::move(t));
+    }
+    return items;
+}
+
+// Every record a set makes is a WRecord2.
+const WRecord2* AsRecord2(const WRecord* record) { return static_cast<const WRecord2*>(record); }
+
+} // namespace
+
+// GR_Def ------------------------------------------------------------------------------------
+
+GR_Def::GR_Def(int firstCode, int sourceOrdinal, const std::string& functionName)
+    : firstCode(firstCode), sourceOrdinal(sourceOrdinal), func(GR_Func::Create(functionName)) {}
+
+GR_Def::~GR_Def() = default;
+
+int GR_Def::Init(int count, const std::string& selectorSpec, WRset* set) {
+    perValue_ = true;
+    values.assign(static_cast<std::size_t>(std::max(count, 0)), std::string());
+    source = set;
+    selectorText = std::string(platform::TrimBlanks(selectorSpec));
+    if (selectorText.empty() || !set)
+        return 0;
+    if (ChooseGrammar(selectorText) != ExpressionGrammar::Column) {
+        int kind = 0;
+        parser = ParseExpression(selectorText, kind);
+        if (!parser)
+            return 0;
+        selector = kind;
+        return 1;
+    }
+    selector = ColumnOfName(set, selectorText);
+    return selector >= 0 ? 1 : 0;
+}
+
+int GR_Def::SetName(int index, const std::string& value) {
+    if (index < 0 || index >= static_cast<int>(values.size()))
+        return 0;
+    values[static_cast<std::size_t>(index)] = value;
+    return 1;
+}
+
+int GR_Def::GetValue(int from, const WRecord* record, std::string& text, int old) const {
+    if (!record || !source)
+        return 0;
+    if (from >= 0) {
+        if (old)
+            return AsRecord2(record)->GetOldValue(from, text);
+        text.clear();
+        return source->GetData(record, from, text);
+    }
+    if (from != -5 && from != -6)
+        return 0;
+    const PNode* tree = parser ? parser->GetTree() : nullptr;
+    if (old) {
+        WRecord copy;
+        AsRecord2(record)->CopyOld(copy);
+        text = EvalExpression(tree, from, CopyValues(source, &copy));
+    } else {
+        text = EvalExpression(tree, from, RecordValues(source, record));
+    }
+    return 1;
+}
+
+int GR_Def::OutputFor(const std::string& text) const {
+    const double x = platform::ReadNumber(text);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] == "*" || platform::ReadNumber(values[i]) == x)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// GRset -------------------------------------------------------------------------------------
+
+GRset::GRset() = default;
+
+GRset::~GRset() {
+    groupParsers_.clear();
+    inner_.reset(); // its event 1 makes this set forget the handle
+    items_.clear();
+    members_.clear();
+    groups_.clear();
+}
+
+int GRset::WatchFunc(long a, unsigned long event, void* context, void* sender, void* item,
+                     void* extra) {
+    return static_cast<GRset*>(context)->ProcessWatch(a, event, sender, item, extra);
+}
+
+int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
+                 const std::string& aggregates, const std::string& condition) {
+    if (inner_)
+        return 0;
+    WRset* set = WRset::GetEntity(sourceName);
+    if (!set)
+        return 0;
+    inner_ = std::make_unique<ARset>();
+    inner_->Attach(set);
+    source_ = set;
+    sourceWatch_ = set->Watch(0, &GRset::WatchFunc, this);
+    GetOwnWatches().Add(sourceWatch_);
+
+    const std::vector<std::string> groupItems = SplitTrimmed(groupColumns, "|");
+    for (std::size_t i = 0; i < groupItems.size(); ++i) {
+        const std::string& item = groupItems[i];
+        if (item.front() == '&') {
+            int kind = 0;
+            std::unique_ptr<Bison> parser = ParseExpression(item.substr(1), kind);
+            if (!parser)
+                return 0;
+            groupParsers_[static_cast<int>(i)] = std::move(parser);
+            groupColumns_.push_back(kind);
+        } else {
+            const int ordinal = ColumnOfName(set, item);
+            if (ordinal < 0)
+                return 0;
+            groupColumns_.push_back(ordinal);
+        }
+    }
+
+    AddColumn(0, "_ID", 1);
+    AddColumn(1, "_Key", 0);
+    AddColumn(2, "_CC", 1);
+    int code = 3;
+    ARset::Expressions unused;
+    for (const std::string& item : SplitTrimmed(aggregates, "|")) {
+        std::string alias = item, itemText = item;
+        const std::size_t blank = item.find_last_of(' ');
+        if (blank != std::string::npos && blank > 0) {
+            alias = item.substr(blank + 1);
+            itemText = std::string(platform::TrimBlanks(std::string_view(item).substr(0, blank)));
+        }
+        const std::size_t paren = itemText.find('(');
+        if (paren == std::string::npos) { // a carried column
+            std::string name = itemText;
+            const bool text = !name.empty() && name.back() == '$';
+            if (text) {
+                name.pop_back();
+                if (!alias.empty() && alias.back() == '$')
+                    alias.pop_back();
+            }
+            const int ordinal = ColumnOfName(set, name);
+            if (ordinal < 0)
+                return 0;
+            auto def = std::make_unique<GR_Def>(code, ordinal, std::string());
+            def->source = set;
+            def->carriedText = text;
+            AddColumn(code++, alias, text ? 0 : 1);
+            inner_->AddColumn(name, unused, 0);
+            items_.push_back(std::move(def));
+            continue;
+        }
+        const std::string function = itemText.substr(0, paren);
+        std::string base = itemText, perValue;
+        const std::size_t bracket = itemText.find('[', paren);
+        if (bracket != std::string::npos) {
+            if (itemText.back() != ']')
+                return 0;
+            base = itemText.substr(0, bracket);
+            perValue = itemText.substr(bracket + 1, itemText.size() - bracket - 2);
+        }
+        const std::size_t close = base.rfind(')');
+        if (close == std::string::npos || close < paren)
+            return 0;
+        const std::string column(platform::TrimBlanks(base.substr(paren + 1, close - paren - 1)));
+        const int ordinal = ColumnOfName(set, column);
+        if (ordinal < 0)
+            return 0;
+        auto def = std::make_unique<GR_Def>(code, ordinal, function);
+        def->source = set;
+        if (bracket != std::string::npos) {
+            if (perValue.find(':') == std::string::npos)
+                return 0;
+            std::vector<std::string> parts = SplitTrimmed(perValue, ":");
+            if (parts.size() < 2)
+                return 0;
+            if (!def->Init(static_cast<int>(parts.size() - 1), parts[0], set))
+                return 0;
+            def->firstCode = code;
+            for (std::size_t k = 1; k < parts.size(); ++k) {
+                const std::size_t comma = parts[k].find(',', 1);
+                if (comma == std::string::npos)
+                    return 0;
+                const std::string value(platform::TrimBlanks(parts[k].substr(0, comma)));
+                const std::string name(platform::TrimBlanks(parts[k].substr(comma + 1)));
+                AddColumn(code++, name, 1);
+                inner_->AddColumn(name, unused, 0);
+                def->SetName(static_cast<int>(k - 1), value);
+            }
+        } else {
+            int type = 1;
+            if (def->func && def->func->IsValueKind())
+                type = set->GetColumnType(ordinal);
+            AddColumn(code++, alias, type);
+            inner_->AddColumn(column, unused, 0);
+        }
+        items_.push_back(std::move(def));
+    }
+    outputs_ = code - 3;
+
+    GetOwnWatches().Add(inner_->Watch(1, &GRset::WatchFunc, this));
+    if (!MakeFilter(*set, condition, *inner_->GetFilter()))
+        return 0;
+    return 1;
+}
+
+int GRset::KeyFrom(const TextValues& values, const WRecord* record, std::string& key,
+                   bool old) const {
+    key.clear();
+    if (groupColumns_.empty()) {
+        key = "Main";
+        return 1;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < groupColumns_.size(); ++i) {
+        const int c = groupColumns_[i];
+        if (c < 0) {
+            auto it = groupParsers_.find(static_cast<int>(i));
+            if (it == groupParsers_.end() || !it->second->GetTree())
+                return 0;
+            text = EvalExpression(it->second->GetTree(), c, values);
+        } else if (old) {
+            text = static_cast<const CopyValues&>(values).Get(c);
+        } else {
+            text.clear();
+            source_->GetData(record, c, text);
+        }
+        key.append(platform::TrimBlanks(text));
+        key += '|';
+    }
+    return 1;
+}
+
+int GRset::MakeGroupKey(const WRecord* record, std::string& key, int old) const {
+    if (!inner_ || !record || !source_)
+        return 0;
+    if (old && record->IsNotifying()) {
+        WRecord copy;
+        AsRecord2(record)->CopyOld(copy);
+        return KeyFrom(CopyValues(source_, &copy), record, key, true);
+    }
+    return KeyFrom(RecordValues(source_, record), record, key, false);
+}
+
+std::vector<GRset::Part> GRset::PartsOf(const WRecord* member) const {
+    std::vector<Part> parts(items_.size());
+    std::string text;
+    // Items often aggregate the same column (Sum, Avg and Max of one price): read each once.
+    constexpr std::size_t kRead = 8;
+    int readOrdinal[kRead];
+    double readValue[kRead];
+    std::size_t reads = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const GR_Def& def = *items_[i];
+        if (def.IsCarried() || def.func->IsValueKind())
+            continue;
+        Part& p = parts[i];
+        p.output = 0;
+        if (def.IsPerValue()) {
+            def.GetValue(def.selector, member, text, 0);
+            p.output = def.OutputFor(text);
+        }
+        std::size_t r = 0;
+        while (r < reads && readOrdinal[r] != def.sourceOrdinal)
+            ++r;
+        if (r < reads) {
+            p.x = readValue[r];
+            continue;
+        }
+        text.clear();
+        source_->GetData(member, def.sourceOrdinal, text);
+        p.x = platform::ReadNumber(text);
+        if (reads < kRead) {
+            readOrdinal[reads] = def.sourceOrdinal;
+            readValue[reads++] = p.x;
+        }
+    }
+    return parts;
+}
+
+double GRset::Rescan(const GroupState& group, std::size_t item, int output) const {
+    const bool max = items_[item]->func->kind == GR_Func::Max;
+    bool any = false;
+    double best = 0.0;
+    for (WRecord* m : group.members) {
+        auto it = members_.find(m);
+        if (it == members_.end())
+            continue;
+        const Part& p = it->second.parts[item];
+        if (p.output != output)
+            continue;
+        if (!any || (max ? p.x > best : p.x < best))
+            best = p.x;
+        any = true;
+    }
+    return best;
+}
+
+void GRset::AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const {
+    std::uint64_t bits;
+    static_assert(sizeof bits == sizeof cell.value);
+    std::memcpy(&bits, &cell.value, sizeof bits);
+    if (cell.text.empty() || bits != cell.textBits) {
+        cell.text = Format4(cell.value);
+        if (cell.text == "-0.0000")
+            cell.text = "0.0000";
+        cell.textBits = bits;
+    }
+    UpdateString::AppendPair(update, def.firstCode + output, cell.text);
+}
+
+int GRset::Join(WRecord* member, const std::string& key, MemberState state) {
+    auto found = groups_.find(key);
+    const bool exists = found != groups_.end() && Exists(key);
+    if (!exists) {
+        if (found != groups_.end()) // its record went away: start the group afresh
+            for (WRecord* m : found->second.members)
+                members_.erase(m);
+        GroupState fresh;
+        fresh.cells.resize(static_cast<std::size_t>(outputs_));
+        groups_[key] = std::move(fresh);
+    }
+    GroupState& g = groups_[key];
+    g.members.insert(member);
+    const std::vector<Part> parts = state.parts;
+    members_[member] = std::move(state);
+
+    std::string update;
+    if (!exists) {
+        UpdateString::AppendPair(update, 0, std::to_string(nextGroup_++));
+        UpdateString::AppendPair(update, 1, key);
+        UpdateString::AppendPair(update, 2, "1");
+    } else {
+        UpdateString::AppendPair(update, 2, std::to_string(g.members.size()));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        GR_Def& def = *items_[i];
+        if (def.IsCarried()) {
+            if (!exists) {
+                text.clear();
+                source_->GetData(member, def.sourceOrdinal, text);
+                UpdateString::AppendPair(update, def.firstCode, text);
+            }
+            continue;
+        }
+        if (def.func->IsValueKind()) {
+            int output = 0;
+            if (def.IsPerValue()) {
+                def.GetValue(def.selector, member, text, 0);
+                output = def.OutputFor(text);
+            }
+            if (output >= 0) {
+                text.clear();
+                source_->GetData(member, def.sourceOrdinal, text);
+                UpdateString::AppendPair(update, def.firstCode + output, text);
+            }
+            continue;
+        }
+        const Part& p = parts[i];
+        if (p.output < 0)
+            continue;
+        Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
+        def.func->Set(cell.value, cell.count);
+        const int kept = def.func->Add(p.x);
+        cell.value = def.func->value;
+        ++cell.count;
+        if (!kept)
+            cell.value = Rescan(g, i, p.output);
+        AppendCell(update, def, p.output, cell);
+    }
+    if (exists)
+        Update(key, update);
+    else
+        Insert(key, update);
+    return 0;
+}
+
+int GRset::Leave(WRecord* member, const MemberState& state) {
+    auto it = groups_.find(state.key);
+    if (it == groups_.end()) {
+        members_.erase(member);
+        return -1;
+    }
+    GroupState& g = it->second;
+    g.members.erase(member);
+    const std::string key = state.key;
+    const std::vector<Part> parts = state.parts;
+    members_.erase(member); // state is gone from here on
+    if (g.members.empty()) {
+        groups_.erase(it);
+        return Delete(key) ? 0 : -1;
+    }
+    std::string update;
+    UpdateString::AppendPair(update, 2, std::to_string(g.members.size()));
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        GR_Def& def = *items_[i];
+        if (def.IsCarried() || def.func->IsValueKind())
+            continue;
+        const Part& p = parts[i];
+        if (p.output < 0)
+            continue;
+        Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
+        def.func->Set(cell.value, cell.count);
+        const int kept = def.func->Remove(p.x);
+        cell.value = def.func->value;
+        if (cell.count > 0)
+            --cell.count;
+        if (!kept)
+            cell.value = Rescan(g, i, p.output);
+        AppendCell(update, def, p.output, cell);
+    }
+    if (!Exists(key))
+        return -1;
+    Update(key, update);
+    return 0;
+}
+
+int GRset::Change(WRecord* member, MemberState& state, std::vector<Part> now) {
+    auto it = groups_.find(state.key);
+    if (it == groups_.end() || !Exists(state.key))
+        return -1;
+    GroupState& g = it->second;
+    const std::string key = state.key;
+    const std::vector<Part> before = std::move(state.parts);
+    state.parts = std::move(now); // rescans see the member's new contribution
+    const std::vector<Part>& after = state.parts;
+    (void)member;
+    std::string update;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        GR_Def& def = *items_[i];
+        if (def.IsCarried() || def.func->IsValueKind())
+            continue;
+        const Part& o = before[i];
+        const Part& n = after[i];
+        if (o.output == n.output) {
+            if (o.output < 0 || o.x == n.x)
+                continue;
+            Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + o.output)];
+            def.func->Set(cell.value, cell.count);
+            const int kept = def.func->Replace(n.x, o.x);
+            cell.value = def.func->value;
+            if (!kept)
+                cell.value = Rescan(g, i, o.output);
+            AppendCell(update, def, o.output, cell);
+            continue;
+        }
+        if (o.output >= 0) { // leaves its former column
+            Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + o.output)];
+            def.func->Set(cell.value, cell.count);
+            const int kept = def.func->Remove(o.x);
+            cell.value = def.func->value;
+            if (cell.count > 0)
+                --cell.count;
+            if (!kept)
+                cell.value = Rescan(g, i, o.output);
+            AppendCell(update, def, o.output, cell);
+        }
+        if (n.output >= 0) { // and joins the new one
+            Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + n.output)];
+            def.func->Set(cell.value, cell.count);
+            def.func->Add(n.x);
+            cell.value = def.func->value;
+            ++cell.count;
+            AppendCell(update, def, n.output, cell);
+        }
+    }
+    if (!update.empty())
+        Update(key, update);
+    return 0;
+}
+
+void GRset::OnSourceGone() {
+    sourceWatch_ = nullptr;
+    source_ = nullptr;
+    for (auto& def : items_)
+        def->source = nullptr;
+    // The members went with their set.
+    members_.clear();
+    groups_.clear();
+    DeleteAll();
+}
+
+int GRset::ProcessWatch(long, unsigned long event, void*, void* item, void*) {
+    if (event == WatchGoingAway) {
+        GetOwnWatches().Remove(item, 1);
+        if (item == sourceWatch_)
+            OnSourceGone();
+        return 0;
+    }
+    if (!source_)
+        return -1;
+    WRecord* member = static_cast<WRecord*>(item);
+    auto known = members_.find(member);
+    switch (event) {
+    case WatchInsert:
+    case WatchUpdate: {
+        std::string key;
+        if (!MakeGroupKey(member, key, 0))
+            return -1;
+        std::vector<Part> now = PartsOf(member);
+        if (known == members_.end())
+            return Join(member, key, MemberState{key, std::move(now)});
+        if (known->second.key == key)
+            return Change(member, known->second, std::move(now));
+        const MemberState former = known->second;
+        const int left = Leave(member, former);
+        const int joined = Join(member, key, MemberState{key, std::move(now)});
+        return left < 0 || joined < 0 ? -1 : 0;
+    }
+    case WatchDelete: {
+        if (known == members_.end())
+            return -1;
+        const MemberState former = known->second;
+        return Leave(member, former);
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace kelmora

@@ -1,0 +1,113 @@
+#include "recordsets/queries/RecordEval.h"
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/core/Variant.h"
+#include "recordsets/records/WRset.h"
+
+#include <charconv>
+
+namespace kelmora {
+
+namespace {
+
+int ResolveText(std::string_view name, std::string& text, void* context) {
+    return static_cast<const TextValues*>(context)->GetText(name, text) ? 1 : 0;
+}
+
+} // namespace
+
+std::string_view StripBrackets(std::string_view name) {
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+        name = name.substr(1, name.size() - 2);
+    return name;
+}
+
+int ColumnOfName(const WRset* set, std::string_view name) {
+    if (!set)
+        return -1;
+    name = StripBrackets(name);
+    if (name.empty())
+        return -1;
+    const ColDef* col = set->GetColumnDef(std::string(name));
+    return col ? col->ordinal : -1;
+}
+
+bool RecordValues::GetText(std::string_view name, std::string& text) const {
+    const int ordinal = ColumnOfName(set_, name);
+    if (ordinal < 0 || !record_)
+        return false;
+    text.clear();
+    set_->GetData(record_, ordinal, text);
+    return true;
+}
+
+std::string CopyValues::Get(int ordinal) const {
+    std::string text;
+    const ColDef* col = set_ ? set_->GetColumnDef(ordinal) : nullptr;
+    if (!col || !copy_)
+        return text;
+    if (col->code != -1) {
+        copy_->Lookup(ordinal, text);
+        return text;
+    }
+    if (copy_->Lookup(ordinal, text)) // the value saved before the key changed
+        return text;
+    std::string key;
+    copy_->Lookup(col->lookupKey, key);
+    text.clear();
+    WRset::Lookup(col->lookup, key, text);
+    return text;
+}
+
+bool CopyValues::GetText(std::string_view name, std::string& text) const {
+    const int ordinal = ColumnOfName(set_, name);
+    if (ordinal < 0)
+        return false;
+    text = Get(ordinal);
+    return true;
+}
+
+double Eval(PNode* tree, const WRecord* record) {
+    if (!tree || !record)
+        return 0.0;
+    return EvalTexts(tree, RecordValues(record->GetOwner(), record));
+}
+
+double Eval(const WRecord* record, const std::string& expression) {
+    if (!record)
+        return 0.0;
+    return EvalTexts(RecordValues(record->GetOwner(), record), expression);
+}
+
+std::string EvalVariantText(const PNode* tree, const TextValues& values) {
+    if (!tree)
+        return std::string();
+    try {
+        platform::Variant result;
+        tree->EvalVariant(result, &ResolveText, const_cast<TextValues*>(&values));
+        return result.ToString();
+    } catch (const platform::ConversionError&) {
+        return std::string();
+    }
+}
+
+namespace {
+
+// As printf "%.<precision>f" in the C locale (to_chars is defined to match it).
+std::string Fixed(double value, int precision) {
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
+                                   precision);
+    if (ec != std::errc())
+        return platform::FormatC("%.*f", precision, value);
+    return std::string(buf, end);
+}
+
+} // namespace
+
+std::string Format2(double value) { return Fixed(value, 2); }
+std::string Format4(double value) { return Fixed(value, 4); }
+std::string Format8(double value) { return Fixed(value, 8); }
+
+} // namespace kelmora

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "recordsets/records/TStore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kelmora {
+
+class WRset;
+
+// One row of a WRset: its values by column ordinal (the store), its key, and the ordinals changed
+// since the last reset. Records made by a set are owned by it; never delete one yourself.
+class WRecord : public TStore {
+public:
+    WRecord();
+    WRecord(std::string key, WRset* owner);
+    ~WRecord() override;
+    WRecord(const WRecord&) = delete;
+    WRecord& operator=(const WRecord&) = delete;
+
+    void GetKey(std::string& key) const { key = key_; }
+    const std::string& GetKey() const { return key_; }
+    WRset* GetOwner() const { return owner_; }
+    // Ordinals changed since the last reset, in order of change (an ordinal may repeat).
+    std::vector<int>& GetDirtyList() { return dirty_; }
+    const std::vector<int>& GetDirtyList() const { return dirty_; }
+    // The owner's column count (0 without owner).
+    int GetCols() const;
+    // The column's text through the owner, lookup columns resolved; empty without owner.
+    std::string GetData(int ordinal) const;
+    // 1 while the owner is delivering an event about this record.
+    int IsNotifying() const { return notifying_; }
+
+    // Applies an update string to this record only: no event, no formula recomputation.
+    // 1 when read to its end, 0 when a pair without '=' stopped it.
+    virtual int Update(std::string_view update);
+    virtual void ResetUpdates();
+
+protected:
+    // Previous texts by ordinal, the first one saved per ordinal kept. One text buffer and a
+    // small table, reused from update to update, since every market update fills it.
+    class OldValues {
+    public:
+        bool Has(int ordinal) const {
+            if (ordinal >= 0 && ordinal < 64)
+                return (low_ >> ordinal) & 1u;
+            return HasHigh(ordinal);
+        }
+        void Save(int ordinal, std::string_view value) {
+            const std::size_t from = Begin(ordinal);
+            buf_.append(value);
+            End(ordinal, from);
+        }
+        // Saves what fill appends to the shared buffer (no temporary string).
+        template <class Fill> void SaveWith(int ordinal, Fill&& fill) {
+            const std::size_t from = Begin(ordinal);
+            fill(buf_);
+            End(ordinal, from);
+        }
+        int Get(int ordinal, std::string& value) const;
+        void Clear() {
+            buf_.clear();
+            low_ = 0;
+        }
+        template <class F> void ForEach(F&& f) const {
+            std::size_t at = 0;
+            while (at < buf_.size()) {
+                std::int32_t ordinal;
+                std::uint32_t length;
+                std::memcpy(&ordinal, buf_.data() + at, 4);
+                std::memcpy(&length, buf_.data() + at + 4, 4);
+                f(ordinal, std::string_view(buf_).substr(at + 8, length));
+                at += 8 + length;
+            }
+        }
+
+    private:
+        // Entries back to back: ordinal (int32), length (uint32), the bytes.
+        std::size_t Begin(int ordinal) {
+            const std::size_t from = buf_.size();
+            char head[8] = {};
+            std::memcpy(head, &ordinal, 4);
+            buf_.append(head, 8);
+            return from;
+        }
+        void End(int ordinal, std::size_t from) {
+            const std::uint32_t length = static_cast<std::uint32_t>(buf_.size() - from - 8);
+            std::memcpy(buf_.data() + from + 4, &length, 4);
+            if (ordinal >= 0 && ordinal < 64)
+                low_ |= std::uint64_t{1} << ordinal;
+        }
+        bool HasHigh(int ordinal) const;
+        std::string buf_;
+        std::uint64_t low_ = 0; // bit n: ordinal n (below 64) is saved
+    };
+
+    // The shared update loop; with old, the first previous text per ordinal is saved.
+    int Apply(std::string_view update, OldValues* old);
+
+private:
+    friend class WRset;
+    friend class Filter;
+    friend class RowTree;
+    // Where a view's row of this record lies: its block and the row's place in it when last
+    // seen, exact while the block's version is still the one noted. One per row-note slot of
+    // the owner (WRset::AcquireRowSlot); a null block: not in that view.
+    struct RowNote {
+        void* block = nullptr;
+        std::uint32_t hint = 0;
+        std::uint32_t version = 0;
+    };
+    WRset* owner_ = nullptr;
+    std::string key_;
+    std::vector<int> dirty_;
+    int notifying_ = 0;
+    bool deletePending_ = false; // Delete arrived while notifying; carried out afterwards
+    std::size_t slot_ = 0;       // index in the owner's record order
+    // Bit n: a member of the owner's filter holding bit n (WRset::AcquireMemberBit), so a
+    // filter tells membership from the record itself, with no lookup of its own.
+    std::uint64_t memberBits_ = 0;
+    std::vector<RowNote> rowNotes_; // by row-note slot
+};
+
+// The record kind every set creates: also keeps, per changed column, its value from before the
+// current outer Insert or Update (the first value saved per ordinal is kept across formula
+// recomputation; cleared by ResetUpdates and at the start of each outer Update).
+class WRecord2 final : public WRecord {
+public:
+    WRecord2() = default;
+    WRecord2(std::string key, WRset* owner) : WRecord(std::move(key), owner) {}
+
+    int Update(std::string_view update) override;
+    void ResetUpdates() override;
+
+    // 1 and the saved old value, 0 when none is saved.
+    int GetOldValue(int ordinal, std::string& value) const;
+    // Writes the record as it was before the pending updates into target: every stored value,
+    // then every saved old value over it (an empty old value included). Returns 1.
+    int CopyOld(WRecord& target) const;
+    void ClearOldValues() { old_.Clear(); }
+
+
+private:
+    OldValues old_;
+};
+
+} // namespace kelmora
