@@ -451,7 +451,8 @@ public:
                     src))
                 return false;
             for (const Row& r : src) {
-                std::int64_t sqlType = SrcInt(r, 5);
+                std::int64_t sqlType =
+                    SqlTypeOfDeclared(static_cast<SQLSMALLINT>(SrcInt(r, 5)), SrcText(r, 6));
                 bool isLong = false;
                 std::int32_t dbType = DbTypeFromSql(static_cast<SQLSMALLINT>(sqlType), &isLong);
                 std::int64_t flags = 0;
@@ -621,6 +622,43 @@ private:
 
 bool IsDateType(std::int32_t t) {
     return ValueKind(t) == 12;
+}
+
+// A text attribute of a result column at the length the driver reports; false when the
+// driver gives none or cannot give it whole (a cut name must never be acted on).
+bool ColumnText(SQLHSTMT stmt, SQLUSMALLINT col, SQLUSMALLINT field, std::string& out) {
+    out.clear();
+    constexpr size_t kMost = 32767; // the length comes back in 16 bits
+    for (size_t room = 256;;) {
+        std::vector<char> buffer(room, '\0');
+        SQLSMALLINT len = 0;
+        SQLRETURN rc = SQLColAttribute(stmt, col, field, buffer.data(),
+                                       static_cast<SQLSMALLINT>(buffer.size()), &len, nullptr);
+        if (!OdbcOk(rc) || len < 0)
+            return false;
+        const bool cut =
+            static_cast<size_t>(len) >= room ||
+            (rc == SQL_SUCCESS_WITH_INFO && OdbcHasState(SQL_HANDLE_STMT, stmt, "01004"));
+        if (!cut) {
+            out.assign(buffer.data(), static_cast<size_t>(len));
+            return true;
+        }
+        if (room >= kMost)
+            return false;
+        room = std::min(kMost, std::max(room * 2, static_cast<size_t>(len) + 1));
+    }
+}
+
+// A result column's name and SQL type. SQLDescribeCol of SQLite's driver cuts names at 255
+// bytes and says nothing, so the name comes from the column's descriptor field.
+bool DescribeColumn(SQLHSTMT stmt, SQLUSMALLINT col, std::string& name, SQLSMALLINT& type) {
+    SQLCHAR shortName[1] = {};
+    SQLSMALLINT len = 0, decimals = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!OdbcOk(SQLDescribeCol(stmt, col, shortName, sizeof shortName, &len, &type, &size,
+                               &decimals, &nullable)))
+        return false;
+    return ColumnText(stmt, col, SQL_DESC_NAME, name);
 }
 
 // "%.15g" in the C locale, as the variant conversion writes doubles; to_chars is that format.
@@ -855,43 +893,30 @@ std::int32_t OledbRset::Open(OledbDb* db, const std::string& text, std::int32_t 
     SQLSMALLINT n = 0;
     if (!OdbcOk(SQLNumResultCols(stmt.get(), &n)) || n <= 0)
         return 0; // a command that gives no rowset
+    m_reading = m_db->DriverFamily() == "sqlite" ? Reading::AsHeld : Reading::ByType;
+    bool namesWhole = true;
     m_columns.resize(static_cast<size_t>(n));
     for (SQLSMALLINT i = 1; i <= n; ++i) {
         Column& c = m_columns[static_cast<size_t>(i - 1)];
-        std::vector<SQLCHAR> name(256);
-        SQLSMALLINT nameLen = 0, type = 0, decimals = 0, nullable = 0;
-        SQLULEN size = 0;
-        SQLDescribeCol(stmt.get(), static_cast<SQLUSMALLINT>(i), name.data(),
-                       static_cast<SQLSMALLINT>(name.size()), &nameLen, &type, &size, &decimals,
-                       &nullable);
-        if (nameLen >= static_cast<SQLSMALLINT>(name.size())) {
-            name.resize(static_cast<size_t>(nameLen) + 1);
-            SQLDescribeCol(stmt.get(), static_cast<SQLUSMALLINT>(i), name.data(),
-                           static_cast<SQLSMALLINT>(name.size()), &nameLen, &type, &size, &decimals,
-                           &nullable);
-        }
-        c.name.assign(reinterpret_cast<char*>(name.data()));
+        const auto col = static_cast<SQLUSMALLINT>(i);
+        SQLSMALLINT type = 0;
+        if (!DescribeColumn(stmt.get(), col, c.name, type))
+            return 0;
+        std::string typeName;
+        if (ColumnText(stmt.get(), col, SQL_DESC_TYPE_NAME, typeName))
+            type = SqlTypeOfDeclared(type, typeName);
         c.sqlType = type;
         c.dbType = DbTypeFromSql(type, &c.isLong);
-        if (updatable) {
-            SQLCHAR buffer[256] = {};
-            SQLSMALLINT len = 0;
-            if (OdbcOk(SQLColAttribute(stmt.get(), static_cast<SQLUSMALLINT>(i),
-                                       SQL_DESC_BASE_TABLE_NAME, buffer, sizeof buffer, &len,
-                                       nullptr)))
-                c.baseTable.assign(reinterpret_cast<char*>(buffer));
-            buffer[0] = 0;
-            if (OdbcOk(SQLColAttribute(stmt.get(), static_cast<SQLUSMALLINT>(i),
-                                       SQL_DESC_BASE_COLUMN_NAME, buffer, sizeof buffer, &len,
-                                       nullptr)))
-                c.baseColumn.assign(reinterpret_cast<char*>(buffer));
-        }
+        if (updatable)
+            namesWhole = ColumnText(stmt.get(), col, SQL_DESC_BASE_TABLE_NAME, c.baseTable) &&
+                         ColumnText(stmt.get(), col, SQL_DESC_BASE_COLUMN_NAME, c.baseColumn) &&
+                         namesWhole;
         m_nameMap[AsciiUpper(c.name)] = i - 1;
     }
     m_stmt = std::move(stmt);
     m_complete = false;
     m_open = true;
-    if (updatable)
+    if (updatable && namesWhole) // a cut name would change another table or column
         FindUpdateTarget();
     EnterRow(0);
     return 1;
@@ -956,7 +981,8 @@ bool OledbRset::FetchUpTo(std::size_t index) {
             Row row(n);
             bool ok = OdbcOk(rc);
             for (size_t c = 0; c < n && ok; ++c)
-                ok = ReadCell(s, static_cast<SQLUSMALLINT>(c + 1), m_columns[c].sqlType, row[c]);
+                ok = ReadCell(s, static_cast<SQLUSMALLINT>(c + 1), m_columns[c].sqlType, row[c],
+                              m_reading);
             if (!ok) { // the end, a failed fetch or a failed read
                 if (rc != SQL_NO_DATA && m_db)
                     m_db->TakeError(SQL_HANDLE_STMT, s);
@@ -1509,7 +1535,8 @@ void OledbRset::ReadInsertedRow() {
     Row row = *m_rowBuffer;
     for (size_t k = 0; k < read.size(); ++k) {
         const size_t c = static_cast<size_t>(read[k]);
-        if (!ReadCell(stmt.get(), static_cast<SQLUSMALLINT>(k + 1), m_columns[c].sqlType, row[c]))
+        if (!ReadCell(stmt.get(), static_cast<SQLUSMALLINT>(k + 1), m_columns[c].sqlType, row[c],
+                      m_reading))
             return;
     }
     m_rowBuffer = std::move(row);

@@ -151,6 +151,7 @@ protected:
 
     OledbDb* m_db = nullptr;
     bool m_open = false;
+    Reading m_reading = Reading::ByType;
     OdbcStatement m_stmt; // held while rows remain to fetch
     bool m_complete = true;
     std::vector<Column> m_columns;
