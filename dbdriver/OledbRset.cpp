@@ -854,6 +854,8 @@ std::int32_t OledbRset::Close() {
     m_updatable = false;
     m_table.clear();
     m_keyColumns.clear();
+    m_rowIdName.clear();
+    m_rowIds.clear();
     m_searchActive = false;
     aliases.clear();
     return 1;
@@ -980,8 +982,12 @@ bool OledbRset::FetchUpTo(std::size_t index) {
             const SQLRETURN rc = SQLFetch(s);
             Row row(n);
             bool ok = OdbcOk(rc);
+            const size_t first = m_rowIdName.empty() ? 1 : 2; // the row id comes first
+            Cell id;
+            if (ok && first == 2)
+                ok = ReadCell(s, 1, SQL_BIGINT, id, m_reading) && id.kind == Cell::Int;
             for (size_t c = 0; c < n && ok; ++c)
-                ok = ReadCell(s, static_cast<SQLUSMALLINT>(c + 1), m_columns[c].sqlType, row[c],
+                ok = ReadCell(s, static_cast<SQLUSMALLINT>(c + first), m_columns[c].sqlType, row[c],
                               m_reading);
             if (!ok) { // the end, a failed fetch or a failed read
                 if (rc != SQL_NO_DATA && m_db)
@@ -991,6 +997,8 @@ bool OledbRset::FetchUpTo(std::size_t index) {
                 break;
             }
             m_rows.push_back(std::move(row));
+            if (first == 2)
+                m_rowIds.push_back(id.integer);
         }
     }
     return index < m_rows.size();
@@ -1328,6 +1336,76 @@ void OledbRset::FindUpdateTarget() {
             m_keyColumns = indexCols;
             return;
         }
+    if (m_db->DriverFamily() == "sqlite")
+        ReadWithRowId();
+}
+
+namespace {
+
+// "SELECT [ALL] rest" -> "SELECT <name>, rest"; empty when the text is no such statement
+// (DISTINCT would then keep every row apart).
+std::string WithLeadingColumn(const std::string& sql, const std::string& name) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto word = [&](size_t& pos, const char* w) {
+        size_t n = std::strlen(w);
+        if (sql.size() < pos + n || !EqualsAsciiNoCase(std::string_view(sql).substr(pos, n), w) ||
+            (pos + n < sql.size() && !isBlank(sql[pos + n])))
+            return false;
+        pos += n;
+        while (pos < sql.size() && isBlank(sql[pos]))
+            ++pos;
+        return true;
+    };
+    size_t pos = 0;
+    while (pos < sql.size() && isBlank(sql[pos]))
+        ++pos;
+    if (!word(pos, "SELECT"))
+        return {};
+    size_t after = pos;
+    if (word(after, "DISTINCT"))
+        return {};
+    word(pos, "ALL");
+    return "SELECT " + name + ", " + sql.substr(pos);
+}
+
+} // namespace
+
+void OledbRset::ReadWithRowId() {
+    // Any of the three names of SQLite's row id that no column of the table takes.
+    std::string t = m_table;
+    std::vector<Row> columns;
+    if (!RunCatalog(
+            m_db->Connection(),
+            [&](SQLHSTMT s) {
+                return SQLColumns(s, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(t.data()),
+                                  static_cast<SQLSMALLINT>(t.size()), nullptr, 0);
+            },
+            columns))
+        return;
+    std::string name;
+    for (const char* candidate : {"_rowid_", "rowid", "oid"}) {
+        bool taken = false;
+        for (const Row& r : columns)
+            taken = taken || EqualsAsciiNoCase(SrcText(r, 4), candidate);
+        if (!taken) {
+            name = candidate;
+            break;
+        }
+    }
+    if (name.empty())
+        return;
+    std::string sql = WithLeadingColumn(m_text, name);
+    if (sql.empty())
+        return;
+    OdbcStatement stmt(m_db->Connection());
+    SQLSMALLINT n = 0;
+    if (!stmt ||
+        !OdbcOk(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(sql.data()),
+                              static_cast<SQLINTEGER>(sql.size()))) ||
+        !OdbcOk(SQLNumResultCols(stmt.get(), &n)) || static_cast<size_t>(n) != m_columns.size() + 1)
+        return; // a view, or a text the row id does not fit: rows stay unchangeable
+    m_stmt = std::move(stmt);
+    m_rowIdName = name;
 }
 
 std::int32_t OledbRset::AddNew() {
@@ -1340,7 +1418,7 @@ std::int32_t OledbRset::AddNew() {
 }
 
 std::int32_t OledbRset::Edit() {
-    if (!m_open || !m_updatable || m_keyColumns.empty() || m_eof)
+    if (!m_open || !m_updatable || (m_keyColumns.empty() && m_rowIdName.empty()) || m_eof)
         return 0;
     m_edit = m_rowBuffer ? *m_rowBuffer : m_rows[m_pos];
     m_editStatus.assign(m_columns.size(), 15);
@@ -1438,6 +1516,8 @@ std::int32_t OledbRset::Update() {
                    m_db->QuoteIdentifier(m_columns[static_cast<size_t>(values[k])].baseColumn) +
                    " = ?";
         sql += " WHERE ";
+        if (!m_rowIdName.empty())
+            sql += m_rowIdName + " = ?";
         for (size_t k = 0; k < m_keyColumns.size(); ++k)
             sql +=
                 (k ? " AND " : "") +
@@ -1466,7 +1546,7 @@ std::int32_t OledbRset::Update() {
             m_db->TakeError(SQL_HANDLE_STMT, stmt.get());
         return 0;
     }
-    Params params(values.size() + m_keyColumns.size());
+    Params params(values.size() + m_keyColumns.size() + 1);
     SQLUSMALLINT n = 1;
     for (std::int32_t c : values) {
         const Column& col = m_columns[static_cast<size_t>(c)];
@@ -1474,6 +1554,9 @@ std::int32_t OledbRset::Update() {
                       params))
             return 0;
     }
+    if (mode == 2 && !m_rowIdName.empty() &&
+        !BindCell(stmt.get(), n++, IntCell(m_rowIds[m_pos]), SQL_BIGINT, false, params))
+        return 0;
     if (mode == 2) {
         const Row& original = m_rows[m_pos];
         for (std::int32_t c : m_keyColumns) {

@@ -145,6 +145,7 @@ protected:
     bool TextOf(std::int32_t column, const Cell& cell, std::string& text) const;
     bool StoreText(std::int32_t column, Cell& target, const std::string& text) const;
     void FindUpdateTarget();
+    void ReadWithRowId();
     void ReadInsertedRow();
     bool Matches(const Cell& cell, std::int32_t column) const;
     std::int32_t Search(std::size_t from);
@@ -169,6 +170,9 @@ protected:
     bool m_updatable = false;
     std::string m_table;
     std::vector<std::int32_t> m_keyColumns;
+    // Without a key, on SQLite: the row id's name, read as a first column beside each row.
+    std::string m_rowIdName;
+    std::vector<std::int64_t> m_rowIds; // m_rowIds[i] is m_rows[i]'s
 
     bool m_searchActive = false;
     std::int32_t m_searchColumn = -1;

@@ -728,14 +728,23 @@ TEST_F(LocalDb, AddEditAndUpdateRows) {
     SetFieldValueNS(computed, 1, name);
     EXPECT_EQ(Update(computed), 0);
 
-    // A table without a key: rows cannot be identified, so Edit answers 0; AddNew works.
+    // A table without a key: on SQLite the row id tells even equal rows apart.
     Execute(db, "insert into my_t values (1, 1), (1, 1)");
-    DriverHandle keyless = Rs("select a, b from my_t");
-    EXPECT_EQ(Edit(keyless), 0);
+    DriverHandle keyless = Rs("select b from my_t where a = 1");
+    MoveNext(keyless);
+    ASSERT_EQ(Edit(keyless), 1);
+    SetFieldValueNL(keyless, 0, 7);
+    ASSERT_EQ(Update(keyless), 1) << LastError();
+    EXPECT_EQ(Text(keyless, "b"), "7");
+    EXPECT_EQ(file.Scalar("select group_concat(b, '/') from (select b from my_t order by rowid)"),
+              "1/7");
     ASSERT_EQ(AddNew(keyless), 1);
     SetFieldValueNL(keyless, 0, 5);
     EXPECT_EQ(Update(keyless), 1);
     EXPECT_EQ(file.Scalar("select count(*) from my_t"), "3");
+    // Rows read as distinct have no one row behind them.
+    DriverHandle distinct = Rs("select distinct a from my_t");
+    EXPECT_EQ(Edit(distinct), 0);
 }
 
 // The names of the changed table and column reach the statement quoted, a quote inside doubled.
