@@ -71,6 +71,24 @@ struct Cell {
 };
 using Row = std::vector<Cell>;
 
+inline Cell TextCell(std::string s) {
+    Cell c;
+    c.kind = Cell::Text;
+    c.bytes = std::move(s);
+    return c;
+}
+
+inline Cell IntCell(std::int64_t v) {
+    Cell c;
+    c.kind = Cell::Int;
+    c.integer = v;
+    return c;
+}
+
+inline Cell BoolCell(bool v) {
+    return IntCell(v ? 1 : 0);
+}
+
 // How a value is asked of the driver. ByType takes the C type fitting the column's SQL type.
 // AsHeld, for engines that keep any value in any column (SQLite), asks for the text the
 // engine holds and converts it here: a number or date only when the whole text is one, else
