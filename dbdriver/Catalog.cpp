@@ -7,6 +7,7 @@
 #include <map>
 
 #include "dbdriver/OledbDb.h"
+#include "platform/core/Invariant.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
@@ -322,10 +323,159 @@ struct Arg {
     SQLSMALLINT len() const { return given ? static_cast<SQLSMALLINT>(text.size()) : 0; }
 };
 
+// Result columns of each rowset (0-based), in the order of its columns in Schemas().
+struct TablesOut {
+    enum : size_t { Catalog, Schema, Name, Type, Guid, Description, Count };
+};
+struct ViewsOut {
+    enum : size_t { Catalog, Schema, Name, Definition, Description, Count };
+};
+struct CatalogsOut {
+    enum : size_t { Name, Description, Count };
+};
+struct SchemataOut {
+    enum : size_t { Catalog, Name, Owner, Count };
+};
+struct ColumnsOut {
+    enum : size_t {
+        TableCatalog,
+        TableSchema,
+        TableName,
+        Name,
+        Guid,
+        PropId,
+        Ordinal,
+        HasDefault,
+        Default,
+        Flags,
+        IsNullable,
+        DataType,
+        TypeGuid,
+        CharMaxLength,
+        CharOctetLength,
+        NumericPrecision,
+        NumericScale,
+        DatetimePrecision,
+        Description,
+        Count
+    };
+};
+struct IndexesOut {
+    enum : size_t {
+        TableCatalog,
+        TableSchema,
+        TableName,
+        IndexCatalog,
+        IndexSchema,
+        IndexName,
+        PrimaryKey,
+        Unique,
+        Clustered,
+        Type,
+        Ordinal,
+        ColumnName,
+        Collation,
+        Cardinality,
+        Pages,
+        FilterCondition,
+        Count
+    };
+};
+struct PrimaryKeysOut {
+    enum : size_t {
+        TableCatalog,
+        TableSchema,
+        TableName,
+        ColumnName,
+        ColumnGuid,
+        ColumnPropId,
+        Ordinal,
+        KeyName,
+        Count
+    };
+};
+struct ForeignKeysOut {
+    enum : size_t {
+        PkCatalog,
+        PkSchema,
+        PkTable,
+        PkColumn,
+        PkColumnGuid,
+        PkColumnPropId,
+        FkCatalog,
+        FkSchema,
+        FkTable,
+        FkColumn,
+        FkColumnGuid,
+        FkColumnPropId,
+        Ordinal,
+        UpdateRule,
+        DeleteRule,
+        PkName,
+        FkName,
+        Deferrability,
+        Count
+    };
+};
+struct ProceduresOut {
+    enum : size_t { Catalog, Schema, Name, Type, Definition, Description, Count };
+};
+struct TablePrivilegesOut {
+    enum : size_t { Grantor, Grantee, Catalog, Schema, Table, Privilege, IsGrantable, Count };
+};
+struct ProviderTypesOut {
+    enum : size_t {
+        TypeName,
+        DataType,
+        ColumnSize,
+        LiteralPrefix,
+        LiteralSuffix,
+        CreateParams,
+        IsNullable,
+        CaseSensitive,
+        Searchable,
+        Unsigned,
+        FixedPrecScale,
+        AutoUnique,
+        LocalTypeName,
+        MinimumScale,
+        MaximumScale,
+        IsLong,
+        BestMatch,
+        IsFixedLength,
+        Count
+    };
+};
+
+// Each rowset has one builder: it calls the catalog functions that give its rows and writes
+// them in the rowset's result columns. Restrictions that a call cannot take are applied by
+// the record set afterwards.
 class CatalogReader {
 public:
     CatalogReader(OledbDb& db, const SchemaRequest& request) : m_db(db), m_request(request) {}
 
+    bool Build(const std::string& name, std::vector<Row>& out) {
+        using Builder = bool (CatalogReader::*)(std::vector<Row>&);
+        static const std::pair<const char*, Builder> builders[] = {
+            {"TABLES", &CatalogReader::BuildTables},
+            {"VIEWS", &CatalogReader::BuildViews},
+            {"CATALOGS", &CatalogReader::BuildCatalogs},
+            {"SCHEMATA", &CatalogReader::BuildSchemata},
+            {"COLUMNS", &CatalogReader::BuildColumns},
+            {"INDEXES", &CatalogReader::BuildIndexes},
+            {"PRIMARY_KEYS", &CatalogReader::BuildPrimaryKeys},
+            {"FOREIGN_KEYS", &CatalogReader::BuildForeignKeys},
+            {"PROCEDURES", &CatalogReader::BuildProcedures},
+            {"TABLE_PRIVILEGES", &CatalogReader::BuildTablePrivileges},
+            {"PROVIDER_TYPES", &CatalogReader::BuildProviderTypes},
+        };
+        for (const auto& [rowset, builder] : builders)
+            if (name == rowset)
+                return (this->*builder)(out);
+        return false; // no ODBC catalog function gives this rowset
+    }
+
+private:
     Arg Exact(int n) const {
         Arg a;
         if (n < m_request.count && m_request.restrictions[n].given &&
@@ -348,13 +498,16 @@ public:
         return a;
     }
 
+    bool Run(const std::function<SQLRETURN(SQLHSTMT)>& call, std::vector<Row>& rows) {
+        return RunCatalog(m_db.Connection(), call, rows);
+    }
+
     using ObjectCall = SQLRETURN (*)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
                                      SQLCHAR*, SQLSMALLINT);
     // A catalog call over restrictions 0 (catalog), 1 (schema) and 2 (object name).
     bool Objects(ObjectCall call, std::vector<Row>& rows) {
         Arg cat = Exact(0), sch = Pattern(1), obj = Pattern(2);
-        return RunCatalog(
-            m_db.Connection(),
+        return Run(
             [&](SQLHSTMT s) {
                 return call(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), obj.ptr(), obj.len());
             },
@@ -362,8 +515,7 @@ public:
     }
 
     bool Tables(Arg catalog, Arg schema, Arg table, std::vector<Row>& rows) {
-        return RunCatalog(
-            m_db.Connection(),
+        return Run(
             [&](SQLHSTMT s) {
                 return SQLTables(s, catalog.ptr(), catalog.len(), schema.ptr(), schema.len(),
                                  table.ptr(), table.len(), nullptr, 0);
@@ -382,219 +534,323 @@ public:
         if (!Tables(Exact(catalogN), Pattern(schemaN), Arg{}, rows))
             return false;
         for (const Row& r : rows)
-            if (EqualsAsciiNoCase(SrcText(r, 4), "TABLE"))
-                out.push_back({SrcText(r, 1), SrcText(r, 2), SrcText(r, 3)});
+            if (EqualsAsciiNoCase(SrcText(r, SqlTablesCol::Type), "TABLE"))
+                out.push_back({SrcText(r, SqlTablesCol::Catalog), SrcText(r, SqlTablesCol::Schema),
+                               SrcText(r, SqlTablesCol::Name)});
         return true;
     }
 
-    bool Build(const std::string& name, std::vector<Row>& out) {
-        SQLHDBC dbc = m_db.Connection();
+    bool BuildTables(std::vector<Row>& out) {
         std::vector<Row> src;
-        if (name == "TABLES" || name == "VIEWS") {
-            if (!Tables(Exact(0), Pattern(1), Pattern(2), src))
-                return false;
-            for (const Row& r : src) {
-                if (name == "VIEWS" && !EqualsAsciiNoCase(SrcText(r, 4), "VIEW"))
-                    continue;
-                if (name == "TABLES")
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                                   TextOrNull(r, 4), Cell{}, TextOrNull(r, 5)});
-                else
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3), Cell{},
-                                   TextOrNull(r, 5)});
-            }
-            return true;
+        if (!Tables(Exact(0), Pattern(1), Pattern(2), src))
+            return false;
+        for (const Row& r : src) {
+            Row o(TablesOut::Count);
+            o[TablesOut::Catalog] = TextOrNull(r, SqlTablesCol::Catalog);
+            o[TablesOut::Schema] = TextOrNull(r, SqlTablesCol::Schema);
+            o[TablesOut::Name] = TextOrNull(r, SqlTablesCol::Name);
+            o[TablesOut::Type] = TextOrNull(r, SqlTablesCol::Type);
+            o[TablesOut::Description] = TextOrNull(r, SqlTablesCol::Remarks);
+            out.push_back(std::move(o));
         }
-        if (name == "CATALOGS" || name == "SCHEMATA") {
-            bool catalogs = name == "CATALOGS";
-            std::string all = "%", none;
-            Arg a{true, catalogs ? all : none}, b{true, catalogs ? none : all}, c{true, none};
-            if (!Tables(a, b, c, src))
-                return false;
-            for (const Row& r : src) {
-                if (catalogs)
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 5)});
-                else
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), Cell{}});
-            }
-            return true;
-        }
-        if (name == "COLUMNS") {
-            Arg cat = Exact(0), sch = Pattern(1), tab = Pattern(2), col = Pattern(3);
-            if (!RunCatalog(
-                    dbc,
-                    [&](SQLHSTMT s) {
-                        return SQLColumns(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), tab.ptr(),
-                                          tab.len(), col.ptr(), col.len());
-                    },
-                    src))
-                return false;
-            for (const Row& r : src) {
-                std::int64_t sqlType =
-                    SqlTypeOfDeclared(static_cast<SQLSMALLINT>(SrcInt(r, 5)), SrcText(r, 6));
-                bool isLong = false;
-                std::int32_t dbType = DbTypeFromSql(static_cast<SQLSMALLINT>(sqlType), &isLong);
-                std::int64_t flags = 0;
-                if (isLong)
-                    flags |= 0x80;
-                if (IsFixedSqlType(sqlType))
-                    flags |= 0x10;
-                if (SrcInt(r, 11) != SQL_NO_NULLS)
-                    flags |= 0x20 | 0x40;
-                bool chars = IsCharOrBinarySqlType(sqlType);
-                Row o;
-                o.push_back(TextOrNull(r, 1));
-                o.push_back(TextOrNull(r, 2));
-                o.push_back(TextOrNull(r, 3));
-                o.push_back(TextOrNull(r, 4));
-                o.push_back(Cell{});
-                o.push_back(Cell{});
-                o.push_back(IntOrNull(r, 17));
-                o.push_back(BoolCell(Src(r, 13).kind != Cell::Null));
-                o.push_back(TextOrNull(r, 13));
-                o.push_back(IntCell(flags));
-                o.push_back(BoolCell(SrcInt(r, 11) != SQL_NO_NULLS));
-                o.push_back(IntCell(dbType));
-                o.push_back(Cell{});
-                o.push_back(chars ? IntOrNull(r, 7) : Cell{});
-                o.push_back(chars ? IntOrNull(r, 16) : Cell{});
-                o.push_back(chars ? Cell{} : IntOrNull(r, 7));
-                o.push_back(chars ? Cell{} : IntOrNull(r, 9));
-                o.push_back(Cell{});
-                o.push_back(TextOrNull(r, 12));
-                out.push_back(std::move(o));
-            }
-            return true;
-        }
-        if (name == "INDEXES" || name == "PRIMARY_KEYS") {
-            bool indexes = name == "INDEXES";
-            std::vector<std::array<std::string, 3>> tables;
-            if (!TableNames(0, 1, indexes ? 4 : 2, tables))
-                return false;
-            for (auto& t : tables) {
-                Arg cat{!t[0].empty(), t[0]}, sch{!t[1].empty(), t[1]}, tab{true, t[2]};
-                std::vector<Row> keys;
-                RunCatalog(
-                    dbc,
-                    [&](SQLHSTMT s) {
-                        return SQLPrimaryKeys(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
-                                              tab.ptr(), tab.len());
-                    },
-                    keys);
-                if (!indexes) {
-                    for (const Row& r : keys)
-                        out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                                       TextOrNull(r, 4), Cell{}, Cell{}, IntOrNull(r, 5),
-                                       TextOrNull(r, 6)});
-                    continue;
-                }
-                std::vector<std::string> keyColumns;
-                for (const Row& r : keys)
-                    keyColumns.push_back(AsciiUpper(SrcText(r, 4)));
-                std::vector<Row> stats;
-                if (!RunCatalog(
-                        dbc,
-                        [&](SQLHSTMT s) {
-                            return SQLStatistics(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
-                                                 tab.ptr(), tab.len(), SQL_INDEX_ALL, SQL_QUICK);
-                        },
-                        stats))
-                    continue;
-                // Column sets per index, to tell the primary key's index.
-                std::map<std::string, std::vector<std::string>> indexColumns;
-                for (const Row& r : stats)
-                    if (SrcInt(r, 7) != SQL_TABLE_STAT)
-                        indexColumns[SrcText(r, 6)].push_back(AsciiUpper(SrcText(r, 9)));
-                for (const Row& r : stats) {
-                    if (SrcInt(r, 7) == SQL_TABLE_STAT)
-                        continue;
-                    std::vector<std::string> cols = indexColumns[SrcText(r, 6)];
-                    std::vector<std::string> pk = keyColumns;
-                    std::sort(cols.begin(), cols.end());
-                    std::sort(pk.begin(), pk.end());
-                    bool unique = SrcInt(r, 4) == 0;
-                    bool primary = unique && !pk.empty() && cols == pk;
-                    std::string collation = SrcText(r, 10);
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                                   TextOrNull(r, 5), Cell{}, TextOrNull(r, 6), BoolCell(primary),
-                                   BoolCell(unique), BoolCell(SrcInt(r, 7) == SQL_INDEX_CLUSTERED),
-                                   IntCell(1), IntOrNull(r, 8), TextOrNull(r, 9),
-                                   collation == "A"   ? IntCell(1)
-                                   : collation == "D" ? IntCell(2)
-                                                      : Cell{},
-                                   IntOrNull(r, 11), IntOrNull(r, 12), TextOrNull(r, 13)});
-                }
-            }
-            return true;
-        }
-        if (name == "FOREIGN_KEYS") {
-            std::vector<std::array<std::string, 3>> fkTables;
-            bool byPk = Exact(2).given;
-            if (byPk)
-                fkTables.push_back({Exact(3).text, Exact(4).text, Exact(5).text});
-            else if (!TableNames(3, 4, 5, fkTables))
-                return false;
-            for (auto& t : fkTables) {
-                Arg pc = Exact(0), ps = Exact(1), pt = Exact(2);
-                Arg fc{!t[0].empty(), t[0]}, fs{!t[1].empty(), t[1]}, ft{!t[2].empty(), t[2]};
-                std::vector<Row> keys;
-                RunCatalog(
-                    dbc,
-                    [&](SQLHSTMT s) {
-                        return SQLForeignKeys(s, pc.ptr(), pc.len(), ps.ptr(), ps.len(), pt.ptr(),
-                                              pt.len(), fc.ptr(), fc.len(), fs.ptr(), fs.len(),
-                                              ft.ptr(), ft.len());
-                    },
-                    keys);
-                for (const Row& r : keys)
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                                   TextOrNull(r, 4), Cell{}, Cell{}, TextOrNull(r, 5),
-                                   TextOrNull(r, 6), TextOrNull(r, 7), TextOrNull(r, 8), Cell{},
-                                   Cell{}, IntOrNull(r, 9), TextCell(RuleText(SrcInt(r, 10))),
-                                   TextCell(RuleText(SrcInt(r, 11))), TextOrNull(r, 13),
-                                   TextOrNull(r, 12), IntOrNull(r, 14)});
-            }
-            return true;
-        }
-        if (name == "PROCEDURES") {
-            if (!Objects(SQLProcedures, src))
-                return false;
-            for (const Row& r : src)
-                out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                               IntOrNull(r, 8), Cell{}, TextOrNull(r, 7)});
-            return true;
-        }
-        if (name == "TABLE_PRIVILEGES") {
-            if (!Objects(SQLTablePrivileges, src))
-                return false;
-            for (const Row& r : src)
-                out.push_back({TextOrNull(r, 4), TextOrNull(r, 5), TextOrNull(r, 1),
-                               TextOrNull(r, 2), TextOrNull(r, 3), TextOrNull(r, 6),
-                               BoolCell(EqualsAsciiNoCase(SrcText(r, 7), "YES"))});
-            return true;
-        }
-        if (name == "PROVIDER_TYPES") {
-            if (!RunCatalog(
-                    dbc, [](SQLHSTMT s) { return SQLGetTypeInfo(s, SQL_ALL_TYPES); }, src))
-                return false;
-            for (const Row& r : src) {
-                std::int64_t sqlType = SrcInt(r, 2);
-                bool isLong = false;
-                std::int32_t dbType = DbTypeFromSql(static_cast<SQLSMALLINT>(sqlType), &isLong);
-                out.push_back(
-                    {TextOrNull(r, 1), IntCell(dbType), IntOrNull(r, 3), TextOrNull(r, 4),
-                     TextOrNull(r, 5), TextOrNull(r, 6), BoolCell(SrcInt(r, 7) != SQL_NO_NULLS),
-                     BoolCell(SrcInt(r, 8) != 0), IntOrNull(r, 9), BoolCell(SrcInt(r, 10) != 0),
-                     BoolCell(SrcInt(r, 11) != 0), BoolCell(SrcInt(r, 12) != 0), TextOrNull(r, 13),
-                     IntOrNull(r, 14), IntOrNull(r, 15), BoolCell(isLong), BoolCell(true),
-                     BoolCell(IsFixedSqlType(sqlType))});
-            }
-            return true;
-        }
-        return false; // no ODBC catalog function gives this rowset
+        return true;
     }
 
-private:
+    bool BuildViews(std::vector<Row>& out) {
+        std::vector<Row> src;
+        if (!Tables(Exact(0), Pattern(1), Pattern(2), src))
+            return false;
+        for (const Row& r : src) {
+            if (!EqualsAsciiNoCase(SrcText(r, SqlTablesCol::Type), "VIEW"))
+                continue;
+            Row o(ViewsOut::Count);
+            o[ViewsOut::Catalog] = TextOrNull(r, SqlTablesCol::Catalog);
+            o[ViewsOut::Schema] = TextOrNull(r, SqlTablesCol::Schema);
+            o[ViewsOut::Name] = TextOrNull(r, SqlTablesCol::Name);
+            o[ViewsOut::Description] = TextOrNull(r, SqlTablesCol::Remarks);
+            out.push_back(std::move(o));
+        }
+        return true;
+    }
+
+    // SQLTables with "%" for the catalog and "" for the rest lists the catalogs.
+    bool BuildCatalogs(std::vector<Row>& out) {
+        std::vector<Row> src;
+        if (!Tables(Arg{true, "%"}, Arg{true, ""}, Arg{true, ""}, src))
+            return false;
+        for (const Row& r : src) {
+            Row o(CatalogsOut::Count);
+            o[CatalogsOut::Name] = TextOrNull(r, SqlTablesCol::Catalog);
+            o[CatalogsOut::Description] = TextOrNull(r, SqlTablesCol::Remarks);
+            out.push_back(std::move(o));
+        }
+        return true;
+    }
+
+    // SQLTables with "%" for the schema and "" for the rest lists the schemas.
+    bool BuildSchemata(std::vector<Row>& out) {
+        std::vector<Row> src;
+        if (!Tables(Arg{true, ""}, Arg{true, "%"}, Arg{true, ""}, src))
+            return false;
+        for (const Row& r : src) {
+            Row o(SchemataOut::Count);
+            o[SchemataOut::Catalog] = TextOrNull(r, SqlTablesCol::Catalog);
+            o[SchemataOut::Name] = TextOrNull(r, SqlTablesCol::Schema);
+            out.push_back(std::move(o));
+        }
+        return true;
+    }
+
+    bool BuildColumns(std::vector<Row>& out) {
+        using C = SqlColumnsCol;
+        Arg cat = Exact(0), sch = Pattern(1), tab = Pattern(2), col = Pattern(3);
+        std::vector<Row> src;
+        if (!Run(
+                [&](SQLHSTMT s) {
+                    return SQLColumns(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), tab.ptr(),
+                                      tab.len(), col.ptr(), col.len());
+                },
+                src))
+            return false;
+        for (const Row& r : src) {
+            const std::int64_t sqlType = SqlTypeOfDeclared(
+                static_cast<SQLSMALLINT>(SrcInt(r, C::DataType)), SrcText(r, C::TypeName));
+            bool isLong = false;
+            const std::int32_t dbType = DbTypeFromSql(static_cast<SQLSMALLINT>(sqlType), &isLong);
+            const bool nullable = SrcInt(r, C::Nullable) != SQL_NO_NULLS;
+            std::int64_t flags = 0;
+            if (isLong)
+                flags |= ColumnIsLong;
+            if (IsFixedSqlType(sqlType))
+                flags |= ColumnIsFixedLength;
+            if (nullable)
+                flags |= ColumnIsNullable | ColumnMayBeNull;
+            const bool chars = IsCharOrBinarySqlType(sqlType);
+            Row o(ColumnsOut::Count);
+            o[ColumnsOut::TableCatalog] = TextOrNull(r, C::TableCatalog);
+            o[ColumnsOut::TableSchema] = TextOrNull(r, C::TableSchema);
+            o[ColumnsOut::TableName] = TextOrNull(r, C::TableName);
+            o[ColumnsOut::Name] = TextOrNull(r, C::Name);
+            o[ColumnsOut::Ordinal] = IntOrNull(r, C::Ordinal);
+            o[ColumnsOut::HasDefault] = BoolCell(Src(r, C::Default).kind != Cell::Null);
+            o[ColumnsOut::Default] = TextOrNull(r, C::Default);
+            o[ColumnsOut::Flags] = IntCell(flags);
+            o[ColumnsOut::IsNullable] = BoolCell(nullable);
+            o[ColumnsOut::DataType] = IntCell(dbType);
+            if (chars) {
+                o[ColumnsOut::CharMaxLength] = IntOrNull(r, C::ColumnSize);
+                o[ColumnsOut::CharOctetLength] = IntOrNull(r, C::CharOctetLength);
+            } else {
+                o[ColumnsOut::NumericPrecision] = IntOrNull(r, C::ColumnSize);
+                o[ColumnsOut::NumericScale] = IntOrNull(r, C::DecimalDigits);
+            }
+            o[ColumnsOut::Description] = TextOrNull(r, C::Remarks);
+            out.push_back(std::move(o));
+        }
+        return true;
+    }
+
+    bool PrimaryKeysOf(Arg& cat, Arg& sch, Arg& tab, std::vector<Row>& keys) {
+        return Run(
+            [&](SQLHSTMT s) {
+                return SQLPrimaryKeys(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), tab.ptr(),
+                                      tab.len());
+            },
+            keys);
+    }
+
+    bool BuildPrimaryKeys(std::vector<Row>& out) {
+        using C = SqlPrimaryKeysCol;
+        std::vector<std::array<std::string, 3>> tables;
+        if (!TableNames(0, 1, 2, tables))
+            return false;
+        for (auto& t : tables) {
+            Arg cat{!t[0].empty(), t[0]}, sch{!t[1].empty(), t[1]}, tab{true, t[2]};
+            std::vector<Row> keys;
+            PrimaryKeysOf(cat, sch, tab, keys);
+            for (const Row& r : keys) {
+                Row o(PrimaryKeysOut::Count);
+                o[PrimaryKeysOut::TableCatalog] = TextOrNull(r, C::TableCatalog);
+                o[PrimaryKeysOut::TableSchema] = TextOrNull(r, C::TableSchema);
+                o[PrimaryKeysOut::TableName] = TextOrNull(r, C::TableName);
+                o[PrimaryKeysOut::ColumnName] = TextOrNull(r, C::ColumnName);
+                o[PrimaryKeysOut::Ordinal] = IntOrNull(r, C::KeySeq);
+                o[PrimaryKeysOut::KeyName] = TextOrNull(r, C::KeyName);
+                out.push_back(std::move(o));
+            }
+        }
+        return true;
+    }
+
+    bool BuildIndexes(std::vector<Row>& out) {
+        using C = SqlStatisticsCol;
+        std::vector<std::array<std::string, 3>> tables;
+        if (!TableNames(0, 1, 4, tables))
+            return false;
+        for (auto& t : tables) {
+            Arg cat{!t[0].empty(), t[0]}, sch{!t[1].empty(), t[1]}, tab{true, t[2]};
+            std::vector<Row> keys;
+            PrimaryKeysOf(cat, sch, tab, keys);
+            std::vector<std::string> pk;
+            for (const Row& r : keys)
+                pk.push_back(AsciiUpper(SrcText(r, SqlPrimaryKeysCol::ColumnName)));
+            std::sort(pk.begin(), pk.end());
+            std::vector<Row> stats;
+            if (!Run(
+                    [&](SQLHSTMT s) {
+                        return SQLStatistics(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
+                                             tab.ptr(), tab.len(), SQL_INDEX_ALL, SQL_QUICK);
+                    },
+                    stats))
+                continue;
+            // Column sets per index, to tell the primary key's index.
+            std::map<std::string, std::vector<std::string>> indexColumns;
+            for (const Row& r : stats)
+                if (SrcInt(r, C::Type) != SQL_TABLE_STAT)
+                    indexColumns[SrcText(r, C::IndexName)].push_back(
+                        AsciiUpper(SrcText(r, C::ColumnName)));
+            for (const Row& r : stats) {
+                if (SrcInt(r, C::Type) == SQL_TABLE_STAT)
+                    continue;
+                std::vector<std::string> cols = indexColumns[SrcText(r, C::IndexName)];
+                std::sort(cols.begin(), cols.end());
+                const bool unique = SrcInt(r, C::NonUnique) == 0;
+                const std::string collation = SrcText(r, C::AscOrDesc);
+                Row o(IndexesOut::Count);
+                o[IndexesOut::TableCatalog] = TextOrNull(r, C::TableCatalog);
+                o[IndexesOut::TableSchema] = TextOrNull(r, C::TableSchema);
+                o[IndexesOut::TableName] = TextOrNull(r, C::TableName);
+                o[IndexesOut::IndexCatalog] = TextOrNull(r, C::IndexQualifier);
+                o[IndexesOut::IndexName] = TextOrNull(r, C::IndexName);
+                o[IndexesOut::PrimaryKey] = BoolCell(unique && !pk.empty() && cols == pk);
+                o[IndexesOut::Unique] = BoolCell(unique);
+                o[IndexesOut::Clustered] = BoolCell(SrcInt(r, C::Type) == SQL_INDEX_CLUSTERED);
+                o[IndexesOut::Type] = IntCell(1);
+                o[IndexesOut::Ordinal] = IntOrNull(r, C::Ordinal);
+                o[IndexesOut::ColumnName] = TextOrNull(r, C::ColumnName);
+                if (collation == "A")
+                    o[IndexesOut::Collation] = IntCell(1);
+                else if (collation == "D")
+                    o[IndexesOut::Collation] = IntCell(2);
+                o[IndexesOut::Cardinality] = IntOrNull(r, C::Cardinality);
+                o[IndexesOut::Pages] = IntOrNull(r, C::Pages);
+                o[IndexesOut::FilterCondition] = TextOrNull(r, C::FilterCondition);
+                out.push_back(std::move(o));
+            }
+        }
+        return true;
+    }
+
+    bool BuildForeignKeys(std::vector<Row>& out) {
+        using C = SqlForeignKeysCol;
+        std::vector<std::array<std::string, 3>> fkTables;
+        if (Exact(2).given) // by the key's table: the referring tables as restricted, if at all
+            fkTables.push_back({Exact(3).text, Exact(4).text, Exact(5).text});
+        else if (!TableNames(3, 4, 5, fkTables))
+            return false;
+        for (auto& t : fkTables) {
+            Arg pc = Exact(0), ps = Exact(1), pt = Exact(2);
+            Arg fc{!t[0].empty(), t[0]}, fs{!t[1].empty(), t[1]}, ft{!t[2].empty(), t[2]};
+            std::vector<Row> keys;
+            Run(
+                [&](SQLHSTMT s) {
+                    return SQLForeignKeys(s, pc.ptr(), pc.len(), ps.ptr(), ps.len(), pt.ptr(),
+                                          pt.len(), fc.ptr(), fc.len(), fs.ptr(), fs.len(),
+                                          ft.ptr(), ft.len());
+                },
+                keys);
+            for (const Row& r : keys) {
+                Row o(ForeignKeysOut::Count);
+                o[ForeignKeysOut::PkCatalog] = TextOrNull(r, C::PkCatalog);
+                o[ForeignKeysOut::PkSchema] = TextOrNull(r, C::PkSchema);
+                o[ForeignKeysOut::PkTable] = TextOrNull(r, C::PkTable);
+                o[ForeignKeysOut::PkColumn] = TextOrNull(r, C::PkColumn);
+                o[ForeignKeysOut::FkCatalog] = TextOrNull(r, C::FkCatalog);
+                o[ForeignKeysOut::FkSchema] = TextOrNull(r, C::FkSchema);
+                o[ForeignKeysOut::FkTable] = TextOrNull(r, C::FkTable);
+                o[ForeignKeysOut::FkColumn] = TextOrNull(r, C::FkColumn);
+                o[ForeignKeysOut::Ordinal] = IntOrNull(r, C::KeySeq);
+                o[ForeignKeysOut::UpdateRule] = TextCell(RuleText(SrcInt(r, C::UpdateRule)));
+                o[ForeignKeysOut::DeleteRule] = TextCell(RuleText(SrcInt(r, C::DeleteRule)));
+                o[ForeignKeysOut::PkName] = TextOrNull(r, C::PkName);
+                o[ForeignKeysOut::FkName] = TextOrNull(r, C::FkName);
+                o[ForeignKeysOut::Deferrability] = IntOrNull(r, C::Deferrability);
+                out.push_back(std::move(o));
+            }
+        }
+        return true;
+    }
+
+    bool BuildProcedures(std::vector<Row>& out) {
+        using C = SqlProceduresCol;
+        std::vector<Row> src;
+        if (!Objects(SQLProcedures, src))
+            return false;
+        for (const Row& r : src) {
+            Row o(ProceduresOut::Count);
+            o[ProceduresOut::Catalog] = TextOrNull(r, C::Catalog);
+            o[ProceduresOut::Schema] = TextOrNull(r, C::Schema);
+            o[ProceduresOut::Name] = TextOrNull(r, C::Name);
+            o[ProceduresOut::Type] = IntOrNull(r, C::Type);
+            o[ProceduresOut::Description] = TextOrNull(r, C::Remarks);
+            out.push_back(std::move(o));
+        }
+        return true;
+    }
+
+    bool BuildTablePrivileges(std::vector<Row>& out) {
+        using C = SqlTablePrivilegesCol;
+        std::vector<Row> src;
+        if (!Objects(SQLTablePrivileges, src))
+            return false;
+        for (const Row& r : src) {
+            Row o(TablePrivilegesOut::Count);
+            o[TablePrivilegesOut::Grantor] = TextOrNull(r, C::Grantor);
+            o[TablePrivilegesOut::Grantee] = TextOrNull(r, C::Grantee);
+            o[TablePrivilegesOut::Catalog] = TextOrNull(r, C::Catalog);
+            o[TablePrivilegesOut::Schema] = TextOrNull(r, C::Schema);
+            o[TablePrivilegesOut::Table] = TextOrNull(r, C::Table);
+            o[TablePrivilegesOut::Privilege] = TextOrNull(r, C::Privilege);
+            o[TablePrivilegesOut::IsGrantable] =
+                BoolCell(EqualsAsciiNoCase(SrcText(r, C::IsGrantable), "YES"));
+            out.push_back(std::move(o));
+        }
+        return true;
+    }
+
+    bool BuildProviderTypes(std::vector<Row>& out) {
+        using C = SqlTypeInfoCol;
+        std::vector<Row> src;
+        if (!Run([](SQLHSTMT s) { return SQLGetTypeInfo(s, SQL_ALL_TYPES); }, src))
+            return false;
+        for (const Row& r : src) {
+            const std::int64_t sqlType = SrcInt(r, C::DataType);
+            bool isLong = false;
+            const std::int32_t dbType = DbTypeFromSql(static_cast<SQLSMALLINT>(sqlType), &isLong);
+            Row o(ProviderTypesOut::Count);
+            o[ProviderTypesOut::TypeName] = TextOrNull(r, C::TypeName);
+            o[ProviderTypesOut::DataType] = IntCell(dbType);
+            o[ProviderTypesOut::ColumnSize] = IntOrNull(r, C::ColumnSize);
+            o[ProviderTypesOut::LiteralPrefix] = TextOrNull(r, C::LiteralPrefix);
+            o[ProviderTypesOut::LiteralSuffix] = TextOrNull(r, C::LiteralSuffix);
+            o[ProviderTypesOut::CreateParams] = TextOrNull(r, C::CreateParams);
+            o[ProviderTypesOut::IsNullable] = BoolCell(SrcInt(r, C::Nullable) != SQL_NO_NULLS);
+            o[ProviderTypesOut::CaseSensitive] = BoolCell(SrcInt(r, C::CaseSensitive) != 0);
+            o[ProviderTypesOut::Searchable] = IntOrNull(r, C::Searchable);
+            o[ProviderTypesOut::Unsigned] = BoolCell(SrcInt(r, C::Unsigned) != 0);
+            o[ProviderTypesOut::FixedPrecScale] = BoolCell(SrcInt(r, C::FixedPrecScale) != 0);
+            o[ProviderTypesOut::AutoUnique] = BoolCell(SrcInt(r, C::AutoUnique) != 0);
+            o[ProviderTypesOut::LocalTypeName] = TextOrNull(r, C::LocalTypeName);
+            o[ProviderTypesOut::MinimumScale] = IntOrNull(r, C::MinimumScale);
+            o[ProviderTypesOut::MaximumScale] = IntOrNull(r, C::MaximumScale);
+            o[ProviderTypesOut::IsLong] = BoolCell(isLong);
+            o[ProviderTypesOut::BestMatch] = BoolCell(true);
+            o[ProviderTypesOut::IsFixedLength] = BoolCell(IsFixedSqlType(sqlType));
+            out.push_back(std::move(o));
+        }
+        return true;
+    }
+
     OledbDb& m_db;
     const SchemaRequest& m_request;
 };
@@ -604,8 +860,12 @@ private:
 bool BuildCatalogRows(OledbDb& db, const SchemaRequest& request, std::vector<Row>& rows) {
     if (request.schema < 0 || static_cast<size_t>(request.schema) >= Schemas().size())
         return false;
+    const SchemaDef& def = Schemas()[static_cast<size_t>(request.schema)];
     CatalogReader reader(db, request);
-    return reader.Build(Schemas()[static_cast<size_t>(request.schema)].name, rows);
+    if (!reader.Build(def.name, rows))
+        return false;
+    QEB_CHECKED_ONLY(for (const Row& row : rows) QEB_INVARIANT(row.size() == def.columns.size());)
+    return true;
 }
 
 } // namespace sorbix

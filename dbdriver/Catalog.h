@@ -41,6 +41,113 @@ std::int32_t SchemaOwnerRestriction(std::int32_t schema);
 // gives them or the driver fails.
 bool BuildCatalogRows(OledbDb& db, const SchemaRequest& request, std::vector<Row>& rows);
 
+// COLUMN_FLAGS bits of the COLUMNS rowset (the OLE DB column flags).
+enum ColumnFlag : std::int64_t {
+    ColumnIsFixedLength = 0x10,
+    ColumnIsNullable = 0x20,
+    ColumnMayBeNull = 0x40,
+    ColumnIsLong = 0x80,
+};
+
+// Result columns of the ODBC catalog functions, 1-based as SQLGetData counts them.
+struct SqlTablesCol {
+    enum : size_t { Catalog = 1, Schema, Name, Type, Remarks };
+};
+struct SqlColumnsCol {
+    enum : size_t {
+        TableCatalog = 1,
+        TableSchema,
+        TableName,
+        Name,
+        DataType,
+        TypeName,
+        ColumnSize,
+        BufferLength,
+        DecimalDigits,
+        Radix,
+        Nullable,
+        Remarks,
+        Default,
+        SqlDataType,
+        DatetimeSub,
+        CharOctetLength,
+        Ordinal,
+        IsNullable
+    };
+};
+struct SqlPrimaryKeysCol {
+    enum : size_t { TableCatalog = 1, TableSchema, TableName, ColumnName, KeySeq, KeyName };
+};
+struct SqlStatisticsCol {
+    enum : size_t {
+        TableCatalog = 1,
+        TableSchema,
+        TableName,
+        NonUnique,
+        IndexQualifier,
+        IndexName,
+        Type,
+        Ordinal,
+        ColumnName,
+        AscOrDesc,
+        Cardinality,
+        Pages,
+        FilterCondition
+    };
+};
+struct SqlForeignKeysCol {
+    enum : size_t {
+        PkCatalog = 1,
+        PkSchema,
+        PkTable,
+        PkColumn,
+        FkCatalog,
+        FkSchema,
+        FkTable,
+        FkColumn,
+        KeySeq,
+        UpdateRule,
+        DeleteRule,
+        FkName,
+        PkName,
+        Deferrability
+    };
+};
+struct SqlProceduresCol {
+    enum : size_t {
+        Catalog = 1,
+        Schema,
+        Name,
+        InputParams,
+        OutputParams,
+        ResultSets,
+        Remarks,
+        Type
+    };
+};
+struct SqlTablePrivilegesCol {
+    enum : size_t { Catalog = 1, Schema, Table, Grantor, Grantee, Privilege, IsGrantable };
+};
+struct SqlTypeInfoCol {
+    enum : size_t {
+        TypeName = 1,
+        DataType,
+        ColumnSize,
+        LiteralPrefix,
+        LiteralSuffix,
+        CreateParams,
+        Nullable,
+        CaseSensitive,
+        Searchable,
+        Unsigned,
+        FixedPrecScale,
+        AutoUnique,
+        LocalTypeName,
+        MinimumScale,
+        MaximumScale
+    };
+};
+
 // Runs a catalog call and reads every row with the driver's own column types.
 bool RunCatalog(SQLHDBC dbc, const std::function<SQLRETURN(SQLHSTMT)>& call,
                 std::vector<Row>& rows);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 
+#include "dbdriver/Catalog.h"
 #include "dbdriver/Odbc.h"
 #include "dbdriver/OledbRset.h"
 #include "platform/core/Number.h"
@@ -739,8 +740,8 @@ std::int32_t OledbDb::GetColumnProperties(const std::string& table, ColumnProper
         p.nullable = IsTrueText(nullable) ? 1 : 0;
         p.primaryKey = keys.count(key) ? 1 : 0;
         p.unique = uniques.count(key) || (p.primaryKey && keys.size() == 1) ? 1 : 0;
-        p.isLong = (flags & 0x80) ? 1 : 0;
-        p.fixedLength = (flags & 0x10) ? 1 : 0;
+        p.isLong = (flags & ColumnIsLong) ? 1 : 0;
+        p.fixedLength = (flags & ColumnIsFixedLength) ? 1 : 0;
         p.description = description;
         p.defaultText = defaultText;
         columns[key] = p;

@@ -1,6 +1,5 @@
 #include "dbdriver/OledbRset.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -571,7 +570,7 @@ void OledbRset::FindUpdateTarget() {
         keys);
     std::vector<std::int32_t> cols;
     for (const Row& r : keys) {
-        std::int32_t c = columnOf(SrcText(r, 4));
+        std::int32_t c = columnOf(SrcText(r, SqlPrimaryKeysCol::ColumnName));
         if (c < 0) {
             cols.clear();
             keys.clear();
@@ -595,13 +594,14 @@ void OledbRset::FindUpdateTarget() {
     std::map<std::string, std::vector<std::int32_t>> byIndex;
     std::set<std::string> incomplete;
     for (const Row& r : stats) {
-        if (SrcInt(r, 7) == SQL_TABLE_STAT || SrcInt(r, 4) != 0)
+        if (SrcInt(r, SqlStatisticsCol::Type) == SQL_TABLE_STAT ||
+            SrcInt(r, SqlStatisticsCol::NonUnique) != 0)
             continue;
-        std::int32_t c = columnOf(SrcText(r, 9));
+        std::int32_t c = columnOf(SrcText(r, SqlStatisticsCol::ColumnName));
         if (c < 0)
-            incomplete.insert(SrcText(r, 6));
+            incomplete.insert(SrcText(r, SqlStatisticsCol::IndexName));
         else
-            byIndex[SrcText(r, 6)].push_back(c);
+            byIndex[SrcText(r, SqlStatisticsCol::IndexName)].push_back(c);
     }
     for (const auto& [name, indexCols] : byIndex)
         if (!incomplete.count(name)) {
@@ -658,7 +658,7 @@ void OledbRset::ReadWithRowId() {
     for (const char* candidate : {"_rowid_", "rowid", "oid"}) {
         bool taken = false;
         for (const Row& r : columns)
-            taken = taken || EqualsAsciiNoCase(SrcText(r, 4), candidate);
+            taken = taken || EqualsAsciiNoCase(SrcText(r, SqlColumnsCol::Name), candidate);
         if (!taken) {
             name = candidate;
             break;
