@@ -1,7 +1,6 @@
 #include "dbdriver/TextForms.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -35,7 +34,8 @@ bool ParseSchemaRequest(const std::string& text, SchemaRequest& request) {
             rest.substr(pos, end == std::string::npos ? std::string::npos : end - pos), " \t\r\n"));
         if (item.empty())
             break; // an empty item ends the list
-        int n = std::isdigit(static_cast<unsigned char>(item[0])) ? item[0] - '0' : 0;
+        const unsigned digit = static_cast<unsigned char>(item[0]) - unsigned{'0'};
+        const int n = digit < 10 ? static_cast<int>(digit) : 0; // a non-digit counts as 0
         SchemaRequest::Restriction& r = request.restrictions[n];
         r = SchemaRequest::Restriction{};
         r.given = true;
