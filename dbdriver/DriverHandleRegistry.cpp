@@ -1,10 +1,8 @@
 #include "dbdriver/DriverHandleRegistry.h"
 
-namespace sorbix {
+#include "platform/core/Invariant.h"
 
-namespace {
-constexpr std::uint16_t kGenerationMask = (1u << (32 - DriverHandleRegistry::kSlotBits)) - 1;
-}
+namespace sorbix {
 
 DriverHandleRegistry& DriverHandleRegistry::Instance() {
     static DriverHandleRegistry registry;
@@ -29,6 +27,7 @@ DriverHandle DriverHandleRegistry::Register(DriverObject* object, HandleKind kin
         slot = static_cast<std::uint32_t>(m_slots.size());
     }
     Slot& s = m_slots[slot - 1];
+    QEB_INVARIANT(s.kind == 0 && s.object == nullptr && s.generation <= kGenerationMask);
     s.object = object;
     s.kind = kind;
     return (static_cast<std::uint32_t>(s.generation) << kSlotBits) | slot;
@@ -40,6 +39,7 @@ const DriverHandleRegistry::Slot* DriverHandleRegistry::Lookup(DriverHandle hand
     if (slot == 0 || slot > m_slots.size())
         return nullptr;
     const Slot& s = m_slots[slot - 1];
+    QEB_INVARIANT((s.kind == 0) == (s.object == nullptr));
     if (s.kind == 0 || s.generation != generation)
         return nullptr;
     return &s;
@@ -68,11 +68,14 @@ std::uint16_t DriverHandleRegistry::Unregister(DriverHandle handle, DriverObject
         *object = s.object;
     s.object = nullptr;
     s.kind = 0;
-    s.generation = static_cast<std::uint16_t>((s.generation + 1) & kGenerationMask);
+    if (s.generation == kGenerationMask)
+        return kind; // every generation of the slot was given out: it retires
+    ++s.generation;
     if (m_freeHead > 1024 && m_freeHead * 2 > m_free.size()) {
         m_free.erase(m_free.begin(), m_free.begin() + static_cast<std::ptrdiff_t>(m_freeHead));
         m_freeHead = 0;
     }
+    QEB_INVARIANT(m_freeHead <= m_free.size());
     m_free.push_back(handle & kSlotMask);
     return kind;
 }

@@ -16,8 +16,12 @@ public:
 
 // Process-wide handle registry. A handle is a slot number (low 18 bits, from 1) and that
 // slot's generation (high 14 bits); freeing a slot bumps its generation and queues the slot
-// at the back of the free list, so a stale handle does not name a newer object. A handle is
-// never 0. Each operation holds the lock only for its own table access.
+// at the back of the free list, so a stale handle does not name a newer object. A slot whose
+// last generation was given out retires instead of being queued, so no handle value is given
+// out twice in a process's life (at most about 4.3e9 handles; then Register answers 0).
+// A handle is never 0. Each operation holds the lock only for its own table access.
+// Invariants: a slot with kind 0 holds no object and a live slot holds one; the free list
+// holds only empty slots; a slot's generation never passes kGenerationMask.
 class DriverHandleRegistry {
 public:
     static DriverHandleRegistry& Instance();
@@ -33,12 +37,13 @@ public:
 
     static constexpr unsigned kSlotBits = 18;
     static constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
+    static constexpr std::uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;
 
 private:
     struct Slot {
         DriverObject* object = nullptr;
         std::uint16_t kind = 0;
-        std::uint16_t generation = 0;
+        std::uint16_t generation = 0; // of the handle given out last, or next when empty
     };
     const Slot* Lookup(DriverHandle handle) const;
 

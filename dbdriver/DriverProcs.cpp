@@ -1,9 +1,11 @@
 // The exported procedures: every one checks its handle's kind with the registry first and
 // answers 0 (or its row's special value) without touching anything when the kind is wrong.
+// No exception leaves the module: each body is a function-try-block that answers 0, a failure.
 
 #include "dbdriver/DriverProcs.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 
 #include "dbdriver/DriverExports.h"
@@ -37,20 +39,21 @@ int32_t NotSupported(DDb* db, const char* what) {
 
 // --- handle-less ----------------------------------------------------------------------------
 
-SORBIX_EXPORT int32_t NewDB(DriverHandle* out, int32_t typeCode) {
+SORBIX_EXPORT int32_t NewDB(DriverHandle* out, int32_t typeCode) try {
     if (!out)
         return 0;
-    auto* db = new DDb(typeCode);
-    DriverHandle h = DriverHandleRegistry::Instance().Register(db, KindDatabase);
-    if (!h) {
-        delete db;
+    auto db = std::make_unique<DDb>(typeCode);
+    DriverHandle h = DriverHandleRegistry::Instance().Register(db.get(), KindDatabase);
+    if (!h)
         return 0;
-    }
+    db.release();
     *out = h;
     return 1;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetTypes(int32_t count, int32_t* codes, std::string& names) {
+SORBIX_EXPORT int32_t GetTypes(int32_t count, int32_t* codes, std::string& names) try {
     names.clear();
     const auto& table = DriverProviderTable();
     const int32_t rows = static_cast<int32_t>(table.size());
@@ -63,9 +66,11 @@ SORBIX_EXPORT int32_t GetTypes(int32_t count, int32_t* codes, std::string& names
         names += (i ? ";" : "") + std::string(table[static_cast<size_t>(i)].title);
     }
     return n;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetIcon(int32_t typeCode, int32_t* iconId) {
+SORBIX_EXPORT int32_t GetIcon(int32_t typeCode, int32_t* iconId) try {
     auto dialect = CreateProvider(typeCode & 0xFF000);
     if (!dialect)
         return 0;
@@ -74,22 +79,30 @@ SORBIX_EXPORT int32_t GetIcon(int32_t typeCode, int32_t* iconId) {
     if (iconId)
         *iconId = id;
     return 1;
-}
-
-SORBIX_EXPORT int32_t NewObj(int32_t, OObj** out) {
-    if (out)
-        *out = nullptr; // the schema object model is not part of this library yet
+} catch (...) {
     return 0;
 }
 
-SORBIX_EXPORT int32_t EditParamFile(const std::string& path, std::string& initText) {
-    return OledbDb::EditParamFile(path, initText);
+SORBIX_EXPORT int32_t NewObj(int32_t, OObj** out) try {
+    if (out)
+        *out = nullptr; // the schema object model is not part of this library yet
+    return 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t Use(int32_t, int32_t* needsDao) {
+SORBIX_EXPORT int32_t EditParamFile(const std::string& path, std::string& initText) try {
+    return OledbDb::EditParamFile(path, initText);
+} catch (...) {
+    return 0;
+}
+
+SORBIX_EXPORT int32_t Use(int32_t, int32_t* needsDao) try {
     if (needsDao)
         *needsDao = 0;
     return 1;
+} catch (...) {
+    return 0;
 }
 
 SORBIX_EXPORT void SorbixSetDataLinkEditor(DataLinkEditorFn editor) {
@@ -98,16 +111,18 @@ SORBIX_EXPORT void SorbixSetDataLinkEditor(DataLinkEditorFn editor) {
 
 // --- either kind ----------------------------------------------------------------------------
 
-SORBIX_EXPORT int32_t Delete(DriverHandle h) {
+SORBIX_EXPORT int32_t Delete(DriverHandle h) try {
     DriverObject* object = nullptr;
     std::uint16_t kind = DriverHandleRegistry::Instance().Unregister(h, &object);
     if (kind != KindDatabase && kind != KindRecordSet)
         return 0;
     delete object; // a database closes its record sets and drops their link first
     return 1;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetDbTypeStr(DriverHandle h, std::string& text) {
+SORBIX_EXPORT int32_t GetDbTypeStr(DriverHandle h, std::string& text) try {
     if (h == 0) {
         text = "Oledb Generic";
         return 1;
@@ -117,44 +132,58 @@ SORBIX_EXPORT int32_t GetDbTypeStr(DriverHandle h, std::string& text) {
     if (DRset* rs = AsRs(h))
         return rs->GetDbTypeStr(text);
     return 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t DbType(DriverHandle h) {
+SORBIX_EXPORT int32_t DbType(DriverHandle h) try {
     if (h == 0)
         return DbGeneric;
     DDb* db = AsDb(h);
     return db ? db->DbType() : 0;
+} catch (...) {
+    return 0;
 }
 
 // --- database -------------------------------------------------------------------------------
 
 SORBIX_EXPORT int32_t Init(DriverHandle h, const std::string& server, const std::string& user,
-                           const std::string& password) {
+                           const std::string& password) try {
     DDb* db = AsDb(h);
     return db ? db->Init(server, user, password) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t Open(DriverHandle h) {
+SORBIX_EXPORT int32_t Open(DriverHandle h) try {
     DDb* db = AsDb(h);
     return db ? db->Open() : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t Close(DriverHandle h) {
+SORBIX_EXPORT int32_t Close(DriverHandle h) try {
     DDb* db = AsDb(h);
     return db ? db->Close() : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t IsOpen(DriverHandle h) {
+SORBIX_EXPORT int32_t IsOpen(DriverHandle h) try {
     DDb* db = AsDb(h);
     return db ? db->IsOpen() : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t Execute(DriverHandle h, const std::string& sql) {
+SORBIX_EXPORT int32_t Execute(DriverHandle h, const std::string& sql) try {
     DDb* db = AsDb(h);
     return db ? db->Execute(sql) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t Execute2(DriverHandle h, const std::string& sql, int32_t* rows) {
+SORBIX_EXPORT int32_t Execute2(DriverHandle h, const std::string& sql, int32_t* rows) try {
     DDb* db = AsDb(h);
     if (!db)
         return 0;
@@ -163,15 +192,19 @@ SORBIX_EXPORT int32_t Execute2(DriverHandle h, const std::string& sql, int32_t* 
     if (rows)
         *rows = count;
     return answer;
+} catch (...) {
+    return 0;
 }
 
 SORBIX_EXPORT int32_t ExecProc(DriverHandle h, const std::string& command, int32_t ignored,
-                               std::string& out) {
+                               std::string& out) try {
     DDb* db = AsDb(h);
     return db ? db->ExecProc(command, ignored, out) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetErrorStr(DriverHandle h, std::string& text, int32_t* code) {
+SORBIX_EXPORT int32_t GetErrorStr(DriverHandle h, std::string& text, int32_t* code) try {
     DDb* db = AsDb(h);
     if (!db)
         return 0;
@@ -180,10 +213,12 @@ SORBIX_EXPORT int32_t GetErrorStr(DriverHandle h, std::string& text, int32_t* co
     if (code)
         *code = c;
     return 1;
+} catch (...) {
+    return 0;
 }
 
 SORBIX_EXPORT int32_t OpenRS(DriverHandle h, DriverHandle* out, std::string& text, int32_t readOnly,
-                             int32_t unopened) {
+                             int32_t unopened) try {
     DDb* db = AsDb(h);
     if (!db || !out)
         return 0;
@@ -196,6 +231,8 @@ SORBIX_EXPORT int32_t OpenRS(DriverHandle h, DriverHandle* out, std::string& tex
     rs.release();
     *out = rh;
     return 1;
+} catch (...) {
+    return 0;
 }
 
 SORBIX_EXPORT int32_t GetErrors(DriverHandle, void*) {
@@ -205,82 +242,111 @@ SORBIX_EXPORT int32_t SetErrorStr(DriverHandle, const std::string&, int32_t, int
     return 0;
 }
 
-SORBIX_EXPORT int32_t MakeState(DriverHandle h, ObjectList&, ObjectList&, int32_t) {
+SORBIX_EXPORT int32_t MakeState(DriverHandle h, ObjectList&, ObjectList&, int32_t) try {
     DDb* db = AsDb(h);
     return db ? NotSupported(db, "MakeState") : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetDB(DriverHandle h) {
+SORBIX_EXPORT int32_t GetDB(DriverHandle h) try {
     return AsDb(h) ? static_cast<int32_t>(h) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t DoesState(DriverHandle h) {
+SORBIX_EXPORT int32_t DoesState(DriverHandle h) try {
     DDb* db = AsDb(h);
     return db ? db->HasCapability(1) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t DoesDdl(DriverHandle h) {
+SORBIX_EXPORT int32_t DoesDdl(DriverHandle h) try {
     DDb* db = AsDb(h);
     return db ? db->HasCapability(2) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t StartAddRecords(DriverHandle h, const std::string& table, int32_t n) {
+SORBIX_EXPORT int32_t StartAddRecords(DriverHandle h, const std::string& table, int32_t n) try {
     DDb* db = AsDb(h);
     return db ? db->StartAddRecords(table, n) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t Str2DateFunc(DriverHandle h, std::string& text) {
+SORBIX_EXPORT int32_t Str2DateFunc(DriverHandle h, std::string& text) try {
     DDb* db = AsDb(h);
     return db ? db->Str2DateFunc(text) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t Brackets(DriverHandle h, std::string& name) {
+SORBIX_EXPORT int32_t Brackets(DriverHandle h, std::string& name) try {
     DDb* db = AsDb(h);
     return db ? db->Brackets(name) : 0;
+} catch (...) {
+    return 0;
 }
 
 SORBIX_EXPORT int32_t GetQueryStr(DriverHandle, int32_t, int32_t, const std::string&,
-                                  const std::string&, std::string&, const std::string&) {
+                                  const std::string&, std::string&, const std::string&) try {
+    return 0;
+} catch (...) {
     return 0;
 }
 
 SORBIX_EXPORT int32_t Fetch(DriverHandle h, ObjectList&, int32_t* count, ObjectList*, int32_t,
-                            platform::MessageTarget*) {
+                            platform::MessageTarget*) try {
     DDb* db = AsDb(h);
     if (!db)
         return 0;
     if (count)
         *count = 0;
     return NotSupported(db, "Fetch");
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t WriteTable(DriverHandle h, platform::Archive&, const std::string&) {
+SORBIX_EXPORT int32_t WriteTable(DriverHandle h, platform::Archive&, const std::string&) try {
     DDb* db = AsDb(h);
     return db ? NotSupported(db, "WriteTable") : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t Parameters(DriverHandle h, TextMap& values, int32_t direction) {
+SORBIX_EXPORT int32_t Parameters(DriverHandle h, TextMap& values, int32_t direction) try {
     DDb* db = AsDb(h);
     return db ? db->Parameters(values, direction) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t CopyTable(DriverHandle h, const std::string&, XFer*) {
+SORBIX_EXPORT int32_t CopyTable(DriverHandle h, const std::string&, XFer*) try {
     DDb* db = AsDb(h);
     return db ? NotSupported(db, "CopyTable") : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetTableList(DriverHandle h, TextMap& tables) {
+SORBIX_EXPORT int32_t GetTableList(DriverHandle h, TextMap& tables) try {
     DDb* db = AsDb(h);
     return db ? db->GetTableList(tables) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetColumnList(DriverHandle h, const std::string& table, ColumnMap& columns) {
+SORBIX_EXPORT int32_t GetColumnList(DriverHandle h, const std::string& table,
+                                    ColumnMap& columns) try {
     DDb* db = AsDb(h);
     return db ? db->GetColumnList(table, columns) : 0;
+} catch (...) {
+    return 0;
 }
 
 SORBIX_EXPORT int32_t GetDaoFieldInfo(DriverHandle h, const std::string& table, int32_t index,
-                                      std::string& text, int32_t* value) {
+                                      std::string& text, int32_t* value) try {
     DDb* db = AsDb(h);
     if (!db)
         return 0;
@@ -289,41 +355,53 @@ SORBIX_EXPORT int32_t GetDaoFieldInfo(DriverHandle h, const std::string& table, 
     if (value)
         *value = v;
     return answer;
+} catch (...) {
+    return 0;
 }
 
 SORBIX_EXPORT int32_t GetObjectName(DriverHandle h, int32_t views, int32_t ignored,
-                                    std::string& text) {
+                                    std::string& text) try {
     DDb* db = AsDb(h);
     return db ? db->GetObjectName(views, ignored, text) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetObjectText(DriverHandle h, int32_t, int32_t, int32_t) {
+SORBIX_EXPORT int32_t GetObjectText(DriverHandle h, int32_t, int32_t, int32_t) try {
     DDb* db = AsDb(h);
     return db && db->Open() ? 1 : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetTableProps(DriverHandle h, int32_t, int32_t) {
+SORBIX_EXPORT int32_t GetTableProps(DriverHandle h, int32_t, int32_t) try {
     DDb* db = AsDb(h);
     if (!db)
         return 0;
     return db->Open() ? 0 : -1;
+} catch (...) {
+    return 0;
 }
 
 // --- record set -----------------------------------------------------------------------------
 
 SORBIX_EXPORT int32_t RSOpen(DriverHandle h, DriverHandle dbh, const std::string& text,
-                             int32_t updatable) {
+                             int32_t updatable) try {
     DRset* rs = AsRs(h);
     if (!rs)
         return 0;
     DDb* db = AsDb(dbh);
     return db ? rs->Open(db, text, updatable) : 0;
+} catch (...) {
+    return 0;
 }
 
 #define SORBIX_RS_PROC(name, call)                                                                 \
-    SORBIX_EXPORT int32_t name(DriverHandle h) {                                                   \
+    SORBIX_EXPORT int32_t name(DriverHandle h) try {                                               \
         DRset* rs = AsRs(h);                                                                       \
         return rs ? rs->call : 0;                                                                  \
+    } catch (...) {                                                                                \
+        return 0;                                                                                  \
     }
 
 SORBIX_RS_PROC(RSClose, Close())
@@ -346,146 +424,198 @@ int32_t ByName(DriverHandle h, const char* column, DRset*& rs) {
 }
 } // namespace
 
-SORBIX_EXPORT int32_t GetFieldValueAS(DriverHandle h, const char* column, std::string& value) {
+SORBIX_EXPORT int32_t GetFieldValueAS(DriverHandle h, const char* column, std::string& value) try {
     DRset* rs;
     int32_t c = ByName(h, column, rs);
     return rs && c >= 0 ? rs->GetFieldValue(c, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldValueAI(DriverHandle h, const char* column, int32_t* value) {
+SORBIX_EXPORT int32_t GetFieldValueAI(DriverHandle h, const char* column, int32_t* value) try {
     DRset* rs;
     int32_t c = ByName(h, column, rs);
     return rs && c >= 0 && value ? rs->GetFieldValue(c, *value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldValueAL(DriverHandle h, const char* column, int32_t* value) {
+SORBIX_EXPORT int32_t GetFieldValueAL(DriverHandle h, const char* column, int32_t* value) try {
     return GetFieldValueAI(h, column, value);
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldValueAD(DriverHandle h, const char* column, double* value) {
+SORBIX_EXPORT int32_t GetFieldValueAD(DriverHandle h, const char* column, double* value) try {
     DRset* rs;
     int32_t c = ByName(h, column, rs);
     return rs && c >= 0 && value ? rs->GetFieldValue(c, *value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldValueAB(DriverHandle h, const char* column, ByteArray& value) {
+SORBIX_EXPORT int32_t GetFieldValueAB(DriverHandle h, const char* column, ByteArray& value) try {
     DRset* rs;
     int32_t c = ByName(h, column, rs);
     return rs && c >= 0 ? rs->GetFieldValue(c, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldValueNS(DriverHandle h, int32_t column, std::string& value) {
+SORBIX_EXPORT int32_t GetFieldValueNS(DriverHandle h, int32_t column, std::string& value) try {
     DRset* rs = AsRs(h);
     return rs ? rs->GetFieldValue(column, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldValueNI(DriverHandle h, int32_t column, int32_t* value) {
+SORBIX_EXPORT int32_t GetFieldValueNI(DriverHandle h, int32_t column, int32_t* value) try {
     DRset* rs = AsRs(h);
     return rs && value ? rs->GetFieldValue(column, *value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldValueNL(DriverHandle h, int32_t column, int32_t* value) {
+SORBIX_EXPORT int32_t GetFieldValueNL(DriverHandle h, int32_t column, int32_t* value) try {
     return GetFieldValueNI(h, column, value);
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldValueND(DriverHandle h, int32_t column, double* value) {
+SORBIX_EXPORT int32_t GetFieldValueND(DriverHandle h, int32_t column, double* value) try {
     DRset* rs = AsRs(h);
     return rs && value ? rs->GetFieldValue(column, *value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldValueNB(DriverHandle h, int32_t column, ByteArray& value) {
+SORBIX_EXPORT int32_t GetFieldValueNB(DriverHandle h, int32_t column, ByteArray& value) try {
     DRset* rs = AsRs(h);
     return rs ? rs->GetFieldValue(column, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetFieldValueAS(DriverHandle h, const char* column, std::string& value) {
+SORBIX_EXPORT int32_t SetFieldValueAS(DriverHandle h, const char* column, std::string& value) try {
     DRset* rs;
     int32_t c = ByName(h, column, rs);
     return rs && c >= 0 ? rs->SetFieldValue(c, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetFieldValueNS(DriverHandle h, int32_t column, std::string& value) {
+SORBIX_EXPORT int32_t SetFieldValueNS(DriverHandle h, int32_t column, std::string& value) try {
     DRset* rs = AsRs(h);
     return rs ? rs->SetFieldValue(column, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetFieldValueAL(DriverHandle h, const char* column, int32_t value) {
+SORBIX_EXPORT int32_t SetFieldValueAL(DriverHandle h, const char* column, int32_t value) try {
     DRset* rs;
     int32_t c = ByName(h, column, rs);
     return rs && c >= 0 ? rs->SetFieldValueLong(c, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetFieldValueNL(DriverHandle h, int32_t column, int32_t value) {
+SORBIX_EXPORT int32_t SetFieldValueNL(DriverHandle h, int32_t column, int32_t value) try {
     DRset* rs = AsRs(h);
     return rs ? rs->SetFieldValueLong(column, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetFieldValueAD(DriverHandle h, const char* column, double value) {
+SORBIX_EXPORT int32_t SetFieldValueAD(DriverHandle h, const char* column, double value) try {
     DRset* rs;
     int32_t c = ByName(h, column, rs);
     return rs && c >= 0 ? rs->SetFieldValue(c, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetFieldValueND(DriverHandle h, int32_t column, double value) {
+SORBIX_EXPORT int32_t SetFieldValueND(DriverHandle h, int32_t column, double value) try {
     DRset* rs = AsRs(h);
     return rs ? rs->SetFieldValue(column, value) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetFieldValueAB(DriverHandle h, const char* column, ByteArray& value) {
+SORBIX_EXPORT int32_t SetFieldValueAB(DriverHandle h, const char* column, ByteArray& value) try {
     DRset* rs;
     int32_t c = ByName(h, column, rs);
     return rs && c >= 0 ? rs->SetFieldValue(c, static_cast<const ByteArray&>(value)) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetFieldValueNB(DriverHandle h, int32_t column, ByteArray& value) {
+SORBIX_EXPORT int32_t SetFieldValueNB(DriverHandle h, int32_t column, ByteArray& value) try {
     DRset* rs = AsRs(h);
     return rs ? rs->SetFieldValue(column, static_cast<const ByteArray&>(value)) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldType(DriverHandle h, int32_t column) {
+SORBIX_EXPORT int32_t GetFieldType(DriverHandle h, int32_t column) try {
     DRset* rs = AsRs(h);
     return rs ? rs->GetFieldType(column) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetFieldName(DriverHandle h, int32_t column, std::string& name) {
+SORBIX_EXPORT int32_t GetFieldName(DriverHandle h, int32_t column, std::string& name) try {
     DRset* rs = AsRs(h);
     return rs ? rs->GetFieldName(column, name) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t GetBookmark(DriverHandle h, platform::Variant* out) {
+SORBIX_EXPORT int32_t GetBookmark(DriverHandle h, platform::Variant* out) try {
     DRset* rs = AsRs(h);
     return rs && out ? rs->GetBookmark(*out) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetBookmark(DriverHandle h, platform::Variant bookmark) {
+SORBIX_EXPORT int32_t SetBookmark(DriverHandle h, platform::Variant bookmark) try {
     DRset* rs = AsRs(h);
     int32_t answer = rs ? rs->SetBookmark(bookmark) : 0;
     bookmark = platform::Variant(); // cleared in every case
     return answer;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t FindFirst(DriverHandle h, std::string criterion) {
+SORBIX_EXPORT int32_t FindFirst(DriverHandle h, std::string criterion) try {
     DRset* rs = AsRs(h);
     int32_t answer = rs ? rs->FindFirst(criterion) : 0;
     std::string().swap(criterion); // the reference given is released in every case
     return answer;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t FindNext(DriverHandle h, std::string criterion) {
+SORBIX_EXPORT int32_t FindNext(DriverHandle h, std::string criterion) try {
     DRset* rs = AsRs(h);
     int32_t answer = rs ? rs->FindNext(criterion) : 0;
     std::string().swap(criterion);
     return answer;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t Requery(DriverHandle h, int32_t ignored) {
+SORBIX_EXPORT int32_t Requery(DriverHandle h, int32_t ignored) try {
     DRset* rs = AsRs(h);
     return rs ? rs->Requery(ignored) : 0;
+} catch (...) {
+    return 0;
 }
 
-SORBIX_EXPORT int32_t SetAbsolutePosition(DriverHandle h, int32_t position) {
+SORBIX_EXPORT int32_t SetAbsolutePosition(DriverHandle h, int32_t position) try {
     DRset* rs = AsRs(h);
     return rs ? rs->SetAbsolutePosition(position) : 0;
+} catch (...) {
+    return 0;
 }
 
 // The exported signatures are the header's, so a binder can rely on them.

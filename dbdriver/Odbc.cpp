@@ -1,9 +1,11 @@
 #include "dbdriver/Odbc.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "platform/core/OleDate.h"
+#include "platform/core/Text.h"
 
 namespace sorbix {
 
@@ -136,6 +138,50 @@ std::int32_t DbTypeFromSql(SQLSMALLINT sqlType, bool* isLong) {
     if (isLong)
         *isLong = longType;
     return t;
+}
+
+SQLSMALLINT SqlTypeOfDeclared(SQLSMALLINT reported, std::string_view typeName) {
+    switch (reported) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        break;
+    default:
+        return reported;
+    }
+    const std::string name = platform::AsciiUpper(platform::TrimBlanks(typeName));
+    const std::string_view base = std::string_view(name).substr(0, name.find_first_of(" ("));
+    if (base == "DECIMAL" || base == "NUMERIC" || base == "DEC")
+        return SQL_DECIMAL;
+    return reported;
+}
+
+std::optional<double> ParseStoredDate(std::string_view text) {
+    // Fractions of a second follow the seconds: read them apart, the patterns have none.
+    double fraction = 0.0;
+    const size_t point = text.rfind('.');
+    if (point != std::string_view::npos && point + 1 < text.size() &&
+        text.find_first_not_of("0123456789", point + 1) == std::string_view::npos) {
+        std::string digits = "0" + std::string(text.substr(point));
+        std::from_chars(digits.data(), digits.data() + digits.size(), fraction);
+        text = text.substr(0, point);
+    }
+    static const char* const patterns[] = {
+        "%4Y-%m-%d %H:%M:%S", "%4Y-%m-%dT%H:%M:%S", "%4Y-%m-%d %H:%M", "%4Y-%m-%dT%H:%M",
+        "%4Y-%m-%d",          "%H:%M:%S",           "%H:%M",
+    };
+    for (const char* pattern : patterns) {
+        auto d = platform::OleDate::ParseWith(text, pattern);
+        if (d && d->IsValid()) {
+            const double v = d->Value();
+            // Days before 1899-12-30 count backwards while their time still counts forwards.
+            return v < 0 ? v - fraction / 86400.0 : v + fraction / 86400.0;
+        }
+    }
+    return std::nullopt;
 }
 
 const char* DbTypeName(std::int32_t t) {
@@ -275,11 +321,63 @@ bool ReadLongData(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT cType, Cell& cell
     return true;
 }
 
+bool IsIntegerSqlType(SQLSMALLINT t) {
+    return t == SQL_SMALLINT || t == SQL_INTEGER || t == SQL_TINYINT || t == SQL_BIT ||
+           t == SQL_BIGINT;
+}
+
+bool IsRealSqlType(SQLSMALLINT t) {
+    return t == SQL_REAL || t == SQL_FLOAT || t == SQL_DOUBLE;
+}
+
+bool IsDateSqlType(SQLSMALLINT t) {
+    return t == SQL_TYPE_DATE || t == SQL_DATE || t == SQL_TYPE_TIME || t == SQL_TIME ||
+           t == SQL_TYPE_TIMESTAMP || t == SQL_TIMESTAMP;
+}
+
+// The engine's text of a value, turned into the declared kind only when the whole text is
+// one; a text that is no such value stays text.
+bool ReadAsHeld(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType, Cell& cell) {
+    if (!ReadLongData(stmt, col, SQL_C_CHAR, cell))
+        return false;
+    if (cell.kind != Cell::Text || cell.bytes.empty())
+        return true;
+    const char* first = cell.bytes.data();
+    const char* last = first + cell.bytes.size();
+    if (IsIntegerSqlType(sqlType)) {
+        std::int64_t v = 0;
+        auto [end, ec] = std::from_chars(first, last, v);
+        if (ec == std::errc() && end == last) {
+            cell.kind = Cell::Int;
+            cell.integer = v;
+            cell.bytes.clear();
+        }
+    } else if (IsRealSqlType(sqlType)) {
+        double v = 0;
+        auto [end, ec] = std::from_chars(first, last, v);
+        if (ec == std::errc() && end == last) {
+            cell.kind = Cell::Real;
+            cell.real = v;
+            cell.bytes.clear();
+        }
+    } else if (IsDateSqlType(sqlType)) {
+        if (auto d = ParseStoredDate(cell.bytes)) {
+            cell.kind = Cell::Date;
+            cell.real = *d;
+            cell.bytes.clear();
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-bool ReadCell(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType, Cell& cell) {
+bool ReadCell(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType, Cell& cell, Reading reading) {
     cell = Cell{};
     SQLLEN indicator = 0;
+    if (reading == Reading::AsHeld &&
+        (IsIntegerSqlType(sqlType) || IsRealSqlType(sqlType) || IsDateSqlType(sqlType)))
+        return ReadAsHeld(stmt, col, sqlType, cell);
     switch (sqlType) {
     case SQL_SMALLINT:
     case SQL_INTEGER:

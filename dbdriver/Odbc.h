@@ -7,7 +7,9 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorbix {
@@ -51,6 +53,9 @@ enum OleDbType : std::int32_t {
 
 // ODBC SQL type -> DBTYPE; `isLong` says whether the ODBC type is a long one.
 std::int32_t DbTypeFromSql(SQLSMALLINT sqlType, bool* isLong = nullptr);
+// The SQL type of a column whose driver reports a character type for a declared decimal or
+// numeric type (SQLite's driver does): SQL_DECIMAL then; otherwise the reported type.
+SQLSMALLINT SqlTypeOfDeclared(SQLSMALLINT reported, std::string_view typeName);
 // The OLE DB type indicator name without DBTYPE_ ("I4"), "" when it has none.
 const char* DbTypeName(std::int32_t dbType);
 // 2 numbers and truth values, 12 dates and times, 1 the rest.
@@ -66,9 +71,38 @@ struct Cell {
 };
 using Row = std::vector<Cell>;
 
-// Reads column `col` (1-based) of the current row of `stmt` with the C type fitting its SQL
-// type; long values are read whole. False on a driver error.
-bool ReadCell(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType, Cell& cell);
+inline Cell TextCell(std::string s) {
+    Cell c;
+    c.kind = Cell::Text;
+    c.bytes = std::move(s);
+    return c;
+}
+
+inline Cell IntCell(std::int64_t v) {
+    Cell c;
+    c.kind = Cell::Int;
+    c.integer = v;
+    return c;
+}
+
+inline Cell BoolCell(bool v) {
+    return IntCell(v ? 1 : 0);
+}
+
+// How a value is asked of the driver. ByType takes the C type fitting the column's SQL type.
+// AsHeld, for engines that keep any value in any column (SQLite), asks for the text the
+// engine holds and converts it here: a number or date only when the whole text is one, else
+// the text as it stands, so a value outside its declared type is never cut or lost.
+enum class Reading { ByType, AsHeld };
+
+// Reads column `col` (1-based) of the current row of `stmt`; long values are read whole.
+// False on a driver error.
+bool ReadCell(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType, Cell& cell,
+              Reading reading = Reading::ByType);
+
+// The stored date forms read back as dates: "YYYY-MM-DD[( |T)HH:MM[:SS[.fff]]]" and
+// "HH:MM[:SS[.fff]]", as an OLE date; nothing for any other text.
+std::optional<double> ParseStoredDate(std::string_view text);
 
 // Statement handle owner.
 class OdbcStatement {

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
+#include "dbdriver/Catalog.h"
 #include "dbdriver/Odbc.h"
 #include "dbdriver/OledbRset.h"
 #include "platform/core/Number.h"
@@ -103,6 +105,8 @@ std::string RegisteredDriver(const char* prefix) {
 // could close the braces is refused. The SQLite driver takes no braces, so there a value
 // holding ';' or starting with '{' is refused instead.
 bool QuoteValue(const std::string& family, const std::string& value, std::string& out) {
+    if (value.find('\0') != std::string::npos)
+        return false; // the driver would end the whole text there
     if (family == "sqlite") {
         if (value.find(';') != std::string::npos || (!value.empty() && value[0] == '{'))
             return false;
@@ -115,13 +119,28 @@ bool QuoteValue(const std::string& family, const std::string& value, std::string
     return true;
 }
 
+// SQLDriverConnect takes the text's length in 16 bits: a longer text would reach the driver
+// cut, without the options at its end.
+bool FitsConnectCall(const std::string& text, std::string& error) {
+    if (text.size() <= static_cast<std::size_t>(std::numeric_limits<SQLSMALLINT>::max()))
+        return true;
+    error = "The connection text is longer than the driver can take";
+    return false;
+}
+
 } // namespace
 
 bool ReadDataLinkFile(const std::string& path, std::string& initText) {
     std::ifstream in(LocalPath(path), std::ios::binary);
     if (!in)
         return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One byte past the cap tells a file that is too long (or endless, as a device) from one
+    // that just fits.
+    std::string bytes(kDataLinkFileCap + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || static_cast<std::size_t>(in.gcount()) > kDataLinkFileCap)
+        return false;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     std::string text;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE)
@@ -266,14 +285,14 @@ bool ConnectionText(const ProviderDriver& driver, const std::string& source,
         error = std::string("The ") + what + " holds a character the connection text cannot carry";
         return false;
     };
-    if (driver.driver.find('}') != std::string::npos)
+    if (driver.driver.find_first_of(std::string_view("}\0", 2)) != std::string::npos)
         return refuse("driver name");
     d = "{" + driver.driver + "}";
     if (driver.family == "sqlite") {
         if (!QuoteValue(driver.family, LocalPath(source), s))
             return refuse("data source");
         text = "DRIVER=" + d + ";Database=" + s + ";NoCreat=1;";
-        return true;
+        return FitsConnectCall(text, error);
     }
     if (!QuoteValue(driver.family, source, s))
         return refuse("data source");
@@ -287,7 +306,7 @@ bool ConnectionText(const ProviderDriver& driver, const std::string& source,
         text = "DRIVER=" + d + ";Server=" + s + ";Database=" + c + ";UID=" + u + ";PWD=" + p + ";";
     else
         text = "DRIVER=" + d + ";DBQ=" + s + ";UID=" + u + ";PWD=" + p + ";";
-    return true;
+    return FitsConnectCall(text, error);
 }
 
 bool OledbDb::BuildConnectionText(const std::string& provider, const std::string& source,
@@ -330,8 +349,10 @@ std::int32_t OledbDb::Open() {
     std::string catalog = m_catalog;
     if (platform::EndsWithAsciiNoCase(source, ".udl")) {
         std::string initText;
-        if (!ReadDataLinkFile(source, initText))
+        if (!ReadDataLinkFile(source, initText)) {
+            SetLastError("The data-link file cannot be read: " + source, 0);
             return 0;
+        }
         DataLink link = ParseInitText(initText);
         if (!link.provider.empty())
             provider = link.provider;
@@ -467,9 +488,17 @@ std::int32_t OledbDb::ExecProc(const std::string& command, std::int32_t, std::st
     if (params >= 1) {
         // One text output parameter of 4000 bytes and its terminator.
         std::vector<char> value(4001, '\0');
-        SQLLEN indicator = 0;
-        SQLBindParameter(stmt.get(), 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 4000, 0,
-                         value.data(), static_cast<SQLLEN>(value.size()), &indicator);
+        // A driver that fills the output always sets its indicator; one that cannot (SQLite's
+        // takes the parameter as input) leaves this mark.
+        constexpr SQLLEN kUnfilled = SQL_NO_TOTAL;
+        SQLLEN indicator = kUnfilled;
+        if (!OdbcOk(SQLBindParameter(stmt.get(), 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 4000,
+                                     0, value.data(), static_cast<SQLLEN>(value.size()),
+                                     &indicator))) {
+            TakeError(SQL_HANDLE_STMT, stmt.get());
+            out = m_errorText;
+            return 0;
+        }
         SQLRETURN rc = SQLExecute(stmt.get());
         if (!OdbcOk(rc) && rc != SQL_NO_DATA) {
             TakeError(SQL_HANDLE_STMT, stmt.get());
@@ -480,6 +509,11 @@ std::int32_t OledbDb::ExecProc(const std::string& command, std::int32_t, std::st
         }
         if (rc == SQL_SUCCESS_WITH_INFO && OdbcHasState(SQL_HANDLE_STMT, stmt.get(), "01004")) {
             SetLastError("The output value is longer than 4000 bytes", 0);
+            out = m_errorText;
+            return 0;
+        }
+        if (indicator == kUnfilled) {
+            SetLastError("The command gave no output value", 0);
             out = m_errorText;
             return 0;
         }
@@ -706,8 +740,8 @@ std::int32_t OledbDb::GetColumnProperties(const std::string& table, ColumnProper
         p.nullable = IsTrueText(nullable) ? 1 : 0;
         p.primaryKey = keys.count(key) ? 1 : 0;
         p.unique = uniques.count(key) || (p.primaryKey && keys.size() == 1) ? 1 : 0;
-        p.isLong = (flags & 0x80) ? 1 : 0;
-        p.fixedLength = (flags & 0x10) ? 1 : 0;
+        p.isLong = (flags & ColumnIsLong) ? 1 : 0;
+        p.fixedLength = (flags & ColumnIsFixedLength) ? 1 : 0;
         p.description = description;
         p.defaultText = defaultText;
         columns[key] = p;

@@ -44,8 +44,10 @@ struct DataLink {
     std::string catalog;
 };
 // Reads a ".udl" file (UTF-16LE with its mark, or UTF-8): the first line that is neither a
-// section nor a comment is the connection text. Nothing when unreadable.
+// section nor a comment is the connection text. Nothing when unreadable or longer than
+// kDataLinkFileCap bytes.
 bool ReadDataLinkFile(const std::string& path, std::string& initText);
+inline constexpr std::size_t kDataLinkFileCap = 1 << 20;
 // "Key=Value;..." with values optionally in double or single quotes (a doubled quote inside).
 DataLink ParseInitText(const std::string& initText);
 
@@ -57,8 +59,9 @@ struct ProviderDriver {
 };
 ProviderDriver FindProviderDriver(const std::string& progId);
 // The ODBC connection text for a driver. Values go in braces (SQLite's driver takes none, so
-// there a value may not hold ';'); a value that could end its braces is refused with `error`,
-// so no value can add keywords.
+// there a value may not hold ';'); a value that could end its braces or holds NUL is refused
+// with `error`, so no value can add keywords or cut the text, and so is a text longer than
+// the connect call can carry.
 bool ConnectionText(const ProviderDriver& driver, const std::string& source,
                     const std::string& user, const std::string& password,
                     const std::string& catalog, std::string& text, std::string& error);

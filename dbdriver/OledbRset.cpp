@@ -1,11 +1,12 @@
 #include "dbdriver/OledbRset.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 
+#include "dbdriver/Catalog.h"
 #include "dbdriver/OledbDb.h"
 #include "platform/core/Number.h"
 #include "platform/core/OleDate.h"
@@ -19,608 +20,45 @@ constexpr std::size_t kBlock = 100;
 using platform::AsciiUpper;
 using platform::EqualsAsciiNoCase;
 
-Cell TextCell(std::string s) {
-    Cell c;
-    c.kind = Cell::Text;
-    c.bytes = std::move(s);
-    return c;
-}
-
-Cell IntCell(std::int64_t v) {
-    Cell c;
-    c.kind = Cell::Int;
-    c.integer = v;
-    return c;
-}
-
-Cell BoolCell(bool v) {
-    return IntCell(v ? 1 : 0);
-}
-
-// --- catalog rowsets ------------------------------------------------------------------------
-
-struct OutColumn {
-    const char* name;
-    std::int32_t dbType;
-};
-
-struct SchemaDef {
-    const char* name;
-    std::int32_t ownerRestriction;
-    std::vector<OutColumn> columns;
-    std::vector<const char*> restrictionColumns; // restriction n filters this column
-};
-
-const std::vector<SchemaDef>& Schemas() {
-    using V = std::vector<OutColumn>;
-    const std::int32_t S = DBTYPE_WSTR, I = DBTYPE_I4, B = DBTYPE_BOOL, I2 = DBTYPE_I2;
-    static const std::vector<SchemaDef> defs = {
-        {"ASSERTIONS", 1, {}, {}},
-        {"CATALOGS", -1, V{{"CATALOG_NAME", S}, {"DESCRIPTION", S}}, {"CATALOG_NAME"}},
-        {"CHARACTER_SETS", 1, {}, {}},
-        {"CHECK_CONSTRAINTS", 1, {}, {}},
-        {"COLLATIONS", 1, {}, {}},
-        {"COLUMN_DOMAIN_USAGE", 1, {}, {}},
-        {"COLUMN_PRIVILEGES", 1, {}, {}},
-        {"COLUMNS",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"COLUMN_NAME", S},
-           {"COLUMN_GUID", S},
-           {"COLUMN_PROPID", I},
-           {"ORDINAL_POSITION", I},
-           {"COLUMN_HASDEFAULT", B},
-           {"COLUMN_DEFAULT", S},
-           {"COLUMN_FLAGS", I},
-           {"IS_NULLABLE", B},
-           {"DATA_TYPE", I2},
-           {"TYPE_GUID", S},
-           {"CHARACTER_MAXIMUM_LENGTH", I},
-           {"CHARACTER_OCTET_LENGTH", I},
-           {"NUMERIC_PRECISION", I},
-           {"NUMERIC_SCALE", I2},
-           {"DATETIME_PRECISION", I},
-           {"DESCRIPTION", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME"}},
-        {"CONSTRAINT_COLUMN_USAGE", 1, {}, {}},
-        {"CONSTRAINT_TABLE_USAGE", 1, {}, {}},
-        {"FOREIGN_KEYS",
-         1,
-         V{{"PK_TABLE_CATALOG", S},
-           {"PK_TABLE_SCHEMA", S},
-           {"PK_TABLE_NAME", S},
-           {"PK_COLUMN_NAME", S},
-           {"PK_COLUMN_GUID", S},
-           {"PK_COLUMN_PROPID", I},
-           {"FK_TABLE_CATALOG", S},
-           {"FK_TABLE_SCHEMA", S},
-           {"FK_TABLE_NAME", S},
-           {"FK_COLUMN_NAME", S},
-           {"FK_COLUMN_GUID", S},
-           {"FK_COLUMN_PROPID", I},
-           {"ORDINAL", I},
-           {"UPDATE_RULE", S},
-           {"DELETE_RULE", S},
-           {"PK_NAME", S},
-           {"FK_NAME", S},
-           {"DEFERRABILITY", I2}},
-         {"PK_TABLE_CATALOG", "PK_TABLE_SCHEMA", "PK_TABLE_NAME", "FK_TABLE_CATALOG",
-          "FK_TABLE_SCHEMA", "FK_TABLE_NAME"}},
-        {"INDEXES",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"INDEX_CATALOG", S},
-           {"INDEX_SCHEMA", S},
-           {"INDEX_NAME", S},
-           {"PRIMARY_KEY", B},
-           {"UNIQUE", B},
-           {"CLUSTERED", B},
-           {"TYPE", I2},
-           {"ORDINAL_POSITION", I},
-           {"COLUMN_NAME", S},
-           {"COLLATION", I2},
-           {"CARDINALITY", I},
-           {"PAGES", I},
-           {"FILTER_CONDITION", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "INDEX_NAME", "TYPE", "TABLE_NAME"}},
-        {"KEY_COLUMN_USAGE", 1, {}, {}},
-        {"PRIMARY_KEYS",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"COLUMN_NAME", S},
-           {"COLUMN_GUID", S},
-           {"COLUMN_PROPID", I},
-           {"ORDINAL", I},
-           {"PK_NAME", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME"}},
-        {"PROCEDURE_COLUMNS", 1, {}, {}},
-        {"PROCEDURE_PARAMETERS", 1, {}, {}},
-        {"PROCEDURES",
-         1,
-         V{{"PROCEDURE_CATALOG", S},
-           {"PROCEDURE_SCHEMA", S},
-           {"PROCEDURE_NAME", S},
-           {"PROCEDURE_TYPE", I2},
-           {"PROCEDURE_DEFINITION", S},
-           {"DESCRIPTION", S}},
-         {"PROCEDURE_CATALOG", "PROCEDURE_SCHEMA", "PROCEDURE_NAME", "PROCEDURE_TYPE"}},
-        {"PROVIDER_TYPES",
-         -1,
-         V{{"TYPE_NAME", S},
-           {"DATA_TYPE", I2},
-           {"COLUMN_SIZE", I},
-           {"LITERAL_PREFIX", S},
-           {"LITERAL_SUFFIX", S},
-           {"CREATE_PARAMS", S},
-           {"IS_NULLABLE", B},
-           {"CASE_SENSITIVE", B},
-           {"SEARCHABLE", I},
-           {"UNSIGNED_ATTRIBUTE", B},
-           {"FIXED_PREC_SCALE", B},
-           {"AUTO_UNIQUE_VALUE", B},
-           {"LOCAL_TYPE_NAME", S},
-           {"MINIMUM_SCALE", I2},
-           {"MAXIMUM_SCALE", I2},
-           {"IS_LONG", B},
-           {"BEST_MATCH", B},
-           {"IS_FIXEDLENGTH", B}},
-         {"DATA_TYPE", "BEST_MATCH"}},
-        {"REFERENTIAL_CONSTRAINTS", 1, {}, {}},
-        {"SCHEMATA",
-         1,
-         V{{"CATALOG_NAME", S}, {"SCHEMA_NAME", S}, {"SCHEMA_OWNER", S}},
-         {"CATALOG_NAME", "SCHEMA_NAME", "SCHEMA_OWNER"}},
-        {"SQL_LANGUAGES", -1, {}, {}},
-        {"STATISTICS", 1, {}, {}},
-        {"TABLE_CONSTRAINTS", 1, {}, {}},
-        {"TABLE_PRIVILEGES",
-         1,
-         V{{"GRANTOR", S},
-           {"GRANTEE", S},
-           {"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"PRIVILEGE_TYPE", S},
-           {"IS_GRANTABLE", B}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "GRANTOR", "GRANTEE"}},
-        {"TABLES",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"TABLE_TYPE", S},
-           {"TABLE_GUID", S},
-           {"DESCRIPTION", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"}},
-        {"TABLES_INFO", 1, {}, {}},
-        {"TRANSLATIONS", 1, {}, {}},
-        {"USAGE_PRIVILEGES", 1, {}, {}},
-        {"VIEW_COLUMN_USAGE", 1, {}, {}},
-        {"VIEWS",
-         1,
-         V{{"TABLE_CATALOG", S},
-           {"TABLE_SCHEMA", S},
-           {"TABLE_NAME", S},
-           {"VIEW_DEFINITION", S},
-           {"DESCRIPTION", S}},
-         {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME"}},
-        {"VIEW_TABLE_USAGE", 1, {}, {}},
-    };
-    return defs;
-}
-
-// Runs a catalog call and reads every row with the driver's own column types.
-bool RunCatalog(SQLHDBC dbc, const std::function<SQLRETURN(SQLHSTMT)>& call,
-                std::vector<Row>& rows) {
-    OdbcStatement stmt(dbc);
-    if (!stmt || !OdbcOk(call(stmt.get())))
-        return false;
-    SQLSMALLINT n = 0;
-    SQLNumResultCols(stmt.get(), &n);
-    std::vector<SQLSMALLINT> types(static_cast<size_t>(n), SQL_VARCHAR);
-    for (SQLSMALLINT i = 1; i <= n; ++i) {
-        SQLCHAR name[128];
-        SQLSMALLINT nameLen = 0, decimals = 0, nullable = 0;
-        SQLULEN size = 0;
-        SQLDescribeCol(stmt.get(), static_cast<SQLUSMALLINT>(i), name, sizeof name, &nameLen,
-                       &types[i - 1], &size, &decimals, &nullable);
-    }
-    while (true) {
-        SQLRETURN rc = SQLFetch(stmt.get());
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!OdbcOk(rc))
-            return false;
-        Row row(static_cast<size_t>(n));
-        for (SQLSMALLINT i = 1; i <= n; ++i)
-            if (!ReadCell(stmt.get(), static_cast<SQLUSMALLINT>(i), types[i - 1], row[i - 1]))
-                return false;
-        rows.push_back(std::move(row));
-    }
-    return true;
-}
-
-// A source row's value (1-based), null when missing.
-const Cell& Src(const Row& r, size_t col) {
-    static const Cell none;
-    return col >= 1 && col <= r.size() ? r[col - 1] : none;
-}
-
-std::string SrcText(const Row& r, size_t col) {
-    const Cell& c = Src(r, col);
-    if (c.kind == Cell::Text)
-        return c.bytes;
-    if (c.kind == Cell::Int)
-        return std::to_string(c.integer);
-    return {};
-}
-
-std::int64_t SrcInt(const Row& r, size_t col) {
-    const Cell& c = Src(r, col);
-    if (c.kind == Cell::Int)
-        return c.integer;
-    if (c.kind == Cell::Real)
-        return static_cast<std::int64_t>(c.real);
-    if (c.kind == Cell::Text)
-        return platform::ReadLong(c.bytes);
-    return 0;
-}
-
-Cell IntOrNull(const Row& r, size_t col) {
-    const Cell& c = Src(r, col);
-    return c.kind == Cell::Null ? Cell{} : IntCell(SrcInt(r, col));
-}
-
-Cell TextOrNull(const Row& r, size_t col) {
-    const Cell& c = Src(r, col);
-    return c.kind == Cell::Null ? Cell{} : TextCell(SrcText(r, col));
-}
-
-bool IsFixedSqlType(std::int64_t t) {
-    switch (t) {
-    case SQL_CHAR:
-    case SQL_WCHAR:
-    case SQL_BINARY:
-    case SQL_SMALLINT:
-    case SQL_INTEGER:
-    case SQL_TINYINT:
-    case SQL_BIGINT:
-    case SQL_BIT:
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-    case SQL_TYPE_TIMESTAMP:
-    case SQL_GUID:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsCharOrBinarySqlType(std::int64_t t) {
-    switch (t) {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        return true;
-    default:
-        return false;
-    }
-}
-
-const char* RuleText(std::int64_t rule) {
-    switch (rule) {
-    case SQL_CASCADE:
-        return "CASCADE";
-    case SQL_SET_NULL:
-        return "SET NULL";
-    case SQL_SET_DEFAULT:
-        return "SET DEFAULT";
-    default:
-        return "NO ACTION";
-    }
-}
-
-// ODBC catalog arguments: null when not given.
-struct Arg {
-    bool given = false;
-    std::string text;
-    SQLCHAR* ptr() { return given ? reinterpret_cast<SQLCHAR*>(text.data()) : nullptr; }
-    SQLSMALLINT len() const { return given ? static_cast<SQLSMALLINT>(text.size()) : 0; }
-};
-
-class CatalogReader {
-public:
-    CatalogReader(OledbDb& db, const SchemaRequest& request) : m_db(db), m_request(request) {}
-
-    Arg Exact(int n) const {
-        Arg a;
-        if (n < m_request.count && m_request.restrictions[n].given &&
-            !m_request.restrictions[n].isInteger) {
-            a.given = true;
-            a.text = m_request.restrictions[n].text;
-        }
-        return a;
-    }
-    // A search-pattern argument matching exactly the restriction; null (everything, filtered
-    // afterwards) when the driver has no escape character.
-    Arg Pattern(int n) const {
-        Arg a = Exact(n);
-        if (a.given) {
-            if (m_db.CanEscapePatterns())
-                a.text = m_db.EscapePattern(a.text);
-            else
-                a = Arg{};
-        }
-        return a;
-    }
-
-    using ObjectCall = SQLRETURN (*)(SQLHSTMT, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT,
-                                     SQLCHAR*, SQLSMALLINT);
-    // A catalog call over restrictions 0 (catalog), 1 (schema) and 2 (object name).
-    bool Objects(ObjectCall call, std::vector<Row>& rows) {
-        Arg cat = Exact(0), sch = Pattern(1), obj = Pattern(2);
-        return RunCatalog(
-            m_db.Connection(),
-            [&](SQLHSTMT s) {
-                return call(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), obj.ptr(), obj.len());
-            },
-            rows);
-    }
-
-    bool Tables(Arg catalog, Arg schema, Arg table, std::vector<Row>& rows) {
-        return RunCatalog(
-            m_db.Connection(),
-            [&](SQLHSTMT s) {
-                return SQLTables(s, catalog.ptr(), catalog.len(), schema.ptr(), schema.len(),
-                                 table.ptr(), table.len(), nullptr, 0);
-            },
-            rows);
-    }
-
-    // The base tables a per-table catalog call must visit.
-    bool TableNames(int catalogN, int schemaN, int tableN,
-                    std::vector<std::array<std::string, 3>>& out) {
-        if (tableN >= 0 && Exact(tableN).given) {
-            out.push_back({Exact(catalogN).text, Exact(schemaN).text, Exact(tableN).text});
-            return true;
-        }
-        std::vector<Row> rows;
-        if (!Tables(Exact(catalogN), Pattern(schemaN), Arg{}, rows))
-            return false;
-        for (const Row& r : rows)
-            if (EqualsAsciiNoCase(SrcText(r, 4), "TABLE"))
-                out.push_back({SrcText(r, 1), SrcText(r, 2), SrcText(r, 3)});
-        return true;
-    }
-
-    bool Build(const std::string& name, std::vector<Row>& out) {
-        SQLHDBC dbc = m_db.Connection();
-        std::vector<Row> src;
-        if (name == "TABLES" || name == "VIEWS") {
-            if (!Tables(Exact(0), Pattern(1), Pattern(2), src))
-                return false;
-            for (const Row& r : src) {
-                if (name == "VIEWS" && !EqualsAsciiNoCase(SrcText(r, 4), "VIEW"))
-                    continue;
-                if (name == "TABLES")
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                                   TextOrNull(r, 4), Cell{}, TextOrNull(r, 5)});
-                else
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3), Cell{},
-                                   TextOrNull(r, 5)});
-            }
-            return true;
-        }
-        if (name == "CATALOGS" || name == "SCHEMATA") {
-            bool catalogs = name == "CATALOGS";
-            std::string all = "%", none;
-            Arg a{true, catalogs ? all : none}, b{true, catalogs ? none : all}, c{true, none};
-            if (!Tables(a, b, c, src))
-                return false;
-            for (const Row& r : src) {
-                if (catalogs)
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 5)});
-                else
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), Cell{}});
-            }
-            return true;
-        }
-        if (name == "COLUMNS") {
-            Arg cat = Exact(0), sch = Pattern(1), tab = Pattern(2), col = Pattern(3);
-            if (!RunCatalog(
-                    dbc,
-                    [&](SQLHSTMT s) {
-                        return SQLColumns(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), tab.ptr(),
-                                          tab.len(), col.ptr(), col.len());
-                    },
-                    src))
-                return false;
-            for (const Row& r : src) {
-                std::int64_t sqlType = SrcInt(r, 5);
-                bool isLong = false;
-                std::int32_t dbType = DbTypeFromSql(static_cast<SQLSMALLINT>(sqlType), &isLong);
-                std::int64_t flags = 0;
-                if (isLong)
-                    flags |= 0x80;
-                if (IsFixedSqlType(sqlType))
-                    flags |= 0x10;
-                if (SrcInt(r, 11) != SQL_NO_NULLS)
-                    flags |= 0x20 | 0x40;
-                bool chars = IsCharOrBinarySqlType(sqlType);
-                Row o;
-                o.push_back(TextOrNull(r, 1));
-                o.push_back(TextOrNull(r, 2));
-                o.push_back(TextOrNull(r, 3));
-                o.push_back(TextOrNull(r, 4));
-                o.push_back(Cell{});
-                o.push_back(Cell{});
-                o.push_back(IntOrNull(r, 17));
-                o.push_back(BoolCell(Src(r, 13).kind != Cell::Null));
-                o.push_back(TextOrNull(r, 13));
-                o.push_back(IntCell(flags));
-                o.push_back(BoolCell(SrcInt(r, 11) != SQL_NO_NULLS));
-                o.push_back(IntCell(dbType));
-                o.push_back(Cell{});
-                o.push_back(chars ? IntOrNull(r, 7) : Cell{});
-                o.push_back(chars ? IntOrNull(r, 16) : Cell{});
-                o.push_back(chars ? Cell{} : IntOrNull(r, 7));
-                o.push_back(chars ? Cell{} : IntOrNull(r, 9));
-                o.push_back(Cell{});
-                o.push_back(TextOrNull(r, 12));
-                out.push_back(std::move(o));
-            }
-            return true;
-        }
-        if (name == "INDEXES" || name == "PRIMARY_KEYS") {
-            bool indexes = name == "INDEXES";
-            std::vector<std::array<std::string, 3>> tables;
-            if (!TableNames(0, 1, indexes ? 4 : 2, tables))
-                return false;
-            for (auto& t : tables) {
-                Arg cat{!t[0].empty(), t[0]}, sch{!t[1].empty(), t[1]}, tab{true, t[2]};
-                std::vector<Row> keys;
-                RunCatalog(
-                    dbc,
-                    [&](SQLHSTMT s) {
-                        return SQLPrimaryKeys(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
-                                              tab.ptr(), tab.len());
-                    },
-                    keys);
-                if (!indexes) {
-                    for (const Row& r : keys)
-                        out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                                       TextOrNull(r, 4), Cell{}, Cell{}, IntOrNull(r, 5),
-                                       TextOrNull(r, 6)});
-                    continue;
-                }
-                std::vector<std::string> keyColumns;
-                for (const Row& r : keys)
-                    keyColumns.push_back(AsciiUpper(SrcText(r, 4)));
-                std::vector<Row> stats;
-                if (!RunCatalog(
-                        dbc,
-                        [&](SQLHSTMT s) {
-                            return SQLStatistics(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
-                                                 tab.ptr(), tab.len(), SQL_INDEX_ALL, SQL_QUICK);
-                        },
-                        stats))
-                    continue;
-                // Column sets per index, to tell the primary key's index.
-                std::map<std::string, std::vector<std::string>> indexColumns;
-                for (const Row& r : stats)
-                    if (SrcInt(r, 7) != SQL_TABLE_STAT)
-                        indexColumns[SrcText(r, 6)].push_back(AsciiUpper(SrcText(r, 9)));
-                for (const Row& r : stats) {
-                    if (SrcInt(r, 7) == SQL_TABLE_STAT)
-                        continue;
-                    std::vector<std::string> cols = indexColumns[SrcText(r, 6)];
-                    std::vector<std::string> pk = keyColumns;
-                    std::sort(cols.begin(), cols.end());
-                    std::sort(pk.begin(), pk.end());
-                    bool unique = SrcInt(r, 4) == 0;
-                    bool primary = unique && !pk.empty() && cols == pk;
-                    std::string collation = SrcText(r, 10);
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                                   TextOrNull(r, 5), Cell{}, TextOrNull(r, 6), BoolCell(primary),
-                                   BoolCell(unique), BoolCell(SrcInt(r, 7) == SQL_INDEX_CLUSTERED),
-                                   IntCell(1), IntOrNull(r, 8), TextOrNull(r, 9),
-                                   collation == "A"   ? IntCell(1)
-                                   : collation == "D" ? IntCell(2)
-                                                      : Cell{},
-                                   IntOrNull(r, 11), IntOrNull(r, 12), TextOrNull(r, 13)});
-                }
-            }
-            return true;
-        }
-        if (name == "FOREIGN_KEYS") {
-            std::vector<std::array<std::string, 3>> fkTables;
-            bool byPk = Exact(2).given;
-            if (byPk)
-                fkTables.push_back({Exact(3).text, Exact(4).text, Exact(5).text});
-            else if (!TableNames(3, 4, 5, fkTables))
-                return false;
-            for (auto& t : fkTables) {
-                Arg pc = Exact(0), ps = Exact(1), pt = Exact(2);
-                Arg fc{!t[0].empty(), t[0]}, fs{!t[1].empty(), t[1]}, ft{!t[2].empty(), t[2]};
-                std::vector<Row> keys;
-                RunCatalog(
-                    dbc,
-                    [&](SQLHSTMT s) {
-                        return SQLForeignKeys(s, pc.ptr(), pc.len(), ps.ptr(), ps.len(), pt.ptr(),
-                                              pt.len(), fc.ptr(), fc.len(), fs.ptr(), fs.len(),
-                                              ft.ptr(), ft.len());
-                    },
-                    keys);
-                for (const Row& r : keys)
-                    out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                                   TextOrNull(r, 4), Cell{}, Cell{}, TextOrNull(r, 5),
-                                   TextOrNull(r, 6), TextOrNull(r, 7), TextOrNull(r, 8), Cell{},
-                                   Cell{}, IntOrNull(r, 9), TextCell(RuleText(SrcInt(r, 10))),
-                                   TextCell(RuleText(SrcInt(r, 11))), TextOrNull(r, 13),
-                                   TextOrNull(r, 12), IntOrNull(r, 14)});
-            }
-            return true;
-        }
-        if (name == "PROCEDURES") {
-            if (!Objects(SQLProcedures, src))
-                return false;
-            for (const Row& r : src)
-                out.push_back({TextOrNull(r, 1), TextOrNull(r, 2), TextOrNull(r, 3),
-                               IntOrNull(r, 8), Cell{}, TextOrNull(r, 7)});
-            return true;
-        }
-        if (name == "TABLE_PRIVILEGES") {
-            if (!Objects(SQLTablePrivileges, src))
-                return false;
-            for (const Row& r : src)
-                out.push_back({TextOrNull(r, 4), TextOrNull(r, 5), TextOrNull(r, 1),
-                               TextOrNull(r, 2), TextOrNull(r, 3), TextOrNull(r, 6),
-                               BoolCell(EqualsAsciiNoCase(SrcText(r, 7), "YES"))});
-            return true;
-        }
-        if (name == "PROVIDER_TYPES") {
-            if (!RunCatalog(
-                    dbc, [](SQLHSTMT s) { return SQLGetTypeInfo(s, SQL_ALL_TYPES); }, src))
-                return false;
-            for (const Row& r : src) {
-                std::int64_t sqlType = SrcInt(r, 2);
-                bool isLong = false;
-                std::int32_t dbType = DbTypeFromSql(static_cast<SQLSMALLINT>(sqlType), &isLong);
-                out.push_back(
-                    {TextOrNull(r, 1), IntCell(dbType), IntOrNull(r, 3), TextOrNull(r, 4),
-                     TextOrNull(r, 5), TextOrNull(r, 6), BoolCell(SrcInt(r, 7) != SQL_NO_NULLS),
-                     BoolCell(SrcInt(r, 8) != 0), IntOrNull(r, 9), BoolCell(SrcInt(r, 10) != 0),
-                     BoolCell(SrcInt(r, 11) != 0), BoolCell(SrcInt(r, 12) != 0), TextOrNull(r, 13),
-                     IntOrNull(r, 14), IntOrNull(r, 15), BoolCell(isLong), BoolCell(true),
-                     BoolCell(IsFixedSqlType(sqlType))});
-            }
-            return true;
-        }
-        return false; // no ODBC catalog function gives this rowset
-    }
-
-private:
-    OledbDb& m_db;
-    const SchemaRequest& m_request;
-};
-
 bool IsDateType(std::int32_t t) {
     return ValueKind(t) == 12;
+}
+
+// A text attribute of a result column at the length the driver reports; false when the
+// driver gives none or cannot give it whole (a cut name must never be acted on).
+bool ColumnText(SQLHSTMT stmt, SQLUSMALLINT col, SQLUSMALLINT field, std::string& out) {
+    out.clear();
+    constexpr size_t kMost = 32767; // the length comes back in 16 bits
+    for (size_t room = 256;;) {
+        std::vector<char> buffer(room, '\0');
+        SQLSMALLINT len = 0;
+        SQLRETURN rc = SQLColAttribute(stmt, col, field, buffer.data(),
+                                       static_cast<SQLSMALLINT>(buffer.size()), &len, nullptr);
+        if (!OdbcOk(rc) || len < 0)
+            return false;
+        const bool cut =
+            static_cast<size_t>(len) >= room ||
+            (rc == SQL_SUCCESS_WITH_INFO && OdbcHasState(SQL_HANDLE_STMT, stmt, "01004"));
+        if (!cut) {
+            out.assign(buffer.data(), static_cast<size_t>(len));
+            return true;
+        }
+        if (room >= kMost)
+            return false;
+        room = std::min(kMost, std::max(room * 2, static_cast<size_t>(len) + 1));
+    }
+}
+
+// A result column's name and SQL type. SQLDescribeCol of SQLite's driver cuts names at 255
+// bytes and says nothing, so the name comes from the column's descriptor field.
+bool DescribeColumn(SQLHSTMT stmt, SQLUSMALLINT col, std::string& name, SQLSMALLINT& type) {
+    SQLCHAR shortName[1] = {};
+    SQLSMALLINT len = 0, decimals = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!OdbcOk(SQLDescribeCol(stmt, col, shortName, sizeof shortName, &len, &type, &size,
+                               &decimals, &nullable)))
+        return false;
+    return ColumnText(stmt, col, SQL_DESC_NAME, name);
 }
 
 // "%.15g" in the C locale, as the variant conversion writes doubles; to_chars is that format.
@@ -644,134 +82,6 @@ std::string Hex(const std::string& bytes) {
 }
 
 } // namespace
-
-// --- texts ----------------------------------------------------------------------------------
-
-bool IsSchemaRequestText(const std::string& text) {
-    return platform::StartsWithAsciiNoCase(text, "Select :");
-}
-
-bool ParseSchemaRequest(const std::string& text, SchemaRequest& request) {
-    request = SchemaRequest{};
-    if (!IsSchemaRequestText(text))
-        return false;
-    std::string rest = text.substr(8);
-    size_t slash = rest.find('/');
-    request.name = AsciiUpper(platform::TrimChars(rest.substr(0, slash), " \t\r\n"));
-    const auto& defs = Schemas();
-    for (size_t i = 0; i < defs.size(); ++i)
-        if (request.name == defs[i].name)
-            request.schema = static_cast<std::int32_t>(i);
-    if (slash == std::string::npos)
-        return true;
-    size_t pos = slash + 1;
-    while (pos < rest.size()) {
-        size_t end = rest.find('/', pos);
-        std::string item(platform::TrimChars(
-            rest.substr(pos, end == std::string::npos ? std::string::npos : end - pos), " \t\r\n"));
-        if (item.empty())
-            break; // an empty item ends the list
-        int n = std::isdigit(static_cast<unsigned char>(item[0])) ? item[0] - '0' : 0;
-        SchemaRequest::Restriction& r = request.restrictions[n];
-        r = SchemaRequest::Restriction{};
-        r.given = true;
-        std::string value = item.substr(1);
-        if (!value.empty() && value[0] == '#') {
-            r.isInteger = true;
-            r.integer = platform::ReadLong(value.substr(1));
-        } else {
-            r.text = value;
-        }
-        request.count = std::max(request.count, n + 1);
-        if (end == std::string::npos)
-            break;
-        pos = end + 1;
-    }
-    return true;
-}
-
-std::int32_t SchemaOwnerRestriction(std::int32_t schema) {
-    const auto& defs = Schemas();
-    return schema >= 0 && static_cast<size_t>(schema) < defs.size()
-               ? defs[static_cast<size_t>(schema)].ownerRestriction
-               : -1;
-}
-
-void ApplyOwnerRestriction(SchemaRequest& request, const std::string& user) {
-    std::int32_t owner = SchemaOwnerRestriction(request.schema);
-    if (owner < 0)
-        return;
-    request.restrictions[owner] = {true, false, 0, AsciiUpper(user)};
-    request.count = std::max(request.count, owner + 1);
-}
-
-bool ParseCriterion(const std::string& text, Criterion& criterion) {
-    static const char* const ops = "!%=><";
-    size_t p = text.find_first_of(ops);
-    if (p == std::string::npos)
-        return false;
-    std::string column(platform::TrimChars(std::string_view(text).substr(0, p), " \t"));
-    if (column.empty())
-        return false;
-    std::string op(1, text[p]);
-    if (p + 1 < text.size() && std::strchr(ops, text[p + 1]))
-        op += text[p + 1];
-    static const std::pair<const char*, std::int32_t> table[] = {
-        {"=", OpEqual},         {">", OpGreater},        {"<", OpLess},
-        {">=", OpGreaterEqual}, {"=>", OpGreaterEqual},  {"<=", OpLessEqual},
-        {"=<", OpLessEqual},    {"<>", OpNotEqual},      {"!=", OpNotEqual},
-        {"=%", OpBeginsWith},   {"!%", OpNotBeginsWith}, {"%=", OpContains},
-        {"%!", OpNotContains},
-    };
-    std::int32_t code = OpIgnore;
-    for (const auto& [t, c] : table)
-        if (op == t)
-            code = c;
-    if (code == OpIgnore)
-        return false;
-    std::string value = text.substr(p + op.size());
-    bool caseSensitive = false;
-    if (!value.empty() && value[0] == '|') {
-        value.erase(0, 1);
-        caseSensitive = true;
-        code |= OpCaseSensitive;
-    }
-    value = std::string(platform::TrimChars(value, " \t"));
-    if (!value.empty() && (value[0] == '\'' || value[0] == '"')) {
-        char quote = value[0];
-        value.erase(0, 1);
-        if (!value.empty() && value.back() == quote)
-            value.pop_back(); // only a matching closing quote is dropped
-        if (!caseSensitive)
-            code |= OpCaseInsensitive;
-    }
-    criterion.column = column;
-    criterion.op = code;
-    criterion.value = value;
-    return true;
-}
-
-std::optional<double> ParseDateText(const std::string& text) {
-    std::string t(platform::TrimChars(text, " \t"));
-    static const char* const patterns[] = {"%Y-%m-%d %H:%M:%S", "%Y-%m-%d", "%H:%M:%S",
-                                           "%d/%m/%Y %H:%M:%S", "%d/%m/%Y"};
-    for (const char* p : patterns) {
-        auto d = platform::OleDate::ParseWith(t, p);
-        if (d && d->IsValid())
-            return d->Value();
-    }
-    return std::nullopt;
-}
-
-std::string FormatDateValue(double d) {
-    platform::OleDate date(d);
-    if (d >= 0.0 && d <= 1.0)
-        return date.Format("%H:%M:%S");
-    std::string text = date.Format("%Y-%m-%d");
-    if (std::fabs(d - std::trunc(d)) > 0.0)
-        text += " " + date.Format("%H:%M:%S");
-    return text;
-}
 
 // --- record set -----------------------------------------------------------------------------
 
@@ -816,6 +126,8 @@ std::int32_t OledbRset::Close() {
     m_updatable = false;
     m_table.clear();
     m_keyColumns.clear();
+    m_rowIdName.clear();
+    m_rowIds.clear();
     m_searchActive = false;
     aliases.clear();
     return 1;
@@ -855,43 +167,30 @@ std::int32_t OledbRset::Open(OledbDb* db, const std::string& text, std::int32_t 
     SQLSMALLINT n = 0;
     if (!OdbcOk(SQLNumResultCols(stmt.get(), &n)) || n <= 0)
         return 0; // a command that gives no rowset
+    m_reading = m_db->DriverFamily() == "sqlite" ? Reading::AsHeld : Reading::ByType;
+    bool namesWhole = true;
     m_columns.resize(static_cast<size_t>(n));
     for (SQLSMALLINT i = 1; i <= n; ++i) {
         Column& c = m_columns[static_cast<size_t>(i - 1)];
-        std::vector<SQLCHAR> name(256);
-        SQLSMALLINT nameLen = 0, type = 0, decimals = 0, nullable = 0;
-        SQLULEN size = 0;
-        SQLDescribeCol(stmt.get(), static_cast<SQLUSMALLINT>(i), name.data(),
-                       static_cast<SQLSMALLINT>(name.size()), &nameLen, &type, &size, &decimals,
-                       &nullable);
-        if (nameLen >= static_cast<SQLSMALLINT>(name.size())) {
-            name.resize(static_cast<size_t>(nameLen) + 1);
-            SQLDescribeCol(stmt.get(), static_cast<SQLUSMALLINT>(i), name.data(),
-                           static_cast<SQLSMALLINT>(name.size()), &nameLen, &type, &size, &decimals,
-                           &nullable);
-        }
-        c.name.assign(reinterpret_cast<char*>(name.data()));
+        const auto col = static_cast<SQLUSMALLINT>(i);
+        SQLSMALLINT type = 0;
+        if (!DescribeColumn(stmt.get(), col, c.name, type))
+            return 0;
+        std::string typeName;
+        if (ColumnText(stmt.get(), col, SQL_DESC_TYPE_NAME, typeName))
+            type = SqlTypeOfDeclared(type, typeName);
         c.sqlType = type;
         c.dbType = DbTypeFromSql(type, &c.isLong);
-        if (updatable) {
-            SQLCHAR buffer[256] = {};
-            SQLSMALLINT len = 0;
-            if (OdbcOk(SQLColAttribute(stmt.get(), static_cast<SQLUSMALLINT>(i),
-                                       SQL_DESC_BASE_TABLE_NAME, buffer, sizeof buffer, &len,
-                                       nullptr)))
-                c.baseTable.assign(reinterpret_cast<char*>(buffer));
-            buffer[0] = 0;
-            if (OdbcOk(SQLColAttribute(stmt.get(), static_cast<SQLUSMALLINT>(i),
-                                       SQL_DESC_BASE_COLUMN_NAME, buffer, sizeof buffer, &len,
-                                       nullptr)))
-                c.baseColumn.assign(reinterpret_cast<char*>(buffer));
-        }
+        if (updatable)
+            namesWhole = ColumnText(stmt.get(), col, SQL_DESC_BASE_TABLE_NAME, c.baseTable) &&
+                         ColumnText(stmt.get(), col, SQL_DESC_BASE_COLUMN_NAME, c.baseColumn) &&
+                         namesWhole;
         m_nameMap[AsciiUpper(c.name)] = i - 1;
     }
     m_stmt = std::move(stmt);
     m_complete = false;
     m_open = true;
-    if (updatable)
+    if (updatable && namesWhole) // a cut name would change another table or column
         FindUpdateTarget();
     EnterRow(0);
     return 1;
@@ -909,8 +208,7 @@ std::int32_t OledbRset::OpenSchema(OledbDb* db, const SchemaRequest& request) {
     if (def.columns.empty())
         return 0;
     std::vector<Row> rows;
-    CatalogReader reader(*m_db, request);
-    if (!reader.Build(def.name, rows))
+    if (!BuildCatalogRows(*m_db, request, rows))
         return 0;
     m_columns.clear();
     for (size_t i = 0; i < def.columns.size(); ++i) {
@@ -955,8 +253,13 @@ bool OledbRset::FetchUpTo(std::size_t index) {
             const SQLRETURN rc = SQLFetch(s);
             Row row(n);
             bool ok = OdbcOk(rc);
+            const size_t first = m_rowIdName.empty() ? 1 : 2; // the row id comes first
+            Cell id;
+            if (ok && first == 2)
+                ok = ReadCell(s, 1, SQL_BIGINT, id, m_reading) && id.kind == Cell::Int;
             for (size_t c = 0; c < n && ok; ++c)
-                ok = ReadCell(s, static_cast<SQLUSMALLINT>(c + 1), m_columns[c].sqlType, row[c]);
+                ok = ReadCell(s, static_cast<SQLUSMALLINT>(c + first), m_columns[c].sqlType, row[c],
+                              m_reading);
             if (!ok) { // the end, a failed fetch or a failed read
                 if (rc != SQL_NO_DATA && m_db)
                     m_db->TakeError(SQL_HANDLE_STMT, s);
@@ -965,6 +268,8 @@ bool OledbRset::FetchUpTo(std::size_t index) {
                 break;
             }
             m_rows.push_back(std::move(row));
+            if (first == 2)
+                m_rowIds.push_back(id.integer);
         }
     }
     return index < m_rows.size();
@@ -1265,7 +570,7 @@ void OledbRset::FindUpdateTarget() {
         keys);
     std::vector<std::int32_t> cols;
     for (const Row& r : keys) {
-        std::int32_t c = columnOf(SrcText(r, 4));
+        std::int32_t c = columnOf(SrcText(r, SqlPrimaryKeysCol::ColumnName));
         if (c < 0) {
             cols.clear();
             keys.clear();
@@ -1289,19 +594,90 @@ void OledbRset::FindUpdateTarget() {
     std::map<std::string, std::vector<std::int32_t>> byIndex;
     std::set<std::string> incomplete;
     for (const Row& r : stats) {
-        if (SrcInt(r, 7) == SQL_TABLE_STAT || SrcInt(r, 4) != 0)
+        if (SrcInt(r, SqlStatisticsCol::Type) == SQL_TABLE_STAT ||
+            SrcInt(r, SqlStatisticsCol::NonUnique) != 0)
             continue;
-        std::int32_t c = columnOf(SrcText(r, 9));
+        std::int32_t c = columnOf(SrcText(r, SqlStatisticsCol::ColumnName));
         if (c < 0)
-            incomplete.insert(SrcText(r, 6));
+            incomplete.insert(SrcText(r, SqlStatisticsCol::IndexName));
         else
-            byIndex[SrcText(r, 6)].push_back(c);
+            byIndex[SrcText(r, SqlStatisticsCol::IndexName)].push_back(c);
     }
     for (const auto& [name, indexCols] : byIndex)
         if (!incomplete.count(name)) {
             m_keyColumns = indexCols;
             return;
         }
+    if (m_db->DriverFamily() == "sqlite")
+        ReadWithRowId();
+}
+
+namespace {
+
+// "SELECT [ALL] rest" -> "SELECT <name>, rest"; empty when the text is no such statement
+// (DISTINCT would then keep every row apart).
+std::string WithLeadingColumn(const std::string& sql, const std::string& name) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto word = [&](size_t& pos, const char* w) {
+        size_t n = std::strlen(w);
+        if (sql.size() < pos + n || !EqualsAsciiNoCase(std::string_view(sql).substr(pos, n), w) ||
+            (pos + n < sql.size() && !isBlank(sql[pos + n])))
+            return false;
+        pos += n;
+        while (pos < sql.size() && isBlank(sql[pos]))
+            ++pos;
+        return true;
+    };
+    size_t pos = 0;
+    while (pos < sql.size() && isBlank(sql[pos]))
+        ++pos;
+    if (!word(pos, "SELECT"))
+        return {};
+    size_t after = pos;
+    if (word(after, "DISTINCT"))
+        return {};
+    word(pos, "ALL");
+    return "SELECT " + name + ", " + sql.substr(pos);
+}
+
+} // namespace
+
+void OledbRset::ReadWithRowId() {
+    // Any of the three names of SQLite's row id that no column of the table takes.
+    std::string t = m_table;
+    std::vector<Row> columns;
+    if (!RunCatalog(
+            m_db->Connection(),
+            [&](SQLHSTMT s) {
+                return SQLColumns(s, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(t.data()),
+                                  static_cast<SQLSMALLINT>(t.size()), nullptr, 0);
+            },
+            columns))
+        return;
+    std::string name;
+    for (const char* candidate : {"_rowid_", "rowid", "oid"}) {
+        bool taken = false;
+        for (const Row& r : columns)
+            taken = taken || EqualsAsciiNoCase(SrcText(r, SqlColumnsCol::Name), candidate);
+        if (!taken) {
+            name = candidate;
+            break;
+        }
+    }
+    if (name.empty())
+        return;
+    std::string sql = WithLeadingColumn(m_text, name);
+    if (sql.empty())
+        return;
+    OdbcStatement stmt(m_db->Connection());
+    SQLSMALLINT n = 0;
+    if (!stmt ||
+        !OdbcOk(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(sql.data()),
+                              static_cast<SQLINTEGER>(sql.size()))) ||
+        !OdbcOk(SQLNumResultCols(stmt.get(), &n)) || static_cast<size_t>(n) != m_columns.size() + 1)
+        return; // a view, or a text the row id does not fit: rows stay unchangeable
+    m_stmt = std::move(stmt);
+    m_rowIdName = name;
 }
 
 std::int32_t OledbRset::AddNew() {
@@ -1314,7 +690,7 @@ std::int32_t OledbRset::AddNew() {
 }
 
 std::int32_t OledbRset::Edit() {
-    if (!m_open || !m_updatable || m_keyColumns.empty() || m_eof)
+    if (!m_open || !m_updatable || (m_keyColumns.empty() && m_rowIdName.empty()) || m_eof)
         return 0;
     m_edit = m_rowBuffer ? *m_rowBuffer : m_rows[m_pos];
     m_editStatus.assign(m_columns.size(), 15);
@@ -1412,6 +788,8 @@ std::int32_t OledbRset::Update() {
                    m_db->QuoteIdentifier(m_columns[static_cast<size_t>(values[k])].baseColumn) +
                    " = ?";
         sql += " WHERE ";
+        if (!m_rowIdName.empty())
+            sql += m_rowIdName + " = ?";
         for (size_t k = 0; k < m_keyColumns.size(); ++k)
             sql +=
                 (k ? " AND " : "") +
@@ -1440,7 +818,7 @@ std::int32_t OledbRset::Update() {
             m_db->TakeError(SQL_HANDLE_STMT, stmt.get());
         return 0;
     }
-    Params params(values.size() + m_keyColumns.size());
+    Params params(values.size() + m_keyColumns.size() + 1);
     SQLUSMALLINT n = 1;
     for (std::int32_t c : values) {
         const Column& col = m_columns[static_cast<size_t>(c)];
@@ -1448,6 +826,9 @@ std::int32_t OledbRset::Update() {
                       params))
             return 0;
     }
+    if (mode == 2 && !m_rowIdName.empty() &&
+        !BindCell(stmt.get(), n++, IntCell(m_rowIds[m_pos]), SQL_BIGINT, false, params))
+        return 0;
     if (mode == 2) {
         const Row& original = m_rows[m_pos];
         for (std::int32_t c : m_keyColumns) {
@@ -1509,7 +890,8 @@ void OledbRset::ReadInsertedRow() {
     Row row = *m_rowBuffer;
     for (size_t k = 0; k < read.size(); ++k) {
         const size_t c = static_cast<size_t>(read[k]);
-        if (!ReadCell(stmt.get(), static_cast<SQLUSMALLINT>(k + 1), m_columns[c].sqlType, row[c]))
+        if (!ReadCell(stmt.get(), static_cast<SQLUSMALLINT>(k + 1), m_columns[c].sqlType, row[c],
+                      m_reading))
             return;
     }
     m_rowBuffer = std::move(row);

@@ -14,61 +14,11 @@
 #include "dbdriver/DriverHandleRegistry.h"
 #include "dbdriver/DriverProcs.h"
 #include "dbdriver/Odbc.h"
+#include "dbdriver/TextForms.h"
 
 namespace sorbix {
 
 class OledbDb;
-
-// "Select :NAME /<n>value/<n>#int/..." — a request for a catalog rowset.
-struct SchemaRequest {
-    struct Restriction {
-        bool given = false;
-        bool isInteger = false;
-        std::int32_t integer = 0;
-        std::string text;
-    };
-    std::string name;         // upper-case schema name
-    std::int32_t schema = -1; // index in the schema table, -1 unknown
-    Restriction restrictions[15];
-    std::int32_t count = 0; // one more than the highest restriction given
-};
-bool IsSchemaRequestText(const std::string& text);
-// False when the text is not a schema request; an unknown name gives schema -1.
-bool ParseSchemaRequest(const std::string& text, SchemaRequest& request);
-// The restriction number that carries the owner, -1 when the schema has none.
-std::int32_t SchemaOwnerRestriction(std::int32_t schema);
-// Restricts the owner to the upper-cased user name, for dialects that read only their own
-// user's objects.
-void ApplyOwnerRestriction(SchemaRequest& request, const std::string& user);
-
-// Search comparison operators (DBCOMPAREOPS values) and flags.
-enum CompareOp : std::int32_t {
-    OpLess = 0,
-    OpLessEqual = 1,
-    OpEqual = 2,
-    OpGreaterEqual = 3,
-    OpGreater = 4,
-    OpBeginsWith = 5,
-    OpContains = 6,
-    OpNotEqual = 7,
-    OpIgnore = 8,
-    OpNotBeginsWith = 9,
-    OpNotContains = 10,
-    OpCaseSensitive = 0x1000,
-    OpCaseInsensitive = 0x2000,
-};
-struct Criterion {
-    std::string column;
-    std::int32_t op = OpIgnore; // with its flags
-    std::string value;
-};
-// Splits "column operator value"; false when not valid.
-bool ParseCriterion(const std::string& text, Criterion& criterion);
-
-// Accepted date texts when writing: "%Y-%m-%d[ %H:%M:%S]", "%H:%M:%S", "%d/%m/%Y[ %H:%M:%S]".
-std::optional<double> ParseDateText(const std::string& text);
-// The reading side: date, date and time, or time alone for 0 <= d <= 1.
-std::string FormatDateValue(double d);
 
 class OledbRset : public DriverObject {
 public:
@@ -145,12 +95,14 @@ protected:
     bool TextOf(std::int32_t column, const Cell& cell, std::string& text) const;
     bool StoreText(std::int32_t column, Cell& target, const std::string& text) const;
     void FindUpdateTarget();
+    void ReadWithRowId();
     void ReadInsertedRow();
     bool Matches(const Cell& cell, std::int32_t column) const;
     std::int32_t Search(std::size_t from);
 
     OledbDb* m_db = nullptr;
     bool m_open = false;
+    Reading m_reading = Reading::ByType;
     OdbcStatement m_stmt; // held while rows remain to fetch
     bool m_complete = true;
     std::vector<Column> m_columns;
@@ -168,6 +120,9 @@ protected:
     bool m_updatable = false;
     std::string m_table;
     std::vector<std::int32_t> m_keyColumns;
+    // Without a key, on SQLite: the row id's name, read as a first column beside each row.
+    std::string m_rowIdName;
+    std::vector<std::int64_t> m_rowIds; // m_rowIds[i] is m_rows[i]'s
 
     bool m_searchActive = false;
     std::int32_t m_searchColumn = -1;

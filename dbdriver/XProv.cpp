@@ -1,6 +1,5 @@
 #include "dbdriver/XProv.h"
 
-#include <cctype>
 #include <limits>
 
 #include "platform/core/KeyStore.h"
@@ -10,6 +9,7 @@
 namespace sorbix {
 namespace {
 
+using platform::AsciiLower;
 using platform::AsciiUpper;
 
 // Only spaces: the reserved-word lists are comma-and-space separated.
@@ -221,9 +221,12 @@ bool IsPlainIdentifier(const std::string& name) {
     if (name.empty())
         return false;
     for (size_t i = 0; i < name.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        bool letter = std::isalpha(c) || c == '_' || c >= 0x80;
-        if (!(letter || (i > 0 && std::isdigit(c))))
+        const char ch = name[i];
+        const unsigned char c = static_cast<unsigned char>(ch);
+        // ASCII letters only, whatever the locale; every byte of a UTF-8 character counts as one.
+        const bool letter = AsciiUpper(ch) != AsciiLower(ch) || c == '_' || c >= 0x80;
+        const bool digit = static_cast<unsigned>(c - '0') < 10u;
+        if (!(letter || (i > 0 && digit)))
             return false;
     }
     return true;
@@ -645,8 +648,8 @@ std::unique_ptr<XProv> CreateProvider(std::int32_t letterOrCode) {
     unsigned char low = static_cast<unsigned char>(letterOrCode & 0xFF);
     std::vector<ProviderRow>& table = DriverProviderTable();
     ProviderRow* row = nullptr;
-    if (std::isalpha(low)) {
-        char letter = static_cast<char>(std::toupper(low));
+    const char letter = AsciiUpper(static_cast<char>(low));
+    if (letter != AsciiLower(letter)) {
         for (ProviderRow& r : table)
             if (r.letter == letter)
                 row = &r;

@@ -107,7 +107,10 @@ TEST(Brackets, QuoteNameByDialect) {
         {0x22000, "x;drop", "[x;drop]"},
         {0x22000, "", ""},
         {0x22000, "_id2", "_id2"},
+        {0x22000, "1st", "[1st]"}, // a name may not start with a digit
+        {0x22000, "9", "[9]"},
         {0x3000, "ORDERS", "ORDERS"},
+        {0x3000, "2X", "\"2X\""},
         {0x3000, "date", "\"date\""},
         {0x3000, "a\"b", "\"a\"\"b\""},
         {0x3000, "", ""},

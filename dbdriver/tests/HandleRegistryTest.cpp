@@ -39,3 +39,20 @@ TEST(HandleRegistry, KindsStaleAndReusedSlots) {
         registry.Unregister(h);
     }
 }
+
+// One slot taken and freed over and over runs through every generation the handle can carry;
+// the stale handle must still name nothing after that.
+TEST(HandleRegistry, AStaleHandleNeverNamesALiveObjectAgain) {
+    DriverHandleRegistry& registry = DriverHandleRegistry::Instance();
+    Probe a, b;
+    const DriverHandle stale = registry.Register(&a, KindDatabase);
+    ASSERT_NE(stale, 0u);
+    registry.Unregister(stale);
+    for (std::uint32_t i = 0; i <= DriverHandleRegistry::kGenerationMask + 1; ++i) {
+        const DriverHandle h = registry.Register(&b, KindDatabase);
+        ASSERT_NE(h, 0u);
+        ASSERT_NE(h, stale) << "after " << i << " cycles";
+        ASSERT_EQ(registry.Find(stale, KindDatabase), nullptr);
+        registry.Unregister(h);
+    }
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "TestDatabase.h"
 #include "dbdriver/DriverExports.h"
 #include "dbdriver/OledbDb.h"
@@ -234,6 +237,50 @@ TEST_F(LocalDb, OpenFailuresKeepAClearError) {
     Delete(generic);
 }
 
+// The connect call takes the text's length in 16 bits, and the driver stops at a NUL: either
+// would drop the no-create option at the end and make a new file.
+TEST_F(LocalDb, ConnectionTextsAreNeverCutShort) {
+    const std::string made = (file.Folder() / "new.db").string();
+    std::string link = file.WriteDataLink(
+        "nul.udl", "Provider=" + kJet + ";Data Source=" + made + std::string(1, '\0') + "x", false);
+    const std::string servers[] = {
+        made + std::string(65525, 'x'), // 65,536 bytes longer than the text up to "new.db"
+        made + std::string(1, '\0') + "x",
+        link,
+    };
+    for (const std::string& server : servers) {
+        DriverHandle other = 0;
+        NewDB(&other, 0x22000);
+        Init(other, server, "", "");
+        EXPECT_EQ(Open(other), 0) << server.size();
+        std::string text;
+        int32_t code = 0;
+        GetErrorStr(other, text, &code);
+        EXPECT_FALSE(text.empty());
+        Delete(other);
+        EXPECT_FALSE(std::filesystem::exists(made)) << server.size();
+    }
+}
+
+// A data-link file longer than 1 MB is refused before it is read whole: an endless one (a
+// device) would grow the process until the allocation fails.
+TEST_F(LocalDb, DataLinkFilesAreCapped) {
+    std::string big = file.WriteDataLink(
+        "big.udl", "Provider=" + kJet + ";Data Source=" + file.Path() + std::string(2, ';'), false);
+    std::ofstream(big, std::ios::app) << std::string(sorbix::kDataLinkFileCap, ';');
+    const std::filesystem::path endless = file.Folder() / "endless.udl";
+    std::filesystem::create_symlink("/dev/zero", endless);
+    for (const std::string& server : {big, endless.string()}) {
+        DriverHandle other = 0;
+        NewDB(&other, 0x22000);
+        Init(other, server, "", "");
+        EXPECT_EQ(Open(other), 0) << server;
+        Delete(other);
+    }
+    std::string init;
+    EXPECT_FALSE(sorbix::ReadDataLinkFile(big, init));
+}
+
 TEST_F(LocalDb, InitClosesOnlyWhenAValueChanges) {
     EXPECT_EQ(Init(db, file.Path(), "", ""), 1);
     EXPECT_EQ(IsOpen(db), 1);
@@ -289,6 +336,23 @@ TEST(DataLinkEditing, TheEditorHookWritesTheFileWithoutThePassword) {
     Delete(db);
 }
 
+namespace {
+int32_t ThrowingEditor(const std::string&, std::string&) {
+    throw std::bad_alloc();
+}
+} // namespace
+
+TEST(DriverProcedures, NoExceptionLeavesAProcedure) {
+    TestDatabase file;
+    std::string link = file.WriteDataLink("edit.udl", "Provider=" + kJet, false);
+    sorbix::OledbDb::SetDataLinkEditor(&ThrowingEditor);
+    std::string init = "kept";
+    int32_t answer = -1;
+    EXPECT_NO_THROW(answer = EditParamFile(link, init));
+    sorbix::OledbDb::SetDataLinkEditor(nullptr);
+    EXPECT_EQ(answer, 0);
+}
+
 TEST(JetWorkgroup, TheSettingFeedsTheInitialisationProperty) {
     auto jet = sorbix::CreateProvider(0x22000);
     sorbix::InitProperty property;
@@ -318,6 +382,11 @@ TEST_F(LocalDb, StatementsCountsAndProviderErrors) {
     EXPECT_EQ(ExecProc(db, "select Name from Orders where Id = 3", 0, out), 1);
     EXPECT_EQ(out, "Gamma");
     EXPECT_EQ(ExecProc(db, "select nothing from nowhere", 0, out), 0);
+    EXPECT_EQ(out, LastError());
+    EXPECT_FALSE(out.empty());
+    // A parameter the driver cannot bind for output is a failure, not an empty answer.
+    out = "old";
+    EXPECT_EQ(ExecProc(db, "select ?", 0, out), 0);
     EXPECT_EQ(out, LastError());
     EXPECT_FALSE(out.empty());
 }
@@ -507,6 +576,74 @@ TEST_F(LocalDb, ValuesAsTextNumberDateAndBytes) {
     EXPECT_EQ(Text(rs, "Stamp"), "");
 }
 
+// SQLite keeps any value in any column: a value outside its column's declared type reads as
+// the engine holds it, and the numeric readers take its leading number.
+TEST_F(LocalDb, ValuesOutsideTheirDeclaredTypeReadAsStored) {
+    file.Exec("create table Loose(K integer primary key, I integer, R double, D datetime);"
+              "insert into Loose values(1, 2.75, '1,5', '15/03/2023');"
+              "insert into Loose values(2, 1e20, 2.5, '2023-03-15 12:00:00');"
+              "insert into Loose values(3, 'N/A', 'abc', 45000);"
+              "insert into Loose values(4, 5000000000, null, '2023-03-15T06:30:00.500');"
+              "insert into Loose values(5, -5000000000, -0.25, '12:30:00');");
+    struct Case {
+        int key;
+        const char* column;
+        const char* text;
+        double number;
+        int32_t integer; // through the 32-bit reader, which saturates
+    };
+    const Case cases[] = {
+        {1, "I", "2.75", 2.75, 2},
+        {1, "R", "1,5", 1, 1},
+        {1, "D", "15/03/2023", 15, 15},
+        {2, "I", "1.0e+20", 1e20, 1},
+        {2, "R", "2.5", 2.5, 2},
+        {2, "D", "2023-03-15 12:00:00", 0, 0},
+        {3, "I", "N/A", 0, 0},
+        {3, "R", "abc", 0, 0},
+        {3, "D", "45000", 45000, 45000},
+        {4, "I", "5000000000", 5e9, INT32_MAX},
+        {4, "D", "2023-03-15 06:30:01", 0, 0},
+        {5, "I", "-5000000000", -5e9, INT32_MIN},
+        {5, "R", "-0.25", -0.25, 0},
+        {5, "D", "12:30:00", 0, 0},
+    };
+    DriverHandle rs = Rs("select * from Loose order by K");
+    for (const Case& c : cases) {
+        SetAbsolutePosition(rs, c.key - 1);
+        EXPECT_EQ(Text(rs, c.column), c.text) << c.key << " " << c.column;
+        if (c.number == 0 && c.integer == 0)
+            continue; // a date: its number is its day count
+        double number = -1;
+        int32_t integer = -1;
+        EXPECT_EQ(GetFieldValueAD(rs, c.column, &number), 1);
+        EXPECT_EQ(number, c.number) << c.key << " " << c.column;
+        EXPECT_EQ(GetFieldValueAI(rs, c.column, &integer), 1);
+        EXPECT_EQ(integer, c.integer) << c.key << " " << c.column;
+    }
+}
+
+// SQLite's driver reports decimal and numeric columns as text; their declared type makes them
+// numbers, so a search compares numbers.
+TEST_F(LocalDb, DecimalColumnsAreNumbers) {
+    file.Exec("create table Prices(K integer primary key, P decimal(10,2), N numeric);"
+              "insert into Prices values(1, 9.5, 3), (2, 100.25, 20), (3, 20, 100)");
+    DriverHandle rs = Rs("select P, N from Prices order by K");
+    EXPECT_EQ(GetFieldType(rs, 0), 2);
+    EXPECT_EQ(GetFieldType(rs, 1), 2);
+    ASSERT_EQ(FindFirst(rs, "P > 50"), 1);
+    EXPECT_EQ(Text(rs, "P"), "100.25");
+    ASSERT_EQ(FindFirst(rs, "N >= 25"), 1);
+    EXPECT_EQ(Text(rs, "N"), "100");
+    double p = 0;
+    EXPECT_EQ(GetFieldValueAD(rs, "P", &p), 1);
+    EXPECT_EQ(p, 20);
+    TextMap tables;
+    ColumnMap columns;
+    ASSERT_EQ(GetColumnList(db, "Prices", columns), 1);
+    EXPECT_EQ(columns["P"].typeName, "NUMERIC");
+}
+
 TEST_F(LocalDb, LongTextsAndDoublesAreNotCutOrRounded) {
     std::string big(100000, 'q');
     big += "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A"; // UTF-8 Arabic at the end
@@ -591,14 +728,23 @@ TEST_F(LocalDb, AddEditAndUpdateRows) {
     SetFieldValueNS(computed, 1, name);
     EXPECT_EQ(Update(computed), 0);
 
-    // A table without a key: rows cannot be identified, so Edit answers 0; AddNew works.
+    // A table without a key: on SQLite the row id tells even equal rows apart.
     Execute(db, "insert into my_t values (1, 1), (1, 1)");
-    DriverHandle keyless = Rs("select a, b from my_t");
-    EXPECT_EQ(Edit(keyless), 0);
+    DriverHandle keyless = Rs("select b from my_t where a = 1");
+    MoveNext(keyless);
+    ASSERT_EQ(Edit(keyless), 1);
+    SetFieldValueNL(keyless, 0, 7);
+    ASSERT_EQ(Update(keyless), 1) << LastError();
+    EXPECT_EQ(Text(keyless, "b"), "7");
+    EXPECT_EQ(file.Scalar("select group_concat(b, '/') from (select b from my_t order by rowid)"),
+              "1/7");
     ASSERT_EQ(AddNew(keyless), 1);
     SetFieldValueNL(keyless, 0, 5);
     EXPECT_EQ(Update(keyless), 1);
     EXPECT_EQ(file.Scalar("select count(*) from my_t"), "3");
+    // Rows read as distinct have no one row behind them.
+    DriverHandle distinct = Rs("select distinct a from my_t");
+    EXPECT_EQ(Edit(distinct), 0);
 }
 
 // The names of the changed table and column reach the statement quoted, a quote inside doubled.
@@ -615,6 +761,27 @@ TEST_F(LocalDb, UpdatesQuoteTheTableAndColumnNames) {
     EXPECT_EQ(SetFieldValueNS(rs, 1, value), 1);
     ASSERT_EQ(Update(rs), 1) << LastError();
     EXPECT_EQ(file.Scalar("select group_concat(\"V\"\"al\", '/') from \"we\"\"ird\""), "b/c");
+}
+
+// Names longer than 255 bytes are read whole: their 255-byte prefixes name other objects here.
+TEST_F(LocalDb, UpdatesUseLongNamesWhole) {
+    const std::string table(300, 't'), column(300, 'c');
+    const std::string shortTable = table.substr(0, 255), shortColumn = column.substr(0, 255);
+    file.Exec("create table " + table + "(K integer primary key, " + column + " text, " +
+              shortColumn + " text);" + "create table " + shortTable + "(K integer primary key, " +
+              column + " text, " + shortColumn + " text);" + "insert into " + table +
+              " values(1, 'a', 'a'); insert into " + shortTable + " values(1, 'a', 'a');");
+    DriverHandle rs = Rs("select K, " + column + " from " + table);
+    std::string name;
+    EXPECT_EQ(GetFieldName(rs, 1, name), 1);
+    EXPECT_EQ(name, column);
+    ASSERT_EQ(Edit(rs), 1);
+    std::string value = "b";
+    EXPECT_EQ(SetFieldValueNS(rs, 1, value), 1);
+    ASSERT_EQ(Update(rs), 1) << LastError();
+    const std::string both = "select " + column + " || " + shortColumn + " from ";
+    EXPECT_EQ(file.Scalar(both + table), "ba");
+    EXPECT_EQ(file.Scalar(both + shortTable), "aa");
 }
 
 TEST_F(LocalDb, ChangesWhileRowsRemainToBeFetched) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dbdriver/OledbDb.h"
-#include "dbdriver/OledbRset.h"
+#include "dbdriver/TextForms.h"
 #include "dbdriver/XProv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -2,7 +2,7 @@
 
 #include "TestDatabase.h"
 #include "dbdriver/OledbDb.h"
-#include "dbdriver/OledbRset.h"
+#include "dbdriver/TextForms.h"
 
 using namespace sorbix;
 

@@ -1,5 +1,7 @@
 #include "recordsets/database/XRset.h"
 
+#include <algorithm>
+
 #include "recordsets/database/DllMan.h"
 #include "recordsets/database/XDb.h"
 
@@ -8,9 +10,9 @@ namespace kelmora {
 using namespace sorbix;
 
 namespace {
-// The driver's long is 32 bits; a value outside that range is cut to it.
-std::int32_t ToDriverLong(long v) {
-    return static_cast<std::int32_t>(v);
+// The driver's long is 32 bits; a value outside that range is refused, never cut.
+bool FitsDriverLong(long v) {
+    return v >= INT32_MIN && v <= INT32_MAX;
 }
 } // namespace
 
@@ -124,10 +126,14 @@ int XRset::SetFieldValue(const char* column, double value) {
     return Call<SetFieldValueADProc>(ProcSetFieldValueAD, column, value);
 }
 int XRset::SetFieldValue(int index, long value) {
-    return Call<SetFieldValueNLProc>(ProcSetFieldValueNL, index, ToDriverLong(value));
+    if (!FitsDriverLong(value))
+        return 0;
+    return Call<SetFieldValueNLProc>(ProcSetFieldValueNL, index, static_cast<std::int32_t>(value));
 }
 int XRset::SetFieldValue(const char* column, long value) {
-    return Call<SetFieldValueALProc>(ProcSetFieldValueAL, column, ToDriverLong(value));
+    if (!FitsDriverLong(value))
+        return 0;
+    return Call<SetFieldValueALProc>(ProcSetFieldValueAL, column, static_cast<std::int32_t>(value));
 }
 int XRset::SetFieldValue(int index, std::string& value) {
     return Call<SetFieldValueNSProc>(ProcSetFieldValueNS, index, value);
@@ -166,7 +172,10 @@ long XRset::GetAbsolutePosition() {
 }
 
 int XRset::SetAbsolutePosition(long position) {
-    return Call<SetAbsolutePositionProc>(ProcSetAbsolutePosition, ToDriverLong(position));
+    // A position outside 32 bits names no row: it goes as the nearest limit, past the end.
+    return Call<SetAbsolutePositionProc>(
+        ProcSetAbsolutePosition,
+        static_cast<std::int32_t>(std::clamp<long>(position, INT32_MIN, INT32_MAX)));
 }
 
 long XRset::GetRecordCount() {

@@ -59,7 +59,7 @@ public:
     virtual int SetFieldValue(const char* column, sorbix::ByteArray& value);
     virtual int SetFieldValue(int index, double value);
     virtual int SetFieldValue(const char* column, double value);
-    virtual int SetFieldValue(int index, long value); // sent as 32 bits
+    virtual int SetFieldValue(int index, long value); // 32 bits; 0 outside them
     virtual int SetFieldValue(const char* column, long value);
     virtual int SetFieldValue(int index, std::string& value);
     virtual int SetFieldValue(const char* column, std::string& value);

@@ -175,6 +175,9 @@ TEST(DatabaseProxies, AnUpdatableRecordSetWritesRowsThroughTheDriver) {
     EXPECT_EQ(rs->AddNew(), 1);
     std::string name = "Delta";
     EXPECT_EQ(rs->SetFieldValue(0, 9L), 1);
+    // The driver's long is 32 bits: a wider value is refused, never wrapped.
+    EXPECT_EQ(rs->SetFieldValue("Qty", 3000000000L), 0);
+    EXPECT_EQ(rs->SetFieldValue(3, -3000000000L), 0);
     EXPECT_EQ(rs->SetFieldValue("Name", name), 1);
     EXPECT_EQ(rs->SetFieldValue(2, 1.75), 1);
     EXPECT_EQ(rs->SetFieldValue("Qty", 6L), 1);
