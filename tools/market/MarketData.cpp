@@ -1,5 +1,6 @@
 #include "tools/market/MarketData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -23,9 +24,28 @@ std::string Wire(const std::string& utf8) {
     return platform::ToCp1256(utf8);
 }
 
+// A price as the feed sends it: two decimals at most. Zero is never negative, so that no
+// "-0" goes out.
+double Cents(double v) {
+    double r = std::round(v * 100.0) / 100.0;
+    return r == 0.0 ? 0.0 : r;
+}
+
 // Two decimals at most, without trailing zeros: the form a packed number reads back as.
 std::string Price(double v) {
-    return platform::FormatDouble(std::round(v * 100.0) / 100.0);
+    return platform::FormatDouble(Cents(v));
+}
+
+// The change from yesterday's close and its percentage, from the prices as sent.
+std::string ChangeFields(double price, double close) {
+    double change = Cents(Cents(price) - Cents(close));
+    return "130=" + Price(change) + ";131=" + Price(change * 100.0 / Cents(close)) + ";";
+}
+
+// A ';' inside a value travels as '^'.
+std::string FieldValue(std::string value) {
+    std::replace(value.begin(), value.end(), ';', '^');
+    return value;
 }
 
 // A small deterministic wobble per symbol and step: -1..+1.
@@ -85,22 +105,23 @@ struct Codec {
 
 std::string StatsRow(const Symbol& s, double last, double high, double low, long vol, double value,
                      int trades, std::time_t now, unsigned serial) {
-    double change = last - s.price;
     return FormatC("101=%s;102=%d;103=%s;104=%s;105=%s;106=%s;107=%s;108=%ld;109=%.0f;110=%d;"
-                   "111=%s;112=%s;130=%s;131=%s;117=",
+                   "111=%s;112=%s;",
                    s.id.c_str(), s.group, Price(last).c_str(), Price(s.price).c_str(),
                    Price(high).c_str(), Price(low).c_str(), Price(s.price).c_str(), vol, value,
-                   trades, Price(last - 0.01).c_str(), Price(last + 0.01).c_str(),
-                   Price(change).c_str(), Price(change * 100.0 / s.price).c_str()) +
-           TradeTime(now, serial) + ";";
+                   trades, Price(last - 0.01).c_str(), Price(last + 0.01).c_str()) +
+           ChangeFields(last, s.price) + "117=" + TradeTime(now, serial) + ";";
 }
 
 std::string TradeRow(const Symbol& s, double price, long volume, unsigned serial, std::time_t now) {
-    double change = price - s.price;
-    return FormatC("101=%s;102=%d;409=%s;410=%ld;411=%u;130=%s;131=%s;117=", s.id.c_str(), s.group,
-                   Price(price).c_str(), volume, serial, Price(change).c_str(),
-                   Price(change * 100.0 / s.price).c_str()) +
-           TradeTime(now, serial) + ";";
+    return FormatC("101=%s;102=%d;409=%s;410=%ld;411=%u;", s.id.c_str(), s.group,
+                   Price(price).c_str(), volume, serial) +
+           ChangeFields(price, s.price) + "117=" + TradeTime(now, serial) + ";";
+}
+
+// The last price of the initial load, which its trade and the market row share.
+double LoadPrice(const Symbol& s, std::size_t i) {
+    return s.price * (1.0 + Wobble(i, 0) * 0.02);
 }
 
 } // namespace
@@ -242,8 +263,9 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
                           kMarket));
     for (const Market& m : data.markets)
         out.push_back(Row('D', kMarket, std::to_string(m.id),
-                          Wire(FormatC("1=%d;2=", m.id) + m.nameEng + ";3=" + m.nameArab + ";4=" +
-                               m.holidays + ";5=09:45:00|14:49:00|10:30:00|15:29:00;6=96;")));
+                          Wire(FormatC("1=%d;2=", m.id) + m.nameEng + ";3=" + m.nameArab +
+                               ";4=" + FieldValue(m.holidays) +
+                               ";5=09:45:00|14:49:00|10:30:00|15:29:00;6=96;")));
 
     out.push_back(Declare(kMarketState, "MarketState"));
     out.push_back(
@@ -276,7 +298,7 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
     unsigned serial = 1;
     for (std::size_t i = 0; i < data.symbols.size(); ++i) {
         const Symbol& s = data.symbols[i];
-        double last = s.price * (1.0 + Wobble(i, 0) * 0.02);
+        double last = LoadPrice(s, i);
         out.push_back(
             MarketRow(c.codec, options, kSymbolStats, s, FormatC("%d;", s.group),
                       StatsRow(s, last, std::max(last, s.price) + 0.05,
@@ -291,9 +313,8 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
     serial = 1;
     for (std::size_t i = 0; i < data.symbols.size(); ++i) {
         const Symbol& s = data.symbols[i];
-        out.push_back(
-            MarketRow(c.codec, options, kTrades, s, FormatC("%u;", serial),
-                      TradeRow(s, s.price * (1.0 + Wobble(i, 1) * 0.02), 100, serial, now)));
+        out.push_back(MarketRow(c.codec, options, kTrades, s, FormatC("%u;", serial),
+                                TradeRow(s, LoadPrice(s, i), 100, serial, now)));
         ++serial;
     }
 

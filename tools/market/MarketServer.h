@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tools/market/MarketData.h"
@@ -31,6 +33,13 @@ struct MarketSettings {
     std::string version = "1.0";
     std::string repName = "Loopback";
     bool verbose = false; // every message to stderr
+    // A client is dropped once this much output waits for it, checked as each request is
+    // answered, so that one client that never reads cannot grow the server without bound.
+    std::size_t maxPendingOutput = 64u << 20;
+    // A connection not logged on this long after it was accepted is dropped.
+    int loginTimeoutMs = 30000;
+    // The received messages kept for Received(), the oldest going first.
+    std::size_t logBytes = 8u << 20;
 };
 
 class MarketServer {
@@ -58,10 +67,13 @@ public:
         int handshakesBad = 0;
         int byes = 0;  // "_Bye:" received
         int drops = 0; // connections dropped on command
+        int overflows = 0;  // clients dropped for output they left waiting
+        int lateLogins = 0; // connections dropped for not logging on in time
         int loads = 0; // initial loads sent
     };
     Stats GetStats() const;
-    // Every message received, by connection number (from 1), in order.
+    // The messages received, by connection number (from 1), in order: the latest up to
+    // MarketSettings::logBytes in all (older ones are forgotten).
     std::vector<std::vector<std::string>> Received() const;
     // Files, objects, uploads and user messages (RequestDesk.h).
     RequestDesk& Desk() { return m_desk; }
@@ -84,7 +96,9 @@ private:
 
     mutable std::mutex m_lock; // guards the fields below and the clients' output
     std::vector<std::unique_ptr<Client>> m_clients;
-    std::vector<std::vector<std::string>> m_received;
+    // (connection number, message), oldest first; m_logBytes of messages in all.
+    std::deque<std::pair<int, std::string>> m_log;
+    std::size_t m_logBytes = 0;
     Stats m_stats;
     std::atomic<bool> m_dropRequested{false};
     std::atomic<int> m_ticksRequested{0};

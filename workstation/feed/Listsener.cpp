@@ -17,6 +17,8 @@ constexpr int kSocketBufferBytes = 20000000;
 constexpr std::size_t kDeliveryBatch = 256;
 // How long "_Bye:" may wait for room in the send buffer when the link stops.
 constexpr int kByeWaitMs = 1000;
+// Connection numbers of every link of the process.
+std::atomic<int> g_lastConnection{0};
 } // namespace
 
 Listsener::Listsener() = default;
@@ -201,6 +203,7 @@ void Listsener::Run(std::stop_token stop) {
         // Notice 0 means so many failures in a row: a success starts the count again.
         failures = 0;
         ++m_connections;
+        m_connectionNumber = ++g_lastConnection;
         sock->SetBufferSizes(kSocketBufferBytes);
         {
             std::lock_guard guard(m_hostLock);

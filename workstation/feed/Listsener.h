@@ -81,6 +81,9 @@ public:
     // Connect attempts and established connections since Start.
     int ConnectAttempts() const { return m_attempts.load(); }
     int Connections() const { return m_connections.load(); }
+    // The number of the current (or last) connection, counted once for the whole process so
+    // that no two connections of any links share one; 0 before the first.
+    int ConnectionNumber() const { return m_connectionNumber.load(); }
 
 private:
     void Run(std::stop_token stop);
@@ -117,6 +120,7 @@ private:
     std::atomic<bool> m_connected{false};
     std::atomic<int> m_attempts{0};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_connectionNumber{0};
     std::atomic<bool> m_finished{false};
 
     std::mutex m_pauseLock;

@@ -75,6 +75,14 @@ bool RequestServices::OnServiceCommand(const std::string& command, const std::st
         ReplayPendingSinks(&m_send, SendThrough);
         return true;
     }
+    if (command == "SetUser") {
+        // A re-login names the user; the hub keeps its user id.
+        std::string name;
+        long id = 0;
+        m_hub.GetUser(name, id);
+        m_hub.SetUser(payload, id);
+        return true;
+    }
     if (platform::CompareNoCase(command, "Msg") == 0) {
         m_messages.OnServerMessage(payload);
         return true;
