@@ -251,7 +251,10 @@ TEST_F(Session, QuitStopsTheLink) {
 
 TEST_F(Session, SetParamCannotTouchTheLoginOrSafetySettings) {
     Feed({"SetParam:NewsHost=news.example", "SetParam:DefaultPassword=x", "SetParam:AutoLogin=1",
-          "SetParam:ServerHosts=evil", "SetParam:Props\\Other=1", "SetParam:=v"});
+          "SetParam:ServerHosts=evil", "SetParam:Props\\Other=1", "SetParam:=v",
+          // Names compare without regard to case; '/' is refused as '\' is.
+          "SetParam:defaultuserid=mallory", "SetParam:DEFAULTPASSWORD=x", "SetParam:autoLogin=1",
+          "SetParam:serverhosts=evil", "SetParam:handshakeSENTENCE=x", "SetParam:Props/Other=1"});
     EXPECT_EQ(port.settings, (std::map<std::string, std::string>{{"NewsHost", "news.example"}}));
 }
 
@@ -347,6 +350,28 @@ TEST_F(Session, PumpMovesAtMostAHundredPerTick) {
     loop.Advance(olbem::kPumpMs);
     EXPECT_EQ(s->GetHandledCount(), 250);
     EXPECT_EQ(s->GetWaitingCount(), 0);
+}
+
+TEST(IncomingHandOver, TakesAtMostTheAskedNumberInOrder) {
+    struct Case {
+        int queued, max, taken, left;
+    } cases[] = {{101, 100, 100, 1}, {100, 100, 100, 0}, {5, 100, 5, 0}, {3, 0, 0, 3}};
+    for (const Case& c : cases) {
+        std::deque<std::string> incoming;
+        std::mutex lock;
+        for (int i = 0; i < c.queued; ++i)
+            incoming.push_back(std::to_string(i));
+        std::vector<std::string> out;
+        int left = olbem::TakeIncomingFrom(incoming, lock, c.max,
+                                           [&](std::string&& m) { out.push_back(std::move(m)); });
+        EXPECT_EQ(left, c.left) << c.queued << " " << c.max;
+        ASSERT_EQ(static_cast<int>(out.size()), c.taken) << c.queued << " " << c.max;
+        for (int i = 0; i < c.taken; ++i)
+            EXPECT_EQ(out[static_cast<std::size_t>(i)], std::to_string(i));
+        ASSERT_EQ(static_cast<int>(incoming.size()), c.left);
+        if (c.left > 0)
+            EXPECT_EQ(incoming.front(), std::to_string(c.taken)); // the next one stays first
+    }
 }
 
 TEST_F(Session, SilenceSendsAHeartbeatThenTheFeedRequest) {
