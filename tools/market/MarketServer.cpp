@@ -13,9 +13,9 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/StrScrambler.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace loopback {
 

@@ -16,10 +16,10 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "tools/market/MarketServer.h"
-#include "workstation/feed/FieldCodec.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/StrScrambler.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/FieldCodec.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/feed/wire/WSock.h"
 
 using loopback::MarketData;
 using loopback::MarketServer;

@@ -14,8 +14,8 @@
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/tests/LoopbackSupport.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/MemSum.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/session/MemSum.h"
 #include "workstation/feed/tests/SessionFixture.h"
 #include "workstation/feed/tests/TableDump.h"
 

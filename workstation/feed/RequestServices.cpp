@@ -2,11 +2,11 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/Sink.h"
-#include "workstation/feed/SinkKinds.h"
-#include "workstation/feed/VFileMan.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/requests/VFileMan.h"
 
 namespace olbem {
 

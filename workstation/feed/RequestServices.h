@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "workstation/feed/ProgLink.h"
-#include "workstation/feed/SessionPort.h"
-#include "workstation/feed/UserMessages.h"
+#include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/session/SessionPort.h"
+#include "workstation/feed/requests/UserMessages.h"
 
 namespace platform {
 class EventLoop;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "workstation/feed/FieldCodec.h"
+#include "workstation/feed/wire/FieldCodec.h"
 
 using olbem::FieldCode;
 using olbem::FieldCodec;

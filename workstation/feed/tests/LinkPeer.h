@@ -14,7 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace feedtest {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
-#include "workstation/feed/Listsener.h"
+#include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/tests/LinkPeer.h"
 
 using feedtest::HeldPort;

@@ -12,7 +12,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/session/MarketSession.h"
 
 namespace feedtest {
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Text.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/Sink.h"
-#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/feed/tests/SessionFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Text.h"
-#include "workstation/feed/Entity.h"
-#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/session/Entity.h"
+#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/tests/SessionFixture.h"
 #include "workstation/feed/tests/TableDump.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Archive.h"
-#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/wire/StrScrambler.h"
 
 using olbem::StrScrambler;
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/WSock.h"
 #include "workstation/feed/tests/LinkPeer.h"
 
 using olbem::FrameReader;

@@ -1,4 +1,4 @@
-#include "workstation/feed/Listsener.h"
+#include "workstation/feed/wire/Listsener.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -6,7 +6,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace olbem {
 

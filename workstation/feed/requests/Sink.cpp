@@ -1,4 +1,4 @@
-#include "workstation/feed/Sink.h"
+#include "workstation/feed/requests/Sink.h"
 
 #include <algorithm>
 #include <map>
@@ -6,8 +6,8 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/requests/ProgLink.h"
 
 namespace olbem {
 

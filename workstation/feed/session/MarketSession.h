@@ -10,10 +10,10 @@
 
 #include "platform/core/EventLoop.h"
 #include "recordsets/GRset.h"
-#include "workstation/feed/Entity.h"
-#include "workstation/feed/FieldCodec.h"
-#include "workstation/feed/SessionPort.h"
-#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/session/Entity.h"
+#include "workstation/feed/wire/FieldCodec.h"
+#include "workstation/feed/session/SessionPort.h"
+#include "workstation/feed/wire/StrScrambler.h"
 
 // The session with the market server, without windows: the connect sequence and login line,
 // the dispatcher of server messages, the message pump and the silence watchdog, the market

@@ -1,4 +1,4 @@
-#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/session/MarketSession.h"
 
 #include <pwd.h>
 #include <sys/utsname.h>
@@ -10,11 +10,11 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "recordsets/Filter.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/ProgLink.h"
-#include "workstation/feed/Sink.h"
-#include "workstation/feed/TableWatches.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/session/TableWatches.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace olbem {
 

@@ -1,4 +1,4 @@
-#include "workstation/feed/TableWatches.h"
+#include "workstation/feed/session/TableWatches.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "recordsets/WRset.h"
-#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/session/MarketSession.h"
 
 namespace olbem {
 
