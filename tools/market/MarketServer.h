@@ -13,6 +13,7 @@
 
 #include "tools/market/MarketData.h"
 #include "tools/market/RequestDesk.h"
+#include "workstation/feed/wire/MarketProtocol.h"
 
 // A market server on 127.0.0.1 for tests and the demo: it speaks the market-line protocol
 // over framed sockets, logs clients on, sends the feed of MARKET-FEED.md, answers requests
@@ -21,9 +22,9 @@
 namespace loopback {
 
 struct MarketSettings {
-    int port = 1984; // 0: any free port
+    int port = olbem::kDefaultMarketPort; // 0: any free port
     // The handshake sentence that the client scrambles with the session value.
-    std::string handshake = "Loopback market sends greetings to you all.";
+    std::string handshake = olbem::kDefaultHandshake;
     int sessionValue = 24680;                 // sent as "SK:<n>"
     std::map<std::string, std::string> users; // user -> password; empty: any login is taken
     int baseYear = 0;                         // 0: this year

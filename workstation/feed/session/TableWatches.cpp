@@ -129,7 +129,7 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
     // The ';' belongs to the symbol key when the row key ends with one (the market table's
     // keys keep it).
     std::string symbolKey = key.substr(0, key.back() == ';' ? semi + 1 : semi);
-    if (Entity* market = session->GetEntity(8)) {
+    if (Entity* market = session->GetEntity(kTableSymbolStats)) {
         WRset& m = market->Set();
         if (m.Exists(symbolKey)) {
             std::string update;

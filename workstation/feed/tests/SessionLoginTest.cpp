@@ -1,6 +1,10 @@
 // The connect sequence, the login conversation, the pump and the watchdog, over a recorded link.
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
+#include <cstdio>
+
 #include "platform/core/Text.h"
 #include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/session/MarketSession.h"
@@ -52,9 +56,19 @@ TEST_F(Session, LoginLineForms) {
 
 TEST_F(Session, ClientIdHasTheUserAtHostShape) {
     std::string id = olbem::AppendClientId();
-    EXPECT_NE(id.find('@'), std::string::npos);
-    EXPECT_EQ(id.back(), ')');
-    EXPECT_NE(id.find(" ("), std::string::npos);
+    std::size_t at = id.find('@');
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(at, 0u);
+    // The kernel's major and minor version and a 2, as the login line has always sent.
+    utsname u{};
+    int major = 0, minor = 0;
+    if (::uname(&u) == 0 && std::sscanf(u.release, "%d.%d", &major, &minor) == 2) {
+        std::string tail = " (" + std::to_string(major) + "." + std::to_string(minor) + ".2)";
+        ASSERT_GT(id.size(), tail.size());
+        EXPECT_EQ(id.substr(id.size() - tail.size()), tail);
+    } else {
+        EXPECT_EQ(id.substr(id.size() - 4), " (?)");
+    }
 }
 
 TEST_F(Session, ConnectGivesTheLinkItsHostPortAndLine) {

@@ -239,4 +239,15 @@ void Listsener::Run(std::stop_token stop) {
     m_start = false;
 }
 
+void StartLinkThread(Listsener& thread, const LinkConfig& config, std::deque<std::string>* incoming,
+                     std::mutex* lock, platform::EventLoop* loop, platform::MessageTarget* owner) {
+    thread.SetIncoming(incoming, lock);
+    thread.SetHost(config.host);
+    thread.SetPort(config.port);
+    thread.SetLoginLine(config.loginLine);
+    thread.SetOwner(loop, owner, WmLinkState);
+    thread.SetRetryPause(std::chrono::milliseconds(config.retryPauseMs));
+    thread.Start();
+}
+
 } // namespace olbem
