@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "workstation/feed/FieldCodec.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/FieldCodec.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "platform/core/Number.h"
 #include "series/PGraph.h"
-#include "workstation/feed/PingTh.h"
-#include "workstation/feed/Sink.h"
-#include "workstation/feed/SinkKinds.h"
+#include "workstation/feed/requests/PingTh.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/requests/SinkKinds.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/core/Number.h"
 #include "recordsets/queries/ARset.h"
 #include "tools/market/MarketData.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace {
 

@@ -3,7 +3,8 @@ add_library(loopback-market-lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/market/MarketData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/market/MarketServer.cpp)
 qeb_warnings(loopback-market-lib)
-target_link_libraries(loopback-market-lib PUBLIC olbem-feed)
+# The wire only: the server shares the protocol with the workstation, not its tables.
+target_link_libraries(loopback-market-lib PUBLIC olbem-wire)
 
 add_executable(loopback-market ${CMAKE_CURRENT_LIST_DIR}/market/main.cpp)
 qeb_warnings(loopback-market)

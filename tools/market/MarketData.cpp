@@ -1,5 +1,6 @@
 #include "tools/market/MarketData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "workstation/feed/wire/MarketProtocol.h"
 
 namespace loopback {
 
@@ -14,18 +16,43 @@ namespace {
 
 using platform::FormatC;
 
-// Table ids and names of the feed.
-constexpr int kAllSymbols = 30, kMarket = 31, kMarketState = 5, kMarketStats = 32, kSymbolStats = 8,
-              kTrades = 1, kByPrice = 14, kByOrder = 13;
+using olbem::kTableAllSymbols;
+using olbem::kTableByOrder;
+using olbem::kTableByPrice;
+using olbem::kTableMarket;
+using olbem::kTableMarketState;
+using olbem::kTableMarketStats;
+using olbem::kTableSymbolStats;
+using olbem::kTableSymbolStatsMore;
+using olbem::kTableTrades;
 constexpr int kPriceLevels = 5, kOrderLevels = 10;
 
 std::string Wire(const std::string& utf8) {
     return platform::ToCp1256(utf8);
 }
 
+// A price as the feed sends it: two decimals at most. Zero is never negative, so that no
+// "-0" goes out.
+double Cents(double v) {
+    double r = std::round(v * 100.0) / 100.0;
+    return r == 0.0 ? 0.0 : r;
+}
+
 // Two decimals at most, without trailing zeros: the form a packed number reads back as.
 std::string Price(double v) {
-    return platform::FormatDouble(std::round(v * 100.0) / 100.0);
+    return platform::FormatDouble(Cents(v));
+}
+
+// The change from yesterday's close and its percentage, from the prices as sent.
+std::string ChangeFields(double price, double close) {
+    double change = Cents(Cents(price) - Cents(close));
+    return "130=" + Price(change) + ";131=" + Price(change * 100.0 / Cents(close)) + ";";
+}
+
+// A ';' inside a value travels as '^'.
+std::string FieldValue(std::string value) {
+    std::replace(value.begin(), value.end(), ';', '^');
+    return value;
 }
 
 // A small deterministic wobble per symbol and step: -1..+1.
@@ -85,22 +112,23 @@ struct Codec {
 
 std::string StatsRow(const Symbol& s, double last, double high, double low, long vol, double value,
                      int trades, std::time_t now, unsigned serial) {
-    double change = last - s.price;
     return FormatC("101=%s;102=%d;103=%s;104=%s;105=%s;106=%s;107=%s;108=%ld;109=%.0f;110=%d;"
-                   "111=%s;112=%s;130=%s;131=%s;117=",
+                   "111=%s;112=%s;",
                    s.id.c_str(), s.group, Price(last).c_str(), Price(s.price).c_str(),
                    Price(high).c_str(), Price(low).c_str(), Price(s.price).c_str(), vol, value,
-                   trades, Price(last - 0.01).c_str(), Price(last + 0.01).c_str(),
-                   Price(change).c_str(), Price(change * 100.0 / s.price).c_str()) +
-           TradeTime(now, serial) + ";";
+                   trades, Price(last - 0.01).c_str(), Price(last + 0.01).c_str()) +
+           ChangeFields(last, s.price) + "117=" + TradeTime(now, serial) + ";";
 }
 
 std::string TradeRow(const Symbol& s, double price, long volume, unsigned serial, std::time_t now) {
-    double change = price - s.price;
-    return FormatC("101=%s;102=%d;409=%s;410=%ld;411=%u;130=%s;131=%s;117=", s.id.c_str(), s.group,
-                   Price(price).c_str(), volume, serial, Price(change).c_str(),
-                   Price(change * 100.0 / s.price).c_str()) +
-           TradeTime(now, serial) + ";";
+    return FormatC("101=%s;102=%d;409=%s;410=%ld;411=%u;", s.id.c_str(), s.group,
+                   Price(price).c_str(), volume, serial) +
+           ChangeFields(price, s.price) + "117=" + TradeTime(now, serial) + ";";
+}
+
+// The last price of the initial load, which its trade and the market row share.
+double LoadPrice(const Symbol& s, std::size_t i) {
+    return s.price * (1.0 + Wobble(i, 0) * 0.02);
 }
 
 } // namespace
@@ -229,76 +257,77 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
     out.push_back("GHols:" + holidays);
 
     // Short codes before any row that uses them.
-    out.push_back(Declare(kAllSymbols, "All_Symbols"));
-    out.push_back(FormatC("T:%d;2=SCode;3=Symbol_Code;4=Eng_Name;5=Arb_Name;", kAllSymbols));
+    out.push_back(Declare(kTableAllSymbols, "All_Symbols"));
+    out.push_back(FormatC("T:%d;2=SCode;3=Symbol_Code;4=Eng_Name;5=Arb_Name;", kTableAllSymbols));
     for (const Symbol& s : data.symbols)
-        out.push_back(Row('D', kAllSymbols, s.id,
+        out.push_back(Row('D', kTableAllSymbols, s.id,
                           Wire("2=" + s.code + ";3=" + s.reuters + ";4=" + s.nameEng +
                                ";5=" + s.nameArab + ";")));
 
-    out.push_back(Declare(kMarket, "Market"));
+    out.push_back(Declare(kTableMarket, "Market"));
     out.push_back(FormatC("T:%d;1=ID|N;2=Name_Eng;3=Name_Arab;4=Hol_Str;5=Session_Times;"
                           "6=Weekend|N;",
-                          kMarket));
+                          kTableMarket));
     for (const Market& m : data.markets)
-        out.push_back(Row('D', kMarket, std::to_string(m.id),
-                          Wire(FormatC("1=%d;2=", m.id) + m.nameEng + ";3=" + m.nameArab + ";4=" +
-                               m.holidays + ";5=09:45:00|14:49:00|10:30:00|15:29:00;6=96;")));
+        out.push_back(Row('D', kTableMarket, std::to_string(m.id),
+                          Wire(FormatC("1=%d;2=", m.id) + m.nameEng + ";3=" + m.nameArab +
+                               ";4=" + FieldValue(m.holidays) +
+                               ";5=09:45:00|14:49:00|10:30:00|15:29:00;6=96;")));
 
-    out.push_back(Declare(kMarketState, "MarketState"));
+    out.push_back(Declare(kTableMarketState, "MarketState"));
     out.push_back(
-        FormatC("T:%d;100=MarketID|N;102=BoardID|N;103=State;104=StateTime;", kMarketState));
+        FormatC("T:%d;100=MarketID|N;102=BoardID|N;103=State;104=StateTime;", kTableMarketState));
     for (const Market& m : data.markets)
-        out.push_back(Row('D', kMarketState, FormatC("%d;0;", m.id),
+        out.push_back(Row('D', kTableMarketState, FormatC("%d;0;", m.id),
                           FormatC("100=%d;102=0;103=Open;104=10:00:00;", m.id)));
 
-    out.push_back(Declare(kMarketStats, "MarketStats"));
+    out.push_back(Declare(kTableMarketStats, "MarketStats"));
     out.push_back(FormatC("T:%d;1=GroupID|N;2=Tradedtodaysvalue|N;3=Tradedtodaysvol|N;"
                           "4=Tradedtodaystrades|N;5=Tradednumsyms|N;6=Advancesnumsyms|N;"
                           "7=Declinesnumsyms|N;",
-                          kMarketStats));
+                          kTableMarketStats));
     for (const Market& m : data.markets) {
         int count = 0;
         for (const Symbol& s : data.symbols)
             count += s.group == m.id;
-        out.push_back(Row('D', kMarketStats, std::to_string(m.id),
+        out.push_back(Row('D', kTableMarketStats, std::to_string(m.id),
                           FormatC("1=%d;2=%d;3=%d;4=%d;5=%d;6=%d;7=%d;", m.id, count * 125000,
                                   count * 9000, count * 40, count, count / 2, count - count / 2)));
     }
 
-    out.push_back(Declare(kSymbolStats, "SymbolMarketStats"));
+    out.push_back(Declare(kTableSymbolStats, "SymbolMarketStats"));
     out.push_back(FormatC("T:%d;101=SymbolID;102=GroupID|N;103=LastTradePrice|N;"
                           "104=YestClose|N;105=DailyHighPrice|N;106=DailyLowPrice|N;"
                           "107=OpenPrice|N;108=TodaysVol|N;109=TodaysValue|N;"
                           "110=TodaysTrades|N;111=BestBidPrice|N;112=BestAskPrice|N;",
-                          kSymbolStats));
-    out.push_back("T:9;113=LastTradeVol|N;114=SymbolState;");
+                          kTableSymbolStats));
+    out.push_back(FormatC("T:%d;113=LastTradeVol|N;114=SymbolState;", kTableSymbolStatsMore));
     unsigned serial = 1;
     for (std::size_t i = 0; i < data.symbols.size(); ++i) {
         const Symbol& s = data.symbols[i];
-        double last = s.price * (1.0 + Wobble(i, 0) * 0.02);
+        double last = LoadPrice(s, i);
         out.push_back(
-            MarketRow(c.codec, options, kSymbolStats, s, FormatC("%d;", s.group),
+            MarketRow(c.codec, options, kTableSymbolStats, s, FormatC("%d;", s.group),
                       StatsRow(s, last, std::max(last, s.price) + 0.05,
                                std::min(last, s.price) - 0.05, 1000 + 37 * long(i),
                                (1000 + 37 * double(i)) * last, 10 + int(i), now, serial++)));
     }
 
-    out.push_back(Declare(kTrades, "SymbolTrade"));
+    out.push_back(Declare(kTableTrades, "SymbolTrade"));
     out.push_back(FormatC("T:%d;101=SymbolID;102=GroupID|N;409=TradePrice|N;410=TradeVolume|N;"
                           "411=TradeSerial|N;130=PriceChange|N;131=PercentChange|N;117=TradeTime;",
-                          kTrades));
+                          kTableTrades));
     serial = 1;
     for (std::size_t i = 0; i < data.symbols.size(); ++i) {
         const Symbol& s = data.symbols[i];
-        out.push_back(
-            MarketRow(c.codec, options, kTrades, s, FormatC("%u;", serial),
-                      TradeRow(s, s.price * (1.0 + Wobble(i, 1) * 0.02), 100, serial, now)));
+        out.push_back(MarketRow(c.codec, options, kTableTrades, s, FormatC("%u;", serial),
+                                TradeRow(s, LoadPrice(s, i), 100, serial, now)));
         ++serial;
     }
 
-    out.push_back(Declare(kByPrice, "MarketByPrice"));
-    std::string columns = FormatC("T:%d;101=SymbolID;1250=BidLevels|N;1266=AskLevels|N;", kByPrice);
+    out.push_back(Declare(kTableByPrice, "MarketByPrice"));
+    std::string columns =
+        FormatC("T:%d;101=SymbolID;1250=BidLevels|N;1266=AskLevels|N;", kTableByPrice);
     for (int l = 0; l < kPriceLevels; ++l)
         columns += FormatC("%d=BidPrice%d|N;%d=BidCount%d|N;%d=BidVolume%d|N;"
                            "%d=AskPrice%d|N;%d=AskCount%d|N;%d=AskVolume%d|N;",
@@ -314,13 +343,13 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
                         Price(s.price - 0.01 * (l + 1)).c_str(), 1252 + 3 * l, 2 + l, 1253 + 3 * l,
                         500 * (l + 1), 1267 + 3 * l, Price(s.price + 0.01 * (l + 1)).c_str(),
                         1268 + 3 * l, 1 + l, 1269 + 3 * l, 400 * (l + 1));
-        out.push_back(Row('D', kByPrice, s.id + ";", row));
+        out.push_back(Row('D', kTableByPrice, s.id + ";", row));
     }
 
-    out.push_back(Declare(kByOrder, "MarketByOrder"));
+    out.push_back(Declare(kTableByOrder, "MarketByOrder"));
     columns = FormatC("T:%d;101=SymbolID;23=TotalAskVolume|N;24=TotalBidVolume|N;"
                       "1100=AskLevels|N;1131=BidLevels|N;",
-                      kByOrder);
+                      kTableByOrder);
     for (int l = 0; l < kOrderLevels; ++l)
         columns += FormatC("%d=AskVolume%d|N;%d=AskPrice%d|N;%d=BidVolume%d|N;%d=BidPrice%d|N;",
                            1101 + 3 * l, l, 1102 + 3 * l, l, 1132 + 3 * l, l, 1133 + 3 * l, l);
@@ -331,7 +360,7 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
             row += FormatC("%d=%d;%d=%s;%d=%d;%d=%s;", 1101 + 3 * l, 300 + 300 * l, 1102 + 3 * l,
                            Price(s.price + 0.01 * (l + 1)).c_str(), 1132 + 3 * l, 500 + 500 * l,
                            1133 + 3 * l, Price(s.price - 0.01 * (l + 1)).c_str());
-        out.push_back(Row('D', kByOrder, s.id + ";", row));
+        out.push_back(Row('D', kTableByOrder, s.id + ";", row));
     }
 
     out.push_back("TablesSent:");
@@ -352,11 +381,11 @@ std::vector<std::string> BuildTick(const MarketData& data, const FeedOptions& op
     long volume = 10 + static_cast<long>(n % 17) * 10;
     auto serial = static_cast<unsigned>(1000 + n);
     out.push_back(
-        MarketRow(c.codec, options, kSymbolStats, s, FormatC("%d;", s.group),
+        MarketRow(c.codec, options, kTableSymbolStats, s, FormatC("%d;", s.group),
                   StatsRow(s, last, std::max(last, s.price) + 0.05, std::min(last, s.price) - 0.05,
                            1000 + volume * long(n), (1000.0 + double(volume) * double(n)) * last,
                            10 + int(n), now, serial)));
-    out.push_back(MarketRow(c.codec, options, kTrades, s, FormatC("%u;", serial),
+    out.push_back(MarketRow(c.codec, options, kTableTrades, s, FormatC("%u;", serial),
                             TradeRow(s, last, volume, serial, now)));
     return out;
 }

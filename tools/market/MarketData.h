@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "workstation/feed/FieldCodec.h"
+#include "workstation/feed/wire/FieldCodec.h"
 
 // The loopback market server's data set and the lines it makes from it. Texts are UTF-8 here
 // and become Windows-1256 on the wire. MARKET-FEED.md describes the feed these lines form.

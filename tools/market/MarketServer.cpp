@@ -13,16 +13,14 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/StrScrambler.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace loopback {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-// A client that stops reading is dropped once this much waits for it.
-constexpr std::size_t kMaxPendingOutput = 64u << 20;
 
 int ThisYear() {
     std::time_t now = std::time(nullptr);
@@ -42,7 +40,9 @@ struct MarketServer::Client {
     bool closing = false; // close once the output is flushed
     bool dead = false;
     std::string user;
+    Clock::time_point accepted = Clock::now();
     explicit Client(int fd) : sock(fd) {}
+    std::size_t Pending() const { return out.size() - outPos; }
 };
 
 MarketServer::MarketServer(MarketSettings settings, MarketData data)
@@ -65,7 +65,7 @@ bool MarketServer::Start(std::string* error) {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK); // loopback only
     a.sin_port = htons(static_cast<std::uint16_t>(m_settings.port));
     if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::listen(m_listen, 16) != 0) {
+        ::listen(m_listen, SOMAXCONN) != 0) {
         if (error)
             *error = platform::FormatC("cannot listen on 127.0.0.1:%d: %s", m_settings.port,
                                        std::strerror(errno));
@@ -114,7 +114,10 @@ MarketServer::Stats MarketServer::GetStats() const {
 
 std::vector<std::vector<std::string>> MarketServer::Received() const {
     std::lock_guard guard(m_lock);
-    return m_received;
+    std::vector<std::vector<std::string>> out(static_cast<std::size_t>(m_stats.connections));
+    for (const auto& [conn, message] : m_log)
+        out[static_cast<std::size_t>(conn - 1)].push_back(message);
+    return out;
 }
 
 void MarketServer::Log(const char* dir, int conn, const std::string& line) const {
@@ -172,7 +175,12 @@ void MarketServer::Handle(Client& c, const std::string& message) {
     Log("<", c.number, message);
     {
         std::lock_guard guard(m_lock);
-        m_received[static_cast<std::size_t>(c.number - 1)].push_back(message);
+        m_log.emplace_back(c.number, message);
+        m_logBytes += message.size();
+        while (m_logBytes > m_settings.logBytes && !m_log.empty()) {
+            m_logBytes -= m_log.front().second.size();
+            m_log.pop_front();
+        }
     }
     std::size_t colon = message.find(':');
     std::string command = colon == std::string::npos ? message : message.substr(0, colon);
@@ -303,22 +311,36 @@ void MarketServer::Run(std::stop_token stop) {
                 std::lock_guard guard(m_lock);
                 auto c = std::make_unique<Client>(fd);
                 c->number = ++m_stats.connections;
-                m_received.emplace_back();
                 m_clients.push_back(std::move(c));
             }
         }
         // Clients are only added and removed on this thread, so the list is stable here.
+        auto now = Clock::now();
         for (auto& c : m_clients) {
             if (c->dead)
                 continue;
             int r = -1;
-            while (!c->closing && !c->dead && (r = c->sock.ReceiveMessage(message)) == 1)
+            while (!c->closing && !c->dead && (r = c->sock.ReceiveMessage(message)) == 1) {
                 Handle(*c, message);
+                // Checked per request: the rest of what it sent is never read.
+                if (c->Pending() > m_settings.maxPendingOutput) {
+                    std::lock_guard guard(m_lock);
+                    if (!Flush(*c) || c->Pending() > m_settings.maxPendingOutput) {
+                        c->dead = true;
+                        ++m_stats.overflows;
+                    }
+                }
+            }
             if (!c->closing && !c->dead && (r == 0 || r == -2))
                 c->dead = true;
+            if (!c->dead && !c->loggedOn &&
+                now - c->accepted > std::chrono::milliseconds(m_settings.loginTimeoutMs)) {
+                std::lock_guard guard(m_lock);
+                c->dead = true;
+                ++m_stats.lateLogins;
+            }
         }
 
-        auto now = Clock::now();
         bool beat = m_settings.heartbeatMs > 0 && now >= nextBeat;
         if (beat)
             nextBeat = now + std::chrono::milliseconds(m_settings.heartbeatMs);
@@ -353,8 +375,12 @@ void MarketServer::Run(std::stop_token stop) {
                     c->dead = true;
                     ++m_stats.drops;
                 }
-                if (!c->dead && (!Flush(*c) || c->out.size() - c->outPos > kMaxPendingOutput))
+                if (!c->dead && !Flush(*c))
                     c->dead = true;
+                if (!c->dead && c->Pending() > m_settings.maxPendingOutput) {
+                    c->dead = true;
+                    ++m_stats.overflows;
+                }
                 if (c->closing && c->out.empty())
                     c->dead = true;
             }

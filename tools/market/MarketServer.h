@@ -2,15 +2,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tools/market/MarketData.h"
 #include "tools/market/RequestDesk.h"
+#include "workstation/feed/wire/MarketProtocol.h"
 
 // A market server on 127.0.0.1 for tests and the demo: it speaks the market-line protocol
 // over framed sockets, logs clients on, sends the feed of MARKET-FEED.md, answers requests
@@ -19,9 +22,9 @@
 namespace loopback {
 
 struct MarketSettings {
-    int port = 1984; // 0: any free port
+    int port = olbem::kDefaultMarketPort; // 0: any free port
     // The handshake sentence that the client scrambles with the session value.
-    std::string handshake = "Loopback market sends greetings to you all.";
+    std::string handshake = olbem::kDefaultHandshake;
     int sessionValue = 24680;                 // sent as "SK:<n>"
     std::map<std::string, std::string> users; // user -> password; empty: any login is taken
     int baseYear = 0;                         // 0: this year
@@ -31,6 +34,13 @@ struct MarketSettings {
     std::string version = "1.0";
     std::string repName = "Loopback";
     bool verbose = false; // every message to stderr
+    // A client is dropped once this much output waits for it, checked as each request is
+    // answered, so that one client that never reads cannot grow the server without bound.
+    std::size_t maxPendingOutput = 64u << 20;
+    // A connection not logged on this long after it was accepted is dropped.
+    int loginTimeoutMs = 30000;
+    // The received messages kept for Received(), the oldest going first.
+    std::size_t logBytes = 8u << 20;
 };
 
 class MarketServer {
@@ -58,10 +68,13 @@ public:
         int handshakesBad = 0;
         int byes = 0;  // "_Bye:" received
         int drops = 0; // connections dropped on command
+        int overflows = 0;  // clients dropped for output they left waiting
+        int lateLogins = 0; // connections dropped for not logging on in time
         int loads = 0; // initial loads sent
     };
     Stats GetStats() const;
-    // Every message received, by connection number (from 1), in order.
+    // The messages received, by connection number (from 1), in order: the latest up to
+    // MarketSettings::logBytes in all (older ones are forgotten).
     std::vector<std::vector<std::string>> Received() const;
     // Files, objects, uploads and user messages (RequestDesk.h).
     RequestDesk& Desk() { return m_desk; }
@@ -84,7 +97,9 @@ private:
 
     mutable std::mutex m_lock; // guards the fields below and the clients' output
     std::vector<std::unique_ptr<Client>> m_clients;
-    std::vector<std::vector<std::string>> m_received;
+    // (connection number, message), oldest first; m_logBytes of messages in all.
+    std::deque<std::pair<int, std::string>> m_log;
+    std::size_t m_logBytes = 0;
     Stats m_stats;
     std::atomic<bool> m_dropRequested{false};
     std::atomic<int> m_ticksRequested{0};

@@ -24,21 +24,24 @@ void OnSignal(int) {
 }
 
 void Usage() {
+    std::fprintf(stderr,
+                 "usage: loopback-market [options]\n"
+                 "  --port N          TCP port on 127.0.0.1 (default %d; 0 = any free port)\n",
+                 olbem::kDefaultMarketPort);
+    std::fprintf(stderr, "  --handshake TEXT  handshake sentence (default \"%s\")\n",
+                 olbem::kDefaultHandshake);
     std::fputs(
-        "usage: loopback-market [options]\n"
-        "  --port N          TCP port on 127.0.0.1 (default 1984; 0 = any free port)\n"
         "  --script FILE     data set to serve instead of the built-in one\n"
         "  --user ID:PASS    accept only these logins (repeatable; default: any login)\n"
         "  --session N       session value sent as SK (default 24680)\n"
-        "  --handshake TEXT  handshake sentence (default \"Loopback market sends greetings to "
-        "you all.\")\n"
         "  --base-year N     year of packed dates, sent as FDef (default: this year)\n"
         "  --heartbeat MS    DateTime line interval (default 1000; 0 = off)\n"
         "  --tick MS         live row interval (default 500; 0 = off)\n"
         "  --plain           send market and trade rows as D: text rows, not C: coded rows\n"
         "  --version TEXT    version text of RunVersion and AllSent (default 1.0)\n"
         "  --verbose         log every message to standard error\n"
-        "  --admin USER      USER may send Panic and Alert messages (repeatable; default operator)\n"
+        "  --admin USER      USER may send Panic and Alert messages (repeatable; default "
+        "operator)\n"
         "  --file PATH=FILE  serve FILE to File: requests for the server path PATH (repeatable)\n"
         "  --object NAME=FILE serve FILE to DataImg? requests for NAME (repeatable)\n",
         stderr);

@@ -16,10 +16,10 @@
 #include "tools/market/MarketServer.h"
 #include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/FramePort.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/ObjectSend.h"
-#include "workstation/feed/Sink.h"
-#include "workstation/feed/SinkKinds.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/requests/SinkKinds.h"
 
 namespace {
 
@@ -232,6 +232,29 @@ TEST_F(Frame, RequestsGoAgainAfterAllSentOnANewConnection) {
     EXPECT_EQ(olbem::GetProgLink(), nullptr);
     EXPECT_EQ(olbem::GetSinkMainWindow(), nullptr);
     EXPECT_EQ(olbem::GetUploadFunction(), nullptr);
+}
+
+TEST_F(Frame, AServerSwitchReplaysRequestsAndTellsTheHubTheUser) {
+    olbem::GraphData chart;
+    chart.SetKey("Graph?");
+    plintar::PGraph* g = MinuteSeries();
+    chart.SetGraph(g);
+    const std::string line = "Graph?" + std::to_string(chart.GetId()) + "|";
+    ASSERT_TRUE(LoggedOnAndLoaded());
+    ASSERT_EQ(Send(chart, "EGS65571C019|51"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return g->GetSize() >= 20; }));
+
+    // A new link thread, whose first connection must not count as the old link's first.
+    server->Broadcast("UseIP:127.0.0.1");
+    ASSERT_TRUE(LoggedOnAndLoaded(2));
+    ASSERT_TRUE(PumpUntil([&] { return Count(1, line) == 1 && g->GetSize() >= 20; }))
+        << Count(1, line) << " " << g->GetSize();
+    EXPECT_EQ(g->GetSize(), 20);
+    std::string user;
+    long userId = -1;
+    frame->Hub().GetUser(user, userId);
+    EXPECT_EQ(user, "trader");
+    chart.SetDone();
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "platform/core/EventLoop.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
-#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/session/MarketSession.h"
 
 namespace loopbacktest {
 

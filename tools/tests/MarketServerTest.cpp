@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
 #include <vector>
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "tools/market/MarketServer.h"
-#include "workstation/feed/FieldCodec.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/wire/FieldCodec.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/feed/wire/WSock.h"
 
 using loopback::MarketData;
 using loopback::MarketServer;
@@ -119,6 +124,58 @@ TEST(MarketFeed, LoadOrder) {
         }
     }
     EXPECT_EQ(declared, (std::vector<std::string>{"30", "31", "5", "32", "8", "1", "14", "13"}));
+}
+
+// The fields of a plain row "<code>=<value>;...", by code.
+std::map<int, std::string> Fields(const std::string& line) {
+    std::map<int, std::string> out;
+    std::string row = line.substr(line.find('|') + 1);
+    std::size_t from = 0;
+    while (from < row.size()) {
+        std::size_t end = row.find(';', from);
+        std::string item = row.substr(from, end - from);
+        std::size_t eq = item.find('=');
+        if (eq != std::string::npos)
+            out[platform::ReadLong(item.substr(0, eq))] = item.substr(eq + 1);
+        from = end == std::string::npos ? row.size() : end + 1;
+    }
+    return out;
+}
+
+TEST(MarketFeed, TheDemoLoadAgreesWithItself) {
+    MarketData data = MarketData::BuiltIn();
+    auto load = loopback::BuildInitialLoad(data, {2026, false, "1.0"}, kNoon);
+    std::map<std::string, std::map<int, std::string>> stats, trades;
+    int markets = 0;
+    for (const std::string& line : load) {
+        EXPECT_EQ(line.find("=-0;"), std::string::npos) << line;
+        if (line.rfind("D:31;", 0) == 0) {
+            // A ';' inside a value travels as '^': the later fields stay fields.
+            auto f = Fields(line);
+            EXPECT_EQ(f.count(5), 1u) << line;
+            EXPECT_EQ(f.count(6), 1u) << line;
+            EXPECT_EQ(f[4].find(';'), std::string::npos);
+            ++markets;
+        }
+        if (line.rfind("D:8;", 0) == 0)
+            stats[Fields(line)[101]] = Fields(line);
+        if (line.rfind("D:1;", 0) == 0)
+            trades[Fields(line)[101]] = Fields(line);
+    }
+    EXPECT_EQ(markets, 2);
+    EXPECT_NE(load[3].find("GHols:20270101;20270107;"), std::string::npos);
+    ASSERT_EQ(stats.size(), data.symbols.size());
+    auto cents = [](double v) { return std::round(v * 100.0) / 100.0; };
+    for (auto& [symbol, row] : stats) {
+        double last = platform::ReadNumber(row[103]);
+        double close = platform::ReadNumber(row[104]);
+        double change = platform::ReadNumber(row[130]);
+        EXPECT_EQ(trades[symbol][409], row[103]) << symbol; // the load's trade at the last price
+        EXPECT_DOUBLE_EQ(change, cents(last - close)) << symbol;
+        EXPECT_DOUBLE_EQ(platform::ReadNumber(row[131]), cents(change * 100.0 / close)) << symbol;
+        EXPECT_EQ(trades[symbol][130], row[130]) << symbol;
+        EXPECT_EQ(trades[symbol][131], row[131]) << symbol;
+    }
 }
 
 TEST(MarketFeed, ChartRepliesDecodeToChartRows) {
@@ -342,6 +399,106 @@ TEST_F(Session, LiveTicksReachLoadedClients) {
     auto tick = TakeUntil("C:1;");
     ASSERT_GE(tick.size(), 2u);
     EXPECT_EQ(tick[tick.size() - 2].rfind("C:8;FE;1;|", 0), 0u);
+}
+
+// A client socket of its own, outside any link thread: it reads only when told.
+struct RawClient {
+    olbem::WSock sock;
+    bool Connect(int port, int receiveBuffer = 0) {
+        if (!sock.Create())
+            return false;
+        if (receiveBuffer > 0)
+            ::setsockopt(sock.Handle(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer,
+                         sizeof receiveBuffer);
+        return sock.Connect("127.0.0.1", port, {}) == 0;
+    }
+    bool Send(const std::string& frames) {
+        return sock.SendAll(frames.data(), frames.size()) == static_cast<long>(frames.size());
+    }
+    // Reads and drops everything until the server closes; false after `ms`.
+    bool WaitClosed(int ms) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        char buf[65536];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{sock.Handle(), POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            ssize_t n = ::recv(sock.Handle(), buf, sizeof buf, 0);
+            if (n <= 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Session, AClientThatNeverReadsIsDroppedBeforeAllItSentIsAnswered) {
+    MarketSettings s;
+    s.maxPendingOutput = 256u << 10;
+    MarketData data = MarketData::BuiltIn();
+    // 50 KB an answer: 400 requests would queue 20 MB for a client that reads nothing.
+    data.replies.push_back(
+        {"Watch?", "big", "Watch", std::vector<std::string>(50, std::string(1000, 'x'))});
+    StartServer(s, data);
+    RawClient client;
+    ASSERT_TRUE(client.Connect(server->Port(), 4096));
+    std::string burst;
+    olbem::AppendFrame(burst, kLogin);
+    constexpr int kRequests = 400;
+    for (int i = 0; i < kRequests; ++i)
+        olbem::AppendFrame(burst, "Watch?" + std::to_string(1000 + i) + "|big");
+    ASSERT_TRUE(client.Send(burst));
+    ASSERT_TRUE(WaitFor([&] { return server->GetStats().overflows == 1; })); // read nothing
+    auto received = server->Received();
+    ASSERT_EQ(received.size(), 1u);
+    // What the kernel buffers hold and the cap: far fewer than all the requests.
+    EXPECT_LT(received[0].size(), static_cast<std::size_t>(kRequests / 2));
+}
+
+TEST_F(Session, ConnectionsThatDoNotLogOnInTimeAreDropped) {
+    MarketSettings s;
+    s.loginTimeoutMs = 200;
+    StartServer(s);
+    RawClient silent, halfFrame;
+    ASSERT_TRUE(silent.Connect(server->Port()));
+    ASSERT_TRUE(halfFrame.Connect(server->Port()));
+    ASSERT_TRUE(halfFrame.Send(std::string("\x20\x00Log:_tra", 11)));
+    link.Start();
+    TakeUntil("Log:OK");
+    EXPECT_TRUE(silent.WaitClosed(5000));
+    EXPECT_TRUE(halfFrame.WaitClosed(5000));
+    EXPECT_EQ(server->GetStats().lateLogins, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A logged-on client stays.
+    link.Post("HB:");
+    ASSERT_TRUE(WaitFor([&] {
+        auto r = server->Received();
+        return r.size() == 3 && !r[2].empty() && r[2].back() == "HB:";
+    }));
+    EXPECT_TRUE(link.IsConnected());
+    EXPECT_EQ(link.Connections(), 1);
+}
+
+TEST_F(Session, TheLogKeepsOnlyTheLatestMessages) {
+    MarketSettings s;
+    s.logBytes = 2000;
+    StartServer(s);
+    link.Start();
+    TakeUntil("Log:OK");
+    constexpr int kLines = 100;
+    auto line = [](int i) { return "HB:" + std::string(36, 'a') + std::to_string(1000 + i); };
+    for (int i = 0; i < kLines; ++i)
+        link.Post(line(i));
+    ASSERT_TRUE(WaitFor([&] {
+        auto r = server->Received();
+        return r.size() == 1 && !r[0].empty() && r[0].back() == line(kLines - 1);
+    }));
+    auto kept = server->Received()[0];
+    std::size_t bytes = 0;
+    for (const auto& m : kept)
+        bytes += m.size();
+    EXPECT_LE(bytes, 2000u);
+    EXPECT_GE(bytes, 2000u - line(0).size());
+    EXPECT_NE(kept.front(), kLogin); // the oldest went first
 }
 
 } // namespace

@@ -15,12 +15,12 @@
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/tests/LoopbackSupport.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/ObjectSend.h"
-#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/RequestServices.h"
-#include "workstation/feed/Sink.h"
-#include "workstation/feed/SinkKinds.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/tests/SessionFixture.h"
 
 namespace {

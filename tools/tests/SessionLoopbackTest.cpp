@@ -14,8 +14,8 @@
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/tests/LoopbackSupport.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/MemSum.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/session/MemSum.h"
 #include "workstation/feed/tests/SessionFixture.h"
 #include "workstation/feed/tests/TableDump.h"
 
@@ -136,17 +136,19 @@ TEST_F(Live, UseIpSwitchesServersAndLogsOnAgain) {
         return out;
     };
     server->Broadcast("UseIP:127.0.0.1");
-    ASSERT_TRUE(PumpUntil([&] { return port.allSent == 2; }));
+    // The server may answer the first "Update:" before it has read the lines after it.
+    ASSERT_TRUE(PumpUntil([&] { return port.allSent == 2 && relogin(1).size() >= 3; }));
     EXPECT_EQ(s->GetReloginFlag(), 1);
     EXPECT_EQ(relogin(1), (std::vector<std::string>{"Pass:1 -*", "Update:71", "SendAll:-"}));
     // ...then with the same version again: the table references, and no "SendAll:".
     server->Broadcast("UseIP:127.0.0.1");
-    ASSERT_TRUE(PumpUntil([&] { return port.allSent == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return port.allSent == 3 && relogin(2).size() >= 2; }));
     std::string refs;
     for (const auto& [id, e] : s->Tables())
         e->GetURefStr(refs);
     EXPECT_EQ(relogin(2), (std::vector<std::string>{"Pass:1 -*", "Update:71SetURef:" + refs}));
-    EXPECT_EQ(server->GetStats().handshakesOk, 2);
+    // Counted after the line is logged.
+    EXPECT_TRUE(PumpUntil([&] { return server->GetStats().handshakesOk == 2; }));
 }
 
 TEST_F(Live, RedirectThroughTheLoginServer) {

@@ -1,7 +1,7 @@
 #include "workstation/feed/FramePort.h"
 
-#include "workstation/feed/ObjectSend.h"
-#include "workstation/feed/Sink.h"
+#include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/feed/requests/Sink.h"
 
 namespace olbem {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/core/EventLoop.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/RequestServices.h"
-#include "workstation/feed/SessionPort.h"
+#include "workstation/feed/session/SessionPort.h"
 
 // The part of the main frame's session port that does not depend on windows: the incoming
 // list and its lock, the link hub with the market link registered as "Main", the request

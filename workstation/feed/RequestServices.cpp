@@ -2,11 +2,11 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/Sink.h"
-#include "workstation/feed/SinkKinds.h"
-#include "workstation/feed/VFileMan.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/requests/VFileMan.h"
 
 namespace olbem {
 
@@ -73,6 +73,14 @@ void RequestServices::OnTableDeclared(const std::string& name, platform::Message
 bool RequestServices::OnServiceCommand(const std::string& command, const std::string& payload) {
     if (command == "ReplayPendingSinks") {
         ReplayPendingSinks(&m_send, SendThrough);
+        return true;
+    }
+    if (command == "SetUser") {
+        // A re-login names the user; the hub keeps its user id.
+        std::string name;
+        long id = 0;
+        m_hub.GetUser(name, id);
+        m_hub.SetUser(payload, id);
         return true;
     }
     if (platform::CompareNoCase(command, "Msg") == 0) {

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "workstation/feed/ProgLink.h"
-#include "workstation/feed/SessionPort.h"
-#include "workstation/feed/UserMessages.h"
+#include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/session/SessionPort.h"
+#include "workstation/feed/requests/UserMessages.h"
 
 namespace platform {
 class EventLoop;
@@ -16,7 +16,8 @@ class MessageTarget;
 } // namespace platform
 
 // What the frame's session port hands to the requests and side services: replies to pending
-// requests, "Msg", "ObjectSend2", "SyncTR" and the replay after "AllSent".
+// requests, "Msg", "ObjectSend2", "SyncTR", the user of a re-login ("SetUser") and the replay
+// after "AllSent".
 namespace olbem {
 
 // The market link as a link thread registered in the hub as "Main" while it runs, so that

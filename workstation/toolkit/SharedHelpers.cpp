@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <pwd.h>
 #include <unistd.h>
 
 #include "platform/core/KeyStore.h"
@@ -19,20 +18,6 @@
 #endif
 
 namespace olbem {
-
-int AppendClientId(std::string& text) {
-    std::string user = "???";
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name)
-        user = pw->pw_name;
-    std::string host = "???";
-    char buf[256] = {};
-    if (gethostname(buf, sizeof buf - 1) == 0 && buf[0])
-        host = buf;
-    // The servers read "user@computer (...)"; the original's platform version numbers have
-    // no meaning here, so the form sent when they are unknown goes instead.
-    text += user + "@" + host + " (?)";
-    return 1;
-}
 
 int GetProgramVersion(std::string& out) {
     const int m = QEB_VERSION_MINOR, b = QEB_VERSION_PATCH, r = QEB_VERSION_TWEAK;

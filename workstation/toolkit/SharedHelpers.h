@@ -16,9 +16,8 @@ class Menu;
 // Free helpers shared across the workstation. Results are 1/0 unless stated.
 namespace olbem {
 
-// Identity and version texts for the login lines.
-// Appends "user@computer (?)"; "???" for a part that cannot be found.
-int AppendClientId(std::string& text);
+// Version text for the login lines (the client identity is olbem::AppendClientId of the
+// market wire, the form the login line sends).
 // The program version as "%.2f" of (M*100 + B*10 + R) / 100 for version 0.M.B.R.
 int GetProgramVersion(std::string& out);
 std::string IntervalName(int unit);

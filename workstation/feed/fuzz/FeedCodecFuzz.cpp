@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "workstation/feed/FieldCodec.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/FieldCodec.h"
+#include "workstation/feed/wire/WSock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)

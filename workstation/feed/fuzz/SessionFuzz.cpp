@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/EventLoop.h"
-#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/tests/SessionFixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "workstation/feed/FieldCodec.h"
+#include "workstation/feed/wire/FieldCodec.h"
 
 using olbem::FieldCode;
 using olbem::FieldCodec;
@@ -159,6 +159,33 @@ TEST_F(CodecFixture, NumberPacking) {
         {"1.2.3", "text", nullptr},
         {"1e5", "text", nullptr},
         {"-", "text", nullptr},
+        // The value sizes at their edges: 10, 18 and 26 bits of magnitude in 1, 2 and 3 bytes.
+        {"1023", Bytes({0x03, 0xFF}), "1023"},
+        {"1024", Bytes({0x20, 0x00, 0x04}), "1024"},
+        {"10240", Bytes({0x24, 0x00, 0x04}), "10240"},
+        {"102400", Bytes({0x28, 0x00, 0x04}), "102400"},
+        {"262143", Bytes({0x23, 0xFF, 0xFF}), "262143"},
+        {"262144", Bytes({0x40, 0x00, 0x00, 0x04}), "262144"},
+        {"67108863", Bytes({0x43, 0xFF, 0xFF, 0xFF}), "67108863"},
+        {"67108864", Bytes({0x60, 0x00, 0x00, 0x00, 0x04}), "67108864"},
+        {"-1023", Bytes({0x93, 0xFF}), "-1023"},
+        {"-1024", Bytes({0xB0, 0x00, 0x04}), "-1024"},
+        {"-262143", Bytes({0xB3, 0xFF, 0xFF}), "-262143"},
+        {"-262144", Bytes({0xD0, 0x00, 0x00, 0x04}), "-262144"},
+        {"-67108863", Bytes({0xD3, 0xFF, 0xFF, 0xFF}), "-67108863"},
+        {"-67108864", "text", nullptr}, // header 0xF0
+        {"102.3", Bytes({0x87, 0xFF}), "102.3"},
+        {"102.4", Bytes({0xA4, 0x00, 0x04}), "102.4"},
+        {"26214.3", Bytes({0xA7, 0xFF, 0xFF}), "26214.3"},
+        {"26214.4", Bytes({0xC4, 0x00, 0x00, 0x04}), "26214.4"},
+        {"6710886.3", Bytes({0xC7, 0xFF, 0xFF, 0xFF}), "6710886.3"},
+        {"6710886.4", Bytes({0xE4, 0x00, 0x00, 0x00, 0x04}), "6710886.4"},
+        {"-102.3", Bytes({0x97, 0xFF}), "-102.3"},
+        {"-102.4", Bytes({0xB4, 0x00, 0x04}), "-102.4"},
+        {"-26214.3", Bytes({0xB7, 0xFF, 0xFF}), "-26214.3"},
+        {"-26214.4", Bytes({0xD4, 0x00, 0x00, 0x04}), "-26214.4"},
+        {"-6710886.3", Bytes({0xD7, 0xFF, 0xFF, 0xFF}), "-6710886.3"},
+        {"-6710886.4", Bytes({0xF4, 0x00, 0x00, 0x00, 0x04}), "-6710886.4"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PackedValue(c.value), c.packed) << c.value;

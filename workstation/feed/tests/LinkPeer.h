@@ -14,37 +14,74 @@
 #include <thread>
 #include <unistd.h>
 
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace feedtest {
 
 inline constexpr int kWaitMs = 20000;
 
+// A port on 127.0.0.1 that nothing can take while this lives: bound and never listening, so
+// connects to it are refused. Only a LinkPeer given the port may listen on it meanwhile
+// (both share it through SO_REUSEPORT; other sockets cannot bind it).
+class HeldPort {
+public:
+    HeldPort() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int one = 1;
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        m_ok = m_fd >= 0 && ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) == 0 &&
+               ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+               ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+        m_port = m_ok ? ntohs(a.sin_port) : 0;
+    }
+    ~HeldPort() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+    bool Ok() const { return m_ok; }
+    int Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    bool m_ok = false;
+};
+
 class LinkPeer {
 public:
-    // On a free port, or on `port` when given.
+    // On a free port, or on the port of a HeldPort when given. Ok() tells whether it listens.
     explicit LinkPeer(int port = 0) {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int one = 1;
         ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        if (port != 0)
+            ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<std::uint16_t>(port));
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_listen, 8);
         socklen_t len = sizeof a;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_ok = m_listen >= 0 && ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+               ::listen(m_listen, 8) == 0 &&
+               ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+        m_port = m_ok ? ntohs(a.sin_port) : 0;
     }
     ~LinkPeer() {
         m_conn.reset();
         ::close(m_listen);
     }
     int Port() const { return m_port; }
+    bool Ok() const { return m_ok; }
 
     // The next connection, replacing the current one.
     bool Accept() {
+        if (!m_ok)
+            return false;
         pollfd pfd{m_listen, POLLIN, 0};
         if (::poll(&pfd, 1, kWaitMs) <= 0)
             return false;
@@ -86,6 +123,7 @@ public:
 private:
     int m_listen = -1;
     int m_port = 0;
+    bool m_ok = false;
     std::unique_ptr<olbem::WSock> m_conn;
 };
 

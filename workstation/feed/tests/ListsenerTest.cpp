@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
-#include "workstation/feed/Listsener.h"
+#include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/tests/LinkPeer.h"
 
+using feedtest::HeldPort;
 using feedtest::LinkPeer;
 using olbem::Listsener;
 
@@ -32,12 +33,6 @@ struct Owner : platform::MessageTarget {
     }
 };
 
-// A free port with nothing listening: taken, then let go.
-int ClosedPort() {
-    LinkPeer closed;
-    return closed.Port();
-}
-
 // A link thread wired to an owner, with short pauses so that reconnects come quickly.
 struct LinkFixture : ::testing::Test {
     platform::ManualLoop loop;
@@ -48,6 +43,7 @@ struct LinkFixture : ::testing::Test {
     Listsener link;
 
     void SetUp() override {
+        ASSERT_TRUE(peer.Ok());
         link.SetIncoming(&incoming, &lock);
         link.SetHost("127.0.0.1");
         link.SetPort(peer.Port());
@@ -222,7 +218,9 @@ TEST_F(LinkFixture, StopBeforeStartAndTwice) {
 TEST(LinkFailures, EveryFifthFailureInARowIsNoticed) {
     platform::ManualLoop loop;
     Owner owner;
-    int port = ClosedPort();
+    HeldPort closed; // refused for the whole test
+    ASSERT_TRUE(closed.Ok());
+    int port = closed.Port();
     Listsener link;
     link.SetHost("127.0.0.1");
     link.SetPort(port);
@@ -250,7 +248,9 @@ TEST(LinkFailures, EveryFifthFailureInARowIsNoticed) {
 }
 
 TEST(LinkFailures, StopCutsALongPauseShort) {
-    int port = ClosedPort();
+    HeldPort closed; // refused for the whole test
+    ASSERT_TRUE(closed.Ok());
+    int port = closed.Port();
     Listsener link;
     link.SetHost("127.0.0.1");
     link.SetPort(port);
@@ -266,7 +266,9 @@ TEST(LinkFailures, StopCutsALongPauseShort) {
 TEST(LinkFailures, ASuccessStartsTheFailureCountAgain) {
     platform::ManualLoop loop;
     Owner owner;
-    int port = ClosedPort();
+    HeldPort closed; // refused for the whole test
+    ASSERT_TRUE(closed.Ok());
+    int port = closed.Port();
     Listsener link;
     link.SetHost("127.0.0.1");
     link.SetPort(port);
@@ -281,6 +283,7 @@ TEST(LinkFailures, ASuccessStartsTheFailureCountAgain) {
     };
     waitAttempts(3); // some failures before the server exists
     auto peer = std::make_unique<LinkPeer>(port);
+    ASSERT_TRUE(peer->Ok());
     ASSERT_TRUE(peer->Accept());
     while (!link.IsConnected() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,4 +1,4 @@
-#include "workstation/feed/NewsSinks.h"
+#include "workstation/feed/requests/NewsSinks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/SinkKinds.h"
+#include "workstation/feed/requests/SinkKinds.h"
 
 namespace {
 

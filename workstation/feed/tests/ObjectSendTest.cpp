@@ -1,4 +1,4 @@
-#include "workstation/feed/ObjectSend.h"
+#include "workstation/feed/requests/ObjectSend.h"
 
 #include <gtest/gtest.h>
 

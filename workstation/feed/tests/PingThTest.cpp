@@ -1,4 +1,4 @@
-#include "workstation/feed/PingTh.h"
+#include "workstation/feed/requests/PingTh.h"
 
 #include <gtest/gtest.h>
 

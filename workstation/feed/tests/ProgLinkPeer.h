@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/tests/LinkPeer.h"
 
 namespace feedtest {

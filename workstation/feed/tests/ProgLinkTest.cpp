@@ -1,4 +1,4 @@
-#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/requests/ProgLink.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "recordsets/records/WRset.h"
-#include "workstation/feed/StrScrambler.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/feed/wire/WSock.h"
 #include "workstation/feed/tests/ProgLinkPeer.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "recordsets/records/WRset.h"
-#include "workstation/feed/SinkKinds.h"
-#include "workstation/feed/VFileMan.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/requests/VFileMan.h"
 
 namespace {
 

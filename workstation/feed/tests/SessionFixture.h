@@ -6,12 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/session/MarketSession.h"
 
 namespace feedtest {
 
@@ -42,6 +43,7 @@ public:
     std::map<std::string, std::string> settings;
     std::map<int, std::string> params;
     std::deque<std::string> incoming;
+    std::mutex incomingLock;
     std::vector<std::shared_ptr<RecordedLink>> links; // one per connect
     std::vector<std::string> shown;                   // "caption: text"
     std::vector<std::string> services;                // "command|payload"
@@ -64,13 +66,9 @@ public:
         links.push_back(r);
         return std::make_unique<FakeLink>(r);
     }
+    // The session's own hand-over, so that the pump tests check it and not a copy.
     int TakeIncoming(int max, std::function<void(std::string&&)> out) override {
-        for (int i = 0; i < max && !incoming.empty(); ++i) {
-            std::string m = std::move(incoming.front());
-            incoming.pop_front();
-            out(std::move(m));
-        }
-        return static_cast<int>(incoming.size());
+        return olbem::TakeIncomingFrom(incoming, incomingLock, max, out);
     }
     bool GetSetting(const std::string& name, std::string& value) override {
         auto it = settings.find(name);

@@ -1,11 +1,15 @@
 // The connect sequence, the login conversation, the pump and the watchdog, over a recorded link.
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
+#include <cstdio>
+
 #include "platform/core/Text.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/Sink.h"
-#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/feed/tests/SessionFixture.h"
 
 namespace {
@@ -52,9 +56,19 @@ TEST_F(Session, LoginLineForms) {
 
 TEST_F(Session, ClientIdHasTheUserAtHostShape) {
     std::string id = olbem::AppendClientId();
-    EXPECT_NE(id.find('@'), std::string::npos);
-    EXPECT_EQ(id.back(), ')');
-    EXPECT_NE(id.find(" ("), std::string::npos);
+    std::size_t at = id.find('@');
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(at, 0u);
+    // The kernel's major and minor version and a 2, as the login line has always sent.
+    utsname u{};
+    int major = 0, minor = 0;
+    if (::uname(&u) == 0 && std::sscanf(u.release, "%d.%d", &major, &minor) == 2) {
+        std::string tail = " (" + std::to_string(major) + "." + std::to_string(minor) + ".2)";
+        ASSERT_GT(id.size(), tail.size());
+        EXPECT_EQ(id.substr(id.size() - tail.size()), tail);
+    } else {
+        EXPECT_EQ(id.substr(id.size() - 4), " (?)");
+    }
 }
 
 TEST_F(Session, ConnectGivesTheLinkItsHostPortAndLine) {
@@ -251,7 +265,10 @@ TEST_F(Session, QuitStopsTheLink) {
 
 TEST_F(Session, SetParamCannotTouchTheLoginOrSafetySettings) {
     Feed({"SetParam:NewsHost=news.example", "SetParam:DefaultPassword=x", "SetParam:AutoLogin=1",
-          "SetParam:ServerHosts=evil", "SetParam:Props\\Other=1", "SetParam:=v"});
+          "SetParam:ServerHosts=evil", "SetParam:Props\\Other=1", "SetParam:=v",
+          // Names compare without regard to case; '/' is refused as '\' is.
+          "SetParam:defaultuserid=mallory", "SetParam:DEFAULTPASSWORD=x", "SetParam:autoLogin=1",
+          "SetParam:serverhosts=evil", "SetParam:handshakeSENTENCE=x", "SetParam:Props/Other=1"});
     EXPECT_EQ(port.settings, (std::map<std::string, std::string>{{"NewsHost", "news.example"}}));
 }
 
@@ -347,6 +364,28 @@ TEST_F(Session, PumpMovesAtMostAHundredPerTick) {
     loop.Advance(olbem::kPumpMs);
     EXPECT_EQ(s->GetHandledCount(), 250);
     EXPECT_EQ(s->GetWaitingCount(), 0);
+}
+
+TEST(IncomingHandOver, TakesAtMostTheAskedNumberInOrder) {
+    struct Case {
+        int queued, max, taken, left;
+    } cases[] = {{101, 100, 100, 1}, {100, 100, 100, 0}, {5, 100, 5, 0}, {3, 0, 0, 3}};
+    for (const Case& c : cases) {
+        std::deque<std::string> incoming;
+        std::mutex lock;
+        for (int i = 0; i < c.queued; ++i)
+            incoming.push_back(std::to_string(i));
+        std::vector<std::string> out;
+        int left = olbem::TakeIncomingFrom(incoming, lock, c.max,
+                                           [&](std::string&& m) { out.push_back(std::move(m)); });
+        EXPECT_EQ(left, c.left) << c.queued << " " << c.max;
+        ASSERT_EQ(static_cast<int>(out.size()), c.taken) << c.queued << " " << c.max;
+        for (int i = 0; i < c.taken; ++i)
+            EXPECT_EQ(out[static_cast<std::size_t>(i)], std::to_string(i));
+        ASSERT_EQ(static_cast<int>(incoming.size()), c.left);
+        if (c.left > 0)
+            EXPECT_EQ(incoming.front(), std::to_string(c.taken)); // the next one stays first
+    }
 }
 
 TEST_F(Session, SilenceSendsAHeartbeatThenTheFeedRequest) {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Text.h"
-#include "workstation/feed/Entity.h"
-#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/session/Entity.h"
+#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/tests/SessionFixture.h"
 #include "workstation/feed/tests/TableDump.h"
 
@@ -55,7 +55,13 @@ TEST_F(Tables, DeclaringColumns) {
     EXPECT_EQ(Columns(1), before);
 }
 
+const char* const kMarketStats[] = {"E:32=MarketStats",
+                                    "T:32;1=GroupID|N;2=Tradedtodaysvalue|N;3=Tradedtodaysvol|N;"
+                                    "4=Tradedtodaystrades|N;5=Tradednumsyms|N;6=Advancesnumsyms|N;"
+                                    "7=Declinesnumsyms|N;"};
+
 TEST_F(Tables, MarketTableExtensionAddsNothingTwice) {
+    Feed({kMarketStats[0], kMarketStats[1]}); // the source of the market totals
     Feed({"E:8=SymbolMarketStats", "T:8;101=SymbolID;102=GroupID|N;103=LastTradePrice|N;",
           "T:9;113=LastTradeVol|N;"});
     std::string once = Columns(8);
@@ -66,6 +72,18 @@ TEST_F(Tables, MarketTableExtensionAddsNothingTwice) {
     Feed({"T:9;113=LastTradeVol|N;114=SymbolState;", "T:8;104=YestClose|N;"});
     std::string twice = Columns(8);
     EXPECT_EQ(twice, once + "SYMBOLSTATE;");
+}
+
+TEST_F(Tables, AGroupThatCannotBeBuiltIsNotRegistered) {
+    // The market totals group the market statistics, not declared yet.
+    Feed({"E:8=SymbolMarketStats", "T:8;101=SymbolID;102=GroupID|N;", "T:9;113=LastTradeVol|N;"});
+    EXPECT_EQ(s->GetGroupSet("MarketTotal"), nullptr);
+    EXPECT_EQ(kelmora::WRset::GetEntity("MarketTotal"), nullptr);
+    // Once the source is there, the next declaration builds it.
+    Feed({kMarketStats[0], kMarketStats[1], "T:9;114=SymbolState;"});
+    kelmora::GRset* totals = s->GetGroupSet("MarketTotal");
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(kelmora::WRset::GetEntity("MarketTotal"), totals);
 }
 
 TEST_F(Tables, RowsApplyInsertUpdateDelete) {

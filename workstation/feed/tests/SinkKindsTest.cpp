@@ -1,4 +1,4 @@
-#include "workstation/feed/SinkKinds.h"
+#include "workstation/feed/requests/SinkKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workstation/feed/Sink.h"
+#include "workstation/feed/requests/Sink.h"
 
 #include <gtest/gtest.h>
 

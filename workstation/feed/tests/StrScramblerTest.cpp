@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Archive.h"
-#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/wire/StrScrambler.h"
 
 using olbem::StrScrambler;
 
@@ -105,9 +105,11 @@ TEST(StrScramblerForms, LinkFormNestsTimedInPlain) {
 
 TEST(StrScramblerForms, SetupRules) {
     StrScrambler s;
-    EXPECT_FALSE(s.Setup(2, 3, 0));
-    EXPECT_FALSE(s.Setup(2, 3, 9));
-    EXPECT_FALSE(s.Setup(0, 3, 2)); // a zero limit would divide by zero
+    // Seed digits outside 1..8, and any limit below 1 (a zero limit divides by zero).
+    const int refused[][3] = {{2, 3, 0},  {2, 3, 9}, {2, 3, -1}, {0, 3, 2},
+                              {-1, 3, 2}, {2, 0, 2}, {2, -1, 2}, {0, 0, 2}};
+    for (const auto& r : refused)
+        EXPECT_FALSE(s.Setup(r[0], r[1], r[2])) << r[0] << " " << r[1] << " " << r[2];
     std::string out;
     s.EncodeTimedAt("abc", out, 0x5F3A2B01);
     EXPECT_EQ(out, "01~ecoVn"); // unchanged by the refused calls

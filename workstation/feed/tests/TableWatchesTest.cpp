@@ -4,9 +4,9 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/MarketSession.h"
-#include "workstation/feed/MemSum.h"
-#include "workstation/feed/TableWatches.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/session/MemSum.h"
+#include "workstation/feed/session/TableWatches.h"
 #include "workstation/feed/tests/SessionFixture.h"
 #include "workstation/feed/tests/TableDump.h"
 

@@ -1,4 +1,4 @@
-#include "workstation/feed/UserMessages.h"
+#include "workstation/feed/requests/UserMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workstation/feed/VFileMan.h"
+#include "workstation/feed/requests/VFileMan.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/WSock.h"
+#include "workstation/feed/tests/LinkPeer.h"
 
 using olbem::FrameReader;
 using olbem::WSock;
@@ -194,17 +195,10 @@ TEST_F(SocketPair, SendToAStuckPeerGivesUpOnStop) {
 }
 
 TEST(WSockConnect, RefusedAndCancelled) {
-    // A port with no listener: bind one, note the port, close it.
-    WSock probe;
-    ASSERT_TRUE(probe.Create());
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(probe.Handle(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(probe.Handle(), reinterpret_cast<sockaddr*>(&a), &len);
-    int port = ntohs(a.sin_port);
-    probe.Close();
+    // A port with no listener, held so that no other test can take it meanwhile.
+    feedtest::HeldPort closed;
+    ASSERT_TRUE(closed.Ok());
+    int port = closed.Port();
 
     WSock sock;
     ASSERT_TRUE(sock.Create());

@@ -151,13 +151,7 @@ TEST(SharedHelpers, TextsLinesAndNulBuffers) {
     EXPECT_EQ(sorted, (std::list<std::string>{"old", "C", "a", "b"}));
 }
 
-TEST(SharedHelpers, IdentityAndVersion) {
-    std::string id = "LOGIN ";
-    EXPECT_EQ(AppendClientId(id), 1);
-    auto at = id.find('@');
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_GT(at, 6u);
-    EXPECT_EQ(id.substr(id.size() - 4), " (?)");
+TEST(SharedHelpers, ProgramVersion) {
     std::string v;
     EXPECT_EQ(GetProgramVersion(v), 1);
     ASSERT_EQ(v.size(), 4u); // "M.BR" with B and R single digits

@@ -1,8 +1,8 @@
-#include "workstation/feed/UserMessages.h"
+#include "workstation/feed/requests/UserMessages.h"
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/requests/ProgLink.h"
 
 namespace olbem {
 

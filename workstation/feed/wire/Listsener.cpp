@@ -1,4 +1,4 @@
-#include "workstation/feed/Listsener.h"
+#include "workstation/feed/wire/Listsener.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -6,7 +6,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace olbem {
 
@@ -17,6 +17,8 @@ constexpr int kSocketBufferBytes = 20000000;
 constexpr std::size_t kDeliveryBatch = 256;
 // How long "_Bye:" may wait for room in the send buffer when the link stops.
 constexpr int kByeWaitMs = 1000;
+// Connection numbers of every link of the process.
+std::atomic<int> g_lastConnection{0};
 } // namespace
 
 Listsener::Listsener() = default;
@@ -201,6 +203,7 @@ void Listsener::Run(std::stop_token stop) {
         // Notice 0 means so many failures in a row: a success starts the count again.
         failures = 0;
         ++m_connections;
+        m_connectionNumber = ++g_lastConnection;
         sock->SetBufferSizes(kSocketBufferBytes);
         {
             std::lock_guard guard(m_hostLock);
@@ -234,6 +237,17 @@ void Listsener::Run(std::stop_token stop) {
     m_connected = false;
     m_run = false;
     m_start = false;
+}
+
+void StartLinkThread(Listsener& thread, const LinkConfig& config, std::deque<std::string>* incoming,
+                     std::mutex* lock, platform::EventLoop* loop, platform::MessageTarget* owner) {
+    thread.SetIncoming(incoming, lock);
+    thread.SetHost(config.host);
+    thread.SetPort(config.port);
+    thread.SetLoginLine(config.loginLine);
+    thread.SetOwner(loop, owner, WmLinkState);
+    thread.SetRetryPause(std::chrono::milliseconds(config.retryPauseMs));
+    thread.Start();
 }
 
 } // namespace olbem

@@ -1,4 +1,4 @@
-#include "workstation/feed/NewsSinks.h"
+#include "workstation/feed/requests/NewsSinks.h"
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"

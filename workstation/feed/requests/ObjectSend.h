@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "workstation/feed/ProgLink.h"
-#include "workstation/feed/Sink.h"
+#include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/requests/Sink.h"
 
 // Object transfer: a named block of bytes sent to the server after it grants a ticket.
 //   request  "ObjectSend?<id>|<object name>|<length>"

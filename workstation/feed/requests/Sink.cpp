@@ -1,4 +1,4 @@
-#include "workstation/feed/Sink.h"
+#include "workstation/feed/requests/Sink.h"
 
 #include <algorithm>
 #include <map>
@@ -6,8 +6,8 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/requests/ProgLink.h"
 
 namespace olbem {
 
@@ -23,11 +23,12 @@ platform::MessageTarget* g_mainWindow = nullptr;
 bool g_deletingAll = false;
 
 // The number of the main link's current connection, 0 while it is not connected: a line
-// queued then is dropped by the link thread before its next connection.
+// queued then is dropped by the link thread before its next connection. Numbers are unique
+// in the process, so a line sent before a server switch is never taken as sent on the new link.
 int CurrentConnection() {
     ProgLink* hub = GetProgLink();
     Listsener* link = hub ? hub->GetLink("Main") : nullptr;
-    return link && link->IsConnected() ? link->Connections() : 0;
+    return link && link->IsConnected() ? link->ConnectionNumber() : 0;
 }
 
 } // namespace

@@ -1,20 +1,15 @@
-#include "workstation/feed/MarketSession.h"
-
-#include <pwd.h>
-#include <sys/utsname.h>
-#include <unistd.h>
+#include "workstation/feed/session/MarketSession.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "recordsets/queries/Filter.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/ProgLink.h"
-#include "workstation/feed/Sink.h"
-#include "workstation/feed/TableWatches.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/session/TableWatches.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace olbem {
 
@@ -69,16 +64,16 @@ const char* const kProtectedSettings[] = {"DefaultUserID", "DefaultPassword", "A
 
 bool TableWithSymbolId(int id) {
     switch (id) {
-    case 1:
-    case 8:
+    case kTableTrades:
+    case kTableSymbolStats:
     case 12:
-    case 13:
-    case 14:
-    case 16:
+    case kTableByOrder:
+    case kTableByPrice:
+    case kTableOrders:
     case 18:
-    case 50:
-    case 54:
-    case 60:
+    case kTableHoldings:
+    case kTableUserOrders:
+    case kTableCustomerOrders:
         return true;
     default:
         return false;
@@ -87,14 +82,14 @@ bool TableWithSymbolId(int id) {
 
 bool TableWithLookups(int id) {
     switch (id) {
-    case 1:
-    case 8:
+    case kTableTrades:
+    case kTableSymbolStats:
     case 12:
-    case 13:
-    case 14:
-    case 50:
-    case 54:
-    case 60:
+    case kTableByOrder:
+    case kTableByPrice:
+    case kTableHoldings:
+    case kTableUserOrders:
+    case kTableCustomerOrders:
         return true;
     default:
         return false;
@@ -112,41 +107,11 @@ int LeadingId(const std::string& payload, char separator, std::size_t* at) {
 
 } // namespace
 
-std::string AppendClientId() {
-    std::string out;
-    const passwd* pw = ::getpwuid(::getuid());
-    out += pw && pw->pw_name && *pw->pw_name ? pw->pw_name : "???";
-    out += '@';
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) == 0 && host[0])
-        out += host;
-    else
-        out += "???";
-    utsname u{};
-    int major = 0, minor = 0;
-    if (::uname(&u) == 0 && std::sscanf(u.release, "%d.%d", &major, &minor) == 2)
-        out += platform::FormatC(" (%d.%d.%d)", major, minor, 2);
-    else
-        out += " (?)";
-    return out;
-}
-
 std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
                                               std::deque<std::string>* incoming, std::mutex* lock,
                                               platform::EventLoop* loop,
                                               platform::MessageTarget* owner) {
     return std::make_unique<ListsenerLink>(config, incoming, lock, loop, owner);
-}
-
-void StartLinkThread(Listsener& thread, const LinkConfig& config, std::deque<std::string>* incoming,
-                     std::mutex* lock, platform::EventLoop* loop, platform::MessageTarget* owner) {
-    thread.SetIncoming(incoming, lock);
-    thread.SetHost(config.host);
-    thread.SetPort(config.port);
-    thread.SetLoginLine(config.loginLine);
-    thread.SetOwner(loop, owner, WmLinkState);
-    thread.SetRetryPause(std::chrono::milliseconds(config.retryPauseMs));
-    thread.Start();
 }
 
 int TakeIncomingFrom(std::deque<std::string>& incoming, std::mutex& lock, int max,
@@ -452,20 +417,22 @@ bool MarketSession::MaySetSetting(const std::string& name) const {
     return true;
 }
 
-int MarketSession::OnServerMessage(const std::string& wire) {
+void MarketSession::OnServerMessage(const std::string& wire) {
     std::size_t colon = wire.find(':');
     if (colon == std::string::npos)
-        return 0;
+        return;
     const std::string command = wire.substr(0, colon);
     auto is = [&](const char* c) { return EqualsNoCase(command, c); };
 
-    if (is("C") || is("D"))
-        return TableRowLine(command, wire.substr(colon + 1));
+    if (is("C") || is("D")) {
+        TableRowLine(command, wire.substr(colon + 1));
+        return;
+    }
     const std::string payload = platform::FromCp1256(std::string_view(wire).substr(colon + 1));
 
     if (is("DateTime")) {
         m_port.ShowServerTime(payload);
-        return 0;
+        return;
     }
     if (is("AllSent")) {
         m_versionText = payload;
@@ -477,7 +444,7 @@ int MarketSession::OnServerMessage(const std::string& wire) {
             m_initialLoad = true;
             m_port.OnAllSent(first);
         }
-        return 0;
+        return;
     }
     if (is("Ums")) {
         // A peer name of at least two characters, then '|' and the data.
@@ -485,65 +452,64 @@ int MarketSession::OnServerMessage(const std::string& wire) {
         std::string peer = payload.substr(0, bar);
         if (platform::CharLength(peer) >= 2)
             m_port.OnServiceCommand(command, payload);
-        return 0;
+        return;
     }
     if (is("GHols") || is("Msg") || is("BrokerStr") || is("Privs") || is("ResetEmail") ||
         is("SyncTR") || command == "StateReq" || command == "NewSymbol" ||
         command == "ObjectSend2" || (command == "STimes" && !payload.empty())) {
         m_port.OnServiceCommand(command, payload);
-        return is("BrokerStr") || is("ResetEmail") || is("SyncTR") ? 1 : 0;
+        return;
     }
     if (is("UseIP")) {
         std::string host = m_fixedAddress.empty() ? payload : m_fixedAddress;
         if (!AcceptServerHost(host))
-            return 0;
+            return;
         m_host = host;
         m_relogin = 1;
         Connect();
-        return 0;
+        return;
     }
     if (is("ConnectIP")) {
         std::size_t p = payload.find(':');
         if (p == std::string::npos || p == 0)
-            return 0;
+            return;
         std::string host = payload.substr(p + 1);
         if (!AcceptServerHost(host))
-            return 0;
+            return;
         m_redirect = false;
         m_host = host;
         m_relogin = 1;
         Connect();
-        return 0;
+        return;
     }
     if (is("LoginServer")) {
         m_loginServer = payload;
-        return 0;
+        return;
     }
     if (is("RepName")) {
         m_port.ShowRepeater(payload);
         m_repName = payload;
-        return 0;
+        return;
     }
     if (is("SK")) {
         m_sessionValue = platform::ReadLong(payload);
         m_serverFlags = 7;
-        return 0;
+        return;
     }
     if (is("Log")) {
-        bool first = m_relogin != 1;
         OnLoginReply(payload);
-        return first && (payload == "OK" || payload == "OK*") ? 1 : 0;
+        return;
     }
     if (is("T")) {
         DeclareColumns(payload);
-        return 0;
+        return;
     }
     if (is("E")) {
         DeclareTable(payload);
-        return 0;
+        return;
     }
     if (is("Query") || is("Ports") || is("Trace"))
-        return 1;
+        return; // nothing to do on the workstation
     if (is("Watch") || is("Graph") || is("G") || is("File") || is("FileImg") || is("DataImg") ||
         is("Sink")) {
         // Binary chunks stay wire bytes; the text replies are UTF-8 like every other.
@@ -551,39 +517,39 @@ int MarketSession::OnServerMessage(const std::string& wire) {
         if (is("G")) {
             std::string decoded;
             if (m_codec.DecodeGraphRecord(wire.substr(colon + 1), decoded) < 0)
-                return 0;
+                return;
             body = platform::FromCp1256(decoded);
         }
         std::size_t bar = body.find('|');
         if (bar == std::string::npos)
-            return 0;
+            return;
         m_port.RouteReply(platform::ReadLong(std::string_view(body).substr(0, bar)), command,
                           body.substr(bar + 1));
-        return 0;
+        return;
     }
     if (is("DispMes")) {
         ShowDialogMessage(payload);
-        return 1;
+        return;
     }
     if (is("Reset")) {
         m_feedDate = 0;
         m_feedTime = 0;
         m_port.ShowLastTradeTime("");
-        return 1;
+        return;
     }
     if (is("RM")) {
         ResetMarketGroup(payload);
-        return 1;
+        return;
     }
     if (is("SetParam")) {
         std::size_t eq = payload.find('=');
         if (eq == std::string::npos || eq == 0)
-            return 0;
+            return;
         std::string name = payload.substr(0, eq);
         if (!MaySetSetting(name))
-            return 0;
+            return;
         m_port.SetSetting(name, payload.substr(eq + 1));
-        return 1;
+        return;
     }
     if (is("RunVersion")) {
         if (payload == m_versionText) {
@@ -592,13 +558,13 @@ int MarketSession::OnServerMessage(const std::string& wire) {
             m_sameVersion = false;
             m_versionText = payload;
         }
-        return 0;
+        return;
     }
     if (is("FDef")) {
         ApplyFieldDefinition(m_fieldCode, payload);
-        return 1;
+        return;
     }
-    return 0;
+    return;
 }
 
 void MarketSession::ShowDialogMessage(const std::string& payload) {
@@ -771,7 +737,9 @@ kelmora::GRset* MarketSession::MakeGroup(const std::string& name, const std::str
     if (m_groups.count(upper))
         return nullptr; // made once per session
     auto g = std::make_unique<kelmora::GRset>();
-    g->Group(source, groups, columns, filter);
+    // A set that could not be built is never registered: a later declaration may try again.
+    if (!g->Group(source, groups, columns, filter))
+        return nullptr;
     kelmora::GRset* raw = g.get();
     kelmora::WRset::Register(raw, name);
     m_groups.emplace(upper, std::move(g));
@@ -783,15 +751,15 @@ void MarketSession::DeclareTable(const std::string& payload) {
     int id = LeadingId(payload, '=', &eq);
     if (id < 0)
         return;
-    if (id == 9)
-        id = 8;
+    if (id == kTableSymbolStatsMore)
+        id = kTableSymbolStats;
     if (m_tables.count(id))
         return;
     std::string name = payload.substr(eq + 1);
     std::unique_ptr<Entity> e;
-    if (id == 14)
+    if (id == kTableByPrice)
         e = std::make_unique<ByPrice>();
-    else if (id == 13)
+    else if (id == kTableByOrder)
         e = std::make_unique<ByOrder>();
     else
         e = std::make_unique<Entity>();
@@ -867,7 +835,7 @@ void MarketSession::AddMarketTableColumns(Entity& e, bool extension) {
                   "GroupID = 1");
     }
     AddSymbolLookups(e);
-    m_port.OnTableDeclared(e.GetName(), 8);
+    m_port.OnTableDeclared(e.GetName(), kTableSymbolStats);
 }
 
 void MarketSession::DeclareColumns(const std::string& payload) {
@@ -875,9 +843,9 @@ void MarketSession::DeclareColumns(const std::string& payload) {
     int id = LeadingId(payload, ';', &semi);
     if (id < 0)
         return;
-    bool extension = id == 9;
+    bool extension = id == kTableSymbolStatsMore;
     if (extension)
-        id = 8;
+        id = kTableSymbolStats;
     Entity* e = GetEntity(id);
     if (!e)
         return;
@@ -911,40 +879,40 @@ void MarketSession::DeclareColumns(const std::string& payload) {
         set.AddColumn(field, name, numeric);
     }
 
-    if (id == 8) {
+    if (id == kTableSymbolStats) {
         AddMarketTableColumns(*e, extension);
     } else if (TableWithLookups(id)) {
         AddSymbolLookups(*e);
     }
     switch (id) {
-    case 15:
+    case kTableConstants:
         if (auto* g = MakeGroup("Connections", "Constants", "",
                                 "Count(ID) Count|Sum(Connections) Connections|", "")) {
             g->AddColumn(-1, "Max(Max_cc, Connections) Max_cc", 1);
             g->AddColumn(-1, "Min(Min_cc, Connections) Min_cc", 1);
         }
         break;
-    case 5:
+    case kTableMarketState:
         AddNumeric(*e, 99, "MarketNameID");
         Lookup(*e, "Name_Eng", "MarketNames.Name_Eng", "MarketNameID");
         Lookup(*e, "Name_Arab", "MarketNames.Name_Arab", "MarketNameID");
         WatchOnce(set, "5", &TableWatches::OnMarketNameRow);
         break;
-    case 16:
+    case kTableOrders:
         if (auto* g = MakeGroup("Ordersall2", "Orders", "SymbolID|OrderType|Price|",
                                 "Count(SymbolID) Count|Sum(Volume) Volume|Value(SymbolID) "
                                 "SymbolID|Value(OrderType) OrderType|Value(Price) Price",
                                 "deleted = 0"))
             WatchOnce(*g, "Ordersall2", &TableWatches::OnOrderGroupRow);
         break;
-    case 1:
+    case kTableTrades:
         AddNumeric(*e, 288, "ClosePrice");
         WatchOnce(set, "1", &TableWatches::OnTradeRow);
         break;
-    case 13:
+    case kTableByOrder:
         WatchOnce(set, "13", &TableWatches::OnByOrderRow);
         break;
-    case 50:
+    case kTableHoldings:
         AddNumeric(*e, 25, "Price");
         AddNumeric(*e, 26, "Value");
         AddNumeric(*e, 27, "Profit");
@@ -952,8 +920,8 @@ void MarketSession::DeclareColumns(const std::string& payload) {
         if (auto* prices = kelmora::WRset::GetEntity("StockPrice"))
             WatchOnce(*prices, "StockPrice", &TableWatches::OnStockPriceRow);
         break;
-    case 54:
-    case 60:
+    case kTableUserOrders:
+    case kTableCustomerOrders:
         AddNumeric(*e, 25, "Price");
         Lookup(*e, "Flag_Eng", "MarketFlag.Text_Eng", "MarketFlag");
         Lookup(*e, "Flag_Arab", "MarketFlag.Text_Arab", "MarketFlag");
@@ -962,7 +930,7 @@ void MarketSession::DeclareColumns(const std::string& payload) {
         Lookup(*e, "Type_Eng", "OrderType.Text_Eng", "OrderType");
         Lookup(*e, "Type_Arab", "OrderType.Text_Arab", "OrderType");
         WatchOnce(set, std::to_string(id), &TableWatches::OnOrderRow);
-        if (id == 60) {
+        if (id == kTableCustomerOrders) {
             AddNumeric(*e, 500, "CustomerName_Eng", 0);
             AddNumeric(*e, 501, "CustomerName_Arab", 0);
             WatchOnce(set, "60c", &TableWatches::OnCustomerOrderRow);
@@ -993,9 +961,9 @@ int MarketSession::TableRowLine(const std::string& command, const std::string& p
     int id = LeadingId(payload, ';', &semi);
     if (id < 0)
         return 0;
-    bool market = id == 8 || id == 9;
-    if (id == 9)
-        id = 8;
+    bool market = id == kTableSymbolStats || id == kTableSymbolStatsMore;
+    if (id == kTableSymbolStatsMore)
+        id = kTableSymbolStats;
     Entity* e = GetEntity(id);
     if (!e)
         return 0;

@@ -1,4 +1,4 @@
-#include "workstation/feed/TableWatches.h"
+#include "workstation/feed/session/TableWatches.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "recordsets/records/WRset.h"
-#include "workstation/feed/MarketSession.h"
+#include "workstation/feed/session/MarketSession.h"
 
 namespace olbem {
 
@@ -129,7 +129,7 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
     // The ';' belongs to the symbol key when the row key ends with one (the market table's
     // keys keep it).
     std::string symbolKey = key.substr(0, key.back() == ';' ? semi + 1 : semi);
-    if (Entity* market = session->GetEntity(8)) {
+    if (Entity* market = session->GetEntity(kTableSymbolStats)) {
         WRset& m = market->Set();
         if (m.Exists(symbolKey)) {
             std::string update;

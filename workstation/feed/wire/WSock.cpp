@@ -1,4 +1,4 @@
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/WSock.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

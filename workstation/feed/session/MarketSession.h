@@ -10,10 +10,12 @@
 
 #include "platform/core/EventLoop.h"
 #include "recordsets/queries/GRset.h"
-#include "workstation/feed/Entity.h"
-#include "workstation/feed/FieldCodec.h"
-#include "workstation/feed/SessionPort.h"
-#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/session/Entity.h"
+#include "workstation/feed/session/SessionPort.h"
+#include "workstation/feed/wire/ClientId.h"
+#include "workstation/feed/wire/FieldCodec.h"
+#include "workstation/feed/wire/MarketProtocol.h"
+#include "workstation/feed/wire/StrScrambler.h"
 
 // The session with the market server, without windows: the connect sequence and login line,
 // the dispatcher of server messages, the message pump and the silence watchdog, the market
@@ -21,20 +23,11 @@
 // port. Texts inside are UTF-8; the wire is Windows-1256.
 namespace olbem {
 
-// "name@host (major.minor.2)": the user and computer names, "???" for a name that cannot be
-// read, " (?)" when the system version cannot be read.
-std::string AppendClientId();
-
 // A link thread over an owner's incoming list and lock, posting WmLinkState to `owner`.
 std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
                                               std::deque<std::string>* incoming, std::mutex* lock,
                                               platform::EventLoop* loop,
                                               platform::MessageTarget* owner);
-
-class Listsener;
-// Points a link thread at the configured server and the owner's incoming list, and starts it.
-void StartLinkThread(Listsener& thread, const LinkConfig& config, std::deque<std::string>* incoming,
-                     std::mutex* lock, platform::EventLoop* loop, platform::MessageTarget* owner);
 
 // SessionPort::TakeIncoming over an incoming list and its lock. Moved out under the lock,
 // handled outside it: the link thread never waits on a handler.
@@ -53,8 +46,6 @@ inline constexpr int kPumpBatch = 100;
 inline constexpr std::uint32_t kPumpFirstMs = 500;
 inline constexpr std::uint32_t kPumpMs = 10;
 inline constexpr std::uint32_t kSilenceMs = 5000;
-// The sentence the handshake answer scrambles; the setting HandshakeSentence replaces it.
-inline constexpr const char* kDefaultHandshake = "Loopback market sends greetings to you all.";
 
 class MarketSession : public platform::MessageTarget {
 public:
@@ -83,8 +74,8 @@ public:
     // Stops and forgets the market link.
     void StopLink();
 
-    // One server message (wire bytes).
-    int OnServerMessage(const std::string& message);
+    // One server message (wire bytes). No answer: what the message changes is all there is.
+    void OnServerMessage(const std::string& message);
     // Queues a text (UTF-8) on the market link; 0 without a link.
     int SendToServer(const std::string& text);
     // Header (UTF-8), the length (16-bit little-endian) and the bytes as one message; the
@@ -181,7 +172,7 @@ private:
     std::string m_userId, m_password;
     bool m_changePassword = false;
     std::string m_host = "127.0.0.1", m_defaultHost = "127.0.0.1";
-    int m_serverPort = 1984;
+    int m_serverPort = kDefaultMarketPort;
     int m_retryPauseMs = 4000;
     std::string m_fixedAddress, m_loginServer, m_repName;
     bool m_redirect = false;

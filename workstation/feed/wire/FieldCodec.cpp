@@ -1,4 +1,4 @@
-#include "workstation/feed/FieldCodec.h"
+#include "workstation/feed/wire/FieldCodec.h"
 
 #include <atomic>
 #include <charconv>

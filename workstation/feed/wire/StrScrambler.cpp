@@ -1,4 +1,4 @@
-#include "workstation/feed/StrScrambler.h"
+#include "workstation/feed/wire/StrScrambler.h"
 
 #include <cstdio>
 #include <vector>

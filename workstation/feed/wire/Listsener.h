@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "workstation/feed/wire/MarketProtocol.h"
+
 namespace platform {
 class EventLoop;
 class MessageTarget;
@@ -36,6 +38,7 @@ inline constexpr const char* kBreakMessage = "_Break_:";
 // Sent when Stop ends a connected link.
 inline constexpr const char* kByeMessage = "_Bye:";
 
+// The name is the system's own spelling, kept: logs, documents and peers know it so.
 class Listsener {
 public:
     Listsener();
@@ -81,6 +84,9 @@ public:
     // Connect attempts and established connections since Start.
     int ConnectAttempts() const { return m_attempts.load(); }
     int Connections() const { return m_connections.load(); }
+    // The number of the current (or last) connection, counted once for the whole process so
+    // that no two connections of any links share one; 0 before the first.
+    int ConnectionNumber() const { return m_connectionNumber.load(); }
 
 private:
     void Run(std::stop_token stop);
@@ -117,11 +123,24 @@ private:
     std::atomic<bool> m_connected{false};
     std::atomic<int> m_attempts{0};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_connectionNumber{0};
     std::atomic<bool> m_finished{false};
 
     std::mutex m_pauseLock;
     std::condition_variable_any m_pauseWake;
     std::jthread m_thread;
 };
+
+// Where a link thread goes and what it sends first.
+struct LinkConfig {
+    std::string host;
+    int port = kDefaultMarketPort;
+    std::string loginLine;   // wire bytes
+    int retryPauseMs = 4000; // after a failed connect and after a lost link
+};
+
+// Points a link thread at the configured server and the owner's incoming list, and starts it.
+void StartLinkThread(Listsener& thread, const LinkConfig& config, std::deque<std::string>* incoming,
+                     std::mutex* lock, platform::EventLoop* loop, platform::MessageTarget* owner);
 
 } // namespace olbem

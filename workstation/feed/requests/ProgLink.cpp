@@ -1,4 +1,4 @@
-#include "workstation/feed/ProgLink.h"
+#include "workstation/feed/requests/ProgLink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include "platform/core/Text.h"
 #include "recordsets/records/WRecord.h"
 #include "recordsets/records/WRset.h"
-#include "workstation/feed/Listsener.h"
-#include "workstation/feed/StrScrambler.h"
-#include "workstation/feed/WSock.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/feed/wire/WSock.h"
 
 namespace olbem {
 

@@ -1,4 +1,4 @@
-#include "workstation/feed/SinkKinds.h"
+#include "workstation/feed/requests/SinkKinds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "platform/core/Text.h"
 #include "recordsets/records/WRset.h"
 #include "series/PGraph.h"
-#include "workstation/feed/NewsSinks.h"
+#include "workstation/feed/requests/NewsSinks.h"
 
 namespace olbem {
 

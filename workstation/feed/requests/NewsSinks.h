@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "workstation/feed/Sink.h"
+#include "workstation/feed/requests/Sink.h"
 
 // The news tree's requests. Replies are field records ("0=<value>;1=<value>;..."), wire
 // bytes in Windows-1256; the tree gets UTF-8. Each kind answers 0 without a tree.

@@ -1,4 +1,4 @@
-#include "workstation/feed/Entity.h"
+#include "workstation/feed/session/Entity.h"
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"

@@ -1,4 +1,4 @@
-#include "workstation/feed/MemSum.h"
+#include "workstation/feed/session/MemSum.h"
 
 #include <algorithm>
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "workstation/feed/wire/Listsener.h"
+
 // What the market session needs of the main frame that owns it, and what it tells the frame.
 // The frame implements it with its windows; tests implement it with plain fields. Every call
 // comes on the user-interface thread. Texts are UTF-8.
@@ -22,13 +24,6 @@ public:
     virtual bool IsConnected() const = 0;
     // Ends the link; the object is deleted afterwards.
     virtual void Stop() = 0;
-};
-
-struct LinkConfig {
-    std::string host;
-    int port = 1984;
-    std::string loginLine;   // wire bytes
-    int retryPauseMs = 4000; // after a failed connect and after a lost link
 };
 
 // The answer of the login dialog.
@@ -95,7 +90,7 @@ public:
                             const std::string& /*reply*/) {}
     // A server table that another subsystem keeps an eye on was declared.
     virtual void OnTableDeclared(const std::string& /*name*/, int /*id*/) {}
-    // The market selector (6.107 OnMarketRow): false when the frame has no market combo.
+    // The market selector that the market row watch fills: false when the frame has none.
     virtual bool HasMarketCombo() { return false; }
     virtual void AddMarket(int /*id*/, const std::string& /*name*/,
                            const std::string& /*holidays*/) {}

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
-#include "workstation/feed/ProgLink.h"
-#include "workstation/feed/Sink.h"
+#include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/requests/Sink.h"
 
 namespace plintar {
 class PGraph;
