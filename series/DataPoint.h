@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/core/OleDate.h"
@@ -19,7 +20,8 @@ enum DataPointItem : int {
 };
 
 // One record a source delivers with event 5. Items 0 to 10 hold values; bit i of the mask
-// says item i is present, bit 6 the time stamp. A negative value counts as absent.
+// says item i is present, bit 6 the time stamp. A negative or non-finite value counts as
+// absent, and so does a stamp whose value is not finite.
 class DataPoint {
 public:
     static constexpr int kItems = 11;
@@ -28,7 +30,7 @@ public:
         if (item < 0 || item >= kItems)
             return;
         m_values[item] = v;
-        if (v >= 0)
+        if (std::isfinite(v) && v >= 0)
             m_mask |= 1u << item;
         else
             m_mask &= ~(1u << item);
@@ -41,7 +43,10 @@ public:
     }
     void SetTime(const platform::OleDate& t) {
         m_time = t;
-        m_mask |= 1u << ItemStamp;
+        if (std::isfinite(t.Value()))
+            m_mask |= 1u << ItemStamp;
+        else
+            m_mask &= ~(1u << ItemStamp);
     }
     int GetTime(platform::OleDate& t) const {
         if (!(m_mask & (1u << ItemStamp)))

@@ -1,6 +1,7 @@
 #include "series/DbSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/OleDate.h"
 #include "platform/core/Text.h"
@@ -176,7 +177,7 @@ int DbSource::GetDataItem(int item, double& value, std::string* text) {
     if (!m_active->GetFieldValue(column, t) || platform::TrimBlanks(t).empty())
         return 0;
     double v = 0;
-    if (!m_active->GetFieldValue(column, v))
+    if (!m_active->GetFieldValue(column, v) || !std::isfinite(v))
         return 0;
     value = v;
     if (text)

@@ -40,7 +40,8 @@ public:
     int PrepareSource() override;
     int IsEOF() override;
     int MoveNext() override;
-    // The item's column of the current row. A value whose text is empty (NULL) is absent.
+    // The item's column of the current row. A value whose text is empty (NULL) or that is not
+    // finite is absent.
     int GetDataItem(int item, double& value, std::string* text) override;
     // The column's text as a date ("%Y-%m-%d %H:%M:%S", a date alone, or a bare time).
     int GetDataItem(int item, platform::OleDate& date) override;

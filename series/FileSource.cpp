@@ -1,10 +1,12 @@
 #include "series/FileSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "platform/core/Number.h"
+#include "recordsets/database/DbLog.h"
 #include "series/DataPoint.h"
 
 using platform::OleDate;
@@ -24,7 +26,7 @@ FileSource::~FileSource() {
 }
 
 void* FileSource::InitFromName() {
-    return DiskSourceFile::Open(GetName()).release();
+    return DiskSourceFile::Open(GetName(), GetNameOrigin()).release();
 }
 
 bool FileSource::Adopt() {
@@ -60,28 +62,58 @@ bool FileSource::SeekTo(std::uint64_t offset) {
 }
 
 int FileSource::GetLine(std::string& line) {
+    for (;;) {
+        const int got = ReadLine(line);
+        if (got != 2)
+            return got;
+    }
+}
+
+int FileSource::ReadLine(std::string& line) {
     line.clear();
     if (!m_file)
         return 0;
+    bool tooLong = false;
     for (;;) {
-        if (m_bufferPos == m_bufferLength && !Fill())
+        if (m_bufferPos == m_bufferLength && !Fill()) {
+            if (tooLong)
+                return SkippedLongLine(line);
             return line.empty() ? 0 : 1;
+        }
         const char* begin = m_buffer.data() + m_bufferPos;
         const std::size_t available = m_bufferLength - m_bufferPos;
         const char* feed = static_cast<const char*>(std::memchr(begin, '\n', available));
         const std::size_t length = feed ? static_cast<std::size_t>(feed - begin) : available;
-        const std::size_t kept = line.size();
-        line.append(begin, length);
-        if (std::memchr(line.data() + kept, '\r', length))
-            line.erase(
-                std::remove(line.begin() + static_cast<std::ptrdiff_t>(kept), line.end(), '\r'),
-                line.end());
         m_bufferPos += length;
+        if (!tooLong) {
+            const std::size_t kept = line.size();
+            line.append(begin, length);
+            if (std::memchr(line.data() + kept, '\r', length))
+                line.erase(
+                    std::remove(line.begin() + static_cast<std::ptrdiff_t>(kept), line.end(), '\r'),
+                    line.end());
+            // Carriage returns are dropped before the length counts.
+            if (line.size() > kMaxLineBytes) {
+                tooLong = true;
+                line.clear();
+                line.shrink_to_fit();
+            }
+        }
         if (feed) {
             ++m_bufferPos;
-            return 1;
+            return tooLong ? SkippedLongLine(line) : 1;
         }
     }
+}
+
+int FileSource::SkippedLongLine(std::string& line) {
+    line.clear();
+    if (!m_toldLongLine) {
+        m_toldLongLine = true;
+        kelmora::DbLog("file source " + GetName() + ": lines longer than " +
+                       std::to_string(kMaxLineBytes) + " bytes skipped");
+    }
+    return 2;
 }
 
 int FileSource::Split(const std::string& line) {
@@ -121,11 +153,15 @@ int FileSource::PrepareSource() {
     m_index.clear();
     if (!SeekTo(0))
         return 0;
+    m_toldLongLine = false;
     GetLine(m_line); // the header
     for (;;) {
         const std::uint64_t offset = Position();
-        if (!GetLine(m_line))
+        const int got = ReadLine(m_line);
+        if (got == 0)
             break;
+        if (got == 2)
+            continue; // never indexed, so never sent
         Split(m_line);
         OleDate date;
         if (!FileSource::GetDataItem(ItemStamp, date))
@@ -160,7 +196,7 @@ int FileSource::GetDataItem(int item, double& value, std::string* text) {
     const std::string& t = m_fields[field];
     std::size_t used = 0;
     const double v = platform::ReadNumber(t, &used);
-    if (used == 0)
+    if (used == 0 || !std::isfinite(v))
         return 0;
     value = v;
     if (text)
@@ -190,6 +226,8 @@ int FileSource::GetDataItem(int item, OleDate& date) {
 }
 
 void FileSource::Cleanup() {
+    // A refresh pass would find nothing bound: the file goes here.
+    StopRefreshTimer();
     m_index.clear();
     m_index.shrink_to_fit();
     m_current = 0;

@@ -257,8 +257,15 @@ int PGraph::Str2Type(const std::string& name) {
 [[gnu::always_inline]] inline PObj* PGraph::AddDated(double close, const OleDate& date,
                                                      double volume, double open, double high,
                                                      double low, long id) {
-    if (!date.IsValid())
+    if (!date.IsValid() || !Storable(close))
         return nullptr;
+    // A value that is not finite is absent: 0, as a source's missing volume or bar value.
+    if (!Storable(volume) || !Storable(open) || !Storable(high) || !Storable(low)) [[unlikely]] {
+        volume = Storable(volume) ? volume : 0;
+        open = Storable(open) ? open : 0;
+        high = Storable(high) ? high : 0;
+        low = Storable(low) ? low : 0;
+    }
     const int mask = m_first.GetWeekendMask();
     if ((mask & 127) && !m_weekday.Covers(mask, date.Value())) {
         m_first.SetNotWeekend(date);
@@ -390,6 +397,8 @@ PObj* PGraph::AddAtStamp(double close, const PObj& at) {
     const OleDate* stamp = at.Stamp();
     if (!stamp || !stamp->IsValid())
         return AddPoint(close);
+    if (!Storable(close))
+        return nullptr;
     // The common case of an indicator target: a tick series of dated points, the stamp after
     // the last one, a weekday already seen. AddDated does the same with more tests.
     const int mask = m_first.GetWeekendMask();
@@ -413,6 +422,8 @@ void PGraph::Reserve(int points) {
 }
 
 PObj* PGraph::AddPoint(double close) {
+    if (!Storable(close))
+        return nullptr;
     PObj* p = NewPoint(PointClose);
     p->SetClose(close);
     Notify(kelmora::WatchInsert);
@@ -698,8 +709,22 @@ void PGraph::AddFuncWatch(PGraph* source) {
     m_follow = 1;
 }
 
+bool PGraph::Follows(const PGraph* other) const {
+    // Bounded, in case a ring was made by AddFuncWatch.
+    std::vector<const PGraph*> seen;
+    for (const PGraph* g = m_followed; g; g = g->m_followed) {
+        if (g == other)
+            return true;
+        if (std::find(seen.begin(), seen.end(), g) != seen.end())
+            return false;
+        seen.push_back(g);
+    }
+    return false;
+}
+
 int PGraph::FillGraph(PGraph* source, const GFunc* func, int follow) {
-    if (!source || source == this)
+    // A ring of series following each other is refused.
+    if (!source || source == this || source->Follows(this))
         return 0;
     if (func) {
         SetFunc(func);
@@ -959,6 +984,14 @@ void PGraph::Serialize(platform::Archive& ar) {
     std::string key = ar.ReadString();
     std::string name = ar.ReadString();
     const std::int32_t number = ar.ReadLong();
+    int closeType = m_closeType;
+    int unit = time;
+    if (time & 0x800) {
+        closeType = (time >> 4) ^ 0x80;
+        unit = time & 0xF;
+        if (closeType < CloseSum || closeType > CloseWeighted)
+            throw platform::ArchiveError("price series: unknown close type");
+    }
 
     if (m_points.empty())
         m_pointType = static_cast<std::uint32_t>(kind & 0xFF);
@@ -968,11 +1001,7 @@ void PGraph::Serialize(platform::Archive& ar) {
     m_sid = sid;
     m_valueKind = valueKind;
     m_follow = follow;
-    int unit = time;
-    if (time & 0x800) {
-        m_closeType = (time >> 4) ^ 0x80;
-        unit = time & 0xF;
-    }
+    m_closeType = closeType;
     m_title = std::move(title);
     if (func)
         m_func = std::move(func);

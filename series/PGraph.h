@@ -104,7 +104,8 @@ public:
     TradeDate FirstPlus(int n) const;
     const TradeDate& GetLastDateRef() const { return m_last; }
 
-    // Points. A tick with a date that is not valid adds nothing and answers null.
+    // Points. A tick with a date that is not valid or a close that is not finite adds nothing
+    // and answers null; a volume, open, high or low that is not finite counts as 0.
     PObj* AddPoint(double close, const platform::OleDate& date, double volume, double open,
                    double high, double low, long id);
     // An undated point holding only a close.
@@ -143,6 +144,8 @@ public:
     // Feeding and following.
     int WatchSource(Source* source, int valueKind, int own);
     void AddFuncWatch(PGraph* source);
+    // 0, changing nothing, for no source, the series itself, or a source that follows this
+    // series (directly or through others): series never follow each other in a ring.
     int FillGraph(PGraph* source, const GFunc* func, int follow);
     int IsReady() const { return m_ready; }
     int IsVolume() const { return m_valueKind == 0 ? 1 : 0; }
@@ -225,6 +228,8 @@ private:
     PGraph* NewLike() const;
     void Combine(PGraph& result, PGraph& other, int op);
     void Forget(void* handle);
+    // True when the chain of followed series from here reaches the other.
+    bool Follows(const PGraph* other) const;
     void Notify(unsigned long event) {
         if (!m_watcher.IsEmpty())
             m_watcher.NotifyAll(0, event, this, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -22,9 +23,15 @@ enum PointType : std::uint32_t {
 // -1 marks a value a point does not have.
 constexpr double kAbsent = -1.0;
 
+// Prices and volumes that are not finite never enter a point: a setter given one answers 0
+// and keeps what it had.
+inline bool Storable(double v) {
+    return std::isfinite(v);
+}
+
 // Value elements. Every value starts absent; a value the class lacks reads -1 and stores
-// nothing (setter answers 0). The close and volume live in the base, so every element
-// answers them without a virtual call.
+// nothing (setter answers 0), and so does a value that is not finite. The close and volume live in
+// the base, so every element answers them without a virtual call.
 class PElem {
 public:
     explicit PElem(std::uint32_t type = PointClose) : m_type(type) {}
@@ -32,11 +39,15 @@ public:
 
     virtual double GetClose() const { return m_close; }
     virtual int SetClose(double v) {
+        if (!Storable(v))
+            return 0;
         m_close = v;
         return 1;
     }
     virtual double GetVolume() const { return m_volume; }
     virtual int SetVolume(double v) {
+        if (!Storable(v))
+            return 0;
         m_volume = v;
         return 1;
     }
@@ -86,16 +97,22 @@ public:
     PBar() : PElem(PointBar) {}
     double GetOpen() const override { return m_open; }
     int SetOpen(double v) override {
+        if (!Storable(v))
+            return 0;
         m_open = v;
         return 1;
     }
     double GetHigh() const override { return m_high; }
     int SetHigh(double v) override {
+        if (!Storable(v))
+            return 0;
         m_high = v;
         return 1;
     }
     double GetLow() const override { return m_low; }
     int SetLow(double v) override {
+        if (!Storable(v))
+            return 0;
         m_low = v;
         return 1;
     }
@@ -156,13 +173,13 @@ public:
     double GetHigh() const { return HasBar() ? Bar()->High() : kAbsent; }
     double GetLow() const { return HasBar() ? Bar()->Low() : kAbsent; }
     int SetClose(double v) {
-        if (!m_elem)
+        if (!m_elem || !Storable(v))
             return 0;
         m_elem->m_close = v;
         return 1;
     }
     int SetVolume(double v) {
-        if (!m_elem)
+        if (!m_elem || !Storable(v))
             return 0;
         m_elem->m_volume = v;
         return 1;

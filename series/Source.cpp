@@ -56,6 +56,7 @@ void Source::Serialize(platform::Archive& ar) {
         m_sendRate = ar.ReadLong();
         m_id = ar.ReadLong();
         m_name = ar.ReadString();
+        m_nameOrigin = platform::PathMap::Origin::Outside;
         m_refreshRate = ar.ReadLong();
     }
 }

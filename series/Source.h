@@ -7,6 +7,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/OleDate.h"
+#include "platform/core/PathMap.h"
 #include "recordsets/records/Watcher.h"
 
 namespace plintar {
@@ -36,11 +37,16 @@ public:
     // kind, send rate, id, name, refresh rate (32-bit integers and a string).
     void Serialize(platform::Archive& ar) override;
 
-    int SetName(const std::string& name) {
+    // A name read from an archive or from settings is an outside name: a file source then
+    // opens it only inside the data root. An archive's name is always outside.
+    int SetName(const std::string& name,
+                platform::PathMap::Origin origin = platform::PathMap::Origin::Own) {
         m_name = name;
+        m_nameOrigin = origin;
         return 1;
     }
     const std::string& GetName() const { return m_name; }
+    platform::PathMap::Origin GetNameOrigin() const { return m_nameOrigin; }
     void SetID(int id) { m_id = id; }
     int GetID() const { return m_id; }
     // Milliseconds between records; below 0 all at once; 0 sends nothing.
@@ -114,6 +120,7 @@ private:
     int m_refreshRate = 0;
     int m_id = 0;
     std::string m_name;
+    platform::PathMap::Origin m_nameOrigin = platform::PathMap::Origin::Own;
     platform::TimerId m_sendTimer = 0;
     platform::TimerId m_refreshTimer = 0;
     void* m_bound = nullptr; // what the source reads; who owns it depends on the source

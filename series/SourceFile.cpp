@@ -10,12 +10,13 @@
 
 namespace plintar {
 
-std::unique_ptr<DiskSourceFile> DiskSourceFile::Open(const std::string& name) {
+std::unique_ptr<DiskSourceFile> DiskSourceFile::Open(const std::string& name,
+                                                     platform::PathMap::Origin origin) {
     if (name.empty())
         return nullptr;
-    std::optional<std::filesystem::path> path = platform::PathMap::Resolve(name);
+    std::optional<std::filesystem::path> path = platform::PathMap::Resolve(name, origin);
     std::error_code error;
-    if (!path || std::filesystem::is_directory(*path, error))
+    if (!path || !std::filesystem::is_regular_file(*path, error))
         return nullptr;
     std::FILE* file = std::fopen(path->c_str(), "rb");
     if (!file)

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/PathMap.h"
+
 namespace plintar {
 
 // The file object a file source reads: a file on disk, or an unnamed file in memory (text a
@@ -24,9 +26,12 @@ public:
 
 class DiskSourceFile : public SourceFile {
 public:
-    // Opens the file read-only (the name through the data-root resolver); null when it
-    // cannot be opened.
-    static std::unique_ptr<DiskSourceFile> Open(const std::string& name);
+    // Opens the file read-only (the name through the data-root resolver, an outside name
+    // only inside the root); null when it cannot be opened or is not a regular file (a
+    // source seeks back to its lines, and a device may never end).
+    static std::unique_ptr<DiskSourceFile>
+    Open(const std::string& name,
+         platform::PathMap::Origin origin = platform::PathMap::Origin::Own);
     ~DiskSourceFile() override;
 
     std::size_t Read(void* data, std::size_t size) override;

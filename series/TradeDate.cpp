@@ -151,8 +151,12 @@ int TradeDate::SetHolidays(const HolidayMap* holidays, int weekendMask) {
     return 1;
 }
 
+int TradeDate::TradingMask(int mask) {
+    return (mask & 127) == 127 ? 0 : mask;
+}
+
 int TradeDate::SetNotWeekend(const OleDate& date) {
-    if (date.IsValid() && (m_weekendMask & 127))
+    if (date.IsValid() && (TradingMask(m_weekendMask) & 127) != 0)
         m_weekendMask &= ~(1 << (DayOfWeekOf(date) - 1));
     return 1;
 }
@@ -164,7 +168,7 @@ int TradeDate::IsWeekend2(const OleDate& date, int mask) {
 }
 
 int TradeDate::IsHoliday() const {
-    const int mask = (m_weekendMask & 127) == 127 ? 0 : m_weekendMask;
+    const int mask = TradingMask(m_weekendMask);
     if (IsWeekend2(*this, mask))
         return 1;
     if (!m_holidays)
@@ -447,21 +451,22 @@ int TradeDate::WorkingDays(const OleDate& other) const {
     OleDateSpan span = later - earlier;
     NormalizeSpan(span);
     const long d = static_cast<long>(span.GetTotalDays());
+    const int mask = TradingMask(m_weekendMask);
     int count = 0;
     OleDate day = later;
     for (long i = 0; i < d % 7; ++i, day -= OleDateSpan(1.0)) {
-        if (!IsWeekend2(day, m_weekendMask))
+        if (!IsWeekend2(day, mask))
             ++count;
     }
-    const int tradingPerWeek = 7 - std::popcount(static_cast<unsigned>(m_weekendMask & 127));
+    const int tradingPerWeek = 7 - std::popcount(static_cast<unsigned>(mask & 127));
     int result = static_cast<int>((d / 7) * tradingPerWeek) + count;
     if (result == 0)
         return 0;
     if (m_holidays) {
         for (std::uint32_t key : *m_holidays)
-            result -= CountHoliday(earlier, later, static_cast<int>(key >> 9),
-                                   static_cast<int>((key >> 5) & 15), static_cast<int>(key & 31),
-                                   m_weekendMask);
+            result -=
+                CountHoliday(earlier, later, static_cast<int>(key >> 9),
+                             static_cast<int>((key >> 5) & 15), static_cast<int>(key & 31), mask);
     }
     SetWorkingDays(other, result);
     return result;

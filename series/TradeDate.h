@@ -62,14 +62,16 @@ public:
     int GetWeekendMask() const { return m_weekendMask; }
     // Data seen on a weekend day makes that day a trading day.
     int SetNotWeekend(const platform::OleDate& date);
+    // A mask of all seven days means no weekend (nothing could trade at all): the mask that
+    // stepping, working days and unit differences go by.
+    static int TradingMask(int mask);
 
     int IsWeekend() const { return IsWeekend2(*this, m_weekendMask); }
     int IsWeekend(const platform::OleDate& date) const { return IsWeekend2(date, m_weekendMask); }
     static int IsWeekend2(const platform::OleDate& date, int mask);
 
     // Weekend day, or (with a holiday map) a holiday; at the start of a multi-day bucket, 1
-    // when every day of the bucket is one. A mask of all seven days counts as no weekend here,
-    // since nothing could trade at all.
+    // when every day of the bucket is one; weekend days are those of TradingMask.
     int IsHoliday() const;
     int IsHoliday(const platform::OleDate& date) const;
     static int IsHoliday2(const platform::OleDate& date, const HolidayMap& holidays);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,10 @@
 
 #include "SourceTestSupport.h"
 #include "platform/core/Archive.h"
+#include "platform/core/PathMap.h"
+#include "recordsets/database/DbLog.h"
 #include "series/ExcelSource.h"
+#include "series/GFunc.h"
 #include "series/PGraph.h"
 #include "series/PObj.h"
 
@@ -292,11 +296,12 @@ TEST(FileSourceRefresh, RefreshAfterCleanupReadsNothingAndAnotherFetchWorks) {
     clock.Step(10, 3); // two records and the end step: no event 65 while refreshing
     EXPECT_EQ(rec.Count(kelmora::WatchUpdate), 2);
     EXPECT_EQ(rec.Count(kelmora::WatchSendEnd), 0);
-    EXPECT_TRUE(s->HasRefreshTimer());
+    // Cleaned up: the file is gone, and so is the refresh timer that could only find nothing.
+    EXPECT_FALSE(s->HasRefreshTimer());
     EXPECT_EQ(s->GetBound(), nullptr);
-    clock.Step(10, 20); // refresh passes find no file: nothing is read or sent
+    EXPECT_EQ(clock.loop.LiveTimers(), 0u);
+    clock.Step(10, 20);
     EXPECT_EQ(rec.Count(kelmora::WatchUpdate), 2);
-    EXPECT_TRUE(s->HasRefreshTimer());
     // Bound again, the source runs on the new file and the refresh timer stops while pacing.
     ASSERT_EQ(s->Fetch(new MemorySourceFile("h\n2024-03-05,3,1\n"), nullptr, 0), 1);
     EXPECT_FALSE(s->HasRefreshTimer());
@@ -390,4 +395,103 @@ TEST(FileSourceSeries, TicksFromAFileBecomeTheBarsOfADailySeries) {
     const double volumes[] = {400, 40, 90};
     for (int i = 0; i < 3; ++i)
         EXPECT_DOUBLE_EQ(volume->GetClose(i), volumes[i]) << i;
+}
+
+TEST(FileSourceFetch, NamesFromArchivesStayInsideTheDataRoot) {
+    ManualClock clock;
+    TempFolder folder;
+    const std::string outside = folder.Write("outside.csv", "h\n2024-03-03,1,1\n");
+    const std::filesystem::path inRoot = platform::PathMap::Root() / "inside-prices.csv";
+    std::filesystem::create_directories(inRoot.parent_path());
+    std::ofstream(inRoot, std::ios::binary) << "h\n2024-03-03,1,1\n";
+    struct Case {
+        std::string name;
+        int opens;
+    } cases[] = {
+        {"inside-prices.csv", 1},
+        {"c:\\qeb\\inside-prices.csv", 1},
+        {outside, 0},
+        {"../" + std::filesystem::relative(outside, platform::PathMap::Root()).string(), 0},
+        {"/etc/passwd", 0},
+        {"..\\..\\..\\etc\\passwd", 0},
+    };
+    for (const Case& c : cases) {
+        FileSource written;
+        written.SetName(c.name);
+        platform::Archive out;
+        written.Serialize(out);
+        platform::Archive in(out.Buffer());
+        auto s = PriceSource(-1);
+        s->Serialize(in);
+        s->SetSendRate(-1);
+        s->MapCol(plintar::ItemStamp, 0);
+        s->MapCol(plintar::ItemPrice, 1);
+        SourceRecorder rec(*s);
+        EXPECT_EQ(s->Fetch(nullptr, nullptr, 0), c.opens) << c.name;
+        EXPECT_EQ(rec.Count(kelmora::WatchUpdate), c.opens) << c.name;
+    }
+    // The program's own names may point anywhere, but only at regular files.
+    auto own = PriceSource(-1);
+    own->SetName(outside);
+    EXPECT_EQ(own->Fetch(nullptr, nullptr, 0), 1);
+    auto device = PriceSource(-1);
+    device->SetName("/dev/zero");
+    EXPECT_EQ(device->Fetch(nullptr, nullptr, 0), 0);
+    std::filesystem::remove(inRoot);
+}
+
+TEST(FileSourceLines, LinesOverTheCapAreSkippedWithOneMessage) {
+    ManualClock clock;
+    std::vector<std::string> messages;
+    kelmora::SetDbLogSink([&](std::string_view line) { messages.emplace_back(line); });
+    const std::size_t cap = FileSource::kMaxLineBytes;
+    // Carriage returns do not count; a line of exactly the cap is kept.
+    const std::string atCap = "2024-03-04,2," + std::string(cap - 13, '7');
+    const std::string text = "Date,Price\n2024-03-03,1\n" + std::string(cap + 1, 'x') + "\n" +
+                             atCap + "\r\n" + "2024-03-05,3\n" + std::string(3 * cap, ',');
+    auto s = PriceSource(-1);
+    SourceRecorder rec(*s);
+    ASSERT_EQ(s->Fetch(new MemorySourceFile(text), nullptr, 0), 1);
+    kelmora::SetDbLogSink(nullptr);
+    EXPECT_EQ(rec.Values(plintar::ItemPrice), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// A field that reads as infinity is absent, so windows after it are those of the other closes.
+TEST(FileSourceSeries, AnInfiniteCloseNeverReachesTheIndicators) {
+    ManualClock clock;
+    std::string text = "Date,Price,Volume\n";
+    std::vector<double> closes;
+    const OleDate start(2024, 1, 2, 9, 0, 0);
+    for (int i = 0; i < 1100; ++i) {
+        const OleDate d = start + platform::OleDateSpan(0, 0, 0, i);
+        const double c = 100 + (i * 37 % 11);
+        const bool bad = i == 5 || i == 700;
+        text += d.Format("%Y-%m-%d %H:%M:%S") + "," +
+                (bad ? std::string("1e400") : std::to_string(c)) + ",1\n";
+        if (!bad)
+            closes.push_back(c);
+    }
+    plintar::PGraph g;
+    g.SetTimeUnit(plintar::UnitTick, 1);
+    auto s = PriceSource(-1);
+    g.WatchSource(s.get(), 1, 0);
+    ASSERT_EQ(s->Fetch(new MemorySourceFile(text), nullptr, 0), 1);
+    ASSERT_EQ(g.GetSize(), static_cast<int>(closes.size()));
+    for (std::uint32_t type : {plintar::IndMovingAverage, plintar::IndBollinger}) {
+        plintar::GFunc f;
+        f.SetType(type);
+        f.SetParam(0, 20);
+        std::unique_ptr<plintar::PGraph> out(f.MakePGraph(nullptr, g, -1));
+        ASSERT_EQ(out->GetSize(), static_cast<int>(closes.size()) - 19);
+        for (int k = 0; k < out->GetSize(); ++k) {
+            double sum = 0;
+            for (int j = k; j < k + 20; ++j)
+                sum += closes[j];
+            ASSERT_TRUE(std::isfinite(out->GetClose(k))) << type << " " << k;
+            if (type == plintar::IndMovingAverage) {
+                ASSERT_NEAR(out->GetClose(k), sum / 20, 1e-9) << k;
+            }
+        }
+    }
 }

@@ -119,17 +119,70 @@ TEST(IndicatorValues, FromHandComputedCases) {
         {"diff of averages", Make(7, 2, 3), flat({1, 2, 3, 4}), {49.5, 49.5}},
         {"diff of exponential averages", Make(8, 2, 3), flat({1, 2, 3, 4}), {49.5, 49.5}},
         {"williams", Make(10), {{10, 11, 9, 1}, {12, 13, 11, 1}, {11, 12, 10, 1}}, {0, 2, 1}},
+        // A falling day whose high is above the previous close counts from the high, a rising
+        // day whose low is below it from the low.
+        {"williams from high and low",
+         Make(10),
+         {{10, 11, 9, 1}, {12, 13, 11, 1}, {11, 14, 10, 1}, {13, 13.5, 10.5, 1}},
+         {0, 2, 2 + (11 - 14), -1 + (13 - 10.5)}},
         {"accumulation", Make(12), {{10, 12, 9, 100}, {12, 12.5, 10, 100}}, {0, 150}},
+        {"accumulation falling",
+         Make(12),
+         {{10, 12, 9, 100}, {12, 12.5, 10, 100}, {10.5, 12, 10, 50}},
+         {0, 150, 150 + 50 * (21 - 22)}},
         {"volume", Make(13), flat({1, 2, 3}, 70), {0, 70, 70}},
+        // Windows that slide: the value leaving each window counts no more.
+        {"moving average sliding",
+         Make(1, 3),
+         flat({1, 2, 4, 8, 16}),
+         {7 / 3.0, 14 / 3.0, 28 / 3.0}},
+        {"exponential average sliding",
+         Make(4, 3),
+         flat({1, 2, 3, 4, 10}),
+         {2.5, 3.25, 3.25 + (10 - 3.25) * 0.5}},
+        {"rate of change sliding", Make(3, 2), flat({10, 12, 15}), {120, 125}},
+        {"bollinger sliding",
+         Make(5, 3, 1),
+         flat({1, 2, 4, 8}),
+         {7 / 3.0 + std::sqrt(14.0) / 3, 14 / 3.0 + std::sqrt(56.0) / 3}},
+        {"rsi sliding", Make(2, 3), flat({4, 6, 5, 8}), {200 / 3.0, 75}},
+        {"money flow mixed", Make(14, 3), flat({10, 12, 11}), {100 - 100 / (1200.0 / 1100 + 1)}},
+        {"stochastic sliding",
+         Make(6, 3),
+         {{10, 11, 9, 1}, {12, 13, 10, 1}, {11, 12, 10.5, 1}, {9, 10, 8, 1}},
+         {(11 - 9) * 100.0 / (13 - 9), (9 - 8) * 100.0 / (13 - 8)}},
+        {"diff of averages sliding",
+         Make(7, 2, 3),
+         flat({1, 2, 4, 8}),
+         {50 - 2 / 3.0, 50 - 4 / 3.0}},
+        {"diff of exponential averages sliding",
+         Make(8, 2, 3),
+         flat({1, 2, 4, 8}),
+         {50 - 5 / 6.0, 50 - 11 / 9.0}},
     };
+    // Whole and point by point (a follower fed one bar at a time), each against the hand values.
     for (const Case& c : cases) {
         auto source = Ticks(c.bars);
         auto target = Whole(c.f, *source);
         ASSERT_TRUE(target) << c.what;
-        const std::vector<double> got = ClosesOf(*target);
-        ASSERT_EQ(got.size(), c.expected.size()) << c.what;
-        for (std::size_t k = 0; k < got.size(); ++k)
-            EXPECT_NEAR(got[k], c.expected[k], 1e-12) << c.what << " at " << k;
+        PGraph fed;
+        fed.SetType(7);
+        fed.SetTimeUnit(1, 1);
+        PGraph follower;
+        ASSERT_EQ(follower.FillGraph(&fed, &c.f, 1), 1);
+        for (std::size_t k = 0; k < c.bars.size(); ++k) {
+            const Bar& b = c.bars[k];
+            fed.AddPoint(b.close, TickStamp(static_cast<int>(k)), b.volume, b.close, b.high, b.low,
+                         0);
+        }
+        for (const PGraph* g :
+             {static_cast<const PGraph*>(target.get()), static_cast<const PGraph*>(&follower)}) {
+            const char* how = g == target.get() ? " whole" : " point by point";
+            const std::vector<double> got = ClosesOf(*g);
+            ASSERT_EQ(got.size(), c.expected.size()) << c.what << how;
+            for (std::size_t k = 0; k < got.size(); ++k)
+                EXPECT_NEAR(got[k], c.expected[k], 1e-12) << c.what << how << " at " << k;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -584,6 +585,19 @@ TEST(PriceSeriesArchive, DefinitionBytes) {
     EXPECT_EQ(p.GetSpan(), 2);
     EXPECT_EQ(p.GetDayInfo(1), -1);
 
+    // A close type outside the known ones is an archive error and changes nothing.
+    for (std::uint32_t time : {0xFFFFFFFFu, ((3u | 0x80) << 4) | 3, ((0x7Fu | 0x80) << 4) | 3}) {
+        std::vector<std::uint8_t> bad = expected;
+        const std::vector<std::uint8_t> field = le32(time);
+        std::copy(field.begin(), field.end(), bad.begin() + 24);
+        PGraph kept;
+        kept.SetTitle("keep");
+        Archive badIn(bad);
+        EXPECT_THROW(kept.Serialize(badIn), platform::ArchiveError) << time;
+        EXPECT_EQ(kept.GetTitle(), "keep");
+        EXPECT_EQ(kept.GetCloseType(), 1);
+    }
+
     // Truncated bytes throw and change nothing.
     PGraph untouched;
     untouched.SetTitle("keep");
@@ -692,4 +706,62 @@ TEST(PriceSeriesFeeding, FollowingRingsEnd) {
     a.AddPoint(5, D(2024, 5, 16, 10, 0, 1), 0, 0, 0, 0, 0);
     EXPECT_GE(a.GetSize(), 1);
     EXPECT_GE(b.GetSize(), 1);
+}
+
+TEST(PriceSeriesFeeding, RingsOfFollowersAreRefused) {
+    GFunc ma;
+    ma.SetType(1);
+    ma.SetParam(0, 1);
+    PGraph a, b, c;
+    a.SetTitle("a");
+    a.SetTimeUnit(1, 1);
+    ASSERT_EQ(b.FillGraph(&a, &ma, 1), 1);
+    ASSERT_EQ(c.FillGraph(&b, &ma, 1), 1);
+    // a following c (or b) would close a ring: refused, and a stays as it was.
+    EXPECT_EQ(a.FillGraph(&c, &ma, 1), 0);
+    EXPECT_EQ(a.FillGraph(&b, &ma, 1), 0);
+    EXPECT_EQ(a.GetFunc(), nullptr);
+    EXPECT_EQ(a.GetTitle(), "a");
+    EXPECT_EQ(a.GetFollow(), 0);
+    a.AddPoint(5, D(2024, 5, 16, 10, 0, 1), 0, 0, 0, 0, 0);
+    EXPECT_EQ(a.GetSize(), 1);
+    EXPECT_EQ(b.GetSize(), 1);
+    EXPECT_EQ(c.GetSize(), 1);
+    // Following along the chain stays allowed.
+    PGraph d;
+    EXPECT_EQ(d.FillGraph(&c, &ma, 1), 1);
+}
+
+TEST(PriceSeriesPoints, ValuesThatAreNotFiniteNeverEnter) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto g = Minutes(plintar::CloseSum, 7);
+    EXPECT_EQ(g->AddPoint(inf, D(2024, 5, 16, 10, 0), 1, 1, 1, 1, 0), nullptr);
+    EXPECT_EQ(g->AddPoint(nan, D(2024, 5, 16, 10, 0), 1, 1, 1, 1, 0), nullptr);
+    EXPECT_EQ(g->GetSize(), 0);
+    // Other values that are not finite count as 0.
+    PObj* p = g->AddPoint(1e308, D(2024, 5, 16, 10, 0), inf, nan, -inf, inf, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetVolume(), 0);
+    EXPECT_EQ(p->GetOpen(), 0);
+    EXPECT_EQ(p->GetHigh(), 0);
+    EXPECT_EQ(p->GetLow(), 0);
+    // A merge that would overflow keeps the close it had.
+    g->AddPoint(1e308, D(2024, 5, 16, 10, 0, 30), 0, 0, 0, 0, 0);
+    EXPECT_EQ(p->GetClose(), 1e308);
+    *g *= 10;
+    EXPECT_EQ(p->GetClose(), 1e308);
+    // Undated and indicator points too.
+    PGraph u;
+    EXPECT_EQ(u.AddPoint(nan), nullptr);
+    EXPECT_EQ(u.AddAtStamp(inf, *p), nullptr);
+    EXPECT_EQ(u.GetSize(), 0);
+    // A source's value that is not finite is absent.
+    DataPoint dp;
+    dp.SetValue(plintar::ItemPrice, inf);
+    double v = 0;
+    EXPECT_EQ(dp.GetValue(plintar::ItemPrice, v), 0);
+    dp.SetTime(OleDate::FromRaw(nan, OleDate::Invalid));
+    OleDate t;
+    EXPECT_EQ(dp.GetTime(t), 0);
 }

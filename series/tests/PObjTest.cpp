@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "series/TradeDate.h"
@@ -75,6 +76,38 @@ TEST(PricePoints, SetDateRefusesDatesThatAreNotValid) {
     OleDate d;
     ASSERT_EQ(p.GetDate(d), 1);
     EXPECT_EQ(d, OleDate(2024, 3, 5, 14, 7));
+}
+
+TEST(PricePoints, ValuesThatAreNotFiniteAreRefused) {
+    const double bad[] = {std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+    using Setter = int (PObj::*)(double);
+    using Getter = double (PObj::*)() const;
+    const struct {
+        Setter set;
+        Getter get;
+    } fields[] = {{&PObj::SetClose, &PObj::GetClose},
+                  {&PObj::SetVolume, &PObj::GetVolume},
+                  {&PObj::SetOpen, &PObj::GetOpen},
+                  {&PObj::SetHigh, &PObj::GetHigh},
+                  {&PObj::SetLow, &PObj::GetLow}};
+    for (const auto& f : fields) {
+        PObj p;
+        ASSERT_EQ(p.SetType(7), 1);
+        ASSERT_EQ((p.*f.set)(2.5), 1);
+        for (double v : bad) {
+            EXPECT_EQ((p.*f.set)(v), 0) << v;
+            EXPECT_EQ((p.*f.get)(), 2.5) << v;
+        }
+    }
+    std::unique_ptr<plintar::PElem> e(PObj::CreatePElem(7));
+    for (double v : bad) {
+        EXPECT_EQ(e->SetClose(v), 0);
+        EXPECT_EQ(e->SetHigh(v), 0);
+        EXPECT_EQ(e->GetClose(), -1);
+        EXPECT_EQ(e->GetHigh(), -1);
+    }
 }
 
 TEST(PricePoints, Texts) {

@@ -200,7 +200,38 @@ TEST(TradeDateStepping, EndsWhenNothingTrades) {
     ++weekly;
     EXPECT_TRUE(weekly.IsValid());
     TradeDate t = Calendar(5, 0, D(2024, 5, 16), nullptr, 127);
-    EXPECT_EQ(t.UnitDiff(D(2024, 5, 23)), 0); // no working day at all
+    EXPECT_EQ(t.UnitDiff(D(2024, 5, 23)), 7); // no weekend: every day trades
+}
+
+// A mask of all seven days is no weekend for stepping, working days and unit differences
+// alike: k steps on are k units on, and the differences never go negative.
+TEST(TradeDateStepping, AllWeekMaskIsNoWeekendEverywhere) {
+    struct Case {
+        int unit, n, mask;
+        OleDate at;
+    } cases[] = {
+        {5, 1, 127, D(2024, 5, 16)},        {5, 1, 255, D(2024, 5, 17)},
+        {3, 1, 127, D(2024, 5, 16, 10, 0)}, {3, 15, 127, D(2024, 5, 17, 11, 0)},
+        {4, 1, 127, D(2024, 5, 18, 10, 0)},
+    };
+    for (const Case& c : cases) {
+        const TradeDate start = Calendar(c.unit, c.n, c.at, nullptr, c.mask);
+        TradeDate noWeekend = Calendar(c.unit, c.n, c.at, nullptr, 0);
+        TradeDate stepped = start;
+        for (int k = 1; k <= 400; ++k) {
+            ++stepped;
+            ++noWeekend;
+            ASSERT_EQ(Text(stepped), Text(noWeekend)) << c.unit << " " << c.mask << " " << k;
+            ASSERT_EQ(start.UnitDiff(stepped), k) << c.unit << " " << c.mask << " " << k;
+        }
+        const int days =
+            static_cast<int>((D(2024, 6, 16) - D(2024, 5, c.at.GetDay())).GetTotalDays());
+        EXPECT_EQ(start.WorkingDays(D(2024, 6, 16)), days) << c.unit << " " << c.mask;
+        // Data seen on a day leaves a no-weekend mask as it is.
+        TradeDate seen = start;
+        seen.SetNotWeekend(c.at);
+        EXPECT_EQ(seen.UnitDiff(stepped), 400) << c.unit << " " << c.mask;
+    }
 }
 
 TEST(TradeDateHolidays, KeysAndRecurrence) {
