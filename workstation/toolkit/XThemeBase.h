@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/PropDefs.h"
 
 class QWidget;
@@ -20,7 +21,7 @@ constexpr int kFoundPalette = 0x2000;
 constexpr int kNotFound = 0x8001;
 
 // The message the editor's release sends to the owner window.
-constexpr std::uint32_t WmOpenThemeEditor = 1594;
+constexpr std::uint32_t WmOpenThemeEditor = res::WmOpenThemeEditor;
 
 class HelpBase {
 public:
