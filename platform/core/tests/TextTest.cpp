@@ -106,7 +106,10 @@ TEST(Cp1256Codec, InvalidUtf8BecomesOneQuestionMarkPerByte) {
          "a?b"},                      // a raw cp1256 byte, not yet decoded
         {"\xE2\x82", "??"},           // truncated 3-byte sequence
         {"\xC0\xAF", "??"},           // overlong '/'
-        {"\xED\xA0\x80", "???"},      // a surrogate
+        {"\xED\xA0\x80", "???"},      // the lowest surrogate, U+D800
+        {"\xED\xBF\xBF", "???"},      // the highest, U+DFFF
+        {"\xED\x9F\xBF", "?"},        // U+D7FF and U+E000 beside them are characters
+        {"\xEE\x80\x80", "?"},        // (outside the page: one '?' each)
         {"\xF4\x90\x80\x80", "????"}, // above U+10FFFF
         {"\x80\xBF", "??"},           // stray continuation bytes
         {"\xFF\xFE", "??"},
