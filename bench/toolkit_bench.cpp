@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "platform/core/Number.h"
 #include "platform/gui/DC.h"
 #include "workstation/toolkit/GdiDraw.h"
 #include "workstation/toolkit/SharedHelpers.h"
@@ -64,7 +65,7 @@ BENCHMARK(BM_StyleLookupThroughReferences);
 void BM_FormatNumber(benchmark::State& state) {
     double x = 1234.5;
     for (auto _ : state)
-        benchmark::DoNotOptimize(olbem::FormatNumber(x, false));
+        benchmark::DoNotOptimize(platform::FormatNumber(x, false));
 }
 BENCHMARK(BM_FormatNumber);
 

@@ -213,8 +213,9 @@ void Archive::WriteObject(const Serializable* object) {
         WriteTag(it->second, true);
     } else {
         std::string_view name = info->name;
-        if (name.size() >= kMaxClassName)
-            throw ArchiveError("archive: class name too long: " + std::string(name));
+        // The reader's bounds: what it would refuse is never written.
+        if (name.empty() || name.size() >= kMaxClassName)
+            throw ArchiveError("archive: bad class name \"" + std::string(name) + "\"");
         WriteWord(kNewClassTag);
         WriteWord(info->schema);
         WriteWord(static_cast<std::uint16_t>(name.size()));

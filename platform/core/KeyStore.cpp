@@ -11,6 +11,7 @@
 #include <functional>
 #include <system_error>
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 
@@ -82,16 +83,6 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::string> Unescape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -102,8 +93,8 @@ std::optional<std::string> Unescape(std::string_view text) {
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        int hi = HexDigit(text[i + 1]);
-        int lo = HexDigit(text[i + 2]);
+        int hi = HexDigitValue(text[i + 1]);
+        int lo = HexDigitValue(text[i + 2]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out.push_back(static_cast<char>(hi * 16 + lo));
@@ -113,7 +104,7 @@ std::optional<std::string> Unescape(std::string_view text) {
 }
 
 // Nothing when the text is not a hive file: a write then refuses rather than lose what it
-// cannot read.
+// cannot read. A last line without its line feed is no record.
 std::optional<HiveData> Parse(std::string_view text) {
     HiveData hive;
     if (text.empty())
@@ -122,8 +113,13 @@ std::optional<HiveData> Parse(std::string_view text) {
     bool first = true;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
+            // Every line we write ends in a line feed: one without it was cut short by
+            // outside damage, and taking it would make the cut value permanent.
+            if (!first)
+                break;
             end = text.size();
+        }
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         if (first) {
@@ -199,19 +195,6 @@ bool ReadAll(int fd, std::string& out) {
     }
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 class Fd {
 public:
     explicit Fd(int fd) : m_fd(fd) {}
@@ -223,11 +206,6 @@ public:
     }
     int get() const { return m_fd; }
     bool ok() const { return m_fd >= 0; }
-    bool Close() {
-        int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
@@ -250,56 +228,32 @@ void EnsureFolder(const std::filesystem::path& folder) {
     ::chmod(folder.c_str(), 0700);
 }
 
-// Runs `change` on the hive under the file's lock and writes the result as a new file
-// renamed over the old. Readers never lock: they see the old file or the new one whole.
+// Runs `change` on the hive under the hive's lock and writes the result as a new file renamed
+// over the old. Readers never lock: they see the old file or the new one whole. The lock is
+// held on a file of its own that is never renamed: a lock on the hive file would stay with
+// the old inode that the rename replaces, so a writer waiting on it would wake holding nothing.
 bool Modify(const std::filesystem::path& folder, const std::filesystem::path& file,
             const std::function<bool(HiveData&)>& change) {
     EnsureFolder(folder);
-    // The lock lives on the file's inode, which a rename replaces: after taking it, make
-    // sure the path still names the locked file, else someone renamed a new one in.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        Fd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (!fd.ok())
-            return false;
-        int rc;
-        do {
-            rc = ::flock(fd.get(), LOCK_EX);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0)
-            return false;
-        struct stat held = {};
-        struct stat named = {};
-        if (::fstat(fd.get(), &held) != 0)
-            return false;
-        if (::stat(file.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
-            held.st_dev != named.st_dev)
-            continue;
+    std::filesystem::path lockFile = file;
+    lockFile += ".lock";
+    Fd lock(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!lock.ok())
+        return false;
+    int rc;
+    do {
+        rc = ::flock(lock.get(), LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0)
+        return false;
 
-        std::string text;
-        if (!ReadAll(fd.get(), text))
-            return false;
-        auto hive = Parse(text);
-        if (!hive || !change(*hive))
-            return false;
-
-        std::filesystem::path temp = file;
-        temp += ".new";
-        Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (!out.ok())
-            return false;
-        bool written = ::fchmod(out.get(), 0600) == 0 && WriteAll(out.get(), Format(*hive)) &&
-                       ::fsync(out.get()) == 0;
-        written = out.Close() && written;
-        if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-        Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.ok())
-            ::fsync(dir.get());
-        return true; // the lock goes with fd
-    }
-    return false;
+    auto hive = Load(file);
+    if (!hive || !change(*hive))
+        return false;
+    const std::string text = Format(*hive);
+    return ReplaceFileWithMode(
+        file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, 0600);
+    // the lock goes with `lock`
 }
 
 Key* FindKey(HiveData& hive, std::string_view path) {

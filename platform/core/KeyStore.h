@@ -10,8 +10,9 @@
 // In place of the registry: a file-backed key store, one file per hive under the data root,
 // readable by its owner only. Key and value names compare without regard to ASCII case, as
 // the registry's do; values read back at any length. Each write changes one value: lock
-// the hive file, re-read it, set the value, write a new file and rename it over the old, so
-// a second running instance keeps its own writes and a crash mid-write loses nothing.
+// the hive (a "<hive file>.lock" beside it), re-read it, set the value, write a new file and
+// rename it over the old, so a second running instance keeps its own writes, a writer waits
+// for another rather than fail, and a crash mid-write loses nothing.
 namespace platform {
 
 enum class Hive { LocalMachine, CurrentUser };

@@ -1,5 +1,7 @@
 #include "platform/core/Number.h"
 
+#include "platform/core/Text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,14 +13,6 @@
 
 namespace platform {
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // One C locale object for the whole process; never freed, so that it outlives every
 // static user.
@@ -106,9 +100,7 @@ double ReadNumber(std::string_view text, std::size_t* used) {
 }
 
 std::optional<double> ParseWholeNumber(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && IsBlank(text[end - 1]))
-        --end;
+    const std::size_t end = TrimBlanksRight(text).size();
     std::size_t used = 0;
     const double value = ReadNumber(text.substr(0, end), &used);
     if (used == 0 || used != end)
@@ -146,6 +138,13 @@ std::string FormatDouble(double value) {
     if (std::isinf(value))
         return value < 0 ? "-Inf" : "Inf";
     return FormatC("%.15g", value);
+}
+
+std::string FormatNumber(double value, bool keepZeros) {
+    std::string s = FormatC("%0.3f", value);
+    if (!keepZeros && !s.empty() && s.back() == '0')
+        s.pop_back();
+    return s;
 }
 
 std::string FormatC(const char* format, ...) {

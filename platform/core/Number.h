@@ -25,6 +25,14 @@ std::int32_t ReadLong(std::string_view text, std::size_t* used = nullptr);
 
 // "%.15g" in the C locale; NaN is "NaN", infinities "Inf" and "-Inf".
 std::string FormatDouble(double value);
+// "%0.3f" in the C locale, less one trailing '0' unless keepZeros.
+std::string FormatNumber(double value, bool keepZeros);
+// The four bytes of `v`, lowest first, at `p`.
+inline void PutLittle32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
 // printf-style formatting in the C locale, any length.
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same over a va_list (which it consumes).

@@ -301,13 +301,6 @@ struct Fields {
     int pm = -1; // 0 AM, 1 PM
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Reads `exact` digits, or 1..`most` digits when exact is 0.
 bool ReadDigits(std::string_view text, std::size_t& at, int exact, int most, int& value) {
     const int limit = exact ? exact : most;
@@ -327,10 +320,10 @@ bool ReadDigits(std::string_view text, std::size_t& at, int exact, int most, int
 bool MatchFrom(std::string_view text, std::size_t& at, std::string_view pattern, Fields& f) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
-        if (IsBlank(c)) {
+        if (IsSpaceTabOrLineBreak(c)) {
             const bool beforeAmPm = pattern.substr(i + 1).starts_with("%p");
             std::size_t start = at;
-            while (at < text.size() && IsBlank(text[at]))
+            while (at < text.size() && IsSpaceTabOrLineBreak(text[at]))
                 ++at;
             if (at == start && !beforeAmPm)
                 return false;
@@ -457,7 +450,7 @@ std::optional<OleDate> FromFields(const Fields& f) {
 }
 
 std::string_view Trim(std::string_view s) {
-    return TrimChars(s, " \t\r\n"); // the blanks of IsBlank
+    return TrimChars(s, " \t\r\n"); // the blanks of IsSpaceTabOrLineBreak
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -81,6 +82,34 @@ std::string MatchComponent(const fs::path& folder, const std::string& name) {
     }
     ::closedir(dir);
     return found ? best : name;
+}
+
+// `p` (absolute, without "." or "..") with the links of its longest existing prefix resolved
+// and the rest as spelled. Nothing when an existing part does not resolve (a dangling link, a
+// loop): what it would create or open is unknown.
+std::optional<fs::path> Resolved(const fs::path& p) {
+    std::vector<fs::path> parts(p.begin(), p.end());
+    for (std::size_t n = parts.size(); n > 0; --n) {
+        fs::path prefix;
+        for (std::size_t i = 0; i < n; ++i)
+            prefix /= parts[i];
+        if (!Exists(prefix))
+            continue;
+        char* real = ::realpath(prefix.c_str(), nullptr);
+        if (real == nullptr)
+            return std::nullopt;
+        fs::path out = real;
+        std::free(real);
+        for (std::size_t i = n; i < parts.size(); ++i)
+            out /= parts[i];
+        return out;
+    }
+    return p;
+}
+
+// Whether `p` names `folder` or something in it, component by component.
+bool IsWithin(const fs::path& p, const fs::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), p.begin(), p.end()).first == folder.end();
 }
 
 std::vector<std::string> SplitComponents(std::string_view text) {
@@ -215,6 +244,13 @@ std::optional<fs::path> PathMap::Resolve(std::string_view logical, Origin origin
         if (!missing && !Exists(current))
             missing = true;
     }
+    if (origin == Origin::Outside) {
+        // The spelling stays inside; a link inside the root may still lead out of it.
+        auto real = Resolved(current);
+        auto realRoot = Resolved(root);
+        if (!real || !realRoot || !IsWithin(*real, *realRoot))
+            return std::nullopt;
+    }
     return current;
 }
 
@@ -225,22 +261,7 @@ std::optional<fs::path> PathMap::ResolveOrHost(std::string_view name) {
 }
 
 bool PathMap::IsUnderRoot(std::string_view logical) {
-    auto parsed = ParseLogical(logical);
-    if (!parsed || parsed->base != Parsed::UnderRoot)
-        return false;
-    std::size_t depth = 0;
-    for (const std::string& part : parsed->parts) {
-        if (part == ".")
-            continue;
-        if (part == "..") {
-            if (depth == 0)
-                return false;
-            --depth;
-            continue;
-        }
-        ++depth;
-    }
-    return true;
+    return Resolve(logical, Origin::Outside).has_value();
 }
 
 } // namespace platform

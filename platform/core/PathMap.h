@@ -29,13 +29,16 @@ public:
     // Maps a logical name to a path. Relative names resolve in the root; "c:\Qeb" matches
     // only at a component boundary. Another drive path of our own maps beside the root
     // (<root>/../Name); from outside it is refused, as is any name that would leave the
-    // root. Nothing when refused.
+    // root, by its spelling or through a link: a name from outside counts as leaving when the
+    // path it resolves to (the links of its existing part followed) lies outside the
+    // resolved root, or when an existing part does not resolve. Nothing when refused.
     static std::optional<std::filesystem::path> Resolve(std::string_view logical,
                                                         Origin origin = Origin::Own);
     // A host path ("/...") exactly as it stands, with no case matching; any other name
     // through Resolve, as one of our own.
     static std::optional<std::filesystem::path> ResolveOrHost(std::string_view name);
-    // True when the logical name lies under the root ("c:\qeb\..." or relative, no escape).
+    // True when the logical name lies under the root ("c:\qeb\..." or relative, no escape,
+    // no link out): the rule for a name from outside.
     static bool IsUnderRoot(std::string_view logical);
 };
 

@@ -1,5 +1,7 @@
 #include "platform/core/Text.h"
 
+#include "platform/core/Number.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -282,12 +284,62 @@ std::string_view TrimBlanks(std::string_view text) {
     return TrimChars(text, " \t\r\n\v\f");
 }
 
+std::string_view TrimBlanksRight(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::string_view TrimChars(std::string_view text, std::string_view chars) {
     const std::size_t first = text.find_first_not_of(chars);
     if (first == std::string_view::npos)
         return {};
+    return TrimCharsRight(text.substr(first), chars);
+}
+
+std::string_view TrimCharsRight(std::string_view text, std::string_view chars) {
     const std::size_t last = text.find_last_not_of(chars);
-    return text.substr(first, last - first + 1);
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty())
+        return;
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+int ParseNumberedFields(std::string_view text, std::map<int, std::string>& fields, char separator) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t sep = text.find(separator, start);
+        if (sep == std::string_view::npos)
+            return -1;
+        if (sep == start)
+            return 0;
+        const std::string_view field = text.substr(start, sep - start);
+        start = sep + 1;
+        const std::size_t eq = field.find('=');
+        if (eq != std::string_view::npos && eq > 0)
+            fields[ReadLong(field.substr(0, eq))] = std::string(TrimBlanks(field.substr(eq + 1)));
+    }
+}
+
+std::map<int, std::string> ParseAllNumberedFields(std::string_view text, char separator) {
+    std::map<int, std::string> fields;
+    for (std::size_t start = 0, sep; (sep = text.find(separator, start)) != std::string_view::npos;
+         start = sep + 1) {
+        const std::string_view field = text.substr(start, sep - start);
+        const std::size_t eq = field.find('=');
+        if (eq == std::string_view::npos || eq == 0)
+            continue;
+        std::size_t used = 0;
+        const int n = ReadLong(field.substr(0, eq), &used);
+        if (used != 0)
+            fields[n] = std::string(TrimBlanks(field.substr(eq + 1)));
+    }
+    return fields;
 }
 
 char AsciiUpper(char c) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -48,10 +49,56 @@ int CompareCp(std::string_view a, std::string_view b);
 // library's case-blind compare).
 int CompareNoCase(std::string_view a, std::string_view b);
 
-// Trims ASCII white space (space, tab, CR, LF, VT, FF) as CString::Trim does.
+// ASCII character classes: the same whatever the locale (the <cctype> calls follow it), and
+// false for every byte of a multi-byte character.
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+// ASCII white space: space, tab, CR, LF, VT, FF (isspace in the C locale).
+constexpr bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+// Space, tab, CR and LF, without VT and FF: the blanks of the system's date texts and
+// formula lexer.
+constexpr bool IsSpaceTabOrLineBreak(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+// Space and tab only: the blanks of the system's select texts.
+constexpr bool IsSpaceOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+// The value of a hex digit (either case), -1 for any other byte.
+constexpr int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Trims ASCII white space (IsBlank) as CString::Trim does; TrimBlanksRight only at the end
+// (CString::TrimRight).
 std::string_view TrimBlanks(std::string_view text);
-// Trims every character of `chars` from both ends.
+std::string_view TrimBlanksRight(std::string_view text);
+// Trims every character of `chars` from both ends, or from the end only.
 std::string_view TrimChars(std::string_view text, std::string_view chars);
+std::string_view TrimCharsRight(std::string_view text, std::string_view chars);
+
+// Replaces every occurrence of `from`, left to right; a replacement is not searched again.
+// An empty `from` changes nothing.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
+// Numbered fields, "<n>=<value><separator>" one after another: the number read as atoi reads
+// it (0 when it does not read), the value trimmed of blanks, a later field replacing an
+// earlier one of the same number. A field without '=' or with '=' first is skipped, a last
+// field without its separator is not read, and scanning stops at an empty field (the
+// system's own rule). Returns 0 when it stopped at an empty field, -1 when it ran out.
+int ParseNumberedFields(std::string_view text, std::map<int, std::string>& fields, char separator);
+// The same fields, but scanning goes on over every field to the end: an empty field and one
+// whose number does not read are skipped.
+std::map<int, std::string> ParseAllNumberedFields(std::string_view text, char separator);
 
 // ASCII-only case work, for keywords, names and file endings: only A-Z and a-z change, every
 // other byte (so every byte of a multi-byte character) passes as it is, whatever the locale.

@@ -1,7 +1,6 @@
 #include "platform/gui/Resources.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -185,7 +184,7 @@ private:
             return Fail("empty number");
         bool negative = part[0] == '-';
         std::string_view digits = negative ? part.substr(1) : part;
-        if (!digits.empty() && std::isdigit(static_cast<unsigned char>(digits[0]))) {
+        if (!digits.empty() && platform::IsDigit(digits[0])) {
             int base = 10;
             if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
                 base = 16;
@@ -193,10 +192,9 @@ private:
             }
             std::int64_t v = 0;
             for (char c : digits) {
-                int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                        : (base == 16 && std::isxdigit(static_cast<unsigned char>(c)))
-                            ? (std::tolower(c) - 'a' + 10)
-                            : -1;
+                int d = base == 16             ? platform::HexDigitValue(c)
+                        : platform::IsDigit(c) ? c - '0'
+                                               : -1;
                 if (d < 0)
                     return Fail("bad number '" + std::string(part) + "'");
                 v = v * base + d;

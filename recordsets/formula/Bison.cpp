@@ -12,10 +12,10 @@ namespace {
 
 // Lexer character classes are ASCII only (C-locale classes): each byte of a multi-byte
 // character is a token of its own.
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsWordChar(unsigned char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
-bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsWordChar(unsigned char c) {
+    return IsLetter(c) || platform::IsDigit(c) || c == '_';
+}
 
 struct Keyword {
     const char* word;
@@ -156,16 +156,16 @@ int Bison::Lex(FormulaValue& out) {
     const unsigned char c = static_cast<unsigned char>(*m_cursor);
     if (c == '\0')
         return TokEnd;
-    if (IsBlank(c)) {
+    if (platform::IsSpaceTabOrLineBreak(c)) {
         ++m_cursor;
         return TokBlank;
     }
-    if (IsDigit(c)) {
+    if (platform::IsDigit(c)) {
         const char* start = m_cursor++;
         bool dot = false;
         for (;;) {
             unsigned char d = static_cast<unsigned char>(*m_cursor);
-            if (IsDigit(d)) {
+            if (platform::IsDigit(d)) {
                 ++m_cursor;
             } else if (d == '.' && !dot) {
                 dot = true;

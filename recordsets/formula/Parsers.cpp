@@ -10,8 +10,6 @@ bool IsFrom(std::string_view item) {
     return item.size() == 4 && platform::CompareNoCase(item, "from") == 0;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Byte length of the UTF-8 character at text[i], never past the end.
 std::size_t CharBytes(std::string_view text, std::size_t i) {
     unsigned char lead = static_cast<unsigned char>(text[i]);
@@ -173,12 +171,13 @@ int CompareNumbered(const std::string& a, const std::string& b, int& result) {
     const std::size_t lengthB = platform::CharLength(b);
     if (lengthA == lengthB || lengthA < 3 || lengthB < 3)
         return 0;
-    if (IsDigit(a.front()) || IsDigit(b.front()) || !IsDigit(a.back()) || !IsDigit(b.back()))
+    if (platform::IsDigit(a.front()) || platform::IsDigit(b.front()) ||
+        !platform::IsDigit(a.back()) || !platform::IsDigit(b.back()))
         return 0;
     std::size_t endA = a.size(), endB = b.size();
-    while (endA > 0 && IsDigit(a[endA - 1]))
+    while (endA > 0 && platform::IsDigit(a[endA - 1]))
         --endA;
-    while (endB > 0 && IsDigit(b[endB - 1]))
+    while (endB > 0 && platform::IsDigit(b[endB - 1]))
         --endB;
     // Positions of the last non-digit, counted in characters.
     if (platform::CharLength(std::string_view(a).substr(0, endA)) !=

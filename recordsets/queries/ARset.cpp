@@ -23,8 +23,6 @@ constexpr std::int32_t kCalcBase = 1000;
 constexpr std::int32_t kFormulaBase = 2000;
 constexpr std::int32_t kKeyBase = 3000;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 bool IsAscii(std::string_view s) {
@@ -552,12 +550,12 @@ int ARset::AddColumn(const std::string& item, Expressions& expressions, int rese
     if (blank != std::string::npos && blank > 0) {
         alias = item.substr(blank + 1);
         std::string_view e(item.data(), blank);
-        while (!e.empty() && IsBlank(e.back()))
+        while (!e.empty() && platform::IsSpaceOrTab(e.back()))
             e.remove_suffix(1);
         if (e.size() > 2 && (e[e.size() - 2] == 'a' || e[e.size() - 2] == 'A') &&
-            (e.back() == 's' || e.back() == 'S') && IsBlank(e[e.size() - 3])) {
+            (e.back() == 's' || e.back() == 'S') && platform::IsSpaceOrTab(e[e.size() - 3])) {
             e.remove_suffix(2);
-            while (!e.empty() && IsBlank(e.back()))
+            while (!e.empty() && platform::IsSpaceOrTab(e.back()))
                 e.remove_suffix(1);
         }
         expression = std::string(e);
@@ -659,7 +657,7 @@ int ARset::Open(const char* text) {
         return 0;
     const std::string whole(platform::TrimBlanks(text));
     std::size_t wordEnd = 0;
-    while (wordEnd < whole.size() && !IsBlank(whole[wordEnd]))
+    while (wordEnd < whole.size() && !platform::IsSpaceOrTab(whole[wordEnd]))
         ++wordEnd;
     if (!EqualsWordNoCase(whole.substr(0, wordEnd), "SELECT"))
         return 0;
@@ -754,7 +752,7 @@ int ARset::Open(const char* text) {
         for (std::size_t i = 0; i < condition.size();) {
             if (condition[i] == '&') {
                 std::size_t j = i + 1;
-                while (j < condition.size() && !IsBlank(condition[j]) &&
+                while (j < condition.size() && !platform::IsSpaceOrTab(condition[j]) &&
                        !std::strchr("=<>!~@#^", condition[j]))
                     ++j;
                 auto it = byUpper.find(platform::ToUpper(condition.substr(i + 1, j - i - 1)));

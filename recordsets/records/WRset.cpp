@@ -30,25 +30,17 @@ bool IsUpdateRefName(const std::string& upper) {
     return upper == "UREF" || upper == "UPDATEREF" || upper == "UPDATE_NUMBER";
 }
 
-std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r')))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // [+-]?(digits[.digits]|.digits)([eE][+-]?digits)? over the whole text.
 bool IsPlainNumber(std::string_view s) {
     std::size_t i = 0, n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-'))
         ++i;
     std::size_t intDigits = 0, fracDigits = 0;
-    while (i < n && IsDigit(s[i]))
+    while (i < n && platform::IsDigit(s[i]))
         ++i, ++intDigits;
     if (i < n && s[i] == '.') {
         ++i;
-        while (i < n && IsDigit(s[i]))
+        while (i < n && platform::IsDigit(s[i]))
             ++i, ++fracDigits;
         if (fracDigits == 0)
             return false;
@@ -60,7 +52,7 @@ bool IsPlainNumber(std::string_view s) {
         if (i < n && (s[i] == '+' || s[i] == '-'))
             ++i;
         std::size_t expDigits = 0;
-        while (i < n && IsDigit(s[i]))
+        while (i < n && platform::IsDigit(s[i]))
             ++i, ++expDigits;
         if (expDigits == 0)
             return false;
@@ -88,7 +80,7 @@ void AppendSqlValue(std::string& out, std::string_view value, bool numeric) {
 // Decimal code at the head of a text (after FindColumn's trim), overflow-safe.
 bool ReadLeadingCode(std::string_view s, std::int32_t& code) {
     std::size_t i = 0;
-    while (i < s.size() && IsDigit(s[i]))
+    while (i < s.size() && platform::IsDigit(s[i]))
         ++i;
     auto [p, ec] = std::from_chars(s.data(), s.data() + i, code);
     return ec == std::errc() && p == s.data() + i;
@@ -248,7 +240,7 @@ ColDef* WRset::FindColumn(std::string_view text) const {
     std::string_view t = platform::TrimBlanks(text);
     if (t.empty())
         return nullptr;
-    if (IsDigit(t[0])) {
+    if (platform::IsDigit(t[0])) {
         std::int32_t code = 0;
         if (!ReadLeadingCode(t, code))
             return nullptr;
@@ -596,7 +588,7 @@ int WRset::GetSqlData(const WRecord* record, std::string& columns, std::string& 
             continue;
         std::string text;
         GetData(record, col->ordinal, text);
-        std::string_view v = TrimRight(text);
+        std::string_view v = platform::TrimBlanksRight(text);
         if (v.empty())
             continue;
         if (!first) {
@@ -623,7 +615,7 @@ int WRset::GetSqlUpdate(const WRecord* record, std::string& key, std::string& as
             continue;
         std::string text;
         GetData(record, ord, text);
-        std::string_view v = TrimRight(text);
+        std::string_view v = platform::TrimBlanksRight(text);
         if (v.empty())
             continue;
         if (!first)

@@ -108,27 +108,12 @@ std::uint32_t HsvToColorRef(int hue, int saturation, int value) {
            (std::uint32_t(bi & 0xFF) << 16);
 }
 
-namespace {
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
-        text.replace(pos, from.size(), to);
-}
-
-std::string TrimRight(const std::string& s) {
-    std::string_view v = s;
-    while (!v.empty() &&
-           (v.back() == ' ' || v.back() == '\t' || v.back() == '\r' || v.back() == '\n'))
-        v.remove_suffix(1);
-    return std::string(v);
-}
-} // namespace
-
 int HtmlEscape(std::string& text) {
-    ReplaceAll(text, "&", "&amp;");
-    ReplaceAll(text, "\"", "&quot;");
-    ReplaceAll(text, "'", "&apos;");
-    ReplaceAll(text, ">", "&gt;");
-    ReplaceAll(text, "<", "&lt;");
+    platform::ReplaceAll(text, "&", "&amp;");
+    platform::ReplaceAll(text, "\"", "&quot;");
+    platform::ReplaceAll(text, "'", "&apos;");
+    platform::ReplaceAll(text, ">", "&gt;");
+    platform::ReplaceAll(text, "<", "&lt;");
     return 1;
 }
 
@@ -155,39 +140,23 @@ int SplitString(const std::string& text, std::vector<std::string>& parts,
     return count;
 }
 
-int ParseNumberedFields(const std::string& text, std::map<int, std::string>& fields,
-                        char separator) {
-    std::size_t start = 0;
-    int found = -1;
-    while (true) {
-        std::size_t sep = text.find(separator, start);
-        found = sep == std::string::npos ? -1 : int(sep - start);
-        if (sep == std::string::npos || sep == start)
-            break; // missing, or standing first: scanning stops
-        std::string piece = text.substr(start, sep - start);
-        std::size_t eq = piece.find('=');
-        if (eq != std::string::npos && eq > 0) {
-            std::string value(platform::TrimBlanks(std::string_view(piece).substr(eq + 1)));
-            fields[AtoI(piece.substr(0, eq))] = value;
-        }
-        start = sep + 1;
-    }
-    return found < 0 ? -1 : 0;
-}
-
+// Lines lose trailing spaces, tabs, CRs and LFs, not VT or FF (the system's own set).
 int ReadNextLine(const std::string& text, int& position, std::string& line) {
+    constexpr std::string_view kTrailing = " \t\r\n";
     while (position >= 0 && std::size_t(position) <= text.size()) {
         std::size_t nl = text.find('\n', std::size_t(position));
         if (nl == std::string::npos) {
-            std::string rest = TrimRight(text.substr(std::size_t(position)));
+            std::string rest(platform::TrimCharsRight(
+                std::string_view(text).substr(std::size_t(position)), kTrailing));
             position += int(text.size() - std::size_t(position));
             if (rest.empty())
                 return 0;
             line = rest;
             return 1;
         }
-        std::string piece =
-            TrimRight(text.substr(std::size_t(position), nl - std::size_t(position)));
+        std::string piece(platform::TrimCharsRight(
+            std::string_view(text).substr(std::size_t(position), nl - std::size_t(position)),
+            kTrailing));
         position = int(nl + 1);
         if (!piece.empty()) {
             line = piece;
@@ -225,20 +194,11 @@ std::string GroupThousands(const std::string& number) {
     out = t.substr(0, std::min(first, n));
     for (std::size_t pos = first; pos < n; pos += 3) {
         // A comma only between digits: a leading sign gets none.
-        if (std::isdigit(static_cast<unsigned char>(t[pos - 1])))
+        if (platform::IsDigit(t[pos - 1]))
             out += ',';
         out += t.substr(pos, 3);
     }
     return out + fraction;
-}
-
-std::string FormatNumber(double x, bool keepZeros) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%0.3f", x);
-    std::string s = buf;
-    if (!keepZeros && !s.empty() && s.back() == '0')
-        s.pop_back();
-    return s;
 }
 
 int VariantToString(platform::Variant& v, std::string& out) {

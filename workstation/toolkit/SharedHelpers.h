@@ -37,16 +37,10 @@ int HtmlEscape(std::string& text);
 // grows as needed; entries beyond the count are left). Returns the number stored.
 int SplitString(const std::string& text, std::vector<std::string>& parts,
                 const std::string& delimiters);
-// "key=value<sep>" pieces into the map; a last piece without its separator is not read.
-// Returns the position found by the last search (-1 or 0).
-int ParseNumberedFields(const std::string& text, std::map<int, std::string>& fields,
-                        char separator);
 int ReadNextLine(const std::string& text, int& position, std::string& line);
 int AppendNulSeparated(std::string& buffer, const std::string& more);
 int SplitAtNul(std::string& buffer, std::string& tail);
 std::string GroupThousands(const std::string& number);
-// "%0.3f", dropping one trailing '0' unless keepZeros. A value, not a ring slot.
-std::string FormatNumber(double x, bool keepZeros);
 int VariantToString(platform::Variant& v, std::string& out);
 
 // Collections.

@@ -62,6 +62,28 @@ public:
 };
 QEB_IMPLEMENT_SERIAL(ArOther, void, 0)
 
+// Class names at the reader's limit: 63 bytes is the longest it takes.
+class ArName63 : public Serializable {
+    QEB_DECLARE_SERIAL(ArName63)
+public:
+    void Serialize(Archive&) override {}
+};
+QEB_IMPLEMENT_SERIAL_NAMED(ArName63, void,
+                           "ClassNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", 0)
+class ArName64 : public Serializable {
+    QEB_DECLARE_SERIAL(ArName64)
+public:
+    void Serialize(Archive&) override {}
+};
+QEB_IMPLEMENT_SERIAL_NAMED(ArName64, void,
+                           "ClassNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNX", 0)
+class ArNameEmpty : public Serializable {
+    QEB_DECLARE_SERIAL(ArNameEmpty)
+public:
+    void Serialize(Archive&) override {}
+};
+QEB_IMPLEMENT_SERIAL_NAMED(ArNameEmpty, void, "", 0)
+
 // Owns its children; `peer` is a plain reference unless it was created while loading.
 class ArNode : public Serializable {
     QEB_DECLARE_SERIAL(ArNode)
@@ -427,6 +449,25 @@ TEST(ArchiveErrors, RejectedInputs) {
         for (int i = 0; i < c.objectsBefore; ++i)
             kept.emplace_back(in.ReadObject(ArShape::ClassInfoOf()));
         EXPECT_THROW(delete in.ReadObject(ArShape::ClassInfoOf()), ArchiveError);
+    }
+}
+
+// What the reader refuses, the writer refuses, before writing a byte of the object.
+TEST(ArchiveErrors, WriterRefusesClassNamesTheReaderRefuses) {
+    ArName63 longest;
+    Archive out;
+    out.WriteObject(&longest);
+    Archive in(out.Buffer());
+    std::unique_ptr<Serializable> back(in.ReadObject(nullptr));
+    EXPECT_EQ(back->GetRuntimeClass(), ArName63::ClassInfoOf());
+
+    ArName64 tooLong;
+    ArNameEmpty empty;
+    for (const Serializable* object :
+         {static_cast<const Serializable*>(&tooLong), static_cast<const Serializable*>(&empty)}) {
+        Archive refused;
+        EXPECT_THROW(refused.WriteObject(object), ArchiveError);
+        EXPECT_TRUE(refused.Buffer().empty());
     }
 }
 

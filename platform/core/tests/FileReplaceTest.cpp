@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -61,6 +62,48 @@ TEST_F(FileReplaceTest, FailureLeavesTheTargetAndNoTemporary) {
     EXPECT_FALSE(ReplaceFile(busy, bytes));
     EXPECT_TRUE(fs::is_directory(busy / "inside"));
     EXPECT_EQ(Names(), std::vector<std::string>{"busy"});
+}
+
+// A name the temporary might take, left as a link to a file elsewhere: the save neither
+// writes through it nor renames it into place.
+TEST_F(FileReplaceTest, PlantedTemporaryLinkIsNotFollowed) {
+    const fs::path outsideDir = m_dir.string() + "-outside";
+    fs::create_directories(outsideDir);
+    const fs::path outside = outsideDir / "target.txt";
+    { std::ofstream(outside) << "precious"; }
+    const fs::path file = m_dir / "_Main.thm";
+    fs::create_symlink(outside, file.string() + ".new");
+    const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
+    EXPECT_TRUE(ReplaceFile(file, bytes));
+    EXPECT_TRUE(ReplaceFile(file, bytes)); // and over an existing file
+    EXPECT_EQ(Read(outside), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(Names().size(), 2u); // the file and the planted link, no temporary of ours
+    fs::remove_all(outsideDir);
+}
+
+TEST_F(FileReplaceTest, KeepsTheReplacedFilesPermissions) {
+    auto modeOf = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    const std::vector<std::uint8_t> bytes = {'x'};
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const fs::path file = m_dir / "a.sav";
+    ASSERT_TRUE(ReplaceFile(file, bytes));
+    EXPECT_EQ(modeOf(file), 0666u & ~mask); // new: as any file the program creates
+    for (mode_t mode : {0640u, 0600u, 0444u}) {
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        ASSERT_TRUE(ReplaceFile(file, bytes));
+        EXPECT_EQ(modeOf(file), mode);
+    }
+    ASSERT_TRUE(platform::ReplaceFileWithMode(file, bytes, 0600));
+    EXPECT_EQ(modeOf(file), 0600u);
+    ASSERT_TRUE(platform::ReplaceFileWithMode(m_dir / "b.keys", bytes, 0600));
+    EXPECT_EQ(modeOf(m_dir / "b.keys"), 0600u);
 }
 
 } // namespace

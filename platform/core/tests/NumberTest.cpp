@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -121,6 +122,16 @@ TEST(FormatC, AnyLength) {
     EXPECT_EQ(FormatC("%.2f", 2.5), "2.50");
 }
 
+TEST(PutLittle32, LowestByteFirst) {
+    unsigned char bytes[6] = {0xAA, 0, 0, 0, 0, 0xAA};
+    PutLittle32(bytes + 1, 0x12345678u);
+    const unsigned char expected[6] = {0xAA, 0x78, 0x56, 0x34, 0x12, 0xAA}; // nothing around
+    EXPECT_EQ(std::memcmp(bytes, expected, sizeof bytes), 0);
+    PutLittle32(bytes + 1, 0xFFFFFFFEu);
+    EXPECT_EQ(bytes[1], 0xFE);
+    EXPECT_EQ(bytes[4], 0xFF);
+}
+
 // The desktop's locale must not leak into numbers. Builds a comma-decimal locale in a
 // temporary folder (no system locales are assumed) and switches the process to it.
 TEST(NumberLocale, IgnoresTheProcessLocale) {
@@ -140,6 +151,7 @@ TEST(NumberLocale, IgnoresTheProcessLocale) {
         EXPECT_STREQ(probe, "1,5"); // the locale really is active
         EXPECT_EQ(FormatDouble(1.5), "1.5");
         EXPECT_EQ(FormatC("%.3f|%g", 2.25, 0.5), "2.250|0.5");
+        EXPECT_EQ(FormatNumber(2.25, true), "2.250");
         EXPECT_DOUBLE_EQ(ReadNumber("1.75"), 1.75);
         EXPECT_EQ(ParseWholeNumber("2,5"), std::nullopt);
         std::setlocale(LC_ALL, "C");

@@ -108,6 +108,49 @@ TEST_F(PathMapTest, HostPathsStandAsTheyAre) {
     EXPECT_EQ(PathMap::ResolveOrHost(std::string("a\0b", 3)), std::nullopt);
 }
 
+// Links planted inside the root: a name from outside that reaches through one to a place
+// outside the root is refused however it is spelled; a link that stays inside is fine, and
+// our own names follow links as the system does.
+TEST_F(PathMapTest, NameFromOutsideMayNotLeaveThroughALink) {
+    fs::create_directories(m_base / "elsewhere");
+    std::ofstream(m_base / "elsewhere" / "secret.txt") << "x";
+    fs::create_directory_symlink(m_base / "elsewhere", m_root / "Out");
+    fs::create_symlink(m_base / "elsewhere" / "secret.txt", m_root / "Secret.txt");
+    fs::create_symlink(m_base / "elsewhere" / "new.txt", m_root / "Dangling.txt");
+    fs::create_directory_symlink("../..", m_root / "Data" / "Up");
+    fs::create_directory_symlink("Data", m_root / "Alias");
+    struct Case {
+        const char* logical;
+        bool fromOutside; // accepted from outside
+    };
+    const Case cases[] = {
+        {"Out\\secret.txt", false},
+        {"c:\\qeb\\OUT\\Secret.TXT", false}, // matched without regard to case
+        {"Out\\sub\\new.sav", false},        // not there yet: where it would be created
+        {"Out", false},
+        {"secret.txt", false},
+        {"Dangling.txt", false}, // writing it would create the file outside
+        {"data\\up\\elsewhere\\secret.txt", false},
+        {"Out\\..\\config.con", true}, // the spelling's ".." stays in the root
+        {"Alias\\Quotes.txt", true},
+        {"Alias\\New.sav", true},
+        {"Data\\Up\\..\\config.con", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logical);
+        EXPECT_EQ(PathMap::Resolve(c.logical, Origin::Outside).has_value(), c.fromOutside);
+        EXPECT_EQ(PathMap::IsUnderRoot(c.logical), c.fromOutside);
+        EXPECT_TRUE(PathMap::Resolve(c.logical, Origin::Own).has_value());
+    }
+    EXPECT_EQ(PathMap::Resolve("out\\secret.txt", Origin::Own), m_root / "Out" / "secret.txt");
+
+    // A root reached through a link of its own is still the root.
+    fs::create_directory_symlink(m_root, m_base / "RootLink");
+    PathMap::SetRoot(m_base / "RootLink");
+    EXPECT_EQ(PathMap::Resolve("config.con", Origin::Outside), m_base / "RootLink" / "config.con");
+    EXPECT_FALSE(PathMap::Resolve("Out\\secret.txt", Origin::Outside));
+}
+
 TEST_F(PathMapTest, IsUnderRoot) {
     for (const char* yes : {"c:\\qeb\\x.sav", "C:\\QEB", "x.sav", "a\\..\\b", "c:\\qeb\\a\\..\\b"})
         EXPECT_TRUE(PathMap::IsUnderRoot(yes)) << yes;

@@ -4,6 +4,11 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,7 +111,10 @@ TEST(Cp1256Codec, InvalidUtf8BecomesOneQuestionMarkPerByte) {
          "a?b"},                      // a raw cp1256 byte, not yet decoded
         {"\xE2\x82", "??"},           // truncated 3-byte sequence
         {"\xC0\xAF", "??"},           // overlong '/'
-        {"\xED\xA0\x80", "???"},      // a surrogate
+        {"\xED\xA0\x80", "???"},      // the lowest surrogate, U+D800
+        {"\xED\xBF\xBF", "???"},      // the highest, U+DFFF
+        {"\xED\x9F\xBF", "?"},        // U+D7FF and U+E000 beside them are characters
+        {"\xEE\x80\x80", "?"},        // (outside the page: one '?' each)
         {"\xF4\x90\x80\x80", "????"}, // above U+10FFFF
         {"\x80\xBF", "??"},           // stray continuation bytes
         {"\xFF\xFE", "??"},
@@ -332,35 +340,108 @@ TEST(Compare, NoCaseFoldsAsciiAndOe) {
     }
 }
 
-TEST(TrimBlanks, TrimsBothEnds) {
+TEST(TrimBlanks, TrimsBothEndsOrTheRight) {
     struct Case {
-        std::string in, out;
+        std::string in, out, right;
     };
     const Case cases[] = {
-        {"  a b \t\r\n", "a b"},
-        {"\v\fx\f", "x"},
-        {"", ""},
-        {" \t ", ""},
-        {"\xC2\xA0x", "\xC2\xA0x"}, // no-break space is not a blank
-        {"x", "x"},
+        {"  a b \t\r\n", "a b", "  a b"},
+        {"\v\fx\f", "x", "\v\fx"},
+        {"", "", ""},
+        {" \t ", "", ""},
+        {"\xC2\xA0x", "\xC2\xA0x", "\xC2\xA0x"}, // no-break space is not a blank
+        {"x\xC2\xA0", "x\xC2\xA0", "x\xC2\xA0"},
+        {"x", "x", "x"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TrimBlanks(c.in), c.out);
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrimBlanks(c.in), c.out) << c.in;
+        EXPECT_EQ(TrimBlanksRight(c.in), c.right) << c.in;
+    }
 }
 
 TEST(TrimChars, TrimsOnlyTheGivenCharacters) {
     struct Case {
-        std::string in, chars, out;
+        std::string in, chars, out, right;
     };
     const Case cases[] = {
-        {"  a b \t\r\n", " \t\r\n", "a b"},
-        {"\va\v", " \t\r\n", "\va\v"}, // VT is not in the set
-        {" \ta\t ", " ", "\ta\t"},
-        {"\t x \t", " \t", "x"},
-        {"   ", " ", ""},
-        {"", " ", ""},
-        {"xx", "", "xx"},
+        {"  a b \t\r\n", " \t\r\n", "a b", "  a b"},
+        {"\va\v", " \t\r\n", "\va\v", "\va\v"}, // VT is not in the set
+        {" \ta\t ", " ", "\ta\t", " \ta\t"},
+        {"\t x \t", " \t", "x", "\t x"},
+        {"   ", " ", "", ""},
+        {"", " ", "", ""},
+        {"xx", "", "xx", "xx"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(TrimChars(c.in, c.chars), c.out) << c.in;
+        EXPECT_EQ(TrimCharsRight(c.in, c.chars), c.right) << c.in;
+    }
+}
+
+// Each class against the C library's in the C locale (the test runs in it), byte by byte:
+// no byte at or above 0x80 is in any class.
+TEST(CharClasses, AsciiOnlyAsTheCLocale) {
+    ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+    for (int i = 0; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(IsDigit(c), std::isdigit(i) != 0);
+        EXPECT_EQ(IsBlank(c), std::isspace(i) != 0);
+        EXPECT_EQ(IsSpaceTabOrLineBreak(c), c != '\0' && std::strchr(" \t\r\n", c) != nullptr);
+        EXPECT_EQ(IsSpaceOrTab(c), c == ' ' || c == '\t');
+        const int hex = HexDigitValue(c);
+        EXPECT_EQ(hex >= 0, std::isxdigit(i) != 0);
+        if (hex >= 0)
+            EXPECT_EQ(hex, static_cast<int>(std::strtol(std::string(1, c).c_str(), nullptr, 16)));
+        else
+            EXPECT_EQ(hex, -1);
+    }
+}
+
+TEST(ReplaceAll, LeftToRightWithoutSearchingTheReplacement) {
+    struct Case {
+        std::string text, from, to, out;
+    };
+    const Case cases[] = {
+        {"a&b&", "&", "&amp;", "a&amp;b&amp;"}, // the new '&' is not replaced again
+        {"aaa", "aa", "b", "ba"},
+        {"1=x;2=y;", ";", "\r\n", "1=x\r\n2=y\r\n"},
+        {"<br>a<br><br>", "<br>", "", "a"},
+        {"abc", "", "-", "abc"}, // an empty pattern changes nothing
+        {"", "x", "y", ""},
+    };
+    for (Case c : cases) {
+        ReplaceAll(c.text, c.from, c.to);
+        EXPECT_EQ(c.text, c.out) << c.from;
+    }
+}
+
+// The two rules side by side: the settings' rule stops at an empty field and reads an
+// unnumbered one as 0, the other skips both and goes on.
+TEST(NumberedFields, StoppingAndSkippingRules) {
+    using Fields = std::map<int, std::string>;
+    struct Case {
+        std::string text;
+        char separator;
+        Fields stopping;
+        int result;
+        Fields all;
+    };
+    const Case cases[] = {
+        {"1=a;2=b", ';', {{1, "a"}}, -1, {{1, "a"}}}, // no separator after the last
+        {"1= a ;=skip;x;3=c;", ';', {{1, "a"}, {3, "c"}}, -1, {{1, "a"}, {3, "c"}}},
+        {"1=a;;2=b;", ';', {{1, "a"}}, 0, {{1, "a"}, {2, "b"}}},
+        {";1=a;", ';', {}, 0, {{1, "a"}}},
+        {"x=a;2=b;", ';', {{0, "a"}, {2, "b"}}, -1, {{2, "b"}}},
+        {" 4 =x|4=y|", '|', {{4, "y"}}, -1, {{4, "y"}}},
+        {"99999999999=big|", '|', {{2147483647, "big"}}, -1, {{2147483647, "big"}}},
+        {"", '|', {}, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fields stopping;
+        EXPECT_EQ(ParseNumberedFields(c.text, stopping, c.separator), c.result);
+        EXPECT_EQ(stopping, c.stopping);
+        EXPECT_EQ(ParseAllNumberedFields(c.text, c.separator), c.all);
+    }
 }

@@ -16,11 +16,6 @@ std::string_view LessFinalSemicolon(std::string_view s) {
     return !s.empty() && s.back() == ';' ? s.substr(0, s.size() - 1) : s;
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
-
 // Inserts under the parent and expands it when it had no children before.
 template <class Insert> long AddChild(NewsTree& tree, long parent, Insert insert) {
     bool hadChildren = tree.FirstChild(parent) != 0;
@@ -102,7 +97,7 @@ int Content::OnData(std::string_view payload) {
         std::string_view rest = payload.substr(eq + 1);
         text = std::string(rest.empty() ? rest : rest.substr(0, rest.size() - 1));
     }
-    ReplaceAll(text, "<br>", "");
+    platform::ReplaceAll(text, "<br>", "");
     tree->ShowText(GetTreeItem(), Utf8(text));
     SetDone();
     delete this;
@@ -171,9 +166,9 @@ int CompanyDetails::OnData(std::string_view payload) {
     text = Utf8(text);
     static const char* const labels[] = {
         "العنوان :", "تليفون :", "فاكس :", "راس المال :", "اسهم :", "قيمه السهم :"};
-    ReplaceAll(text, ";", "\r\n");
+    platform::ReplaceAll(text, ";", "\r\n");
     for (int i = 0; i < 6; ++i)
-        ReplaceAll(text, std::to_string(i) + "=", std::string(labels[i]) + "\t");
+        platform::ReplaceAll(text, std::to_string(i) + "=", std::string(labels[i]) + "\t");
     long item = GetTreeItem();
     text = tree->GetText(tree->GetParent(item)) + "\r\n" + text;
     tree->ShowText(item, text);

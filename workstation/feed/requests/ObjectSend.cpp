@@ -13,11 +13,6 @@ UploadFunction g_upload = nullptr;
 std::function<void(const std::string&)> g_messageBox;
 constexpr long kMainChunk = 500;
 
-void PutLittle32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 } // namespace
 
 void SetUploadFunction(UploadFunction upload) {
@@ -47,8 +42,8 @@ int UploadOverMainLink(std::string_view header, const void* data, long length) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     auto count = static_cast<std::uint32_t>((length + kMainChunk - 1) / kMainChunk);
     unsigned char head[8];
-    PutLittle32(head, static_cast<std::uint32_t>(length));
-    PutLittle32(head + 4, count);
+    platform::PutLittle32(head, static_cast<std::uint32_t>(length));
+    platform::PutLittle32(head + 4, count);
     hub->SendPacket("Main", header, head, 8);
     for (std::uint32_t k = 0; k < count; ++k) {
         long offset = static_cast<long>(k) * kMainChunk;

@@ -24,11 +24,6 @@ void PutLittle16(std::string& out, std::uint16_t v) {
     out.push_back(static_cast<char>(v >> 8));
 }
 
-void PutLittle32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 // Leading decimal digits of a release text such as "6.1.0-13-amd64".
 long LeadingNumber(const char*& p) {
     long n = 0;
@@ -118,8 +113,8 @@ int ProgLink::SendChunked(const std::string& name, std::string_view header, cons
         const auto* bytes = static_cast<const unsigned char*>(data);
         std::uint32_t count = static_cast<std::uint32_t>((length + kChunkSize - 1) / kChunkSize);
         unsigned char head[8];
-        PutLittle32(head, static_cast<std::uint32_t>(length));
-        PutLittle32(head + 4, count);
+        platform::PutLittle32(head, static_cast<std::uint32_t>(length));
+        platform::PutLittle32(head + 4, count);
         SendPacket(name, header, head, 8);
         for (std::uint32_t k = 0; k < count; ++k) {
             long offset = static_cast<long>(k) * kChunkSize;

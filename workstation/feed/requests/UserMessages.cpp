@@ -6,28 +6,6 @@
 
 namespace olbem {
 
-std::map<int, std::string> ParseNumberedFields(const std::string& text) {
-    std::map<int, std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t bar = text.find('|', start);
-        if (bar == std::string::npos)
-            break; // a last field without its '|' is not read
-        std::string_view field(text.data() + start, bar - start);
-        start = bar + 1;
-        std::size_t eq = field.find('=');
-        if (eq == std::string_view::npos || eq == 0)
-            continue;
-        std::string_view number = platform::TrimBlanks(field.substr(0, eq));
-        std::size_t used = 0;
-        long n = platform::ReadLong(number, &used);
-        if (used == 0)
-            continue;
-        fields[static_cast<int>(n)] = std::string(platform::TrimBlanks(field.substr(eq + 1)));
-    }
-    return fields;
-}
-
 std::string BuildUserMessageLine(int level, const std::string& userId, const std::string& title,
                                  const std::string& text, std::string& line) {
     if (userId.empty())
@@ -71,7 +49,7 @@ std::string UserMessages::Send(int level, const std::string& userId, const std::
 }
 
 bool UserMessages::OnServerMessage(const std::string& payload) {
-    std::map<int, std::string> f = ParseNumberedFields(payload);
+    std::map<int, std::string> f = platform::ParseAllNumberedFields(payload, '|');
     auto sender = f.find(1);
     if (sender == f.end())
         return false;

@@ -12,11 +12,6 @@
 // '|' ends a field, so a typed '|' could add or override fields: it is refused.
 namespace olbem {
 
-// Numbered fields: a field without '=' or with '=' first is skipped, values are trimmed of
-// blanks, a later field replaces an earlier one of the same number, a last field without its
-// closing '|' is not read.
-std::map<int, std::string> ParseNumberedFields(const std::string& text);
-
 enum UserMessageLevel { LevelPanic = 0, LevelAlert = 1, LevelNormal = 2 };
 
 // "" and the line, or the error the user sees ("Missing User ID", "Missing Title",

@@ -77,11 +77,6 @@ std::string Field(int code, std::string value) {
     return std::to_string(code) + "=" + value + ";";
 }
 
-// The price key of a trade summary and the level prices: the shortest text of the number.
-std::string FormatNumber(double value) {
-    return platform::FormatDouble(value);
-}
-
 // One side of the book in "OrdersAll".
 struct Level {
     long count = 0;
@@ -107,7 +102,7 @@ int TableWatches::WriteOrderLevel(const std::string& symbol, int level, long cou
     std::string key = symbol + ":" + std::to_string(level);
     std::string update = std::to_string(f) + "=" + std::to_string(count) + ";" +
                          std::to_string(f + 1) + "=" + platform::FormatC("%0.0f", volume) + ";" +
-                         std::to_string(f + 2) + "=" + FormatNumber(price) + ";";
+                         std::to_string(f + 2) + "=" + platform::FormatDouble(price) + ";";
     if (orders->Exists(key))
         orders->Update(key, update);
     else
@@ -159,14 +154,14 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
         return 0;
     double price = platform::ReadNumber(ByCode(*trades, r, 409));
     double volume = platform::ReadNumber(ByCode(*trades, r, 410));
-    std::string sumKey = symbol + ":" + FormatNumber(price);
+    std::string sumKey = symbol + ":" + platform::FormatDouble(price);
     if (WRecord* s = summary->GetRecord(sumKey)) {
         long n = platform::ReadLong(ByCode(*summary, s, 1)) + 1;
         double v = platform::ReadNumber(ByCode(*summary, s, 2)) + volume;
         summary->Update(sumKey, platform::FormatC("1=%ld;2=%0.0f;", n, v));
     } else {
         summary->Insert(sumKey, Field(0, symbol) + "1=1;" + platform::FormatC("2=%0.0f;", volume) +
-                                    Field(3, FormatNumber(price)));
+                                    Field(3, platform::FormatDouble(price)));
     }
     return 0;
 }
@@ -248,7 +243,7 @@ int TableWatches::OnPortfolioRow(long, unsigned long event, void* context, void*
             price = platform::ReadNumber(ByName(*prices, p, "Price"));
         double value = price * qty;
         set->Update(r->GetKey(),
-                    Field(25, FormatNumber(price)) +
+                    Field(25, platform::FormatDouble(price)) +
                         platform::FormatC("26=%0.2f;27=%0.2f;", value, value - qty * cost));
     } else {
         double value = platform::ReadNumber(ByName(*set, r, "Price")) * qty;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Text.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,8 @@ using olbem::Tone;
 using olbem::UserMessages;
 
 TEST(UserMessageFields, NumberedFieldsRules) {
-    auto f = olbem::ParseNumberedFields(" 0 = 2 |1=desk|x|=skip|3=old|3= Hello |4=unfinished");
+    auto f = platform::ParseAllNumberedFields(" 0 = 2 |1=desk|x|=skip|3=old|3= Hello |4=unfinished",
+                                              '|');
     EXPECT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0], "2");
     EXPECT_EQ(f[1], "desk");

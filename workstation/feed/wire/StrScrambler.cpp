@@ -18,16 +18,6 @@ constexpr std::uint32_t kMaxLengthDraws = 1048576;
 // A writer that cannot find a readable run in this many seconds gives up.
 constexpr int kMaxWriteTries = 100000;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Whether the reader gives back exactly `bytes` from the run seeded with `t`; fills the
 // values to write when it does.
 bool PlanArchiveRun(std::uint32_t t, std::string_view bytes, int& b, int& c, int& s,
@@ -133,7 +123,7 @@ std::size_t StrScrambler::DecodeTimed(std::string_view in, std::string& out) con
         return 0;
     std::uint32_t seed = 0;
     for (std::size_t i = 0; i < digits; ++i) {
-        int v = HexValue(in[i]);
+        int v = platform::HexDigitValue(in[i]);
         if (v < 0)
             return 0; // a damaged stored text reads as none rather than as garbage
         seed = (seed << 4) | static_cast<std::uint32_t>(v);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/KeyStore.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
@@ -46,7 +48,7 @@ TEST(SharedHelpers, ParseNumberedFieldsNeedsTheTrailingSeparator) {
     };
     for (const Case& c : cases) {
         std::map<int, std::string> fields;
-        EXPECT_EQ(ParseNumberedFields(c.text, fields, ';'), c.result) << c.text;
+        EXPECT_EQ(platform::ParseNumberedFields(c.text, fields, ';'), c.result) << c.text;
         EXPECT_EQ(fields, c.fields) << c.text;
     }
 }
@@ -69,11 +71,11 @@ TEST(SharedHelpers, NumbersAndGrouping) {
     for (auto f :
          {Format{1.25, false, "1.25"}, Format{1.2, false, "1.20"}, Format{1.2, true, "1.200"},
           Format{3.5, false, "3.50"}, Format{2, false, "2.00"}, Format{-0.125, false, "-0.125"}})
-        EXPECT_EQ(FormatNumber(f.x, f.keep), f.out) << f.x;
+        EXPECT_EQ(platform::FormatNumber(f.x, f.keep), f.out) << f.x;
     // Results are values: a row of many cells keeps each of its texts.
     std::vector<std::string> row;
     for (int i = 0; i < 30; ++i)
-        row.push_back(FormatNumber(i, true));
+        row.push_back(platform::FormatNumber(i, true));
     EXPECT_EQ(row[0], "0.000");
     EXPECT_EQ(row[29], "29.000");
 }
