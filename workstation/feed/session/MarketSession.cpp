@@ -959,7 +959,7 @@ void MarketSession::DeclareColumns(const std::string& payload) {
 }
 
 int MarketSession::TableRowLine(const std::string& command, std::string_view payload) {
-    // 1. the table id
+    // The table id.
     std::size_t semi = 0;
     int id = LeadingId(payload, ';', &semi);
     if (id < 0)
@@ -970,7 +970,7 @@ int MarketSession::TableRowLine(const std::string& command, std::string_view pay
     Entity* e = GetEntity(id);
     if (!e)
         return 0;
-    // 3. key and row (wire bytes)
+    // Key and row (wire bytes).
     std::string_view rest = payload.substr(semi + 1);
     std::size_t bar = rest.find('|');
     std::string_view keyBytes = bar == std::string::npos ? std::string_view() : rest.substr(0, bar);
@@ -998,7 +998,7 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
         ToProgramText(rowBytes, row);
     }
 
-    // 6. the short symbol code
+    // The short symbol code.
     std::size_t keySemi = key.find(';');
     if (keySemi == 2 || key.size() == 2 || (key.size() == 3 && key[2] == ' ')) {
         std::string code = key.substr(0, 2);
@@ -1017,14 +1017,14 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
             }
         }
     }
-    // 7. the market table's key: the symbol and its ';'
+    // The market table's key: the symbol and its ';'
     if (market && !key.empty()) {
         key.pop_back();
         std::size_t s = key.find(';', 1);
         if (s != std::string::npos)
             key.resize(s + 1);
     }
-    // 8. the trade time: p is the ';' before "117=", -1 when the row begins with it
+    // The trade time: p is the ';' before "117=", -1 when the row begins with it
     long p = -2;
     std::size_t field = row.find(";117=");
     if (field != std::string::npos)
