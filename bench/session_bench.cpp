@@ -251,15 +251,16 @@ void PinTo(int cpu) {
     pthread_setaffinity_np(pthread_self(), sizeof set, &set);
 }
 
-// The sender, the link thread and the pump each on a CPU of its own: a thread inherits the
-// set of the thread that starts it.
+// Argument 1: the sender, the link thread and the pump each on a CPU of its own (a thread
+// inherits the set of the thread that starts it). Argument 0: where the system puts them,
+// which on a busy shared machine may do better than three fixed CPUs.
 void BM_SocketToRecordSets(benchmark::State& state) {
     cpu_set_t before;
     CPU_ZERO(&before);
     pthread_getaffinity_np(pthread_self(), sizeof before, &before);
-    std::vector<int> cpus = ThreeCpus();
+    std::vector<int> cpus = state.range(0) ? ThreeCpus() : std::vector<int>{};
     bool pinned = cpus.size() == 3;
-    if (!pinned)
+    if (state.range(0) && !pinned)
         state.SetLabel("threads not pinned: fewer than three CPUs");
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
@@ -295,7 +296,7 @@ void BM_SocketToRecordSets(benchmark::State& state) {
     platform::EventLoop::SetCurrent(nullptr);
     pthread_setaffinity_np(pthread_self(), sizeof before, &before);
 }
-BENCHMARK(BM_SocketToRecordSets)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SocketToRecordSets)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same messages handed to the dispatcher directly, with 10 views and with none: the
 // share of the link thread and the pump, and the share of the views.

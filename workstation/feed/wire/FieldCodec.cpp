@@ -1,6 +1,7 @@
 #include "workstation/feed/wire/FieldCodec.h"
 
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -142,12 +143,33 @@ bool CopyText(Reader& r, Sink& out, bool withSemicolon) {
     return true;
 }
 
-// The decimal digits of v (1 for 0).
+constexpr std::uint64_t kPowersOfTen[20] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull,
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull,
+                                            10000000000000000000ull};
+
+// The decimal digits of v (1 for 0): from its bit length, then one comparison.
 template <class Unsigned> unsigned CountDigits(Unsigned v) {
-    unsigned n = 1;
-    for (; v >= 10000; v /= 10000)
-        n += 4;
-    return n + (v >= 10) + (v >= 100) + (v >= 1000);
+    std::uint64_t x = static_cast<std::uint64_t>(v) | 1; // 0 has one digit, as 1 has
+    auto bits = static_cast<unsigned>(std::bit_width(x));
+    unsigned t = (bits * 1233) >> 12; // about bits * log10(2)
+    return t + (x >= kPowersOfTen[t]);
 }
 
 // The text of a packed number with header h and magnitude m: at most 48 bytes. Written in
@@ -164,7 +186,13 @@ template <class Unsigned> char* WriteNumber(char* w, Byte h, Unsigned m) {
         unsigned total = nd > k ? nd : k + 1;
         char* end = w + total + 1;
         char* q = end;
-        for (unsigned i = 0; i < k; ++i) {
+        unsigned i = 0;
+        for (; i + 2 <= k; i += 2) {
+            q -= 2;
+            std::memcpy(q, kDigitPairs + 2 * (m % 100), 2);
+            m /= 100;
+        }
+        if (i < k) {
             *--q = static_cast<char>('0' + m % 10);
             m /= 10;
         }
@@ -536,8 +564,15 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
                         break;
                     }
                     std::uint64_t m = 0;
-                    for (unsigned b = 0; b < n; ++b)
-                        m |= static_cast<std::uint64_t>(p[b]) << (8 * b);
+                    if (end - p >= 4) {
+                        // Four bytes at once, little-endian; those beyond the value masked.
+                        m = std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 |
+                            std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24;
+                        m &= 0xFFFFFFFFull >> (32 - 8 * n);
+                    } else {
+                        for (unsigned b = 0; b < n; ++b)
+                            m |= static_cast<std::uint64_t>(p[b]) << (8 * b);
+                    }
                     p += n;
                     m |= static_cast<std::uint64_t>(h & 3u) << (8 * n);
                     w = WriteNumber(w, h, m);
