@@ -454,13 +454,20 @@ void SymbolCode::Index(std::map<std::string, std::string, std::less<>>::iterator
     const std::string& code = entry->first;
     if (code.size() != 2)
         return;
-    // Zeroed pages, touched only where codes land.
-    if (!m_twoByte)
+    auto slot = [](const std::string& c) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(c[0]) << 8 |
+                                        static_cast<unsigned char>(c[1]));
+    };
+    if (!m_twoByte) {
+        // Zeroed pages, touched only where codes land. Without the table the map answers.
         m_twoByte.reset(static_cast<const std::string**>(std::calloc(65536, sizeof(void*))));
-    if (m_twoByte) {
-        auto at = static_cast<unsigned char>(code[0]) << 8 | static_cast<unsigned char>(code[1]);
-        m_twoByte[static_cast<std::size_t>(at)] = &entry->second;
+        if (!m_twoByte)
+            return;
+        for (const auto& [c, symbol] : m_symbolByCode)
+            if (c.size() == 2)
+                m_twoByte[slot(c)] = &symbol;
     }
+    m_twoByte[slot(code)] = &entry->second;
 }
 
 const std::string* SymbolCode::CodeOf(std::string_view symbol) const {
