@@ -2,12 +2,18 @@
 // pump and the dispatcher into the market tables, with 10 live query views attached.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -195,11 +201,73 @@ private:
     std::thread m_thread;
 };
 
+// Idle time of each CPU from /proc/stat (index = CPU number).
+std::vector<long long> IdleTimes() {
+    std::vector<long long> idle;
+    std::ifstream stat("/proc/stat");
+    std::string line;
+    while (std::getline(stat, line)) {
+        if (line.rfind("cpu", 0) != 0 || line.size() < 4 || line[3] < '0' || line[3] > '9')
+            continue;
+        std::istringstream in(line.substr(3));
+        long long cpu = 0, user = 0, nice = 0, system = 0, idleTime = 0;
+        in >> cpu >> user >> nice >> system >> idleTime;
+        if (cpu >= static_cast<long long>(idle.size()))
+            idle.resize(static_cast<std::size_t>(cpu) + 1, 0);
+        idle[static_cast<std::size_t>(cpu)] = idleTime;
+    }
+    return idle;
+}
+
+// Three CPUs of this process's set, the idlest over a short look on a shared machine; fewer
+// when it has fewer.
+std::vector<int> ThreeCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return cpus;
+    std::vector<long long> first = IdleTimes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<long long> second = IdleTimes();
+    std::vector<std::pair<long long, int>> byIdle;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) {
+            auto i = static_cast<std::size_t>(c);
+            long long idle = i < first.size() && i < second.size() ? second[i] - first[i] : 0;
+            byIdle.push_back({-idle, c});
+        }
+    std::sort(byIdle.begin(), byIdle.end());
+    for (std::size_t i = 0; i < byIdle.size() && i < 3; ++i)
+        cpus.push_back(byIdle[i].second);
+    return cpus;
+}
+
+// The calling thread, and the threads it starts from now on, on one CPU.
+void PinTo(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+// Argument 1: the sender, the link thread and the pump each on a CPU of its own (a thread
+// inherits the set of the thread that starts it). Argument 0: where the system puts them,
+// which on a busy shared machine may do better than three fixed CPUs.
 void BM_SocketToRecordSets(benchmark::State& state) {
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    pthread_getaffinity_np(pthread_self(), sizeof before, &before);
+    std::vector<int> cpus = state.range(0) ? ThreeCpus() : std::vector<int>{};
+    bool pinned = cpus.size() == 3;
+    if (state.range(0) && !pinned)
+        state.SetLabel("threads not pinned: fewer than three CPUs");
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
     BenchPort port;
     port.loop = &loop;
+    if (pinned)
+        PinTo(cpus[0]);
     Sender sender;
     {
         olbem::MarketSession session(port, loop);
@@ -207,7 +275,11 @@ void BM_SocketToRecordSets(benchmark::State& state) {
         session.SetDefaultHost("127.0.0.1");
         session.SetServerPort(sender.Port());
         session.SetCredentials("bench", "bench1");
+        if (pinned)
+            PinTo(cpus[1]);
         session.Connect(false);
+        if (pinned)
+            PinTo(cpus[2]);
         while (port.allSent == 0)
             session.PumpTick();
         auto views = OpenViews();
@@ -222,8 +294,9 @@ void BM_SocketToRecordSets(benchmark::State& state) {
         session.StopLink();
     }
     platform::EventLoop::SetCurrent(nullptr);
+    pthread_setaffinity_np(pthread_self(), sizeof before, &before);
 }
-BENCHMARK(BM_SocketToRecordSets)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SocketToRecordSets)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same messages handed to the dispatcher directly, with 10 views and with none: the
 // share of the link thread and the pump, and the share of the views.

@@ -15,12 +15,15 @@ namespace olbem {
 
 namespace {
 
-// Wire bytes as program text; ASCII, the bulk of the feed, passes unchanged.
-std::string ToProgramText(std::string_view bytes) {
+// Wire bytes as program text into `out`, whose room is kept; ASCII, the bulk of the feed,
+// passes unchanged.
+void ToProgramText(std::string_view bytes, std::string& out) {
     for (unsigned char c : bytes)
-        if (c >= 0x80)
-            return platform::FromCp1256(bytes);
-    return std::string(bytes);
+        if (c >= 0x80) {
+            out = platform::FromCp1256(bytes);
+            return;
+        }
+    out.assign(bytes);
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -97,12 +100,12 @@ bool TableWithLookups(int id) {
 }
 
 // The id before the first ';' or '='; -1 when missing or first.
-int LeadingId(const std::string& payload, char separator, std::size_t* at) {
+int LeadingId(std::string_view payload, char separator, std::size_t* at) {
     std::size_t p = payload.find(separator);
     if (p == std::string::npos || p == 0)
         return -1;
     *at = p;
-    return platform::ReadLong(std::string_view(payload).substr(0, p));
+    return platform::ReadLong(payload.substr(0, p));
 }
 
 } // namespace
@@ -425,7 +428,7 @@ void MarketSession::OnServerMessage(const std::string& wire) {
     auto is = [&](const char* c) { return EqualsNoCase(command, c); };
 
     if (is("C") || is("D")) {
-        TableRowLine(command, wire.substr(colon + 1));
+        TableRowLine(command, std::string_view(wire).substr(colon + 1));
         return;
     }
     const std::string payload = platform::FromCp1256(std::string_view(wire).substr(colon + 1));
@@ -955,8 +958,8 @@ void MarketSession::DeclareColumns(const std::string& payload) {
     }
 }
 
-int MarketSession::TableRowLine(const std::string& command, const std::string& payload) {
-    // 1. the table id
+int MarketSession::TableRowLine(const std::string& command, std::string_view payload) {
+    // The table id.
     std::size_t semi = 0;
     int id = LeadingId(payload, ';', &semi);
     if (id < 0)
@@ -967,24 +970,35 @@ int MarketSession::TableRowLine(const std::string& command, const std::string& p
     Entity* e = GetEntity(id);
     if (!e)
         return 0;
-    // 3. key and row (wire bytes)
-    std::string_view rest = std::string_view(payload).substr(semi + 1);
+    // Key and row (wire bytes).
+    std::string_view rest = payload.substr(semi + 1);
     std::size_t bar = rest.find('|');
     std::string_view keyBytes = bar == std::string::npos ? std::string_view() : rest.substr(0, bar);
     std::string_view rowBytes = bar == std::string::npos ? rest : rest.substr(bar + 1);
     if (rowBytes.empty() && keyBytes != "*")
         return 0;
-    std::string key = ToProgramText(keyBytes);
-    std::string row;
-    if (EqualsNoCase(command, "C") && !rowBytes.empty()) {
+    // The buffers of the last row are reused; a watch that dispatches a row meanwhile finds
+    // them taken and makes its own.
+    std::string key = std::move(m_rowKey);
+    std::string row = std::move(m_rowText);
+    int applied = ApplyRow(*e, market, EqualsNoCase(command, "C"), keyBytes, rowBytes, key, row);
+    m_rowKey = std::move(key);
+    m_rowText = std::move(row);
+    return applied;
+}
+
+int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view keyBytes,
+                            std::string_view rowBytes, std::string& key, std::string& row) {
+    ToProgramText(keyBytes, key);
+    if (coded && !rowBytes.empty()) {
         if (m_codec.Decode(rowBytes, m_decoded) < 0)
             return 0; // a damaged record is never applied
-        row = ToProgramText(m_decoded);
+        ToProgramText(m_decoded, row);
     } else {
-        row = ToProgramText(rowBytes);
+        ToProgramText(rowBytes, row);
     }
 
-    // 6. the short symbol code
+    // The short symbol code.
     std::size_t keySemi = key.find(';');
     if (keySemi == 2 || key.size() == 2 || (key.size() == 3 && key[2] == ' ')) {
         std::string code = key.substr(0, 2);
@@ -1003,14 +1017,14 @@ int MarketSession::TableRowLine(const std::string& command, const std::string& p
             }
         }
     }
-    // 7. the market table's key: the symbol and its ';'
+    // The market table's key: the symbol and its ';'
     if (market && !key.empty()) {
         key.pop_back();
         std::size_t s = key.find(';', 1);
         if (s != std::string::npos)
             key.resize(s + 1);
     }
-    // 8. the trade time: p is the ';' before "117=", -1 when the row begins with it
+    // The trade time: p is the ';' before "117=", -1 when the row begins with it
     long p = -2;
     std::size_t field = row.find(";117=");
     if (field != std::string::npos)
@@ -1046,7 +1060,7 @@ int MarketSession::TableRowLine(const std::string& command, const std::string& p
         }
         // any other value is kept as received
     }
-    return e->Apply(key, row);
+    return e.Apply(key, row);
 }
 
 void MarketSession::ResetMarketGroup(const std::string& payload) {

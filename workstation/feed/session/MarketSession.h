@@ -148,7 +148,10 @@ private:
     void AddSymbolLookups(Entity& e);
     void Lookup(Entity& e, const char* name, const char* source, const char* key);
     void AddNumeric(Entity& e, int code, const char* name, int type = 1);
-    int TableRowLine(const std::string& command, const std::string& payload);
+    int TableRowLine(const std::string& command, std::string_view payload);
+    // The key rules, the trade time and the row itself into the table.
+    int ApplyRow(Entity& e, bool market, bool coded, std::string_view keyBytes,
+                 std::string_view rowBytes, std::string& key, std::string& row);
     bool AcceptServerHost(const std::string& host) const;
     bool MaySetSetting(const std::string& name) const;
     void OnAllSent();
@@ -205,6 +208,7 @@ private:
     FieldCodec m_codec;
     StrScrambler m_scrambler;
     std::string m_decoded; // scratch of the coded rows
+    std::string m_rowKey, m_rowText; // room of the last row's key and text, reused
     // Dialog answers hold it weakly: an answer that comes after the session is gone is dropped.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

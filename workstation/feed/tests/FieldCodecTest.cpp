@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -389,6 +390,35 @@ TEST_F(CodecFixture, ChartReplies) {
         EXPECT_EQ(back, c.text);
     }
     EXPECT_EQ(codec.DecodeGraphRecord(payload.substr(0, payload.size() - 1), out), -1);
+}
+
+TEST(SymbolCodes, LookUpsAfterRedefinitionCopyAndClear) {
+    auto copy = std::make_unique<SymbolCode>();
+    {
+        SymbolCode symbols;
+        symbols.Add("OLD", "Zz");
+        symbols.Add("NEW", "Zz"); // the code now means NEW
+        symbols.Add("LONG", "ABC");
+        ASSERT_NE(symbols.SymbolOf("Zz"), nullptr);
+        EXPECT_EQ(*symbols.SymbolOf("Zz"), "NEW");
+        EXPECT_EQ(*symbols.SymbolOf("ABC"), "LONG");
+        EXPECT_EQ(symbols.SymbolOf("Zy"), nullptr);
+        EXPECT_EQ(symbols.SymbolOf("Z"), nullptr);
+        *copy = symbols;
+        const std::string* own = symbols.SymbolOf("Zz");
+        EXPECT_NE(copy->SymbolOf("Zz"), own); // the copy answers from its own entries
+        symbols.Clear();
+        EXPECT_EQ(symbols.SymbolOf("Zz"), nullptr);
+        EXPECT_EQ(symbols.CodeOf("NEW"), nullptr);
+    }
+    // The original is gone: the copy's answers are still its own.
+    ASSERT_NE(copy->SymbolOf("Zz"), nullptr);
+    EXPECT_EQ(*copy->SymbolOf("Zz"), "NEW");
+    EXPECT_EQ(*copy->SymbolOf("ABC"), "LONG");
+    EXPECT_EQ(*copy->CodeOf("OLD"), "Zz");
+    SymbolCode again(*copy);
+    copy.reset();
+    EXPECT_EQ(*again.SymbolOf("Zz"), "NEW");
 }
 
 TEST(FieldCodeTable, CodesStayPairedBothWays) {

@@ -383,8 +383,9 @@ TEST(IncomingHandOver, TakesAtMostTheAskedNumberInOrder) {
         for (int i = 0; i < c.taken; ++i)
             EXPECT_EQ(out[static_cast<std::size_t>(i)], std::to_string(i));
         ASSERT_EQ(static_cast<int>(incoming.size()), c.left);
-        if (c.left > 0)
+        if (c.left > 0) {
             EXPECT_EQ(incoming.front(), std::to_string(c.taken)); // the next one stays first
+        }
     }
 }
 

@@ -1,9 +1,10 @@
 #include "workstation/feed/wire/FieldCodec.h"
 
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/Number.h"
@@ -70,22 +71,46 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSize = 256;
+    // A whole row of the feed fits: one copy into the string per row.
+    static constexpr std::size_t kSize = 1024;
     char m_buf[kSize];
     std::size_t m_n = 0;
     std::string& m_s;
 };
 
-void AppendInt(Sink& out, long long v) {
-    char* p = out.Reserve(24);
-    out.Commit(std::to_chars(p, p + 24, v).ptr);
-}
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930"
+                               "31323334353637383940414243444546474849505152535455565758596061"
+                               "62636465666768697071727374757677787980818283848586878889909192"
+                               "93949596979899";
 
 // Two digits of v < 100.
 char* PutTwo(char* p, unsigned v) {
-    p[0] = static_cast<char>('0' + v / 10);
-    p[1] = static_cast<char>('0' + v % 10);
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
     return p + 2;
+}
+
+// v in decimal ending just before `end`; gives its first digit.
+template <class Unsigned> char* PutBackwards(char* end, Unsigned v) {
+    while (v >= 100) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * v, 2);
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
+// v with exactly four digits when it has at most four (the common serial and year).
+char* PutFour(char* p, unsigned v) {
+    if (v >= 10000)
+        return nullptr;
+    PutTwo(p, v / 100);
+    return PutTwo(p + 2, v % 100);
 }
 
 // Writes v in decimal with at least `width` digits into p; gives the end.
@@ -107,8 +132,8 @@ char* PutDigits(char* p, unsigned v, int width) {
 // ends first: what was there is appended.
 bool CopyText(Reader& r, Sink& out, bool withSemicolon) {
     const Byte* start = r.p;
-    while (r.p < r.end && *r.p != ';')
-        ++r.p;
+    const void* semi = std::memchr(r.p, ';', r.Left());
+    r.p = semi ? static_cast<const Byte*>(semi) : r.end;
     out.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(r.p - start));
     if (r.p == r.end)
         return false;
@@ -116,6 +141,103 @@ bool CopyText(Reader& r, Sink& out, bool withSemicolon) {
     if (withSemicolon)
         out.push_back(';');
     return true;
+}
+
+constexpr std::uint64_t kPowersOfTen[20] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull,
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull,
+                                            10000000000000000000ull};
+
+// The decimal digits of v (1 for 0): from its bit length, then one comparison.
+template <class Unsigned> unsigned CountDigits(Unsigned v) {
+    std::uint64_t x = static_cast<std::uint64_t>(v) | 1; // 0 has one digit, as 1 has
+    auto bits = static_cast<unsigned>(std::bit_width(x));
+    unsigned t = (bits * 1233) >> 12; // about bits * log10(2)
+    return t + (x >= kPowersOfTen[t]);
+}
+
+// The text of a packed number with header h and magnitude m: at most 48 bytes. Written in
+// place from the right: a digit buffer read back whole would stall on its small stores.
+template <class Unsigned> char* WriteNumber(char* w, Byte h, Unsigned m) {
+    bool decimals = (h & 0x80) != 0;
+    bool negative = decimals && (h & 0x10) != 0;
+    unsigned k = negative ? (h >> 2) & 3u : (h >> 2) & 7u;
+    if (negative)
+        *w++ = '-';
+    unsigned nd = CountDigits(m);
+    if (decimals && !(negative && k == 0)) {
+        // '0's in front until there are more than k digits, then '.' before the last k.
+        unsigned total = nd > k ? nd : k + 1;
+        char* end = w + total + 1;
+        char* q = end;
+        unsigned i = 0;
+        for (; i + 2 <= k; i += 2) {
+            q -= 2;
+            std::memcpy(q, kDigitPairs + 2 * (m % 100), 2);
+            m /= 100;
+        }
+        if (i < k) {
+            *--q = static_cast<char>('0' + m % 10);
+            m /= 10;
+        }
+        *--q = '.';
+        PutBackwards(q, m); // what is left has exactly the whole part's digits
+        return end;
+    }
+    PutBackwards(w + nd, m);
+    w += nd;
+    if (!decimals) {
+        std::memset(w, '0', 8); // k < 8 of them stay
+        w += k;
+    }
+    return w;
+}
+
+// Magnitudes above 32 bits take only the header bits of a 4-byte value: rare.
+inline char* WriteNumber(char* w, Byte h, std::uint64_t m) {
+    return m >> 32 ? WriteNumber<std::uint64_t>(w, h, m)
+                   : WriteNumber<std::uint32_t>(w, h, static_cast<std::uint32_t>(m));
+}
+
+// The text of a date-time tag (t: its 6 bytes from the tag byte): at most 40 bytes.
+// "%d%02d%02d%02d%02d%02d%04d" of year, month, day, hour, minute, second, serial.
+inline char* WriteDateTime(char* w, const Byte* t, int baseYear) {
+    bool quoted = (t[0] & 0x40) != 0;
+    unsigned high = ((t[0] & 3u) << 8) | t[1];
+    std::uint32_t v = (std::uint32_t{t[2]} << 24) | (std::uint32_t{t[3]} << 16) |
+                      (std::uint32_t{t[4]} << 8) | std::uint32_t{t[5]};
+    unsigned serial = high * 16 + (v >> 28);
+    if (quoted)
+        *w++ = '\'';
+    auto year = static_cast<unsigned>(baseYear + static_cast<int>(v & 7u));
+    char* q = year >= 1000 ? PutFour(w, year) : nullptr;
+    w = q ? q : PutDigits(w, year, 1);
+    w = PutTwo(w, (v >> 3) & 15u);
+    w = PutTwo(w, (v >> 7) & 31u);
+    w = PutTwo(w, (v >> 12) & 15u);
+    w = PutTwo(w, (v >> 16) & 63u);
+    w = PutTwo(w, (v >> 22) & 63u);
+    q = PutFour(w, serial);
+    w = q ? q : PutDigits(w, serial, 4);
+    if (quoted)
+        *w++ = '\'';
+    return w;
 }
 
 bool DecodeNumber(Reader& r, Sink& out) {
@@ -132,39 +254,7 @@ bool DecodeNumber(Reader& r, Sink& out) {
         m |= static_cast<std::uint64_t>(r.p[i]) << (8 * i);
     r.p += n;
     m |= static_cast<std::uint64_t>(h & 3u) << (8 * n);
-    bool decimals = (h & 0x80) != 0;
-    bool negative = decimals && (h & 0x10) != 0;
-    unsigned k = negative ? (h >> 2) & 3u : (h >> 2) & 7u;
-
-    char* p = out.Reserve(48);
-    if (negative)
-        *p++ = '-';
-    if (decimals && !(negative && k == 0)) {
-        // '0's in front until there are more than k digits, then '.' before the last k:
-        // written from the right.
-        std::size_t nd = 1;
-        for (std::uint64_t v = m / 10; v; v /= 10)
-            ++nd;
-        char* end = p + (nd > k ? nd : k + 1) + 1;
-        char* q = end;
-        std::uint64_t v = m;
-        for (unsigned i = 0; i < k; ++i) {
-            *--q = static_cast<char>('0' + v % 10);
-            v /= 10;
-        }
-        *--q = '.';
-        do {
-            *--q = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v);
-        p = end;
-    } else {
-        p = std::to_chars(p, p + 24, m).ptr;
-        if (!decimals)
-            for (unsigned i = 0; i < k; ++i)
-                *p++ = '0';
-    }
-    out.Commit(p);
+    out.Commit(WriteNumber(out.Reserve(48), h, m));
     return true;
 }
 
@@ -179,25 +269,8 @@ bool DecodeTagged(Reader& r, Sink& out, const SymbolCode* symbols, int baseYear)
             r.p = r.end;
             return false;
         }
-        unsigned high = ((t & 3u) << 8) | r.p[1];
-        std::uint32_t w = (std::uint32_t{r.p[2]} << 24) | (std::uint32_t{r.p[3]} << 16) |
-                          (std::uint32_t{r.p[4]} << 8) | std::uint32_t{r.p[5]};
+        out.Commit(WriteDateTime(out.Reserve(40), r.p, baseYear));
         r.p += 6;
-        unsigned serial = high * 16 + (w >> 28);
-        // "%d%02d%02d%02d%02d%02d%04d" of year, month, day, hour, minute, second, serial.
-        char* p = out.Reserve(40);
-        if (quoted)
-            *p++ = '\'';
-        p = PutDigits(p, static_cast<unsigned>(baseYear + static_cast<int>(w & 7u)), 1);
-        p = PutTwo(p, (w >> 3) & 15u);
-        p = PutTwo(p, (w >> 7) & 31u);
-        p = PutTwo(p, (w >> 12) & 15u);
-        p = PutTwo(p, (w >> 16) & 63u);
-        p = PutTwo(p, (w >> 22) & 63u);
-        p = PutDigits(p, serial, 4);
-        if (quoted)
-            *p++ = '\'';
-        out.Commit(p);
         return true;
     }
     if (t & 0x20) {
@@ -236,16 +309,20 @@ bool DecodeShortDate(Reader& r, Sink& out, int baseYear) {
     }
     std::uint32_t s = (std::uint32_t{r.p[0]} << 16) | (std::uint32_t{r.p[1]} << 8) | r.p[2];
     r.p += 3;
-    char buf[48];
-    int len;
-    if (s & 0x800000u)
-        len = std::snprintf(buf, sizeof buf, "%d-%02u-%02u", static_cast<int>(s & 7u) + baseYear,
-                            (s >> 3) & 15u, (s >> 7) & 31u);
-    else
-        len = std::snprintf(buf, sizeof buf, "%d-%02u-%02u %02u:%02u",
-                            static_cast<int>(s & 7u) + baseYear, (s >> 3) & 15u, (s >> 7) & 31u,
-                            (s >> 12) & 15u, (s >> 16) & 63u);
-    out.append(buf, static_cast<std::size_t>(len));
+    // "yyyy-mm-dd", then " hh:mm" unless the date-only bit is set.
+    char* p = out.Reserve(40);
+    p = PutDigits(p, static_cast<unsigned>(static_cast<int>(s & 7u) + baseYear), 1);
+    *p++ = '-';
+    p = PutTwo(p, (s >> 3) & 15u);
+    *p++ = '-';
+    p = PutTwo(p, (s >> 7) & 31u);
+    if (!(s & 0x800000u)) {
+        *p++ = ' ';
+        p = PutTwo(p, (s >> 12) & 15u);
+        *p++ = ':';
+        p = PutTwo(p, (s >> 16) & 63u);
+    }
+    out.Commit(p);
     return true;
 }
 
@@ -349,10 +426,48 @@ int ApplyFieldDefinition(FieldCode& codes, std::string_view payload) {
     return entered;
 }
 
+void SymbolCode::Free::operator()(const std::string** p) const {
+    std::free(static_cast<void*>(p));
+}
+
+SymbolCode::SymbolCode(const SymbolCode& other) {
+    *this = other;
+}
+
+SymbolCode& SymbolCode::operator=(const SymbolCode& other) {
+    if (this == &other)
+        return *this;
+    Clear();
+    m_codeBySymbol = other.m_codeBySymbol;
+    for (const auto& [code, symbol] : other.m_symbolByCode)
+        Index(m_symbolByCode.emplace(code, symbol).first);
+    return *this;
+}
+
 bool SymbolCode::Add(const std::string& symbol, const std::string& code) {
     m_codeBySymbol[symbol] = code;
-    m_symbolByCode[code] = symbol;
+    Index(m_symbolByCode.insert_or_assign(code, symbol).first);
     return true;
+}
+
+void SymbolCode::Index(std::map<std::string, std::string, std::less<>>::iterator entry) {
+    const std::string& code = entry->first;
+    if (code.size() != 2)
+        return;
+    auto slot = [](const std::string& c) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(c[0]) << 8 |
+                                        static_cast<unsigned char>(c[1]));
+    };
+    if (!m_twoByte) {
+        // Zeroed pages, touched only where codes land. Without the table the map answers.
+        m_twoByte.reset(static_cast<const std::string**>(std::calloc(65536, sizeof(void*))));
+        if (!m_twoByte)
+            return;
+        for (const auto& [c, symbol] : m_symbolByCode)
+            if (c.size() == 2)
+                m_twoByte[slot(c)] = &symbol;
+    }
+    m_twoByte[slot(code)] = &entry->second;
 }
 
 const std::string* SymbolCode::CodeOf(std::string_view symbol) const {
@@ -360,7 +475,7 @@ const std::string* SymbolCode::CodeOf(std::string_view symbol) const {
     return it == m_codeBySymbol.end() ? nullptr : &it->second;
 }
 
-const std::string* SymbolCode::SymbolOf(std::string_view code) const {
+const std::string* SymbolCode::SymbolOfLong(std::string_view code) const {
     auto it = m_symbolByCode.find(code);
     return it == m_symbolByCode.end() ? nullptr : &it->second;
 }
@@ -368,6 +483,7 @@ const std::string* SymbolCode::SymbolOf(std::string_view code) const {
 void SymbolCode::Clear() {
     m_codeBySymbol.clear();
     m_symbolByCode.clear();
+    m_twoByte.reset();
 }
 
 int FieldCodec::GetBaseYear() {
@@ -378,6 +494,31 @@ void FieldCodec::SetBaseYear(int year) {
     if (year >= 2015)
         g_baseYear.store(year, std::memory_order_relaxed);
 }
+
+namespace {
+
+constexpr std::size_t kRowBuffer = 1024;
+// Room before each item: its prefix and any value but a text or a symbol.
+constexpr std::size_t kItemRoom = 128;
+
+// The row so far into the string; the buffer is empty again.
+char* Spill(std::string& out, char* buf, char* w) {
+    out.append(buf, static_cast<std::size_t>(w - buf));
+    return buf;
+}
+
+// n bytes of any length, leaving room for two more in the buffer.
+char* PutBytes(std::string& out, char* buf, char* w, const char* bytes, std::size_t n) {
+    if (n + 2 <= kRowBuffer - static_cast<std::size_t>(w - buf)) {
+        std::memcpy(w, bytes, n);
+        return w + n;
+    }
+    w = Spill(out, buf, w);
+    out.append(bytes, n);
+    return w;
+}
+
+} // namespace
 
 int FieldCodec::Decode(std::string_view record, std::string& out) const {
     out.clear();
@@ -390,40 +531,106 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
     auto count = static_cast<signed char>(record[0]);
     if (count <= 0)
         return 0;
-    int baseYear = GetBaseYear();
-    Sink sink(out);
-    Reader r{reinterpret_cast<const Byte*>(record.data()) + 1,
-             reinterpret_cast<const Byte*>(record.data()) + record.size()};
+    const int baseYear = GetBaseYear();
+    // Written through a local pointer into a local buffer, handed over once per row: no
+    // store through the string's own fields on the way.
+    char buf[kRowBuffer];
+    char* w = buf;
+    const Byte* p = reinterpret_cast<const Byte*>(record.data()) + 1;
+    const Byte* const end = reinterpret_cast<const Byte*>(record.data()) + record.size();
+    int result = count;
     for (int i = 0; i < count; ++i) {
-        if (r.Left() == 0)
-            return -1;
-        Byte c = *r.p++;
-        if (c == kText) {
-            if (!CopyText(r, sink, true))
-                return -1;
-            continue;
+        if (kRowBuffer - static_cast<std::size_t>(w - buf) < kItemRoom)
+            w = Spill(out, buf, w);
+        if (p == end) {
+            result = -1;
+            break;
         }
-        if (m_codes) {
-            std::size_t length;
-            const char* prefix = m_codes->Prefix(c, &length);
-            sink.append(prefix, length);
-        } else {
-            AppendInt(sink, FieldOf(c));
-            sink.push_back('=');
+        Byte c = *p++;
+        if (c != kText) {
+            if (m_codes) {
+                // The whole 16-byte slot is copied; only "<field>=" is kept.
+                std::size_t length;
+                const char* prefix = m_codes->Prefix(c, &length);
+                std::memcpy(w, prefix, 16);
+                w += length;
+            } else {
+                w = std::to_chars(w, w + 24, FieldOf(c)).ptr;
+                *w++ = '=';
+            }
+            if (p == end) {
+                result = -1;
+                break;
+            }
+            if (*p != kText) {
+                if (*p != kTagged) {
+                    Byte h = *p++;
+                    unsigned n = ((h >> 5) & 3u) + 1;
+                    if (static_cast<std::size_t>(end - p) < n) {
+                        result = -1;
+                        break;
+                    }
+                    std::uint64_t m = 0;
+                    if (end - p >= 4) {
+                        // Four bytes at once, little-endian; those beyond the value masked.
+                        m = std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 |
+                            std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24;
+                        m &= 0xFFFFFFFFull >> (32 - 8 * n);
+                    } else {
+                        for (unsigned b = 0; b < n; ++b)
+                            m |= static_cast<std::uint64_t>(p[b]) << (8 * b);
+                    }
+                    p += n;
+                    m |= static_cast<std::uint64_t>(h & 3u) << (8 * n);
+                    w = WriteNumber(w, h, m);
+                } else if (++p == end) {
+                    result = -1;
+                    break;
+                } else if (*p & 0x80) {
+                    if (end - p < 6) {
+                        result = -1;
+                        break;
+                    }
+                    w = WriteDateTime(w, p, baseYear);
+                    p += 6;
+                } else if (*p & 0x20) {
+                    if (end - p < 3) {
+                        result = -1;
+                        break;
+                    }
+                    bool quoted = (*p & 0x40) != 0;
+                    std::string_view code(reinterpret_cast<const char*>(p + 1), 2);
+                    p += 3;
+                    if (quoted)
+                        *w++ = '\'';
+                    if (m_symbols)
+                        if (const std::string* symbol = m_symbols->SymbolOf(code))
+                            w = PutBytes(out, buf, w, symbol->data(), symbol->size());
+                    if (quoted)
+                        *w++ = '\'';
+                } else {
+                    result = -1; // no such tag
+                    break;
+                }
+                *w++ = ';';
+                continue;
+            }
+            ++p; // an unpacked value: its text follows
         }
-        if (r.Left() == 0)
-            return -1;
-        if (*r.p == kText) {
-            ++r.p;
-            if (!CopyText(r, sink, true))
-                return -1;
-            continue;
+        // Up to ';', which is written too.
+        const void* semi = std::memchr(p, ';', static_cast<std::size_t>(end - p));
+        const Byte* stop = semi ? static_cast<const Byte*>(semi) : end;
+        w = PutBytes(out, buf, w, reinterpret_cast<const char*>(p),
+                     static_cast<std::size_t>(stop - p));
+        if (!semi) {
+            result = -1;
+            break;
         }
-        if (!DecodeValue(r, sink, m_symbols, baseYear))
-            return -1;
-        sink.push_back(';');
+        p = stop + 1;
+        *w++ = ';';
     }
-    return count;
+    Spill(out, buf, w);
+    return result;
 }
 
 int FieldCodec::DecodeGraphRecord(std::string_view payload, std::string& out) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -60,17 +61,36 @@ int ApplyFieldDefinition(FieldCode& codes, std::string_view payload);
 // Symbol <-> two-character short code, learned from the column SCode of "All_Symbols".
 class SymbolCode {
 public:
+    SymbolCode() = default;
+    SymbolCode(const SymbolCode& other);
+    SymbolCode& operator=(const SymbolCode& other);
     // A[symbol] = code and B[code] = symbol. Codes are never removed.
     bool Add(const std::string& symbol, const std::string& code);
     // Map A; null when unknown.
     const std::string* CodeOf(std::string_view symbol) const;
     // Map B; null when unknown.
-    const std::string* SymbolOf(std::string_view code) const;
+    const std::string* SymbolOf(std::string_view code) const {
+        if (code.size() == 2 && m_twoByte) {
+            auto at =
+                static_cast<unsigned char>(code[0]) << 8 | static_cast<unsigned char>(code[1]);
+            return m_twoByte[static_cast<std::size_t>(at)];
+        }
+        return SymbolOfLong(code);
+    }
     void Clear();
 
 private:
+    struct Free {
+        void operator()(const std::string** p) const;
+    };
+    const std::string* SymbolOfLong(std::string_view code) const;
+    void Index(std::map<std::string, std::string, std::less<>>::iterator entry);
+
     std::map<std::string, std::string, std::less<>> m_codeBySymbol; // A
     std::map<std::string, std::string, std::less<>> m_symbolByCode; // B
+    // Map B's two-byte codes by their bytes, pointing into B (its nodes never move): the
+    // decoder's look-up of every coded row. Made on the first Add.
+    std::unique_ptr<const std::string*[], Free> m_twoByte;
 };
 
 class FieldCodec {
