@@ -122,9 +122,9 @@ void BM_TenLiveViews(benchmark::State& state) {
 }
 BENCHMARK(BM_TenLiveViews)->Arg(1000)->Arg(kRows)->Arg(50000);
 
-// The same stream with no view, for the share of the record set itself.
+// The same stream with no view, for the share of the record set itself, at each size.
 void BM_NoViews(benchmark::State& state) {
-    Market m;
+    Market m(static_cast<int>(state.range(0)));
     std::size_t i = 0;
     for (auto _ : state) {
         const Update& u = m.updates[i++ % m.updates.size()];
@@ -132,7 +132,7 @@ void BM_NoViews(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_NoViews);
+BENCHMARK(BM_NoViews)->Arg(1000)->Arg(kRows)->Arg(50000);
 
 // The grouped set alone.
 void BM_GroupedOnly(benchmark::State& state) {

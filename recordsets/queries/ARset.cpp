@@ -1,5 +1,6 @@
 #include "recordsets/queries/ARset.h"
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/core/Variant.h"
@@ -436,6 +437,7 @@ int ARset::Sort(int& moved) {
     BindRows();
     for (Entry& e : order)
         rows_->InsertAt(rows_->Size(), e.record, std::move(e.cache));
+    QEB_INVARIANT(RowsInStep(0, rows_->Size()));
     moved = 1;
     return 1;
 }
@@ -788,6 +790,24 @@ int ARset::Open(const char* text) {
     return 1;
 }
 
+bool ARset::RowsInStep(int from, int to) const {
+    from = std::max(from, 0);
+    to = std::min(to, rows_->Size());
+    const bool ordered =
+        std::all_of(cacheable_.begin(), cacheable_.end(), [](char c) { return c; });
+    for (int row = from; row < to; ++row) {
+        const RowTree::Node* node = rows_->NodeAt(row);
+        if (!node || rows_->Find(node->record) != row)
+            return false;
+        if (!ordered || row == 0)
+            continue;
+        const RowTree::Node* before = rows_->NodeAt(row - 1);
+        if (CompareCached(before->record, before->cache, node->record, node->cache) > 0)
+            return false;
+    }
+    return true;
+}
+
 void ARset::Notify(long a, unsigned long event, WRecord* record, int row) {
     watcher_.NotifyAll(a, event, this, record,
                        reinterpret_cast<void*>(static_cast<std::intptr_t>(row)));
@@ -812,7 +832,9 @@ void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
             return;
         int moved = 0;
         Sort(moved, record, 0);
-        Notify(a, WatchInsert, record, rows_->Find(record));
+        const int row = rows_->Find(record);
+        QEB_INVARIANT(row >= 0 && RowsInStep(row, row + 2));
+        Notify(a, WatchInsert, record, row);
         break;
     }
     case WatchUpdate: {
@@ -831,6 +853,7 @@ void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
             } else {
                 node->cache = std::move(cache);
             }
+            QEB_INVARIANT(RowsInStep(row, row + 2));
         }
         Notify(a, relayed, record, row);
         break;

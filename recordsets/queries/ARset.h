@@ -143,6 +143,9 @@ private:
     int CompareCached(const WRecord* a, const SortCache& ca, const WRecord* b,
                       const SortCache& cb) const;
     void Notify(long a, unsigned long event, WRecord* record, int row);
+    // For the checked build. Rows [from, to) each find their own place and, when every sort
+    // key is kept with the rows (others may change unseen), follow the sort order.
+    bool RowsInStep(int from, int to) const;
     int CompareKey(std::int32_t key, const WRecord* a, const WRecord* b) const;
     std::string CellText(const WRecord* record, int column) const;
 

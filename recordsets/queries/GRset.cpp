@@ -6,6 +6,7 @@
 #include "recordsets/formula/Formula.h"
 #include "recordsets/formula/GrammarChoice.h"
 #include "recordsets/formula/Parsers.h"
+#include "recordsets/queries/FilBit.h"
 #include "recordsets/queries/RecordEval.h"
 #include "recordsets/records/UpdateString.h"
 
@@ -143,12 +144,10 @@ int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
     WRset* set = WRset::GetEntity(sourceName);
     if (!set)
         return 0;
-    inner_ = std::make_unique<ARset>();
-    inner_->Attach(set);
-    source_ = set;
-    sourceWatch_ = set->Watch(0, &GRset::WatchFunc, this);
-    GetOwnWatches().Add(sourceWatch_);
-
+    // The whole text is read before anything is built: a refused text leaves the set as it
+    // was, so the caller may try again.
+    std::vector<int> groupOrdinals;
+    std::unordered_map<int, std::unique_ptr<Bison>> groupParsers;
     const std::vector<std::string> groupItems = SplitTrimmed(groupColumns, "|");
     for (std::size_t i = 0; i < groupItems.size(); ++i) {
         const std::string& item = groupItems[i];
@@ -157,21 +156,25 @@ int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
             std::unique_ptr<Bison> parser = ParseExpression(item.substr(1), kind);
             if (!parser)
                 return 0;
-            groupParsers_[static_cast<int>(i)] = std::move(parser);
-            groupColumns_.push_back(kind);
+            groupParsers[static_cast<int>(i)] = std::move(parser);
+            groupOrdinals.push_back(kind);
         } else {
             const int ordinal = ColumnOfName(set, item);
             if (ordinal < 0)
                 return 0;
-            groupColumns_.push_back(ordinal);
+            groupOrdinals.push_back(ordinal);
         }
     }
 
-    AddColumn(0, "_ID", 1);
-    AddColumn(1, "_Key", 0);
-    AddColumn(2, "_CC", 1);
+    struct Output {
+        int code;
+        std::string name;
+        int type;
+        std::string viewColumn; // the inner view's column it reads
+    };
+    std::vector<Output> outputs;
+    std::vector<std::unique_ptr<GR_Def>> items;
     int code = 3;
-    ARset::Expressions unused;
     for (const std::string& item : SplitTrimmed(aggregates, "|")) {
         std::string alias = item, itemText = item;
         const std::size_t blank = item.find_last_of(' ');
@@ -194,9 +197,8 @@ int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
             auto def = std::make_unique<GR_Def>(code, ordinal, std::string());
             def->source = set;
             def->carriedText = text;
-            AddColumn(code++, alias, text ? 0 : 1);
-            inner_->AddColumn(name, unused, 0);
-            items_.push_back(std::move(def));
+            outputs.push_back({code++, alias, text ? 0 : 1, name});
+            items.push_back(std::move(def));
             continue;
         }
         const std::string function = itemText.substr(0, paren);
@@ -232,25 +234,42 @@ int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
                     return 0;
                 const std::string value(platform::TrimBlanks(parts[k].substr(0, comma)));
                 const std::string name(platform::TrimBlanks(parts[k].substr(comma + 1)));
-                AddColumn(code++, name, 1);
-                inner_->AddColumn(name, unused, 0);
+                outputs.push_back({code++, name, 1, name});
                 def->SetName(static_cast<int>(k - 1), value);
             }
         } else {
             int type = 1;
             if (def->func && def->func->IsValueKind())
                 type = set->GetColumnType(ordinal);
-            AddColumn(code++, alias, type);
-            inner_->AddColumn(column, unused, 0);
+            outputs.push_back({code++, alias, type, column});
         }
-        items_.push_back(std::move(def));
+        items.push_back(std::move(def));
+    }
+    const std::string where(platform::TrimBlanks(condition));
+    std::unique_ptr<FilBit> test;
+    if (!where.empty() && !BuildTestTree(*set, where, test))
+        return 0;
+
+    inner_ = std::make_unique<ARset>();
+    inner_->Attach(set);
+    source_ = set;
+    sourceWatch_ = set->Watch(0, &GRset::WatchFunc, this);
+    GetOwnWatches().Add(sourceWatch_);
+    groupColumns_ = std::move(groupOrdinals);
+    groupParsers_ = std::move(groupParsers);
+    items_ = std::move(items);
+    AddColumn(0, "_ID", 1);
+    AddColumn(1, "_Key", 0);
+    AddColumn(2, "_CC", 1);
+    ARset::Expressions unused;
+    for (const Output& o : outputs) {
+        AddColumn(o.code, o.name, o.type);
+        inner_->AddColumn(o.viewColumn, unused, 0);
     }
     outputs_ = code - 3;
 
     GetOwnWatches().Add(inner_->Watch(1, &GRset::WatchFunc, this));
-    if (!MakeFilter(*set, condition, *inner_->GetFilter()))
-        return 0;
-    return 1;
+    return MakeFilter(*set, where, *inner_->GetFilter()) ? 1 : 0;
 }
 
 int GRset::KeyFrom(const TextValues& values, const WRecord* record, std::string& key,

@@ -14,9 +14,12 @@
 
 namespace kelmora {
 
-// The rows in order, in blocks of at most kMaxBlock rows kept in order, with each record's
-// block found by hash: finding a row costs one lookup, a scan of one block and a sum over the
-// block sizes; inserting or removing moves at most one block's rows.
+// The rows in order: a two-level order-statistic tree. Leaves are blocks of up to kMaxBlock
+// rows stored inline, in order; the root is the list of blocks with a Fenwick tree over their
+// row counts, so a row's position, the block holding row k and the bound of an ordered search
+// each cost O(log blocks) plus one block. Each record's block comes from its row note (or the
+// index, for records of other sets). Blocks are pooled: once the rows have grown to a size,
+// inserting, moving and removing rows allocates nothing.
 class RowTree {
 public:
     struct Node {
@@ -38,21 +41,14 @@ public:
     bool Contains(const WRecord* record) const { return WhereOf(record) != nullptr; }
     // The record's node (valid until the rows change) and its row; null and -1 when absent.
     Node* Locate(const WRecord* record, int& row) const {
-        row = -1;
-        Where* found = WhereOf(record);
-        if (!found)
+        std::size_t at;
+        Block* block = Place(record, at);
+        if (!block) {
+            row = -1;
             return nullptr;
-        Block* block = static_cast<Block*>(found->block);
-        std::size_t i = found->hint;
-        if (found->version != block->version || i >= block->rows.size()) {
-            i = Seek(*block, record, found->hint);
-            if (i == kAbsent)
-                return nullptr;
-            found->hint = static_cast<std::uint32_t>(i);
-            found->version = block->version;
         }
-        row = Before(block->index) + static_cast<int>(i);
-        return &block->rows[i];
+        row = Before(block->index) + static_cast<int>(at);
+        return &block->rows[at];
     }
     int Find(const WRecord* record) const {
         int row;
@@ -62,12 +58,8 @@ public:
     Node* NodeAt(int k) const {
         if (k < 0 || k >= size_)
             return nullptr;
-        for (std::size_t b = 0; b < sizes_.size(); ++b) {
-            if (k < sizes_[b])
-                return &blocks_[b]->rows[static_cast<std::size_t>(k)];
-            k -= sizes_[b];
-        }
-        return nullptr;
+        const std::size_t b = BlockOf(k);
+        return &blocks_[b]->rows[static_cast<std::size_t>(k)];
     }
     WRecord* At(int k) const {
         const Node* n = NodeAt(k);
@@ -77,38 +69,43 @@ public:
         k = std::clamp(k, 0, size_);
         if (blocks_.empty())
             AddBlock(0);
-        std::size_t b = 0;
-        while (b + 1 < blocks_.size() && k > sizes_[b]) {
-            k -= sizes_[b];
-            ++b;
+        // Row k goes after row k - 1, in that row's block: appending fills the last block.
+        std::size_t b = 0, at = 0;
+        if (k > 0) {
+            int before = k - 1;
+            b = BlockOf(before);
+            at = static_cast<std::size_t>(before) + 1;
         }
-        Block* block = blocks_[b].get();
-        block->rows.insert(block->rows.begin() + k, Node{record, std::move(cache)});
-        Changed(*block);
-        ++sizes_[b];
+        Block& block = *blocks_[b];
+        std::move_backward(block.rows + at, block.rows + block.count, block.rows + block.count + 1);
+        block.rows[at] = Node{record, cache};
+        ++block.count;
+        Changed(block);
+        Grow(b, 1);
         ++size_;
-        Note(record, Where{block, static_cast<std::uint32_t>(k), block->version});
-        if (block->rows.size() > kMaxBlock)
+        Note(record, Where{&block, static_cast<std::uint32_t>(at), block.version});
+        if (block.count > kMaxBlock)
             SplitBlock(b);
     }
     // The former row, -1 when absent; the row's cached values go to cache when given.
     int Erase(const WRecord* record, SortCache* cache = nullptr) {
-        int row;
-        Node* node = Locate(record, row);
-        if (!node)
+        std::size_t at;
+        Block* block = Place(record, at);
+        if (!block)
             return -1;
-        Block* block = static_cast<Block*>(WhereOf(record)->block);
         const std::size_t b = block->index;
+        const int row = Before(b) + static_cast<int>(at);
         if (cache)
-            *cache = std::move(node->cache);
-        block->rows.erase(block->rows.begin() + (node - block->rows.data()));
+            *cache = block->rows[at].cache;
+        std::move(block->rows + at + 1, block->rows + block->count, block->rows + at);
+        --block->count;
         Changed(*block);
-        --sizes_[b];
+        Grow(b, -1);
         --size_;
         Forget(record);
-        if (block->rows.empty())
+        if (block->count == 0)
             RemoveBlock(b);
-        else if (block->rows.size() < kMinBlock)
+        else if (block->count < kMinBlock)
             MergeBlock(b);
         return row;
     }
@@ -117,18 +114,19 @@ public:
         std::size_t lo = 0, hi = blocks_.size();
         while (lo < hi) { // the first block whose last row does not satisfy below
             const std::size_t mid = (lo + hi) / 2;
-            if (below(&blocks_[mid]->rows.back()))
+            const Block& block = *blocks_[mid];
+            if (below(&block.rows[block.count - 1]))
                 lo = mid + 1;
             else
                 hi = mid;
         }
         if (lo == blocks_.size())
             return size_;
-        const std::vector<Node>& rows = blocks_[lo]->rows;
-        std::size_t l = 0, h = rows.size();
+        const Block& block = *blocks_[lo];
+        std::size_t l = 0, h = block.count;
         while (l < h) {
             const std::size_t mid = (l + h) / 2;
-            if (below(&rows[mid]))
+            if (below(&block.rows[mid]))
                 l = mid + 1;
             else
                 h = mid;
@@ -138,13 +136,15 @@ public:
     void ToVector(std::vector<WRecord*>& out) const {
         out.clear();
         out.reserve(static_cast<std::size_t>(size_));
-        for (const auto& block : blocks_)
-            for (const Node& n : block->rows)
-                out.push_back(n.record);
+        for (const Block* block : blocks_)
+            for (std::size_t i = 0; i < block->count; ++i)
+                out.push_back(block->rows[i].record);
     }
     void Clear() {
+        for (Block* block : blocks_)
+            spare_.push_back(block);
         blocks_.clear();
-        sizes_.clear();
+        counts_.clear();
         index_.clear();
         size_ = 0;
     }
@@ -154,9 +154,10 @@ private:
     static constexpr std::size_t kMinBlock = 16;
 
     struct Block {
-        std::vector<Node> rows;
+        std::size_t count = 0;
         std::size_t index = 0;     // position in blocks_
         std::uint32_t version = 1; // advances whenever rows move within the block
+        Node rows[kMaxBlock + 1];  // one over: a block splits once it holds more than kMaxBlock
     };
 
     // After the rows of block moved. Before the version wraps, every row is noted afresh, so
@@ -168,67 +169,101 @@ private:
         Renote(block);
     }
     void Renote(Block& block) {
-        for (std::size_t i = 0; i < block.rows.size(); ++i)
+        for (std::size_t i = 0; i < block.count; ++i)
             Note(block.rows[i].record, Where{&block, static_cast<std::uint32_t>(i), block.version});
     }
 
+    // The Fenwick tree over the block counts (counts_[i] covers blocks (i - lowbit(i), i]).
     int Before(std::size_t b) const {
         int n = 0;
-        for (std::size_t i = 0; i < b; ++i)
-            n += sizes_[i];
+        for (std::size_t i = b; i > 0; i &= i - 1)
+            n += counts_[i];
         return n;
     }
-    void Renumber(std::size_t from) {
-        for (std::size_t i = from; i < blocks_.size(); ++i)
-            blocks_[i]->index = i;
+    void Grow(std::size_t b, int by) {
+        for (std::size_t i = b + 1; i < counts_.size(); i += i & (~i + 1))
+            counts_[i] += by;
+    }
+    // The block holding row k (0 <= k < size_); k becomes the row's place in it.
+    std::size_t BlockOf(int& k) const {
+        const std::size_t n = blocks_.size();
+        std::size_t pos = 0;
+        std::size_t step = 1;
+        while (step * 2 <= n)
+            step *= 2;
+        for (; step; step /= 2)
+            if (pos + step <= n && counts_[pos + step] <= k) {
+                pos += step;
+                k -= counts_[pos];
+            }
+        return pos;
+    }
+    // After blocks came or went: positions and the tree afresh, O(blocks).
+    void Reindex() {
+        const std::size_t n = blocks_.size();
+        counts_.assign(n + 1, 0);
+        for (std::size_t i = 1; i <= n; ++i) {
+            blocks_[i - 1]->index = i - 1;
+            counts_[i] += static_cast<int>(blocks_[i - 1]->count);
+            const std::size_t up = i + (i & (~i + 1));
+            if (up <= n)
+                counts_[up] += counts_[i];
+        }
+    }
+    Block* NewBlock() {
+        if (spare_.empty()) {
+            store_.push_back(std::make_unique<Block>());
+            return store_.back().get();
+        }
+        Block* block = spare_.back();
+        spare_.pop_back();
+        block->count = 0;
+        Changed(*block); // a reused block never shows a version an old note holds
+        return block;
     }
     void AddBlock(std::size_t at) {
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(at),
-                       std::make_unique<Block>());
-        sizes_.insert(sizes_.begin() + static_cast<std::ptrdiff_t>(at), 0);
-        Renumber(at);
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(at), NewBlock());
+        Reindex();
     }
     void RemoveBlock(std::size_t b) {
+        spare_.push_back(blocks_[b]);
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
-        sizes_.erase(sizes_.begin() + static_cast<std::ptrdiff_t>(b));
-        Renumber(b);
+        Reindex();
     }
     void SplitBlock(std::size_t b) {
-        AddBlock(b + 1);
-        Block* from = blocks_[b].get();
-        Block* to = blocks_[b + 1].get();
-        const std::size_t half = from->rows.size() / 2;
-        to->rows.assign(
-            std::make_move_iterator(from->rows.begin() + static_cast<std::ptrdiff_t>(half)),
-            std::make_move_iterator(from->rows.end()));
-        from->rows.resize(half);
+        Block* to = NewBlock();
+        Block* from = blocks_[b];
+        const std::size_t half = from->count / 2;
+        std::copy(from->rows + half, from->rows + from->count, to->rows);
+        to->count = from->count - half;
+        from->count = half;
         Changed(*from);
-        sizes_[b] = static_cast<int>(from->rows.size());
-        sizes_[b + 1] = static_cast<int>(to->rows.size());
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, to);
+        Reindex();
         Renote(*to);
     }
     // A small block joins a neighbour when both fit in one.
     void MergeBlock(std::size_t b) {
         std::size_t into;
-        if (b > 0 && blocks_[b - 1]->rows.size() + blocks_[b]->rows.size() <= kMaxBlock)
+        if (b > 0 && blocks_[b - 1]->count + blocks_[b]->count <= kMaxBlock)
             into = b - 1;
-        else if (b + 1 < blocks_.size() &&
-                 blocks_[b + 1]->rows.size() + blocks_[b]->rows.size() <= kMaxBlock)
+        else if (b + 1 < blocks_.size() && blocks_[b + 1]->count + blocks_[b]->count <= kMaxBlock)
             into = b + 1;
         else
             return;
-        Block* from = blocks_[b].get();
-        Block* to = blocks_[into].get();
-        if (into < b)
-            to->rows.insert(to->rows.end(), std::make_move_iterator(from->rows.begin()),
-                            std::make_move_iterator(from->rows.end()));
-        else
-            to->rows.insert(to->rows.begin(), std::make_move_iterator(from->rows.begin()),
-                            std::make_move_iterator(from->rows.end()));
+        Block* from = blocks_[b];
+        Block* to = blocks_[into];
+        if (into < b) {
+            std::copy(from->rows, from->rows + from->count, to->rows + to->count);
+        } else {
+            std::move_backward(to->rows, to->rows + to->count, to->rows + to->count + from->count);
+            std::copy(from->rows, from->rows + from->count, to->rows);
+        }
+        to->count += from->count;
+        from->count = 0;
         // Every row of to, the joined ones included, is noted exactly again.
         Changed(*to);
         Renote(*to);
-        sizes_[into] = static_cast<int>(to->rows.size());
         RemoveBlock(b);
     }
 
@@ -243,6 +278,23 @@ private:
             return slot_ < notes.size() && notes[slot_].block ? &notes[slot_] : nullptr;
         }
         return const_cast<PtrMap<const WRecord*, Where>&>(index_).Find(record);
+    }
+    // The record's block and its place there; null when it has no row.
+    Block* Place(const WRecord* record, std::size_t& at) const {
+        Where* found = WhereOf(record);
+        if (!found)
+            return nullptr;
+        Block* block = static_cast<Block*>(found->block);
+        at = found->hint;
+        if (found->version != block->version || at >= block->count ||
+            block->rows[at].record != record) {
+            at = Seek(*block, record, found->hint);
+            if (at == kAbsent)
+                return nullptr;
+            found->hint = static_cast<std::uint32_t>(at);
+            found->version = block->version;
+        }
+        return block;
     }
     // Sets the record's place, noted or not before.
     void Note(const WRecord* record, Where where) {
@@ -265,7 +317,7 @@ private:
     }
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     static std::size_t Seek(const Block& block, const WRecord* record, std::size_t hint) {
-        const std::size_t n = block.rows.size();
+        const std::size_t n = block.count;
         if (hint >= n)
             hint = n ? n - 1 : 0;
         for (std::size_t d = 0; d < n; ++d) {
@@ -280,9 +332,11 @@ private:
         return kAbsent;
     }
 
-    std::vector<std::unique_ptr<Block>> blocks_; // never empty blocks
-    std::vector<int> sizes_;                     // rows per block, by block
-    PtrMap<const WRecord*, Where> index_;        // rows of records not noted in themselves
+    std::vector<Block*> blocks_;                // in row order, never empty
+    std::vector<int> counts_;                   // Fenwick tree over blocks_' counts, 1-based
+    std::vector<std::unique_ptr<Block>> store_; // every block made
+    std::vector<Block*> spare_;                 // blocks of store_ not in use
+    PtrMap<const WRecord*, Where> index_;       // rows of records not noted in themselves
     const WRset* set_ = nullptr;
     std::size_t slot_ = 0;
     int size_ = 0;

@@ -1,5 +1,6 @@
 #include "recordsets/records/WRset.h"
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Text.h"
 #include "recordsets/records/UpdateString.h"
 
@@ -104,6 +105,7 @@ WRset::~WRset() {
     Registry& reg = TheRegistry();
     for (auto it = reg.begin(); it != reg.end();)
         it = it->second == this ? reg.erase(it) : std::next(it);
+    QEB_CHECKED_ONLY(for (const auto& [name, set] : reg) QEB_INVARIANT(set != this);)
     records_.clear();
     order_.clear();
     codes_.clear();
@@ -120,7 +122,10 @@ WRset::~WRset() {
 int WRset::Register(WRset* set, const std::string& name) {
     if (!set)
         return 0;
-    return TheRegistry().emplace(platform::ToUpper(name), set).second ? 1 : 0;
+    if (!TheRegistry().emplace(platform::ToUpper(name), set).second)
+        return 0;
+    QEB_INVARIANT(GetEntity(name) == set);
+    return 1;
 }
 
 int WRset::Unregister(const std::string& name) {
@@ -130,6 +135,8 @@ int WRset::Unregister(const std::string& name) {
 WRset* WRset::GetEntity(const std::string& name) {
     const Registry& reg = TheRegistry();
     auto it = reg.find(platform::ToUpper(name));
+    // A set leaves the registry before it tells its watchers of its end.
+    QEB_INVARIANT(it == reg.end() || !it->second->GetWatcher().IsDying());
     return it == reg.end() ? nullptr : it->second;
 }
 

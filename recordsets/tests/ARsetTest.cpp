@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Number.h"
 
 #include "recordsets/queries/ARset.h"
 #include "recordsets/tests/QueryTestSupport.h"
@@ -144,6 +150,60 @@ TEST(QueryViewSort, EqualRowsKeepTheirOrderWhenAnotherMoves) {
     EXPECT_EQ(rec.events.back(), (Event{5, "F", 5}));
     q.set.Update(rest[2], "2=0;");
     EXPECT_EQ(rec.events.back(), (Event{17, rest[2], 0}));
+}
+
+// Many rows over many blocks, moved, added and removed at random: the order kept step by step
+// must be the order a sort from scratch gives, and each row must find its own place.
+TEST(QueryViewSort, RandomUpdatesOfALargeSetKeepTheSortedOrder) {
+    constexpr int kRows = 50000;
+    QuoteSet q("BIGQ");
+    std::mt19937 rng(4242);
+    auto key = [](int n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "K%06d", n);
+        return std::string(text);
+    };
+    auto price = [&] { return "2=" + std::to_string(rng() % 500) + ";"; }; // many ties
+    for (int n = 0; n < kRows; ++n)
+        q.Add(key(n), price());
+    ARset view;
+    ASSERT_EQ(view.Open("select $Key$ K, Last from BIGQ where Last < 450 order by Last desc, K"),
+              1);
+    int next = kRows;
+    auto check = [&](const char* at) {
+        std::vector<std::pair<double, std::string>> expected;
+        Position pos = q.set.GetStartPosition();
+        while (pos)
+            if (const WRecord* r = q.set.GetNextRecord(pos)) {
+                const double last = platform::ReadNumber(r->GetData(1));
+                if (last < 450)
+                    expected.emplace_back(-last, r->GetKey());
+            }
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(view.GetCount(), static_cast<int>(expected.size())) << at;
+        for (int row = 0; row < view.GetCount(); ++row) {
+            const WRecord* r = view.GetRecord(row);
+            ASSERT_EQ(r->GetKey(), expected[static_cast<std::size_t>(row)].second)
+                << at << " row " << row;
+            ASSERT_EQ(view.GetRecordSeq(r), row) << at << " " << r->GetKey();
+        }
+    };
+    check("after the fill");
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 20000; ++i) {
+            const int pick = static_cast<int>(rng() % 100);
+            const std::string k = key(static_cast<int>(rng() % static_cast<unsigned>(next)));
+            if (pick < 90)
+                q.set.Update(k, price());
+            else if (pick < 95)
+                q.Add(key(next++), price());
+            else
+                q.set.Delete(k);
+        }
+        check("after a round of updates");
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 TEST(QueryViewSort, ComparisonsByColumnType) {

@@ -188,9 +188,16 @@ TEST(GroupedSets, MalformedSpecificationsAreRefused) {
         {"QUOTES", "", "Sum(Volume)[Side:1] V", ""},
         {"QUOTES", "", "Sum(Volume) V", "Nosuch > 1"},
     };
+    q.Add("T1", "4=Banks;5=10;");
     for (const Case& c : cases) {
         GRset g;
         EXPECT_EQ(g.Group(c.source, c.groups, c.aggregates, c.condition), 0) << c.aggregates;
+        // Nothing was built, so the set takes a whole text afterwards.
+        EXPECT_EQ(g.GetColumnCount(), 0) << c.aggregates;
+        EXPECT_EQ(g.GetView(), nullptr) << c.aggregates;
+        ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) V", ""), 1) << c.aggregates;
+        EXPECT_EQ(Out(g, "Banks|", "V"), "10.0000") << c.aggregates;
+        EXPECT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) V", ""), 0) << "grouped once only";
     }
 }
 
