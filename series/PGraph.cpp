@@ -1,11 +1,12 @@
 #include "series/PGraph.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <new>
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Number.h"
+#include "platform/core/Text.h"
 #include "series/DataPoint.h"
 #include "series/GFunc.h"
 #include "series/Source.h"
@@ -181,7 +182,7 @@ int PGraph::SetTimeUnit(int unit, int n) {
     CalendarChanged();
     const int result = m_first.SetType(unit, n);
     m_last.SetType(unit, n);
-    Notify(kelmora::WatchMoved);
+    Notify(EventTimeUnit);
     return result;
 }
 
@@ -196,7 +197,7 @@ int PGraph::SetHolidays(const HolidayMap* holidays, int weekendMask) {
 
 int PGraph::SetTitle(const std::string& title) {
     m_title = title;
-    Notify(kelmora::WatchDelete);
+    Notify(EventRetitled);
     return 1;
 }
 
@@ -237,11 +238,8 @@ void PGraph::SetPMap(PMap* map) {
 
 int PGraph::Str2Type(const std::string& name) {
     static const char* names[] = {"close", "open", "high", "low", "volume"};
-    std::string lower(name);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (int i = 0; i < 5; ++i)
-        if (lower == names[i])
+        if (platform::EqualsAsciiNoCase(name, names[i]))
             return i;
     return -1;
 }
@@ -319,13 +317,14 @@ int PGraph::Str2Type(const std::string& name) {
             if (p->GetLow() == 0 || l < p->GetLow())
                 p->SetLow(l);
         }
-        Notify(kelmora::WatchInsert);
+        Notify(EventPointAdded);
         return p;
     }
     if (!m_haveLast) {
         static_cast<OleDate&>(m_first) = trimmed;
         CalendarChanged();
     }
+    QEB_INVARIANT(StampsAfterLast(trimmed));
     static_cast<OleDate&>(m_last) = trimmed;
     m_haveLast = true;
     PObj* p = NewPoint(m_pointType);
@@ -343,8 +342,15 @@ int PGraph::Str2Type(const std::string& name) {
             p->SetLow(low);
         }
     }
-    Notify(kelmora::WatchInsert);
+    Notify(EventPointAdded);
     return p;
+}
+
+bool PGraph::StampsAfterLast(const OleDate& stamp) const {
+    for (auto it = m_points.rbegin(); it != m_points.rend(); ++it)
+        if (const OleDate* s = (*it)->Stamp(); s && s->IsValid())
+            return Later(stamp, *s);
+    return true;
 }
 
 void PGraph::BucketSeen::Remember(int u, int k, const OleDate& trimmed) {
@@ -404,13 +410,14 @@ PObj* PGraph::AddAtStamp(double close, const PObj& at) {
     const int mask = m_first.GetWeekendMask();
     if (m_pointType == PointDated && m_haveLast && !m_points.empty() && !Trims(m_first.GetType()) &&
         (!(mask & 127) || m_weekday.Covers(mask, stamp->Value())) && Later(*stamp, m_last)) {
+        QEB_INVARIANT(StampsAfterLast(*stamp));
         static_cast<OleDate&>(m_last) = *stamp;
         PObj* p = NewPoint(PointDated);
         p->SetDate(*stamp);
         ++m_dated;
         p->SetVolume(0);
         p->SetClose(close);
-        Notify(kelmora::WatchInsert);
+        Notify(EventPointAdded);
         return p;
     }
     return AddDated(close, *stamp, 0, 0, 0, 0, 0);
@@ -426,7 +433,7 @@ PObj* PGraph::AddPoint(double close) {
         return nullptr;
     PObj* p = NewPoint(PointClose);
     p->SetClose(close);
-    Notify(kelmora::WatchInsert);
+    Notify(EventPointAdded);
     return p;
 }
 
@@ -437,7 +444,7 @@ void PGraph::RemoveAll() {
     m_haveLast = false;
     m_unitsToNext.clear();
     ++m_generation;
-    Notify(kelmora::WatchCleared);
+    Notify(EventCleared);
 }
 
 int PGraph::LowerBound(const OleDate& date) const {
@@ -747,13 +754,13 @@ int PGraph::FillGraph(PGraph* source, const GFunc* func, int follow) {
 int PGraph::Callback(long, unsigned long event, void* context, void* sender, void* item, void*) {
     PGraph* self = static_cast<PGraph*>(context);
     switch (event) {
-    case kelmora::WatchGoingAway:
+    case EventGoingAway:
         self->m_watchList.Remove(item, 1);
         if (sender && sender == self->m_followed)
             self->m_followed = nullptr;
         self->Forget(item);
         break;
-    case kelmora::WatchInsert:
+    case EventPointAdded:
         // The flag stops a ring of series that follow each other from recursing forever.
         if (self->m_func && sender && sender == self->m_followed && !self->m_computing) {
             PGraph* src = self->m_followed;
@@ -763,7 +770,7 @@ int PGraph::Callback(long, unsigned long event, void* context, void* sender, voi
             self->m_computing = false;
         }
         break;
-    case kelmora::WatchUpdate: {
+    case EventRecord: {
         const DataPoint* dp = static_cast<const DataPoint*>(sender);
         if (!dp)
             break;
@@ -793,15 +800,15 @@ int PGraph::Callback(long, unsigned long event, void* context, void* sender, voi
         }
         break;
     }
-    case kelmora::WatchDelete:
+    case EventRetitled:
         if (self->m_func && sender && sender == self->m_followed)
             self->SetTitle(self->m_func->GetName() + " Of " + self->m_followed->GetTitle());
         break;
-    case kelmora::WatchMoved:
+    case EventTimeUnit:
         if (self->m_func && sender && sender == self->m_followed)
             self->SetTimeUnit(self->m_followed->GetTimeUnit(), self->m_followed->GetUnits());
         break;
-    case kelmora::WatchSendEnd:
+    case EventSendEnd:
         self->m_ready = 1;
         break;
     default:

@@ -9,6 +9,7 @@
 #include "platform/core/Archive.h"
 #include "recordsets/Watcher.h"
 #include "series/PObj.h"
+#include "series/SeriesEvents.h"
 #include "series/TradeDate.h"
 
 namespace plintar {
@@ -234,6 +235,8 @@ private:
         if (!m_watcher.IsEmpty())
             m_watcher.NotifyAll(0, event, this, nullptr, nullptr);
     }
+    // The invariant of the stamps (checked builds): the date is after every stored stamp.
+    bool StampsAfterLast(const platform::OleDate& stamp) const;
     // Index of the first dated point whose stamp is not before the date (count when none).
     int LowerBound(const platform::OleDate& date) const;
     template <class F> double WalkUnits(int start, int n, F&& visit) const;

@@ -9,6 +9,7 @@
 #include "platform/core/OleDate.h"
 #include "platform/core/PathMap.h"
 #include "recordsets/Watcher.h"
+#include "series/SeriesEvents.h"
 
 namespace plintar {
 
