@@ -37,13 +37,8 @@ double Fraction(double v) {
     return std::modf(v, &whole);
 }
 
-void AddAtStamp(PGraph& target, const PObj& at, double value) {
-    target.AddAtStamp(value, at);
-}
-
 double TargetClose(const PGraph& target, long j) {
-    const PObj* p = target.GetPoint(j);
-    return p ? p->GetClose() : 0;
+    return j >= 0 && j < target.GetSize() ? target.GetClose(static_cast<int>(j)) : 0;
 }
 
 } // namespace
@@ -386,13 +381,7 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
     // read (a target that is its own source would change them).
     if (!fits || &target == &source || !target.GetWatcher().IsEmpty() || begin >= count)
         return false;
-    thread_local std::vector<double> closes;
-    closes.resize(static_cast<std::size_t>(count));
-    // Read a block ahead of i only, so that each source point is still in the cache when its
-    // stamp is read for the result.
-    constexpr int kAhead = 1024;
-    int filled = 0;
-    double* c = closes.data();
+    const double* c = source.Closes().data();
     auto closeOf = [c](int k) { return c[k]; };
     // AddPoint's move without branches: the amount counts only when the direction is not 0,
     // so the sign of a zero amount does not matter.
@@ -405,11 +394,6 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
     for (int i = begin; i < count; ++i) {
         if (n < 1 || i < n - 1)
             continue;
-        if (i >= filled) {
-            const int upTo = count - i > kAhead ? i + kAhead : count;
-            for (; filled < upTo; ++filled)
-                c[filled] = source.GetClose(filled);
-        }
         double value = 0;
         if (m_type == IndMovingAverage) {
             double spread = 0;
@@ -423,7 +407,7 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
             Moves(m_run.moves, source, i, n, rsiMove, up, down);
             value = down == 0 ? 100 : up * 100 / (up + down);
         }
-        target.AddAtStamp(value, *source.GetPoint(i));
+        target.AddAtStampOf(value, source, i);
     }
     return true;
 }
@@ -460,7 +444,7 @@ bool MacdStep(const PGraph& source, int k, PGraph::MacdState& st, double& value)
 int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
     if (i < 0 || i >= source.GetSize())
         return 0;
-    const PObj& at = *source.GetPoint(i);
+    const std::size_t at = static_cast<std::size_t>(i);
     const int n = Period();
     const int s = i - n + 1;
     const bool tick = source.GetTimeUnit() == UnitTick;
@@ -514,8 +498,8 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
         double previous = 0;
         if (i == n - 1)
             previous = source.GetAverage(0, n);
-        else if (const PObj* t = target.GetPoint(i - n))
-            previous = t->GetClose();
+        else if (i - n >= 0 && i - n < target.GetSize())
+            previous = target.GetClose(i - n);
         else
             previous = source.GetAverage(s, n); // no earlier value: start from the window
         value = previous + (source.GetClose(i) - previous) * a;
@@ -555,7 +539,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
         if (i > 0) {
             const double prev = TargetClose(target, i - 1);
             const double c = source.GetClose(i), p = source.GetClose(i - 1);
-            const double v = at.GetVolume();
+            const double v = source.Volumes()[at];
             value = c > p ? prev + v : c < p ? prev - v : prev;
         }
         break;
@@ -564,20 +548,21 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
             const double p = source.GetClose(i - 1), c = source.GetClose(i);
             double g = 0;
             if (p < c)
-                g = c - std::min(p, at.GetLow());
+                g = c - std::min(p, source.LowAt(at));
             else if (p > c)
-                g = c - std::max(p, at.GetHigh());
+                g = c - std::max(p, source.HighAt(at));
             value = TargetClose(target, i - 1) + g;
         }
         break;
     case IndAccDist:
         if (i > 0)
             value = TargetClose(target, i - 1) +
-                    at.GetVolume() * (2 * at.GetClose() - at.GetHigh() - at.GetLow());
+                    source.Volumes()[at] *
+                        (2 * source.GetClose(i) - source.HighAt(at) - source.LowAt(at));
         break;
     case IndVolume:
         if (i > 0)
-            value = at.GetVolume();
+            value = source.Volumes()[at];
         break;
     case IndMoneyFlow:
         if (tick) {
@@ -585,10 +570,10 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
             Moves(
                 m_run.moves, source, i, n,
                 [&](int k, double& amount) {
-                    const PObj& p = *source.GetPoint(k);
-                    const double tp = p.GetTypicalPrice();
-                    const double before = source.GetPoint(k - 1)->GetTypicalPrice();
-                    amount = p.GetVolume() * tp;
+                    const auto j = static_cast<std::size_t>(k);
+                    const double tp = source.TypicalAt(j);
+                    const double before = source.TypicalAt(j - 1);
+                    amount = source.Volumes()[j] * tp;
                     return tp > before ? 1 : tp < before ? -1 : 0;
                 },
                 positive, negative);
@@ -629,7 +614,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
     default:
         return 0;
     }
-    AddAtStamp(target, at, value);
+    target.AddAtStampOf(value, source, i);
     return 1;
 }
 
