@@ -24,7 +24,7 @@ bool SameStamp(const OleDate& a, const OleDate& b) {
 
 // a > b. Valid dates from 1899-12-30 on order as their raw values; the others (the time of a
 // day before 1899-12-30 counts away from zero) go through the date's own order.
-inline bool Later(const OleDate& a, const OleDate& b) {
+[[gnu::always_inline]] inline bool Later(const OleDate& a, const OleDate& b) {
     if (a.IsValid() && b.IsValid() && a.Value() >= 0 && b.Value() >= 0)
         return a.Value() > b.Value();
     return a > b;
@@ -202,10 +202,9 @@ PObj* PGraph::MakePoint(std::size_t i) const {
     return i;
 }
 
-// The body of the dated AddPoint, inlined so that AddAtStamp drops what its zeros make dead.
-[[gnu::always_inline]] inline long PGraph::AddDated(double close, const OleDate& date,
-                                                    double volume, double open, double high,
-                                                    double low, long id) {
+// The body of the dated AddPoint (and of the appends that miss the short path).
+long PGraph::AddDated(double close, const OleDate& date, double volume, double open, double high,
+                      double low, long id) {
     if (!date.IsValid() || !Storable(close))
         return -1;
     // A value that is not finite is absent: 0, as a source's missing volume or bar value.
@@ -357,7 +356,7 @@ PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double 
 
 // The common case of an indicator target: a tick series of dated points, the stamp after the
 // last one, a weekday already seen. AddDated does the same with more tests.
-long PGraph::AddStamped(double close, const OleDate& stamp) {
+[[gnu::always_inline]] inline long PGraph::AddStamped(double close, const OleDate& stamp) {
     if (!Storable(close))
         return -1;
     const int mask = m_first.GetWeekendMask();
@@ -366,6 +365,7 @@ long PGraph::AddStamped(double close, const OleDate& stamp) {
         (!(mask & 127) || m_weekday.Covers(mask, stamp.Value())) && Later(stamp, m_last)) {
         QEB_INVARIANT(StampsAfterLast(stamp));
         static_cast<OleDate&>(m_last) = stamp;
+        // The memory was reserved by the block appends; push_back checks it once more.
         m_cols.type.push_back(PointDated);
         m_cols.close.push_back(close);
         m_cols.volume.push_back(0);
@@ -397,6 +397,69 @@ bool PGraph::AddAtStampOf(double value, const PGraph& source, int i) {
         return AddClose(value) >= 0;
     const OleDate copy = *stamp;
     return AddStamped(value, copy) >= 0;
+}
+
+void PGraph::AddAtStampsOf(const double* values, const PGraph& source, int first, int count) {
+    if (count <= 0)
+        return;
+    if (AppendBlock(values, source, first, count))
+        return;
+    const std::size_t room = m_cols.Size() + static_cast<std::size_t>(count);
+    m_cols.type.reserve(room);
+    m_cols.close.reserve(room);
+    m_cols.volume.reserve(room);
+    if (!source.m_cols.stamp.empty())
+        m_cols.stamp.reserve(room);
+    for (int k = 0; k < count; ++k) {
+        const OleDate* stamp = source.StampAt(static_cast<std::size_t>(first + k));
+        if (!stamp || !stamp->IsValid()) {
+            AddClose(values[k]);
+            continue;
+        }
+        const OleDate copy = *stamp;
+        AddStamped(values[k], copy);
+    }
+}
+
+// A whole block of AddAtStampOf on the short paths, column by column: nobody watches, every
+// value is finite, and either no source point of the block has a stamp, or all have and they
+// follow the last stamp within one weekday already seen on a tick series of dated points.
+bool PGraph::AppendBlock(const double* values, const PGraph& source, int first, int count) {
+    if (!m_watcher.IsEmpty() || &source == this)
+        return false;
+    for (int k = 0; k < count; ++k)
+        if (!Storable(values[k]))
+            return false;
+    const auto from = static_cast<std::size_t>(first), to = from + static_cast<std::size_t>(count);
+    const PointColumns& src = source.m_cols;
+    if (source.m_dated == 0) {
+        m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointClose});
+        m_cols.close.insert(m_cols.close.end(), values, values + count);
+        m_cols.volume.insert(m_cols.volume.end(), to - from, kAbsent);
+        return true;
+    }
+    if (source.m_dated != source.GetSize() || m_pointType != PointDated || !m_haveLast ||
+        m_cols.Size() == 0 || Trims(m_first.GetType()))
+        return false;
+    const OleDate& head = src.stamp[from];
+    const OleDate& tail = src.stamp[to - 1];
+    const int mask = m_first.GetWeekendMask();
+    // The source's stamps increase, so the ends of the block bound all of them.
+    if (!Later(head, m_last) || ((mask & 127) && !(m_weekday.Covers(mask, head.Value()) &&
+                                                   m_weekday.Covers(mask, tail.Value()))))
+        return false;
+    QEB_INVARIANT(StampsAfterLast(head));
+    const std::size_t at = m_cols.Size();
+    if (m_cols.stamp.size() < at)
+        m_cols.stamp.resize(at);
+    m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointDated});
+    m_cols.close.insert(m_cols.close.end(), values, values + count);
+    m_cols.volume.insert(m_cols.volume.end(), to - from, 0.0);
+    m_cols.stamp.insert(m_cols.stamp.end(), src.stamp.begin() + static_cast<std::ptrdiff_t>(from),
+                        src.stamp.begin() + static_cast<std::ptrdiff_t>(to));
+    static_cast<OleDate&>(m_last) = tail;
+    m_dated += count;
+    return true;
 }
 
 void PGraph::Reserve(int points) {

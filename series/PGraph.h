@@ -165,6 +165,8 @@ public:
     // The indicators' append: value at the stamp of source point i, as AddAtStamp does,
     // without making a point object. True when a point was added or merged.
     bool AddAtStampOf(double value, const PGraph& source, int i);
+    // values[k] at the stamp of source point first + k, k below count, one after the other.
+    void AddAtStampsOf(const double* values, const PGraph& source, int first, int count);
 
     int GetSeqFromOffset(int n, platform::OleDate* date) const;
     PObj* FindPoint(int n, int mode) const;
@@ -288,6 +290,7 @@ private:
     long AddDated(double close, const platform::OleDate& date, double volume, double open,
                   double high, double low, long id);
     long AddStamped(double close, const platform::OleDate& stamp);
+    bool AppendBlock(const double* values, const PGraph& source, int first, int count);
     long AddClose(double close);
     PGraph* NewLike() const;
     void Combine(PGraph& result, PGraph& other, int op);

@@ -331,6 +331,12 @@ PGraph* PGraph::NewMACD(PGraph** target) {
         fast += (m_cols.close[i] - fast) * (2.0 / 13);
     double slow = GetAverage(0, 26);
     double signal = 0;
+    // Values go out a block at a time when nothing watches the target (nothing can run
+    // between two values then); one by one otherwise.
+    const bool blocks = &out != this && out.GetWatcher().IsEmpty();
+    constexpr int kBlock = 2048;
+    double values[kBlock];
+    int held = 0, firstHeld = 0;
     for (int i = 25; i < count; ++i) {
         const double c = m_cols.close[i];
         fast += (c - fast) * (2.0 / 13);
@@ -343,8 +349,20 @@ PGraph* PGraph::NewMACD(PGraph** target) {
         if (i == 33)
             signal = (signal + d) / 9;
         signal += (d - signal) * 0.2;
-        out.AddAtStampOf(d - signal, *this, i);
+        if (!blocks) {
+            out.AddAtStampOf(d - signal, *this, i);
+            continue;
+        }
+        if (held == 0)
+            firstHeld = i;
+        values[held++] = d - signal;
+        if (held == kBlock) {
+            out.AddAtStampsOf(values, *this, firstHeld, held);
+            held = 0;
+        }
     }
+    if (held > 0)
+        out.AddAtStampsOf(values, *this, firstHeld, held);
     return &out;
 }
 
