@@ -1,7 +1,11 @@
 // Price series: merging ticks into bars, and the indicators whole and point by point.
-// Figures are points per second (items_per_second).
+// Figures are points per second (items_per_second). Each indicator also runs a plain loop of
+// the same formula over std::vector<double> for as many rounds, and reports
+// vs_plain_array = the plain loop's time / the series' time (1 would be as fast).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -82,25 +86,149 @@ void BM_MergeMinuteTicksIntoFiveMinuteBars(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeMinuteTicksIntoFiveMinuteBars)->Unit(benchmark::kMillisecond);
 
-// A recomputation as a chart does it: the target is cleared (keeping its point slots) and
-// filled again.
-void Whole(benchmark::State& state, GFunc f, bool dated) {
+// The plain-array forms: the indicator's formula over a vector of closes into a vector of
+// results, running sums for the windows, as an array library computes them.
+using Plain = void (*)(const std::vector<double>& c, std::vector<double>& out);
+
+void PlainMovingAverage(const std::vector<double>& c, std::vector<double>& out) {
+    constexpr int n = 20;
+    const double inv = 1.0 / n;
+    out.clear();
+    double sum = 0;
+    for (int i = 0; i < n - 1; ++i)
+        sum += c[i];
+    for (std::size_t i = n - 1; i < c.size(); ++i) {
+        sum += c[i];
+        out.push_back(sum * inv);
+        sum -= c[i - (n - 1)];
+    }
+}
+
+void PlainExpMovingAverage(const std::vector<double>& c, std::vector<double>& out) {
+    constexpr int n = 20;
+    const double a = 2.0 / (n + 1);
+    out.clear();
+    double e = 0;
+    for (int i = 0; i < n; ++i)
+        e += c[i];
+    e /= n;
+    for (std::size_t i = n - 1; i < c.size(); ++i) {
+        e += (c[i] - e) * a;
+        out.push_back(e);
+    }
+}
+
+void PlainBollinger(const std::vector<double>& c, std::vector<double>& out) {
+    constexpr int n = 20;
+    const double inv = 1.0 / n;
+    out.clear();
+    double sum = 0, sumSq = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        sum += c[i];
+        sumSq += c[i] * c[i];
+    }
+    for (std::size_t i = n - 1; i < c.size(); ++i) {
+        sum += c[i];
+        sumSq += c[i] * c[i];
+        const double mean = sum * inv;
+        const double var = sumSq * inv - mean * mean;
+        out.push_back(mean + 2 * std::sqrt(var > 0 ? var : 0));
+        const double old = c[i - (n - 1)];
+        sum -= old;
+        sumSq -= old * old;
+    }
+}
+
+void PlainRsi(const std::vector<double>& c, std::vector<double>& out) {
+    constexpr int n = 14;
+    out.clear();
+    double up = 0, down = 0;
+    auto move = [&](std::size_t k, double sign) {
+        const double d = c[k] - c[k - 1];
+        up += sign * (d > 0 ? d : 0);
+        down += sign * (d < 0 ? -d : 0);
+    };
+    for (int k = 1; k < n - 1; ++k)
+        move(k, 1);
+    for (std::size_t i = n - 1; i < c.size(); ++i) {
+        move(i, 1);
+        out.push_back(down == 0 ? 100 : up * 100 / (up + down));
+        move(i - (n - 2), -1);
+    }
+}
+
+void PlainMacd(const std::vector<double>& c, std::vector<double>& out) {
+    out.clear();
+    double fast = 0, slow = 0, signal = 0;
+    for (int i = 0; i < 12; ++i)
+        fast += c[i];
+    fast /= 12;
+    for (int i = 0; i < 26; ++i)
+        slow += c[i];
+    slow /= 26;
+    for (std::size_t i = 11; i < 25; ++i)
+        fast += (c[i] - fast) * (2.0 / 13);
+    for (std::size_t i = 25; i < c.size(); ++i) {
+        fast += (c[i] - fast) * (2.0 / 13);
+        slow += (c[i] - slow) * (2.0 / 27);
+        const double d = fast - slow;
+        if (i < 33) {
+            signal = i == 25 ? d : signal + d;
+            continue;
+        }
+        if (i == 33)
+            signal = (signal + d) / 9;
+        signal += (d - signal) * 0.2;
+        out.push_back(d - signal);
+    }
+}
+
+// CPU time of this thread: the machine may be shared, and a wait is no one's cost.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Times the plain loop over the same closes for as many rounds as the series ran.
+void ReportPlain(benchmark::State& state, Plain plain, double seriesSeconds) {
+    static const std::vector<double> closes = Closes(kPoints);
+    std::vector<double> out;
+    out.reserve(closes.size());
+    const auto rounds = state.iterations();
+    const double start = CpuSeconds();
+    for (benchmark::IterationCount k = 0; k < rounds; ++k) {
+        plain(closes, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    const double plainSeconds = CpuSeconds() - start;
+    state.counters["vs_plain_array"] = seriesSeconds > 0 ? plainSeconds / seriesSeconds : 0;
+}
+
+// A recomputation as a chart does it: the target is cleared (keeping its memory) and filled
+// again.
+void Whole(benchmark::State& state, GFunc f, bool dated, Plain plain) {
     PGraph& source = Source(dated);
     PGraph target;
+    const double start = CpuSeconds();
     for (auto _ : state) {
         target.RemoveAll();
         f.MakePGraph(&target, source, -1);
         benchmark::DoNotOptimize(target.GetSize());
     }
+    const double seconds = CpuSeconds() - start;
     state.SetItemsProcessed(state.iterations() * source.GetSize());
+    ReportPlain(state, plain, seconds);
 }
 
 // The follower's path: one AddPoint per source index.
-void PointByPoint(benchmark::State& state, GFunc f, bool dated) {
+void PointByPoint(benchmark::State& state, GFunc f, bool dated, Plain plain) {
     PGraph& source = Source(dated);
     const int count = source.GetSize();
     PGraph target;
     target.SetTimeUnit(1, 1);
+    const double start = CpuSeconds();
     for (auto _ : state) {
         target.RemoveAll();
         GFunc running = f;
@@ -108,7 +236,9 @@ void PointByPoint(benchmark::State& state, GFunc f, bool dated) {
             running.AddPoint(source, target, i);
         benchmark::DoNotOptimize(target.GetSize());
     }
+    const double seconds = CpuSeconds() - start;
     state.SetItemsProcessed(state.iterations() * count);
+    ReportPlain(state, plain, seconds);
 }
 
 // A new target every time: adds the first touch of ~100 MB of fresh point memory.
@@ -126,18 +256,18 @@ void BM_MovingAverage20_WholeFreshTarget(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingAverage20_WholeFreshTarget)->Unit(benchmark::kMillisecond);
 
-#define SERIES_INDICATOR(name, func)                                                               \
+#define SERIES_INDICATOR(name, func, plain)                                                        \
     void BM_##name##_Whole(benchmark::State& s) {                                                  \
-        Whole(s, func, true);                                                                      \
+        Whole(s, func, true, plain);                                                               \
     }                                                                                              \
     void BM_##name##_PointByPoint(benchmark::State& s) {                                           \
-        PointByPoint(s, func, true);                                                               \
+        PointByPoint(s, func, true, plain);                                                        \
     }                                                                                              \
     void BM_##name##_WholeUndated(benchmark::State& s) {                                           \
-        Whole(s, func, false);                                                                     \
+        Whole(s, func, false, plain);                                                              \
     }                                                                                              \
     void BM_##name##_PointByPointUndated(benchmark::State& s) {                                    \
-        PointByPoint(s, func, false);                                                              \
+        PointByPoint(s, func, false, plain);                                                       \
     }                                                                                              \
     BENCHMARK(BM_##name##_Whole)->Unit(benchmark::kMillisecond);                                   \
     BENCHMARK(BM_##name##_PointByPoint)->Unit(benchmark::kMillisecond);                            \
@@ -182,10 +312,10 @@ void BM_Rsi14_MinuteBars(benchmark::State& s) {
 BENCHMARK(BM_Bollinger20x2_MinuteBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rsi14_MinuteBars)->Unit(benchmark::kMillisecond);
 
-SERIES_INDICATOR(MovingAverage20, Make(1, 20))
-SERIES_INDICATOR(ExpMovingAverage20, Make(4, 20))
-SERIES_INDICATOR(Bollinger20x2, Make(5, 20, 2))
-SERIES_INDICATOR(Rsi14, Make(2, 14))
-SERIES_INDICATOR(Macd, Make(15, 9))
+SERIES_INDICATOR(MovingAverage20, Make(1, 20), PlainMovingAverage)
+SERIES_INDICATOR(ExpMovingAverage20, Make(4, 20), PlainExpMovingAverage)
+SERIES_INDICATOR(Bollinger20x2, Make(5, 20, 2), PlainBollinger)
+SERIES_INDICATOR(Rsi14, Make(2, 14), PlainRsi)
+SERIES_INDICATOR(Macd, Make(15, 9), PlainMacd)
 
 } // namespace

@@ -221,7 +221,7 @@ int DbSource::UseSource(XRset* recordSet, int currentOnly) {
     DataPoint point;
     while (more) {
         FillRecord(point); // a value that cannot be read is left out of this row's record
-        GetWatcher().NotifyAll(0, kelmora::WatchUpdate, &point, nullptr, nullptr);
+        GetWatcher().NotifyAll(0, EventRecord, &point, nullptr, nullptr);
         if (!*alive)
             return count + 1;
         ++count;
@@ -231,7 +231,7 @@ int DbSource::UseSource(XRset* recordSet, int currentOnly) {
     }
     m_active = saved;
     if (!currentOnly)
-        GetWatcher().NotifyAll(0, kelmora::WatchPassEnd, this, nullptr, nullptr);
+        GetWatcher().NotifyAll(0, EventPassEnd, this, nullptr, nullptr);
     return count;
 }
 

@@ -37,13 +37,8 @@ double Fraction(double v) {
     return std::modf(v, &whole);
 }
 
-void AddAtStamp(PGraph& target, const PObj& at, double value) {
-    target.AddAtStamp(value, at);
-}
-
 double TargetClose(const PGraph& target, long j) {
-    const PObj* p = target.GetPoint(j);
-    return p ? p->GetClose() : 0;
+    return j >= 0 && j < target.GetSize() ? target.GetClose(static_cast<int>(j)) : 0;
 }
 
 } // namespace
@@ -235,6 +230,7 @@ template <class W, class Close>
     if (!kept) {
         // A close before i: final already, so a repeated i cannot change the shift.
         w.shift = s < i ? close(s) : 0;
+        w.inv = 1.0 / n;
         w.sum = w.sumSq = 0;
         w.changes = 0;
         for (int k = s; k < i; ++k) {
@@ -261,15 +257,68 @@ template <class W, class Close>
     }
     const double x = c - w.shift;
     const double sum = w.sum + x;
-    mean = w.shift + sum / n;
+    mean = w.shift + sum * w.inv;
     if (wantSpread) {
         const double q = w.sumSq + x * x;
         const double radicand = n * q - sum * sum;
-        spread = radicand > 0 ? std::sqrt(radicand) / n : 0;
+        spread = radicand > 0 ? std::sqrt(radicand) * w.inv : 0;
     }
 }
 
 } // namespace
+
+// Window's steps for i = from .. to - 1 over one array of closes, the state held in registers:
+// w holds the sums before from (of from - 1's window). out[i - from] gets the mean plus
+// factor times the spread. The same operations in the same order as WindowStep.
+template <bool kSpread>
+[[gnu::always_inline]] inline void WindowRun(GFunc::WindowSumsView w, const double* c, int from,
+                                             int to, int n, double factor, double* out) {
+    double shift = *w.shift, sum = *w.sum, sumSq = *w.sumSq, inv = *w.inv;
+    long changes = *w.changes;
+    for (int i = from; i < to; ++i) {
+        const int s = i - n + 1;
+        if (i % kReanchor == 0) [[unlikely]] {
+            shift = s < i ? c[s] : 0;
+            inv = 1.0 / n;
+            sum = sumSq = 0;
+            changes = 0;
+            for (int k = s; k < i; ++k) {
+                const double x = c[k] - shift;
+                sum += x;
+                sumSq += x * x;
+                if (k > s)
+                    changes += c[k] != c[k - 1] ? 1 : 0;
+            }
+        } else {
+            const double in = c[i - 1] - shift;
+            const double gone = c[i - n] - shift;
+            sum += in - gone;
+            if (kSpread)
+                sumSq += in * in - gone * gone;
+            if (n >= 2)
+                changes += (c[i - 1] != c[i - 2] ? 1 : 0) - (c[s] != c[s - 1] ? 1 : 0);
+        }
+        const double ci = c[i];
+        if (n >= 2 && changes == 0 && ci == c[i - 1]) {
+            out[i - from] = ci;
+            continue;
+        }
+        const double x = ci - shift;
+        const double total = sum + x;
+        double value = shift + total * inv;
+        if (kSpread) {
+            const double q = sumSq + x * x;
+            const double radicand = n * q - total * total;
+            value += factor * (radicand > 0 ? std::sqrt(radicand) * inv : 0);
+        }
+        out[i - from] = value;
+    }
+    *w.shift = shift;
+    *w.sum = sum;
+    *w.sumSq = sumSq;
+    *w.inv = inv;
+    *w.changes = changes;
+}
 
 // Mean and spread (standard deviation) of the closes i - n + 1 .. i.
 template <class Close>
@@ -287,11 +336,12 @@ template <class Close>
 }
 
 // Moves between neighbours of the window i - n + 1 .. i (the first point compared with
-// itself): move(k, amount) gives the direction (+1, -1 or 0) of point k against k - 1 and the
-// amount it adds to that side. Counts of non-zero moves make an empty side exactly 0.
-template <class Move>
+// itself): move(k) gives point k's Move against k - 1, the amount it adds to the rising or
+// the falling side (0 to the other) and whether it rose or fell. Counts of moves make an
+// empty side exactly 0.
+template <class MoveOf>
 [[gnu::always_inline]] inline void GFunc::Moves(MoveSums& m, const PGraph& source, int i, int n,
-                                                Move&& move, double& up, double& down) {
+                                                MoveOf&& move, double& up, double& down) {
     if (n < 2) {
         up = down = 0;
         return;
@@ -302,17 +352,15 @@ template <class Move>
         kept = Sync(m, source, i, i % kReanchor == 0);
     }
     const int s = i - n + 1;
-    // Without branches on the direction (rises and falls of prices come at random): a side
-    // that does not move gets 0 added, which leaves it as it is, since a sum that starts at +0
-    // never becomes -0.
+    // Plain sums, no branch on the direction (rises and falls of prices come at random): the
+    // side that does not move gets a zero of either sign, which leaves it as it is, since a
+    // sum that starts at +0 never becomes -0.
     auto add = [&](int k, int sign) {
-        double amount = 0;
-        const int dir = move(k, amount);
-        const double moved = sign * amount;
-        m.up += dir > 0 ? moved : 0.0;
-        m.down += dir < 0 ? moved : 0.0;
-        m.ups += dir > 0 ? sign : 0;
-        m.downs += dir < 0 ? sign : 0;
+        const Move mv = move(k);
+        m.up += sign * mv.up;
+        m.down += sign * mv.down;
+        m.ups += sign * mv.rose;
+        m.downs += sign * mv.fell;
     };
     if (!kept) {
         m.up = m.down = 0;
@@ -327,11 +375,19 @@ template <class Move>
         if (m.downs == 0)
             m.down = 0;
     }
-    double amount = 0;
-    const int dir = move(i, amount);
-    up = (m.ups == 0 ? 0 : m.up) + (dir > 0 ? amount : 0);
-    down = (m.downs == 0 ? 0 : m.down) + (dir < 0 ? amount : 0);
+    const Move last = move(i);
+    up = (m.ups == 0 ? 0 : m.up) + last.up;
+    down = (m.downs == 0 ? 0 : m.down) + last.down;
 }
+
+namespace {
+// A close's move. The two differences are exact negatives (+0 both when equal), and each
+// max(x, 0) compiles to a compare mask and an and: no branch on the direction.
+[[gnu::always_inline]] inline GFunc::Move CloseMove(double before, double close) {
+    const double rise = close - before, fall = before - close;
+    return {std::max(rise, 0.0), std::max(fall, 0.0), rise > 0 ? 1 : 0, fall > 0 ? 1 : 0};
+}
+} // namespace
 
 // Type 8: fast average seeded at n - 1, slow one at max(n, m) - 1; a repeated index starts
 // again from the values before it, a stale state is replayed.
@@ -380,50 +436,84 @@ bool GFunc::DiffExp(const PGraph& source, int i, double& value) {
 // The same steps as AddPoint for these types, the closes read once into an array.
 bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count) {
     const bool tick = source.GetTimeUnit() == UnitTick;
-    const bool fits =
-        m_type == IndMovingAverage || (tick && (m_type == IndBollinger || m_type == IndRsi));
+    const int n = Period();
+    // The exponential average runs on its own last value while every value lands in a target
+    // that started empty at the first index.
+    const bool runningExp =
+        m_type == IndExpMovingAverage && target.GetSize() == 0 && begin == n - 1 && n >= 1;
+    const bool fits = m_type == IndMovingAverage || runningExp ||
+                      (tick && (m_type == IndBollinger || m_type == IndRsi));
     // Without watchers of the target nothing runs between the steps, so the closes stay as
     // read (a target that is its own source would change them).
     if (!fits || &target == &source || !target.GetWatcher().IsEmpty() || begin >= count)
         return false;
-    thread_local std::vector<double> closes;
-    closes.resize(static_cast<std::size_t>(count));
-    // Read a block ahead of i only, so that each source point is still in the cache when its
-    // stamp is read for the result.
-    constexpr int kAhead = 1024;
-    int filled = 0;
-    double* c = closes.data();
+    const double* c = source.Closes().data();
     auto closeOf = [c](int k) { return c[k]; };
-    // AddPoint's move without branches: the amount counts only when the direction is not 0,
-    // so the sign of a zero amount does not matter.
-    auto rsiMove = [c](int k, double& amount) {
-        const double d = c[k] - c[k - 1];
-        amount = std::fabs(d);
-        return static_cast<int>(d > 0) - static_cast<int>(d < 0);
-    };
-    const int n = Period();
-    for (int i = begin; i < count; ++i) {
-        if (n < 1 || i < n - 1)
+    auto rsiMove = [c](int k) { return CloseMove(c[k - 1], c[k]); };
+    const double a = m_p[1] != 0 ? m_p[1] : 2.0 / (n + 1);
+    double exp = 0;
+    // Values go out a block at a time: the loop over the closes stays tight, the appends
+    // stay in the cache.
+    constexpr int kBlock = 2048;
+    double values[kBlock];
+    int from = std::max(begin, n - 1);
+    if (n < 1)
+        from = count;
+    for (int first = from; first < count; first += kBlock) {
+        const int last = std::min(count, first + kBlock);
+        if (m_type == IndMovingAverage || m_type == IndBollinger) {
+            // The first index through Window (it may rebuild or resume), the rest in a run.
+            WindowSums& w = m_run.first;
+            const bool spread = m_type == IndBollinger;
+            int i = first;
+            if (!(w.source == &source && w.generation == source.GetGeneration() &&
+                  w.index == first - 1 && first % kReanchor != 0)) {
+                double mean = 0, sd = 0;
+                Window(w, source, closeOf, first, n, mean, sd, spread);
+                values[0] = spread ? mean + m_p[1] * sd : mean;
+                ++i;
+            }
+            if (i < last) {
+                const WindowSumsView view{&w.shift, &w.sum, &w.sumSq, &w.inv, &w.changes};
+                if (spread)
+                    WindowRun<true>(view, c, i, last, n, m_p[1], values + (i - first));
+                else
+                    WindowRun<false>(view, c, i, last, n, 0, values + (i - first));
+                w.source = &source;
+                w.generation = source.GetGeneration();
+                w.index = last - 1;
+            }
+            target.AddAtStampsOf(values, source, first, last - first);
             continue;
-        if (i >= filled) {
-            const int upTo = count - i > kAhead ? i + kAhead : count;
-            for (; filled < upTo; ++filled)
-                c[filled] = source.GetClose(filled);
         }
-        double value = 0;
-        if (m_type == IndMovingAverage) {
-            double spread = 0;
-            Window(m_run.first, source, closeOf, i, n, value, spread, false);
-        } else if (m_type == IndBollinger) {
-            double mean = 0, spread = 0;
-            Window(m_run.first, source, closeOf, i, n, mean, spread, true);
-            value = mean + m_p[1] * spread;
-        } else {
-            double up = 0, down = 0;
-            Moves(m_run.moves, source, i, n, rsiMove, up, down);
-            value = down == 0 ? 100 : up * 100 / (up + down);
+        for (int i = first; i < last; ++i) {
+            double value = 0;
+            if (m_type == IndMovingAverage) {
+                double spread = 0;
+                Window(m_run.first, source, closeOf, i, n, value, spread, false);
+            } else if (m_type == IndExpMovingAverage) {
+                const double previous = i == n - 1 ? source.GetAverage(0, n) : exp;
+                value = previous + (c[i] - previous) * a;
+                exp = value;
+                if (!Storable(value)) [[unlikely]] {
+                    // Left out of the target: the next values read the target again.
+                    target.AddAtStampsOf(values, source, first, i - first);
+                    for (int k = i; k < count; ++k)
+                        AddPoint(source, target, k);
+                    return true;
+                }
+            } else if (m_type == IndBollinger) {
+                double mean = 0, spread = 0;
+                Window(m_run.first, source, closeOf, i, n, mean, spread, true);
+                value = mean + m_p[1] * spread;
+            } else {
+                double up = 0, down = 0;
+                Moves(m_run.moves, source, i, n, rsiMove, up, down);
+                value = down == 0 ? 100 : up * 100 / (up + down);
+            }
+            values[i - first] = value;
         }
-        target.AddAtStamp(value, *source.GetPoint(i));
+        target.AddAtStampsOf(values, source, first, last - first);
     }
     return true;
 }
@@ -460,7 +550,7 @@ bool MacdStep(const PGraph& source, int k, PGraph::MacdState& st, double& value)
 int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
     if (i < 0 || i >= source.GetSize())
         return 0;
-    const PObj& at = *source.GetPoint(i);
+    const std::size_t at = static_cast<std::size_t>(i);
     const int n = Period();
     const int s = i - n + 1;
     const bool tick = source.GetTimeUnit() == UnitTick;
@@ -493,12 +583,8 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
             double up = 0, down = 0;
             Moves(
                 m_run.moves, source, i, n,
-                [&](int k, double& amount) {
-                    const double d = source.GetClose(k) - source.GetClose(k - 1);
-                    amount = d < 0 ? -d : d;
-                    return d > 0 ? 1 : d < 0 ? -1 : 0;
-                },
-                up, down);
+                [&](int k) { return CloseMove(source.GetClose(k - 1), source.GetClose(k)); }, up,
+                down);
             value = down == 0 ? 100 : up * 100 / (up + down);
         } else {
             value = source.GetRSI(s, n);
@@ -514,8 +600,8 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
         double previous = 0;
         if (i == n - 1)
             previous = source.GetAverage(0, n);
-        else if (const PObj* t = target.GetPoint(i - n))
-            previous = t->GetClose();
+        else if (i - n >= 0 && i - n < target.GetSize())
+            previous = target.GetClose(i - n);
         else
             previous = source.GetAverage(s, n); // no earlier value: start from the window
         value = previous + (source.GetClose(i) - previous) * a;
@@ -555,7 +641,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
         if (i > 0) {
             const double prev = TargetClose(target, i - 1);
             const double c = source.GetClose(i), p = source.GetClose(i - 1);
-            const double v = at.GetVolume();
+            const double v = source.Volumes()[at];
             value = c > p ? prev + v : c < p ? prev - v : prev;
         }
         break;
@@ -564,32 +650,34 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
             const double p = source.GetClose(i - 1), c = source.GetClose(i);
             double g = 0;
             if (p < c)
-                g = c - std::min(p, at.GetLow());
+                g = c - std::min(p, source.LowAt(at));
             else if (p > c)
-                g = c - std::max(p, at.GetHigh());
+                g = c - std::max(p, source.HighAt(at));
             value = TargetClose(target, i - 1) + g;
         }
         break;
     case IndAccDist:
         if (i > 0)
             value = TargetClose(target, i - 1) +
-                    at.GetVolume() * (2 * at.GetClose() - at.GetHigh() - at.GetLow());
+                    source.Volumes()[at] *
+                        (2 * source.GetClose(i) - source.HighAt(at) - source.LowAt(at));
         break;
     case IndVolume:
         if (i > 0)
-            value = at.GetVolume();
+            value = source.Volumes()[at];
         break;
     case IndMoneyFlow:
         if (tick) {
             double positive = 0, negative = 0;
             Moves(
                 m_run.moves, source, i, n,
-                [&](int k, double& amount) {
-                    const PObj& p = *source.GetPoint(k);
-                    const double tp = p.GetTypicalPrice();
-                    const double before = source.GetPoint(k - 1)->GetTypicalPrice();
-                    amount = p.GetVolume() * tp;
-                    return tp > before ? 1 : tp < before ? -1 : 0;
+                [&](int k) {
+                    const auto j = static_cast<std::size_t>(k);
+                    const double tp = source.TypicalAt(j);
+                    const double before = source.TypicalAt(j - 1);
+                    const double amount = source.Volumes()[j] * tp;
+                    const int rose = tp > before ? 1 : 0, fell = tp < before ? 1 : 0;
+                    return Move{rose ? amount : 0.0, fell ? amount : 0.0, rose, fell};
                 },
                 positive, negative);
             if (negative == 0)
@@ -629,7 +717,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
     default:
         return 0;
     }
-    AddAtStamp(target, at, value);
+    target.AddAtStampOf(value, source, i);
     return 1;
 }
 

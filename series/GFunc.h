@@ -66,6 +66,18 @@ public:
     int Period() const { return m_n; }       // n
     int SecondPeriod() const { return m_m; } // p1 truncated and clamped
 
+    // The running sums of a window, for the whole-series loop.
+    struct WindowSumsView {
+        double *shift, *sum, *sumSq, *inv;
+        long* changes;
+    };
+    // One point's move against the one before: the amount on the rising or the falling side
+    // (0 on the other) and which it was.
+    struct Move {
+        double up, down;
+        int rose, fell;
+    };
+
 private:
     // Which source and index a running state belongs to.
     struct Track {
@@ -76,7 +88,7 @@ private:
     // Sums of the closes before the last index of a window, shifted by a close of the
     // window; the count of changes between neighbours makes a flat window exact.
     struct WindowSums : Track {
-        double shift = 0, sum = 0, sumSq = 0;
+        double shift = 0, sum = 0, sumSq = 0, inv = 1;
         long changes = 0;
     };
     // Rises and falls (or money flows) before the last index of a window, with their counts.
@@ -100,8 +112,8 @@ private:
     template <class Close>
     static void Window(WindowSums& w, const PGraph& source, Close&& close, int i, int n,
                        double& mean, double& spread, bool wantSpread);
-    template <class Move>
-    static void Moves(MoveSums& m, const PGraph& source, int i, int n, Move&& move, double& up,
+    template <class MoveOf>
+    static void Moves(MoveSums& m, const PGraph& source, int i, int n, MoveOf&& move, double& up,
                       double& down);
     bool DiffExp(const PGraph& source, int i, double& value);
     // MakePGraph's loop over indices begin .. count - 1 with the closes read from one array;

@@ -1,11 +1,12 @@
 #include "series/PGraph.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <new>
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Number.h"
+#include "platform/core/Text.h"
 #include "series/DataPoint.h"
 #include "series/GFunc.h"
 #include "series/Source.h"
@@ -23,7 +24,7 @@ bool SameStamp(const OleDate& a, const OleDate& b) {
 
 // a > b. Valid dates from 1899-12-30 on order as their raw values; the others (the time of a
 // day before 1899-12-30 counts away from zero) go through the date's own order.
-inline bool Later(const OleDate& a, const OleDate& b) {
+[[gnu::always_inline]] inline bool Later(const OleDate& a, const OleDate& b) {
     if (a.IsValid() && b.IsValid() && a.Value() >= 0 && b.Value() >= 0)
         return a.Value() > b.Value();
     return a > b;
@@ -34,75 +35,6 @@ inline bool Trims(int unit) {
     return (unit >= 2 && unit <= 5) || unit == 7;
 }
 } // namespace
-
-// Points live in fixed chunks, each point followed by its element in a slot sized by the type,
-// so adding one allocates nothing most of the time, a point never moves and the points of a
-// series lie one after the other. Chunks are kept after RemoveAll.
-class PGraph::PointArena {
-public:
-    static constexpr std::size_t kChunkBytes = 1024 * (sizeof(PObj) + sizeof(PBarRaw));
-
-    ~PointArena() { Clear(); }
-
-    [[gnu::always_inline]] PObj* New(std::uint32_t type) {
-        switch (type) {
-        case PointClose:
-            return Make<PElem>(type);
-        case PointDated:
-            return Make<PRaw>(type);
-        case PointBar:
-            return Make<PBar>(type);
-        case PointDatedBar:
-            return Make<PBarRaw>(type);
-        default: {
-            // Untyped: SetType may still give it an element of its own, freed by Clear.
-            PObj* p = new (Take(sizeof(PObj))) PObj;
-            m_untyped.push_back(p);
-            return p;
-        }
-        }
-    }
-    // Typed points own nothing outside their slot (the element holds only numbers and a
-    // date), so their storage is simply reused.
-    void Clear() {
-        for (PObj* p : m_untyped)
-            p->~PObj();
-        m_untyped.clear();
-        m_chunk = 0;
-        m_used = 0;
-    }
-
-private:
-    struct alignas(alignof(PBarRaw) > alignof(PObj) ? alignof(PBarRaw) : alignof(PObj)) Chunk {
-        unsigned char bytes[kChunkBytes];
-    };
-    static constexpr std::size_t kAlign = alignof(Chunk);
-    static constexpr std::size_t Round(std::size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
-    static_assert(sizeof(PObj) % kAlign == 0, "an element right behind a point stays aligned");
-
-    template <class E> [[gnu::always_inline]] PObj* Make(std::uint32_t type) {
-        unsigned char* slot = Take(Round(sizeof(PObj) + sizeof(E)));
-        PObj* p = new (slot) PObj;
-        p->Adopt(new (slot + sizeof(PObj)) E, type);
-        return p;
-    }
-    [[gnu::always_inline]] unsigned char* Take(std::size_t size) {
-        if (m_chunk < m_chunks.size() && m_used + size > kChunkBytes) {
-            ++m_chunk;
-            m_used = 0;
-        }
-        if (m_chunk == m_chunks.size())
-            m_chunks.emplace_back(new Chunk);
-        unsigned char* at = m_chunks[m_chunk]->bytes + m_used;
-        m_used += size;
-        return at;
-    }
-
-    std::vector<std::unique_ptr<Chunk>> m_chunks;
-    std::size_t m_chunk = 0; // the chunk being filled
-    std::size_t m_used = 0;  // bytes taken from it
-    std::vector<PObj*> m_untyped;
-};
 
 double PMap::Update(std::uint32_t id, double price, double volume) {
     auto it = m_items.find(id);
@@ -128,8 +60,7 @@ void PMap::ResetVolumes() {
         c.volume = 0;
 }
 
-PGraph::PGraph() : m_arena(std::make_unique<PointArena>()) {
-    m_points.reserve(100);
+PGraph::PGraph() {
     m_watcher.SetOwner(this);
 }
 
@@ -142,6 +73,11 @@ PGraph::~PGraph() {
         delete source; // tells us event 1, which forgets its handle
     }
     RemoveAll();
+    for (const std::unique_ptr<PointChunk>& chunk : m_chunks)
+        for (std::size_t k = 0; chunk && k < PointChunk::kPoints; ++k)
+            if (chunk->Made(k))
+                chunk->At(k)->~PObj();
+    m_chunks.clear();
     m_watchList.RemoveAll();
     m_handles.clear();
     // m_watcher, the last member, tells every subscriber event 1.
@@ -162,14 +98,14 @@ int PGraph::DecUser() {
 }
 
 int PGraph::SetType(std::uint32_t pointType) {
-    if (!m_points.empty())
+    if (!m_cols.Size() == 0)
         return 0;
     m_pointType = pointType;
     return 1;
 }
 
 int PGraph::SetCloseType(int closeType) {
-    if (!m_points.empty())
+    if (!m_cols.Size() == 0)
         return 0;
     m_closeType = closeType;
     return 1;
@@ -181,7 +117,7 @@ int PGraph::SetTimeUnit(int unit, int n) {
     CalendarChanged();
     const int result = m_first.SetType(unit, n);
     m_last.SetType(unit, n);
-    Notify(kelmora::WatchMoved);
+    Notify(EventTimeUnit);
     return result;
 }
 
@@ -196,7 +132,7 @@ int PGraph::SetHolidays(const HolidayMap* holidays, int weekendMask) {
 
 int PGraph::SetTitle(const std::string& title) {
     m_title = title;
-    Notify(kelmora::WatchDelete);
+    Notify(EventRetitled);
     return 1;
 }
 
@@ -237,28 +173,40 @@ void PGraph::SetPMap(PMap* map) {
 
 int PGraph::Str2Type(const std::string& name) {
     static const char* names[] = {"close", "open", "high", "low", "volume"};
-    std::string lower(name);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (int i = 0; i < 5; ++i)
-        if (lower == names[i])
+        if (platform::EqualsAsciiNoCase(name, names[i]))
             return i;
     return -1;
 }
 
-[[gnu::always_inline]] inline PObj* PGraph::NewPoint(std::uint32_t type) {
-    PObj* p = m_arena->New(type);
-    p->SetSeq(static_cast<long>(m_points.size()));
-    m_points.push_back(p);
+PObj* PGraph::MakePoint(std::size_t i) const {
+    const std::size_t c = i / PointChunk::kPoints, k = i % PointChunk::kPoints;
+    if (c >= m_chunks.size())
+        m_chunks.resize(c + 1);
+    if (!m_chunks[c])
+        m_chunks[c] = std::make_unique<PointChunk>();
+    PointChunk& chunk = *m_chunks[c];
+    PObj* p = new (chunk.bytes + k * sizeof(PObj))
+        PObj(const_cast<PointColumns*>(&m_cols), static_cast<std::int32_t>(i));
+    chunk.made[k >> 6] |= std::uint64_t{1} << (k & 63);
     return p;
 }
 
-// The body of the dated AddPoint, inlined so that AddAtStamp drops what its zeros make dead.
-[[gnu::always_inline]] inline PObj* PGraph::AddDated(double close, const OleDate& date,
-                                                     double volume, double open, double high,
-                                                     double low, long id) {
+[[gnu::always_inline]] inline std::size_t PGraph::NewPoint(std::uint32_t type) {
+    const std::size_t i = m_cols.Size();
+    const bool typed =
+        type == PointClose || type == PointDated || type == PointBar || type == PointDatedBar;
+    m_cols.type.push_back(static_cast<std::uint8_t>(typed ? type : 0));
+    m_cols.close.push_back(kAbsent);
+    m_cols.volume.push_back(kAbsent);
+    return i;
+}
+
+// The body of the dated AddPoint (and of the appends that miss the short path).
+long PGraph::AddDated(double close, const OleDate& date, double volume, double open, double high,
+                      double low, long id) {
     if (!date.IsValid() || !Storable(close))
-        return nullptr;
+        return -1;
     // A value that is not finite is absent: 0, as a source's missing volume or bar value.
     if (!Storable(volume) || !Storable(open) || !Storable(high) || !Storable(low)) [[unlikely]] {
         volume = Storable(volume) ? volume : 0;
@@ -280,8 +228,10 @@ int PGraph::Str2Type(const std::string& name) {
         m_bucket.Remember(m_first.GetType(), m_first.GetUnits(), trimmed);
     }
     const bool isBar = m_pointType == PointBar || m_pointType == PointDatedBar;
-    if (!m_points.empty() && m_haveLast && !Later(trimmed, m_last)) {
-        PObj* p = m_points.back();
+    if (m_cols.Size() > 0 && m_haveLast && !Later(trimmed, m_last)) {
+        const std::size_t last = m_cols.Size() - 1;
+        PObj view = View(last);
+        PObj* p = &view;
         const int ticks = p->IncCount();
         if (id != 0 && m_pmap) {
             p->SetClose(m_pmap->Update(static_cast<std::uint32_t>(id), close, volume));
@@ -319,16 +269,19 @@ int PGraph::Str2Type(const std::string& name) {
             if (p->GetLow() == 0 || l < p->GetLow())
                 p->SetLow(l);
         }
-        Notify(kelmora::WatchInsert);
-        return p;
+        Notify(EventPointAdded);
+        return static_cast<long>(last);
     }
     if (!m_haveLast) {
         static_cast<OleDate&>(m_first) = trimmed;
         CalendarChanged();
     }
+    QEB_INVARIANT(StampsAfterLast(trimmed));
     static_cast<OleDate&>(m_last) = trimmed;
     m_haveLast = true;
-    PObj* p = NewPoint(m_pointType);
+    const std::size_t added = NewPoint(m_pointType);
+    PObj view = View(added);
+    PObj* p = &view;
     if (p->SetDate(trimmed))
         ++m_dated;
     p->SetVolume(volume);
@@ -343,8 +296,15 @@ int PGraph::Str2Type(const std::string& name) {
             p->SetLow(low);
         }
     }
-    Notify(kelmora::WatchInsert);
-    return p;
+    Notify(EventPointAdded);
+    return static_cast<long>(added);
+}
+
+bool PGraph::StampsAfterLast(const OleDate& stamp) const {
+    for (std::size_t i = m_cols.Size(); i-- > 0;)
+        if (const OleDate* s = StampAt(i); s && s->IsValid())
+            return Later(stamp, *s);
+    return true;
 }
 
 void PGraph::BucketSeen::Remember(int u, int k, const OleDate& trimmed) {
@@ -390,61 +350,172 @@ void PGraph::BucketSeen::Remember(int u, int k, const OleDate& trimmed) {
 
 PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double open, double high,
                        double low, long id) {
-    return AddDated(close, date, volume, open, high, low, id);
+    const long i = AddDated(close, date, volume, open, high, low, id);
+    return i < 0 ? nullptr : PointAt(static_cast<std::size_t>(i));
+}
+
+// The common case of an indicator target: a tick series of dated points, the stamp after the
+// last one, a weekday already seen. AddDated does the same with more tests.
+[[gnu::always_inline]] inline long PGraph::AddStamped(double close, const OleDate& stamp) {
+    if (!Storable(close))
+        return -1;
+    const int mask = m_first.GetWeekendMask();
+    const std::size_t i = m_cols.Size();
+    if (m_pointType == PointDated && m_haveLast && i > 0 && !Trims(m_first.GetType()) &&
+        (!(mask & 127) || m_weekday.Covers(mask, stamp.Value())) && Later(stamp, m_last)) {
+        QEB_INVARIANT(StampsAfterLast(stamp));
+        static_cast<OleDate&>(m_last) = stamp;
+        // The memory was reserved by the block appends; push_back checks it once more.
+        m_cols.type.push_back(PointDated);
+        m_cols.close.push_back(close);
+        m_cols.volume.push_back(0);
+        if (m_cols.stamp.size() == i)
+            m_cols.stamp.push_back(stamp);
+        else {
+            PointColumns::Reach(m_cols.stamp, i, OleDate());
+            m_cols.stamp[i] = stamp;
+        }
+        ++m_dated;
+        Notify(EventPointAdded);
+        return static_cast<long>(i);
+    }
+    return AddDated(close, stamp, 0, 0, 0, 0, 0);
 }
 
 PObj* PGraph::AddAtStamp(double close, const PObj& at) {
     const OleDate* stamp = at.Stamp();
     if (!stamp || !stamp->IsValid())
         return AddPoint(close);
-    if (!Storable(close))
-        return nullptr;
-    // The common case of an indicator target: a tick series of dated points, the stamp after
-    // the last one, a weekday already seen. AddDated does the same with more tests.
-    const int mask = m_first.GetWeekendMask();
-    if (m_pointType == PointDated && m_haveLast && !m_points.empty() && !Trims(m_first.GetType()) &&
-        (!(mask & 127) || m_weekday.Covers(mask, stamp->Value())) && Later(*stamp, m_last)) {
-        static_cast<OleDate&>(m_last) = *stamp;
-        PObj* p = NewPoint(PointDated);
-        p->SetDate(*stamp);
-        ++m_dated;
-        p->SetVolume(0);
-        p->SetClose(close);
-        Notify(kelmora::WatchInsert);
-        return p;
+    const OleDate copy = *stamp; // at may be a point of this series, whose stamps move
+    const long i = AddStamped(close, copy);
+    return i < 0 ? nullptr : PointAt(static_cast<std::size_t>(i));
+}
+
+bool PGraph::AddAtStampOf(double value, const PGraph& source, int i) {
+    const OleDate* stamp = source.StampAt(static_cast<std::size_t>(i));
+    if (!stamp || !stamp->IsValid())
+        return AddClose(value) >= 0;
+    const OleDate copy = *stamp;
+    return AddStamped(value, copy) >= 0;
+}
+
+void PGraph::AddAtStampsOf(const double* values, const PGraph& source, int first, int count) {
+    if (count <= 0)
+        return;
+    if (AppendBlock(values, source, first, count))
+        return;
+    const std::size_t room = m_cols.Size() + static_cast<std::size_t>(count);
+    m_cols.type.reserve(room);
+    m_cols.close.reserve(room);
+    m_cols.volume.reserve(room);
+    if (!source.m_cols.stamp.empty())
+        m_cols.stamp.reserve(room);
+    for (int k = 0; k < count; ++k) {
+        const OleDate* stamp = source.StampAt(static_cast<std::size_t>(first + k));
+        if (!stamp || !stamp->IsValid()) {
+            AddClose(values[k]);
+            continue;
+        }
+        const OleDate copy = *stamp;
+        AddStamped(values[k], copy);
     }
-    return AddDated(close, *stamp, 0, 0, 0, 0, 0);
+}
+
+// A whole block of AddAtStampOf on the short paths, column by column: nobody watches, every
+// value is finite, and either no source point of the block has a stamp, or all have and they
+// follow the last stamp within one weekday already seen on a tick series of dated points.
+bool PGraph::AppendBlock(const double* values, const PGraph& source, int first, int count) {
+    if (!m_watcher.IsEmpty() || &source == this)
+        return false;
+    for (int k = 0; k < count; ++k)
+        if (!Storable(values[k]))
+            return false;
+    const auto from = static_cast<std::size_t>(first), to = from + static_cast<std::size_t>(count);
+    const PointColumns& src = source.m_cols;
+    if (source.m_dated == 0) {
+        m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointClose});
+        m_cols.close.insert(m_cols.close.end(), values, values + count);
+        m_cols.volume.insert(m_cols.volume.end(), to - from, kAbsent);
+        return true;
+    }
+    if (source.m_dated != source.GetSize() || m_pointType != PointDated || !m_haveLast ||
+        m_cols.Size() == 0 || Trims(m_first.GetType()))
+        return false;
+    const OleDate& head = src.stamp[from];
+    const OleDate& tail = src.stamp[to - 1];
+    const int mask = m_first.GetWeekendMask();
+    // The source's stamps increase, so the ends of the block bound all of them.
+    if (!Later(head, m_last) || ((mask & 127) && !(m_weekday.Covers(mask, head.Value()) &&
+                                                   m_weekday.Covers(mask, tail.Value()))))
+        return false;
+    QEB_INVARIANT(StampsAfterLast(head));
+    const std::size_t at = m_cols.Size();
+    if (m_cols.stamp.size() < at)
+        m_cols.stamp.resize(at);
+    m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointDated});
+    m_cols.close.insert(m_cols.close.end(), values, values + count);
+    m_cols.volume.insert(m_cols.volume.end(), to - from, 0.0);
+    m_cols.stamp.insert(m_cols.stamp.end(), src.stamp.begin() + static_cast<std::ptrdiff_t>(from),
+                        src.stamp.begin() + static_cast<std::ptrdiff_t>(to));
+    static_cast<OleDate&>(m_last) = tail;
+    m_dated += count;
+    return true;
 }
 
 void PGraph::Reserve(int points) {
-    if (points > 0)
-        m_points.reserve(static_cast<std::size_t>(points));
+    if (points <= 0)
+        return;
+    const auto n = static_cast<std::size_t>(points);
+    m_cols.type.reserve(n);
+    m_cols.close.reserve(n);
+    m_cols.volume.reserve(n);
+    if (m_pointType == PointDated || m_pointType == PointDatedBar)
+        m_cols.stamp.reserve(n);
+    if (m_pointType == PointBar || m_pointType == PointDatedBar) {
+        m_cols.open.reserve(n);
+        m_cols.high.reserve(n);
+        m_cols.low.reserve(n);
+    }
+}
+
+long PGraph::AddClose(double close) {
+    if (!Storable(close))
+        return -1;
+    const std::size_t i = NewPoint(PointClose);
+    m_cols.close[i] = close;
+    Notify(EventPointAdded);
+    return static_cast<long>(i);
 }
 
 PObj* PGraph::AddPoint(double close) {
-    if (!Storable(close))
-        return nullptr;
-    PObj* p = NewPoint(PointClose);
-    p->SetClose(close);
-    Notify(kelmora::WatchInsert);
-    return p;
+    const long i = AddClose(close);
+    return i < 0 ? nullptr : PointAt(static_cast<std::size_t>(i));
 }
 
 void PGraph::RemoveAll() {
-    m_points.clear();
-    m_arena->Clear();
+    // The columns keep their memory and the point objects their places: point i is point i
+    // again once the series grows back.
+    m_cols.type.clear();
+    m_cols.close.clear();
+    m_cols.volume.clear();
+    m_cols.open.clear();
+    m_cols.high.clear();
+    m_cols.low.clear();
+    m_cols.stamp.clear();
+    m_cols.count.clear();
+    m_cols.offset.clear();
     m_dated = 0;
     m_haveLast = false;
     m_unitsToNext.clear();
     ++m_generation;
-    Notify(kelmora::WatchCleared);
+    Notify(EventCleared);
 }
 
 int PGraph::LowerBound(const OleDate& date) const {
     // Stamps increase strictly, so the first stamp not before the date is found by halving.
-    auto it = std::lower_bound(m_points.begin(), m_points.end(), date,
-                               [](const PObj* p, const OleDate& d) { return *p->Stamp() < d; });
-    return static_cast<int>(it - m_points.begin());
+    const auto first = m_cols.stamp.begin();
+    auto it = std::lower_bound(first, first + GetSize(), date);
+    return static_cast<int>(it - first);
 }
 
 PObj* PGraph::GetPoint(const OleDate& date, int mode) const {
@@ -454,15 +525,15 @@ PObj* PGraph::GetPoint(const OleDate& date, int mode) const {
     int stop = count;
     if (m_dated == count) {
         stop = LowerBound(date);
-        if (stop < count && SameStamp(*m_points[stop]->Stamp(), date))
-            return m_points[stop];
+        if (stop < count && SameStamp(*StampAt(stop), date))
+            return PointAt(stop);
     } else {
         for (int i = 0; i < count; ++i) {
-            const OleDate* s = m_points[i]->Stamp();
+            const OleDate* s = StampAt(i);
             if (!s || !s->IsValid())
                 continue;
             if (SameStamp(*s, date))
-                return m_points[i];
+                return PointAt(i);
             if (*s > date) {
                 stop = i;
                 break;
@@ -470,10 +541,10 @@ PObj* PGraph::GetPoint(const OleDate& date, int mode) const {
         }
     }
     if (mode < 0)
-        return stop > 0 ? m_points[stop - 1] : nullptr;
+        return stop > 0 ? PointAt(stop - 1) : nullptr;
     if (mode == 0)
         return nullptr;
-    return stop < count ? m_points[stop] : m_points[count - 1];
+    return PointAt(stop < count ? stop : count - 1);
 }
 
 double PGraph::GetValue(int index, int field) const {
@@ -503,8 +574,8 @@ int PGraph::UnitsToNext(int k) const {
         m_unitsHolidays = holidays;
     }
     auto compute = [&](int j) {
-        const OleDate* here = m_points[j]->Stamp();
-        const OleDate* next = m_points[j + 1]->Stamp();
+        const OleDate* here = StampAt(j);
+        const OleDate* next = StampAt(j + 1);
         if (!here || !next || !here->IsValid() || !next->IsValid())
             return 0;
         TradeDate at = m_first;
@@ -546,12 +617,12 @@ int PGraph::GetSeqFromOffset(int n, OleDate* date) const {
     const int count = GetSize();
     if (m_dated == count && count > 0) {
         const int k = LowerBound(target);
-        if (k < count && SameStamp(*m_points[k]->Stamp(), target))
+        if (k < count && SameStamp(*StampAt(k), target))
             return k;
         return k < count ? k - 1 : count;
     }
     for (int i = 0; i < count; ++i) {
-        const OleDate* s = m_points[i]->Stamp();
+        const OleDate* s = StampAt(i);
         if (!s || !s->IsValid())
             continue;
         if (SameStamp(*s, target))
@@ -601,7 +672,7 @@ int PGraph::GetSpan() const {
 }
 
 int PGraph::GetDayInfo(int n) const {
-    if (m_points.empty())
+    if (m_cols.Size() == 0)
         return -1;
     const long b = m_first.GetDaySpan();
     if (b <= 0)
@@ -747,13 +818,13 @@ int PGraph::FillGraph(PGraph* source, const GFunc* func, int follow) {
 int PGraph::Callback(long, unsigned long event, void* context, void* sender, void* item, void*) {
     PGraph* self = static_cast<PGraph*>(context);
     switch (event) {
-    case kelmora::WatchGoingAway:
+    case EventGoingAway:
         self->m_watchList.Remove(item, 1);
         if (sender && sender == self->m_followed)
             self->m_followed = nullptr;
         self->Forget(item);
         break;
-    case kelmora::WatchInsert:
+    case EventPointAdded:
         // The flag stops a ring of series that follow each other from recursing forever.
         if (self->m_func && sender && sender == self->m_followed && !self->m_computing) {
             PGraph* src = self->m_followed;
@@ -763,7 +834,7 @@ int PGraph::Callback(long, unsigned long event, void* context, void* sender, voi
             self->m_computing = false;
         }
         break;
-    case kelmora::WatchUpdate: {
+    case EventRecord: {
         const DataPoint* dp = static_cast<const DataPoint*>(sender);
         if (!dp)
             break;
@@ -779,29 +850,29 @@ int PGraph::Callback(long, unsigned long event, void* context, void* sender, voi
                 double id = 0;
                 if (!dp->GetValue(ItemId, id))
                     id = 0;
-                self->AddPoint(close, stamp, volume, 0, 0, 0, static_cast<long>(id));
+                self->AddDated(close, stamp, volume, 0, 0, 0, static_cast<long>(id));
             } else {
                 double v[3];
                 for (int k = 0; k < 3; ++k) {
                     if (!dp->GetValue(ItemOpen + k, v[k]) || v[k] == 0)
                         v[k] = close;
                 }
-                self->AddPoint(close, stamp, volume, v[0], v[1], v[2], 0);
+                self->AddDated(close, stamp, volume, v[0], v[1], v[2], 0);
             }
         } else {
-            self->AddPoint(close);
+            self->AddClose(close);
         }
         break;
     }
-    case kelmora::WatchDelete:
+    case EventRetitled:
         if (self->m_func && sender && sender == self->m_followed)
             self->SetTitle(self->m_func->GetName() + " Of " + self->m_followed->GetTitle());
         break;
-    case kelmora::WatchMoved:
+    case EventTimeUnit:
         if (self->m_func && sender && sender == self->m_followed)
             self->SetTimeUnit(self->m_followed->GetTimeUnit(), self->m_followed->GetUnits());
         break;
-    case kelmora::WatchSendEnd:
+    case EventSendEnd:
         self->m_ready = 1;
         break;
     default:
@@ -822,7 +893,9 @@ PGraph* PGraph::NewLike() const {
 }
 
 void PGraph::Combine(PGraph& result, PGraph& other, int op) {
-    for (PObj* p : m_points) {
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        PObj pView = View(k_);
+        PObj* p = &pView;
         OleDate date;
         if (!p->GetDate(date))
             continue;
@@ -847,7 +920,7 @@ void PGraph::Combine(PGraph& result, PGraph& other, int op) {
             v = a / b;
             break;
         }
-        result.AddPoint(v, date, 0, v, v, v, 0);
+        result.AddDated(v, date, 0, v, v, v, 0);
     }
 }
 
@@ -873,38 +946,50 @@ PGraph& PGraph::operator/(PGraph& other) {
 }
 
 PGraph& PGraph::operator+=(double x) {
-    for (PObj* p : m_points)
-        p->SetClose(p->GetClose() + x);
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        PObj pView = View(k_);
+        pView.SetClose(pView.GetClose() + x);
+    }
     ++m_generation;
     return *this;
 }
 PGraph& PGraph::operator-=(double x) {
-    for (PObj* p : m_points)
-        p->SetClose(p->GetClose() - x);
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        PObj pView = View(k_);
+        pView.SetClose(pView.GetClose() - x);
+    }
     ++m_generation;
     return *this;
 }
 PGraph& PGraph::operator*=(double x) {
-    for (PObj* p : m_points)
-        p->SetClose(p->GetClose() * x);
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        PObj pView = View(k_);
+        pView.SetClose(pView.GetClose() * x);
+    }
     ++m_generation;
     return *this;
 }
 PGraph& PGraph::operator/=(double x) {
-    for (PObj* p : m_points)
-        p->SetClose(x == 0 ? 0 : p->GetClose() / x);
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        PObj pView = View(k_);
+        pView.SetClose(x == 0 ? 0 : pView.GetClose() / x);
+    }
     ++m_generation;
     return *this;
 }
 PGraph& PGraph::operator%=(double x) {
-    for (PObj* p : m_points)
-        p->SetClose(p->GetClose() == 0 ? 0 : x / p->GetClose());
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        PObj pView = View(k_);
+        pView.SetClose(pView.GetClose() == 0 ? 0 : x / pView.GetClose());
+    }
     ++m_generation;
     return *this;
 }
 PGraph& PGraph::operator^=(double x) {
-    for (PObj* p : m_points)
-        p->SetClose(x - p->GetClose());
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        PObj pView = View(k_);
+        pView.SetClose(x - pView.GetClose());
+    }
     ++m_generation;
     return *this;
 }
@@ -916,10 +1001,12 @@ PGraph* PGraph::PriceRatio(PGraph* other) {
         return g;
     }
     g->m_title = m_title + " Relative " + other->m_title;
-    if (m_points.empty() || other->m_points.empty() || m_points[0]->GetClose() == 0)
+    if (m_cols.Size() == 0 || other->m_cols.Size() == 0 || m_cols.close[0] == 0)
         return g;
-    const double base = other->m_points[0]->GetClose() / m_points[0]->GetClose();
-    for (PObj* p : m_points) {
+    const double base = other->m_cols.close[0] / m_cols.close[0];
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        PObj pView = View(k_);
+        PObj* p = &pView;
         OleDate date;
         if (!p->GetDate(date))
             continue;
@@ -927,19 +1014,21 @@ PGraph* PGraph::PriceRatio(PGraph* other) {
         if (!q || q->GetClose() == 0)
             continue;
         const double v = p->GetClose() / q->GetClose() * base * 100;
-        g->AddPoint(v, date, 0, v, v, v, 0);
+        g->AddDated(v, date, 0, v, v, v, 0);
     }
     return g;
 }
 
 PGraph* PGraph::Dup(int volumes) {
     PGraph* g = NewLike();
-    for (PObj* p : m_points) {
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        PObj pView = View(k_);
+        PObj* p = &pView;
         OleDate date;
         if (!p->GetDate(date))
             continue;
         const double v = volumes ? p->GetVolume() : p->GetClose();
-        g->AddPoint(v, date, 0, v, v, v, 0);
+        g->AddDated(v, date, 0, v, v, v, 0);
     }
     return g;
 }
@@ -993,7 +1082,7 @@ void PGraph::Serialize(platform::Archive& ar) {
             throw platform::ArchiveError("price series: unknown close type");
     }
 
-    if (m_points.empty())
+    if (m_cols.Size() == 0)
         m_pointType = static_cast<std::uint32_t>(kind & 0xFF);
     m_hasId = kind >> 8;
     m_gid = gid;

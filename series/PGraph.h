@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/core/Archive.h"
 #include "recordsets/records/Watcher.h"
 #include "series/PObj.h"
+#include "series/SeriesEvents.h"
 #include "series/TradeDate.h"
 
 namespace plintar {
@@ -116,16 +119,54 @@ public:
     // Room for this many points in all, so that filling up to it moves nothing.
     void Reserve(int points);
     void RemoveAll(); // event 129
-    int GetSize() const { return static_cast<int>(m_points.size()); }
+    int GetSize() const { return static_cast<int>(m_cols.Size()); }
     // Null for a negative index or one at or beyond the count.
     PObj* GetPoint(long index, int = 0) const {
-        return index >= 0 && index < static_cast<long>(m_points.size()) ? m_points[index] : nullptr;
+        return index >= 0 && index < static_cast<long>(m_cols.Size())
+                   ? PointAt(static_cast<std::size_t>(index))
+                   : nullptr;
     }
     // mode < 0: the last point before the date; 0: exact only; > 0: the point at or after it.
     PObj* GetPoint(const platform::OleDate& date, int mode) const;
     // Field 0 close, 1 open, 2 high, 3 low, 4 volume; 0 for another field or a missing point.
     double GetValue(int index, int field) const;
-    double GetClose(int index) const { return m_points[index]->GetClose(); } // index in range
+    double GetClose(int index) const {
+        return m_cols.close[static_cast<std::size_t>(index)];
+    } // index in range
+
+    // Read-only views of the columns, entry i for point i, to draw and compute from without
+    // point objects. Closes, volumes and types cover every point; opens, highs, lows and
+    // stamps end after the last point that has one, and an entry is meaningful only for a
+    // point whose type has that value (bit 4 bar values, types 3 and 7 stamps). A view is
+    // valid until the series next changes.
+    std::span<const double> Closes() const { return m_cols.close; }
+    std::span<const double> Volumes() const { return m_cols.volume; }
+    std::span<const double> Opens() const { return m_cols.open; }
+    std::span<const double> Highs() const { return m_cols.high; }
+    std::span<const double> Lows() const { return m_cols.low; }
+    std::span<const platform::OleDate> Stamps() const { return m_cols.stamp; }
+    std::span<const std::uint8_t> Types() const { return m_cols.type; }
+    // The stamp of point i when it has one (i in range), else null; valid as the views are.
+    const platform::OleDate* StampAt(std::size_t i) const {
+        const std::uint8_t type = m_cols.type[i];
+        return (type == PointDated || type == PointDatedBar) && i < m_cols.stamp.size()
+                   ? &m_cols.stamp[i]
+                   : nullptr;
+    }
+    // Values of point i (in range) as its point would answer them.
+    double HighAt(std::size_t i) const { return BarAt(m_cols.high, i); }
+    double LowAt(std::size_t i) const { return BarAt(m_cols.low, i); }
+    double OpenAt(std::size_t i) const { return BarAt(m_cols.open, i); }
+    double TypicalAt(std::size_t i) const {
+        if (!(m_cols.type[i] & 4))
+            return m_cols.close[i];
+        return (HighAt(i) + LowAt(i) + m_cols.close[i]) / 3.0;
+    }
+    // The indicators' append: value at the stamp of source point i, as AddAtStamp does,
+    // without making a point object. True when a point was added or merged.
+    bool AddAtStampOf(double value, const PGraph& source, int i);
+    // values[k] at the stamp of source point first + k, k below count, one after the other.
+    void AddAtStampsOf(const double* values, const PGraph& source, int first, int count);
 
     int GetSeqFromOffset(int n, platform::OleDate* date) const;
     PObj* FindPoint(int n, int mode) const;
@@ -221,10 +262,36 @@ public:
                         void* extra);
 
 private:
-    class PointArena;
-    PObj* NewPoint(std::uint32_t type);
-    PObj* AddDated(double close, const platform::OleDate& date, double volume, double open,
-                   double high, double low, long id);
+    // Point objects made on demand, in chunks that never move.
+    struct PointChunk {
+        static constexpr std::size_t kPoints = 1024;
+        alignas(PObj) unsigned char bytes[kPoints * sizeof(PObj)];
+        std::uint64_t made[kPoints / 64] = {};
+        PObj* At(std::size_t k) { return std::launder(reinterpret_cast<PObj*>(bytes) + k); }
+        bool Made(std::size_t k) const { return (made[k >> 6] >> (k & 63)) & 1; }
+    };
+    PObj* PointAt(std::size_t i) const {
+        const std::size_t c = i / PointChunk::kPoints;
+        if (c < m_chunks.size() && m_chunks[c] && m_chunks[c]->Made(i % PointChunk::kPoints))
+            return m_chunks[c]->At(i % PointChunk::kPoints);
+        return MakePoint(i);
+    }
+    PObj* MakePoint(std::size_t i) const;
+    // A point object for one call, on the stack: what a point would answer, without keeping one.
+    PObj View(std::size_t i) const {
+        return PObj(const_cast<PointColumns*>(&m_cols), static_cast<std::int32_t>(i));
+    }
+    double BarAt(const std::vector<double>& column, std::size_t i) const {
+        return (m_cols.type[i] & 4) && i < column.size() ? column[i] : kAbsent;
+    }
+    // Appends a point of the type to the columns, values absent; its index.
+    std::size_t NewPoint(std::uint32_t type);
+    // AddPoint's body: the index of the point added or merged into, -1 for none.
+    long AddDated(double close, const platform::OleDate& date, double volume, double open,
+                  double high, double low, long id);
+    long AddStamped(double close, const platform::OleDate& stamp);
+    bool AppendBlock(const double* values, const PGraph& source, int first, int count);
+    long AddClose(double close);
     PGraph* NewLike() const;
     void Combine(PGraph& result, PGraph& other, int op);
     void Forget(void* handle);
@@ -234,6 +301,8 @@ private:
         if (!m_watcher.IsEmpty())
             m_watcher.NotifyAll(0, event, this, nullptr, nullptr);
     }
+    // The invariant of the stamps (checked builds): the date is after every stored stamp.
+    bool StampsAfterLast(const platform::OleDate& stamp) const;
     // Index of the first dated point whose stamp is not before the date (count when none).
     int LowerBound(const platform::OleDate& date) const;
     template <class F> double WalkUnits(int start, int n, F&& visit) const;
@@ -299,8 +368,8 @@ private:
     mutable std::size_t m_unitsHolidays = 0;
     std::uint32_t m_pointType = PointDated;
     std::string m_title;
-    std::vector<PObj*> m_points;
-    std::unique_ptr<PointArena> m_arena;
+    PointColumns m_cols;
+    mutable std::vector<std::unique_ptr<PointChunk>> m_chunks;
     std::unique_ptr<GFunc> m_func;
     kelmora::WatchList m_watchList;
     std::vector<void*> m_handles; // the watch list's handles in the order added

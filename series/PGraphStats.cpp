@@ -36,24 +36,26 @@ template <class Pick> double Extreme(const PGraph& g, int i, int n, int field, P
 } // namespace
 
 double PGraph::GetAvg() const {
-    if (m_points.empty())
+    if (m_cols.Size() == 0)
         return 0;
     double sum = 0;
-    for (const PObj* p : m_points)
-        sum += p->GetClose();
-    return sum / static_cast<double>(m_points.size());
+    for (double c : m_cols.close)
+        sum += c;
+    return sum / static_cast<double>(m_cols.Size());
 }
 
 double PGraph::GetStd(double& mean) const {
     mean = GetAvg();
-    if (m_points.empty())
+    if (m_cols.Size() == 0)
         return 0;
     double q = 0;
-    for (const PObj* p : m_points) {
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        const PObj pView = View(k_);
+        const PObj* p = &pView;
         const double d = p->GetClose() - mean;
         q += d * d;
     }
-    return std::sqrt(Radicand(q / static_cast<double>(m_points.size())));
+    return std::sqrt(Radicand(q / static_cast<double>(m_cols.Size())));
 }
 
 double PGraph::GetAverage(int start, int n, OleDate* date) const {
@@ -64,7 +66,7 @@ double PGraph::GetAverage(int start, int n, OleDate* date) const {
         return 0;
     double sum = 0;
     for (int k = from; k < to; ++k)
-        sum += m_points[k]->GetClose();
+        sum += m_cols.close[k];
     if (date && static_cast<long>(start) + n - 1 < count)
         *date = FirstPlus(start + n);
     return sum / static_cast<double>(to - from);
@@ -103,7 +105,7 @@ template <class F> double PGraph::WalkUnits(int start, int n, F&& visit) const {
 double PGraph::GetStd(int start, int n, OleDate* date) const {
     double sum = 0, weight = 0;
     WalkUnits(start, n, [&](int k, double w) {
-        sum += w * m_points[k]->GetClose();
+        sum += w * m_cols.close[k];
         weight += w;
     });
     if (weight <= 0)
@@ -111,7 +113,7 @@ double PGraph::GetStd(int start, int n, OleDate* date) const {
     const double mean = sum / weight;
     double q = 0;
     WalkUnits(start, n, [&](int k, double w) {
-        const double d = m_points[k]->GetClose() - mean;
+        const double d = m_cols.close[k] - mean;
         q += w * d * d;
     });
     if (date && static_cast<long>(start) + n - 1 < GetSize())
@@ -123,7 +125,7 @@ double PGraph::GetRSI(int start, int n, OleDate* date) const {
     double up = 0, down = 0, prev = 0;
     bool firstPoint = true;
     WalkUnits(start, n, [&](int k, double) {
-        const double c = m_points[k]->GetClose();
+        const double c = m_cols.close[k];
         if (firstPoint) {
             prev = c;
             firstPoint = false;
@@ -145,7 +147,8 @@ double PGraph::GetMFI(int start, int n, OleDate* date) const {
     double positive = 0, negative = 0, prev = 0;
     bool firstPoint = true;
     WalkUnits(start, n, [&](int k, double) {
-        const PObj* p = m_points[k];
+        const PObj pView = View(k);
+        const PObj* p = &pView;
         const double tp = p->GetTypicalPrice();
         if (firstPoint) {
             prev = tp;
@@ -224,8 +227,10 @@ double PGraph::MaxHL(int i, int count, int high) const {
 int PGraph::IsGap(int i, int up) const {
     if (i <= 0 || i >= GetSize())
         return 0;
-    const PObj* prev = m_points[i - 1];
-    const PObj* p = m_points[i];
+    const PObj prevView = View(i - 1);
+    const PObj* prev = &prevView;
+    const PObj pView = View(i);
+    const PObj* p = &pView;
     if (up)
         return prev->GetHigh() < p->GetLow() ? 1 : 0;
     return prev->GetLow() > p->GetHigh() ? 1 : 0;
@@ -234,8 +239,8 @@ int PGraph::IsGap(int i, int up) const {
 double PGraph::GetTrueRange(int i, int up) const {
     if (i <= 0 || i >= GetSize())
         return 0;
-    const double h = m_points[i]->GetHigh(), l = m_points[i]->GetLow();
-    const double p = m_points[i - 1]->GetClose();
+    const double h = HighAt(i), l = LowAt(i);
+    const double p = m_cols.close[i - 1];
     if (up)
         return p < l ? h - p : h - l;
     return p > h ? p - l : h - l;
@@ -249,7 +254,9 @@ double PGraph::GetCorr(PGraph* other) const {
     const double otherSd = other->GetStd(otherMean);
     double sum = 0;
     long count = 0;
-    for (const PObj* p : m_points) {
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        const PObj pView = View(k_);
+        const PObj* p = &pView;
         OleDate date;
         if (!p->GetDate(date))
             continue;
@@ -270,7 +277,8 @@ double PGraph::Liquidity(const OleDate& date) const {
     double sum = 0;
     long count = 0;
     for (int k = static_cast<int>(from->GetSeq()); k < GetSize(); ++k) {
-        const PObj* p = m_points[k];
+        const PObj pView = View(k);
+        const PObj* p = &pView;
         if (p->GetClose() == 0)
             continue;
         sum += (p->GetHigh() - p->GetLow()) / p->GetClose();
@@ -284,7 +292,7 @@ int PGraph::Above(PGraph* other, int, float) const {
         return 0;
     int count = 0;
     for (int i = GetSize() - 1, j = other->GetSize() - 1; i >= 0 && j >= 0; --i, --j) {
-        if (other->m_points[j]->GetClose() > m_points[i]->GetClose())
+        if (other->m_cols.close[j] > m_cols.close[i])
             break;
         ++count;
     }
@@ -297,7 +305,7 @@ int PGraph::Increase() const {
         return 0;
     int steps = 0;
     for (int i = count - 1; i > 0; --i) {
-        if (m_points[i - 1]->GetClose() > m_points[i]->GetClose())
+        if (m_cols.close[i - 1] > m_cols.close[i])
             break;
         ++steps;
     }
@@ -320,11 +328,17 @@ PGraph* PGraph::NewMACD(PGraph** target) {
         return &out;
     double fast = GetAverage(0, 12);
     for (int i = 11; i < 25; ++i)
-        fast += (m_points[i]->GetClose() - fast) * (2.0 / 13);
+        fast += (m_cols.close[i] - fast) * (2.0 / 13);
     double slow = GetAverage(0, 26);
     double signal = 0;
+    // Values go out a block at a time when nothing watches the target (nothing can run
+    // between two values then); one by one otherwise.
+    const bool blocks = &out != this && out.GetWatcher().IsEmpty();
+    constexpr int kBlock = 2048;
+    double values[kBlock];
+    int held = 0, firstHeld = 0;
     for (int i = 25; i < count; ++i) {
-        const double c = m_points[i]->GetClose();
+        const double c = m_cols.close[i];
         fast += (c - fast) * (2.0 / 13);
         slow += (c - slow) * (2.0 / 27);
         const double d = fast - slow;
@@ -335,8 +349,20 @@ PGraph* PGraph::NewMACD(PGraph** target) {
         if (i == 33)
             signal = (signal + d) / 9;
         signal += (d - signal) * 0.2;
-        out.AddAtStamp(d - signal, *m_points[i]);
+        if (!blocks) {
+            out.AddAtStampOf(d - signal, *this, i);
+            continue;
+        }
+        if (held == 0)
+            firstHeld = i;
+        values[held++] = d - signal;
+        if (held == kBlock) {
+            out.AddAtStampsOf(values, *this, firstHeld, held);
+            held = 0;
+        }
     }
+    if (held > 0)
+        out.AddAtStampsOf(values, *this, firstHeld, held);
     return &out;
 }
 
@@ -374,7 +400,8 @@ std::string PGraph::GenerateDeals(const OleDate& date, unsigned quantity, double
     const double invested = average * q;
     MakeDeal(text, date, q, average, 0, 0, 0);
     for (int k = static_cast<int>(first->GetSeq()) + 1; k < GetSize(); ++k) {
-        const PObj* p = m_points[k];
+        const PObj pView = View(k);
+        const PObj* p = &pView;
         const double c = p->GetClose();
         OleDate t;
         if (!p->GetDate(t))
@@ -408,7 +435,9 @@ std::string PGraph::GenerateDeals(const OleDate& date, unsigned quantity, double
 
 std::string PGraph::GenerateDeals(double step) const {
     std::string text;
-    for (const PObj* p : m_points) {
+    for (std::size_t k_ = 0; k_ < m_cols.Size(); ++k_) {
+        const PObj pView = View(k_);
+        const PObj* p = &pView;
         OleDate stamp;
         if (!p->GetDate(stamp))
             continue;

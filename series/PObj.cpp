@@ -23,8 +23,16 @@ PObj::~PObj() {
 }
 
 int PObj::SetType(std::uint32_t type) {
-    if (m_type != 0)
+    if (GetType() != 0)
         return 0;
+    if (m_cols) {
+        // A series' untyped point takes the type in its columns; its values start absent.
+        if (!Live() ||
+            (type != PointClose && type != PointDated && type != PointBar && type != PointDatedBar))
+            return 0;
+        m_cols->type[Index()] = static_cast<std::uint8_t>(type);
+        return 1;
+    }
     PElem* elem = CreatePElem(type);
     if (!elem)
         return 0;
@@ -32,6 +40,59 @@ int PObj::SetType(std::uint32_t type) {
     m_ownsElem = true;
     m_type = static_cast<std::uint16_t>(type);
     return 1;
+}
+
+int PObj::SetDate(const OleDate& date) {
+    if (!date.IsValid())
+        return 0;
+    switch (GetType()) {
+    case PointDated:
+    case PointDatedBar:
+        break;
+    default:
+        return 0;
+    }
+    if (m_cols) {
+        PointColumns::Reach(m_cols->stamp, Index(), OleDate());
+        m_cols->stamp[Index()] = date;
+    } else if (m_type == PointDated) {
+        static_cast<PRaw*>(m_elem)->m_date = date;
+    } else {
+        static_cast<PBarRaw*>(m_elem)->m_date = date;
+    }
+    return 1;
+}
+
+long PObj::GetOffset() const {
+    if (!m_cols)
+        return m_offset;
+    return Index() < m_cols->offset.size() ? m_cols->offset[Index()] : -1;
+}
+
+void PObj::SetOffset(long offset) {
+    if (!m_cols) {
+        m_offset = static_cast<std::int32_t>(offset);
+        return;
+    }
+    if (!Live())
+        return;
+    PointColumns::Reach(m_cols->offset, Index(), std::int32_t{-1});
+    m_cols->offset[Index()] = static_cast<std::int32_t>(offset);
+}
+
+int PObj::IncCount() {
+    if (!m_cols)
+        return ++m_count;
+    if (!Live())
+        return 1;
+    PointColumns::Reach(m_cols->count, Index(), std::int32_t{1});
+    return ++m_cols->count[Index()];
+}
+
+int PObj::GetCount() const {
+    if (!m_cols)
+        return m_count;
+    return Index() < m_cols->count.size() ? m_cols->count[Index()] : 1;
 }
 
 PElem* PObj::CreatePElem(std::uint32_t type) {
@@ -57,7 +118,7 @@ double PObj::GetTypicalPrice() const {
 
 int PObj::GetDescription(std::string& text, const TradeDate& calendar, int isVolume,
                          int span) const {
-    text = FormatC("Seq = %d\r\n", m_seq);
+    text = FormatC("Seq = %ld\r\n", GetSeq());
     OleDate date;
     if (GetDate(date)) {
         std::string formatted;
@@ -71,7 +132,7 @@ int PObj::GetDescription(std::string& text, const TradeDate& calendar, int isVol
         if (GetVolume() > 0)
             text += FormatC("Volume = %.0f\r\n", GetVolume());
     }
-    if (m_type == PointBar || m_type == PointDatedBar) {
+    if (GetType() == PointBar || GetType() == PointDatedBar) {
         text += FormatC("Open = %.3f\r\n", GetOpen());
         text += FormatC("High = %.3f\r\n", GetHigh());
         text += FormatC("Low  = %.3f\r\n", GetLow());
@@ -80,14 +141,14 @@ int PObj::GetDescription(std::string& text, const TradeDate& calendar, int isVol
 }
 
 int PObj::GetText(std::string& text, const TradeDate& calendar, int span) const {
-    text = FormatC("%d,", m_seq);
+    text = FormatC("%ld,", GetSeq());
     OleDate date;
     if (GetDate(date)) {
         std::string formatted;
         calendar.FormatDate(date, formatted, span);
         text += formatted + ",";
     }
-    if (m_type == PointBar || m_type == PointDatedBar)
+    if (GetType() == PointBar || GetType() == PointDatedBar)
         text += FormatC("%.3f,%.3f,%.3f,", GetOpen(), GetHigh(), GetLow());
     text += FormatC(GetClose() > s_3DecLim ? "%.2f," : "%.3f,", GetClose());
     text += FormatC("%.0f", GetVolume());
@@ -102,7 +163,7 @@ int PObj::GetSql(std::string& text) const {
                                           date.GetDay(), date.GetHour(), date.GetMinute());
         text = stamp.substr(2) + ",";
     }
-    if (m_type == PointBar || m_type == PointDatedBar)
+    if (GetType() == PointBar || GetType() == PointDatedBar)
         text += FormatC("%.3f,%.3f,%.3f,", GetOpen(), GetHigh(), GetLow());
     text += FormatC("%.3f,%.0f", GetClose(), GetVolume());
     return 1;

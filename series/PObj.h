@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Archive.h"
 #include "platform/core/OleDate.h"
@@ -147,9 +148,35 @@ private:
     platform::OleDate m_date;
 };
 
-// One point of a price series: bookkeeping plus one value element. A series keeps the
-// element right behind the point in its own storage, sized by the type (no allocation per
-// point); a point made on its own allocates its element. Points are never archived.
+// The values of a series' points, one contiguous array per value: entry i belongs to point
+// i. close, volume and type cover every point; the bar values, the stamps, the tick counts
+// and the cached offsets cover the points up to their size only (a point past it has none,
+// or count 1 and offset -1).
+struct PointColumns {
+    std::vector<double> close, volume;
+    std::vector<double> open, high, low;
+    std::vector<platform::OleDate> stamp;
+    std::vector<std::uint8_t> type; // 0, 1, 3, 5 or 7
+    std::vector<std::int32_t> count;
+    std::vector<std::int32_t> offset;
+
+    std::size_t Size() const { return type.size(); }
+    void ReachBars(std::size_t i) {
+        Reach(open, i, kAbsent);
+        Reach(high, i, kAbsent);
+        Reach(low, i, kAbsent);
+    }
+    // Makes a partial column reach point i (its new entries given the value).
+    template <class T> static void Reach(std::vector<T>& column, std::size_t i, const T& value) {
+        if (column.size() <= i)
+            column.resize(i + 1, value);
+    }
+};
+
+// One point of a price series. A series' point is a view of one index of its series'
+// columns, made when first asked for and kept at the same address for the series' life; a
+// point made on its own (not by a series) keeps its values in an element it allocates in
+// SetType. Points are never archived.
 class PObj : public platform::Serializable {
     QEB_DECLARE_SERIAL(PObj)
 public:
@@ -162,32 +189,60 @@ public:
 
     // Only while untyped; 0 when already typed or when the type has no element class.
     int SetType(std::uint32_t type);
-    std::uint32_t GetType() const { return m_type; }
+    std::uint32_t GetType() const {
+        if (m_cols)
+            return Live() ? m_cols->type[Index()] : 0;
+        return m_type;
+    }
     // A new element for 1, 3, 5, 7 (owned by the caller); null otherwise.
     static PElem* CreatePElem(std::uint32_t type);
+    // The element of a point made on its own; null for a series' point.
     const PElem* GetElem() const { return m_elem; }
 
-    double GetClose() const { return m_elem ? m_elem->Close() : kAbsent; }
-    double GetVolume() const { return m_elem ? m_elem->Volume() : kAbsent; }
-    double GetOpen() const { return HasBar() ? Bar()->Open() : kAbsent; }
-    double GetHigh() const { return HasBar() ? Bar()->High() : kAbsent; }
-    double GetLow() const { return HasBar() ? Bar()->Low() : kAbsent; }
+    double GetClose() const {
+        if (m_cols)
+            return Live() ? m_cols->close[Index()] : kAbsent;
+        return m_elem ? m_elem->Close() : kAbsent;
+    }
+    double GetVolume() const {
+        if (m_cols)
+            return Live() ? m_cols->volume[Index()] : kAbsent;
+        return m_elem ? m_elem->Volume() : kAbsent;
+    }
+    double GetOpen() const { return BarValue(&PointColumns::open, &PBar::Open); }
+    double GetHigh() const { return BarValue(&PointColumns::high, &PBar::High); }
+    double GetLow() const { return BarValue(&PointColumns::low, &PBar::Low); }
     int SetClose(double v) {
-        if (!m_elem || !Storable(v))
+        if (!Storable(v))
+            return 0;
+        if (m_cols) {
+            if (GetType() == 0)
+                return 0;
+            m_cols->close[Index()] = v;
+            return 1;
+        }
+        if (!m_elem)
             return 0;
         m_elem->m_close = v;
         return 1;
     }
     int SetVolume(double v) {
-        if (!m_elem || !Storable(v))
+        if (!Storable(v))
+            return 0;
+        if (m_cols) {
+            if (GetType() == 0)
+                return 0;
+            m_cols->volume[Index()] = v;
+            return 1;
+        }
+        if (!m_elem)
             return 0;
         m_elem->m_volume = v;
         return 1;
     }
-    // The element is always one of the four classes, so the bar's setters are called directly.
-    int SetOpen(double v) { return HasBar() ? MutableBar()->PBar::SetOpen(v) : 0; }
-    int SetHigh(double v) { return HasBar() ? MutableBar()->PBar::SetHigh(v) : 0; }
-    int SetLow(double v) { return HasBar() ? MutableBar()->PBar::SetLow(v) : 0; }
+    int SetOpen(double v) { return SetBar(&PointColumns::open, &PBar::SetOpen, v); }
+    int SetHigh(double v) { return SetBar(&PointColumns::high, &PBar::SetHigh, v); }
+    int SetLow(double v) { return SetBar(&PointColumns::low, &PBar::SetLow, v); }
     // 1 and the stamp when the point has a valid one; the date is untouched otherwise.
     int GetDate(platform::OleDate& date) const {
         const platform::OleDate* stamp = Stamp();
@@ -197,22 +252,16 @@ public:
         return 1;
     }
     // 0 for an undated point or a date that is not valid.
-    int SetDate(const platform::OleDate& date) {
-        if (!date.IsValid())
-            return 0;
-        switch (m_type) {
-        case PointDated:
-            static_cast<PRaw*>(m_elem)->m_date = date;
-            return 1;
-        case PointDatedBar:
-            static_cast<PBarRaw*>(m_elem)->m_date = date;
-            return 1;
-        default:
-            return 0;
-        }
-    }
-    // The stamp of a dated point, else null.
+    int SetDate(const platform::OleDate& date);
+    // The stamp of a dated point, else null. A series' stamp moves when its series grows:
+    // read it before adding to that series.
     const platform::OleDate* Stamp() const {
+        if (m_cols) {
+            const std::uint32_t type = GetType();
+            if ((type != PointDated && type != PointDatedBar) || Index() >= m_cols->stamp.size())
+                return nullptr;
+            return &m_cols->stamp[Index()];
+        }
         switch (m_type) {
         case PointDated:
             return &static_cast<const PRaw*>(m_elem)->Date();
@@ -225,16 +274,18 @@ public:
     // (high + low + close) / 3; the close for points without high and low.
     double GetTypicalPrice() const;
 
-    long GetSeq() const { return m_seq; }
+    // A series' point is numbered by its place; SetSeq leaves that as it is.
+    long GetSeq() const { return m_cols ? static_cast<long>(m_index) : m_seq; }
     int SetSeq(long seq) {
-        m_seq = static_cast<std::int32_t>(seq);
+        if (!m_cols)
+            m_seq = static_cast<std::int32_t>(seq);
         return 1;
     }
-    long GetOffset() const { return m_offset; }
-    void SetOffset(long offset) { m_offset = static_cast<std::int32_t>(offset); }
-    int IncCount() { return ++m_count; }
-    int GetCount() const { return m_count; }
-    int IsNew() const { return m_count == 1 ? 1 : 0; }
+    long GetOffset() const;
+    void SetOffset(long offset);
+    int IncCount();
+    int GetCount() const;
+    int IsNew() const { return GetCount() == 1 ? 1 : 0; }
 
     static void Set3DecLim(double limit) { s_3DecLim = limit; }
     static double Get3DecLim() { return s_3DecLim; }
@@ -248,22 +299,40 @@ public:
 
 private:
     friend class PGraph;
-    bool HasBar() const { return (m_type & 4) != 0 && m_elem; }
-    const PBar* Bar() const { return static_cast<const PBar*>(m_elem); }
-    PBar* MutableBar() { return static_cast<PBar*>(m_elem); }
+    // A view of point index of a series' columns.
+    PObj(PointColumns* cols, std::int32_t index) : m_cols(cols), m_index(index) {}
+
+    std::size_t Index() const { return static_cast<std::size_t>(m_index); }
+    // A series' point past its series' end (after RemoveAll) reads as untyped.
+    bool Live() const { return Index() < m_cols->Size(); }
+    bool HasBar() const { return (GetType() & 4) != 0 && (m_cols || m_elem); }
+    double BarValue(std::vector<double> PointColumns::*column, double (PBar::*get)() const) const {
+        if (!HasBar())
+            return kAbsent;
+        if (m_cols) {
+            const std::vector<double>& c = m_cols->*column;
+            return Index() < c.size() ? c[Index()] : kAbsent;
+        }
+        return (static_cast<const PBar*>(m_elem)->*get)();
+    }
+    int SetBar(std::vector<double> PointColumns::*column, int (PBar::*set)(double), double v) {
+        if (!HasBar() || !Storable(v))
+            return 0;
+        if (!m_cols)
+            return (static_cast<PBar*>(m_elem)->*set)(v);
+        m_cols->ReachBars(Index());
+        (m_cols->*column)[Index()] = v;
+        return 1;
+    }
 
     static double s_3DecLim;
 
-    // A series' point: the element was made in the series' storage and is not freed here.
-    void Adopt(PElem* elem, std::uint32_t type) {
-        m_elem = elem;
-        m_type = static_cast<std::uint16_t>(type);
-    }
-
-    std::uint16_t m_type = 0; // 0, 1, 3, 5 or 7
-    bool m_ownsElem = false;  // made by SetType (a point of its own, or untyped in a series)
+    PointColumns* m_cols = nullptr; // a series' point: its values live there
+    std::int32_t m_index = -1;      // a series holds at most INT_MAX points
+    std::uint16_t m_type = 0;       // 0, 1, 3, 5 or 7 (a point of its own)
+    bool m_ownsElem = false;
     std::int32_t m_count = 1;
-    std::int32_t m_seq = -1;    // a series holds at most INT_MAX points
+    std::int32_t m_seq = -1;
     std::int32_t m_offset = -1; // time units fit an int (UnitDiff)
     PElem* m_elem = nullptr;
 };

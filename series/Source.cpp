@@ -139,7 +139,7 @@ void Source::SendRecord() {
         if (m_sendTimer) {
             StopSendTimer();
             if (m_refreshRate <= 0) {
-                m_watcher.NotifyAll(0, kelmora::WatchSendEnd, nullptr, nullptr, nullptr);
+                m_watcher.NotifyAll(0, EventSendEnd, nullptr, nullptr, nullptr);
                 if (!*alive)
                     return;
             }
@@ -151,7 +151,7 @@ void Source::SendRecord() {
     }
     DataPoint point;
     FillRecord(point);
-    m_watcher.NotifyAll(0, kelmora::WatchUpdate, &point, nullptr, nullptr);
+    m_watcher.NotifyAll(0, EventRecord, &point, nullptr, nullptr);
     if (!*alive)
         return;
     if (m_refreshRate > 0)

@@ -9,6 +9,7 @@
 #include "platform/core/OleDate.h"
 #include "platform/core/PathMap.h"
 #include "recordsets/records/Watcher.h"
+#include "series/SeriesEvents.h"
 
 namespace plintar {
 

@@ -39,42 +39,20 @@ OleDate Midnight(const OleDate& d) {
     return OleDate(d.GetYear(), d.GetMonth(), d.GetDay());
 }
 
-int DaysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
-        return 29;
-    return days[(month - 1) % 12];
-}
-
 long Truncated(double v) {
     return static_cast<long>(v + kHalfSecond);
 }
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-// The second a valid date denotes, rounded to the nearest (half up) as the date's parts are:
-// the same arithmetic as the date class, without building every part.
-std::int64_t SecondOf(const OleDate& d) {
-    return static_cast<std::int64_t>(
-        std::floor(OleDate::ToLinear(d.Value()) * kSecondsPerDay + 0.5));
-}
-
 std::int64_t DayOf(std::int64_t second) {
     return second >= 0 ? second / kSecondsPerDay
                        : -((-second + kSecondsPerDay - 1) / kSecondsPerDay);
 }
 
-// The date of a second, as SetDateTime builds it from that second's parts.
-OleDate FromSecond(std::int64_t second) {
-    const std::int64_t day = DayOf(second);
-    const double linear =
-        static_cast<double>(day) + static_cast<double>(second - day * kSecondsPerDay) / 86400.0;
-    return OleDate::FromRaw(OleDate::FromLinear(linear), OleDate::Valid);
-}
-
 // 1 Sunday .. 7 Saturday; 1899-12-30 was a Saturday.
 int DayOfWeekOf(const OleDate& d) {
-    const std::int64_t day = DayOf(SecondOf(d));
+    const std::int64_t day = DayOf(platform::SecondOfDate(d));
     return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
 }
 
@@ -258,7 +236,7 @@ int TradeDate::TrimDate2(OleDate& date, int unit, int n) {
     // Within a day the bucket start is plain arithmetic on the second (a day divides by n
     // only when n divides 60 or 24, so the parts are trimmed one by one as written).
     if (unit >= 2 && unit <= 4) {
-        const std::int64_t second = SecondOf(date);
+        const std::int64_t second = platform::SecondOfDate(date);
         const std::int64_t day = DayOf(second);
         const int inDay = static_cast<int>(second - day * kSecondsPerDay);
         int h = inDay / 3600, m = inDay / 60 % 60, sec = inDay % 60;
@@ -271,11 +249,11 @@ int TradeDate::TrimDate2(OleDate& date, int unit, int n) {
             h -= h % k;
             m = sec = 0;
         }
-        date = FromSecond(day * kSecondsPerDay + h * 3600 + m * 60 + sec);
+        date = platform::DateOfSecond(day * kSecondsPerDay + h * 3600 + m * 60 + sec);
         return 1;
     }
     if (unit == 5 && k == 1) {
-        date = FromSecond(DayOf(SecondOf(date)) * kSecondsPerDay);
+        date = platform::DateOfSecond(DayOf(platform::SecondOfDate(date)) * kSecondsPerDay);
         return 1;
     }
     if (unit != 5 && unit != 7)
@@ -363,7 +341,7 @@ TradeDate& TradeDate::operator++() {
             m = 1;
             ++y;
         }
-        const int d = std::min(GetDay(), DaysInMonth(y, m));
+        const int d = std::min(GetDay(), platform::DaysInMonth(y, m));
         SetDateTime(y, m, d, 0, 0, 0);
     }
     return *this;
@@ -396,7 +374,7 @@ TradeDate& TradeDate::operator--() {
             m = 12;
             --y;
         }
-        const int d = std::min(GetDay(), DaysInMonth(y, m));
+        const int d = std::min(GetDay(), platform::DaysInMonth(y, m));
         SetDateTime(y, m, d, 0, 0, 0);
     }
     return *this;

@@ -116,4 +116,15 @@ private:
     Status m_status = Valid;
 };
 
+// Whole-second calendar arithmetic for code that steps many dates (the trading calendar):
+// the same rounding and building as the dates' own parts, without building every part.
+// Days in a month of the proleptic Gregorian calendar (month 1..12).
+int DaysInMonth(int year, int month);
+// The second a valid date denotes, counted from 1899-12-30 00:00 (negative before), rounded
+// as its parts are; 0 for a date that is not valid.
+std::int64_t SecondOfDate(const OleDate& date);
+// The date of such a second, as SetDateTime builds it from that second's parts; not valid
+// outside the valid range.
+OleDate DateOfSecond(std::int64_t second);
+
 } // namespace platform

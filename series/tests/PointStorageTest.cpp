@@ -142,3 +142,86 @@ TEST(PriceSeriesSetup, AResetWeekendMaskIsClearedAgainByTheSameDay) {
     g.AddPoint(12, OleDate(2024, 5, 18, 10, 1, 0), 1, 0, 0, 0, 0); // the Saturday
     EXPECT_EQ(g.GetFirstDate().GetWeekendMask(), 0);
 }
+
+TEST(PriceSeriesStorage, AnEarlyPointStillReadsRightAfterAMillionAppendsAndAMerge) {
+    PGraph g;
+    g.SetType(7);
+    g.SetCloseType(plintar::CloseLast);
+    g.SetTimeUnit(1, 1);
+    PObj* first = g.AddPoint(1.5, Stamp(0), 10, 1, 2, 1, 0);
+    PObj* second = g.AddPoint(2.5, Stamp(1), 20, 2, 3, 2, 0);
+    ASSERT_NE(first, nullptr);
+    for (int k = 2; k < 1000000; ++k)
+        g.AddPoint(k, Stamp(k), 1, k, k + 1, k - 1, 0);
+    PObj* last = g.GetPoint(999999L);
+    // A tick at the last stamp merges into the last point.
+    g.AddPoint(7, Stamp(999999), 3, 0, 9e6, 0, 0);
+    ASSERT_EQ(g.GetSize(), 1000000);
+    EXPECT_EQ(g.GetPoint(0L), first);
+    EXPECT_EQ(g.GetPoint(1L), second);
+    EXPECT_EQ(first->GetClose(), 1.5);
+    EXPECT_EQ(first->GetVolume(), 10);
+    EXPECT_EQ(first->GetHigh(), 2);
+    EXPECT_EQ(*first->Stamp(), Stamp(0));
+    EXPECT_EQ(second->GetSeq(), 1);
+    EXPECT_EQ(second->GetLow(), 2);
+    EXPECT_EQ(g.GetPoint(999999L), last);
+    EXPECT_EQ(last->GetClose(), 7);
+    EXPECT_EQ(last->GetVolume(), 3);
+    EXPECT_EQ(last->GetHigh(), 9e6);
+    EXPECT_EQ(last->GetCount(), 2);
+    // Writing through the early point reaches the columns.
+    EXPECT_EQ(first->SetClose(4.25), 1);
+    EXPECT_EQ(g.Closes()[0], 4.25);
+}
+
+TEST(PriceSeriesStorage, PointsMadeOnDemandMatchTheColumns) {
+    PGraph g;
+    g.SetType(7);
+    g.SetTimeUnit(1, 1);
+    // Undated closes and dated bars mixed, past a chunk of point objects.
+    for (int k = 0; k < 2500; ++k) {
+        if (k % 7 == 3)
+            g.AddPoint(k + 0.25);
+        else
+            g.AddPoint(k, Stamp(k), 100 + k, k - 0.5, k + 1, k - 1, 0);
+    }
+    ASSERT_EQ(g.GetSize(), 2500);
+    ASSERT_EQ(g.Closes().size(), 2500u);
+    ASSERT_EQ(g.Volumes().size(), 2500u);
+    ASSERT_EQ(g.Types().size(), 2500u);
+    for (int k = 2499; k >= 0; k -= 3) { // asked for out of order
+        const PObj* p = g.GetPoint(k);
+        const auto i = static_cast<std::size_t>(k);
+        EXPECT_EQ(p->GetType(), g.Types()[i]) << k;
+        EXPECT_EQ(p->GetClose(), g.Closes()[i]) << k;
+        EXPECT_EQ(p->GetVolume(), g.Volumes()[i]) << k;
+        if (p->GetType() == 7) {
+            ASSERT_LT(i, g.Highs().size());
+            EXPECT_EQ(p->GetOpen(), g.Opens()[i]) << k;
+            EXPECT_EQ(p->GetHigh(), g.Highs()[i]) << k;
+            EXPECT_EQ(p->GetLow(), g.Lows()[i]) << k;
+            EXPECT_EQ(*p->Stamp(), g.Stamps()[i]) << k;
+            EXPECT_EQ(g.StampAt(i), p->Stamp());
+        } else {
+            EXPECT_EQ(p->GetType(), 1u);
+            EXPECT_EQ(p->GetClose(), k + 0.25);
+            EXPECT_EQ(p->GetVolume(), -1);
+            EXPECT_EQ(p->GetHigh(), -1);
+            EXPECT_EQ(p->Stamp(), nullptr);
+            EXPECT_EQ(g.StampAt(i), nullptr);
+        }
+        EXPECT_EQ(g.GetPoint(k), p) << k; // made once
+    }
+    // After clearing, a point object kept reads as untyped until its place is filled again.
+    const PObj* kept = g.GetPoint(5L);
+    g.RemoveAll();
+    EXPECT_EQ(kept->GetType(), 0u);
+    EXPECT_EQ(kept->GetClose(), -1);
+    EXPECT_EQ(kept->Stamp(), nullptr);
+    EXPECT_TRUE(g.Closes().empty());
+    for (int k = 0; k < 6; ++k)
+        g.AddPoint(10.0 + k, Stamp(k), 1, 0, 0, 0, 0);
+    EXPECT_EQ(g.GetPoint(5L), kept);
+    EXPECT_EQ(kept->GetClose(), 15);
+}
