@@ -307,6 +307,148 @@ inline double Round6(double x) {
 
 double RoundSignificant6(double x) { return Round6(x); }
 
+namespace {
+
+// The two operands of a two-operand step are rounded together, one in each lane of a vector
+// register: the same operations as Round6, lane by lane, for half the instructions. Each lane
+// keeps its operand's scale as a RoundScale does, by field.
+struct alignas(16) RoundPair {
+    double up[2] = {0.0, 0.0};
+    double high[2] = {0.0, 0.0};
+    double low[2] = {0.0, 0.0};
+    int exponent[2] = {0, 0};
+    bool crossing[2] = {false, false};
+    bool eitherCrossing = false;
+};
+
+// Two operands, the left in the first lane.
+#if defined(__SSE2__)
+using PairValue = __m128d;
+inline PairValue MakePair(double x, double y) {
+    return _mm_set_pd(y, x);
+}
+inline PairValue LoadPair(const double* x, const double* y) {
+    return _mm_loadh_pd(_mm_load_sd(x), y);
+}
+inline double Lane(PairValue v, int i) {
+    return _mm_cvtsd_f64(i ? _mm_unpackhi_pd(v, v) : v);
+}
+// Records both operands' bits; true when either differs from the last ones.
+inline bool PairChanged(PairValue v, std::uint64_t* bits, bool first) {
+    const __m128i now = _mm_castpd_si128(v);
+    const __m128i last = _mm_load_si128(reinterpret_cast<const __m128i*>(bits));
+    _mm_store_si128(reinterpret_cast<__m128i*>(bits), now);
+    return (_mm_movemask_epi8(_mm_cmpeq_epi32(now, last)) != 0xffff) | first;
+}
+#else
+struct PairValue {
+    double lanes[2];
+};
+inline PairValue MakePair(double x, double y) {
+    return {{x, y}};
+}
+inline PairValue LoadPair(const double* x, const double* y) {
+    return {{*x, *y}};
+}
+inline double Lane(PairValue v, int i) {
+    return v.lanes[i];
+}
+inline bool PairChanged(PairValue v, std::uint64_t* bits, bool first) {
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(v.lanes[0]);
+    const std::uint64_t y = std::bit_cast<std::uint64_t>(v.lanes[1]);
+    const bool changed = (x != bits[0]) | (y != bits[1]) | first;
+    bits[0] = x;
+    bits[1] = y;
+    return changed;
+}
+#endif
+
+// Either lane by Round6, remembering what it learns.
+[[gnu::noinline]] void Round6PairSlow(PairValue v, RoundPair& pair, double& rx, double& ry) {
+    const double in[2] = {Lane(v, 0), Lane(v, 1)};
+    double out[2];
+    for (int i = 0; i < 2; ++i) {
+        PNode::RoundScale scale{pair.up[i], pair.high[i], pair.low[i], pair.exponent[i],
+                                pair.crossing[i]};
+        out[i] = Round6(in[i], scale);
+        pair.up[i] = scale.up;
+        pair.high[i] = scale.high;
+        pair.low[i] = scale.low;
+        pair.exponent[i] = scale.exponent;
+        pair.crossing[i] = scale.crossing;
+    }
+    pair.eitherCrossing = pair.crossing[0] || pair.crossing[1];
+    rx = out[0];
+    ry = out[1];
+}
+
+// The constants of the pair rounding, both lanes of each. The steps reach them through a
+// pointer, so that the compiler reads them as memory operands instead of building each in a
+// register at every use.
+struct alignas(16) PairConstants {
+    double sign[2], magic[2], middle[2], halfWidth[2], margin[2], lowest[2], highest[2], ten[2],
+        tenth[2];
+};
+constexpr PairConstants PairValues{{-0.0, -0.0},         {Magic, Magic},   {550000.0, 550000.0},
+                                   {450000.0, 450000.0}, {Margin, Margin}, {1e5, 1e5},
+                                   {1e6, 1e6},           {10.0, 10.0},     {0.1, 0.1}};
+
+#if defined(__SSE2__)
+// RoundAt's last steps in both lanes; false when either lane is out of range or near a half.
+[[gnu::always_inline]] inline bool FinishPair(__m128d scaled, __m128d high, __m128d low,
+                                              const PairConstants& k, double& rx, double& ry) {
+    const __m128d sign = _mm_load_pd(k.sign);
+    const __m128d magic = _mm_load_pd(k.magic);
+    const __m128d r = _mm_sub_pd(_mm_add_pd(scaled, magic), magic);
+    const __m128d distance =
+        _mm_andnot_pd(sign, _mm_sub_pd(_mm_andnot_pd(sign, scaled), _mm_load_pd(k.middle)));
+    const __m128d inRange = _mm_cmple_pd(distance, _mm_load_pd(k.halfWidth));
+    const __m128d awayFromHalf =
+        _mm_cmplt_pd(_mm_andnot_pd(sign, _mm_sub_pd(scaled, r)), _mm_load_pd(k.margin));
+    if (_mm_movemask_pd(_mm_and_pd(inRange, awayFromHalf)) != 3)
+        return false;
+    const __m128d out = _mm_add_pd(_mm_mul_pd(r, high), _mm_mul_pd(r, low));
+    rx = _mm_cvtsd_f64(out);
+    ry = _mm_cvtsd_f64(_mm_unpackhi_pd(out, out));
+    return true;
+}
+#endif
+
+[[gnu::always_inline]] inline void Round6Pair(PairValue v, RoundPair& pair, const PairConstants& k,
+                                              double& rx, double& ry) {
+#if defined(__SSE2__)
+    const __m128d scaled = _mm_mul_pd(v, _mm_load_pd(pair.up));
+    if (!pair.eitherCrossing) [[likely]] {
+        if (FinishPair(scaled, _mm_load_pd(pair.high), _mm_load_pd(pair.low), k, rx, ry)) [[likely]]
+            return;
+    } else {
+        // RoundNear in both lanes.
+        const __m128d magnitude = _mm_andnot_pd(_mm_load_pd(k.sign), scaled);
+        const __m128d below = _mm_cmplt_pd(magnitude, _mm_load_pd(k.lowest));
+        const __m128d above = _mm_cmpgt_pd(magnitude, _mm_load_pd(k.highest));
+        const __m128d shifted =
+            _mm_or_pd(_mm_and_pd(below, _mm_mul_pd(scaled, _mm_load_pd(k.ten))),
+                      _mm_and_pd(above, _mm_mul_pd(scaled, _mm_load_pd(k.tenth))));
+        const __m128d near = _mm_or_pd(shifted, _mm_andnot_pd(_mm_or_pd(below, above), scaled));
+        const int down = _mm_movemask_pd(below);
+        const int upward = _mm_movemask_pd(above);
+        const int ex = pair.exponent[0] + (upward & 1) - (down & 1);
+        const int ey = pair.exponent[1] + (upward >> 1) - (down >> 1);
+        constexpr unsigned span = HighestExponent - LowestExponent;
+        const bool known = (static_cast<unsigned>(ex - LowestExponent) <= span) &
+                           (static_cast<unsigned>(ey - LowestExponent) <= span);
+        const Scale& sx = Scales.byExponent[ex - LowestExponent + 1];
+        const Scale& sy = Scales.byExponent[ey - LowestExponent + 1];
+        if (known && FinishPair(near, _mm_set_pd(sy.high, sx.high), _mm_set_pd(sy.low, sx.low), k,
+                                rx, ry)) [[likely]]
+            return;
+    }
+#endif
+    Round6PairSlow(v, pair, rx, ry);
+}
+
+} // namespace
+
 // The double evaluation of a subtree as a postfix program with the top of the value stack
 // in a register: no call per node, no tests of node kinds, and each operand's rounding
 // remembered in its step. A text leaf operand of an operator is read by the operator's step.
@@ -344,21 +486,24 @@ private:
         End,     // the last step: the top is the value
         Binary,  // Binary + Forms * form + arithmetic: a two-operand step
     };
-    // One operand of a two-operand step: the last value rounded, its rounding and scale.
-    struct Operand {
-        std::uint64_t bits = 0;
-        double rounded = 0.0;
-        PNode::RoundScale scale;
-    };
     struct Step {
-        std::uint8_t kind;
-        int op;
-        PNode* node;            // the leaf, or the node evaluated or applied
-        PNode* leaves[2];       // leaf operands: the right one for TopLeaf, both for LeafLeaf
-        const double* bound[2]; // the addresses of bound leaf operands
-        Operand operand[2];     // a Leaf step keeps its last value's bits in the first
+        std::uint8_t kind = 0;
+        int op = 0;
+        PNode* node = nullptr;       // the leaf, or the node evaluated or applied
+        PNode* leaves[2] = {};       // leaf operands: the right one for TopLeaf, both for LeafLeaf
+        const double* bound[2] = {}; // the addresses of bound leaf operands
         double result = 0.0;    // the last value of a two-operand step
+        RoundPair pair;         // how its two operands were last rounded
+        // The bits of the last values of its leaf operands (a Leaf step: of its leaf).
+        alignas(16) std::uint64_t bits[2] = {0, 0};
     };
+    static Step MakeStep(std::uint8_t kind, int op, PNode* node) {
+        Step step{};
+        step.kind = kind;
+        step.op = op;
+        step.node = node;
+        return step;
+    }
     struct Context {
         LeafResolver resolver;
         int a;
@@ -366,14 +511,12 @@ private:
     };
 
     // Records a leaf operand's value; true when it differs from the last one.
-    static bool Changed(double value, Operand& operand, bool first) {
+    static bool Changed(double value, std::uint64_t& last, bool first) {
         const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-        const bool changed = (bits != operand.bits) | first;
-        operand.bits = bits;
+        const bool changed = (bits != last) | first;
+        last = bits;
         return changed;
     }
-    // The operand rounded: again when it changed, else as last time.
-    static double Rounded(double value, bool changed, Operand& operand);
     static double LeafValue(const PNode* leaf, const Context& context);
     // A leaf operand of a two-operand step: bound, or a text leaf the resolver gives.
     static double TextValue(PNode* leaf, const double* bound, const Context& context) {
@@ -386,6 +529,7 @@ private:
     std::vector<double> m_stack;
     std::vector<std::uint8_t> m_changed; // beside m_stack: whether each value changed
     bool m_first = true;                 // no step has a last result yet
+    const PairConstants* m_constants = &PairValues;
 };
 
 FlatTree::FlatTree(PNode* root) {
@@ -406,7 +550,7 @@ FlatTree::FlatTree(PNode* root) {
     int depth = 0; // values on the stack once the steps so far have run
     int deepest = 0;
     auto push = [&](Kind kind, PNode* node) {
-        m_steps.push_back(Step{kind, node->m_op, node, {nullptr, nullptr}, {nullptr, nullptr}, {}});
+        m_steps.push_back(MakeStep(kind, node->m_op, node));
         deepest = std::max(deepest, ++depth);
     };
     while (!frames.empty()) {
@@ -416,8 +560,7 @@ FlatTree::FlatTree(PNode* root) {
         if (frame.expanded) {
             if (!n.m_right) {
                 if (n.m_op == OpMath)
-                    m_steps.push_back(
-                        Step{Math, n.m_op, &n, {nullptr, nullptr}, {nullptr, nullptr}, {}});
+                    m_steps.push_back(MakeStep(Math, n.m_op, &n));
                 continue;
             }
             Arithmetic arithmetic = Other;
@@ -444,12 +587,13 @@ FlatTree::FlatTree(PNode* root) {
                 else
                     form = bound(n.m_right) ? TopBound : TopLeaf;
             }
-            m_steps.push_back(Step{static_cast<std::uint8_t>(Binary + Forms * form + arithmetic),
-                                   n.m_op,
-                                   &n,
-                                   {n.m_left, n.m_right},
-                                   {bound(n.m_left), bound(n.m_right)},
-                                   {}});
+            Step step =
+                MakeStep(static_cast<std::uint8_t>(Binary + Forms * form + arithmetic), n.m_op, &n);
+            step.leaves[0] = n.m_left;
+            step.leaves[1] = n.m_right;
+            step.bound[0] = bound(n.m_left);
+            step.bound[1] = bound(n.m_right);
+            m_steps.push_back(step);
             if (form == StackTop)
                 --depth;
             else if (form == LeafLeaf || form == BoundBound)
@@ -480,18 +624,9 @@ FlatTree::FlatTree(PNode* root) {
             frames.push_back({n.m_right, true, false});
         frames.push_back({left, true, false});
     }
-    m_steps.push_back(Step{End, 0, root, {nullptr, nullptr}, {nullptr, nullptr}, {}});
+    m_steps.push_back(MakeStep(End, 0, root));
     m_stack.resize(static_cast<std::size_t>(deepest) + 1);
     m_changed.resize(m_stack.size());
-}
-
-[[gnu::always_inline]] inline double FlatTree::Rounded(double value, bool changed,
-                                                       Operand& operand) {
-    if (!changed)
-        return operand.rounded;
-    const double rounded = Round6(value, operand.scale);
-    operand.rounded = rounded;
-    return rounded;
 }
 
 inline double FlatTree::LeafValue(const PNode* leaf, const Context& context) {
@@ -545,6 +680,7 @@ double FlatTree::Eval(const PNode::EvalContext& evalContext) {
     bool changed = false; // whether top may differ from the last evaluation
     const bool first = m_first;
     m_first = false;
+    const PairConstants* const constants = m_constants;
     Step* step = m_steps.data();
 #define QEB_FLAT_NEXT goto* Labels[(++step)->kind]
 #define QEB_FLAT_PUSH                                                                              \
@@ -556,7 +692,7 @@ EndStep:
 LeafStep:
     QEB_FLAT_PUSH;
     top = LeafValue(step->node, context);
-    changed = Changed(top, step->operand[0], first);
+    changed = Changed(top, step->bits[0], first);
     QEB_FLAT_NEXT;
 VirtualStep:
     QEB_FLAT_PUSH;
@@ -575,17 +711,17 @@ MathStep : {
     changed = true;
     QEB_FLAT_NEXT;
 }
-// Applies the step to x (changed cx) and y (changed cy), or gives its last result when
-// neither changed.
-#define QEB_FLAT_APPLY(A, x, cx, y, cy)                                                            \
-    if (!((cx) | (cy))) {                                                                          \
+// Applies the step to its operands v, or gives its last result when neither changed.
+#define QEB_FLAT_APPLY(A, v, c)                                                                    \
+    if (!(c)) {                                                                                    \
         top = step->result;                                                                        \
         changed = false;                                                                           \
         QEB_FLAT_NEXT;                                                                             \
     }                                                                                              \
     {                                                                                              \
-        const double rx = Rounded(x, cx, step->operand[0]);                                        \
-        top = Apply<A>(step->op, rx, Rounded(y, cy, step->operand[1]));                            \
+        double rx, ry;                                                                             \
+        Round6Pair(v, step->pair, *constants, rx, ry);                                             \
+        top = Apply<A>(step->op, rx, ry);                                                          \
     }                                                                                              \
     step->result = top;                                                                            \
     changed = true;                                                                                \
@@ -594,39 +730,28 @@ MathStep : {
     StackTop##A : {                                                                                \
         const double x = *--below;                                                                 \
         const bool cx = *--changedBelow;                                                           \
-        const double y = top;                                                                      \
-        const bool cy = changed;                                                                   \
-        QEB_FLAT_APPLY(A, x, cx, y, cy);                                                           \
+        QEB_FLAT_APPLY(A, MakePair(x, top), cx | changed);                                         \
     }                                                                                              \
     TopLeaf##A : {                                                                                 \
-        const double x = top;                                                                      \
-        const bool cx = changed;                                                                   \
         const double y = TextValue(step->leaves[1], step->bound[1], context);                      \
-        const bool cy = Changed(y, step->operand[1], first);                                       \
-        QEB_FLAT_APPLY(A, x, cx, y, cy);                                                           \
+        const bool cy = Changed(y, step->bits[1], first);                                          \
+        QEB_FLAT_APPLY(A, MakePair(top, y), changed | cy);                                         \
     }                                                                                              \
     LeafLeaf##A : {                                                                                \
         QEB_FLAT_PUSH;                                                                             \
         const double x = TextValue(step->leaves[0], step->bound[0], context);                      \
-        const bool cx = Changed(x, step->operand[0], first);                                       \
-        const double y = TextValue(step->leaves[1], step->bound[1], context);                      \
-        const bool cy = Changed(y, step->operand[1], first);                                       \
-        QEB_FLAT_APPLY(A, x, cx, y, cy);                                                           \
+        const PairValue v = MakePair(x, TextValue(step->leaves[1], step->bound[1], context));      \
+        QEB_FLAT_APPLY(A, v, PairChanged(v, step->bits, first));                                   \
     }                                                                                              \
     TopBound##A : {                                                                                \
-        const double x = top;                                                                      \
-        const bool cx = changed;                                                                   \
         const double y = *step->bound[1];                                                          \
-        const bool cy = Changed(y, step->operand[1], first);                                       \
-        QEB_FLAT_APPLY(A, x, cx, y, cy);                                                           \
+        const bool cy = Changed(y, step->bits[1], first);                                          \
+        QEB_FLAT_APPLY(A, MakePair(top, y), changed | cy);                                         \
     }                                                                                              \
     BoundBound##A : {                                                                              \
         QEB_FLAT_PUSH;                                                                             \
-        const double x = *step->bound[0];                                                          \
-        const bool cx = Changed(x, step->operand[0], first);                                       \
-        const double y = *step->bound[1];                                                          \
-        const bool cy = Changed(y, step->operand[1], first);                                       \
-        QEB_FLAT_APPLY(A, x, cx, y, cy);                                                           \
+        const PairValue v = LoadPair(step->bound[0], step->bound[1]);                              \
+        QEB_FLAT_APPLY(A, v, PairChanged(v, step->bits, first));                                   \
     }
     QEB_FLAT_BINARY(Plus)
     QEB_FLAT_BINARY(Minus)

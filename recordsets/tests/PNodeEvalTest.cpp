@@ -375,6 +375,50 @@ TEST(PNodeRounding, RememberedScalesAgreeWithTheTextForm) {
     }
 }
 
+// Operands that move back and forth across a power of ten, one decade or more, between
+// evaluations of the same tree: each still rounds as the text form does, ties included.
+TEST(PNodeRounding, OperandsCrossingPowersOfTenAgreeWithTheTextForm) {
+    Calc calc;
+    ASSERT_EQ(calc.Parse("a*b"), 1);
+    double a = 0, b = 1;
+    calc.GetTree()->Left()->BindValue(&a);
+    calc.GetTree()->Right()->BindValue(&b);
+    std::mt19937_64 random(5);
+    for (int e = -20; e <= 30; ++e) {
+        const double power = FromText("1e" + std::to_string(e));
+        for (int i = 0; i < 4000; ++i) {
+            const double jump = i % 50 == 49 ? 100.0 : 1.0; // now and then two decades
+            const double factor = 1 + static_cast<double>(random() % 20001) * 1e-6 - 0.01;
+            a = (i % 2 ? power * factor : power / factor / jump) * (random() % 4 ? 1 : -1);
+            if (random() % 3 == 0) // a tie at the seventh digit
+                a = FromText(std::to_string(100000 + random() % 900000) + "5e" +
+                             std::to_string(e - (i % 2 ? 6 : 7)));
+            b = i % 7 ? 1 : -a; // both lanes crossing now and then
+            const double got = calc.GetTree()->Eval(nullptr, 0, 0);
+            const double expected = PNode::ApplyRounded('*', RoundByText(a), RoundByText(b));
+            ASSERT_TRUE(SameBits(got, expected)) << std::hexfloat << a << " * " << b;
+        }
+    }
+}
+
+// Whether an operand changed is decided on its bits: zeros of either sign and NaNs are
+// values of their own.
+TEST(PNodeEval, ChangesAreSeenByTheBits) {
+    Calc calc;
+    ASSERT_EQ(calc.Parse("a*b"), 1);
+    double a = 0, b = -1;
+    calc.GetTree()->Left()->BindValue(&a);
+    calc.GetTree()->Right()->BindValue(&b);
+    const double values[] = {0.0, -0.0, -0.0, 0.0, NAN, 1.0, 1.0, -NAN, 0.0};
+    for (double v : values) {
+        a = v;
+        const double got = calc.GetTree()->Eval(nullptr, 0, 0);
+        const double expected = PNode::Apply('*', a, b);
+        EXPECT_TRUE(SameBits(got, expected) || (std::isnan(got) && std::isnan(expected))) << v;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << v;
+    }
+}
+
 // Random Calc trees, their leaves moving between evaluations: the evaluation agrees with
 // the definition bit for bit, whichever operands changed.
 TEST(PNodeEval, RandomTreesAgreeWithTheDefinition) {
