@@ -269,8 +269,10 @@ inline bool FindExponent(double x, int& e) {
     double out;
     if (FindExponent(x, e)) {
         const bool known = remembered.up != 0.0;
-        remembered.crossing =
-            known && (e - remembered.exponent == 1 || remembered.exponent - e == 1);
+        // Not at an end of the fast range, so that both neighbours are in it.
+        remembered.crossing = known &&
+                              (e - remembered.exponent == 1 || remembered.exponent - e == 1) &&
+                              e > LowestExponent && e < HighestExponent;
         SetExponent(remembered, e);
         if (RoundAt(x, remembered, out))
             return out;
@@ -319,6 +321,12 @@ struct alignas(16) RoundPair {
     int exponent[2] = {0, 0};
     bool crossing[2] = {false, false};
     bool eitherCrossing = false;
+    // For the crossing lanes: the scales a decade below and above, and all ones in the mask.
+    double highBelow[2] = {0.0, 0.0};
+    double lowBelow[2] = {0.0, 0.0};
+    double highAbove[2] = {0.0, 0.0};
+    double lowAbove[2] = {0.0, 0.0};
+    std::uint64_t crossingMask[2] = {0, 0};
 };
 
 // Two operands, the left in the first lane.
@@ -376,6 +384,16 @@ inline bool PairChanged(PairValue v, std::uint64_t* bits, bool first) {
         pair.low[i] = scale.low;
         pair.exponent[i] = scale.exponent;
         pair.crossing[i] = scale.crossing;
+        // A crossing lane is never at an end of the fast range (RoundLearning).
+        const int at = scale.exponent - LowestExponent + 1;
+        const Scale none;
+        const Scale& below = scale.crossing ? Scales.byExponent[at - 1] : none;
+        const Scale& above = scale.crossing ? Scales.byExponent[at + 1] : none;
+        pair.highBelow[i] = below.high;
+        pair.lowBelow[i] = below.low;
+        pair.highAbove[i] = above.high;
+        pair.lowAbove[i] = above.low;
+        pair.crossingMask[i] = scale.crossing ? ~std::uint64_t{0} : 0;
     }
     pair.eitherCrossing = pair.crossing[0] || pair.crossing[1];
     rx = out[0];
@@ -422,25 +440,24 @@ constexpr PairConstants PairValues{{-0.0, -0.0},         {Magic, Magic},   {5500
         if (FinishPair(scaled, _mm_load_pd(pair.high), _mm_load_pd(pair.low), k, rx, ry)) [[likely]]
             return;
     } else {
-        // RoundNear in both lanes.
+        // RoundNear in the crossing lanes, the scales chosen by masks; a lane that is not
+        // crossing keeps its scale, and fails the range check when it moved.
+        const __m128d crossing = _mm_load_pd(reinterpret_cast<const double*>(pair.crossingMask));
         const __m128d magnitude = _mm_andnot_pd(_mm_load_pd(k.sign), scaled);
-        const __m128d below = _mm_cmplt_pd(magnitude, _mm_load_pd(k.lowest));
-        const __m128d above = _mm_cmpgt_pd(magnitude, _mm_load_pd(k.highest));
-        const __m128d shifted =
-            _mm_or_pd(_mm_and_pd(below, _mm_mul_pd(scaled, _mm_load_pd(k.ten))),
-                      _mm_and_pd(above, _mm_mul_pd(scaled, _mm_load_pd(k.tenth))));
-        const __m128d near = _mm_or_pd(shifted, _mm_andnot_pd(_mm_or_pd(below, above), scaled));
-        const int down = _mm_movemask_pd(below);
-        const int upward = _mm_movemask_pd(above);
-        const int ex = pair.exponent[0] + (upward & 1) - (down & 1);
-        const int ey = pair.exponent[1] + (upward >> 1) - (down >> 1);
-        constexpr unsigned span = HighestExponent - LowestExponent;
-        const bool known = (static_cast<unsigned>(ex - LowestExponent) <= span) &
-                           (static_cast<unsigned>(ey - LowestExponent) <= span);
-        const Scale& sx = Scales.byExponent[ex - LowestExponent + 1];
-        const Scale& sy = Scales.byExponent[ey - LowestExponent + 1];
-        if (known && FinishPair(near, _mm_set_pd(sy.high, sx.high), _mm_set_pd(sy.low, sx.low), k,
-                                rx, ry)) [[likely]]
+        const __m128d below = _mm_and_pd(crossing, _mm_cmplt_pd(magnitude, _mm_load_pd(k.lowest)));
+        const __m128d above = _mm_and_pd(crossing, _mm_cmpgt_pd(magnitude, _mm_load_pd(k.highest)));
+        const __m128d either = _mm_or_pd(below, above);
+#define QEB_CHOOSE(atBelow, at, atAbove)                                                           \
+    _mm_or_pd(_mm_or_pd(_mm_and_pd(below, atBelow), _mm_and_pd(above, atAbove)),                   \
+              _mm_andnot_pd(either, at))
+        const __m128d near = QEB_CHOOSE(_mm_mul_pd(scaled, _mm_load_pd(k.ten)), scaled,
+                                        _mm_mul_pd(scaled, _mm_load_pd(k.tenth)));
+        const __m128d high = QEB_CHOOSE(_mm_load_pd(pair.highBelow), _mm_load_pd(pair.high),
+                                        _mm_load_pd(pair.highAbove));
+        const __m128d low = QEB_CHOOSE(_mm_load_pd(pair.lowBelow), _mm_load_pd(pair.low),
+                                       _mm_load_pd(pair.lowAbove));
+#undef QEB_CHOOSE
+        if (FinishPair(near, high, low, k, rx, ry)) [[likely]]
             return;
     }
 #endif
