@@ -1,6 +1,11 @@
 // Evaluation of one parsed Calc expression with 10 operators: over doubles bound to its
-// leaves, and against a record's text values.
+// leaves, and against a record's text values. The reference is muparser evaluating the same
+// expression over the same doubles (it rounds nothing), when the build found it.
 #include <benchmark/benchmark.h>
+
+#if QEB_HAVE_MUPARSER
+#include <muParser.h>
+#endif
 
 #include <cctype>
 #include <iterator>
@@ -19,61 +24,106 @@ const char* const Names[] = {"Last", "Bid",    "Ask",      "Open",   "High",  "L
                              "Close", "Volume", "Turnover", "Change", "Trades"};
 constexpr double Values[] = {10.25, 10.2, 10.3, 10.1, 10.45, 9.95, 10.15, 125000, 1281275.25, 0.15, 312};
 
-// Each leaf's series word points at the double bound to it.
+// Each leaf's series word points at the double bound to it, for the resolver's form.
 double Bound(kelmora::PNode* leaf, int, int) { return *static_cast<const double*>(leaf->Series()); }
 
-void BindLeaves(kelmora::PNode* node, std::vector<double>& slots) {
+enum class Binding { Address, Resolver };
+
+void BindLeaves(kelmora::PNode* node, std::vector<double>& slots, Binding binding) {
     if (!node)
         return;
     if (node->IsLeaf()) {
         for (std::size_t i = 0; i < std::size(Names); ++i) {
-            if (std::string_view(node->Text()) == Names[i])
+            if (std::string_view(node->Text()) != Names[i])
+                continue;
+            if (binding == Binding::Address)
+                node->BindValue(&slots[i]);
+            else
                 node->SetSeries(&slots[i]);
         }
         return;
     }
-    BindLeaves(node->Left(), slots);
-    BindLeaves(node->Right(), slots);
+    BindLeaves(node->Left(), slots, binding);
+    BindLeaves(node->Right(), slots, binding);
 }
 
-void CalcOverBoundDoubles(benchmark::State& state) {
+// With allMoving every bound value moves at every evaluation, so no operator meets an operand
+// it rounded before; otherwise only the first does, as one field of a feed's record would.
+void CalcOver(benchmark::State& state, Binding binding, bool allMoving) {
     kelmora::Calc calc;
     if (!calc.Parse(Expression)) {
         state.SkipWithError(calc.GetError().c_str());
         return;
     }
     std::vector<double> slots(std::begin(Values), std::end(Values));
-    BindLeaves(calc.GetTree(), slots);
+    BindLeaves(calc.GetTree(), slots, binding);
     kelmora::PNode* tree = calc.GetTree();
-    int tick = 0;
-    for (auto _ : state) {
-        slots[0] = Values[0] + 0.01 * (++tick & 7); // a value that moves, as a feed's would
-        benchmark::DoNotOptimize(tree->Eval(&Bound, 0, 0));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(CalcOverBoundDoubles);
-
-// Every bound value moves at every evaluation, so no node meets an operand it rounded before.
-void CalcOverBoundDoublesAllMoving(benchmark::State& state) {
-    kelmora::Calc calc;
-    if (!calc.Parse(Expression)) {
-        state.SkipWithError(calc.GetError().c_str());
-        return;
-    }
-    std::vector<double> slots(std::begin(Values), std::end(Values));
-    BindLeaves(calc.GetTree(), slots);
-    kelmora::PNode* tree = calc.GetTree();
+    const kelmora::LeafResolver resolver = binding == Binding::Resolver ? &Bound : nullptr;
     int tick = 0;
     for (auto _ : state) {
         const double step = 0.01 * (++tick & 7);
-        for (std::size_t i = 0; i < slots.size(); ++i)
-            slots[i] = Values[i] + step;
-        benchmark::DoNotOptimize(tree->Eval(&Bound, 0, 0));
+        if (allMoving) {
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                slots[i] = Values[i] + step;
+        } else {
+            slots[0] = Values[0] + step;
+        }
+        benchmark::DoNotOptimize(tree->Eval(resolver, 0, 0));
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void CalcOverBoundDoubles(benchmark::State& state) {
+    CalcOver(state, Binding::Address, false);
+}
+void CalcOverBoundDoublesAllMoving(benchmark::State& state) {
+    CalcOver(state, Binding::Address, true);
+}
+void CalcThroughResolver(benchmark::State& state) {
+    CalcOver(state, Binding::Resolver, false);
+}
+void CalcThroughResolverAllMoving(benchmark::State& state) {
+    CalcOver(state, Binding::Resolver, true);
+}
+BENCHMARK(CalcOverBoundDoubles);
 BENCHMARK(CalcOverBoundDoublesAllMoving);
+BENCHMARK(CalcThroughResolver);
+BENCHMARK(CalcThroughResolverAllMoving);
+
+#if QEB_HAVE_MUPARSER
+// The reference: muparser's bytecode over the same doubles, bound by address.
+void MuparserOverBoundDoubles(benchmark::State& state, bool allMoving) {
+    std::vector<double> slots(std::begin(Values), std::end(Values));
+    mu::Parser parser;
+    try {
+        for (std::size_t i = 0; i < std::size(Names); ++i)
+            parser.DefineVar(Names[i], &slots[i]);
+        parser.SetExpr(Expression);
+        parser.Eval();
+    } catch (const mu::Parser::exception_type& e) {
+        state.SkipWithError(e.GetMsg().c_str());
+        return;
+    }
+    int tick = 0;
+    for (auto _ : state) {
+        const double step = 0.01 * (++tick & 7);
+        if (allMoving) {
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                slots[i] = Values[i] + step;
+        } else {
+            slots[0] = Values[0] + step;
+        }
+        benchmark::DoNotOptimize(parser.Eval());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+#else
+void MuparserOverBoundDoubles(benchmark::State& state, bool) {
+    state.SkipWithError("built without muparser (install libmuparser-dev): no reference");
+}
+#endif
+BENCHMARK_CAPTURE(MuparserOverBoundDoubles, OneMoving, false);
+BENCHMARK_CAPTURE(MuparserOverBoundDoubles, AllMoving, true);
 
 // A record as a record set keeps one: texts by column, found by name without regard to case.
 class Record : public kelmora::TextValues {

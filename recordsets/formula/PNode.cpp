@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/Number.h"
 #include "recordsets/formula/Bison.h"
 #include "recordsets/formula/FuncMan.h"
@@ -140,23 +144,38 @@ constexpr double Margin = 0.5 - 1e-6;        // far wider than the error of y
 
 // The scale of decimal exponent e: y = x * up, the result r * high + r * low (r * high is
 // exact, so the sum is the correctly rounded r / 10^(5-e)).
-inline void ScaleOf(int e, PNode::RoundScale& scale) {
-    if (e <= 5) {
-        scale.up = Pow10[5 - e];
-        scale.high = InverseHigh[5 - e];
-        scale.low = InverseLow[5 - e];
-    } else {
-        scale.up = InversePow10[e - 5];
-        scale.high = Pow10[e - 5];
-        scale.low = 0.0;
-    }
-}
+struct Scale {
+    double up = 0.0;
+    double high = 0.0;
+    double low = 0.0;
+};
 
-// Rounds with the given scale; false when it does not fit x or x is near a half. The sign
-// goes through the arithmetic: (y + Magic) - Magic and both products are symmetric.
-// |y| is taken as in [1e5, 1e6] when it is within 2^-35 of it; so close to a boundary both
-// scales give the same power of ten, and DivideByPowerOfTen holds up to r = 1e6.
-inline bool RoundWith(double x, const PNode::RoundScale& scale, double& out) {
+constexpr int LowestExponent = -17;
+constexpr int HighestExponent = 27;
+
+// By e - LowestExponent + 1, with one unused entry at either end: a scale one decade off
+// the fast range is looked at before it is refused.
+struct ScaleTable {
+    Scale byExponent[HighestExponent - LowestExponent + 3];
+    constexpr ScaleTable() : byExponent() {
+        for (int e = LowestExponent; e <= HighestExponent; ++e) {
+            Scale& scale = byExponent[e - LowestExponent + 1];
+            if (e <= 5)
+                scale = {Pow10[5 - e], InverseHigh[5 - e], InverseLow[5 - e]};
+            else
+                scale = {InversePow10[e - 5], Pow10[e - 5], 0.0};
+        }
+    }
+};
+
+constexpr ScaleTable Scales;
+
+// Rounds with the scale of a known decimal exponent; false when it does not fit x or x is
+// near a half. The sign goes through the arithmetic: (y + Magic) - Magic and both products
+// are symmetric. |y| is taken as in [1e5, 1e6] when it is within 2^-35 of it; so close to a
+// boundary both scales give the same power of ten, and DivideByPowerOfTen holds up to
+// r = 1e6.
+[[gnu::always_inline]] inline bool RoundAt(double x, const PNode::RoundScale& scale, double& out) {
     const double y = x * scale.up;
     const double r = (y + Magic) - Magic;
     const bool inRange = std::fabs(std::fabs(y) - 550000.0) <= 450000.0;
@@ -167,21 +186,63 @@ inline bool RoundWith(double x, const PNode::RoundScale& scale, double& out) {
     return true;
 }
 
-// Finds the scale of x from its binary exponent; false outside the fast range.
-inline bool FindScale(double x, PNode::RoundScale& scale) {
+// As RoundAt with decimal exponent e or either one next to it, chosen without a branch: for
+// an operand that moves back and forth across a power of ten, where a branch on its
+// magnitude would be mispredicted. y * 10 and y * 0.1 are off the exact scaled value by a
+// few ulps, far inside the margin.
+[[gnu::always_inline]] inline bool RoundNear(double x, int e, double& out) {
+    const double y = x * Scales.byExponent[e - LowestExponent + 1].up;
+#if defined(__SSE2__)
+    const __m128d yv = _mm_set_sd(y);
+    const __m128d magnitude = _mm_andnot_pd(_mm_set_sd(-0.0), yv);
+    const __m128d below = _mm_cmplt_sd(magnitude, _mm_set_sd(1e5));
+    const __m128d above = _mm_cmpgt_sd(magnitude, _mm_set_sd(1e6));
+    const __m128d shifted = _mm_or_pd(_mm_and_pd(below, _mm_mul_sd(yv, _mm_set_sd(10.0))),
+                                      _mm_and_pd(above, _mm_mul_sd(yv, _mm_set_sd(0.1))));
+    const double scaled =
+        _mm_cvtsd_f64(_mm_or_pd(shifted, _mm_andnot_pd(_mm_or_pd(below, above), yv)));
+    const int step = (_mm_movemask_pd(above) & 1) - (_mm_movemask_pd(below) & 1);
+#else
+    const double magnitude = std::fabs(y);
+    const int step = (magnitude > 1e6) - (magnitude < 1e5);
+    const double scaled = step == 0 ? y : (step < 0 ? y * 10.0 : y * 0.1);
+#endif
+    const int found = e + step;
+    const double r = (scaled + Magic) - Magic;
+    const bool inRange = std::fabs(std::fabs(scaled) - 550000.0) <= 450000.0;
+    const bool awayFromHalf = std::fabs(scaled - r) < Margin;
+    const bool known = static_cast<unsigned>(found - LowestExponent) <=
+                       static_cast<unsigned>(HighestExponent - LowestExponent);
+    if (!(inRange & awayFromHalf & known))
+        return false;
+    const Scale& scale = Scales.byExponent[found - LowestExponent + 1];
+    out = r * scale.high + r * scale.low;
+    return true;
+}
+
+inline void SetExponent(PNode::RoundScale& scale, int e) {
+    const Scale& entry = Scales.byExponent[e - LowestExponent + 1];
+    scale.up = entry.up;
+    scale.high = entry.high;
+    scale.low = entry.low;
+    scale.exponent = e;
+}
+
+// Finds the decimal exponent of x from its binary exponent; false outside the fast range.
+inline bool FindExponent(double x, int& e) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     if (biased == 0x7ff || biased == 0)
         return false;
     const DecimalExponent& guess = Exponents.byBinary[biased];
-    const int e = guess.lower + (std::fabs(x) >= guess.threshold ? 1 : 0);
-    if (e < -17 || e > 27)
+    const int found = guess.lower + (std::fabs(x) >= guess.threshold ? 1 : 0);
+    if (found < LowestExponent || found > HighestExponent)
         return false;
-    ScaleOf(e, scale);
+    e = found;
     return true;
 }
 
-// The whole rounding without a remembered scale.
+// The whole rounding without a remembered exponent.
 [[gnu::noinline]] double RoundSlow(double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -190,19 +251,30 @@ inline bool FindScale(double x, PNode::RoundScale& scale) {
     if ((bits << 1) == 0) // zeros stay
         return x;
     PNode::RoundScale scale;
+    int e = 0;
     double out;
-    if (FindScale(x, scale) && RoundWith(x, scale, out))
-        return out;
+    if (FindExponent(x, e)) {
+        SetExponent(scale, e);
+        if (RoundAt(x, scale, out))
+            return out;
+    }
     return RoundByText(x);
 }
 
-// Finds the scale of x, remembers it for the next operand and rounds.
+// Finds the exponent of x and remembers it for the next operand; an operand one decade
+// from the last is taken to cross that power of ten back and forth, and is rounded by
+// RoundNear from then on.
 [[gnu::noinline]] double RoundLearning(double x, PNode::RoundScale& remembered) {
-    PNode::RoundScale scale;
+    int e = 0;
     double out;
-    if (FindScale(x, scale)) {
-        remembered = scale;
-        if (RoundWith(x, scale, out))
+    if (FindExponent(x, e)) {
+        const bool known = remembered.up != 0.0;
+        // Not at an end of the fast range, so that both neighbours are in it.
+        remembered.crossing = known &&
+                              (e - remembered.exponent == 1 || remembered.exponent - e == 1) &&
+                              e > LowestExponent && e < HighestExponent;
+        SetExponent(remembered, e);
+        if (RoundAt(x, remembered, out))
             return out;
     }
     return RoundSlow(x);
@@ -210,18 +282,26 @@ inline bool FindScale(double x, PNode::RoundScale& scale) {
 
 // Operands of one node keep their magnitude from one evaluation to the next, so the scale
 // of the last one is tried first; the common case is then a few dependent operations.
-inline double Round6(double x, PNode::RoundScale& remembered) {
+[[gnu::always_inline]] inline double Round6(double x, PNode::RoundScale& remembered) {
     double out;
-    if (RoundWith(x, remembered, out)) [[likely]]
+    if (!remembered.crossing) [[likely]] {
+        if (RoundAt(x, remembered, out)) [[likely]]
+            return out;
+    } else if (RoundNear(x, remembered.exponent, out)) [[likely]] {
         return out;
+    }
     return RoundLearning(x, remembered);
 }
 
 inline double Round6(double x) {
     PNode::RoundScale scale;
+    int e = 0;
     double out;
-    if (FindScale(x, scale) && RoundWith(x, scale, out))
-        return out;
+    if (FindExponent(x, e)) {
+        SetExponent(scale, e);
+        if (RoundAt(x, scale, out))
+            return out;
+    }
     return RoundSlow(x);
 }
 
@@ -229,9 +309,171 @@ inline double Round6(double x) {
 
 double RoundSignificant6(double x) { return Round6(x); }
 
+namespace {
+
+// The two operands of a two-operand step are rounded together, one in each lane of a vector
+// register: the same operations as Round6, lane by lane, for half the instructions. Each lane
+// keeps its operand's scale as a RoundScale does, by field.
+struct alignas(16) RoundPair {
+    double up[2] = {0.0, 0.0};
+    double high[2] = {0.0, 0.0};
+    double low[2] = {0.0, 0.0};
+    int exponent[2] = {0, 0};
+    bool crossing[2] = {false, false};
+    bool eitherCrossing = false;
+    // For the crossing lanes: the scales a decade below and above, and all ones in the mask.
+    double highBelow[2] = {0.0, 0.0};
+    double lowBelow[2] = {0.0, 0.0};
+    double highAbove[2] = {0.0, 0.0};
+    double lowAbove[2] = {0.0, 0.0};
+    std::uint64_t crossingMask[2] = {0, 0};
+};
+
+// Two operands, the left in the first lane.
+#if defined(__SSE2__)
+using PairValue = __m128d;
+inline PairValue MakePair(double x, double y) {
+    return _mm_set_pd(y, x);
+}
+inline PairValue LoadPair(const double* x, const double* y) {
+    return _mm_loadh_pd(_mm_load_sd(x), y);
+}
+inline double Lane(PairValue v, int i) {
+    return _mm_cvtsd_f64(i ? _mm_unpackhi_pd(v, v) : v);
+}
+// Records both operands' bits; true when either differs from the last ones.
+inline bool PairChanged(PairValue v, std::uint64_t* bits, bool first) {
+    const __m128i now = _mm_castpd_si128(v);
+    const __m128i last = _mm_load_si128(reinterpret_cast<const __m128i*>(bits));
+    _mm_store_si128(reinterpret_cast<__m128i*>(bits), now);
+    return (_mm_movemask_epi8(_mm_cmpeq_epi32(now, last)) != 0xffff) | first;
+}
+#else
+struct PairValue {
+    double lanes[2];
+};
+inline PairValue MakePair(double x, double y) {
+    return {{x, y}};
+}
+inline PairValue LoadPair(const double* x, const double* y) {
+    return {{*x, *y}};
+}
+inline double Lane(PairValue v, int i) {
+    return v.lanes[i];
+}
+inline bool PairChanged(PairValue v, std::uint64_t* bits, bool first) {
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(v.lanes[0]);
+    const std::uint64_t y = std::bit_cast<std::uint64_t>(v.lanes[1]);
+    const bool changed = (x != bits[0]) | (y != bits[1]) | first;
+    bits[0] = x;
+    bits[1] = y;
+    return changed;
+}
+#endif
+
+// Either lane by Round6, remembering what it learns.
+[[gnu::noinline]] void Round6PairSlow(PairValue v, RoundPair& pair, double& rx, double& ry) {
+    const double in[2] = {Lane(v, 0), Lane(v, 1)};
+    double out[2];
+    for (int i = 0; i < 2; ++i) {
+        PNode::RoundScale scale{pair.up[i], pair.high[i], pair.low[i], pair.exponent[i],
+                                pair.crossing[i]};
+        out[i] = Round6(in[i], scale);
+        pair.up[i] = scale.up;
+        pair.high[i] = scale.high;
+        pair.low[i] = scale.low;
+        pair.exponent[i] = scale.exponent;
+        pair.crossing[i] = scale.crossing;
+        // A crossing lane is never at an end of the fast range (RoundLearning).
+        const int at = scale.exponent - LowestExponent + 1;
+        const Scale none;
+        const Scale& below = scale.crossing ? Scales.byExponent[at - 1] : none;
+        const Scale& above = scale.crossing ? Scales.byExponent[at + 1] : none;
+        pair.highBelow[i] = below.high;
+        pair.lowBelow[i] = below.low;
+        pair.highAbove[i] = above.high;
+        pair.lowAbove[i] = above.low;
+        pair.crossingMask[i] = scale.crossing ? ~std::uint64_t{0} : 0;
+    }
+    pair.eitherCrossing = pair.crossing[0] || pair.crossing[1];
+    rx = out[0];
+    ry = out[1];
+}
+
+// The constants of the pair rounding, both lanes of each. The steps reach them through a
+// pointer, so that the compiler reads them as memory operands instead of building each in a
+// register at every use.
+struct alignas(16) PairConstants {
+    double sign[2], magic[2], middle[2], halfWidth[2], margin[2], lowest[2], highest[2], ten[2],
+        tenth[2];
+};
+constexpr PairConstants PairValues{{-0.0, -0.0},         {Magic, Magic},   {550000.0, 550000.0},
+                                   {450000.0, 450000.0}, {Margin, Margin}, {1e5, 1e5},
+                                   {1e6, 1e6},           {10.0, 10.0},     {0.1, 0.1}};
+
+#if defined(__SSE2__)
+// RoundAt's last steps in both lanes; false when either lane is out of range or near a half.
+[[gnu::always_inline]] inline bool FinishPair(__m128d scaled, __m128d high, __m128d low,
+                                              const PairConstants& k, double& rx, double& ry) {
+    const __m128d sign = _mm_load_pd(k.sign);
+    const __m128d magic = _mm_load_pd(k.magic);
+    const __m128d r = _mm_sub_pd(_mm_add_pd(scaled, magic), magic);
+    const __m128d distance =
+        _mm_andnot_pd(sign, _mm_sub_pd(_mm_andnot_pd(sign, scaled), _mm_load_pd(k.middle)));
+    const __m128d inRange = _mm_cmple_pd(distance, _mm_load_pd(k.halfWidth));
+    const __m128d awayFromHalf =
+        _mm_cmplt_pd(_mm_andnot_pd(sign, _mm_sub_pd(scaled, r)), _mm_load_pd(k.margin));
+    if (_mm_movemask_pd(_mm_and_pd(inRange, awayFromHalf)) != 3)
+        return false;
+    const __m128d out = _mm_add_pd(_mm_mul_pd(r, high), _mm_mul_pd(r, low));
+    rx = _mm_cvtsd_f64(out);
+    ry = _mm_cvtsd_f64(_mm_unpackhi_pd(out, out));
+    return true;
+}
+#endif
+
+[[gnu::always_inline]] inline void Round6Pair(PairValue v, RoundPair& pair, const PairConstants& k,
+                                              double& rx, double& ry) {
+#if defined(__SSE2__)
+    const __m128d scaled = _mm_mul_pd(v, _mm_load_pd(pair.up));
+    if (!pair.eitherCrossing) [[likely]] {
+        if (FinishPair(scaled, _mm_load_pd(pair.high), _mm_load_pd(pair.low), k, rx, ry)) [[likely]]
+            return;
+    } else {
+        // RoundNear in the crossing lanes, the scales chosen by masks; a lane that is not
+        // crossing keeps its scale, and fails the range check when it moved.
+        const __m128d crossing = _mm_load_pd(reinterpret_cast<const double*>(pair.crossingMask));
+        const __m128d magnitude = _mm_andnot_pd(_mm_load_pd(k.sign), scaled);
+        const __m128d below = _mm_and_pd(crossing, _mm_cmplt_pd(magnitude, _mm_load_pd(k.lowest)));
+        const __m128d above = _mm_and_pd(crossing, _mm_cmpgt_pd(magnitude, _mm_load_pd(k.highest)));
+        const __m128d either = _mm_or_pd(below, above);
+#define QEB_CHOOSE(atBelow, at, atAbove)                                                           \
+    _mm_or_pd(_mm_or_pd(_mm_and_pd(below, atBelow), _mm_and_pd(above, atAbove)),                   \
+              _mm_andnot_pd(either, at))
+        const __m128d near = QEB_CHOOSE(_mm_mul_pd(scaled, _mm_load_pd(k.ten)), scaled,
+                                        _mm_mul_pd(scaled, _mm_load_pd(k.tenth)));
+        const __m128d high = QEB_CHOOSE(_mm_load_pd(pair.highBelow), _mm_load_pd(pair.high),
+                                        _mm_load_pd(pair.highAbove));
+        const __m128d low = QEB_CHOOSE(_mm_load_pd(pair.lowBelow), _mm_load_pd(pair.low),
+                                       _mm_load_pd(pair.lowAbove));
+#undef QEB_CHOOSE
+        if (FinishPair(near, high, low, k, rx, ry)) [[likely]]
+            return;
+    }
+#endif
+    Round6PairSlow(v, pair, rx, ry);
+}
+
+} // namespace
+
 // The double evaluation of a subtree as a postfix program with the top of the value stack
 // in a register: no call per node, no tests of node kinds, and each operand's rounding
 // remembered in its step. A text leaf operand of an operator is read by the operator's step.
+// Each value on the stack carries whether it may differ from the last evaluation: a leaf
+// whose bits are those of its last value is unchanged, and a step whose operands are all
+// unchanged gives its last result without rounding anything. Whether an operand changed
+// follows the leaves, not the bits of intermediate values, so the branches on it are as
+// predictable as the way the inputs change.
 // Only what cannot change without SetAttached or the parser is fixed in the steps: the
 // shape, the operators, the leaf kinds; numbers, functions and series are read from the
 // nodes at each evaluation. A node whose operator its left child may handle, and any node
@@ -245,48 +487,66 @@ public:
 private:
     // Where a two-operand step finds its operands.
     enum Form : std::uint8_t {
-        StackTop,  // left below the top, right the top; the result replaces both
-        TopLeaf,   // left the top, right a leaf; the result replaces the top
-        LeafLeaf,  // both leaves; the result is pushed
+        StackTop,   // left below the top, right the top; the result replaces both
+        TopLeaf,    // left the top, right a leaf; the result replaces the top
+        LeafLeaf,   // both leaves; the result is pushed
+        TopBound,   // TopLeaf with a bound right leaf, read at its address
+        BoundBound, // LeafLeaf with both leaves bound
     };
     enum Arithmetic : std::uint8_t { Plus, Minus, Times, Divide, Other };
+    static constexpr int Forms = 5; // the arithmetic kinds, a step kind's stride per form
     enum Kind : std::uint8_t {
         Leaf,    // pushes a leaf's value
         Virtual, // pushes node->Eval(): a node of a derived class
         Walk,    // pushes the tree walk's value of the node
         Math,    // replaces the top by the node's math function of it
         End,     // the last step: the top is the value
-        Binary,  // Binary + 5 * form + arithmetic: a two-operand step
-    };
-    // One operand of a two-operand step: the last value rounded, its rounding and scale.
-    struct Operand {
-        std::uint64_t bits = 0;
-        double rounded = 0.0;
-        PNode::RoundScale scale;
+        Binary,  // Binary + Forms * form + arithmetic: a two-operand step
     };
     struct Step {
-        std::uint8_t kind;
-        int op;
-        PNode* node;            // the leaf, or the node evaluated or applied
-        PNode* leaves[2];       // leaf operands: the right one for TopLeaf, both for LeafLeaf
-        Operand operand[2];
+        std::uint8_t kind = 0;
+        int op = 0;
+        PNode* node = nullptr;       // the leaf, or the node evaluated or applied
+        PNode* leaves[2] = {};       // leaf operands: the right one for TopLeaf, both for LeafLeaf
+        const double* bound[2] = {}; // the addresses of bound leaf operands
+        double result = 0.0;    // the last value of a two-operand step
+        RoundPair pair;         // how its two operands were last rounded
+        // The bits of the last values of its leaf operands (a Leaf step: of its leaf).
+        alignas(16) std::uint64_t bits[2] = {0, 0};
     };
+    static Step MakeStep(std::uint8_t kind, int op, PNode* node) {
+        Step step{};
+        step.kind = kind;
+        step.op = op;
+        step.node = node;
+        return step;
+    }
     struct Context {
         LeafResolver resolver;
         int a;
         int b;
     };
 
-    static double Rounded(double value, Operand& operand);
+    // Records a leaf operand's value; true when it differs from the last one.
+    static bool Changed(double value, std::uint64_t& last, bool first) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+        const bool changed = (bits != last) | first;
+        last = bits;
+        return changed;
+    }
     static double LeafValue(const PNode* leaf, const Context& context);
-    static double TextValue(PNode* leaf, const Context& context) {
-        return context.resolver(leaf, context.a, context.b);
+    // A leaf operand of a two-operand step: bound, or a text leaf the resolver gives.
+    static double TextValue(PNode* leaf, const double* bound, const Context& context) {
+        return bound ? *bound : context.resolver(leaf, context.a, context.b);
     }
     template <Arithmetic A>
     static double Apply(int op, double x, double y);
 
     std::vector<Step> m_steps;
     std::vector<double> m_stack;
+    std::vector<std::uint8_t> m_changed; // beside m_stack: whether each value changed
+    bool m_first = true;                 // no step has a last result yet
+    const PairConstants* m_constants = &PairValues;
 };
 
 FlatTree::FlatTree(PNode* root) {
@@ -300,13 +560,14 @@ FlatTree::FlatTree(PNode* root) {
     };
     // Text leaves, the usual operands, are read by their operator's step.
     auto isLeaf = [](const PNode* n) {
-        return n->m_plain && n->m_op == OpLeaf && n->m_kind == KindText;
+        return n->m_plain && n->m_op == OpLeaf && (n->m_kind == KindText || n->m_bound);
     };
+    auto bound = [](const PNode* n) { return n->m_bound; };
     std::vector<Frame> frames{{root, false, false}};
     int depth = 0; // values on the stack once the steps so far have run
     int deepest = 0;
     auto push = [&](Kind kind, PNode* node) {
-        m_steps.push_back(Step{kind, node->m_op, node, {nullptr, nullptr}, {}});
+        m_steps.push_back(MakeStep(kind, node->m_op, node));
         deepest = std::max(deepest, ++depth);
     };
     while (!frames.empty()) {
@@ -316,7 +577,7 @@ FlatTree::FlatTree(PNode* root) {
         if (frame.expanded) {
             if (!n.m_right) {
                 if (n.m_op == OpMath)
-                    m_steps.push_back(Step{Math, n.m_op, &n, {nullptr, nullptr}, {}});
+                    m_steps.push_back(MakeStep(Math, n.m_op, &n));
                 continue;
             }
             Arithmetic arithmetic = Other;
@@ -337,13 +598,22 @@ FlatTree::FlatTree(PNode* root) {
                 break;
             }
             Form form = StackTop;
-            if (isLeaf(n.m_right))
-                form = isLeaf(n.m_left) ? LeafLeaf : TopLeaf;
-            m_steps.push_back(Step{static_cast<std::uint8_t>(Binary + 5 * form + arithmetic), n.m_op,
-                                   &n, {n.m_left, n.m_right}, {}});
+            if (isLeaf(n.m_right)) {
+                if (isLeaf(n.m_left))
+                    form = bound(n.m_left) && bound(n.m_right) ? BoundBound : LeafLeaf;
+                else
+                    form = bound(n.m_right) ? TopBound : TopLeaf;
+            }
+            Step step =
+                MakeStep(static_cast<std::uint8_t>(Binary + Forms * form + arithmetic), n.m_op, &n);
+            step.leaves[0] = n.m_left;
+            step.leaves[1] = n.m_right;
+            step.bound[0] = bound(n.m_left);
+            step.bound[1] = bound(n.m_right);
+            m_steps.push_back(step);
             if (form == StackTop)
                 --depth;
-            else if (form == LeafLeaf)
+            else if (form == LeafLeaf || form == BoundBound)
                 deepest = std::max(deepest, ++depth);
             continue;
         }
@@ -371,21 +641,14 @@ FlatTree::FlatTree(PNode* root) {
             frames.push_back({n.m_right, true, false});
         frames.push_back({left, true, false});
     }
-    m_steps.push_back(Step{End, 0, root, {nullptr, nullptr}, {}});
+    m_steps.push_back(MakeStep(End, 0, root));
     m_stack.resize(static_cast<std::size_t>(deepest) + 1);
-}
-
-inline double FlatTree::Rounded(double value, Operand& operand) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    if (bits == operand.bits)
-        return operand.rounded;
-    const double rounded = Round6(value, operand.scale);
-    operand.bits = bits;
-    operand.rounded = rounded;
-    return rounded;
+    m_changed.resize(m_stack.size());
 }
 
 inline double FlatTree::LeafValue(const PNode* leaf, const Context& context) {
+    if (leaf->m_bound)
+        return *leaf->m_bound;
     if (leaf->m_kind == KindText) [[likely]]
         return context.resolver(const_cast<PNode*>(leaf), context.a, context.b);
     return leaf->m_kind == KindNumber ? leaf->m_number : 0.0;
@@ -409,63 +672,115 @@ namespace {
 double NoValue(PNode*, int, int) { return 0.0; }
 } // namespace
 
-[[gnu::always_inline]] inline double FlatTree::Eval(const PNode::EvalContext& evalContext) {
+// Each step jumps to the next from its own place (threaded code), so that the branch
+// predictor sees the program's sequence rather than one shared jump.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+double FlatTree::Eval(const PNode::EvalContext& evalContext) {
     const Context context{evalContext.resolver ? evalContext.resolver : &NoValue, evalContext.a,
                           evalContext.b};
+    // In the order of the step kinds: Binary + Forms * form + arithmetic.
+    static const void* const Labels[] = {
+        &&LeafStep,         &&VirtualStep,    &&WalkStep,        &&MathStep,
+        &&EndStep,          &&StackTopPlus,   &&StackTopMinus,   &&StackTopTimes,
+        &&StackTopDivide,   &&StackTopOther,  &&TopLeafPlus,     &&TopLeafMinus,
+        &&TopLeafTimes,     &&TopLeafDivide,  &&TopLeafOther,    &&LeafLeafPlus,
+        &&LeafLeafMinus,    &&LeafLeafTimes,  &&LeafLeafDivide,  &&LeafLeafOther,
+        &&TopBoundPlus,     &&TopBoundMinus,  &&TopBoundTimes,   &&TopBoundDivide,
+        &&TopBoundOther,    &&BoundBoundPlus, &&BoundBoundMinus, &&BoundBoundTimes,
+        &&BoundBoundDivide, &&BoundBoundOther};
+    static_assert(std::size(Labels) == Binary + Forms * 5);
     // The stack's first slot takes the meaningless top from before the first push.
     double* below = m_stack.data();
+    std::uint8_t* changedBelow = m_changed.data();
     double top = 0.0;
-    for (Step* next = m_steps.data();; ++next) {
-        Step& step = *next;
-        switch (step.kind) {
-        case End:
-            return top;
-        case Leaf:
-            *below++ = top;
-            top = LeafValue(step.node, context);
-            break;
-        case Virtual:
-            *below++ = top;
-            top = step.node->Eval(evalContext.resolver, context.a, context.b);
-            break;
-        case Walk:
-            *below++ = top;
-            top = PNode::EvalNode(step.node, evalContext);
-            break;
-        case Math: {
-            const MathFunction* math = step.node->m_math;
-            if (math && math->function)
-                top = math->function(top);
-            break;
-        }
-#define QEB_FLAT_BINARY(A)                                                                   \
-    case Binary + 5 * StackTop + A: {                                                        \
-        const double x = Rounded(*--below, step.operand[0]);                                 \
-        top = Apply<A>(step.op, x, Rounded(top, step.operand[1]));                           \
-        break;                                                                               \
-    }                                                                                        \
-    case Binary + 5 * TopLeaf + A: {                                                         \
-        const double x = Rounded(top, step.operand[0]);                                      \
-        top = Apply<A>(step.op, x, Rounded(TextValue(step.leaves[1], context), step.operand[1])); \
-        break;                                                                               \
-    }                                                                                        \
-    case Binary + 5 * LeafLeaf + A: {                                                        \
-        *below++ = top;                                                                      \
-        const double x = Rounded(TextValue(step.leaves[0], context), step.operand[0]);       \
-        top = Apply<A>(step.op, x, Rounded(TextValue(step.leaves[1], context), step.operand[1])); \
-        break;                                                                               \
-    }
-            QEB_FLAT_BINARY(Plus)
-            QEB_FLAT_BINARY(Minus)
-            QEB_FLAT_BINARY(Times)
-            QEB_FLAT_BINARY(Divide)
-            QEB_FLAT_BINARY(Other)
-#undef QEB_FLAT_BINARY
-        default:
-            __builtin_unreachable();
-        }
-    }
+    bool changed = false; // whether top may differ from the last evaluation
+    const bool first = m_first;
+    m_first = false;
+    const PairConstants* const constants = m_constants;
+    Step* step = m_steps.data();
+#define QEB_FLAT_NEXT goto* Labels[(++step)->kind]
+#define QEB_FLAT_PUSH                                                                              \
+    *below++ = top;                                                                                \
+    *changedBelow++ = changed
+    goto* Labels[step->kind];
+EndStep:
+    return top;
+LeafStep:
+    QEB_FLAT_PUSH;
+    top = LeafValue(step->node, context);
+    changed = Changed(top, step->bits[0], first);
+    QEB_FLAT_NEXT;
+VirtualStep:
+    QEB_FLAT_PUSH;
+    top = step->node->Eval(evalContext.resolver, context.a, context.b);
+    changed = true;
+    QEB_FLAT_NEXT;
+WalkStep:
+    QEB_FLAT_PUSH;
+    top = PNode::EvalNode(step->node, evalContext);
+    changed = true;
+    QEB_FLAT_NEXT;
+MathStep : {
+    const MathFunction* math = step->node->m_math;
+    if (math && math->function)
+        top = math->function(top);
+    changed = true;
+    QEB_FLAT_NEXT;
 }
+// Applies the step to its operands v, or gives its last result when neither changed.
+#define QEB_FLAT_APPLY(A, v, c)                                                                    \
+    if (!(c)) {                                                                                    \
+        top = step->result;                                                                        \
+        changed = false;                                                                           \
+        QEB_FLAT_NEXT;                                                                             \
+    }                                                                                              \
+    {                                                                                              \
+        double rx, ry;                                                                             \
+        Round6Pair(v, step->pair, *constants, rx, ry);                                             \
+        top = Apply<A>(step->op, rx, ry);                                                          \
+    }                                                                                              \
+    step->result = top;                                                                            \
+    changed = true;                                                                                \
+    QEB_FLAT_NEXT
+#define QEB_FLAT_BINARY(A)                                                                         \
+    StackTop##A : {                                                                                \
+        const double x = *--below;                                                                 \
+        const bool cx = *--changedBelow;                                                           \
+        QEB_FLAT_APPLY(A, MakePair(x, top), cx | changed);                                         \
+    }                                                                                              \
+    TopLeaf##A : {                                                                                 \
+        const double y = TextValue(step->leaves[1], step->bound[1], context);                      \
+        const bool cy = Changed(y, step->bits[1], first);                                          \
+        QEB_FLAT_APPLY(A, MakePair(top, y), changed | cy);                                         \
+    }                                                                                              \
+    LeafLeaf##A : {                                                                                \
+        QEB_FLAT_PUSH;                                                                             \
+        const double x = TextValue(step->leaves[0], step->bound[0], context);                      \
+        const PairValue v = MakePair(x, TextValue(step->leaves[1], step->bound[1], context));      \
+        QEB_FLAT_APPLY(A, v, PairChanged(v, step->bits, first));                                   \
+    }                                                                                              \
+    TopBound##A : {                                                                                \
+        const double y = *step->bound[1];                                                          \
+        const bool cy = Changed(y, step->bits[1], first);                                          \
+        QEB_FLAT_APPLY(A, MakePair(top, y), changed | cy);                                         \
+    }                                                                                              \
+    BoundBound##A : {                                                                              \
+        QEB_FLAT_PUSH;                                                                             \
+        const PairValue v = LoadPair(step->bound[0], step->bound[1]);                              \
+        QEB_FLAT_APPLY(A, v, PairChanged(v, step->bits, first));                                   \
+    }
+    QEB_FLAT_BINARY(Plus)
+    QEB_FLAT_BINARY(Minus)
+    QEB_FLAT_BINARY(Times)
+    QEB_FLAT_BINARY(Divide)
+    QEB_FLAT_BINARY(Other)
+#undef QEB_FLAT_BINARY
+#undef QEB_FLAT_APPLY
+#undef QEB_FLAT_PUSH
+#undef QEB_FLAT_NEXT
+}
+#pragma GCC diagnostic pop
 
 PNode::PNode(int nodeType) : m_nodeType(nodeType) {}
 
@@ -490,6 +805,15 @@ void PNode::SetAttached(PNode* attached, int own) {
     m_ownsAttached = own;
     // The flat forms of this node and of every node above it may have been made with the
     // attachment this node had before.
+    for (PNode* up = this; up; up = up->m_parent) {
+        if (up->m_flat)
+            up->m_flat->stale = true;
+    }
+}
+
+void PNode::BindValue(const double* value) {
+    m_bound = value;
+    // Flat forms above read a bound leaf at its address, fixed when they were made.
     for (PNode* up = this; up; up = up->m_parent) {
         if (up->m_flat)
             up->m_flat->stale = true;
@@ -549,6 +873,8 @@ double PNode::Eval(LeafResolver resolver, int a, int b) {
 }
 
 inline double PNode::EvalLeafValue(PNode* leaf, const EvalContext& context) {
+    if (leaf->m_bound)
+        return *leaf->m_bound;
     if (leaf->m_kind == KindNumber)
         return leaf->m_number;
     if (leaf->m_kind == KindText)

@@ -83,11 +83,14 @@ public:
     // Apply on operands that are already rounded.
     static double ApplyRounded(int op, double x, double y);
 
-    // The decimal scale an operand was last rounded with (all zero: none yet).
+    // The decimal scale an operand was last rounded with (all zero: none yet), tried first on
+    // the next one; crossing when the operand moves across a power of ten.
     struct RoundScale {
         double up = 0.0;
         double high = 0.0;
         double low = 0.0;
+        int exponent = 0;
+        bool crossing = false;
     };
 
     PNode* Left() const { return m_left; }
@@ -109,6 +112,10 @@ public:
     const MathFunction* Math() const { return m_math; }
     void SetMath(const MathFunction* math) { m_math = math; }
     void* Series() const { return m_series; }
+    // Binds a leaf to a double the caller keeps: the double evaluation reads the leaf's value
+    // at that address rather than through the resolver. Null unbinds it.
+    void BindValue(const double* value);
+    const double* BoundValue() const { return m_bound; }
     int EvalMode() const { return m_evalMode; }
     void SetEvalMode(int mode) { m_evalMode = mode; }
     // Levels of the subtree below and including this node (a leaf has 1).
@@ -147,6 +154,7 @@ protected:
     int m_id = 0;
     int m_kind = 0;
     void* m_series = nullptr;
+    const double* m_bound = nullptr;
     int m_nodeType = 0;
     int m_evalMode = 0;
     int m_height = 1;

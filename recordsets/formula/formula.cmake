@@ -26,7 +26,7 @@ list(APPEND kelmora_sources
 # the PLT: the evaluation runs per node. The six-digit rounding relies on separate multiply
 # and add steps, which a fused multiply-add would change.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/PNode.cpp PROPERTIES
-  COMPILE_OPTIONS "-fno-semantic-interposition;-ffp-contract=off")
+  COMPILE_OPTIONS "-fno-semantic-interposition;-ffp-contract=off;--param=max-goto-duplication-insns=40")
 
 qeb_add_tests(recordsets_formula_tests LABEL recordsets
   SOURCES

@@ -2,10 +2,11 @@
 
 #include <bit>
 #include <charconv>
-#include <memory>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,6 +72,74 @@ TEST(PNodeRounding, AgreesWithTheTextFormEverywhere) {
             ASSERT_TRUE(SameBits(RoundSignificant6(any), RoundByText(any))) << any;
         }
     }
+}
+
+// The nearest double to a decimal text, as the text form reads it.
+double FromText(const std::string& text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+// Millions of values over every magnitude a double has: uniform bit patterns, subnormals,
+// each decimal exponent's power of ten and the values just inside it, decimal ties at the
+// seventh digit and exact binary ties, each with its neighbours a few ulps away and of
+// either sign.
+TEST(PNodeRounding, AgreesWithTheTextFormOnMillionsOfValues) {
+    std::mt19937_64 random(61);
+    std::vector<double> values;
+    values.reserve(1800000);
+    auto addAround = [&values](double x, int ulps) {
+        double below = x, above = x;
+        values.push_back(x);
+        for (int i = 0; i < ulps; ++i) {
+            below = std::nextafter(below, -INFINITY);
+            above = std::nextafter(above, INFINITY);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    };
+    for (int i = 0; i < 800000; ++i) {
+        const double any = std::bit_cast<double>(random());
+        if (std::isfinite(any))
+            values.push_back(any);
+    }
+    for (int i = 0; i < 100000; ++i) // subnormals
+        values.push_back(std::bit_cast<double>(random() & ((1ull << 52) - 1)));
+    for (double edge :
+         {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+          std::numeric_limits<double>::max(), 0.5, 1.0, 0.0})
+        addAround(edge, 4);
+    for (int e = -324; e <= 308; ++e) {
+        const std::string exponent = "e" + std::to_string(e);
+        for (const char* digits :
+             {"1", "9.99999", "9.999995", "9.9999950000001", "1.000005", "9.9999949999999"})
+            addAround(FromText(digits + exponent), 3);
+        for (int i = 0; i < 150; ++i) {
+            // d.dddddd and d.ddddd5 at this exponent, the second a decimal tie
+            const std::uint64_t r = 100000 + random() % 900000;
+            addAround(FromText(std::to_string(r) + "5e" + std::to_string(e - 6)), 2);
+            addAround(FromText(std::to_string(r) + std::to_string(random() % 10) + "e" +
+                               std::to_string(e - 6)),
+                      0);
+        }
+    }
+    // Ties exactly representable: (r + 1/2) * 10^(e-5) for e from 5 to 14.
+    for (int i = 0; i < 50000; ++i) {
+        const double r = static_cast<double>(100000 + random() % 900000);
+        const int e = 5 + static_cast<int>(random() % 10);
+        addAround(e == 5 ? (2 * r + 1) / 2 : (2 * r + 1) * 5 * std::pow(10.0, e - 6), 1);
+    }
+    ASSERT_GT(values.size(), 1500000u); // each of either sign
+    std::size_t wrong = 0;
+    double firstWrong = 0;
+    for (double v : values) {
+        for (double x : {v, -v}) {
+            if (!SameBits(RoundSignificant6(x), RoundByText(x)) && wrong++ == 0)
+                firstWrong = x;
+        }
+    }
+    EXPECT_EQ(wrong, 0u) << "first at " << std::hexfloat << firstWrong;
 }
 
 // The fast last step of the rounding, over its whole domain.
@@ -233,6 +302,21 @@ void Bind(PNode* node, std::map<std::string, double>& values) {
     }
 }
 
+// Binds about half of the leaves by address to the doubles their series words point at.
+void BindSome(PNode* node, std::mt19937_64& random) {
+    std::vector<PNode*> open{node};
+    while (!open.empty()) {
+        PNode* n = open.back();
+        open.pop_back();
+        if (!n)
+            continue;
+        if (n->IsLeaf() && random() % 2)
+            n->BindValue(static_cast<const double*>(n->Series()));
+        open.push_back(n->Left());
+        open.push_back(n->Right());
+    }
+}
+
 // The double evaluation of a Calc tree as defined: each operator rounds both operands to 6
 // significant digits by the text form, then applies itself.
 double Reference(const PNode* node) {
@@ -291,6 +375,50 @@ TEST(PNodeRounding, RememberedScalesAgreeWithTheTextForm) {
     }
 }
 
+// Operands that move back and forth across a power of ten, one decade or more, between
+// evaluations of the same tree: each still rounds as the text form does, ties included.
+TEST(PNodeRounding, OperandsCrossingPowersOfTenAgreeWithTheTextForm) {
+    Calc calc;
+    ASSERT_EQ(calc.Parse("a*b"), 1);
+    double a = 0, b = 1;
+    calc.GetTree()->Left()->BindValue(&a);
+    calc.GetTree()->Right()->BindValue(&b);
+    std::mt19937_64 random(5);
+    for (int e = -20; e <= 30; ++e) {
+        const double power = FromText("1e" + std::to_string(e));
+        for (int i = 0; i < 4000; ++i) {
+            const double jump = i % 50 == 49 ? 100.0 : 1.0; // now and then two decades
+            const double factor = 1 + static_cast<double>(random() % 20001) * 1e-6 - 0.01;
+            a = (i % 2 ? power * factor : power / factor / jump) * (random() % 4 ? 1 : -1);
+            if (random() % 3 == 0) // a tie at the seventh digit
+                a = FromText(std::to_string(100000 + random() % 900000) + "5e" +
+                             std::to_string(e - (i % 2 ? 6 : 7)));
+            b = i % 7 ? 1 : -a; // both lanes crossing now and then
+            const double got = calc.GetTree()->Eval(nullptr, 0, 0);
+            const double expected = PNode::ApplyRounded('*', RoundByText(a), RoundByText(b));
+            ASSERT_TRUE(SameBits(got, expected)) << std::hexfloat << a << " * " << b;
+        }
+    }
+}
+
+// Whether an operand changed is decided on its bits: zeros of either sign and NaNs are
+// values of their own.
+TEST(PNodeEval, ChangesAreSeenByTheBits) {
+    Calc calc;
+    ASSERT_EQ(calc.Parse("a*b"), 1);
+    double a = 0, b = -1;
+    calc.GetTree()->Left()->BindValue(&a);
+    calc.GetTree()->Right()->BindValue(&b);
+    const double values[] = {0.0, -0.0, -0.0, 0.0, NAN, 1.0, 1.0, -NAN, 0.0};
+    for (double v : values) {
+        a = v;
+        const double got = calc.GetTree()->Eval(nullptr, 0, 0);
+        const double expected = PNode::Apply('*', a, b);
+        EXPECT_TRUE(SameBits(got, expected) || (std::isnan(got) && std::isnan(expected))) << v;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << v;
+    }
+}
+
 // Random Calc trees, their leaves moving between evaluations: the evaluation agrees with
 // the definition bit for bit, whichever operands changed.
 TEST(PNodeEval, RandomTreesAgreeWithTheDefinition) {
@@ -324,6 +452,9 @@ TEST(PNodeEval, RandomTreesAgreeWithTheDefinition) {
         for (const char* name : names)
             values[name] = HardValue(random);
         Bind(calc.GetTree(), values);
+        // Every other tree has some of its leaves bound by address, read without the resolver.
+        if (t % 2)
+            BindSome(calc.GetTree(), random);
         for (int round = 0; round < 40; ++round) {
             const double expected = Reference(calc.GetTree());
             const double got = calc.GetTree()->Eval(&BoundValue, 0, 0);
@@ -365,6 +496,65 @@ TEST(PNodeEval, LaterChangesToATreeAreSeen) {
     Formula formula;
     ASSERT_EQ(formula.Parse("Pow(7)+[c]*2"), 1);
     EXPECT_EQ(formula.GetTree()->Eval(&Names::Leaf, 0, 0), 14);
+}
+
+// A bound leaf reads its double, not the resolver; binding, rebinding and unbinding after
+// evaluations are seen, as are numbers set on leaves.
+TEST(PNodeEval, LeavesBoundByAddress) {
+    Calc calc;
+    ASSERT_EQ(calc.Parse("a*b+c"), 1); // ((a * b) + c)
+    PNode* tree = calc.GetTree();
+    std::map<std::string, double> resolved{{"a", 1}, {"b", 2}, {"c", 3}};
+    Bind(tree, resolved);
+    PNode* a = tree->Left()->Left();
+    PNode* b = tree->Left()->Right();
+    PNode* c = tree->Right();
+    double boundA = 10, boundC = 1234567;
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0), 5);
+    a->BindValue(&boundA);
+    EXPECT_EQ(a->BoundValue(), &boundA);
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0), 23);
+    c->BindValue(&boundC);
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0), 20 + 1234570);
+    boundA = 0.1234564;
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0),
+              PNode::Apply('+', PNode::Apply('*', boundA, 2), boundC));
+    // Without a resolver unbound text leaves are 0; bound ones still read their doubles.
+    EXPECT_EQ(tree->Eval(nullptr, 0, 0), 1234570);
+    EXPECT_EQ(c->Eval(nullptr, 0, 0), boundC);
+    EXPECT_EQ(tree->Left()->Eval(nullptr, 0, 0), 0);
+    b->BindValue(&boundC);
+    EXPECT_EQ(tree->Eval(nullptr, 0, 0),
+              PNode::Apply('+', PNode::Apply('*', boundA, boundC), boundC));
+    a->BindValue(nullptr);
+    b->BindValue(nullptr);
+    c->BindValue(nullptr);
+    EXPECT_EQ(tree->Eval(&BoundValue, 0, 0), 5);
+
+    // An identifier leaf of a Formula tree, 0 in this evaluation unless bound.
+    Formula formula;
+    ASSERT_EQ(formula.Parse("Pow(7)+[c]*2"), 1);
+    PNode* identifier = nullptr;
+    for (std::vector<PNode*> open{formula.GetTree()}; !open.empty() && !identifier;) {
+        PNode* n = open.back();
+        open.pop_back();
+        if (n && n->IsLeaf() && n->Kind() == KindIdentifier)
+            identifier = n;
+        else if (n)
+            open.insert(open.end(), {n->Left(), n->Right()});
+    }
+    ASSERT_NE(identifier, nullptr);
+    Names names;
+    testing::CurrentNames() = &names;
+    EXPECT_EQ(formula.GetTree()->Eval(&Names::Leaf, 0, 0), 14);
+    double bound = 3;
+    identifier->BindValue(&bound);
+    EXPECT_EQ(formula.GetTree()->Eval(&Names::Leaf, 0, 0), 20);
+    bound = 4;
+    EXPECT_EQ(formula.GetTree()->Eval(&Names::Leaf, 0, 0), 22);
+    identifier->BindValue(nullptr);
+    EXPECT_EQ(formula.GetTree()->Eval(&Names::Leaf, 0, 0), 14);
+    testing::CurrentNames() = nullptr;
 }
 
 // A chain thousands of levels deep evaluates without deep recursion, as the definition says.
