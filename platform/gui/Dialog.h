@@ -27,6 +27,8 @@ public:
 
     explicit Dialog(int templateId, QWidget* parent = nullptr);
     ~Dialog() override;
+    // A dialog inside another window (a property page): no window flags of its own.
+    Dialog(int templateId, QWidget* parent, Qt::WindowFlags flags);
 
     // Builds the window from the template found in the resource chain and runs
     // OnInitDialog. False when no module has the template.
@@ -47,7 +49,7 @@ public:
     const ResourceModule* TemplateModule() const { return m_module; }
     const QFont& TemplateFont() const { return m_templateFont; }
     DialogBaseUnits BaseUnits() const { return m_base; }
-    // The template's dialog units in pixels of this dialog's font.
+    // The template's dialog units in pixels of this dialog's font, in client coordinates.
     QRect MapDialogRect(const DluRect& rect) const {
         return platform::gui::MapDialogRect(rect, m_base);
     }
@@ -90,6 +92,9 @@ private:
 };
 
 // The template properties each control carries (Qt dynamic properties of the widget).
+// SetControlStyle changes the bits the control is known by (a themed control that draws
+// itself takes BS_OWNERDRAW).
+void SetControlStyle(QWidget* control, std::uint32_t style);
 std::uint32_t ControlStyle(const QWidget* control);
 std::uint16_t ControlAtom(const QWidget* control);
 std::string ControlClassName(const QWidget* control);
