@@ -282,6 +282,11 @@ std::string_view TrimBlanks(std::string_view text) {
     return TrimChars(text, " \t\r\n\v\f");
 }
 
+std::string_view TrimTrailingBlanks(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(" \t\r\n\v\f");
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
 std::string_view TrimChars(std::string_view text, std::string_view chars) {
     const std::size_t first = text.find_first_not_of(chars);
     if (first == std::string_view::npos)

@@ -50,6 +50,8 @@ int CompareNoCase(std::string_view a, std::string_view b);
 
 // Trims ASCII white space (space, tab, CR, LF, VT, FF) as CString::Trim does.
 std::string_view TrimBlanks(std::string_view text);
+// The same white space trimmed from the end only.
+std::string_view TrimTrailingBlanks(std::string_view text);
 // Trims every character of `chars` from both ends.
 std::string_view TrimChars(std::string_view text, std::string_view chars);
 

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -161,6 +162,7 @@ QWidget* Dialog::MakeStandardControl(const ControlTemplate& item) {
                         : type == 2 ? Qt::AlignRight | Qt::AlignTop
                                     : Qt::AlignLeft | Qt::AlignTop);
         l->setWordWrap(type <= 2);
+        l->installEventFilter(this);
         return l;
     }
     case kAtomListBox:
@@ -354,6 +356,19 @@ void Dialog::closeEvent(QCloseEvent* e) {
         return;
     }
     Window::closeEvent(e);
+}
+
+bool Dialog::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (w && m->button() == Qt::LeftButton && (ControlStyle(w) & SS_NOTIFY) &&
+            w->rect().contains(m->position().toPoint())) {
+            SendMessage(WM_COMMAND, MakeWParam(ControlId(w), STN_CLICKED), 0);
+            return true;
+        }
+    }
+    return Window::eventFilter(watched, e);
 }
 
 void Dialog::keyPressEvent(QKeyEvent* e) {

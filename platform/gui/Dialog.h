@@ -24,6 +24,7 @@ class Dialog : public Window {
 public:
     static constexpr std::uint32_t BN_CLICKED = 0;
     static constexpr std::uint32_t EN_CHANGE = 0x0300;
+    static constexpr std::uint32_t STN_CLICKED = 0;
 
     explicit Dialog(int templateId, QWidget* parent = nullptr);
     ~Dialog() override;
@@ -40,6 +41,10 @@ public:
     bool IsModalRunning() const { return m_loop != nullptr; }
 
     virtual bool OnInitDialog() { return true; }
+    // Data exchange between the controls and the dialog's members: save true reads the
+    // controls. UpdateData runs it; false when it refuses.
+    virtual bool DoDataExchange(bool save) { return true; }
+    bool UpdateData(bool save = true) { return DoDataExchange(save); }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
 
@@ -73,6 +78,8 @@ protected:
     virtual QWidget* CreateControl(const ControlTemplate& item);
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Statics with SS_NOTIFY report clicks (WM_COMMAND, STN_CLICKED).
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Build(const DialogTemplate& t, const ResourceModule* module);

@@ -71,7 +71,6 @@ int GetSystemMetrics(int index) {
 WindowDC::WindowDC(Window* window) : DC(&window->m_surface), m_window(window) {}
 
 WindowDC::~WindowDC() {
-    Painter().end();
     // Painting the frame from inside a paint event must not ask for another one.
     if (!m_window->m_inNcPaint)
         m_window->update();
@@ -385,6 +384,8 @@ bool Window::event(QEvent* e) {
         WindowProc(m->msg, m->w, m->l);
         return true;
     }
+    if (m_nc && (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate))
+        WindowProc(WM_NCACTIVATE, e->type() == QEvent::WindowActivate ? 1 : 0, 0);
     return QWidget::event(e);
 }
 

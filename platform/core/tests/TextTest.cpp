@@ -348,6 +348,20 @@ TEST(TrimBlanks, TrimsBothEnds) {
         EXPECT_EQ(TrimBlanks(c.in), c.out);
 }
 
+TEST(TrimTrailingBlanks, KeepsTheLeadingOnes) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"  a b \t\r\n", "  a b"},
+        {"", ""},
+        {" \t ", ""},
+        {"x\xC2\xA0", "x\xC2\xA0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrimTrailingBlanks(c.in), c.out);
+}
+
 TEST(TrimChars, TrimsOnlyTheGivenCharacters) {
     struct Case {
         std::string in, chars, out;
