@@ -8,10 +8,10 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -337,8 +337,10 @@ LRESULT Dialog::DefWindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             if (s) {
                 QRect area = s->availableGeometry();
                 QRect g = frameGeometry();
-                int x = std::clamp(g.x(), area.left(), std::max(area.left(), area.right() - g.width() + 1));
-                int y = std::clamp(g.y(), area.top(), std::max(area.top(), area.bottom() - g.height() + 1));
+                int x = std::clamp(g.x(), area.left(),
+                                   std::max(area.left(), area.right() - g.width() + 1));
+                int y = std::clamp(g.y(), area.top(),
+                                   std::max(area.top(), area.bottom() - g.height() + 1));
                 if (x != g.x() || y != g.y())
                     move(x, y);
             }

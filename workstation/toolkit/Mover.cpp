@@ -129,7 +129,10 @@ MoverBit* Mover::Add(std::uint32_t window, const QRect& rect, QImage source, int
 
 void Mover::Stop(MoverBit* item) {
     std::lock_guard<std::mutex> guard(m_lock);
-    item->m_stopped = true;
+    // An item of an earlier mover (shut down since) is no longer there to stop.
+    for (auto& i : m_items)
+        if (i.get() == item)
+            i->m_stopped = true;
 }
 
 std::size_t Mover::ItemCount() {
