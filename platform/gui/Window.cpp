@@ -247,10 +247,18 @@ void Window::paintEvent(QPaintEvent* e) {
         WindowProc(WM_NCPAINT, 1, 0);
         m_inNcPaint = false;
     }
+    // The four strips around the client, each copied on its own.
     QPainter p(this);
-    QRegion frame = QRegion(rect()) - QRegion(QRect(ClientOrigin(), ClientRect().size()));
-    p.setClipRegion(frame);
-    p.drawImage(0, 0, m_surface);
+    const QMargins m = m_ncInsets;
+    const QRect strips[] = {
+        QRect(0, 0, width(), m.top()),
+        QRect(0, height() - m.bottom(), width(), m.bottom()),
+        QRect(0, m.top(), m.left(), height() - m.top() - m.bottom()),
+        QRect(width() - m.right(), m.top(), m.right(), height() - m.top() - m.bottom()),
+    };
+    for (const QRect& r : strips)
+        if (!r.isEmpty() && e->region().intersects(r))
+            p.drawImage(r.topLeft(), m_surface, r);
 }
 
 void Window::resizeEvent(QResizeEvent* e) {

@@ -117,7 +117,12 @@ void TBut1::Draw(DC& dc, bool pressed, bool active) {
     const std::string text = ControlText(w);
     dc.SelectFont(ParentFont(w));
     dc.SetBkMode(TRANSPARENT);
-    const QSize extent = dc.GetTextExtent(text);
+    if (text != m_extentText || dc.GetFont() != m_extentFont) {
+        m_extentText = text;
+        m_extentFont = dc.GetFont();
+        m_extent = dc.GetTextExtent(text);
+    }
+    const QSize extent = m_extent;
     QPainter& p = dc.Painter();
     if (Type() == int(BS_GROUPBOX)) {
         const COLORREF pen = GetColor(kSlotDialogButtonPen);
@@ -139,11 +144,21 @@ void TBut1::Draw(DC& dc, bool pressed, bool active) {
     }
     const COLORREF bg = SlotOr(*this, kSlotDialogButtonBg, 0xE0E0E0);
     const COLORREF textColor = SlotOr(*this, kSlotDialogButtonPen, 0);
-    dc.SelectBrush(Brush::Solid(bg));
-    dc.SelectPen(Pen{PS_SOLID, 1, active ? RGB(100, 100, 100) : bg});
-    p.setRenderHint(QPainter::Antialiasing, true);
-    dc.RoundRect(client, 10, 10);
-    p.setRenderHint(QPainter::Antialiasing, false);
+    const COLORREF edge = active ? RGB(100, 100, 100) : bg;
+    const std::uint64_t key = (std::uint64_t(bg) << 32) ^ (std::uint64_t(edge) << 8) ^
+                              (std::uint64_t(client.width()) << 48) ^
+                              std::uint64_t(client.height());
+    if (m_face.size() != client.size() || key != m_faceKey) {
+        // Aliased, as the platform's RoundRect; the corners outside stay transparent.
+        m_face = QImage(client.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        m_face.fill(Qt::transparent);
+        DC face(&m_face);
+        face.SelectBrush(Brush::Solid(bg));
+        face.SelectPen(Pen{PS_SOLID, 1, edge});
+        face.RoundRect(client, 10, 10);
+        m_faceKey = key;
+    }
+    p.drawImage(0, 0, m_face);
     dc.SetTextColor(textColor);
     QRect textRect(0, (client.height() - extent.height()) / 2, client.width(), extent.height());
     if (IsCheck() || IsRadio()) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+#include <QImage>
+
 #include "platform/core/Archive.h"
 #include "platform/gui/ControlHook.h"
 #include "platform/gui/HeaderCtrl.h"
@@ -63,6 +66,12 @@ private:
     int m_kind;
     bool m_rightText;
     int m_checked = 0;
+    // The face and the text's size, kept while what they depend on stays.
+    QImage m_face;
+    std::uint64_t m_faceKey = 0;
+    std::string m_extentText;
+    QFont m_extentFont;
+    QSize m_extent;
 };
 
 class TEdit : public platform::gui::ControlHook, public ControlTheme {

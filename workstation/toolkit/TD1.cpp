@@ -40,6 +40,17 @@ int TemplateIndexOf(const Dialog& d, int id) {
 }
 } // namespace
 
+namespace {
+const QFont& CaptionFont() {
+    static const QFont font = MakePointFont("Arial", 100);
+    return font;
+}
+const QFont& AnimatedTitleFont() {
+    static const QFont font = MakePointFont("Arial", 140);
+    return font;
+}
+} // namespace
+
 const QFont& SharedDialogFont() {
     static const QFont font = MakePointFont("Arial", 80, 1000);
     return font;
@@ -129,7 +140,7 @@ void CaptionHost::PaintNonClient(bool mayAnimate) {
     }
     const std::string title = m_window.GetWindowText();
     if (!animated) {
-        dc->SelectFont(MakePointFont("Arial", 100));
+        dc->SelectFont(CaptionFont());
         dc->SetTextColor(0x0000FFFF);
         dc->SetBkMode(TRANSPARENT);
         const int h = QFontMetrics(dc->GetFont()).height();
@@ -139,7 +150,7 @@ void CaptionHost::PaintNonClient(bool mayAnimate) {
     }
     if (m_animation || !mayAnimate)
         return;
-    const QFont font = MakePointFont("Arial", 140);
+    const QFont& font = AnimatedTitleFont();
     QFontMetrics fm(font);
     const QString text = QString::fromStdString(title);
     const int h = fm.height();
@@ -267,19 +278,32 @@ bool CaptionHost::HandleMessage(std::uint32_t msg, WPARAM w, LPARAM l, LRESULT& 
 // ---- shared pieces ----
 
 void PaintThemedClient(DC& dc, const QRect& client, const XThemeBase& theme,
-                       BackgroundProvider* provider) {
-    gdip::Graphics g(dc);
+                       BackgroundProvider* provider, QImage* cache) {
     const QRectF quarter(0, 0, client.width() / 2.0, client.height() / 2.0);
     if (provider) {
         if (auto brush = provider->BrushFor(quarter)) {
+            gdip::Graphics g(dc);
             g.FillRectangle(*brush, QRectF(client));
             return;
         }
     }
+    const gdip::ARGB c1 = SlotARGB(theme, kSlotBgCol1), c2 = SlotARGB(theme, kSlotBgCol2);
+    if (cache) {
+        // The two corner colours ride in the cached image's text keys.
+        const QString key = QString::number(c1, 16) + QLatin1Char(':') + QString::number(c2, 16);
+        if (cache->size() != client.size() || cache->text(QStringLiteral("colours")) != key) {
+            *cache = QImage(client.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            DC into(cache);
+            PaintThemedClient(into, QRect(QPoint(0, 0), client.size()), theme, nullptr, nullptr);
+            cache->setText(QStringLiteral("colours"), key);
+        }
+        dc.Painter().drawImage(client.topLeft(), *cache);
+        return;
+    }
+    gdip::Graphics g(dc);
     // A unit diagonal scaled to the quarter: the far corners of the other diagonal get the
     // middle colour, as the platform's diagonal gradients give them.
-    gdip::LinearGradientBrush brush(QRectF(0, 0, 1, 1), SlotARGB(theme, kSlotBgCol1),
-                                    SlotARGB(theme, kSlotBgCol2),
+    gdip::LinearGradientBrush brush(QRectF(0, 0, 1, 1), c1, c2,
                                     gdip::LinearGradientMode::ForwardDiagonal);
     brush.SetWrapMode(gdip::WrapMode::TileFlipX);
     gdip::Matrix m;
@@ -426,7 +450,7 @@ const QFont& TD1::DialogFont() {
 }
 
 void TD1::PaintClient(DC& dc) {
-    PaintThemedClient(dc, ClientRect(), *this, m_provider);
+    PaintThemedClient(dc, ClientRect(), *this, m_provider, &m_background);
 }
 
 LRESULT TD1::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {

@@ -81,9 +81,10 @@ private:
 // without an id. Controls that already carry a themed object are left alone.
 void SubstituteControls(platform::gui::Dialog& dialog, const QFont& editFont,
                         std::vector<std::unique_ptr<platform::gui::ControlHook>>& out);
-// The client fill of the themed dialogs and pages.
+// The client fill of the themed dialogs and pages. The theme's gradient is drawn once per
+// size and colours into `cache` and copied from there.
 void PaintThemedClient(platform::gui::DC& dc, const QRect& client, const XThemeBase& theme,
-                       BackgroundProvider* provider);
+                       BackgroundProvider* provider, QImage* cache = nullptr);
 // WM_COMMAND of a themed check box or radio button: toggles it, or checks the radio and
 // clears the others of its group. True when the control was one.
 bool ToggleThemedButton(platform::gui::Dialog& dialog, int id);
@@ -126,6 +127,7 @@ private:
     std::vector<std::unique_ptr<platform::gui::ControlHook>> m_substituted;
     BackgroundProvider* m_provider = nullptr;
     CaptionHost m_caption;
+    QImage m_background;
     bool m_frameComputed = false;
     std::optional<QFont> m_font;
 };

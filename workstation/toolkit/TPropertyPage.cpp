@@ -55,7 +55,7 @@ void TPropertyPage::OnCancel() {
 }
 
 void TPropertyPage::PaintClient(DC& dc) {
-    PaintThemedClient(dc, ClientRect(), *this, nullptr);
+    PaintThemedClient(dc, ClientRect(), *this, nullptr, &m_background);
 }
 
 LRESULT TPropertyPage::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {

@@ -46,6 +46,7 @@ protected:
 private:
     std::vector<std::unique_ptr<platform::gui::ControlHook>> m_substituted;
     CaptionHost m_caption;
+    QImage m_background;
     bool m_substitutedOnce = false;
 };
 
