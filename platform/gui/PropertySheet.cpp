@@ -46,9 +46,11 @@ PropertySheet::PropertySheet(const std::string& caption, QWidget* parent)
     : Window(parent, Qt::Dialog) {
     SetWindowText(caption);
     m_tabs = new QTabBar(this);
-    m_ok = new QPushButton(tr("OK"), this);
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_apply = new QPushButton(tr("Apply"), this);
+    // The sheet's own buttons speak the interface's language.
+    const bool arabic = Resources::CurrentLayoutDirection() == Qt::RightToLeft;
+    m_ok = new QPushButton(arabic ? QStringLiteral("موافق") : QStringLiteral("OK"), this);
+    m_cancel = new QPushButton(arabic ? QStringLiteral("إلغاء") : QStringLiteral("Cancel"), this);
+    m_apply = new QPushButton(arabic ? QStringLiteral("تطبيق") : QStringLiteral("Apply"), this);
     m_apply->setEnabled(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { PressButton(IDOK); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { PressButton(IDCANCEL); });

@@ -103,9 +103,13 @@ void CaptionHost::PaintNonClient(bool mayAnimate) {
     const int b = m_window.ClientOrigin().x();
     const bool animated = animatedTitle != 0;
     const gdip::ARGB border = SlotARGB(m_theme, kSlotBorder);
+    const QColor borderColour = gdip::ToQColor(border);
+    // Only the frame shows, so only the frame is painted: the caption band, then its
+    // one-pixel outline and the border of width b (the platform's 2b pen centred on the
+    // window's edges), as axis-aligned strips.
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(QRect(0, 0, W, H), gdip::ToQColor(border));
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (c > 0)
+        p.fillRect(QRect(0, 0, W, c), borderColour);
     {
         gdip::Graphics g(*dc);
         const gdip::ARGB fg = animated ? 0xFF646464 : SlotARGB(m_theme, kSlotTitleFg);
@@ -115,10 +119,19 @@ void CaptionHost::PaintNonClient(bool mayAnimate) {
         band.SetWrapMode(gdip::WrapMode::TileFlipX);
         if (c > 1)
             g.FillRectangle(band, QRectF(0, 0, W, c - 1));
-        g.DrawRectangle(gdip::Pen(border, 1), QRectF(0, 0, W, c - 1));
-        if (b > 0)
-            g.DrawRectangle(gdip::Pen(border, 2.0f * b), QRectF(0, 0, W, H));
     }
+    if (c > 0) {
+        p.fillRect(QRect(0, 0, W, 1), borderColour);
+        p.fillRect(QRect(0, c - 1, W, 1), borderColour);
+        p.fillRect(QRect(0, 0, 1, c), borderColour);
+    }
+    if (b > 0) {
+        p.fillRect(QRect(0, 0, W, b), borderColour);
+        p.fillRect(QRect(0, H - b, W, b), borderColour);
+        p.fillRect(QRect(0, 0, b, H), borderColour);
+        p.fillRect(QRect(W - b, 0, b, H), borderColour);
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Without a caption band (a page inside its sheet) the caption holds nothing.
     m_rects.fill(QRect());
     if (!HasCaptionButtons())
@@ -292,12 +305,18 @@ void PaintThemedClient(DC& dc, const QRect& client, const XThemeBase& theme,
         // The two corner colours ride in the cached image's text keys.
         const QString key = QString::number(c1, 16) + QLatin1Char(':') + QString::number(c2, 16);
         if (cache->size() != client.size() || cache->text(QStringLiteral("colours")) != key) {
-            *cache = QImage(client.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            *cache =
+                QImage(client.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
             DC into(cache);
             PaintThemedClient(into, QRect(QPoint(0, 0), client.size()), theme, nullptr, nullptr);
             cache->setText(QStringLiteral("colours"), key);
         }
-        dc.Painter().drawImage(client.topLeft(), *cache);
+        // Opaque: copied as it is, without blending.
+        QPainter& p = dc.Painter();
+        const auto mode = p.compositionMode();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(client.topLeft(), *cache);
+        p.setCompositionMode(mode);
         return;
     }
     gdip::Graphics g(dc);

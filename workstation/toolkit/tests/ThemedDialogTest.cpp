@@ -381,6 +381,13 @@ TEST_F(ThemedDialog, Screenshots) {
         d.CheckDlgButton(2005, 1);
         ASSERT_TRUE(GrabToPng(&d, olbem::test::ShotPath(rtl ? "td1-arabic" : "td1-english")));
     }
+    Resources::SetCurrent(nullptr);
+    TD1 animated(kTestDialog);
+    animated.SetAnimatedTitle(1);
+    ASSERT_TRUE(animated.Create());
+    GrabWindow(&animated);
+    PumpUntil([] { return false; }, 300); // a few frames of the glow
+    ASSERT_TRUE(GrabToPng(&animated, olbem::test::ShotPath("td1-animated-title")));
 }
 
 } // namespace
