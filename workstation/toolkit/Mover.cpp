@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -196,8 +197,12 @@ MoverBit* StartShimmer(std::uint32_t window, const QRect& rect, const QImage& so
     Mover* m = nullptr;
     {
         std::lock_guard<std::mutex> guard(g_instanceLock);
-        if (!g_instance)
+        if (!g_instance) {
             g_instance = new Mover();
+            // A program that never shuts the mover down still joins it before its statics go.
+            static const bool joinsAtExit = std::atexit([] { Mover::Shutdown(); }) == 0;
+            (void)joinsAtExit;
+        }
         m = g_instance;
     }
     return m->Add(window, rect, source, speed);
