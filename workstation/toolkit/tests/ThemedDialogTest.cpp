@@ -368,6 +368,45 @@ TEST_F(ThemedDialog, AnimatedTitleChangesUntilOk) {
     EXPECT_EQ(d.NonClientSurface(), stopped);
 }
 
+TEST_F(ThemedDialog, TitleStopsWhicheverWayTheDialogGoes) {
+    olbem::Mover::Shutdown(); // a mover of this test's own, to count its items
+    auto started = [](TD1& d) {
+        d.SetAnimatedTitle(1);
+        EXPECT_TRUE(d.Create());
+        GrabWindow(&d);
+        return d.Caption().Animation();
+    };
+    {
+        TD1 d(kTestDialog);
+        ASSERT_NE(started(d), nullptr);
+        d.EndDialog(IDOK); // from code, not through OK
+        EXPECT_EQ(d.Caption().Animation(), nullptr);
+    }
+    QWidget* parent = new QWidget;
+    auto* owned = new TD1(kTestDialog, parent);
+    owned->setWindowFlag(Qt::Window);
+    ASSERT_NE(started(*owned), nullptr);
+    delete parent; // the parent goes, and the dialog with it
+    // Both items are stopped: the thread has nothing to draw and waits.
+    ASSERT_NE(olbem::Mover::Instance(), nullptr);
+    EXPECT_EQ(olbem::Mover::Instance()->ItemCount(), 2u);
+    EXPECT_TRUE(PumpUntil([] { return olbem::Mover::Instance()->Waiting(); }, 2000));
+    olbem::Mover::Shutdown();
+}
+
+TEST_F(ThemedDialog, TooltipKeepsItsFontAndFitsEachText) {
+    olbem::TTooltip tip;
+    tip.Show(10, 10, "Close");
+    const QSize first = tip.size();
+    EXPECT_TRUE(tip.HasFont());
+    tip.Show(10, 10, "Minimize the window");
+    EXPECT_GT(tip.width(), first.width());
+    EXPECT_EQ(tip.height(), first.height());
+    QImage shot = GrabWindow(&tip);
+    EXPECT_EQ(PixelAt(shot, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(shot, 2, 2), COLORREF(0x00B4FFFF));
+}
+
 TEST_F(ThemedDialog, Screenshots) {
     for (bool rtl : {false, true}) {
         if (rtl)
