@@ -1,12 +1,22 @@
 // Theme look-ups run on every paint; these measure the paths a widget takes.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QStyleFactory>
+
+#include <memory>
+#include <string>
 
 #include "platform/core/Number.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/TestSupport.h"
 #include "workstation/toolkit/GdiDraw.h"
+#include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/SharedHelpers.h"
+#include "workstation/toolkit/TD1.h"
 #include "workstation/toolkit/THeme.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/XThemeBase.h"
@@ -78,3 +88,83 @@ void BM_MirroredGradient200x20(benchmark::State& state) {
 BENCHMARK(BM_MirroredGradient200x20);
 
 } // namespace
+
+// ---- themed dialogs against plain Qt widgets ----
+
+namespace gui = platform::gui;
+
+// A 480 x 360 dialog of 40 controls: 10 rows of a label, an edit, a check box and a button.
+void SetUpDialogs() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    gui::EnsureApplication();
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    SetUpPalette();
+    std::string text = "LANGUAGE english LTR\nDIALOG 9400 0 0 320 220 FONT 8 \"MS Shell Dlg\" "
+                       "CAPTION \"Forty controls\"\n";
+    for (int row = 0; row < 10; ++row) {
+        const int y = 6 + row * 21;
+        const int id = 1000 + row * 10;
+        text += "CONTROL -1 Static 0 6 " + std::to_string(y + 2) + " 50 10 \"Field " +
+                std::to_string(row) + ":\"\n";
+        text += "CONTROL " + std::to_string(id + 1) + " Edit 0x80 60 " + std::to_string(y) +
+                " 90 12 \"value\"\n";
+        text += "CONTROL " + std::to_string(id + 2) + " Button 3 160 " + std::to_string(y) +
+                " 70 12 \"Option\"\n";
+        text += "CONTROL " + std::to_string(id + 3) + " Button 0 240 " + std::to_string(y) +
+                " 70 14 \"Action\"\n";
+    }
+    text += "END\n";
+    std::string error;
+    gui::Resources::AddModule(gui::ResourceModule::Parse(text, nullptr, &error));
+}
+
+template <class D> void PaintDialog(benchmark::State& state) {
+    SetUpDialogs();
+    D d(9400);
+    d.Create();
+    d.SetClientSize(QSize(480, 360));
+    gui::GrabWindow(&d);
+    QImage image(d.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        d.RedrawNonClient();
+        d.render(&image);
+    }
+    state.counters["controls"] = double(d.template findChildren<QWidget*>().size());
+}
+void BM_PaintThemedDialog480x360(benchmark::State& state) {
+    PaintDialog<olbem::TD1>(state);
+}
+BENCHMARK(BM_PaintThemedDialog480x360)->Unit(benchmark::kMicrosecond);
+// The reference: the same template as plain Qt widgets in the Fusion style.
+void BM_PaintPlainQtDialog480x360(benchmark::State& state) {
+    PaintDialog<gui::Dialog>(state);
+}
+BENCHMARK(BM_PaintPlainQtDialog480x360)->Unit(benchmark::kMicrosecond);
+
+// One shimmer frame of a 300 x 24 caption: rendered as the worker does, composed as the UI
+// thread does.
+void BM_ShimmerFrame300x24(benchmark::State& state) {
+    SetUpDialogs();
+    gui::Window w;
+    w.EnableNonClient();
+    w.resize(320, 200);
+    QImage title(300, 24, QImage::Format_RGB32);
+    title.fill(Qt::black);
+    {
+        QPainter p(&title);
+        p.setPen(QColor(255, 255, 0));
+        p.drawText(title.rect(), Qt::AlignCenter, "Welcome to the market");
+    }
+    olbem::MoverBit item(w.Handle(), QRect(10, 0, 300, 24), title, 50);
+    for (auto _ : state) {
+        QImage frame = item.RenderFrame();
+        auto dc = w.GetWindowDC();
+        dc->Painter().drawImage(item.Rect().topLeft(), frame);
+    }
+}
+BENCHMARK(BM_ShimmerFrame300x24)->Unit(benchmark::kMicrosecond);

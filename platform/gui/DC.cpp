@@ -220,14 +220,17 @@ int DC::DrawText(const std::string& text, QRect& r, std::uint32_t format) {
         t = fm.elidedText(t, Qt::ElideRight, r.width());
     m_painter.save();
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QRect bound = fm.boundingRect(r, flags, t);
-    if (m_bkMode == OPAQUE)
+    QRect bound;
+    // Transparent text lays out once: the drawing gives the bounds.
+    if (m_bkMode == OPAQUE) {
+        bound = fm.boundingRect(r, flags, t);
         m_painter.fillRect(bound, Q(m_bkColor));
+    }
     m_painter.setPen(Q(m_textColor));
     m_painter.setFont(m_font);
     if (format & DT_RTLREADING)
         m_painter.setLayoutDirection(Qt::RightToLeft);
-    m_painter.drawText(r, flags, t);
+    m_painter.drawText(r, flags, t, m_bkMode == OPAQUE ? nullptr : &bound);
     m_painter.restore();
     return bound.height();
 }

@@ -1,5 +1,7 @@
 #include "platform/gui/Dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,15 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include "platform/gui/ControlHook.h"
 #include "platform/gui/Font.h"
 
 namespace platform::gui {
@@ -35,6 +40,9 @@ WPARAM MakeWParam(int low, std::uint32_t high) {
 
 Dialog::Dialog(int templateId, QWidget* parent)
     : Window(parent, Qt::Dialog), m_templateId(templateId) {}
+
+Dialog::Dialog(int templateId, QWidget* parent, Qt::WindowFlags flags)
+    : Window(parent, flags), m_templateId(templateId) {}
 
 Dialog::~Dialog() {
     if (m_loop)
@@ -81,12 +89,14 @@ void Dialog::Build(const DialogTemplate& t, const ResourceModule* module) {
         w->setEnabled(!(item.style & WS_DISABLED));
         w->setVisible(item.style & WS_VISIBLE);
     }
+    RecalcNonClient();
     PlaceControls();
 }
 
 void Dialog::PlaceControls() {
     QRect client = MapDialogRect(DluRect{0, 0, m_template->rect.cx, m_template->rect.cy});
-    resize(client.size());
+    SetClientSize(client.size());
+    const QPoint origin = ClientOrigin();
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QVariant v = w->property(kDluProperty);
         if (!v.isValid())
@@ -96,7 +106,7 @@ void Dialog::PlaceControls() {
         // Right-to-left templates are mirrored; Qt leaves absolute positions alone.
         if (m_template->rtl)
             px.moveLeft(client.width() - px.right() - 1);
-        w->setGeometry(px);
+        w->setGeometry(px.translated(origin));
     }
 }
 
@@ -152,6 +162,7 @@ QWidget* Dialog::MakeStandardControl(const ControlTemplate& item) {
                         : type == 2 ? Qt::AlignRight | Qt::AlignTop
                                     : Qt::AlignLeft | Qt::AlignTop);
         l->setWordWrap(type <= 2);
+        l->installEventFilter(this);
         return l;
     }
     case kAtomListBox:
@@ -251,6 +262,10 @@ bool Dialog::SetControlText(QWidget* w, const std::string& text) {
 }
 
 bool Dialog::CheckDlgButton(int id, int check) {
+    if (QWidget* w = GetDlgItem(id); ControlHook::Of(w)) {
+        SendControlMessage(w, BM_SETCHECK, WPARAM(check), 0);
+        return true;
+    }
     auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
     if (!b)
         return false;
@@ -263,7 +278,10 @@ bool Dialog::CheckDlgButton(int id, int check) {
 }
 
 int Dialog::IsDlgButtonChecked(int id) const {
-    auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    QWidget* w = GetDlgItem(id);
+    if (ControlHook::Of(w))
+        return int(SendControlMessage(w, BM_GETCHECK, 0, 0));
+    auto* b = qobject_cast<QAbstractButton*>(w);
     if (!b)
         return 0;
     if (auto* c = qobject_cast<QCheckBox*>(b))
@@ -312,6 +330,23 @@ LRESULT Dialog::DefWindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         OnCancel();
         return 0;
     }
+    if (msg == DM_REPOSITION) {
+        // Moves a top-level dialog back onto the screen that holds most of it.
+        if (isWindow()) {
+            QScreen* s = screen();
+            if (s) {
+                QRect area = s->availableGeometry();
+                QRect g = frameGeometry();
+                int x = std::clamp(g.x(), area.left(),
+                                   std::max(area.left(), area.right() - g.width() + 1));
+                int y = std::clamp(g.y(), area.top(),
+                                   std::max(area.top(), area.bottom() - g.height() + 1));
+                if (x != g.x() || y != g.y())
+                    move(x, y);
+            }
+        }
+        return 0;
+    }
     return Window::DefWindowProc(msg, wParam, lParam);
 }
 
@@ -325,12 +360,41 @@ void Dialog::closeEvent(QCloseEvent* e) {
     Window::closeEvent(e);
 }
 
+bool Dialog::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (w && m->button() == Qt::LeftButton && (ControlStyle(w) & SS_NOTIFY) &&
+            w->rect().contains(m->position().toPoint())) {
+            SendMessage(WM_COMMAND, MakeWParam(ControlId(w), STN_CLICKED), 0);
+            return true;
+        }
+    }
+    return Window::eventFilter(watched, e);
+}
+
 void Dialog::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         SendMessage(WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED), 0);
         return;
     }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // Enter presses the focused push button, else the default one (IDOK).
+        int id = IDOK;
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && ControlId(b) > 0)
+            id = ControlId(b);
+        QWidget* target = GetDlgItem(id);
+        if (target && target->isEnabled() && target->isVisible()) {
+            SendMessage(WM_COMMAND, MakeWParam(id, BN_CLICKED), 0);
+            return;
+        }
+    }
     Window::keyPressEvent(e);
+}
+
+void SetControlStyle(QWidget* control, std::uint32_t style) {
+    if (control)
+        control->setProperty(kStyleProperty, style);
 }
 
 std::uint32_t ControlStyle(const QWidget* control) {

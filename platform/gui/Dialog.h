@@ -24,9 +24,12 @@ class Dialog : public Window {
 public:
     static constexpr std::uint32_t BN_CLICKED = 0;
     static constexpr std::uint32_t EN_CHANGE = 0x0300;
+    static constexpr std::uint32_t STN_CLICKED = 0;
 
     explicit Dialog(int templateId, QWidget* parent = nullptr);
     ~Dialog() override;
+    // A dialog inside another window (a property page): no window flags of its own.
+    Dialog(int templateId, QWidget* parent, Qt::WindowFlags flags);
 
     // Builds the window from the template found in the resource chain and runs
     // OnInitDialog. False when no module has the template.
@@ -38,6 +41,10 @@ public:
     bool IsModalRunning() const { return m_loop != nullptr; }
 
     virtual bool OnInitDialog() { return true; }
+    // Data exchange between the controls and the dialog's members: save true reads the
+    // controls. UpdateData runs it; false when it refuses.
+    virtual bool DoDataExchange(bool save) { return true; }
+    bool UpdateData(bool save = true) { return DoDataExchange(save); }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
 
@@ -47,7 +54,7 @@ public:
     const ResourceModule* TemplateModule() const { return m_module; }
     const QFont& TemplateFont() const { return m_templateFont; }
     DialogBaseUnits BaseUnits() const { return m_base; }
-    // The template's dialog units in pixels of this dialog's font.
+    // The template's dialog units in pixels of this dialog's font, in client coordinates.
     QRect MapDialogRect(const DluRect& rect) const {
         return platform::gui::MapDialogRect(rect, m_base);
     }
@@ -71,6 +78,8 @@ protected:
     virtual QWidget* CreateControl(const ControlTemplate& item);
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Statics with SS_NOTIFY report clicks (WM_COMMAND, STN_CLICKED).
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Build(const DialogTemplate& t, const ResourceModule* module);
@@ -90,6 +99,9 @@ private:
 };
 
 // The template properties each control carries (Qt dynamic properties of the widget).
+// SetControlStyle changes the bits the control is known by (a themed control that draws
+// itself takes BS_OWNERDRAW).
+void SetControlStyle(QWidget* control, std::uint32_t style);
 std::uint32_t ControlStyle(const QWidget* control);
 std::uint16_t ControlAtom(const QWidget* control);
 std::string ControlClassName(const QWidget* control);

@@ -1,10 +1,14 @@
 #include "platform/gui/Window.h"
 
+#include <QBitmap>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTimerEvent>
 #include <QVariant>
+#include <QWindow>
 
 #include <mutex>
 
@@ -25,6 +29,9 @@ public:
 };
 
 const char* const kControlIdProperty = "qebControlId";
+
+// The hover countdown of non-client tracking runs as a window timer of its own.
+constexpr std::uint32_t kHoverTimerId = 0xFFFFFF01u;
 
 // Live windows by handle. Posting under the lock means a window cannot finish dying between
 // the look-up and the post; Qt drops the events of a destroyed receiver.
@@ -50,8 +57,23 @@ Window::Window(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) 
 }
 
 Window::~Window() {
+    while (!m_timers.empty())
+        KillTimer(m_timers.begin()->first);
     std::lock_guard<std::mutex> guard(Handles().lock);
     Handles().live.erase(m_handle);
+}
+
+int GetSystemMetrics(int index) {
+    // A caption band that holds the 17-pixel caption buttons with a margin.
+    return index == SM_CYCAPTION ? 22 : 0;
+}
+
+WindowDC::WindowDC(Window* window) : DC(&window->m_surface), m_window(window) {}
+
+WindowDC::~WindowDC() {
+    // Painting the frame from inside a paint event must not ask for another one.
+    if (!m_window->m_inNcPaint)
+        m_window->update();
 }
 
 Window* Window::FromHandle(std::uint32_t handle) {
@@ -110,18 +132,210 @@ LRESULT Window::DefWindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         close();
         return 0;
+    case WM_NCCALCSIZE:
+        return 0; // the client is the whole window
+    case WM_NCHITTEST: {
+        QPoint p = mapFromGlobal(QPoint(PointParamX(lParam), PointParamY(lParam)));
+        if (!rect().contains(p))
+            return HTNOWHERE;
+        if (QRect(ClientOrigin(), ClientRect().size()).contains(p))
+            return HTCLIENT;
+        return p.y() < m_ncInsets.top() ? HTCAPTION : HTNOWHERE;
+    }
+    case WM_NCLBUTTONDOWN:
+        if (wParam == WPARAM(HTCAPTION) && isWindow() && windowHandle())
+            windowHandle()->startSystemMove();
+        return 0;
     default:
         return 0;
     }
 }
 
+void Window::EnableNonClient() {
+    if (m_nc)
+        return;
+    m_nc = true;
+    if (isWindow())
+        setWindowFlag(Qt::FramelessWindowHint, true);
+    setMouseTracking(true);
+    RecalcNonClient();
+}
+
+void Window::RecalcNonClient() {
+    if (!m_nc)
+        return;
+    QRect window(0, 0, std::max(width(), 1000), std::max(height(), 1000));
+    QRect client = window;
+    WindowProc(WM_NCCALCSIZE, 1, LPARAM(&client));
+    QMargins insets(std::max(0, client.left() - window.left()),
+                    std::max(0, client.top() - window.top()),
+                    std::max(0, window.right() - client.right()),
+                    std::max(0, window.bottom() - client.bottom()));
+    if (insets != m_ncInsets) {
+        QSize clientSize = ClientRect().size();
+        m_ncInsets = insets;
+        SetClientSize(clientSize);
+    }
+    RedrawNonClient();
+}
+
+QRect Window::ClientRect() const {
+    return QRect(0, 0, std::max(0, width() - m_ncInsets.left() - m_ncInsets.right()),
+                 std::max(0, height() - m_ncInsets.top() - m_ncInsets.bottom()));
+}
+
+void Window::SetClientSize(const QSize& size) {
+    resize(size.width() + m_ncInsets.left() + m_ncInsets.right(),
+           size.height() + m_ncInsets.top() + m_ncInsets.bottom());
+}
+
+std::unique_ptr<WindowDC> Window::GetWindowDC() {
+    if (m_surface.size() != size()) {
+        m_surface = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        m_surface.fill(Qt::transparent);
+    }
+    return std::make_unique<WindowDC>(this);
+}
+
+void Window::RedrawNonClient() {
+    m_ncDirty = true;
+    update();
+}
+
+bool Window::TrackMouseEvent(std::uint32_t flags, std::uint32_t hoverMs) {
+    if (!(flags & TME_NONCLIENT) || !m_nc)
+        return false;
+    m_track = flags & (TME_HOVER | TME_LEAVE);
+    m_hoverMs = hoverMs == HOVER_DEFAULT ? 400 : hoverMs;
+    if (m_track & TME_HOVER)
+        SetTimer(kHoverTimerId, m_hoverMs);
+    return true;
+}
+
+void Window::EndNonClientTracking(bool leave) {
+    if (leave && (m_track & TME_LEAVE)) {
+        m_track = 0;
+        KillTimer(kHoverTimerId);
+        WindowProc(WM_NCMOUSELEAVE, 0, 0);
+    }
+}
+
+void Window::SetWindowRgn(const QRegion* region, bool redraw) {
+    if (!region)
+        clearMask();
+    else if (region->isEmpty())
+        setMask(QRegion(-2, -2, 1, 1)); // a shape outside the window: nothing shows
+    else
+        setMask(*region);
+    if (redraw)
+        update();
+}
+
+int Window::HitTest(const QPoint& screen) {
+    return int(WindowProc(WM_NCHITTEST, 0, MakePointParam(screen.x(), screen.y())));
+}
+
+void Window::paintEvent(QPaintEvent* e) {
+    if (!m_nc) {
+        QWidget::paintEvent(e);
+        return;
+    }
+    if (m_ncDirty || m_surface.size() != size()) {
+        GetWindowDC(); // sizes the surface
+        m_ncDirty = false;
+        m_inNcPaint = true;
+        WindowProc(WM_NCPAINT, 1, 0);
+        m_inNcPaint = false;
+    }
+    // The four strips around the client, each copied on its own.
+    QPainter p(this);
+    const QMargins m = m_ncInsets;
+    const QRect strips[] = {
+        QRect(0, 0, width(), m.top()),
+        QRect(0, height() - m.bottom(), width(), m.bottom()),
+        QRect(0, m.top(), m.left(), height() - m.top() - m.bottom()),
+        QRect(width() - m.right(), m.top(), m.right(), height() - m.top() - m.bottom()),
+    };
+    for (const QRect& r : strips)
+        if (!r.isEmpty() && e->region().intersects(r))
+            p.drawImage(r.topLeft(), m_surface, r);
+}
+
+void Window::resizeEvent(QResizeEvent* e) {
+    if (m_nc)
+        RedrawNonClient();
+    QWidget::resizeEvent(e);
+}
+
+void Window::mousePressEvent(QMouseEvent* e) {
+    if (m_nc && e->button() == Qt::LeftButton) {
+        QPoint screen = e->globalPosition().toPoint();
+        int ht = HitTest(screen);
+        if (ht != HTCLIENT) {
+            m_ncButtonDown = true;
+            WindowProc(WM_NCLBUTTONDOWN, WPARAM(ht), MakePointParam(screen.x(), screen.y()));
+            e->accept();
+            return;
+        }
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void Window::mouseMoveEvent(QMouseEvent* e) {
+    if (m_nc) {
+        QPoint screen = e->globalPosition().toPoint();
+        int ht = HitTest(screen);
+        if (ht != HTCLIENT) {
+            if ((m_track & TME_HOVER) && screen != m_lastScreen)
+                SetTimer(kHoverTimerId, m_hoverMs); // hover means resting
+            m_lastScreen = screen;
+            WindowProc(WM_NCMOUSEMOVE, WPARAM(ht), MakePointParam(screen.x(), screen.y()));
+            e->accept();
+            return;
+        }
+        EndNonClientTracking(true);
+    }
+    QWidget::mouseMoveEvent(e);
+}
+
+void Window::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_nc && m_ncButtonDown && e->button() == Qt::LeftButton) {
+        m_ncButtonDown = false;
+        QPoint screen = e->globalPosition().toPoint();
+        int ht = HitTest(screen);
+        WindowProc(WM_NCLBUTTONUP, WPARAM(ht), MakePointParam(screen.x(), screen.y()));
+        e->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+void Window::leaveEvent(QEvent* e) {
+    if (m_nc)
+        EndNonClientTracking(true);
+    QWidget::leaveEvent(e);
+}
+
 bool Window::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
     KillTimer(id);
-    int qtId = startTimer(int(intervalMs), Qt::PreciseTimer);
-    if (qtId == 0)
-        return false;
-    m_timers[id] = qtId;
-    m_byQtId[qtId] = id;
+    TimerSlot slot;
+    if (platform::EventLoop* loop = platform::EventLoop::Current()) {
+        // By handle: the loop may still call after the window went away.
+        std::uint32_t handle = m_handle;
+        slot.loop = loop;
+        slot.loopId = loop->SetTimer(intervalMs, [handle, id](platform::TimerId) {
+            if (Window* w = FromHandle(handle))
+                w->FireTimer(id);
+        });
+        if (slot.loopId == 0)
+            return false;
+    } else {
+        slot.qtId = startTimer(int(intervalMs), Qt::PreciseTimer);
+        if (slot.qtId == 0)
+            return false;
+        m_byQtId[slot.qtId] = id;
+    }
+    m_timers[id] = slot;
     return true;
 }
 
@@ -129,10 +343,32 @@ bool Window::KillTimer(std::uint32_t id) {
     auto t = m_timers.find(id);
     if (t == m_timers.end())
         return false;
-    killTimer(t->second);
-    m_byQtId.erase(t->second);
+    const TimerSlot& slot = t->second;
+    if (slot.loop) {
+        // A loop that is no longer current may be gone; its callback finds no window then.
+        if (platform::EventLoop::Current() == slot.loop)
+            slot.loop->KillTimer(slot.loopId);
+    } else {
+        killTimer(slot.qtId);
+        m_byQtId.erase(slot.qtId);
+    }
     m_timers.erase(t);
     return true;
+}
+
+void Window::FireTimer(std::uint32_t id) {
+    if (!m_timers.count(id))
+        return;
+    if (id == kHoverTimerId) {
+        KillTimer(id);
+        if (m_track & TME_HOVER) {
+            m_track &= ~TME_HOVER;
+            WindowProc(WM_NCMOUSEHOVER, WPARAM(HitTest(m_lastScreen)),
+                       MakePointParam(m_lastScreen.x(), m_lastScreen.y()));
+        }
+        return;
+    }
+    WindowProc(WM_TIMER, id, 0);
 }
 
 std::string Window::GetWindowText() const {
@@ -156,6 +392,8 @@ bool Window::event(QEvent* e) {
         WindowProc(m->msg, m->w, m->l);
         return true;
     }
+    if (m_nc && (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate))
+        WindowProc(WM_NCACTIVATE, e->type() == QEvent::WindowActivate ? 1 : 0, 0);
     return QWidget::event(e);
 }
 
@@ -165,7 +403,7 @@ void Window::timerEvent(QTimerEvent* e) {
         QWidget::timerEvent(e);
         return;
     }
-    WindowProc(WM_TIMER, t->second, 0);
+    FireTimer(t->second);
 }
 
 int ControlId(const QWidget* widget) {

@@ -359,6 +359,20 @@ TEST(TrimBlanks, TrimsBothEndsOrTheRight) {
     }
 }
 
+TEST(TrimBlanksRight, KeepsTheLeadingOnes) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"  a b \t\r\n", "  a b"},
+        {"", ""},
+        {" \t ", ""},
+        {"x\xC2\xA0", "x\xC2\xA0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrimBlanksRight(c.in), c.out);
+}
+
 TEST(TrimChars, TrimsOnlyTheGivenCharacters) {
     struct Case {
         std::string in, chars, out, right;

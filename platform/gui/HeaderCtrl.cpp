@@ -1,0 +1,139 @@
+#include "platform/gui/HeaderCtrl.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
+
+namespace platform::gui {
+
+namespace {
+constexpr int kEdgeGrip = 3;
+}
+
+HeaderCtrl::HeaderCtrl(QWidget* parent) : Window(parent) {
+    setMouseTracking(true);
+}
+
+int HeaderCtrl::InsertItem(int index, const HeaderItem& item) {
+    index = std::clamp(index, 0, int(m_items.size()));
+    m_items.insert(m_items.begin() + index, item);
+    update();
+    return index;
+}
+
+bool HeaderCtrl::GetItem(int index, HeaderItem& out) const {
+    if (index < 0 || index >= int(m_items.size()))
+        return false;
+    out = m_items[std::size_t(index)];
+    return true;
+}
+
+bool HeaderCtrl::SetItem(int index, const HeaderItem& item) {
+    if (index < 0 || index >= int(m_items.size()))
+        return false;
+    m_items[std::size_t(index)] = item;
+    update();
+    return true;
+}
+
+QRect HeaderCtrl::GetItemRect(int index) const {
+    if (index < 0 || index >= int(m_items.size()))
+        return {};
+    int x = 0;
+    for (int i = 0; i < index; ++i)
+        x += std::max(0, m_items[std::size_t(i)].width);
+    QRect r(x, 0, std::max(0, m_items[std::size_t(index)].width), height());
+    if (layoutDirection() == Qt::RightToLeft)
+        r.moveLeft(width() - r.right() - 1);
+    return r;
+}
+
+int HeaderCtrl::HitTest(const QPoint& p) const {
+    for (int i = 0; i < int(m_items.size()); ++i)
+        if (GetItemRect(i).contains(p))
+            return i;
+    return -1;
+}
+
+int HeaderCtrl::EdgeAt(const QPoint& p) const {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        QRect r = GetItemRect(i);
+        int edge = rtl ? r.left() : r.right() + 1;
+        if (std::abs(p.x() - edge) <= kEdgeGrip && p.y() >= 0 && p.y() < height())
+            return i;
+    }
+    return -1;
+}
+
+QSize HeaderCtrl::sizeHint() const {
+    int w = 0;
+    for (const HeaderItem& i : m_items)
+        w += std::max(0, i.width);
+    return QSize(w, fontMetrics().height() + 6);
+}
+
+void HeaderCtrl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        QStyleOptionHeader opt;
+        opt.initFrom(this);
+        opt.rect = GetItemRect(i);
+        opt.text = QString::fromStdString(m_items[std::size_t(i)].text);
+        opt.textAlignment = Qt::AlignCenter;
+        if (i == m_pressed)
+            opt.state |= QStyle::State_Sunken;
+        style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+    }
+}
+
+void HeaderCtrl::mousePressEvent(QMouseEvent* e) {
+    m_mouse = e->position().toPoint();
+    if (e->button() != Qt::LeftButton)
+        return Window::mousePressEvent(e);
+    m_buttonDown = true;
+    m_tracking = EdgeAt(m_mouse);
+    if (m_tracking >= 0) {
+        m_trackStartX = m_mouse.x();
+        m_trackStartWidth = m_items[std::size_t(m_tracking)].width;
+    } else {
+        m_pressed = HitTest(m_mouse);
+    }
+    update();
+}
+
+void HeaderCtrl::mouseMoveEvent(QMouseEvent* e) {
+    m_mouse = e->position().toPoint();
+    if (m_tracking >= 0) {
+        int dx = m_mouse.x() - m_trackStartX;
+        if (layoutDirection() == Qt::RightToLeft)
+            dx = -dx;
+        int w = std::max(0, m_trackStartWidth + dx);
+        m_items[std::size_t(m_tracking)].width = w;
+        if (onTrack)
+            onTrack(m_tracking, w);
+        update();
+        return;
+    }
+    if (m_buttonDown)
+        update(); // the pressed look follows the item under the mouse
+    setCursor(EdgeAt(m_mouse) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+void HeaderCtrl::mouseReleaseEvent(QMouseEvent* e) {
+    m_mouse = e->position().toPoint();
+    if (e->button() != Qt::LeftButton)
+        return Window::mouseReleaseEvent(e);
+    const int pressed = m_pressed;
+    m_buttonDown = false;
+    m_pressed = -1;
+    m_tracking = -1;
+    if (pressed >= 0 && HitTest(m_mouse) == pressed && onItemClick)
+        onItemClick(pressed);
+    update();
+}
+
+} // namespace platform::gui

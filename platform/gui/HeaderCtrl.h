@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Window.h"
+
+// A header control: a row of items (text and width) side by side. A press on an item
+// presses it until the button is released (a click when released on it); a press on an
+// item's right edge drags that edge and changes the item's width.
+namespace platform::gui {
+
+struct HeaderItem {
+    std::string text;
+    int width = 0;
+};
+
+class HeaderCtrl : public Window {
+    Q_OBJECT
+
+public:
+    explicit HeaderCtrl(QWidget* parent = nullptr);
+
+    int InsertItem(int index, const HeaderItem& item);
+    bool GetItem(int index, HeaderItem& out) const;
+    bool SetItem(int index, const HeaderItem& item);
+    int GetItemCount() const { return int(m_items.size()); }
+    // In client coordinates; right-to-left headers run from the right edge.
+    QRect GetItemRect(int index) const;
+    // The item under the point, -1 when none.
+    int HitTest(const QPoint& p) const;
+    // While the left button is down on an item (not on an edge): that item, else -1.
+    int PressedItem() const { return m_pressed; }
+    bool IsButtonDown() const { return m_buttonDown; }
+    QPoint LastMousePos() const { return m_mouse; }
+
+    std::function<void(int index)> onItemClick;
+    std::function<void(int index, int width)> onTrack;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    int EdgeAt(const QPoint& p) const;
+
+    std::vector<HeaderItem> m_items;
+    int m_pressed = -1;
+    int m_tracking = -1;
+    int m_trackStartX = 0;
+    int m_trackStartWidth = 0;
+    bool m_buttonDown = false;
+    QPoint m_mouse;
+};
+
+} // namespace platform::gui

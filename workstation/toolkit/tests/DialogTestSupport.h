@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/gui/Resources.h"
+#include "platform/gui/TestSupport.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/TPalette.h"
+
+// The set-up the window tests share: the application, the default palette, the program's
+// resources and screenshots under build/shots.
+namespace olbem::test {
+
+inline void SetUpThemedWindows() {
+    platform::gui::EnsureApplication();
+    RegisterThemeSlots();
+    if (!FindPalette("Theme 1")) {
+        auto p = MakeDefaultPalette();
+        RegisterPalette("Theme 1", p);
+    }
+    SetCurrentPalette(FindPalette("Theme 1"));
+    if (!platform::gui::Resources::ProgramModule()) {
+        std::string error;
+        InstallProgramResources(&error);
+    }
+}
+
+inline std::string ShotPath(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::current_path() / "shots";
+    if (const char* d = std::getenv("QEB_SHOTS"))
+        dir = d;
+    std::filesystem::create_directories(dir);
+    return (dir / (name + ".png")).string();
+}
+
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint local,
+                      Qt::MouseButton button = Qt::LeftButton) {
+    Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button)
+                               : type == QEvent::MouseMove      ? Qt::MouseButtons()
+                                                                : Qt::MouseButtons();
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)),
+                  type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+inline void SendKey(QWidget* w, int key) {
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+} // namespace olbem::test

@@ -1,0 +1,129 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
+
+#include "platform/core/Archive.h"
+#include "platform/gui/Window.h"
+
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/TestSupport.h"
+#include "workstation/toolkit/TMessage.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
+
+using namespace platform::gui;
+using olbem::TMessage;
+
+namespace {
+
+class ThemedMessage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { olbem::test::SetUpThemedWindows(); }
+    void TearDown() override { olbem::SwitchResourceLanguage(false); }
+
+    // Shows the box modally and presses the key once it runs.
+    static int Answer(TMessage& box, int key) {
+        QTimer::singleShot(0, &box, [&box, key] { olbem::test::SendKey(&box, key); });
+        return box.DoModal();
+    }
+};
+
+TEST_F(ThemedMessage, TypeAndKeyGiveTheAnswer) {
+    struct Case {
+        std::uint32_t type;
+        int key;
+        int answer;
+        int buttons;
+        int icon;
+        const char* okText;
+    };
+    const Case cases[] = {
+        {MB_OKCANCEL, Qt::Key_Return, IDOK, 2, 0, "OK"},
+        {MB_OK | MB_ICONHAND, Qt::Key_Escape, IDCANCEL, 1, IDI_HAND, "OK"},
+        {MB_YESNO | MB_ICONQUESTION, Qt::Key_Return, IDYES, 2, IDI_QUESTION, "Yes"},
+        {MB_YESNO | MB_ICONQUESTION, Qt::Key_Escape, IDNO, 2, IDI_QUESTION, "Yes"},
+        // A button type without buttons of its own is shown as OK and Cancel.
+        {3, Qt::Key_Escape, IDCANCEL, 2, 0, "OK"},
+        {3 | MB_ICONEXCLAMATION, Qt::Key_Return, IDOK, 2, IDI_EXCLAMATION, "OK"},
+    };
+    for (const Case& c : cases) {
+        TMessage box("Connection lost", "", c.type);
+        ASSERT_TRUE(box.Create());
+        EXPECT_EQ(box.ButtonCount(), c.buttons) << c.type;
+        EXPECT_EQ(box.IconId(), c.icon) << c.type;
+        EXPECT_EQ(box.GetDlgItemText(IDOK), c.okText) << c.type;
+        EXPECT_EQ(box.GetDlgItem(IDCANCEL)->isVisibleTo(&box), c.buttons == 2) << c.type;
+        if (c.buttons == 1) {
+            QRect ok = box.GetDlgItem(IDOK)->geometry();
+            EXPECT_NEAR(ok.center().x(), box.width() / 2, 1) << "one centred button";
+        }
+        EXPECT_EQ(Answer(box, c.key), c.answer) << c.type << " key " << c.key;
+    }
+}
+
+TEST_F(ThemedMessage, BoxFitsItsText) {
+    TMessage oneWord("Done", "", MB_OK);
+    ASSERT_TRUE(oneWord.Create());
+    const QSize templateClient = oneWord.MapDialogRect(DluRect{0, 0, 212, 56}).size();
+    EXPECT_EQ(oneWord.ClientRect().size(), templateClient);
+
+    TMessage fiveLines("one\ntwo\nthree\nfour\nfive  ", "", MB_OK);
+    ASSERT_TRUE(fiveLines.Create());
+    QWidget* text = fiveLines.GetDlgItem(olbem::kMessageTextId);
+    EXPECT_GE(text->height(), 5 * QFontMetrics(fiveLines.DialogFont()).height());
+    EXPECT_GT(fiveLines.ClientRect().height(), templateClient.height());
+    EXPECT_EQ(fiveLines.ClientRect().width(), templateClient.width());
+
+    const std::string wide(120, 'W');
+    TMessage wideBox(wide, "A caption", MB_OKCANCEL);
+    ASSERT_TRUE(wideBox.Create());
+    EXPECT_EQ(wideBox.GetWindowText(), "A caption");
+    QRect r =
+        wideBox.GetDlgItem(olbem::kMessageTextId)->geometry().translated(-wideBox.ClientOrigin());
+    EXPECT_GT(wideBox.ClientRect().width(), templateClient.width());
+    EXPECT_EQ(r.x(), wideBox.ClientRect().width() - (r.x() + r.width())) << "equal margins";
+    // The buttons sit under the text, either side of the middle.
+    QRect ok = wideBox.GetDlgItem(IDOK)->geometry(),
+          cancel = wideBox.GetDlgItem(IDCANCEL)->geometry();
+    EXPECT_EQ(ok.y(), cancel.y());
+    EXPECT_GE(ok.y(), r.bottom() + wideBox.ClientOrigin().y());
+    EXPECT_LT(ok.right(), wideBox.width() / 2);
+    EXPECT_GT(cancel.left(), wideBox.width() / 2);
+}
+
+TEST_F(ThemedMessage, CommandErrorsReachTheThemedBox) {
+    olbem::InstallThemedErrorReporter();
+    struct Thrower : Window {
+        Thrower() {
+            AddCommand(100, [] { throw platform::ArchiveError("The file is damaged."); });
+        }
+    } target;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = dynamic_cast<TMessage*>(w); box && box->isVisible()) {
+                shown = box->GetDlgItemText(olbem::kMessageTextId) == "The file is damaged.";
+                olbem::test::SendKey(box, Qt::Key_Return);
+            }
+    });
+    EXPECT_FALSE(RunCommandReporting(target, 100));
+    EXPECT_TRUE(shown);
+    SetCommandErrorReporter(nullptr);
+}
+
+TEST_F(ThemedMessage, Screenshots) {
+    for (bool arabic : {false, true}) {
+        ASSERT_TRUE(olbem::SwitchResourceLanguage(arabic));
+        TMessage box(arabic ? "تعذر الاتصال بالخادم.\nحاول مرة أخرى لاحقاً."
+                            : "The server could not be reached.\nTry again later.",
+                     "", MB_YESNO | MB_ICONQUESTION);
+        ASSERT_TRUE(box.Create());
+        ASSERT_TRUE(
+            GrabToPng(&box, olbem::test::ShotPath(arabic ? "message-arabic" : "message-english")));
+    }
+}
+
+} // namespace
