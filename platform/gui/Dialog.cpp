@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -73,9 +74,19 @@ void Dialog::Build(const DialogTemplate& t, const ResourceModule* module) {
         setLayoutDirection(Qt::RightToLeft);
     SetWindowText(t.caption);
     m_items.clear();
+    // Radio buttons are exclusive within their group (from an item with WS_GROUP to the
+    // next), not across every radio of the dialog as Qt's one group per parent would be.
+    QButtonGroup* radios = nullptr;
     for (const ControlTemplate& item : t.controls) {
         QWidget* w = CreateControl(item);
         m_items.emplace_back(w);
+        if (item.style & WS_GROUP)
+            radios = nullptr;
+        if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            if (!radios)
+                radios = new QButtonGroup(this);
+            radios->addButton(r);
+        }
         if (!w)
             continue;
         if (w->parentWidget() != this)

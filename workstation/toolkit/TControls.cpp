@@ -1,6 +1,7 @@
 #include "workstation/toolkit/TControls.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -59,7 +60,9 @@ TBut1::TBut1(QWidget* control) : ControlHook(control), ControlTheme(control) {
     m_rightText = (style & BS_RIGHT) != 0;
     if (auto* b = qobject_cast<QAbstractButton*>(control)) {
         m_checked = b->isChecked() ? 1 : 0;
-        // The dialog keeps each radio group apart, not Qt's one group per parent.
+        // The themed dialog keeps the radio groups itself (clearing a radio included).
+        if (b->group())
+            b->group()->removeButton(b);
         b->setAutoExclusive(false);
     }
     SetControlStyle(control, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);

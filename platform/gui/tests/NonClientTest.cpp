@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
@@ -246,6 +247,34 @@ TEST_F(WindowFrames, HeaderFindsItemsAndDragsEdges) {
     EXPECT_EQ(item.width, 75);
     h.setLayoutDirection(Qt::RightToLeft);
     EXPECT_EQ(h.GetItemRect(0), QRect(270, 0, 30, 20));
+}
+
+TEST_F(WindowFrames, RadioGroupsOfATemplateStayApart) {
+    std::string error;
+    auto m = ResourceModule::Parse(R"(LANGUAGE english LTR
+DIALOG 9210 0 0 120 80 CAPTION "Radios"
+CONTROL 1 Button 0x9|WS_GROUP 4 4 50 10 "A1"
+CONTROL 2 Button 0x9 4 16 50 10 "A2"
+CONTROL 3 Button 0x9|WS_GROUP 60 4 50 10 "B1"
+CONTROL 4 Button 0x9 60 16 50 10 "B2"
+END
+)",
+                                   nullptr, &error);
+    ASSERT_TRUE(m) << error;
+    Resources::AddModule(m);
+    {
+        Dialog d(9210);
+        ASSERT_TRUE(d.Create());
+        auto click = [&](int id) { qobject_cast<QAbstractButton*>(d.GetDlgItem(id))->click(); };
+        click(1);
+        click(3);
+        click(2);
+        EXPECT_EQ(d.IsDlgButtonChecked(1), 0);
+        EXPECT_EQ(d.IsDlgButtonChecked(2), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(3), 1) << "another group's radio stays checked";
+        EXPECT_EQ(d.IsDlgButtonChecked(4), 0);
+    }
+    Resources::RemoveModule(m);
 }
 
 class CountingPage : public PropertyPage {

@@ -427,6 +427,11 @@ TEST_F(ThemedDialog, Screenshots) {
     GrabWindow(&animated);
     PumpUntil([] { return false; }, 300); // a few frames of the glow
     ASSERT_TRUE(GrabToPng(&animated, olbem::test::ShotPath("td1-animated-title")));
+    olbem::TTooltip tip;
+    tip.Show(0, 0, "Close");
+    ASSERT_TRUE(GrabToPng(&tip, olbem::test::ShotPath("tooltip-english")));
+    tip.Show(0, 0, "إغلاق");
+    ASSERT_TRUE(GrabToPng(&tip, olbem::test::ShotPath("tooltip-arabic")));
 }
 
 } // namespace

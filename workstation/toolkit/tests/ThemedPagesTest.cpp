@@ -230,6 +230,20 @@ TEST_F(ThemedPages, Screenshots) {
             &sheet, olbem::test::ShotPath(rtl ? "property-page-arabic" : "property-page-english")));
     }
     Resources::SwitchLanguage(nullptr);
+    for (bool rtl : {false, true}) {
+        olbem::THeaderCtrl header;
+        header.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        header.resize(320, 22);
+        header.InsertItem(0, {rtl ? "الرمز" : "Symbol", 80});
+        header.InsertItem(1, {rtl ? "اسم الشركة بالكامل" : "Company name in full", 70});
+        header.InsertItem(2, {rtl ? "آخر سعر" : "Last", 90});
+        header.InsertItem(3, {rtl ? "التغير" : "Change", 80});
+        GrabWindow(&header);
+        olbem::test::SendMouse(&header, QEvent::MouseButtonPress, header.GetItemRect(2).center());
+        ASSERT_TRUE(
+            GrabToPng(&header, olbem::test::ShotPath(rtl ? "header-arabic" : "header-english")));
+        olbem::test::SendMouse(&header, QEvent::MouseButtonRelease, header.GetItemRect(2).center());
+    }
 }
 
 // ---- controls outside dialogs ----
