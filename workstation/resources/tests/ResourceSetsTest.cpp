@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_F(ResourceSets, LanguageSwitchReloadsAWindowFromTheArabicSet) {
     EXPECT_EQ(open.GetDlgItem(1142)->geometry(), englishList);
 }
 
-TEST(ResourceSymbols, HeaderCarriesTheStatedNumbersAndColorsLeavesTheChartRange) {
+TEST(ResourceSymbols, HeaderCarriesTheStatedNumbersAndColorsKeepsOffTheChartViewsCommands) {
     struct Case {
         int value, expected;
     };
@@ -241,9 +242,19 @@ TEST(ResourceSymbols, HeaderCarriesTheStatedNumbersAndColorsLeavesTheChartRange)
           Case{res::IDS_STR_PW_SPEC, 130}, Case{res::IDD_THEME_EDIT, 351}, Case{res::ID_FIB, 32926},
           Case{res::_APS_NEXT_COMMAND_VALUE, 33185}})
         EXPECT_EQ(c.value, c.expected);
-    // The chart library owns 32771-32937 and an active chart view is asked first, so the
-    // workstation's own Colors command must not sit there, nor share a number.
-    EXPECT_TRUE(res::ID_ADMINISTRATOR_COLORS < 32771 || res::ID_ADMINISTRATOR_COLORS > 32937);
+    // An active chart view is asked first, so the workstation's own Colors command must not
+    // share a number with a command the chart view handles (its stated one is Fibonacci's).
+    struct Row {
+        const char* name;
+        int id;
+        std::string kind;
+    };
+    const Row rows[] = {
+#include "workstation/resources/ResourceSymbolRows.inc"
+    };
+    for (const Row& r : rows)
+        if (r.kind == "chartcommand")
+            EXPECT_NE(res::ID_ADMINISTRATOR_COLORS, r.id) << r.name;
     EXPECT_NE(res::ID_ADMINISTRATOR_COLORS, res::ID_FIB);
     EXPECT_EQ(olbem::ResolveResourceSymbol("ID_ADMINISTRATOR_COLORS").value_or(0),
               res::ID_ADMINISTRATOR_COLORS);

@@ -1,5 +1,9 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,12 +28,23 @@ const Row kRows[] = {
 #include "workstation/resources/ResourceSymbolRows.inc"
 };
 
-// The chart library's commands; an active chart view is asked for them first.
+// The chart library's command range.
 constexpr int kChartFirst = 32771;
 constexpr int kChartLast = 32937;
 
-bool InChartRange(int id) {
-    return id >= kChartFirst && id <= kChartLast;
+// The commands the chart view handles (its menus, context menu, tool bars and bottom bar); an
+// active chart view is asked for a command first, so none of these ids may mean anything else.
+constexpr int kChartViewCommands[] = {
+    32771, 32798, 32799, 32808, 32809, 32824, 32825, 32826, 32827, 32829, 32830, 32831,
+    32832, 32833, 32834, 32835, 32836, 32846, 32847, 32848, 32864, 32865, 32866, 32870,
+    32872, 32873, 32874, 32875, 32876, 32879, 32880, 32886, 32888, 32890, 32902, 32926};
+
+std::set<int> ChartCommandIds() {
+    std::set<int> ids;
+    for (const Row& r : kRows)
+        if (r.kind == "chartcommand")
+            ids.insert(r.id);
+    return ids;
 }
 
 // Chart commands and the workstation's own share one space: a menu item carries either.
@@ -97,20 +112,50 @@ TEST(ResourceTableRows, NoTwoNamesOfOneKindShareANumber) {
                                     << *group.begin() << " and " << *group.rbegin();
 }
 
-TEST(ResourceTableRows, WorkstationCommandsStayOutOfTheChartRange) {
-    int chart = 0;
+TEST(ResourceTableRows, WorkstationCommandsKeepOffTheChartViewsCommands) {
+    const std::set<int> chart = ChartCommandIds();
+    for (int id : kChartViewCommands)
+        EXPECT_TRUE(chart.count(id)) << "no chart command row for " << id;
     for (const Row& r : kRows) {
         if (r.kind == "command")
-            EXPECT_FALSE(InChartRange(r.id)) << r.name << " " << r.id;
-        if (r.kind == "chartcommand") {
-            ++chart;
-            EXPECT_TRUE(InChartRange(r.id)) << r.name << " " << r.id;
-        }
+            EXPECT_FALSE(chart.count(r.id)) << r.name << " " << r.id;
+        if (r.kind == "chartcommand")
+            EXPECT_TRUE(r.id >= kChartFirst && r.id <= kChartLast) << r.name << " " << r.id;
     }
-    EXPECT_GT(chart, 0); // the chart frame's tool bar carries the library's tools
 }
 
-TEST(ResourceTableRows, StatedNumbersAndTheOnesMovedOutOfTheChartRange) {
+// Form buttons look names up in the run-time table; it holds the workstation's resource symbols
+// only, so chart commands the resources do not carry stay out of it.
+TEST(ResourceTableRows, RunTimeSymbolTableKeepsItsSizeAndPrefixCounts) {
+    struct Entry {
+        const char* name;
+        int id;
+    };
+    const Entry table[] = {
+#include "workstation/resources/ResourceSymbolTable.inc"
+    };
+    std::map<std::string, int> byPrefix;
+    std::set<std::string> names;
+    for (const Entry& e : table) {
+        const std::string name = e.name;
+        names.insert(name);
+        std::string prefix = name.substr(0, name.find('_') + 1);
+        byPrefix[prefix.empty() ? name : prefix]++;
+    }
+    EXPECT_EQ(std::size(table), 1006u);
+    EXPECT_EQ(names.size(), std::size(table));
+    EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID_", 345},
+                                                    {"IDC_", 414},
+                                                    {"IDCAPPLY", 1},
+                                                    {"IDD_", 108},
+                                                    {"IDR_", 55},
+                                                    {"IDS_", 40},
+                                                    {"IDI_", 27},
+                                                    {"IDB_", 11},
+                                                    {"_", 5}}));
+}
+
+TEST(ResourceTableRows, StatedNumbersAndTheOnesMovedOffChartViewCommands) {
     struct Case {
         int value, expected;
     };
@@ -137,7 +182,13 @@ TEST(ResourceTableRows, StatedNumbersAndTheOnesMovedOutOfTheChartRange) {
                    Case{res::IDS_VESK_BUY_TO_COVER, 57808},
                    Case{res::ID_FIB, 32926},
                    Case{res::ID_TEXT, 32886},
-                   Case{res::ID_FILE_LOAD, 32772 + 2000},
+                   Case{res::ID_FILE_LOAD, 32772},
+                   Case{res::ID_HELP_CONTENTS, 32810},
+                   Case{res::ID_POSCOPTEXT_ID_ISIN, 32937},
+                   Case{res::ID_PICK_FROMFILE, 32864},
+                   Case{res::ID_FILE_NEW_MASK, 32798 + 2000},
+                   Case{res::ID_USERS_CONFIG, 32836 + 2000},
+                   Case{res::ID_COLUMNS_ALIGNMENT_DEFAULT, 32864 + 2000},
                    Case{res::ID_COLUMNS_TYPE_LONG, 32886 + 2000},
                    Case{res::ID_ADMINISTRATOR_COLORS, 32926 + 2000},
                    Case{res::WmOpenThemeEditor, 1594},
@@ -171,16 +222,44 @@ TEST_F(ResourceTable, ControlIdsDifferWithinEachDialog) {
         }
 }
 
-TEST_F(ResourceTable, MenusCarryOnlyChartCommandsInTheChartRange) {
-    std::set<int> chart;
+// The ids a file's menu items are written with, in file order.
+std::vector<std::string> MenuItemWords(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> words;
+    std::string line, keyword, id;
+    while (std::getline(in, line)) {
+        std::istringstream tokens(line);
+        if (tokens >> keyword >> id && keyword == "ITEM")
+            words.push_back(id);
+    }
+    return words;
+}
+
+// The chart view would take an item on one of its ids, so such an item must name the chart
+// command itself.
+TEST_F(ResourceTable, MenuItemsOnChartViewCommandsNameTheChartCommand) {
+    const std::set<int> chart = ChartCommandIds();
+    std::map<std::string, std::string> kindOf;
     for (const Row& r : kRows)
-        if (r.kind == "chartcommand")
-            chart.insert(r.id);
-    for (const auto* set : {english.get(), arabic.get()})
+        if (UniquenessKind(r.kind) == "command")
+            kindOf[r.name] = r.kind;
+    const std::pair<std::filesystem::path, const ResourceModule*> files[] = {
+        {olbem::EnglishResourceFile(), english.get()}, {olbem::ArabicResourceFile(), arabic.get()}};
+    for (const auto& [file, set] : files) {
+        std::multiset<int> written, loaded;
+        for (const std::string& word : MenuItemWords(file)) {
+            const int id = olbem::ResolveResourceSymbol(word).value_or(
+                static_cast<int>(std::strtol(word.c_str(), nullptr, 0)));
+            if (id != 0)
+                written.insert(id);
+            if (chart.count(id))
+                EXPECT_EQ(kindOf[word], "chartcommand") << file << " item " << word << " " << id;
+        }
         for (const auto& [id, items] : IdsOf(*set).menuItems)
-            for (int item : items)
-                EXPECT_TRUE(!InChartRange(item) || chart.count(item))
-                    << set->Language() << " menu " << id << " item " << item;
+            loaded.insert(items.begin(), items.end());
+        EXPECT_FALSE(written.empty());
+        EXPECT_EQ(written, loaded) << file << ": every item read";
+    }
 }
 
 TEST_F(ResourceTable, BothLanguageFilesDefineTheSameIds) {
