@@ -467,17 +467,19 @@ constexpr PairConstants PairValues{{-0.0, -0.0},         {Magic, Magic},   {5500
 } // namespace
 
 // The double evaluation of a subtree as a postfix program with the top of the value stack
-// in a register: no call per node, no tests of node kinds, and each operand's rounding
-// remembered in its step. A text leaf operand of an operator is read by the operator's step.
+// in a register: no call per node, no tests of node kinds, and each operand's decimal scale
+// remembered in its step. A leaf operand of an operator is read by the operator's step, a
+// bound one at its address.
 // Each value on the stack carries whether it may differ from the last evaluation: a leaf
 // whose bits are those of its last value is unchanged, and a step whose operands are all
 // unchanged gives its last result without rounding anything. Whether an operand changed
 // follows the leaves, not the bits of intermediate values, so the branches on it are as
 // predictable as the way the inputs change.
-// Only what cannot change without SetAttached or the parser is fixed in the steps: the
-// shape, the operators, the leaf kinds; numbers, functions and series are read from the
-// nodes at each evaluation. A node whose operator its left child may handle, and any node
-// of a kind the steps do not cover, is a step that evaluates it by the tree walk.
+// Only what cannot change without SetAttached, BindValue or the parser is fixed in the
+// steps: the shape, the operators, the leaf kinds, the bound addresses; numbers, functions
+// and series are read from the nodes at each evaluation. A node whose operator its left
+// child may handle, and any node of a kind the steps do not cover, is a step that evaluates
+// it by the tree walk.
 class FlatTree {
 public:
     explicit FlatTree(PNode* root);

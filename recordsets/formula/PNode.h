@@ -61,7 +61,8 @@ public:
     PNode& operator=(const PNode&) = delete;
     virtual ~PNode();
 
-    // Double evaluation; allocates nothing. Text leaves go to the resolver.
+    // Double evaluation; allocates nothing. Text leaves go to the resolver, bound leaves are
+    // read at their addresses.
     virtual double Eval(LeafResolver resolver, int a, int b);
     // Appends a diagnostic text form of the subtree to out and returns out.
     virtual std::string& ToString(std::string& out, int withIds = 0) const;

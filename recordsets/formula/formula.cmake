@@ -24,9 +24,10 @@ list(APPEND kelmora_sources
 
 # Calls inside the library (the tree walk recursing, the rounding) bind directly, not through
 # the PLT: the evaluation runs per node. The six-digit rounding relies on separate multiply
-# and add steps, which a fused multiply-add would change.
+# and add steps, which a fused multiply-add would change. GCC keeps each step's jump to the
+# next in place only for short jumps unless told otherwise.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/PNode.cpp PROPERTIES
-  COMPILE_OPTIONS "-fno-semantic-interposition;-ffp-contract=off;--param=max-goto-duplication-insns=40")
+  COMPILE_OPTIONS "-fno-semantic-interposition;-ffp-contract=off;$<$<CXX_COMPILER_ID:GNU>:--param=max-goto-duplication-insns=40>")
 
 qeb_add_tests(recordsets_formula_tests LABEL recordsets
   SOURCES
