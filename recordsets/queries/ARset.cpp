@@ -427,8 +427,7 @@ int ARset::Sort(int& moved) {
     for (std::size_t i = 0; same && i < order.size(); ++i)
         same = order[i].record == current[i];
     if (same) { // the cached values are refreshed all the same
-        for (std::size_t i = 0; i < order.size(); ++i)
-            rows_->NodeAt(static_cast<int>(i))->cache = std::move(order[i].cache);
+        rows_->SetCaches([&](std::size_t row, SortCache& cache) { cache = order[row].cache; });
         return 1;
     }
     // A fresh slot: the notes of rows that are not put back must not survive.
@@ -840,7 +839,7 @@ void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
     case WatchUpdate: {
         unsigned long relayed = WatchUpdate;
         int row = -1;
-        RowTree::Node* node = rows_->Locate(record, row);
+        const RowTree::Node* node = rows_->Locate(record, row);
         touched_.clear();
         if (node && Touched(record, touched_)) {
             SortCache cache;
@@ -851,7 +850,7 @@ void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
                     relayed = WatchMoved;
                 row = at;
             } else {
-                node->cache = std::move(cache);
+                rows_->SetCache(record, cache);
             }
             QEB_INVARIANT(RowsInStep(row, row + 2));
         }

@@ -17,9 +17,10 @@ namespace kelmora {
 // The rows in order: a two-level order-statistic tree. Leaves are blocks of up to kMaxBlock
 // rows stored inline, in order; the root is the list of blocks with a Fenwick tree over their
 // row counts, so a row's position, the block holding row k and the bound of an ordered search
-// each cost O(log blocks) plus one block. Each record's block comes from its row note (or the
-// index, for records of other sets). Blocks are pooled: once the rows have grown to a size,
-// inserting, moving and removing rows allocates nothing.
+// each cost O(log blocks) plus one block; the last row of every block is kept again side by
+// side, so an ordered search through the blocks stays within one small array. Each record's
+// block comes from its row note (or the index, for records of other sets). Blocks are pooled:
+// once the rows have grown to a size, inserting, moving and removing rows allocates nothing.
 class RowTree {
 public:
     struct Node {
@@ -40,7 +41,8 @@ public:
     }
     bool Contains(const WRecord* record) const { return WhereOf(record) != nullptr; }
     // The record's node (valid until the rows change) and its row; null and -1 when absent.
-    Node* Locate(const WRecord* record, int& row) const {
+    // A node's cache changes through SetCache only.
+    const Node* Locate(const WRecord* record, int& row) const {
         std::size_t at;
         Block* block = Place(record, at);
         if (!block) {
@@ -55,7 +57,7 @@ public:
         Locate(record, row);
         return row;
     }
-    Node* NodeAt(int k) const {
+    const Node* NodeAt(int k) const {
         if (k < 0 || k >= size_)
             return nullptr;
         const std::size_t b = BlockOf(k);
@@ -64,6 +66,24 @@ public:
     WRecord* At(int k) const {
         const Node* n = NodeAt(k);
         return n ? n->record : nullptr;
+    }
+    // The cached sort values of a shown record.
+    void SetCache(const WRecord* record, const SortCache& cache) {
+        std::size_t at;
+        if (Block* block = Place(record, at)) {
+            block->rows[at].cache = cache;
+            if (at + 1 == block->count)
+                last_[block->index] = block->rows[at];
+        }
+    }
+    // Every row's cached values at once, in row order.
+    template <class Fill> void SetCaches(Fill fill) {
+        std::size_t row = 0;
+        for (Block* block : blocks_)
+            for (std::size_t i = 0; i < block->count; ++i)
+                fill(row++, block->rows[i].cache);
+        for (std::size_t b = 0; b < blocks_.size(); ++b)
+            last_[b] = blocks_[b]->rows[blocks_[b]->count - 1];
     }
     void InsertAt(int k, WRecord* record, SortCache cache) {
         k = std::clamp(k, 0, size_);
@@ -80,6 +100,8 @@ public:
         std::move_backward(block.rows + at, block.rows + block.count, block.rows + block.count + 1);
         block.rows[at] = Node{record, cache};
         ++block.count;
+        if (at + 1 == block.count)
+            last_[b] = block.rows[at];
         Changed(block);
         Grow(b, 1);
         ++size_;
@@ -99,6 +121,8 @@ public:
             *cache = block->rows[at].cache;
         std::move(block->rows + at + 1, block->rows + block->count, block->rows + at);
         --block->count;
+        if (block->count > 0 && at == block->count)
+            last_[b] = block->rows[at - 1];
         Changed(*block);
         Grow(b, -1);
         --size_;
@@ -114,8 +138,7 @@ public:
         std::size_t lo = 0, hi = blocks_.size();
         while (lo < hi) { // the first block whose last row does not satisfy below
             const std::size_t mid = (lo + hi) / 2;
-            const Block& block = *blocks_[mid];
-            if (below(&block.rows[block.count - 1]))
+            if (below(&last_[mid]))
                 lo = mid + 1;
             else
                 hi = mid;
@@ -145,6 +168,7 @@ public:
             spare_.push_back(block);
         blocks_.clear();
         counts_.clear();
+        last_.clear();
         index_.clear();
         size_ = 0;
     }
@@ -202,8 +226,11 @@ private:
     void Reindex() {
         const std::size_t n = blocks_.size();
         counts_.assign(n + 1, 0);
+        last_.resize(n);
         for (std::size_t i = 1; i <= n; ++i) {
             blocks_[i - 1]->index = i - 1;
+            if (blocks_[i - 1]->count)
+                last_[i - 1] = blocks_[i - 1]->rows[blocks_[i - 1]->count - 1];
             counts_[i] += static_cast<int>(blocks_[i - 1]->count);
             const std::size_t up = i + (i & (~i + 1));
             if (up <= n)
@@ -334,6 +361,7 @@ private:
 
     std::vector<Block*> blocks_;                // in row order, never empty
     std::vector<int> counts_;                   // Fenwick tree over blocks_' counts, 1-based
+    std::vector<Node> last_;                    // by block: a copy of its last row
     std::vector<std::unique_ptr<Block>> store_; // every block made
     std::vector<Block*> spare_;                 // blocks of store_ not in use
     PtrMap<const WRecord*, Where> index_;       // rows of records not noted in themselves
