@@ -12,10 +12,12 @@ function(qeb_add_tests name)
   if(NOT T_LABEL)
     message(FATAL_ERROR "qeb_add_tests(${name}) needs a LABEL")
   endif()
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/QebTestMain.cpp)
   qeb_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(env QT_QPA_PLATFORM=offscreen ${T_ENV})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  # Each test process makes its own data root below this folder (QebTestMain.cpp), so no test
+  # reads another's settings or the user's own root.
+  set(env QT_QPA_PLATFORM=offscreen QEB_ROOT=${CMAKE_BINARY_DIR}/test-roots ${T_ENV})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
