@@ -174,6 +174,8 @@ PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
         const int begin = std::max(from - 1, 0);
         if (WholeFromCloses(source, *target, begin, count))
             break;
+        if (m_type == IndStochasticK && WholeStochastic(source, *target, begin, count))
+            break;
         for (int i = begin; i < count; ++i)
             AddPoint(source, *target, i);
         break;
@@ -515,6 +517,49 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
         }
         target.AddAtStampsOf(values, source, first, last - first);
     }
+    return true;
+}
+
+// %K over the whole series: the highest high and lowest low of every window from monotone
+// queues (each point enters and leaves once) instead of a scan per window; the sums over the
+// smoothing windows in GetK's order, so the values are GetK's.
+bool GFunc::WholeStochastic(PGraph& source, PGraph& target, int begin, int count) {
+    const int n = Period(), smooth = SecondPeriod();
+    if (&target == &source || !target.GetWatcher().IsEmpty() || n < 1 || begin >= count)
+        return false;
+    std::vector<double> highest(static_cast<std::size_t>(count)),
+        lowest(static_cast<std::size_t>(count));
+    std::vector<int> up, down; // indices, values falling (up) or rising (down) from the front
+    std::size_t upFront = 0, downFront = 0;
+    for (int e = 0; e < count; ++e) {
+        const double h = source.GetValue(e, 2), l = source.GetValue(e, 3);
+        while (up.size() > upFront && source.GetValue(up.back(), 2) <= h)
+            up.pop_back();
+        up.push_back(e);
+        while (down.size() > downFront && source.GetValue(down.back(), 3) >= l)
+            down.pop_back();
+        down.push_back(e);
+        if (up[upFront] <= e - n)
+            ++upFront;
+        if (down[downFront] <= e - n)
+            ++downFront;
+        highest[static_cast<std::size_t>(e)] = source.GetValue(up[upFront], 2);
+        lowest[static_cast<std::size_t>(e)] = source.GetValue(down[downFront], 3);
+    }
+    const int windows = smooth > 1 ? smooth : 1;
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(count - begin));
+    const int from = std::max({begin, n - 1, smooth - 1});
+    for (int i = from; i < count; ++i) {
+        double c = 0, h = 0, l = 0;
+        for (int j = 0; j < windows && i - j >= 0; ++j) {
+            c += source.GetClose(i - j);
+            h += highest[static_cast<std::size_t>(i - j)];
+            l += lowest[static_cast<std::size_t>(i - j)];
+        }
+        values.push_back(h == l ? 0 : (c - l) * 100 / (h - l));
+    }
+    target.AddAtStampsOf(values.data(), source, from, static_cast<int>(values.size()));
     return true;
 }
 

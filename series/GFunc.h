@@ -119,6 +119,7 @@ private:
     // MakePGraph's loop over indices begin .. count - 1 with the closes read from one array;
     // false (nothing done) for the types and cases it leaves to AddPoint.
     bool WholeFromCloses(PGraph& source, PGraph& target, int begin, int count);
+    bool WholeStochastic(PGraph& source, PGraph& target, int begin, int count);
     void Changed();
 
     std::uint32_t m_type = 0;

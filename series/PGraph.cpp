@@ -30,6 +30,57 @@ bool SameStamp(const OleDate& a, const OleDate& b) {
     return a > b;
 }
 
+// One point's values in a series' columns with PObj's rules, for the append paths: no
+// object, no virtual call.
+class ColumnSlot {
+public:
+    ColumnSlot(PointColumns& c, std::size_t i) : m_c(c), m_i(i), m_type(c.type[i]) {}
+    double GetClose() const { return m_c.close[m_i]; }
+    double GetVolume() const { return m_c.volume[m_i]; }
+    double GetHigh() const { return Bar(m_c.high); }
+    double GetLow() const { return Bar(m_c.low); }
+    void SetClose(double v) {
+        if (m_type != 0 && Storable(v))
+            m_c.close[m_i] = v;
+    }
+    void SetVolume(double v) {
+        if (m_type != 0 && Storable(v))
+            m_c.volume[m_i] = v;
+    }
+    void SetOpen(double v) { SetBar(m_c.open, v); }
+    void SetHigh(double v) { SetBar(m_c.high, v); }
+    void SetLow(double v) { SetBar(m_c.low, v); }
+    int IncCount() {
+        PointColumns::Reach(m_c.count, m_i, std::int32_t{1});
+        return ++m_c.count[m_i];
+    }
+    bool SetDate(const OleDate& date) {
+        if ((m_type != PointDated && m_type != PointDatedBar) || !date.IsValid())
+            return false;
+        if (m_c.stamp.size() == m_i)
+            m_c.stamp.push_back(date);
+        else {
+            PointColumns::Reach(m_c.stamp, m_i, OleDate());
+            m_c.stamp[m_i] = date;
+        }
+        return true;
+    }
+
+private:
+    double Bar(const std::vector<double>& column) const {
+        return (m_type & 4) && m_i < column.size() ? column[m_i] : kAbsent;
+    }
+    void SetBar(std::vector<double>& column, double v) {
+        if (!(m_type & 4) || !Storable(v))
+            return;
+        m_c.ReachBars(m_i);
+        column[m_i] = v;
+    }
+    PointColumns& m_c;
+    std::size_t m_i;
+    std::uint8_t m_type;
+};
+
 // The units TrimDate2 changes a date in; the others (ticks) keep it.
 inline bool Trims(int unit) {
     return (unit >= 2 && unit <= 5) || unit == 7;
@@ -230,8 +281,8 @@ long PGraph::AddDated(double close, const OleDate& date, double volume, double o
     const bool isBar = m_pointType == PointBar || m_pointType == PointDatedBar;
     if (m_cols.Size() > 0 && m_haveLast && !Later(trimmed, m_last)) {
         const std::size_t last = m_cols.Size() - 1;
-        PObj view = View(last);
-        PObj* p = &view;
+        ColumnSlot slot(m_cols, last);
+        ColumnSlot* p = &slot;
         const int ticks = p->IncCount();
         if (id != 0 && m_pmap) {
             p->SetClose(m_pmap->Update(static_cast<std::uint32_t>(id), close, volume));
@@ -280,8 +331,8 @@ long PGraph::AddDated(double close, const OleDate& date, double volume, double o
     static_cast<OleDate&>(m_last) = trimmed;
     m_haveLast = true;
     const std::size_t added = NewPoint(m_pointType);
-    PObj view = View(added);
-    PObj* p = &view;
+    ColumnSlot slot(m_cols, added);
+    ColumnSlot* p = &slot;
     if (p->SetDate(trimmed))
         ++m_dated;
     p->SetVolume(volume);

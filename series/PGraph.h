@@ -50,8 +50,9 @@ private:
 //
 // Invariants: dated points have strictly increasing stamps (a tick not after the last date
 // merges into the last point); points are never inserted in the middle; point i has
-// sequence number i. Points belong to the series; pointers to them stay valid until
-// RemoveAll or destruction.
+// sequence number i. The values live in columns (see Closes and the other views); a point
+// object is made the first time it is asked for and keeps its address for the series' life
+// (after RemoveAll it reads as untyped until its place is filled again).
 class PGraph : public platform::Serializable {
     QEB_DECLARE_SERIAL(PGraph)
 public:

@@ -168,7 +168,9 @@ struct PointColumns {
     }
     // Makes a partial column reach point i (its new entries given the value).
     template <class T> static void Reach(std::vector<T>& column, std::size_t i, const T& value) {
-        if (column.size() <= i)
+        if (column.size() == i)
+            column.push_back(value); // the common case: the point just added
+        else if (column.size() < i)
             column.resize(i + 1, value);
     }
 };

@@ -677,17 +677,4 @@ int DaysInMonth(int year, int month) {
     return DaysInMonth(static_cast<std::int64_t>(year), month);
 }
 
-std::int64_t SecondOfDate(const OleDate& date) {
-    if (!date.IsValid())
-        return 0;
-    return SecondOf(date.Value()).value_or(0);
-}
-
-OleDate DateOfSecond(std::int64_t second) {
-    const std::int64_t day = FloorDiv(second, kSecondsPerDay);
-    const double linear =
-        static_cast<double>(day) + static_cast<double>(second - day * kSecondsPerDay) / 86400.0;
-    return OleDate::FromRaw(OleDate::FromLinear(linear), OleDate::Valid);
-}
-
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -121,10 +122,19 @@ private:
 // Days in a month of the proleptic Gregorian calendar (month 1..12).
 int DaysInMonth(int year, int month);
 // The second a valid date denotes, counted from 1899-12-30 00:00 (negative before), rounded
-// as its parts are; 0 for a date that is not valid.
-std::int64_t SecondOfDate(const OleDate& date);
+// as its parts are; 0 for a date that is not valid. Inline: calendars call it per step.
+inline std::int64_t SecondOfDate(const OleDate& date) {
+    if (!date.IsValid())
+        return 0;
+    return static_cast<std::int64_t>(std::floor(OleDate::ToLinear(date.Value()) * 86400 + 0.5));
+}
 // The date of such a second, as SetDateTime builds it from that second's parts; not valid
 // outside the valid range.
-OleDate DateOfSecond(std::int64_t second);
+inline OleDate DateOfSecond(std::int64_t second) {
+    const std::int64_t day = second >= 0 ? second / 86400 : -((-second + 86400 - 1) / 86400);
+    const double linear =
+        static_cast<double>(day) + static_cast<double>(second - day * 86400) / 86400.0;
+    return OleDate::FromRaw(OleDate::FromLinear(linear), OleDate::Valid);
+}
 
 } // namespace platform
