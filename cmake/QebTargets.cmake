@@ -5,10 +5,10 @@ function(qeb_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 endfunction()
 
-# qeb_add_tests(NAME LABEL SOURCES... LIBS ... [ENV ...])
+# qeb_add_tests(NAME LABEL SOURCES... LIBS ...)
 # One GoogleTest executable per call; its cases are discovered at test time and carry LABEL.
 function(qeb_add_tests name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "qeb_add_tests(${name}) needs a LABEL")
   endif()
@@ -16,12 +16,13 @@ function(qeb_add_tests name)
   qeb_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   # Each test process makes its own data root below this folder (QebTestMain.cpp), so no test
-  # reads another's settings or the user's own root.
-  set(env QT_QPA_PLATFORM=offscreen QEB_ROOT=${CMAKE_BINARY_DIR}/test-roots ${T_ENV})
+  # reads another's settings or the user's own root. It is compiled in rather than passed in the
+  # environment: the test discovery keeps only the first variable of an environment list.
+  target_compile_definitions(${name} PRIVATE QEB_TEST_ROOT_BASE="${CMAKE_BINARY_DIR}/test-roots")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()
 
 # qeb_add_fuzzer(NAME SOURCES... LIBS ...): built only with -DQEB_FUZZ=ON (clang, libFuzzer).

@@ -22,8 +22,7 @@ if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
       ${CMAKE_CURRENT_SOURCE_DIR}/tests/MemTableTest.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/tests/LogonTest.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/tests/MonitorTest.cpp
-    LIBS kelmora SQLite::SQLite3
-    ENV QEB_ROOT=${CMAKE_CURRENT_BINARY_DIR}/database-test-root)
+    LIBS kelmora SQLite::SQLite3)
   # The fake drivers find the test program's note function at run time.
   set_target_properties(recordsets_database_tests PROPERTIES ENABLE_EXPORTS ON)
   add_dependencies(recordsets_database_tests sorbix)
