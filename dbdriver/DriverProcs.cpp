@@ -83,10 +83,13 @@ SORBIX_EXPORT int32_t GetIcon(int32_t typeCode, int32_t* iconId) try {
     return 0;
 }
 
-SORBIX_EXPORT int32_t NewObj(int32_t, OObj** out) try {
+SORBIX_EXPORT int32_t NewObj(int32_t typeCode, OObj** out) try {
+    OObj* object = NewSchemaObject(typeCode);
     if (out)
-        *out = nullptr; // the schema object model is not part of this library yet
-    return 0;
+        *out = object;
+    else
+        delete object;
+    return object ? 1 : 0;
 } catch (...) {
     return 0;
 }
@@ -309,9 +312,10 @@ SORBIX_EXPORT int32_t Fetch(DriverHandle h, ObjectList&, int32_t* count, ObjectL
     return 0;
 }
 
-SORBIX_EXPORT int32_t WriteTable(DriverHandle h, platform::Archive&, const std::string&) try {
+SORBIX_EXPORT int32_t WriteTable(DriverHandle h, platform::Archive& archive,
+                                 const std::string& table) try {
     DDb* db = AsDb(h);
-    return db ? NotSupported(db, "WriteTable") : 0;
+    return db ? db->WriteTable(archive, table) : 0;
 } catch (...) {
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include "dbdriver/DriverHandleRegistry.h"
 #include "dbdriver/DriverProcs.h"
+#include "dbdriver/OObj.h"
 #include "dbdriver/XProv.h"
 
 namespace sorbix {
@@ -168,6 +169,16 @@ public:
     std::int32_t GetDbTypeStr(std::string& text);
     std::int32_t GetDB() const { return 0; }
     std::int32_t StartAddRecords(const std::string&, std::int32_t) const { return 1; }
+    // Every row of `table` into `ar` (the row archive's layout); 0 with nothing written when the
+    // table does not open or reading fails, the reason kept as the last error.
+    std::int32_t WriteTable(platform::Archive& ar, const std::string& table);
+    // The table name in the dialect's brackets where it needs them; "owner.table" of two plain
+    // parts part by part, any other text as one identifier.
+    std::string QuoteTableName(const std::string& table);
 };
+
+// A new, empty schema object of the class serving the type word's object code, the word's
+// database code in its type; null for a code no class serves. The caller owns it.
+OObj* NewSchemaObject(std::int32_t typeCode);
 
 } // namespace sorbix
