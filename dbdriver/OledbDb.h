@@ -44,6 +44,7 @@ struct DataLink {
     std::string dataSource;
     std::string userId;
     std::string catalog;
+    std::string driver; // the ODBC driver of the ODBC provider
 };
 // Reads a ".udl" file (UTF-16LE with its mark, or UTF-8): the first line that is neither a
 // section nor a comment is the connection text. Nothing when unreadable or longer than
@@ -151,6 +152,7 @@ private:
     std::string m_quote = "\"";
     std::string m_patternEscape;
     std::string m_family;
+    std::string m_odbcDriver; // named by a data link of the ODBC provider
     std::set<OledbRset*> m_sets;
 };
 

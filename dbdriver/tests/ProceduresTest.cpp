@@ -936,3 +936,20 @@ TEST_F(LocalDb, OpenRSModes) {
     Delete(unopened);
     Delete(empty);
 }
+
+TEST_F(LocalDb, TheOdbcProviderTakesOnlyARegisteredDriverByName) {
+    for (const char* driver :
+         {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "No Such Driver", ""}) {
+        std::string udl = file.WriteDataLink(
+            "odbc.udl", std::string("Provider=MSDASQL;Driver=") + driver + ";Data Source=x", false);
+        DriverHandle other = 0;
+        ASSERT_EQ(NewDB(&other, sorbix::DbAccess), 1);
+        Init(other, udl, "", "");
+        EXPECT_EQ(Open(other), 0) << driver;
+        std::string text;
+        int32_t code = 0;
+        GetErrorStr(other, text, &code);
+        EXPECT_NE(text.find("no ODBC driver named"), std::string::npos) << text;
+        Delete(other);
+    }
+}
