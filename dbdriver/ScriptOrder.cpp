@@ -1,5 +1,7 @@
 #include "dbdriver/ScriptOrder.h"
 
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/core/Text.h"
@@ -84,60 +86,99 @@ void CollectReferencedAmong(const ObjectList& constraints, NameSet& names) {
 
 namespace {
 
-using TableMap = std::unordered_map<std::string, OObj*>;
-
-void RecordCycle(const std::vector<std::string>& path, std::size_t start, CycleSet& cycles) {
-    std::size_t smallest = start;
-    for (std::size_t i = start + 1; i < path.size(); ++i)
-        if (path[i] < path[smallest])
-            smallest = i;
-    std::string key;
-    const std::size_t length = path.size() - start;
-    for (std::size_t k = 0; k < length; ++k) {
-        std::size_t i = start + (smallest - start + k) % length;
-        if (k)
-            key += '|';
-        key += path[i];
-    }
-    cycles[key] = true;
-}
-
-bool CheckCycle(const std::string& name, const std::vector<std::string>& path, CycleSet& cycles) {
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == name) {
-            RecordCycle(path, i, cycles);
-            return true;
-        }
-    }
-    return false;
-}
-
+// The walk over pending tables by index: each table's pending references in name order (as
+// CollectReferencedTables gives them), computed once per search.
 struct Walk {
-    const TableMap& tables;
-    CycleSet& cycles;
-    std::vector<std::string> path;
+    std::vector<const OObj*> tables;
+    std::vector<std::vector<int>> references;
+    std::vector<int> component; // strongly connected component of each table
+    std::vector<bool> done;     // walked completely from outside its component
+    std::vector<int> onPath;    // position on the path, or -1
+    std::vector<int> path;
+    CycleSet* cycles = nullptr;
     int calls = 0;
 
-    void References(const std::string& name) {
+    void Record(int start) {
+        std::size_t smallest = static_cast<std::size_t>(start);
+        for (std::size_t i = smallest + 1; i < path.size(); ++i)
+            if (tables[static_cast<std::size_t>(path[i])]->name <
+                tables[static_cast<std::size_t>(path[smallest])]->name)
+                smallest = i;
+        const std::size_t first = static_cast<std::size_t>(start), length = path.size() - first;
+        std::string key;
+        for (std::size_t k = 0; k < length; ++k) {
+            std::size_t i = first + (smallest - first + k) % length;
+            if (k)
+                key += '|';
+            key += tables[static_cast<std::size_t>(path[i])]->name;
+        }
+        (*cycles)[key] = true;
+    }
+
+    // A table reached from another component meets none of the path's tables again, so what
+    // its walk records does not depend on the path: walking it once is enough.
+    void References(int t) {
         if (++calls > kMaxWalkCalls)
             return;
-        if (CheckCycle(name, path, cycles))
+        const auto ti = static_cast<std::size_t>(t);
+        if (onPath[ti] >= 0) {
+            Record(onPath[ti]);
             return;
-        auto found = tables.find(name);
-        if (found == tables.end())
+        }
+        if (references[ti].empty())
             return;
-        NameSet referenced;
-        found->second->CollectReferencedTables(referenced);
-        if (referenced.empty())
-            return;
-        path.push_back(name);
-        for (const std::string& next : referenced) {
+        onPath[ti] = static_cast<int>(path.size());
+        path.push_back(t);
+        for (int next : references[ti]) {
             if (calls > kMaxWalkCalls)
                 break;
-            if (tables.count(next))
-                References(next);
+            const auto ni = static_cast<std::size_t>(next);
+            const bool crossing = component[ni] != component[ti];
+            if (crossing && done[ni])
+                continue;
+            References(next);
+            if (crossing && calls <= kMaxWalkCalls)
+                done[ni] = true;
         }
         path.pop_back();
+        onPath[ti] = -1;
+    }
+
+    // Tarjan's components, recursive: the depth is bounded by the number of pending tables.
+    void Components() {
+        const std::size_t n = tables.size();
+        component.assign(n, -1);
+        std::vector<int> low(n, 0), order(n, -1), stack;
+        std::vector<bool> stacked(n, false);
+        int counter = 0, components = 0;
+        std::function<void(int)> visit = [&](int v) {
+            const auto vi = static_cast<std::size_t>(v);
+            order[vi] = low[vi] = counter++;
+            stack.push_back(v);
+            stacked[vi] = true;
+            for (int w : references[vi]) {
+                const auto wi = static_cast<std::size_t>(w);
+                if (order[wi] < 0) {
+                    visit(w);
+                    low[vi] = std::min(low[vi], low[wi]);
+                } else if (stacked[wi]) {
+                    low[vi] = std::min(low[vi], order[wi]);
+                }
+            }
+            if (low[vi] == order[vi]) {
+                int w = -1;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    stacked[static_cast<std::size_t>(w)] = false;
+                    component[static_cast<std::size_t>(w)] = components;
+                } while (w != v);
+                ++components;
+            }
+        };
+        for (std::size_t v = 0; v < n; ++v)
+            if (order[v] < 0)
+                visit(static_cast<int>(v));
     }
 };
 
@@ -211,15 +252,36 @@ std::vector<std::string> SplitNames(const std::string& key, NameSet& names) {
 
 std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles) {
     cycles.clear();
-    TableMap tables;
-    for (OObj* table : pending)
-        tables.emplace(table->name, table);
-    Walk walk{tables, cycles, {}, 0};
+    Walk walk;
+    walk.cycles = &cycles;
+    std::unordered_map<std::string, int> index; // the first table of a name answers for it
+    for (OObj* table : pending) {
+        if (index.emplace(table->name, static_cast<int>(walk.tables.size())).second)
+            walk.tables.push_back(table);
+    }
+    walk.references.resize(walk.tables.size());
+    for (std::size_t i = 0; i < walk.tables.size(); ++i) {
+        NameSet referenced;
+        const_cast<OObj*>(walk.tables[i])->CollectReferencedTables(referenced);
+        for (const std::string& name : referenced) {
+            auto found = index.find(name);
+            if (found != index.end())
+                walk.references[i].push_back(found->second);
+        }
+    }
+    walk.Components();
+    walk.done.assign(walk.tables.size(), false);
+    walk.onPath.assign(walk.tables.size(), -1);
     for (OObj* table : pending) {
         if (walk.calls > kMaxWalkCalls)
             break;
-        walk.References(table->name);
+        const int t = index[table->name];
+        if (walk.done[static_cast<std::size_t>(t)])
+            continue;
+        walk.References(t);
         walk.path.clear();
+        if (walk.calls <= kMaxWalkCalls)
+            walk.done[static_cast<std::size_t>(t)] = true;
     }
     return cycles.empty() ? 0 : 1;
 }
