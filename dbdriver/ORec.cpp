@@ -6,11 +6,24 @@ namespace sorbix {
 
 QEB_IMPLEMENT_SERIAL(ORec, void, 0)
 
+namespace {
+// ASCII is the same in the archive's code page, so it skips the codec (most values are).
+void WriteText(platform::Archive& ar, const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ar.WriteString(text);
+            return;
+        }
+    }
+    ar.WriteBytesString(text);
+}
+} // namespace
+
 void ORec::Serialize(platform::Archive& ar) {
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<std::uint32_t>(values.size()));
         for (const std::string& value : values)
-            ar.WriteString(value);
+            WriteText(ar, value);
         return;
     }
     values.clear();

@@ -109,12 +109,14 @@ TEST(WriteTable, EmptyLongNullAndAwkwardlyNamedTables) {
     file.Exec("create table E(a integer);"
               "create table L(v text);"
               "create table \"order\"(k integer, v text);"
-              "create table \"a b\"(v text);");
+              "create table \"a b\"(v text);"
+              "create table N(v text);");
     const std::string longValue(255, 'y');
     file.Exec("insert into L values ('" + longValue +
               "');"
               "insert into \"order\" values (1, null), (2, '');"
-              "insert into \"a b\" values ('z');");
+              "insert into \"a b\" values ('z');"
+              "insert into N values ('سهم Ω');");
     Driver driver(file.Path());
 
     Bytes empty = Header("E", {"a"}, {2});
@@ -130,10 +132,14 @@ TEST(WriteTable, EmptyLongNullAndAwkwardlyNamedTables) {
     Row(blank, {"z"});
     Count(blank, 0);
 
+    Bytes arabic = Header("N", {"v"}, {1});
+    Row(arabic, {"\xD3\xE5\xE3 ?"}); // the archive's code page; a character outside it is '?'
+    Count(arabic, 0);
+
     const struct {
         const char* table;
         const Bytes& bytes;
-    } cases[] = {{"E", empty}, {"L", longRow}, {"order", order}, {"a b", blank}};
+    } cases[] = {{"E", empty}, {"L", longRow}, {"order", order}, {"a b", blank}, {"N", arabic}};
     for (const auto& c : cases) {
         platform::Archive ar;
         EXPECT_EQ(driver.writeTable(driver.db, ar, c.table), 1) << c.table;
