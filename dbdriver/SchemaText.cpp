@@ -104,22 +104,22 @@ std::int32_t MatchesPattern(std::string_view name, std::string_view pattern) {
 std::int32_t MatchesMask(std::string_view name, std::string_view mask, char separator) {
     std::string_view rest = mask;
     for (;;) {
-        std::string_view piece;
+        std::string_view item;
         bool last = true;
         const std::size_t cut = rest.find(separator);
         if (!rest.empty() && rest.front() == separator) {
-            piece = rest;
+            item = rest;
         } else if (cut == std::string_view::npos) {
-            piece = rest;
+            item = rest;
         } else {
-            piece = rest.substr(0, cut);
+            item = rest.substr(0, cut);
             rest = rest.substr(cut + 1);
             last = false;
         }
-        piece = platform::TrimBlanks(piece);
-        if (last && piece.empty())
+        item = platform::TrimBlanks(item);
+        if (last && item.empty())
             return 0;
-        if (MatchesPattern(name, piece))
+        if (MatchesPattern(name, item))
             return 1;
         if (last)
             return 0;

@@ -16,8 +16,8 @@ namespace sorbix {
 // the rest of the name, '*' before more pattern at least one character and then the rest of the
 // pattern taken literally as the end of the name.
 std::int32_t MatchesPattern(std::string_view name, std::string_view pattern);
-// The mask is cut at `separator`, each piece trimmed and tried from the left; a rest that begins
-// with the separator is one piece; a last piece empty after trimming matches nothing.
+// The mask is cut at `separator`, each item trimmed and tried from the left; a rest that begins
+// with the separator is one item; a last item empty after trimming matches nothing.
 std::int32_t MatchesMask(std::string_view name, std::string_view mask, char separator);
 // The next line (up to a line feed, trailing white space trimmed) that is not empty; `pos` moves
 // past its line feed. 0 when none remains.
