@@ -8,10 +8,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dbdriver/DriverExports.h"
 #include "dbdriver/OledbDb.h"
+#include "dbdriver/OledbRset.h"
+#include "dbdriver/ScriptOrder.h"
+#include "platform/core/Archive.h"
 
 namespace {
 
@@ -178,3 +183,195 @@ void ThroughSqlite(benchmark::State& state) {
 
 BENCHMARK(ThroughProcedures)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThroughSqlite)->Unit(benchmark::kMillisecond);
+
+// --- script order -----------------------------------------------------------------------------
+// Tables whose foreign keys a bench names; the reference is the same tables without references.
+
+namespace {
+
+class BenchKey : public sorbix::OOBJ {
+public:
+    explicit BenchKey(std::string table) : m_table(std::move(table)) {}
+    std::int32_t GetReferencedTable(std::string& table, std::string& owner,
+                                    std::int32_t& otherOwner) override {
+        table = m_table;
+        owner.clear();
+        otherOwner = 0;
+        return 1;
+    }
+
+private:
+    std::string m_table;
+};
+
+class BenchTable : public sorbix::OOBJ {
+public:
+    explicit BenchTable(std::string n) {
+        SetObjectType(0x12000 | sorbix::CodeTable);
+        name = std::move(n);
+    }
+    ~BenchTable() override { sorbix::DeleteAllObjects(keys); }
+    std::int32_t NeedsDependencyOrder() override { return 1; }
+    std::int32_t HasPendingReference(const sorbix::NameSet& emitted,
+                                     const sorbix::ObjectList* pending) override {
+        return sorbix::HasPendingReferenceAmong(keys, emitted, pending);
+    }
+    void CollectReferencedTables(sorbix::NameSet& names) override {
+        sorbix::CollectReferencedAmong(keys, names);
+    }
+    std::int32_t OrderGroup(sorbix::ObjectList& input, sorbix::ObjectPos pos,
+                            sorbix::ObjectList& output, sorbix::ObjectPos& next) override {
+        return sorbix::OrderTableGroup(*this, input, pos, output, next);
+    }
+    sorbix::ObjectList keys;
+};
+
+struct BenchSchema {
+    std::vector<std::unique_ptr<BenchTable>> tables;
+    sorbix::ObjectList sorted;
+    BenchSchema(int n, bool withKeys, bool dense) {
+        for (int i = 0; i < n; ++i)
+            tables.push_back(std::make_unique<BenchTable>("T" + std::to_string(100000 + i)));
+        if (withKeys && dense) {
+            for (auto& from : tables)
+                for (auto& to : tables)
+                    if (from != to)
+                        from->keys.push_back(new BenchKey(to->name));
+        } else if (withKeys) {
+            // 2,000 keys to earlier tables, then 50 cycles of two and three tables.
+            std::uint32_t seed = 12345;
+            auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+            for (int k = 0; k < 2000; ++k) {
+                int from = 1 + static_cast<int>(next() % static_cast<unsigned>(n - 1));
+                int to = static_cast<int>(next() % static_cast<unsigned>(from));
+                tables[static_cast<std::size_t>(from)]->keys.push_back(
+                    new BenchKey(tables[static_cast<std::size_t>(to)]->name));
+            }
+            for (int c = 0; c < 50; ++c) {
+                const int size = 2 + c % 2, first = c * 3;
+                for (int m = 0; m < size; ++m) {
+                    auto& from = tables[static_cast<std::size_t>(first + m)];
+                    auto& to = tables[static_cast<std::size_t>(first + (m + 1) % size)];
+                    from->keys.push_back(new BenchKey(to->name));
+                }
+            }
+        }
+        std::int32_t isNew = 0;
+        for (auto& t : tables)
+            sorbix::InsertSorted(sorted, t.get(), isNew);
+    }
+};
+
+void OrderForScript(benchmark::State& state, int n, bool withKeys, bool dense) {
+    BenchSchema schema(n, withKeys, dense);
+    for (auto _ : state) {
+        sorbix::ObjectList output;
+        sorbix::OrderForScript(schema.sorted, output);
+        benchmark::DoNotOptimize(output.size());
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(OrderForScript, Tables1000Keys2000Cycles50, 1000, true, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OrderForScript, Tables1000NoKeys, 1000, false, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OrderForScript, Tables30EachReferencingAll, 30, true, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OrderForScript, Tables30NoKeys, 30, false, false)->Unit(benchmark::kMillisecond);
+
+// --- row archive --------------------------------------------------------------------------------
+// WriteTable of 100,000 rows × 10 columns into a memory archive, against a walk that reads every
+// value as text through the same record set.
+
+namespace {
+
+constexpr int kArchiveRows = 100000;
+constexpr int kArchiveColumns = 10;
+
+class ArchiveFile {
+public:
+    ArchiveFile() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sorbix-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        folder = pattern;
+        path = (folder / "archive.db").string();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        std::string create = "create table R(", insert = "insert into R values(";
+        for (int c = 0; c < kArchiveColumns; ++c) {
+            create += (c ? ", c" : "c") + std::to_string(c) + (c % 2 ? " text" : " integer");
+            insert += c ? ", ?" : "?";
+        }
+        sqlite3_exec(db, (create + ")").c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, (insert + ")").c_str(), -1, &stmt, nullptr);
+        for (int r = 0; r < kArchiveRows; ++r) {
+            for (int c = 0; c < kArchiveColumns; ++c) {
+                if (c % 2 == 0) {
+                    sqlite3_bind_int(stmt, c + 1, r * 7 + c);
+                } else {
+                    std::string text = "Value " + std::to_string(r) + "/" + std::to_string(c);
+                    sqlite3_bind_text(stmt, c + 1, text.c_str(), -1, SQLITE_TRANSIENT);
+                }
+            }
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ~ArchiveFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+    std::string path;
+};
+
+ArchiveFile& Rows() {
+    static ArchiveFile file;
+    return file;
+}
+
+} // namespace
+
+void WriteTableToMemory(benchmark::State& state) {
+    sorbix::DDb db(0x22000);
+    db.Init(Rows().path, "", "");
+    if (!db.Open())
+        std::abort();
+    for (auto _ : state) {
+        platform::Archive ar;
+        if (!db.WriteTable(ar, "R"))
+            std::abort();
+        benchmark::DoNotOptimize(ar.Buffer().size());
+    }
+}
+BENCHMARK(WriteTableToMemory)->Unit(benchmark::kMillisecond);
+
+void ReadEveryValueAsText(benchmark::State& state) {
+    sorbix::DDb db(0x22000);
+    db.Init(Rows().path, "", "");
+    if (!db.Open())
+        std::abort();
+    for (auto _ : state) {
+        auto rs = db.OpenRS("Select * from R", 1, 0);
+        std::size_t bytes = 0;
+        std::string value;
+        const std::int32_t columns = rs->GetFieldCount();
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            for (std::int32_t c = 0; c < columns; ++c) {
+                rs->GetFieldValue(c, value);
+                bytes += value.size();
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(ReadEveryValueAsText)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,10 @@ __attribute__((visibility("default"))) int32_t EditParamFile(const std::string& 
                                                              std::string& initText);
 __attribute__((visibility("default"))) int32_t Use(int32_t, int32_t* needsDao);
 __attribute__((visibility("default"))) void SorbixSetDataLinkEditor(DataLinkEditorFn editor);
+namespace sorbix {
+class SchemaUi;
+}
+__attribute__((visibility("default"))) void SorbixSetSchemaUi(sorbix::SchemaUi* ui);
 __attribute__((visibility("default"))) int32_t Delete(DriverHandle h);
 __attribute__((visibility("default"))) int32_t GetDbTypeStr(DriverHandle h, std::string& text);
 __attribute__((visibility("default"))) int32_t DbType(DriverHandle h);

@@ -29,12 +29,6 @@ DRset* AsRs(DriverHandle h) {
     return static_cast<DRset*>(DriverHandleRegistry::Instance().Find(h, KindRecordSet));
 }
 
-// Procedures whose work belongs to the schema object model and the copy-table dialog.
-int32_t NotSupported(DDb* db, const char* what) {
-    db->SetLastError(std::string("Not supported: ") + what, 0);
-    return 0;
-}
-
 } // namespace
 
 // --- handle-less ----------------------------------------------------------------------------
@@ -83,10 +77,13 @@ SORBIX_EXPORT int32_t GetIcon(int32_t typeCode, int32_t* iconId) try {
     return 0;
 }
 
-SORBIX_EXPORT int32_t NewObj(int32_t, OObj** out) try {
+SORBIX_EXPORT int32_t NewObj(int32_t typeCode, OObj** out) try {
+    OObj* object = NewSchemaObject(typeCode);
     if (out)
-        *out = nullptr; // the schema object model is not part of this library yet
-    return 0;
+        *out = object;
+    else
+        delete object;
+    return object ? 1 : 0;
 } catch (...) {
     return 0;
 }
@@ -116,6 +113,10 @@ SORBIX_EXPORT int32_t Delete(DriverHandle h) try {
     std::uint16_t kind = DriverHandleRegistry::Instance().Unregister(h, &object);
     if (kind != KindDatabase && kind != KindRecordSet)
         return 0;
+    if (kind == KindDatabase && static_cast<DDb*>(object)->InFetch()) {
+        static_cast<DDb*>(object)->DeleteWhenDone(); // its Fetch is still using it
+        return 1;
+    }
     delete object; // a database closes its record sets and drops their link first
     return 1;
 } catch (...) {
@@ -242,9 +243,10 @@ SORBIX_EXPORT int32_t SetErrorStr(DriverHandle, const std::string&, int32_t, int
     return 0;
 }
 
-SORBIX_EXPORT int32_t MakeState(DriverHandle h, ObjectList&, ObjectList&, int32_t) try {
+SORBIX_EXPORT int32_t MakeState(DriverHandle h, ObjectList& objects, ObjectList& result,
+                                int32_t mode) try {
     DDb* db = AsDb(h);
-    return db ? NotSupported(db, "MakeState") : 0;
+    return db ? db->MakeState(objects, result, mode) : 0;
 } catch (...) {
     return 0;
 }
@@ -297,21 +299,31 @@ SORBIX_EXPORT int32_t GetQueryStr(DriverHandle, int32_t, int32_t, const std::str
     return 0;
 }
 
-SORBIX_EXPORT int32_t Fetch(DriverHandle h, ObjectList&, int32_t* count, ObjectList*, int32_t,
-                            platform::MessageTarget*) try {
+SORBIX_EXPORT int32_t Fetch(DriverHandle h, ObjectList& list, int32_t* count, ObjectList*,
+                            int32_t kinds, platform::MessageTarget* progress) try {
     DDb* db = AsDb(h);
     if (!db)
         return 0;
+    int32_t n = 0, answer = 0;
+    db->Fetching(true);
+    try {
+        answer = db->Fetch(list, n, kinds, progress);
+    } catch (...) {
+        answer = 0;
+    }
     if (count)
-        *count = 0;
-    return NotSupported(db, "Fetch");
+        *count = n;
+    if (db->Fetching(false))
+        delete db; // deleted by a handler during the fetch; its handle is gone already
+    return answer;
 } catch (...) {
     return 0;
 }
 
-SORBIX_EXPORT int32_t WriteTable(DriverHandle h, platform::Archive&, const std::string&) try {
+SORBIX_EXPORT int32_t WriteTable(DriverHandle h, platform::Archive& archive,
+                                 const std::string& table) try {
     DDb* db = AsDb(h);
-    return db ? NotSupported(db, "WriteTable") : 0;
+    return db ? db->WriteTable(archive, table) : 0;
 } catch (...) {
     return 0;
 }
@@ -323,9 +335,9 @@ SORBIX_EXPORT int32_t Parameters(DriverHandle h, TextMap& values, int32_t direct
     return 0;
 }
 
-SORBIX_EXPORT int32_t CopyTable(DriverHandle h, const std::string&, XFer*) try {
+SORBIX_EXPORT int32_t CopyTable(DriverHandle h, const std::string&, XFer* transfer) try {
     DDb* db = AsDb(h);
-    return db ? NotSupported(db, "CopyTable") : 0;
+    return db && transfer ? db->CopyTable(*transfer) : 0;
 } catch (...) {
     return 0;
 }
@@ -698,3 +710,4 @@ SORBIX_SAME(FindNext, FindProc);
 SORBIX_SAME(Requery, RequeryProc);
 SORBIX_SAME(SetAbsolutePosition, SetAbsolutePositionProc);
 SORBIX_SAME(SorbixSetDataLinkEditor, SetDataLinkEditorProc);
+SORBIX_SAME(SorbixSetSchemaUi, SetSchemaUiProc);

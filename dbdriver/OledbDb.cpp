@@ -1,5 +1,6 @@
 #include "dbdriver/OledbDb.h"
 
+#include <algorithm>
 #include <sqlext.h>
 
 #include <filesystem>
@@ -80,7 +81,29 @@ const ProviderEntry kProviders[] = {
      "FreeTDS"},
     {"OraOLEDB.Oracle", "oracle", {nullptr}, "Oracle"},
     {"MSDAORA", "oracle", {nullptr}, "Oracle"},
+    // The provider for ODBC drivers: the data link names a registered driver ("Driver=").
+    {"MSDASQL", "odbc", {nullptr}, nullptr},
+    {"MSDASQL.1", "odbc", {nullptr}, nullptr},
 };
+
+// The registered ODBC driver of exactly this name; empty when none (never a library path).
+std::string RegisteredDriverNamed(const std::string& wanted) {
+    SQLHENV env = OdbcEnvironment();
+    if (!env || wanted.empty())
+        return {};
+    SQLCHAR name[256];
+    SQLCHAR attrs[1024];
+    SQLSMALLINT nameLen = 0, attrLen = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    std::string found;
+    while (OdbcOk(
+        SQLDrivers(env, direction, name, sizeof name, &nameLen, attrs, sizeof attrs, &attrLen))) {
+        direction = SQL_FETCH_NEXT;
+        if (found.empty() && wanted == reinterpret_cast<const char*>(name))
+            found = wanted;
+    }
+    return found;
+}
 
 std::string RegisteredDriver(const char* prefix) {
     SQLHENV env = OdbcEnvironment();
@@ -102,12 +125,12 @@ std::string RegisteredDriver(const char* prefix) {
 }
 
 // A value for the connection text. Braces keep ';' and '=' inside the value; a value that
-// could close the braces is refused. The SQLite driver takes no braces, so there a value
-// holding ';' or starting with '{' is refused instead.
+// could close the braces is refused. The SQLite and PostgreSQL drivers take no braces, so there a
+// value holding ';' or starting with '{' is refused instead.
 bool QuoteValue(const std::string& family, const std::string& value, std::string& out) {
     if (value.find('\0') != std::string::npos)
         return false; // the driver would end the whole text there
-    if (family == "sqlite") {
+    if (family == "sqlite" || family == "odbc") { // drivers that keep braces as text
         if (value.find(';') != std::string::npos || (!value.empty() && value[0] == '{'))
             return false;
         out = value;
@@ -207,6 +230,8 @@ DataLink ParseInitText(const std::string& initText) {
             link.userId = value;
         else if (key == "INITIAL CATALOG")
             link.catalog = value;
+        else if (key == "DRIVER")
+            link.driver = value;
     }
     return link;
 }
@@ -227,7 +252,8 @@ ProviderDriver FindProviderDriver(const std::string& progId) {
                 return found;
             }
         }
-        found.driver = RegisteredDriver(e.registeredPrefix);
+        if (e.registeredPrefix)
+            found.driver = RegisteredDriver(e.registeredPrefix);
         return found;
     }
     return found;
@@ -294,7 +320,19 @@ bool ConnectionText(const ProviderDriver& driver, const std::string& source,
         text = "DRIVER=" + d + ";Database=" + s + ";NoCreat=1;";
         return FitsConnectCall(text, error);
     }
-    if (!QuoteValue(driver.family, source, s))
+    std::string port;
+    std::string host = source;
+    if (driver.family == "odbc") {
+        // "host:port" or "host"
+        std::size_t colon = source.rfind(':');
+        if (colon != std::string::npos) {
+            host = source.substr(0, colon);
+            port = source.substr(colon + 1); // digits only: drivers take the port bare
+            if (port.empty() || !std::all_of(port.begin(), port.end(), platform::IsDigit))
+                return refuse("data source");
+        }
+    }
+    if (!QuoteValue(driver.family, host, s))
         return refuse("data source");
     if (!QuoteValue(driver.family, user, u))
         return refuse("user name");
@@ -304,6 +342,9 @@ bool ConnectionText(const ProviderDriver& driver, const std::string& source,
         return refuse("catalog");
     if (driver.family == "freetds")
         text = "DRIVER=" + d + ";Server=" + s + ";Database=" + c + ";UID=" + u + ";PWD=" + p + ";";
+    else if (driver.family == "odbc")
+        text = "DRIVER=" + d + ";Server=" + s + (port.empty() ? "" : ";Port=" + port) +
+               ";Database=" + c + ";UID=" + u + ";PWD=" + p + ";";
     else
         text = "DRIVER=" + d + ";DBQ=" + s + ";UID=" + u + ";PWD=" + p + ";";
     return FitsConnectCall(text, error);
@@ -317,9 +358,19 @@ bool OledbDb::BuildConnectionText(const std::string& provider, const std::string
         SetLastError("Provider:" + provider + " not found", 0);
         return false;
     }
+    if (driver.family == "odbc") {
+        driver.driver = RegisteredDriverNamed(m_odbcDriver);
+        if (driver.driver.empty()) {
+            SetLastError("Provider:" + provider + " not found (no ODBC driver named \"" +
+                             m_odbcDriver + "\" is installed)",
+                         0);
+            return false;
+        }
+    }
     if (driver.driver.empty()) {
         const char* name = driver.family == "sqlite"    ? "SQLite"
                            : driver.family == "freetds" ? "FreeTDS"
+                           : driver.family == "odbc"    ? "named"
                                                         : "Oracle";
         SetLastError(
             "Provider:" + provider + " not found (no " + name + " ODBC driver is installed)", 0);
@@ -356,6 +407,7 @@ std::int32_t OledbDb::Open() {
         DataLink link = ParseInitText(initText);
         if (!link.provider.empty())
             provider = link.provider;
+        m_odbcDriver = link.driver;
         source = link.dataSource;
         if (user.empty())
             user = link.userId;

@@ -16,6 +16,8 @@
 
 #include "dbdriver/DriverHandleRegistry.h"
 #include "dbdriver/DriverProcs.h"
+#include "dbdriver/OObj.h"
+#include "dbdriver/SchemaDialogs.h"
 #include "dbdriver/XProv.h"
 
 namespace sorbix {
@@ -42,6 +44,7 @@ struct DataLink {
     std::string dataSource;
     std::string userId;
     std::string catalog;
+    std::string driver; // the ODBC driver of the ODBC provider
 };
 // Reads a ".udl" file (UTF-16LE with its mark, or UTF-8): the first line that is neither a
 // section nor a comment is the connection text. Nothing when unreadable or longer than
@@ -149,6 +152,7 @@ private:
     std::string m_quote = "\"";
     std::string m_patternEscape;
     std::string m_family;
+    std::string m_odbcDriver; // named by a data link of the ODBC provider
     std::set<OledbRset*> m_sets;
 };
 
@@ -168,6 +172,46 @@ public:
     std::int32_t GetDbTypeStr(std::string& text);
     std::int32_t GetDB() const { return 0; }
     std::int32_t StartAddRecords(const std::string&, std::int32_t) const { return 1; }
+    // Every row of `table` into `ar` (the row archive's layout); 0 with nothing written when the
+    // table does not open or reading fails, the reason kept as the last error.
+    std::int32_t WriteTable(platform::Archive& ar, const std::string& table);
+    // The dialect's catalog question text and column map; 0 when not open or not answered.
+    std::int32_t CatalogRequest(std::int32_t kind, const std::string& name,
+                                std::map<std::int32_t, std::string>& columns, std::string& text);
+    // Reads schema objects of the chosen kinds into `list` (InsertSorted); `count` tells how
+    // many differ from namesakes already there. Kinds 0x8000 | position bits read silently;
+    // otherwise the selection dialog asks (0 without the GUI companion or on Cancel). Each object
+    // added is posted as 0x900 to `window` while it lives; the posted objects are the list's.
+    std::int32_t Fetch(ObjectList& list, std::int32_t& count, std::int32_t kinds,
+                       platform::MessageTarget* window);
+    // Appends the triggers, keys and checks of the marked tables of `objects` in script order.
+    // Keys and constraints stay owned by their table; the trigger objects belong to `result`.
+    std::int32_t MakeState(ObjectList& objects, ObjectList& result, std::int32_t mode);
+    // A new object read from the first row of the question for `code`, or null; the caller's.
+    OObj* FindObject(std::int32_t code, const std::string& name);
+    // The copy-table dialog over the transfer's two tables; 1 on OK with the results stored.
+    std::int32_t CopyTable(XFer& transfer);
+    // A Delete during this object's own Fetch is carried out when the Fetch returns.
+    bool InFetch() const { return m_fetching > 0; }
+    void DeleteWhenDone() { m_deleteWhenDone = true; }
+    bool Fetching(bool enter);
+
+    // The table name in the dialect's brackets where it needs them; "owner.table" of two plain
+    // parts part by part, any other text as one identifier.
+    std::string QuoteTableName(const std::string& table);
+
+private:
+    std::unique_ptr<Selection> m_selection; // made by the first Fetch, kept for the next
+    int m_fetching = 0;
+    bool m_deleteWhenDone = false;
 };
+
+// Fills the set's alias map: standard column name -> the dialect's column name, upper-cased.
+void ApplyColumnMap(OledbRset& rs, std::int32_t kind,
+                    const std::map<std::int32_t, std::string>& columns);
+
+// A new, empty schema object of the class serving the type word's object code, the word's
+// database code in its type; null for a code no class serves. The caller owns it.
+OObj* NewSchemaObject(std::int32_t typeCode);
 
 } // namespace sorbix

@@ -892,15 +892,19 @@ TEST_F(LocalDb, ParametersReadAndWriteTheDialectProperties) {
     Parameters(db, saved, 1);
 }
 
-TEST_F(LocalDb, LaterProceduresAnswerNotSupported) {
+TEST_F(LocalDb, ProceduresWithoutMoreToDoAndDialogsWithoutTheCompanion) {
     ObjectList list, result;
     int32_t count = 5;
-    EXPECT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 0);
+    // Silent: no dialog; no catalog question is answered yet, so nothing is read.
+    EXPECT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(LastError(), "Not supported: Fetch");
+    EXPECT_TRUE(list.empty());
+    // Dialog mode, state and copy-table answer as Cancel without the GUI companion.
+    EXPECT_EQ(Fetch(db, list, &count, nullptr, 0x80, nullptr), 0);
     EXPECT_EQ(MakeState(db, list, result, 0), 0);
+    XFer transfer;
+    EXPECT_EQ(CopyTable(db, "Orders", &transfer), 0);
     EXPECT_EQ(CopyTable(db, "Orders", nullptr), 0);
-    EXPECT_EQ(LastError(), "Not supported: CopyTable");
 
     EXPECT_EQ(GetObjectText(db, 0, 0, 0), 1);
     EXPECT_EQ(GetTableProps(db, 0, 0), 0);
@@ -931,4 +935,21 @@ TEST_F(LocalDb, OpenRSModes) {
     EXPECT_EQ(title, "Access Oledb");
     Delete(unopened);
     Delete(empty);
+}
+
+TEST_F(LocalDb, TheOdbcProviderTakesOnlyARegisteredDriverByName) {
+    for (const char* driver :
+         {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "No Such Driver", ""}) {
+        std::string udl = file.WriteDataLink(
+            "odbc.udl", std::string("Provider=MSDASQL;Driver=") + driver + ";Data Source=x", false);
+        DriverHandle other = 0;
+        ASSERT_EQ(NewDB(&other, sorbix::DbAccess), 1);
+        Init(other, udl, "", "");
+        EXPECT_EQ(Open(other), 0) << driver;
+        std::string text;
+        int32_t code = 0;
+        GetErrorStr(other, text, &code);
+        EXPECT_NE(text.find("no ODBC driver named"), std::string::npos) << text;
+        Delete(other);
+    }
 }

@@ -161,6 +161,9 @@ TEST(ProviderDrivers, OnlyTheFixedTableMaps) {
     EXPECT_TRUE(FindProviderDriver("MSDAORA").known);
     EXPECT_FALSE(FindProviderDriver("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so").known);
     EXPECT_FALSE(FindProviderDriver("SQLite3").known);
+    // The ODBC provider takes only a registered driver's exact name from the data link.
+    EXPECT_TRUE(FindProviderDriver("MSDASQL").known);
+    EXPECT_TRUE(FindProviderDriver("MSDASQL").driver.empty());
 }
 
 TEST(ProviderDrivers, ConnectionTextsCarryValuesWithoutAddingKeywords) {
@@ -180,6 +183,12 @@ TEST(ProviderDrivers, ConnectionTextsCarryValuesWithoutAddingKeywords) {
         {"sqlite", "/data/local.db", "ignored", "ignored",
          "DRIVER={/d.so};Database=/data/local.db;NoCreat=1;"},
         {"sqlite", "/data/a;NoCreat=0", "", "", nullptr},
+        {"odbc", "127.0.0.1:5432", "qeb", "pw",
+         "DRIVER={/d.so};Server=127.0.0.1;Port=5432;Database=Sales;UID=qeb;PWD=pw;"},
+        {"odbc", "db.host", "qeb", "",
+         "DRIVER={/d.so};Server=db.host;Database=Sales;UID=qeb;PWD=;"},
+        {"odbc", "h:1;Port=2", "qeb", "", nullptr},
+        {"odbc", "h", "qeb", "p;sslmode=disable", nullptr},
     };
     for (const Case& c : cases) {
         ProviderDriver driver;

@@ -1,0 +1,366 @@
+#include "dbdriver/ScriptOrder.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+#include "platform/core/Text.h"
+
+namespace sorbix {
+
+ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew) {
+    isNew = 1;
+    const std::string key = platform::AsciiUpper(object->name);
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        OObj* member = *it;
+        if (member->type > object->type)
+            return list.insert(it, object);
+        if (member->type < object->type)
+            continue;
+        const int order = platform::AsciiUpper(member->name).compare(key);
+        if (order > 0)
+            return list.insert(it, object);
+        if (order == 0) {
+            isNew = 0;
+            return member->IsEqual(object) ? it : list.end();
+        }
+    }
+    return list.insert(list.end(), object);
+}
+
+std::int32_t OrderForScript(ObjectList& input, ObjectList& output) {
+    std::int32_t group = -1;
+    for (auto it = input.begin(); it != input.end();) {
+        OObj* member = *it;
+        if (member->type != group) {
+            group = member->type;
+            if (member->NeedsDependencyOrder()) {
+                ObjectPos next = input.end();
+                if (member->OrderGroup(input, it, output, next)) {
+                    it = next;
+                    continue;
+                }
+            }
+        }
+        output.push_back(member);
+        ++it;
+    }
+    return 1;
+}
+
+void MergeNames(NameSet& into, NameSet& from) {
+    into.merge(from);
+    from.clear();
+}
+
+bool ListHasName(const ObjectList& list, const std::string& name) {
+    for (const OObj* member : list)
+        if (member->name == name)
+            return true;
+    return false;
+}
+
+std::int32_t HasPendingReferenceAmong(const ObjectList& constraints, const NameSet& emitted,
+                                      const ObjectList* pending) {
+    for (OObj* constraint : constraints) {
+        std::string table, owner;
+        std::int32_t otherOwner = 0;
+        if (!constraint->GetReferencedTable(table, owner, otherOwner) || otherOwner)
+            continue;
+        if (emitted.count(table))
+            continue;
+        if (!pending || ListHasName(*pending, table))
+            return 1;
+    }
+    return 0;
+}
+
+void CollectReferencedAmong(const ObjectList& constraints, NameSet& names) {
+    for (OObj* constraint : constraints) {
+        std::string table, owner;
+        std::int32_t otherOwner = 0;
+        if (constraint->GetReferencedTable(table, owner, otherOwner) && !otherOwner)
+            names.insert(table);
+    }
+}
+
+namespace {
+
+// The walk over pending tables by index: each table's pending references in name order (as
+// CollectReferencedTables gives them), computed once per search.
+struct Walk {
+    std::vector<const OObj*> tables;
+    std::vector<std::vector<int>> references;
+    std::vector<int> component; // strongly connected component of each table
+    std::vector<bool> done;     // walked completely from outside its component
+    std::vector<int> onPath;    // position on the path, or -1
+    std::vector<int> path;
+    CycleSet* cycles = nullptr;
+    int calls = 0;
+
+    void Record(int start) {
+        std::size_t smallest = static_cast<std::size_t>(start);
+        for (std::size_t i = smallest + 1; i < path.size(); ++i)
+            if (tables[static_cast<std::size_t>(path[i])]->name <
+                tables[static_cast<std::size_t>(path[smallest])]->name)
+                smallest = i;
+        const std::size_t first = static_cast<std::size_t>(start), length = path.size() - first;
+        std::string key;
+        for (std::size_t k = 0; k < length; ++k) {
+            std::size_t i = first + (smallest - first + k) % length;
+            if (k)
+                key += '|';
+            key += tables[static_cast<std::size_t>(path[i])]->name;
+        }
+        (*cycles)[key] = true;
+    }
+
+    // A table reached from another component meets none of the path's tables again, so what
+    // its walk records does not depend on the path: walking it once is enough.
+    void References(int t) {
+        if (++calls > kMaxWalkCalls)
+            return;
+        const auto ti = static_cast<std::size_t>(t);
+        if (onPath[ti] >= 0) {
+            Record(onPath[ti]);
+            return;
+        }
+        if (references[ti].empty())
+            return;
+        onPath[ti] = static_cast<int>(path.size());
+        path.push_back(t);
+        for (int next : references[ti]) {
+            if (calls > kMaxWalkCalls)
+                break;
+            const auto ni = static_cast<std::size_t>(next);
+            const bool crossing = component[ni] != component[ti];
+            if (crossing && done[ni])
+                continue;
+            References(next);
+            if (crossing && calls <= kMaxWalkCalls)
+                done[ni] = true;
+        }
+        path.pop_back();
+        onPath[ti] = -1;
+    }
+
+    // Tarjan's components, recursive: the depth is bounded by the number of pending tables.
+    void Components() {
+        const std::size_t n = tables.size();
+        component.assign(n, -1);
+        std::vector<int> low(n, 0), order(n, -1), stack;
+        std::vector<bool> stacked(n, false);
+        int counter = 0, components = 0;
+        std::function<void(int)> visit = [&](int v) {
+            const auto vi = static_cast<std::size_t>(v);
+            order[vi] = low[vi] = counter++;
+            stack.push_back(v);
+            stacked[vi] = true;
+            for (int w : references[vi]) {
+                const auto wi = static_cast<std::size_t>(w);
+                if (order[wi] < 0) {
+                    visit(w);
+                    low[vi] = std::min(low[vi], low[wi]);
+                } else if (stacked[wi]) {
+                    low[vi] = std::min(low[vi], order[wi]);
+                }
+            }
+            if (low[vi] == order[vi]) {
+                int w = -1;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    stacked[static_cast<std::size_t>(w)] = false;
+                    component[static_cast<std::size_t>(w)] = components;
+                } while (w != v);
+                ++components;
+            }
+        };
+        for (std::size_t v = 0; v < n; ++v)
+            if (order[v] < 0)
+                visit(static_cast<int>(v));
+    }
+};
+
+bool CycleHasOutsideReference(const std::vector<std::string>& names, ObjectList& pending,
+                              const NameSet& emitted, const NameSet& cycleNames) {
+    NameSet collected;
+    for (const std::string& name : names) {
+        ObjectPos pos;
+        OObj* table = FindByName(pending, name, pos);
+        if (!table)
+            continue;
+        table->CollectReferencedTables(collected);
+        for (const std::string& referenced : collected)
+            if (!emitted.count(referenced) && !cycleNames.count(referenced))
+                return true;
+    }
+    return false;
+}
+
+std::int32_t MoveCycle(const std::vector<std::string>& names, NameSet& emitted, ObjectList& pending,
+                       ObjectList& output, std::int32_t level) {
+    for (const std::string& name : names) {
+        ObjectPos pos;
+        OObj* table = FindByName(pending, name, pos);
+        if (!table)
+            continue;
+        pending.erase(pos);
+        table->Level = level;
+        output.push_back(table);
+        emitted.insert(name);
+    }
+    return static_cast<std::int32_t>(names.size());
+}
+
+// One pass over the pending tables; answers how many moved. Names join `emitted` after it.
+int PendingPass(ObjectList& pending, NameSet& emitted, ObjectList& output, std::int32_t level,
+                bool relaxed) {
+    NameSet noted;
+    int moved = 0;
+    for (auto it = pending.begin(); it != pending.end();) {
+        OObj* table = *it;
+        if (table->HasPendingReference(emitted, relaxed ? &pending : nullptr)) {
+            ++it;
+            continue;
+        }
+        table->Level = level;
+        output.push_back(table);
+        noted.insert(table->name);
+        it = pending.erase(it);
+        ++moved;
+    }
+    MergeNames(emitted, noted);
+    return moved;
+}
+
+} // namespace
+
+std::vector<std::string> SplitNames(const std::string& key, NameSet& names) {
+    std::vector<std::string> list;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t bar = key.find('|', from);
+        list.push_back(key.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+        names.insert(list.back());
+        if (bar == std::string::npos)
+            break;
+        from = bar + 1;
+    }
+    return list;
+}
+
+std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles) {
+    cycles.clear();
+    Walk walk;
+    walk.cycles = &cycles;
+    std::unordered_map<std::string, int> index; // the first table of a name answers for it
+    for (OObj* table : pending) {
+        if (index.emplace(table->name, static_cast<int>(walk.tables.size())).second)
+            walk.tables.push_back(table);
+    }
+    walk.references.resize(walk.tables.size());
+    for (std::size_t i = 0; i < walk.tables.size(); ++i) {
+        NameSet referenced;
+        const_cast<OObj*>(walk.tables[i])->CollectReferencedTables(referenced);
+        for (const std::string& name : referenced) {
+            auto found = index.find(name);
+            if (found != index.end())
+                walk.references[i].push_back(found->second);
+        }
+    }
+    walk.Components();
+    walk.done.assign(walk.tables.size(), false);
+    walk.onPath.assign(walk.tables.size(), -1);
+    for (OObj* table : pending) {
+        if (walk.calls > kMaxWalkCalls)
+            break;
+        const int t = index[table->name];
+        if (walk.done[static_cast<std::size_t>(t)])
+            continue;
+        walk.References(t);
+        walk.path.clear();
+        if (walk.calls <= kMaxWalkCalls)
+            walk.done[static_cast<std::size_t>(t)] = true;
+    }
+    return cycles.empty() ? 0 : 1;
+}
+
+std::int32_t EmitCycles(ObjectList& pending, NameSet& emitted, CycleSet& cycles, ObjectList& output,
+                        std::int32_t level) {
+    std::int32_t answer = 0;
+    while (!cycles.empty()) {
+        std::int32_t sweep = 0;
+        for (auto it = cycles.begin(); it != cycles.end();) {
+            NameSet cycleNames;
+            std::vector<std::string> names = SplitNames(it->first, cycleNames);
+            if (CycleHasOutsideReference(names, pending, emitted, cycleNames)) {
+                ++it;
+                continue;
+            }
+            sweep += MoveCycle(names, emitted, pending, output, level);
+            it = cycles.erase(it);
+        }
+        if (!sweep)
+            break;
+        answer += sweep;
+    }
+    return answer;
+}
+
+std::int32_t OrderTableGroup(OObj& table, ObjectList& input, ObjectPos pos, ObjectList& output,
+                             ObjectPos& next) {
+    const std::int32_t groupType = table.type;
+    ObjectList pending;
+    NameSet emitted, noted;
+    auto it = pos;
+    for (; it != input.end() && (*it)->type == groupType; ++it) {
+        OObj* member = *it;
+        if (member->HasPendingReference(emitted, nullptr)) {
+            pending.push_back(member);
+            continue;
+        }
+        member->Level = 0;
+        output.push_back(member);
+        noted.insert(member->name);
+    }
+    next = it;
+    MergeNames(emitted, noted);
+
+    std::int32_t level = 1;
+    while (!pending.empty()) {
+        if (PendingPass(pending, emitted, output, level, false)) {
+            ++level;
+            continue;
+        }
+        CycleSet cycles;
+        if (FindCycles(pending, cycles) && EmitCycles(pending, emitted, cycles, output, level)) {
+            ++level;
+            continue;
+        }
+        break;
+    }
+    while (!pending.empty()) {
+        if (PendingPass(pending, emitted, output, level, true)) {
+            ++level;
+            continue;
+        }
+        for (OObj* rest : pending) {
+            rest->Level = level;
+            output.push_back(rest);
+        }
+        pending.clear();
+    }
+    return 1;
+}
+
+std::int32_t OrderTextGroup(OObj& first, ObjectList& input, ObjectPos pos, ObjectList& output,
+                            ObjectPos& next) {
+    auto it = pos;
+    for (; it != input.end() && (*it)->type == first.type; ++it)
+        output.push_back(*it);
+    next = it;
+    return 1;
+}
+
+} // namespace sorbix

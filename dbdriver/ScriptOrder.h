@@ -1,0 +1,56 @@
+#pragma once
+
+// Script order of schema objects. The fetched-object list is kept in ascending type word and,
+// within one, ASCII-upper-cased name (byte order); OrderForScript copies it into an order the
+// database accepts, letting each dependency-ordered group order itself. Tables follow the tables
+// their foreign keys name; tables referencing each other come out together (a cycle); every
+// ordered table gets its pass number in Level. No list here owns what it holds.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dbdriver/OObj.h"
+
+namespace sorbix {
+
+// Places `object` in order; is-new 1. A namesake (same type word, same upper-cased name) keeps
+// its place and the object is not inserted (is-new 0; the caller deletes it): the answer is the
+// namesake's position when it IsEqual to the object, else list.end().
+ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew);
+
+// `input` in InsertSorted's order; appends every member to `output` once.
+std::int32_t OrderForScript(ObjectList& input, ObjectList& output);
+
+// The table ordering that a table class's OrderGroup calls: the run from `pos` sharing the
+// table's type word, by passes over the pending tables, cycles emitted together, then relaxed
+// passes that ignore references leaving the group.
+std::int32_t OrderTableGroup(OObj& table, ObjectList& input, ObjectPos pos, ObjectList& output,
+                             ObjectPos& next);
+// Stored texts keep their input order.
+std::int32_t OrderTextGroup(OObj& first, ObjectList& input, ObjectPos pos, ObjectList& output,
+                            ObjectPos& next);
+// A table's HasPendingReference over its constraints: a foreign key of its own owner naming a
+// table not yet emitted (and, given a list, one that list holds).
+std::int32_t HasPendingReferenceAmong(const ObjectList& constraints, const NameSet& emitted,
+                                      const ObjectList* pending);
+// A table's CollectReferencedTables over its constraints.
+void CollectReferencedAmong(const ObjectList& constraints, NameSet& names);
+
+// Cycle keys: member names joined by "|", from the smallest name in byte order, in path order.
+using CycleSet = std::map<std::string, bool>;
+// Records the reference cycles among the pending tables. The walk stops after
+// kMaxWalkCalls visits, keeping the cycles found so far, so a dense graph cannot hang the caller.
+std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles);
+inline constexpr int kMaxWalkCalls = 10000;
+// Emits cycles with no reference outside themselves and the emitted set; the names emitted.
+std::int32_t EmitCycles(ObjectList& pending, NameSet& emitted, CycleSet& cycles, ObjectList& output,
+                        std::int32_t level);
+
+// Every key of `from` joins `into`; `from` is emptied.
+void MergeNames(NameSet& into, NameSet& from);
+bool ListHasName(const ObjectList& list, const std::string& name);
+std::vector<std::string> SplitNames(const std::string& key, NameSet& names);
+
+} // namespace sorbix
