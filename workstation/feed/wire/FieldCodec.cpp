@@ -498,8 +498,12 @@ void FieldCodec::SetBaseYear(int year) {
 namespace {
 
 constexpr std::size_t kRowBuffer = 1024;
-// Room before each item: its prefix and any value but a text or a symbol.
+// Room before each item: its prefix and any value but a text or a symbol, with the bytes
+// that whole-word stores write past the value.
 constexpr std::size_t kItemRoom = 128;
+// A packed or tagged value with this many bytes left (its marker included) is read without
+// checks, eight bytes at once.
+constexpr std::ptrdiff_t kWordRead = 9;
 
 // The row so far into the string; the buffer is empty again.
 char* Spill(std::string& out, char* buf, char* w) {
@@ -518,6 +522,111 @@ char* PutBytes(std::string& out, char* buf, char* w, const char* bytes, std::siz
     return w;
 }
 
+// Words whose lowest byte is the first in memory, whatever the machine's order.
+inline std::uint64_t LoadLow(const Byte* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+inline void StoreLow(char* p, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+
+constexpr std::uint64_t kZeroChars = 0x3030303030303030ull;
+
+// Four values below 100 in 16-bit lanes: their eight digits (0..9, not yet characters), the
+// lowest lane first. The products stay inside their lanes.
+inline std::uint64_t LaneDigits(std::uint64_t x) {
+    std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+    return tens | (x - tens * 10) << 8;
+}
+
+// The eight digits of v < 10^8 with its leading zeros, the first in the lowest byte.
+inline std::uint64_t EightDigits(std::uint32_t v) {
+    std::uint64_t x = v / 10000 | std::uint64_t{v % 10000} << 32;
+    std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+    return LaneDigits(hundreds | (x - hundreds * 100) << 16);
+}
+
+// WriteNumber for a magnitude of at most eight digits, in whole words and without loops:
+// the same text. Writes up to 18 bytes.
+inline char* WriteShortNumber(char* w, Byte h, std::uint32_t m) {
+    std::uint64_t raw = EightDigits(m);
+    // Zero digits in front; 0 keeps one.
+    auto lead = static_cast<unsigned>(std::countr_zero(raw | 1ull << 56)) >> 3;
+    std::uint64_t digits = raw | kZeroChars;
+    bool decimals = (h & 0x80) != 0;
+    bool negative = decimals && (h & 0x10) != 0;
+    unsigned k = negative ? (h >> 2) & 3u : (h >> 2) & 7u;
+    *w = '-';
+    w += negative;
+    if (decimals && !(negative && k == 0)) {
+        // '0's in front until there are more than k digits, then '.' before the last k.
+        unsigned nd = 8 - lead;
+        unsigned total = nd > k ? nd : k + 1;
+        StoreLow(w, digits >> (8 * (8 - total)));
+        w += total - k;
+        *w++ = '.';
+        StoreLow(w, digits >> (8 * (8 - k) - 1) >> 1); // two steps: k may be 0
+        return w + k;
+    }
+    StoreLow(w, digits >> (8 * lead));
+    w += 8 - lead;
+    StoreLow(w, kZeroChars); // k < 8 of them stay
+    return decimals ? w : w + k;
+}
+
+inline char* WriteAnyNumber(char* w, Byte h, std::uint64_t m) {
+    return m < 100000000 ? WriteShortNumber(w, h, static_cast<std::uint32_t>(m))
+                         : WriteNumber(w, h, m);
+}
+
+// WriteDateTime in whole words when the year and the serial have four digits.
+inline char* WriteDateTimeWords(char* w, const Byte* t, int baseYear) {
+    unsigned high = ((t[0] & 3u) << 8) | t[1];
+    std::uint32_t v = (std::uint32_t{t[2]} << 24) | (std::uint32_t{t[3]} << 16) |
+                      (std::uint32_t{t[4]} << 8) | std::uint32_t{t[5]};
+    unsigned serial = high * 16 + (v >> 28);
+    unsigned year = static_cast<unsigned>(baseYear) + (v & 7u);
+    if (year - 1000 >= 9000 || serial >= 10000)
+        return WriteDateTime(w, t, baseYear);
+    bool quoted = (t[0] & 0x40) != 0;
+    *w = '\'';
+    w += quoted;
+    std::uint64_t date = year / 100 | std::uint64_t{year % 100} << 16 |
+                         std::uint64_t{(v >> 3) & 15u} << 32 | std::uint64_t{(v >> 7) & 31u} << 48;
+    std::uint64_t time = ((v >> 12) & 15u) | std::uint64_t{(v >> 16) & 63u} << 16 |
+                         std::uint64_t{(v >> 22) & 63u} << 32 | std::uint64_t{serial / 100} << 48;
+    StoreLow(w, LaneDigits(date) | kZeroChars);
+    StoreLow(w + 8, LaneDigits(time) | kZeroChars);
+    PutTwo(w + 16, serial % 100);
+    w += 18;
+    *w = '\'';
+    return w + quoted;
+}
+
+// The symbol of a symbol tag (t: the tag byte, then the two-byte code).
+inline char* PutSymbol(std::string& out, char* buf, char* w, const Byte* t,
+                       const SymbolCode* symbols) {
+    bool quoted = (t[0] & 0x40) != 0;
+    *w = '\'';
+    w += quoted;
+    if (symbols)
+        if (const std::string* symbol =
+                symbols->SymbolOf(std::string_view(reinterpret_cast<const char*>(t + 1), 2)))
+            w = PutBytes(out, buf, w, symbol->data(), symbol->size());
+    *w = '\'';
+    return w + quoted;
+}
+
+// The prefix of every code when no FieldCode is set, in a slot as FieldCode keeps them.
+constexpr char kNoCodePrefix[16] = {'-', '2', '=', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3};
+
 } // namespace
 
 int FieldCodec::Decode(std::string_view record, std::string& out) const {
@@ -531,7 +640,9 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
     auto count = static_cast<signed char>(record[0]);
     if (count <= 0)
         return 0;
-    const int baseYear = GetBaseYear();
+    const int baseYear = g_baseYear.load(std::memory_order_relaxed);
+    const FieldCode* const codes = m_codes;
+    const SymbolCode* const symbols = m_symbols;
     // Written through a local pointer into a local buffer, handed over once per row: no
     // store through the string's own fields on the way.
     char buf[kRowBuffer];
@@ -548,15 +659,34 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
         }
         Byte c = *p++;
         if (c != kText) {
-            if (m_codes) {
-                // The whole 16-byte slot is copied; only "<field>=" is kept.
-                std::size_t length;
-                const char* prefix = m_codes->Prefix(c, &length);
-                std::memcpy(w, prefix, 16);
-                w += length;
-            } else {
-                w = std::to_chars(w, w + 24, FieldOf(c)).ptr;
-                *w++ = '=';
+            // The whole 16-byte slot is copied; only "<field>=" is kept.
+            std::size_t length = 3;
+            const char* prefix = kNoCodePrefix;
+            if (codes)
+                prefix = codes->Prefix(c, &length);
+            std::memcpy(w, prefix, 16);
+            w += length;
+            if (end - p >= kWordRead && *p != kText) {
+                // Far from the end: no value can be cut short.
+                Byte h = *p;
+                if (h != kTagged) {
+                    unsigned n = ((h >> 5) & 3u) + 1;
+                    std::uint64_t m = LoadLow(p + 1) & (0xFFFFFFFFull >> (32 - 8 * n));
+                    m |= static_cast<std::uint64_t>(h & 3u) << (8 * n);
+                    p += n + 1;
+                    w = WriteAnyNumber(w, h, m);
+                } else if (p[1] & 0x80) {
+                    w = WriteDateTimeWords(w, p + 1, baseYear);
+                    p += 7;
+                } else if (p[1] & 0x20) {
+                    w = PutSymbol(out, buf, w, p + 1, symbols);
+                    p += 4;
+                } else {
+                    result = -1; // no such tag
+                    break;
+                }
+                *w++ = ';';
+                continue;
             }
             if (p == end) {
                 result = -1;
@@ -571,18 +701,11 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
                         break;
                     }
                     std::uint64_t m = 0;
-                    if (end - p >= 4) {
-                        // Four bytes at once, little-endian; those beyond the value masked.
-                        m = std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 |
-                            std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24;
-                        m &= 0xFFFFFFFFull >> (32 - 8 * n);
-                    } else {
-                        for (unsigned b = 0; b < n; ++b)
-                            m |= static_cast<std::uint64_t>(p[b]) << (8 * b);
-                    }
+                    for (unsigned b = 0; b < n; ++b)
+                        m |= static_cast<std::uint64_t>(p[b]) << (8 * b);
                     p += n;
                     m |= static_cast<std::uint64_t>(h & 3u) << (8 * n);
-                    w = WriteNumber(w, h, m);
+                    w = WriteAnyNumber(w, h, m);
                 } else if (++p == end) {
                     result = -1;
                     break;
@@ -591,23 +714,15 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
                         result = -1;
                         break;
                     }
-                    w = WriteDateTime(w, p, baseYear);
+                    w = WriteDateTimeWords(w, p, baseYear);
                     p += 6;
                 } else if (*p & 0x20) {
                     if (end - p < 3) {
                         result = -1;
                         break;
                     }
-                    bool quoted = (*p & 0x40) != 0;
-                    std::string_view code(reinterpret_cast<const char*>(p + 1), 2);
+                    w = PutSymbol(out, buf, w, p, symbols);
                     p += 3;
-                    if (quoted)
-                        *w++ = '\'';
-                    if (m_symbols)
-                        if (const std::string* symbol = m_symbols->SymbolOf(code))
-                            w = PutBytes(out, buf, w, symbol->data(), symbol->size());
-                    if (quoted)
-                        *w++ = '\'';
                 } else {
                     result = -1; // no such tag
                     break;
