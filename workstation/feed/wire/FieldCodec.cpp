@@ -1,5 +1,6 @@
 #include "workstation/feed/wire/FieldCodec.h"
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -501,9 +502,8 @@ constexpr std::size_t kRowBuffer = 1024;
 // Room before each item: its prefix and any value but a text or a symbol, with the bytes
 // that whole-word stores write past the value.
 constexpr std::size_t kItemRoom = 128;
-// A packed or tagged value with this many bytes left (its marker included) is read without
-// checks, eight bytes at once.
-constexpr std::ptrdiff_t kWordRead = 9;
+// Records at least this long are read in place.
+constexpr std::size_t kWordBytes = 16;
 
 // The row so far into the string; the buffer is empty again.
 char* Spill(std::string& out, char* buf, char* w) {
@@ -537,6 +537,14 @@ inline void StoreLow(char* p, std::uint64_t v) {
     std::memcpy(p, &v, 8);
 }
 
+// The word at q, or the bytes from q to the end when fewer than eight are left (q < end, and
+// the eight bytes before the end are readable).
+inline std::uint64_t LoadBefore(const Byte* q, const Byte* end) {
+    if (end - q >= 8)
+        return LoadLow(q);
+    return LoadLow(end - 8) >> (8 * (q + 8 - end));
+}
+
 constexpr std::uint64_t kZeroChars = 0x3030303030303030ull;
 
 // Four values below 100 in 16-bit lanes: their eight digits (0..9, not yet characters), the
@@ -553,19 +561,45 @@ inline std::uint64_t EightDigits(std::uint32_t v) {
     return LaneDigits(hundreds | (x - hundreds * 100) << 16);
 }
 
+// What a number's header byte says, looked up rather than taken apart per value.
+struct NumberHeader {
+    std::uint32_t mask; // of the value bytes in the word read
+    std::uint8_t size;  // the header and its value bytes
+    std::uint8_t shift; // where the header's two magnitude bits go
+    std::uint8_t k;     // decimals, or the stripped trailing zeros
+    std::uint8_t flags; // kNegative, kPoint
+};
+constexpr std::uint8_t kNegative = 1;
+constexpr std::uint8_t kPoint = 2; // a '.' before the last k digits
+
+constexpr std::array<NumberHeader, 256> MakeNumberHeaders() {
+    std::array<NumberHeader, 256> t{};
+    for (unsigned h = 0; h < 256; ++h) {
+        unsigned n = ((h >> 5) & 3u) + 1;
+        bool decimals = (h & 0x80) != 0;
+        bool negative = decimals && (h & 0x10) != 0;
+        unsigned k = negative ? (h >> 2) & 3u : (h >> 2) & 7u;
+        bool point = decimals && !(negative && k == 0);
+        t[h] = {static_cast<std::uint32_t>(0xFFFFFFFFull >> (32 - 8 * n)),
+                static_cast<std::uint8_t>(n + 1), static_cast<std::uint8_t>(8 * n),
+                static_cast<std::uint8_t>(point || !decimals ? k : 0),
+                static_cast<std::uint8_t>((negative ? kNegative : 0) | (point ? kPoint : 0))};
+    }
+    return t;
+}
+constexpr std::array<NumberHeader, 256> kNumberHeaders = MakeNumberHeaders();
+
 // WriteNumber for a magnitude of at most eight digits, in whole words and without loops:
 // the same text. Writes up to 18 bytes.
-inline char* WriteShortNumber(char* w, Byte h, std::uint32_t m) {
+inline char* WriteShortNumber(char* w, const NumberHeader& d, std::uint32_t m) {
     std::uint64_t raw = EightDigits(m);
     // Zero digits in front; 0 keeps one.
     auto lead = static_cast<unsigned>(std::countr_zero(raw | 1ull << 56)) >> 3;
     std::uint64_t digits = raw | kZeroChars;
-    bool decimals = (h & 0x80) != 0;
-    bool negative = decimals && (h & 0x10) != 0;
-    unsigned k = negative ? (h >> 2) & 3u : (h >> 2) & 7u;
+    unsigned k = d.k;
     *w = '-';
-    w += negative;
-    if (decimals && !(negative && k == 0)) {
+    w += d.flags & kNegative;
+    if (d.flags & kPoint) {
         // '0's in front until there are more than k digits, then '.' before the last k.
         unsigned nd = 8 - lead;
         unsigned total = nd > k ? nd : k + 1;
@@ -578,12 +612,7 @@ inline char* WriteShortNumber(char* w, Byte h, std::uint32_t m) {
     StoreLow(w, digits >> (8 * lead));
     w += 8 - lead;
     StoreLow(w, kZeroChars); // k < 8 of them stay
-    return decimals ? w : w + k;
-}
-
-inline char* WriteAnyNumber(char* w, Byte h, std::uint64_t m) {
-    return m < 100000000 ? WriteShortNumber(w, h, static_cast<std::uint32_t>(m))
-                         : WriteNumber(w, h, m);
+    return w + k;
 }
 
 // WriteDateTime in whole words when the year and the serial have four digits.
@@ -647,11 +676,20 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
     // store through the string's own fields on the way.
     char buf[kRowBuffer];
     char* w = buf;
-    const Byte* p = reinterpret_cast<const Byte*>(record.data()) + 1;
-    const Byte* const end = reinterpret_cast<const Byte*>(record.data()) + record.size();
+    const Byte* start = reinterpret_cast<const Byte*>(record.data());
+    // A short record is read from a copy with room in front: the last word of a record
+    // always lies within the bytes read.
+    Byte padded[8 + kWordBytes] = {};
+    if (record.size() < kWordBytes) {
+        std::memcpy(padded + 8, start, record.size());
+        start = padded + 8;
+    }
+    const Byte* p = start + 1;
+    const Byte* const end = start + record.size();
     int result = count;
+    char* const full = buf + (kRowBuffer - kItemRoom);
     for (int i = 0; i < count; ++i) {
-        if (kRowBuffer - static_cast<std::size_t>(w - buf) < kItemRoom)
+        if (w > full)
             w = Spill(out, buf, w);
         if (p == end) {
             result = -1;
@@ -666,63 +704,39 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
                 prefix = codes->Prefix(c, &length);
             std::memcpy(w, prefix, 16);
             w += length;
-            if (end - p >= kWordRead && *p != kText) {
-                // Far from the end: no value can be cut short.
-                Byte h = *p;
-                if (h != kTagged) {
-                    unsigned n = ((h >> 5) & 3u) + 1;
-                    std::uint64_t m = LoadLow(p + 1) & (0xFFFFFFFFull >> (32 - 8 * n));
-                    m |= static_cast<std::uint64_t>(h & 3u) << (8 * n);
-                    p += n + 1;
-                    w = WriteAnyNumber(w, h, m);
-                } else if (p[1] & 0x80) {
-                    w = WriteDateTimeWords(w, p + 1, baseYear);
-                    p += 7;
-                } else if (p[1] & 0x20) {
-                    w = PutSymbol(out, buf, w, p + 1, symbols);
-                    p += 4;
-                } else {
-                    result = -1; // no such tag
-                    break;
-                }
-                *w++ = ';';
-                continue;
-            }
             if (p == end) {
                 result = -1;
                 break;
             }
-            if (*p != kText) {
-                if (*p != kTagged) {
-                    Byte h = *p++;
-                    unsigned n = ((h >> 5) & 3u) + 1;
-                    if (static_cast<std::size_t>(end - p) < n) {
+            if (Byte h = *p; h != kText) {
+                if (h != kTagged) {
+                    const NumberHeader& d = kNumberHeaders[h];
+                    if (end - p < d.size) {
                         result = -1;
                         break;
                     }
-                    std::uint64_t m = 0;
-                    for (unsigned b = 0; b < n; ++b)
-                        m |= static_cast<std::uint64_t>(p[b]) << (8 * b);
-                    p += n;
-                    m |= static_cast<std::uint64_t>(h & 3u) << (8 * n);
-                    w = WriteAnyNumber(w, h, m);
-                } else if (++p == end) {
+                    std::uint64_t m = (LoadBefore(p + 1, end) & d.mask) |
+                                      static_cast<std::uint64_t>(h & 3u) << d.shift;
+                    p += d.size;
+                    w = m < 100000000 ? WriteShortNumber(w, d, static_cast<std::uint32_t>(m))
+                                      : WriteNumber(w, h, m);
+                } else if (end - p < 2) {
                     result = -1;
                     break;
-                } else if (*p & 0x80) {
-                    if (end - p < 6) {
+                } else if (p[1] & 0x80) {
+                    if (end - p < 7) {
                         result = -1;
                         break;
                     }
-                    w = WriteDateTimeWords(w, p, baseYear);
-                    p += 6;
-                } else if (*p & 0x20) {
-                    if (end - p < 3) {
+                    w = WriteDateTimeWords(w, p + 1, baseYear);
+                    p += 7;
+                } else if (p[1] & 0x20) {
+                    if (end - p < 4) {
                         result = -1;
                         break;
                     }
-                    w = PutSymbol(out, buf, w, p, symbols);
-                    p += 3;
+                    w = PutSymbol(out, buf, w, p + 1, symbols);
+                    p += 4;
                 } else {
                     result = -1; // no such tag
                     break;
