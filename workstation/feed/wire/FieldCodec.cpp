@@ -688,6 +688,9 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
     const Byte* const end = start + record.size();
     int result = count;
     char* const full = buf + (kRowBuffer - kItemRoom);
+    // Without codes every item has the one prefix.
+    const char* const slots = codes ? codes->PrefixSlots() : kNoCodePrefix;
+    const std::size_t stride = codes ? 16 : 0;
     for (int i = 0; i < count; ++i) {
         if (w > full)
             w = Spill(out, buf, w);
@@ -698,12 +701,9 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
         Byte c = *p++;
         if (c != kText) {
             // The whole 16-byte slot is copied; only "<field>=" is kept.
-            std::size_t length = 3;
-            const char* prefix = kNoCodePrefix;
-            if (codes)
-                prefix = codes->Prefix(c, &length);
-            std::memcpy(w, prefix, 16);
-            w += length;
+            const char* slot = slots + c * stride;
+            std::memcpy(w, slot, 16);
+            w += static_cast<unsigned char>(slot[15]);
             if (p == end) {
                 result = -1;
                 break;
