@@ -554,11 +554,19 @@ inline std::uint64_t LaneDigits(std::uint64_t x) {
     return tens | (x - tens * 10) << 8;
 }
 
+// The four digits of 0..9999 (0..9, not yet characters), the first in the lowest byte: two
+// look-ups give eight digits. Only the lines of values in use get touched.
+constexpr std::array<std::uint32_t, 10000> MakeFourDigits() {
+    std::array<std::uint32_t, 10000> t{};
+    for (std::uint32_t v = 0; v < 10000; ++v)
+        t[v] = v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24;
+    return t;
+}
+constexpr std::array<std::uint32_t, 10000> kFourDigits = MakeFourDigits();
+
 // The eight digits of v < 10^8 with its leading zeros, the first in the lowest byte.
 inline std::uint64_t EightDigits(std::uint32_t v) {
-    std::uint64_t x = v / 10000 | std::uint64_t{v % 10000} << 32;
-    std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
-    return LaneDigits(hundreds | (x - hundreds * 100) << 16);
+    return kFourDigits[v / 10000] | std::uint64_t{kFourDigits[v % 10000]} << 32;
 }
 
 // What a number's header byte says, looked up rather than taken apart per value.
