@@ -1,5 +1,6 @@
 #include "workstation/feed/wire/FieldCodec.h"
 
+#include <array>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -498,8 +499,11 @@ void FieldCodec::SetBaseYear(int year) {
 namespace {
 
 constexpr std::size_t kRowBuffer = 1024;
-// Room before each item: its prefix and any value but a text or a symbol.
+// Room before each item: its prefix and any value but a text or a symbol, with the bytes
+// that whole-word stores write past the value.
 constexpr std::size_t kItemRoom = 128;
+// Records at least this long are read in place.
+constexpr std::size_t kWordBytes = 16;
 
 // The row so far into the string; the buffer is empty again.
 char* Spill(std::string& out, char* buf, char* w) {
@@ -518,6 +522,148 @@ char* PutBytes(std::string& out, char* buf, char* w, const char* bytes, std::siz
     return w;
 }
 
+// Words whose lowest byte is the first in memory, whatever the machine's order.
+inline std::uint64_t LoadLow(const Byte* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+inline void StoreLow(char* p, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+
+// The word at q, or the bytes from q to the end when fewer than eight are left (q < end, and
+// the eight bytes before the end are readable).
+inline std::uint64_t LoadBefore(const Byte* q, const Byte* end) {
+    if (end - q >= 8)
+        return LoadLow(q);
+    return LoadLow(end - 8) >> (8 * (q + 8 - end));
+}
+
+constexpr std::uint64_t kZeroChars = 0x3030303030303030ull;
+
+// Four values below 100 in 16-bit lanes: their eight digits (0..9, not yet characters), the
+// lowest lane first. The products stay inside their lanes.
+inline std::uint64_t LaneDigits(std::uint64_t x) {
+    std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+    return tens | (x - tens * 10) << 8;
+}
+
+// The four digits of 0..9999 (0..9, not yet characters), the first in the lowest byte: two
+// look-ups give eight digits. Only the lines of values in use get touched.
+constexpr std::array<std::uint32_t, 10000> MakeFourDigits() {
+    std::array<std::uint32_t, 10000> t{};
+    for (std::uint32_t v = 0; v < 10000; ++v)
+        t[v] = v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24;
+    return t;
+}
+constexpr std::array<std::uint32_t, 10000> kFourDigits = MakeFourDigits();
+
+// The eight digits of v < 10^8 with its leading zeros, the first in the lowest byte.
+inline std::uint64_t EightDigits(std::uint32_t v) {
+    return kFourDigits[v / 10000] | std::uint64_t{kFourDigits[v % 10000]} << 32;
+}
+
+// What a number's header byte says, looked up rather than taken apart per value.
+struct NumberHeader {
+    std::uint32_t mask; // of the value bytes in the word read
+    std::uint8_t size;  // the header and its value bytes
+    std::uint8_t shift; // where the header's two magnitude bits go
+    std::uint8_t k;     // decimals, or the stripped trailing zeros
+    std::uint8_t flags; // kNegative, kPoint
+};
+constexpr std::uint8_t kNegative = 1;
+constexpr std::uint8_t kPoint = 2; // a '.' before the last k digits
+
+constexpr std::array<NumberHeader, 256> MakeNumberHeaders() {
+    std::array<NumberHeader, 256> t{};
+    for (unsigned h = 0; h < 256; ++h) {
+        unsigned n = ((h >> 5) & 3u) + 1;
+        bool decimals = (h & 0x80) != 0;
+        bool negative = decimals && (h & 0x10) != 0;
+        unsigned k = negative ? (h >> 2) & 3u : (h >> 2) & 7u;
+        bool point = decimals && !(negative && k == 0);
+        t[h] = {static_cast<std::uint32_t>(0xFFFFFFFFull >> (32 - 8 * n)),
+                static_cast<std::uint8_t>(n + 1), static_cast<std::uint8_t>(8 * n),
+                static_cast<std::uint8_t>(point || !decimals ? k : 0),
+                static_cast<std::uint8_t>((negative ? kNegative : 0) | (point ? kPoint : 0))};
+    }
+    return t;
+}
+constexpr std::array<NumberHeader, 256> kNumberHeaders = MakeNumberHeaders();
+
+// WriteNumber for a magnitude of at most eight digits, in whole words and without loops:
+// the same text. Writes up to 18 bytes.
+inline char* WriteShortNumber(char* w, const NumberHeader& d, std::uint32_t m) {
+    std::uint64_t raw = EightDigits(m);
+    // Zero digits in front; 0 keeps one.
+    auto lead = static_cast<unsigned>(std::countr_zero(raw | 1ull << 56)) >> 3;
+    std::uint64_t digits = raw | kZeroChars;
+    unsigned k = d.k;
+    *w = '-';
+    w += d.flags & kNegative;
+    if (d.flags & kPoint) {
+        // '0's in front until there are more than k digits, then '.' before the last k.
+        unsigned nd = 8 - lead;
+        unsigned total = nd > k ? nd : k + 1;
+        StoreLow(w, digits >> (8 * (8 - total)));
+        w += total - k;
+        *w++ = '.';
+        StoreLow(w, digits >> (8 * (8 - k) - 1) >> 1); // two steps: k may be 0
+        return w + k;
+    }
+    StoreLow(w, digits >> (8 * lead));
+    w += 8 - lead;
+    StoreLow(w, kZeroChars); // k < 8 of them stay
+    return w + k;
+}
+
+// WriteDateTime in whole words when the year and the serial have four digits.
+inline char* WriteDateTimeWords(char* w, const Byte* t, int baseYear) {
+    unsigned high = ((t[0] & 3u) << 8) | t[1];
+    std::uint32_t v = (std::uint32_t{t[2]} << 24) | (std::uint32_t{t[3]} << 16) |
+                      (std::uint32_t{t[4]} << 8) | std::uint32_t{t[5]};
+    unsigned serial = high * 16 + (v >> 28);
+    unsigned year = static_cast<unsigned>(baseYear) + (v & 7u);
+    if (year - 1000 >= 9000 || serial >= 10000)
+        return WriteDateTime(w, t, baseYear);
+    bool quoted = (t[0] & 0x40) != 0;
+    *w = '\'';
+    w += quoted;
+    std::uint64_t date = year / 100 | std::uint64_t{year % 100} << 16 |
+                         std::uint64_t{(v >> 3) & 15u} << 32 | std::uint64_t{(v >> 7) & 31u} << 48;
+    std::uint64_t time = ((v >> 12) & 15u) | std::uint64_t{(v >> 16) & 63u} << 16 |
+                         std::uint64_t{(v >> 22) & 63u} << 32 | std::uint64_t{serial / 100} << 48;
+    StoreLow(w, LaneDigits(date) | kZeroChars);
+    StoreLow(w + 8, LaneDigits(time) | kZeroChars);
+    PutTwo(w + 16, serial % 100);
+    w += 18;
+    *w = '\'';
+    return w + quoted;
+}
+
+// The symbol of a symbol tag (t: the tag byte, then the two-byte code).
+inline char* PutSymbol(std::string& out, char* buf, char* w, const Byte* t,
+                       const SymbolCode* symbols) {
+    bool quoted = (t[0] & 0x40) != 0;
+    *w = '\'';
+    w += quoted;
+    if (symbols)
+        if (const std::string* symbol =
+                symbols->SymbolOf(std::string_view(reinterpret_cast<const char*>(t + 1), 2)))
+            w = PutBytes(out, buf, w, symbol->data(), symbol->size());
+    *w = '\'';
+    return w + quoted;
+}
+
+// The prefix of every code when no FieldCode is set, in a slot as FieldCode keeps them.
+constexpr char kNoCodePrefix[16] = {'-', '2', '=', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3};
+
 } // namespace
 
 int FieldCodec::Decode(std::string_view record, std::string& out) const {
@@ -531,16 +677,30 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
     auto count = static_cast<signed char>(record[0]);
     if (count <= 0)
         return 0;
-    const int baseYear = GetBaseYear();
+    const int baseYear = g_baseYear.load(std::memory_order_relaxed);
+    const FieldCode* const codes = m_codes;
+    const SymbolCode* const symbols = m_symbols;
     // Written through a local pointer into a local buffer, handed over once per row: no
     // store through the string's own fields on the way.
     char buf[kRowBuffer];
     char* w = buf;
-    const Byte* p = reinterpret_cast<const Byte*>(record.data()) + 1;
-    const Byte* const end = reinterpret_cast<const Byte*>(record.data()) + record.size();
+    const Byte* start = reinterpret_cast<const Byte*>(record.data());
+    // A short record is read from a copy with room in front: the last word of a record
+    // always lies within the bytes read.
+    Byte padded[8 + kWordBytes] = {};
+    if (record.size() < kWordBytes) {
+        std::memcpy(padded + 8, start, record.size());
+        start = padded + 8;
+    }
+    const Byte* p = start + 1;
+    const Byte* const end = start + record.size();
     int result = count;
+    char* const full = buf + (kRowBuffer - kItemRoom);
+    // Without codes every item has the one prefix.
+    const char* const slots = codes ? codes->PrefixSlots() : kNoCodePrefix;
+    const std::size_t stride = codes ? 16 : 0;
     for (int i = 0; i < count; ++i) {
-        if (kRowBuffer - static_cast<std::size_t>(w - buf) < kItemRoom)
+        if (w > full)
             w = Spill(out, buf, w);
         if (p == end) {
             result = -1;
@@ -548,66 +708,43 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
         }
         Byte c = *p++;
         if (c != kText) {
-            if (m_codes) {
-                // The whole 16-byte slot is copied; only "<field>=" is kept.
-                std::size_t length;
-                const char* prefix = m_codes->Prefix(c, &length);
-                std::memcpy(w, prefix, 16);
-                w += length;
-            } else {
-                w = std::to_chars(w, w + 24, FieldOf(c)).ptr;
-                *w++ = '=';
-            }
+            // The whole 16-byte slot is copied; only "<field>=" is kept.
+            const char* slot = slots + c * stride;
+            std::memcpy(w, slot, 16);
+            w += static_cast<unsigned char>(slot[15]);
             if (p == end) {
                 result = -1;
                 break;
             }
-            if (*p != kText) {
-                if (*p != kTagged) {
-                    Byte h = *p++;
-                    unsigned n = ((h >> 5) & 3u) + 1;
-                    if (static_cast<std::size_t>(end - p) < n) {
+            if (Byte h = *p; h != kText) {
+                if (h != kTagged) {
+                    const NumberHeader& d = kNumberHeaders[h];
+                    if (end - p < d.size) {
                         result = -1;
                         break;
                     }
-                    std::uint64_t m = 0;
-                    if (end - p >= 4) {
-                        // Four bytes at once, little-endian; those beyond the value masked.
-                        m = std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 |
-                            std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24;
-                        m &= 0xFFFFFFFFull >> (32 - 8 * n);
-                    } else {
-                        for (unsigned b = 0; b < n; ++b)
-                            m |= static_cast<std::uint64_t>(p[b]) << (8 * b);
-                    }
-                    p += n;
-                    m |= static_cast<std::uint64_t>(h & 3u) << (8 * n);
-                    w = WriteNumber(w, h, m);
-                } else if (++p == end) {
+                    std::uint64_t m = (LoadBefore(p + 1, end) & d.mask) |
+                                      static_cast<std::uint64_t>(h & 3u) << d.shift;
+                    p += d.size;
+                    w = m < 100000000 ? WriteShortNumber(w, d, static_cast<std::uint32_t>(m))
+                                      : WriteNumber(w, h, m);
+                } else if (end - p < 2) {
                     result = -1;
                     break;
-                } else if (*p & 0x80) {
-                    if (end - p < 6) {
+                } else if (p[1] & 0x80) {
+                    if (end - p < 7) {
                         result = -1;
                         break;
                     }
-                    w = WriteDateTime(w, p, baseYear);
-                    p += 6;
-                } else if (*p & 0x20) {
-                    if (end - p < 3) {
+                    w = WriteDateTimeWords(w, p + 1, baseYear);
+                    p += 7;
+                } else if (p[1] & 0x20) {
+                    if (end - p < 4) {
                         result = -1;
                         break;
                     }
-                    bool quoted = (*p & 0x40) != 0;
-                    std::string_view code(reinterpret_cast<const char*>(p + 1), 2);
-                    p += 3;
-                    if (quoted)
-                        *w++ = '\'';
-                    if (m_symbols)
-                        if (const std::string* symbol = m_symbols->SymbolOf(code))
-                            w = PutBytes(out, buf, w, symbol->data(), symbol->size());
-                    if (quoted)
-                        *w++ = '\'';
+                    w = PutSymbol(out, buf, w, p + 1, symbols);
+                    p += 4;
                 } else {
                     result = -1; // no such tag
                     break;
