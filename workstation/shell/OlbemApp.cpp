@@ -6,6 +6,7 @@
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/Messages.h"
+#include "recordsets/logon-window/LogonWindow.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/Mover.h"
@@ -43,8 +44,11 @@ COlbemApp::~COlbemApp() {
             m_database->Close();
         m_database.reset();
     }
-    if (GetDllMan() == &m_drivers)
+    if (GetDllMan() == &m_drivers) {
         ResetDllMan();
+        kelmora::Logon::SetRunner(nullptr);
+        kelmora::Logon::SetStopBox(nullptr);
+    }
     // Only now, with every window gone and the databases closed.
     if (!m_installer.empty())
         StartDetached(m_installer);
@@ -85,6 +89,9 @@ bool COlbemApp::InitInstance() {
     Step("templates", m_hooks.templates);
     Step("driver", [&] {
         SetDllMan(&m_drivers);
+        kelmora::Logon::SetRunner(&kelmora::RunLogonWindow);
+        kelmora::Logon::SetStopBox(
+            [](const std::string& text) { ThemedMessageBox(text, platform::gui::MB_ICONHAND); });
         std::string error;
         // "Sorbix.dll" by the loader's name rule, from our program folder.
         const std::string path = (m_programFolder / "libsorbix.so").string();
