@@ -122,7 +122,8 @@ void ReferenceTables::Load(kelmora::XDb* database) {
             t->Load(database, def.query);
         m_tables.push_back(std::move(t));
     }
-    if (kelmora::MemTable* s = Table("SymbolInfo")) {
+    m_symbols = Table("SymbolInfo");
+    if (kelmora::MemTable* s = m_symbols) {
         s->AddLookupColumn("Sector_Name_Eng", "Sectors.Eng_Name", "Sector_ID");
         s->AddLookupColumn("Sector_Name_Arab", "Sectors.Arb_Name", "Sector_ID");
         s->AddLookupColumn("Cur_Symbol_Eng", "Currency.Symbol_Eng", "CurCode");
@@ -162,23 +163,23 @@ kelmora::MemTable* ReferenceTables::Table(const std::string& name) const {
 }
 
 int ReferenceTables::LookupSymbolName(const std::string& id, std::string& out, bool english) const {
-    const kelmora::MemTable* s = Table("SymbolInfo");
+    const kelmora::MemTable* s = m_symbols;
     return s ? s->Lookup(id, english ? "Eng_Name" : "Arb_Name", out) : 0;
 }
 
 int ReferenceTables::LookupSymbolReuters(const std::string& id, std::string& out) const {
-    const kelmora::MemTable* s = Table("SymbolInfo");
+    const kelmora::MemTable* s = m_symbols;
     return s ? s->Lookup(id, "Reuters", out) : 0;
 }
 
 int ReferenceTables::LookupSymbolShortName(const std::string& id, std::string& out,
                                            bool english) const {
-    const kelmora::MemTable* s = Table("SymbolInfo");
+    const kelmora::MemTable* s = m_symbols;
     return s ? s->Lookup(id, english ? "Short_Name_Eng" : "Short_Name_Arab", out) : 0;
 }
 
 int ReferenceTables::IsNotOtcSymbol(const std::string& id) const {
-    const kelmora::MemTable* s = Table("SymbolInfo");
+    const kelmora::MemTable* s = m_symbols;
     std::string otc;
     if (!s || !s->Lookup(id, "otc", otc))
         return 1;
@@ -215,7 +216,7 @@ int ReferenceTables::GetMarketSessions(const std::string& id, int& weekendMask,
                                        const HolidayMap*& map) {
     weekendMask = 96;
     map = &m_defaultHolidays;
-    const kelmora::MemTable* s = Table("SymbolInfo");
+    const kelmora::MemTable* s = m_symbols;
     std::string market;
     if (!s || !s->Lookup(id, "market", market))
         return 1;

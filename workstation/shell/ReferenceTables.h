@@ -81,6 +81,7 @@ private:
     std::map<std::string, int> m_tableIds;
     std::set<std::string> m_hidden;
     std::vector<std::unique_ptr<kelmora::MemTable>> m_tables;
+    kelmora::MemTable* m_symbols = nullptr; // read by every symbol look-up
     int m_highestUpdateRef = 0;
     std::array<TradingSession, 2> m_sessions;
     HolidayMap m_defaultHolidays;

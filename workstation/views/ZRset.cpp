@@ -251,22 +251,13 @@ int ZRset::SetJoinKey(const std::string& column) {
     return 1;
 }
 
-std::string ZRset::KeyOf(int result, const kelmora::WRecord* record) const {
-    const kelmora::WRset* set = m_results[std::size_t(result)]->GetSource();
-    std::string key;
-    if (set && record) {
-        const int seq = set->GetColumnSeq(m_joinKey);
-        if (seq >= 0)
-            set->GetData(record, seq, key);
-    }
-    return key;
-}
-
 int ZRset::Join() {
     std::unordered_map<std::string, int> counts;
+    counts.reserve(m_keys[0].size() + 16);
     for (int i = 0; i < m_count; ++i) {
         auto& keys = m_keys[std::size_t(i)];
         keys.clear();
+        keys.reserve(std::size_t(m_results[std::size_t(i)]->GetCount()));
         kelmora::ARset* r = m_results[std::size_t(i)].get();
         const kelmora::WRset* set = r->GetSource();
         if (!set)
@@ -351,10 +342,13 @@ int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* recor
         if (event == 3)
             Join();
         const kelmora::WRset* set = m_results[std::size_t(index)]->GetSource();
-        if (!set || set->GetColumnSeq(m_joinKey) < 0)
+        const int seq = set ? set->GetColumnSeq(m_joinKey) : -1;
+        if (seq < 0)
             return -2;
-        const std::string key = KeyOf(index, rec);
-        if (m_joined.count(key) && SeekKey(key))
+        std::string key;
+        if (rec)
+            set->GetData(rec, seq, key);
+        if (SeekKey(key))
             m_joinedWatcher.NotifyAll(value, event, this, rec, nullptr);
         return 0;
     }

@@ -74,7 +74,6 @@ private:
     static int Relay(long a, unsigned long event, void* context, void* sender, void* item,
                      void* extra);
     bool AtEnd();
-    std::string KeyOf(int result, const kelmora::WRecord* record) const;
 
     std::array<std::unordered_map<std::string, kelmora::WRecord*>, kMaxResults> m_keys;
     std::unordered_map<std::string, int> m_joined;
