@@ -1,7 +1,15 @@
+#include <QApplication>
+
 #include <cstdio>
 #include <cstring>
 
-// The workstation's entry. Until the shell exists it only tells what it is.
+#include "platform/core/PathMap.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/ProgramObjects.h"
+#include "workstation/shell/StartupRules.h"
+
+// The workstation's entry: our own options first (--root), then Qt's, then the rest is the
+// command line that start-up reads.
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -9,8 +17,19 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    std::printf("olbem %s: the workstation's window is not built yet; "
-                "the libraries and their tests are.\n",
-                QEB_VERSION);
-    return 0;
+    platform::PathMap::InitFromArgs(argc, argv);
+    QApplication qt(argc, argv);
+    // Built before the application object and destroyed after it.
+    olbem::ProgramObjects objects;
+    int result = 0;
+    {
+        olbem::COlbemApp app(olbem::JoinArguments(argc, argv));
+        if (!app.InitInstance())
+            return 0;
+        // The main window is not built yet: start-up ends here.
+        std::printf("olbem %s: started against %s; the main window is not built yet.\n",
+                    QEB_VERSION, platform::PathMap::Root().string().c_str());
+        result = app.ExitInstance();
+    }
+    return result;
 }

@@ -1,0 +1,192 @@
+// Each figure pairs with a reference measured in the same run: ZRset reads against the same
+// reads on its ARset; the joined relay and the full join against a plain pass over the keys;
+// the look-ups against a hash look-up of the same keys.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "recordsets/database/MemTable.h"
+#include "recordsets/queries/ARset.h"
+#include "workstation/shell/ReferenceTables.h"
+#include "workstation/views/ZRset.h"
+
+namespace {
+
+std::string Key(int i) {
+    return "S" + std::to_string(100000 + i);
+}
+
+// A registered table of `rows` symbols and `columns` columns.
+struct Table {
+    Table(const std::string& name, int rows, int columns) {
+        t.name = name;
+        for (int c = 0; c < columns; ++c)
+            t.AddColumn(c, c == 0 ? "SymbolID" : "C" + std::to_string(c), c == 0 ? 0 : 1);
+        t.Register();
+        for (int r = 0; r < rows; ++r) {
+            std::string rec = "0=" + Key(r) + ";";
+            for (int c = 1; c < columns; ++c)
+                rec += std::to_string(c) + "=" + std::to_string(r * c) + ";";
+            t.WriteRec(Key(r), rec);
+        }
+    }
+    kelmora::MemTable t;
+};
+
+std::string Columns(int n) {
+    std::string s = "SymbolID";
+    for (int c = 1; c < n; ++c)
+        s += ", C" + std::to_string(c);
+    return s;
+}
+
+void BM_ZRsetRead5000x20(benchmark::State& state) {
+    static Table table("Wide", 5000, 20);
+    olbem::ZRset z;
+    z.Open(2, "select " + Columns(20) + " from Wide", 0);
+    std::string v;
+    for (auto _ : state) {
+        for (z.MoveFirst(); !z.IsEOF(); z.MoveNext())
+            for (int c = 0; c < 20; ++c)
+                z.GetFieldValue(c, v);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetItemsProcessed(state.iterations() * 5000 * 20);
+}
+BENCHMARK(BM_ZRsetRead5000x20);
+
+void BM_ARsetRead5000x20_Reference(benchmark::State& state) {
+    static Table table("Wide2", 5000, 20);
+    kelmora::ARset a;
+    const std::string q = "select " + Columns(20) + " from Wide2";
+    a.Open(q.c_str());
+    std::string v;
+    for (auto _ : state) {
+        const int n = a.GetCount();
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < 20; ++c)
+                a.GetFieldValue(r, c, v);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetItemsProcessed(state.iterations() * 5000 * 20);
+}
+BENCHMARK(BM_ARsetRead5000x20_Reference);
+
+struct Joined {
+    Joined() : a("JoinA", 2000, 3), b("JoinB", 2000, 3) {
+        z.SetJoinKey("SymbolID");
+        z.Open(2, "select SymbolID, C1 from JoinA", 0);
+        z.Open(2, "select SymbolID, C2 from JoinB", 0);
+    }
+    Table a, b;
+    olbem::ZRset z;
+};
+
+int Count(long, unsigned long, void* context, void*, void*, void*) {
+    ++*static_cast<long*>(context);
+    return 0;
+}
+
+void BM_JoinedRelayEvent5Real(benchmark::State& state) {
+    static Joined j;
+    long heard = 0;
+    void* h = j.z.JoinedWatcher().Add(1, &Count, &heard);
+    int i = 0;
+    for (auto _ : state) {
+        // One column of one record updated: the table, its result and the relay.
+        j.a.t.SetData(Key(i), "C1", std::to_string(i));
+        i = (i + 1) % 2000;
+    }
+    j.z.JoinedWatcher().Remove(h);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["heard"] = double(heard);
+}
+BENCHMARK(BM_JoinedRelayEvent5Real);
+
+void BM_TableUpdateOnly_Reference(benchmark::State& state) {
+    static Table t("Plain", 2000, 3);
+    int i = 0;
+    for (auto _ : state) {
+        t.t.SetData(Key(i), "C1", std::to_string(i));
+        i = (i + 1) % 2000;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TableUpdateOnly_Reference);
+
+void BM_FullJoin2x2000(benchmark::State& state) {
+    static Joined j;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(j.z.Join());
+}
+BENCHMARK(BM_FullJoin2x2000)->Unit(benchmark::kMicrosecond);
+
+void BM_HashMapOf2000Keys_Reference(benchmark::State& state) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 2000; ++i)
+        keys.push_back(Key(i));
+    for (auto _ : state) {
+        std::unordered_map<std::string, int> m;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& k : keys)
+                ++m[k];
+        benchmark::DoNotOptimize(m);
+    }
+}
+BENCHMARK(BM_HashMapOf2000Keys_Reference)->Unit(benchmark::kMicrosecond);
+
+struct Symbols {
+    Symbols() {
+        tables.Load(nullptr);
+        auto* s = tables.Table("SymbolInfo");
+        s->AddColumn(0, "SymbolID", 0);
+        s->AddColumn(1, "Eng_Name", 0);
+        s->AddColumn(2, "Short_Name_Eng", 0);
+        s->AddColumn(3, "otc", 1);
+        for (int i = 0; i < 10000; ++i)
+            s->WriteRec(Key(i), "0=" + Key(i) + ";1=Name " + std::to_string(i) + ";2=N" +
+                                    std::to_string(i) + ";3=" + std::to_string(i % 2) + ";");
+    }
+    olbem::ReferenceTables tables;
+};
+
+void BM_SymbolLookups10000(benchmark::State& state) {
+    static Symbols s;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 10000; ++i)
+        keys.push_back(Key(i));
+    std::string v;
+    int n = 0;
+    for (auto _ : state) {
+        for (const auto& k : keys) {
+            s.tables.LookupSymbolName(k, v, true);
+            s.tables.LookupSymbolShortName(k, v, true);
+            n += s.tables.IsNotOtcSymbol(k);
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * 30000);
+}
+BENCHMARK(BM_SymbolLookups10000);
+
+void BM_HashLookups10000_Reference(benchmark::State& state) {
+    std::unordered_map<std::string, std::string> m;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 10000; ++i) {
+        keys.push_back(Key(i));
+        m[Key(i)] = "Name " + std::to_string(i);
+    }
+    std::string v;
+    for (auto _ : state) {
+        for (const auto& k : keys)
+            for (int r = 0; r < 3; ++r)
+                v = m.find(k)->second;
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetItemsProcessed(state.iterations() * 30000);
+}
+BENCHMARK(BM_HashLookups10000_Reference);
+
+} // namespace

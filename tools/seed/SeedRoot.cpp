@@ -1,0 +1,157 @@
+#include "tools/seed/SeedRoot.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "tools/market/MarketData.h"
+
+namespace seed {
+
+namespace {
+
+// The schema the start-up queries read. Column names as the queries spell them.
+const char* kSchema = R"sql(
+create table entity(ID integer primary key, TableName varchar(64), arraylen integer);
+create table Sectors(Sector_Code integer primary key, Eng_Name varchar(60), Arb_Name varchar(60));
+create table Symbolinfo(Symbol_Code varchar(8), isin varchar(12) primary key,
+  Eng_Name varchar(60), Reuters varchar(20), Sector_ID integer, Arb_Name varchar(60),
+  otc integer, currency varchar(3), market integer, Short_Name_Eng varchar(20),
+  Short_Name_Arab varchar(20), UpdateRef integer, Deleted integer);
+create table MarketNames(MarketID integer primary key, Eng_Name varchar(60), Arb_Name varchar(60));
+create table Market(ID integer primary key, Session_Times varchar(40), Weekend integer,
+  Holidays varchar(400));
+create table OrdersAll(SymbolID varchar(12), OrderID varchar(20), Price double, Volume integer);
+create table TradesAll(SymbolID varchar(12), TradeID varchar(20), Price double, Volume integer);
+create table History(SymbolID varchar(12), TDate datetime, Open double, High double,
+  Low double, Close double, Volume integer);
+create table MarketFlag(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
+create table OrderStatus(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
+create table OrderType(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
+create table Curr(Code varchar(3) primary key, Symbol_Eng varchar(8), Symbol_Arab varchar(8),
+  Name_Eng varchar(40), Name_Arab varchar(40));
+create table StockPrice(SymbolID varchar(12) primary key, Last double, UpdateRef integer);
+)sql";
+
+struct Sector {
+    int code;
+    const char* eng;
+    const char* arb;
+};
+// One sector per kind of business of the data set's companies.
+const Sector kSectors[] = {{1, "Banks", "البنوك"},
+                           {2, "Textiles", "المنسوجات"},
+                           {3, "Food and Tobacco", "الأغذية والتبغ"},
+                           {4, "Financial Services", "الخدمات المالية"},
+                           {5, "Industrials", "الصناعة"}};
+
+class Db {
+public:
+    explicit Db(const std::string& path) { m_ok = sqlite3_open(path.c_str(), &m_db) == SQLITE_OK; }
+    ~Db() { sqlite3_close(m_db); }
+    bool Ok() const { return m_ok; }
+    bool Exec(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+            return true;
+        m_error = message ? message : "sqlite error";
+        sqlite3_free(message);
+        return false;
+    }
+    // Binds every value as text (or null for an empty optional) and runs once.
+    bool Insert(const char* sql, const std::vector<std::string>& values) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            m_error = sqlite3_errmsg(m_db);
+            return false;
+        }
+        for (std::size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_text(st, int(i + 1), values[i].c_str(), int(values[i].size()),
+                              SQLITE_TRANSIENT);
+        const bool ok = sqlite3_step(st) == SQLITE_DONE;
+        if (!ok)
+            m_error = sqlite3_errmsg(m_db);
+        sqlite3_finalize(st);
+        return ok;
+    }
+    const std::string& Error() const { return m_error; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_ok = false;
+    std::string m_error;
+};
+
+} // namespace
+
+bool WriteSeedDatabase(const std::filesystem::path& root, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    const std::filesystem::path file = root / "QebLocal.mdb";
+    std::filesystem::remove(file, ec);
+    {
+        Db db(file.string());
+        if (!db.Ok())
+            return fail("cannot create " + file.string());
+        if (!db.Exec("begin") || !db.Exec(kSchema))
+            return fail(db.Error());
+        const loopback::MarketData data = loopback::MarketData::BuiltIn();
+        bool ok = true;
+        const char* tables[] = {"Sectors",     "Symbolinfo", "MarketNames", "Market",
+                                "OrdersAll",   "TradesAll",  "History",     "MarketFlag",
+                                "OrderStatus", "OrderType",  "Curr",        "StockPrice"};
+        int id = 1;
+        for (const char* t : tables)
+            ok = ok && db.Insert("insert into entity values(?, ?, 0)", {std::to_string(id++), t});
+        for (const Sector& s : kSectors)
+            ok = ok && db.Insert("insert into Sectors values(?, ?, ?)",
+                                 {std::to_string(s.code), s.eng, s.arb});
+        int n = 0;
+        for (const loopback::Symbol& s : data.symbols) {
+            const int sector = int(n % std::size(kSectors)) + 1;
+            const bool otc = s.group == 2;
+            ok = ok &&
+                 db.Insert(
+                     "insert into Symbolinfo values(?, ?, ?, ?, ?, ?, ?, 'EGP', ?, ?, ?, ?, 0)",
+                     {s.code, s.id, s.nameEng, s.reuters, std::to_string(sector), s.nameArab,
+                      otc ? "1" : "0", std::to_string(s.group),
+                      s.reuters.substr(0, s.reuters.find('.')),
+                      s.nameArab.substr(0, s.nameArab.find(' ')), std::to_string(++n)});
+            ok = ok && db.Insert("insert into StockPrice values(?, ?, ?)",
+                                 {s.id, std::to_string(s.price), std::to_string(n)});
+        }
+        for (const loopback::Market& m : data.markets) {
+            ok = ok && db.Insert("insert into MarketNames values(?, ?, ?)",
+                                 {std::to_string(m.id), m.nameEng, m.nameArab});
+            ok = ok && db.Insert("insert into Market values(?, '09:45|14:49|10:30|15:29', 96, ?)",
+                                 {std::to_string(m.id), m.holidays});
+        }
+        ok = ok && db.Exec("insert into MarketFlag values(0, 'Closed', 'مغلق');"
+                           "insert into MarketFlag values(1, 'Open', 'مفتوح');"
+                           "insert into OrderStatus values(0, 'Pending', 'معلق');"
+                           "insert into OrderStatus values(1, 'Filled', 'منفذ');"
+                           "insert into OrderStatus values(2, 'Cancelled', 'ملغي');"
+                           "insert into OrderType values(0, 'Limit', 'محدد');"
+                           "insert into OrderType values(1, 'Market', 'سوق');"
+                           "insert into Curr values('EGP', 'LE', 'ج.م', 'Egyptian Pound',"
+                           " 'جنيه مصري');");
+        if (!ok || !db.Exec("commit"))
+            return fail(db.Error());
+    }
+    // The data-link file names the database by its logical path, which the driver maps.
+    std::ofstream udl(root / "qeblocal.udl", std::ios::binary | std::ios::trunc);
+    udl << "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\qeb\\QebLocal.mdb\r\n";
+    if (!udl)
+        return fail("cannot write qeblocal.udl");
+    return true;
+}
+
+} // namespace seed

@@ -1,0 +1,182 @@
+#include "workstation/shell/OlbemApp.h"
+
+#include <unistd.h>
+
+#include <system_error>
+
+#include "platform/core/PathMap.h"
+#include "platform/gui/Messages.h"
+#include "recordsets/logon-window/LogonWindow.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/Mover.h"
+#include "workstation/toolkit/TMessage.h"
+#include "workstation/toolkit/TPalette.h"
+#include "workstation/views/TDaoDatabase.h"
+
+namespace olbem {
+
+namespace {
+
+COlbemApp* g_app = nullptr;
+
+std::filesystem::path RunningProgramFolder() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec) : self.parent_path();
+}
+
+} // namespace
+
+COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolder)
+    : m_programFolder(programFolder.empty() ? RunningProgramFolder() : std::move(programFolder)),
+      m_rawCommandLine(std::move(commandLine)), m_version(VersionNumberOf(QEB_VERSION)),
+      m_listColors(DefaultListColors()), m_customColors(DefaultCustomColors()) {
+    std::string zone = "*";
+    m_settings.GetSetting("TimeZone", zone);
+    m_timeZoneOffset = TimeZoneOffsetNow(zone);
+    g_app = this;
+}
+
+COlbemApp::~COlbemApp() {
+    if (m_database) {
+        if (m_database->IsOpen())
+            m_database->Close();
+        m_database.reset();
+    }
+    if (GetDllMan() == &m_drivers) {
+        ResetDllMan();
+        kelmora::Logon::SetRunner(nullptr);
+        kelmora::Logon::SetStopBox(nullptr);
+    }
+    // Only now, with every window gone and the databases closed.
+    if (!m_installer.empty())
+        StartDetached(m_installer);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+COlbemApp* COlbemApp::Instance() {
+    return g_app;
+}
+
+void COlbemApp::Tell(const std::string& text) {
+    if (m_hooks.message)
+        m_hooks.message(text);
+    else
+        ThemedMessageBox(text, platform::gui::MB_ICONHAND);
+}
+
+bool COlbemApp::Step(const char* name, const std::function<bool()>& hook) {
+    m_steps.emplace_back(name);
+    return hook ? hook() : true;
+}
+
+bool COlbemApp::InitInstance() {
+    Step("base", nullptr);
+    Step("themes", [&] {
+        RegisterThemeSlots();
+        LoadThemeFileAtStart(m_paletteFile, [&](const std::string& m) { Tell(m); });
+        return true;
+    });
+    Step("communityTypes", m_hooks.communityTypes);
+    Step("resources", [&] {
+        InstallProgramResources();
+        return true;
+    });
+    Step("language", nullptr);
+    Step("profile", nullptr);
+    Step("templates", m_hooks.templates);
+    Step("driver", [&] {
+        SetDllMan(&m_drivers);
+        kelmora::Logon::SetRunner(&kelmora::RunLogonWindow);
+        kelmora::Logon::SetStopBox(
+            [](const std::string& text) { ThemedMessageBox(text, platform::gui::MB_ICONHAND); });
+        std::string error;
+        // "Sorbix.dll" by the loader's name rule, from our program folder.
+        const std::string path = (m_programFolder / "libsorbix.so").string();
+        if (!m_drivers.LoadDll(path, error))
+            Tell(path + "\r\n" + error);
+        return true;
+    });
+    if (!Step("disclaimer", m_hooks.disclaimer))
+        return false;
+    if (!Step("localDatabase", [&] {
+            std::error_code ec;
+            std::filesystem::current_path(platform::PathMap::Root(), ec);
+            m_database = std::make_unique<TDaoDatabase>();
+            std::string user = "Admin", password;
+            m_settings.GetSetting("LocalDbUser", user);
+            m_settings.GetSetting("LocalDbPassword", password);
+            m_database->SetLogin(user, password);
+            if (OpenLocalDatabase(m_database.get()))
+                return true;
+            std::string text;
+            int code = 0;
+            m_database->GetLastError(text, code);
+            Tell(std::string("The local database could not be opened: ") + kLocalDataLink + "\r\n" +
+                 text);
+            return false;
+        }))
+        return false;
+    Step("referenceTables", [&] {
+        m_tables.Load(m_database.get());
+        return true;
+    });
+    if (!Step("mainFrame", m_hooks.mainFrame))
+        return false;
+    // The dispatcher's copy; the market session takes its own from the main frame.
+    GraphData::SetTimeZoneOffset(m_timeZoneOffset);
+    Step("commandLine", [&] {
+        m_commandLine = ParseCommandLine(m_rawCommandLine);
+        return true;
+    });
+    Step("styles", [&] {
+        LoadStyleFileAtStart(m_styles, "c:\\qeb\\Themes.thm");
+        return true;
+    });
+    if (!Step("mainFrameWindow", m_hooks.mainFrameWindow))
+        return false;
+    if (!Step("ddeServer", m_hooks.ddeServer))
+        return false;
+    Step("dataSource", [&] {
+        const std::string path = "c:\\qeb\\QebLocal.mdb";
+        if (auto resolved = platform::PathMap::Resolve(path))
+            RegisterLocalDataSource(path, *resolved);
+        return true;
+    });
+    Step("maximise", m_hooks.maximise);
+    Step("configurationView", m_hooks.configurationView);
+    Step("newsReader", m_hooks.newsReader);
+    return true;
+}
+
+int COlbemApp::ExitInstance() {
+    DeleteThemePalettes();
+    Mover::Shutdown();
+    return 0;
+}
+
+int COlbemApp::OpenLocalDatabase(TDaoDatabase* db) {
+    if (db == nullptr)
+        return 0;
+    return db->Open("c:\\qeb\\QebLocal.mdb", 0, 0, "");
+}
+
+bool COlbemApp::ApplyArabicStart() {
+    return m_settings.ApplyArabicStart([&] { SwitchLanguage(); });
+}
+
+int COlbemApp::SwitchLanguage() {
+    m_english = m_english ? 0 : 1;
+    SwitchResourceLanguage(m_english == 0);
+    if (m_hooks.languageButton)
+        m_hooks.languageButton();
+    return IsArabic() ? 1 : 0;
+}
+
+void COlbemApp::SetInstallerCommand(const std::string& packagePath, int newVersion) {
+    m_installer = InstallerArguments(m_programFolder, m_version, newVersion, packagePath);
+}
+
+} // namespace olbem

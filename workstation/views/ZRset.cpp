@@ -1,0 +1,364 @@
+#include "workstation/views/ZRset.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/Text.h"
+#include "recordsets/queries/ARset.h"
+#include "recordsets/records/WRset.h"
+
+namespace olbem {
+
+namespace {
+
+// The query without "Top n" after select; the limit read from it (0 when absent).
+std::string TakeTop(const std::string& query, int& top) {
+    const std::string text(platform::TrimBlanks(query));
+    std::size_t at = 0;
+    while (at < text.size() && !platform::IsSpaceOrTab(text[at]))
+        ++at;
+    const std::string head = text.substr(0, at);
+    std::vector<std::string> words;
+    std::size_t i = at;
+    for (int w = 0; w < 3 && i < text.size(); ++w) {
+        while (i < text.size() && (platform::IsSpaceOrTab(text[i]) || text[i] == ','))
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !platform::IsSpaceOrTab(text[i]) && text[i] != ',')
+            ++i;
+        if (i > start)
+            words.push_back(text.substr(start, i - start));
+    }
+    if (words.size() < 3 || !platform::EqualsAsciiNoCase(words[0], "top"))
+        return text;
+    top = std::atoi(words[1].c_str());
+    // Cut up to the end of the number.
+    const std::size_t topAt = text.find_first_not_of(" \t,", at);
+    std::size_t numberEnd = text.find_first_not_of(" \t,", topAt + 3);
+    numberEnd = text.find_first_of(" \t,", numberEnd);
+    return head + " " + text.substr(numberEnd == std::string::npos ? text.size() : numberEnd + 1);
+}
+
+} // namespace
+
+ZRset::ZRset() = default;
+
+ZRset::~ZRset() {
+    m_watches.RemoveAll();
+}
+
+void ZRset::Open(int, const std::string& query, int) {
+    if (query.empty() || (m_count > 0 && !m_joinMode) || m_count >= kMaxResults)
+        return;
+    int top = m_top;
+    const std::string text = TakeTop(query, top);
+    auto result = std::make_unique<kelmora::ARset>();
+    if (!result->Open(text.c_str()) || result->GetSource() == nullptr)
+        return;
+    m_top = top;
+    kelmora::ARset* r = result.get();
+    m_results[std::size_t(m_count++)] = std::move(result);
+    if (m_joinMode)
+        m_watches.Add(r->Watch(1, &ZRset::Relay, this));
+    if (m_count >= 2)
+        Join();
+}
+
+int ZRset::Close() {
+    m_watches.RemoveAll();
+    for (auto& r : m_results)
+        r.reset();
+    m_count = 0;
+    for (auto& k : m_keys)
+        k.clear();
+    m_joined.clear();
+    m_current.fill(nullptr);
+    return 1;
+}
+
+int ZRset::IsOpen() {
+    return m_results[0] ? 1 : 0;
+}
+
+long ZRset::GetRecordCount() {
+    if (!m_results[0])
+        return 0;
+    const int n = m_results[0]->GetCount();
+    return m_top > 0 && m_top < n ? m_top : n;
+}
+
+bool ZRset::AtEnd() {
+    return !m_results[0] || m_cursor >= GetRecordCount();
+}
+
+int ZRset::MoveFirst() {
+    m_cursor = 0;
+    return 1;
+}
+
+int ZRset::Requery(int) {
+    if (IsOpen())
+        MoveFirst();
+    return 1;
+}
+
+int ZRset::MoveNext() {
+    if (AtEnd())
+        return 0;
+    ++m_cursor;
+    return 1;
+}
+
+int ZRset::MoveLast() {
+    if (!IsOpen())
+        return 0;
+    const long n = GetRecordCount();
+    m_cursor = n > 0 ? int(n - 1) : 0;
+    return 1;
+}
+
+int ZRset::IsEOF() {
+    return AtEnd() ? 1 : 0;
+}
+
+int ZRset::SetAbsolutePosition(long row) {
+    if (!m_results[0] || row < 0 || row >= m_results[0]->GetCount())
+        return 0;
+    m_cursor = int(row);
+    return 1;
+}
+
+int ZRset::GetFieldCount() {
+    return m_results[0] ? m_results[0]->GetColumnCount() : 0;
+}
+
+int ZRset::GetFieldName(int column, std::string& name) {
+    return m_results[0] ? m_results[0]->GetFieldName(column, name) : 0;
+}
+
+int ZRset::GetFieldValue(int column, std::string& value) {
+    if (column < 0 || !m_results[0])
+        return 0;
+    return m_results[0]->GetFieldValue(m_cursor, column, value) ? 1 : 0;
+}
+
+int ZRset::GetFieldValue(int column, double& value) {
+    std::string t;
+    if (!GetFieldValue(column, t))
+        return 0;
+    value = std::strtod(t.c_str(), nullptr);
+    return 1;
+}
+
+int ZRset::GetFieldValue(int column, long& value) {
+    std::string t;
+    if (!GetFieldValue(column, t))
+        return 0;
+    value = std::strtol(t.c_str(), nullptr, 10);
+    return 1;
+}
+
+int ZRset::GetFieldValue(int column, int& value) {
+    std::string t;
+    if (!GetFieldValue(column, t))
+        return 0;
+    value = std::atoi(t.c_str());
+    return 1;
+}
+
+int ZRset::GetFieldValue(const char* column, std::string& value) {
+    if (!m_results[0] || AtEnd() || m_count > 1 || column == nullptr)
+        return 0;
+    const int index = m_results[0]->GetFieldNum(column);
+    if (index < 0)
+        return 0;
+    return GetFieldValue(index, value);
+}
+
+int ZRset::GetFieldValue(const char* column, double& value) {
+    std::string t;
+    if (!GetFieldValue(column, t))
+        return 0;
+    value = std::strtod(t.c_str(), nullptr);
+    return 1;
+}
+
+int ZRset::GetFieldValue(const char* column, long& value) {
+    std::string t;
+    if (!GetFieldValue(column, t))
+        return 0;
+    value = std::strtol(t.c_str(), nullptr, 10);
+    return 1;
+}
+
+int ZRset::GetFieldValue(const char* column, int& value) {
+    std::string t;
+    if (!GetFieldValue(column, t))
+        return 0;
+    value = std::atoi(t.c_str());
+    return 1;
+}
+
+platform::Variant ZRset::GetVariant(int column) {
+    if (AtEnd() || column < 0)
+        return {};
+    std::string v;
+    if (m_count == 1)
+        return m_results[0]->GetFieldValue(m_cursor, column, v) ? platform::Variant(v)
+                                                                : platform::Variant();
+    for (int i = 0; i < m_count; ++i) {
+        const int n = m_results[std::size_t(i)]->GetColumnCount();
+        if (column < n) {
+            const kelmora::WRecord* rec = m_current[std::size_t(i)];
+            if (rec && m_results[std::size_t(i)]->GetFieldValue(rec, column, v))
+                return platform::Variant(v);
+            return {};
+        }
+        column -= n;
+    }
+    return {};
+}
+
+platform::Variant ZRset::GetVariant(const std::string& name) {
+    if (AtEnd())
+        return {};
+    if (m_count == 1) {
+        const int index = m_results[0]->GetFieldNum(name);
+        return index < 0 ? platform::Variant() : GetVariant(index);
+    }
+    for (int i = 0; i < m_count; ++i) {
+        const int index = m_results[std::size_t(i)]->GetFieldNum(name);
+        if (index < 0)
+            continue;
+        std::string v;
+        const kelmora::WRecord* rec = m_current[std::size_t(i)];
+        if (rec && m_results[std::size_t(i)]->GetFieldValue(rec, index, v))
+            return platform::Variant(v);
+        return {};
+    }
+    return {};
+}
+
+void* ZRset::Watch(unsigned long mask, kelmora::WatchCallback callback, void* context) {
+    return m_results[0] ? m_results[0]->Watch(mask, callback, context) : nullptr;
+}
+
+int ZRset::SetJoinKey(const std::string& column) {
+    if (m_count > 0)
+        return 0;
+    m_joinMode = 1;
+    m_joinKey = column;
+    return 1;
+}
+
+int ZRset::Join() {
+    std::unordered_map<std::string, int> counts;
+    counts.reserve(m_keys[0].size() + 16);
+    for (int i = 0; i < m_count; ++i) {
+        auto& keys = m_keys[std::size_t(i)];
+        keys.clear();
+        keys.reserve(std::size_t(m_results[std::size_t(i)]->GetCount()));
+        kelmora::ARset* r = m_results[std::size_t(i)].get();
+        const kelmora::WRset* set = r->GetSource();
+        if (!set)
+            continue;
+        const int seq = set->GetColumnSeq(m_joinKey);
+        if (seq < 0)
+            continue;
+        for (int row = 0; row < r->GetCount(); ++row) {
+            kelmora::WRecord* rec = r->GetRecord(row);
+            std::string key;
+            if (!rec || !set->GetData(rec, seq, key))
+                continue;
+            // Each result counts a key once; its map keeps the last record.
+            if (keys.emplace(key, rec).second)
+                ++counts[key];
+            else
+                keys[key] = rec;
+        }
+    }
+    m_joined.clear();
+    int kept = 0;
+    for (const auto& [key, n] : counts) {
+        if (n == m_count) {
+            m_joined[key] = n;
+            ++kept;
+        } else {
+            for (int i = 0; i < m_count; ++i)
+                m_keys[std::size_t(i)].erase(key);
+        }
+    }
+    // A current record that its result no longer holds goes.
+    for (int i = 0; i < kMaxResults; ++i) {
+        kelmora::WRecord*& cur = m_current[std::size_t(i)];
+        if (!cur)
+            continue;
+        bool held = false;
+        for (const auto& [key, rec] : m_keys[std::size_t(i)])
+            if (rec == cur) {
+                held = true;
+                break;
+            }
+        if (!held)
+            cur = nullptr;
+    }
+    return kept;
+}
+
+int ZRset::SeekKey(const std::string& key) {
+    if (m_joined.find(key) == m_joined.end())
+        return 0;
+    for (int i = 0; i < m_count; ++i) {
+        auto& keys = m_keys[std::size_t(i)];
+        const auto it = keys.find(key);
+        m_current[std::size_t(i)] = it == keys.end() ? nullptr : it->second;
+    }
+    return 1;
+}
+
+kelmora::WRecord* ZRset::GetRecord(int row) {
+    return m_results[0] ? m_results[0]->GetRecord(row) : nullptr;
+}
+
+int ZRset::Relay(long a, unsigned long event, void* context, void* sender, void* item,
+                 void* extra) {
+    return static_cast<ZRset*>(context)->OnSetEvent(a, event, sender, item, extra);
+}
+
+int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* record, void*) {
+    int index = -1;
+    for (int i = 0; i < m_count; ++i)
+        if (m_results[std::size_t(i)].get() == sender)
+            index = i;
+    if (index < 0)
+        return -1;
+    auto* rec = static_cast<kelmora::WRecord*>(record);
+    switch (event) {
+    case 1:
+        m_watches.Remove(record, 1);
+        return 0;
+    case 3:
+    case 5: {
+        if (event == 3)
+            Join();
+        const kelmora::WRset* set = m_results[std::size_t(index)]->GetSource();
+        const int seq = set ? set->GetColumnSeq(m_joinKey) : -1;
+        if (seq < 0)
+            return -2;
+        std::string key;
+        if (rec)
+            set->GetData(rec, seq, key);
+        if (SeekKey(key))
+            m_joinedWatcher.NotifyAll(value, event, this, rec, nullptr);
+        return 0;
+    }
+    case 9:
+        Join();
+        m_joinedWatcher.NotifyAll(value, 9, this, rec, nullptr);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace olbem

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Variant.h"
+#include "recordsets/database/XRset.h"
+#include "recordsets/records/Watcher.h"
+
+namespace kelmora {
+class ARset;
+class WRecord;
+} // namespace kelmora
+
+// The record set through which windows read the live in-memory market tables: opened from a
+// select text over a registered table, it never touches the database driver. Up to five
+// results can be stacked and joined on a key column; the joined set shows one row per key
+// held by every result and relays their events.
+namespace olbem {
+
+class ZRset : public kelmora::XRset {
+public:
+    static constexpr int kMaxResults = 5;
+
+    ZRset();
+    ~ZRset() override;
+
+    // Open type and options are ignored. Stacks one result when the text is valid and names a
+    // registered table; a second open outside join mode does nothing.
+    void Open(int openType, const std::string& query, int options);
+    // Deletes every result; maps and current records go with them.
+    int Close() override;
+    int IsOpen() override;
+    int MoveFirst() override;
+    int MoveNext() override;
+    int MoveLast() override;
+    int IsEOF() override;
+    int Requery(int flag) override;
+    long GetRecordCount() override;
+    long GetAbsolutePosition() override { return m_cursor; }
+    int SetAbsolutePosition(long row) override;
+    int GetFieldCount() override;
+    int GetFieldName(int column, std::string& name) override;
+
+    int GetFieldValue(int column, std::string& value) override;
+    int GetFieldValue(int column, double& value) override;
+    int GetFieldValue(int column, long& value) override;
+    int GetFieldValue(int column, int& value) override;
+    int GetFieldValue(const char* column, std::string& value) override;
+    int GetFieldValue(const char* column, double& value) override;
+    int GetFieldValue(const char* column, long& value) override;
+    int GetFieldValue(const char* column, int& value) override;
+    using kelmora::XRset::GetFieldValue;
+    // Over the columns of every stacked result in order; empty when closed or at the end.
+    platform::Variant GetVariant(int column);
+    platform::Variant GetVariant(const std::string& name);
+
+    // On the first result's watcher; null when closed.
+    void* Watch(unsigned long mask, kelmora::WatchCallback callback, void* context);
+    // Subscribers of a joined set.
+    kelmora::Watcher& JoinedWatcher() { return m_joinedWatcher; }
+    int SetJoinKey(const std::string& column);
+    // Keys held by every stacked result, each result counted once per key.
+    int Join();
+    int SeekKey(const std::string& key);
+    kelmora::WRecord* GetRecord(int row);
+    int OnSetEvent(long value, unsigned long event, void* sender, void* record, void* extra);
+    int Count() const { return m_count; }
+    int TopLimit() const { return m_top; }
+
+private:
+    static int Relay(long a, unsigned long event, void* context, void* sender, void* item,
+                     void* extra);
+    bool AtEnd();
+
+    std::array<std::unordered_map<std::string, kelmora::WRecord*>, kMaxResults> m_keys;
+    std::unordered_map<std::string, int> m_joined;
+    std::array<kelmora::WRecord*, kMaxResults> m_current{};
+    int m_joinMode = 0;
+    int m_top = 0;
+    std::array<std::unique_ptr<kelmora::ARset>, kMaxResults> m_results;
+    int m_cursor = 0;
+    kelmora::Watcher m_joinedWatcher;
+    kelmora::WatchList m_watches;
+    int m_count = 0;
+    std::string m_joinKey;
+};
+
+} // namespace olbem
