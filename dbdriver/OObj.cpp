@@ -2,6 +2,9 @@
 
 #include <array>
 #include <utility>
+#include <vector>
+
+#include "dbdriver/OledbDb.h"
 
 #include "platform/core/Text.h"
 
@@ -337,8 +340,6 @@ void OObj::ClearDependencies() {
     DeleteAllObjects(dependents);
 }
 
-namespace {
-// The class library's object list archive: a count, then each object with its class tag.
 // Members are of their own exact classes, so the load accepts any class and checks the base.
 void SerializeObjectList(platform::Archive& ar, ObjectList& list) {
     if (ar.IsStoring()) {
@@ -360,7 +361,62 @@ void SerializeObjectList(platform::Archive& ar, ObjectList& list) {
         list.push_back(object);
     }
 }
+
+void CloneObjects(ObjectList& into, const ObjectList& from, std::int32_t dbCode) {
+    for (const OObj* member : from) {
+        if (!member)
+            continue;
+        OObj* copy = NewSchemaObject(dbCode | ObjectCodeOf(member->type));
+        if (!copy)
+            continue;
+        copy->CopyFrom(member);
+        into.push_back(copy);
+    }
+}
+
+void CloneDependencies(OObj& to, const OObj& from) {
+    const std::int32_t dbCode = to.type == -1 ? 0 : (to.type & 0xFF000);
+    CloneObjects(to.depends, from.depends, dbCode);
+    CloneObjects(to.dependents, from.dependents, dbCode);
+}
+
+namespace {
+std::vector<std::string_view> SignificantLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = platform::TrimBlanksRight(text.substr(start, end - start));
+        if (!line.empty())
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
 } // namespace
+
+std::int32_t AppendKindRow(SchemaListSink& list, OObj* object, const std::string& status,
+                           const std::string& subType, const std::string& table) {
+    const int row = list.AppendRow(object->name, object);
+    for (int column = 1; column < list.ColumnCount(); ++column) {
+        const std::string header = list.HeaderText(column).substr(0, 99);
+        if (platform::EqualsAsciiNoCase(header, "Status"))
+            list.SetCell(row, column, status);
+        else if (platform::EqualsAsciiNoCase(header, "Type"))
+            list.SetCell(row, column, object->typeText);
+        else if (platform::EqualsAsciiNoCase(header, "SubType"))
+            list.SetCell(row, column, subType);
+        else if (platform::EqualsAsciiNoCase(header, "Table"))
+            list.SetCell(row, column, table);
+    }
+    return 1;
+}
+
+std::int32_t TextLinesEqual(std::string_view a, std::string_view b) {
+    return SignificantLines(a) == SignificantLines(b) ? 1 : 0;
+}
 
 void OObj::SerializeDependencies(platform::Archive& ar) {
     if (KeepsDepends())

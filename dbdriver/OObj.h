@@ -223,4 +223,18 @@ std::int32_t ScriptListChanges(const ObjectList& a, const ObjectList& b, std::st
 void WriteSchemaText(platform::Archive& ar, std::string_view text);
 std::string ReadSchemaText(platform::Archive& ar);
 
+// The class library's object-list archive: a count, then each member with its class tag.
+void SerializeObjectList(platform::Archive& ar, ObjectList& list);
+// Appends to `into` a copy of each member of `from`, made by the factory with `dbCode` or-ed
+// with the member's object code; members whose code the factory does not serve are skipped.
+void CloneObjects(ObjectList& into, const ObjectList& from, std::int32_t dbCode);
+// Both dependency lists of `from` cloned into `to`'s.
+void CloneDependencies(OObj& to, const OObj& from);
+// A list row for keys, constraints and triggers: the name, then by header text (any case)
+// "Status", "Type", "SubType" and "Table"; other cells stay empty.
+std::int32_t AppendKindRow(SchemaListSink& list, OObj* object, const std::string& status,
+                           const std::string& subType, const std::string& table);
+// Texts split at LF, each line without its trailing white space, empty lines skipped.
+std::int32_t TextLinesEqual(std::string_view a, std::string_view b);
+
 } // namespace sorbix

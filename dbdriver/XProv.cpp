@@ -310,10 +310,6 @@ std::int32_t XProv::GetProperty(std::int32_t key, std::string& value) {
     return 1;
 }
 
-std::int32_t XProv::GetCatalogQuery(std::int32_t, const std::string&, std::string&,
-                                    std::map<std::int32_t, std::string>&) {
-    return 0;
-}
 
 std::int32_t XProv::AddInitProperties(InitProperty&) {
     return 0;

@@ -104,8 +104,7 @@ public:
 
     virtual std::int32_t IsPropertySet(std::int32_t key);
     virtual std::int32_t GetProperty(std::int32_t key, std::string& value);
-    // Catalog questions are read by the schema object model; until it exists every kind is
-    // unanswered (0).
+    // The catalog question of a kind: 0 when the dialect has none.
     virtual std::int32_t GetCatalogQuery(std::int32_t kind, const std::string& name,
                                          std::string& query,
                                          std::map<std::int32_t, std::string>& columns);
@@ -137,6 +136,15 @@ public:
     std::int32_t GetIcon(std::int32_t unused, std::int32_t& iconId);
     std::int32_t IsReservedWord(const std::string& name) const;
     virtual std::int32_t MapQueryKind(std::int32_t kind);
+    // One numbered catalog question: its column map, unrestricted text and restricted form
+    // ("%s" takes the name, or the two parts of a "first|second" name in order).
+    struct CatalogQueryRow {
+        std::int32_t kind; // -1 ends the table; a row whose kind differs from its index is empty
+        std::vector<std::pair<std::int32_t, const char*>> columns;
+        const char* text;
+        const char* restricted;
+    };
+    virtual const std::vector<CatalogQueryRow>* QueryTable() const { return nullptr; }
 
     // Process-wide data of one dialect.
     struct Shared {
@@ -170,6 +178,7 @@ protected:
 
 class SqlProv final : public XProv {
 public:
+    const std::vector<CatalogQueryRow>* QueryTable() const override;
     SqlProv();
     std::int32_t StatusToFlags(std::int32_t kind, std::int32_t status) override;
     std::int32_t GetConstraintText(const ConstraintFacts& object, std::string& text) override;
@@ -180,6 +189,7 @@ public:
 
 class OraProv final : public XProv {
 public:
+    const std::vector<CatalogQueryRow>* QueryTable() const override;
     OraProv();
     std::int32_t GetConstraintText(const ConstraintFacts& object, std::string& text) override;
     std::int32_t GetConstraintDdl(const ConstraintFacts& object, std::string& script) override;
@@ -192,6 +202,7 @@ public:
 
 class JetProv final : public XProv {
 public:
+    const std::vector<CatalogQueryRow>* QueryTable() const override;
     JetProv();
     std::int32_t AddInitProperties(InitProperty& property) override;
     std::int32_t StatusToFlags(std::int32_t kind, std::int32_t status) override;

@@ -218,9 +218,15 @@ TEST_F(SchemaProcedures, DialogFetchKeepsItsSelectionAndAnswersCancel) {
     };
     ui.answer = 0;
     EXPECT_EQ(Fetch(db, list, &count, nullptr, 0, nullptr), 0);
-    // No catalog question is answered yet: every position is disabled.
+    // The local database answers the questions of indexes, procedures, tables and views only.
     ASSERT_NE(seen, nullptr);
-    EXPECT_EQ(std::count(seen->disabled.begin(), seen->disabled.end(), 1), 11);
+    EXPECT_EQ(std::count(seen->disabled.begin(), seen->disabled.end(), 1), 7);
+    for (std::size_t p = 0; p < Selection::kPositionCodes.size(); ++p) {
+        const std::int32_t code = Selection::kPositionCodes[p];
+        const bool answered = code == CodeIndex || code == CodeProcedure || code == CodeTable ||
+                              code == CodeView;
+        EXPECT_EQ(seen->disabled[p], answered ? 0 : 1) << code;
+    }
     ui.answer = 1;
     Selection* first = seen;
     ui.onSelection = [&](Selection& s) {

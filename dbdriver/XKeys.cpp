@@ -1,0 +1,417 @@
+#include "dbdriver/XKeys.h"
+
+#include "platform/core/Text.h"
+
+namespace sorbix {
+
+QEB_IMPLEMENT_SERIAL(XIndDef, OOBJ, 0)
+QEB_IMPLEMENT_SERIAL(XIndColDef, OOBJ, 0)
+QEB_IMPLEMENT_SERIAL(XConDef, OOBJ, 0)
+
+namespace {
+
+void Texts(platform::Archive& ar, std::initializer_list<std::string*> fields) {
+    for (std::string* field : fields) {
+        if (ar.IsStoring())
+            WriteSchemaText(ar, *field);
+        else
+            *field = ReadSchemaText(ar);
+    }
+}
+
+void Int(platform::Archive& ar, std::int32_t& value) {
+    if (ar.IsStoring())
+        ar.WriteLong(value);
+    else
+        value = ar.ReadLong();
+}
+
+std::string Underscored(std::string text) {
+    for (char& c : text)
+        if (c == ' ')
+            c = '_';
+    return text;
+}
+
+// Every blank after the first becomes '_'.
+std::string UnderscoredAfterFirst(std::string text) {
+    const std::size_t first = text.find(' ');
+    if (first != std::string::npos)
+        for (std::size_t i = first + 1; i < text.size(); ++i)
+            if (text[i] == ' ')
+                text[i] = '_';
+    return text;
+}
+
+} // namespace
+
+std::int32_t ConstraintEnableText(OObj& object, const std::string& table, std::int32_t mode,
+                                  std::string& text) {
+    std::int32_t enabled = 0;
+    if (!object.GetEnabled(enabled))
+        return 0;
+    const char* word = nullptr;
+    switch (mode) {
+    case 1:
+        word = enabled ? "Enable" : "Disable";
+        break;
+    case 2:
+        word = "Enable";
+        break;
+    case 3:
+        word = "Disable";
+        break;
+    case 4:
+        word = enabled ? "Disable" : "Enable";
+        break;
+    default:
+        return 0;
+    }
+    text = "Alter Table " + table + " " + word + " Constraint " + object.name + " ";
+    return 1;
+}
+
+// --- XIndDef --------------------------------------------------------------------------------
+
+XIndDef::XIndDef() {
+    SetObjectType(CodeIndex);
+}
+
+XIndDef::~XIndDef() {
+    DeleteAllObjects(columns);
+}
+
+void XIndDef::Serialize(platform::Archive& ar) {
+    Texts(ar, {&name, &tableName, &kind, &status});
+    Int(ar, showName);
+    SerializeObjectList(ar, columns);
+}
+
+void XIndDef::SetTableName(const std::string& text) {
+    tableName = Underscored(text);
+}
+
+std::int32_t XIndDef::GetDescription(std::string& text) {
+    text = "(" + (kind == "X" ? std::string("I") : kind) + ") " +
+           (showName ? name : "On " + tableName);
+    return 1;
+}
+
+std::int32_t XIndDef::Describe(std::string& out, std::int32_t level) {
+    std::string text;
+    GetDescription(text);
+    if (text.size() >= 8 && text.compare(4, 4, "SYS_") == 0)
+        text = text.substr(0, 4) + "SYS_Name";
+    Indent(out, level);
+    out += text;
+    AddLineEnd(out);
+    for (OObj* column : columns)
+        if (column)
+            column->Describe(out, level + 1);
+    return 1;
+}
+
+std::int32_t XIndDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
+    std::string text;
+    GetDescription(text);
+    TreeItem item = tree.AddChild(parent, text, 0, nullptr);
+    tree.AddChild(parent, "Definition", 0, this);
+    for (OObj* column : columns)
+        if (column)
+            column->AddToTree(tree, item);
+    return 1;
+}
+
+std::int32_t XIndDef::AddToList(SchemaListSink& list) {
+    return AppendKindRow(list, this, status, kind, tableName);
+}
+
+std::int32_t XIndDef::ScriptCreate(std::string& out, std::int32_t level) {
+    AddPrompt(out);
+    Indent(out, level);
+    const char letter = KindLetter();
+    const bool index = letter == 'I' || letter == 'X';
+    if (index) {
+        out += "Create " + std::string(kind == "X" ? "Unique " : "") + "Index " + name + " On " +
+               tableName + " (";
+    } else if (letter == 'P' || letter == 'U') {
+        out += "Alter Table " + tableName + " Add (";
+        if (!IsSystemName(name))
+            out += "Constraint " + name + " ";
+        out += letter == 'P' ? "Primary Key (" : "Unique (";
+    }
+    out += JoinNames(columns) + ")";
+    if (status != "ENABLED")
+        out += " Disable";
+    if (!index)
+        out += ")";
+    AddLineEnd(out);
+    AddTerminator(out);
+    return 1;
+}
+
+std::string XIndDef::GetDropText() {
+    const char letter = KindLetter();
+    if (letter == 'I' || letter == 'X')
+        return "Drop " + typeText + " " + name;
+    if (letter == 'P' || letter == 'U')
+        return "Alter Table " + tableName + " Drop Constraint " + name;
+    return "";
+}
+
+std::int32_t XIndDef::GetEnabled(std::int32_t& enabled) {
+    const char letter = KindLetter();
+    if (letter != 'P' && letter != 'U')
+        return 0;
+    enabled = status == "ENABLED" ? 1 : 0;
+    return 1;
+}
+
+std::int32_t XIndDef::GetEnableText(std::int32_t mode, std::string& text) {
+    return ConstraintEnableText(*this, tableName, mode, text);
+}
+
+std::int32_t XIndDef::IsEqual(const OObj* other) {
+    auto* o = dynamic_cast<const XIndDef*>(other);
+    if (!o)
+        return 0;
+    if (name != o->name && !IsSystemName(o->name))
+        return 0;
+    if (kind != o->kind || tableName != o->tableName || status != o->status ||
+        columns.size() != o->columns.size())
+        return 0;
+    for (OObj* column : columns)
+        if (column && !(column->flags & FlagHidden) && !column->IsIn(o->columns))
+            return 0;
+    return 1;
+}
+
+OObj* XIndDef::CopyFrom(const OObj* other) {
+    auto* o = dynamic_cast<const XIndDef*>(other);
+    if (!o)
+        return this;
+    name = o->name;
+    if (SameDbFamily(o)) {
+        kind = o->kind;
+        tableName = o->tableName;
+        status = o->status;
+        CloneObjects(columns, o->columns, GetDbCode());
+        return this;
+    }
+    SetTableName(o->GetTableName());
+    SetPrimaryKey(o->IsPrimaryKey());
+    if (kind == " ")
+        SetUnique(o->IsUnique());
+    CloneObjects(columns, o->GetColumns(), GetDbCode());
+    status = "ENABLED";
+    name = (tableName + "_" + name).substr(0, 30);
+    if (kind == " ")
+        kind = "Index";
+    return this;
+}
+
+void XIndDef::SetFlags(std::uint32_t bits, std::int32_t on) {
+    for (OObj* column : columns)
+        if (column)
+            column->SetFlags(bits, on);
+    OOBJ::SetFlags(bits, on);
+}
+
+// --- XIndColDef -----------------------------------------------------------------------------
+
+XIndColDef::XIndColDef() {
+    SetObjectType(CodeIndexColumn);
+}
+
+void XIndColDef::Serialize(platform::Archive& ar) {
+    Texts(ar, {&name, &tableName, &indexName});
+    Int(ar, position);
+    Int(ar, length);
+}
+
+std::int32_t XIndColDef::GetDescription(std::string& text) {
+    text = name;
+    return 1;
+}
+
+std::int32_t XIndColDef::IsEqual(const OObj* other) {
+    auto* o = dynamic_cast<const XIndColDef*>(other);
+    return o && name == o->name && tableName == o->tableName &&
+                   (indexName == o->indexName || IsSystemName(o->indexName)) &&
+                   position == o->position && length == o->length
+               ? 1
+               : 0;
+}
+
+OObj* XIndColDef::CopyFrom(const OObj* other) {
+    auto* o = dynamic_cast<const XIndColDef*>(other);
+    if (!o)
+        return this;
+    name = o->name;
+    if (SameDbFamily(o)) {
+        tableName = o->tableName;
+        indexName = o->indexName;
+        position = o->position;
+        length = o->length;
+    } else {
+        name = Underscored(name);
+    }
+    return this;
+}
+
+// --- XConDef --------------------------------------------------------------------------------
+
+XConDef::XConDef() {
+    SetObjectType(CodeCheck);
+}
+
+void XConDef::Serialize(platform::Archive& ar) {
+    Texts(ar, {&name, &kind, &tableName, &owner, &condition, &refName, &refOwner, &columnText,
+               &refColumnText, &deleteRule, &status, &refTable});
+}
+
+std::int32_t XConDef::GetDescription(std::string& text) {
+    if (kind == "C")
+        text = condition;
+    else if (kind == "R")
+        text = columnText + " = " + refColumnText;
+    else
+        text = "View check";
+    return 1;
+}
+
+std::int32_t XConDef::Describe(std::string& out, std::int32_t level) {
+    Indent(out, level);
+    out += "(" + kind + ") " + (name.compare(0, 4, "SYS_") == 0 ? std::string("SYS_Name") : name);
+    AddLineEnd(out);
+    std::string text;
+    GetDescription(text);
+    Indent(out, level + 1);
+    out += text;
+    AddLineEnd(out);
+    return 1;
+}
+
+std::int32_t XConDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
+    TreeItem item = tree.AddChild(parent, "(" + kind + ") " + name, 0, nullptr);
+    std::string text;
+    GetDescription(text);
+    tree.AddChild(item, text, 0, nullptr);
+    tree.AddChild(parent, "Definition", 0, this);
+    return 1;
+}
+
+std::int32_t XConDef::AddToList(SchemaListSink& list) {
+    return AppendKindRow(list, this, status, kind, tableName);
+}
+
+std::int32_t XConDef::ScriptCreate(std::string& out, std::int32_t level) {
+    if (flags & FlagHidden)
+        return 0;
+    AddPrompt(out);
+    Indent(out, level);
+    out += "Alter Table " + tableName + " Add (";
+    if (!IsSystemName(name))
+        out += "Constraint " + name + " ";
+    const char letter = kind.empty() ? '\0' : kind[0];
+    if (letter == 'C') {
+        out += "Check (" + condition + ")";
+    } else if (letter == 'R') {
+        const std::size_t blank = columnText.find(' ');
+        out += "Foreign Key " +
+               (blank == std::string::npos ? columnText : columnText.substr(blank + 1)) +
+               " References " + refColumnText;
+        if (deleteRule == "CASCADE")
+            out += " On Delete Cascade";
+    }
+    if (status != "ENABLED")
+        out += " Disable";
+    out += ")";
+    AddLineEnd(out);
+    AddTerminator(out);
+    return 1;
+}
+
+std::string XConDef::GetDropText() {
+    return "Alter Table " + tableName + " Drop Constraint " + name;
+}
+
+std::int32_t XConDef::GetEnabled(std::int32_t& enabled) {
+    enabled = status == "ENABLED" ? 1 : 0;
+    return 1;
+}
+
+std::int32_t XConDef::GetEnableText(std::int32_t mode, std::string& text) {
+    return ConstraintEnableText(*this, tableName, mode, text);
+}
+
+std::int32_t XConDef::GetReferencedTable(std::string& table, std::string& refOwnerOut,
+                                         std::int32_t& otherOwner) {
+    if (kind != "R")
+        return 0;
+    table = refTable;
+    refOwnerOut = refOwner;
+    otherOwner = owner != refOwner ? 1 : 0;
+    return 1;
+}
+
+std::int32_t XConDef::GetNotNullColumn(std::string& column) {
+    if (kind != "C")
+        return 0;
+    const std::size_t at = condition.find(" IS NOT NULL");
+    if (at == std::string::npos || at == 0)
+        return 0;
+    column = condition.substr(0, at);
+    return 1;
+}
+
+std::int32_t XConDef::IsEqual(const OObj* other) {
+    auto* o = dynamic_cast<const XConDef*>(other);
+    if (!o)
+        return 0;
+    if (name != o->name && !IsSystemName(o->name))
+        return 0;
+    if (tableName != o->tableName || kind != o->kind || condition != o->condition)
+        return 0;
+    if (refName != o->refName && !IsSystemName(o->refName))
+        return 0;
+    if (owner != refOwner && refOwner != o->refOwner)
+        return 0;
+    return refTable == o->refTable && columnText == o->columnText &&
+                   refColumnText == o->refColumnText && deleteRule == o->deleteRule &&
+                   status == o->status
+               ? 1
+               : 0;
+}
+
+OObj* XConDef::CopyFrom(const OObj* other) {
+    auto* o = dynamic_cast<const XConDef*>(other);
+    if (!o)
+        return this;
+    name = o->name;
+    if (SameDbFamily(o)) {
+        tableName = o->tableName;
+        refTable = o->refTable;
+        columnText = o->columnText;
+        refColumnText = o->refColumnText;
+        kind = o->kind;
+        owner = o->owner;
+        condition = o->condition;
+        refName = o->refName;
+        refOwner = o->refOwner;
+        deleteRule = o->deleteRule;
+        status = o->status;
+        return this;
+    }
+    refTable = o->refTable;
+    tableName = o->tableName;
+    columnText = UnderscoredAfterFirst(o->columnText);
+    refColumnText = UnderscoredAfterFirst(o->refColumnText);
+    // The other's own kind and condition, so a check stays a check.
+    kind = o->kind;
+    condition = o->condition;
+    status = "ENABLED";
+    return this;
+}
+
+} // namespace sorbix

@@ -1,0 +1,89 @@
+#pragma once
+
+// A table's rules: keys and indexes with their columns, and check, foreign-key and view-check
+// constraints. Kinds are one letter: P primary, U unique, X unique index, I index; C check,
+// R foreign key, V view check.
+
+#include <string>
+
+#include "dbdriver/OObj.h"
+
+namespace sorbix {
+
+class XIndDef : public OOBJ {
+    QEB_DECLARE_SERIAL(XIndDef)
+public:
+    XIndDef();
+    ~XIndDef() override;
+    void Serialize(platform::Archive& ar) override;
+    std::int32_t GetDescription(std::string& text) override;
+    std::int32_t Describe(std::string& out, std::int32_t level) override;
+    std::int32_t AddToTree(SchemaTreeSink& tree, TreeItem parent) override;
+    std::int32_t AddToList(SchemaListSink& list) override;
+    std::int32_t ScriptCreate(std::string& out, std::int32_t level) override;
+    std::string GetDropText() override;
+    std::int32_t GetEnabled(std::int32_t& enabled) override;
+    std::int32_t GetEnableText(std::int32_t mode, std::string& text) override;
+    std::int32_t IsEqual(const OObj* other) override;
+    OObj* CopyFrom(const OObj* other) override;
+    void SetFlags(std::uint32_t bits, std::int32_t on) override;
+
+    virtual std::string GetTableName() const { return tableName; }
+    virtual void SetTableName(const std::string& text);
+    virtual std::int32_t IsPrimaryKey() const { return !kind.empty() && kind[0] == 'P'; }
+    virtual void SetPrimaryKey(std::int32_t on) { kind = on ? "Primary Key" : " "; }
+    virtual std::int32_t IsUnique() const { return !kind.empty() && kind[0] == 'U'; }
+    virtual void SetUnique(std::int32_t on) { kind = on ? "Unique" : " "; }
+    virtual const ObjectList& GetColumns() const { return columns; }
+
+    std::string tableName;
+    std::string kind = " ";
+    ObjectList columns; // XIndColDef, owned
+    std::string status;
+    std::int32_t showName = 1;
+
+protected:
+    char KindLetter() const { return kind.empty() ? '\0' : kind[0]; }
+};
+
+class XIndColDef : public OOBJ {
+    QEB_DECLARE_SERIAL(XIndColDef)
+public:
+    XIndColDef();
+    void Serialize(platform::Archive& ar) override;
+    std::int32_t GetDescription(std::string& text) override;
+    std::int32_t IsEqual(const OObj* other) override;
+    OObj* CopyFrom(const OObj* other) override;
+
+    std::string indexName, tableName;
+    std::int32_t position = 0, length = 0;
+};
+
+class XConDef : public OOBJ {
+    QEB_DECLARE_SERIAL(XConDef)
+public:
+    XConDef();
+    void Serialize(platform::Archive& ar) override;
+    std::int32_t GetDescription(std::string& text) override;
+    std::int32_t Describe(std::string& out, std::int32_t level) override;
+    std::int32_t AddToTree(SchemaTreeSink& tree, TreeItem parent) override;
+    std::int32_t AddToList(SchemaListSink& list) override;
+    std::int32_t ScriptCreate(std::string& out, std::int32_t level) override;
+    std::string GetDropText() override;
+    std::int32_t GetEnabled(std::int32_t& enabled) override;
+    std::int32_t GetEnableText(std::int32_t mode, std::string& text) override;
+    std::int32_t GetReferencedTable(std::string& table, std::string& owner,
+                                    std::int32_t& otherOwner) override;
+    std::int32_t IsEqual(const OObj* other) override;
+    OObj* CopyFrom(const OObj* other) override;
+    virtual std::int32_t GetNotNullColumn(std::string& column);
+
+    std::string tableName, refTable, columnText, refColumnText, kind, owner, condition, refName,
+        refOwner, deleteRule, status;
+};
+
+// The enable statement shared by keys and constraints.
+std::int32_t ConstraintEnableText(OObj& object, const std::string& table, std::int32_t mode,
+                                  std::string& text);
+
+} // namespace sorbix
