@@ -259,7 +259,9 @@ long PGraph::AddDated(double close, const OleDate& date, double volume, double o
     if (!date.IsValid() || !Storable(close))
         return -1;
     // A value that is not finite is absent: 0, as a source's missing volume or bar value.
-    if (!Storable(volume) || !Storable(open) || !Storable(high) || !Storable(low)) [[unlikely]] {
+    // One test for the four: a sum of finite values is finite unless it overflows, and then
+    // the values are tested one by one.
+    if (!Storable(volume + open + high + low)) [[unlikely]] {
         volume = Storable(volume) ? volume : 0;
         open = Storable(open) ? open : 0;
         high = Storable(high) ? high : 0;
