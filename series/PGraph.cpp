@@ -235,7 +235,7 @@ PObj* PGraph::MakePoint(std::size_t i) const {
     if (c >= m_chunks.size())
         m_chunks.resize(c + 1);
     if (!m_chunks[c])
-        m_chunks[c] = std::make_unique<PointChunk>();
+        m_chunks[c] = std::unique_ptr<PointChunk>(new PointChunk); // bytes left unset
     PointChunk& chunk = *m_chunks[c];
     PObj* p = new (chunk.bytes + k * sizeof(PObj))
         PObj(const_cast<PointColumns*>(&m_cols), static_cast<std::int32_t>(i));
@@ -259,7 +259,9 @@ long PGraph::AddDated(double close, const OleDate& date, double volume, double o
     if (!date.IsValid() || !Storable(close))
         return -1;
     // A value that is not finite is absent: 0, as a source's missing volume or bar value.
-    if (!Storable(volume) || !Storable(open) || !Storable(high) || !Storable(low)) [[unlikely]] {
+    // One test for the four: a sum of finite values is finite unless it overflows, and then
+    // the values are tested one by one.
+    if (!Storable(volume + open + high + low)) [[unlikely]] {
         volume = Storable(volume) ? volume : 0;
         open = Storable(open) ? open : 0;
         high = Storable(high) ? high : 0;
@@ -281,6 +283,25 @@ long PGraph::AddDated(double close, const OleDate& date, double volume, double o
     const bool isBar = m_pointType == PointBar || m_pointType == PointDatedBar;
     if (m_cols.Size() > 0 && m_haveLast && !Later(trimmed, m_last)) {
         const std::size_t last = m_cols.Size() - 1;
+        // The common tick into a bar: plain stores into columns that already reach the bar.
+        if (isBar && !m_pmap && m_closeType == CloseLast && (m_cols.type[last] & 4) &&
+            last < m_cols.open.size() && last < m_cols.high.size() && last < m_cols.low.size()) {
+            if (m_cols.count.size() <= last) [[unlikely]] // the bar's first merge
+                PointColumns::Reach(m_cols.count, last, std::int32_t{1});
+            ++m_cols.count[last];
+            m_cols.close[last] = close;
+            m_cols.volume[last] = volume;
+            const double h = high == 0 ? close : high;
+            double& barHigh = m_cols.high[last];
+            if (h > barHigh)
+                barHigh = h;
+            const double l = low == 0 ? close : low;
+            double& barLow = m_cols.low[last];
+            if (barLow == 0 || l < barLow)
+                barLow = l;
+            Notify(EventPointAdded);
+            return static_cast<long>(last);
+        }
         ColumnSlot slot(m_cols, last);
         ColumnSlot* p = &slot;
         const int ticks = p->IncCount();
@@ -341,10 +362,12 @@ long PGraph::AddDated(double close, const OleDate& date, double volume, double o
         p->SetClose(m_pmap->Update(static_cast<std::uint32_t>(id), close, volume));
     } else {
         p->SetClose(close);
-        if (isBar) {
-            p->SetOpen(open);
-            p->SetHigh(high);
-            p->SetLow(low);
+        if (isBar && (m_cols.type[added] & 4)) {
+            // The values are finite here: the three setters' checks, done once.
+            m_cols.ReachBars(added);
+            m_cols.open[added] = open;
+            m_cols.high[added] = high;
+            m_cols.low[added] = low;
         }
     }
     Notify(EventPointAdded);

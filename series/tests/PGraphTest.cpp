@@ -751,6 +751,13 @@ TEST(PriceSeriesPoints, ValuesThatAreNotFiniteNeverEnter) {
     EXPECT_EQ(p->GetClose(), 1e308);
     *g *= 10;
     EXPECT_EQ(p->GetClose(), 1e308);
+    // Finite values whose sum would overflow are all kept.
+    PObj* big = g->AddPoint(1, D(2024, 5, 16, 10, 1), 1.5e308, 1.5e308, 1.7e308, 1e308, 0);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetVolume(), 1.5e308);
+    EXPECT_EQ(big->GetOpen(), 1.5e308);
+    EXPECT_EQ(big->GetHigh(), 1.7e308);
+    EXPECT_EQ(big->GetLow(), 1e308);
     // Undated and indicator points too.
     PGraph u;
     EXPECT_EQ(u.AddPoint(nan), nullptr);
