@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -151,6 +152,24 @@ void BM_GroupedOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(events);
 }
 BENCHMARK(BM_GroupedOnly);
+
+// Each of the ten views alone at 5,000 rows (argument: its place in kViews), for the share of
+// each kind; BM_GroupedOnly is the tenth.
+void BM_EachView(benchmark::State& state) {
+    Market m;
+    std::size_t events = 0;
+    ARset view;
+    view.Open(kViews[state.range(0)]);
+    view.Watch(1, &CountEvents, &events);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Update& u = m.updates[i++ % m.updates.size()];
+        m.set.Update(u.key, u.text);
+    }
+    state.SetItemsProcessed(state.iterations());
+    benchmark::DoNotOptimize(events);
+}
+BENCHMARK(BM_EachView)->DenseRange(0, static_cast<int>(std::size(kViews)) - 1);
 
 const char* const kSortedFiltered = "select Symbol, Last from BENCHQ where Last > 50 order by Last desc";
 

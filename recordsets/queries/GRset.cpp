@@ -310,8 +310,8 @@ int GRset::MakeGroupKey(const WRecord* record, std::string& key, int old) const 
     return KeyFrom(RecordValues(source_, record), record, key, false);
 }
 
-std::vector<GRset::Part> GRset::PartsOf(const WRecord* member) const {
-    std::vector<Part> parts(items_.size());
+void GRset::PartsOf(const WRecord* member, std::vector<Part>& parts) const {
+    parts.assign(items_.size(), Part{});
     std::string text;
     // Items often aggregate the same column (Sum, Avg and Max of one price): read each once.
     constexpr std::size_t kRead = 8;
@@ -343,18 +343,14 @@ std::vector<GRset::Part> GRset::PartsOf(const WRecord* member) const {
             readValue[reads++] = p.x;
         }
     }
-    return parts;
 }
 
 double GRset::Rescan(const GroupState& group, std::size_t item, int output) const {
     const bool max = items_[item]->func->kind == GR_Func::Max;
     bool any = false;
     double best = 0.0;
-    for (WRecord* m : group.members) {
-        auto it = members_.find(m);
-        if (it == members_.end())
-            continue;
-        const Part& p = it->second.parts[item];
+    for (const auto& [m, state] : group.members) {
+        const Part& p = state->parts[item];
         if (p.output != output)
             continue;
         if (!any || (max ? p.x > best : p.x < best))
@@ -382,16 +378,17 @@ int GRset::Join(WRecord* member, const std::string& key, MemberState state) {
     const bool exists = found != groups_.end() && Exists(key);
     if (!exists) {
         if (found != groups_.end()) // its record went away: start the group afresh
-            for (WRecord* m : found->second.members)
-                members_.erase(m);
+            for (const auto& m : found->second.members)
+                members_.erase(m.first);
         GroupState fresh;
         fresh.cells.resize(static_cast<std::size_t>(outputs_));
         groups_[key] = std::move(fresh);
     }
     GroupState& g = groups_[key];
-    g.members.insert(member);
-    const std::vector<Part> parts = state.parts;
-    members_[member] = std::move(state);
+    MemberState& held = members_[member];
+    held = std::move(state);
+    g.members[member] = &held;
+    const std::vector<Part>& parts = held.parts;
 
     std::string update;
     if (!exists) {
@@ -484,17 +481,18 @@ int GRset::Leave(WRecord* member, const MemberState& state) {
     return 0;
 }
 
-int GRset::Change(WRecord* member, MemberState& state, std::vector<Part> now) {
+int GRset::Change(WRecord* member, MemberState& state) {
     auto it = groups_.find(state.key);
     if (it == groups_.end() || !Exists(state.key))
         return -1;
     GroupState& g = it->second;
-    const std::string key = state.key;
-    const std::vector<Part> before = std::move(state.parts);
-    state.parts = std::move(now); // rescans see the member's new contribution
+    const std::string key = state.key; // a watcher of the update may remove the member
+    state.parts.swap(parts_); // rescans see the member's new contribution
+    const std::vector<Part>& before = parts_;
     const std::vector<Part>& after = state.parts;
     (void)member;
-    std::string update;
+    std::string& update = update_;
+    update.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         GR_Def& def = *items_[i];
         if (def.IsCarried() || def.func->IsValueKind())
@@ -533,6 +531,7 @@ int GRset::Change(WRecord* member, MemberState& state, std::vector<Part> now) {
             AppendCell(update, def, n.output, cell);
         }
     }
+    // Update reads the text before it announces, so a watcher coming back here may reuse it.
     if (!update.empty())
         Update(key, update);
     return 0;
@@ -566,11 +565,12 @@ int GRset::ProcessWatch(long, unsigned long event, void*, void* item, void*) {
         std::string key;
         if (!MakeGroupKey(member, key, 0))
             return -1;
-        std::vector<Part> now = PartsOf(member);
+        PartsOf(member, parts_);
         if (known == members_.end())
-            return Join(member, key, MemberState{key, std::move(now)});
+            return Join(member, key, MemberState{key, parts_});
         if (known->second.key == key)
-            return Change(member, known->second, std::move(now));
+            return Change(member, known->second);
+        std::vector<Part> now = parts_;
         const MemberState former = known->second;
         const int left = Leave(member, former);
         const int joined = Join(member, key, MemberState{key, std::move(now)});

@@ -101,10 +101,6 @@ private:
         std::uint64_t textBits = 0;
         std::string text;
     };
-    struct GroupState {
-        std::unordered_set<WRecord*> members;
-        std::vector<Cell> cells; // by output column, from code 3
-    };
     struct Part {
         int output = -1; // output index within the item, -1 none
         double x = 0.0;
@@ -113,13 +109,20 @@ private:
         std::string key;
         std::vector<Part> parts; // one per aggregate item
     };
+    struct GroupState {
+        // Each member's state in members_ (whose elements never move), so a rescan reads
+        // the contributions with no look-up per member.
+        std::unordered_map<WRecord*, const MemberState*> members;
+        std::vector<Cell> cells; // by output column, from code 3
+    };
 
     int KeyFrom(const TextValues& values, const WRecord* record, std::string& key,
                 bool old) const;
-    std::vector<Part> PartsOf(const WRecord* member) const;
+    void PartsOf(const WRecord* member, std::vector<Part>& parts) const;
     int Join(WRecord* member, const std::string& key, MemberState state);
     int Leave(WRecord* member, const MemberState& state);
-    int Change(WRecord* member, MemberState& state, std::vector<Part> now);
+    // The member's new contribution is in parts_; its former one is left there.
+    int Change(WRecord* member, MemberState& state);
     double Rescan(const GroupState& group, std::size_t item, int output) const;
     void AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const;
     void OnSourceGone();
@@ -134,6 +137,9 @@ private:
     int outputs_ = 0;
     std::unordered_map<std::string, GroupState> groups_;
     std::unordered_map<WRecord*, MemberState> members_;
+    // Scratch of the update path, reused so a steady update allocates nothing.
+    std::vector<Part> parts_;
+    std::string update_;
 };
 
 } // namespace kelmora

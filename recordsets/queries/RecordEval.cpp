@@ -6,6 +6,8 @@
 #include "recordsets/records/WRset.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace kelmora {
 
@@ -94,8 +96,42 @@ std::string EvalVariantText(const PNode* tree, const TextValues& values) {
 
 namespace {
 
+// The scaled value rounded to an integer the way the exact decimal expansion would round, when
+// the product's own rounding cannot change the answer; false near a half (and for large or
+// odd values), which the general conversion then settles.
+bool RoundScaled(double magnitude, int precision, std::uint64_t& out) {
+    static constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (precision < 0 || precision > 8 || !(magnitude < 1e9))
+        return false;
+    const double s = magnitude * kScale[precision]; // within half an ulp of the exact product
+    if (!(s < 17592186044416.0)) // 2^44: an ulp stays below 1/256
+        return false;
+    const double whole = std::floor(s);
+    if (std::fabs(s - whole - 0.5) < 0.01)
+        return false;
+    out = static_cast<std::uint64_t>(whole) + (s - whole > 0.5 ? 1 : 0);
+    return true;
+}
+
 // As printf "%.<precision>f" in the C locale (to_chars is defined to match it).
 std::string Fixed(double value, int precision) {
+    std::uint64_t scaled;
+    if (RoundScaled(std::fabs(value), precision, scaled)) {
+        char digits[32];
+        char* end = digits + sizeof digits;
+        char* at = end;
+        for (int i = 0; i < precision; ++i, scaled /= 10)
+            *--at = static_cast<char>('0' + scaled % 10);
+        if (precision > 0)
+            *--at = '.';
+        do {
+            *--at = static_cast<char>('0' + scaled % 10);
+            scaled /= 10;
+        } while (scaled);
+        if (std::signbit(value))
+            *--at = '-';
+        return std::string(at, end);
+    }
     char buf[400];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
                                    precision);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include "recordsets/queries/GRset.h"
+#include "recordsets/queries/RecordEval.h"
 #include "recordsets/tests/QueryTestSupport.h"
 
 namespace kelmora {
@@ -261,6 +267,40 @@ TEST(GroupedSets, LookupGroupColumnLeavesTheGroupOfItsOldKey) {
         WRset::Unregister("LKTRADES");
     }
     WRset::Unregister("LKSECTORS");
+}
+
+// Aggregate texts are made often, so the fixed forms take a short path; they must still give
+// the general conversion's text for every double, halves (which round to even) included.
+TEST(FixedTexts, MatchTheGeneralConversion) {
+    const auto general = [](double v, int precision) {
+        char buf[400];
+        auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+        return ec == std::errc() ? std::string(buf, end) : std::string("<error>");
+    };
+    const auto check = [&](double v) {
+        ASSERT_EQ(Format2(v), general(v, 2)) << v;
+        ASSERT_EQ(Format4(v), general(v, 4)) << v;
+        ASSERT_EQ(Format8(v), general(v, 8)) << v;
+    };
+    const double fixedCases[] = {0.0,      -0.0,        1.03125,     0.125,   2.5e-5,
+                                 0.00005,  0.99995,     1.005,       -1.005,  9999.99995,
+                                 1e9,      999999999.9, 1.7592186e9, 1e300,   5e-324,
+                                 2.2e-308, 1e-5,        -1e-5,       123.456, 4294967296.5};
+    for (double v : fixedCases)
+        check(v);
+    check(std::numeric_limits<double>::infinity());
+    check(std::numeric_limits<double>::quiet_NaN());
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 100000; ++i) {
+        // Dyadic halves and quarters at every scale, near-ties, and plain prices.
+        const double k = static_cast<double>(rng() % 100000000);
+        check(k / 32.0);
+        check(-k / 256.0);
+        check(k / 1e4 + 0.00005);
+        check(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 80) - 70));
+        check(static_cast<double>(static_cast<long>(rng() % 1000000)) / 100.0);
+    }
 }
 
 } // namespace
