@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "charting/ChartHelpers.h"
 
@@ -24,6 +25,11 @@ int Saturate(double v) {
 constexpr int kMaxMainDepth = 64;
 
 } // namespace
+
+QEB_IMPLEMENT_SERIAL(Target, void, 0)
+QEB_IMPLEMENT_SERIAL(GGraph, Target, 0)
+
+void Target::Serialize(platform::Archive&) {}
 
 long Target::GetValue(unsigned, long) {
     return 0;
@@ -426,6 +432,94 @@ long GGraph::SetValue(unsigned id, long value) {
         break;
     }
     return 0;
+}
+
+void GGraph::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteLong(m_HRez);
+        ar.WriteDword(m_Style);
+        ar.WriteDword(m_Color);
+        ar.WriteDword(m_BackColor);
+        ar.WriteLong(m_LineWidth);
+        ar.WriteLong(m_PenStyle);
+        ar.WriteLong(m_LeftMargin);
+        ar.WriteLong(m_BottomMargin);
+        ar.WriteLong(m_Lag);
+        ar.WriteLong(m_BaseLag);
+        ar.WriteLong(m_Limits);
+        ar.WriteDouble(m_MaxVal);
+        ar.WriteDouble(m_MinVal);
+        ar.WriteLong(m_LevelOnly);
+        ar.WriteLong(m_HasStart);
+        ar.WriteDate(m_StartDate);
+        ar.WriteLong(m_SelStep);
+        ar.WriteLong(m_Linear);
+        ar.WriteLong(m_Percent);
+        ar.WriteDate(m_RefDate);
+        ar.WriteLong(m_SameScale);
+        if (m_Series) {
+            m_Series->Serialize(ar);
+        } else {
+            plintar::PGraph empty;
+            empty.Serialize(ar);
+        }
+        return;
+    }
+    GGraph r; // read here first, so a short record changes nothing
+    r.m_HRez = ar.ReadLong();
+    r.m_Style = ar.ReadDword();
+    r.m_Color = ar.ReadDword();
+    r.m_BackColor = ar.ReadDword();
+    r.m_LineWidth = ar.ReadLong();
+    r.m_PenStyle = ar.ReadLong();
+    r.m_LeftMargin = ar.ReadLong();
+    r.m_BottomMargin = ar.ReadLong();
+    r.m_Lag = ar.ReadLong();
+    r.m_BaseLag = ar.ReadLong();
+    r.m_Limits = ar.ReadLong();
+    r.m_MaxVal = ar.ReadDouble();
+    r.m_MinVal = ar.ReadDouble();
+    r.m_LevelOnly = ar.ReadLong();
+    r.m_HasStart = ar.ReadLong();
+    r.m_StartDate = ar.ReadDate();
+    r.m_SelStep = ar.ReadLong();
+    r.m_Linear = ar.ReadLong();
+    r.m_Percent = ar.ReadLong();
+    r.m_RefDate = ar.ReadDate();
+    r.m_SameScale = ar.ReadLong();
+    auto series = std::make_unique<plintar::PGraph>();
+    series->Serialize(ar);
+
+    ReleaseSeries();
+    m_HRez = r.m_HRez < 1 ? 1 : r.m_HRez;
+    m_Style = r.m_Style;
+    m_Color = r.m_Color;
+    m_BackColor = r.m_BackColor;
+    m_LineWidth = r.m_LineWidth;
+    m_PenStyle = r.m_PenStyle;
+    m_LeftMargin = r.m_LeftMargin;
+    m_BottomMargin = r.m_BottomMargin;
+    m_Lag = r.m_Lag;
+    m_BaseLag = r.m_BaseLag;
+    m_Limits = r.m_Limits;
+    m_MaxVal = r.m_MaxVal;
+    m_MinVal = r.m_MinVal;
+    m_LevelOnly = r.m_LevelOnly;
+    m_HasStart = r.m_HasStart;
+    m_StartDate = r.m_StartDate;
+    m_SelStep = r.m_SelStep;
+    m_Linear = r.m_Linear;
+    m_Percent = r.m_Percent;
+    m_RefDate = r.m_RefDate;
+    m_SameScale = r.m_SameScale;
+    m_Series = series.release(); // owned until MakeLinks subscribes
+    m_YFactor = 0;
+}
+
+int GGraph::SetStartGraph(const platform::OleDate& date) {
+    m_StartDate = date;
+    m_HasStart = 1;
+    return 1;
 }
 
 int GGraph::OnSeries(long, unsigned long event, void* context, void*, void* item, void*) {

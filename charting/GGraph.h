@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Archive.h"
 #include "platform/core/OleDate.h"
 #include "platform/gui/Color.h"
 #include "recordsets/records/Watcher.h"
@@ -29,9 +30,11 @@ public:
 };
 
 // Carrier of the property protocol of the chart property sheet; both answer 0 here.
-class Target {
+// Serialisable; stores nothing.
+class Target : public platform::Serializable {
+    QEB_DECLARE_SERIAL(Target)
 public:
-    virtual ~Target() = default;
+    void Serialize(platform::Archive& ar) override;
     virtual long GetValue(unsigned id, long value);
     virtual long SetValue(unsigned id, long value);
 };
@@ -41,6 +44,7 @@ public:
 // unsubscribed one. Its watchers get 3 (point added), 33 (limits changed) and 129 (cleared),
 // the graph as sender. User-interface thread only.
 class GGraph : public Target {
+    QEB_DECLARE_SERIAL(GGraph)
 public:
     enum Limit { AutoMax = 0x01, FixedMax = 0x02, AutoMin = 0x10, FixedMin = 0x20 };
     enum Style { Histogram = 1, Curve = 2, Point = 4, Bar = 8, Candle = 16 };
@@ -52,6 +56,10 @@ public:
 
     long GetValue(unsigned id, long value) override;
     long SetValue(unsigned id, long value) override;
+    // The graph record, then the series definition (never its points). Loading reads the
+    // whole record into a new, unsubscribed series before anything changes; a failure throws
+    // ArchiveError and leaves the graph as it was.
+    void Serialize(platform::Archive& ar) override;
 
     int SetColor(platform::gui::COLORREF c) {
         m_Color = c;
@@ -81,6 +89,8 @@ public:
     }
     GGraph* GetMainGraph() const { return m_MainGraph; }
     int SetMargins(int left, int bottom, int lag, int baseLag);
+    int SetStartGraph(const platform::OleDate& date);
+    const platform::OleDate& GetRefDate() const { return m_RefDate; }
     void SetOwner(GraphOwner* owner) { m_Owner = owner; }
     void SetLevelOnly(int on) { m_LevelOnly = on; }
     kelmora::Watcher& GetWatcher() { return m_Watcher; }
@@ -149,6 +159,7 @@ private:
     int m_Exponent = 0;
     double m_RefValue = 0;
     platform::OleDate m_RefDate;
+    platform::OleDate m_StartDate;
     int m_Lag = 0;
     int m_BaseLag = 0;
     GGraph* m_MainGraph = nullptr;
