@@ -299,10 +299,17 @@ int GGraph::GetLag() const {
     return Saturate(static_cast<double>(lag + g->m_BaseLag + g->m_Lag));
 }
 
+int GGraph::OffsetOf(int i) const {
+    const platform::OleDate* stamp = m_Series->StampAt(static_cast<std::size_t>(i));
+    if (stamp && stamp->IsValid() && m_Series->GetTimeUnit() != plintar::UnitTick)
+        return m_Series->UnitDiff(*stamp);
+    return i;
+}
+
 int GGraph::XOfPoint(int i) const {
-    if (!m_Series)
+    if (!m_Series || i < 0 || i >= m_Series->GetSize())
         return -1;
-    const int offset = m_Series->GetOffset(m_Series->GetPoint(i));
+    const int offset = OffsetOf(i);
     return Saturate(static_cast<double>(offset) * m_HRez +
                     static_cast<double>(GetLag()) * m_HRez * m_XFactor + m_LeftMargin);
 }
@@ -432,6 +439,116 @@ long GGraph::SetValue(unsigned id, long value) {
         break;
     }
     return 0;
+}
+
+int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
+    using namespace platform::gui;
+    if (!m_Series || m_Series->GetSize() == 0)
+        return 0;
+    int first = SeqFromX(m_LeftMargin + std::abs(xShift), -1);
+    if (first < 0)
+        first = SeqFromX(m_LeftMargin + std::abs(xShift), 1);
+    if (m_YFactor == 0 || first != m_FirstSeq) {
+        m_FirstSeq = first;
+        MakeFactor(rect);
+    }
+    if (m_MainGraph && m_SameScale) {
+        if (m_MainGraph->m_MinVal > m_MinVal || m_MainGraph->m_MaxVal < m_MaxVal)
+            m_MainGraph->MakeFactor(rect);
+        m_MinVal = m_MainGraph->m_MinVal;
+        m_MaxVal = m_MainGraph->m_MaxVal;
+    }
+    const PenSpec spec = DecodePen(static_cast<unsigned>(m_PenStyle), 0);
+    Pen pen{PS_SOLID, m_LineWidth, m_Color};
+    if (spec.kind == PenKind::Standard && (spec.style == PS_DASH || spec.style == PS_DOT))
+        pen.style = spec.style;
+    else if (spec.kind == PenKind::UserDash)
+        pen.style = PS_DOT;
+    const Pen oldPen = dc.SelectPen(pen);
+    const int oldMode = dc.SetBkMode(spec.opaque ? OPAQUE : TRANSPARENT);
+    const COLORREF oldBk = dc.SetBkColor(m_BackColor);
+    QPainter& painter = dc.Painter();
+    painter.save();
+    painter.translate(xShift, 0);
+
+    const double x0 = static_cast<double>(GetLag()) * m_HRez * m_XFactor + m_LeftMargin;
+    const int size = m_Series->GetSize();
+    const int count = std::min(m_FactorCount, size);
+    const int start = m_LevelOnly ? count - 1 : std::max(first, 0);
+    const int bottom = rect.bottom - m_BottomMargin;
+    auto row = [&](double v) { return Saturate(bottom - std::trunc(Value2Y(v))); };
+    const auto closes = m_Series->Closes();
+    const int rightEdge = rect.right - xShift;
+    const int zeroRow = row(0);
+    bool moved = false;
+    for (int i = start; i >= 0 && i < count; ++i) {
+        const int k = static_cast<int>(static_cast<long long>(i) * size / m_FactorCount);
+        const std::size_t u = static_cast<std::size_t>(k);
+        const int yC = row(closes[u]);
+        const int x = Saturate(static_cast<double>(OffsetOf(k)) * m_HRez + x0);
+        if (m_LevelOnly) {
+            dc.MoveTo(x, yC);
+            dc.LineTo(rightEdge, yC);
+        } else if (m_Style & Histogram) {
+            dc.MoveTo(x, zeroRow);
+            dc.LineTo(x, yC);
+        } else if (m_Style & Point) {
+            dc.FillSolidRect(QRect(x - 1, yC - 1, 3, 3), m_Color);
+        } else if (m_Style & Curve) {
+            if (!moved)
+                dc.MoveTo(x, yC);
+            else
+                dc.LineTo(x, yC);
+            moved = true;
+        } else if (m_Style & Bar) {
+            const int yH = row(m_Series->HighAt(u)), yL = row(m_Series->LowAt(u));
+            const int yO = row(m_Series->OpenAt(u));
+            dc.MoveTo(x, yH);
+            dc.LineTo(x, yL);
+            dc.MoveTo(x - 2, yO);
+            dc.LineTo(x, yO);
+            dc.MoveTo(x, yC);
+            dc.LineTo(x + 2, yC);
+        } else if (m_Style & Candle) {
+            const double open = m_Series->OpenAt(u);
+            const int yTop = row(std::max(m_Series->HighAt(u), open));
+            const int yLow = row(std::min(open, m_Series->LowAt(u)));
+            const int yO = row(open);
+            dc.MoveTo(x, yTop);
+            dc.LineTo(x, yLow + 1);
+            if (yO == yC) {
+                dc.MoveTo(x - 2, yC);
+                dc.LineTo(x + 3, yC);
+            } else if (closes[u] < open) {
+                dc.FillSolidRect(QRect(x - 2, yO, 5, yC - yO + 1), m_Color);
+            } else {
+                const Brush oldBrush = dc.SelectBrush(Brush::Solid(0xFFFFFF));
+                dc.Rectangle(QRect(x - 2, yC, 5, yO - yC + 1));
+                dc.SelectBrush(oldBrush);
+            }
+        }
+        if (m_Selected && (m_Style & (Histogram | Curve)) && m_SelStep > 0 && i % m_SelStep == 0)
+            DrawSel(dc, x - 3, yC - 3, 6, 6);
+        if (x > rightEdge)
+            break; // the next points are all outside
+    }
+    painter.restore();
+    dc.SetBkColor(oldBk);
+    dc.SetBkMode(oldMode);
+    dc.SelectPen(oldPen);
+    return 1;
+}
+
+void GGraph::DrawSel(platform::gui::DC& dc, int x, int y, int cx, int cy) {
+    if (!dc.IsImageBacked() || cx <= 0 || cy <= 0)
+        return;
+    QImage block(cx, cy, QImage::Format_RGB32);
+    block.fill(QColor(0, 255, 0));
+    const QPoint at = dc.Painter().transform().map(QPoint(x, y));
+    dc.Painter().save();
+    dc.Painter().resetTransform();
+    dc.BitBlt(at.x(), at.y(), cx, cy, block, 0, 0, platform::gui::SRCINVERT);
+    dc.Painter().restore();
 }
 
 void GGraph::Serialize(platform::Archive& ar) {

@@ -6,6 +6,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/OleDate.h"
 #include "platform/gui/Color.h"
+#include "platform/gui/DC.h"
 #include "recordsets/records/Watcher.h"
 #include "series/PGraph.h"
 
@@ -135,6 +136,15 @@ public:
     int XFromSeq(int seq) const;
     // 1 when row y is within tolerance of point i; distance gets the pixel distance.
     int OnPoint(int i, int y, const PaneRect& rect, int tolerance, int* distance) const;
+
+    // Draws the visible points in the graph's style; rect is the pane's client rectangle
+    // (inclusive), xShift the scroll offset. 0 without a series or points, else 1. Stops after
+    // the first point past the right edge.
+    int Display(const PaneRect& rect, platform::gui::DC& dc, int xShift);
+    // Time unit offset of point i (in range), from the columns.
+    int OffsetOf(int i) const;
+    // Inverts a cx x cy block at (x, y) with green, as an exclusive-or copy (image DCs).
+    static void DrawSel(platform::gui::DC& dc, int x, int y, int cx, int cy);
 
     // Series. Lets go of the previous series (one user dropped when subscribed, else deleted).
     void AddGraphWatch(plintar::PGraph* series);
