@@ -45,6 +45,7 @@ GGraph::~GGraph() {
 }
 
 void GGraph::ReleaseSeries() {
+    m_Extremes = {};
     if (!m_Series)
         return;
     if (m_Watch) {
@@ -61,6 +62,7 @@ void GGraph::AddGraphWatch(plintar::PGraph* series) {
     if (m_Series && m_Series != series)
         ReleaseSeries();
     m_Series = series;
+    m_Extremes = {};
     if (!series)
         return;
     if (!m_Watch) {
@@ -79,6 +81,7 @@ void GGraph::AddGraphWatch(plintar::PGraph* series) {
 plintar::PGraph* GGraph::Replace(plintar::PGraph* series) {
     plintar::PGraph* old = m_Series;
     m_Series = series;
+    m_Extremes = {};
     Reset(nullptr);
     return old;
 }
@@ -196,21 +199,39 @@ void GGraph::MakeFactor(const PaneRect& rect) {
     const int first = m_FirstSeq < 0 ? 0 : m_FirstSeq;
     const int end =
         static_cast<int>(std::min<long>(static_cast<long>(first) + std::max(width, 0), size));
-    for (int i = first; i < end; ++i) {
-        const double h = m_Series->GetValue(i, high), l = m_Series->GetValue(i, low);
-        if (i == first) {
-            if (!m_RefDate.IsValid()) {
-                m_RefValue = m_Series->GetClose(i);
-            } else {
-                SetRefDate(m_RefDate);
-                if (m_RefValue == 0)
-                    m_RefValue = m_Series->GetClose(i);
-            }
-            max = h;
-            min = l;
+    const auto closes = m_Series->Closes();
+    auto value = [&](int i, int field) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        return field == 0 ? closes[u] : field == 2 ? m_Series->HighAt(u) : m_Series->LowAt(u);
+    };
+    if (first < end) {
+        if (!m_RefDate.IsValid()) {
+            m_RefValue = closes[static_cast<std::size_t>(first)];
         } else {
-            max = std::max(max, h);
-            min = std::min(min, l);
+            SetRefDate(m_RefDate);
+            if (m_RefValue == 0)
+                m_RefValue = closes[static_cast<std::size_t>(first)];
+        }
+        // Only the last point of a series can still change (a tick merges into it), so the
+        // extremes of the points before it are kept between calls.
+        const int stableEnd = std::min(end, size - 1);
+        ExtremesCache& c = m_Extremes;
+        if (!c.valid || c.first != first || c.high != high || c.end > stableEnd) {
+            c = ExtremesCache{};
+            c.valid = true;
+            c.first = first;
+            c.end = first;
+            c.high = high;
+        }
+        for (; c.end < stableEnd; ++c.end) {
+            c.max = std::max(c.max, value(c.end, high));
+            c.min = std::min(c.min, value(c.end, low));
+        }
+        max = c.max;
+        min = c.min;
+        for (int i = stableEnd; i < end; ++i) {
+            max = std::max(max, value(i, high));
+            min = std::min(min, value(i, low));
         }
     }
     AdjustMinMax(first, end, high, low, max, min);
@@ -674,6 +695,7 @@ int GGraph::OnSeries(long, unsigned long event, void* context, void*, void* item
         break;
     }
     case kelmora::WatchCleared:
+        g->m_Extremes = {};
         g->m_FactorCount = 0;
         g->Reset(nullptr);
         if (g->m_Owner) {

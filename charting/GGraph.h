@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,13 @@ private:
     GraphOwner* m_Owner = nullptr;
     int m_LevelOnly = 0;
     plintar::TradeDate m_Start; // calendar date of the graph's first time unit
+    // Extremes of the own series' points [first, end), all before its last point.
+    struct ExtremesCache {
+        bool valid = false;
+        int first = 0, end = 0, high = 0;
+        double max = -std::numeric_limits<double>::infinity();
+        double min = std::numeric_limits<double>::infinity();
+    } m_Extremes;
 };
 
 } // namespace vantrel

@@ -222,3 +222,36 @@ TEST(GGraph, XAndHitTest) {
 }
 
 } // namespace
+
+namespace {
+
+// Limits kept between factors follow a last point that a tick merged into, and equal those
+// of a graph that sees the same points for the first time.
+TEST(GGraph, KeptExtremesFollowAMergedLastPoint) {
+    auto* s = new plintar::PGraph;
+    s->SetTimeUnit(plintar::UnitDays, 1);
+    s->SetCloseType(plintar::CloseLast);
+    GGraph g;
+    g.AddGraphWatch(s);
+    const PaneRect rect{0, 0, 399, 208};
+    const struct {
+        double close;
+        int day, hour;
+    } ticks[] = {{10, 12, 10}, {14, 13, 10}, {90, 14, 10}, {20, 14, 11}, {12, 15, 10}};
+    for (const auto& t : ticks) {
+        s->AddPoint(t.close, platform::OleDate(2024, 5, t.day, t.hour, 0, 0), 0, 0, 0, 0, 0);
+        g.MakeFactor(rect);
+        GGraph fresh;
+        auto* copy = new plintar::PGraph;
+        for (int i = 0; i < s->GetSize(); ++i)
+            copy->AddPoint(s->GetClose(i));
+        fresh.AddGraphWatch(copy);
+        fresh.MakeFactor(rect);
+        EXPECT_EQ(g.GetMaxVal(), fresh.GetMaxVal()) << t.close;
+        EXPECT_EQ(g.GetMinVal(), fresh.GetMinVal()) << t.close;
+    }
+    EXPECT_EQ(s->GetSize(), 4); // the 11 o'clock tick merged
+    EXPECT_LT(g.GetMaxVal(), 90);
+}
+
+} // namespace
