@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/OleDate.h"
+
+// Free helpers shared by graphs, axes, drawing objects, property pages and the read-out box.
+// Pure arithmetic and texts; none keeps state. Every result is finite for any input.
+namespace vantrel {
+
+// The value-axis rule. Returns mantissas outMax >= outMin; the caller multiplies both by
+// 10^exponent. A non-finite input counts as 0 and a max below min is swapped, so flat,
+// infinite or reversed data still give finite limits with outMax > outMin.
+void NiceLimits(double max, double min, double& outMax, double& outMin, int& exponent);
+
+// The next multiple of 5 above x's leading digits (x >= 1), times x's power of ten; 1 below 1.
+double NiceUpper(double x);
+
+// printf format for Y labels a step apart: "%.0f" from 10, "%.1f" above 1, more decimals for
+// smaller steps, "" for steps below 1e-8.
+std::string LabelFormat(double step);
+
+struct IntPoint {
+    int x = 0, y = 0;
+    bool operator==(const IntPoint&) const = default;
+};
+
+// Truncates toward zero and adds 1 for a fraction of 0.5 or more, negative results too
+// (-2.7 gives -2): stored shape offsets were made this way. Saturates to the int range.
+int RoundHalfUpTruncated(double value);
+IntPoint RotatePoint(const IntPoint& centre, int angleDegrees, int x, int y);
+// a x c / b, rounded as above; 0 for b = 0.
+int ScaleRound(int a, int b, int c);
+
+// Packed pen style: bits 0-1 = 0 standard pen of style value >> 2 (0 solid, 1 dash, 2 dot,
+// 3 dash-dot, 4 dash-dot-dot); bit 0 geometric pen with a hatch brush (hatch bits 2-9,
+// bit 12 opaque background); bit 1 alone a cosmetic pen dashed {bits 2-5, bits 6-9} pixels.
+enum class PenKind { Solid, Standard, GeometricHatch, UserDash };
+struct PenSpec {
+    PenKind kind = PenKind::Solid;
+    int style = 0; // Standard: 0..4
+    int hatch = 0; // GeometricHatch: the platform's hatch number
+    int dash = 0, gap = 0;
+    bool opaque = false; // background mode opaque in the back colour, else transparent
+    bool operator==(const PenSpec&) const = default;
+};
+PenSpec DecodePen(unsigned packedStyle, int plain);
+
+// Packed brush style: bits 0-1 = 0 hollow, 1 solid, 2 hatched (hatch bits 2-9), 3 none;
+// bit 12 asks for an opaque background (MakeBrush then answers 2, else 1).
+enum class BrushKind { Hollow, Solid, Hatched, None };
+struct BrushSpec {
+    BrushKind kind = BrushKind::Hollow;
+    int hatch = 0;
+    int result = 1;
+    bool operator==(const BrushSpec&) const = default;
+};
+BrushSpec DecodeBrush(unsigned packedStyle);
+
+// ((year x 16 + month) x 32) + day.
+int DateKey(const platform::OleDate& date);
+int IsKind2To4(int kind);
+int IsKind0To6Or11(int kind);
+
+// "%0.3f", with one trailing '0' dropped unless keepThirdZero.
+std::string NumberText(double value, int keepThirdZero);
+
+// One double in a "%[width][.precision]f" format (LabelFormat's); "" for any other format.
+std::string FormatValue(const std::string& format, double value);
+
+} // namespace vantrel

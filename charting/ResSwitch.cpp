@@ -1,0 +1,102 @@
+#include "charting/ResSwitch.h"
+
+#include "platform/core/SharedLibrary.h"
+
+namespace vantrel {
+
+namespace {
+
+struct SwitchState {
+    int lang = 1;
+    ResSwitch::Module resa;
+    ResSwitch::Module rese;
+    bool installed = false;
+};
+
+SwitchState& State() {
+    static SwitchState state;
+    return state;
+}
+
+// The library's templates use numbers and the layer's standard names only.
+std::optional<int> NoSymbols(std::string_view) {
+    return std::nullopt;
+}
+
+} // namespace
+
+void ResSwitch::SetLang(int lang) {
+    State().lang = lang;
+}
+int ResSwitch::GetLang() {
+    return State().lang;
+}
+void ResSwitch::SetResa(Module module) {
+    State().resa = std::move(module);
+}
+void ResSwitch::SetRese(Module module) {
+    State().rese = std::move(module);
+}
+ResSwitch::Module ResSwitch::GetRese() {
+    return State().rese;
+}
+
+ResSwitch::ResSwitch() : m_saved(platform::gui::Resources::Current()) {
+    const SwitchState& s = State();
+    if (s.lang == 0 && s.resa)
+        m_target = s.resa;
+    else if (s.rese)
+        m_target = s.rese;
+    else
+        m_target = m_saved;
+}
+
+ResSwitch::~ResSwitch() {
+    platform::gui::Resources::SetCurrent(m_saved);
+}
+
+void ResSwitch::Switch() {
+    platform::gui::Resources::SetCurrent(m_target);
+}
+
+std::filesystem::path LibraryResourceFile() {
+    return platform::SharedLibrary::ProgramFolder() / "Vantrel.rsc";
+}
+std::filesystem::path LibraryLanguageFile() {
+    return platform::SharedLibrary::ProgramFolder() / "VantrelResa.rsc";
+}
+
+bool InstallLibraryResources(std::string* error) {
+    SwitchState& s = State();
+    if (s.installed)
+        return true;
+    ResSwitch::Module module =
+        platform::gui::ResourceModule::LoadFile(LibraryResourceFile(), &NoSymbols, error);
+    if (!module)
+        return false;
+    module->SetName("Vantrel");
+    platform::gui::Resources::AddModule(module);
+    s.rese = std::move(module);
+    s.installed = true;
+    return true;
+}
+
+bool LoadLanguageResources(std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(LibraryLanguageFile(), ec))
+        return false;
+    ResSwitch::Module module =
+        platform::gui::ResourceModule::LoadFile(LibraryLanguageFile(), &NoSymbols, error);
+    if (!module)
+        return false;
+    module->SetName("VantrelResa");
+    ResSwitch::SetResa(std::move(module));
+    return true;
+}
+
+} // namespace vantrel
+
+namespace {
+// Loading the library joins its resources to the layer's search list.
+[[maybe_unused]] const bool g_installedAtLoad = vantrel::InstallLibraryResources();
+} // namespace

@@ -1,5 +1,0 @@
-#include "charting/Vantrel.h"
-
-namespace vantrel {
-const char* LibraryName() { return "Vantrel"; }
-} // namespace vantrel

@@ -1,0 +1,110 @@
+#include "charting/PaneDraw.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "charting/AxisMath.h"
+#include "platform/gui/TestSupport.h"
+
+using namespace vantrel;
+using platform::gui::PixelAt;
+
+namespace {
+
+// Five daily bars, Sunday to Thursday: up, down, up, down, up.
+plintar::PGraph* Bars() {
+    auto* s = new plintar::PGraph;
+    s->SetType(plintar::PointDatedBar);
+    s->SetTimeUnit(plintar::UnitDays, 1);
+    const struct {
+        double open, high, low, close;
+    } bars[] = {
+        {20, 50, 10, 40}, {40, 60, 15, 20}, {30, 70, 25, 60}, {60, 80, 20, 30}, {30, 90, 30, 85}};
+    int day = 12;
+    for (const auto& b : bars)
+        s->AddPoint(b.close, platform::OleDate(2024, 5, day++), 1000, b.open, b.high, b.low, 0);
+    return s;
+}
+
+struct PaneImage {
+    QImage image{400, 250, QImage::Format_RGB32};
+    PaneRect client{0, 0, 399, 249};
+    GGraph graph;
+    PaneLook look;
+    PaneImage() {
+        graph.AddGraphWatch(Bars());
+        graph.SetStyle(GGraph::Candle);
+        graph.SetColor(0x000000);
+        graph.SetHRez(10);
+        graph.SetMargins(60, 40, 0, 0);
+        image.fill(Qt::black);
+        platform::gui::DC dc(&image);
+        DrawPaneBody(dc, client, look, {&graph}, 0);
+    }
+    int Mid(int i, double a, double b) {
+        return (graph.RowOf(a, client) + graph.RowOf(b, client)) / 2 + 0 * i;
+    }
+};
+
+TEST(PricePaneDrawing, BackgroundCandlesAndGridAtComputedPlaces) {
+    PaneImage pane;
+    // COLORREF 0xC0C0FF is RGB(255, 192, 192): red in the low byte.
+    EXPECT_EQ(PixelAt(pane.image, 300, 5), 0xC0C0FFu);
+    EXPECT_EQ(pane.image.pixelColor(300, 5), QColor(255, 192, 192));
+    const struct {
+        int i;
+        double open, close;
+        platform::gui::COLORREF body;
+    } candles[] = {
+        {0, 20, 40, 0xFFFFFF}, {1, 40, 20, 0x000000}, {2, 30, 60, 0xFFFFFF}, {3, 60, 30, 0x000000}};
+    for (const auto& c : candles) {
+        const int x = pane.graph.XOfPoint(c.i);
+        EXPECT_EQ(x, 60 + 10 * c.i);
+        const int y = pane.Mid(c.i, c.open, c.close);
+        EXPECT_EQ(PixelAt(pane.image, x + 1, y), c.body) << c.i;
+        EXPECT_EQ(PixelAt(pane.image, x + 4, y), 0xC0C0FFu) << c.i; // beside the 5-pixel body
+    }
+    // Grid rows at the Y axis ticks: dotted, so some pixel of the row is the grid colour.
+    for (int i = 1; i <= 4; ++i) {
+        const int y = YTick(i, 4, 0, 249 - 40);
+        int grid = 0;
+        for (int x = 200; x < 260; ++x)
+            grid += PixelAt(pane.image, x, y) == 0x808080u;
+        EXPECT_GT(grid, 10) << i;
+        EXPECT_LT(grid, 60) << i;
+    }
+    std::filesystem::create_directories("charting-png");
+    pane.image.save("charting-png/price-pane.png");
+}
+
+TEST(VolumePaneDrawing, HistogramBarsRiseFromTheBottom) {
+    auto* s = new plintar::PGraph;
+    for (double v : {100.0, 400.0, 250.0})
+        s->AddPoint(v);
+    GGraph volume;
+    volume.AddGraphWatch(s);
+    volume.SetStyle(GGraph::Histogram);
+    volume.SetColor(0x0000FF);
+    volume.SetHRez(20);
+    volume.SetMargins(60, 5, 0, 0);
+    QImage image(300, 100, QImage::Format_RGB32);
+    platform::gui::DC dc(&image);
+    PaneLook look;
+    look.background = 0xC0FFFF;
+    look.gridHorz = 0;
+    const PaneRect client{0, 0, 299, 99};
+    DrawPaneBody(dc, client, look, {&volume}, 0);
+    EXPECT_EQ(volume.GetMinVal(), 0);
+    image.save("charting-png/volume-pane.png");
+    for (int i = 0; i < 3; ++i) {
+        const int x = volume.XOfPoint(i);
+        const int top = volume.RowOf(volume.GetPGraph()->GetClose(i), client);
+        // From the bottom margin (the layer's upward line leaves out its first row).
+        EXPECT_EQ(PixelAt(image, x, 93), 0x0000FFu) << i;
+        EXPECT_EQ(PixelAt(image, x, top + 1), 0x0000FFu) << i; // up to the value
+        EXPECT_EQ(PixelAt(image, x, top - 2), 0xC0FFFFu) << i; // not above it
+    }
+}
+
+} // namespace

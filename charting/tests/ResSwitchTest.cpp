@@ -1,0 +1,107 @@
+#include "charting/ResSwitch.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using platform::gui::ResourceModule;
+using platform::gui::Resources;
+
+namespace {
+
+std::shared_ptr<ResourceModule> Module(const char* text) {
+    std::string error;
+    auto m = ResourceModule::Parse(
+        text, [](std::string_view) { return std::nullopt; }, &error);
+    EXPECT_TRUE(m) << error;
+    return m;
+}
+
+// A small language set under the library's ids, and the host's current module.
+struct SwitchFixture : ::testing::Test {
+    std::shared_ptr<ResourceModule> host = Module("STRINGTABLE\n1 \"host\"\nEND\n");
+    std::shared_ptr<ResourceModule> own = Module("STRINGTABLE\n1 \"own\"\nEND\n");
+    std::shared_ptr<ResourceModule> resa =
+        Module("LANGUAGE arabic RTL\nSTRINGTABLE\n1 \"resa\"\nEND\n");
+    std::shared_ptr<ResourceModule> savedRese = ResSwitch::GetRese();
+    void SetUp() override {
+        ResSwitch::SetRese(own);
+        Resources::SetCurrent(host);
+    }
+    void TearDown() override {
+        ResSwitch::SetLang(1);
+        ResSwitch::SetResa(nullptr);
+        ResSwitch::SetRese(savedRese);
+        Resources::SetCurrent(nullptr);
+    }
+};
+
+TEST_F(SwitchFixture, LanguageWithoutASetUsesTheLibrarysOwn) {
+    ResSwitch::SetLang(0);
+    {
+        ResSwitch s;
+        s.Switch();
+        EXPECT_EQ(Resources::Current(), own);
+    }
+    EXPECT_EQ(Resources::Current(), host);
+    ResSwitch::SetResa(resa);
+    {
+        ResSwitch s;
+        s.Switch();
+        EXPECT_EQ(Resources::Current(), resa);
+    }
+    ResSwitch::SetLang(1);
+    {
+        ResSwitch s;
+        s.Switch();
+        EXPECT_EQ(Resources::Current(), own);
+    }
+}
+
+TEST_F(SwitchFixture, UnswitchedLeavesAndNestedRestore) {
+    { ResSwitch idle; }
+    EXPECT_EQ(Resources::Current(), host);
+    ResSwitch::SetResa(resa);
+    {
+        ResSwitch outer;
+        outer.Switch();
+        ResSwitch::SetLang(0);
+        {
+            ResSwitch inner;
+            inner.Switch();
+            EXPECT_EQ(Resources::Current(), resa);
+        }
+        EXPECT_EQ(Resources::Current(), own);
+    }
+    EXPECT_EQ(Resources::Current(), host);
+    ResSwitch::SetResa(nullptr);
+    ResSwitch::SetRese(nullptr); // before start-up: the current module stays
+    {
+        ResSwitch s;
+        s.Switch();
+        EXPECT_EQ(Resources::Current(), host);
+    }
+}
+
+TEST(LibraryResources, TheSetLoadsWithItsDialogsMenuToolBarAndCursors) {
+    std::string error;
+    ASSERT_TRUE(InstallLibraryResources(&error)) << error;
+    const auto own = ResSwitch::GetRese();
+    ASSERT_TRUE(own);
+    for (int id : {3005, 3006, 3007, 3010})
+        EXPECT_NE(own->FindDialog(id), nullptr) << id;
+    EXPECT_EQ(own->FindDialog(3006)->caption, "Function Parameters");
+    const auto* menu = own->FindMenu(3004);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetMenuItemCount(), 3);
+    const auto* bar = own->FindToolBar(3011);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->commands, (std::vector<std::uint32_t>{32828, 32824, 32825, 32826, 0, 32827}));
+    EXPECT_EQ(bar->buttonWidth, 9);
+    for (std::uint32_t id : bar->commands)
+        if (id)
+            EXPECT_TRUE(own->FindString(static_cast<int>(id))) << id;
+    EXPECT_TRUE(own->FindData("CURSOR", 3012));
+    EXPECT_TRUE(own->FindData("CURSOR", 3014));
+}
+
+} // namespace
