@@ -379,4 +379,16 @@ bool EndsWithAsciiNoCase(std::string_view text, std::string_view tail) {
            EqualsAsciiNoCase(text.substr(text.size() - tail.size()), tail);
 }
 
+std::vector<std::string> SplitKeepingEmpty(std::string_view text, char delimiter) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(delimiter, start);
+        parts.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
 } // namespace platform

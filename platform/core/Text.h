@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text inside the program is UTF-8. At the byte boundaries the original defined (archives,
 // the two server protocols) it is Windows-1256; these functions convert and do the
@@ -89,6 +90,11 @@ std::string_view TrimCharsRight(std::string_view text, std::string_view chars);
 // Replaces every occurrence of `from`, left to right; a replacement is not searched again.
 // An empty `from` changes nothing.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
+// Splits at every delimiter, keeping empty parts where they stand: "A||C|" gives A, "", C
+// and "", so a part keeps its place when one before it is empty. Empty text is one empty
+// part.
+std::vector<std::string> SplitKeepingEmpty(std::string_view text, char delimiter);
 
 // Numbered fields, "<n>=<value><separator>" one after another: the number read as atoi reads
 // it (0 when it does not read), the value trimmed of blanks, a later field replacing an

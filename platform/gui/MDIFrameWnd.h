@@ -5,6 +5,10 @@
 
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/Messages.h"
+
+#include <QPoint>
+#include <QRect>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -40,11 +44,26 @@ public:
 
     bool OnCmdMsg(std::uint32_t id, Kind kind, CmdUI* ui) override;
 
+    // Visible children, top of the z-order first.
+    std::vector<MDIChildWnd*> ChildrenInZOrder() const;
+
 private:
+    friend class MDIChildWnd;
+    void OnSubWindowActivated(QMdiSubWindow* sub);
+
     QVBoxLayout* m_layout;
+    QPointer<MDIChildWnd> m_lastActive;
     QMenuBar* m_menuBar = nullptr;
     QMdiArea* m_area;
     std::unique_ptr<Menu> m_menu;
+};
+
+// Where a window sits in its normal, minimised and maximised states, as saved with views.
+struct WindowPlacement {
+    std::uint32_t flags = 0; // WPF_SETMINPOSITION: minPosition holds
+    int showCmd = SW_SHOWNORMAL;
+    QPoint minPosition{-1, -1};
+    QRect normalPosition;
 };
 
 class MDIChildWnd : public FrameWnd {
@@ -57,6 +76,40 @@ public:
     QMdiSubWindow* SubWindow() const;
     MDIFrameWnd* GetMDIFrame() const;
     void MDIActivate();
+
+    // A keep-at-bottom child stays under every other one and is never activated.
+    void SetKeepAtBottom(bool keep);
+    bool KeepAtBottom() const { return m_keepAtBottom; }
+
+    // Hides or shows the child in its area. Hiding the active child passes the activation
+    // to the first visible child under it; with none, no child is active.
+    void ShowChild(bool show);
+    bool IsChildVisible() const;
+
+    // SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_RESTORE, SW_MINIMIZE, SW_SHOWMINIMIZED,
+    // SW_SHOWMAXIMIZED.
+    void ShowWindow(int cmd);
+    // The placement; read and set also while hidden (then only remembered until shown).
+    WindowPlacement GetWindowPlacement() const;
+    void SetWindowPlacement(const WindowPlacement& placement);
+    bool IsIconic() const { return m_state == SW_SHOWMINIMIZED; }
+    bool IsZoomed() const { return m_state == SW_SHOWMAXIMIZED; }
+
+    // The class library's hit codes: sizing codes on the border, HTSYSMENU over the
+    // 16 x 16 icon box at the left of the title band, HTCAPTION over the rest of it.
+    LRESULT DefWindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) override;
+
+    // The icon box in window coordinates (x 10, centred in the title band).
+    QRect IconBox() const;
+
+private:
+    void ApplyState();
+
+    bool m_keepAtBottom = false;
+    int m_state = SW_SHOWNORMAL;
+    QRect m_normal;
+    QPoint m_minPosition{-1, -1};
+    std::uint32_t m_placementFlags = 0;
 };
 
 } // namespace platform::gui

@@ -42,6 +42,31 @@ constexpr int HTCAPTION = 2;
 constexpr int HTMINBUTTON = 8;
 constexpr int HTMAXBUTTON = 9;
 constexpr int HTCLOSE = 20;
+constexpr int HTSYSMENU = 3;
+constexpr int HTLEFT = 10;
+constexpr int HTRIGHT = 11;
+constexpr int HTTOP = 12;
+constexpr int HTTOPLEFT = 13;
+constexpr int HTTOPRIGHT = 14;
+constexpr int HTBOTTOM = 15;
+constexpr int HTBOTTOMLEFT = 16;
+constexpr int HTBOTTOMRIGHT = 17;
+
+// MDI: sent to the child losing (wParam its handle) and the one gaining the activation
+// (lParam its handle); 0 for none.
+constexpr std::uint32_t WM_MDIACTIVATE = 0x0222;
+
+// Show commands and window placement flags.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
+constexpr std::uint32_t WPF_SETMINPOSITION = 0x0001;
+
+constexpr int SM_CXFRAME = 32; // sizing border width
 
 // WM_GETDLGCODE answers.
 constexpr int DLGC_WANTARROWS = 0x0001;

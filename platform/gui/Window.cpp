@@ -65,7 +65,9 @@ Window::~Window() {
 
 int GetSystemMetrics(int index) {
     // A caption band that holds the 17-pixel caption buttons with a margin.
-    return index == SM_CYCAPTION ? 22 : 0;
+    if (index == SM_CYCAPTION)
+        return 22;
+    return index == SM_CXFRAME ? 4 : 0;
 }
 
 WindowDC::WindowDC(Window* window) : DC(&window->m_surface), m_window(window) {}

@@ -430,6 +430,22 @@ TEST(ReplaceAll, LeftToRightWithoutSearchingTheReplacement) {
     }
 }
 
+TEST(SplitKeepingEmpty, EmptyPartsKeepTheirPlaces) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"A||C|||", {"A", "", "C", "", "", ""}}, // five names, each followed by '|'
+        {"Main|Trading", {"Main", "Trading"}},
+        {"", {""}},
+        {"|", {"", ""}},
+        {"a,b", {"a,b"}}, // only the given delimiter splits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitKeepingEmpty(c.text, '|'), c.parts) << c.text;
+}
+
 // The two rules side by side: the settings' rule stops at an empty field and reads an
 // unnumbered one as 0, the other skips both and goes on.
 TEST(NumberedFields, StoppingAndSkippingRules) {

@@ -194,3 +194,123 @@ TEST_F(Frames, PrintingToAFileWritesEveryPage) {
 }
 
 } // namespace
+
+namespace {
+
+struct ThreeChildren {
+    std::vector<std::pair<WPARAM, LPARAM>> activations[3]; // outlives the frame
+    MDIFrameWnd main;
+    MDIChildWnd* c[3];
+    ThreeChildren() {
+        main.resize(500, 400);
+        main.show();
+        for (int i = 0; i < 3; ++i) {
+            c[i] = new MDIChildWnd;
+            c[i]->OnMessage(WM_MDIACTIVATE, [this, i](WPARAM w, LPARAM l) {
+                activations[i].emplace_back(w, l);
+                return LRESULT(0);
+            });
+            main.AddChild(c[i]);
+            c[i]->SubWindow()->setGeometry(20 * i, 20 * i, 200, 150);
+        }
+        PumpPending();
+    }
+};
+
+TEST_F(Frames, MdiActivationHidingAndKeepAtBottom) {
+    ThreeChildren t;
+    t.main.MDIActivate(t.c[0]);
+    t.main.MDIActivate(t.c[2]);
+    // WM_MDIACTIVATE reaches the child losing and the one gaining the activation.
+    ASSERT_FALSE(t.activations[0].empty());
+    EXPECT_EQ(t.activations[0].back(),
+              std::make_pair(WPARAM(t.c[0]->Handle()), LPARAM(t.c[2]->Handle())));
+    EXPECT_EQ(t.activations[2].back(),
+              std::make_pair(WPARAM(t.c[0]->Handle()), LPARAM(t.c[2]->Handle())));
+
+    // z-order now 2, 0, 1: hiding 0 first, then the active 2, skips the hidden one.
+    t.c[0]->ShowChild(false);
+    EXPECT_EQ(t.main.MDIGetActive(), t.c[2]);
+    t.c[2]->ShowChild(false);
+    EXPECT_EQ(t.main.MdiArea()->activeSubWindow(), t.c[1]->SubWindow());
+    t.c[1]->ShowChild(false);
+    EXPECT_EQ(t.main.MdiArea()->activeSubWindow(), nullptr); // none left to take it
+    for (auto* c : t.c)
+        c->ShowChild(true);
+
+    // A keep-at-bottom child is lowered and never becomes the active one.
+    t.main.MDIActivate(t.c[1]);
+    t.c[0]->SetKeepAtBottom(true);
+    t.main.MDIActivate(t.c[0]);
+    PumpPending();
+    EXPECT_NE(t.main.MdiArea()->activeSubWindow(), t.c[0]->SubWindow());
+    EXPECT_EQ(t.main.ChildrenInZOrder().back(), t.c[0]);
+}
+
+TEST_F(Frames, MdiPlacementReadAndAppliedWhileHidden) {
+    ThreeChildren t;
+    MDIChildWnd* c = t.c[1];
+    c->ShowChild(false);
+    WindowPlacement p;
+    p.flags = WPF_SETMINPOSITION;
+    p.showCmd = SW_SHOWMINIMIZED;
+    p.minPosition = QPoint(30, 40);
+    p.normalPosition = QRect(10, 10, 220, 120);
+    c->SetWindowPlacement(p);
+    EXPECT_FALSE(c->IsChildVisible()); // remembered, not shown
+    WindowPlacement read = c->GetWindowPlacement();
+    EXPECT_EQ(read.showCmd, SW_SHOWMINIMIZED);
+    EXPECT_EQ(read.minPosition, QPoint(30, 40));
+    EXPECT_EQ(read.normalPosition, QRect(10, 10, 220, 120));
+
+    c->ShowChild(true);
+    EXPECT_TRUE(c->IsIconic());
+    EXPECT_EQ(c->SubWindow()->pos(), QPoint(30, 40));
+    c->ShowWindow(SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(c->IsZoomed());
+    EXPECT_EQ(c->SubWindow()->geometry(), t.main.MdiArea()->viewport()->rect());
+    c->ShowWindow(SW_RESTORE);
+    EXPECT_EQ(c->SubWindow()->geometry(), QRect(10, 10, 220, 120));
+    EXPECT_EQ(c->GetWindowPlacement().showCmd, SW_SHOWNORMAL);
+}
+
+// A child frame with a 4-pixel border and a 20-pixel title band.
+class InsetChild : public MDIChildWnd {
+public:
+    InsetChild() { EnableNonClient(); }
+    LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+        if (msg == WM_NCCALCSIZE && l) {
+            reinterpret_cast<QRect*>(l)->adjust(4, 20, -4, -4);
+            return 0;
+        }
+        return MDIChildWnd::WindowProc(msg, w, l);
+    }
+};
+
+TEST_F(Frames, MdiChildHitCodes) {
+    MDIFrameWnd main;
+    main.resize(500, 400);
+    main.show();
+    auto* c = new InsetChild;
+    main.AddChild(c);
+    c->SubWindow()->setGeometry(0, 0, 200, 150);
+    PumpPending();
+    c->RecalcNonClient();
+    ASSERT_EQ(c->NonClientInsets(), QMargins(4, 20, 4, 4));
+    struct Case {
+        int x, y, code;
+    };
+    const Case cases[] = {
+        {1, 1, HTTOPLEFT},     {100, 1, HTTOP},       {198, 1, HTTOPRIGHT}, {1, 80, HTLEFT},
+        {198, 80, HTRIGHT},    {1, 148, HTBOTTOMLEFT}, {100, 148, HTBOTTOM}, {198, 148, HTBOTTOMRIGHT},
+        {12, 8, HTSYSMENU},    {40, 8, HTCAPTION},    {100, 80, HTCLIENT},
+    };
+    for (const Case& k : cases) {
+        const QPoint g = c->mapToGlobal(QPoint(k.x, k.y));
+        EXPECT_EQ(int(c->SendMessage(WM_NCHITTEST, 0, MakePointParam(g.x(), g.y()))), k.code)
+            << k.x << "," << k.y;
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), 4);
+}
+
+} // namespace

@@ -27,7 +27,7 @@ void PutLittle16(std::string& out, std::uint16_t v) {
 // Leading decimal digits of a release text such as "6.1.0-13-amd64".
 long LeadingNumber(const char*& p) {
     long n = 0;
-    while (*p >= '0' && *p <= '9')
+    while (platform::IsDigit(*p))
         n = n * 10 + (*p++ - '0');
     return n;
 }

@@ -28,16 +28,7 @@ std::uint32_t Little32(const unsigned char* p) {
 }
 
 std::vector<std::string> SplitComma(std::string_view row) {
-    std::vector<std::string> values;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t comma = row.find(',', start);
-        values.emplace_back(row.substr(start, comma - start));
-        if (comma == std::string_view::npos)
-            break;
-        start = comma + 1;
-    }
-    return values;
+    return platform::SplitKeepingEmpty(row, ',');
 }
 
 std::optional<platform::OleDate> ParseChartTime(const std::string& text) {
@@ -47,7 +38,7 @@ std::optional<platform::OleDate> ParseChartTime(const std::string& text) {
     // characters.
     std::string t = text;
     std::size_t digits = 0;
-    while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9')
+    while (digits < t.size() && platform::IsDigit(t[digits]))
         ++digits;
     t.insert(digits, 1, ' ');
     if (t.size() >= 2)
