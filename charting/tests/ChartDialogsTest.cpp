@@ -1,5 +1,7 @@
 #include "charting/ChartDialogs.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "charting/ResSwitch.h"
@@ -23,6 +25,7 @@ TEST(FuncParamsDialog, OneParameterIndicatorHidesTheSecondEdit) {
     EXPECT_TRUE(d.GetDlgItem(3048)->isHidden());
     EXPECT_TRUE(d.GetDlgItem(3156)->isHidden());
     EXPECT_EQ(d.GetDlgItemText(3047), "10");
+    std::filesystem::create_directories("charting-png");
     EXPECT_TRUE(platform::gui::GrabToPng(&d, "charting-png/func-params.png"));
 
     d.SetDlgItemText(3047, "12x"); // refused: nothing taken
