@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/Number.h"
 #include "platform/core/Text.h"
 
 namespace vantrel {
@@ -189,10 +190,7 @@ int IsKind0To6Or11(int kind) {
 }
 
 std::string NumberText(double value, int keepThirdZero) {
-    std::string text = FormatValue("%0.3f", value);
-    if (!keepThirdZero && !text.empty() && text.back() == '0')
-        text.pop_back();
-    return text;
+    return platform::FormatNumber(value, keepThirdZero != 0);
 }
 
 std::string FormatValue(const std::string& format, double value) {

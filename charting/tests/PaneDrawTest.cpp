@@ -96,6 +96,7 @@ TEST(VolumePaneDrawing, HistogramBarsRiseFromTheBottom) {
     const PaneRect client{0, 0, 299, 99};
     DrawPaneBody(dc, client, look, {&volume}, 0);
     EXPECT_EQ(volume.GetMinVal(), 0);
+    std::filesystem::create_directories("charting-png");
     image.save("charting-png/volume-pane.png");
     for (int i = 0; i < 3; ++i) {
         const int x = volume.XOfPoint(i);
