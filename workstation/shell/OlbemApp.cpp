@@ -9,6 +9,7 @@
 #include "recordsets/logon-window/LogonWindow.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/AboutDlg.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
@@ -161,6 +162,11 @@ int COlbemApp::OpenLocalDatabase(TDaoDatabase* db) {
     if (db == nullptr)
         return 0;
     return db->Open("c:\\qeb\\QebLocal.mdb", 0, 0, "");
+}
+
+void COlbemApp::OnAppAbout() {
+    CAboutDlg about(m_version / 100.0);
+    about.DoModal();
 }
 
 bool COlbemApp::ApplyArabicStart() {

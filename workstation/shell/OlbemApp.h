@@ -67,6 +67,8 @@ public:
     void SetInstallerCommand(const std::string& packagePath, int newVersion);
     const std::vector<std::string>& InstallerCommand() const { return m_installer; }
     int OpenLocalDatabase(TDaoDatabase* db);
+    // Help > About: dialog 100 with the version number / 100.
+    void OnAppAbout();
     ReferenceTables& Tables() { return m_tables; }
     TDaoDatabase* LocalDatabase() { return m_database.get(); }
     kelmora::DllMan& Drivers() { return m_drivers; }

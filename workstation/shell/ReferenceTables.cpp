@@ -7,6 +7,7 @@
 #include "recordsets/database/XDb.h"
 #include "recordsets/database/XRset.h"
 #include "recordsets/queries/ARset.h"
+#include "recordsets/records/WRset.h"
 #include "workstation/toolkit/SharedHelpers.h"
 
 namespace olbem {
@@ -137,6 +138,29 @@ void ReferenceTables::Load(kelmora::XDb* database) {
 
 void ReferenceTables::RegisterTableId(const std::string& name, int id) {
     m_tableIds[platform::AsciiUpper(name)] = id;
+}
+
+int ReferenceTables::GetEntityColumns(const std::string& table, std::string& out) {
+    const kelmora::WRset* set = kelmora::WRset::GetEntity(table);
+    if (!set)
+        return 0;
+    set->GetColumnList(out);
+    return 1;
+}
+
+int ReferenceTables::GetFieldInfo(kelmora::XDb* database, const std::string& table, int index,
+                                  std::string& name, std::int32_t& type) {
+    const kelmora::WRset* set = kelmora::WRset::GetEntity(table);
+    if (!set)
+        return database ? database->GetDaoFieldInfo(table, index, name, type) : 0;
+    if (index < 0) {
+        name.clear();
+        return set->GetColumnList(name);
+    }
+    std::int32_t width = 0;
+    const int kind = set->GetColumnInfo(name, width);
+    type = kind == 0 ? 10 : kind == 1 ? 7 : kind == 2 ? 8 : kind;
+    return 1;
 }
 
 bool ReferenceTables::IsHiddenTable(const std::string& name) const {

@@ -46,6 +46,13 @@ public:
     // "Name;" per key of the table-id map, first letter upper-cased; hidden tables only with
     // `showHidden`.
     void GetBrowsableTables(std::string& out, bool showHidden) const;
+    // The column list of the server table; 0 when there is none.
+    static int GetEntityColumns(const std::string& table, std::string& out);
+    // A server table: with a negative index its column list into `name`; else the kind of
+    // the column named by `name`, 0 text -> 10, 1 number -> 7, 2 date -> 8, others as they
+    // are. Any other table: the connection's field information.
+    static int GetFieldInfo(kelmora::XDb* database, const std::string& table, int index,
+                            std::string& name, std::int32_t& type);
     int HighestUpdateRef() const { return m_highestUpdateRef; }
     kelmora::MemTable* Table(const std::string& name) const;
     std::size_t TableCount() const { return m_tables.size(); }

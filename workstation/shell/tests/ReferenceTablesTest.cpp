@@ -144,6 +144,31 @@ TEST_F(SeedRootTest, MarketSessionsUseOnlyADigitMarketColumn) {
     EXPECT_EQ(map, &m_tables.DefaultHolidays());
 }
 
+TEST(FieldInfoTest, ServerTableKindsTranslated) {
+    kelmora::MemTable t;
+    t.name = "KindsTable";
+    t.AddColumn(0, "Name", 0);
+    t.AddColumn(1, "Last", 1);
+    t.AddColumn(2, "Stamp", 2);
+    t.Register();
+    struct Case {
+        const char* column;
+        std::int32_t kind;
+    };
+    for (const Case& c : {Case{"Name", 10}, Case{"Last", 7}, Case{"Stamp", 8}, Case{"None", -1}}) {
+        std::string name = c.column;
+        std::int32_t type = 0;
+        EXPECT_EQ(ReferenceTables::GetFieldInfo(nullptr, "KindsTable", 0, name, type), 1);
+        EXPECT_EQ(type, c.kind) << c.column;
+    }
+    std::string list;
+    std::int32_t type = 0;
+    EXPECT_EQ(ReferenceTables::GetFieldInfo(nullptr, "KindsTable", -1, list, type), 3);
+    EXPECT_EQ(list, "Name;Last;Stamp;");
+    EXPECT_EQ(ReferenceTables::GetEntityColumns("NoSuchTable", list), 0);
+    EXPECT_EQ(ReferenceTables::GetFieldInfo(nullptr, "NoSuchTable", 0, list, type), 0);
+}
+
 TEST(SessionTimesTest, PartsKeptInPlace) {
     struct Case {
         const char* text;

@@ -1,0 +1,35 @@
+#include "workstation/shell/AboutDlg.h"
+
+#include <cstdio>
+#include <string>
+
+#include "workstation/toolkit/TControls.h"
+
+namespace olbem {
+
+namespace {
+constexpr int kAboutBox = 100;
+constexpr int kVersionText = 1284;
+} // namespace
+
+CAboutDlg::CAboutDlg(double version, QWidget* parent)
+    : TD1(kAboutBox, parent), m_version(version) {}
+
+bool CAboutDlg::OnInitDialog() {
+    SetIntBySlot(kSlotDialogFontSize, 90);
+    const bool result = TD1::OnInitDialog();
+    if (!GetDlgItem(kVersionText))
+        return result;
+    // The text is a format with one "%.2f"; anything else in it is shown as written.
+    std::string format = GetDlgItemText(kVersionText);
+    const std::size_t at = format.find("%.2f");
+    if (at != std::string::npos) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.2f", m_version);
+        format.replace(at, 4, number);
+    }
+    SetDlgItemText(kVersionText, format);
+    return result;
+}
+
+} // namespace olbem

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/gui/TestSupport.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/AboutDlg.h"
+#include "workstation/toolkit/TPalette.h"
+
+namespace olbem {
+namespace {
+
+TEST(AboutDlgTest, VersionInBothLanguages) {
+    platform::gui::EnsureApplication();
+    RegisterThemeSlots();
+    ASSERT_TRUE(InstallProgramResources());
+    std::filesystem::create_directories(QEB_SHOTS_DIR);
+    struct Case {
+        bool arabic;
+        const char* text;
+        const char* shot;
+    };
+    const Case cases[] = {{false, "Zorvan Internet Version 6.50", "about-en.png"},
+                          {true, "زورفان إنترنت الإصدار 6.50", "about-ar.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
+        CAboutDlg about(650 / 100.0);
+        ASSERT_TRUE(about.Create());
+        EXPECT_EQ(about.GetDlgItemText(1284), c.text);
+        EXPECT_DOUBLE_EQ(about.DialogFont().pointSizeF(), 9.0);
+        about.show();
+        platform::gui::PumpPending();
+        // Arabic mirrors the box: the OK button moves to the left half.
+        const int okX = about.GetDlgItem(1)->x();
+        EXPECT_EQ(okX < about.width() / 2, c.arabic);
+        EXPECT_TRUE(platform::gui::GrabToPng(&about, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
+    }
+    SwitchResourceLanguage(false);
+}
+
+} // namespace
+} // namespace olbem
