@@ -177,4 +177,38 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     return MDIChildWnd::WindowProc(msg, w, l);
 }
 
+void CChildFrame::BackToBottom(bool queued) {
+    auto lower = [this] {
+        if (m_pinned && SubWindow())
+            SubWindow()->lower();
+    };
+    if (!queued) {
+        lower();
+        return;
+    }
+    // The area raises the child it activates once the activation is announced.
+    QMetaObject::invokeMethod(this, lower, Qt::QueuedConnection);
+}
+
+LRESULT CChildFrame::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
+    if (msg == std::uint32_t(res::WmPinFrameBottom)) {
+        m_pinned = w != 0;
+        if (m_pinned && l != 0)
+            BackToBottom(false);
+        return 0;
+    }
+    if (msg == WM_NCLBUTTONDOWN) {
+        const LRESULT r = TMDIChildWnd::WindowProc(msg, w, l);
+        BackToBottom(false);
+        return r;
+    }
+    if (msg == WM_MDIACTIVATE) {
+        const LRESULT r = TMDIChildWnd::WindowProc(msg, w, l);
+        if (LPARAM(Handle()) == l)
+            BackToBottom(true);
+        return r;
+    }
+    return TMDIChildWnd::WindowProc(msg, w, l);
+}
+
 } // namespace olbem

@@ -34,4 +34,21 @@ private:
     int m_caption = 20;
 };
 
+// The document frame: may be pinned under the other children (a wallpaper). A pinned frame
+// can still be the active one, but goes back to the bottom whenever it is activated or its
+// caption is pressed.
+class CChildFrame : public TMDIChildWnd {
+public:
+    explicit CChildFrame(QWidget* parent = nullptr) : TMDIChildWnd(parent) {}
+
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+    bool Pinned() const { return m_pinned; }
+
+private:
+    void BackToBottom(bool queued);
+
+    bool m_pinned = false;
+};
+
 } // namespace olbem

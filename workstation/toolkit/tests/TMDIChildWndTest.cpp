@@ -112,4 +112,31 @@ TEST(ThemedMdiChild, WorkspaceMessages) {
     EXPECT_EQ(menu.GetMenuItemCount(), 6);
 }
 
+TEST(ThemedMdiChild, PinnedFrameGoesBackToTheBottom) {
+    AppFirst app;
+    MDIFrameWnd main;
+    main.resize(500, 400);
+    CChildFrame* f[3];
+    for (auto*& c : f) {
+        c = new CChildFrame;
+        main.AddChild(c);
+    }
+    main.show();
+    PumpPending();
+    f[1]->SendMessage(res::WmPinFrameBottom, 1, 1);
+    EXPECT_EQ(main.ChildrenInZOrder().back(), f[1]);
+    main.MDIActivate(f[1]);
+    PumpPending();
+    EXPECT_EQ(main.MDIGetActive(), f[1]); // it may be the active one
+    EXPECT_EQ(main.ChildrenInZOrder().back(), f[1]);
+    f[1]->SubWindow()->raise();
+    f[1]->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    EXPECT_EQ(main.ChildrenInZOrder().back(), f[1]);
+    f[1]->SendMessage(res::WmPinFrameBottom, 0, 0);
+    main.MDIActivate(f[0]);
+    main.MDIActivate(f[1]);
+    PumpPending();
+    EXPECT_EQ(main.ChildrenInZOrder().front(), f[1]); // unpinned, it rises again
+}
+
 } // namespace
