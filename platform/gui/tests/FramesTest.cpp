@@ -301,9 +301,9 @@ TEST_F(Frames, MdiChildHitCodes) {
         int x, y, code;
     };
     const Case cases[] = {
-        {1, 1, HTTOPLEFT},     {100, 1, HTTOP},       {198, 1, HTTOPRIGHT}, {1, 80, HTLEFT},
-        {198, 80, HTRIGHT},    {1, 148, HTBOTTOMLEFT}, {100, 148, HTBOTTOM}, {198, 148, HTBOTTOMRIGHT},
-        {12, 8, HTSYSMENU},    {40, 8, HTCAPTION},    {100, 80, HTCLIENT},
+        {1, 1, HTTOPLEFT},  {100, 1, HTTOP},        {198, 1, HTTOPRIGHT}, {1, 80, HTLEFT},
+        {198, 80, HTRIGHT}, {1, 148, HTBOTTOMLEFT}, {100, 148, HTBOTTOM}, {198, 148, HTBOTTOMRIGHT},
+        {12, 8, HTSYSMENU}, {40, 8, HTCAPTION},     {100, 80, HTCLIENT},
     };
     for (const Case& k : cases) {
         const QPoint g = c->mapToGlobal(QPoint(k.x, k.y));
