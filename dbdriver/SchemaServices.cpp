@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "dbdriver/STables.h"
 #include "dbdriver/SchemaTable.h"
 #include "dbdriver/SchemaText.h"
 #include "dbdriver/ScriptOrder.h"
@@ -18,9 +19,20 @@
 namespace sorbix {
 
 OObj* NewSchemaObject(std::int32_t typeCode) {
-    // The catalog-reading classes register here as they are built; no code is served yet.
-    (void)typeCode;
-    return nullptr;
+    // The catalog-reading classes register here as they are built.
+    OObj* object = nullptr;
+    switch (ObjectCodeOf(typeCode)) {
+    case CodeTable:
+        object = new STabDef;
+        break;
+    case CodeColumn:
+        object = new SColDef;
+        break;
+    default:
+        return nullptr;
+    }
+    object->SetDbType(typeCode);
+    return object;
 }
 
 namespace {

@@ -1,0 +1,84 @@
+// Catalog readers against a real SQLite file read as an Access-type database.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "TestDatabase.h"
+#include "dbdriver/DriverExports.h"
+#include "dbdriver/OObj.h"
+#include "dbdriver/STables.h"
+
+using namespace sorbix;
+
+namespace {
+
+class SqliteCatalog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file.Exec("create table Quotes (Code varchar(20) not null, Price numeric(18,4) default 0 "
+                  "not null, Qty int, primary key (Code))");
+        file.Exec("create table Auto (Id integer primary key, Name varchar(10))");
+        ASSERT_EQ(NewDB(&db, 0x22000), 1);
+        ASSERT_EQ(Init(db, file.Path(), "", ""), 1);
+        ASSERT_EQ(Open(db), 1);
+    }
+    void TearDown() override {
+        DeleteAllObjects(list);
+        Delete(db);
+    }
+    STabDef* Table(const std::string& name) {
+        for (OObj* object : list)
+            if (object->name == name)
+                return dynamic_cast<STabDef*>(object);
+        return nullptr;
+    }
+    TestDatabase file;
+    DriverHandle db = 0;
+    ObjectList list;
+};
+
+} // namespace
+
+TEST_F(SqliteCatalog, SilentFetchReadsTablesWithTheirColumns) {
+    int32_t count = -1;
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
+    EXPECT_EQ(JoinNames(list), "Auto,Quotes");
+    STabDef* quotes = Table("Quotes");
+    ASSERT_NE(quotes, nullptr);
+    EXPECT_EQ(quotes->type, 0x22002);
+    EXPECT_EQ(quotes->ColumnNames(), (std::vector<std::string>{"Code", "Price", "Qty"}));
+    std::string script;
+    quotes->ScriptCreate(script, 0);
+    EXPECT_EQ(script.substr(0, script.find("\r\n)\r\n/\r\n")),
+              "Create Table Quotes\r\n(\r\n\tCode Varchar(20) Not Null, \r\n"
+              "\tPrice Numeric Default 0 Not Null, \r\n\tQty Integer")
+        << script;
+
+    // A second silent fetch finds the same objects: nothing differs.
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(list.size(), 2u);
+}
+
+TEST_F(SqliteCatalog, TablesArchiveAndCopyWithTheirColumns) {
+    int32_t count = -1;
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
+    STabDef* quotes = Table("Quotes");
+    ASSERT_NE(quotes, nullptr);
+    platform::Archive out;
+    out.WriteObject(quotes);
+    platform::Archive in(out.Buffer());
+    std::unique_ptr<platform::Serializable> read(in.ReadObject(nullptr));
+    auto* copy = dynamic_cast<STabDef*>(read.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetRuntimeClass()->name, std::string("STabDef"));
+    EXPECT_EQ(copy->ColumnNames(), quotes->ColumnNames());
+    EXPECT_EQ(copy->IsEqual(quotes), 1);
+
+    STabDef cloned;
+    cloned.SetDbType(0x22000);
+    cloned.CopyFrom(quotes);
+    EXPECT_EQ(cloned.IsEqual(quotes), 1);
+}
