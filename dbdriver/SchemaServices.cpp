@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "dbdriver/SObjects.h"
 #include "dbdriver/STables.h"
 #include "dbdriver/SchemaTable.h"
 #include "dbdriver/SchemaText.h"
@@ -27,6 +28,25 @@ OObj* NewSchemaObject(std::int32_t typeCode) {
         break;
     case CodeColumn:
         object = new SColDef;
+        break;
+    case CodeView:
+        object = new SViewDef;
+        break;
+    case CodeSequence:
+        object = new SSeqDef;
+        break;
+    case CodeSynonym:
+        object = new SSynDef;
+        break;
+    case CodeDependency:
+        object = new SDepDef;
+        break;
+    case CodePrivilege:
+    case CodePrivilegeMade:
+    case CodePrivilegeReceived:
+    case CodePrivilegeGranted:
+        object = new SPrivDef;
+        object->SetObjectType(ObjectCodeOf(typeCode));
         break;
     default:
         return nullptr;

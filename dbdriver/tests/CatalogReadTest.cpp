@@ -82,3 +82,35 @@ TEST_F(SqliteCatalog, TablesArchiveAndCopyWithTheirColumns) {
     cloned.CopyFrom(quotes);
     EXPECT_EQ(cloned.IsEqual(quotes), 1);
 }
+
+TEST_F(SqliteCatalog, ViewsAreFetchedAndScriptedInTheAccessForm) {
+    file.Exec("create view Dear as select Code from Quotes where Price > 10");
+    int32_t count = -1;
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8200, nullptr), 1);
+    ASSERT_EQ(JoinNames(list), "Dear");
+    EXPECT_EQ(list.front()->type, 0x22004);
+    std::string script;
+    list.front()->ScriptCreate(script, 0);
+    EXPECT_EQ(script.rfind("Create View Dear As \r\n", 0), 0u) << script;
+}
+
+TEST(CatalogFactory, ServesTheReadersWithTheirCodesAndClassNames) {
+    const struct {
+        std::int32_t type;
+        const char* className;
+        const char* typeText;
+    } cases[] = {
+        {0x12000, "SSeqDef", "Sequence"},    {0x3001, "SSynDef", "Synonym"},
+        {0x22002, "STabDef", "Table"},       {0x22004, "SViewDef", "View"},
+        {0x300A, "SPrivDef", "Privilege"},   {0x300C, "SPrivDef", "Privilege Received"},
+        {0x3000 | 257, "SColDef", "Column"}, {0x3000 | 259, "SDepDef", "Dependency"},
+    };
+    for (const auto& c : cases) {
+        OObj* object = nullptr;
+        ASSERT_EQ(NewObj(c.type, &object), 1) << c.type;
+        std::unique_ptr<OObj> owned(object);
+        EXPECT_EQ(object->type, c.type);
+        EXPECT_EQ(object->GetRuntimeClass()->name, std::string(c.className));
+        EXPECT_EQ(object->typeText, c.typeText);
+    }
+}
