@@ -15,9 +15,6 @@ namespace sorbix {
 QEB_IMPLEMENT_SERIAL(SColDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(STabDef, OOBJ, 0)
 
-void ApplyColumnMap(OledbRset& rs, std::int32_t kind,
-                    const std::map<std::int32_t, std::string>& columns);
-
 namespace {
 
 void Text(platform::Archive& ar, std::string& field) {
@@ -506,11 +503,8 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
     db->GetColumnProperties(name, properties);
     const std::int32_t dbCode = GetDbCode();
 
-    std::map<std::int32_t, std::string> map;
-    std::string text;
-    if (db->CatalogRequest(0, name, map, text)) {
-        if (auto set = db->OpenRS(text, 1, 0)) {
-            ApplyColumnMap(*set, 0, map);
+    {
+        if (auto set = db->OpenCatalog(0, name, 0)) {
             std::map<std::int32_t, std::unique_ptr<OObj>> byOrdinal;
             while (!set->IsEOF()) {
                 std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeColumn));
@@ -541,11 +535,8 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
     }
 
     std::vector<std::string> foreignKeys;
-    map.clear();
-    if (db->CatalogRequest(5, name, map, text)) {
-        if (auto set = db->OpenRS(text, 1, 0)) {
-            if (!map.empty())
-                ApplyColumnMap(*set, 5, map);
+    {
+        if (auto set = db->OpenCatalog(5, name, 5)) {
             while (!set->IsEOF()) {
                 std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeCheck));
                 auto* key = dynamic_cast<XConDef*>(made.get());
@@ -564,11 +555,8 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
         }
     }
 
-    map.clear();
-    if (db->CatalogRequest(4, name, map, text)) {
-        if (auto set = db->OpenRS(text, 1, 0)) {
-            if (!map.empty())
-                ApplyColumnMap(*set, 4, map);
+    {
+        if (auto set = db->OpenCatalog(4, name, 4)) {
             OObj* last = nullptr;
             while (!set->IsEOF()) {
                 std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeIndex));
@@ -598,11 +586,8 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
         }
     }
 
-    map.clear();
-    if (db->CatalogRequest(7, name, map, text)) {
-        if (auto set = db->OpenRS(text, 1, 0)) {
-            if (!map.empty())
-                ApplyColumnMap(*set, 7, map);
+    {
+        if (auto set = db->OpenCatalog(7, name, 7)) {
             while (!set->IsEOF()) {
                 std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeCheck));
                 auto* reader = dynamic_cast<OOBJ*>(made.get());

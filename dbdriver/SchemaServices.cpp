@@ -161,6 +161,35 @@ std::int32_t DDb::CatalogRequest(std::int32_t kind, const std::string& name,
     return Dialect()->GetCatalogQuery(kind, name, text, columns);
 }
 
+std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::string& name,
+                                        std::int32_t mapKind) {
+    if (!IsOpen() || !Dialect())
+        return nullptr;
+    std::map<std::int32_t, std::string> columns;
+    std::string text;
+    SchemaRequest request;
+    bool isSchema = false;
+    if (!Dialect()->GetCatalogRequest(kind, name, text, columns, request, isSchema) ||
+        text.empty())
+        return nullptr;
+    std::unique_ptr<DRset> rs;
+    if (isSchema) {
+        if (request.schema < 0)
+            return nullptr;
+        if (Dialect()->RestrictsToOwner())
+            ApplyOwnerRestriction(request, User());
+        rs = std::make_unique<DRset>();
+        if (!rs->OpenSchema(this, request))
+            return nullptr;
+    } else {
+        rs = OpenRS(text, 1, 0);
+        if (!rs)
+            return nullptr;
+    }
+    ApplyColumnMap(*rs, mapKind, columns);
+    return rs;
+}
+
 bool DDb::Fetching(bool enter) {
     if (enter) {
         ++m_fetching;
@@ -234,14 +263,11 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
             continue;
         const std::int32_t code = Selection::kPositionCodes[static_cast<std::size_t>(p)];
         const std::int32_t kind = CatalogQueryKindOf(code);
-        std::map<std::int32_t, std::string> columns;
-        std::string text;
-        if (kind < 0 || !CatalogRequest(kind, name, columns, text))
+        if (kind < 0)
             continue;
-        auto rs = OpenRS(text, 1, 0);
+        auto rs = OpenCatalog(kind, name, kind);
         if (!rs)
             continue;
-        ApplyColumnMap(*rs, kind, columns);
         std::map<std::int32_t, std::string> indexColumns;
         std::string indexText;
         const bool byIndex =
@@ -253,15 +279,12 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
                 if (ordinal == "1") {
                     rs->GetFieldValue(rs->ColumnIndex("TABLE_NAME"), table);
                     rs->GetFieldValue(rs->ColumnIndex("INDEX_NAME"), index);
-                    if (CatalogRequest(15, index + "|" + table, indexColumns, indexText)) {
-                        if (auto parts = OpenRS(indexText, 1, 0)) {
-                            ApplyColumnMap(*parts, 15, indexColumns);
-                            if (OOBJ* object = NewReader(dbType | code)) {
-                                object->LoadFromRow(*parts);
-                                insert(object);
-                            }
-                            parts->Close();
+                    if (auto parts = OpenCatalog(15, index + "|" + table, 15)) {
+                        if (OOBJ* object = NewReader(dbType | code)) {
+                            object->LoadFromRow(*parts);
+                            insert(object);
                         }
+                        parts->Close();
                     }
                 }
                 if (!rs->MoveNext())
@@ -299,11 +322,8 @@ std::int32_t DDb::MakeState(ObjectList& objects, ObjectList& result, std::int32_
         return 0;
     const std::int32_t dbType = DbType() & 0xFF000;
     for (OObj* table : ordered) {
-        std::map<std::int32_t, std::string> columns;
-        std::string text;
-        if (state.triggers && CatalogRequest(16, table->name, columns, text)) {
-            if (auto rs = OpenRS(text, 1, 0)) {
-                ApplyColumnMap(*rs, 6, columns);
+        if (state.triggers) {
+            if (auto rs = OpenCatalog(16, table->name, 6)) {
                 while (!rs->IsEOF()) {
                     OOBJ* trigger = NewReader(dbType | CodeTrigger);
                     if (!trigger)
@@ -329,14 +349,11 @@ std::int32_t DDb::MakeState(ObjectList& objects, ObjectList& result, std::int32_
 
 OObj* DDb::FindObject(std::int32_t code, const std::string& name) {
     const std::int32_t kind = CatalogQueryKindOf(code);
-    std::map<std::int32_t, std::string> columns;
-    std::string text;
-    if (kind < 0 || !CatalogRequest(kind, name, columns, text))
+    if (kind < 0)
         return nullptr;
-    auto rs = OpenRS(text, 1, 0);
+    auto rs = OpenCatalog(kind, name, kind);
     if (!rs)
         return nullptr;
-    ApplyColumnMap(*rs, kind, columns);
     OOBJ* object = nullptr;
     if (!rs->IsEOF()) {
         object = NewReader(code | (DbType() & 0xFF000));

@@ -114,3 +114,17 @@ TEST(CatalogFactory, ServesTheReadersWithTheirCodesAndClassNames) {
         EXPECT_EQ(object->typeText, c.typeText);
     }
 }
+
+TEST_F(SqliteCatalog, NamesNeverAddRestrictionsToSchemaRequests) {
+    // Read as text, "/2Auto" would restrict the columns to those of the table Auto.
+    file.Exec("create table \"Odd/2Auto\" (Only1 int)");
+    file.Exec("create table \"#7\" (Seven int)");
+    int32_t count = -1;
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
+    STabDef* odd = Table("Odd/2Auto");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->ColumnNames(), std::vector<std::string>{"Only1"});
+    STabDef* seven = Table("#7");
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->ColumnNames(), std::vector<std::string>{"Seven"});
+}
