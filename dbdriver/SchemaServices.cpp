@@ -169,8 +169,7 @@ std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::string& na
     std::string text;
     SchemaRequest request;
     bool isSchema = false;
-    if (!Dialect()->GetCatalogRequest(kind, name, text, columns, request, isSchema) ||
-        text.empty())
+    if (!Dialect()->GetCatalogRequest(kind, name, text, columns, request, isSchema) || text.empty())
         return nullptr;
     std::unique_ptr<DRset> rs;
     if (isSchema) {

@@ -8,6 +8,9 @@
 #include "TestDatabase.h"
 #include "dbdriver/DriverExports.h"
 #include "dbdriver/OObj.h"
+#include "dbdriver/OledbDb.h"
+#include "dbdriver/OledbRset.h"
+#include "dbdriver/SObjects.h"
 #include "dbdriver/STables.h"
 
 using namespace sorbix;
@@ -127,4 +130,33 @@ TEST_F(SqliteCatalog, NamesNeverAddRestrictionsToSchemaRequests) {
     STabDef* seven = Table("#7");
     ASSERT_NE(seven, nullptr);
     EXPECT_EQ(seven->ColumnNames(), std::vector<std::string>{"Seven"});
+}
+
+TEST(CatalogViews, AViewStoredInSeveralRowsIsReadWhole) {
+    TestDatabase file;
+    file.Exec("create table Texts (View_Name varchar(20), Seq int, View_Definition text)");
+    file.Exec("insert into Texts values ('Long', 1, 'create view Long as select '), "
+              "('Long', 2, 'a from t'), ('Next', 1, 'create view Next as select 1')");
+    file.Exec("create table OneRow (View_Name varchar(20), View_Definition text)");
+    file.Exec("insert into OneRow values ('V', 'select 2'), ('W', 'select 3')");
+    DDb db(0x22000);
+    ASSERT_EQ(db.Init(file.Path(), "", ""), 1);
+    ASSERT_EQ(db.Open(), 1);
+
+    auto rs = db.OpenRS("select * from Texts order by View_Name, Seq", 1, 0);
+    ASSERT_TRUE(rs);
+    SViewDef first, second;
+    EXPECT_EQ(first.LoadFromRow(*rs), 0); // it moved past its rows itself
+    EXPECT_EQ(first.name, "Long");
+    EXPECT_EQ(first.text, "create view Long as select a from t");
+    EXPECT_EQ(second.LoadFromRow(*rs), 0);
+    EXPECT_EQ(second.name, "Next");
+    EXPECT_TRUE(rs->IsEOF());
+
+    // Without Seq a row is one view and the caller moves on.
+    auto plain = db.OpenRS("select * from OneRow order by View_Name", 1, 0);
+    ASSERT_TRUE(plain);
+    SViewDef one;
+    EXPECT_EQ(one.LoadFromRow(*plain), 1);
+    EXPECT_EQ(one.text, "select 2");
 }
