@@ -160,3 +160,11 @@ TEST(CatalogViews, AViewStoredInSeveralRowsIsReadWhole) {
     EXPECT_EQ(one.LoadFromRow(*plain), 1);
     EXPECT_EQ(one.text, "select 2");
 }
+
+TEST_F(SqliteCatalog, TheEnginesOwnTablesAreLeftOut) {
+    file.Exec("create table Counted (Id integer primary key autoincrement, N int)");
+    file.Exec("insert into Counted (N) values (1)");
+    int32_t count = -1;
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
+    EXPECT_EQ(JoinNames(list), "Auto,Counted,Quotes");
+}
