@@ -540,16 +540,31 @@ private:
         return true;
     }
 
+    // The engine's name as SQLGetInfo gives it; empty when it does not answer.
+    std::string DbmsName() const {
+        SQLCHAR info[64] = {};
+        SQLSMALLINT len = 0;
+        if (!m_db.Connection() ||
+            !SQL_SUCCEEDED(SQLGetInfo(m_db.Connection(), SQL_DBMS_NAME, info, sizeof info, &len)))
+            return {};
+        return std::string(reinterpret_cast<const char*>(info));
+    }
+
     bool BuildTables(std::vector<Row>& out) {
         std::vector<Row> src;
         if (!Tables(Exact(0), Pattern(1), Pattern(2), src))
             return false;
+        // SQLite's own sqlite_... tables are system tables, as OLE DB reports them.
+        const bool sqlite = platform::StartsWithAsciiNoCase(DbmsName(), "SQLite");
         for (const Row& r : src) {
             Row o(TablesOut::Count);
             o[TablesOut::Catalog] = TextOrNull(r, SqlTablesCol::Catalog);
             o[TablesOut::Schema] = TextOrNull(r, SqlTablesCol::Schema);
             o[TablesOut::Name] = TextOrNull(r, SqlTablesCol::Name);
             o[TablesOut::Type] = TextOrNull(r, SqlTablesCol::Type);
+            if (sqlite && EqualsAsciiNoCase(SrcText(r, SqlTablesCol::Type), "TABLE") &&
+                platform::StartsWithAsciiNoCase(SrcText(r, SqlTablesCol::Name), "sqlite_"))
+                o[TablesOut::Type] = TextCell("SYSTEM TABLE");
             o[TablesOut::Description] = TextOrNull(r, SqlTablesCol::Remarks);
             out.push_back(std::move(o));
         }

@@ -124,6 +124,39 @@ std::int32_t XProv::GetCatalogQuery(std::int32_t kind, const std::string& name, 
     return 1;
 }
 
+std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::string& name,
+                                      std::string& query,
+                                      std::map<std::int32_t, std::string>& columns,
+                                      SchemaRequest& request, bool& isSchema) {
+    if (!GetCatalogQuery(kind, name, query, columns))
+        return 0;
+    isSchema = IsSchemaRequestText(query);
+    if (!isSchema || name.empty())
+        return isSchema ? (ParseSchemaRequest(query, request), 1) : 1;
+    const CatalogQueryRow& row = (*QueryTable())[static_cast<std::size_t>(MapQueryKind(kind))];
+    std::vector<std::string> values;
+    const std::size_t bar = name.find('|');
+    const std::int32_t index = MapQueryKind(kind);
+    if ((index == 15 || index == 17) && bar != std::string::npos)
+        values = {name.substr(0, bar), name.substr(bar + 1)};
+    else
+        values = {name};
+    // Marks that no form holds stand for the values while the form is parsed.
+    const std::vector<std::string> marks = {"\x01"
+                                            "0",
+                                            "\x01"
+                                            "1"};
+    ParseSchemaRequest(FillForm(row.restricted, marks, false), request);
+    for (SchemaRequest::Restriction& r : request.restrictions) {
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            if (r.given && !r.isInteger && r.text == marks[i]) {
+                r.text = i < values.size() ? values[i] : std::string();
+            }
+        }
+    }
+    return 1;
+}
+
 const std::vector<XProv::CatalogQueryRow>* SqlProv::QueryTable() const {
     static const std::vector<Row> rows = {
         {0,

@@ -380,23 +380,6 @@ void CloneDependencies(OObj& to, const OObj& from) {
     CloneObjects(to.dependents, from.dependents, dbCode);
 }
 
-namespace {
-std::vector<std::string_view> SignificantLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = platform::TrimBlanksRight(text.substr(start, end - start));
-        if (!line.empty())
-            lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-} // namespace
-
 std::int32_t AppendKindRow(SchemaListSink& list, OObj* object, const std::string& status,
                            const std::string& subType, const std::string& table) {
     const int row = list.AppendRow(object->name, object);
@@ -412,10 +395,6 @@ std::int32_t AppendKindRow(SchemaListSink& list, OObj* object, const std::string
             list.SetCell(row, column, table);
     }
     return 1;
-}
-
-std::int32_t TextLinesEqual(std::string_view a, std::string_view b) {
-    return SignificantLines(a) == SignificantLines(b) ? 1 : 0;
 }
 
 void OObj::SerializeDependencies(platform::Archive& ar) {

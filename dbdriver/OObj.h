@@ -234,7 +234,5 @@ void CloneDependencies(OObj& to, const OObj& from);
 // "Status", "Type", "SubType" and "Table"; other cells stay empty.
 std::int32_t AppendKindRow(SchemaListSink& list, OObj* object, const std::string& status,
                            const std::string& subType, const std::string& table);
-// Texts split at LF, each line without its trailing white space, empty lines skipped.
-std::int32_t TextLinesEqual(std::string_view a, std::string_view b);
 
 } // namespace sorbix

@@ -178,6 +178,10 @@ public:
     // The dialect's catalog question text and column map; 0 when not open or not answered.
     std::int32_t CatalogRequest(std::int32_t kind, const std::string& name,
                                 std::map<std::int32_t, std::string>& columns, std::string& text);
+    // The record set answering a catalog question, its aliases set from the column map (of
+    // `mapKind`'s standard names); null when the question is not answered or does not open.
+    std::unique_ptr<DRset> OpenCatalog(std::int32_t kind, const std::string& name,
+                                       std::int32_t mapKind);
     // Reads schema objects of the chosen kinds into `list` (InsertSorted); `count` tells how
     // many differ from namesakes already there. Kinds 0x8000 | position bits read silently;
     // otherwise the selection dialog asks (0 without the GUI companion or on Cancel). Each object

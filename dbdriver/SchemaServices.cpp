@@ -3,6 +3,8 @@
 
 #include <exception>
 
+#include "dbdriver/SObjects.h"
+#include "dbdriver/STables.h"
 #include "dbdriver/SchemaTable.h"
 #include "dbdriver/SchemaText.h"
 #include "dbdriver/ScriptOrder.h"
@@ -18,9 +20,39 @@
 namespace sorbix {
 
 OObj* NewSchemaObject(std::int32_t typeCode) {
-    // The catalog-reading classes register here as they are built; no code is served yet.
-    (void)typeCode;
-    return nullptr;
+    // The catalog-reading classes register here as they are built.
+    OObj* object = nullptr;
+    switch (ObjectCodeOf(typeCode)) {
+    case CodeTable:
+        object = new STabDef;
+        break;
+    case CodeColumn:
+        object = new SColDef;
+        break;
+    case CodeView:
+        object = new SViewDef;
+        break;
+    case CodeSequence:
+        object = new SSeqDef;
+        break;
+    case CodeSynonym:
+        object = new SSynDef;
+        break;
+    case CodeDependency:
+        object = new SDepDef;
+        break;
+    case CodePrivilege:
+    case CodePrivilegeMade:
+    case CodePrivilegeReceived:
+    case CodePrivilegeGranted:
+        object = new SPrivDef;
+        object->SetObjectType(ObjectCodeOf(typeCode));
+        break;
+    default:
+        return nullptr;
+    }
+    object->SetDbType(typeCode);
+    return object;
 }
 
 namespace {
@@ -129,6 +161,34 @@ std::int32_t DDb::CatalogRequest(std::int32_t kind, const std::string& name,
     return Dialect()->GetCatalogQuery(kind, name, text, columns);
 }
 
+std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::string& name,
+                                        std::int32_t mapKind) {
+    if (!IsOpen() || !Dialect())
+        return nullptr;
+    std::map<std::int32_t, std::string> columns;
+    std::string text;
+    SchemaRequest request;
+    bool isSchema = false;
+    if (!Dialect()->GetCatalogRequest(kind, name, text, columns, request, isSchema) || text.empty())
+        return nullptr;
+    std::unique_ptr<DRset> rs;
+    if (isSchema) {
+        if (request.schema < 0)
+            return nullptr;
+        if (Dialect()->RestrictsToOwner())
+            ApplyOwnerRestriction(request, User());
+        rs = std::make_unique<DRset>();
+        if (!rs->OpenSchema(this, request))
+            return nullptr;
+    } else {
+        rs = OpenRS(text, 1, 0);
+        if (!rs)
+            return nullptr;
+    }
+    ApplyColumnMap(*rs, mapKind, columns);
+    return rs;
+}
+
 bool DDb::Fetching(bool enter) {
     if (enter) {
         ++m_fetching;
@@ -202,14 +262,11 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
             continue;
         const std::int32_t code = Selection::kPositionCodes[static_cast<std::size_t>(p)];
         const std::int32_t kind = CatalogQueryKindOf(code);
-        std::map<std::int32_t, std::string> columns;
-        std::string text;
-        if (kind < 0 || !CatalogRequest(kind, name, columns, text))
+        if (kind < 0)
             continue;
-        auto rs = OpenRS(text, 1, 0);
+        auto rs = OpenCatalog(kind, name, kind);
         if (!rs)
             continue;
-        ApplyColumnMap(*rs, kind, columns);
         std::map<std::int32_t, std::string> indexColumns;
         std::string indexText;
         const bool byIndex =
@@ -221,15 +278,12 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
                 if (ordinal == "1") {
                     rs->GetFieldValue(rs->ColumnIndex("TABLE_NAME"), table);
                     rs->GetFieldValue(rs->ColumnIndex("INDEX_NAME"), index);
-                    if (CatalogRequest(15, index + "|" + table, indexColumns, indexText)) {
-                        if (auto parts = OpenRS(indexText, 1, 0)) {
-                            ApplyColumnMap(*parts, 15, indexColumns);
-                            if (OOBJ* object = NewReader(dbType | code)) {
-                                object->LoadFromRow(*parts);
-                                insert(object);
-                            }
-                            parts->Close();
+                    if (auto parts = OpenCatalog(15, index + "|" + table, 15)) {
+                        if (OOBJ* object = NewReader(dbType | code)) {
+                            object->LoadFromRow(*parts);
+                            insert(object);
                         }
+                        parts->Close();
                     }
                 }
                 if (!rs->MoveNext())
@@ -267,11 +321,8 @@ std::int32_t DDb::MakeState(ObjectList& objects, ObjectList& result, std::int32_
         return 0;
     const std::int32_t dbType = DbType() & 0xFF000;
     for (OObj* table : ordered) {
-        std::map<std::int32_t, std::string> columns;
-        std::string text;
-        if (state.triggers && CatalogRequest(16, table->name, columns, text)) {
-            if (auto rs = OpenRS(text, 1, 0)) {
-                ApplyColumnMap(*rs, 6, columns);
+        if (state.triggers) {
+            if (auto rs = OpenCatalog(16, table->name, 6)) {
                 while (!rs->IsEOF()) {
                     OOBJ* trigger = NewReader(dbType | CodeTrigger);
                     if (!trigger)
@@ -297,14 +348,11 @@ std::int32_t DDb::MakeState(ObjectList& objects, ObjectList& result, std::int32_
 
 OObj* DDb::FindObject(std::int32_t code, const std::string& name) {
     const std::int32_t kind = CatalogQueryKindOf(code);
-    std::map<std::int32_t, std::string> columns;
-    std::string text;
-    if (kind < 0 || !CatalogRequest(kind, name, columns, text))
+    if (kind < 0)
         return nullptr;
-    auto rs = OpenRS(text, 1, 0);
+    auto rs = OpenCatalog(kind, name, kind);
     if (!rs)
         return nullptr;
-    ApplyColumnMap(*rs, kind, columns);
     OOBJ* object = nullptr;
     if (!rs->IsEOF()) {
         object = NewReader(code | (DbType() & 0xFF000));

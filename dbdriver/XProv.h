@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "dbdriver/TextForms.h"
+
 namespace sorbix {
 
 // Dialect-independent column type class (bit field).
@@ -145,6 +147,11 @@ public:
         const char* restricted;
     };
     virtual const std::vector<CatalogQueryRow>* QueryTable() const { return nullptr; }
+    // GetCatalogQuery's answer, and for a schema-rowset request the request itself with the
+    // name's parts carried as restriction values, so that no name adds restrictions.
+    std::int32_t GetCatalogRequest(std::int32_t kind, const std::string& name, std::string& query,
+                                   std::map<std::int32_t, std::string>& columns,
+                                   SchemaRequest& request, bool& isSchema);
 
     // Process-wide data of one dialect.
     struct Shared {

@@ -1,5 +1,6 @@
 #include "dbdriver/XTexts.h"
 
+#include "dbdriver/SchemaText.h"
 #include "dbdriver/ScriptOrder.h"
 #include "platform/core/Text.h"
 
@@ -126,7 +127,7 @@ std::int32_t XViewDef::IsEqual(const OObj* other) {
     for (OObj* privilege : privileges)
         if (privilege && !(privilege->flags & FlagHidden) && !privilege->IsIn(o->privileges))
             return 0;
-    return TextLinesEqual(text, o->text);
+    return SameLines(text, o->text);
 }
 
 OObj* XViewDef::CopyFrom(const OObj* other) {
@@ -241,7 +242,7 @@ std::int32_t XTrigDef::IsEqual(const OObj* other) {
     return o && triggerType == o->triggerType && tableName == o->tableName &&
                    tableOwner == o->tableOwner && referencing == o->referencing &&
                    status == o->status && when == o->when && event == o->event &&
-                   TextLinesEqual(body, o->body)
+                   SameLines(body, o->body)
                ? 1
                : 0;
 }
@@ -314,7 +315,7 @@ std::int32_t XTextDef::ScriptCreate(std::string& out, std::int32_t level) {
 
 std::int32_t XTextDef::IsEqual(const OObj* other) {
     auto* o = dynamic_cast<const XTextDef*>(other);
-    return o && TextLinesEqual(source, o->source) ? 1 : 0;
+    return o && SameLines(source, o->source) ? 1 : 0;
 }
 
 OObj* XTextDef::CopyFrom(const OObj* other) {

@@ -82,7 +82,13 @@ TEST(DriverProcedures, TypesIconsUseAndNewObj) {
     EXPECT_EQ(dao, 0);
 
     OObj* object = reinterpret_cast<OObj*>(1);
-    EXPECT_EQ(NewObj(2, &object), 0);
+    EXPECT_EQ(NewObj(0x22002, &object), 1);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->type, 0x22002);
+    EXPECT_EQ(object->typeText, "Table");
+    delete object;
+    object = reinterpret_cast<OObj*>(1);
+    EXPECT_EQ(NewObj(0x22000 | 262, &object), 0);
     EXPECT_EQ(object, nullptr);
 
     std::string generic;
@@ -895,10 +901,11 @@ TEST_F(LocalDb, ParametersReadAndWriteTheDialectProperties) {
 TEST_F(LocalDb, ProceduresWithoutMoreToDoAndDialogsWithoutTheCompanion) {
     ObjectList list, result;
     int32_t count = 5;
-    // Silent: no dialog; no catalog question is answered yet, so nothing is read.
+    // Silent: no dialog; the tables are read.
     EXPECT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
     EXPECT_EQ(count, 0);
-    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(JoinNames(list), "myxt,my_t,Orders");
+    DeleteAllObjects(list);
     // Dialog mode, state and copy-table answer as Cancel without the GUI companion.
     EXPECT_EQ(Fetch(db, list, &count, nullptr, 0x80, nullptr), 0);
     EXPECT_EQ(MakeState(db, list, result, 0), 0);

@@ -236,6 +236,7 @@ TEST_F(SchemaProcedures, DialogFetchKeepsItsSelectionAndAnswersCancel) {
     EXPECT_EQ(Fetch(db, list, &count, nullptr, 0, nullptr), 1);
     EXPECT_EQ(seen, first);
     EXPECT_EQ(count, 0);
+    DeleteAllObjects(list); // the tables read are the caller's
 }
 
 TEST_F(SchemaProcedures, DeletingTheDatabaseDuringItsFetchIsSafe) {

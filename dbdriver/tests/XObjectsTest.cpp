@@ -182,9 +182,17 @@ TEST(SchemaTexts, DistinctrowBecomesDistinctOnlyAsAWholeWord) {
 }
 
 TEST(SchemaTexts, TextsCompareIgnoringTrailingBlanksAndEmptyLines) {
-    EXPECT_EQ(TextLinesEqual("a  \r\n\r\nb\n", "a\nb"), 1);
-    EXPECT_EQ(TextLinesEqual("a\nb", " a\nb"), 0);
-    EXPECT_EQ(TextLinesEqual("a\nb", "a\nb\nc"), 0);
+    const struct {
+        const char* a;
+        const char* b;
+        std::int32_t equal;
+    } cases[] = {{"a  \r\n\r\nb\n", "a\nb", 1}, {"a\nb", " a\nb", 0}, {"a\nb", "a\nb\nc", 0}};
+    for (const auto& c : cases) {
+        XViewDef x, y;
+        x.text = c.a;
+        y.text = c.b;
+        EXPECT_EQ(x.IsEqual(&y), c.equal) << c.a;
+    }
 }
 
 TEST(SchemaTexts, TriggerScriptAndDisabledForm) {
