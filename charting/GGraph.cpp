@@ -479,14 +479,14 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
         m_MinVal = m_MainGraph->m_MinVal;
         m_MaxVal = m_MainGraph->m_MaxVal;
     }
-    const PenSpec spec = DecodePen(static_cast<unsigned>(m_PenStyle), 0);
+    const PenSpec decoded = DecodePen(static_cast<unsigned>(m_PenStyle), 0);
     Pen pen{PS_SOLID, m_LineWidth, m_Color};
-    if (spec.kind == PenKind::Standard && (spec.style == PS_DASH || spec.style == PS_DOT))
-        pen.style = spec.style;
-    else if (spec.kind == PenKind::UserDash)
+    if (decoded.kind == PenKind::Standard && (decoded.style == PS_DASH || decoded.style == PS_DOT))
+        pen.style = decoded.style;
+    else if (decoded.kind == PenKind::UserDash)
         pen.style = PS_DOT;
     const Pen oldPen = dc.SelectPen(pen);
-    const int oldMode = dc.SetBkMode(spec.opaque ? OPAQUE : TRANSPARENT);
+    const int oldMode = dc.SetBkMode(decoded.opaque ? OPAQUE : TRANSPARENT);
     const COLORREF oldBk = dc.SetBkColor(m_BackColor);
     QPainter& painter = dc.Painter();
     painter.save();

@@ -74,16 +74,16 @@ struct Schema {
     std::vector<std::unique_ptr<OObj>> objects;
     ObjectList sorted;
 
-    explicit Schema(const std::vector<std::string>& specs) {
-        for (const std::string& spec : specs) {
-            std::string tableName = spec.substr(0, spec.find('>'));
+    explicit Schema(const std::vector<std::string>& tableTexts) {
+        for (const std::string& tableText : tableTexts) {
+            std::string tableName = tableText.substr(0, tableText.find('>'));
             std::unique_ptr<OObj> object;
             if (tableName.rfind("fn:", 0) == 0) {
                 object = std::make_unique<Text>(tableName.substr(3));
             } else {
                 auto table = std::make_unique<Table>(tableName);
-                if (spec.find('>') != std::string::npos) {
-                    std::string refs = spec.substr(spec.find('>') + 1);
+                if (tableText.find('>') != std::string::npos) {
+                    std::string refs = tableText.substr(tableText.find('>') + 1);
                     std::size_t from = 0;
                     while (from <= refs.size()) {
                         std::size_t comma = refs.find(',', from);
