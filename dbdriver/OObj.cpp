@@ -48,6 +48,15 @@ std::string ReadSchemaText(platform::Archive& ar) {
     return t_rawTextArchive == &ar ? ar.ReadBytesString() : ar.ReadString();
 }
 
+void SerializeSchemaTexts(platform::Archive& ar, std::initializer_list<std::string*> fields) {
+    for (std::string* field : fields) {
+        if (ar.IsStoring())
+            WriteSchemaText(ar, *field);
+        else
+            *field = ReadSchemaText(ar);
+    }
+}
+
 std::string ObjectTypeName(std::int32_t type) {
     static const std::array<const char*, 16> top = {"Sequence",
                                                     "Synonym",

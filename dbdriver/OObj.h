@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 // The schema object model's base: every table, column, key, view, trigger, stored text and
 // privilege the driver describes is an OOBJ. Objects leave the library as plain OObj pointers
 // (NewObj, Fetch, MakeState), so the virtual operations below keep their order; callers delete
@@ -222,6 +224,8 @@ std::int32_t ScriptListChanges(const ObjectList& a, const ObjectList& b, std::st
 // Texts of schema objects' own archives: the codec's form, or UTF-8 bytes inside CopyByArchive.
 void WriteSchemaText(platform::Archive& ar, std::string_view text);
 std::string ReadSchemaText(platform::Archive& ar);
+// Writes or reads the given texts in order, as the archive's direction says.
+void SerializeSchemaTexts(platform::Archive& ar, std::initializer_list<std::string*> fields);
 
 // The class library's object-list archive: a count, then each member with its class tag.
 void SerializeObjectList(platform::Archive& ar, ObjectList& list);

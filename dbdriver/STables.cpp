@@ -358,35 +358,9 @@ std::int32_t STabDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
 }
 
 std::int32_t STabDef::ScriptCreate(std::string& out, std::int32_t level) {
-    MarkImpliedChecks();
-    AddPrompt(out);
-    Indent(out, level);
     std::string quoted = name;
     QuoteName(GetDbCode(), quoted);
-    out += "Create Table " + quoted;
-    AddLineEnd(out);
-    Indent(out, level);
-    out += "(";
-    bool first = true;
-    for (OObj* column : columns) {
-        if (!column)
-            continue;
-        if (!first)
-            out += ", ";
-        first = false;
-        AddLineEnd(out);
-        column->ScriptCreate(out, level + 1);
-    }
-    AddLineEnd(out);
-    Indent(out, level);
-    out += ")";
-    AddLineEnd(out);
-    AddTerminator(out);
-    for (ObjectList* list : {&indexes, &constraints, &ownPrivileges})
-        for (OObj* member : *list)
-            if (member)
-                member->ScriptCreate(out, level);
-    return 1;
+    return ScriptCreateAs(out, level, quoted, ownPrivileges);
 }
 
 std::int32_t STabDef::IsEqual(const OObj* other) {

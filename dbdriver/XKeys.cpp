@@ -10,15 +10,6 @@ QEB_IMPLEMENT_SERIAL(XConDef, OOBJ, 0)
 
 namespace {
 
-void Texts(platform::Archive& ar, std::initializer_list<std::string*> fields) {
-    for (std::string* field : fields) {
-        if (ar.IsStoring())
-            WriteSchemaText(ar, *field);
-        else
-            *field = ReadSchemaText(ar);
-    }
-}
-
 void Int(platform::Archive& ar, std::int32_t& value) {
     if (ar.IsStoring())
         ar.WriteLong(value);
@@ -82,7 +73,7 @@ XIndDef::~XIndDef() {
 }
 
 void XIndDef::Serialize(platform::Archive& ar) {
-    Texts(ar, {&name, &tableName, &kind, &status});
+    SerializeSchemaTexts(ar, {&name, &tableName, &kind, &status});
     Int(ar, showName);
     SerializeObjectList(ar, columns);
 }
@@ -224,7 +215,7 @@ XIndColDef::XIndColDef() {
 }
 
 void XIndColDef::Serialize(platform::Archive& ar) {
-    Texts(ar, {&name, &tableName, &indexName});
+    SerializeSchemaTexts(ar, {&name, &tableName, &indexName});
     Int(ar, position);
     Int(ar, length);
 }
@@ -266,8 +257,8 @@ XConDef::XConDef() {
 }
 
 void XConDef::Serialize(platform::Archive& ar) {
-    Texts(ar, {&name, &kind, &tableName, &owner, &condition, &refName, &refOwner, &columnText,
-               &refColumnText, &deleteRule, &status, &refTable});
+    SerializeSchemaTexts(ar, {&name, &kind, &tableName, &owner, &condition, &refName, &refOwner,
+                              &columnText, &refColumnText, &deleteRule, &status, &refTable});
 }
 
 std::int32_t XConDef::GetDescription(std::string& text) {

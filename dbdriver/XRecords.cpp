@@ -17,15 +17,6 @@ QEB_IMPLEMENT_SERIAL(XUserDef, OOBJ, 0)
 
 namespace {
 
-void Texts(platform::Archive& ar, std::initializer_list<std::string*> fields) {
-    for (std::string* field : fields) {
-        if (ar.IsStoring())
-            WriteSchemaText(ar, *field);
-        else
-            *field = ReadSchemaText(ar);
-    }
-}
-
 void Line(OObj& object, std::string& out, std::int32_t level, const std::string& text) {
     object.Indent(out, level);
     out += text;
@@ -60,7 +51,8 @@ XSeqDef::XSeqDef() {
 }
 
 void XSeqDef::Serialize(platform::Archive& ar) {
-    Texts(ar, {&name, &minValue, &maxValue, &increment, &cycle, &order, &lastNumber});
+    SerializeSchemaTexts(ar,
+                         {&name, &minValue, &maxValue, &increment, &cycle, &order, &lastNumber});
     SerializeDependencies(ar);
 }
 
@@ -134,7 +126,7 @@ XSynDef::XSynDef() {
 }
 
 void XSynDef::Serialize(platform::Archive& ar) {
-    Texts(ar, {&name, &objectName, &objectOwner, &dbLink});
+    SerializeSchemaTexts(ar, {&name, &objectName, &objectOwner, &dbLink});
     SerializeDependencies(ar);
 }
 
@@ -187,7 +179,8 @@ XPrivDef::XPrivDef() {
 }
 
 void XPrivDef::Serialize(platform::Archive& ar) {
-    Texts(ar, {&name, &objectName, &owner, &grantee, &grantor, &privilege, &grantable});
+    SerializeSchemaTexts(ar,
+                         {&name, &objectName, &owner, &grantee, &grantor, &privilege, &grantable});
 }
 
 std::int32_t XPrivDef::GetGrantText(std::string& text) {
@@ -265,7 +258,8 @@ XDepDef::XDepDef() {
 }
 
 void XDepDef::Serialize(platform::Archive& ar) {
-    Texts(ar, {&name, &owner, &depName, &depType, &refOwner, &refName, &refType, &refLink});
+    SerializeSchemaTexts(
+        ar, {&name, &owner, &depName, &depType, &refOwner, &refName, &refType, &refLink});
 }
 
 std::int32_t XDepDef::GetDescription(std::string& text) {

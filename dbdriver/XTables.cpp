@@ -326,10 +326,15 @@ void XTabDef::ColumnBlock(std::string& out, const char* verb, const std::vector<
 }
 
 std::int32_t XTabDef::ScriptCreate(std::string& out, std::int32_t level) {
+    return ScriptCreateAs(out, level, name, privileges);
+}
+
+std::int32_t XTabDef::ScriptCreateAs(std::string& out, std::int32_t level,
+                                     const std::string& tableText, ObjectList& privilegeList) {
     MarkImpliedChecks();
     AddPrompt(out);
     Indent(out, level);
-    out += "Create Table " + name;
+    out += "Create Table " + tableText;
     AddLineEnd(out);
     Indent(out, level);
     out += "(";
@@ -348,7 +353,7 @@ std::int32_t XTabDef::ScriptCreate(std::string& out, std::int32_t level) {
     out += ")";
     AddLineEnd(out);
     AddTerminator(out);
-    for (ObjectList* list : {&indexes, &constraints, &privileges})
+    for (ObjectList* list : {&indexes, &constraints, &privilegeList})
         for (OObj* member : *list)
             if (member)
                 member->ScriptCreate(out, level);

@@ -87,6 +87,12 @@ public: // no class of its own: only subclasses are created from archives
     ObjectList indexes, constraints, columns, privileges; // owned
     std::string comment;
 
+protected:
+    // The create script under `tableText`, then the scripts of the indexes, constraints and
+    // the given privilege list.
+    std::int32_t ScriptCreateAs(std::string& out, std::int32_t level, const std::string& tableText,
+                                ObjectList& privilegeList);
+
 private:
     void ColumnBlock(std::string& out, const char* verb, const std::vector<OObj*>& list,
                      std::int32_t level);
