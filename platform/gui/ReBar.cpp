@@ -1,0 +1,192 @@
+#include "platform/gui/ReBar.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace platform::gui {
+
+ReBarCtrl::ReBarCtrl(QWidget* parent, std::uint32_t style)
+    : Window(parent), m_background(palette().window().color()), m_style(style) {
+    setLayoutDirection(Resources::CurrentLayoutDirection());
+}
+
+ReBarCtrl::~ReBarCtrl() = default;
+
+bool ReBarCtrl::InsertBand(int index, const REBARBANDINFO& band) {
+    if (!band.hwndChild)
+        return false;
+    Band b;
+    b.info = band;
+    b.child = band.hwndChild;
+    if (b.child->parentWidget() != this)
+        b.child->setParent(this);
+    if (!(band.fStyle & RBBS_HIDDEN))
+        b.child->show();
+    if (index < 0 || index > GetBandCount())
+        index = GetBandCount();
+    m_bands.insert(m_bands.begin() + index, std::move(b));
+    RecalcLayout();
+    return true;
+}
+
+bool ReBarCtrl::AddBar(QWidget* bar, std::uint32_t style) {
+    if (!bar)
+        return false;
+    REBARBANDINFO info;
+    info.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE;
+    info.fStyle = style;
+    info.hwndChild = bar;
+    const QSize hint = bar->sizeHint().isValid() ? bar->sizeHint() : bar->size();
+    info.cxMinChild = hint.width();
+    info.cyMinChild = hint.height();
+    info.cx = hint.width();
+    return InsertBand(-1, info);
+}
+
+bool ReBarCtrl::GetBandInfo(int index, REBARBANDINFO& out) const {
+    if (index < 0 || index >= GetBandCount())
+        return false;
+    const Band& b = m_bands[std::size_t(index)];
+    const std::uint32_t mask = out.fMask;
+    if (mask & RBBIM_STYLE)
+        out.fStyle = b.info.fStyle;
+    if (mask & RBBIM_COLORS)
+        out.clrBack = b.info.clrBack;
+    if (mask & RBBIM_TEXT)
+        out.text = b.info.text;
+    if (mask & RBBIM_CHILD)
+        out.hwndChild = b.child.data();
+    if (mask & RBBIM_CHILDSIZE) {
+        out.cxMinChild = b.info.cxMinChild;
+        out.cyMinChild = b.info.cyMinChild;
+    }
+    if (mask & RBBIM_SIZE)
+        out.cx = b.rect.width() > 0 ? b.rect.width() : b.info.cx;
+    if (mask & RBBIM_ID)
+        out.wID = b.info.wID;
+    return true;
+}
+
+bool ReBarCtrl::SetBandInfo(int index, const REBARBANDINFO& in) {
+    if (index < 0 || index >= GetBandCount())
+        return false;
+    Band& b = m_bands[std::size_t(index)];
+    if (in.fMask & RBBIM_STYLE)
+        b.info.fStyle = in.fStyle;
+    if (in.fMask & RBBIM_COLORS)
+        b.info.clrBack = in.clrBack;
+    if (in.fMask & RBBIM_TEXT)
+        b.info.text = in.text;
+    if ((in.fMask & RBBIM_CHILD) && in.hwndChild) {
+        b.child = in.hwndChild;
+        b.child->setParent(this);
+        b.child->show();
+    }
+    if (in.fMask & RBBIM_CHILDSIZE) {
+        b.info.cxMinChild = in.cxMinChild;
+        b.info.cyMinChild = in.cyMinChild;
+    }
+    if (in.fMask & RBBIM_SIZE)
+        b.info.cx = in.cx;
+    if (in.fMask & RBBIM_ID)
+        b.info.wID = in.wID;
+    RecalcLayout();
+    return true;
+}
+
+int ReBarCtrl::GetBarHeight() const {
+    int h = 0;
+    for (const Band& b : m_bands)
+        if (!(b.info.fStyle & RBBS_HIDDEN) && b.child)
+            h = std::max(h, std::max(b.info.cyMinChild, b.child->sizeHint().height()));
+    return h;
+}
+
+QSize ReBarCtrl::sizeHint() const {
+    int w = 0;
+    for (const Band& b : m_bands)
+        if (!(b.info.fStyle & RBBS_HIDDEN))
+            w += std::max(b.info.cx, b.info.cxMinChild);
+    return QSize(w, GetBarHeight());
+}
+
+void ReBarCtrl::RecalcLayout() {
+    if (m_laying)
+        return;
+    m_laying = true;
+    const int h = GetBarHeight();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int x = 0;
+    const int visible = int(std::count_if(m_bands.begin(), m_bands.end(), [](const Band& b) {
+        return !(b.info.fStyle & RBBS_HIDDEN) && b.child;
+    }));
+    int seen = 0;
+    for (Band& b : m_bands) {
+        if ((b.info.fStyle & RBBS_HIDDEN) || !b.child) {
+            b.rect = QRect();
+            if (b.child)
+                b.child->hide();
+            continue;
+        }
+        ++seen;
+        int w = std::max(b.info.cx, b.info.cxMinChild);
+        if (seen == visible)
+            w = std::max(w, width() - x); // the last band takes the rest
+        b.rect = QRect(x, 0, w, h);
+        x += w;
+        QRect r = b.rect;
+        if (rtl)
+            r.moveLeft(width() - r.right() - 1);
+        // The child keeps its own width at the band's leading edge.
+        const int cw = std::min(std::max(b.child->sizeHint().width(), 1), r.width());
+        b.child->setGeometry(QRect(rtl ? r.right() - cw + 1 : r.left(), 0, cw, h));
+        b.child->show();
+    }
+    if ((m_style & RBS_AUTOSIZE) && height() != h && h > 0)
+        resize(width(), h);
+    updateGeometry();
+    update();
+    m_laying = false;
+}
+
+QRect ReBarCtrl::BandRect(int index) const {
+    if (index < 0 || index >= GetBandCount())
+        return {};
+    QRect r = m_bands[std::size_t(index)].rect;
+    if (!r.isNull() && layoutDirection() == Qt::RightToLeft)
+        r.moveLeft(width() - r.right() - 1);
+    return r;
+}
+
+int ReBarCtrl::HitTestBand(QPoint p) const {
+    for (int i = 0; i < GetBandCount(); ++i)
+        if (BandRect(i).contains(p))
+            return i;
+    return -1;
+}
+
+void ReBarCtrl::SetBkColor(const QColor& colour) {
+    m_background = colour;
+    update();
+}
+
+void ReBarCtrl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), m_background);
+}
+
+void ReBarCtrl::resizeEvent(QResizeEvent* e) {
+    Window::resizeEvent(e);
+    RecalcLayout();
+}
+
+bool ReBarCtrl::event(QEvent* e) {
+    // A band's child whose size hint changed asks its parent, the rebar, for a layout.
+    if (e->type() == QEvent::LayoutRequest)
+        RecalcLayout();
+    return Window::event(e);
+}
+
+} // namespace platform::gui

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/CmdTarget.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/ReBar.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/TestSupport.h"
+#include "platform/gui/ToolBar.h"
+
+using namespace platform::gui;
+
+namespace {
+
+// The owner of a bar: records every custom-draw notification and answers with `answer`.
+class Owner : public Window {
+public:
+    struct Seen {
+        std::uint32_t stage;
+        std::uint32_t id;
+        std::uint32_t state;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::uint32_t> commands;
+    int answer = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+
+    LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+        if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(l)->code == NM_CUSTOMDRAW) {
+            auto* cd = reinterpret_cast<NMTBCUSTOMDRAW*>(l);
+            seen.push_back({cd->dwDrawStage, cd->dwItemSpec, cd->uItemState});
+            return cd->dwDrawStage == CDDS_PREPAINT ? answer : CDRF_DODEFAULT;
+        }
+        if (msg == WM_COMMAND) {
+            commands.push_back(std::uint32_t(w));
+            return 1;
+        }
+        return Window::WindowProc(msg, w, l);
+    }
+};
+
+std::vector<TBBUTTON> Buttons(std::initializer_list<std::pair<int, std::uint32_t>> list) {
+    std::vector<TBBUTTON> out;
+    for (auto [image, id] : list) {
+        TBBUTTON b;
+        b.iBitmap = image;
+        b.idCommand = id;
+        b.fsStyle = id == 0 ? TBSTYLE_SEP : TBSTYLE_BUTTON;
+        out.push_back(b);
+    }
+    return out;
+}
+
+TEST(ToolBarCtrl, TemplateButtonsTakeImagesWithoutSeparators) {
+    EnsureApplication();
+    ToolBarCtrl bar;
+    ToolBarTemplate t;
+    t.commands = {101, 0, 102, 103};
+    bar.LoadToolBar(t);
+    ASSERT_EQ(bar.GetButtonCount(), 4);
+    EXPECT_EQ(bar.GetButton(0)->iBitmap, 0);
+    EXPECT_TRUE(bar.GetButton(1)->fsStyle & TBSTYLE_SEP);
+    EXPECT_EQ(bar.GetButton(2)->iBitmap, 1); // button, separator, button: image 1
+    EXPECT_EQ(bar.GetButton(3)->iBitmap, 2);
+    EXPECT_EQ(bar.CommandToIndex(103), 3);
+    EXPECT_EQ(bar.CommandToIndex(0), -1); // separators have no command
+}
+
+TEST(ToolBarCtrl, HiddenButtonsTakeNoPlaceAndHaveNoRect) {
+    EnsureApplication();
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        ToolBarCtrl bar;
+        bar.setLayoutDirection(dir);
+        bar.SetSizes(QSize(24, 24), QSize(16, 15));
+        bar.AddButtons(Buttons({{0, 11}, {1, 12}, {-1, 0}, {2, 13}}));
+        bar.resize(200, 24);
+        QRect r13;
+        ASSERT_TRUE(bar.GetRect(13, r13));
+        const int before = r13.left();
+        EXPECT_EQ(r13.size(), QSize(24, 24));
+        EXPECT_TRUE(bar.HideButton(12));
+        QRect r12;
+        EXPECT_FALSE(bar.GetRect(12, r12)); // hidden: no rectangle
+        ASSERT_TRUE(bar.GetRect(13, r13));
+        // The later button moves up by the hidden one's width (towards the start edge).
+        EXPECT_EQ(std::abs(r13.left() - before), 24);
+        EXPECT_EQ(bar.sizeHint().width(), 24 + 8 + 24);
+        EXPECT_FALSE(bar.GetRect(99, r13));
+        EXPECT_FALSE(bar.HideButton(99));
+        if (dir == Qt::RightToLeft) {
+            QRect r11;
+            ASSERT_TRUE(bar.GetRect(11, r11));
+            EXPECT_EQ(r11.right(), 199); // the first button at the right edge
+        }
+    }
+}
+
+TEST(ToolBarCtrl, CustomDrawAnnouncesStagesAndItemStates) {
+    EnsureApplication();
+    Owner owner;
+    auto* bar = new ToolBarCtrl(&owner);
+    bar->AddButtons(Buttons({{0, 21}, {-1, 0}, {1, 22}, {2, 23}}));
+    bar->EnableButton(23, false);
+    bar->SetHotItem(0);
+    bar->SetPressedItem(0);
+    bar->resize(bar->sizeHint());
+    owner.resize(200, 40);
+    owner.show();
+    GrabWindow(bar);
+    ASSERT_GE(owner.seen.size(), 5u);
+    // The whole bar, each visible button (not the separator), then the postpaint.
+    std::vector<Owner::Seen> last(owner.seen.end() - 5, owner.seen.end());
+    EXPECT_EQ(last[0].stage, CDDS_PREPAINT);
+    EXPECT_EQ(last[1].stage, CDDS_ITEMPREPAINT);
+    EXPECT_EQ(last[1].id, 21u);
+    EXPECT_EQ(last[1].state, CDIS_HOT | CDIS_SELECTED);
+    EXPECT_EQ(last[2].id, 22u);
+    EXPECT_EQ(last[2].state, 0u);
+    EXPECT_EQ(last[3].id, 23u);
+    EXPECT_EQ(last[3].state, CDIS_DISABLED);
+    EXPECT_EQ(last[4].stage, CDDS_POSTPAINT);
+
+    // Without item notifications asked for, only the whole-bar prepaint comes.
+    owner.seen.clear();
+    owner.answer = CDRF_DODEFAULT;
+    GrabWindow(bar);
+    ASSERT_FALSE(owner.seen.empty());
+    for (const Owner::Seen& s : owner.seen)
+        EXPECT_EQ(s.stage, CDDS_PREPAINT);
+}
+
+TEST(ToolBarCtrl, ClickSendsTheCommandOnlyWhenEnabled) {
+    EnsureApplication();
+    Owner owner;
+    auto* bar = new ToolBarCtrl(&owner);
+    bar->AddButtons(Buttons({{0, 31}, {1, 32}}));
+    bar->resize(bar->sizeHint());
+    owner.show();
+    auto click = [&](QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), bar->mapToGlobal(QPointF(at)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), bar->mapToGlobal(QPointF(at)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &release);
+    };
+    QRect r;
+    ASSERT_TRUE(bar->GetRect(32, r));
+    click(r.center());
+    bar->EnableButton(32, false);
+    click(r.center());
+    EXPECT_EQ(owner.commands, std::vector<std::uint32_t>{32});
+}
+
+TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
+    EnsureApplication();
+    std::string error;
+    auto module = ResourceModule::Parse(
+        "STRINGTABLE\n41 \"Copy the view\\nCopy\"\nEND\n",
+        [](std::string_view) { return std::nullopt; }, &error);
+    ASSERT_TRUE(module) << error;
+    Resources::AddModule(module);
+
+    // A parent that answers with a resource number of its own module.
+    struct Rebar : Window {
+        std::shared_ptr<ResourceModule> strings;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            auto* h = reinterpret_cast<NMHDR*>(l);
+            if (msg == WM_NOTIFY && h->code == TTN_NEEDTEXTA && h->idFrom == 42) {
+                auto* info = reinterpret_cast<NMTTDISPINFO*>(l);
+                info->resourceId = 41;
+                info->module = strings.get();
+                return 1;
+            }
+            return Window::WindowProc(msg, w, l);
+        }
+    } parent;
+    parent.strings = module;
+    auto* bar = new ToolBarCtrl(&parent);
+    bar->AddButtons(Buttons({{0, 41}, {1, 42}, {2, 43}}));
+    QRect r41, r42, r43;
+    ASSERT_TRUE(bar->GetRect(41, r41) && bar->GetRect(42, r42) && bar->GetRect(43, r43));
+    EXPECT_EQ(bar->ToolTipAt(r41.center()), "Copy");                // the command's own tip
+    EXPECT_EQ(bar->ToolTipAt(r42.center()), "Copy the view\nCopy"); // the parent's string
+    EXPECT_EQ(bar->ToolTipAt(r43.center()), "");                    // nothing known
+    EXPECT_EQ(bar->ToolTipAt(QPoint(-5, -5)), "");
+    Resources::RemoveModule(module);
+}
+
+TEST(ToolBarCtrl, StatesFollowTheUpdateHandlersWhenIdle) {
+    EnsureApplication();
+    CmdTarget router;
+    bool enabled = false;
+    router.AddCommand(51, [] {});
+    router.AddUpdate(51, [&](CmdUI& ui) {
+        ui.Enable(enabled);
+        ui.SetCheck(enabled ? 1 : 0);
+    });
+    ToolBarCtrl bar;
+    bar.AddButtons(Buttons({{0, 51}, {1, 52}}));
+    bar.EnableIdleUpdate(&router);
+    bar.show();
+    PumpPending();
+    EXPECT_FALSE(bar.GetState(51) & TBSTATE_ENABLED);
+    EXPECT_FALSE(bar.GetState(52) & TBSTATE_ENABLED); // no handler anywhere
+    enabled = true;
+    PumpUntil([&] { return (bar.GetState(51) & TBSTATE_ENABLED) != 0; }, 1000);
+    EXPECT_TRUE(bar.GetState(51) & TBSTATE_CHECKED);
+    bar.EnableIdleUpdate(nullptr);
+    enabled = false;
+    PumpPending();
+    EXPECT_TRUE(bar.GetState(51) & TBSTATE_ENABLED); // no longer followed
+}
+
+TEST(ImageList, MaskedImagesAreTransparentWhereTheMaskColourWas) {
+    QImage bitmap(4, 3, QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    bitmap.setPixel(1, 1, qRgb(200, 10, 10));
+    ImageList masked(4, 3, ILC_COLOR8 | ILC_MASK), plain(4, 3, ILC_COLOR8);
+    EXPECT_EQ(masked.Add(bitmap, qRgb(0, 0, 0)), 0);
+    EXPECT_EQ(plain.Add(bitmap, qRgb(0, 0, 0)), 0);
+    EXPECT_EQ(masked.Add(QImage(), 0), -1);
+    EXPECT_EQ(qAlpha(masked.Image(0).pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(masked.Image(0).pixel(1, 1)), 255);
+    EXPECT_EQ(qAlpha(plain.Image(0).pixel(0, 0)), 255);
+    // The strip mask: the top-left colour is background, whatever it is.
+    QImage keyed(3, 1, QImage::Format_RGB32);
+    keyed.setPixel(0, 0, qRgb(192, 192, 192));
+    keyed.setPixel(1, 0, qRgb(0, 0, 0));
+    keyed.setPixel(2, 0, qRgb(192, 192, 192));
+    const QImage m = MaskedByTopLeft(keyed);
+    EXPECT_EQ(qAlpha(m.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(m.pixel(1, 0)), 255);
+    EXPECT_EQ(qAlpha(m.pixel(2, 0)), 0);
+    EXPECT_EQ(Silhouette(m, qRgb(0, 0, 0)).pixel(1, 0), qRgb(0, 0, 0));
+}
+
+TEST(ReBarCtrl, BandsHoldTheirChildrenAndReportThem) {
+    EnsureApplication();
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        ReBarCtrl rebar;
+        rebar.setLayoutDirection(dir);
+        rebar.resize(300, 10);
+        auto* bar = new ToolBarCtrl;
+        bar->SetSizes(QSize(24, 24), QSize(16, 15));
+        bar->AddButtons(Buttons({{0, 61}, {1, 62}}));
+        auto* label = new QLabel("x");
+        label->setFixedSize(40, 30);
+        EXPECT_TRUE(rebar.AddBar(bar));
+        REBARBANDINFO second;
+        second.fMask = RBBIM_CHILD | RBBIM_ID | RBBIM_STYLE;
+        second.hwndChild = label;
+        second.wID = 7;
+        EXPECT_TRUE(rebar.InsertBand(-1, second));
+        EXPECT_FALSE(rebar.InsertBand(-1, REBARBANDINFO{})); // no child
+        ASSERT_EQ(rebar.GetBandCount(), 2);
+        EXPECT_EQ(rebar.GetBarHeight(), 30);
+        EXPECT_EQ(rebar.height(), 30); // auto-size
+        REBARBANDINFO info;
+        info.fMask = RBBIM_CHILD | RBBIM_STYLE | RBBIM_ID;
+        ASSERT_TRUE(rebar.GetBandInfo(1, info));
+        EXPECT_EQ(info.hwndChild, label);
+        EXPECT_EQ(info.wID, 7u);
+        info.fMask = RBBIM_CHILD;
+        ASSERT_TRUE(rebar.GetBandInfo(0, info));
+        EXPECT_EQ(info.hwndChild, bar);
+        EXPECT_EQ(bar->parentWidget(), &rebar);
+        EXPECT_FALSE(rebar.GetBandInfo(2, info));
+        // The first band starts at the leading edge.
+        const QRect band0 = rebar.BandRect(0);
+        if (dir == Qt::LeftToRight)
+            EXPECT_EQ(band0.left(), 0);
+        else
+            EXPECT_EQ(band0.right(), 299);
+        EXPECT_EQ(rebar.HitTestBand(band0.center()), 0);
+        // Hiding a band hides its child.
+        REBARBANDINFO hide;
+        hide.fMask = RBBIM_STYLE;
+        hide.fStyle = RBBS_HIDDEN;
+        ASSERT_TRUE(rebar.SetBandInfo(1, hide));
+        EXPECT_TRUE(label->isHidden());
+        EXPECT_EQ(rebar.GetBarHeight(), 24);
+    }
+}
+
+TEST(DialogBar, BuiltFromItsTemplateSendsCommandsToTheFrame) {
+    EnsureApplication();
+    std::string error;
+    auto module = ResourceModule::Parse(
+        "DIALOG 7001 0 0 120 20 STYLE WS_CHILD\n"
+        "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"Workspaces\"\n"
+        "END\n",
+        [](std::string_view s) -> std::optional<int> {
+            if (s == "WS_CHILD")
+                return 0x40000000;
+            if (s == "BS_PUSHBUTTON")
+                return 0;
+            return std::nullopt;
+        },
+        &error);
+    ASSERT_TRUE(module) << error;
+    Resources::AddModule(module);
+    Owner frame;
+    DialogBar bar(7001, &frame);
+    ASSERT_TRUE(bar.Create());
+    EXPECT_GT(bar.sizeHint().width(), 100);
+    ASSERT_NE(bar.GetDlgItem(1326), nullptr);
+    bar.Body()->SendMessage(WM_COMMAND, 1326, 0);
+    EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{1326});
+    DialogBar missing(7002, &frame);
+    EXPECT_FALSE(missing.Create());
+    Resources::RemoveModule(module);
+}
+
+} // namespace
