@@ -5,6 +5,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/gui/CmdTarget.h"
+#include "platform/gui/LiveObjects.h"
 
 // A document: data archived as a whole, shown by views, a command target between its
 // views and their frame.
@@ -43,6 +44,8 @@ public:
     void SetTitle(const std::string& title) { m_title = title; }
     // What went wrong in the last open or save, for the caller's message.
     const std::string& LastError() const { return m_error; }
+    // The id payloads name this document by (registered as a Document while it lives).
+    const LiveId& GetLiveId() const { return m_live.Id(); }
 
 private:
     std::vector<View*> m_views; // not owned; views detach themselves
@@ -50,6 +53,7 @@ private:
     std::string m_title;
     std::string m_error;
     bool m_modified = false;
+    LiveObject m_live{this};
 };
 
 } // namespace platform::gui
