@@ -15,7 +15,31 @@ IDS_STR_NAME_ARAB "Name Arab"
 33182 "Minimize"
 33183 "Ribbon"
 33184 "Restore"
+ID_FRAME_THEME "Edit the frame's theme\nTheme"
+ID_MAINVIEW_VISUALS "Change the view's visuals\nVisuals"
+ID_MAINVIEW_COPY "Copy the view\nCopy"
+ID_BUTTON33178 "Set the view's wallpaper\nWallpaper"
+ID_MAINVIEW_INFO "Manage the view\nManage"
+ID_MAINVIEW_HIDE "Hide the bar\nHide"
 END
+
+# The frames' tool bar and the images beside this file: tool bar and bitmap cells
+# 16 x 15 of the frames, 24 x 24 of the main frame, and the document icons.
+TOOLBAR IDR_MAINVIEW 16 15
+BUTTON ID_FRAME_THEME
+BUTTON ID_MAINVIEW_VISUALS
+BUTTON ID_MAINVIEW_COPY
+SEPARATOR
+BUTTON ID_BUTTON33178
+BUTTON ID_MAINVIEW_INFO
+SEPARATOR
+BUTTON ID_MAINVIEW_HIDE
+END
+DATA BITMAP IDR_MAINVIEW "MainView.xpm"
+DATA BITMAP IDB_BITMAP3 "MainBar.xpm"
+DATA ICON IDR_TGRTYPE "ChartDoc.xpm"
+DATA ICON IDR_HISTTYPE "HistoryDoc.xpm"
+DATA ICON IDR_ORDERSPOSTYPE "OrdersDoc.xpm"
 
 MENU IDR_MAINFRAME
 POPUP "&File"

@@ -1,8 +1,32 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/gui/Messages.h"
 
 namespace olbem {
+
+// A designer button of a banner (one of the user's tool bars): its command and image.
+class Button {
+public:
+    virtual ~Button() = default;
+    // Below 1 until the button has been given a command.
+    virtual int CommandId() const = 0;
+    virtual void SetCommandId(int id) = 0;
+    // The button's image; a null image when it has none.
+    virtual QImage LoadImage() = 0;
+};
+
+// A designer banner: its buttons in order (the banner owns them).
+class Banner {
+public:
+    virtual ~Banner() = default;
+    virtual std::vector<Button*> Buttons() const = 0;
+};
 
 // What the toolkit asks of the application and the main window. The shell implements it;
 // tests fake it. Install one with SetToolkitServices before creating toolkit windows.
@@ -17,6 +41,12 @@ public:
     virtual bool ShowsMenus() const = 0;
     // The main window's current workspace, 0 to 4.
     virtual int CurrentWorkspace() const = 0;
+    // A message sent to the main window (tool-bar commands, band menus, the theme editor);
+    // its answer, 0 without a main window.
+    virtual platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
+                                                    platform::gui::LPARAM l) {
+        return 0;
+    }
 };
 
 // Null until installed; the toolkit then falls back to defaults (no rights, menus shown,
