@@ -4,11 +4,19 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Gdip.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/View.h"
+#include "workstation/toolkit/DropTargets.h"
+#include "workstation/toolkit/PopupMenus.h"
 #include "workstation/toolkit/ToolkitServices.h"
 
 namespace olbem {
@@ -23,10 +31,15 @@ enum Slot {
     kInactiveBg = 11,
     kTextActive = 12,
     kTextInactive = 13,
+    kRibbonBg = 23,
     kTitleSens = 2000,
     kTitlePix = 2001,
     kBorderPix = 2002,
 };
+
+constexpr int kTitleLeft = 30;
+constexpr int kIconLeft = 10;
+constexpr int kFrameToolBar = res::IDR_MAINVIEW; // tool bar and bitmap of the frames
 
 constexpr COLORREF Rgb(int r, int g, int b) {
     return COLORREF(r | (g << 8) | (b << 16));
@@ -35,6 +48,19 @@ constexpr COLORREF Rgb(int r, int g, int b) {
 int CurrentWorkspace() {
     ToolkitServices* s = GetToolkitServices();
     return s ? s->CurrentWorkspace() : 0;
+}
+
+LRESULT ToMainWindow(std::uint32_t msg, WPARAM w, LPARAM l) {
+    ToolkitServices* s = GetToolkitServices();
+    return s ? s->SendToMainWindow(msg, w, l) : 0;
+}
+
+QPoint PointOf(LPARAM l) {
+    return QPoint(PointParamX(l), PointParamY(l));
+}
+
+bool IsSizingCode(int code) {
+    return code >= HTLEFT && code <= HTBOTTOMRIGHT;
 }
 } // namespace
 
@@ -49,26 +75,141 @@ TMDIChildWnd::TMDIChildWnd(QWidget* parent)
     SetDefaultInt(kTitlePix, 20);
     SetDefaultInt(kBorderPix, 4);
     SetDefaultInt(kTitleSens, 0);
+    // Each frame takes the language's direction when it is made; the area's own direction
+    // does not reach children made before a switch.
+    setLayoutDirection(Resources::CurrentLayoutDirection());
     EnableNonClient();
 }
 
-TMDIChildWnd::~TMDIChildWnd() = default;
+TMDIChildWnd::~TMDIChildWnd() {
+    if (m_flags & kEditedByThemeEditor)
+        ToMainWindow(res::WmOpenThemeEditor, WPARAM(static_cast<XThemeBase*>(this)), 0);
+}
+
+void TMDIChildWnd::SetTemplateInfo(int iconId, std::string documentType) {
+    m_iconId = iconId;
+    m_documentType = std::move(documentType);
+    RedrawNonClient();
+}
 
 bool TMDIChildWnd::IsActiveChild() const {
     MDIFrameWnd* f = GetMDIFrame();
     return f && f->MdiArea()->activeSubWindow() && f->MdiArea()->activeSubWindow() == SubWindow();
 }
 
+Document* TMDIChildWnd::ActiveDocument() const {
+    View* v = GetActiveView();
+    return v ? v->GetDocument() : nullptr;
+}
+
 std::string TMDIChildWnd::CaptionTitle() const {
-    std::string t = GetWindowText();
+    const Document* doc = ActiveDocument();
+    std::string t = doc ? doc->GetTitle() : GetWindowText();
     const std::size_t dot = t.rfind('.');
     return dot == std::string::npos ? t : t.substr(0, dot);
+}
+
+TShapeButton* TMDIChildWnd::CaptionButton(int i) const {
+    return i >= 0 && i < CaptionButtonCount() ? m_buttons[std::size_t(i)].get() : nullptr;
+}
+
+QRect TMDIChildWnd::CaptionButtonRect(int i) const {
+    return i >= 0 && std::size_t(i) < m_rects.size() ? m_rects[std::size_t(i)] : QRect();
+}
+
+int TMDIChildWnd::CaptionButtonAt(QPoint screen) const {
+    const QPoint p = mapFromGlobal(screen);
+    for (std::size_t i = 0; i < m_rects.size(); ++i)
+        if (!m_rects[i].isNull() && m_rects[i].contains(p))
+            return int(i);
+    return -1;
 }
 
 void TMDIChildWnd::LeaveWorkspace() {
     m_workspaces.SetWasActive(IsActiveChild());
     ShowChild(false);
 }
+
+// ---- creation ----
+
+void TMDIChildWnd::showEvent(QShowEvent* e) {
+    MDIChildWnd::showEvent(e);
+    if (!m_created) {
+        m_created = true;
+        CreateCaptionButtons();
+    }
+}
+
+void TMDIChildWnd::CreateCaptionButtons() {
+    if (!m_tooltip) {
+        m_tooltip = std::make_unique<TTooltip>();
+        m_tooltip->resize(100, 20);
+    }
+    m_buttons.clear();
+    for (int i = 0; i < kStandardButtons; ++i) {
+        auto b = std::make_unique<TShapeButton>();
+        b->SetSize(kButtonWidth, kButtonHeight);
+        b->SetIndex(i);
+        b->SetShape(MakeStandardGlyph(i), QPoint(TShapeButton::kGlyphX, TShapeButton::kGlyphY));
+        m_buttons.push_back(std::move(b));
+    }
+
+    delete m_reBar; // takes the tool bar with it
+    m_toolBar = new XToolbar;
+    m_toolBar->SetDlgCtrlID(int(kToolBarId));
+    m_toolBar->SetOwner(this);
+    m_toolBar->SetSizes(24, 24, 16, 15);
+    if (const ToolBarTemplate* t = Resources::FindToolBar(kFrameToolBar))
+        m_toolBar->LoadToolBar(*t);
+    m_toolBar->LoadButtonBitmaps(kFrameToolBar);
+    m_reBar = new TReBar(this);
+    m_reBar->SetDlgCtrlID(int(kReBarId));
+    m_reBar->SetBkColor(ToQColor(GetColor(kRibbonBg) & 0xFFFFFF));
+    m_reBar->AddBar(m_toolBar, RBBS_NOGRIPPER);
+    m_reBar->resize(m_reBar->width(), m_reBar->GetBarHeight());
+    m_reBar->hide();
+
+    ToolkitServices* s = GetToolkitServices();
+    if (!s || !s->HasAdminRights())
+        m_toolBar->HideButton(res::ID_FRAME_THEME);
+    CustomizeBar();
+    LayoutBars();
+    RedrawNonClient();
+}
+
+// ---- the rebar ----
+
+bool TMDIChildWnd::IsReBarShown() const {
+    return m_reBar && !m_reBar->isHidden();
+}
+
+void TMDIChildWnd::ShowReBar(bool show) {
+    if (!m_reBar || show == IsReBarShown())
+        return;
+    m_reBar->setVisible(show);
+    if (show)
+        m_reBar->RecalcLayout(); // the tool bar lays itself out anew
+    LayoutBars();
+}
+
+void TMDIChildWnd::LayoutBars() {
+    const QMargins m = NonClientInsets();
+    int top = m.top();
+    if (IsReBarShown()) {
+        const int h = m_reBar->GetBarHeight();
+        m_reBar->setGeometry(m.left(), m.top(), ClientRect().width(), h);
+        top += h;
+    }
+    // The view lies in the client area, under the rebar when it shows.
+    setContentsMargins(m.left(), top, m.right(), m.bottom());
+}
+
+void TMDIChildWnd::resizeEvent(QResizeEvent* e) {
+    MDIChildWnd::resizeEvent(e);
+    LayoutBars();
+}
+
+// ---- painting ----
 
 void TMDIChildWnd::PaintNonClient(bool active) {
     auto dc = GetWindowDC();
@@ -97,6 +238,33 @@ void TMDIChildWnd::PaintNonClient(bool active) {
         g.FillRectangle(brush, QRectF(0, 0, W, std::min(2 * c + 1, m_caption)));
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    auto mirrored = [&](QRect r) {
+        if (rtl)
+            r.moveLeft(W - r.right() - 1);
+        return r;
+    };
+    // Caption buttons from the right: at most three while minimised, whose first three
+    // show their restore variant then.
+    m_rects.assign(m_buttons.size(), QRect());
+    const int shown = IsIconic() ? std::min<int>(3, int(m_buttons.size())) : int(m_buttons.size());
+    const int top = (band - kButtonHeight) / 2;
+    int left = W - GetSystemMetrics(SM_CXFRAME) - kButtonStep;
+    int leftmost = W;
+    for (int i = 0; i < shown; ++i, left -= kButtonStep) {
+        const QRect r = mirrored(QRect(left, top, kButtonWidth, kButtonHeight));
+        m_rects[std::size_t(i)] = r;
+        leftmost = left;
+        if (i < 3)
+            m_buttons[std::size_t(i)]->SetVariant(IsIconic() ? 1 : 0);
+        m_buttons[std::size_t(i)]->SetState(i == m_pressed ? 2 : i == m_hot ? 1 : 0);
+        p.save();
+        p.translate(r.topLeft());
+        m_buttons[std::size_t(i)]->Draw(*dc);
+        p.restore();
+    }
+
     const std::string title = CaptionTitle();
     if (title.empty())
         return;
@@ -106,14 +274,165 @@ void TMDIChildWnd::PaintNonClient(bool active) {
     dc->SetTextColor(Rgb((text >> 16) & 0xFF, (text >> 8) & 0xFF, text & 0xFF));
     dc->SetBkMode(TRANSPARENT);
     const int h = QFontMetrics(dc->GetFont()).height();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    // Clipped 30 pixels before the caption buttons (four of them).
-    const int buttonsLeft = W - GetSystemMetrics(SM_CXFRAME) - 27 * 4;
-    QRect r(30, (band - h) / 2, std::max(buttonsLeft - 30 - 30, 0), h);
-    if (rtl)
-        r.moveLeft(W - r.right() - 1);
+    const int textTop = (band - h) / 2;
+    if (m_iconId != 0) {
+        const QImage icon = Resources::LoadImage("ICON", m_iconId);
+        if (!icon.isNull())
+            p.drawImage(mirrored(QRect(kIconLeft, textTop, 16, 16)), icon);
+    }
+    // Clipped 30 pixels before the leftmost caption button.
+    QRect r =
+        mirrored(QRect(kTitleLeft, textTop, std::max(leftmost - kTitleLeft - kTitleLeft, 0), h));
     dc->DrawText(title, r, (rtl ? DT_RTLREADING : 0) | DT_LEFT | DT_SINGLELINE | DT_VCENTER);
 }
+
+void TMDIChildWnd::DrawCaptionButton(int index, int state) {
+    const QRect r = CaptionButtonRect(index);
+    if (r.isNull())
+        return;
+    m_buttons[std::size_t(index)]->SetState(state);
+    auto dc = GetWindowDC();
+    dc->Painter().translate(r.topLeft());
+    m_buttons[std::size_t(index)]->Draw(*dc);
+}
+
+void TMDIChildWnd::LeaveHot() {
+    const int hot = m_hot;
+    m_hot = -1;
+    m_pressed = -1;
+    DrawCaptionButton(hot, 0);
+    if (m_tooltip)
+        m_tooltip->hide();
+    m_tooltipButton = -1;
+}
+
+// ---- commands ----
+
+bool TMDIChildWnd::OnCaptionCommand(std::uint32_t id) {
+    auto toView = [this](std::uint32_t msg, WPARAM w) {
+        if (View* v = GetActiveView())
+            v->PostMessage(msg, w, 0);
+    };
+    switch (id) {
+    case res::ID_FRAME_THEME:
+        m_flags |= kEditedByThemeEditor;
+        ToMainWindow(res::WmOpenThemeEditor, WPARAM(static_cast<XThemeBase*>(this)), LPARAM(this));
+        return true;
+    case res::ID_MAINVIEW_COPY:
+        toView(WM_COMMAND, res::ID_MAINVIEW_COPY);
+        return true;
+    case res::ID_MAINVIEW_VISUALS:
+        toView(WM_COMMAND, res::ID_LIST_VISUALS);
+        return true;
+    case res::ID_BUTTON33178:
+        toView(WM_COMMAND, res::ID_MAIN_SETBG);
+        return true;
+    case res::ID_MAINVIEW_INFO:
+        toView(res::WmManage, 0);
+        return true;
+    case res::ID_MAINVIEW_HIDE:
+        ShowReBar(false);
+        return true;
+    case res::ID_MAINVIEW_SHOW:
+        if (!m_toolBar || !m_toolBar->isVisibleTo(this) || !IsReBarShown())
+            ShowReBar(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMDIChildWnd::OnButtonReleased(int code, int index) {
+    if (TShapeButton* b = CaptionButton(index); b && (b->Custom() || index >= kStandardButtons)) {
+        if (auto* target = dynamic_cast<Window*>(b->Target()); target && b->Message())
+            target->PostMessage(b->Message());
+        return;
+    }
+    switch (code) {
+    case HTCLOSE:
+        PostMessage(WM_CLOSE);
+        break;
+    case HTMAXBUTTON:
+        ShowWindow(IsZoomed() ? SW_RESTORE : SW_SHOWMAXIMIZED);
+        break;
+    case HTMINBUTTON:
+        ShowWindow(IsIconic() ? SW_RESTORE : SW_MINIMIZE);
+        break;
+    case kBarToggleCode:
+        ShowReBar(!IsReBarShown());
+        break;
+    default:
+        break;
+    }
+    RecalcNonClient();
+}
+
+// ---- moving and sizing by the frame ----
+
+void TMDIChildWnd::TrackFrame(QPoint screen) {
+    QMdiSubWindow* sub = SubWindow();
+    if (!sub)
+        return;
+    const QPoint d = screen - m_dragStart;
+    QRect g = m_dragGeometry;
+    const int minW = 3 * kButtonStep, minH = m_caption + 2 * m_border;
+    switch (m_frameDrag) {
+    case HTCAPTION:
+        g.translate(d);
+        break;
+    default:
+        if (m_frameDrag == HTLEFT || m_frameDrag == HTTOPLEFT || m_frameDrag == HTBOTTOMLEFT)
+            g.setLeft(std::min(g.left() + d.x(), g.right() - minW));
+        if (m_frameDrag == HTRIGHT || m_frameDrag == HTTOPRIGHT || m_frameDrag == HTBOTTOMRIGHT)
+            g.setRight(std::max(g.right() + d.x(), g.left() + minW));
+        if (m_frameDrag == HTTOP || m_frameDrag == HTTOPLEFT || m_frameDrag == HTTOPRIGHT)
+            g.setTop(std::min(g.top() + d.y(), g.bottom() - minH));
+        if (m_frameDrag == HTBOTTOM || m_frameDrag == HTBOTTOMLEFT || m_frameDrag == HTBOTTOMRIGHT)
+            g.setBottom(std::max(g.bottom() + d.y(), g.top() + minH));
+    }
+    sub->setGeometry(g);
+}
+
+void TMDIChildWnd::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton && HasNonClient()) {
+        const QPoint screen = e->globalPosition().toPoint();
+        const int ht = int(WindowProc(WM_NCHITTEST, 0, MakePointParam(screen.x(), screen.y())));
+        if (ht != HTCLIENT) {
+            WindowProc(WM_NCRBUTTONDOWN, WPARAM(ht), MakePointParam(screen.x(), screen.y()));
+            e->accept();
+            return;
+        }
+    }
+    MDIChildWnd::mousePressEvent(e);
+}
+
+void TMDIChildWnd::mouseMoveEvent(QMouseEvent* e) {
+    if (m_frameDrag != 0 && (e->buttons() & Qt::LeftButton)) {
+        TrackFrame(e->globalPosition().toPoint());
+        e->accept();
+        return;
+    }
+    MDIChildWnd::mouseMoveEvent(e);
+}
+
+void TMDIChildWnd::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && m_frameDrag != 0) {
+        TrackFrame(e->globalPosition().toPoint());
+        m_frameDrag = 0;
+    }
+    if (e->button() == Qt::RightButton && HasNonClient()) {
+        const QPoint screen = e->globalPosition().toPoint();
+        const int ht = int(WindowProc(WM_NCHITTEST, 0, MakePointParam(screen.x(), screen.y())));
+        if (ht != HTCLIENT) {
+            WindowProc(WM_NCRBUTTONUP, WPARAM(ht), MakePointParam(screen.x(), screen.y()));
+            e->accept();
+            return;
+        }
+    }
+    MDIChildWnd::mouseReleaseEvent(e);
+}
+
+// ---- messages ----
 
 LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     switch (msg) {
@@ -127,6 +446,7 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     }
     case WM_NCPAINT:
         PaintNonClient(IsActiveChild());
+        LayoutBars();
         return 0;
     case WM_NCACTIVATE:
         RedrawNonClient();
@@ -138,13 +458,92 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         const LRESULT code = MDIChildWnd::WindowProc(msg, w, l);
         return code == HTMAXBUTTON || code == HTMINBUTTON || code == HTCLOSE ? HTCAPTION : code;
     }
+    case WM_NCMOUSEMOVE:
+        if (!m_tracking) {
+            m_tracking = TrackMouseEvent(TME_HOVER | TME_LEAVE | TME_NONCLIENT, 500);
+        }
+        if (m_hot < 0) {
+            const int i = CaptionButtonAt(PointOf(l));
+            if (i >= 0) {
+                m_hot = i;
+                DrawCaptionButton(i, 1);
+            }
+        } else if (CaptionButtonAt(PointOf(l)) != m_hot) {
+            LeaveHot();
+        }
+        return 0;
+    case WM_NCMOUSEHOVER:
+        m_tracking = false;
+        if (m_hot >= 0 && m_tooltipButton != m_hot && m_tooltip) {
+            const QPoint at = PointOf(l);
+            m_tooltip->Show(at.x(), at.y() + 16, m_buttons[std::size_t(m_hot)]->GetText());
+            m_tooltipButton = m_hot;
+        }
+        return 0;
+    case WM_NCMOUSELEAVE:
+        m_tracking = false;
+        if (m_hot >= 0)
+            LeaveHot();
+        return 0;
+    case WM_NCLBUTTONDOWN: {
+        const int under = CaptionButtonAt(PointOf(l));
+        if (under >= 0) {
+            m_hot = under;
+            m_pressed = under;
+            DrawCaptionButton(under, 2);
+            return 0;
+        }
+        const int code = int(w);
+        if ((code == HTCAPTION || IsSizingCode(code)) && SubWindow() && !IsZoomed() &&
+            !(IsIconic() && code != HTCAPTION)) {
+            m_frameDrag = code;
+            m_dragStart = PointOf(l);
+            m_dragGeometry = SubWindow()->geometry();
+        }
+        MDIActivate();
+        return 0;
+    }
+    case WM_NCLBUTTONUP: {
+        if (m_pressed < 0)
+            return int(w) > kBarToggleCode ? LRESULT(w) : 0;
+        const int pressed = m_pressed;
+        m_hot = -1;
+        m_pressed = -1;
+        DrawCaptionButton(pressed, 0);
+        if (m_tooltip)
+            m_tooltip->hide();
+        m_tooltipButton = -1;
+        if (CaptionButtonAt(PointOf(l)) != pressed)
+            return 0;
+        static const int codes[kStandardButtons] = {HTCLOSE, HTMAXBUTTON, HTMINBUTTON,
+                                                    kBarToggleCode};
+        OnButtonReleased(pressed < kStandardButtons ? codes[pressed] : 0, pressed);
+        return 0;
+    }
+    case WM_NCRBUTTONUP:
+        if (int(w) == HTSYSMENU) {
+            Menu menu;
+            WorkspaceRules::AppendMenu(menu, GetToolkitServices());
+            if (menu.GetMenuItemCount() > 0)
+                ShowPopupMenu(menu, PointOf(l), kPopupRightButton, this);
+        }
+        return 0;
+    case WM_CLOSE:
+        if (QMdiSubWindow* sub = SubWindow())
+            sub->close();
+        else
+            close();
+        return 0;
     case WM_COMMAND: {
+        const std::uint32_t id = std::uint32_t(w & 0xFFFF);
         bool hide = false;
-        if (m_workspaces.OnCommand(std::uint32_t(w & 0xFFFF), CurrentWorkspace(), hide)) {
+        if (m_workspaces.OnCommand(id, CurrentWorkspace(), hide)) {
             if (hide)
                 LeaveWorkspace();
             return 1;
         }
+        if (OnCaptionCommand(id))
+            return 1;
         break;
     }
     default:
@@ -174,8 +573,28 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
             WorkspaceRules::AppendMenu(*menu, GetToolkitServices());
         return 1;
     }
+    if (msg == std::uint32_t(res::WmThemeRelayout)) {
+        if (m_reBar)
+            m_reBar->SetBkColor(ToQColor(GetColor(kRibbonBg) & 0xFFFFFF));
+        RecalcNonClient();
+        return 1;
+    }
+    if (msg == std::uint32_t(res::WmAddCaptionButton)) {
+        // The frame owns the button from now on.
+        if (auto* b = reinterpret_cast<TShapeButton*>(l)) {
+            m_buttons.emplace_back(b);
+            RedrawNonClient();
+        }
+        return 1;
+    }
+    if (msg == std::uint32_t(res::WmForwardToView)) {
+        View* v = GetActiveView();
+        return v && IsChildVisible() ? v->SendMessage(msg, w, l) : 0;
+    }
     return MDIChildWnd::WindowProc(msg, w, l);
 }
+
+// ---- CChildFrame ----
 
 void CChildFrame::BackToBottom(bool queued) {
     auto lower = [this] {
@@ -200,6 +619,7 @@ LRESULT CChildFrame::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     if (msg == WM_NCLBUTTONDOWN) {
         const LRESULT r = TMDIChildWnd::WindowProc(msg, w, l);
         BackToBottom(false);
+        BackToBottom(true); // after the activation the press may have caused
         return r;
     }
     if (msg == WM_MDIACTIVATE) {
@@ -207,6 +627,23 @@ LRESULT CChildFrame::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         if (LPARAM(Handle()) == l)
             BackToBottom(true);
         return r;
+    }
+    if (msg == WM_NCRBUTTONDOWN && int(w) == HTCAPTION) {
+        // The active document travels as its live id, never as a pointer.
+        if (Document* doc = ActiveDocument()) {
+            QMimeData* data =
+                MakeDragData({{RegisterClipboardFormat("_MainDoc"), MainDocPayload(*doc)}});
+            m_lastDragEffect = DoDragDrop(data, DROPEFFECT_COPY, this);
+        }
+        return 0;
+    }
+    if (msg == WM_CLOSE) {
+        const Document* doc = ActiveDocument();
+        ToolkitServices* s = GetToolkitServices();
+        if (doc && s && DocumentType() == "Alert" && s->IsSystemFile(doc->GetPathName())) {
+            ShowChild(false);
+            return 0;
+        }
     }
     return TMDIChildWnd::WindowProc(msg, w, l);
 }

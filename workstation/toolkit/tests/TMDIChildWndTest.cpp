@@ -2,10 +2,25 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
+
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/View.h"
+#include "workstation/toolkit/DropTargets.h"
+#include "workstation/toolkit/PopupMenus.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/toolkit/tests/Fixture.h"
 
@@ -137,6 +152,310 @@ TEST(ThemedMdiChild, PinnedFrameGoesBackToTheBottom) {
     main.MDIActivate(f[1]);
     PumpPending();
     EXPECT_EQ(main.ChildrenInZOrder().front(), f[1]); // unpinned, it rises again
+}
+
+} // namespace
+
+// ---- caption buttons, bars, closing and dragging ----
+
+namespace {
+
+class FrameServices : public ToolkitServices {
+public:
+    bool admin = false;
+    std::string systemFile;
+    std::vector<std::uint32_t> sent;
+    std::string GetSetting(const std::string&, const std::string& fallback) const override {
+        return fallback;
+    }
+    bool HasAdminRights() const override { return admin; }
+    bool IsSystemFile(const std::string& path) const override {
+        return !systemFile.empty() && path == systemFile;
+    }
+    bool ShowsMenus() const override { return true; }
+    int CurrentWorkspace() const override { return 0; }
+    LRESULT SendToMainWindow(std::uint32_t msg, WPARAM, LPARAM) override {
+        sent.push_back(msg);
+        return 0;
+    }
+};
+
+struct WithServices : AppFirst {
+    FrameServices services;
+    WithServices() { SetToolkitServices(&services); }
+    ~WithServices() { SetToolkitServices(nullptr); }
+};
+
+// One frame over a document in an MDI area, laid out as the document templates do.
+template <class Frame> struct OneFrame : WithServices {
+    MDIFrameWnd main;
+    Document doc;
+    Frame* frame;
+    View* view;
+    explicit OneFrame(Qt::LayoutDirection dir = Qt::LeftToRight, bool admin = false) {
+        services.admin = admin;
+        std::string error;
+        Resources::SwitchLanguage(dir == Qt::RightToLeft
+                                      ? ResourceModule::Parse(
+                                            "LANGUAGE arabic RTL\n",
+                                            [](std::string_view) { return std::nullopt; }, &error)
+                                      : nullptr);
+        main.setLayoutDirection(dir);
+        main.resize(600, 400);
+        doc.SetTitle("Report.sav");
+        doc.SetPathName("c:\\qeb\\Report.sav");
+        frame = new Frame;
+        view = new View;
+        auto* layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        view->SetDocument(&doc);
+        frame->SetActiveView(view);
+        main.AddChild(frame);
+        frame->SubWindow()->setGeometry(40, 30, 320, 200);
+        main.show();
+        main.MDIActivate(frame);
+        PumpPending();
+        Resources::SwitchLanguage(nullptr);
+    }
+    // Where the mouse is on the screen; a drag keeps the origin it began with.
+    std::optional<QPoint> origin;
+    QPoint Screen(QPoint local) const {
+        return origin ? *origin + local : frame->mapToGlobal(local);
+    }
+    void Press(QPoint local, Qt::MouseButton button = Qt::LeftButton) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(local), QPointF(Screen(local)), button,
+                      button, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame, &e);
+    }
+    void Move(QPoint local, Qt::MouseButtons buttons = Qt::LeftButton) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(local), QPointF(Screen(local)), Qt::NoButton,
+                      buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame, &e);
+    }
+    void Release(QPoint local, Qt::MouseButton button = Qt::LeftButton) {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(local), QPointF(Screen(local)), button,
+                      Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame, &e);
+    }
+    void Click(QPoint local) {
+        Move(local, Qt::NoButton);
+        Press(local);
+        Release(local);
+        PumpPending();
+    }
+    QRect ButtonRect(int i) {
+        GrabWindow(frame); // paints, which places the buttons
+        return frame->CaptionButtonRect(i);
+    }
+};
+
+TEST(ThemedMdiChild, BorderAndDirectionComeFromThemeAndLanguage) {
+    OneFrame<TMDIChildWnd> en;
+    EXPECT_EQ(en.frame->BorderWidth(), 4); // WindowBorderPix of the theme
+    EXPECT_EQ(en.frame->NonClientInsets(), QMargins(4, 20, 4, 4));
+    EXPECT_EQ(en.frame->layoutDirection(), Qt::LeftToRight);
+    OneFrame<TMDIChildWnd> ar(Qt::RightToLeft);
+    EXPECT_EQ(ar.frame->layoutDirection(), Qt::RightToLeft);
+    // The view lies inside the client area.
+    EXPECT_EQ(ar.view->geometry().topLeft(), QPoint(4, 20));
+}
+
+TEST(ThemedMdiChild, CaptionButtonsInBothDirections) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        OneFrame<TMDIChildWnd> t(dir);
+        const std::string lang = dir == Qt::LeftToRight ? "en" : "ar";
+        ASSERT_EQ(t.frame->CaptionButtonCount(), 4);
+        const int W = t.frame->width();
+        QRect close = t.ButtonRect(0);
+        const int expectedLeft = W - GetSystemMetrics(SM_CXFRAME) - 27;
+        EXPECT_EQ(close.size(), QSize(23, 17));
+        EXPECT_EQ(close.left(), dir == Qt::LeftToRight ? expectedLeft : W - expectedLeft - 23);
+        EXPECT_EQ(std::abs(t.ButtonRect(1).left() - close.left()), 27);
+        EXPECT_TRUE(GrabToPng(&t.main, olbem::test::ShotPath("mdi-buttons-" + lang)));
+
+        // Maximise, then restore, through the maximise button.
+        t.Click(t.ButtonRect(1).center());
+        EXPECT_TRUE(t.frame->IsZoomed());
+        t.Click(t.ButtonRect(1).center());
+        EXPECT_FALSE(t.frame->IsZoomed());
+
+        // Minimised: three buttons, and the minimise button offers "Restore".
+        t.Click(t.ButtonRect(2).center());
+        ASSERT_TRUE(t.frame->IsIconic());
+        EXPECT_FALSE(t.ButtonRect(2).isNull());
+        EXPECT_TRUE(t.ButtonRect(3).isNull());
+        EXPECT_EQ(t.frame->CaptionButton(2)->GetText(), "Restore");
+        EXPECT_EQ(t.frame->CaptionButton(1)->GetText(), "Maximize");
+        EXPECT_TRUE(GrabToPng(&t.main, olbem::test::ShotPath("mdi-minimised-" + lang)));
+        t.Click(t.ButtonRect(2).center());
+        EXPECT_FALSE(t.frame->IsIconic());
+        EXPECT_EQ(t.frame->CaptionButton(2)->GetText(), "Minimize");
+        EXPECT_FALSE(t.ButtonRect(3).isNull());
+
+        // The hover tool-tip names the button under the mouse.
+        const QRect close2 = t.ButtonRect(0);
+        t.Move(close2.center(), Qt::NoButton);
+        t.Move(close2.center() + QPoint(1, 0), Qt::NoButton);
+        t.frame->SendMessage(
+            WM_NCMOUSEHOVER, HTCAPTION,
+            MakePointParam(t.Screen(close2.center()).x(), t.Screen(close2.center()).y()));
+        ASSERT_NE(t.frame->Tooltip(), nullptr);
+        EXPECT_EQ(t.frame->Tooltip()->Text(), "Close");
+    }
+}
+
+TEST(ThemedMdiChild, IconOfTheTemplateAtTen) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        OneFrame<TMDIChildWnd> t(dir);
+        const QImage icon = Resources::LoadImage("ICON", res::IDR_TGRTYPE);
+        ASSERT_FALSE(icon.isNull());
+        const QImage before = GrabWindow(t.frame);
+        t.frame->SetTemplateInfo(res::IDR_TGRTYPE, "Chart");
+        const QImage img = GrabWindow(t.frame);
+        const int W = img.width();
+        // The icon's white face shows where the caption had its gradient.
+        const int textTop = (20 - QFontMetrics(QFont("Arial", 10)).height()) / 2;
+        const int x = dir == Qt::LeftToRight ? 10 + 3 : W - 10 - 16 + 3;
+        EXPECT_EQ(PixelAt(img, x, textTop + 3), 0xFFFFFFu);
+        EXPECT_NE(PixelAt(before, x, textTop + 3), 0xFFFFFFu);
+        EXPECT_EQ(t.frame->CaptionTitle(), "Report");
+        EXPECT_TRUE(
+            GrabToPng(t.frame, olbem::test::ShotPath(std::string("mdi-icon-") +
+                                                     (dir == Qt::LeftToRight ? "en" : "ar"))));
+    }
+}
+
+TEST(ThemedMdiChild, BarToggleAndCommandsShowTheRebar) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        OneFrame<TMDIChildWnd> t(dir, true);
+        ASSERT_NE(t.frame->ReBar(), nullptr);
+        EXPECT_FALSE(t.frame->IsReBarShown());
+        t.Click(t.ButtonRect(3).center());
+        ASSERT_TRUE(t.frame->IsReBarShown());
+        PumpPending();
+        const int barHeight = t.frame->ReBar()->height();
+        EXPECT_EQ(barHeight, 24);
+        EXPECT_EQ(t.frame->ReBar()->geometry().topLeft(), QPoint(4, 20));
+        EXPECT_EQ(t.view->geometry().top(), 20 + barHeight); // the view under the bar
+        EXPECT_TRUE(
+            GrabToPng(&t.main, olbem::test::ShotPath(std::string("mdi-rebar-") +
+                                                     (dir == Qt::LeftToRight ? "en" : "ar"))));
+        EXPECT_FALSE(t.frame->ToolBar()->IsButtonHidden(res::ID_FRAME_THEME)); // administrator
+        t.Click(t.ButtonRect(3).center());
+        EXPECT_FALSE(t.frame->IsReBarShown());
+        t.frame->SendMessage(WM_COMMAND, res::ID_MAINVIEW_SHOW, 0);
+        EXPECT_TRUE(t.frame->IsReBarShown());
+        t.frame->SendMessage(WM_COMMAND, res::ID_MAINVIEW_HIDE, 0);
+        EXPECT_FALSE(t.frame->IsReBarShown());
+        EXPECT_EQ(t.view->geometry().top(), 20);
+    }
+}
+
+TEST(ThemedMdiChild, ThemeButtonOnlyForAdministrators) {
+    OneFrame<TMDIChildWnd> user(Qt::LeftToRight, false);
+    EXPECT_TRUE(user.frame->ToolBar()->IsButtonHidden(res::ID_FRAME_THEME));
+    QRect r;
+    EXPECT_FALSE(user.frame->ToolBar()->GetRect(res::ID_FRAME_THEME, r));
+    EXPECT_TRUE(user.frame->ToolBar()->GetRect(res::ID_MAINVIEW_COPY, r));
+    OneFrame<TMDIChildWnd> admin(Qt::LeftToRight, true);
+    EXPECT_FALSE(admin.frame->ToolBar()->IsButtonHidden(res::ID_FRAME_THEME));
+    // Its command opens the theme editor on the frame, which is released with the frame.
+    admin.frame->SendMessage(WM_COMMAND, res::ID_FRAME_THEME, 0);
+    EXPECT_EQ(admin.frame->Flags() & TMDIChildWnd::kEditedByThemeEditor,
+              TMDIChildWnd::kEditedByThemeEditor);
+    ASSERT_EQ(admin.services.sent.size(), 1u);
+    EXPECT_EQ(admin.services.sent[0], std::uint32_t(res::WmOpenThemeEditor));
+}
+
+TEST(ThemedMdiChild, MovedByTheCaptionAndSizedByTheBorder) {
+    OneFrame<TMDIChildWnd> t;
+    QMdiSubWindow* sub = t.frame->SubWindow();
+    const QRect start = sub->geometry();
+    t.origin = t.frame->mapToGlobal(QPoint(0, 0));
+    t.Press(QPoint(120, 8));
+    t.Move(QPoint(150, 28));
+    t.Release(QPoint(150, 28));
+    EXPECT_EQ(sub->geometry(), start.translated(30, 20));
+    const QRect moved = sub->geometry();
+    t.origin = t.frame->mapToGlobal(QPoint(0, 0));
+    const QPoint edge(t.frame->width() - 2, 100);
+    t.Press(edge);
+    t.Move(edge + QPoint(40, 0));
+    t.Release(edge + QPoint(40, 0));
+    EXPECT_EQ(sub->geometry().width(), moved.width() + 40);
+    EXPECT_EQ(sub->geometry().topLeft(), moved.topLeft());
+}
+
+TEST(ThemedMdiChild, AlertDocumentIsOnlyHidden) {
+    OneFrame<CChildFrame> alert;
+    alert.doc.SetPathName("c:\\qeb\\DEFAULT.ALT");
+    alert.services.systemFile = "c:\\qeb\\DEFAULT.ALT";
+    alert.frame->SetTemplateInfo(0, "Alert");
+    QPointer<CChildFrame> kept = alert.frame;
+    kept->SendMessage(WM_CLOSE);
+    PumpPending();
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->IsChildVisible());
+
+    // Another frame, or an alert document that is not the system's, closes.
+    for (const char* type : {"Report", "Alert"}) {
+        OneFrame<CChildFrame> other;
+        other.services.systemFile = "c:\\qeb\\DEFAULT.ALT";
+        other.frame->SetTemplateInfo(0, type);
+        QPointer<CChildFrame> gone = other.frame;
+        gone->SendMessage(WM_CLOSE);
+        PumpPending();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull()) << type;
+    }
+}
+
+TEST(ThemedMdiChild, RightDragFromTheCaptionOffersTheDocument) {
+    OneFrame<CChildFrame> t;
+    std::unique_ptr<QMimeData> seen;
+    SetDragLoop([&](QMimeData* data, int allowed, QWidget* source) {
+        EXPECT_EQ(allowed, DROPEFFECT_COPY);
+        EXPECT_EQ(source, t.frame);
+        seen.reset(MakeDragData({}));
+        for (const QString& f : data->formats())
+            seen->setData(f, data->data(f));
+    });
+    t.Press(QPoint(150, 8), Qt::RightButton);
+    SetDragLoop(nullptr);
+    ASSERT_TRUE(seen);
+    // A drop in this process finds the document...
+    EXPECT_EQ(ResolveMainDoc(DataObject(seen.get())), &t.doc);
+    // ...the same bytes from elsewhere, or bytes naming nothing, find none.
+    const std::uint32_t format = RegisterClipboardFormat("_MainDoc");
+    const std::string bytes = ReadMimeData(seen.get(), format).value_or("");
+    std::unique_ptr<QMimeData> forged(MakeMimeData({{format, bytes}}));
+    EXPECT_EQ(ResolveMainDoc(DataObject(forged.get())), nullptr);
+    std::string other = bytes;
+    other[8] = char(other[8] + 1);
+    std::unique_ptr<QMimeData> wrong(MakeDragData({{format, other}}));
+    EXPECT_EQ(ResolveMainDoc(DataObject(wrong.get())), nullptr);
+    // A press in the client area starts nothing.
+    bool dragged = false;
+    SetDragLoop([&](QMimeData*, int, QWidget*) { dragged = true; });
+    t.Press(QPoint(150, 100), Qt::RightButton);
+    SetDragLoop(nullptr);
+    EXPECT_FALSE(dragged);
+}
+
+TEST(ThemedMdiChild, WorkspaceMenuFromTheIconBox) {
+    OneFrame<TMDIChildWnd> t;
+    int items = -1;
+    SetPopupPresenter([&](const Menu& m, QPoint, std::uint32_t flags, Window* owner) {
+        items = m.GetMenuItemCount();
+        EXPECT_EQ(flags, kPopupRightButton);
+        EXPECT_EQ(owner, t.frame);
+    });
+    const QPoint icon = t.frame->IconBox().center();
+    t.Press(icon, Qt::RightButton);
+    t.Release(icon, Qt::RightButton);
+    SetPopupPresenter(nullptr);
+    EXPECT_EQ(items, 6); // "One WS" and five workspaces
 }
 
 } // namespace
