@@ -135,6 +135,9 @@ QImage Silhouette(const QImage& masked, QRgb colour);
 // answer deciding what the bar's own drawing still does. Clicks send WM_COMMAND (id) to the
 // owner; tool tips ask for their text with TTN_NEEDTEXTA.
 //
+// A prepaint answer with CDRF_SKIPDEFAULT skips the bar's own background (items are still
+// announced when the answer asks for them).
+//
 // The owner is the window the notifications go to: by default the nearest Window above the
 // bar, or the bar itself when it handles WM_NOTIFY (a derived bar's reflected handling).
 // Reentrancy: a custom-draw handler may paint into the context it is given but must not

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/gui/Color.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Resources.h"
@@ -109,25 +111,31 @@ int XToolbar::AppendBitmap(const QImage& bitmap) {
 }
 
 int XToolbar::CustomDraw(NMTBCUSTOMDRAW& cd) {
-    const QColor bg = ToQColor(Background());
     QPainter& p = cd.dc->Painter();
+    if (cd.dwDrawStage == CDDS_PREPAINT)
+        m_paintBackground = ToQColor(Background()); // one theme look-up per paint
+    const QColor bg = m_paintBackground;
     switch (cd.dwDrawStage) {
     case CDDS_PREPAINT:
         m_painted = QRegion();
-        return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        m_paintedRects.clear();
+        // The items and the postpaint cover the whole bar: no erase of its own first.
+        return CDRF_SKIPDEFAULT | CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
     case CDDS_ITEMPREPAINT: {
         const TBBUTTON* b = GetButton(CommandToIndex(cd.dwItemSpec));
         const int image = b ? b->iBitmap : -1;
-        const auto& cells = m_variants[std::size_t(VariantOf(cd.dwItemSpec))];
+        auto& cells = m_variants[std::size_t(VariantOf(cd.dwItemSpec))];
         const bool pressed = cd.uItemState & CDIS_SELECTED;
         const QColor fill = pressed                      ? ToQColor(kPressedFill)
                             : (cd.uItemState & CDIS_HOT) ? ToQColor(kHotFill)
                                                          : bg;
-        p.fillRect(cd.rc, fill);
-        const Cell* cell = image >= 0 && std::size_t(image) < cells.size() &&
-                                   !cells[std::size_t(image)].bitmap.isNull()
-                               ? &cells[std::size_t(image)]
-                               : nullptr;
+        Cell* cell = image >= 0 && std::size_t(image) < cells.size() &&
+                             !cells[std::size_t(image)].bitmap.isNull()
+                         ? &cells[std::size_t(image)]
+                         : nullptr;
+        const bool atRest = cell && !pressed && !(cd.uItemState & (CDIS_HOT | CDIS_DISABLED));
+        if (!atRest)
+            p.fillRect(cd.rc, fill);
         if (cell && pressed) {
             // The image through its mask onto the item's fill, stretched over the item: the
             // pressed button shows red around its enlarged image.
@@ -136,16 +144,36 @@ int XToolbar::CustomDraw(NMTBCUSTOMDRAW& cd) {
             QPainter(&picture).drawImage(QPoint(0, 0), cell->masked);
             p.drawImage(cd.rc, picture);
         } else if (cell) {
-            const QImage& img = (cd.uItemState & CDIS_DISABLED) ? cell->black : cell->masked;
-            p.drawImage(QPoint(cd.rc.x() + (cd.rc.width() - img.width()) / 2,
-                               cd.rc.y() + (cd.rc.height() - img.height()) / 2),
-                        img);
+            const bool disabled = cd.uItemState & CDIS_DISABLED;
+            const QImage& img = disabled ? cell->black : cell->masked;
+            const QPoint at(cd.rc.x() + (cd.rc.width() - img.width()) / 2,
+                            cd.rc.y() + (cd.rc.height() - img.height()) / 2);
+            if (!atRest) {
+                p.drawImage(at, img);
+            } else {
+                // At rest (most buttons, most paints) the item is the same picture each
+                // time: composed once per bitmap, colour and size, then copied.
+                Cell& c = *cell;
+                if (c.restTile.size() != cd.rc.size() || c.restBackground != fill) {
+                    c.restTile = QImage(cd.rc.size(), QImage::Format_RGB32);
+                    c.restTile.fill(fill);
+                    QPainter(&c.restTile).drawImage(at - cd.rc.topLeft(), img);
+                    c.restBackground = fill;
+                }
+                p.drawImage(cd.rc.topLeft(), c.restTile);
+            }
         }
         // Without a bitmap the state fill alone shows, and stays.
-        m_painted += cd.rc;
+        m_paintedRects.push_back(cd.rc);
         return CDRF_SKIPDEFAULT;
     }
     case CDDS_POSTPAINT: {
+        // One region of the items at once: they do not overlap, and in band order (top,
+        // then left) as the region wants them, whatever the direction they were drawn in.
+        std::sort(m_paintedRects.begin(), m_paintedRects.end(), [](const QRect& a, const QRect& b) {
+            return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+        });
+        m_painted.setRects(m_paintedRects.data(), int(m_paintedRects.size()));
         const QRegion rest = QRegion(rect()) - m_painted;
         for (const QRect& r : rest)
             p.fillRect(r, bg);

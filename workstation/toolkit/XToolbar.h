@@ -67,9 +67,11 @@ protected:
 
 private:
     struct Cell {
-        QImage bitmap; // as given
-        QImage masked; // transparent where the mask says background
-        QImage black;  // the masked shape in black, for disabled buttons
+        QImage bitmap;   // as given
+        QImage masked;   // transparent where the mask says background
+        QImage black;    // the masked shape in black, for disabled buttons
+        QImage restTile; // the item at rest: the image on its fill, made at first use
+        QColor restBackground;
     };
     static Cell MakeCell(const QImage& bitmap);
     int CustomDraw(platform::gui::NMTBCUSTOMDRAW& cd);
@@ -77,6 +79,8 @@ private:
     std::array<std::vector<Cell>, 2> m_variants;
     std::map<std::uint32_t, int> m_variantOf;
     QRegion m_painted;
+    std::vector<QRect> m_paintedRects; // this paint's items, made a region at postpaint
+    QColor m_paintBackground;          // the ribbon colour, read at each prepaint
     bool m_stripLoaded = false;
 };
 
