@@ -20,6 +20,7 @@ class QWidget;
 namespace platform::gui {
 
 class CmdTarget;
+class Dialog;
 
 // A Qt tool bar from a tool-bar template: button i shows cell i of the strip (cells of the
 // template's button width; the strip's top-left colour is transparent) and sends its
@@ -249,13 +250,12 @@ public:
     bool Create();
     QWidget* GetDlgItem(int id) const;
     QSize sizeHint() const override;
-    class Dialog* Body() const {
-        return m_body;
-    }
+    // The dialog that holds the controls; null before Create.
+    Dialog* Body() const { return m_body; }
 
 private:
     int m_templateId;
-    class Dialog* m_body = nullptr;
+    Dialog* m_body = nullptr; // a child of the bar
 };
 
 } // namespace platform::gui
