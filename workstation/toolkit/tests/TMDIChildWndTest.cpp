@@ -459,3 +459,33 @@ TEST(ThemedMdiChild, WorkspaceMenuFromTheIconBox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ThemedMdiChild, AddedCaptionButtonPostsItsMessage) {
+    OneFrame<TMDIChildWnd> t;
+    struct Target : Window {
+        int got = 0;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            if (msg == WM_USER + 77)
+                ++got;
+            return Window::WindowProc(msg, w, l);
+        }
+    } target;
+    auto* button = new TShapeButton; // the frame owns it once added
+    button->SetCustom(1);
+    button->SetText("Info");
+    button->SetTarget(&target, WM_USER + 77);
+    EXPECT_EQ(t.frame->SendMessage(res::WmAddCaptionButton, 0, LPARAM(button)), 1);
+    ASSERT_EQ(t.frame->CaptionButtonCount(), 5);
+    const QRect r = t.ButtonRect(4);
+    ASSERT_FALSE(r.isNull());
+    EXPECT_EQ(r.left(), t.ButtonRect(3).left() - 27); // left of the bar toggle
+    t.Click(r.center());
+    PumpPending();
+    EXPECT_EQ(target.got, 1);
+    EXPECT_TRUE(t.frame->IsChildVisible()); // no standard action ran
+    EXPECT_FALSE(t.frame->IsZoomed());
+}
+
+} // namespace
