@@ -15,14 +15,11 @@ namespace platform::gui {
 
 namespace {
 
-// Which item of which menu an action shows (its position when the popup was built; the
-// popup is built again every time it opens).
-const char* const kMenuProperty = "qebMenu";
-const char* const kPositionProperty = "qebMenuPosition";
-
+// Which item of which menu an action shows, in the action's data: the menu's handle in the
+// high 32 bits, the item's position (when the popup was built; it is built again every time
+// it opens) in the low ones.
 void Bind(QAction* action, HMENU menu, int pos) {
-    action->setProperty(kMenuProperty, menu);
-    action->setProperty(kPositionProperty, pos);
+    action->setData(QVariant::fromValue((quint64(menu) << 32) | quint32(pos)));
 }
 
 struct Binding {
@@ -35,11 +32,12 @@ Binding BindingOf(const QAction* action) {
     Binding b;
     if (!action)
         return b;
-    const QVariant m = action->property(kMenuProperty);
-    if (!m.isValid())
+    const QVariant data = action->data();
+    if (data.typeId() != QMetaType::ULongLong)
         return b;
-    b.menu = m.toUInt();
-    b.pos = action->property(kPositionProperty).toInt();
+    const quint64 packed = data.toULongLong();
+    b.menu = HMENU(packed >> 32);
+    b.pos = int(quint32(packed));
     if (Menu* menu = MenuFromHandle(b.menu))
         b.item = menu->ItemAt(b.pos);
     return b;
@@ -161,6 +159,9 @@ private:
         dis.itemData = b.item->data;
         dis.rightToLeft = w && w->layoutDirection() == Qt::RightToLeft;
 
+        // Each item starts on an unclipped surface; what earlier items took is kept in the
+        // host, so the owner's drawing never runs against a clip of many pieces.
+        host->dc->RemoveClip();
         const QRegion before = host->dc->GetClipRegion();
         if (host->owner->SendMessage(WM_DRAWITEM, 0, LPARAM(&dis)) == 0) {
             CMenu* m = AttachedMenuFor(w, b.menu);
@@ -169,17 +170,24 @@ private:
             m->DrawItem(&dis);
         }
         const QRegion taken = before.subtracted(host->dc->GetClipRegion());
+        host->dc->RemoveClip();
         *host->excluded += taken;
-        const QRegion shown = QRegion(opt->rect).united(taken);
         const qreal dpr = host->surface->devicePixelRatio();
-        p->save();
-        p->setClipRegion(shown);
-        for (const QRect& r : shown) {
+        auto copy = [&](const QRect& r) {
             const QRect source(QPoint(int(r.x() * dpr), int(r.y() * dpr)),
                                QSize(int(r.width() * dpr), int(r.height() * dpr)));
             p->drawImage(r, *host->surface, source);
+        };
+        if (taken.subtracted(QRegion(opt->rect)).isEmpty()) {
+            copy(opt->rect); // the menu already clips to the item
+        } else {
+            const QRegion shown = QRegion(opt->rect).united(taken);
+            p->save();
+            p->setClipRegion(shown);
+            for (const QRect& r : shown)
+                copy(r);
+            p->restore();
         }
-        p->restore();
         return true;
     }
 };
@@ -219,13 +227,15 @@ void BuildActions(QWidget* target, HMENU h, Window* owner, const MenuCommandFn& 
     for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
         const Menu::Item& it = *menu->ItemAt(pos);
         const bool enabled = !(it.flags & (MF_GRAYED | MF_DISABLED));
+        // The owner shows an owner-drawn item's text, so Qt is given none to lay out.
+        const QString text = (it.flags & MF_OWNERDRAW) ? QString() : MenuItemQtText(it.text);
         QAction* action = nullptr;
         if (it.submenu) {
             auto* sub = new OwnerDrawMenu(GetSubMenu(h, pos), owner, onCommand, target, pos);
-            sub->setTitle(MenuItemQtText(it.text));
+            sub->setTitle(text);
             action = sub->menuAction();
         } else {
-            action = new QAction(MenuItemQtText(it.text), target);
+            action = new QAction(text, target);
             if (it.flags & MF_SEPARATOR) {
                 if (isBar)
                     continue; // a bar shows no separators

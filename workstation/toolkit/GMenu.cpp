@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include <QDebug>
+#include <QFontMetrics>
 #include <QPointer>
 
 #include "platform/gui/Font.h"
@@ -141,6 +143,56 @@ void MakeOwnerDrawn(HMENU menu, GMenu* owner, std::vector<std::uintptr_t>* owned
     }
 }
 
+// What DC::GetTextExtent gives in the menu font, without a context per item; menus are
+// measured again on every opening, so the extents are kept per text while the font stays.
+QSize MenuTextExtent(const std::string& text) {
+    static QFont font;
+    static std::optional<QFontMetrics> metrics;
+    static std::unordered_map<std::string, QSize> extents;
+    if (!metrics || font != MenuFont()) {
+        font = MenuFont();
+        metrics.emplace(font);
+        extents.clear();
+    }
+    if (auto it = extents.find(text); it != extents.end())
+        return it->second;
+    if (extents.size() > 4096)
+        extents.clear();
+    const QSize extent(metrics->horizontalAdvance(QString::fromStdString(text)), metrics->height());
+    extents.emplace(text, extent);
+    return extent;
+}
+
+// Every item of a popup has the same size and colours: the gradient is made once per look
+// and copied, giving the pixels FillGradientRect gives.
+void FillItemGradient(DC& dc, const QRect& rect, COLORREF c1, COLORREF c2, bool mirrored,
+                      bool vertical) {
+    struct Look {
+        QSize size;
+        COLORREF c1 = 0, c2 = 0;
+        bool mirrored = false, vertical = false;
+        QImage image;
+    };
+    static Look cache[4];
+    static int nextSlot = 0;
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    Look* hit = nullptr;
+    for (Look& l : cache)
+        if (l.size == rect.size() && l.c1 == c1 && l.c2 == c2 && l.mirrored == mirrored &&
+            l.vertical == vertical && !l.image.isNull())
+            hit = &l;
+    if (!hit) {
+        hit = &cache[nextSlot];
+        nextSlot = (nextSlot + 1) % 4;
+        *hit = Look{rect.size(), c1,       c2,
+                    mirrored,    vertical, QImage(rect.size(), QImage::Format_RGB32)};
+        DC mem(&hit->image);
+        FillGradientRect(mem, QRect(QPoint(0, 0), rect.size()), c1, c2, mirrored, vertical);
+    }
+    dc.BitBlt(rect.left(), rect.top(), rect.width(), rect.height(), hit->image, 0, 0, SRCCOPY);
+}
+
 void DrawIcon(DC& dc, const QImage& icon, const QRect& box) {
     dc.Painter().save();
     dc.Painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -217,12 +269,9 @@ void GMenu::MeasureMenuItem(HMENU menu, MeasureItemStruct* item) {
     }
     std::string text = ItemText(menu, pos);
     text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-    static QImage scratch(1, 1, QImage::Format_RGB32);
-    DC dc(&scratch);
-    dc.SelectFont(MenuFont());
-    const QSize extent = dc.GetTextExtent(text);
-    const bool bar = dynamic_cast<GMenu*>(CMenu::FromHandlePermanent(menu)) &&
-                     static_cast<GMenu*>(CMenu::FromHandlePermanent(menu))->IsBar();
+    const QSize extent = MenuTextExtent(text);
+    auto* g = dynamic_cast<GMenu*>(CMenu::FromHandlePermanent(menu));
+    const bool bar = g && g->IsBar();
     const bool popup =
         platform::gui::GetMenuState(menu, std::uint32_t(pos), MF_BYPOSITION) & MF_POPUP;
     item->itemWidth = bar ? extent.width() : extent.width() + (popup ? 60 : 30);
@@ -264,7 +313,7 @@ void GMenu::DrawMenuItem(HMENU menu, MenuDrawItemStruct* item) {
         painted.setRight(std::max(r.right(), dc.Painter().window().right()));
     const COLORREF c1 = highlighted ? SlotColor(26, kMenuSelCol1) : SlotColor(24, kMenuCol1);
     const COLORREF c2 = highlighted ? SlotColor(27, kMenuSelCol2) : SlotColor(25, kMenuCol2);
-    FillGradientRect(dc, painted, c1, c2, SlotNumber(2004, 1) != 0, SlotNumber(2005, 1) == 1);
+    FillItemGradient(dc, painted, c1, c2, SlotNumber(2004, 1) != 0, SlotNumber(2005, 1) == 1);
 
     const bool rtl = item->rightToLeft;
     // Places a box measured from the item's leading edge (the right one when right to left).
