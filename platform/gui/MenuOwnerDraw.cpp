@@ -344,6 +344,7 @@ void OwnerDrawMenu::paintEvent(QPaintEvent* e) {
 OwnerDrawMenuBar::OwnerDrawMenuBar(QWidget* parent) : QMenuBar(parent) {
     setStyle(TheStyle());
     setNativeMenuBar(false);
+    setLayoutDirection(Resources::CurrentLayoutDirection());
 }
 
 OwnerDrawMenuBar::~OwnerDrawMenuBar() = default;
@@ -369,7 +370,6 @@ void OwnerDrawMenuBar::Rebuild() {
                 w->PostMessage(WM_COMMAND, id, 0);
         };
     BuildActions(this, m_menu, Owner(), onCommand);
-    setLayoutDirection(Resources::CurrentLayoutDirection());
 }
 
 void OwnerDrawMenuBar::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {

@@ -309,8 +309,14 @@ void GMenu::DrawMenuItem(HMENU menu, MenuDrawItemStruct* item) {
 
     const QFont oldFont = dc.SelectFont(MenuFont());
     QRect painted = r;
-    if (bar && rec->last && !highlighted) // the bar's colour reaches across the window
-        painted.setRight(std::max(r.right(), dc.Painter().window().right()));
+    // The bar's colour reaches across the window from its last item: to the right edge, or
+    // to the left one when the bar runs right to left.
+    if (bar && rec->last && !highlighted) {
+        if (item->rightToLeft)
+            painted.setLeft(std::min(r.left(), dc.Painter().window().left()));
+        else
+            painted.setRight(std::max(r.right(), dc.Painter().window().right()));
+    }
     const COLORREF c1 = highlighted ? SlotColor(26, kMenuSelCol1) : SlotColor(24, kMenuCol1);
     const COLORREF c2 = highlighted ? SlotColor(27, kMenuSelCol2) : SlotColor(25, kMenuCol2);
     FillItemGradient(dc, painted, c1, c2, SlotNumber(2004, 1) != 0, SlotNumber(2005, 1) == 1);

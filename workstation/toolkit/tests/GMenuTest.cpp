@@ -165,6 +165,56 @@ TEST_F(GMenuTest, ItemsPastAHundredMeasureAndDrawTheirText) {
         const QImage img = Draw(menu.m_hMenu, pos, QSize(size.width(), size.height()));
         EXPECT_GT(CountColor(img, img.rect(), kPen), 20) << "text drawn at " << pos;
     }
+    // Shown as a popup, the items past a hundred get their own height too.
+    Window owner;
+    OwnerDrawMenu popup(menu.m_hMenu, &owner, {});
+    popup.PrepareNow();
+    popup.resize(popup.sizeHint());
+    ASSERT_EQ(popup.actions().size(), 120);
+    EXPECT_EQ(popup.actionGeometry(popup.actions()[110]).height(), std::max(TextHeight() + 8, 20));
+    EXPECT_EQ(popup.actionGeometry(popup.actions()[110]).width(),
+              popup.actionGeometry(popup.actions()[5]).width());
+}
+
+// A document type's menu bar: centred text, no indent, and the last item's colours reaching
+// the window's far edge (the trailing one), kept from the bar's own background.
+TEST_F(GMenuTest, BarModeCentresTextAndReachesAcrossTheWindow) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const std::string tag = dir == Qt::LeftToRight ? "en" : "ar";
+        QWidget frame;
+        frame.setLayoutDirection(dir);
+        frame.resize(420, 60);
+        Window owner;
+        GMenu menu;
+        ASSERT_TRUE(menu.CreateMenu());
+        menu.SetBar(true);
+        menu.AppendMenu(0, 1, "&File");
+        menu.AppendMenu(0, 2, "&View");
+        GMenu::MakeOwnerDraw(&menu);
+        auto* bar = new OwnerDrawMenuBar(&frame);
+        bar->setLayoutDirection(dir);
+        bar->SetMenu(menu.m_hMenu, &owner);
+        bar->setGeometry(0, 0, 420, 28);
+        frame.show();
+        PumpPending();
+        EXPECT_TRUE(GrabToPng(bar, olbem::test::ShotPath("gmenu-bar-" + tag)));
+        const QImage img = GrabWindow(bar);
+        const QRect file = bar->actionGeometry(bar->actions()[0]);
+        const QRect view = bar->actionGeometry(bar->actions()[1]);
+        EXPECT_EQ(file.width(), TextWidth("File")) << tag;
+        EXPECT_EQ(view.width(), TextWidth("View")) << tag;
+        // The text is centred: pen pixels on both halves of the item.
+        const QRect left(file.left(), file.top(), file.width() / 2, file.height());
+        const QRect right(file.center().x() + 1, file.top(), file.width() / 2, file.height());
+        EXPECT_GT(CountColor(img, left, kPen), 5) << tag;
+        EXPECT_GT(CountColor(img, right, kPen), 5) << tag;
+        // Past the last item, out to the edge: the item gradient's first colour on top.
+        const int far = dir == Qt::LeftToRight ? 417 : 2;
+        EXPECT_TRUE(Near(PixelAt(img, far, 0), kCol1)) << tag;
+        EXPECT_TRUE(Near(PixelAt(img, far, file.height() / 2), kCol2)) << tag;
+        // The first item keeps its own look.
+        EXPECT_GT(CountColor(img, file, kPen), 10) << tag;
+    }
 }
 
 TEST_F(GMenuTest, InsertionAndRemovalBeforeARecordedItem) {
