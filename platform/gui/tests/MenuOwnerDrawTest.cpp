@@ -31,6 +31,7 @@ std::string Shot(const std::string& name) {
 class Owner : public Window {
 public:
     std::vector<std::uint32_t> initPopups; // wParam of each WM_INITMENUPOPUP
+    std::vector<LPARAM> initPositions;     // and its lParam
     std::map<std::uint32_t, std::uint32_t> drawnState;
     std::map<std::uint32_t, std::uint32_t> hiliteWhileDrawn;
     std::vector<WPARAM> commands;
@@ -42,6 +43,7 @@ public:
         switch (msg) {
         case WM_INITMENUPOPUP:
             initPopups.push_back(std::uint32_t(w));
+            initPositions.push_back(l);
             if (onInit)
                 onInit(HMENU(w));
             return 0;
@@ -142,6 +144,15 @@ TEST_F(OwnerDrawnMenus, PopupAsksTheOwnerBeforeOpeningThenMeasuresAndDraws) {
         EXPECT_EQ(owner.drawnState[12], ODS_CHECKED);
         EXPECT_EQ(owner.hiliteWhileDrawn[12], 0u);
         EXPECT_EQ(owner.drawnState.count(13), 0u);
+        // A submenu about to open: the owner hears of it with its handle and position.
+        QMenu* recent = actions[4]->menu();
+        ASSERT_NE(recent, nullptr);
+        emit recent->aboutToShow();
+        ASSERT_EQ(owner.initPopups.size(), 2u);
+        EXPECT_EQ(owner.initPopups[1], GetSubMenu(h, 4));
+        EXPECT_EQ(owner.initPositions[1], 4);
+        ASSERT_EQ(recent->actions().size(), 1);
+        EXPECT_EQ(ActionCommandId(recent->actions()[0]), 21u);
         popup.close();
         DestroyMenu(h);
     }

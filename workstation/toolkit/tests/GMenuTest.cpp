@@ -330,6 +330,52 @@ TEST_F(GMenuTest, GradientsHighlightAndSeparatorRows) {
     SetCurrentPalette(FindPalette("Theme 1"));
 }
 
+// The glyphs and the disabled look, each in its place of a 200 x 24 popup item.
+TEST_F(GMenuTest, CheckArrowAndDisabledTextInTheirPlaces) {
+    struct Case {
+        const char* what;
+        std::uint32_t flags;
+        bool rtl;
+        QRect where;     // where `colour` shows
+        COLORREF colour; // and, for the disabled case, where the pen colour does not
+        QRect nowhere;
+    };
+    const COLORREF dark = EmbossTint(kPen, false);
+    const std::vector<Case> cases = {
+        {"checked", MF_CHECKED, false, QRect(5, 0, 20, 24), kMenuTextColor, QRect()},
+        {"checked, right to left", MF_CHECKED, true, QRect(175, 0, 20, 24), kMenuTextColor,
+         QRect()},
+        {"submenu arrow", MF_POPUP, false, QRect(170, 2, 30, 20), kMenuTextColor, QRect()},
+        {"submenu arrow, right to left", MF_POPUP, true, QRect(0, 2, 30, 20), kMenuTextColor,
+         QRect()},
+        {"grayed", MF_GRAYED, false, QRect(30, 0, 170, 24), dark, QRect(0, 0, 200, 24)},
+        {"disabled", MF_DISABLED, false, QRect(30, 0, 170, 24), dark, QRect(0, 0, 200, 24)},
+    };
+    for (const Case& c : cases) {
+        GMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        if (c.flags & MF_POPUP) {
+            const HMENU sub = CreatePopupMenu();
+            AppendMenu(sub, 0, 7, "Inner");
+            menu.AppendMenu(MF_POPUP, sub, "More");
+        } else {
+            menu.AppendMenu(c.flags, 1, "Alerts");
+        }
+        GMenu::MakeOwnerDraw(&menu);
+        const QImage img = Draw(menu.m_hMenu, 0, QSize(200, 24), 0, c.rtl);
+        EXPECT_GT(CountColor(img, c.where, c.colour), 3) << c.what;
+        if (!c.nowhere.isNull()) {
+            EXPECT_EQ(CountColor(img, c.nowhere, kPen), 0) << c.what;
+        }
+        // Nothing of the glyph outside its box: the other end of the item holds none.
+        if (c.colour == kMenuTextColor) {
+            const QRect other =
+                c.where.left() < 100 ? QRect(100, 0, 100, 24) : QRect(0, 0, 100, 24);
+            EXPECT_EQ(CountColor(img, other, kMenuTextColor), 0) << c.what;
+        }
+    }
+}
+
 TEST_F(GMenuTest, TheWatchPostsOnceWhenItsItemShowsHighlighted) {
     Window window;
     int posted = 0;
