@@ -62,29 +62,8 @@ void Destroy(const std::shared_ptr<Menu>& menu) {
         menu->RemoveMenu(0);
 }
 
-Menu::Item* ItemOf(HMENU h, std::uint32_t item, std::uint32_t flags) {
-    Menu* m = MenuFromHandle(h);
-    if (!m)
-        return nullptr;
-    if (flags & MF_BYPOSITION)
-        return m->ItemAt(int(item));
-    // By command: this level first, then the submenus, as the value menu searches.
-    std::function<Menu::Item*(Menu&)> find = [&](Menu& at) -> Menu::Item* {
-        for (int pos = 0; pos < at.GetMenuItemCount(); ++pos) {
-            Menu::Item* it = at.ItemAt(pos);
-            if (it->submenu) {
-                if (Menu::Item* inner = find(*it->submenu))
-                    return inner;
-            } else if (!(it->flags & MF_SEPARATOR) && it->id == item) {
-                return it;
-            }
-        }
-        return nullptr;
-    };
-    return find(*m);
-}
-
-// The parent menu and position of an item found by command or position.
+// The menu and position of an item found by position, or by command: items in order, each
+// submenu searched where it stands, as the value menu searches.
 std::pair<Menu*, int> PlaceOf(HMENU h, std::uint32_t item, std::uint32_t flags) {
     Menu* m = MenuFromHandle(h);
     if (!m)
@@ -104,6 +83,11 @@ std::pair<Menu*, int> PlaceOf(HMENU h, std::uint32_t item, std::uint32_t flags) 
         return {nullptr, -1};
     };
     return find(*m);
+}
+
+Menu::Item* ItemOf(HMENU h, std::uint32_t item, std::uint32_t flags) {
+    auto [at, pos] = PlaceOf(h, item, flags);
+    return at ? at->ItemAt(pos) : nullptr;
 }
 
 constexpr std::uint32_t kTypeBits = MF_OWNERDRAW | MF_SEPARATOR;
