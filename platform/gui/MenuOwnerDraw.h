@@ -22,11 +22,11 @@
 // measured by WM_MEASUREITEM and painted by WM_DRAWITEM, both sent to the owner window with
 // lParam pointing to the structure below (wParam 0). An owner that answers 0 leaves the item
 // to the menu object (CMenu::MeasureItem, CMenu::DrawItem) attached to the item's menu or to
-// the nearest menu shown above it; with none, the item shows empty, as the owner shows its
-// text (Qt's own item for it carries none, so keyboard mnemonics are the owner's as well). The owner paints on
-// a surface as large as the menu: what it takes out of the surface's clip region (ExcludeClipRect)
-// is shown even outside the item and is left alone by the menu's own background painting. UI thread
-// only.
+// the nearest menu shown above it; with none, the item shows empty. Qt's own item for an
+// owner-drawn one carries no text: the owner shows it, and keyboard mnemonics are the
+// owner's as well. The owner paints on a surface as large as the menu, unclipped when each
+// item begins: what it takes out of the clip region (ExcludeClipRect) is shown even outside
+// the item and is left alone by the menu's own background painting. UI thread only.
 namespace platform::gui {
 
 class Window;
