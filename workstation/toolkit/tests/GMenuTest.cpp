@@ -418,7 +418,27 @@ TEST_F(GMenuTest, TheWatchPostsOnceWhenItsItemShowsHighlighted) {
 }
 
 TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
-    // A module with an icon for "History" only; "Graphs" and "Orders" have none.
+    // The program's resources give the three of them.
+    ResetMenuIcons();
+    for (const char* text : {"Graphs", "History", "Orders"}) {
+        EXPECT_EQ(MenuIcon(text).size(), QSize(16, 16)) << text;
+        GMenu shown;
+        ASSERT_TRUE(shown.CreatePopupMenu());
+        shown.AppendMenu(0, 1, text);
+        GMenu::MakeOwnerDraw(&shown);
+        const QImage img = Draw(shown.m_hMenu, 0, QSize(120, 24));
+        img.save(QString::fromStdString(olbem::test::ShotPath(std::string("gmenu-icon-") + text)));
+        // The icon's box differs from the same box of an item without an icon.
+        GMenu bare;
+        ASSERT_TRUE(bare.CreatePopupMenu());
+        bare.AppendMenu(0, 1, "Other");
+        GMenu::MakeOwnerDraw(&bare);
+        const QImage none = Draw(bare.m_hMenu, 0, QSize(120, 24));
+        EXPECT_NE(img.copy(7, 4, 16, 16), none.copy(7, 4, 16, 16)) << text;
+        EXPECT_EQ(img.copy(0, 0, 7, 24), none.copy(0, 0, 7, 24)) << text;
+    }
+
+    // A program set with an icon for "History" only; "Graphs" and "Orders" have none.
     const auto dir = olbem::test::TestRoot() / "menu-icons";
     std::filesystem::create_directories(dir);
     QImage icon(16, 16, QImage::Format_ARGB32);
@@ -431,7 +451,9 @@ TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
     std::string error;
     auto module = ResourceModule::LoadFile(dir / "icons.rsc", ResolveResourceSymbol, &error);
     ASSERT_TRUE(module) << error;
-    Resources::AddModule(module);
+    const auto savedProgram = Resources::ProgramModule();
+    const auto savedCurrent = Resources::SetCurrent(nullptr);
+    Resources::SetProgramModule(module);
     ResetMenuIcons();
 
     EXPECT_TRUE(MenuIcon("Other").isNull());
@@ -453,7 +475,9 @@ TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
     EXPECT_NE(PixelAt(img, 6, 12) & 0xFFFFFF, 0x00FF00u);
     EXPECT_NE(PixelAt(img, 23, 12) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(CountColor(img, QRect(0, 0, 30, 24), kPen), 0) << "no text left of 30";
-    Resources::RemoveModule(module);
+    Resources::SetProgramModule(savedProgram);
+    Resources::SetCurrent(savedCurrent);
+    ResetMenuIcons();
 }
 
 // Opens the menu through TrackGMenuPopup and hands the open popup to `act`, which ends it.
