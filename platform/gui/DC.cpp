@@ -265,6 +265,16 @@ void DC::RemoveClip() {
     m_painter.setClipping(false);
 }
 
+void DC::ExcludeClipRect(const QRect& r) {
+    m_painter.setClipRegion(GetClipRegion().subtracted(QRegion(r)));
+}
+
+QRegion DC::GetClipRegion() const {
+    if (m_painter.hasClipping())
+        return m_painter.clipRegion();
+    return QRegion(m_painter.window());
+}
+
 COLORREF DC::GetPixel(int x, int y) const {
     if (!m_image || !m_image->rect().contains(x, y))
         return 0xFFFFFFFFu;

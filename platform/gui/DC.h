@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 
 #include "platform/gui/Color.h"
 
@@ -97,6 +98,10 @@ public:
     void SelectClipRoundRect(const QRect& r, int cornerWidth, int cornerHeight);
     void SelectClipPath(const QPainterPath& path);
     void RemoveClip();
+    // Takes the rectangle out of the clip region (the whole surface when none was set).
+    void ExcludeClipRect(const QRect& r);
+    // The clip region; the whole surface when no clip is set.
+    QRegion GetClipRegion() const;
 
     // Image-backed contexts only; an out-of-range pixel reads as 0xFFFFFFFF.
     COLORREF GetPixel(int x, int y) const;

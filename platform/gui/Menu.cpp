@@ -140,9 +140,7 @@ namespace {
 const char* const kCommandIdProperty = "qebCommandId";
 
 QString ItemText(const std::string& text) {
-    QString t = QString::fromStdString(text);
-    t.replace('\t', QChar(' ')); // the shortcut part, shown after a blank
-    return t;
+    return MenuItemQtText(text);
 }
 
 void ApplyState(QAction* action, const CmdUI& ui) {
@@ -206,6 +204,16 @@ void FillQMenuBar(QMenuBar* target, const Menu& menu, CmdTarget* router,
                   std::function<void(std::uint32_t)> onCommand) {
     target->setLayoutDirection(Resources::CurrentLayoutDirection());
     FillActions(target, menu, router, onCommand, true);
+}
+
+QString MenuItemQtText(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    t.replace('\t', QChar(' ')); // the shortcut part, shown after a blank
+    return t;
+}
+
+void SetActionCommandId(QAction* action, std::uint32_t id) {
+    action->setProperty(kCommandIdProperty, id);
 }
 
 std::uint32_t ActionCommandId(const QAction* action) {

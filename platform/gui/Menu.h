@@ -7,6 +7,7 @@
 #include <vector>
 
 class QAction;
+class QString;
 class QMenu;
 class QMenuBar;
 
@@ -74,5 +75,8 @@ void FillQMenuBar(QMenuBar* target, const Menu& menu, CmdTarget* router,
                   std::function<void(std::uint32_t)> onCommand);
 // The Qt action's command id (0 for none).
 std::uint32_t ActionCommandId(const QAction* action);
+void SetActionCommandId(QAction* action, std::uint32_t id);
+// An item's text as a Qt action shows it ("&" marks kept, the shortcut after a blank).
+QString MenuItemQtText(const std::string& text);
 
 } // namespace platform::gui

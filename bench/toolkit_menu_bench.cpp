@@ -1,0 +1,96 @@
+// A 60-item context menu measured and painted: owner-drawn in the palette's colours, against
+// the same items in a plain Qt menu (the reference), in one run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QMenu>
+#include <QStyleFactory>
+
+#include <string>
+
+#include "platform/gui/MenuOwnerDraw.h"
+#include "platform/gui/TestSupport.h"
+#include "platform/gui/Window.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/TPalette.h"
+
+namespace {
+
+namespace gui = platform::gui;
+
+constexpr int kItems = 60;
+
+void SetUpMenus() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    gui::EnsureApplication();
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    olbem::RegisterThemeSlots();
+    if (!olbem::FindPalette("Theme 1")) {
+        auto p = olbem::MakeDefaultPalette();
+        olbem::RegisterPalette("Theme 1", p);
+    }
+    olbem::SetCurrentPalette(olbem::FindPalette("Theme 1"));
+}
+
+std::string ItemText(int i) {
+    return (i % 7 == 3) ? std::string() : "Symbol list " + std::to_string(i);
+}
+
+// One round: the menu forgets its item sizes (as on a font or style change), measures every
+// item again and paints the whole popup.
+void MeasureAndPaint(QMenu& menu, QImage& target) {
+    QEvent change(QEvent::FontChange);
+    QCoreApplication::sendEvent(&menu, &change);
+    const QSize size = menu.sizeHint();
+    menu.resize(size);
+    if (target.size() != size)
+        target = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    menu.render(&target);
+}
+
+void BM_GMenuPopup60MeasureAndPaint(benchmark::State& state) {
+    SetUpMenus();
+    gui::Window owner;
+    olbem::GMenu menu;
+    menu.CreatePopupMenu();
+    for (int i = 0; i < kItems; ++i) {
+        const std::string text = ItemText(i);
+        menu.AppendMenu(text.empty() ? gui::MF_SEPARATOR : 0, 1000 + i, text);
+    }
+    olbem::GMenu::MakeOwnerDraw(&menu);
+    gui::OwnerDrawMenu popup(menu.m_hMenu, &owner, {});
+    popup.PrepareNow();
+    QImage target;
+    for (auto _ : state)
+        MeasureAndPaint(popup, target);
+    state.counters["items"] = kItems;
+}
+BENCHMARK(BM_GMenuPopup60MeasureAndPaint)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same items as a plain Qt menu in the Fusion style.
+void BM_PlainQMenuPopup60MeasureAndPaint(benchmark::State& state) {
+    SetUpMenus();
+    QMenu popup;
+    for (int i = 0; i < kItems; ++i) {
+        const std::string text = ItemText(i);
+        if (text.empty())
+            popup.addSeparator();
+        else
+            popup.addAction(QString::fromStdString(text));
+    }
+    QImage target;
+    for (auto _ : state)
+        MeasureAndPaint(popup, target);
+    state.counters["items"] = kItems;
+}
+BENCHMARK(BM_PlainQMenuPopup60MeasureAndPaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,416 @@
+#include "platform/gui/MenuOwnerDraw.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QVariant>
+
+#include "platform/gui/Resources.h"
+#include "platform/gui/Window.h"
+
+namespace platform::gui {
+
+namespace {
+
+// Which item of which menu an action shows, in the action's data: the menu's handle in the
+// high 32 bits, the item's position (when the popup was built; it is built again every time
+// it opens) in the low ones.
+void Bind(QAction* action, HMENU menu, int pos) {
+    action->setData(QVariant::fromValue((quint64(menu) << 32) | quint32(pos)));
+}
+
+struct Binding {
+    HMENU menu = 0;
+    int pos = -1;
+    Menu::Item* item = nullptr;
+};
+
+Binding BindingOf(const QAction* action) {
+    Binding b;
+    if (!action)
+        return b;
+    const QVariant data = action->data();
+    if (data.typeId() != QMetaType::ULongLong)
+        return b;
+    const quint64 packed = data.toULongLong();
+    b.menu = HMENU(packed >> 32);
+    b.pos = int(quint32(packed));
+    if (Menu* menu = MenuFromHandle(b.menu))
+        b.item = menu->ItemAt(b.pos);
+    return b;
+}
+
+// What the style needs of the widget being measured or painted.
+struct Host {
+    Window* owner = nullptr;
+    DC* dc = nullptr;
+    QImage* surface = nullptr;
+    QRegion* excluded = nullptr;
+    bool bar = false;
+};
+
+std::optional<Host> HostOf(const QWidget* w);
+
+HMENU HandleOfWidget(const QWidget* w);
+
+// Who answers when the owner leaves an item unanswered, as the class library's windows do:
+// the menu object attached to the item's menu, else to the nearest menu shown above it.
+CMenu* AttachedMenuFor(const QWidget* w, HMENU itemMenu) {
+    if (CMenu* m = CMenu::FromHandlePermanent(itemMenu))
+        return m;
+    for (const QWidget* at = w; at; at = at->parentWidget())
+        if (CMenu* m = CMenu::FromHandlePermanent(HandleOfWidget(at)))
+            return m;
+    return nullptr;
+}
+
+// Owner-drawn items ask their owner; everything else is the application style's.
+class OwnerDrawStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* opt, const QSize& size,
+                           const QWidget* w) const override {
+        if (type == CT_MenuItem || type == CT_MenuBarItem)
+            if (auto measured = Measure(opt, w))
+                return *measured;
+        return QProxyStyle::sizeFromContents(type, opt, size, w);
+    }
+
+    void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
+        if ((el == CE_MenuItem || el == CE_MenuBarItem) && Draw(opt, p, w))
+            return;
+        if (el == CE_MenuBarEmptyArea || el == CE_MenuEmptyArea) {
+            auto host = HostOf(w);
+            if (host && host->excluded && !host->excluded->isEmpty()) {
+                p->save();
+                QRegion clip = p->hasClipping() ? p->clipRegion() : QRegion(opt->rect);
+                p->setClipRegion(clip.subtracted(*host->excluded));
+                QProxyStyle::drawControl(el, opt, p, w);
+                p->restore();
+                return;
+            }
+        }
+        QProxyStyle::drawControl(el, opt, p, w);
+    }
+
+    int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override {
+        // Bar items sit edge to edge, as the platform's do.
+        if (dynamic_cast<const OwnerDrawMenuBar*>(w) &&
+            (m == PM_MenuBarItemSpacing || m == PM_MenuBarHMargin || m == PM_MenuBarVMargin ||
+             m == PM_MenuBarPanelWidth))
+            return 0;
+        return QProxyStyle::pixelMetric(m, opt, w);
+    }
+
+private:
+    static QAction* ActionOf(const QStyleOption* opt) {
+        return opt ? qobject_cast<QAction*>(opt->styleObject) : nullptr;
+    }
+
+    static std::optional<QSize> Measure(const QStyleOption* opt, const QWidget* w) {
+        QAction* action = ActionOf(opt);
+        auto host = HostOf(w);
+        const Binding b = BindingOf(action);
+        if (!action || !host || !host->owner || !b.item)
+            return std::nullopt;
+        MeasureItemStruct mis;
+        mis.itemID = b.item->submenu ? GetSubMenu(b.menu, b.pos) : b.item->id;
+        mis.itemData = b.item->data;
+        mis.menu = b.menu;
+        if (host->owner->SendMessage(WM_MEASUREITEM, 0, LPARAM(&mis)) == 0 && mis.itemWidth <= 0 &&
+            mis.itemHeight <= 0)
+            if (CMenu* m = AttachedMenuFor(w, b.menu))
+                m->MeasureItem(&mis);
+        if (mis.itemWidth <= 0 && mis.itemHeight <= 0)
+            return std::nullopt;
+        return QSize(std::max(0, mis.itemWidth), std::max(0, mis.itemHeight));
+    }
+
+    static bool Draw(const QStyleOption* opt, QPainter* p, const QWidget* w) {
+        QAction* action = ActionOf(opt);
+        auto host = HostOf(w);
+        const Binding b = BindingOf(action);
+        if (!action || !host || !host->owner || !host->dc || !b.item)
+            return false;
+        const bool selected = opt->state & State_Selected;
+        const bool sunken = opt->state & State_Sunken;
+        // The menu's own highlight state follows what is shown, so GetMenuState agrees.
+        b.item->flags = selected ? (b.item->flags | MF_HILITE) : (b.item->flags & ~MF_HILITE);
+
+        MenuDrawItemStruct dis;
+        dis.itemID = b.item->submenu ? GetSubMenu(b.menu, b.pos) : b.item->id;
+        dis.itemAction = ODA_DRAWENTIRE;
+        if (host->bar)
+            dis.itemState = sunken ? ODS_SELECTED : selected ? ODS_HOTLIGHT : 0;
+        else
+            dis.itemState = selected ? ODS_SELECTED : 0;
+        if (b.item->flags & MF_GRAYED)
+            dis.itemState |= ODS_GRAYED;
+        if (b.item->flags & MF_DISABLED)
+            dis.itemState |= ODS_DISABLED;
+        if (b.item->flags & MF_CHECKED)
+            dis.itemState |= ODS_CHECKED;
+        dis.hwndItem = b.menu;
+        dis.hDC = host->dc;
+        dis.rcItem = opt->rect;
+        dis.itemData = b.item->data;
+        dis.rightToLeft = w && w->layoutDirection() == Qt::RightToLeft;
+
+        // Each item starts on an unclipped surface; what earlier items took is kept in the
+        // host, so the owner's drawing never runs against a clip of many pieces.
+        host->dc->RemoveClip();
+        const QRegion before = host->dc->GetClipRegion();
+        if (host->owner->SendMessage(WM_DRAWITEM, 0, LPARAM(&dis)) == 0) {
+            CMenu* m = AttachedMenuFor(w, b.menu);
+            if (!m)
+                return false;
+            m->DrawItem(&dis);
+        }
+        const QRegion taken = before.subtracted(host->dc->GetClipRegion());
+        host->dc->RemoveClip();
+        *host->excluded += taken;
+        const qreal dpr = host->surface->devicePixelRatio();
+        auto copy = [&](const QRect& r) {
+            const QRect source(QPoint(int(r.x() * dpr), int(r.y() * dpr)),
+                               QSize(int(r.width() * dpr), int(r.height() * dpr)));
+            p->drawImage(r, *host->surface, source);
+        };
+        if (taken.subtracted(QRegion(opt->rect)).isEmpty()) {
+            copy(opt->rect); // the menu already clips to the item
+        } else {
+            const QRegion shown = QRegion(opt->rect).united(taken);
+            p->save();
+            p->setClipRegion(shown);
+            for (const QRect& r : shown)
+                copy(r);
+            p->restore();
+        }
+        return true;
+    }
+};
+
+QStyle* TheStyle() {
+    static QPointer<OwnerDrawStyle> style;
+    if (!style) {
+        style = new OwnerDrawStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+void ResetSurface(QWidget* w, QImage& surface, std::unique_ptr<DC>& dc, QRegion& excluded) {
+    const qreal dpr = w->devicePixelRatioF();
+    surface = QImage(QSize(int(w->width() * dpr), int(w->height() * dpr)),
+                     QImage::Format_ARGB32_Premultiplied);
+    surface.setDevicePixelRatio(dpr);
+    surface.fill(Qt::transparent);
+    excluded = QRegion();
+    dc = std::make_unique<DC>(&surface);
+    dc->SelectFont(w->font());
+}
+
+void MarkOwnerDrawn(QStyleOptionMenuItem* option, const QAction* action) {
+    const Binding b = BindingOf(action);
+    if (b.item && (b.item->flags & MF_OWNERDRAW))
+        option->styleObject = const_cast<QAction*>(action);
+}
+
+// Adds the actions of the menu's items to the target; submenus become OwnerDrawMenus.
+void BuildActions(QWidget* target, HMENU h, Window* owner, const MenuCommandFn& onCommand) {
+    Menu* menu = MenuFromHandle(h);
+    if (!menu)
+        return;
+    const bool isBar = dynamic_cast<QMenuBar*>(target) != nullptr;
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
+        const Menu::Item& it = *menu->ItemAt(pos);
+        const bool enabled = !(it.flags & (MF_GRAYED | MF_DISABLED));
+        // The owner shows an owner-drawn item's text, so Qt is given none to lay out.
+        const QString text = (it.flags & MF_OWNERDRAW) ? QString() : MenuItemQtText(it.text);
+        QAction* action = nullptr;
+        if (it.submenu) {
+            auto* sub = new OwnerDrawMenu(GetSubMenu(h, pos), owner, onCommand, target, pos);
+            sub->setTitle(text);
+            action = sub->menuAction();
+        } else {
+            action = new QAction(text, target);
+            if (it.flags & MF_SEPARATOR) {
+                if (isBar)
+                    continue; // a bar shows no separators
+                action->setSeparator(true);
+            } else {
+                SetActionCommandId(action, it.id);
+                if (it.flags & MF_CHECKED) {
+                    action->setCheckable(true);
+                    action->setChecked(true);
+                }
+                const std::uint32_t id = it.id;
+                QObject::connect(action, &QAction::triggered, target, [onCommand, id] {
+                    if (onCommand)
+                        onCommand(id);
+                });
+            }
+        }
+        action->setEnabled(enabled);
+        Bind(action, h, pos);
+        target->addAction(action);
+    }
+}
+
+// Takes out the actions (and the submenus) a previous build added.
+void ClearActions(QWidget* target) {
+    const QList<QAction*> actions = target->actions();
+    for (QAction* a : actions) {
+        target->removeAction(a);
+        if (QMenu* sub = a->menu())
+            sub->deleteLater();
+        else if (a->parent() == target)
+            delete a;
+    }
+}
+
+std::optional<Host> HostOf(const QWidget* w) {
+    if (auto* m = dynamic_cast<const OwnerDrawMenu*>(w)) {
+        auto* self = const_cast<OwnerDrawMenu*>(m);
+        return Host{m->Owner(), m->Surface(), self->SurfaceImage(), &self->Excluded(), false};
+    }
+    if (auto* b = dynamic_cast<const OwnerDrawMenuBar*>(w)) {
+        auto* self = const_cast<OwnerDrawMenuBar*>(b);
+        return Host{b->Owner(), b->Surface(), self->SurfaceImage(), &self->Excluded(), true};
+    }
+    return std::nullopt;
+}
+
+HMENU HandleOfWidget(const QWidget* w) {
+    if (auto* m = dynamic_cast<const OwnerDrawMenu*>(w))
+        return m->Handle();
+    if (auto* b = dynamic_cast<const OwnerDrawMenuBar*>(w))
+        return b->Handle();
+    return 0;
+}
+
+} // namespace
+
+// ---- OwnerDrawMenu ----
+
+OwnerDrawMenu::OwnerDrawMenu(HMENU menu, Window* owner, MenuCommandFn onCommand, QWidget* parent,
+                             int indexInParent, bool notify)
+    : QMenu(parent), m_menu(menu), m_owner(owner), m_onCommand(std::move(onCommand)),
+      m_index(indexInParent), m_notify(notify) {
+    setStyle(TheStyle());
+    setSeparatorsCollapsible(false);
+    setLayoutDirection(Resources::CurrentLayoutDirection());
+    connect(this, &QMenu::aboutToShow, this, [this] {
+        if (m_prepared)
+            m_prepared = false; // prepared by the caller just before showing
+        else
+            PrepareNow();
+    });
+}
+
+OwnerDrawMenu::~OwnerDrawMenu() = default;
+
+Window* OwnerDrawMenu::Owner() const {
+    return static_cast<Window*>(m_owner.data());
+}
+
+void OwnerDrawMenu::PrepareNow() {
+    if (m_notify && Owner() && IsMenu(m_menu))
+        Owner()->SendMessage(WM_INITMENUPOPUP, WPARAM(m_menu), LPARAM(m_index & 0xFFFF));
+    Rebuild();
+    m_prepared = true;
+}
+
+void OwnerDrawMenu::Rebuild() {
+    ClearActions(this);
+    BuildActions(this, m_menu, Owner(), m_onCommand);
+}
+
+void OwnerDrawMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
+    QMenu::initStyleOption(option, action);
+    MarkOwnerDrawn(option, action);
+}
+
+void OwnerDrawMenu::paintEvent(QPaintEvent* e) {
+    ResetSurface(this, m_surface, m_dc, m_excluded);
+    QMenu::paintEvent(e);
+    m_dc.reset();
+}
+
+// ---- OwnerDrawMenuBar ----
+
+OwnerDrawMenuBar::OwnerDrawMenuBar(QWidget* parent) : QMenuBar(parent) {
+    setStyle(TheStyle());
+    setNativeMenuBar(false);
+    setLayoutDirection(Resources::CurrentLayoutDirection());
+}
+
+OwnerDrawMenuBar::~OwnerDrawMenuBar() = default;
+
+void OwnerDrawMenuBar::SetMenu(HMENU menu, Window* owner, MenuCommandFn onCommand) {
+    m_menu = menu;
+    m_owner = owner;
+    m_onCommand = std::move(onCommand);
+    Rebuild();
+}
+
+Window* OwnerDrawMenuBar::Owner() const {
+    return static_cast<Window*>(m_owner.data());
+}
+
+void OwnerDrawMenuBar::Rebuild() {
+    ClearActions(this);
+    QPointer<QWidget> owner = m_owner;
+    MenuCommandFn onCommand = m_onCommand;
+    if (!onCommand)
+        onCommand = [owner](std::uint32_t id) {
+            if (auto* w = static_cast<Window*>(owner.data()))
+                w->PostMessage(WM_COMMAND, id, 0);
+        };
+    BuildActions(this, m_menu, Owner(), onCommand);
+}
+
+void OwnerDrawMenuBar::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
+    QMenuBar::initStyleOption(option, action);
+    MarkOwnerDrawn(option, action);
+}
+
+void OwnerDrawMenuBar::paintEvent(QPaintEvent* e) {
+    ResetSurface(this, m_surface, m_dc, m_excluded);
+    QMenuBar::paintEvent(e);
+    m_dc.reset();
+}
+
+// ---- TrackPopupMenu ----
+
+int TrackPopupMenu(HMENU menu, std::uint32_t flags, int x, int y, Window* owner) {
+    if (!IsMenu(menu) || !owner)
+        return 0;
+    std::uint32_t chosen = 0;
+    QPointer<Window> keep(owner);
+    OwnerDrawMenu popup(
+        menu, owner, [&chosen](std::uint32_t id) { chosen = id; }, nullptr, 0,
+        !(flags & TPM_NONOTIFY));
+    popup.setLayoutDirection(owner->layoutDirection());
+    popup.PrepareNow();
+    const QSize size = popup.sizeHint();
+    QPoint at(x, y);
+    if (flags & TPM_RIGHTALIGN)
+        at.rx() -= size.width();
+    else if (flags & TPM_CENTERALIGN)
+        at.rx() -= size.width() / 2;
+    if (flags & TPM_BOTTOMALIGN)
+        at.ry() -= size.height();
+    else if (flags & TPM_VCENTERALIGN)
+        at.ry() -= size.height() / 2;
+    popup.exec(at);
+    if (flags & TPM_RETURNCMD)
+        return int(chosen);
+    if (chosen != 0 && keep)
+        keep->PostMessage(WM_COMMAND, chosen, 0);
+    return 1;
+}
+
+} // namespace platform::gui

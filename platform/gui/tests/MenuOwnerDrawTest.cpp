@@ -1,0 +1,304 @@
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "platform/gui/MenuOwnerDraw.h"
+#include "platform/gui/TestSupport.h"
+#include "platform/gui/Window.h"
+
+using namespace platform::gui;
+
+namespace {
+
+constexpr COLORREF kPlain = 0x00C000, kSelected = 0x0000FF, kReach = 0xFF0000;
+
+std::string Shot(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "qeb-menu-shots";
+    std::filesystem::create_directories(dir);
+    return (dir / (name + ".png")).string();
+}
+
+// An owner that measures its owner-drawn items by a table of heights and paints each one
+// in a flat colour by state. Command 13 is left to the standard look; the item of command
+// `reach` also paints, and takes out of the clip, the rest of the surface to its right.
+class Owner : public Window {
+public:
+    std::vector<std::uint32_t> initPopups; // wParam of each WM_INITMENUPOPUP
+    std::vector<LPARAM> initPositions;     // and its lParam
+    std::map<std::uint32_t, std::uint32_t> drawnState;
+    std::map<std::uint32_t, std::uint32_t> hiliteWhileDrawn;
+    std::vector<WPARAM> commands;
+    std::map<std::uint32_t, int> heights{{11, 24}, {12, 30}, {0, 6}};
+    std::uint32_t reach = 0;
+    std::function<void(HMENU)> onInit;
+
+    LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+        switch (msg) {
+        case WM_INITMENUPOPUP:
+            initPopups.push_back(std::uint32_t(w));
+            initPositions.push_back(l);
+            if (onInit)
+                onInit(HMENU(w));
+            return 0;
+        case WM_MEASUREITEM: {
+            auto* mis = reinterpret_cast<MeasureItemStruct*>(l);
+            if (mis->itemID == 13)
+                return 0;
+            mis->itemWidth = 120;
+            mis->itemHeight = heights.count(mis->itemID) ? heights[mis->itemID] : 22;
+            return 1;
+        }
+        case WM_DRAWITEM: {
+            auto* dis = reinterpret_cast<MenuDrawItemStruct*>(l);
+            if (dis->itemID == 13)
+                return 0;
+            drawnState[dis->itemID] = dis->itemState;
+            MENUITEMINFO info;
+            info.fMask = MIIM_STATE | MIIM_ID;
+            for (int pos = 0; pos < GetMenuItemCount(dis->hwndItem); ++pos)
+                if (GetMenuItemInfo(dis->hwndItem, pos, true, info) && info.wID == dis->itemID)
+                    hiliteWhileDrawn[dis->itemID] = info.fState & MF_HILITE;
+            const bool on = dis->itemState & (ODS_SELECTED | ODS_HOTLIGHT);
+            dis->hDC->FillSolidRect(dis->rcItem, on ? kSelected : kPlain);
+            dis->hDC->ExcludeClipRect(dis->rcItem);
+            if (dis->itemID == reach && reach != 0) {
+                QRect rest = dis->rcItem;
+                rest.setLeft(dis->rcItem.right() + 1);
+                rest.setRight(dis->hDC->Painter().window().right());
+                dis->hDC->FillSolidRect(rest, kReach);
+                dis->hDC->ExcludeClipRect(rest);
+            }
+            return 1;
+        }
+        case WM_COMMAND:
+            commands.push_back(w);
+            return 0;
+        default:
+            return Window::WindowProc(msg, w, l);
+        }
+    }
+};
+
+// New (11), Open (12), an owner-drawn separator, Plain (13, left to the standard look) and a
+// submenu Recent with One (21); every item but the submenu's is owner-drawn.
+HMENU MakeMenu() {
+    auto recent = std::make_shared<Menu>();
+    recent->AppendMenu(MF_OWNERDRAW, 21, "One");
+    Menu m;
+    m.AppendMenu(MF_OWNERDRAW, 11, "New");
+    m.AppendMenu(MF_OWNERDRAW | MF_CHECKED, 12, "Open");
+    m.AppendMenu(MF_OWNERDRAW | MF_SEPARATOR, 0, "");
+    m.AppendMenu(MF_OWNERDRAW, 13, "Plain");
+    m.AppendPopup("Recent", recent);
+    return CreateMenuFrom(std::move(m));
+}
+
+class OwnerDrawnMenus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureApplication(); }
+};
+
+TEST_F(OwnerDrawnMenus, PopupAsksTheOwnerBeforeOpeningThenMeasuresAndDraws) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        Owner owner;
+        const HMENU h = MakeMenu();
+        // The owner adds an item as the popup opens; it shows in the same opening.
+        owner.onInit = [&](HMENU m) {
+            if (GetMenuItemCount(m) == 5)
+                AppendMenu(m, MF_OWNERDRAW, 14, "Added");
+        };
+        OwnerDrawMenu popup(h, &owner, {});
+        popup.setLayoutDirection(dir);
+        popup.popup(QPoint(40, 40));
+        PumpPending();
+        ASSERT_EQ(owner.initPopups, std::vector<std::uint32_t>{h});
+        const QList<QAction*> actions = popup.actions();
+        ASSERT_EQ(actions.size(), 6);
+        // Heights as measured: 24, 30, 6 (separator), the standard look's, -, 22.
+        EXPECT_EQ(popup.actionGeometry(actions[0]).height(), 24);
+        EXPECT_EQ(popup.actionGeometry(actions[1]).height(), 30);
+        EXPECT_EQ(popup.actionGeometry(actions[2]).height(), 6);
+        EXPECT_EQ(popup.actionGeometry(actions[5]).height(), 22);
+
+        popup.setActiveAction(actions[0]);
+        PumpPending();
+        const QImage img = GrabWindow(&popup);
+        const std::string tag = dir == Qt::LeftToRight ? "en" : "ar";
+        EXPECT_TRUE(GrabToPng(&popup, Shot("owner-drawn-popup-" + tag)));
+        const QPoint selected = popup.actionGeometry(actions[0]).center();
+        const QPoint plain = popup.actionGeometry(actions[1]).center();
+        const QPoint standard = popup.actionGeometry(actions[3]).center();
+        EXPECT_EQ(PixelAt(img, selected.x(), selected.y()) & 0xFFFFFF, kSelected) << tag;
+        EXPECT_EQ(PixelAt(img, plain.x(), plain.y()) & 0xFFFFFF, kPlain) << tag;
+        EXPECT_NE(PixelAt(img, standard.x(), standard.y()) & 0xFFFFFF, kPlain) << tag;
+        // The states: selected with MF_HILITE set while drawn, checked, and the rest plain.
+        EXPECT_EQ(owner.drawnState[11] & ODS_SELECTED, ODS_SELECTED);
+        EXPECT_EQ(owner.hiliteWhileDrawn[11], MF_HILITE);
+        EXPECT_EQ(owner.drawnState[12], ODS_CHECKED);
+        EXPECT_EQ(owner.hiliteWhileDrawn[12], 0u);
+        EXPECT_EQ(owner.drawnState.count(13), 0u);
+        // A submenu about to open: the owner hears of it with its handle and position.
+        QMenu* recent = actions[4]->menu();
+        ASSERT_NE(recent, nullptr);
+        emit recent->aboutToShow();
+        ASSERT_EQ(owner.initPopups.size(), 2u);
+        EXPECT_EQ(owner.initPopups[1], GetSubMenu(h, 4));
+        EXPECT_EQ(owner.initPositions[1], 4);
+        ASSERT_EQ(recent->actions().size(), 1);
+        EXPECT_EQ(ActionCommandId(recent->actions()[0]), 21u);
+        popup.close();
+        DestroyMenu(h);
+    }
+}
+
+TEST_F(OwnerDrawnMenus, WhatTheOwnerTakesOutOfTheClipStaysOnTheBar) {
+    for (std::uint32_t reach : {0u, 12u}) {
+        QWidget host;
+        host.resize(400, 60);
+        Owner owner;
+        owner.reach = reach;
+        Menu m;
+        m.AppendMenu(MF_OWNERDRAW, 11, "File");
+        m.AppendMenu(MF_OWNERDRAW, 12, "View");
+        const HMENU h = CreateMenuFrom(std::move(m));
+        auto* bar = new OwnerDrawMenuBar(&host);
+        bar->SetMenu(h, &owner);
+        bar->setGeometry(0, 0, 400, 30);
+        host.show();
+        PumpPending();
+        const QImage img = GrabWindow(bar);
+        EXPECT_TRUE(GrabToPng(bar, Shot("owner-drawn-bar-" + std::to_string(reach))));
+        // Items sit edge to edge at the measured width.
+        EXPECT_EQ(bar->actionGeometry(bar->actions()[0]).width(), 120);
+        EXPECT_EQ(bar->actionGeometry(bar->actions()[1]).left(), 120);
+        EXPECT_EQ(PixelAt(img, 60, 10) & 0xFFFFFF, kPlain);
+        if (reach)
+            EXPECT_EQ(PixelAt(img, 390, 10) & 0xFFFFFF, kReach) << "kept from the bar's own paint";
+        else
+            EXPECT_NE(PixelAt(img, 390, 10) & 0xFFFFFF, kReach);
+        DestroyMenu(h);
+    }
+}
+
+// Runs TrackPopupMenu while `act` looks at the open popup and ends it (by a key).
+int Track(HMENU h, std::uint32_t flags, QPoint at, Owner& owner,
+          const std::function<void(OwnerDrawMenu*)>& act) {
+    QTimer::singleShot(0, [act] {
+        auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        act(popup);
+    });
+    return TrackPopupMenu(h, flags, at.x(), at.y(), &owner);
+}
+
+void Press(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+TEST_F(OwnerDrawnMenus, TrackPopupMenuReturnsOrPostsTheChoice) {
+    struct Case {
+        std::uint32_t flags;
+        int key;
+        int answer;
+        std::vector<WPARAM> posted;
+        std::size_t initPopups;
+    };
+    const std::vector<Case> cases = {
+        {TPM_RETURNCMD, Qt::Key_Return, 12, {}, 1},
+        {TPM_RETURNCMD | TPM_NONOTIFY, Qt::Key_Return, 12, {}, 0},
+        {TPM_RIGHTBUTTON, Qt::Key_Return, 1, {12}, 1},
+        {TPM_RETURNCMD, Qt::Key_Escape, 0, {}, 1},
+        {0, Qt::Key_Escape, 1, {}, 1},
+    };
+    for (const Case& c : cases) {
+        Owner owner;
+        const HMENU h = MakeMenu();
+        const int answer = Track(h, c.flags, QPoint(50, 50), owner, [&](OwnerDrawMenu* popup) {
+            popup->setActiveAction(popup->actions()[1]);
+            Press(popup, c.key);
+        });
+        EXPECT_EQ(answer, c.answer) << c.flags << " " << c.key;
+        PumpPending();
+        EXPECT_EQ(owner.commands, c.posted) << c.flags << " " << c.key;
+        EXPECT_EQ(owner.initPopups.size(), c.initPopups) << c.flags;
+        EXPECT_TRUE(IsMenu(h)) << "tracking does not destroy the menu";
+        DestroyMenu(h);
+    }
+}
+
+TEST_F(OwnerDrawnMenus, TrackPopupMenuPlacesThePointByTheAlignmentFlags) {
+    struct Case {
+        std::uint32_t flags;
+        bool right, bottom, hcentre, vcentre;
+    };
+    const std::vector<Case> cases = {
+        {TPM_LEFTALIGN | TPM_TOPALIGN, false, false, false, false},
+        {TPM_RIGHTALIGN | TPM_BOTTOMALIGN, true, true, false, false},
+        {TPM_CENTERALIGN | TPM_VCENTERALIGN, false, false, true, true},
+    };
+    const QPoint at(300, 300);
+    for (const Case& c : cases) {
+        Owner owner;
+        const HMENU h = MakeMenu();
+        QRect shown;
+        Track(h, c.flags, at, owner, [&](OwnerDrawMenu* popup) {
+            shown = popup->geometry();
+            popup->close();
+        });
+        const int x = c.right ? shown.right() + 1 : c.hcentre ? shown.center().x() : shown.left();
+        const int y = c.bottom ? shown.bottom() + 1 : c.vcentre ? shown.center().y() : shown.top();
+        EXPECT_NEAR(x, at.x(), 1) << c.flags;
+        EXPECT_NEAR(y, at.y(), 1) << c.flags;
+        DestroyMenu(h);
+    }
+}
+
+TEST_F(OwnerDrawnMenus, TrackPopupMenuFailsWithoutAMenuOrAnOwner) {
+    Owner owner;
+    const HMENU h = MakeMenu();
+    EXPECT_EQ(TrackPopupMenu(h, TPM_RETURNCMD, 10, 10, nullptr), 0);
+    DestroyMenu(h);
+    EXPECT_EQ(TrackPopupMenu(h, 0, 10, 10, &owner), 0) << "a destroyed menu";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(owner.initPopups.empty());
+}
+
+// Items the owner leaves unanswered go to the menu object attached to the menu shown.
+TEST_F(OwnerDrawnMenus, UnansweredItemsGoToTheAttachedMenuObject) {
+    struct Painter : CMenu {
+        int measured = 0, drawn = 0;
+        void MeasureItem(MeasureItemStruct* mis) override {
+            ++measured;
+            mis->itemWidth = 90;
+            mis->itemHeight = 40;
+        }
+        void DrawItem(MenuDrawItemStruct* dis) override {
+            ++drawn;
+            dis->hDC->FillSolidRect(dis->rcItem, kReach);
+        }
+    };
+    Owner owner;
+    Painter object;
+    ASSERT_TRUE(object.Attach(MakeMenu()));
+    OwnerDrawMenu popup(object.m_hMenu, &owner, {});
+    popup.popup(QPoint(20, 20));
+    PumpPending();
+    const QAction* plain = popup.actions()[3]; // command 13: the owner answers nothing
+    EXPECT_EQ(popup.actionGeometry(const_cast<QAction*>(plain)).height(), 40);
+    const QImage img = GrabWindow(&popup);
+    const QPoint p = popup.actionGeometry(const_cast<QAction*>(plain)).center();
+    EXPECT_EQ(PixelAt(img, p.x(), p.y()) & 0xFFFFFF, kReach);
+    EXPECT_GT(object.measured, 0);
+    EXPECT_GT(object.drawn, 0);
+    popup.close();
+}
+
+} // namespace
