@@ -41,7 +41,9 @@ std::string TakeTop(const std::string& query, int& top) {
 
 } // namespace
 
-ZRset::ZRset() = default;
+ZRset::ZRset() {
+    m_keySeq.fill(-1);
+}
 
 ZRset::~ZRset() {
     m_watches.RemoveAll();
@@ -69,10 +71,10 @@ int ZRset::Close() {
     for (auto& r : m_results)
         r.reset();
     m_count = 0;
-    for (auto& k : m_keys)
-        k.clear();
     m_joined.clear();
     m_current.fill(nullptr);
+    m_currentKey.clear();
+    m_keySeq.fill(-1);
     return 1;
 }
 
@@ -251,68 +253,67 @@ int ZRset::SetJoinKey(const std::string& column) {
     return 1;
 }
 
+int ZRset::KeySeq(int result) {
+    int& seq = m_keySeq[std::size_t(result)];
+    // Columns are only ever added, so a position once found stays.
+    if (seq < 0)
+        if (const kelmora::WRset* set = m_results[std::size_t(result)]->GetSource())
+            seq = set->GetColumnSeq(m_joinKey);
+    return seq;
+}
+
 int ZRset::Join() {
-    std::unordered_map<std::string, int> counts;
-    counts.reserve(m_keys[0].size() + 16);
+    for (auto& [key, entry] : m_joined) {
+        entry.records.fill(nullptr);
+        entry.held = 0;
+        entry.lastResult = -1;
+    }
     for (int i = 0; i < m_count; ++i) {
-        auto& keys = m_keys[std::size_t(i)];
-        keys.clear();
-        keys.reserve(std::size_t(m_results[std::size_t(i)]->GetCount()));
         kelmora::ARset* r = m_results[std::size_t(i)].get();
         const kelmora::WRset* set = r->GetSource();
-        if (!set)
+        const int seq = KeySeq(i);
+        if (!set || seq < 0)
             continue;
-        const int seq = set->GetColumnSeq(m_joinKey);
-        if (seq < 0)
-            continue;
-        for (int row = 0; row < r->GetCount(); ++row) {
+        const int rows = r->GetCount();
+        for (int row = 0; row < rows; ++row) {
             kelmora::WRecord* rec = r->GetRecord(row);
-            std::string key;
-            if (!rec || !set->GetData(rec, seq, key))
+            if (!rec || !set->GetData(rec, seq, m_keyText))
                 continue;
-            // Each result counts a key once; its map keeps the last record.
-            if (keys.emplace(key, rec).second)
-                ++counts[key];
-            else
-                keys[key] = rec;
+            JoinedKey& entry = m_joined.try_emplace(m_keyText).first->second;
+            // Each result counts a key once; the last record under it is kept.
+            if (entry.lastResult != i) {
+                entry.lastResult = i;
+                ++entry.held;
+            }
+            entry.records[std::size_t(i)] = rec;
         }
     }
-    m_joined.clear();
-    int kept = 0;
-    for (const auto& [key, n] : counts) {
-        if (n == m_count) {
-            m_joined[key] = n;
-            ++kept;
-        } else {
-            for (int i = 0; i < m_count; ++i)
-                m_keys[std::size_t(i)].erase(key);
-        }
-    }
+    std::erase_if(m_joined, [&](const auto& item) { return item.second.held != m_count; });
     // A current record that its result no longer holds goes.
+    const auto current = m_joined.find(m_currentKey);
     for (int i = 0; i < kMaxResults; ++i) {
         kelmora::WRecord*& cur = m_current[std::size_t(i)];
-        if (!cur)
+        if (!cur || (current != m_joined.end() && current->second.records[std::size_t(i)] == cur))
             continue;
         bool held = false;
-        for (const auto& [key, rec] : m_keys[std::size_t(i)])
-            if (rec == cur) {
+        for (const auto& [key, entry] : m_joined)
+            if (entry.records[std::size_t(i)] == cur) {
                 held = true;
                 break;
             }
         if (!held)
             cur = nullptr;
     }
-    return kept;
+    return int(m_joined.size());
 }
 
 int ZRset::SeekKey(const std::string& key) {
-    if (m_joined.find(key) == m_joined.end())
+    const auto it = m_joined.find(key);
+    if (it == m_joined.end())
         return 0;
-    for (int i = 0; i < m_count; ++i) {
-        auto& keys = m_keys[std::size_t(i)];
-        const auto it = keys.find(key);
-        m_current[std::size_t(i)] = it == keys.end() ? nullptr : it->second;
-    }
+    for (int i = 0; i < m_count; ++i)
+        m_current[std::size_t(i)] = it->second.records[std::size_t(i)];
+    m_currentKey = key;
     return 1;
 }
 
@@ -342,13 +343,13 @@ int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* recor
         if (event == 3)
             Join();
         const kelmora::WRset* set = m_results[std::size_t(index)]->GetSource();
-        const int seq = set ? set->GetColumnSeq(m_joinKey) : -1;
-        if (seq < 0)
+        const int seq = KeySeq(index);
+        if (!set || seq < 0)
             return -2;
-        std::string key;
+        m_keyText.clear();
         if (rec)
-            set->GetData(rec, seq, key);
-        if (SeekKey(key))
+            set->GetData(rec, seq, m_keyText);
+        if (SeekKey(m_keyText))
             m_joinedWatcher.NotifyAll(value, event, this, rec, nullptr);
         return 0;
     }

@@ -74,10 +74,21 @@ private:
     static int Relay(long a, unsigned long event, void* context, void* sender, void* item,
                      void* extra);
     bool AtEnd();
+    int KeySeq(int result);
 
-    std::array<std::unordered_map<std::string, kelmora::WRecord*>, kMaxResults> m_keys;
-    std::unordered_map<std::string, int> m_joined;
+    // A key held by stacked results: each result's record under it (the last one met), and
+    // how many results hold it.
+    struct JoinedKey {
+        std::array<kelmora::WRecord*, kMaxResults> records{};
+        int held = 0;
+        int lastResult = -1;
+    };
+    // Kept between joins, so a join of unchanged results allocates nothing.
+    std::unordered_map<std::string, JoinedKey> m_joined;
     std::array<kelmora::WRecord*, kMaxResults> m_current{};
+    std::string m_currentKey;
+    std::array<int, kMaxResults> m_keySeq; // the join column in each result's source, -1 none
+    std::string m_keyText;                 // reused by every event
     int m_joinMode = 0;
     int m_top = 0;
     std::array<std::unique_ptr<kelmora::ARset>, kMaxResults> m_results;
