@@ -72,6 +72,9 @@ int ZRset::Close() {
         r.reset();
     m_count = 0;
     m_joined.clear();
+    m_joinedCount = 0;
+    for (auto& rows : m_rowEntries)
+        rows.clear();
     m_current.fill(nullptr);
     m_currentKey.clear();
     m_keySeq.fill(-1);
@@ -262,7 +265,19 @@ int ZRset::KeySeq(int result) {
     return seq;
 }
 
+const ZRset::JoinedKey* ZRset::FindJoined(const std::string& key) const {
+    const auto it = m_joined.find(key);
+    return it == m_joined.end() || it->second.held != m_count ? nullptr : &it->second;
+}
+
 int ZRset::Join() {
+    // Keys no longer held are dropped once they outnumber the joined ones; the row entries
+    // may name them, so they go too.
+    if (m_joined.size() > 64 && m_joined.size() > 2 * std::size_t(m_joinedCount)) {
+        std::erase_if(m_joined, [&](const auto& item) { return item.second.held != m_count; });
+        for (auto& rows : m_rowEntries)
+            rows.clear();
+    }
     for (auto& [key, entry] : m_joined) {
         entry.records.fill(nullptr);
         entry.held = 0;
@@ -272,14 +287,24 @@ int ZRset::Join() {
         kelmora::ARset* r = m_results[std::size_t(i)].get();
         const kelmora::WRset* set = r->GetSource();
         const int seq = KeySeq(i);
-        if (!set || seq < 0)
+        std::vector<JoinedKey*>& rowEntries = m_rowEntries[std::size_t(i)];
+        if (!set || seq < 0) {
+            rowEntries.clear();
             continue;
+        }
         const int rows = r->GetCount();
+        rowEntries.resize(std::size_t(rows), nullptr);
         for (int row = 0; row < rows; ++row) {
             kelmora::WRecord* rec = r->GetRecord(row);
             if (!rec || !set->GetData(rec, seq, m_keyText))
                 continue;
-            JoinedKey& entry = m_joined.try_emplace(m_keyText).first->second;
+            JoinedKey*& known = rowEntries[std::size_t(row)];
+            if (!known || *known->key != m_keyText) {
+                auto [it, inserted] = m_joined.try_emplace(m_keyText);
+                it->second.key = &it->first;
+                known = &it->second;
+            }
+            JoinedKey& entry = *known;
             // Each result counts a key once; the last record under it is kept.
             if (entry.lastResult != i) {
                 entry.lastResult = i;
@@ -288,31 +313,33 @@ int ZRset::Join() {
             entry.records[std::size_t(i)] = rec;
         }
     }
-    std::erase_if(m_joined, [&](const auto& item) { return item.second.held != m_count; });
+    m_joinedCount = 0;
+    for (const auto& [key, entry] : m_joined)
+        m_joinedCount += entry.held == m_count;
     // A current record that its result no longer holds goes.
-    const auto current = m_joined.find(m_currentKey);
+    const JoinedKey* current = FindJoined(m_currentKey);
     for (int i = 0; i < kMaxResults; ++i) {
         kelmora::WRecord*& cur = m_current[std::size_t(i)];
-        if (!cur || (current != m_joined.end() && current->second.records[std::size_t(i)] == cur))
+        if (!cur || (current && current->records[std::size_t(i)] == cur))
             continue;
         bool held = false;
         for (const auto& [key, entry] : m_joined)
-            if (entry.records[std::size_t(i)] == cur) {
+            if (entry.held == m_count && entry.records[std::size_t(i)] == cur) {
                 held = true;
                 break;
             }
         if (!held)
             cur = nullptr;
     }
-    return int(m_joined.size());
+    return m_joinedCount;
 }
 
 int ZRset::SeekKey(const std::string& key) {
-    const auto it = m_joined.find(key);
-    if (it == m_joined.end())
+    const JoinedKey* entry = FindJoined(key);
+    if (!entry)
         return 0;
     for (int i = 0; i < m_count; ++i)
-        m_current[std::size_t(i)] = it->second.records[std::size_t(i)];
+        m_current[std::size_t(i)] = entry->records[std::size_t(i)];
     m_currentKey = key;
     return 1;
 }
