@@ -349,9 +349,13 @@ int MemTable::Lookup(const std::string& key, ColumnRef& column, std::string& val
     const ColDef* col = column.ordinal >= 0 && column.ordinal < set_.GetColumnCount()
                             ? set_.GetColumnDef(column.ordinal)
                             : nullptr;
-    if (!col || !platform::EqualsAsciiNoCase(col->name, column.name)) {
+    // Columns are never removed or moved, so the same definition at the same place is the
+    // same column.
+    if (!col || col != column.def || col->name != column.found) {
         col = set_.GetColumnDef(column.name);
         column.ordinal = col ? col->ordinal : -1;
+        column.def = col;
+        column.found = col ? col->name : std::string();
         if (!col)
             return 0;
     }
