@@ -50,9 +50,11 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         if (m_mainWindow)
             m_mainWindow->PostMessage(platform::gui::WM_COMMAND, kHelpContentsCommand, 0);
     });
+    AddServiceCommands();
 }
 
 COlbemApp::~COlbemApp() {
+    UnlockData();
     if (m_database) {
         if (m_database->IsOpen())
             m_database->Close();

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,15 @@ public:
         std::function<void()> stopMetaStock;
         std::function<void()> deleteButtonInfos;
         std::function<void()> closeBrokerDialog;
+        // The windows the application owns once made: the broker connections dialog (shown
+        // with the broker text; asked about logon 0), the order dialog of a side, the
+        // reports dialog; and the main menu applied to the frame.
+        std::function<void(const std::string& brokerText)> showBrokerDialog;
+        std::function<int()> brokerLinkUp;
+        std::function<int()> disconnectBroker;
+        std::function<void(int side)> showOrderDialog;
+        std::function<void()> showReports;
+        std::function<void(bool shown)> applyMenuVisibility;
         // Error messages (the themed message box by default).
         std::function<void(const std::string&)> message;
     };
@@ -146,6 +157,34 @@ public:
     void ApplySessionTimes(plintar::TradeDate& day, int session) const;
     void SetMarketHolidays(int marketId, const std::string& text);
 
+    // The data lock the grid views hold while they re-query: taken once, however often
+    // asked while held; released by one unlock.
+    void LockData();
+    void UnlockData();
+    bool DataLocked() const { return m_dataLocked; }
+    // List colour 0..4 (Col1, Col2, Bg1, Bg2, Fg); 0 for any other index.
+    std::uint32_t GetDefaultColor(int index) const;
+    // The colour dialog at list colour `index` with the custom colours (kept as the user
+    // leaves them); OK sets the list colour.
+    void ChooseDefaultColor(int index);
+    // The named styles' names, sorted, appended to the list; the list's count.
+    int GetStyleNames(std::list<std::string>& out) const;
+    // Becomes the current style name; the style of that name, null when there is none.
+    THeme* SelectStyle(const std::string& name);
+    const std::string& CurrentStyleName() const { return m_styleName; }
+    THemes& Styles() { return m_styles; }
+    int IsQuarnixMode() const { return m_commandLine.quarnix ? 1 : 0; }
+    // "Oms," in Quarnix mode, else empty; whether it is not empty.
+    bool GetLoginCapabilities(std::string& out) const;
+    bool MainMenuShown() const { return m_menuShown; }
+    int IsBrokerLinkUp() const;
+    int DisconnectBroker() const;
+    // Only the low byte of the side counts.
+    void ShowOrderDialog(int side);
+    // For object commands the object view does not handle.
+    void IgnoreObjectCommand(int, int, int, int) {}
+    static void ReplaceChar(std::string& text, char from, char to);
+
     // Idle time: the queued DDE advises first. False: no more idle work wanted.
     bool OnIdle(int count);
     // The four most recent documents, newest first; program files are never listed.
@@ -169,6 +208,7 @@ public:
 
 private:
     bool Step(const char* name, const std::function<bool()>& hook);
+    void AddServiceCommands();
     void Tell(const std::string& text);
 
     std::filesystem::path m_programFolder;
@@ -194,6 +234,10 @@ private:
     std::vector<std::unique_ptr<kelmora::GRset>> m_groupSets;
     std::vector<std::string> m_recentFiles;
     platform::gui::Window* m_mainWindow = nullptr;
+    std::mutex m_dataMutex;
+    bool m_dataLocked = false;
+    std::string m_styleName;
+    bool m_menuShown = true;
 };
 
 } // namespace olbem

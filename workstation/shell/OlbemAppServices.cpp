@@ -1,9 +1,12 @@
 // The application object's services: the server's parameters and reference-data commands,
 // the group sets, the SQL helpers, dates and languages, recent files, help and idle time.
+#include <algorithm>
 #include <ctime>
 
 #include "platform/core/KeyStore.h"
 #include "platform/core/Text.h"
+#include "platform/gui/ColorDialog.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/Window.h"
 #include "recordsets/queries/ARset.h"
 #include "recordsets/queries/GRset.h"
@@ -27,6 +30,12 @@ constexpr int kParamMetaStockQuota = 16;
 constexpr int kParamLinkOption = 50;
 constexpr std::size_t kRecentFileCount = 4;
 constexpr const char* kRecentFilesKey = "SOFTWARE\\Brenlow\\Zorvani\\Recent File List";
+
+constexpr std::uint32_t kMaintainUsersCommand = 32815;
+constexpr std::uint32_t kConfigurationCommand = 34836;
+constexpr std::uint32_t kReportsCommand = 32959;
+constexpr std::uint32_t kBrokerConnectionCommand = 32965;
+constexpr std::uint32_t kMenuCommand = 33047;
 
 // A run of digits at `at` of exactly `length` characters; -1 otherwise.
 int DigitsAt(const std::string& text, std::size_t at, std::size_t length) {
@@ -228,6 +237,98 @@ void COlbemApp::SetMarketHolidays(int marketId, const std::string& text) {
     m_tables.SetMarketHolidays(marketId, text);
     if (m_hooks.holidaysChanged)
         m_hooks.holidaysChanged(marketId);
+}
+
+// --- commands, data lock, colours, styles and the owned windows ---
+
+void COlbemApp::AddServiceCommands() {
+    // Enabled for privileged users; nothing behind them yet.
+    for (std::uint32_t id : {kMaintainUsersCommand, kConfigurationCommand}) {
+        AddCommand(id, [] {});
+        AddUpdate(id, [this](platform::gui::CmdUI& ui) { ui.Enable(HasAdminRights()); });
+    }
+    AddCommand(kMenuCommand, [this] {
+        m_menuShown = !m_menuShown;
+        if (m_hooks.applyMenuVisibility)
+            m_hooks.applyMenuVisibility(m_menuShown);
+    });
+    AddUpdate(kMenuCommand, [this](platform::gui::CmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_menuShown ? 1 : 0);
+    });
+    AddCommand(kBrokerConnectionCommand, [this] {
+        if (!m_brokerText.empty() && m_hooks.showBrokerDialog)
+            m_hooks.showBrokerDialog(m_brokerText);
+    });
+    AddUpdate(kBrokerConnectionCommand,
+              [this](platform::gui::CmdUI& ui) { ui.Enable(!m_brokerText.empty()); });
+    AddCommand(kReportsCommand, [this] {
+        if (m_hooks.showReports)
+            m_hooks.showReports();
+    });
+}
+
+void COlbemApp::LockData() {
+    if (m_dataLocked)
+        return;
+    m_dataMutex.lock();
+    m_dataLocked = true;
+}
+
+void COlbemApp::UnlockData() {
+    if (!m_dataLocked)
+        return;
+    m_dataLocked = false;
+    m_dataMutex.unlock();
+}
+
+std::uint32_t COlbemApp::GetDefaultColor(int index) const {
+    return index >= 0 && index < int(m_listColors.size()) ? m_listColors[std::size_t(index)] : 0;
+}
+
+void COlbemApp::ChooseDefaultColor(int index) {
+    if (index < 0 || index >= int(m_listColors.size()))
+        return;
+    platform::gui::ColorDialog dialog(m_listColors[std::size_t(index)]);
+    dialog.CustomColors() = m_customColors;
+    const int answer = dialog.DoModal();
+    m_customColors = dialog.CustomColors();
+    if (answer == platform::gui::IDOK)
+        m_listColors[std::size_t(index)] = dialog.GetColor();
+}
+
+int COlbemApp::GetStyleNames(std::list<std::string>& out) const {
+    std::list<std::string> names;
+    m_styles.GetNames(names);
+    SortStringList(names, out);
+    return int(out.size());
+}
+
+THeme* COlbemApp::SelectStyle(const std::string& name) {
+    m_styleName = name;
+    return m_styles.Find(name, false);
+}
+
+bool COlbemApp::GetLoginCapabilities(std::string& out) const {
+    out = IsQuarnixMode() ? "Oms," : "";
+    return !out.empty();
+}
+
+int COlbemApp::IsBrokerLinkUp() const {
+    return m_hooks.brokerLinkUp ? m_hooks.brokerLinkUp() : 0;
+}
+
+int COlbemApp::DisconnectBroker() const {
+    return m_hooks.disconnectBroker ? m_hooks.disconnectBroker() : 0;
+}
+
+void COlbemApp::ShowOrderDialog(int side) {
+    if (m_hooks.showOrderDialog)
+        m_hooks.showOrderDialog(side & 0xFF);
+}
+
+void COlbemApp::ReplaceChar(std::string& text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
 }
 
 // --- idle time, recent files, help ---

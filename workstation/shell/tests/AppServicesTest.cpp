@@ -340,3 +340,96 @@ TEST_F(AppServicesTest, IdleAndExitRunTheirPartsInOrder) {
 
 } // namespace
 } // namespace olbem
+
+namespace olbem {
+namespace {
+
+TEST_F(AppServicesTest, CommandsAnsweredByTheApplication) {
+    COlbemApp app;
+    std::vector<std::string> ran;
+    auto& h = app.GetHooks();
+    h.applyMenuVisibility = [&](bool on) { ran.push_back(on ? "menu on" : "menu off"); };
+    h.showBrokerDialog = [&](const std::string& t) { ran.push_back("brokers " + t); };
+    h.showReports = [&] { ran.push_back("reports"); };
+
+    struct State {
+        std::uint32_t id;
+        bool enabledBefore, enabledAfter; // before and after "Privs" with rights and a broker
+    };
+    const State states[] = {
+        {32815, false, true}, {34836, false, true}, {32965, false, true}, {33047, true, true}};
+    for (const State& s : states)
+        EXPECT_EQ(app.QueryState(s.id).m_enabled, s.enabledBefore) << s.id;
+    EXPECT_TRUE(app.ExecuteCommand(32965)); // no broker text: nothing shown
+    app.SetParams("1=10.1.1.1:7000|4=2|");
+    for (const State& s : states)
+        EXPECT_EQ(app.QueryState(s.id).m_enabled, s.enabledAfter) << s.id;
+    EXPECT_FALSE(app.HasHandler(32836)); // the chart's Circle, not ours
+
+    EXPECT_EQ(app.QueryState(33047).m_checked, 1);
+    EXPECT_TRUE(app.ExecuteCommand(33047));
+    EXPECT_FALSE(app.MainMenuShown());
+    EXPECT_EQ(app.QueryState(33047).m_checked, 0);
+    EXPECT_TRUE(app.ExecuteCommand(33047));
+    EXPECT_TRUE(app.ExecuteCommand(32965));
+    EXPECT_TRUE(app.ExecuteCommand(32959));
+    EXPECT_TRUE(app.ExecuteCommand(32815));
+    EXPECT_EQ(
+        ran, (std::vector<std::string>{"menu off", "menu on", "brokers 10.1.1.1:7000", "reports"}));
+
+    // Without the dialogs the broker helpers answer 0; the order side is its low byte.
+    EXPECT_EQ(app.IsBrokerLinkUp(), 0);
+    EXPECT_EQ(app.DisconnectBroker(), 0);
+    std::vector<int> sides;
+    h.showOrderDialog = [&](int side) { sides.push_back(side); };
+    h.brokerLinkUp = [] { return 1; };
+    app.ShowOrderDialog(0x101);
+    app.ShowOrderDialog(0);
+    EXPECT_EQ(sides, (std::vector<int>{1, 0}));
+    EXPECT_EQ(app.IsBrokerLinkUp(), 1);
+}
+
+TEST_F(AppServicesTest, DataLockIsTakenOnceAndReleasedByOneUnlock) {
+    {
+        COlbemApp app;
+        app.LockData();
+        app.LockData(); // held: not locked again, so no deadlock
+        EXPECT_TRUE(app.DataLocked());
+        app.UnlockData();
+        EXPECT_FALSE(app.DataLocked());
+        app.UnlockData(); // not held: nothing to release
+        app.LockData();
+        EXPECT_TRUE(app.DataLocked());
+    } // the end of the run releases a held lock before the mutex goes
+}
+
+TEST_F(AppServicesTest, ColoursStylesAndSmallHelpers) {
+    COlbemApp app;
+    const std::uint32_t want[] = {0xC0C0C0, 0x80FFFF, 0x808080, 0xC0C0C0, 0x000000};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(app.GetDefaultColor(i), want[i]) << i;
+    EXPECT_EQ(app.GetDefaultColor(5), 0u);
+    EXPECT_EQ(app.GetDefaultColor(-1), 0u);
+    app.ChooseDefaultColor(7); // no such list colour: no dialog, nothing changed
+    EXPECT_EQ(app.GetDefaultColor(4), 0u);
+
+    for (const char* n : {"Night", "amber", "Day"})
+        app.Styles().Find(n, true);
+    std::list<std::string> names;
+    EXPECT_EQ(app.GetStyleNames(names), 3);
+    EXPECT_EQ(names, (std::list<std::string>{"Day", "Night", "amber"})); // code-page order
+    EXPECT_NE(app.SelectStyle("Day"), nullptr);
+    EXPECT_EQ(app.SelectStyle("Missing"), nullptr);
+    EXPECT_EQ(app.CurrentStyleName(), "Missing");
+    EXPECT_EQ(app.Styles().Find("Missing", false), nullptr); // not made by the look-up
+
+    std::string caps = "x";
+    EXPECT_FALSE(app.GetLoginCapabilities(caps));
+    EXPECT_EQ(caps, "");
+    std::string t = "a,b,,c";
+    COlbemApp::ReplaceChar(t, ',', ';');
+    EXPECT_EQ(t, "a;b;;c");
+}
+
+} // namespace
+} // namespace olbem
