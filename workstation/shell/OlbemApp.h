@@ -184,6 +184,9 @@ public:
     // For object commands the object view does not handle.
     void IgnoreObjectCommand(int, int, int, int) {}
     static void ReplaceChar(std::string& text, char from, char to);
+    // Sent to every child frame of the main window's MDI area, top of the z-order first
+    // (hidden ones after); 0.
+    int BroadcastToMdiChildren(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
 
     // Idle time: the queued DDE advises first. False: no more idle work wanted.
     bool OnIdle(int count);

@@ -6,6 +6,7 @@
 #include "platform/core/KeyStore.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ColorDialog.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Window.h"
 #include "recordsets/queries/ARset.h"
@@ -329,6 +330,24 @@ void COlbemApp::ShowOrderDialog(int side) {
 
 void COlbemApp::ReplaceChar(std::string& text, char from, char to) {
     std::replace(text.begin(), text.end(), from, to);
+}
+
+int COlbemApp::BroadcastToMdiChildren(std::uint32_t msg, std::uintptr_t wParam,
+                                      std::intptr_t lParam) {
+    auto* frame = dynamic_cast<platform::gui::MDIFrameWnd*>(m_mainWindow);
+    if (!frame)
+        return 0;
+    std::vector<platform::gui::MDIChildWnd*> children = frame->ChildrenInZOrder();
+    for (platform::gui::MDIChildWnd* c : frame->MDIChildren())
+        if (std::find(children.begin(), children.end(), c) == children.end())
+            children.push_back(c);
+    // A child may close on the message: each is looked up again before it gets it.
+    for (platform::gui::MDIChildWnd* c : children) {
+        const auto now = frame->MDIChildren();
+        if (std::find(now.begin(), now.end(), c) != now.end())
+            c->SendMessage(msg, wParam, lParam);
+    }
+    return 0;
 }
 
 // --- idle time, recent files, help ---

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "platform/core/KeyStore.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
 #include "recordsets/database/MemTable.h"
@@ -429,6 +430,38 @@ TEST_F(AppServicesTest, ColoursStylesAndSmallHelpers) {
     std::string t = "a,b,,c";
     COlbemApp::ReplaceChar(t, ',', ';');
     EXPECT_EQ(t, "a;b;;c");
+}
+
+struct Child : platform::gui::MDIChildWnd {
+    Child(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        if (msg == 0x0400 + 77)
+            log.push_back(name + ":" + std::to_string(w) + "," + std::to_string(l));
+        return MDIChildWnd::WindowProc(msg, w, l);
+    }
+    std::vector<std::string>& log;
+    std::string name;
+};
+
+TEST_F(AppServicesTest, ABroadcastReachesEveryChildFrameTopFirst) {
+    COlbemApp app;
+    EXPECT_EQ(app.BroadcastToMdiChildren(0x0400 + 77, 1, 2), 0); // no main window
+    platform::gui::MDIFrameWnd frame;
+    frame.resize(600, 400);
+    frame.show();
+    std::vector<std::string> log;
+    auto* a = new Child(log, "A");
+    auto* b = new Child(log, "B");
+    auto* c = new Child(log, "C");
+    for (Child* child : {a, b, c})
+        frame.AddChild(child);
+    frame.MDIActivate(b);
+    c->ShowChild(false);
+    app.SetMainWindow(&frame);
+    EXPECT_EQ(app.BroadcastToMdiChildren(0x0400 + 77, 5, -1), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"B:5,-1", "A:5,-1", "C:5,-1"}));
+    app.SetMainWindow(nullptr);
 }
 
 } // namespace
