@@ -338,10 +338,14 @@ int ZRset::SeekKey(const std::string& key) {
     const JoinedKey* entry = FindJoined(key);
     if (!entry)
         return 0;
-    for (int i = 0; i < m_count; ++i)
-        m_current[std::size_t(i)] = entry->records[std::size_t(i)];
-    m_currentKey = key;
+    SeekEntry(*entry, key);
     return 1;
+}
+
+void ZRset::SeekEntry(const JoinedKey& entry, const std::string& key) {
+    for (int i = 0; i < m_count; ++i)
+        m_current[std::size_t(i)] = entry.records[std::size_t(i)];
+    m_currentKey = key;
 }
 
 kelmora::WRecord* ZRset::GetRecord(int row) {
@@ -353,7 +357,7 @@ int ZRset::Relay(long a, unsigned long event, void* context, void* sender, void*
     return static_cast<ZRset*>(context)->OnSetEvent(a, event, sender, item, extra);
 }
 
-int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* record, void*) {
+int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* record, void* extra) {
     int index = -1;
     for (int i = 0; i < m_count; ++i)
         if (m_results[std::size_t(i)].get() == sender)
@@ -366,7 +370,8 @@ int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* recor
         m_watches.Remove(record, 1);
         return 0;
     case 3:
-    case 5: {
+    case 5:
+    case 17: { // an update that moved the record's row in its sorted result
         if (event == 3)
             Join();
         const kelmora::WRset* set = m_results[std::size_t(index)]->GetSource();
@@ -376,8 +381,23 @@ int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* recor
         m_keyText.clear();
         if (rec)
             set->GetData(rec, seq, m_keyText);
-        if (SeekKey(m_keyText))
+        // The view gives the record's row: the entry that row had at the last join answers
+        // when it still holds this record under the same key.
+        const JoinedKey* entry = nullptr;
+        const auto& rows = m_rowEntries[std::size_t(index)];
+        const auto row = reinterpret_cast<std::intptr_t>(extra);
+        if (rec && row >= 0 && std::size_t(row) < rows.size()) {
+            const JoinedKey* known = rows[std::size_t(row)];
+            if (known && known->held == m_count && known->records[std::size_t(index)] == rec &&
+                *known->key == m_keyText)
+                entry = known;
+        }
+        if (!entry)
+            entry = FindJoined(m_keyText);
+        if (entry) {
+            SeekEntry(*entry, m_keyText);
             m_joinedWatcher.NotifyAll(value, event, this, rec, nullptr);
+        }
         return 0;
     }
     case 9:

@@ -99,6 +99,7 @@ private:
     // joined ones), so joining unchanged results allocates nothing and node addresses stay.
     std::unordered_map<std::string, JoinedKey, KeyHash> m_joined;
     const JoinedKey* FindJoined(const std::string& key) const;
+    void SeekEntry(const JoinedKey& entry, const std::string& key);
     int m_joinedCount = 0;
     // Per result, the entry row n met at the last join: verified by its key text, it spares
     // the hash look-up when the rows did not move.

@@ -218,6 +218,35 @@ TEST(ZRsetJoinTest, RepeatedJoinsFollowKeysThatLeaveAndReturn) {
     EXPECT_EQ(z.GetVariant(0).ToString(), "X");
 }
 
+// A sorted result moves a record to another row on update (the view's event 17): the update
+// is relayed all the same, with that record's joined row current.
+TEST(ZRsetJoinTest, ARecordThatChangesRowIsRelayedWithItsOwnJoinedRow) {
+    Table a("MoveA", {"A", "B", "C"}); // prices 1, 2, 3
+    Table b("MoveB", {"A", "B", "C"});
+    ZRset z;
+    z.SetJoinKey("SymbolID");
+    z.Open(2, "select SymbolID, Price from MoveA order by Price", 0);
+    z.Open(2, "select SymbolID, Name from MoveB", 0);
+    ASSERT_EQ(z.Join(), 3);
+    struct Seen {
+        static int On(long, unsigned long event, void* context, void*, void*, void*) {
+            auto* self = static_cast<Seen*>(context);
+            self->z->MoveFirst();
+            self->rows.push_back(std::to_string(event) + ":" + self->z->GetVariant(0).ToString() +
+                                 "/" + self->z->GetVariant(3).ToString());
+            return 0;
+        }
+        ZRset* z;
+        std::vector<std::string> rows;
+    } seen{&z, {}};
+    void* h = z.JoinedWatcher().Add(1, &Seen::On, &seen);
+    a.Write("A", 10); // from the first row to the last
+    a.Write("C", 0);  // from the last row to the first
+    a.Write("B", 5);
+    z.JoinedWatcher().Remove(h);
+    EXPECT_EQ(seen.rows, (std::vector<std::string>{"17:A/nA", "17:C/nC", "5:B/nB"}));
+}
+
 TEST(ZRsetJoinTest, ASixthOpenStacksNothing) {
     Table a("SixA", {"A"});
     ZRset z;
