@@ -267,22 +267,24 @@ int ZRset::KeySeq(int result) {
 
 const ZRset::JoinedKey* ZRset::FindJoined(const std::string& key) const {
     const auto it = m_joined.find(key);
-    return it == m_joined.end() || it->second.held != m_count ? nullptr : &it->second;
+    return it == m_joined.end() || !Joined(it->second) ? nullptr : &it->second;
 }
 
 int ZRset::Join() {
     // Keys no longer held are dropped once they outnumber the joined ones; the row entries
     // may name them, so they go too.
     if (m_joined.size() > 64 && m_joined.size() > 2 * std::size_t(m_joinedCount)) {
-        std::erase_if(m_joined, [&](const auto& item) { return item.second.held != m_count; });
+        std::erase_if(m_joined, [&](const auto& item) { return !Joined(item.second); });
         for (auto& rows : m_rowEntries)
             rows.clear();
     }
-    for (auto& [key, entry] : m_joined) {
-        entry.records.fill(nullptr);
-        entry.held = 0;
-        entry.lastResult = -1;
+    // Entries are emptied as this join first meets them, not all beforehand.
+    if (++m_join == 0) {
+        for (auto& [key, entry] : m_joined)
+            entry.join = 0;
+        m_join = 1;
     }
+    m_joinedCount = 0;
     for (int i = 0; i < m_count; ++i) {
         kelmora::ARset* r = m_results[std::size_t(i)].get();
         const kelmora::WRset* set = r->GetSource();
@@ -305,17 +307,21 @@ int ZRset::Join() {
                 known = &it->second;
             }
             JoinedKey& entry = *known;
+            if (entry.join != m_join) {
+                entry.join = m_join;
+                entry.records.fill(nullptr);
+                entry.held = 0;
+                entry.lastResult = -1;
+            }
             // Each result counts a key once; the last record under it is kept.
             if (entry.lastResult != i) {
                 entry.lastResult = i;
-                ++entry.held;
+                if (++entry.held == m_count)
+                    ++m_joinedCount;
             }
             entry.records[std::size_t(i)] = rec;
         }
     }
-    m_joinedCount = 0;
-    for (const auto& [key, entry] : m_joined)
-        m_joinedCount += entry.held == m_count;
     // A current record that its result no longer holds goes.
     const JoinedKey* current = FindJoined(m_currentKey);
     for (int i = 0; i < kMaxResults; ++i) {
@@ -324,7 +330,7 @@ int ZRset::Join() {
             continue;
         bool held = false;
         for (const auto& [key, entry] : m_joined)
-            if (entry.held == m_count && entry.records[std::size_t(i)] == cur) {
+            if (Joined(entry) && entry.records[std::size_t(i)] == cur) {
                 held = true;
                 break;
             }
@@ -388,7 +394,7 @@ int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* recor
         const auto row = reinterpret_cast<std::intptr_t>(extra);
         if (rec && row >= 0 && std::size_t(row) < rows.size()) {
             const JoinedKey* known = rows[std::size_t(row)];
-            if (known && known->held == m_count && known->records[std::size_t(index)] == rec &&
+            if (known && Joined(*known) && known->records[std::size_t(index)] == rec &&
                 *known->key == m_keyText)
                 entry = known;
         }

@@ -85,6 +85,7 @@ private:
         std::array<kelmora::WRecord*, kMaxResults> records{};
         int held = 0;
         int lastResult = -1;
+        std::uint32_t join = 0; // the join that filled it; older ones read as not held
     };
     // Short keys (symbol ids) hash in a few steps.
     struct KeyHash {
@@ -101,6 +102,10 @@ private:
     const JoinedKey* FindJoined(const std::string& key) const;
     void SeekEntry(const JoinedKey& entry, const std::string& key);
     int m_joinedCount = 0;
+    std::uint32_t m_join = 0;
+    bool Joined(const JoinedKey& entry) const {
+        return entry.join == m_join && entry.held == m_count;
+    }
     // Per result, the entry row n met at the last join: verified by its key text, it spares
     // the hash look-up when the rows did not move.
     std::array<std::vector<JoinedKey*>, kMaxResults> m_rowEntries;
