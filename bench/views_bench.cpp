@@ -1,5 +1,6 @@
 // Each figure pairs with a reference measured in the same run: ZRset reads against the same
-// reads on its ARset; the joined relay and the full join against a plain pass over the keys;
+// reads on its ARset; the joined relay against the table update alone and through one query
+// view; the full join against building a map of the keys;
 // the look-ups against a hash look-up of the same keys.
 #include <benchmark/benchmark.h>
 
@@ -115,6 +116,25 @@ void BM_TableUpdateOnly_Reference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TableUpdateOnly_Reference);
+
+// The same update heard through one query view, without the join above it.
+void BM_QueryViewRelayEvent5_Reference(benchmark::State& state) {
+    static Table t("ViewOnly", 2000, 3);
+    static kelmora::ARset view;
+    if (!view.GetSource())
+        view.Open("select SymbolID, C1 from ViewOnly");
+    long heard = 0;
+    void* h = view.Watch(1, &Count, &heard);
+    int i = 0;
+    for (auto _ : state) {
+        t.t.SetData(Key(i), "C1", std::to_string(i));
+        i = (i + 1) % 2000;
+    }
+    view.GetWatcher().Remove(h);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["heard"] = double(heard);
+}
+BENCHMARK(BM_QueryViewRelayEvent5_Reference);
 
 void BM_FullJoin2x2000(benchmark::State& state) {
     static Joined j;

@@ -345,6 +345,28 @@ int MemTable::Lookup(const std::string& key, const std::string& column, std::str
     return 1;
 }
 
+int MemTable::Lookup(const std::string& key, ColumnRef& column, std::string& value) const {
+    const ColDef* col = column.ordinal >= 0 && column.ordinal < set_.GetColumnCount()
+                            ? set_.GetColumnDef(column.ordinal)
+                            : nullptr;
+    // Columns are never removed or moved, so the same definition at the same place is the
+    // same column.
+    if (!col || col != column.def || col->name != column.found) {
+        col = set_.GetColumnDef(column.name);
+        column.ordinal = col ? col->ordinal : -1;
+        column.def = col;
+        column.found = col ? col->name : std::string();
+        if (!col)
+            return 0;
+    }
+    const WRecord* record = set_.GetRecord(key);
+    if (!record)
+        return 0;
+    value.clear();
+    set_.GetData(record, col->ordinal, value);
+    return 1;
+}
+
 int MemTable::SetData(const std::string& key, const std::string& column, const std::string& value) {
     const ColDef* col = set_.GetColumnDef(column);
     if (!col || col->code < 0 || !set_.Exists(key))

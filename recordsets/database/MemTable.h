@@ -78,6 +78,16 @@ public:
 
     // The text of a named column of the record with the key; 0 for an unknown column or key.
     int Lookup(const std::string& key, const std::string& column, std::string& value) const;
+    // A column named once for repeated look-ups: found by name on first use, and again only
+    // when used on a table whose column at that place is another.
+    struct ColumnRef {
+        explicit ColumnRef(std::string columnName) : name(std::move(columnName)) {}
+        std::string name;
+        int ordinal = -1;
+        const ColDef* def = nullptr; // what was found, as the table it came from holds it
+        std::string found;           // its name then, in the table's letter case
+    };
+    int Lookup(const std::string& key, ColumnRef& column, std::string& value) const;
     // One column of one record, as an update (event 5); 0 for an unknown column or key.
     int SetData(const std::string& key, const std::string& column, const std::string& value);
     // "*" deletes the record; otherwise updates or inserts it. A table without columns first

@@ -385,3 +385,41 @@ TEST(MemTableReplication, AMalformedColumnItemAddsNoReplica) {
     t.WriteRec("K1", "0=K1;");
     EXPECT_TRUE(log.lines.empty()); // nothing mirrored, so nothing failed
 }
+
+namespace {
+
+// A column found once by name answers as the named look-up does, also when it first meets a
+// table without the column, and when it is used on another table that has other columns there.
+TEST(MemTableColumnRef, AnswersAsTheNamedLookUp) {
+    MemTable a, b;
+    a.AddColumn(0, "SymbolID", 0);
+    a.WriteRec("K1", "0=K1;");
+    b.AddColumn(0, "SymbolID", 0);
+    b.AddColumn(1, "Other", 0);
+    b.AddColumn(2, "Name", 0);
+    b.WriteRec("K1", "0=K1;1=wrong;2=from b;");
+
+    MemTable::ColumnRef name("name");
+    std::string v = "unchanged";
+    EXPECT_EQ(a.Lookup("K1", name, v), 0); // no such column yet
+    EXPECT_EQ(v, "unchanged");
+    a.AddColumn(1, "Name", 0);
+    a.WriteRec("K1", "1=from a;");
+    EXPECT_EQ(a.Lookup("K1", name, v), 1);
+    EXPECT_EQ(v, "from a");
+    EXPECT_EQ(name.ordinal, 1);
+    EXPECT_EQ(b.Lookup("K1", name, v), 1); // ordinal 1 is "Other" there
+    EXPECT_EQ(v, "from b");
+    v = "unchanged";
+    EXPECT_EQ(b.Lookup("NOKEY", name, v), 0);
+    EXPECT_EQ(v, "unchanged");
+    for (const char* key : {"K1", "NOKEY"})
+        for (const char* column : {"Name", "SymbolID", "Missing"}) {
+            MemTable::ColumnRef ref(column);
+            std::string byRef = "-", byName = "-";
+            EXPECT_EQ(b.Lookup(key, ref, byRef), b.Lookup(key, column, byName)) << column;
+            EXPECT_EQ(byRef, byName) << key << " " << column;
+        }
+}
+
+} // namespace

@@ -6,8 +6,11 @@
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Window.h"
 #include "recordsets/logon-window/LogonWindow.h"
+#include "recordsets/queries/GRset.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/AboutDlg.h"
 #include "workstation/toolkit/Mover.h"
@@ -20,6 +23,10 @@ namespace olbem {
 namespace {
 
 COlbemApp* g_app = nullptr;
+
+constexpr std::uint32_t kAppAboutCommand = 57664;
+constexpr std::uint32_t kHelpCommand = 57670;
+constexpr std::uint32_t kHelpContentsCommand = 32810;
 
 std::filesystem::path RunningProgramFolder() {
     std::error_code ec;
@@ -37,9 +44,17 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
     m_settings.GetSetting("TimeZone", zone);
     m_timeZoneOffset = TimeZoneOffsetNow(zone);
     g_app = this;
+    AddCommand(kAppAboutCommand, [this] { OnAppAbout(); });
+    // F1 opens Help > Contents through the main window.
+    AddCommand(kHelpCommand, [this] {
+        if (m_mainWindow)
+            m_mainWindow->PostMessage(platform::gui::WM_COMMAND, kHelpContentsCommand, 0);
+    });
+    AddServiceCommands();
 }
 
 COlbemApp::~COlbemApp() {
+    UnlockData();
     if (m_database) {
         if (m_database->IsOpen())
             m_database->Close();
@@ -86,7 +101,10 @@ bool COlbemApp::InitInstance() {
         return true;
     });
     Step("language", nullptr);
-    Step("profile", nullptr);
+    Step("profile", [&] {
+        LoadRecentFiles();
+        return true;
+    });
     Step("templates", m_hooks.templates);
     Step("driver", [&] {
         SetDllMan(&m_drivers);
@@ -126,8 +144,11 @@ bool COlbemApp::InitInstance() {
     });
     if (!Step("mainFrame", m_hooks.mainFrame))
         return false;
-    // The dispatcher's copy; the market session takes its own from the main frame.
+    // The dispatcher's copies: the chart requests' and the main frame's session's.
     GraphData::SetTimeZoneOffset(m_timeZoneOffset);
+    if (m_hooks.marketSession)
+        if (MarketSession* session = m_hooks.marketSession())
+            session->SetTimeZoneOffset(m_timeZoneOffset);
     Step("commandLine", [&] {
         m_commandLine = ParseCommandLine(m_rawCommandLine);
         return true;
@@ -155,6 +176,12 @@ bool COlbemApp::InitInstance() {
 int COlbemApp::ExitInstance() {
     DeleteThemePalettes();
     Mover::Shutdown();
+    for (const auto* hook :
+         {&m_hooks.stopMetaStock, &m_hooks.deleteButtonInfos, &m_hooks.closeBrokerDialog})
+        if (*hook)
+            (*hook)();
+    // Unregistered by their own destructors.
+    m_groupSets.clear();
     return 0;
 }
 

@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <list>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/core/OleDate.h"
 #include "platform/gui/Application.h"
 #include "recordsets/database/DllMan.h"
 #include "workstation/feed/requests/VFileMan.h"
@@ -16,8 +20,19 @@
 #include "workstation/shell/StartupRules.h"
 #include "workstation/toolkit/THeme.h"
 
+namespace kelmora {
+class GRset;
+}
+namespace platform::gui {
+class Window;
+}
+namespace plintar {
+class TradeDate;
+}
+
 namespace olbem {
 
+class MarketSession;
 class TDaoDatabase;
 
 // The workstation's application object: start-up in its fixed order, the settings, the
@@ -36,6 +51,33 @@ public:
         std::function<bool()> configurationView;
         std::function<bool()> newsReader;
         std::function<void()> languageButton;
+        // The main frame's market session, made by the main frame step; it gets its copy of
+        // the time-zone offset there.
+        std::function<MarketSession*()> marketSession;
+        // The last server date text the main frame received ("dd/mm/yyyy ..."); empty: none.
+        std::function<std::string()> serverDate;
+        // The chart documents are told that a market's holidays changed.
+        std::function<void(int marketId)> holidaysChanged;
+        // The broker connections dialog, when it exists, takes the new broker list.
+        std::function<void(const std::string&)> brokerList;
+        // Idle time: the DDE server posts its queued advises.
+        std::function<void()> idleAdvises;
+        // Help pages for a help id and command.
+        std::function<void(std::uintptr_t data, std::uint32_t command)> help;
+        // End of the run: the MetaStock worker, the stored button information, the broker
+        // dialog (all logons closed, then destroyed).
+        std::function<void()> stopMetaStock;
+        std::function<void()> deleteButtonInfos;
+        std::function<void()> closeBrokerDialog;
+        // The windows the application owns once made: the broker connections dialog (shown
+        // with the broker text; asked about logon 0), the order dialog of a side, the
+        // reports dialog; and the main menu applied to the frame.
+        std::function<void(const std::string& brokerText)> showBrokerDialog;
+        std::function<int()> brokerLinkUp;
+        std::function<int()> disconnectBroker;
+        std::function<void(int side)> showOrderDialog;
+        std::function<void()> showReports;
+        std::function<void(bool shown)> applyMenuVisibility;
         // Error messages (the themed message box by default).
         std::function<void(const std::string&)> message;
     };
@@ -67,6 +109,96 @@ public:
     void SetInstallerCommand(const std::string& packagePath, int newVersion);
     const std::vector<std::string>& InstallerCommand() const { return m_installer; }
     int OpenLocalDatabase(TDaoDatabase* db);
+
+    // Application parameters, set by the server's "Privs".
+    // True only for a present, non-empty parameter; its text is copied out when present.
+    bool GetParam(int id, std::string& out) const;
+    // "id=value": stores it; 1 for ids 1 (broker text) and 6 (ClientWeb setting), else 0.
+    int SetParam(const std::string& entry);
+    // Entries each followed by '|'; one without its '|' is not applied. Returns 1.
+    int SetParams(std::string text);
+    // Parameter 4 present, not empty and above 0.
+    bool HasAdminRights() const;
+    // Hidden tables are listed too while parameter 4 is present and not empty.
+    int GetBrowsableTables(std::string& out) const {
+        std::string admin;
+        m_tables.GetBrowsableTables(out, GetParam(4, admin));
+        return 0;
+    }
+    // -1 unless parameter 16 begins with "Graph.V"; 10000 for "*" after it, else its number.
+    int GetMetaStockQuota() const;
+    const std::string& BrokerText() const { return m_brokerText; }
+    const std::string& BrokerList() const { return m_brokerList; }
+    void SetBrokerString(const std::string& text);
+    // "key|update": the record written into SymbolInfo (and so into the local database).
+    void AddSymbolRecord(const std::string& text);
+    // The server commands kept here ("Privs", "NewSymbol", "BrokerStr", "STimes", "GHols");
+    // false for any other.
+    bool OnServiceCommand(const std::string& command, const std::string& payload);
+    // Made, listed, registered under the name and grouped; null (nothing kept) when it does
+    // not group. The sets live until ExitInstance.
+    kelmora::GRset* CreateGroupSet(const std::string& name, const std::string& source,
+                                   const std::string& groups, const std::string& columns,
+                                   const std::string& filter);
+    const std::vector<std::unique_ptr<kelmora::GRset>>& GroupSets() const { return m_groupSets; }
+
+    // The first field of the only row of a query over the in-memory tables; 0 (text
+    // unchanged) unless exactly one row.
+    int QuerySingleValue(const std::string& sql, std::string& out) const;
+    // Every non-null field of every row, in order, appended to the list; the rows read.
+    int QueryValueList(const std::string& sql, std::vector<std::string>& list) const;
+    // The server's trading date at midnight; today at midnight before any server date.
+    void GetServerDate(platform::OleDate& out) const;
+    static void GetLocalTime(platform::OleDate& out);
+    static std::string GetYearFormat() { return "%y"; }
+    // "English|Arabic": the part of the interface's language; text without '|' unchanged.
+    void PickLanguagePart(std::string& text) const;
+    // The session's open and close, in local time, on the series' trading day.
+    void ApplySessionTimes(plintar::TradeDate& day, int session) const;
+    void SetMarketHolidays(int marketId, const std::string& text);
+
+    // The data lock the grid views hold while they re-query: taken once, however often
+    // asked while held; released by one unlock.
+    void LockData();
+    void UnlockData();
+    bool DataLocked() const { return m_dataLocked; }
+    // List colour 0..4 (Col1, Col2, Bg1, Bg2, Fg); 0 for any other index.
+    std::uint32_t GetDefaultColor(int index) const;
+    // The colour dialog at list colour `index` with the custom colours (kept as the user
+    // leaves them); OK sets the list colour.
+    void ChooseDefaultColor(int index);
+    // The named styles' names, sorted, appended to the list; the list's count.
+    int GetStyleNames(std::list<std::string>& out) const;
+    // Becomes the current style name; the style of that name, null when there is none.
+    THeme* SelectStyle(const std::string& name);
+    const std::string& CurrentStyleName() const { return m_styleName; }
+    THemes& Styles() { return m_styles; }
+    int IsQuarnixMode() const { return m_commandLine.quarnix ? 1 : 0; }
+    // "Oms," in Quarnix mode, else empty; whether it is not empty.
+    bool GetLoginCapabilities(std::string& out) const;
+    bool MainMenuShown() const { return m_menuShown; }
+    int IsBrokerLinkUp() const;
+    int DisconnectBroker() const;
+    // Only the low byte of the side counts.
+    void ShowOrderDialog(int side);
+    // For object commands the object view does not handle.
+    void IgnoreObjectCommand(int, int, int, int) {}
+    static void ReplaceChar(std::string& text, char from, char to);
+    // Sent to every child frame of the main window's MDI area, top of the z-order first
+    // (hidden ones after); 0.
+    int BroadcastToMdiChildren(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+
+    // Idle time: the queued DDE advises first. False: no more idle work wanted.
+    bool OnIdle(int count);
+    // The four most recent documents, newest first; program files are never listed.
+    void AddToRecentFileList(const std::string& path);
+    // From the key store (start-up's profile step).
+    void LoadRecentFiles();
+    const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    void WinHelp(std::uintptr_t data, std::uint32_t command);
+    // The window that gets the help command (32810) for F1.
+    void SetMainWindow(platform::gui::Window* window) { m_mainWindow = window; }
+    platform::gui::Window* MainWindow() const { return m_mainWindow; }
     // Help > About: dialog 100 with the version number / 100.
     void OnAppAbout();
     ReferenceTables& Tables() { return m_tables; }
@@ -79,6 +211,7 @@ public:
 
 private:
     bool Step(const char* name, const std::function<bool()>& hook);
+    void AddServiceCommands();
     void Tell(const std::string& text);
 
     std::filesystem::path m_programFolder;
@@ -98,6 +231,16 @@ private:
     std::vector<std::string> m_installer;
     Hooks m_hooks;
     std::vector<std::string> m_steps;
+    std::map<int, std::string> m_params;
+    std::string m_brokerText;
+    std::string m_brokerList;
+    std::vector<std::unique_ptr<kelmora::GRset>> m_groupSets;
+    std::vector<std::string> m_recentFiles;
+    platform::gui::Window* m_mainWindow = nullptr;
+    std::mutex m_dataMutex;
+    bool m_dataLocked = false;
+    std::string m_styleName;
+    bool m_menuShown = true;
 };
 
 } // namespace olbem

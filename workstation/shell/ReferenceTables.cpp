@@ -188,24 +188,24 @@ kelmora::MemTable* ReferenceTables::Table(const std::string& name) const {
 
 int ReferenceTables::LookupSymbolName(const std::string& id, std::string& out, bool english) const {
     const kelmora::MemTable* s = m_symbols;
-    return s ? s->Lookup(id, english ? "Eng_Name" : "Arb_Name", out) : 0;
+    return s ? s->Lookup(id, english ? m_engName : m_arbName, out) : 0;
 }
 
 int ReferenceTables::LookupSymbolReuters(const std::string& id, std::string& out) const {
     const kelmora::MemTable* s = m_symbols;
-    return s ? s->Lookup(id, "Reuters", out) : 0;
+    return s ? s->Lookup(id, m_reuters, out) : 0;
 }
 
 int ReferenceTables::LookupSymbolShortName(const std::string& id, std::string& out,
                                            bool english) const {
     const kelmora::MemTable* s = m_symbols;
-    return s ? s->Lookup(id, english ? "Short_Name_Eng" : "Short_Name_Arab", out) : 0;
+    return s ? s->Lookup(id, english ? m_shortEng : m_shortArab, out) : 0;
 }
 
 int ReferenceTables::IsNotOtcSymbol(const std::string& id) const {
     const kelmora::MemTable* s = m_symbols;
     std::string otc;
-    if (!s || !s->Lookup(id, "otc", otc))
+    if (!s || !s->Lookup(id, m_otc, otc))
         return 1;
     return std::atoi(otc.c_str()) == 0 ? 1 : 0;
 }
@@ -242,7 +242,7 @@ int ReferenceTables::GetMarketSessions(const std::string& id, int& weekendMask,
     map = &m_defaultHolidays;
     const kelmora::MemTable* s = m_symbols;
     std::string market;
-    if (!s || !s->Lookup(id, "market", market))
+    if (!s || !s->Lookup(id, m_market, market))
         return 1;
     market = std::string(platform::TrimBlanks(market));
     // The column is written by the server: only a number goes into the query.

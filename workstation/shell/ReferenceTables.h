@@ -89,6 +89,10 @@ private:
     std::set<std::string> m_hidden;
     std::vector<std::unique_ptr<kelmora::MemTable>> m_tables;
     kelmora::MemTable* m_symbols = nullptr; // read by every symbol look-up
+    // The look-ups' columns, found by name once rather than on every call.
+    mutable kelmora::MemTable::ColumnRef m_engName{"Eng_Name"}, m_arbName{"Arb_Name"},
+        m_reuters{"Reuters"}, m_shortEng{"Short_Name_Eng"}, m_shortArab{"Short_Name_Arab"},
+        m_otc{"otc"}, m_market{"market"};
     int m_highestUpdateRef = 0;
     std::array<TradingSession, 2> m_sessions;
     HolidayMap m_defaultHolidays;

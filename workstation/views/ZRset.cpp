@@ -41,7 +41,9 @@ std::string TakeTop(const std::string& query, int& top) {
 
 } // namespace
 
-ZRset::ZRset() = default;
+ZRset::ZRset() {
+    m_keySeq.fill(-1);
+}
 
 ZRset::~ZRset() {
     m_watches.RemoveAll();
@@ -69,10 +71,13 @@ int ZRset::Close() {
     for (auto& r : m_results)
         r.reset();
     m_count = 0;
-    for (auto& k : m_keys)
-        k.clear();
     m_joined.clear();
+    m_joinedCount = 0;
+    for (auto& rows : m_rowEntries)
+        rows.clear();
     m_current.fill(nullptr);
+    m_currentKey.clear();
+    m_keySeq.fill(-1);
     return 1;
 }
 
@@ -251,69 +256,102 @@ int ZRset::SetJoinKey(const std::string& column) {
     return 1;
 }
 
+int ZRset::KeySeq(int result) {
+    int& seq = m_keySeq[std::size_t(result)];
+    // Columns are only ever added, so a position once found stays.
+    if (seq < 0)
+        if (const kelmora::WRset* set = m_results[std::size_t(result)]->GetSource())
+            seq = set->GetColumnSeq(m_joinKey);
+    return seq;
+}
+
+const ZRset::JoinedKey* ZRset::FindJoined(const std::string& key) const {
+    const auto it = m_joined.find(key);
+    return it == m_joined.end() || !Joined(it->second) ? nullptr : &it->second;
+}
+
 int ZRset::Join() {
-    std::unordered_map<std::string, int> counts;
-    counts.reserve(m_keys[0].size() + 16);
+    // Keys no longer held are dropped once they outnumber the joined ones; the row entries
+    // may name them, so they go too.
+    if (m_joined.size() > 64 && m_joined.size() > 2 * std::size_t(m_joinedCount)) {
+        std::erase_if(m_joined, [&](const auto& item) { return !Joined(item.second); });
+        for (auto& rows : m_rowEntries)
+            rows.clear();
+    }
+    // Entries are emptied as this join first meets them, not all beforehand.
+    if (++m_join == 0) {
+        for (auto& [key, entry] : m_joined)
+            entry.join = 0;
+        m_join = 1;
+    }
+    m_joinedCount = 0;
     for (int i = 0; i < m_count; ++i) {
-        auto& keys = m_keys[std::size_t(i)];
-        keys.clear();
-        keys.reserve(std::size_t(m_results[std::size_t(i)]->GetCount()));
         kelmora::ARset* r = m_results[std::size_t(i)].get();
         const kelmora::WRset* set = r->GetSource();
-        if (!set)
+        const int seq = KeySeq(i);
+        std::vector<JoinedKey*>& rowEntries = m_rowEntries[std::size_t(i)];
+        if (!set || seq < 0) {
+            rowEntries.clear();
             continue;
-        const int seq = set->GetColumnSeq(m_joinKey);
-        if (seq < 0)
-            continue;
-        for (int row = 0; row < r->GetCount(); ++row) {
-            kelmora::WRecord* rec = r->GetRecord(row);
-            std::string key;
-            if (!rec || !set->GetData(rec, seq, key))
-                continue;
-            // Each result counts a key once; its map keeps the last record.
-            if (keys.emplace(key, rec).second)
-                ++counts[key];
-            else
-                keys[key] = rec;
         }
-    }
-    m_joined.clear();
-    int kept = 0;
-    for (const auto& [key, n] : counts) {
-        if (n == m_count) {
-            m_joined[key] = n;
-            ++kept;
-        } else {
-            for (int i = 0; i < m_count; ++i)
-                m_keys[std::size_t(i)].erase(key);
+        const int rows = r->GetCount();
+        rowEntries.resize(std::size_t(rows), nullptr);
+        for (int row = 0; row < rows; ++row) {
+            kelmora::WRecord* rec = r->GetRecord(row);
+            if (!rec || !set->GetData(rec, seq, m_keyText))
+                continue;
+            JoinedKey*& known = rowEntries[std::size_t(row)];
+            if (!known || *known->key != m_keyText) {
+                auto [it, inserted] = m_joined.try_emplace(m_keyText);
+                it->second.key = &it->first;
+                known = &it->second;
+            }
+            JoinedKey& entry = *known;
+            if (entry.join != m_join) {
+                entry.join = m_join;
+                entry.records.fill(nullptr);
+                entry.held = 0;
+                entry.lastResult = -1;
+            }
+            // Each result counts a key once; the last record under it is kept.
+            if (entry.lastResult != i) {
+                entry.lastResult = i;
+                if (++entry.held == m_count)
+                    ++m_joinedCount;
+            }
+            entry.records[std::size_t(i)] = rec;
         }
     }
     // A current record that its result no longer holds goes.
+    const JoinedKey* current = FindJoined(m_currentKey);
     for (int i = 0; i < kMaxResults; ++i) {
         kelmora::WRecord*& cur = m_current[std::size_t(i)];
-        if (!cur)
+        if (!cur || (current && current->records[std::size_t(i)] == cur))
             continue;
         bool held = false;
-        for (const auto& [key, rec] : m_keys[std::size_t(i)])
-            if (rec == cur) {
+        for (const auto& [key, entry] : m_joined)
+            if (Joined(entry) && entry.records[std::size_t(i)] == cur) {
                 held = true;
                 break;
             }
         if (!held)
             cur = nullptr;
     }
-    return kept;
+    return m_joinedCount;
 }
 
 int ZRset::SeekKey(const std::string& key) {
-    if (m_joined.find(key) == m_joined.end())
+    const JoinedKey* entry = FindJoined(key);
+    if (!entry)
         return 0;
-    for (int i = 0; i < m_count; ++i) {
-        auto& keys = m_keys[std::size_t(i)];
-        const auto it = keys.find(key);
-        m_current[std::size_t(i)] = it == keys.end() ? nullptr : it->second;
-    }
+    SeekEntry(*entry, key);
     return 1;
+}
+
+void ZRset::SeekEntry(const JoinedKey& entry, const std::string& key) {
+    for (int i = 0; i < m_count; ++i)
+        m_current[std::size_t(i)] = entry.records[std::size_t(i)];
+    m_currentKey = key;
 }
 
 kelmora::WRecord* ZRset::GetRecord(int row) {
@@ -325,7 +363,7 @@ int ZRset::Relay(long a, unsigned long event, void* context, void* sender, void*
     return static_cast<ZRset*>(context)->OnSetEvent(a, event, sender, item, extra);
 }
 
-int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* record, void*) {
+int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* record, void* extra) {
     int index = -1;
     for (int i = 0; i < m_count; ++i)
         if (m_results[std::size_t(i)].get() == sender)
@@ -338,18 +376,34 @@ int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* recor
         m_watches.Remove(record, 1);
         return 0;
     case 3:
-    case 5: {
+    case 5:
+    case 17: { // an update that moved the record's row in its sorted result
         if (event == 3)
             Join();
         const kelmora::WRset* set = m_results[std::size_t(index)]->GetSource();
-        const int seq = set ? set->GetColumnSeq(m_joinKey) : -1;
-        if (seq < 0)
+        const int seq = KeySeq(index);
+        if (!set || seq < 0)
             return -2;
-        std::string key;
+        m_keyText.clear();
         if (rec)
-            set->GetData(rec, seq, key);
-        if (SeekKey(key))
+            set->GetData(rec, seq, m_keyText);
+        // The view gives the record's row: the entry that row had at the last join answers
+        // when it still holds this record under the same key.
+        const JoinedKey* entry = nullptr;
+        const auto& rows = m_rowEntries[std::size_t(index)];
+        const auto row = reinterpret_cast<std::intptr_t>(extra);
+        if (rec && row >= 0 && std::size_t(row) < rows.size()) {
+            const JoinedKey* known = rows[std::size_t(row)];
+            if (known && Joined(*known) && known->records[std::size_t(index)] == rec &&
+                *known->key == m_keyText)
+                entry = known;
+        }
+        if (!entry)
+            entry = FindJoined(m_keyText);
+        if (entry) {
+            SeekEntry(*entry, m_keyText);
             m_joinedWatcher.NotifyAll(value, event, this, rec, nullptr);
+        }
         return 0;
     }
     case 9:

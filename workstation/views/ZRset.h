@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Variant.h"
 #include "recordsets/database/XRset.h"
@@ -74,10 +76,43 @@ private:
     static int Relay(long a, unsigned long event, void* context, void* sender, void* item,
                      void* extra);
     bool AtEnd();
+    int KeySeq(int result);
 
-    std::array<std::unordered_map<std::string, kelmora::WRecord*>, kMaxResults> m_keys;
-    std::unordered_map<std::string, int> m_joined;
+    // A key met in the stacked results: each result's record under it (the last one met),
+    // and how many results hold it; joined when all of them do.
+    struct JoinedKey {
+        const std::string* key = nullptr; // the map's own key
+        std::array<kelmora::WRecord*, kMaxResults> records{};
+        int held = 0;
+        int lastResult = -1;
+        std::uint32_t join = 0; // the join that filled it; older ones read as not held
+    };
+    // Short keys (symbol ids) hash in a few steps.
+    struct KeyHash {
+        std::size_t operator()(const std::string& s) const noexcept {
+            std::uint64_t h = 1469598103934665603ull;
+            for (unsigned char c : s)
+                h = (h ^ c) * 1099511628211ull;
+            return std::size_t(h ^ (h >> 29));
+        }
+    };
+    // Kept between joins (entries of keys no longer held stay until they outnumber the
+    // joined ones), so joining unchanged results allocates nothing and node addresses stay.
+    std::unordered_map<std::string, JoinedKey, KeyHash> m_joined;
+    const JoinedKey* FindJoined(const std::string& key) const;
+    void SeekEntry(const JoinedKey& entry, const std::string& key);
+    int m_joinedCount = 0;
+    std::uint32_t m_join = 0;
+    bool Joined(const JoinedKey& entry) const {
+        return entry.join == m_join && entry.held == m_count;
+    }
+    // Per result, the entry row n met at the last join: verified by its key text, it spares
+    // the hash look-up when the rows did not move.
+    std::array<std::vector<JoinedKey*>, kMaxResults> m_rowEntries;
     std::array<kelmora::WRecord*, kMaxResults> m_current{};
+    std::string m_currentKey;
+    std::array<int, kMaxResults> m_keySeq; // the join column in each result's source, -1 none
+    std::string m_keyText;                 // reused by every event
     int m_joinMode = 0;
     int m_top = 0;
     std::array<std::unique_ptr<kelmora::ARset>, kMaxResults> m_results;

@@ -715,8 +715,12 @@ Entity* MarketSession::GetEntity(int id) const {
 }
 
 kelmora::GRset* MarketSession::GetGroupSet(const std::string& name) const {
-    auto it = m_groups.find(platform::ToUpper(name));
-    return it == m_groups.end() ? nullptr : it->second.get();
+    const std::string upper = platform::ToUpper(name);
+    auto it = m_groups.find(upper);
+    if (it != m_groups.end())
+        return it->second.get();
+    auto lent = m_applicationGroups.find(upper);
+    return lent == m_applicationGroups.end() ? nullptr : lent->second;
 }
 
 void MarketSession::ForgetWatch(void* handle) {
@@ -735,10 +739,16 @@ bool MarketSession::WatchOnce(kelmora::WRset& set, const std::string& tag,
 
 kelmora::GRset* MarketSession::MakeGroup(const std::string& name, const std::string& source,
                                          const std::string& groups, const std::string& columns,
-                                         const std::string& filter) {
+                                         const std::string& filter, bool applicationSet) {
     std::string upper = platform::ToUpper(name);
-    if (m_groups.count(upper))
+    if (m_groups.count(upper) || m_applicationGroups.count(upper))
         return nullptr; // made once per session
+    kelmora::GRset* made = nullptr;
+    if (applicationSet && m_port.CreateGroupSet(name, source, groups, columns, filter, made)) {
+        if (made)
+            m_applicationGroups.emplace(upper, made);
+        return made;
+    }
     auto g = std::make_unique<kelmora::GRset>();
     // A set that could not be built is never registered: a later declaration may try again.
     if (!g->Group(source, groups, columns, filter))
@@ -890,7 +900,7 @@ void MarketSession::DeclareColumns(const std::string& payload) {
     switch (id) {
     case kTableConstants:
         if (auto* g = MakeGroup("Connections", "Constants", "",
-                                "Count(ID) Count|Sum(Connections) Connections|", "")) {
+                                "Count(ID) Count|Sum(Connections) Connections|", "", true)) {
             g->AddColumn(-1, "Max(Max_cc, Connections) Max_cc", 1);
             g->AddColumn(-1, "Min(Min_cc, Connections) Min_cc", 1);
         }
@@ -942,7 +952,7 @@ void MarketSession::DeclareColumns(const std::string& payload) {
     default:
         if (EqualsNoCase(e->GetName(), "VeskOrderTmp2")) {
             MakeGroup("OffLogged", "VeskOrderTmp2", "Officer_ID|Alias",
-                      "Officer_ID|Alias$|Count(ID) Count|", "State = 'R'");
+                      "Officer_ID|Alias$|Count(ID) Count|", "State = 'R'", true);
             m_port.OnTableDeclared("OffLogged", 5000);
             Lookup(*e, "Symbol_Name_Eng", "SymbolInfo.Eng_Name", "Symbol_ID");
             Lookup(*e, "Symbol_Name_Arab", "SymbolInfo.Arb_Name", "Symbol_ID");

@@ -161,7 +161,7 @@ private:
     void OnNewMarketDay();
     kelmora::GRset* MakeGroup(const std::string& name, const std::string& source,
                               const std::string& groups, const std::string& columns,
-                              const std::string& filter);
+                              const std::string& filter, bool applicationSet = false);
     bool WatchOnce(kelmora::WRset& set, const std::string& tag, kelmora::WatchCallback cb);
     bool SettingOn(const char* name);
     void ShowDialogMessage(const std::string& payload);
@@ -198,6 +198,7 @@ private:
 
     std::map<int, std::unique_ptr<Entity>> m_tables;
     std::map<std::string, std::unique_ptr<kelmora::GRset>> m_groups;
+    std::map<std::string, kelmora::GRset*> m_applicationGroups; // owned by the port's side
     // Watches taken, by table and callback, so that a table declared again is not watched twice.
     std::map<std::string, kelmora::WatchList> m_watches;
     std::vector<std::string> m_depthSymbols;

@@ -8,6 +8,10 @@
 
 #include "workstation/feed/wire/Listsener.h"
 
+namespace kelmora {
+class GRset;
+}
+
 // What the market session needs of the main frame that owns it, and what it tells the frame.
 // The frame implements it with its windows; tests implement it with plain fields. Every call
 // comes on the user-interface thread. Texts are UTF-8.
@@ -95,6 +99,14 @@ public:
     virtual void AddMarket(int /*id*/, const std::string& /*name*/,
                            const std::string& /*holidays*/) {}
     virtual bool IsEnglish() { return true; }
+    // A grouped set the server's tables call for that the application keeps: true when the
+    // port took the request, `made` then being the set (null when it could not be grouped).
+    // False: the session makes and keeps the set itself.
+    virtual bool CreateGroupSet(const std::string& /*name*/, const std::string& /*source*/,
+                                const std::string& /*groups*/, const std::string& /*columns*/,
+                                const std::string& /*filter*/, kelmora::GRset*& /*made*/) {
+        return false;
+    }
 };
 
 } // namespace olbem

@@ -180,6 +180,73 @@ TEST(ZRsetJoinTest, NoCurrentRecordOutlivesItsRow) {
     EXPECT_TRUE(z.GetVariant(1).IsEmpty());
 }
 
+// Joins one after another as keys leave, come back and change under a record: each join
+// answers only for the keys held now, and relays nothing for a key that left.
+TEST(ZRsetJoinTest, RepeatedJoinsFollowKeysThatLeaveAndReturn) {
+    const std::vector<std::string> keys = Keys(100);
+    Table a("ChurnA", keys);
+    Table b("ChurnB", keys);
+    ZRset z;
+    z.SetJoinKey("SymbolID");
+    z.Open(2, "select SymbolID, Price from ChurnA", 0);
+    z.Open(2, "select SymbolID, Name from ChurnB", 0);
+    ASSERT_EQ(z.Join(), 100);
+    for (int i = 10; i < 100; ++i)
+        b.t.WriteRec(keys[std::size_t(i)], "*");
+    EXPECT_EQ(z.Join(), 10);
+    EXPECT_EQ(z.Join(), 10); // dropped keys outnumber the joined ones: still right
+    EXPECT_EQ(z.SeekKey(keys[50]), 0);
+    JoinedEvents ev(z);
+    a.Write(keys[50], 5); // held by one result only now
+    a.Write(keys[5], 5);
+    EXPECT_EQ(ev.seen, (std::vector<std::string>{"5:" + keys[5]}));
+    for (int i = 50; i < 55; ++i)
+        b.Write(keys[std::size_t(i)], i);
+    EXPECT_EQ(z.Join(), 15);
+    ASSERT_EQ(z.SeekKey(keys[52]), 1);
+    z.MoveFirst();
+    EXPECT_EQ(z.GetVariant(3).ToString(), "n" + keys[52]);
+    // The record of S100 in A now says X: S100 leaves, X is not in B.
+    a.t.WriteRec(keys[0], "0=X;");
+    EXPECT_EQ(z.Join(), 14);
+    EXPECT_EQ(z.SeekKey(keys[0]), 0);
+    EXPECT_EQ(z.SeekKey("X"), 0);
+    b.t.WriteRec("X", "0=X;1=1;2=nX;");
+    EXPECT_EQ(z.Join(), 15);
+    ASSERT_EQ(z.SeekKey("X"), 1);
+    z.MoveFirst();
+    EXPECT_EQ(z.GetVariant(0).ToString(), "X");
+}
+
+// A sorted result moves a record to another row on update (the view's event 17): the update
+// is relayed all the same, with that record's joined row current.
+TEST(ZRsetJoinTest, ARecordThatChangesRowIsRelayedWithItsOwnJoinedRow) {
+    Table a("MoveA", {"A", "B", "C"}); // prices 1, 2, 3
+    Table b("MoveB", {"A", "B", "C"});
+    ZRset z;
+    z.SetJoinKey("SymbolID");
+    z.Open(2, "select SymbolID, Price from MoveA order by Price", 0);
+    z.Open(2, "select SymbolID, Name from MoveB", 0);
+    ASSERT_EQ(z.Join(), 3);
+    struct Seen {
+        static int On(long, unsigned long event, void* context, void*, void*, void*) {
+            auto* self = static_cast<Seen*>(context);
+            self->z->MoveFirst();
+            self->rows.push_back(std::to_string(event) + ":" + self->z->GetVariant(0).ToString() +
+                                 "/" + self->z->GetVariant(3).ToString());
+            return 0;
+        }
+        ZRset* z;
+        std::vector<std::string> rows;
+    } seen{&z, {}};
+    void* h = z.JoinedWatcher().Add(1, &Seen::On, &seen);
+    a.Write("A", 10); // from the first row to the last
+    a.Write("C", 0);  // from the last row to the first
+    a.Write("B", 5);
+    z.JoinedWatcher().Remove(h);
+    EXPECT_EQ(seen.rows, (std::vector<std::string>{"17:A/nA", "17:C/nC", "5:B/nB"}));
+}
+
 TEST(ZRsetJoinTest, ASixthOpenStacksNothing) {
     Table a("SixA", {"A"});
     ZRset z;
