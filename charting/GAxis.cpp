@@ -1,0 +1,374 @@
+#include "charting/GAxis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+#include "charting/ChartHelpers.h"
+#include "charting/ChartMessages.h"
+
+namespace vantrel {
+
+using namespace platform::gui;
+
+QEB_IMPLEMENT_SERIAL(GObj, void, 0)
+QEB_IMPLEMENT_SERIAL(GAxis, GObj, 0)
+
+namespace {
+
+QFont LabelFont() {
+    QFont f("Arial");
+    f.setPointSize(8);
+    return f;
+}
+
+} // namespace
+
+GObj::GObj(QWidget* parent) : Window(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void GObj::Serialize(platform::Archive&) {}
+
+int GObj::SetType(int type) {
+    if (type != 1 && type != 2)
+        return 0;
+    m_Type = type;
+    return 1;
+}
+
+void GObj::SetData(const std::vector<double>* data) {
+    m_Data = data;
+    m_ValuePerPixel = 0;
+}
+
+void GObj::Size(unsigned, int cx, int cy) {
+    const int oldWidth = width();
+    resize(cx, std::max(cy - 40, 0));
+    if (width() != oldWidth)
+        Redisplay();
+}
+
+void GObj::MakeFactor() {
+    double largest = 0;
+    if (m_Data)
+        for (double v : *m_Data)
+            largest = std::max(largest, v);
+    m_MaxVal = NiceUpper(largest);
+    m_ValuePerPixel = m_MaxVal / std::max(height() - 1 - 5, 1);
+    const int count = m_Data ? static_cast<int>(m_Data->size()) : 0;
+    m_DrawCount = std::max(width() - 9, 0);
+    m_PixelsPerPoint = 1;
+    if (count > 0 && count < m_DrawCount) {
+        m_PixelsPerPoint = static_cast<double>(m_DrawCount) / count;
+        m_DrawCount = count;
+    }
+}
+
+void GObj::Redisplay() {
+    m_ValuePerPixel = 0;
+    update();
+}
+
+int GObj::GetPoint(int x) {
+    if (m_ValuePerPixel == 0 || x < 5 || m_PixelsPerPoint <= 0 || !m_Data)
+        return -1;
+    const double u = (x - 5) / m_PixelsPerPoint;
+    if (u >= static_cast<double>(m_Data->size()))
+        return 0;
+    return static_cast<int>(u);
+}
+
+int GObj::SetMaxVal(double max, double min) {
+    m_MaxVal = max;
+    m_MinVal = min;
+    return 1;
+}
+
+void GObj::SetHRez(int hRez) {
+    m_HRez = hRez < 1 ? 1 : hRez;
+}
+
+int GObj::MakeMa(int n) {
+    m_Ma.clear();
+    m_MaPeriod = n;
+    const int count = m_Data ? static_cast<int>(m_Data->size()) : 0;
+    if (n >= 1 && n <= count) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += (*m_Data)[static_cast<std::size_t>(i)];
+        m_Ma.push_back(std::trunc(sum / n));
+        for (int i = n; i < count; ++i) {
+            sum +=
+                (*m_Data)[static_cast<std::size_t>(i)] - (*m_Data)[static_cast<std::size_t>(i - n)];
+            m_Ma.push_back(std::trunc(sum / n));
+        }
+    }
+    update();
+    return 1;
+}
+
+void GObj::paintEvent(QPaintEvent*) {
+    DC dc(this);
+    dc.FillSolidRect(rect(), 0xFFFFFF);
+    if (!m_Data || m_Data->empty())
+        return;
+    if (m_ValuePerPixel == 0)
+        MakeFactor();
+    if (m_ValuePerPixel == 0 || m_DrawCount <= 0)
+        return;
+    dc.SelectPen(Pen{PS_SOLID, 1, 0x0000FF});
+    const int bottom = height() - 1;
+    const auto count = static_cast<long long>(m_Data->size());
+    for (int k = 0; k < m_DrawCount; ++k) {
+        const auto at = static_cast<std::size_t>(k * count / m_DrawCount);
+        const int x = static_cast<int>(5 + k * m_PixelsPerPoint);
+        const int y = static_cast<int>(bottom - (*m_Data)[at] / m_ValuePerPixel);
+        if (k == 0)
+            dc.MoveTo(x, y);
+        else
+            dc.LineTo(x, y);
+    }
+}
+
+void GObj::mouseMoveEvent(QMouseEvent* e) {
+    if (auto* parent = Window::FromWidget(parentWidget()))
+        parent->SendMessage(CM_STATUS, 0, GetPoint(e->position().toPoint().x()));
+    Window::mouseMoveEvent(e);
+}
+
+GAxis::GAxis(QWidget* parent) : GObj(parent) {}
+
+void GAxis::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteLong(m_HasWindow ? 1 : 0);
+        if (!m_HasWindow)
+            return;
+        ar.WriteDword(m_FgColor);
+        ar.WriteDword(m_BackColor);
+        ar.WriteLong(m_Linear);
+        ar.WriteLong(m_Percent);
+        ar.WriteLong(m_Divisions);
+        ar.WriteLong(m_Thickness);
+        return;
+    }
+    ApplyRecord(ReadRecord(ar));
+}
+
+GAxis::Record GAxis::ReadRecord(platform::Archive& ar) {
+    Record r;
+    r.hasWindow = ar.ReadLong() != 0;
+    if (!r.hasWindow)
+        return r;
+    r.fg = ar.ReadDword();
+    r.back = ar.ReadDword();
+    r.linear = ar.ReadLong();
+    r.percent = ar.ReadLong();
+    r.divisions = ar.ReadLong();
+    r.thickness = ar.ReadLong();
+    return r;
+}
+
+void GAxis::ApplyRecord(const Record& r) {
+    if (!r.hasWindow)
+        return;
+    m_FgColor = r.fg;
+    m_BackColor = r.back;
+    m_Linear = r.linear;
+    m_Percent = r.percent;
+    m_Divisions = r.divisions;
+    m_Thickness = r.thickness;
+}
+
+void GAxis::SetBackColor(COLORREF c) {
+    m_BackColor = c;
+    update();
+}
+
+void GAxis::Size(unsigned, int, int) {
+    if (!m_Owner || !parentWidget())
+        return;
+    // The owner's client area in the view's coordinates.
+    const QRect client(m_Owner->mapTo(parentWidget(), m_Owner->ClientOrigin()),
+                       m_Owner->ClientRect().size());
+    if (m_Type == 2)
+        setGeometry(client.left(), client.top(), m_Thickness,
+                    std::max(client.height() - m_BottomMargin, 0));
+    else
+        setGeometry(client.left(), client.bottom() + 1 - m_Thickness, client.width(), m_Thickness);
+    update();
+}
+
+void GAxis::ComputeTickUnits() {
+    const ScreenCaps caps = GetScreenCaps();
+    m_TickUnits = TickUnits(caps.pixelsX, caps.millimetresX, m_HRez);
+}
+
+void GAxis::SetHRez(int hRez) {
+    GObj::SetHRez(hRez);
+    ComputeTickUnits();
+    m_Labels.assign(50, std::string());
+}
+
+int GAxis::ScrollAxis(unsigned code, unsigned position) {
+    int amount = 0;
+    switch (code) {
+    case SB_LINELEFT:
+        amount = m_XShift < 0 ? 5 : 0;
+        break;
+    case SB_LINERIGHT:
+        amount = -5;
+        break;
+    case SB_PAGELEFT:
+        amount = std::clamp(-m_XShift, 0, 50);
+        break;
+    case SB_PAGERIGHT:
+        amount = -50;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        amount = -static_cast<int>(position) - m_XShift;
+        break;
+    default:
+        break;
+    }
+    m_XShift += amount;
+    if (amount != 0)
+        update();
+    return amount;
+}
+
+int GAxis::SetLimits(double max, double min, int exponent) {
+    if (m_Locked)
+        return 0;
+    m_Exponent = exponent;
+    if (exponent != 0) {
+        const double p = std::pow(10.0, exponent);
+        max /= p;
+        min /= p;
+    }
+    SetMaxVal(max, min);
+    return 1;
+}
+
+int GAxis::TickCountFromOwner() {
+    if (!m_Owner)
+        return 0;
+    return static_cast<int>(m_Owner->SendMessage(CM_GETTICKS, static_cast<WPARAM>(m_TickUnits)));
+}
+
+int GAxis::GetTick(int i) {
+    if (m_Type == 2)
+        return YTick(i, m_Divisions, 0, height() - 1);
+    if (m_TickUnits == 0)
+        ComputeTickUnits();
+    return XTick(i, TickCountFromOwner(), m_TickUnits, m_HRez, m_LeftOffset, 0);
+}
+
+int GAxis::OfferDate(const platform::OleDate& date) {
+    return m_Dates.Offer(date);
+}
+
+void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
+    dc.FillSolidRect(r, m_BackColor);
+    const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 1, m_FgColor});
+    const COLORREF oldText = dc.SetTextColor(m_FgColor);
+    const COLORREF oldBk = dc.SetBkColor(m_BackColor);
+    const QFont oldFont = dc.SelectFont(LabelFont());
+    const int left = r.left(), right = r.right() + 1, top = r.top(), bottom = r.bottom();
+    const int textHeight = dc.GetTextExtent("0").height();
+    if (m_Type == 2) {
+        dc.MoveTo(right - 1, top + 9);
+        dc.LineTo(right - 1, bottom + 1);
+        const int n = m_Divisions <= 0 ? 4 : m_Divisions;
+        const double spacing = static_cast<double>(bottom - (top + 9)) / n;
+        const double step = (m_MaxVal - m_MinVal) / n;
+        const std::string format = LabelFormat(step);
+        for (int k = 0; k <= n; ++k) {
+            const int y = static_cast<int>(bottom - k * spacing);
+            if (k > 0) {
+                dc.MoveTo(right - 5, y);
+                dc.LineTo(right - 1, y);
+            }
+            if (m_MaxVal != 0) {
+                const double v = YLabelValue(k, n, m_MaxVal, m_MinVal, m_Linear);
+                QRect box(left, y - (textHeight * 3 / 4 + 2), right - 7 - left, textHeight);
+                dc.DrawText(FormatValue(format, v), box, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+            }
+        }
+        if (m_Exponent != 0) {
+            const int yTop = static_cast<int>(bottom - n * spacing);
+            const int yNext = static_cast<int>(bottom - (n - 1) * spacing);
+            const int mid = (yTop + yNext) / 2;
+            QRect box(left + 4, mid - textHeight / 2, right - left - 4, textHeight);
+            dc.DrawText(ExponentLabel(m_Exponent), box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    } else {
+        if (!printing) {
+            dc.SelectClipRect(r);
+            dc.OffsetViewportOrg(xShift, 0);
+        }
+        if (m_TickUnits == 0)
+            ComputeTickUnits();
+        m_Dates.Align(m_TickUnits);
+        const int count = TickCountFromOwner();
+        dc.MoveTo(left, top);
+        dc.LineTo(m_HRez * m_TickUnits * count + m_LeftOffset + left, top);
+        for (int i = 0; i <= count; ++i) {
+            const int g = i == 0 ? m_LeftOffset + left - 1
+                                 : XTick(i - 1, count, m_TickUnits, m_HRez, m_LeftOffset, left);
+            if (g < 0)
+                continue;
+            dc.MoveTo(g, top);
+            dc.LineTo(g, top + 4);
+            std::string label;
+            if (m_MaxVal == 0) {
+                if (static_cast<std::size_t>(i) >= m_Labels.size())
+                    m_Labels.resize(static_cast<std::size_t>(i) + 50);
+                std::string& cached = m_Labels[static_cast<std::size_t>(i)];
+                if (cached.empty() && m_Owner) {
+                    std::string text;
+                    const WPARAM w =
+                        (static_cast<WPARAM>(m_TickUnits) << 16) + static_cast<WPARAM>(i);
+                    if (m_Owner->SendMessage(CM_GETTICKSTR, w, reinterpret_cast<LPARAM>(&text)))
+                        cached = text;
+                }
+                label = cached;
+                const int w = dc.GetTextExtent(label).width();
+                QRect box(g - w * 3 / 4, top + 10, w + 1, textHeight);
+                dc.DrawText(label, box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            } else if (count > 0) {
+                label = FormatValue("%.0f", (i + 1) * m_MaxVal / count);
+                const int w = dc.GetTextExtent(label).width();
+                QRect box(g - w / 2, top + 10, w + 1, textHeight);
+                dc.DrawText(label, box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            }
+        }
+        if (!printing) {
+            dc.OffsetViewportOrg(-xShift, 0);
+            dc.RemoveClip();
+        }
+    }
+    dc.SelectFont(oldFont);
+    dc.SetBkColor(oldBk);
+    dc.SetTextColor(oldText);
+    dc.SelectPen(oldPen);
+}
+
+void GAxis::paintEvent(QPaintEvent*) {
+    DC dc(this);
+    DrawAxis(dc, rect(), m_XShift, false);
+}
+
+void GAxis::mouseMoveEvent(QMouseEvent* e) {
+    if (auto* view = Window::FromWidget(parentWidget())) {
+        QPoint p = mapTo(view, e->position().toPoint());
+        view->SendMessage(CM_MOUSEMOVE2, 0, reinterpret_cast<LPARAM>(&p));
+    }
+    Window::mouseMoveEvent(e);
+}
+
+} // namespace vantrel
