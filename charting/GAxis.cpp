@@ -272,6 +272,21 @@ int GAxis::OfferDate(const platform::OleDate& date) {
     return m_Dates.Offer(date);
 }
 
+std::vector<std::string> GAxis::YLabels() const {
+    std::vector<std::string> out;
+    if (m_MaxVal == 0)
+        return out;
+    const int n = m_Divisions <= 0 ? 4 : m_Divisions;
+    const std::string format = LabelFormat((m_MaxVal - m_MinVal) / n);
+    for (int k = 0; k <= n; ++k)
+        out.push_back(FormatValue(format, YLabelValue(k, n, m_MaxVal, m_MinVal, m_Linear)));
+    return out;
+}
+
+std::string GAxis::ExponentText() const {
+    return m_Exponent != 0 ? ExponentLabel(m_Exponent) : std::string();
+}
+
 void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
     dc.FillSolidRect(r, m_BackColor);
     const Pen oldPen = dc.SelectPen(Pen{PS_SOLID, 1, m_FgColor});
@@ -285,18 +300,17 @@ void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
         dc.LineTo(right - 1, bottom + 1);
         const int n = m_Divisions <= 0 ? 4 : m_Divisions;
         const double spacing = static_cast<double>(bottom - (top + 9)) / n;
-        const double step = (m_MaxVal - m_MinVal) / n;
-        const std::string format = LabelFormat(step);
+        const std::vector<std::string> labels = YLabels();
         for (int k = 0; k <= n; ++k) {
             const int y = static_cast<int>(bottom - k * spacing);
             if (k > 0) {
                 dc.MoveTo(right - 5, y);
                 dc.LineTo(right - 1, y);
             }
-            if (m_MaxVal != 0) {
-                const double v = YLabelValue(k, n, m_MaxVal, m_MinVal, m_Linear);
+            if (static_cast<std::size_t>(k) < labels.size()) {
                 QRect box(left, y - (textHeight * 3 / 4 + 2), right - 7 - left, textHeight);
-                dc.DrawText(FormatValue(format, v), box, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+                dc.DrawText(labels[static_cast<std::size_t>(k)], box,
+                            DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
             }
         }
         if (m_Exponent != 0) {
@@ -304,7 +318,7 @@ void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
             const int yNext = static_cast<int>(bottom - (n - 1) * spacing);
             const int mid = (yTop + yNext) / 2;
             QRect box(left + 4, mid - textHeight / 2, right - left - 4, textHeight);
-            dc.DrawText(ExponentLabel(m_Exponent), box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            dc.DrawText(ExponentText(), box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
         }
     } else {
         if (!printing) {

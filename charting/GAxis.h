@@ -92,6 +92,10 @@ public:
     int GetTick(int i);
     // Takes a date offered by the pane; 1 when the axis must repaint.
     int OfferDate(const platform::OleDate& date);
+    // Label texts of a Y axis by division, bottom first (none while the maximum is 0), and the
+    // power-of-ten label ("" for exponent 0).
+    std::vector<std::string> YLabels() const;
+    std::string ExponentText() const;
     // Draws the axis in rect; printing draws unclipped and unshifted.
     void DrawAxis(platform::gui::DC& dc, const QRect& rect, int xShift, bool printing);
 
