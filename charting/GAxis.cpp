@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
@@ -112,29 +113,57 @@ int GObj::MakeMa(int n) {
 }
 
 void GObj::paintEvent(QPaintEvent*) {
-    DC dc(this);
-    dc.FillSolidRect(rect(), 0xFFFFFF);
-    if (!m_Data || m_Data->empty())
-        return;
-    if (m_ValuePerPixel == 0)
-        MakeFactor();
-    if (m_ValuePerPixel == 0 || m_DrawCount <= 0)
-        return;
-    dc.SelectPen(Pen{PS_SOLID, 1, 0x0000FF});
-    const int bottom = height() - 1;
-    const auto count = static_cast<long long>(m_Data->size());
-    for (int k = 0; k < m_DrawCount; ++k) {
-        const auto at = static_cast<std::size_t>(k * count / m_DrawCount);
-        const int x = static_cast<int>(5 + k * m_PixelsPerPoint);
-        const int y = static_cast<int>(bottom - (*m_Data)[at] / m_ValuePerPixel);
-        if (k == 0)
-            dc.MoveTo(x, y);
-        else
-            dc.LineTo(x, y);
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    {
+        DC dc(&image);
+        dc.FillSolidRect(rect(), 0xFFFFFF);
+        if (m_Data && !m_Data->empty() && m_ValuePerPixel == 0)
+            MakeFactor();
+        if (m_Data && !m_Data->empty() && m_ValuePerPixel != 0 && m_DrawCount > 0) {
+            dc.SelectPen(Pen{PS_SOLID, 1, 0x0000FF});
+            const int bottom = height() - 1;
+            const auto count = static_cast<long long>(m_Data->size());
+            for (int k = 0; k < m_DrawCount; ++k) {
+                const auto at = static_cast<std::size_t>(k * count / m_DrawCount);
+                const int x = static_cast<int>(5 + k * m_PixelsPerPoint);
+                const int y = static_cast<int>(bottom - (*m_Data)[at] / m_ValuePerPixel);
+                if (k == 0)
+                    dc.MoveTo(x, y);
+                else
+                    dc.LineTo(x, y);
+            }
+        }
     }
+    QPainter p(this);
+    p.drawImage(0, 0, m_Overlay.IsEmpty() ? image : m_Overlay.Compose(image));
+}
+
+void GObj::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier)) {
+        m_Tracker.Begin(this, &m_Overlay, e->position().toPoint());
+        e->accept();
+        return;
+    }
+    Window::mousePressEvent(e);
+}
+
+void GObj::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_Tracker.IsTracking() && e->button() == Qt::LeftButton) {
+        const QRect band = m_Tracker.End(e->position().toPoint());
+        if (auto* parent = Window::FromWidget(parentWidget()))
+            parent->SendMessage(CM_RANGE, static_cast<WPARAM>(GetPoint(band.right())),
+                                GetPoint(band.left()));
+        e->accept();
+        return;
+    }
+    Window::mouseReleaseEvent(e);
 }
 
 void GObj::mouseMoveEvent(QMouseEvent* e) {
+    if (m_Tracker.IsTracking()) {
+        m_Tracker.Move(e->position().toPoint());
+        return;
+    }
     if (auto* parent = Window::FromWidget(parentWidget()))
         parent->SendMessage(CM_STATUS, 0, GetPoint(e->position().toPoint().x()));
     Window::mouseMoveEvent(e);

@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include "charting/AxisMath.h"
+#include "charting/InvertOverlay.h"
+#include "charting/Trackers.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Window.h"
@@ -52,10 +54,18 @@ public:
     int m_DrawCount = 0;
     std::vector<double> m_Ma;
     int m_MaPeriod = 0;
+    InvertOverlay& Overlay() { return m_Overlay; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    // A Ctrl-drag tracks a band and reports the indices under its edges (0x5F5).
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    InvertOverlay m_Overlay;
+    XTracker m_Tracker;
 };
 
 // The axis window of a pane: a Y axis along the pane's left edge with value ticks and labels,
