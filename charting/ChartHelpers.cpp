@@ -6,10 +6,27 @@
 #include <limits>
 #include <utility>
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "platform/gui/DC.h"
 
 namespace vantrel {
+
+int FitFontSize(platform::gui::DC& dc, const std::string& faceName, double size) {
+    constexpr int kLargest = 10000; // tenths of a point
+    QFont font(QString::fromStdString(faceName));
+    for (int tenths = 10; tenths <= kLargest; tenths += 10) {
+        font.setPointSizeF(tenths / 10.0);
+        const QFontMetrics fm(font, dc.Painter().device());
+        // The extent of "A" as the DC measures text: its advance and the line height.
+        if (!(fm.horizontalAdvance(QChar('A')) <= size && fm.height() <= size))
+            return tenths - 10;
+    }
+    return kLargest;
+}
 
 namespace {
 

@@ -4,6 +4,10 @@
 
 #include "platform/core/OleDate.h"
 
+namespace platform::gui {
+class DC;
+}
+
 // Free helpers shared by graphs, axes, drawing objects, property pages and the read-out box.
 // Pure arithmetic and texts; none keeps state. Every result is finite for any input.
 namespace vantrel {
@@ -56,6 +60,11 @@ struct BrushSpec {
     bool operator==(const BrushSpec&) const = default;
 };
 BrushSpec DecodeBrush(unsigned packedStyle);
+
+// The largest point size (in tenths) at which the face's letter "A" fits within size pixels
+// both ways on the DC: sizes 10, 20, 30 ... are tried until one does not fit; 0 when even the
+// first does not. Bounded at 1000 points, so any size ends.
+int FitFontSize(platform::gui::DC& dc, const std::string& faceName, double size);
 
 // ((year x 16 + month) x 32) + day.
 int DateKey(const platform::OleDate& date);
