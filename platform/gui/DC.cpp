@@ -176,6 +176,7 @@ int DC::SetROP2(int mode) {
 }
 
 void DC::ApplyPen() {
+    m_squareCap = false;
     if (m_pen.style == PS_NULL) {
         m_painter.setPen(Qt::NoPen);
         return;
@@ -234,10 +235,8 @@ bool DC::LineTo(int x, int y) {
                 return int(std::lround(double(delta) * (steps - 1) / steps));
             };
             const QPoint last = m_current + QPoint(along(d.x()), along(d.y()));
-            QPen pen = m_painter.pen();
-            pen.setCapStyle(Qt::SquareCap);
-            m_painter.save();
             if (opaqueGaps) {
+                m_painter.save();
                 QPen back(Q(m_bkColor));
                 back.setWidth(1);
                 back.setCapStyle(Qt::SquareCap);
@@ -246,13 +245,18 @@ bool DC::LineTo(int x, int y) {
                     m_painter.drawPoint(last);
                 else
                     m_painter.drawLine(m_current, last);
+                m_painter.restore();
             }
-            m_painter.setPen(pen);
+            if (!m_squareCap) {
+                QPen pen = m_painter.pen();
+                pen.setCapStyle(Qt::SquareCap);
+                m_painter.setPen(pen);
+                m_squareCap = true;
+            }
             if (last == m_current)
                 m_painter.drawPoint(last);
             else
                 m_painter.drawLine(m_current, last);
-            m_painter.restore();
         } else {
             const double len = std::hypot(d.x(), d.y());
             const QPointF end = QPointF(to) - QPointF(d) / len;
@@ -275,6 +279,8 @@ bool DC::LineTo(int x, int y) {
 bool DC::AngleArc(int x, int y, int radius, double startDeg, double sweepDeg) {
     if (radius < 0)
         return false;
+    if (m_squareCap)
+        ApplyPen(); // arcs end as the platform's flat-capped pens do
     const double pi = 3.14159265358979323846;
     double a0 = startDeg * pi / 180.0, a1 = (startDeg + sweepDeg) * pi / 180.0;
     QPointF start(x + radius * std::cos(a0), y - radius * std::sin(a0));

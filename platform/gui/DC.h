@@ -144,6 +144,7 @@ private:
     void FillWithBrush(const QRect& r, const Brush& b);
     QPaintDevice* m_device = nullptr;
     QPoint m_viewportOrg;
+    bool m_squareCap = false; // the painter holds the pen with a square cap (thin lines)
     QPainter m_painter;
     QImage* m_image = nullptr;
     COLORREF m_textColor = 0;
