@@ -12,8 +12,34 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Menu.h"
 
 namespace vantrel {
+
+platform::gui::Menu* FindSubMenuById(platform::gui::Menu* menu, unsigned id) {
+    if (!menu)
+        return nullptr;
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos)
+        if (const auto* item = menu->ItemAt(pos); item && item->id == id)
+            return item->submenu.get();
+    return nullptr;
+}
+
+platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id) {
+    if (!menu)
+        return nullptr;
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
+        const auto* item = menu->ItemAt(pos);
+        if (item && item->submenu && platform::CompareNoCase(item->text, text) == 0)
+            return id != 0 ? FindSubMenuById(item->submenu.get(), id) : item->submenu.get();
+    }
+    return nullptr;
+}
+
+platform::gui::Menu* FindSubMenuPath(platform::gui::Menu* menu, const std::string& text1,
+                                     const std::string& text2) {
+    return FindSubMenu(FindSubMenu(menu, text1, 0), text2, 0);
+}
 
 int FitFontSize(platform::gui::DC& dc, const std::string& faceName, double size) {
     constexpr int kLargest = 10000; // tenths of a point

@@ -6,7 +6,8 @@
 
 namespace platform::gui {
 class DC;
-}
+class Menu;
+} // namespace platform::gui
 
 // Free helpers shared by graphs, axes, drawing objects, property pages and the read-out box.
 // Pure arithmetic and texts; none keeps state. Every result is finite for any input.
@@ -65,6 +66,14 @@ BrushSpec DecodeBrush(unsigned packedStyle);
 // both ways on the DC: sizes 10, 20, 30 ... are tried until one does not fit; 0 when even the
 // first does not. Bounded at 1000 points, so any size ends.
 int FitFontSize(platform::gui::DC& dc, const std::string& faceName, double size);
+
+// Menu look-ups: the submenu at the first position whose item id is id; the submenu of the
+// item whose text matches (case-insensitively), narrowed by id when id is non-zero; and two
+// such steps. Null when none.
+platform::gui::Menu* FindSubMenuById(platform::gui::Menu* menu, unsigned id);
+platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id);
+platform::gui::Menu* FindSubMenuPath(platform::gui::Menu* menu, const std::string& text1,
+                                     const std::string& text2);
 
 // ((year x 16 + month) x 32) + day.
 int DateKey(const platform::OleDate& date);

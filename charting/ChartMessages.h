@@ -38,6 +38,29 @@ enum PaneMessage : std::uint32_t {
     CM_GRAPH = 0x620,      // view to pane: 0, PGraph*
 };
 
+// Commands of the panes' and axes' menus (menu 3004 of the library).
+enum ChartCommand : std::uint32_t {
+    ID_GRAPH_COLOR = 32778,
+    ID_AXIS_LIMITS = 32792,
+    ID_GRAPH_CURVE = 32793,
+    ID_GRAPH_POINT = 32794,
+    ID_GRAPH_HISTOGRAM = 32795,
+    ID_GRAPH_REMOVE = 32800,
+    ID_GRAPH_BAR = 32801,
+    ID_GRAPH_CANDLE = 32802,
+    ID_PANE_COLOR = 32808,
+    ID_GRAPH_SHOW = 32848,
+    ID_AXIS_LOG = 32861,
+    ID_AXIS_PERCENT = 32863,
+    ID_GRAPH_COPY = 32877,
+    ID_GRAPH_COMPARE = 32887,
+    ID_GRAPH_FORMULA = 32889,
+    ID_GRAPH_DAYSTOPROFIT = 32891,
+    ID_GRAPH_WILLIAMS = 32899,
+};
+constexpr int kChartMenu = 3004;
+constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;
+
 // Sizing of a window by its lower edge, as the platform reports it.
 constexpr std::uint32_t WM_SIZING = 0x0214;
 constexpr std::uint32_t WM_EXITSIZEMOVE = 0x0232;

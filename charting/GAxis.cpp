@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "charting/ChartDialogs.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
+#include "charting/ResSwitch.h"
+#include "platform/gui/Resources.h"
 
 namespace vantrel {
 
@@ -169,7 +173,134 @@ void GObj::mouseMoveEvent(QMouseEvent* e) {
     Window::mouseMoveEvent(e);
 }
 
-GAxis::GAxis(QWidget* parent) : GObj(parent) {}
+GAxis::GAxis(QWidget* parent) : GObj(parent) {
+    AddCommand(ID_AXIS_LOG, [this] { ToggleLog(); });
+    AddCommand(ID_AXIS_PERCENT, [this] { TogglePercent(); });
+    AddCommand(ID_AXIS_LIMITS, [this] {
+        MinMax dialog(this);
+        dialog.m_Max = m_MaxVal;
+        dialog.m_Min = m_MinVal;
+        if (dialog.CreateFromLibrary() && dialog.DoModal() == IDOK)
+            ApplyLimits(dialog.m_Min, dialog.m_Max);
+    });
+}
+
+void GAxis::ToggleLog() {
+    m_Linear = m_Linear ? 0 : 1;
+    if (m_Owner)
+        m_Owner->SendMessage(CM_SETSCALE, static_cast<WPARAM>(m_Linear), 0);
+    update();
+}
+
+void GAxis::TogglePercent() {
+    m_Percent = m_Percent ? 0 : 1;
+    if (m_Owner)
+        m_Owner->SendMessage(CM_SETSCALE, static_cast<WPARAM>(m_Percent), 1);
+    update();
+}
+
+void GAxis::ApplyLimits(double min, double max) {
+    if (m_Owner) {
+        m_Owner->SendMessage(CM_SETLIMIT, 0, reinterpret_cast<LPARAM>(&min));
+        m_Owner->SendMessage(CM_SETLIMIT, 1, reinterpret_cast<LPARAM>(&max));
+    }
+    update();
+}
+
+long GAxis::GetValue(unsigned id, long) {
+    switch (id) {
+    case 0:
+        return m_Linear ? 0 : 1;
+    case 1:
+        return m_Percent;
+    case 2:
+        return m_Divisions;
+    case 4:
+        return static_cast<long>(m_BackColor);
+    case 5:
+        return static_cast<long>(m_FgColor);
+    case 28:
+    case 29:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+long GAxis::SetValue(unsigned id, long value) {
+    switch (id) {
+    case 0:
+        if ((value != 0) != (m_Linear == 0))
+            ToggleLog();
+        return 1;
+    case 1:
+        if ((value != 0) != (m_Percent != 0))
+            TogglePercent();
+        return 1;
+    case 2:
+        if (value != m_Divisions) {
+            m_Divisions = static_cast<int>(value);
+            if (QWidget* view = parentWidget())
+                view->update();
+        }
+        return 1;
+    case 4:
+    case 5: {
+        COLORREF& c = id == 4 ? m_BackColor : m_FgColor;
+        if (static_cast<COLORREF>(value) != c) {
+            c = static_cast<COLORREF>(value);
+            update();
+        }
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+Menu GAxis::AxisMenu() {
+    std::optional<Menu> all;
+    {
+        ResSwitch sw;
+        sw.Switch();
+        all = Resources::LoadMenu(kChartMenu);
+    }
+    Menu* axis = all ? FindSubMenu(&*all, "Axis", 0) : nullptr;
+    if (!axis)
+        return Menu();
+    Menu menu = axis->Clone();
+    if (m_Type == 1) {
+        menu.EnableMenuItem(ID_AXIS_LOG, MF_GRAYED);
+        menu.EnableMenuItem(ID_AXIS_PERCENT, MF_GRAYED);
+    } else {
+        menu.CheckMenuItem(ID_AXIS_LOG, m_Linear ? 0 : MF_CHECKED);
+        menu.CheckMenuItem(ID_AXIS_PERCENT, m_Percent ? MF_CHECKED : 0);
+    }
+    return menu;
+}
+
+LRESULT GAxis::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case CM_GETVALUE:
+        return GetValue(static_cast<unsigned>(wParam), static_cast<long>(lParam));
+    case CM_SETVALUE:
+        return SetValue(static_cast<unsigned>(wParam), static_cast<long>(lParam));
+    case WM_HSCROLL:
+        if (m_Type == 1)
+            ScrollAxis(static_cast<unsigned>(wParam & 0xFFFF), static_cast<unsigned>(wParam >> 16));
+        return 0;
+    case WM_CONTEXTMENU: {
+        const Menu menu = AxisMenu();
+        auto* popup = new QMenu(this);
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        FillQMenu(popup, menu, nullptr, [this](std::uint32_t id) { ExecuteCommand(id); });
+        popup->popup(QPoint(PointParamX(lParam), PointParamY(lParam)));
+        return 0;
+    }
+    default:
+        return GObj::WindowProc(msg, wParam, lParam);
+    }
+}
 
 void GAxis::Serialize(platform::Archive& ar) {
     if (ar.IsStoring()) {

@@ -10,6 +10,7 @@
 #include "charting/Trackers.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/Window.h"
 
 namespace vantrel {
@@ -98,6 +99,19 @@ public:
     // 10^exponent.
     virtual int SetLimits(double max, double min, int exponent);
 
+    // The scale commands: flip the flag and tell the owner pane (0x617).
+    void ToggleLog();
+    void TogglePercent();
+    // Fixes both limits of every graph of the owner (0x600 min, then max) and repaints; the
+    // Limits command gets them from the Min/Max dialog.
+    void ApplyLimits(double min, double max);
+    // The property protocol of the axis (0x61B get, 0x61C set).
+    long GetValue(unsigned id, long value);
+    long SetValue(unsigned id, long value);
+    // Sub-menu "Axis" as the context menu shows it: the scale items greyed on an X axis,
+    // checked by the scale flags on a Y axis.
+    platform::gui::Menu AxisMenu();
+
     // Y: -1 divisions, -2 spacing, -3 bottom, 0..n rows; X: 0..count-1 positions; -1 else.
     int GetTick(int i);
     // Takes a date offered by the pane; 1 when the axis must repaint.
@@ -143,6 +157,9 @@ public:
     std::vector<std::string> m_Labels = std::vector<std::string>(50);
     platform::gui::COLORREF m_BackColor = 0xFFFFFF;
     platform::gui::COLORREF m_FgColor = 0xFF0000;
+
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                      platform::gui::LPARAM lParam) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

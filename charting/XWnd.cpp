@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCursor>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
 #include "charting/GraphClip.h"
+#include "charting/ResSwitch.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/ColorDialog.h"
+#include "platform/gui/Resources.h"
 #include "series/GFunc.h"
 #include "series/Source.h"
 
@@ -56,6 +62,148 @@ void StackAbove(QWidget* widget, QWidget* below) {
 XWnd::XWnd(QWidget* parent) : Window(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    for (std::uint32_t id :
+         {ID_GRAPH_CURVE, ID_GRAPH_HISTOGRAM, ID_GRAPH_POINT, ID_GRAPH_BAR, ID_GRAPH_CANDLE,
+          ID_GRAPH_REMOVE, ID_GRAPH_COLOR, ID_GRAPH_COPY, ID_GRAPH_COMPARE})
+        AddCommand(id, [this, id] { GraphCommand(id); });
+    AddCommand(ID_GRAPH_SHOW, [this] {
+        if (Window* view = View())
+            view->SendMessage(WM_COMMAND, ID_GRAPH_SHOW);
+    });
+    AddCommand(ID_PANE_COLOR, [this] {
+        ColorDialog dialog(m_BgColor, this);
+        if (dialog.DoModal() == IDOK)
+            SetBgColor(dialog.GetColor());
+    });
+    // Kept as the menus have them; they do nothing.
+    for (std::uint32_t id : {ID_GRAPH_FORMULA, ID_GRAPH_DAYSTOPROFIT, ID_GRAPH_WILLIAMS})
+        AddCommand(id, [] {});
+}
+
+bool XWnd::EnsureCurrGraph() {
+    if (!m_CurrGraph) {
+        const QPoint p = mapFromGlobal(QCursor::pos()) - ClientOrigin();
+        std::string text;
+        m_CurrGraph = GetPtDescription(p.x(), p.y(), text);
+    }
+    return m_CurrGraph != nullptr;
+}
+
+bool XWnd::GraphCommand(std::uint32_t id) {
+    if (!EnsureCurrGraph())
+        return false;
+    GGraph* g = m_CurrGraph;
+    switch (id) {
+    case ID_GRAPH_CURVE:
+        g->SetStyle(GGraph::Curve);
+        break;
+    case ID_GRAPH_HISTOGRAM:
+        g->SetStyle(GGraph::Histogram);
+        break;
+    case ID_GRAPH_POINT:
+        g->SetStyle(GGraph::Point);
+        break;
+    case ID_GRAPH_BAR:
+        g->SetStyle(GGraph::Bar);
+        break;
+    case ID_GRAPH_CANDLE:
+        g->SetStyle(GGraph::Candle);
+        break;
+    case ID_GRAPH_REMOVE:
+        RemoveGraph(g);
+        m_CurrGraph = nullptr;
+        return true;
+    case ID_GRAPH_COLOR: {
+        ColorDialog dialog(g->GetColor(), this);
+        if (dialog.DoModal() == IDOK)
+            g->SetColor(dialog.GetColor());
+        break;
+    }
+    case ID_GRAPH_COPY:
+        return Copy(g);
+    case ID_GRAPH_COMPARE:
+        m_CompareGraph = g;
+        if (Window* view = View())
+            view->SendMessage(CM_MAKEGRAPH, 0, reinterpret_cast<LPARAM>(this));
+        return true;
+    default:
+        return false;
+    }
+    update();
+    return true;
+}
+
+Menu XWnd::GraphMenu() {
+    std::optional<Menu> all;
+    {
+        ResSwitch sw;
+        sw.Switch();
+        all = Resources::LoadMenu(kChartMenu);
+    }
+    Menu* graph = all ? FindSubMenu(&*all, "Graph", 0) : nullptr;
+    if (!graph)
+        return Menu();
+    Menu menu = graph->Clone();
+    if (m_CurrGraph) {
+        const struct {
+            unsigned style;
+            std::uint32_t id;
+        } types[] = {{GGraph::Histogram, ID_GRAPH_HISTOGRAM},
+                     {GGraph::Curve, ID_GRAPH_CURVE},
+                     {GGraph::Point, ID_GRAPH_POINT},
+                     {GGraph::Bar, ID_GRAPH_BAR},
+                     {GGraph::Candle, ID_GRAPH_CANDLE}};
+        if (Menu* type = FindSubMenu(&menu, "Type", 0))
+            for (const auto& t : types)
+                type->CheckMenuItem(t.id, m_CurrGraph->GetStyle() == t.style ? MF_CHECKED : 0);
+    }
+    Window* view = View();
+    const bool show = view && view->SendMessage(CM_QUERY) != 0;
+    menu.EnableMenuItem(ID_GRAPH_SHOW, show ? MF_ENABLED : MF_GRAYED);
+    const bool removable = GraphCount() >= 2 && m_CurrGraph && m_CurrGraph != GetMainGGraph();
+    menu.EnableMenuItem(ID_GRAPH_REMOVE, removable ? MF_ENABLED : MF_GRAYED);
+    return menu;
+}
+
+void XWnd::ContextMenu(QPoint screen) {
+    if (!EnsureCurrGraph()) {
+        if (Window* view = View()) {
+            struct {
+                int code;
+                QPoint* point;
+                Window* sender;
+            } request{0, &screen, this};
+            view->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&request));
+        }
+        return;
+    }
+    if (m_Info)
+        m_Info->ShowInfo(0);
+    const Menu menu = GraphMenu();
+    auto* popup = new QMenu(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    FillQMenu(popup, menu, nullptr, [this](std::uint32_t id) { ExecuteCommand(id); });
+    popup->popup(screen);
+}
+
+void XWnd::PriceRatio(plintar::PGraph* other) {
+    GGraph* main = GetMainGGraph();
+    if (!main)
+        return;
+    MakeRelative(main, other);
+    Redraw();
+    InvalidateYAxis();
+}
+
+void XWnd::MakeRelative(GGraph* graph, plintar::PGraph* other) {
+    if (!graph || !other || !graph->GetPGraph())
+        return;
+    plintar::PGraph* ratio = graph->GetPGraph()->PriceRatio(other);
+    if (!ratio)
+        return;
+    // The graph lets go of its old series (deleted with its last user) and follows the ratio.
+    graph->AddGraphWatch(ratio);
+    graph->SetValue(27, 1);
 }
 
 XWnd::~XWnd() {
@@ -276,6 +424,8 @@ int XWnd::RemoveGraph(GGraph* graph) {
     }
     if (m_CurrGraph == graph)
         m_CurrGraph = nullptr;
+    if (m_CompareGraph == graph)
+        m_CompareGraph = nullptr;
     delete graph;
     update();
     return 1;
@@ -288,6 +438,7 @@ void XWnd::Clean() {
         delete g;
     m_Graphs.clear();
     m_CurrGraph = nullptr;
+    m_CompareGraph = nullptr;
     m_Pens.m_NextPen = 0;
 }
 
@@ -934,6 +1085,26 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         InvalidateYAxis();
         return 0;
     }
+    case CM_GRAPH: {
+        auto* series = reinterpret_cast<plintar::PGraph*>(lParam);
+        if (series) {
+            if (m_CompareGraph)
+                MakeRelative(m_CompareGraph, series);
+            else
+                for (GGraph* g : m_Graphs)
+                    MakeRelative(g, series);
+            m_CompareGraph = nullptr;
+            Redraw();
+            InvalidateYAxis();
+            delete series;
+        }
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        ContextMenu(QPoint(PointParamX(lParam), PointParamY(lParam)));
+        return 0;
+    case CM_MOUSEMOVE2:
+        return 0;
     case CM_GETVALUE:
         return GetValue(static_cast<unsigned>(wParam), static_cast<long>(lParam));
     case CM_SETVALUE:

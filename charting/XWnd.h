@@ -13,6 +13,7 @@
 #include "charting/InvertOverlay.h"
 #include "charting/PaneLayout.h"
 #include "platform/core/Archive.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/Window.h"
 #include "recordsets/records/Watcher.h"
 
@@ -109,6 +110,17 @@ public:
     GGraph* GetPtDescription(int x, int y, std::string& text);
     void SetCurrGraph(GGraph* g) { m_CurrGraph = g; }
     GGraph* GetCurrGraph() const { return m_CurrGraph; }
+    // The series of the graph (or the main graph) becomes its ratio to the other; the old
+    // series is let go. The other series stays the caller's.
+    void PriceRatio(plintar::PGraph* other);
+    void MakeRelative(GGraph* graph, plintar::PGraph* other);
+    // Sub-menu "Graph" of the library's menu as the context menu shows it for the current
+    // graph: its style checked under "Type", Show enabled by the view, Remove greyed for the
+    // main graph or a single graph. Empty without the library's menu.
+    platform::gui::Menu GraphMenu();
+    // Runs a graph command on the current graph (or the one under the cursor); false when
+    // there is none.
+    bool GraphCommand(std::uint32_t id);
     // Property 35's list for the current graph (null without one).
     std::unique_ptr<OptionList> StyleOptions() const;
 
@@ -183,8 +195,12 @@ private:
     int NcHitTest(const QPoint& windowPoint) const;
     void PaintFrame();
 
+    bool EnsureCurrGraph();
+    void ContextMenu(QPoint screen);
+
     std::vector<GGraph*> m_Graphs;
     GGraph* m_CurrGraph = nullptr;
+    GGraph* m_CompareGraph = nullptr;
     XWnd* m_Cover = nullptr;
     kelmora::WatchList m_Watches;
     void* m_MainWatch = nullptr;

@@ -36,6 +36,10 @@ public:
             return reinterpret_cast<platform::gui::LRESULT>(xAxis);
         case CM_NEWGID:
             return ++lastGid;
+        case CM_QUERY:
+            return query;
+        case CM_MAKEGRAPH:
+            return 0;
         case CM_NEWPOINT:
             return 0;
         case CM_SIZING:
@@ -53,6 +57,7 @@ public:
     std::vector<GAxis*> axes;
     GAxis* xAxis = nullptr;
     int lastGid = 100;
+    int query = 0;
 };
 
 struct Bar {
