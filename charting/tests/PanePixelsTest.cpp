@@ -168,3 +168,52 @@ INSTANTIATE_TEST_SUITE_P(Directions, PanePixels,
                          });
 
 } // namespace
+
+namespace {
+
+TEST_P(PanePixels, ReadoutBoxOverThePane) {
+    const bool rtl = GetParam() == Qt::RightToLeft;
+    Chart chart(GetParam());
+    Info* box = chart.price.GetInfo();
+    box->m_Point = 12;
+    box->m_PointVolume = 1500;
+    box->m_Ohlc = 1;
+    box->m_PointOpen = 101.5;
+    box->m_PointHigh = 104.25;
+    box->m_PointLow = 99;
+    box->m_PointClose = 103.125;
+    QRect measured(0, 0, 110, 0);
+    box->MeasureText(measured); // six lines
+    ASSERT_GT(measured.height(), 60);
+    box->resize(110, measured.height());
+    QPoint at(700, 40);
+    box->PlaceNear(at); // near the right edge: to the left of the point
+    EXPECT_EQ(at, QPoint(700 - 110 - 5, 60));
+    box->move(at);
+    box->ShowInfo(1);
+    PumpPending();
+    const QImage shot = GrabWindow(chart.view.get());
+    shot.save(rtl ? "charting-png/readout-ar.png" : "charting-png/readout-en.png");
+    // The box's colour 0xC0FFFF (light yellow) in its margin, the pane's around it.
+    EXPECT_EQ(PixelAt(shot, at.x() + 2, at.y() + 2), 0xC0FFFFu);
+    EXPECT_EQ(shot.pixelColor(at.x() + 2, at.y() + 2), QColor(255, 255, 192));
+    EXPECT_EQ(PixelAt(shot, at.x() + 108, at.y() + box->height() - 2), 0xC0FFFFu);
+    EXPECT_EQ(PixelAt(shot, at.x() + 112, at.y() + 10), kPriceBack);
+    EXPECT_EQ(box->Text(), "Point = 12\r\nVolume = 1500\r\nOpen = 101.50\r\nHigh = 104.25\r\n"
+                           "Low = 99.00\r\nClose = 103.125");
+    // Dark text pixels lie on the reading side: the left half in English, the right in Arabic.
+    auto dark = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = at.y() + 5; y < at.y() + box->height() - 5; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += qGray(shot.pixel(x, y)) < 100;
+        return n;
+    };
+    const int left = dark(at.x() + 5, at.x() + 20), right = dark(at.x() + 90, at.x() + 105);
+    if (rtl)
+        EXPECT_GT(right, left);
+    else
+        EXPECT_GT(left, right);
+}
+
+} // namespace
