@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "charting/ChartCursors.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
 #include "charting/GraphClip.h"
@@ -59,7 +60,9 @@ void StackAbove(QWidget* widget, QWidget* below) {
     widget->raise();
 }
 
-XWnd::XWnd(QWidget* parent) : Window(parent) {
+XWnd::XWnd(QWidget* parent)
+    : Window(parent), m_GraphCursor(LoadLibraryCursor(3014)),
+      m_CrossCursor(LoadLibraryCursor(3012)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     for (std::uint32_t id :

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QCursor>
 #include <QImage>
 #include <QPointer>
 
@@ -151,6 +152,12 @@ public:
                                       platform::gui::LPARAM lParam) override;
     long GetValue(unsigned id, long value);
     long SetValue(unsigned id, long value);
+
+    // Over a graph, over a graph while the crosshair shows, elsewhere (library cursors 3014
+    // and 3012).
+    QCursor m_GraphCursor;
+    QCursor m_CrossCursor;
+    QCursor m_ArrowCursor{Qt::ArrowCursor};
 
     // Members the workstation's chart window writes directly.
     std::string m_Title;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "charting/ChartCursors.h"
 #include "charting/GAxis.h"
 #include "charting/Info.h"
 #include "charting/XWnd.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/Archive.h"
+#include "platform/gui/Resources.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -167,6 +169,30 @@ TEST(PlainPlot, FactorPointsAndMovingAverages) {
         EXPECT_EQ(plot.MakeMa(c.n), 1);
         EXPECT_EQ(plot.GetMa(), c.ma) << c.n;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LibraryCursors, PicturesAndHotSpotsFromTheResources) {
+    EnsureApplication();
+    const std::optional<std::string> cross = Resources::FindData("CURSOR", 3012);
+    const std::optional<std::string> arrow = Resources::FindData("CURSOR", 3014);
+    ASSERT_TRUE(cross && arrow);
+    const auto c = ParseCursor(*cross);
+    const auto a = ParseCursor(*arrow);
+    ASSERT_TRUE(c && a);
+    EXPECT_EQ(c->hotSpot, QPoint(7, 7));
+    EXPECT_EQ(c->image.pixelColor(7, 0), QColor(0, 0, 0));
+    EXPECT_EQ(c->image.pixelColor(0, 0).alpha(), 0); // clear
+    EXPECT_EQ(a->hotSpot, QPoint(0, 0));
+    EXPECT_EQ(a->image.pixelColor(1, 2), QColor(255, 255, 255));
+    for (const char* bad : {"", "7 7", "x 7|", "7 7|short", "20 0|"})
+        EXPECT_FALSE(ParseCursor(bad)) << bad;
+    XWnd pane;
+    EXPECT_EQ(pane.m_GraphCursor.hotSpot(), QPoint(0, 0));
+    EXPECT_EQ(pane.m_CrossCursor.hotSpot(), QPoint(7, 7));
 }
 
 } // namespace
