@@ -41,6 +41,78 @@ platform::gui::Menu* FindSubMenuPath(platform::gui::Menu* menu, const std::strin
     return FindSubMenu(FindSubMenu(menu, text1, 0), text2, 0);
 }
 
+platform::gui::Pen MakePen(platform::gui::DC& dc, unsigned packedStyle, int width,
+                           platform::gui::COLORREF colour, platform::gui::COLORREF backColour,
+                           int plain) {
+    using namespace platform::gui;
+    const PenSpec spec = DecodePen(packedStyle, plain);
+    Pen pen{PS_SOLID, width, colour};
+    switch (spec.kind) {
+    case PenKind::Solid:
+        break;
+    case PenKind::Standard:
+        pen.style = spec.style >= PS_SOLID && spec.style <= PS_DASHDOTDOT ? spec.style : PS_SOLID;
+        break;
+    case PenKind::GeometricHatch:
+        pen.hatch = std::clamp(spec.hatch, HS_HORIZONTAL, HS_DIAGCROSS);
+        break;
+    case PenKind::UserDash:
+        pen.style = PS_USERSTYLE;
+        pen.width = 1; // cosmetic
+        pen.dash = spec.dash;
+        pen.gap = spec.gap;
+        if (pen.dash <= 0)
+            pen.style = PS_NULL; // nothing on: an empty pattern draws nothing
+        break;
+    }
+    if (spec.kind == PenKind::GeometricHatch && spec.opaque) {
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(backColour);
+    } else {
+        dc.SetBkMode(TRANSPARENT);
+    }
+    return pen;
+}
+
+platform::gui::Brush MakeBrush(unsigned packedStyle, platform::gui::COLORREF colour, int* result) {
+    using namespace platform::gui;
+    const BrushSpec spec = DecodeBrush(packedStyle);
+    if (result)
+        *result = spec.result;
+    switch (spec.kind) {
+    case BrushKind::Solid:
+        return Brush::Solid(colour);
+    case BrushKind::Hatched:
+        return Brush::Hatched(std::clamp(spec.hatch, HS_HORIZONTAL, HS_DIAGCROSS), colour);
+    default:
+        return Brush::Null();
+    }
+}
+
+QImage LineStyleBitmap(int width, int height, int style, int gap) {
+    using namespace platform::gui;
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int mid = image.height() / 2;
+    DC dc(&image);
+    if (gap == -1) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectPen(Pen{PS_SOLID, image.height(), 0, std::clamp(style, 0, 5)});
+        dc.MoveTo(0, mid);
+        dc.LineTo(image.width(), mid);
+    } else if (gap < 0) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectPen(Pen{style >= PS_SOLID && style <= PS_DASHDOTDOT ? style : PS_SOLID, 1, 0});
+        dc.MoveTo(0, mid);
+        dc.LineTo(image.width(), mid);
+    } else if (style + gap > 0) {
+        for (int x = 0; x < image.width(); ++x)
+            if (x % (style + gap) < style)
+                dc.SetPixel(x, mid, 0);
+    }
+    return image;
+}
+
 int FitFontSize(platform::gui::DC& dc, const std::string& faceName, double size) {
     constexpr int kLargest = 10000; // tenths of a point
     QFont font(QString::fromStdString(faceName));

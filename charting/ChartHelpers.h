@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include <QImage>
+
 #include "platform/core/OleDate.h"
+#include "platform/gui/Color.h"
+#include "platform/gui/DC.h"
 
 namespace platform::gui {
-class DC;
 class Menu;
 } // namespace platform::gui
 
@@ -74,6 +77,19 @@ platform::gui::Menu* FindSubMenuById(platform::gui::Menu* menu, unsigned id);
 platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id);
 platform::gui::Menu* FindSubMenuPath(platform::gui::Menu* menu, const std::string& text1,
                                      const std::string& text2);
+
+// The pen of a packed style (not selected); the DC's background mode becomes transparent,
+// or opaque in backColour for a hatched pen with bit 12.
+platform::gui::Pen MakePen(platform::gui::DC& dc, unsigned packedStyle, int width,
+                           platform::gui::COLORREF colour, platform::gui::COLORREF backColour,
+                           int plain);
+// The brush of a packed style; result gets 2 when the caller paints an opaque background
+// (bit 12), else 1.
+platform::gui::Brush MakeBrush(unsigned packedStyle, platform::gui::COLORREF colour, int* result);
+// A white width x height sample of a line style: gap -1 a hatched line as thick as the
+// picture (hatch = style); another negative gap a 1-pixel line of the standard style; gap
+// >= 0 dashes of style pixels with gap pixels between them on the middle row.
+QImage LineStyleBitmap(int width, int height, int style, int gap);
 
 // ((year x 16 + month) x 32) + day.
 int DateKey(const platform::OleDate& date);

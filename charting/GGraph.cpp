@@ -480,15 +480,11 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
         m_MinVal = m_MainGraph->m_MinVal;
         m_MaxVal = m_MainGraph->m_MaxVal;
     }
-    const PenSpec decoded = DecodePen(static_cast<unsigned>(m_PenStyle), 0);
-    Pen pen{PS_SOLID, m_LineWidth, m_Color};
-    if (decoded.kind == PenKind::Standard && (decoded.style == PS_DASH || decoded.style == PS_DOT))
-        pen.style = decoded.style;
-    else if (decoded.kind == PenKind::UserDash)
-        pen.style = PS_DOT;
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldBk = dc.GetBkColor();
+    const Pen pen =
+        MakePen(dc, static_cast<unsigned>(m_PenStyle), m_LineWidth, m_Color, m_BackColor, 0);
     const Pen oldPen = dc.SelectPen(pen);
-    const int oldMode = dc.SetBkMode(decoded.opaque ? OPAQUE : TRANSPARENT);
-    const COLORREF oldBk = dc.SetBkColor(m_BackColor);
     QPainter& painter = dc.Painter();
     painter.save();
     painter.translate(xShift, 0);
