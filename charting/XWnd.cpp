@@ -592,6 +592,12 @@ void XWnd::SetRefDate(const platform::OleDate& date) {
     InvalidateYAxis();
 }
 
+void XWnd::SetRefDate(const QPoint& screen) {
+    const QPoint p = mapFromGlobal(screen) - ClientOrigin();
+    double value = 0;
+    SetRefDate(PositionToValue(p.x(), p.y(), value));
+}
+
 void XWnd::SetBgColor(COLORREF c) {
     m_BgColor = c;
     SetAxisColor(c);

@@ -96,6 +96,8 @@ public:
     int SetHeight(int height);
     void GetMargins(int& yAxisWidth, int& xAxisHeight) const;
     void SetRefDate(const platform::OleDate& date);
+    // The date under a screen point becomes the reference date.
+    void SetRefDate(const QPoint& screen);
     void SetBgColor(platform::gui::COLORREF c);
     void SetAxisColor(platform::gui::COLORREF c);
     platform::gui::COLORREF GetColor();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 
@@ -233,6 +235,28 @@ TEST_F(PaneWindow, AddPointInvalidatesOnlyItsBand) {
     EXPECT_EQ(other.FullRepaints(), before);
     automatic->GetPGraph()->AddPoint(1000);
     EXPECT_EQ(other.FullRepaints(), before + 1);
+    // The repaint makes the new limits; the graph tells the pane (event 33), whose Y axis
+    // takes them.
+    view->show();
+    GrabWindow(view.get());
+    GAxis* y = other.GetYAxis();
+    EXPECT_GE(y->GetMaxVal() * std::pow(10.0, y->m_Exponent), 1000);
+    EXPECT_EQ(y->GetMaxVal() * std::pow(10.0, y->m_Exponent), automatic->GetMaxVal());
+}
+
+TEST_F(PaneWindow, ReferenceDateFromAScreenPoint) {
+    GGraph* g =
+        pane->ShowGraph(DailyBars({{10, 12, 9, 10, 1}, {20, 22, 19, 20, 1}, {40, 42, 39, 40, 1}}));
+    pane->SetHRez(10);
+    pane->Redraw();
+    // Unit 1 lies at x = 60 + 10 in the client.
+    const QPoint screen = pane->mapToGlobal(pane->ClientOrigin() + QPoint(60 + 10 + 2, 50));
+    pane->SetRefDate(screen);
+    EXPECT_EQ(g->GetRefDate(), *g->GetPGraph()->StampAt(1));
+    EXPECT_EQ(g->GetRefValue(), 20);
+    platform::OleDate asked;
+    pane->SendMessage(CM_GETVALUE, 25, reinterpret_cast<LPARAM>(&asked));
+    EXPECT_EQ(asked, g->GetRefDate());
 }
 
 TEST_F(PaneWindow, SetCoverStacksTheOtherPaneAboveThisOnesAxes) {
