@@ -224,8 +224,8 @@ Window* XWnd::View() const {
 }
 
 bool XWnd::Create(Window* view, const QRect& rect, int id) {
-    if (!view)
-        return false;
+    if (!view || m_YAxis || m_Info)
+        return false; // made once; a second creation would leave the first axes behind
     setParent(view);
     // Made without a parent, the pane took the language's direction then; the view's holds.
     setLayoutDirection(view->layoutDirection());

@@ -62,6 +62,10 @@ TEST_F(PaneWindow, CreationMakesAxesAndBoxAsTheViewsChildrenInOrder) {
     EXPECT_EQ(pane->GetInfo()->size(), QSize(100, 50));
     EXPECT_EQ(pane->GetInfo()->GetBgColor(), 0xC0FFFFu);
     EXPECT_EQ(y->m_BackColor, pane->m_BgColor);
+    // Made once: a second creation changes nothing.
+    EXPECT_FALSE(pane->Create(view.get(), QRect(0, 0, 10, 10), 201));
+    EXPECT_EQ(pane->GetYAxis(), y);
+    EXPECT_EQ(view->axes.size(), 2u);
 }
 
 TEST_F(PaneWindow, SizePlacesTheFrameOutsideAndTheAxesOverTheClient) {
