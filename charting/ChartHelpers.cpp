@@ -8,6 +8,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QPixmap>
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -111,6 +113,14 @@ QImage LineStyleBitmap(int width, int height, int style, int gap) {
                 dc.SetPixel(x, mid, 0);
     }
     return image;
+}
+
+void FillSwatch(QLabel* control, platform::gui::COLORREF colour) {
+    if (!control)
+        return;
+    QPixmap swatch(control->size().expandedTo(QSize(1, 1)));
+    swatch.fill(platform::gui::ToQColor(colour));
+    control->setPixmap(swatch);
 }
 
 int FitFontSize(platform::gui::DC& dc, const std::string& faceName, double size) {

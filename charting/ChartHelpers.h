@@ -8,6 +8,8 @@
 #include "platform/gui/Color.h"
 #include "platform/gui/DC.h"
 
+class QLabel;
+
 namespace platform::gui {
 class Menu;
 } // namespace platform::gui
@@ -90,6 +92,8 @@ platform::gui::Brush MakeBrush(unsigned packedStyle, platform::gui::COLORREF col
 // picture (hatch = style); another negative gap a 1-pixel line of the standard style; gap
 // >= 0 dashes of style pixels with gap pixels between them on the middle row.
 QImage LineStyleBitmap(int width, int height, int style, int gap);
+// A picture of the control's size filled with the colour becomes the static control's image.
+void FillSwatch(QLabel* control, platform::gui::COLORREF colour);
 
 // ((year x 16 + month) x 32) + day.
 int DateKey(const platform::OleDate& date);

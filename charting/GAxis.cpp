@@ -142,6 +142,16 @@ void GObj::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, m_Overlay.IsEmpty() ? image : m_Overlay.Compose(image));
 }
 
+LRESULT GObj::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == CM_MOUSEMOVE2 && lParam) {
+        if (auto* parent = Window::FromWidget(parentWidget()))
+            parent->SendMessage(CM_STATUS, 0,
+                                GetPoint(reinterpret_cast<const QPoint*>(lParam)->x()));
+        return 0;
+    }
+    return Window::WindowProc(msg, wParam, lParam);
+}
+
 void GObj::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier)) {
         m_Tracker.Begin(this, &m_Overlay, e->position().toPoint());

@@ -56,6 +56,9 @@ public:
     std::vector<double> m_Ma;
     int m_MaPeriod = 0;
     InvertOverlay& Overlay() { return m_Overlay; }
+    // 0x5F6 (a move relayed with a QPoint*) reports the point as a move does.
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                      platform::gui::LPARAM lParam) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

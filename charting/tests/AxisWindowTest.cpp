@@ -169,6 +169,13 @@ TEST(PlainPlot, FactorPointsAndMovingAverages) {
         EXPECT_EQ(plot.MakeMa(c.n), 1);
         EXPECT_EQ(plot.GetMa(), c.ma) << c.n;
     }
+    // A relayed move reports the index under it to the parent, as a move does.
+    ViewStub parent;
+    plot.setParent(&parent);
+    QPoint at(5 + 45, 10);
+    plot.SendMessage(CM_MOUSEMOVE2, 0, reinterpret_cast<LPARAM>(&at));
+    EXPECT_EQ(parent.counts[CM_STATUS], 1);
+    plot.setParent(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <string>
 
 #include "charting/ChartHelpers.h"
@@ -98,6 +99,17 @@ TEST(LineSamples, DashesStandardAndHatchedPictures) {
     EXPECT_GE(rowsOn, 1);
     EXPECT_LT(rowsOn, 9);
     EXPECT_EQ(LineStyleBitmap(5, 3, 0, 0).pixelColor(2, 1), QColor(Qt::white)); // nothing on
+}
+
+TEST(Swatch, ControlShowsTheColourAtItsSize) {
+    EnsureApplication();
+    QLabel label;
+    label.resize(20, 10);
+    FillSwatch(&label, 0x0000FF); // red
+    const QImage shown = label.pixmap().toImage();
+    EXPECT_EQ(shown.size(), QSize(20, 10));
+    EXPECT_EQ(shown.pixelColor(19, 9), QColor(255, 0, 0));
+    FillSwatch(nullptr, 0);
 }
 
 } // namespace
