@@ -9,8 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "charting/ChartMessages.h"
 #include "charting/GGraph.h"
 #include "charting/PaneDraw.h"
+#include "charting/XWnd.h"
+#include "platform/gui/TestSupport.h"
+#include "series/GFunc.h"
 
 namespace {
 
@@ -78,6 +82,101 @@ void BM_PointsIntoBareSeries(benchmark::State& state) {
         static_cast<double>(state.iterations()) * kPoints, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PointsIntoBareSeries)->Unit(benchmark::kMillisecond);
+
+// The panes are widgets: a QApplication on the offscreen platform, nothing shown.
+void EnsureOffscreenApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::gui::EnsureApplication();
+}
+
+// A chart view stand-in 1000 pixels wide; it counts the new-point messages of its panes.
+class View : public platform::gui::Window {
+public:
+    View() { resize(1000, 600); }
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        if (msg == vantrel::CM_NEWPOINT)
+            ++newPoints;
+        if (msg == vantrel::CM_GETXAXIS)
+            return reinterpret_cast<platform::gui::LRESULT>(xAxis);
+        return platform::gui::Window::WindowProc(msg, w, l);
+    }
+    vantrel::GAxis* xAxis = nullptr;
+    long newPoints = 0;
+};
+
+plintar::GFunc Func(std::uint32_t type, double p0, double p1 = 0) {
+    plintar::GFunc f;
+    f.SetType(type);
+    f.SetParam(0, p0);
+    f.SetParam(1, p1);
+    return f;
+}
+
+// 10,000 points into a series shown in a price pane with a moving average and two band
+// overlays, plus RSI and MACD panes, all in a 1000-pixel view: each point runs event 3
+// through the graphs, the panes and the view. Limits are fixed, so no full repaint.
+void BM_PointsThroughPanes(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    constexpr int kPoints = 10000;
+    long bands = 0, repaints = 0, newPoints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        View view;
+        auto price = std::make_unique<vantrel::XWnd>();
+        price->Create(&view, QRect(0, 0, 1000, 300), 200);
+        price->Size(0, 1000, 600, 0, 200);
+        view.xAxis = price->GetXAxis();
+        auto* s = new plintar::PGraph;
+        s->SetTimeUnit(plintar::UnitTick, 1);
+        s->Reserve(kPoints);
+        vantrel::GGraph* main = price->ShowGraph(s);
+        const plintar::GFunc ma = Func(plintar::IndMovingAverage, 20);
+        const plintar::GFunc upper = Func(plintar::IndBollinger, 20, 2);
+        const plintar::GFunc lower = Func(plintar::IndBollinger, 20, -2);
+        for (const plintar::GFunc* f : {&ma, &upper, &lower})
+            price->AddFuncGraph(f);
+        auto rsi = std::make_unique<vantrel::XInd>();
+        rsi->Create(&view, QRect(0, 400, 1000, 60), 300);
+        rsi->Size(0, 1000, 600, 400, -1);
+        const plintar::GFunc rsiFunc = Func(plintar::IndRsi, 14);
+        rsi->NewGraph(main, &rsiFunc, 1, 0);
+        auto macd = std::make_unique<vantrel::XInd>();
+        macd->Create(&view, QRect(0, 460, 1000, 60), 301);
+        macd->Size(0, 1000, 600, 460, -1);
+        const plintar::GFunc macdFunc = Func(plintar::IndMacd, 12, 26);
+        macd->NewGraph(main, &macdFunc, 1, 0);
+        for (vantrel::XWnd* pane : {price.get(), static_cast<vantrel::XWnd*>(rsi.get()),
+                                    static_cast<vantrel::XWnd*>(macd.get())}) {
+            for (vantrel::GGraph* g : pane->Graphs()) {
+                g->SetMaxVal(pane == price.get() ? 200 : 100);
+                g->SetMinVal(pane == price.get() ? 0 : -100);
+            }
+            pane->Redraw();
+            pane->RecordInvalidations(true);
+        }
+        const int before = price->FullRepaints() + rsi->FullRepaints() + macd->FullRepaints();
+        view.newPoints = 0;
+        state.ResumeTiming();
+        for (int i = 0; i < kPoints; ++i)
+            s->AddPoint(Price(i));
+        state.PauseTiming();
+        bands += static_cast<long>(price->Invalidations().size());
+        repaints += price->FullRepaints() + rsi->FullRepaints() + macd->FullRepaints() - before;
+        newPoints += view.newPoints;
+        rsi.reset();
+        macd.reset();
+        price.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["points/s"] = benchmark::Counter(runs * kPoints, benchmark::Counter::kIsRate);
+    state.counters["price bands/point"] = bands / (runs * kPoints);
+    state.counters["full repaints"] = static_cast<double>(repaints);
+    state.counters["view new points/point"] = newPoints / (runs * kPoints);
+}
+BENCHMARK(BM_PointsThroughPanes)->Unit(benchmark::kMillisecond);
 
 constexpr int kCandles = 20000;
 
@@ -181,5 +280,29 @@ void BM_BareQPainterFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareQPainterFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn by a price pane window (grid, day separators, graphs) on an image of
+// its 1000 x 400 client, scrolled to the start, at HRez 1.
+void BM_PaneWindowFrame(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    View view;
+    vantrel::XWnd pane;
+    pane.Create(&view, QRect(0, 0, 1000 + 2 * vantrel::kFrameWidth, 400), 200);
+    pane.resize(1000 + 2 * vantrel::kFrameWidth,
+                400 + vantrel::kSmallCaption + 2 * vantrel::kFrameWidth);
+    view.xAxis = pane.GetXAxis();
+    GGraph* main = pane.ShowGraph(Candles());
+    main->SetStyle(GGraph::Candle);
+    main->SetColor(0);
+    for (int k = 0; k < 3; ++k)
+        pane.NewGraph(Line(k - 1), 0, 0)->SetColor(0xFF << (8 * k));
+    pane.Redraw();
+    QImage image(1000, 400, QImage::Format_RGB32);
+    for (auto _ : state) {
+        platform::gui::DC dc(&image);
+        pane.DrawDC(dc, QRect(0, 0, 1000, 400), false);
+    }
+}
+BENCHMARK(BM_PaneWindowFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,10 +6,135 @@
 #include <limits>
 #include <utility>
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPixmap>
+
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Menu.h"
 
 namespace vantrel {
+
+platform::gui::Menu* FindSubMenuById(platform::gui::Menu* menu, unsigned id) {
+    if (!menu)
+        return nullptr;
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos)
+        if (const auto* item = menu->ItemAt(pos); item && item->id == id)
+            return item->submenu.get();
+    return nullptr;
+}
+
+platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id) {
+    if (!menu)
+        return nullptr;
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
+        const auto* item = menu->ItemAt(pos);
+        if (item && item->submenu && platform::CompareNoCase(item->text, text) == 0)
+            return id != 0 ? FindSubMenuById(item->submenu.get(), id) : item->submenu.get();
+    }
+    return nullptr;
+}
+
+platform::gui::Menu* FindSubMenuPath(platform::gui::Menu* menu, const std::string& text1,
+                                     const std::string& text2) {
+    return FindSubMenu(FindSubMenu(menu, text1, 0), text2, 0);
+}
+
+platform::gui::Pen MakePen(platform::gui::DC& dc, unsigned packedStyle, int width,
+                           platform::gui::COLORREF colour, platform::gui::COLORREF backColour,
+                           int plain) {
+    using namespace platform::gui;
+    const PenSpec spec = DecodePen(packedStyle, plain);
+    Pen pen{PS_SOLID, width, colour};
+    switch (spec.kind) {
+    case PenKind::Solid:
+        break;
+    case PenKind::Standard:
+        pen.style = spec.style >= PS_SOLID && spec.style <= PS_DASHDOTDOT ? spec.style : PS_SOLID;
+        break;
+    case PenKind::GeometricHatch:
+        pen.hatch = std::clamp(spec.hatch, HS_HORIZONTAL, HS_DIAGCROSS);
+        break;
+    case PenKind::UserDash:
+        pen.style = PS_USERSTYLE;
+        pen.width = 1; // cosmetic
+        pen.dash = spec.dash;
+        pen.gap = spec.gap;
+        if (pen.dash <= 0)
+            pen.style = PS_NULL; // nothing on: an empty pattern draws nothing
+        break;
+    }
+    if (spec.kind == PenKind::GeometricHatch && spec.opaque) {
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(backColour);
+    } else {
+        dc.SetBkMode(TRANSPARENT);
+    }
+    return pen;
+}
+
+platform::gui::Brush MakeBrush(unsigned packedStyle, platform::gui::COLORREF colour, int* result) {
+    using namespace platform::gui;
+    const BrushSpec spec = DecodeBrush(packedStyle);
+    if (result)
+        *result = spec.result;
+    switch (spec.kind) {
+    case BrushKind::Solid:
+        return Brush::Solid(colour);
+    case BrushKind::Hatched:
+        return Brush::Hatched(std::clamp(spec.hatch, HS_HORIZONTAL, HS_DIAGCROSS), colour);
+    default:
+        return Brush::Null();
+    }
+}
+
+QImage LineStyleBitmap(int width, int height, int style, int gap) {
+    using namespace platform::gui;
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int mid = image.height() / 2;
+    DC dc(&image);
+    if (gap == -1) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectPen(Pen{PS_SOLID, image.height(), 0, std::clamp(style, 0, 5)});
+        dc.MoveTo(0, mid);
+        dc.LineTo(image.width(), mid);
+    } else if (gap < 0) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectPen(Pen{style >= PS_SOLID && style <= PS_DASHDOTDOT ? style : PS_SOLID, 1, 0});
+        dc.MoveTo(0, mid);
+        dc.LineTo(image.width(), mid);
+    } else if (style + gap > 0) {
+        for (int x = 0; x < image.width(); ++x)
+            if (x % (style + gap) < style)
+                dc.SetPixel(x, mid, 0);
+    }
+    return image;
+}
+
+void FillSwatch(QLabel* control, platform::gui::COLORREF colour) {
+    if (!control)
+        return;
+    QPixmap swatch(control->size().expandedTo(QSize(1, 1)));
+    swatch.fill(platform::gui::ToQColor(colour));
+    control->setPixmap(swatch);
+}
+
+int FitFontSize(platform::gui::DC& dc, const std::string& faceName, double size) {
+    constexpr int kLargest = 10000; // tenths of a point
+    QFont font(QString::fromStdString(faceName));
+    for (int tenths = 10; tenths <= kLargest; tenths += 10) {
+        font.setPointSizeF(tenths / 10.0);
+        const QFontMetrics fm(font, dc.Painter().device());
+        // The extent of "A" as the DC measures text: its advance and the line height.
+        if (!(fm.horizontalAdvance(QChar('A')) <= size && fm.height() <= size))
+            return tenths - 10;
+    }
+    return kLargest;
+}
 
 namespace {
 

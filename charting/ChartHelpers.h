@@ -2,7 +2,17 @@
 
 #include <string>
 
+#include <QImage>
+
 #include "platform/core/OleDate.h"
+#include "platform/gui/Color.h"
+#include "platform/gui/DC.h"
+
+class QLabel;
+
+namespace platform::gui {
+class Menu;
+} // namespace platform::gui
 
 // Free helpers shared by graphs, axes, drawing objects, property pages and the read-out box.
 // Pure arithmetic and texts; none keeps state. Every result is finite for any input.
@@ -56,6 +66,34 @@ struct BrushSpec {
     bool operator==(const BrushSpec&) const = default;
 };
 BrushSpec DecodeBrush(unsigned packedStyle);
+
+// The largest point size (in tenths) at which the face's letter "A" fits within size pixels
+// both ways on the DC: sizes 10, 20, 30 ... are tried until one does not fit; 0 when even the
+// first does not. Bounded at 1000 points, so any size ends.
+int FitFontSize(platform::gui::DC& dc, const std::string& faceName, double size);
+
+// Menu look-ups: the submenu at the first position whose item id is id; the submenu of the
+// item whose text matches (case-insensitively), narrowed by id when id is non-zero; and two
+// such steps. Null when none.
+platform::gui::Menu* FindSubMenuById(platform::gui::Menu* menu, unsigned id);
+platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id);
+platform::gui::Menu* FindSubMenuPath(platform::gui::Menu* menu, const std::string& text1,
+                                     const std::string& text2);
+
+// The pen of a packed style (not selected); the DC's background mode becomes transparent,
+// or opaque in backColour for a hatched pen with bit 12.
+platform::gui::Pen MakePen(platform::gui::DC& dc, unsigned packedStyle, int width,
+                           platform::gui::COLORREF colour, platform::gui::COLORREF backColour,
+                           int plain);
+// The brush of a packed style; result gets 2 when the caller paints an opaque background
+// (bit 12), else 1.
+platform::gui::Brush MakeBrush(unsigned packedStyle, platform::gui::COLORREF colour, int* result);
+// A white width x height sample of a line style: gap -1 a hatched line as thick as the
+// picture (hatch = style); another negative gap a 1-pixel line of the standard style; gap
+// >= 0 dashes of style pixels with gap pixels between them on the middle row.
+QImage LineStyleBitmap(int width, int height, int style, int gap);
+// A picture of the control's size filled with the colour becomes the static control's image.
+void FillSwatch(QLabel* control, platform::gui::COLORREF colour);
 
 // ((year x 16 + month) x 32) + day.
 int DateKey(const platform::OleDate& date);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "charting/ChartHelpers.h"
+#include "series/Source.h"
 
 namespace vantrel {
 
@@ -479,15 +480,11 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
         m_MinVal = m_MainGraph->m_MinVal;
         m_MaxVal = m_MainGraph->m_MaxVal;
     }
-    const PenSpec decoded = DecodePen(static_cast<unsigned>(m_PenStyle), 0);
-    Pen pen{PS_SOLID, m_LineWidth, m_Color};
-    if (decoded.kind == PenKind::Standard && (decoded.style == PS_DASH || decoded.style == PS_DOT))
-        pen.style = decoded.style;
-    else if (decoded.kind == PenKind::UserDash)
-        pen.style = PS_DOT;
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldBk = dc.GetBkColor();
+    const Pen pen =
+        MakePen(dc, static_cast<unsigned>(m_PenStyle), m_LineWidth, m_Color, m_BackColor, 0);
     const Pen oldPen = dc.SelectPen(pen);
-    const int oldMode = dc.SetBkMode(decoded.opaque ? OPAQUE : TRANSPARENT);
-    const COLORREF oldBk = dc.SetBkColor(m_BackColor);
     QPainter& painter = dc.Painter();
     painter.save();
     painter.translate(xShift, 0);
@@ -652,6 +649,102 @@ void GGraph::Serialize(platform::Archive& ar) {
     m_SameScale = r.m_SameScale;
     m_Series = series.release(); // owned until MakeLinks subscribes
     m_YFactor = 0;
+}
+
+platform::OleDate GGraph::DateFromX(int x) const {
+    if (!m_Series)
+        return platform::OleDate();
+    return m_Series->FirstPlus(x - GetLag());
+}
+
+int GGraph::XFromDate(const platform::OleDate& date) const {
+    if (!m_Series)
+        return 0;
+    return Saturate(static_cast<double>(m_Series->UnitDiff(date)) + GetLag());
+}
+
+platform::OleDate GGraph::PositionToValue(int x, int y, double& value) const {
+    value = Y2Value(y);
+    return DateFromX(x);
+}
+
+int GGraph::ValueToPosition(const platform::OleDate& date, double value, int& y) const {
+    y = Saturate(Value2Y(value));
+    return XFromDate(date);
+}
+
+int GGraph::GetSpan() const {
+    if (!m_Series)
+        return 0;
+    const double span = m_Series->GetSpan() + (m_HasStart ? GetLag() : 0.0);
+    return Saturate(span);
+}
+
+int GGraph::GetTickString(int step, int index, std::string& text) const {
+    if (!m_Series)
+        return 0;
+    plintar::TradeDate start = m_Start;
+    start.SetType(m_Series->GetFirstDate());
+    if (!start.IsValid() || start.Value() == 0)
+        return 0;
+    return start.GetTickString(step, index, text);
+}
+
+plintar::PObj* GGraph::FindObjectFromX(int x, int dir) const {
+    if (!m_Series || m_FactorCount == 0 || m_XFactor == 0)
+        return nullptr;
+    const double u = ((x - m_LeftMargin) - static_cast<double>(m_HRez) * GetLag() * m_XFactor) /
+                     m_XFactor / m_HRez;
+    if (u < 0)
+        return nullptr;
+    return m_Series->FindPoint(Saturate(std::trunc(m_Series->GetSize() * u / m_FactorCount)), dir);
+}
+
+plintar::PObj* GGraph::GetLastPoint() const {
+    return m_Series ? m_Series->GetPoint(m_Series->GetSize() - 1) : nullptr;
+}
+
+int GGraph::GetDescription(int x, int y, int width, int height, std::string& text) const {
+    if (m_YFactor == 0 || m_FactorCount == 0)
+        return 0;
+    const plintar::PObj* point = FindObjectFromX(x, 0);
+    int distance = 0;
+    if (!point ||
+        !OnPoint(static_cast<int>(point->GetSeq()), y, PaneRect{0, 0, width, height}, 5, &distance))
+        return -1;
+    m_Series->GetDescription(text, point);
+    return distance;
+}
+
+int GGraph::FillGraph(GGraph* source, const plintar::GFunc* func, int follow) {
+    if (!source || source == this || !source->m_Series)
+        return 0;
+    if (!m_Series) {
+        auto* series = new plintar::PGraph;
+        series->SetGid(m_Owner ? m_Owner->NewGraphID() : 0);
+        m_Series = series;
+    }
+    m_MainGraph = source;
+    if (!m_Watch)
+        AddGraphWatch(m_Series);
+    m_Extremes = {};
+    return m_Series->FillGraph(source->m_Series, func, follow);
+}
+
+int GGraph::MakeLinks(GraphOwner* pane) {
+    m_Owner = pane;
+    if (!m_Series || !pane)
+        return 1;
+    if (m_Series->GetPid() != 0) {
+        if (GGraph* parent = pane->FindGraph(m_Series->GetPid()); parent && parent != this)
+            FillGraph(parent, nullptr, 0);
+    } else if (m_Series->GetSid() != 0) {
+        if (plintar::Source* source = pane->FindSource(m_Series->GetSid())) {
+            m_Series->WatchSource(source, 1, 0);
+            AddGraphWatch(m_Series);
+        }
+    }
+    return 1;
 }
 
 int GGraph::SetStartGraph(const platform::OleDate& date) {

@@ -29,6 +29,7 @@ public:
     virtual void RepaintAll() = 0;
     virtual int NewGraphID() { return 0; }
     virtual GGraph* FindGraph(int /*gid*/) { return nullptr; }
+    virtual plintar::Source* FindSource(int /*sid*/) { return nullptr; }
 };
 
 // Carrier of the property protocol of the chart property sheet; both answer 0 here.
@@ -95,6 +96,9 @@ public:
     const platform::OleDate& GetRefDate() const { return m_RefDate; }
     void SetOwner(GraphOwner* owner) { m_Owner = owner; }
     void SetLevelOnly(int on) { m_LevelOnly = on; }
+    // Indicator graphs: the start date and lag do not apply.
+    void ClearStart() { m_HasStart = 0; }
+    void SetLimitFlags(int flags) { m_Limits = flags; }
     kelmora::Watcher& GetWatcher() { return m_Watcher; }
 
     // Scale and limits.
@@ -137,6 +141,31 @@ public:
     int XFromSeq(int seq) const;
     // 1 when row y is within tolerance of point i; distance gets the pixel distance.
     int OnPoint(int i, int y, const PaneRect& rect, int tolerance, int* distance) const;
+
+    // Time units and dates. DateFromX: the series' first date x units on, less the lag;
+    // XFromDate: the units to the date plus the lag. A null date and 0 without a series.
+    platform::OleDate DateFromX(int x) const;
+    int XFromDate(const platform::OleDate& date) const;
+    platform::OleDate PositionToValue(int x, int y, double& value) const;
+    int ValueToPosition(const platform::OleDate& date, double value, int& y) const;
+    // The series' span in units, plus the lag while the start applies; 0 without a series.
+    int GetSpan() const;
+    // Label of X tick index with step units per tick; 0 while the start date is not set.
+    int GetTickString(int step, int index, std::string& text) const;
+    // The point under x (FindPoint's dir), null without a factor.
+    plintar::PObj* FindObjectFromX(int x, int dir) const;
+    plintar::PObj* GetLastPoint() const;
+    // Distance to the point under (x, y) in a client of width x height, its description in
+    // text; 0 without a factor, -1 without a point within 5 pixels.
+    int GetDescription(int x, int y, int width, int height, std::string& text) const;
+
+    // Fills the graph's series (made empty with a new id when there is none) from source
+    // through func, following it when follow; the source becomes the main graph.
+    int FillGraph(GGraph* source, const plintar::GFunc* func, int follow);
+    // After loading: owner = pane; refilled from the graph of its parent id, or subscribed to
+    // the source of its source id.
+    int MakeLinks(GraphOwner* pane);
+    int GetSameScale() const { return m_SameScale; }
 
     // Draws the visible points in the graph's style; rect is the pane's client rectangle
     // (inclusive), xShift the scroll offset. 0 without a series or points, else 1. Stops after

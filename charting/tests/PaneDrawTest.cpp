@@ -101,8 +101,9 @@ TEST(VolumePaneDrawing, HistogramBarsRiseFromTheBottom) {
     for (int i = 0; i < 3; ++i) {
         const int x = volume.XOfPoint(i);
         const int top = volume.RowOf(volume.GetPGraph()->GetClose(i), client);
-        // From the bottom margin (the layer's upward line leaves out its first row).
-        EXPECT_EQ(PixelAt(image, x, 93), 0x0000FFu) << i;
+        // From the bottom margin's row (a line keeps its first point) ...
+        EXPECT_EQ(PixelAt(image, x, 94), 0x0000FFu) << i;
+        EXPECT_EQ(PixelAt(image, x, 95), 0xC0FFFFu) << i;
         EXPECT_EQ(PixelAt(image, x, top + 1), 0x0000FFu) << i; // up to the value
         EXPECT_EQ(PixelAt(image, x, top - 2), 0xC0FFFFu) << i; // not above it
     }

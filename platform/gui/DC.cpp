@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
 
 namespace platform::gui {
 
@@ -10,14 +14,102 @@ namespace {
 QColor Q(COLORREF c) {
     return ToQColor(c);
 }
+
+Qt::BrushStyle HatchPattern(int hatch) {
+    switch (hatch) {
+    case HS_HORIZONTAL:
+        return Qt::HorPattern;
+    case HS_VERTICAL:
+        return Qt::VerPattern;
+    case HS_FDIAGONAL:
+        return Qt::FDiagPattern; // \\ as the platform draws it
+    case HS_BDIAGONAL:
+        return Qt::BDiagPattern;
+    case HS_CROSS:
+        return Qt::CrossPattern;
+    default:
+        return Qt::DiagCrossPattern;
+    }
+}
+
+std::optional<ScreenCaps>& ScreenOverride() {
+    static std::optional<ScreenCaps> caps;
+    return caps;
+}
 } // namespace
 
-DC::DC(QPaintDevice* device) : m_painter(device) {
+ScreenCaps GetScreenCaps() {
+    if (ScreenOverride())
+        return *ScreenOverride();
+    ScreenCaps caps;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        caps.pixelsX = screen->geometry().width();
+        caps.pixelsY = screen->geometry().height();
+        caps.millimetresX = int(std::lround(screen->physicalSize().width()));
+        caps.millimetresY = int(std::lround(screen->physicalSize().height()));
+    }
+    return caps;
+}
+
+void SetScreenCaps(const ScreenCaps* caps) {
+    if (caps)
+        ScreenOverride() = *caps;
+    else
+        ScreenOverride().reset();
+}
+
+int DC::GetDeviceCaps(int index) const {
+    int pixelsX, pixelsY, mmX, mmY;
+    if (m_image || dynamic_cast<QWidget*>(m_device) || !m_device) {
+        const ScreenCaps s = GetScreenCaps();
+        pixelsX = s.pixelsX;
+        pixelsY = s.pixelsY;
+        mmX = s.millimetresX;
+        mmY = s.millimetresY;
+    } else {
+        pixelsX = m_device->width();
+        pixelsY = m_device->height();
+        mmX = m_device->widthMM();
+        mmY = m_device->heightMM();
+    }
+    auto dpi = [](int pixels, int mm) {
+        return mm > 0 ? int(std::lround(pixels * 25.4 / mm)) : 96;
+    };
+    switch (index) {
+    case HORZRES:
+        return pixelsX;
+    case VERTRES:
+        return pixelsY;
+    case HORZSIZE:
+        return mmX;
+    case VERTSIZE:
+        return mmY;
+    case LOGPIXELSX:
+        return dpi(pixelsX, mmX);
+    case LOGPIXELSY:
+        return dpi(pixelsY, mmY);
+    default:
+        return 0;
+    }
+}
+
+QPoint DC::SetViewportOrg(int x, int y) {
+    const QPoint previous = m_viewportOrg;
+    m_viewportOrg = QPoint(x, y);
+    m_painter.setTransform(QTransform::fromTranslate(x, y));
+    return previous;
+}
+
+QPoint DC::OffsetViewportOrg(int dx, int dy) {
+    return SetViewportOrg(m_viewportOrg.x() + dx, m_viewportOrg.y() + dy);
+}
+
+DC::DC(QPaintDevice* device) : m_device(device), m_painter(device) {
     m_font = m_painter.font();
     ApplyPen();
 }
 
-DC::DC(QImage* image) : m_painter(image), m_image(image) {
+DC::DC(QImage* image) : m_device(image), m_painter(image), m_image(image) {
     m_font = m_painter.font();
     ApplyPen();
 }
@@ -84,15 +176,38 @@ int DC::SetROP2(int mode) {
 }
 
 void DC::ApplyPen() {
+    m_squareCap = false;
     if (m_pen.style == PS_NULL) {
         m_painter.setPen(Qt::NoPen);
         return;
     }
     QPen p(Q(m_pen.color));
     p.setWidth(std::max(1, m_pen.width));
-    p.setStyle(m_pen.style == PS_DASH  ? Qt::DashLine
-               : m_pen.style == PS_DOT ? Qt::DotLine
-                                       : Qt::SolidLine);
+    if (m_pen.hatch >= 0) {
+        p.setBrush(QBrush(Q(m_pen.color), HatchPattern(m_pen.hatch)));
+    } else if (m_pen.style == PS_USERSTYLE && m_pen.dash > 0) {
+        // Qt counts dashes in pen widths; a cosmetic pen is 1 wide.
+        p.setWidth(1);
+        p.setDashPattern({qreal(m_pen.dash), qreal(std::max(m_pen.gap, 0))});
+    } else {
+        switch (m_pen.style) {
+        case PS_DASH:
+            p.setStyle(Qt::DashLine);
+            break;
+        case PS_DOT:
+            p.setStyle(Qt::DotLine);
+            break;
+        case PS_DASHDOT:
+            p.setStyle(Qt::DashDotLine);
+            break;
+        case PS_DASHDOTDOT:
+            p.setStyle(Qt::DashDotDotLine);
+            break;
+        default:
+            p.setStyle(Qt::SolidLine);
+            break;
+        }
+    }
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::MiterJoin);
     m_painter.setPen(p);
@@ -105,13 +220,57 @@ QPoint DC::MoveTo(int x, int y) {
 }
 
 bool DC::LineTo(int x, int y) {
-    // The end point is not drawn, as on the platform.
-    QPoint to(x, y);
+    const QPoint to(x, y);
     if (m_pen.style != PS_NULL && to != m_current) {
-        QPoint d = to - m_current;
-        double len = std::hypot(d.x(), d.y());
-        QPointF end = QPointF(to) - QPointF(d) / len;
-        m_painter.drawLine(QPointF(m_current), end);
+        const QPoint d = to - m_current;
+        const bool opaqueGaps = m_bkMode == OPAQUE && (m_pen.hatch >= 0 ||
+                                                       (m_pen.style >= PS_DASH &&
+                                                        m_pen.style <= PS_DASHDOTDOT) ||
+                                                       m_pen.style == PS_USERSTYLE);
+        if (m_pen.width <= 1) {
+            // The last pixel drawn is the one before the end on the line's own pixel path,
+            // drawn with a cap that covers it, so no direction loses or gains a row.
+            const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+            auto along = [&](int delta) {
+                return int(std::lround(double(delta) * (steps - 1) / steps));
+            };
+            const QPoint last = m_current + QPoint(along(d.x()), along(d.y()));
+            if (opaqueGaps) {
+                m_painter.save();
+                QPen back(Q(m_bkColor));
+                back.setWidth(1);
+                back.setCapStyle(Qt::SquareCap);
+                m_painter.setPen(back);
+                if (last == m_current)
+                    m_painter.drawPoint(last);
+                else
+                    m_painter.drawLine(m_current, last);
+                m_painter.restore();
+            }
+            if (!m_squareCap) {
+                QPen pen = m_painter.pen();
+                pen.setCapStyle(Qt::SquareCap);
+                m_painter.setPen(pen);
+                m_squareCap = true;
+            }
+            if (last == m_current)
+                m_painter.drawPoint(last);
+            else
+                m_painter.drawLine(m_current, last);
+        } else {
+            const double len = std::hypot(d.x(), d.y());
+            const QPointF end = QPointF(to) - QPointF(d) / len;
+            if (opaqueGaps) {
+                m_painter.save();
+                QPen back = m_painter.pen();
+                back.setStyle(Qt::SolidLine);
+                back.setBrush(Q(m_bkColor));
+                m_painter.setPen(back);
+                m_painter.drawLine(QPointF(m_current), end);
+                m_painter.restore();
+            }
+            m_painter.drawLine(QPointF(m_current), end);
+        }
     }
     m_current = to;
     return true;
@@ -120,6 +279,8 @@ bool DC::LineTo(int x, int y) {
 bool DC::AngleArc(int x, int y, int radius, double startDeg, double sweepDeg) {
     if (radius < 0)
         return false;
+    if (m_squareCap)
+        ApplyPen(); // arcs end as the platform's flat-capped pens do
     const double pi = 3.14159265358979323846;
     double a0 = startDeg * pi / 180.0, a1 = (startDeg + sweepDeg) * pi / 180.0;
     QPointF start(x + radius * std::cos(a0), y - radius * std::sin(a0));
@@ -141,14 +302,28 @@ void DC::FillSolidRect(const QRect& r, COLORREF c) {
     m_painter.fillRect(r, Q(c));
 }
 
+QBrush DC::FillBrush(const Brush& b) const {
+    if (b.hollow)
+        return QBrush(Qt::NoBrush);
+    if (b.hatch >= 0)
+        return QBrush(Q(b.color), HatchPattern(b.hatch));
+    return QBrush(Q(b.color));
+}
+
+void DC::FillWithBrush(const QRect& r, const Brush& b) {
+    if (b.hollow)
+        return;
+    if (b.hatch >= 0 && m_bkMode == OPAQUE)
+        m_painter.fillRect(r, Q(m_bkColor));
+    m_painter.fillRect(r, FillBrush(b));
+}
+
 void DC::FillRect(const QRect& r, const Brush& b) {
-    if (!b.hollow)
-        m_painter.fillRect(r, Q(b.color));
+    FillWithBrush(r, b);
 }
 
 void DC::Rectangle(const QRect& r) {
-    if (!m_brush.hollow)
-        m_painter.fillRect(r, Q(m_brush.color));
+    FillWithBrush(r, m_brush);
     if (m_pen.style != PS_NULL && r.width() > 0 && r.height() > 0) {
         m_painter.save();
         m_painter.setBrush(Qt::NoBrush);
@@ -159,7 +334,7 @@ void DC::Rectangle(const QRect& r) {
 
 void DC::RoundRect(const QRect& r, int cw, int ch) {
     m_painter.save();
-    m_painter.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(Q(m_brush.color)));
+    m_painter.setBrush(FillBrush(m_brush));
     QRectF box = QRectF(r).adjusted(0, 0, -1, -1);
     m_painter.drawRoundedRect(box, cw / 2.0, ch / 2.0);
     m_painter.restore();
@@ -167,7 +342,7 @@ void DC::RoundRect(const QRect& r, int cw, int ch) {
 
 void DC::Ellipse(const QRect& r) {
     m_painter.save();
-    m_painter.setBrush(m_brush.hollow ? QBrush(Qt::NoBrush) : QBrush(Q(m_brush.color)));
+    m_painter.setBrush(FillBrush(m_brush));
     m_painter.drawEllipse(QRectF(r).adjusted(0, 0, -1, -1));
     m_painter.restore();
 }

@@ -21,7 +21,14 @@
 // Rectangles are the platform's: right and bottom are exclusive.
 namespace platform::gui {
 
-constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5;
+constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4,
+              PS_NULL = 5, PS_USERSTYLE = 7;
+// Hatch numbers as the platform counts them.
+constexpr int HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3,
+              HS_CROSS = 4, HS_DIAGCROSS = 5;
+// GetDeviceCaps indexes.
+constexpr int HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88,
+              LOGPIXELSY = 90;
 constexpr int TRANSPARENT = 1, OPAQUE = 2;
 constexpr int R2_NOT = 6, R2_XORPEN = 7, R2_COPYPEN = 13;
 constexpr std::uint32_t SRCCOPY = 0x00CC0020, SRCAND = 0x008800C6, SRCINVERT = 0x00660046,
@@ -35,14 +42,31 @@ struct Pen {
     int style = PS_SOLID;
     int width = 1;
     COLORREF color = 0;
+    // 0..5: a geometric pen of the width filled with that hatch in the colour (on the
+    // background colour while the mode is opaque); -1 a plain pen.
+    int hatch = -1;
+    // PS_USERSTYLE: a cosmetic pen of dash pixels on, gap pixels off.
+    int dash = 0, gap = 0;
 };
 
 struct Brush {
     bool hollow = false; // the null brush
     COLORREF color = 0xFFFFFF;
+    int hatch = -1; // 0..5: hatched lines in the colour; the gaps show the background mode
     static Brush Solid(COLORREF c) { return Brush{false, c}; }
     static Brush Null() { return Brush{true, 0}; }
+    static Brush Hatched(int hatch, COLORREF c) { return Brush{false, c, hatch}; }
 };
+
+// What the screen reports: pixels and millimetres. Tests fix it with SetScreenCaps; 0 mm
+// reads as 96 dots per inch.
+struct ScreenCaps {
+    int pixelsX = 0, pixelsY = 0;
+    int millimetresX = 0, millimetresY = 0;
+};
+ScreenCaps GetScreenCaps();
+// Replaces what the screen reports until reset (a null argument).
+void SetScreenCaps(const ScreenCaps* caps);
 
 class DC {
 public:
@@ -71,6 +95,14 @@ public:
     // refused (R2_COPYPEN kept, -1 returned) on others.
     int SetROP2(int mode);
 
+    // Screen DCs (windows, images) answer the screen's caps, others their device's.
+    int GetDeviceCaps(int index) const;
+    // Moves the logical origin to the device point (x, y); returns the previous origin.
+    QPoint SetViewportOrg(int x, int y);
+    QPoint OffsetViewportOrg(int dx, int dy);
+    QPoint GetViewportOrg() const { return m_viewportOrg; }
+
+    // A line includes its first point and leaves out only its last, in every direction.
     QPoint MoveTo(int x, int y);
     QPoint GetCurrentPosition() const { return m_current; }
     bool LineTo(int x, int y);
@@ -113,6 +145,11 @@ public:
 
 private:
     void ApplyPen();
+    QBrush FillBrush(const Brush& b) const;
+    void FillWithBrush(const QRect& r, const Brush& b);
+    QPaintDevice* m_device = nullptr;
+    QPoint m_viewportOrg;
+    bool m_squareCap = false; // the painter holds the pen with a square cap (thin lines)
     QPainter m_painter;
     QImage* m_image = nullptr;
     COLORREF m_textColor = 0;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QToolBar>
+
+#include "platform/gui/Dialog.h"
+
+namespace vantrel {
+
+// The bottom bar of the chart view: a borderless strip (template 3010) holding the
+// horizontal scroll bar (3056) and, at its right end, the zoom tool bar (3011). Scrolling is
+// passed to the parent view as WM_HSCROLL with the same code and position.
+class BotLine : public platform::gui::Dialog {
+    Q_OBJECT
+public:
+    enum { kScrollBarId = 3056, kToolBarId = 5556, kTemplate = 3010, kToolBar = 3011 };
+    explicit BotLine(QWidget* parent = nullptr);
+    // Builds the strip from the library's template and the tool bar in it; false when the
+    // library's resources lack it.
+    bool CreateBar();
+    bool OnInitDialog() override;
+
+    // The bar at the view's bottom, the tool bar at its right, the scroll bar beside it.
+    void PlaceBar(unsigned type, int cx, int cy);
+    // Bar 0 is the scroll bar; any other bar, or no scroll bar yet, does nothing.
+    virtual void SetBarRange(int bar, int min, int max, bool redraw);
+    virtual void GetBarRange(int bar, int* min, int* max);
+    virtual void SetBarPos(int bar, int pos, bool redraw);
+
+    QScrollBar* ScrollBar() const { return m_ScrollBar.data(); }
+    QToolBar* ToolBar() const { return m_ToolBar.data(); }
+
+    int m_BarHeight;
+    int m_ToolWidth = 50;
+
+private:
+    void Scrolled(int action);
+    QPointer<QToolBar> m_ToolBar;
+    QPointer<QScrollBar> m_ScrollBar;
+};
+
+} // namespace vantrel

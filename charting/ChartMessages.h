@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gui/Messages.h"
+
+// Messages between the chart panes, their axes and the chart view, kept at the numbers the
+// view and the panes were designed with.
+namespace vantrel {
+
+using platform::gui::WM_USER;
+
+enum PaneMessage : std::uint32_t {
+    CM_STATUS = 0x5F4,     // pane to view: 0xFFFFFF and a std::string* status text
+    CM_RANGE = 0x5F5,      // plot to parent: index under the right edge, under the left
+    CM_MOUSEMOVE2 = 0x5F6, // keys, QPoint* in the receiver's client coordinates
+    CM_NEWIND = 0x5F8,     // pane to view: make an indicator pane
+    CM_CONTEXT = 0x5F9,    // context menu request
+    CM_NEWAXIS = 0x5FD,    // pane to view: 0, GAxis*
+    CM_GETTICKSTR = 0x5FE, // (units << 16) + index, std::string*
+    CM_GETTICKS = 0x5FF,   // units per tick: the tick count
+    CM_SETLIMIT = 0x600,   // 1 max or 0 min, double*
+    CM_NEWGID = 0x601,     // the next graph id
+    CM_FINDGRAPH = 0x602,  // graph id, pane
+    CM_FINDSOURCE = 0x603, // source id, pane
+    CM_SIZING = 0x605,     // pane to view: 0, pane (being resized)
+    CM_CLOSED = 0x606,     // pane to view: 0, pane
+    CM_SHOWINFO = 0x607,   // show flag
+    CM_GETPARAM = 0x609,   // 0 background, 1 crosshair shown
+    CM_GETXAXIS = 0x612,   // pane to view: the view's X axis
+    CM_QUERY = 0x615,      // pane to view: non-zero enables Show
+    CM_SETSCALE = 0x617,   // flag value, 0 linear or 1 percent
+    CM_NEWPOINT = 0x618,   // pane to view: 0, GGraph*
+    CM_GETVALUE = 0x61B,   // property id, value
+    CM_SETVALUE = 0x61C,   // property id, value
+    CM_NEWSOURCE = 0x61D,  // pane to view: 0, Source*
+    CM_MAKEGRAPH = 0x61F,  // pane to view: 0, pane
+    CM_GRAPH = 0x620,      // view to pane: 0, PGraph*
+};
+
+// Commands of the panes' and axes' menus (menu 3004 of the library).
+enum ChartCommand : std::uint32_t {
+    ID_GRAPH_COLOR = 32778,
+    ID_AXIS_LIMITS = 32792,
+    ID_GRAPH_CURVE = 32793,
+    ID_GRAPH_POINT = 32794,
+    ID_GRAPH_HISTOGRAM = 32795,
+    ID_GRAPH_REMOVE = 32800,
+    ID_GRAPH_BAR = 32801,
+    ID_GRAPH_CANDLE = 32802,
+    ID_PANE_COLOR = 32808,
+    ID_GRAPH_SHOW = 32848,
+    ID_AXIS_LOG = 32861,
+    ID_AXIS_PERCENT = 32863,
+    ID_GRAPH_COPY = 32877,
+    ID_GRAPH_COMPARE = 32887,
+    ID_GRAPH_FORMULA = 32889,
+    ID_GRAPH_DAYSTOPROFIT = 32891,
+    ID_GRAPH_WILLIAMS = 32899,
+};
+constexpr int kChartMenu = 3004;
+constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;
+
+// Sizing of a window by its lower edge, as the platform reports it.
+constexpr std::uint32_t WM_SIZING = 0x0214;
+constexpr std::uint32_t WM_EXITSIZEMOVE = 0x0232;
+constexpr std::uint32_t WM_HSCROLL = 0x0114;
+constexpr int HTBORDER = 18;
+
+// Horizontal scroll codes.
+enum ScrollCode : int {
+    SB_LINELEFT = 0,
+    SB_LINERIGHT = 1,
+    SB_PAGELEFT = 2,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+};
+
+} // namespace vantrel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "charting/ChartMessages.h"
+#include "charting/XWnd.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/TestSupport.h"
+#include "platform/gui/Window.h"
+#include "series/PGraph.h"
+
+namespace vantrel::testing {
+
+// The screen the tests fix: 1024 pixels over 270 mm.
+inline void FixScreen() {
+    static const platform::gui::ScreenCaps caps{1024, 768, 270, 203};
+    platform::gui::SetScreenCaps(&caps);
+}
+
+// A chart view stand-in: counts the pane messages it gets and answers the few it must.
+class ViewStub : public platform::gui::Window {
+public:
+    explicit ViewStub(int w = 800, int h = 500) {
+        resize(w, h);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        ++counts[msg];
+        switch (msg) {
+        case CM_NEWAXIS:
+            axes.push_back(reinterpret_cast<GAxis*>(l));
+            return 0;
+        case CM_GETXAXIS:
+            return reinterpret_cast<platform::gui::LRESULT>(xAxis);
+        case CM_NEWGID:
+            return ++lastGid;
+        case CM_QUERY:
+            return query;
+        case CM_MAKEGRAPH:
+            return 0;
+        case CM_NEWPOINT:
+            return 0;
+        case CM_SIZING:
+        case CM_CLOSED:
+            return 0;
+        default:
+            return platform::gui::Window::WindowProc(msg, w, l);
+        }
+    }
+    void paintEvent(QPaintEvent*) override {
+        platform::gui::DC dc(this);
+        dc.FillSolidRect(rect(), 0x808080);
+    }
+    std::map<std::uint32_t, int> counts;
+    std::vector<GAxis*> axes;
+    GAxis* xAxis = nullptr;
+    int lastGid = 100;
+    int query = 0;
+};
+
+struct Bar {
+    double open, high, low, close, volume;
+};
+
+// Daily bars from Sunday 2024-05-12 on.
+inline plintar::PGraph* DailyBars(const std::vector<Bar>& bars) {
+    auto* s = new plintar::PGraph;
+    s->SetType(plintar::PointDatedBar);
+    s->SetTimeUnit(plintar::UnitDays, 1);
+    platform::OleDate day(2024, 5, 12);
+    for (const Bar& b : bars) {
+        s->AddPoint(b.close, day, b.volume, b.open, b.high, b.low, 0);
+        day = day + platform::OleDateSpan(1.0);
+    }
+    return s;
+}
+
+// One point per time unit (ticks): the span is the count.
+inline plintar::PGraph* Closes(const std::vector<double>& values) {
+    auto* s = new plintar::PGraph;
+    s->SetTimeUnit(plintar::UnitTick, 1);
+    for (double v : values)
+        s->AddPoint(v);
+    return s;
+}
+
+} // namespace vantrel::testing

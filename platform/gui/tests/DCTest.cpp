@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/gui/DC.h"
+#include "platform/gui/TestSupport.h"
+
+namespace platform::gui {
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF;
+
+QImage White(int w = 40, int h = 40) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Every pixel of a line from its first point up to the one before its last is drawn, the
+// last one is not, whichever way the line runs.
+TEST(DCLine, LeavesOutOnlyTheLastPointInEveryDirection) {
+    struct Case {
+        const char* name;
+        QPoint from, to;
+    } cases[] = {
+        {"right", {5, 10}, {15, 10}},        {"left", {15, 10}, {5, 10}},
+        {"down", {10, 5}, {10, 15}},         {"up", {10, 15}, {10, 5}},
+        {"down-right", {5, 5}, {15, 15}},    {"up-left", {15, 15}, {5, 5}},
+        {"up-right", {5, 15}, {15, 5}},      {"down-left", {15, 5}, {5, 15}},
+        {"one step up", {10, 11}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = White();
+        {
+            DC dc(&image);
+            dc.SelectPen(Pen{PS_SOLID, 1, kBlack});
+            dc.MoveTo(c.from.x(), c.from.y());
+            dc.LineTo(c.to.x(), c.to.y());
+        }
+        const QPoint d = c.to - c.from;
+        const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+        const QPoint unit(d.x() / steps, d.y() / steps);
+        int drawn = 0;
+        for (int k = 0; k < steps; ++k) {
+            const QPoint p = c.from + unit * k;
+            EXPECT_EQ(PixelAt(image, p.x(), p.y()), kBlack) << "step " << k;
+            drawn += PixelAt(image, p.x(), p.y()) == kBlack;
+        }
+        EXPECT_EQ(drawn, steps);
+        EXPECT_EQ(PixelAt(image, c.to.x(), c.to.y()), kWhite);
+        const QPoint before = c.from - unit;
+        EXPECT_EQ(PixelAt(image, before.x(), before.y()), kWhite);
+    }
+}
+
+int CountOn(const QImage& image, int y, int x0, int x1, COLORREF c) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x)
+        n += PixelAt(image, x, y) == c;
+    return n;
+}
+
+// Patterned pens leave gaps; a user dash of one on, one off alternates pixel by pixel; with
+// an opaque background the gaps take the background colour.
+TEST(DCLine, PatternedPensLeaveGapsOrFillThemWhenOpaque) {
+    struct Case {
+        const char* name;
+        Pen pen;
+    } cases[] = {
+        {"dash-dot", Pen{PS_DASHDOT, 1, kBlack}},
+        {"dash-dot-dot", Pen{PS_DASHDOTDOT, 1, kBlack}},
+        {"user 1/1", Pen{PS_USERSTYLE, 1, kBlack, -1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = White(100, 10);
+        {
+            DC dc(&image);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SelectPen(c.pen);
+            dc.MoveTo(0, 5);
+            dc.LineTo(100, 5);
+        }
+        const int on = CountOn(image, 5, 0, 100, kBlack);
+        EXPECT_GT(on, 20);
+        EXPECT_LT(on, 90);
+        EXPECT_EQ(on + CountOn(image, 5, 0, 100, kWhite), 100);
+        {
+            DC dc(&image);
+            dc.SetBkMode(OPAQUE);
+            dc.SetBkColor(kRed);
+            dc.SelectPen(c.pen);
+            dc.MoveTo(0, 7);
+            dc.LineTo(100, 7);
+        }
+        EXPECT_EQ(CountOn(image, 7, 0, 100, kBlack) + CountOn(image, 7, 0, 100, kRed), 100);
+        EXPECT_GT(CountOn(image, 7, 0, 100, kRed), 10);
+    }
+    QImage image = White(20, 4);
+    {
+        DC dc(&image);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectPen(Pen{PS_USERSTYLE, 1, kBlack, -1, 1, 1});
+        dc.MoveTo(0, 1);
+        dc.LineTo(20, 1);
+    }
+    for (int x = 0; x < 19; ++x)
+        EXPECT_EQ(PixelAt(image, x, 1), x % 2 == 0 ? kBlack : kWhite) << x;
+}
+
+// A geometric hatched pen as thick as the rows shows the hatch in its colour.
+TEST(DCLine, GeometricHatchedPenDrawsItsPattern) {
+    QImage image = White(40, 20);
+    {
+        DC dc(&image);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectPen(Pen{PS_SOLID, 9, kBlack, HS_VERTICAL});
+        dc.MoveTo(0, 10);
+        dc.LineTo(40, 10);
+    }
+    // Vertical hatch: whole columns on, others off, inside the pen's band.
+    int columnsOn = 0;
+    for (int x = 2; x < 34; ++x) {
+        const bool on = PixelAt(image, x, 8) == kBlack;
+        EXPECT_EQ(PixelAt(image, x, 11) == kBlack, on) << x;
+        columnsOn += on;
+    }
+    EXPECT_GT(columnsOn, 2);
+    EXPECT_LT(columnsOn, 16);
+    EXPECT_EQ(PixelAt(image, 10, 1), kWhite); // outside the band
+}
+
+// Hatched brushes: the six patterns on a transparent background keep what was there, on an
+// opaque one fill the gaps with the background colour.
+TEST(DCBrush, HatchedBrushesOnTransparentAndOpaqueBackgrounds) {
+    for (int hatch :
+         {HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL, HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS}) {
+        SCOPED_TRACE(hatch);
+        QImage image = White(16, 16);
+        QImage opaque = White(16, 16);
+        {
+            DC dc(&image);
+            dc.SetBkMode(TRANSPARENT);
+            dc.FillRect(QRect(0, 0, 16, 16), Brush::Hatched(hatch, kBlack));
+            DC dc2(&opaque);
+            dc2.SetBkMode(OPAQUE);
+            dc2.SetBkColor(kRed);
+            dc2.FillRect(QRect(0, 0, 16, 16), Brush::Hatched(hatch, kBlack));
+        }
+        int on = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                on += PixelAt(image, x, y) == kBlack;
+                EXPECT_EQ(PixelAt(opaque, x, y), PixelAt(image, x, y) == kBlack ? kBlack : kRed);
+            }
+        EXPECT_GT(on, 8);
+        EXPECT_LT(on, 200);
+    }
+    // Forward diagonal falls to the right (\): (k, k) on, and (k, 15 - k) off for most k.
+    QImage image = White(16, 16);
+    {
+        DC dc(&image);
+        dc.SetBkMode(TRANSPARENT);
+        dc.FillRect(QRect(0, 0, 16, 16), Brush::Hatched(HS_FDIAGONAL, kBlack));
+    }
+    int diagonal = 0, anti = 0;
+    for (int k = 0; k < 16; ++k) {
+        diagonal += PixelAt(image, k, k) == kBlack;
+        anti += PixelAt(image, k, 15 - k) == kBlack;
+    }
+    EXPECT_GT(diagonal, anti);
+}
+
+TEST(DCViewport, OriginMovesLogicalPoints) {
+    QImage image = White(40, 40);
+    {
+        DC dc(&image);
+        EXPECT_EQ(dc.SetViewportOrg(10, 5), QPoint(0, 0));
+        dc.FillSolidRect(QRect(0, 0, 2, 2), kBlack);
+        EXPECT_EQ(dc.OffsetViewportOrg(-10, 0), QPoint(10, 5));
+        EXPECT_EQ(dc.GetViewportOrg(), QPoint(0, 5));
+        dc.FillSolidRect(QRect(0, 0, 1, 1), kRed);
+    }
+    EXPECT_EQ(PixelAt(image, 10, 5), kBlack);
+    EXPECT_EQ(PixelAt(image, 11, 6), kBlack);
+    EXPECT_EQ(PixelAt(image, 0, 5), kRed);
+    EXPECT_EQ(PixelAt(image, 0, 0), kWhite);
+}
+
+TEST(DCCaps, ScreenCapsWithTheZeroMillimetreRule) {
+    EnsureApplication();
+    QImage image = White(4, 4);
+    DC dc(&image);
+    const ScreenCaps fixed{1024, 768, 270, 203};
+    SetScreenCaps(&fixed);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 1024);
+    EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 768);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 270);
+    EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), 203);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+    const ScreenCaps none{800, 600, 0, 0};
+    SetScreenCaps(&none);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 96);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 0);
+    SetScreenCaps(nullptr);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), GetScreenCaps().pixelsX);
+}
+
+} // namespace
+} // namespace platform::gui
