@@ -6,10 +6,12 @@
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/QtEventLoop.h"
 #include "recordsets/logon-window/LogonWindow.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/AboutDlg.h"
+#include "workstation/shell/MainFrame.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
@@ -37,9 +39,38 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
     m_settings.GetSetting("TimeZone", zone);
     m_timeZoneOffset = TimeZoneOffsetNow(zone);
     g_app = this;
+    // The main frame's steps: the object, its window (which logs on and connects), then
+    // maximised. Tests replace them to run start-up without windows.
+    m_hooks.mainFrame = [this] {
+        if (!platform::EventLoop::Current()) {
+            m_loop = std::make_unique<platform::gui::QtEventLoop>();
+            platform::EventLoop::SetCurrent(m_loop.get());
+        }
+        m_mainFrame = std::make_unique<CMainFrame>(*this);
+        return true;
+    };
+    m_hooks.mainFrameWindow = [this] {
+        if (!m_mainFrame || !m_mainFrame->LoadFrame(128)) {
+            m_mainFrame.reset();
+            return false;
+        }
+        m_mainFrame->showMinimized();
+        m_mainFrame->update();
+        return true;
+    };
+    m_hooks.maximise = [this] {
+        if (m_mainFrame)
+            m_mainFrame->ShowMaximized();
+        return true;
+    };
 }
 
 COlbemApp::~COlbemApp() {
+    // The frame's threads and its own database go before anything it uses.
+    m_mainFrame.reset();
+    if (m_loop && platform::EventLoop::Current() == m_loop.get())
+        platform::EventLoop::SetCurrent(nullptr);
+    m_loop.reset();
     if (m_database) {
         if (m_database->IsOpen())
             m_database->Close();

@@ -16,8 +16,13 @@
 #include "workstation/shell/StartupRules.h"
 #include "workstation/toolkit/THeme.h"
 
+namespace platform::gui {
+class QtEventLoop;
+}
+
 namespace olbem {
 
+class CMainFrame;
 class TDaoDatabase;
 
 // The workstation's application object: start-up in its fixed order, the settings, the
@@ -76,6 +81,8 @@ public:
     const std::array<std::uint32_t, 16>& CustomColors() const { return m_customColors; }
 
     static COlbemApp* Instance();
+    // The main frame once start-up has built it; null before and when it failed.
+    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
 private:
     bool Step(const char* name, const std::function<bool()>& hook);
@@ -98,6 +105,8 @@ private:
     std::vector<std::string> m_installer;
     Hooks m_hooks;
     std::vector<std::string> m_steps;
+    std::unique_ptr<platform::gui::QtEventLoop> m_loop; // when nobody else set one
+    std::unique_ptr<CMainFrame> m_mainFrame;
 };
 
 } // namespace olbem

@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
         olbem::COlbemApp app(olbem::JoinArguments(argc, argv));
         if (!app.InitInstance())
             return 0;
-        // The main window is not built yet: start-up ends here.
-        std::printf("olbem %s: started against %s; the main window is not built yet.\n",
-                    QEB_VERSION, platform::PathMap::Root().string().c_str());
+        // The message loop runs until the main frame closes.
+        if (app.GetMainFrame())
+            qt.exec();
         result = app.ExitInstance();
     }
     return result;

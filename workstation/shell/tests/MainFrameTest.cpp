@@ -1,0 +1,265 @@
+// The main frame as start-up builds it against a seed root and the loopback market server:
+// the login, the frame maximised with its menu and status bar, the session's counters and
+// clock, the document area, and the close that stops the link.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenuBar>
+
+#include <filesystem>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/QtEventLoop.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/TestSupport.h"
+#include "tools/market/MarketData.h"
+#include "tools/market/MarketServer.h"
+#include "tools/seed/SeedRoot.h"
+#include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+
+namespace olbem {
+namespace {
+
+using platform::gui::COLORREF;
+
+TEST(MainFrameStatusBar, PaneWidthsFollowTheFirstPane) {
+    struct Case {
+        int pane0;
+        std::vector<int> widths;
+    } const cases[] = {{140, {30, 44, 44, 40, 40, 40}},
+                       {200, {38, 52, 52, 48, 48, 48}},
+                       {6, {10, 24, 24, 20, 20, 20}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MainFramePaneWidths(c.pane0), c.widths) << c.pane0;
+}
+
+TEST(MainFrameStatusBar, PanesArePaintedWhereTheirWidthsPutThem) {
+    platform::gui::EnsureApplication();
+    MainFrameStatusBar bar;
+    bar.SetIndicators({5000, 5001, 5002});
+    bar.SetPaneInfo(0, 5000, MainFrameStatusBar::SBPS_NOBORDERS | MainFrameStatusBar::SBPS_STRETCH,
+                    0);
+    bar.SetPaneInfo(1, 5001, 0, 30);
+    bar.SetPaneInfo(2, 5002, 0, 44);
+    bar.resize(300, 22);
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        bar.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        const QRect p1 = bar.GetItemRect(1), p2 = bar.GetItemRect(2), p0 = bar.GetItemRect(0);
+        // Fixed panes: their width plus the two border pixels; the first takes the rest.
+        EXPECT_EQ(p1.width(), 32);
+        EXPECT_EQ(p2.width(), 46);
+        EXPECT_EQ(p0.width(), 300 - 32 - 46 - 4 * 2);
+        EXPECT_EQ(p2.left() > p1.left(), !rtl);
+        const QImage shot = platform::gui::GrabWindow(&bar);
+        // The sunken edge: shadow at the top left, light at the bottom right; none on pane 0.
+        EXPECT_EQ(platform::gui::PixelAt(shot, p1.left(), p1.top() + 5), COLORREF(0xA0A0A0));
+        EXPECT_EQ(platform::gui::PixelAt(shot, p1.right(), p1.top() + 5), COLORREF(0xFFFFFF));
+        EXPECT_EQ(platform::gui::PixelAt(shot, p2.left(), p2.top() + 5), COLORREF(0xA0A0A0));
+        EXPECT_EQ(platform::gui::PixelAt(shot, p0.left(), p0.top() + 5), COLORREF(0xF0F0F0));
+    }
+}
+
+// Start-up with its own hooks for the main frame, against a seed root and a server on a free
+// port; every other hook records only.
+class MainFrameStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        platform::EventLoop::SetCurrent(&m_loop);
+        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
+        m_prog = platform::PathMap::Root() / "prog";
+        std::filesystem::create_directories(m_prog);
+        if (!std::filesystem::exists(m_prog / "libsorbix.so"))
+            std::filesystem::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
+        loopback::MarketSettings settings;
+        settings.port = 0;
+        settings.tickMs = 0;
+        settings.users["trader"] = "secret1";
+        m_server =
+            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+    }
+    void TearDown() override {
+        CMainFrame::SetLoginRunner(nullptr);
+        if (m_server)
+            m_server->Stop();
+        SwitchResourceLanguage(false);
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    // The login as a user fills it: the texts typed, then OK.
+    void LogOnAs(std::string user, std::string password) {
+        CMainFrame::SetLoginRunner([this, user, password](Logon& logon, CMainFrame& frame) {
+            frame.Session().SetServerPort(m_server->Port());
+            frame.Session().SetRetryPause(50);
+            logon.SetErrorFunction([this](const std::string& e) { m_errors.push_back(e); });
+            int result = 0;
+            logon.SetOnEnd([&](int r) { result = r; });
+            if (!logon.Create())
+                return -1;
+            logon.show();
+            logon.SetDlgItemText(Logon::IdUserId, user);
+            logon.SetDlgItemText(Logon::IdPassword, password);
+            logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+            if (result == 0) // refused: the user gives up
+                logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDCANCEL, 0);
+            return result;
+        });
+    }
+    void RecordOthers(COlbemApp& app, bool arabic) {
+        auto& h = app.GetHooks();
+        auto none = [] { return true; };
+        h.communityTypes = none;
+        h.templates = none;
+        h.disclaimer = [&app, arabic] {
+            if (arabic)
+                app.SwitchLanguage();
+            return true;
+        };
+        h.ddeServer = none;
+        h.configurationView = none;
+        h.newsReader = none;
+        h.message = [this](const std::string& m) { m_errors.push_back(m); };
+    }
+    platform::gui::QtEventLoop m_loop;
+    std::filesystem::path m_prog;
+    std::unique_ptr<loopback::MarketServer> m_server;
+    std::vector<std::string> m_errors;
+};
+
+TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
+    struct Case {
+        bool arabic;
+        const char* title;
+        const char* firstMenu;
+        const char* shot;
+    } const cases[] = {{false, "Olbem", "&File", "main-frame-en.png"},
+                       {true, "أولبم", "&ملف", "main-frame-ar.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        m_errors.clear();
+        LogOnAs(" trader ", "secret1");
+        const auto before = m_server->GetStats();
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, c.arabic);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(m_errors.empty());
+        EXPECT_EQ(frame->GetUserId(), "trader");
+        EXPECT_EQ(frame->windowTitle().toStdString(), c.title);
+        ASSERT_NE(frame->MenuBar(), nullptr);
+        ASSERT_FALSE(frame->MenuBar()->actions().isEmpty());
+        EXPECT_EQ(frame->MenuBar()->actions().front()->text().toStdString(), c.firstMenu);
+        EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, c.arabic);
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_TRUE(frame->HasTimer(CMainFrame::kStatusTimer));
+
+        // The server takes the login and sends the initial load.
+        ASSERT_TRUE(
+            platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        EXPECT_EQ(m_server->GetStats().logins, before.logins + 1);
+        MainFrameStatusBar* bar = frame->GetStatusBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetCount(), 7);
+        EXPECT_EQ(bar->GetPaneTip(4), "Speed");
+        // The counters come with the next second of the status timer.
+        ASSERT_TRUE(platform::gui::PumpUntil([&] { return bar->GetPaneText(6) != " "; }, 3000));
+        EXPECT_NE(bar->GetPaneText(6).find('.'), std::string::npos);
+        platform::gui::PumpPending();
+        const QImage shot = platform::gui::GrabWindow(frame);
+        // The empty document area in the frame's background colour.
+        const QPoint mid(shot.width() / 2, shot.height() / 2);
+        EXPECT_EQ(platform::gui::PixelAt(shot, mid.x(), mid.y()),
+                  COLORREF(frame->GetColor(CMainFrame::kSlotMainWindowBg)));
+        EXPECT_TRUE(platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
+
+        // Closing: the link says goodbye and stops, the timer is gone, the frame hidden.
+        frame->SendMessage(platform::gui::WM_CLOSE);
+        EXPECT_TRUE(frame->IsClosed());
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_FALSE(frame->Session().HasLink());
+        EXPECT_FALSE(frame->HasTimer(CMainFrame::kStatusTimer));
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return m_server->GetStats().byes > before.byes; }, 5000));
+        EXPECT_EQ(app.ExitInstance(), 0);
+        if (c.arabic)
+            app.SwitchLanguage();
+    }
+}
+
+TEST_F(MainFrameStartTest, ACancelledLoginEndsStartUpWithoutAFrame) {
+    LogOnAs("trader", "12345"); // too short: refused, then cancelled
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.StepLog().back(), "mainFrameWindow");
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(m_errors, std::vector<std::string>{"Password should be between 6 and 10 characters"});
+    EXPECT_EQ(m_server->GetStats().connections, 0);
+}
+
+TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->KillTimer(CMainFrame::kStatusTimer); // the test steps the clock itself
+
+    // The clock item as the information bar will carry it.
+    auto* clock = new QLabel(frame);
+    platform::gui::SetControlId(clock, CMainFrame::kClockItem);
+    struct Tick {
+        int sec;
+        const char* shown;
+    } const ticks[] = {{6, "10:42"}, {7, "10:42 AM"}, {7, "kept"}, {8, "10:42"}};
+    for (const Tick& t : ticks) {
+        if (std::string(t.shown) == "kept")
+            clock->setText("kept");
+        std::tm now{};
+        now.tm_hour = 10;
+        now.tm_min = 42;
+        now.tm_sec = t.sec;
+        frame->UpdateClock(now);
+        EXPECT_EQ(clock->text().toStdString(), t.shown) << t.sec;
+    }
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(6),
+              std::to_string(frame->Session().GetHandledCount()) + "." +
+                  std::to_string(frame->Session().GetWaitingCount()));
+
+    // The document area without rebars, then with a top and a left one shown, then hidden.
+    platform::gui::PumpPending();
+    QRect bare;
+    EXPECT_EQ(frame->GetDocumentArea(bare), 1);
+    EXPECT_EQ(bare.width(), frame->width());
+    auto* top = new QWidget(frame);
+    auto* left = new QWidget(frame);
+    top->setGeometry(0, bare.top(), frame->width(), 40);
+    left->setGeometry(0, bare.top() + 40, 30, 200);
+    top->show();
+    left->show();
+    frame->SetRebar(0, top);
+    frame->SetRebar(1, left);
+    QRect area;
+    frame->GetDocumentArea(area);
+    EXPECT_EQ(area, QRect(31, bare.top() + 41, bare.width() - 30, bare.height() - 40));
+    top->hide();
+    left->hide();
+    frame->GetDocumentArea(area);
+    EXPECT_EQ(area, bare);
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace olbem
