@@ -74,6 +74,9 @@ CMainFrame::CMainFrame(COlbemApp& app)
     s.SetServerPort(kDefaultMarketPort);
     s.SetTimeZoneOffset(m_app.TimeZoneOffset());
     Services().Messages().SetShow([this] { OnMessages(); });
+    AddCommand(kCommandMessages, [this] { OnMessages(); });
+    // File > Exit closes the frame, which ends the program.
+    AddCommand(kCommandAppExit, [this] { PostMessage(platform::gui::WM_CLOSE); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -141,7 +144,7 @@ int CMainFrame::OnCreate() {
         return -1;
     m_userId = logon.userId;
     s.SetCredentials(logon.userId, logon.password);
-    logon.password.assign(logon.password.size(), '\0');
+    logon.password.clear();
     s.Connect(logon.changePassword != 0);
 
     ShowConnected(false);
@@ -369,6 +372,9 @@ void CMainFrame::AskLogin(std::function<void(bool ok, LoginAnswer answer)> done)
         answer.changePassword = dialog->changePassword != 0;
         if (result == platform::gui::IDOK)
             m_userId = answer.userId;
+        // The session keeps the password now; the dialog forgets it.
+        dialog->password.clear();
+        dialog->SetDlgItemText(Logon::IdPassword, "");
         done(result == platform::gui::IDOK, std::move(answer));
     });
     if (!m_relogin->Create()) {
@@ -388,7 +394,14 @@ void CMainFrame::AskNewPassword(const std::string& oldPassword, int minLength, i
     dialog->minLength = minLength;
     dialog->maxLength = maxLength;
     dialog->SetOnEnd([dialog, done = std::move(done)](int result) {
-        done(result == platform::gui::IDOK, dialog->newPassword);
+        std::string chosen = std::move(dialog->newPassword);
+        dialog->newPassword.clear();
+        dialog->confirmation.clear();
+        dialog->oldPassword.clear();
+        dialog->knownPassword.clear();
+        for (int id : {Logon2::IdNew, Logon2::IdConfirm, Logon2::IdOld})
+            dialog->SetDlgItemText(id, "");
+        done(result == platform::gui::IDOK, std::move(chosen));
     });
     if (!m_newPassword->Create()) {
         m_newPassword.reset();

@@ -39,6 +39,7 @@ public:
     static constexpr int kUserNameItem = 1056, kUserNumberItem = 1057;
     static constexpr int kServerTimeItem = 1018, kLastTradeTimeItem = 1019;
     static constexpr int kSpeedIcon = 307;
+    static constexpr std::uint32_t kCommandMessages = 32974, kCommandAppExit = 0xE141;
 
     // Shows the login dialog of start-up and gives its result (IDOK or another answer). The
     // default runs it modally; a test fills and ends it without a loop.

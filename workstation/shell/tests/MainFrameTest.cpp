@@ -3,6 +3,7 @@
 // clock, the document area, and the close that stops the link.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -21,6 +22,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/TMessage.h"
 
 namespace olbem {
 namespace {
@@ -205,6 +207,67 @@ TEST_F(MainFrameStartTest, ACancelledLoginEndsStartUpWithoutAFrame) {
     EXPECT_EQ(app.GetMainFrame(), nullptr);
     EXPECT_EQ(m_errors, std::vector<std::string>{"Password should be between 6 and 10 characters"});
     EXPECT_EQ(m_server->GetStats().connections, 0);
+}
+
+// The visible top-level window of that class, else null.
+template <class T> T* Shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = dynamic_cast<T*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain) {
+    LogOnAs("trader", "secret9");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    // The answer in a box, and the login open beside it without a loop of its own.
+    ASSERT_TRUE(platform::gui::PumpUntil([] { return Shown<Logon>() != nullptr; }, 20000));
+    TMessage* box = Shown<TMessage>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetDlgItemText(kMessageTextId), "Invalid user ID or password");
+    EXPECT_EQ(box->GetWindowText(), "Error");
+    EXPECT_EQ(m_server->GetStats().refusedLogins, 1);
+    Logon* again = Shown<Logon>();
+    EXPECT_EQ(again->GetDlgItemText(Logon::IdUserId), "trader");
+    EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "");
+    again->SetDlgItemText(Logon::IdPassword, "secret1");
+    again->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    EXPECT_EQ(m_server->GetStats().logins, 1);
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    ASSERT_TRUE(frame->ExecuteCommand(CMainFrame::kCommandMessages));
+    Messages* dialog = frame->GetMessagesDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->GetDlgItem(Messages::IdPanic)->isVisible());
+    dialog->SetDlgItemText(Messages::IdUserId, "trader");
+    dialog->SetDlgItemText(Messages::IdTitle, "Hello");
+    dialog->SetDlgItemText(Messages::IdText, "Market opens late");
+    dialog->SendMessage(platform::gui::WM_COMMAND, Messages::IdSend, 0);
+    ASSERT_TRUE(platform::gui::PumpUntil([&] { return dialog->RowCount() == 1; }, 20000));
+    EXPECT_EQ(dialog->GetDlgItemText(Messages::IdShown), "Market opens late");
+    ASSERT_EQ(frame->Services().Messages().Received().size(), 1u);
+    EXPECT_EQ(frame->Services().Messages().Received()[0].sender, "trader");
+    EXPECT_EQ(frame->Services().Messages().Received()[0].level, LevelNormal);
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
 }
 
 TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {

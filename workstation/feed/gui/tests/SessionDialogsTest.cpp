@@ -227,28 +227,49 @@ TEST_F(SessionDialogsTest, MessagesSendInTheModelsOrderAndListWhatArrives) {
     EXPECT_EQ(dialog.GetDlgItemText(Messages::IdShown), "Market opens late");
 }
 
-TEST_F(SessionDialogsTest, LoginOnScreenInBothLanguages) {
+TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
     struct Case {
         bool arabic;
-        const char* caption;
-        const char* shot;
-    } const cases[] = {{false, "Internet Logon", "logon-en.png"},
-                       {true, "الدخول إلى الإنترنت", "logon-ar.png"}};
+        const char* logonCaption;
+        const char* rule;
+        const char* suffix;
+    } const cases[] = {{false, "Internet Logon", "Password should be at least 6 characters", "en"},
+                       {true, "الدخول إلى الإنترنت", "يجب ألا تقل كلمة المرور عن 6 أحرف", "ar"}};
+    UserMessages model;
+    model.OnServerMessage("0=2|1=desk|2=10:15|3=Hello|4=Market opens late|");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shot);
+        SCOPED_TRACE(c.suffix);
+        const std::string shots = std::string(QEB_SHOTS_DIR) + "/";
         ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
         Logon logon;
         logon.userId = "trader";
         logon.password = "secret1";
         ASSERT_TRUE(logon.Create());
-        EXPECT_EQ(logon.GetWindowText(), c.caption);
+        EXPECT_EQ(logon.GetWindowText(), c.logonCaption);
         EXPECT_EQ(logon.GetDlgItemText(Logon::IdUserId), "trader");
         logon.show();
         platform::gui::PumpPending();
         // Right to left puts the edits on the left half.
         QWidget* edit = logon.GetDlgItem(Logon::IdUserId);
         EXPECT_EQ(edit->x() + edit->width() / 2 < logon.width() / 2, c.arabic);
-        EXPECT_TRUE(platform::gui::GrabToPng(&logon, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
+        EXPECT_TRUE(platform::gui::GrabToPng(&logon, shots + "logon-" + c.suffix + ".png"));
+
+        Logon2 change;
+        change.minLength = 6;
+        change.maxLength = 10;
+        ASSERT_TRUE(change.Create());
+        EXPECT_EQ(change.GetDlgItemText(Logon2::IdRule).rfind(c.rule, 0), 0u);
+        change.show();
+        platform::gui::PumpPending();
+        EXPECT_TRUE(platform::gui::GrabToPng(&change, shots + "new-password-" + c.suffix + ".png"));
+
+        Messages messages(model, true);
+        ASSERT_TRUE(messages.Create());
+        messages.show();
+        messages.OnModelChanged();
+        platform::gui::PumpPending();
+        EXPECT_EQ(messages.GetDlgItemText(Messages::IdShown), "Market opens late");
+        EXPECT_TRUE(platform::gui::GrabToPng(&messages, shots + "messages-" + c.suffix + ".png"));
     }
 }
 
