@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -203,6 +204,9 @@ void CMainFrame::CloseMainWindow() {
 }
 
 void CMainFrame::ShowMaximized() {
+    // Where no window manager maximises (a bare X server), the frame still fills the screen.
+    if (const QScreen* s = screen(); s && !isMaximized())
+        setGeometry(s->availableGeometry());
     showMaximized();
     QWidget* left = GetRebar(1);
     QWidget* top = GetRebar(0);
@@ -281,8 +285,20 @@ void CMainFrame::OnTimer(std::uint32_t id) {
         Hub().SetPing(m_ping->GetPing());
 }
 
+QWidget* CMainFrame::InformationBar() const {
+    // Only the frame's own bars: the dialogs it owns use the same item ids for other things.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->isWindow() && platform::gui::ControlId(w) == kInformationBar) {
+            const QWidget* top = w->window();
+            if (top == this)
+                return w;
+        }
+    return nullptr;
+}
+
 void CMainFrame::SetItemText(int id, const std::string& text) {
-    QWidget* w = platform::gui::FindControl(this, id);
+    QWidget* bar = InformationBar();
+    QWidget* w = bar ? platform::gui::FindControl(bar, id) : nullptr;
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(QString::fromStdString(text));
     else if (auto* edit = qobject_cast<QLineEdit*>(w))
@@ -292,7 +308,8 @@ void CMainFrame::SetItemText(int id, const std::string& text) {
 }
 
 std::string CMainFrame::GetItemText(int id) const {
-    QWidget* w = platform::gui::FindControl(this, id);
+    QWidget* bar = InformationBar();
+    QWidget* w = bar ? platform::gui::FindControl(bar, id) : nullptr;
     if (auto* label = qobject_cast<QLabel*>(w))
         return label->text().toStdString();
     if (auto* edit = qobject_cast<QLineEdit*>(w))

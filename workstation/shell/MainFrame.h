@@ -35,7 +35,7 @@ public:
     static constexpr int kSlotMainWindowBg = 17, kSlotRibbonBg = 23;
     static constexpr std::uint32_t kStatusTimer = 520;
     static constexpr unsigned kFirstPaneId = 5000;
-    static constexpr int kClockItem = 1017;
+    static constexpr int kInformationBar = 59413, kClockItem = 1017;
     static constexpr int kUserNameItem = 1056, kUserNumberItem = 1057;
     static constexpr int kServerTimeItem = 1018, kLastTradeTimeItem = 1019;
     static constexpr int kSpeedIcon = 307;
@@ -73,7 +73,9 @@ public:
     MainFrameStatusBar* GetStatusBar() const { return m_statusBar; }
     // The status timer's work: the clock once per second and the message counters.
     void UpdateClock(const std::tm& now);
-    // Item text of the information bar (or of any child window with that control id).
+    // The information bar (a child with control id 59413), null until the bars give one.
+    QWidget* InformationBar() const;
+    // Item text of the information bar; "" without the bar or the item.
     std::string GetItemText(int id) const;
 
     const std::string& GetUserId() const { return m_userId; }

@@ -26,6 +26,8 @@ std::vector<int> MainFramePaneWidths(int w) {
 
 MainFrameStatusBar::MainFrameStatusBar(QWidget* parent) : Window(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Its own height always: the document area above gives way, never the bar.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 bool MainFrameStatusBar::SetIndicators(const std::vector<unsigned>& ids) {

@@ -1,6 +1,7 @@
 #include "workstation/feed/gui/SessionDialogs.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -27,6 +28,19 @@ void ShowError(const DialogErrorFunction& error, const std::string& text) {
         error(text);
     else
         ThemedMessageBoxCaption(text, "Error", platform::gui::MB_ICONHAND);
+}
+
+// Over the owner when it is on screen, else in the middle of the screen (the login comes
+// before any other window).
+void PlaceCentred(QWidget& dialog) {
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    QRect over;
+    if (owner && owner->isVisible() && !owner->isMinimized())
+        over = owner->frameGeometry();
+    else if (const QScreen* screen = dialog.screen())
+        over = screen->availableGeometry();
+    if (over.isValid())
+        dialog.move(over.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }
 
 } // namespace
@@ -84,6 +98,7 @@ bool Logon::OnInitDialog() {
     SetIntBySlot(kSlotDialogFontSize, 90);
     const bool result = TD1::OnInitDialog();
     DoDataExchange(false);
+    PlaceCentred(*this);
     return result;
 }
 
@@ -135,6 +150,7 @@ bool Logon2::OnInitDialog() {
     }
     SetDlgItemText(IdRule, rule);
     DoDataExchange(false);
+    PlaceCentred(*this);
     return true;
 }
 
@@ -199,6 +215,7 @@ bool Messages::OnInitDialog() {
             w->setVisible(m_admin);
     DoDataExchange(false);
     FillList();
+    PlaceCentred(*this);
     return result;
 }
 

@@ -280,8 +280,12 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     frame->KillTimer(CMainFrame::kStatusTimer); // the test steps the clock itself
 
     // The clock item as the information bar will carry it.
-    auto* clock = new QLabel(frame);
+    auto* infoBar = new QWidget(frame);
+    platform::gui::SetControlId(infoBar, CMainFrame::kInformationBar);
+    auto* clock = new QLabel(infoBar);
     platform::gui::SetControlId(clock, CMainFrame::kClockItem);
+    auto* serverTime = new QLabel(infoBar);
+    platform::gui::SetControlId(serverTime, CMainFrame::kServerTimeItem);
     struct Tick {
         int sec;
         const char* shown;
@@ -296,12 +300,26 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
         frame->UpdateClock(now);
         EXPECT_EQ(clock->text().toStdString(), t.shown) << t.sec;
     }
+    // The server time goes to the bar's item, never to an owned dialog's control of that id
+    // (the messages dialog's title is one).
+    ASSERT_TRUE(frame->ExecuteCommand(CMainFrame::kCommandMessages));
+    frame->GetMessagesDialog()->SetDlgItemText(Messages::IdTitle, "Hello");
+    frame->ShowServerTime("19/12 10:42:06");
+    EXPECT_EQ(serverTime->text().toStdString(), "19/12 10:42:06");
+    EXPECT_EQ(frame->GetItemText(CMainFrame::kServerTimeItem), "19/12 10:42:06");
+    EXPECT_EQ(frame->GetMessagesDialog()->GetDlgItemText(Messages::IdTitle), "Hello");
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(6),
               std::to_string(frame->Session().GetHandledCount()) + "." +
                   std::to_string(frame->Session().GetWaitingCount()));
 
-    // The document area without rebars, then with a top and a left one shown, then hidden.
+    // A small frame keeps the whole status bar; the document area gives way.
+    frame->showNormal();
+    frame->resize(400, 300);
     platform::gui::PumpPending();
+    EXPECT_EQ(frame->GetStatusBar()->height(), frame->GetStatusBar()->sizeHint().height());
+    EXPECT_EQ(frame->GetStatusBar()->geometry().bottom(), frame->height() - 1);
+
+    // The document area without rebars, then with a top and a left one shown, then hidden.
     QRect bare;
     EXPECT_EQ(frame->GetDocumentArea(bare), 1);
     EXPECT_EQ(bare.width(), frame->width());
