@@ -147,9 +147,14 @@ void MainFrameStatusBar::paintEvent(QPaintEvent*) {
                             inner.y() + (inner.height() - p.icon.height()) / 2);
             painter.drawImage(at, p.icon);
         }
+        // A text too long for its pane keeps its own beginning in sight.
+        const QString text = QString::fromStdString(p.text);
+        bool toRight = rtl;
+        if (fontMetrics().horizontalAdvance(text) > inner.width())
+            toRight = text.isRightToLeft();
         painter.setPen(Qt::black);
-        painter.drawText(inner, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                         QString::fromStdString(p.text));
+        painter.drawText(inner, Qt::AlignVCenter | (toRight ? Qt::AlignRight : Qt::AlignLeft),
+                         text);
         painter.setClipping(false);
     }
 }
