@@ -282,7 +282,34 @@ void CMainFrame::OnTimer(std::uint32_t id) {
     UpdateClock(local);
     Session().CountDownIndicator();
     if (m_ping)
-        Hub().SetPing(m_ping->GetPing());
+        ShowPing(m_ping->GetPing());
+}
+
+void CMainFrame::ShowPing(int ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Ping:%d", ms);
+    if (m_statusBar)
+        m_statusBar->SetPaneText(4, text);
+    Hub().SetPing(ms);
+    // The speed icon: the icon's shape (a full square without one) in the link's colour.
+    if (m_speedShape.isNull()) {
+        m_speedShape = platform::gui::Resources::LoadImage("icon", kSpeedIcon);
+        if (m_speedShape.isNull()) {
+            m_speedShape = QImage(16, 16, QImage::Format_ARGB32);
+            m_speedShape.fill(Qt::black);
+        }
+        m_speedShape = m_speedShape.scaled(16, 16).convertToFormat(QImage::Format_ARGB32);
+    }
+    QImage icon = m_speedShape;
+    const QColor colour = platform::gui::ToQColor(SpeedIconColor(ms));
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            QColor c = colour;
+            c.setAlpha(qAlpha(icon.pixel(x, y)));
+            icon.setPixelColor(x, y, c);
+        }
+    if (m_statusBar)
+        m_statusBar->SetPaneIcon(4, icon);
 }
 
 QWidget* CMainFrame::InformationBar() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include <QImage>
 #include <QPointer>
 
 #include "platform/gui/MDIFrameWnd.h"
@@ -75,6 +76,8 @@ public:
     void UpdateClock(const std::tm& now);
     // The information bar (a child with control id 59413), null until the bars give one.
     QWidget* InformationBar() const;
+    // Status pane 4: "Ping:<ms>" and the speed icon in the link's colour; the hub keeps it.
+    void ShowPing(int ms);
     // Item text of the information bar; "" without the bar or the item.
     std::string GetItemText(int id) const;
 
@@ -132,6 +135,7 @@ private:
     int m_barHeightDifference = 0;
     bool m_connectedShown = false;
     bool m_closed = false;
+    QImage m_speedShape;
 };
 
 } // namespace olbem

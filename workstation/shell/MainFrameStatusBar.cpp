@@ -142,18 +142,24 @@ void MainFrameStatusBar::paintEvent(QPaintEvent*) {
         }
         const QRect inner = r.adjusted(kTextInset, kBorder, -kTextInset, -kBorder);
         painter.setClipRect(inner);
+        QRect textRect = inner;
         if (!p.icon.isNull()) {
-            const QPoint at(inner.x() + (inner.width() - p.icon.width()) / 2,
-                            inner.y() + (inner.height() - p.icon.height()) / 2);
-            painter.drawImage(at, p.icon);
+            // The icon at the pane's start, the text after it.
+            const int y = inner.y() + (inner.height() - p.icon.height()) / 2;
+            const int x = rtl ? inner.right() + 1 - p.icon.width() : inner.x();
+            painter.drawImage(QPoint(x, y), p.icon);
+            if (rtl)
+                textRect.setRight(x - 3);
+            else
+                textRect.setLeft(x + p.icon.width() + 2);
         }
         // A text too long for its pane keeps its own beginning in sight.
         const QString text = QString::fromStdString(p.text);
         bool toRight = rtl;
-        if (fontMetrics().horizontalAdvance(text) > inner.width())
+        if (fontMetrics().horizontalAdvance(text) > textRect.width())
             toRight = text.isRightToLeft();
         painter.setPen(Qt::black);
-        painter.drawText(inner, Qt::AlignVCenter | (toRight ? Qt::AlignRight : Qt::AlignLeft),
+        painter.drawText(textRect, Qt::AlignVCenter | (toRight ? Qt::AlignRight : Qt::AlignLeft),
                          text);
         painter.setClipping(false);
     }

@@ -176,8 +176,18 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         // The counters come with the next second of the status timer.
         ASSERT_TRUE(platform::gui::PumpUntil([&] { return bar->GetPaneText(6) != " "; }, 3000));
         EXPECT_NE(bar->GetPaneText(6).find('.'), std::string::npos);
+        // Pane 4: the ping time and the speed icon in its colour (green when fast).
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return bar->GetPaneText(4).rfind("Ping:", 0) == 0; }, 3000));
+        long ping = 0, highest = 0, lowest = 0;
+        frame->Hub().GetPing(ping, highest, lowest);
+        EXPECT_EQ(bar->GetPaneText(4), "Ping:" + std::to_string(ping));
         platform::gui::PumpPending();
         const QImage shot = platform::gui::GrabWindow(frame);
+        const QRect pane4 = bar->GetItemRect(4).translated(bar->mapTo(frame, QPoint(0, 0)));
+        const int iconX = c.arabic ? pane4.right() - 3 - 8 : pane4.left() + 3 + 8;
+        EXPECT_EQ(platform::gui::PixelAt(shot, iconX, pane4.center().y()),
+                  SpeedIconColor(static_cast<int>(ping)));
         // The empty document area in the frame's background colour.
         const QPoint mid(shot.width() / 2, shot.height() / 2);
         EXPECT_EQ(platform::gui::PixelAt(shot, mid.x(), mid.y()),
