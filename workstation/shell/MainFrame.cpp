@@ -257,6 +257,17 @@ int CMainFrame::GetDocumentArea(QRect& area) const {
     return 1;
 }
 
+int CMainFrame::GetPassFlags() {
+    MarketSession& s = Session();
+    return (s.GetAllTradesStream() ? 1 : 0) | (s.CanToggleAllTrades() ? 0 : 2);
+}
+
+void CMainFrame::ShowNewsLine(const std::string& text) {
+    // No ticker bands yet: the general message pane.
+    if (m_statusBar)
+        m_statusBar->SetPaneText(0, text);
+}
+
 void CMainFrame::UpdateClock(const std::tm& now) {
     if (now.tm_sec == m_lastClockSecond)
         return;

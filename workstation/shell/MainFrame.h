@@ -72,6 +72,10 @@ public:
     QWidget* DocumentClient() const;
 
     MainFrameStatusBar* GetStatusBar() const { return m_statusBar; }
+    // Bit 0: the all-trades stream is on; bit 1: the market-by-price stream is on.
+    int GetPassFlags();
+    // The newest headline: to the news ticker band when there is one, else status pane 0.
+    void ShowNewsLine(const std::string& text);
     // The status timer's work: the clock once per second and the message counters.
     void UpdateClock(const std::tm& now);
     // The information bar (a child with control id 59413), null until the bars give one.

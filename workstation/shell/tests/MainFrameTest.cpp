@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 
 #include <filesystem>
@@ -280,6 +281,51 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
     app.ExitInstance();
 }
 
+TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClear) {
+    {
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, false);
+        ASSERT_EQ(app.SetSetting("AutoLogin", "1"), 1);
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_EQ(app.GetMainFrame()->Session().SaveDefaultLogin(), 1);
+        std::string stored;
+        app.GetSetting("DefaultPassword", stored);
+        EXPECT_FALSE(stored.empty());
+        EXPECT_EQ(stored.find("secret1"), std::string::npos);
+        app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
+    // The next start: the dialog opens filled; the password edit echoes no characters.
+    std::string shownUser, shownPassword;
+    bool masked = false;
+    CMainFrame::SetLoginRunner([&](Logon& logon, CMainFrame& frame) {
+        frame.Session().SetServerPort(m_server->Port());
+        int result = 0;
+        logon.SetOnEnd([&](int r) { result = r; });
+        if (!logon.Create())
+            return -1;
+        shownUser = logon.GetDlgItemText(Logon::IdUserId);
+        shownPassword = logon.GetDlgItemText(Logon::IdPassword);
+        auto* edit = qobject_cast<QLineEdit*>(logon.GetDlgItem(Logon::IdPassword));
+        masked = edit && edit->echoMode() == QLineEdit::Password;
+        logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+        return result;
+    });
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(shownUser, "trader");
+    EXPECT_EQ(shownPassword, "secret1");
+    EXPECT_TRUE(masked);
+    ASSERT_TRUE(platform::gui::PumpUntil(
+        [&] { return app.GetMainFrame()->Session().IsInitialLoadDone(); }, 20000));
+    app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+    for (const char* name : {"AutoLogin", "DefaultUserID", "DefaultPassword"})
+        app.SetSetting(name, name == std::string("AutoLogin") ? "0" : "");
+}
+
 TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
@@ -321,6 +367,13 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(6),
               std::to_string(frame->Session().GetHandledCount()) + "." +
                   std::to_string(frame->Session().GetWaitingCount()));
+
+    // The streams the grid views ask for, and a headline without a ticker.
+    EXPECT_EQ(frame->GetPassFlags(), 1);
+    ASSERT_TRUE(frame->Session().OnToggleAllTrades());
+    EXPECT_EQ(frame->GetPassFlags(), 0);
+    frame->ShowNewsLine("Index closes higher");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "Index closes higher");
 
     // A small frame keeps the whole status bar; the document area gives way.
     frame->showNormal();
