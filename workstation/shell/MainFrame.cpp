@@ -20,6 +20,8 @@
 #include "platform/gui/Resources.h"
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/feed/requests/PingTh.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/wire/MarketProtocol.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
@@ -517,6 +519,15 @@ bool CMainFrame::IsEnglish() {
 
 void CMainFrame::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
     FramePort::OnMessage(msg, wParam, lParam);
+    if (msg != WmFileReceived)
+        return;
+    // The request is the frame's once its object arrived; an unknown id is refused.
+    Sink* request = FindSink(static_cast<long>(lParam));
+    if (!request)
+        return;
+    if (m_receivedObject)
+        m_receivedObject(*request, wParam);
+    delete request;
 }
 
 } // namespace olbem

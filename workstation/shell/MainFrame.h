@@ -26,6 +26,7 @@ class Logon;
 class Logon2;
 class Messages;
 class PingTh;
+class Sink;
 class TDaoDatabase;
 
 class CMainFrame : public platform::gui::MDIFrameWnd, public FramePort, public XThemeBase {
@@ -46,6 +47,10 @@ public:
     // default runs it modally; a test fills and ends it without a loop.
     using LoginRunner = std::function<int(Logon&, CMainFrame&)>;
     static void SetLoginRunner(LoginRunner runner);
+    // What a received object (WmFileReceived: wParam the request's tag, lParam its id) is
+    // handed to before the frame deletes the request; unset, it is only deleted.
+    using ReceivedObjectHook = std::function<void(Sink& request, std::uintptr_t tag)>;
+    void SetReceivedObjectHook(ReceivedObjectHook hook) { m_receivedObject = std::move(hook); }
 
     // Built before its window (on the current platform event loop, which must be set).
     explicit CMainFrame(COlbemApp& app);
@@ -140,6 +145,7 @@ private:
     bool m_connectedShown = false;
     bool m_closed = false;
     QImage m_speedShape;
+    ReceivedObjectHook m_receivedObject;
 };
 
 } // namespace olbem

@@ -20,6 +20,8 @@
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
@@ -277,6 +279,35 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
     ASSERT_EQ(frame->Services().Messages().Received().size(), 1u);
     EXPECT_EQ(frame->Services().Messages().Received()[0].sender, "trader");
     EXPECT_EQ(frame->Services().Messages().Received()[0].level, LevelNormal);
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+TEST_F(MainFrameStartTest, AReceivedObjectGoesToTheHookAndIsDeleted) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    std::vector<std::pair<std::size_t, std::uintptr_t>> handed;
+    frame->SetReceivedObjectHook([&](Sink& request, std::uintptr_t tag) {
+        auto* image = dynamic_cast<FileImg*>(&request);
+        handed.emplace_back(image ? image->GetBuffer().size() : 0, tag);
+    });
+    auto* object = new FileImg;
+    object->SetKey("DataImg?");
+    object->SetNotice(WmFileReceived, 5);
+    const long id = object->GetId();
+    std::string line;
+    object->BuildRequest("logo.png", line);
+    ASSERT_EQ(frame->Hub().Send("Main", line), 1);
+    ASSERT_TRUE(platform::gui::PumpUntil([&] { return FindSink(id) == nullptr; }, 20000));
+    EXPECT_EQ(handed, (std::vector<std::pair<std::size_t, std::uintptr_t>>{{3008, 5}}));
+    // A notice naming no live request changes nothing.
+    frame->OnMessage(WmFileReceived, 6, id);
+    EXPECT_EQ(handed.size(), 1u);
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
