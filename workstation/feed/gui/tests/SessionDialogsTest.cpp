@@ -2,6 +2,8 @@
 // the user messages sent and received, and both languages on screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "platform/gui/TestSupport.h"
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem {
@@ -121,6 +124,48 @@ TEST_F(SessionDialogsTest, LoginRefusesThenEndsWithTheTrimmedAnswer) {
     EXPECT_EQ(logon.userId, "trader");
     EXPECT_EQ(logon.password, "secret1");
     EXPECT_EQ(logon.changePassword, 1);
+}
+
+// The visible top-level window of that class, else null.
+template <class T> T* Shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = dynamic_cast<T*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+TEST_F(SessionDialogsTest, RefusalsAreShownInTheThemedBoxCaptionedError) {
+    // The box is modal: read and end it from inside its own loop.
+    std::vector<std::string> seen;
+    auto answerTheBox = [&] {
+        QTimer::singleShot(0, [&] {
+            if (TMessage* box = Shown<TMessage>()) {
+                seen.push_back(box->GetWindowText() + ": " + box->GetDlgItemText(kMessageTextId));
+                box->SendMessage(platform::gui::WM_COMMAND, IDOK, 0);
+            }
+        });
+    };
+    Logon logon;
+    ASSERT_TRUE(logon.Create());
+    logon.show();
+    logon.SetDlgItemText(Logon::IdUserId, "trader");
+    logon.SetDlgItemText(Logon::IdPassword, "abc;defg");
+    answerTheBox();
+    Click(logon, IDOK);
+    Logon2 change;
+    change.minLength = 6;
+    change.maxLength = 10;
+    ASSERT_TRUE(change.Create());
+    change.show();
+    change.SetDlgItemText(Logon2::IdNew, "abc12");
+    change.SetDlgItemText(Logon2::IdConfirm, "abc12");
+    answerTheBox();
+    Click(change, IDOK);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Error: Character not allowed ;",
+                                        "Error: Password should be between 6 and 10 characters"}));
+    EXPECT_TRUE(logon.isVisible());
+    EXPECT_TRUE(change.isVisible());
 }
 
 TEST_F(SessionDialogsTest, NewPasswordShowsItsRuleAndEndsOnlyWhenValid) {
