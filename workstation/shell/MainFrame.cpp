@@ -404,23 +404,50 @@ long CMainFrame::GetSymbolUpdateRef() {
 
 void CMainFrame::ShowMessage(const std::string& text, const std::string& caption,
                              MessageIcon icon) {
+    // Answered boxes go; the same message still open is not shown twice (the link may bring
+    // it again on every reconnect while the user reads it).
+    std::vector<QPointer<TMessage>> open;
+    for (const QPointer<TMessage>& box : m_boxes) {
+        if (!box)
+            continue;
+        if (!box->isVisible()) {
+            box->deleteLater();
+            continue;
+        }
+        open.push_back(box);
+    }
+    m_boxes = std::move(open);
+    for (const QPointer<TMessage>& box : m_boxes)
+        if (box->GetWindowText() == caption && box->GetDlgItemText(kMessageTextId) == text) {
+            box->raise();
+            return;
+        }
     // Modeless: the feed goes on while the box is open, and nothing re-enters the pump.
     auto* box = new TMessage(text, caption, BoxType(icon) | platform::gui::MB_OK, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     if (!box->Create()) {
         delete box;
         return;
     }
+    box->move(frameGeometry().center() - QPoint(box->width() / 2, box->height() / 2));
     box->show();
+    m_boxes.emplace_back(box);
 }
 
 void CMainFrame::AskLogin(std::function<void(bool ok, LoginAnswer answer)> done) {
-    // One login dialog at a time: a new question replaces an open one, which may still be
-    // on the stack (its answer led here), so it goes later.
-    if (m_relogin)
-        m_relogin.release()->deleteLater();
-    m_relogin = std::make_unique<Logon>(this);
-    m_relogin->userId = Session().GetUserId();
+    // One login dialog at a time. An open one stays (the link may ask again on every
+    // reconnect): what the user is typing is kept and the latest question gets the answer.
+    const bool open = m_relogin && m_relogin->isVisible();
+    if (!open) {
+        // An ended one may still be on the stack (its answer led here): it goes later.
+        if (m_relogin)
+            m_relogin.release()->deleteLater();
+        m_relogin = std::make_unique<Logon>(this);
+        m_relogin->userId = Session().GetUserId();
+        if (!m_relogin->Create()) {
+            m_relogin.reset();
+            return;
+        }
+    }
     Logon* dialog = m_relogin.get();
     dialog->SetOnEnd([this, dialog, done = std::move(done)](int result) {
         LoginAnswer answer;
@@ -434,11 +461,10 @@ void CMainFrame::AskLogin(std::function<void(bool ok, LoginAnswer answer)> done)
         dialog->SetDlgItemText(Logon::IdPassword, "");
         done(result == platform::gui::IDOK, std::move(answer));
     });
-    if (!m_relogin->Create()) {
-        m_relogin.reset();
-        return;
-    }
-    m_relogin->show();
+    if (open)
+        dialog->raise();
+    else
+        dialog->show();
 }
 
 void CMainFrame::AskNewPassword(const std::string& oldPassword, int minLength, int maxLength,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPointer>
@@ -25,6 +26,7 @@ class COlbemApp;
 class Logon;
 class Logon2;
 class Messages;
+class TMessage;
 class PingTh;
 class Sink;
 class TDaoDatabase;
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<Logon> m_relogin;
     std::unique_ptr<Logon2> m_newPassword;
     std::unique_ptr<Messages> m_messages;
+    std::vector<QPointer<TMessage>> m_boxes; // the session's message boxes still shown
     std::string m_userId;
     int m_lastClockSecond = 0;
     bool m_clockSeen = false;

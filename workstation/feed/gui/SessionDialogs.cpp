@@ -123,14 +123,15 @@ void Logon::OnOK() {
         return;
     }
     TD1::OnOK();
-    if (m_onEnd)
-        m_onEnd(platform::gui::IDOK);
+    // A copy: the owner may give the dialog its next continuation from inside this one.
+    if (DialogEndFunction end = m_onEnd)
+        end(platform::gui::IDOK);
 }
 
 void Logon::OnCancel() {
     TD1::OnCancel();
-    if (m_onEnd)
-        m_onEnd(platform::gui::IDCANCEL);
+    if (DialogEndFunction end = m_onEnd)
+        end(platform::gui::IDCANCEL);
 }
 
 // ---- Logon2 ----
@@ -176,14 +177,14 @@ void Logon2::OnOK() {
         return;
     }
     Dialog::OnOK();
-    if (m_onEnd)
-        m_onEnd(platform::gui::IDOK);
+    if (DialogEndFunction end = m_onEnd)
+        end(platform::gui::IDOK);
 }
 
 void Logon2::OnCancel() {
     Dialog::OnCancel();
-    if (m_onEnd)
-        m_onEnd(platform::gui::IDCANCEL);
+    if (DialogEndFunction end = m_onEnd)
+        end(platform::gui::IDCANCEL);
 }
 
 // ---- Messages ----

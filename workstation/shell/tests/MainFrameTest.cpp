@@ -243,10 +243,28 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetDlgItemText(kMessageTextId), "Invalid user ID or password");
     EXPECT_EQ(box->GetWindowText(), "Error");
-    EXPECT_EQ(m_server->GetStats().refusedLogins, 1);
+    // Over the middle of the frame, not in a corner of the screen.
+    EXPECT_LE((box->geometry().center() - frame->frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_GE(m_server->GetStats().refusedLogins, 1);
     Logon* again = Shown<Logon>();
     EXPECT_EQ(again->GetDlgItemText(Logon::IdUserId), "trader");
     EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "");
+    // While the user types, the link tries the refused login again: the same dialog stays
+    // with what was typed, and the same answer opens no second box.
+    again->SetDlgItemText(Logon::IdPassword, "secre");
+    const int refused = m_server->GetStats().refusedLogins;
+    ASSERT_TRUE(platform::gui::PumpUntil(
+        [&] { return m_server->GetStats().refusedLogins > refused; }, 20000));
+    platform::gui::PumpUntil([] { return false; }, 300);
+    int boxes = 0, logons = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        boxes += dynamic_cast<TMessage*>(w) && w->isVisible();
+        logons += dynamic_cast<Logon*>(w) && w->isVisible();
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(logons, 1);
+    EXPECT_EQ(Shown<Logon>(), again);
+    EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "secre");
     again->SetDlgItemText(Logon::IdPassword, "secret1");
     again->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
