@@ -461,10 +461,12 @@ void CMainFrame::AskLogin(std::function<void(bool ok, LoginAnswer answer)> done)
         dialog->SetDlgItemText(Logon::IdPassword, "");
         done(result == platform::gui::IDOK, std::move(answer));
     });
-    if (open)
-        dialog->raise();
-    else
+    if (!open)
         dialog->show();
+    // The answer that led here is read first: its box stays above the dialog.
+    for (const QPointer<TMessage>& box : m_boxes)
+        if (box && box->isVisible())
+            box->raise();
 }
 
 void CMainFrame::AskNewPassword(const std::string& oldPassword, int minLength, int maxLength,
