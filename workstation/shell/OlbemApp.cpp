@@ -7,12 +7,14 @@
 #include "platform/core/PathMap.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/QtEventLoop.h"
 #include "recordsets/logon-window/LogonWindow.h"
 #include "recordsets/queries/GRset.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/AboutDlg.h"
+#include "workstation/shell/MainFrame.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
@@ -51,9 +53,42 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
             m_mainWindow->PostMessage(platform::gui::WM_COMMAND, kHelpContentsCommand, 0);
     });
     AddServiceCommands();
+    // The main frame's steps: the object, its window (which logs on and connects), then
+    // maximised. Tests replace them to run start-up without windows.
+    m_hooks.mainFrame = [this] {
+        if (!platform::EventLoop::Current()) {
+            m_loop = std::make_unique<platform::gui::QtEventLoop>();
+            platform::EventLoop::SetCurrent(m_loop.get());
+        }
+        m_mainFrame = std::make_unique<CMainFrame>(*this);
+        return true;
+    };
+    m_hooks.marketSession = [this]() -> MarketSession* {
+        return m_mainFrame ? &m_mainFrame->Session() : nullptr;
+    };
+    m_hooks.mainFrameWindow = [this] {
+        if (!m_mainFrame || !m_mainFrame->LoadFrame(128)) {
+            m_mainFrame.reset();
+            return false;
+        }
+        SetMainWindow(m_mainFrame.get());
+        m_mainFrame->showMinimized();
+        m_mainFrame->update();
+        return true;
+    };
+    m_hooks.maximise = [this] {
+        if (m_mainFrame)
+            m_mainFrame->ShowMaximized();
+        return true;
+    };
 }
 
 COlbemApp::~COlbemApp() {
+    // The frame's threads and its own database go before anything it uses.
+    m_mainFrame.reset();
+    if (m_loop && platform::EventLoop::Current() == m_loop.get())
+        platform::EventLoop::SetCurrent(nullptr);
+    m_loop.reset();
     UnlockData();
     if (m_database) {
         if (m_database->IsOpen())
@@ -174,6 +209,9 @@ bool COlbemApp::InitInstance() {
 }
 
 int COlbemApp::ExitInstance() {
+    // The frame's session points into the group sets below.
+    SetMainWindow(nullptr);
+    m_mainFrame.reset();
     DeleteThemePalettes();
     Mover::Shutdown();
     for (const auto* hook :

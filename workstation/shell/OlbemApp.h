@@ -28,11 +28,14 @@ class Window;
 }
 namespace plintar {
 class TradeDate;
+namespace platform::gui {
+class QtEventLoop;
 }
 
 namespace olbem {
 
 class MarketSession;
+class CMainFrame;
 class TDaoDatabase;
 
 // The workstation's application object: start-up in its fixed order, the settings, the
@@ -208,6 +211,8 @@ public:
     const std::array<std::uint32_t, 16>& CustomColors() const { return m_customColors; }
 
     static COlbemApp* Instance();
+    // The main frame once start-up has built it; null before and when it failed.
+    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
 private:
     bool Step(const char* name, const std::function<bool()>& hook);
@@ -241,6 +246,8 @@ private:
     bool m_dataLocked = false;
     std::string m_styleName;
     bool m_menuShown = true;
+    std::unique_ptr<platform::gui::QtEventLoop> m_loop; // when nobody else set one
+    std::unique_ptr<CMainFrame> m_mainFrame;
 };
 
 } // namespace olbem

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/PathMap.h"
+#include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/ProgramObjects.h"
 #include "workstation/shell/StartupRules.h"
@@ -26,9 +27,9 @@ int main(int argc, char** argv) {
         olbem::COlbemApp app(olbem::JoinArguments(argc, argv));
         if (!app.InitInstance())
             return 0;
-        // The main window is not built yet: start-up ends here.
-        std::printf("olbem %s: started against %s; the main window is not built yet.\n",
-                    QEB_VERSION, platform::PathMap::Root().string().c_str());
+        // The message loop runs until the main frame closes (unless it already has).
+        if (app.GetMainFrame() && !app.GetMainFrame()->IsClosed())
+            qt.exec();
         result = app.ExitInstance();
     }
     return result;

@@ -1,0 +1,569 @@
+#include "workstation/shell/MainFrame.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/Invariant.h"
+#include "platform/core/KeyStore.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Color.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
+#include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/feed/requests/PingTh.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/wire/MarketProtocol.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/TMessage.h"
+#include "workstation/views/TDaoDatabase.h"
+
+namespace olbem {
+
+namespace {
+
+CMainFrame::LoginRunner g_loginRunner;
+
+platform::EventLoop& CurrentLoop() {
+    platform::EventLoop* loop = platform::EventLoop::Current();
+    QEB_INVARIANT(loop != nullptr);
+    return *loop;
+}
+
+std::uint32_t BoxType(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return platform::gui::MB_ICONASTERISK;
+    case MessageIcon::Exclamation:
+        return platform::gui::MB_ICONEXCLAMATION;
+    case MessageIcon::Question:
+        return platform::gui::MB_ICONQUESTION;
+    case MessageIcon::Error:
+        break;
+    }
+    return platform::gui::MB_ICONHAND;
+}
+
+// Where the deployment names its market server; the loopback address when it names none.
+constexpr const char* kServerKey = "SOFTWARE\\Brenlow\\Zorvani\\Server";
+
+std::string BuiltInMarketHost() {
+    auto host = platform::KeyStore::Default().GetString(platform::Hive::CurrentUser, kServerKey,
+                                                        "MarketHost");
+    return host && !host->empty() ? *host : std::string("127.0.0.1");
+}
+
+} // namespace
+
+void CMainFrame::SetLoginRunner(LoginRunner runner) {
+    g_loginRunner = std::move(runner);
+}
+
+CMainFrame::CMainFrame(COlbemApp& app)
+    : FramePort(CurrentLoop()), XThemeBase(this, kThemeCategory), m_app(app) {
+    SetDefaultColor(kSlotMainWindowBg, 0x808080);
+    SetDefaultColor(kSlotRibbonBg, platform::gui::FromQColor(palette().color(QPalette::Window)));
+    MarketSession& s = Session();
+    s.SetDefaultHost(BuiltInMarketHost());
+    s.SetServerPort(kDefaultMarketPort);
+    s.SetTimeZoneOffset(m_app.TimeZoneOffset());
+    Services().Messages().SetShow([this] { OnMessages(); });
+    AddCommand(kCommandMessages, [this] { OnMessages(); });
+    // File > Exit closes the frame, which ends the program.
+    AddCommand(kCommandAppExit, [this] { PostMessage(platform::gui::WM_CLOSE); });
+}
+
+CMainFrame::~CMainFrame() {
+    KillTimer(kStatusTimer);
+    // The session's link first (it posts to this frame), then the ping thread.
+    Session().StopLink();
+    if (m_ping)
+        m_ping->Stop();
+    m_messages.reset();
+    m_relogin.reset();
+    m_newPassword.reset();
+    if (m_database) {
+        if (m_database->IsOpen())
+            m_database->Close();
+        m_database.reset();
+    }
+}
+
+bool CMainFrame::LoadFrame(int id) {
+    // The command line was read after the frame was built: "/s:" replaces the host, "/fip:"
+    // fixes the address.
+    const CommandLine& line = m_app.GetCommandLine();
+    if (!line.server.empty())
+        Session().SetHost(line.server);
+    if (!line.fixedIp.empty())
+        Session().SetFixedAddress(line.fixedIp);
+    if (auto menu = platform::gui::Resources::LoadMenu(id))
+        SetMenu(*menu);
+    setWindowTitle(QString::fromStdString(platform::gui::Resources::LoadStringOr(id, "Olbem")));
+    setLayoutDirection(platform::gui::Resources::CurrentLayoutDirection());
+    return OnCreate() == 0;
+}
+
+int CMainFrame::OnCreate() {
+    // The document area's background.
+    std::uint32_t bg = GetColor(kSlotMainWindowBg);
+    if (bg == 0xFFFFFFFF)
+        bg = 0x808080;
+    MdiArea()->setBackground(QBrush(platform::gui::ToQColor(bg)));
+
+    if (!CreateStatusBar())
+        return -1;
+
+    // The frame's own connection to the local database.
+    m_database = std::make_unique<TDaoDatabase>();
+    std::string user = "Admin", password;
+    m_app.GetSetting("LocalDbUser", user);
+    m_app.GetSetting("LocalDbPassword", password);
+    m_database->SetLogin(user, password);
+    if (!m_app.OpenLocalDatabase(m_database.get())) {
+        ShowBox("CMainFrame:Can't OpenDatabase()", "", platform::gui::MB_ICONHAND);
+        return -1;
+    }
+
+    // The login: nothing runs yet, so it is modal. A remembered login pre-fills it; the
+    // password edit echoes no characters.
+    Logon logon(this);
+    MarketSession& s = Session();
+    if (s.LoadDefaultLogin()) {
+        logon.userId = s.GetUserId();
+        logon.password = s.GetPassword();
+    }
+    const int answer = g_loginRunner ? g_loginRunner(logon, *this) : logon.DoModal();
+    if (answer != platform::gui::IDOK)
+        return -1;
+    m_userId = logon.userId;
+    s.SetCredentials(logon.userId, logon.password);
+    logon.password.clear();
+    s.Connect(logon.changePassword != 0);
+
+    ShowConnected(false);
+    SetTimer(kStatusTimer, 1000);
+    return 0;
+}
+
+bool CMainFrame::CreateStatusBar() {
+    m_statusBar = new MainFrameStatusBar(this);
+    m_statusBar->SetDlgCtrlID(59393);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->addWidget(m_statusBar);
+    // The default width of the separator pane gives the widths of the others.
+    m_statusBar->SetIndicators({0, 59137, 59138, 59139});
+    unsigned id = 0, style = 0;
+    int w = 0;
+    m_statusBar->GetPaneInfo(0, id, style, w);
+    std::vector<unsigned> ids;
+    for (unsigned i = 0; i < 7; ++i)
+        ids.push_back(kFirstPaneId + i);
+    if (!m_statusBar->SetIndicators(ids))
+        return false;
+    m_statusBar->SetPaneInfo(
+        0, kFirstPaneId, MainFrameStatusBar::SBPS_NOBORDERS | MainFrameStatusBar::SBPS_STRETCH, 0);
+    const std::vector<int> widths = MainFramePaneWidths(w);
+    for (int i = 1; i < 7; ++i)
+        m_statusBar->SetPaneInfo(i, kFirstPaneId + unsigned(i), 0, widths[std::size_t(i - 1)]);
+    for (int i = 0; i < 7; ++i)
+        m_statusBar->SetPaneText(i, " ");
+    m_statusBar->SetPaneText(3, "Main");
+    m_statusBar->SetPaneIcon(4, platform::gui::Resources::LoadImage("icon", kSpeedIcon));
+    m_statusBar->SetPaneTip(4, "Speed");
+    return true;
+}
+
+void CMainFrame::OnClose() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    hide();
+    KillTimer(kStatusTimer);
+    // Nothing more comes from the link once it has stopped.
+    Session().StopLink();
+    if (m_ping)
+        m_ping->Stop();
+    QCoreApplication::quit();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    OnClose();
+    e->accept();
+}
+
+void CMainFrame::CloseMainWindow() {
+    PostMessage(platform::gui::WM_CLOSE);
+}
+
+void CMainFrame::ShowMaximized() {
+    // Where no window manager maximises (a bare X server), the frame still fills the screen.
+    if (const QScreen* s = screen(); s && !isMaximized())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+    QWidget* left = GetRebar(1);
+    QWidget* top = GetRebar(0);
+    m_barHeightDifference = (left ? left->height() : 0) - (top ? top->height() : 0);
+}
+
+void CMainFrame::SetRebar(int index, QWidget* rebar) {
+    if (index >= 0 && index < 4)
+        m_rebars[std::size_t(index)] = rebar;
+}
+
+QWidget* CMainFrame::GetRebar(int index) const {
+    return index >= 0 && index < 4 ? m_rebars[std::size_t(index)].data() : nullptr;
+}
+
+QWidget* CMainFrame::DocumentClient() const {
+    return MdiArea();
+}
+
+int CMainFrame::GetDocumentArea(QRect& area) const {
+    // The client: below the menu bar, above the status bar.
+    const int top = MenuBar() ? MenuBar()->geometry().bottom() + 1 : 0;
+    const int bottom =
+        m_statusBar && m_statusBar->isVisible() ? m_statusBar->geometry().top() : height();
+    const QRect client(0, top, width(), bottom - top);
+    int left = client.left(), y = client.top(), w = client.width(), h = client.height();
+    auto visible = [&](int i) -> QWidget* {
+        QWidget* r = GetRebar(i);
+        return r && r->isVisible() ? r : nullptr;
+    };
+    // One pixel past the top and left rebars' edges; each side's bar takes its own size off,
+    // the top one too (else the area would reach below the client).
+    if (QWidget* r = visible(0)) {
+        const QRect g = r->geometry();
+        y = g.bottom() + 1 + 1;
+        h -= g.height();
+    }
+    if (QWidget* r = visible(1)) {
+        const QRect g = r->geometry();
+        left = g.right() + 1 + 1;
+        w -= g.width();
+    }
+    if (QWidget* r = visible(3))
+        w -= r->geometry().width();
+    if (QWidget* r = visible(2))
+        h -= client.bottom() + 1 - r->geometry().top();
+    area = QRect(left, y, w, h);
+    return 1;
+}
+
+int CMainFrame::GetPassFlags() {
+    MarketSession& s = Session();
+    return (s.GetAllTradesStream() ? 1 : 0) | (s.CanToggleAllTrades() ? 0 : 2);
+}
+
+void CMainFrame::ShowNewsLine(const std::string& text) {
+    // No ticker bands yet: the general message pane.
+    if (m_statusBar)
+        m_statusBar->SetPaneText(0, text);
+}
+
+void CMainFrame::UpdateClock(const std::tm& now) {
+    if (now.tm_sec == m_lastClockSecond)
+        return;
+    m_lastClockSecond = now.tm_sec;
+    char clock[32];
+    std::strftime(clock, sizeof clock, (now.tm_sec & 1) ? "%I:%M %p" : "%I:%M", &now);
+    SetItemText(kClockItem, clock);
+    const long handled = Session().GetHandledCount();
+    const long waiting = Session().GetWaitingCount();
+    char counters[48];
+    std::snprintf(counters, sizeof counters, "%ld.%ld", handled, waiting);
+    if (m_statusBar)
+        m_statusBar->SetPaneText(6, counters);
+    Hub().SetMessageCounts(handled, waiting);
+}
+
+void CMainFrame::OnTimer(std::uint32_t id) {
+    if (id != kStatusTimer)
+        return;
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    UpdateClock(local);
+    Session().CountDownIndicator();
+    if (m_ping)
+        ShowPing(m_ping->GetPing());
+}
+
+void CMainFrame::ShowPing(int ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Ping:%d", ms);
+    if (m_statusBar)
+        m_statusBar->SetPaneText(4, text);
+    Hub().SetPing(ms);
+    // The speed icon: the icon's shape (a full square without one) in the link's colour.
+    if (m_speedShape.isNull()) {
+        m_speedShape = platform::gui::Resources::LoadImage("icon", kSpeedIcon);
+        if (m_speedShape.isNull()) {
+            m_speedShape = QImage(16, 16, QImage::Format_ARGB32);
+            m_speedShape.fill(Qt::black);
+        }
+        m_speedShape = m_speedShape.scaled(16, 16).convertToFormat(QImage::Format_ARGB32);
+    }
+    QImage icon = m_speedShape;
+    const QColor colour = platform::gui::ToQColor(SpeedIconColor(ms));
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            QColor c = colour;
+            c.setAlpha(qAlpha(icon.pixel(x, y)));
+            icon.setPixelColor(x, y, c);
+        }
+    if (m_statusBar)
+        m_statusBar->SetPaneIcon(4, icon);
+}
+
+QWidget* CMainFrame::InformationBar() const {
+    // Only the frame's own bars: the dialogs it owns use the same item ids for other things.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->isWindow() && platform::gui::ControlId(w) == kInformationBar) {
+            const QWidget* top = w->window();
+            if (top == this)
+                return w;
+        }
+    return nullptr;
+}
+
+void CMainFrame::SetItemText(int id, const std::string& text) {
+    QWidget* bar = InformationBar();
+    QWidget* w = bar ? platform::gui::FindControl(bar, id) : nullptr;
+    if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(QString::fromStdString(text));
+    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(QString::fromStdString(text));
+    else if (auto* win = dynamic_cast<platform::gui::Window*>(w))
+        win->SetWindowText(text);
+}
+
+std::string CMainFrame::GetItemText(int id) const {
+    QWidget* bar = InformationBar();
+    QWidget* w = bar ? platform::gui::FindControl(bar, id) : nullptr;
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text().toStdString();
+    if (auto* win = dynamic_cast<platform::gui::Window*>(w))
+        return win->GetWindowText();
+    return {};
+}
+
+void CMainFrame::ShowBox(const std::string& text, const std::string& caption, std::uint32_t type) {
+    if (caption.empty())
+        ThemedMessageBox(text, type);
+    else
+        ThemedMessageBoxCaption(text, caption, type);
+}
+
+void CMainFrame::OnMessages() {
+    if (!m_messages) {
+        // Only an administrator's messages carry a level; the application says who is one.
+        m_messages = std::make_unique<Messages>(Services().Messages(), false, this);
+        if (!m_messages->Create()) {
+            m_messages.reset();
+            return;
+        }
+    }
+    m_messages->OnModelChanged();
+    m_messages->show();
+    m_messages->raise();
+}
+
+// ---- the session's port ----
+
+bool CMainFrame::GetSetting(const std::string& name, std::string& value) {
+    return m_app.GetSetting(name, value) != 0;
+}
+
+bool CMainFrame::SetSetting(const std::string& name, const std::string& value) {
+    return m_app.SetSetting(name, value) != 0;
+}
+
+bool CMainFrame::GetParam(int number, std::string& value) {
+    return m_app.GetParam(number, value);
+}
+
+bool CMainFrame::CreateGroupSet(const std::string& name, const std::string& source,
+                                const std::string& groups, const std::string& columns,
+                                const std::string& filter, kelmora::GRset*& made) {
+    made = m_app.CreateGroupSet(name, source, groups, columns, filter);
+    return true;
+}
+
+int CMainFrame::GetVersionNumber() {
+    return m_app.GetVersionNumber();
+}
+
+long CMainFrame::GetSymbolUpdateRef() {
+    return m_app.Tables().HighestUpdateRef();
+}
+
+void CMainFrame::ShowMessage(const std::string& text, const std::string& caption,
+                             MessageIcon icon) {
+    // Answered boxes go; the same message still open is not shown twice (the link may bring
+    // it again on every reconnect while the user reads it).
+    std::vector<QPointer<TMessage>> open;
+    for (const QPointer<TMessage>& box : m_boxes) {
+        if (!box)
+            continue;
+        if (!box->isVisible()) {
+            box->deleteLater();
+            continue;
+        }
+        open.push_back(box);
+    }
+    m_boxes = std::move(open);
+    for (const QPointer<TMessage>& box : m_boxes)
+        if (box->GetWindowText() == caption && box->GetDlgItemText(kMessageTextId) == text) {
+            box->raise();
+            return;
+        }
+    // Modeless: the feed goes on while the box is open, and nothing re-enters the pump.
+    auto* box = new TMessage(text, caption, BoxType(icon) | platform::gui::MB_OK, this);
+    if (!box->Create()) {
+        delete box;
+        return;
+    }
+    box->move(frameGeometry().center() - QPoint(box->width() / 2, box->height() / 2));
+    box->show();
+    m_boxes.emplace_back(box);
+}
+
+void CMainFrame::AskLogin(std::function<void(bool ok, LoginAnswer answer)> done) {
+    // One login dialog at a time. An open one stays (the link may ask again on every
+    // reconnect): what the user is typing is kept and the latest question gets the answer.
+    const bool open = m_relogin && m_relogin->isVisible();
+    if (!open) {
+        // An ended one may still be on the stack (its answer led here): it goes later.
+        if (m_relogin)
+            m_relogin.release()->deleteLater();
+        m_relogin = std::make_unique<Logon>(this);
+        m_relogin->userId = Session().GetUserId();
+        if (!m_relogin->Create()) {
+            m_relogin.reset();
+            return;
+        }
+    }
+    Logon* dialog = m_relogin.get();
+    dialog->SetOnEnd([this, dialog, done = std::move(done)](int result) {
+        LoginAnswer answer;
+        answer.userId = dialog->userId;
+        answer.password = dialog->password;
+        answer.changePassword = dialog->changePassword != 0;
+        if (result == platform::gui::IDOK)
+            m_userId = answer.userId;
+        // The session keeps the password now; the dialog forgets it.
+        dialog->password.clear();
+        dialog->SetDlgItemText(Logon::IdPassword, "");
+        done(result == platform::gui::IDOK, std::move(answer));
+    });
+    if (!open)
+        dialog->show();
+    // The answer that led here is read first: its box stays above the dialog.
+    for (const QPointer<TMessage>& box : m_boxes)
+        if (box && box->isVisible())
+            box->raise();
+}
+
+void CMainFrame::AskNewPassword(const std::string& oldPassword, int minLength, int maxLength,
+                                std::function<void(bool ok, std::string newPassword)> done) {
+    if (m_newPassword)
+        m_newPassword.release()->deleteLater();
+    m_newPassword = std::make_unique<Logon2>(this);
+    Logon2* dialog = m_newPassword.get();
+    dialog->knownPassword = oldPassword;
+    dialog->minLength = minLength;
+    dialog->maxLength = maxLength;
+    dialog->SetOnEnd([dialog, done = std::move(done)](int result) {
+        std::string chosen = std::move(dialog->newPassword);
+        dialog->newPassword.clear();
+        dialog->confirmation.clear();
+        dialog->oldPassword.clear();
+        dialog->knownPassword.clear();
+        for (int id : {Logon2::IdNew, Logon2::IdConfirm, Logon2::IdOld})
+            dialog->SetDlgItemText(id, "");
+        done(result == platform::gui::IDOK, std::move(chosen));
+    });
+    if (!m_newPassword->Create()) {
+        m_newPassword.reset();
+        return;
+    }
+    m_newPassword->show();
+}
+
+void CMainFrame::ShowConnected(bool on) {
+    m_connectedShown = on;
+}
+
+void CMainFrame::ShowServerTime(const std::string& text) {
+    SetItemText(kServerTimeItem, text);
+}
+
+void CMainFrame::ShowLastTradeTime(const std::string& text) {
+    SetItemText(kLastTradeTimeItem, text);
+}
+
+void CMainFrame::ShowRepeater(const std::string& name) {
+    FramePort::ShowRepeater(name);
+    if (m_statusBar)
+        m_statusBar->SetPaneText(3, name);
+}
+
+void CMainFrame::ShowUserInfo(const std::string& userId, int kind) {
+    SetItemText(kUserNameItem, userId);
+    SetItemText(kUserNumberItem, std::to_string(kind));
+}
+
+void CMainFrame::OnLinkStarted(const std::string& host) {
+    FramePort::OnLinkStarted(host);
+    if (!m_ping) {
+        m_ping = std::make_unique<PingTh>();
+        m_ping->Start();
+    }
+    m_ping->SetHost(host);
+}
+
+void CMainFrame::OnServiceCommand(const std::string& command, const std::string& payload) {
+    FramePort::OnServiceCommand(command, payload);
+    m_app.OnServiceCommand(command, payload);
+    // The dialog is made on the first message and shows every later one.
+    if (platform::CompareNoCase(command, "Msg") == 0) {
+        if (!m_messages) {
+            m_messages = std::make_unique<Messages>(Services().Messages(), false, this);
+            if (!m_messages->Create())
+                m_messages.reset();
+        }
+        if (m_messages)
+            m_messages->OnModelChanged();
+    }
+}
+
+bool CMainFrame::IsEnglish() {
+    return !m_app.IsArabic();
+}
+
+void CMainFrame::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+    FramePort::OnMessage(msg, wParam, lParam);
+    if (msg != WmFileReceived)
+        return;
+    // The request is the frame's once its object arrived; an unknown id is refused.
+    Sink* request = FindSink(static_cast<long>(lParam));
+    if (!request)
+        return;
+    if (m_receivedObject)
+        m_receivedObject(*request, wParam);
+    delete request;
+}
+
+} // namespace olbem
