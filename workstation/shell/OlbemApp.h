@@ -24,12 +24,11 @@ namespace kelmora {
 class GRset;
 }
 namespace platform::gui {
+class QtEventLoop;
 class Window;
-}
+} // namespace platform::gui
 namespace plintar {
 class TradeDate;
-namespace platform::gui {
-class QtEventLoop;
 }
 
 namespace olbem {
