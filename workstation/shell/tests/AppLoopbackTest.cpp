@@ -82,6 +82,9 @@ protected:
             m_port = std::make_unique<AppPort>(m_loop, *m_app);
             return true;
         };
+        // The test port stands in for the frame: no window to create or maximise.
+        m_app->GetHooks().mainFrameWindow = [] { return true; };
+        m_app->GetHooks().maximise = [] { return true; };
         platform::EventLoop::SetCurrent(&m_loop);
         ASSERT_TRUE(m_app->InitInstance()) << (m_messages.empty() ? "" : m_messages[0]);
         m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
