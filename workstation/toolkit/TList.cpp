@@ -1,14 +1,17 @@
 #include "workstation/toolkit/TList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 
 #include "platform/core/Text.h"
 #include "platform/gui/Font.h"
@@ -339,6 +342,8 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
     // The x of a logical point, mirrored in a right-to-left list.
     auto px = [&](int logicalX) { return PhysicalRect(QRect(logicalX, 0, 1, 1)).left(); };
 
+    painter.setFont(dc.GetFont());
+    const QFontMetrics fm(dc.GetFont());
     int left = 0;
     int offset = -1; // the item's vertical text offset, fixed by its first measured cell
     std::string text;
@@ -396,11 +401,14 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
             painter.fillRect(fill, kOddRowOverlay);
 
         dc.SetTextColor(textColor);
-        if (textBackground == background) {
-            dc.SetBkMode(TRANSPARENT);
-        } else {
+        m_textFg = textColor;
+        m_textBk = textBackground;
+        m_opaqueText = textBackground != background;
+        if (m_opaqueText) {
             dc.SetBkMode(OPAQUE);
             dc.SetBkColor(textBackground);
+        } else {
+            dc.SetBkMode(TRANSPARENT);
         }
         text.clear();
         if (m_view)
@@ -409,17 +417,28 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
         const bool arrow = st.flags & 1;
         QRect textLogical = logical.adjusted(1 + (arrow ? 12 : 0), 0, -1, 0);
         const std::uint32_t format = (rtl ? Mirrored(st.format) : st.format) | DT_NOPREFIX;
+        const bool fast = (format & DT_SINGLELINE) && !(format & (DT_WORDBREAK | DT_END_ELLIPSIS));
+        const QStaticText* prepared = nullptr;
+        if (fast && !trimmed.empty())
+            prepared = &PreparedText(trimmed, painter.font());
         if (offset < 0 && !trimmed.empty()) {
-            QRect measure = textLogical;
-            const int h = dc.DrawText(std::string(trimmed), measure, format | DT_CALCRECT);
+            int h = fm.height();
+            if (!fast) {
+                QRect measure = textLogical;
+                h = dc.DrawText(std::string(trimmed), measure, format | DT_CALCRECT);
+            }
             if (h > 4)
                 offset = std::max(0, (itemHeight - h) / 2);
         }
         if (offset > 0)
             textLogical.translate(0, offset);
         QRect textRect = PhysicalRect(textLogical);
-        if (!trimmed.empty())
+        if (prepared) {
+            DrawSingleLine(dc, *prepared, fm.height(), textRect, format);
+        } else if (!trimmed.empty()) {
             dc.DrawText(std::string(trimmed), textRect, format);
+            painter.setFont(dc.GetFont());
+        }
 
         if (arrow) {
             const double value = std::strtod(std::string(trimmed).c_str(), nullptr);
@@ -436,15 +455,13 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
                 c = kArrowDown;
             }
             if (!tri.isEmpty()) {
-                painter.save();
                 painter.setPen(QPen(ToQColor(c), 1));
                 painter.setBrush(ToQColor(c));
                 painter.drawPolygon(tri);
-                painter.restore();
+                painter.setBrush(Qt::NoBrush);
             }
         }
         if (m_horizontalLines || m_verticalLines) {
-            painter.save();
             painter.setPen(QPen(ToQColor(m_grid), 1));
             if (m_horizontalLines)
                 painter.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
@@ -452,9 +469,52 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
                 const int x = rtl ? cell.left() : cell.right();
                 painter.drawLine(x, cell.top(), x, cell.bottom());
             }
-            painter.restore();
         }
     }
+}
+
+const QStaticText& TList::PreparedText(std::string_view text, const QFont& font) {
+    if (font != m_cacheFont) {
+        m_textCache.clear();
+        m_cacheFont = font;
+    }
+    auto it = m_textCache.find(text);
+    if (it != m_textCache.end())
+        return it->second;
+    // Bounded: a view of changing numbers keeps adding texts.
+    if (m_textCache.size() >= kTextCacheSize)
+        m_textCache.clear();
+    QStaticText prepared(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    prepared.setTextFormat(Qt::PlainText);
+    prepared.setPerformanceHint(QStaticText::AggressiveCaching);
+    prepared.prepare(QTransform(), font);
+    return m_textCache.emplace(std::string(text), std::move(prepared)).first->second;
+}
+
+// One line in the rectangle as the platform's DrawText places it (DT_ alignment, clipped to
+// the rectangle), with the background behind the text when the mode is opaque.
+void TList::DrawSingleLine(DC& dc, const QStaticText& text, int height, const QRect& r,
+                           std::uint32_t format) {
+    QPainter& painter = dc.Painter();
+    const int width = int(std::ceil(text.size().width()));
+    const int x = (format & DT_CENTER)  ? r.left() + (r.width() - width) / 2
+                  : (format & DT_RIGHT) ? r.left() + r.width() - width
+                                        : r.left();
+    const int y = (format & DT_VCENTER)  ? r.top() + (r.height() - height) / 2
+                  : (format & DT_BOTTOM) ? r.top() + r.height() - height
+                                         : r.top();
+    const QRect bounds(x, y, width, height);
+    const bool clip = !r.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    if (m_opaqueText)
+        painter.fillRect(bounds, ToQColor(m_textBk));
+    painter.setPen(ToQColor(m_textFg));
+    painter.drawStaticText(QPointF(x, y), text);
+    if (clip)
+        painter.restore();
 }
 
 Menu TList::BuildColumnMenu(const Menu& base, int column,

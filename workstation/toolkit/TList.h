@@ -5,9 +5,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include <QFont>
+#include <QStaticText>
 
 #include "charting/FontDef.h"
 #include "platform/core/Archive.h"
@@ -96,6 +99,12 @@ struct TListVisuals {
     int ownColors = 0;
     int headerFlags = 0;
     vantrel::FontDef font; // the list's window font
+};
+
+// Heterogeneous look-up of cell texts.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
 class TList : public platform::gui::ListCtrl {
@@ -204,6 +213,16 @@ private:
     void OnEdgeTimer();
     bool InEdgeBand(const QPoint& viewportPoint) const;
     void ApplyHeaderFont();
+    const QStaticText& PreparedText(std::string_view text, const QFont& font);
+    void DrawSingleLine(platform::gui::DC& dc, const QStaticText& text, int height, const QRect& r,
+                        std::uint32_t format);
+
+    // Laid-out cell texts by text, for the list's current font.
+    static constexpr std::size_t kTextCacheSize = 8192;
+    std::unordered_map<std::string, QStaticText, TextHash, std::equal_to<>> m_textCache;
+    QFont m_cacheFont;
+    COLORREF m_textFg = 0, m_textBk = 0;
+    bool m_opaqueText = false;
 
     QFont m_ownFont;
     std::uint32_t m_hoverTimer = 0;
