@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workstation/resources/ResourceIds.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,8 +22,8 @@ class QEventLoop;
 // object when it has one, else as WmPickerValue. It closes when the mouse leaves it.
 namespace olbem {
 
-constexpr std::uint32_t WmQueryPickerData = 1563;
-constexpr std::uint32_t WmOpenToolBubble = 1598;
+constexpr std::uint32_t WmQueryPickerData = res::WmQueryPickerData;
+constexpr std::uint32_t WmOpenToolBubble = res::WmOpenToolBubble;
 constexpr int kPropStyleList = 35;
 
 // The property operations of a target object.

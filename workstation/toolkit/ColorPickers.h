@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workstation/resources/ResourceIds.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -21,7 +23,7 @@ namespace olbem {
 
 using platform::gui::COLORREF;
 
-constexpr std::uint32_t WmPickerValue = 1564;
+constexpr std::uint32_t WmPickerValue = res::WmPickerValue;
 constexpr int kPropColor = 5;
 constexpr int kPropLineWidth = 15;
 // WM_MOUSELEAVE as a host relays it to the control under the mouse.

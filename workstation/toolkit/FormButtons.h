@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workstation/resources/ResourceIds.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -96,7 +98,7 @@ class TButton : public platform::gui::ControlHook {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t WmGetButtonIcon = 1583;
+    static constexpr std::uint32_t WmGetButtonIcon = res::WmGetButtonIcon;
     // Reads the control's text, makes the button of its kind and applies the description. The
     // caller owns the result (the form deletes it with itself).
     static std::unique_ptr<TButton> CreateForControl(QWidget* control);

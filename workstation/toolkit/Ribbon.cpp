@@ -1,9 +1,12 @@
 #include "workstation/toolkit/Ribbon.h"
 
 #include <QCursor>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QToolTip>
 
+#include "platform/core/Text.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
@@ -42,6 +45,7 @@ void RForm::OnInitialUpdate() {
         if (ControlAtom(child) != kAtomButton)
             continue;
         m_buttons.push_back(TButton::CreateForControl(child));
+        child->installEventFilter(this);
         std::string group;
         if (m_buttons.back()->GetGroup(group)) {
             auto [it, fresh] = m_groups.emplace(group, child->geometry());
@@ -89,6 +93,28 @@ void RForm::SetSelected(int selected) {
     if (selected)
         if (Window* parent = Window::FromWidget(parentWidget()))
             parent->PostMessage(WmTabSelected, 0, LPARAM(m_tabIndex));
+}
+
+std::optional<std::string> RForm::TooltipFor(const QWidget* control) const {
+    for (const auto& b : m_buttons)
+        if (b->Control() == control) {
+            std::string tip;
+            if (!b->GetTooltipText(tip))
+                return std::nullopt;
+            return platform::CharLeft(tip, 79); // the tip's 80-character buffer
+        }
+    return std::nullopt;
+}
+
+bool RForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::ToolTip)
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->parentWidget() == this) {
+            if (auto tip = TooltipFor(w))
+                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(),
+                                   QString::fromStdString(*tip), w);
+            return true;
+        }
+    return Dialog::eventFilter(watched, e);
 }
 
 void RForm::mousePressEvent(QMouseEvent* e) {

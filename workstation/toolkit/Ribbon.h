@@ -1,9 +1,12 @@
 #pragma once
 
+#include "workstation/resources/ResourceIds.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,8 @@
 // Nothing in the program builds one; a creator fills the headers and pages.
 namespace olbem {
 
-constexpr std::uint32_t WmTabSelected = 1579;
-constexpr std::uint32_t WmPanelSized = 1580;
+constexpr std::uint32_t WmTabSelected = res::WmTabSelected;
+constexpr std::uint32_t WmPanelSized = res::WmPanelSized;
 
 // A form built from a dialog template: a tab header when it has a tab caption, else a panel.
 // Its "button" controls become form buttons at the first initial update.
@@ -42,12 +45,17 @@ public:
     }
     const std::vector<std::unique_ptr<TButton>>& Buttons() const { return m_buttons; }
     const std::string& GroupTitle() const { return m_groupTitle; }
+    // The tip of the form button over `control`: its "x" text by language, at most 79
+    // characters; nothing for a control that is no form button or has no tip.
+    std::optional<std::string> TooltipFor(const QWidget* control) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    // Tool tips of the form buttons (what the tip control asks with TTN_NEEDTEXTA).
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     std::string Language(const std::string& englishBarArabic) const;

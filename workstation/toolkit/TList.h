@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workstation/resources/ResourceIds.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -116,8 +118,8 @@ public:
     static constexpr std::uint32_t kEdgeDelayMs = 2000;
     static constexpr int kEdgeBand = 8;
     // Commands posted by the list.
-    static constexpr std::uint32_t kCmdRowClicked = 1580; // to the main window
-    static constexpr std::uint32_t kCmdShowBar = 33177;   // to the parent frame
+    static constexpr std::uint32_t kCmdRowClicked = res::CmdRefreshRibbon; // to the main window
+    static constexpr std::uint32_t kCmdShowBar = res::ID_MAINVIEW_SHOW;    // to the parent frame
     // Ids of a wrapped list's column submenus: column * 16 + kColumnMenuBase + action.
     static constexpr int kColumnMenuBase = 3029;
     static constexpr int kMenuResource = 154;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workstation/resources/ResourceIds.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +16,8 @@
 // their value comes from: blue the window's own override, black the palette, red nowhere.
 namespace olbem {
 
-constexpr std::uint32_t WmThemeRelayout = 1587;
-constexpr std::uint32_t WmColorDropped = 4064;
+constexpr std::uint32_t WmThemeRelayout = res::WmThemeRelayout;
+constexpr std::uint32_t WmColorDropped = res::WmColorDropped;
 
 // "#rrggbb" of a COLORREF (the editor's form; overrides store PropDefs' ColorText).
 std::string HashColorText(std::uint32_t color);

@@ -24,24 +24,26 @@ using platform::gui::WPARAM;
 namespace {
 
 // Test templates: a tab header and a panel with two buttons and a title.
-const char* kTemplates = "LANGUAGE english LTR\n"
-                         "DIALOG 9601 0 0 40 12 STYLE WS_CHILD FONT 8 \"MS Sans Serif\"\n"
-                         "END\n"
-                         "DIALOG 9611 0 0 80 40 STYLE WS_CHILD FONT 8 \"MS Sans Serif\"\n"
-                         "CONTROL 2001 Button BS_PUSHBUTTON 0 0 30 10 \"Buy|t=b;g=trade;\"\n"
-                         "CONTROL 2002 Button BS_PUSHBUTTON 30 0 30 10 \"Sell|t=b;g=trade;\"\n"
-                         "CONTROL 1018 Static SS_LEFT 0 30 40 8 \"Orders|أوامر\"\n"
-                         "END\n";
+const char* kTemplates =
+    "LANGUAGE english LTR\n"
+    "DIALOG 9601 0 0 40 12 STYLE WS_CHILD FONT 8 \"MS Sans Serif\"\n"
+    "END\n"
+    "DIALOG 9611 0 0 80 40 STYLE WS_CHILD FONT 8 \"MS Sans Serif\"\n"
+    "CONTROL 2001 Button BS_PUSHBUTTON 0 0 30 10 \"Buy|t=b;g=trade;x=Buy now|اشتر الآن;\"\n"
+    "CONTROL 2002 Button BS_PUSHBUTTON 30 0 30 10 \"Sell|t=b;g=trade;\"\n"
+    "CONTROL 1018 Static SS_LEFT 0 30 40 8 \"Orders|أوامر\"\n"
+    "END\n";
 
-std::shared_ptr<platform::gui::ResourceModule> Templates() {
+// Put at the head of the chain on every use: a language switch rebuilds the chain.
+void InstallTemplates() {
     static std::shared_ptr<platform::gui::ResourceModule> module = [] {
         std::string error;
         auto m = platform::gui::ResourceModule::Parse(kTemplates, nullptr, &error);
         EXPECT_TRUE(m) << error;
-        platform::gui::Resources::AddModule(m);
         return m;
     }();
-    return module;
+    platform::gui::Resources::RemoveModule(module);
+    platform::gui::Resources::AddModule(module);
 }
 
 // One ribbon: two tab headers, a page and two panels, built as a creator would.
@@ -49,7 +51,7 @@ struct RibbonFixture {
     struct SetUp {
         SetUp() {
             test::SetUpThemedWindows();
-            Templates();
+            InstallTemplates();
         }
     } setUp;
     platform::gui::Window main;
@@ -82,10 +84,13 @@ struct RibbonFixture {
             panels[i]->SetDlgCtrlID(1000 + i);
             panels[i]->setGeometry(0, 0, 200, 70);
             // Buttons from x = 0 to x = 120 (the second ends there).
-            auto* b1 = panels[i]->GetDlgItem(2001);
-            auto* b2 = panels[i]->GetDlgItem(2002);
-            b1->setGeometry(0, 4, 60, 24);
-            b2->setGeometry(60, 4, 60, 24);
+            QWidget* b1 = panels[i]->GetDlgItem(2001);
+            QWidget* b2 = panels[i]->GetDlgItem(2002);
+            EXPECT_TRUE(b1 && b2) << "the test templates are missing";
+            if (b1 && b2) {
+                b1->setGeometry(0, 4, 60, 24);
+                b2->setGeometry(60, 4, 60, 24);
+            }
         }
         ribbon.OnMessage(WmTabSelected, [this](WPARAM, LPARAM l) {
             ++selections;
@@ -174,6 +179,10 @@ TEST(RibbonButtons, RefreshAndValuesReachTheFormButtons) {
     EXPECT_EQ(f.ribbon.SetButtonState(2002, "Short"), 1);
     EXPECT_EQ(f.panels[1]->GetDlgItem(2002)->property("text").toString(), "Short");
     EXPECT_EQ(f.ribbon.SetButtonState(2999, "x"), 0);
+    // Tips by language; a button without one has none.
+    EXPECT_EQ(f.panels[0]->TooltipFor(f.panels[0]->GetDlgItem(2001)), "Buy now");
+    EXPECT_EQ(f.panels[0]->TooltipFor(f.panels[0]->GetDlgItem(2002)), std::nullopt);
+    EXPECT_EQ(f.panels[0]->TooltipFor(f.tabs[0]), std::nullopt);
     // A click on a panel's button posts its command to the main window.
     QWidget* buy = f.panels[0]->GetDlgItem(2001);
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5),
