@@ -1,10 +1,15 @@
 #include "workstation/toolkit/ThemeEditor.h"
 
+#include <QAbstractButton>
 #include <QCursor>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 
 #include "platform/core/Text.h"
+#include "platform/gui/Resources.h"
+#include "workstation/toolkit/GdiDraw.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem {
@@ -101,10 +106,26 @@ bool XThemEdit::OnInitDialog() {
             w->hide();
     if (m_list)
         m_list->InsertColumn(0, {"Name", std::max(0, m_list->width() - 20)});
-    // Arrows from one swatch to the other, mirrored with the dialog.
+    // Bitmaps 320 and 321 on the swatch buttons; a text arrow when a bitmap is missing.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    SetDlgItemText(kTakeSaved, rtl ? ">" : "<");
-    SetDlgItemText(kKeepCurrent, rtl ? "<" : ">");
+    const struct {
+        int control, bitmap;
+        const char* fallback;
+    } faces[] = {{kTakeSaved, res::IDB_UP, rtl ? ">" : "<"},
+                 {kKeepCurrent, res::IDB_DOWN, rtl ? "<" : ">"}};
+    for (const auto& f : faces) {
+        auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(f.control));
+        if (!button)
+            continue;
+        const QImage bitmap = Resources::LoadImage("BITMAP", f.bitmap);
+        if (bitmap.isNull()) {
+            button->setText(f.fallback);
+        } else {
+            button->setText(QString());
+            button->setIcon(QIcon(QPixmap::fromImage(BitmapToIcon(bitmap, 1, 1))));
+            button->setIconSize(bitmap.size());
+        }
+    }
     m_current = m_saved = 0;
     return true;
 }

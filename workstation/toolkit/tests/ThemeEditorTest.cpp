@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,9 @@ TEST(ThemeEditorSlots, ListTheSlotsOfTheTargetsCategory) {
     EXPECT_EQ(Names(e.editor), (std::vector<std::string>{"HeaderIn", "HeaderOut", "HeaderText",
                                                          "ListLineExtraPix", "ScrollBg"}));
     EXPECT_TRUE(e.editor.ReleaseTarget(&grid));
+    // The swatch buttons carry bitmaps 320 and 321.
+    for (int id : {XThemEdit::kTakeSaved, XThemEdit::kKeepCurrent})
+        EXPECT_FALSE(qobject_cast<QAbstractButton*>(e.editor.GetDlgItem(id))->icon().isNull());
     EXPECT_FALSE(e.editor.ReleaseTarget(&grid));
 }
 
