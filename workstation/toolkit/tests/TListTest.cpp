@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/EventLoop.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/MainWnd.h"
@@ -54,7 +55,11 @@ struct FakeView : TListView {
     };
     std::vector<Cell> doubleClicks, drags;
 
+    std::vector<std::pair<int, int>> styled; // cells asked for, in order
+    FrozenScrollInfo frozenInfo;
+    std::vector<std::pair<int, int>> frozenScrolls;
     int GetCellStyle(int row, int column, CellStyle& style) override {
+        styled.push_back({row, column});
         auto it = styles.find({row, column});
         style = it != styles.end() ? it->second : defaultStyle;
         return 1;
@@ -90,8 +95,16 @@ struct FakeView : TListView {
         return 0;
     }
     int IsFixed() const override { return fixed ? 1 : 0; }
-    int ScrollFrozenColumns(int, int) override { return 0; }
-    int GetFrozenScrollInfo(FrozenScrollInfo&) override { return 0; }
+    int ScrollFrozenColumns(int code, int pos) override {
+        if (frozen == 0)
+            return 0;
+        frozenScrolls.push_back({code, pos});
+        return 1;
+    }
+    int GetFrozenScrollInfo(FrozenScrollInfo& info) override {
+        info = frozenInfo;
+        return 1;
+    }
     void MoveSelection(int direction) override { moves.push_back(direction); }
     std::string GetColumnField(int column) const override {
         return "Field" + std::to_string(column);
@@ -177,6 +190,53 @@ TEST(TListLayout, CellUnderAPointCountsWidthsInHeaderOrder) {
     ASSERT_TRUE(f.list.CellUnder(QPoint(85, h * 3 + 2), row, column, cell));
     EXPECT_EQ(row, 1);
     EXPECT_EQ(column, 5);
+}
+
+TEST(TListLayout, PaintingAsksOnlyForTheCellsInTheUpdateRegion) {
+    ListFixture f(5, 10);
+    f.list.resize(300, 200);
+    f.list.show();
+    ASSERT_TRUE(f.list.SetColumnWidth(1, 0)); // hidden: skipped, not drawn
+    QRect cell;
+    ASSERT_TRUE(f.list.GetSubItemRect(2, 3, cell));
+    EXPECT_EQ(cell.left(), 80); // column 1 takes no room
+    QImage image(f.list.viewport()->size(), QImage::Format_RGB32);
+    f.view.styled.clear();
+    f.view.loadedRows.clear();
+    {
+        platform::gui::DC dc(&image);
+        f.list.PaintItems(dc, cell);
+    }
+    EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(f.view.loadedRows, std::vector<int>{2});
+    // A whole row asks for every visible column, in header order, none for the hidden one.
+    QRect row;
+    f.list.GetItemRect(4, row);
+    f.view.styled.clear();
+    ASSERT_TRUE(f.list.SetColumnOrderArray({4, 0, 1, 2, 3}));
+    {
+        platform::gui::DC dc(&image);
+        f.list.PaintItems(dc, row);
+    }
+    EXPECT_EQ(f.view.styled, (std::vector<std::pair<int, int>>{{4, 4}, {4, 0}, {4, 2}, {4, 3}}));
+}
+
+TEST(TListLayout, FrozenColumnsTakeTheHorizontalScroll) {
+    ListFixture f(5, 10);
+    f.list.resize(120, 100);
+    f.list.show();
+    // Without frozen columns the list scrolls itself; with them the view does.
+    f.list.OnHScroll(5, 30);
+    EXPECT_TRUE(f.view.frozenScrolls.empty());
+    EXPECT_EQ(f.list.LogicalX(0), 30);
+    f.view.frozen = 2;
+    f.list.OnHScroll(5, 60);
+    EXPECT_EQ(f.view.frozenScrolls, (std::vector<std::pair<int, int>>{{5, 60}}));
+    EXPECT_EQ(f.list.LogicalX(0), 30);
+    // The end of a header drag refreshes the bar from the view.
+    f.view.frozenInfo = {1, 200, 50, 40};
+    f.list.GetHeaderCtrl()->onEndTrack(0, 55);
+    EXPECT_EQ(f.list.LogicalX(0), 40);
 }
 
 // ---- the record ----
