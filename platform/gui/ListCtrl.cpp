@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 
 namespace platform::gui {
@@ -344,7 +345,12 @@ void ListCtrl::paintEvent(QPaintEvent* e) {
     const QRect clip = e->rect();
     dc.SelectFont(font());
     dc.SelectClipRect(clip);
-    dc.FillSolidRect(clip, FromQColor(palette().color(QPalette::Base)));
+    // DrawItem paints whole items; only what lies beside or below them is filled here.
+    const int items = std::max(0, GetItemCount() - GetTopIndex());
+    const QRect covered = PhysicalRect(QRect(0, 0, TotalWidth(), items * m_itemHeight));
+    const COLORREF base = FromQColor(palette().color(QPalette::Base));
+    for (const QRect& r : QRegion(clip).subtracted(QRegion(covered)))
+        dc.FillSolidRect(r, base);
     PaintItems(dc, clip);
 }
 
