@@ -29,8 +29,10 @@ bool InterfaceIsEnglish() {
     return Resources::CurrentLayoutDirection() != Qt::RightToLeft;
 }
 
-std::set<const TCmdUI*>& LiveUis() {
-    static std::set<const TCmdUI*> live;
+// The update records alive, by their CmdUI part: a handler's CmdUI is a TCmdUI exactly when
+// its address is here.
+std::set<const CmdUI*>& LiveUis() {
+    static std::set<const CmdUI*> live;
     return live;
 }
 
@@ -157,15 +159,15 @@ void DeleteAllButtonInfos() {
 // ---- TCmdUI ----
 
 TCmdUI::TCmdUI() : CmdUI(0) {
-    LiveUis().insert(this);
+    LiveUis().insert(static_cast<const CmdUI*>(this));
 }
 
 TCmdUI::~TCmdUI() {
-    LiveUis().erase(this);
+    LiveUis().erase(static_cast<const CmdUI*>(this));
 }
 
 TCmdUI* TCmdUI::From(CmdUI& ui) {
-    return LiveUis().count(static_cast<const TCmdUI*>(&ui)) ? static_cast<TCmdUI*>(&ui) : nullptr;
+    return LiveUis().count(&ui) ? static_cast<TCmdUI*>(&ui) : nullptr;
 }
 
 void TCmdUI::SetColor(std::uint32_t color) {
