@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/TestSupport.h"
+#include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
 
@@ -95,6 +96,15 @@ TEST(ThemeEditorSlots, ListTheSlotsOfTheTargetsCategory) {
                           "HeaderOut", "HeaderIn", "HeaderText"})
         EXPECT_TRUE(Has(frameSlots, s)) << s;
     EXPECT_FALSE(Has(frameSlots, "DialogTitleFg"));
+    {
+        // A themed MDI child frame lists the same.
+        Editor other;
+        TMDIChildWnd child;
+        other.editor.SetTarget(&child, &child);
+        other.editor.ShowSlots();
+        EXPECT_EQ(Names(other.editor), frameSlots);
+        other.editor.ReleaseTarget(&child);
+    }
     EXPECT_EQ(e.editor.GetDlgItemText(XThemEdit::kSource), "Local");
     EXPECT_FALSE(e.Visible(platform::gui::IDOK)); // "Save && Close" only without a target
 
