@@ -41,6 +41,12 @@ std::int32_t SchemaOwnerRestriction(std::int32_t schema);
 // gives them or the driver fails.
 bool BuildCatalogRows(OledbDb& db, const SchemaRequest& request, std::vector<Row>& rows);
 
+// The check clauses of a CREATE TABLE text in order: the constraint's name (empty when it has
+// none) and the clause inside its parentheses.
+std::vector<std::pair<std::string, std::string>> CheckClausesOf(std::string_view createText);
+// The query of a CREATE VIEW text: what follows its first AS.
+std::string ViewQueryOf(std::string_view createText);
+
 // COLUMN_FLAGS bits of the COLUMNS rowset (the OLE DB column flags).
 enum ColumnFlag : std::int64_t {
     ColumnIsFixedLength = 0x10,

@@ -195,6 +195,9 @@ public:
     OObj* FindObject(std::int32_t code, const std::string& name);
     // The copy-table dialog over the transfer's two tables; 1 on OK with the results stored.
     std::int32_t CopyTable(XFer& transfer);
+    // The check clause of a named check (kind 18, the first name equal in any case); read once
+    // per Fetch, otherwise asked each time. 0 when the catalog has none.
+    std::int32_t LookupCheckClause(const std::string& name, std::string& clause);
     // A Delete during this object's own Fetch is carried out when the Fetch returns.
     bool InFetch() const { return m_fetching > 0; }
     void DeleteWhenDone() { m_deleteWhenDone = true; }
@@ -208,6 +211,9 @@ private:
     std::unique_ptr<Selection> m_selection; // made by the first Fetch, kept for the next
     int m_fetching = 0;
     bool m_deleteWhenDone = false;
+    // Upper-case check name -> clause, first of equal names kept; valid during one Fetch.
+    std::unique_ptr<std::map<std::string, std::string>> m_checkClauses;
+    bool m_keepCheckClauses = false;
 };
 
 // Fills the set's alias map: standard column name -> the dialect's column name, upper-cased.

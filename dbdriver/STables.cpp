@@ -517,7 +517,7 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
                 auto* reader = dynamic_cast<OOBJ*>(made.get());
                 if (!key || !reader)
                     break;
-                key->typeText = "R";
+                key->kind = "R";
                 const std::int32_t before = set->GetAbsolutePosition();
                 reader->LoadFromRow(*set);
                 if (set->GetAbsolutePosition() == before && !set->MoveNext())
@@ -579,7 +579,7 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
     // Default constraints become their column's default.
     for (auto it = constraints.begin(); it != constraints.end();) {
         auto* constraint = dynamic_cast<XConDef*>(*it);
-        if (constraint && !constraint->typeText.empty() && constraint->typeText[0] == 'D') {
+        if (constraint && !constraint->kind.empty() && constraint->kind[0] == 'D') {
             XColDef* column = nullptr;
             for (OObj* member : columns)
                 if (member && platform::EqualsAsciiNoCase(member->name, constraint->columnText)) {

@@ -3,8 +3,10 @@
 
 #include <exception>
 
+#include "dbdriver/SKeys.h"
 #include "dbdriver/SObjects.h"
 #include "dbdriver/STables.h"
+#include "dbdriver/STexts.h"
 #include "dbdriver/SchemaTable.h"
 #include "dbdriver/SchemaText.h"
 #include "dbdriver/ScriptOrder.h"
@@ -31,6 +33,30 @@ OObj* NewSchemaObject(std::int32_t typeCode) {
         break;
     case CodeView:
         object = new SViewDef;
+        break;
+    case CodeIndex:
+        object = new SIndDef;
+        break;
+    case CodeIndexColumn:
+        object = new SIndColDef;
+        break;
+    case CodeCheck:
+        object = new SConDef;
+        break;
+    case CodeFunction:
+        object = new SFuncDef;
+        break;
+    case CodeProcedure:
+        object = new SProcDef;
+        break;
+    case CodePackage:
+        object = new SPkgDef;
+        break;
+    case CodePackageBody:
+        object = new SPkgbDef;
+        break;
+    case CodeTrigger:
+        object = new STrigDef;
         break;
     case CodeSequence:
         object = new SSeqDef;
@@ -189,6 +215,39 @@ std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::string& na
     return rs;
 }
 
+std::int32_t DDb::LookupCheckClause(const std::string& name, std::string& clause) {
+    const std::string key = platform::AsciiUpper(name);
+    if (!m_keepCheckClauses || !m_checkClauses) {
+        auto rs = OpenCatalog(18, "", 7);
+        if (!rs)
+            return 0;
+        auto read = std::make_unique<std::map<std::string, std::string>>();
+        const std::int32_t nameColumn = rs->ColumnIndex("Constraint_Name");
+        const std::int32_t clauseColumn = rs->ColumnIndex("Check_Clause");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::string n, c;
+            rs->GetFieldValue(nameColumn, n);
+            rs->GetFieldValue(clauseColumn, c);
+            const std::string upper = platform::AsciiUpper(n);
+            // Outside a Fetch the scan stops at the first match, as the catalog is asked again.
+            if (!m_keepCheckClauses && upper == key) {
+                clause = c;
+                return 1;
+            }
+            read->emplace(upper, c);
+        }
+        rs->Close();
+        if (!m_keepCheckClauses)
+            return 0;
+        m_checkClauses = std::move(read);
+    }
+    auto found = m_checkClauses->find(key);
+    if (found == m_checkClauses->end())
+        return 0;
+    clause = found->second;
+    return 1;
+}
+
 bool DDb::Fetching(bool enter) {
     if (enter) {
         ++m_fetching;
@@ -232,6 +291,19 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
         for (int p = 0; p < Selection::kPositions; ++p)
             chosen[static_cast<std::size_t>(p)] = m_selection->PositionCode(p, 1) >= 0;
     }
+
+    // The check clauses are read once for the whole fetch.
+    struct CheckClauses {
+        DDb& db;
+        explicit CheckClauses(DDb& d) : db(d) {
+            db.m_keepCheckClauses = true;
+            db.m_checkClauses.reset();
+        }
+        ~CheckClauses() {
+            db.m_keepCheckClauses = false;
+            db.m_checkClauses.reset();
+        }
+    } checkClauses(*this);
 
     count = 0;
     mask = platform::AsciiUpper(mask);
