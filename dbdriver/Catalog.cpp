@@ -245,6 +245,39 @@ bool RunCatalog(SQLHDBC dbc, const std::function<SQLRETURN(SQLHSTMT)>& call,
     return true;
 }
 
+bool RunBoundQuery(SQLHDBC dbc, const std::string& sql, std::vector<std::string> params,
+                   std::vector<Row>& rows) {
+    std::string text = sql;
+    std::vector<SQLLEN> lengths(params.size());
+    return RunCatalog(
+        dbc,
+        [&](SQLHSTMT st) {
+            SQLRETURN rc = SQLPrepare(st, reinterpret_cast<SQLCHAR*>(text.data()),
+                                      static_cast<SQLINTEGER>(text.size()));
+            if (!OdbcOk(rc))
+                return rc;
+            for (size_t i = 0; i < params.size(); ++i) {
+                lengths[i] = static_cast<SQLLEN>(params[i].size());
+                rc = SQLBindParameter(st, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                      SQL_C_CHAR, SQL_VARCHAR,
+                                      std::max<SQLULEN>(1, params[i].size()), 0, params[i].data(),
+                                      lengths[i], &lengths[i]);
+                if (!OdbcOk(rc))
+                    return rc;
+            }
+            return SQLExecute(st);
+        },
+        rows);
+}
+
+std::string DbmsNameOf(SQLHDBC dbc) {
+    SQLCHAR info[64] = {};
+    SQLSMALLINT len = 0;
+    if (!dbc || !SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, info, sizeof info, &len)))
+        return {};
+    return std::string(reinterpret_cast<const char*>(info));
+}
+
 const Cell& Src(const Row& r, size_t col) {
     static const Cell none;
     return col >= 1 && col <= r.size() ? r[col - 1] : none;
@@ -681,14 +714,7 @@ private:
     }
 
     // The engine's name as SQLGetInfo gives it; empty when it does not answer.
-    std::string DbmsName() const {
-        SQLCHAR info[64] = {};
-        SQLSMALLINT len = 0;
-        if (!m_db.Connection() ||
-            !SQL_SUCCEEDED(SQLGetInfo(m_db.Connection(), SQL_DBMS_NAME, info, sizeof info, &len)))
-            return {};
-        return std::string(reinterpret_cast<const char*>(info));
-    }
+    std::string DbmsName() const { return DbmsNameOf(m_db.Connection()); }
 
     enum class Engine { Other, Sqlite, Postgres };
     Engine EngineOf() {
@@ -702,28 +728,8 @@ private:
         return m_engine;
     }
 
-    // A statement whose names travel as bound text parameters, never in its text.
     bool Query(const std::string& sql, std::vector<std::string> params, std::vector<Row>& rows) {
-        std::string text = sql;
-        std::vector<SQLLEN> lengths(params.size());
-        return Run(
-            [&](SQLHSTMT st) {
-                SQLRETURN rc = SQLPrepare(st, reinterpret_cast<SQLCHAR*>(text.data()),
-                                          static_cast<SQLINTEGER>(text.size()));
-                if (!OdbcOk(rc))
-                    return rc;
-                for (size_t i = 0; i < params.size(); ++i) {
-                    lengths[i] = static_cast<SQLLEN>(params[i].size());
-                    rc = SQLBindParameter(st, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
-                                          SQL_C_CHAR, SQL_VARCHAR,
-                                          std::max<SQLULEN>(1, params[i].size()), 0,
-                                          params[i].data(), lengths[i], &lengths[i]);
-                    if (!OdbcOk(rc))
-                        return rc;
-                }
-                return SQLExecute(st);
-            },
-            rows);
+        return RunBoundQuery(m_db.Connection(), sql, std::move(params), rows);
     }
 
     // The CREATE texts of SQLite's tables or views, restricted to one name when given.

@@ -158,6 +158,12 @@ struct SqlTypeInfoCol {
 bool RunCatalog(SQLHDBC dbc, const std::function<SQLRETURN(SQLHSTMT)>& call,
                 std::vector<Row>& rows);
 
+// A statement whose values travel as bound text parameters, never in its text; every row read.
+bool RunBoundQuery(SQLHDBC dbc, const std::string& sql, std::vector<std::string> params,
+                   std::vector<Row>& rows);
+// The engine's name as SQLGetInfo gives it; empty when it does not answer.
+std::string DbmsNameOf(SQLHDBC dbc);
+
 // A source row's value (1-based), null when missing; its text (numbers written out) and its
 // integer (texts read as numbers).
 const Cell& Src(const Row& r, size_t col);

@@ -143,6 +143,8 @@ protected:
     std::int32_t m_typeCode = -1;
 
 private:
+    // What the engine itself says beyond the ODBC catalog: numbered columns, defaults as written.
+    void EngineColumnProperties(const std::string& table, ColumnPropertiesMap& columns);
     bool BuildConnectionText(const std::string& provider, const std::string& source,
                              const std::string& user, const std::string& catalog,
                              std::string& text);
