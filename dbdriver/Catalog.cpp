@@ -1312,7 +1312,12 @@ private:
         if (!Objects(SQLProcedures, src))
             return false;
         const auto definitions = Definitions(false);
+        const bool postgres = EngineOf() == Engine::Postgres;
         for (const Row& r : src) {
+            // The engine's own routines are not the database's.
+            if (postgres && (SrcText(r, C::Schema) == "pg_catalog" ||
+                             SrcText(r, C::Schema) == "information_schema"))
+                continue;
             Row o(ProceduresOut::Count);
             std::string name = SrcText(r, C::Name);
             // Some drivers add ";<number>" to a procedure's name.
