@@ -658,16 +658,13 @@ private:
         }
         return a;
     }
-    // A search-pattern argument matching exactly the restriction; null (everything, filtered
-    // afterwards) when the driver has no escape character.
+    // A search-pattern argument matching exactly the restriction. Without an escape character
+    // the name itself is the pattern: it matches the name and perhaps a few more ("_" and "%"
+    // match others), which the restriction filters out afterwards.
     Arg Pattern(int n) const {
         Arg a = Exact(n);
-        if (a.given) {
-            if (m_db.CanEscapePatterns())
-                a.text = m_db.EscapePattern(a.text);
-            else
-                a = Arg{};
-        }
+        if (a.given && m_db.CanEscapePatterns())
+            a.text = m_db.EscapePattern(a.text);
         return a;
     }
 

@@ -101,6 +101,9 @@ public:
     std::int32_t Parameters(TextMap& values, std::int32_t direction);
     // Properties of every column of a table; 0 when the catalog cannot be read.
     std::int32_t GetColumnProperties(const std::string& table, ColumnPropertiesMap& columns);
+    // Only the auto-increment flag and the default text of every column, as cheaply as the
+    // engine allows; 0 when the catalog cannot be read.
+    std::int32_t GetColumnDefaults(const std::string& table, ColumnPropertiesMap& columns);
     // The dialect's decoding of a catalog flag value (kind 0 columns, 6 triggers); 0 when closed.
     std::int32_t DecodeFlags(std::int32_t kind, std::int32_t value) const;
     // The dialect's identity form of a column type text; 0 when the dialect has none.
@@ -144,7 +147,8 @@ protected:
 
 private:
     // What the engine itself says beyond the ODBC catalog: numbered columns, defaults as written.
-    void EngineColumnProperties(const std::string& table, ColumnPropertiesMap& columns);
+    // `add` makes entries for columns the map lacks. False when the engine has no such answer.
+    bool EngineColumnProperties(const std::string& table, ColumnPropertiesMap& columns, bool add);
     bool BuildConnectionText(const std::string& provider, const std::string& source,
                              const std::string& user, const std::string& catalog,
                              std::string& text);

@@ -474,7 +474,7 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
     if (!db)
         return 1;
     ColumnPropertiesMap properties;
-    db->GetColumnProperties(name, properties);
+    db->GetColumnDefaults(name, properties);
     const std::int32_t dbCode = GetDbCode();
 
     {
