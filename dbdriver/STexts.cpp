@@ -128,6 +128,20 @@ OObj* STrigDef::CopyFrom(const OObj* other) {
     return this;
 }
 
+std::int32_t STrigDef::LoadById(DDb& db, const std::string& triggerName, std::int32_t id) {
+    name = triggerName;
+    if (auto rs = db.OpenRS("select o1.name Trigger_Name,  o2.name Table_Name, c.colid Seq, c.text "
+                            "Text, o1.Status Status from syscomments c, sysobjects o1,  "
+                            "sysobjects o2 where c.id =  " +
+                                std::to_string(id) +
+                                " and c.id = o1.id and o1.parent_obj = o2.id Order by "
+                                "Trigger_Name, Seq",
+                            1, 0))
+        if (!rs->IsEOF())
+            LoadFromRow(*rs);
+    return 1;
+}
+
 // --- STextDef -------------------------------------------------------------------------------
 
 std::int32_t STextDef::LoadFromRow(DRset& rs) {
@@ -146,6 +160,23 @@ std::int32_t STextDef::LoadFromRow(DRset& rs) {
     }
     source = SourceText(work);
     return answer;
+}
+
+std::int32_t STextDef::LoadById(DDb& db, const std::string& textName, std::int32_t id) {
+    name = textName;
+    if (auto rs = db.OpenRS("select o.Name Object_Name, c.text Text, c.colid from sysobjects o, "
+                            "syscomments c where o.id = " +
+                                std::to_string(id) + " and o.id = c.id and xtype in (" +
+                                GetCatalogTypes() + ") order by colid ",
+                            1, 0)) {
+        const std::int32_t textColumn = rs->ColumnIndex("Text");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::string part;
+            rs->GetFieldValue(textColumn, part);
+            source += part;
+        }
+    }
+    return 1;
 }
 
 std::int32_t STextDef::ScriptCreate(std::string& out, std::int32_t level) {

@@ -18,6 +18,8 @@ public:
     std::int32_t IsEqual(const OObj* other) override;
     OObj* CopyFrom(const OObj* other) override;
     std::int32_t LoadFromRow(DRset& rs) override;
+    // Reads the trigger by its SQL Server object id (no caller in the system yet).
+    std::int32_t LoadById(DDb& db, const std::string& triggerName, std::int32_t id);
 };
 
 class STextDef : public XTextDef {
@@ -25,6 +27,8 @@ class STextDef : public XTextDef {
 public:
     std::int32_t ScriptCreate(std::string& out, std::int32_t level) override;
     std::int32_t LoadFromRow(DRset& rs) override;
+    // Reads the text by its SQL Server object id (no caller in the system yet).
+    std::int32_t LoadById(DDb& db, const std::string& textName, std::int32_t id);
     // The object-type letters of the kind in SQL Server's catalog, as an SQL in-list.
     virtual std::string GetCatalogTypes() const = 0;
 };

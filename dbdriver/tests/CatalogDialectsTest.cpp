@@ -11,7 +11,9 @@
 #include "TestDatabase.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
+#include "dbdriver/SObjects.h"
 #include "dbdriver/STables.h"
+#include "dbdriver/STexts.h"
 
 using namespace sorbix;
 
@@ -71,6 +73,17 @@ protected:
                   "as select 2'), (40, 1, 'create view LongView as select Code, '), "
                   "(40, 2, 'Price from Quotes')");
         file.Exec("insert into sysconstraints values (20, 3), (21, 3)");
+        // What the loads by object id read besides.
+        file.Exec("create table sysindexes (id int, indid int, name varchar(60), status int)");
+        file.Exec("create table sysindexkeys (id int, indid int, colid int, keyno int)");
+        file.Exec("create table sysforeignkeys (constid int, fkeyid int, rkeyid int, fkey int, "
+                  "rkey int, keyno int)");
+        file.Exec("insert into sysobjects values (11, 'PK_Quotes', 'K', 10, 0), "
+                  "(50, 'Doubled', 'FN', 0, 0)");
+        file.Exec("insert into sysindexes values (10, 1, 'PK_Quotes', 0)");
+        file.Exec("insert into sysindexkeys values (10, 1, 2, 1)");
+        file.Exec("insert into syscomments values (50, 2, 'return @x * 2'), "
+                  "(50, 1, 'create function Doubled(@x int) returns int as ')");
         Open(0x12000);
     }
 };
@@ -106,6 +119,44 @@ TEST_F(SqlServerCatalog, TriggersAndViewsSpanTheirCatalogRows) {
     ASSERT_NE(Named("LongView"), nullptr);
     EXPECT_EQ(Script(*Named("LongView")),
               "create view LongView as select Code, Price from Quotes\r\n/\r\n");
+}
+
+TEST_F(SqlServerCatalog, LoadsByObjectIdReadTheirOwnQueries) {
+    std::unique_ptr<OObj> made(NewSchemaObject(0x12000 | CodeTable));
+    auto* table = dynamic_cast<STabDef*>(made.get());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->LoadById(*db, "Quotes", 10), 1);
+    EXPECT_EQ(table->ColumnNames(), (std::vector<std::string>{"Id", "Code", "Price"}));
+    EXPECT_EQ(table->PrimaryKeyColumns(), std::vector<std::string>{"Code"});
+    // The default constraint gives the column its default and stays among the constraints.
+    EXPECT_EQ(table->constraints.size(), 2u);
+    std::string script;
+    table->ScriptCreate(script, 0);
+    EXPECT_EQ(script.substr(0, script.find(")\r\n/\r\n")),
+              "Create Table [Quotes]\r\n(\r\n\t[Id] Int Identity, \r\n"
+              "\t[Code] Nvarchar(20) Not Null, \r\n\t[Price] Numeric(18,4) Default 0 Not Null\r\n")
+        << script;
+
+    std::unique_ptr<OObj> view(NewSchemaObject(0x12000 | CodeView));
+    auto* v = dynamic_cast<SViewDef*>(view.get());
+    ASSERT_EQ(v->LoadById(*db, "LongView", 40), 1);
+    EXPECT_EQ(v->text, "create view LongView as select Code, Price from Quotes");
+
+    std::unique_ptr<OObj> trigger(NewSchemaObject(0x12000 | CodeTrigger));
+    auto* t = dynamic_cast<STrigDef*>(trigger.get());
+    ASSERT_EQ(t->LoadById(*db, "TR_Quotes", 30), 1);
+    EXPECT_EQ(t->body, "create trigger TR_Quotes on Quotes for insert as select 1");
+    EXPECT_EQ(t->status, "DISABLED");
+
+    std::unique_ptr<OObj> function(NewSchemaObject(0x12000 | CodeFunction));
+    auto* f = dynamic_cast<STextDef*>(function.get());
+    ASSERT_EQ(f->LoadById(*db, "Doubled", 50), 1);
+    EXPECT_EQ(f->source, "create function Doubled(@x int) returns int as return @x * 2");
+    // An id the catalog does not know leaves the name alone.
+    std::unique_ptr<OObj> none(NewSchemaObject(0x12000 | CodeFunction));
+    auto* n = dynamic_cast<STextDef*>(none.get());
+    EXPECT_EQ(n->LoadById(*db, "Gone", 99), 1);
+    EXPECT_EQ(n->source, "");
 }
 
 namespace {
