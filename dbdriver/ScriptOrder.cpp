@@ -309,7 +309,8 @@ std::vector<std::string> SplitNames(const std::string& key, NameSet& names) {
     return list;
 }
 
-std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles, ReferenceCache* cache) {
+std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles, ReferenceCache* cache,
+                        bool* complete) {
     cycles.clear();
     Walk walk;
     walk.cycles = &cycles;
@@ -342,6 +343,8 @@ std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles, ReferenceCa
         if (walk.calls <= kMaxWalkCalls)
             walk.done[static_cast<std::size_t>(t)] = true;
     }
+    if (complete)
+        *complete = walk.calls <= kMaxWalkCalls;
     return cycles.empty() ? 0 : 1;
 }
 
@@ -390,15 +393,34 @@ std::int32_t OrderTableGroup(OObj& table, ObjectList& input, ObjectPos pos, Obje
     std::int32_t level = 1;
     Recheck recheck(pending);
     ReferenceCache references; // the tables' references do not change while they are ordered
+    // A walk that ended below its bound found every cycle; later walks would find its subset.
+    CycleSet known;
+    bool knownComplete = false;
     while (!pending.empty()) {
         if (PendingPass(pending, emitted, output, level, false, &recheck)) {
             ++level;
             continue;
         }
         CycleSet cycles;
+        if (knownComplete) {
+            // The group only loses tables: the cycles left are the known ones still pending.
+            std::unordered_set<std::string> names;
+            for (OObj* table : pending)
+                names.insert(table->name);
+            for (const auto& [key, on] : known) {
+                NameSet members;
+                bool whole = true;
+                for (const std::string& member : SplitNames(key, members))
+                    whole = whole && names.count(member);
+                if (whole)
+                    cycles.emplace(key, on);
+            }
+        } else {
+            FindCycles(pending, cycles, &references, &knownComplete);
+        }
+        known = cycles;
         const std::size_t before = output.size();
-        if (FindCycles(pending, cycles, &references) &&
-            EmitCycles(pending, emitted, cycles, output, level, &references)) {
+        if (!cycles.empty() && EmitCycles(pending, emitted, cycles, output, level, &references)) {
             auto emittedNow = output.end();
             std::advance(emittedNow, -static_cast<std::ptrdiff_t>(output.size() - before));
             for (; emittedNow != output.end(); ++emittedNow)

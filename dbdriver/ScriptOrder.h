@@ -45,8 +45,9 @@ using CycleSet = std::map<std::string, bool>;
 using ReferenceCache = std::unordered_map<const OObj*, NameSet>;
 // Records the reference cycles among the pending tables. The walk stops after
 // kMaxWalkCalls visits, keeping the cycles found so far, so a dense graph cannot hang the caller.
+// `complete` tells whether the walk ended below its bound (then every cycle was found).
 std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles,
-                        ReferenceCache* cache = nullptr);
+                        ReferenceCache* cache = nullptr, bool* complete = nullptr);
 inline constexpr int kMaxWalkCalls = 10000;
 // Emits cycles with no reference outside themselves and the emitted set; the names emitted.
 std::int32_t EmitCycles(ObjectList& pending, NameSet& emitted, CycleSet& cycles, ObjectList& output,
