@@ -49,13 +49,18 @@ protected:
 struct ScriptedUi : SchemaUi {
     std::int32_t answer = 1;
     std::function<void(Selection&)> onSelection;
+    std::function<void(CopyTableDlg&)> onCopy;
     std::int32_t ShowSelection(Selection& s) override {
         if (onSelection)
             onSelection(s);
         return answer;
     }
     std::int32_t ShowSelState(SelState&) override { return answer; }
-    std::int32_t RunCopyTable(CopyTableDlg&) override { return answer; }
+    std::int32_t RunCopyTable(CopyTableDlg& d) override {
+        if (onCopy)
+            onCopy(d);
+        return answer;
+    }
     void ReportError(const std::string&) override {}
     void PumpMessages() override {}
 };
@@ -203,4 +208,46 @@ TEST(CatalogMasks, MasksChooseByTheNamesAsTheCatalogGivesThem) {
         DeleteAllObjects(list);
     }
     Delete(db);
+}
+
+TEST(CatalogCopyTable, LookupsComeFromTheSourceThroughItsOwnConnection) {
+    TestDatabase source, destination;
+    source.Exec("create table Markets (Id int primary key, Code varchar(10) unique, Name "
+                "varchar(20) unique)");
+    source.Exec("create table Quotes (Id int primary key, MarketId int references Markets (Id), "
+                "Price numeric(18,4))");
+    destination.Exec("create table MARKETS (ID int primary key, CODE varchar(10) unique)");
+    destination.Exec("create table QUOTES (ID int primary key, MARKETID int references MARKETS "
+                     "(ID), PRICE numeric(18,4))");
+    DDb from(0x22000), to(0x22000);
+    ASSERT_EQ(from.Init(source.Path(), "", ""), 1);
+    ASSERT_EQ(to.Init(destination.Path(), "", ""), 1);
+    ASSERT_EQ(from.Open(), 1);
+    ASSERT_EQ(to.Open(), 1);
+    std::unique_ptr<OObj> quotes(from.FindObject(CodeTable, "Quotes"));
+    std::unique_ptr<OObj> target(to.FindObject(CodeTable, "QUOTES"));
+    ASSERT_TRUE(quotes && target);
+    from.Close(); // the dialog reads the source's lookups through a connection of its own
+
+    ScriptedUi ui;
+    Registered hook(&ui);
+    ui.onCopy = [](CopyTableDlg& d) {
+        EXPECT_EQ(d.sourceKeys, "Id|Primary|");
+        // The unique keys in the engine's index order.
+        EXPECT_EQ(d.sourceReferences, "MarketId|Markets (Id)/Name/Code/|");
+        EXPECT_EQ(d.destReferences, "MARKETID|MARKETS (ID)/CODE/|");
+        ASSERT_EQ(d.sourceRows.size(), 3u);
+        d.CycleLookup(d.sourceRows, 1); // the market by its name
+        EXPECT_EQ(d.sourceRows[1].lookup, "Name");
+    };
+    XFer transfer;
+    transfer.typeCode = 0x22000;
+    transfer.server = source.Path();
+    transfer.source = quotes.get();
+    transfer.destination = target.get();
+    ASSERT_EQ(to.CopyTable(transfer), 1);
+    EXPECT_EQ(transfer.destinationColumns, "ID,MARKETID,PRICE");
+    // A lookup name that is a reserved word is quoted.
+    EXPECT_EQ(transfer.selectList,
+              "Id,(Select [Name] From Markets Where Id = MarketId ) as MarketId,Price");
 }
