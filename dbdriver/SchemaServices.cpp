@@ -329,7 +329,8 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
         }
     };
 
-    for (int p = 0; p < Selection::kPositions && IsOpen(); ++p) {
+    // A handler that deleted the database ends the fetch at the next object.
+    for (int p = 0; p < Selection::kPositions && IsOpen() && !m_deleteWhenDone; ++p) {
         if (!chosen[static_cast<std::size_t>(p)])
             continue;
         const std::int32_t code = Selection::kPositionCodes[static_cast<std::size_t>(p)];
@@ -343,7 +344,7 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
         std::string indexText;
         const bool byIndex =
             code == CodeIndex && CatalogRequest(15, "junk", indexColumns, indexText);
-        while (!rs->IsEOF() && IsOpen()) {
+        while (!rs->IsEOF() && IsOpen() && !m_deleteWhenDone) {
             if (byIndex) {
                 std::string ordinal, table, index;
                 rs->GetFieldValue(rs->ColumnIndex("ORDINAL_POSITION"), ordinal);

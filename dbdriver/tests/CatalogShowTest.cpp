@@ -14,6 +14,7 @@
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/STables.h"
 #include "dbdriver/SchemaDialogs.h"
+#include "platform/core/EventLoop.h"
 
 using namespace sorbix;
 
@@ -48,6 +49,7 @@ protected:
 
 struct ScriptedUi : SchemaUi {
     std::int32_t answer = 1;
+    platform::ManualLoop* loop = nullptr;
     std::function<void(Selection&)> onSelection;
     std::function<void(CopyTableDlg&)> onCopy;
     std::int32_t ShowSelection(Selection& s) override {
@@ -62,7 +64,10 @@ struct ScriptedUi : SchemaUi {
         return answer;
     }
     void ReportError(const std::string&) override {}
-    void PumpMessages() override {}
+    void PumpMessages() override {
+        if (loop)
+            loop->RunPending();
+    }
 };
 
 struct Registered {
@@ -250,4 +255,36 @@ TEST(CatalogCopyTable, LookupsComeFromTheSourceThroughItsOwnConnection) {
     // A lookup name that is a reserved word is quoted.
     EXPECT_EQ(transfer.selectList,
               "Id,(Select [Name] From Markets Where Id = MarketId ) as MarketId,Price");
+}
+
+// A progress window that deletes the database on the first object it is told of.
+struct DeletingTarget : platform::MessageTarget {
+    DriverHandle db = 0;
+    std::vector<OObj*> seen;
+    void OnMessage(std::uint32_t msg, std::uintptr_t, std::intptr_t lParam) override {
+        if (msg != 0x900)
+            return;
+        seen.push_back(reinterpret_cast<OObj*>(lParam));
+        if (seen.size() == 1)
+            EXPECT_EQ(Delete(db), 1);
+    }
+};
+
+TEST_F(CatalogShow, ProgressTargetDeletingTheDatabaseEndsTheFetch) {
+    platform::ManualLoop loop;
+    platform::EventLoop* before = platform::EventLoop::Current();
+    platform::EventLoop::SetCurrent(&loop);
+    ScriptedUi ui;
+    ui.loop = &loop;
+    Registered hook(&ui);
+    DeletingTarget target;
+    target.db = db;
+    int32_t count = -1;
+    EXPECT_EQ(Fetch(db, list, &count, nullptr, 0x8080, &target), 1);
+    platform::EventLoop::SetCurrent(before);
+    ASSERT_EQ(target.seen.size(), 1u);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(target.seen.front(), list.front());
+    EXPECT_EQ(IsOpen(db), 0);          // the handle went at once
+    ASSERT_EQ(NewDB(&db, 0x22000), 1); // for TearDown
 }
