@@ -150,3 +150,28 @@ TEST(CatalogTables, FlagsReachEveryChild) {
     ObjectList all;
     EXPECT_EQ(table.AppendTo(all), 5); // the key's columns stay with the key
 }
+
+TEST(CatalogTables, SqlServerCreateScriptInBrackets) {
+    STabDef table;
+    table.SetDbType(kSql | CodeTable);
+    table.name = "T";
+    auto a = Column(kSql, "A", "Int", 4, 10, 0);
+    auto b = Column(kSql, "B", "Varchar", 20, 0, 0);
+    b->nulls = "N";
+    table.columns.push_back(a.release());
+    table.columns.push_back(b.release());
+    std::string script;
+    ASSERT_EQ(table.ScriptCreate(script, 0), 1);
+    EXPECT_EQ(script,
+              "Create Table [T]\r\n(\r\n\t[A] Int, \r\n\t[B] Varchar(20) Not Null\r\n)\r\n/\r\n");
+
+    platform::Archive out;
+    out.WriteObject(&table);
+    platform::Archive in(out.Buffer());
+    std::unique_ptr<platform::Serializable> read(in.ReadObject(nullptr));
+    auto* copy = dynamic_cast<STabDef*>(read.get());
+    ASSERT_NE(copy, nullptr);
+    copy->SetDbType(kSql | CodeTable);
+    EXPECT_EQ(copy->IsEqual(&table), 1);
+    EXPECT_EQ(copy->columns.front()->GetRuntimeClass()->name, std::string("SColDef"));
+}
