@@ -744,22 +744,27 @@ private:
 
     // A table's primary key and unique indexes, with the names the rowsets give them: the
     // engine's, else "PK_<table>" for the key; the index over exactly the key's columns is it.
-    struct TableKeys {
-        std::string pkName;
-        std::vector<std::string> pkColumns; // in key order
-        std::vector<Row> pkRows;            // SQLPrimaryKeys
-        std::vector<Row> stats;             // SQLStatistics, index rows only
-        std::map<std::string, std::vector<std::string>> indexColumns; // by index name, in order
-        std::string pkIndex;                                          // the key's own index
-    };
+    using TableKeys = TableKeyRows;
     static std::vector<std::string> Sorted(std::vector<std::string> v) {
         for (std::string& s : v)
             s = AsciiUpper(s);
         std::sort(v.begin(), v.end());
         return v;
     }
+    // A table's keys, asked once per fetch (the fetch reads the catalog as one snapshot).
     TableKeys KeysOf(const std::string& catalog, const std::string& schema,
                      const std::string& table) {
+        CatalogCache* cache = m_db.catalogCache.get();
+        if (!cache)
+            return ReadKeys(catalog, schema, table);
+        const std::string key = catalog + "\x01" + schema + "\x01" + AsciiUpper(table);
+        auto found = cache->keys.find(key);
+        if (found == cache->keys.end())
+            found = cache->keys.emplace(key, ReadKeys(catalog, schema, table)).first;
+        return found->second;
+    }
+    TableKeys ReadKeys(const std::string& catalog, const std::string& schema,
+                       const std::string& table) {
         TableKeys k;
         Arg cat{!catalog.empty(), catalog}, sch{!schema.empty(), schema}, tab{true, table};
         PrimaryKeysOf(cat, sch, tab, k.pkRows);

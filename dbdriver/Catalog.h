@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,22 @@ std::int32_t SchemaOwnerRestriction(std::int32_t schema);
 // The rows of the request's rowset, in its result columns; false when no catalog function
 // gives them or the driver fails.
 bool BuildCatalogRows(OledbDb& db, const SchemaRequest& request, std::vector<Row>& rows);
+
+// A table's primary key and unique indexes, with the names the rowsets give them: the
+// engine's, else "PK_<table>" for the key; the index over exactly the key's columns is it.
+struct TableKeyRows {
+    std::string pkName;
+    std::vector<std::string> pkColumns;                           // in key order
+    std::vector<Row> pkRows;                                      // SQLPrimaryKeys
+    std::vector<Row> stats;                                       // SQLStatistics, index rows only
+    std::map<std::string, std::vector<std::string>> indexColumns; // by index name, in order
+    std::string pkIndex;                                          // the key's own index
+};
+
+// What one fetch has asked of the catalog already, by catalog, schema and upper-case table.
+struct CatalogCache {
+    std::map<std::string, TableKeyRows> keys;
+};
 
 // The check clauses of a CREATE TABLE text in order: the constraint's name (empty when it has
 // none) and the clause inside its parentheses.

@@ -24,6 +24,7 @@ namespace sorbix {
 
 class OledbRset;
 class DRset;
+struct CatalogCache;
 
 // What the catalog says of one column beyond its type (made by ColumnProperties).
 struct ColumnProperties {
@@ -124,6 +125,10 @@ public:
     bool CanEscapePatterns() const { return !m_patternEscape.empty(); }
     // "sqlite", "freetds" or "oracle" once a connection was built.
     const std::string& DriverFamily() const { return m_family; }
+
+    // Set while a fetch reads the catalog as one snapshot; the catalog rowsets keep what they
+    // asked in it.
+    std::unique_ptr<CatalogCache> catalogCache;
 
     // Record sets opened on this database; closed when it closes or goes away.
     void Attach(OledbRset* rs) { m_sets.insert(rs); }

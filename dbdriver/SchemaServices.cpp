@@ -13,6 +13,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
 
+#include "dbdriver/Catalog.h"
 #include "dbdriver/OObj.h"
 #include "dbdriver/ORec.h"
 #include "dbdriver/OledbDb.h"
@@ -292,16 +293,18 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
             chosen[static_cast<std::size_t>(p)] = m_selection->PositionCode(p, 1) >= 0;
     }
 
-    // The check clauses are read once for the whole fetch.
+    // The check clauses and the tables' keys are read once for the whole fetch.
     struct CheckClauses {
         DDb& db;
         explicit CheckClauses(DDb& d) : db(d) {
             db.m_keepCheckClauses = true;
             db.m_checkClauses.reset();
+            db.catalogCache = std::make_unique<CatalogCache>();
         }
         ~CheckClauses() {
             db.m_keepCheckClauses = false;
             db.m_checkClauses.reset();
+            db.catalogCache.reset();
         }
     } checkClauses(*this);
 
