@@ -821,8 +821,17 @@ private:
         switch (EngineOf()) {
         case Engine::Sqlite: {
             std::vector<Row> tables;
-            if (!SqliteMaster("table", Exact(5), tables))
+            if (CatalogCache* cache = m_db.catalogCache.get()) {
+                // One read of the tables' texts for the whole fetch.
+                if (!cache->sqliteTablesRead && !SqliteMaster("table", Arg{}, cache->sqliteTables))
+                    return false;
+                cache->sqliteTablesRead = true;
+                for (const Row& t : cache->sqliteTables)
+                    if (!Exact(5).given || EqualsAsciiNoCase(SrcText(t, 1), Exact(5).text))
+                        tables.push_back(t);
+            } else if (!SqliteMaster("table", Exact(5), tables)) {
                 return false;
+            }
             for (const Row& t : tables) {
                 const std::string table = SrcText(t, 1);
                 int unnamed = 0;
@@ -1014,13 +1023,35 @@ private:
         using C = SqlColumnsCol;
         Arg cat = Exact(0), sch = Pattern(1), tab = Pattern(2), col = Pattern(3);
         std::vector<Row> src;
-        if (!Run(
-                [&](SQLHSTMT s) {
-                    return SQLColumns(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), tab.ptr(),
-                                      tab.len(), col.ptr(), col.len());
-                },
-                src))
+        CatalogCache* cache = m_db.catalogCache.get();
+        // SQLite's driver scans every table for each table asked: within a fetch, one call
+        // gives every column, kept by table.
+        if (cache && tab.given && !cat.given && !sch.given && !col.given &&
+            EngineOf() == Engine::Sqlite) {
+            if (!cache->sqliteColumnsRead) {
+                std::vector<Row> all;
+                if (!Run(
+                        [&](SQLHSTMT s) {
+                            return SQLColumns(s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+                        },
+                        all))
+                    return false;
+                for (Row& r : all)
+                    cache->sqliteColumns[AsciiUpper(SrcText(r, C::TableName))].push_back(
+                        std::move(r));
+                cache->sqliteColumnsRead = true;
+            }
+            auto found = cache->sqliteColumns.find(AsciiUpper(Exact(2).text));
+            if (found != cache->sqliteColumns.end())
+                src = found->second;
+        } else if (!Run(
+                       [&](SQLHSTMT s) {
+                           return SQLColumns(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
+                                             tab.ptr(), tab.len(), col.ptr(), col.len());
+                       },
+                       src)) {
             return false;
+        }
         for (const Row& r : src) {
             const std::int64_t sqlType = SqlTypeOfDeclared(
                 static_cast<SQLSMALLINT>(SrcInt(r, C::DataType)), SrcText(r, C::TypeName));

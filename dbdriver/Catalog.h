@@ -56,6 +56,10 @@ struct TableKeyRows {
 // What one fetch has asked of the catalog already, by catalog, schema and upper-case table.
 struct CatalogCache {
     std::map<std::string, TableKeyRows> keys;
+    std::vector<Row> sqliteTables; // name and CREATE text of every SQLite table
+    bool sqliteTablesRead = false;
+    std::map<std::string, std::vector<Row>> sqliteColumns; // SQLColumns rows by upper-case table
+    bool sqliteColumnsRead = false;
 };
 
 // The check clauses of a CREATE TABLE text in order: the constraint's name (empty when it has
