@@ -324,8 +324,8 @@ PGraph& TickBars() {
         const OleDate start(2024, 5, 16, 10, 0, 0);
         for (std::size_t k = 0; k < closes.size(); ++k) {
             const double c = closes[k], wide = 0.01 * static_cast<double>(k % 7);
-            g->AddPoint(c, start + OleDateSpan(static_cast<double>(k) / 86400.0), 100, c,
-                        c + wide, c - wide, 0);
+            g->AddPoint(c, start + OleDateSpan(static_cast<double>(k) / 86400.0), 100, c, c + wide,
+                        c - wide, 0);
         }
     }
     return *g;
