@@ -277,9 +277,25 @@ template <bool kSpread>
                                              int to, int n, double factor, double* out) {
     double shift = *w.shift, sum = *w.sum, sumSq = *w.sumSq, inv = *w.inv;
     long changes = *w.changes;
-    for (int i = from; i < to; ++i) {
-        const int s = i - n + 1;
+    auto emit = [&](int i) {
+        const double ci = c[i];
+        if (n >= 2 && changes == 0 && ci == c[i - 1]) {
+            out[i - from] = ci;
+            return;
+        }
+        const double x = ci - shift;
+        const double total = sum + x;
+        double value = shift + total * inv;
+        if (kSpread) {
+            const double q = sumSq + x * x;
+            const double radicand = n * q - total * total;
+            value += factor * (radicand > 0 ? std::sqrt(radicand) * inv : 0);
+        }
+        out[i - from] = value;
+    };
+    for (int i = from; i < to;) {
         if (i % kReanchor == 0) [[unlikely]] {
+            const int s = i - n + 1;
             shift = s < i ? c[s] : 0;
             inv = 1.0 / n;
             sum = sumSq = 0;
@@ -291,7 +307,14 @@ template <bool kSpread>
                 if (k > s)
                     changes += c[k] != c[k - 1] ? 1 : 0;
             }
-        } else {
+            emit(i);
+            ++i;
+            continue;
+        }
+        // Up to the next re-anchoring, no test of the index.
+        const int stop = static_cast<int>(std::min<long>(to, (i / kReanchor + 1) * kReanchor));
+        for (; i < stop; ++i) {
+            const int s = i - n + 1;
             const double in = c[i - 1] - shift;
             const double gone = c[i - n] - shift;
             sum += in - gone;
@@ -299,21 +322,8 @@ template <bool kSpread>
                 sumSq += in * in - gone * gone;
             if (n >= 2)
                 changes += (c[i - 1] != c[i - 2] ? 1 : 0) - (c[s] != c[s - 1] ? 1 : 0);
+            emit(i);
         }
-        const double ci = c[i];
-        if (n >= 2 && changes == 0 && ci == c[i - 1]) {
-            out[i - from] = ci;
-            continue;
-        }
-        const double x = ci - shift;
-        const double total = sum + x;
-        double value = shift + total * inv;
-        if (kSpread) {
-            const double q = sumSq + x * x;
-            const double radicand = n * q - total * total;
-            value += factor * (radicand > 0 ? std::sqrt(radicand) * inv : 0);
-        }
-        out[i - from] = value;
     }
     *w.shift = shift;
     *w.sum = sum;
