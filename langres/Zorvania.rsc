@@ -21,6 +21,7 @@ ID_MAINVIEW_COPY "نسخ العرض\nنسخ"
 ID_BUTTON33178 "خلفية العرض\nالخلفية"
 ID_MAINVIEW_INFO "إدارة العرض\nإدارة"
 ID_MAINVIEW_HIDE "إخفاء الشريط\nإخفاء"
+IDS_STR_PW_SPEC "يجب ألا تقل كلمة المرور عن %d أحرف ولا تزيد على %d.\nويجب أن تجمع بين الحروف والأرقام."
 END
 
 TOOLBAR IDR_MAINVIEW 16 15
@@ -32,7 +33,6 @@ BUTTON ID_BUTTON33178
 BUTTON ID_MAINVIEW_INFO
 SEPARATOR
 BUTTON ID_MAINVIEW_HIDE
-IDS_STR_PW_SPEC "يجب ألا تقل كلمة المرور عن %d أحرف ولا تزيد على %d.\nويجب أن تجمع بين الحروف والأرقام."
 END
 
 MENU IDR_MAINFRAME
