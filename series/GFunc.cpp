@@ -463,6 +463,54 @@ double GFunc::Stochastic(const PGraph& source, int i, int n, int smooth) {
     return (c - ls) * 100 / (hs - ls);
 }
 
+// RSI's Moves steps for i = from .. to - 1 over one array of closes, the sums held in
+// registers: m holds the moves before from (of from - 1's window). out[i - from] gets the
+// RSI. The same operations in the same order as Moves and the loop that calls it.
+[[gnu::always_inline]] inline void RsiRun(double& upSum, double& downSum, long& ups, long& downs,
+                                          const double* c, int from, int to, int n, double* out) {
+    double up = upSum, down = downSum;
+    long rises = ups, falls = downs;
+    auto add = [&](int k, int sign) {
+        const GFunc::Move mv = CloseMove(c[k - 1], c[k]);
+        up += sign * mv.up;
+        down += sign * mv.down;
+        rises += sign * mv.rose;
+        falls += sign * mv.fell;
+    };
+    auto emit = [&](int i) {
+        const GFunc::Move last = CloseMove(c[i - 1], c[i]);
+        const double u = (rises == 0 ? 0 : up) + last.up;
+        const double d = (falls == 0 ? 0 : down) + last.down;
+        out[i - from] = d == 0 ? 100 : u * 100 / (u + d);
+    };
+    for (int i = from; i < to;) {
+        const int s = i - n + 1;
+        if (i % kReanchor == 0) [[unlikely]] {
+            up = down = 0;
+            rises = falls = 0;
+            for (int k = s + 1; k < i; ++k)
+                add(k, 1);
+            emit(i);
+            ++i;
+            continue;
+        }
+        const int stop = static_cast<int>(std::min<long>(to, (i / kReanchor + 1) * kReanchor));
+        for (; i < stop; ++i) {
+            add(i - 1, 1);
+            add(i - n + 1, -1);
+            if (rises == 0)
+                up = 0;
+            if (falls == 0)
+                down = 0;
+            emit(i);
+        }
+    }
+    upSum = up;
+    downSum = down;
+    ups = rises;
+    downs = falls;
+}
+
 // Type 8: fast average seeded at n - 1, slow one at max(n, m) - 1; a repeated index starts
 // again from the values before it, a stale state is replayed.
 bool GFunc::DiffExp(const PGraph& source, int i, double& value) {
@@ -556,6 +604,26 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
                 w.source = &source;
                 w.generation = source.GetGeneration();
                 w.index = last - 1;
+            }
+            target.AddAtStampsOf(values, source, first, last - first);
+            continue;
+        }
+        if (m_type == IndRsi && n >= 2) {
+            // As for the windows: the first index through Moves, the rest in a run.
+            MoveSums& m = m_run.moves;
+            int i = first;
+            if (!(m.source == &source && m.generation == source.GetGeneration() &&
+                  m.index == first - 1 && first % kReanchor != 0)) {
+                double up = 0, down = 0;
+                Moves(m, source, first, n, rsiMove, up, down);
+                values[0] = down == 0 ? 100 : up * 100 / (up + down);
+                ++i;
+            }
+            if (i < last) {
+                RsiRun(m.up, m.down, m.ups, m.downs, c, i, last, n, values + (i - first));
+                m.source = &source;
+                m.generation = source.GetGeneration();
+                m.index = last - 1;
             }
             target.AddAtStampsOf(values, source, first, last - first);
             continue;

@@ -405,6 +405,35 @@ TEST(IndicatorValues, FollowedStochasticEqualsTheWindowScan) {
     }
 }
 
+// The whole-series RSI gives the very bits of the point-by-point one, across the re-anchoring
+// every 1024 points and through flat stretches where a side has no moves.
+TEST(IndicatorValues, WholeRsiIsBitForBitThePointByPointOne) {
+    std::vector<double> closes;
+    double price = 100;
+    unsigned seed = 9;
+    for (int k = 0; k < 3000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const int move = k % 40 < 12 ? 0 : static_cast<int>((seed >> 16) % 201) - 100;
+        price *= 1 + move / 7919.0; // steps no binary fraction holds exactly
+        closes.push_back(price);
+    }
+    auto source = Closes(closes);
+    for (int n : {2, 14, 1500}) {
+        auto whole = Whole(Make(2, n), *source);
+        PGraph each;
+        each.SetTimeUnit(1, 1);
+        GFunc f = Make(2, n);
+        for (int i = 0; i < source->GetSize(); ++i)
+            f.AddPoint(*source, each, i);
+        ASSERT_EQ(whole->GetSize(), each.GetSize()) << n;
+        for (int i = 0; i < whole->GetSize(); ++i) {
+            const double a = whole->GetClose(i), b = each.GetClose(i);
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                << n << " at " << i << ": " << a << " " << b;
+        }
+    }
+}
+
 TEST(IndicatorValues, RunningWindowsMatchTheStatistics) {
     std::vector<Bar> bars = RandomBars(2500, 3);
     for (int k = 1500; k < 1600; ++k) // a flat stretch
