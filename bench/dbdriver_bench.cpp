@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -375,3 +376,119 @@ void ReadEveryValueAsText(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadEveryValueAsText)->Unit(benchmark::kMillisecond);
+
+// --- schema fetch -------------------------------------------------------------------------------
+// A silent fetch of every table with its columns, keys, foreign keys and checks, on a generated
+// SQLite schema of N tables (10 columns, one foreign key and one check each); the reference is
+// the same fetch at half the size.
+
+namespace {
+
+class SchemaFile {
+public:
+    explicit SchemaFile(int tables) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sorbix-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        folder = pattern;
+        path = (folder / "schema.db").string();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        for (int t = 0; t < tables; ++t) {
+            const std::string name = "T" + std::to_string(10000 + t);
+            const std::string ref = "T" + std::to_string(10000 + (t + tables - 1) % tables);
+            std::string sql = "create table " + name + " (Id int primary key, Ref int references " +
+                              ref + " (Id), Qty int constraint CK_" + name + " check (Qty >= 0)";
+            for (int c = 0; c < 7; ++c)
+                sql += ", C" + std::to_string(c) + (c % 2 ? " varchar(20)" : " int");
+            sqlite3_exec(db, (sql + ")").c_str(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ~SchemaFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+    std::string path;
+};
+
+void FetchSchema(benchmark::State& state, int tables) {
+    SchemaFile file(tables);
+    sorbix::DDb db(0x22000);
+    db.Init(file.path, "", "");
+    if (!db.Open())
+        std::abort();
+    for (auto _ : state) {
+        sorbix::ObjectList list;
+        std::int32_t count = 0;
+        db.Fetch(list, count, 0x8080, nullptr);
+        if (list.size() != static_cast<std::size_t>(tables))
+            std::abort();
+        sorbix::DeleteAllObjects(list);
+    }
+}
+
+// The same tables on the PostgreSQL cluster the driver's tests start (QEB_PG_DIR), when given.
+void FetchSchemaPostgres(benchmark::State& state, int tables) {
+    const char* dir = std::getenv("QEB_PG_DIR");
+    std::string port, password;
+    if (dir) {
+        std::ifstream(std::filesystem::path(dir) / "port") >> port;
+        std::ifstream(std::filesystem::path(dir) / "password") >> password;
+    }
+    if (port.empty()) {
+        state.SkipWithError("no PostgreSQL cluster (QEB_PG_DIR)");
+        return;
+    }
+    auto link = [&](const std::string& database) {
+        const std::filesystem::path udl =
+            std::filesystem::path(dir) / ("bench-" + database + ".udl");
+        std::ofstream(udl) << "[oledb]\nProvider=MSDASQL;Driver=PostgreSQL Unicode;Data "
+                              "Source=127.0.0.1:"
+                           << port << ";Initial Catalog=" << database << ";User ID=qeb\n";
+        return udl.string();
+    };
+    {
+        sorbix::DDb admin(0x22000);
+        admin.Init(link("qeb"), "", password);
+        if (!admin.Open())
+            std::abort();
+        admin.Execute("drop database if exists qebbench");
+        admin.Execute("create database qebbench");
+    }
+    sorbix::DDb db(0x22000);
+    db.Init(link("qebbench"), "", password);
+    if (!db.Open())
+        std::abort();
+    for (int t = 0; t < tables; ++t) {
+        const std::string name = "t" + std::to_string(10000 + t);
+        std::string sql = "create table " + name +
+                          " (id int primary key, ref int, qty int constraint ck_" + name +
+                          " check (qty >= 0)";
+        for (int c = 0; c < 7; ++c)
+            sql += ", c" + std::to_string(c) + (c % 2 ? " varchar(20)" : " int");
+        db.Execute(sql + ")");
+    }
+    for (int t = 0; t < tables; ++t)
+        db.Execute("alter table t" + std::to_string(10000 + t) +
+                   " add foreign key (ref) references t" +
+                   std::to_string(10000 + (t + tables - 1) % tables) + " (id)");
+    for (auto _ : state) {
+        sorbix::ObjectList list;
+        std::int32_t count = 0;
+        db.Fetch(list, count, 0x8080, nullptr);
+        if (list.size() != static_cast<std::size_t>(tables))
+            std::abort();
+        sorbix::DeleteAllObjects(list);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(FetchSchema, Tables500, 500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FetchSchema, Tables1000, 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FetchSchemaPostgres, Tables500, 500)->Unit(benchmark::kMillisecond);

@@ -312,6 +312,53 @@ void BM_Rsi14_MinuteBars(benchmark::State& s) {
 BENCHMARK(BM_Bollinger20x2_MinuteBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rsi14_MinuteBars)->Unit(benchmark::kMillisecond);
 
+// %K(14, 3) over 100,000 tick bars: the follower's path (one AddPoint per index) against the
+// whole-series computation in the same run, vs_whole = the whole time / the follower's.
+PGraph& TickBars() {
+    static std::unique_ptr<PGraph> g;
+    if (!g) {
+        g = std::make_unique<PGraph>();
+        g->SetType(7);
+        g->SetTimeUnit(1, 1);
+        const std::vector<double> closes = Closes(100000);
+        const OleDate start(2024, 5, 16, 10, 0, 0);
+        for (std::size_t k = 0; k < closes.size(); ++k) {
+            const double c = closes[k], wide = 0.01 * static_cast<double>(k % 7);
+            g->AddPoint(c, start + OleDateSpan(static_cast<double>(k) / 86400.0), 100, c, c + wide,
+                        c - wide, 0);
+        }
+    }
+    return *g;
+}
+
+void BM_StochasticK14x3_PointByPoint(benchmark::State& state) {
+    PGraph& source = TickBars();
+    const GFunc f = Make(6, 14, 3);
+    const int count = source.GetSize();
+    PGraph target;
+    target.SetTimeUnit(1, 1);
+    const double start = CpuSeconds();
+    for (auto _ : state) {
+        target.RemoveAll();
+        GFunc running = f;
+        for (int i = 0; i < count; ++i)
+            running.AddPoint(source, target, i);
+        benchmark::DoNotOptimize(target.GetSize());
+    }
+    const double seconds = CpuSeconds() - start;
+    state.SetItemsProcessed(state.iterations() * count);
+    const double wholeStart = CpuSeconds();
+    for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
+        target.RemoveAll();
+        GFunc whole = f;
+        whole.MakePGraph(&target, source, -1);
+        benchmark::DoNotOptimize(target.GetSize());
+    }
+    const double wholeSeconds = CpuSeconds() - wholeStart;
+    state.counters["vs_whole"] = seconds > 0 ? wholeSeconds / seconds : 0;
+}
+BENCHMARK(BM_StochasticK14x3_PointByPoint)->Unit(benchmark::kMillisecond);
+
 SERIES_INDICATOR(MovingAverage20, Make(1, 20), PlainMovingAverage)
 SERIES_INDICATOR(ExpMovingAverage20, Make(4, 20), PlainExpMovingAverage)
 SERIES_INDICATOR(Bollinger20x2, Make(5, 20, 2), PlainBollinger)

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QHeaderView>
+#include <QStandardItemModel>
 #include <QStyleFactory>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/SharedHelpers.h"
 #include "workstation/toolkit/TD1.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/THeme.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/XThemeBase.h"
@@ -168,3 +173,136 @@ void BM_ShimmerFrame300x24(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShimmerFrame300x24)->Unit(benchmark::kMicrosecond);
+
+// ---- the grid views' list: 40 x 30 cells from a view, beside a table view ----
+
+namespace {
+
+constexpr int kGridRows = 40, kGridColumns = 30, kGridWidth = 40;
+
+struct BenchView : olbem::TListView {
+    int GetCellStyle(int row, int column, olbem::CellStyle& style) override {
+        style.background = (row + column) % 7 == 0 ? 0xE0F0FF : 0;
+        style.textColor = column % 3 == 0 ? 0x0000C0 : 0;
+        style.textBackground = style.background;
+        style.flags = column == 4 ? 1 : 0;
+        return 1;
+    }
+    int EnsureRowLoaded(int) override { return 1; }
+    int GetDisplayText(int row, int column, std::string& out) override {
+        out = std::to_string(row * 100 + column) + ".25";
+        if (column == 4 && row % 2)
+            out.insert(out.begin(), '-');
+        return 1;
+    }
+    void BeginDrag(int, const QRect&) override {}
+    void OnCellDoubleClick(int, int, const QRect&) override {}
+    int ShowHeaderMenu(int, const QPoint&) override { return 0; }
+    int MarkColumnSubmenu(gui::Menu&, int) override { return 0; }
+    void OnSymbolSelected(int) override {}
+    int DoAction(int, int) override { return 0; }
+    int OnRowClick(int) override { return 0; }
+    int IsFixed() const override { return 0; }
+    int ScrollFrozenColumns(int, int) override { return 0; }
+    int GetFrozenScrollInfo(olbem::FrozenScrollInfo&) override { return 0; }
+    void MoveSelection(int) override {}
+    std::string GetColumnField(int) const override { return {}; }
+    void OnColumnAction(int, int) override {}
+    void OnMenuCommand(std::uint32_t) override {}
+    int FrozenColumnCount() const override { return 0; }
+    std::string SortText() const override { return {}; }
+    int ColumnCount() const override { return kGridColumns; }
+    bool DragsDisabled() const override { return false; }
+    bool SwallowsButtonUp() const override { return false; }
+};
+
+struct BenchList {
+    BenchView view;
+    olbem::TList list;
+    BenchList() {
+        SetUpPalette();
+        list.SetView(&view);
+        for (int c = 0; c < kGridColumns; ++c)
+            list.InsertColumn(c, {"C" + std::to_string(c), kGridWidth});
+        list.SetItemCount(kGridRows);
+        list.resize(kGridColumns * kGridWidth, 40 + kGridRows * list.GetItemHeight());
+        gui::GrabWindow(&list);
+    }
+};
+
+struct BenchTable {
+    QStandardItemModel model{kGridRows, kGridColumns};
+    QTableView table;
+    QStyledItemDelegate delegate;
+    BenchTable() {
+        BenchView view;
+        for (int r = 0; r < kGridRows; ++r)
+            for (int c = 0; c < kGridColumns; ++c) {
+                olbem::CellStyle st;
+                view.GetCellStyle(r, c, st);
+                std::string text;
+                view.GetDisplayText(r, c, text);
+                auto* item = new QStandardItem(QString::fromStdString(text));
+                item->setBackground(
+                    gui::ToQColor(st.background ? st.background : (c % 2 ? 0xC0C0C0 : 0x80FFFF)));
+                item->setForeground(gui::ToQColor(st.textColor));
+                model.setItem(r, c, item);
+            }
+        table.setModel(&model);
+        table.setItemDelegate(&delegate);
+        for (int c = 0; c < kGridColumns; ++c)
+            table.setColumnWidth(c, kGridWidth);
+        table.verticalHeader()->setDefaultSectionSize(18);
+        table.verticalHeader()->hide();
+        table.resize(kGridColumns * kGridWidth, 40 + kGridRows * 18);
+        gui::GrabWindow(&table);
+    }
+};
+
+} // namespace
+
+// A full repaint of the 40 x 30 cells.
+void BM_ListFullRepaint40x30(benchmark::State& state) {
+    gui::EnsureApplication();
+    BenchList b;
+    QWidget* vp = b.list.viewport();
+    QImage image(vp->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        vp->render(&image);
+}
+BENCHMARK(BM_ListFullRepaint40x30)->Unit(benchmark::kMicrosecond);
+// The reference: a table view with a styled delegate over the same cells.
+void BM_TableViewFullRepaint40x30(benchmark::State& state) {
+    gui::EnsureApplication();
+    BenchTable b;
+    QWidget* vp = b.table.viewport();
+    QImage image(vp->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        vp->render(&image);
+}
+BENCHMARK(BM_TableViewFullRepaint40x30)->Unit(benchmark::kMicrosecond);
+
+// One changed cell repainted (a highlighted update).
+void BM_ListOneCellRepaint(benchmark::State& state) {
+    gui::EnsureApplication();
+    BenchList b;
+    QWidget* vp = b.list.viewport();
+    QImage image(vp->size(), QImage::Format_ARGB32_Premultiplied);
+    QRect cell;
+    b.list.GetSubItemRect(17, 11, cell);
+    const QRegion region(cell);
+    for (auto _ : state)
+        vp->render(&image, cell.topLeft(), region);
+}
+BENCHMARK(BM_ListOneCellRepaint)->Unit(benchmark::kMicrosecond);
+void BM_TableViewOneCellRepaint(benchmark::State& state) {
+    gui::EnsureApplication();
+    BenchTable b;
+    QWidget* vp = b.table.viewport();
+    QImage image(vp->size(), QImage::Format_ARGB32_Premultiplied);
+    const QRect cell = b.table.visualRect(b.model.index(17, 11));
+    const QRegion region(cell);
+    for (auto _ : state)
+        vp->render(&image, cell.topLeft(), region);
+}
+BENCHMARK(BM_TableViewOneCellRepaint)->Unit(benchmark::kMicrosecond);

@@ -23,7 +23,14 @@ const std::vector<SchemaDef>& Schemas() {
         {"ASSERTIONS", 1, {}, {}},
         {"CATALOGS", -1, V{{"CATALOG_NAME", S}, {"DESCRIPTION", S}}, {"CATALOG_NAME"}},
         {"CHARACTER_SETS", 1, {}, {}},
-        {"CHECK_CONSTRAINTS", 1, {}, {}},
+        {"CHECK_CONSTRAINTS",
+         1,
+         V{{"CONSTRAINT_CATALOG", S},
+           {"CONSTRAINT_SCHEMA", S},
+           {"CONSTRAINT_NAME", S},
+           {"CHECK_CLAUSE", S},
+           {"DESCRIPTION", S}},
+         {"CONSTRAINT_CATALOG", "CONSTRAINT_SCHEMA", "CONSTRAINT_NAME"}},
         {"COLLATIONS", 1, {}, {}},
         {"COLUMN_DOMAIN_USAGE", 1, {}, {}},
         {"COLUMN_PRIVILEGES", 1, {}, {}},
@@ -143,7 +150,20 @@ const std::vector<SchemaDef>& Schemas() {
          {"CATALOG_NAME", "SCHEMA_NAME", "SCHEMA_OWNER"}},
         {"SQL_LANGUAGES", -1, {}, {}},
         {"STATISTICS", 1, {}, {}},
-        {"TABLE_CONSTRAINTS", 1, {}, {}},
+        {"TABLE_CONSTRAINTS",
+         1,
+         V{{"CONSTRAINT_CATALOG", S},
+           {"CONSTRAINT_SCHEMA", S},
+           {"CONSTRAINT_NAME", S},
+           {"TABLE_CATALOG", S},
+           {"TABLE_SCHEMA", S},
+           {"TABLE_NAME", S},
+           {"CONSTRAINT_TYPE", S},
+           {"IS_DEFERRABLE", B},
+           {"INITIALLY_DEFERRED", B},
+           {"DESCRIPTION", S}},
+         {"CONSTRAINT_CATALOG", "CONSTRAINT_SCHEMA", "CONSTRAINT_NAME", "TABLE_CATALOG",
+          "TABLE_SCHEMA", "TABLE_NAME", "CONSTRAINT_TYPE"}},
         {"TABLE_PRIVILEGES",
          1,
          V{{"GRANTOR", S},
@@ -223,6 +243,39 @@ bool RunCatalog(SQLHDBC dbc, const std::function<SQLRETURN(SQLHSTMT)>& call,
         rows.push_back(std::move(row));
     }
     return true;
+}
+
+bool RunBoundQuery(SQLHDBC dbc, const std::string& sql, std::vector<std::string> params,
+                   std::vector<Row>& rows) {
+    std::string text = sql;
+    std::vector<SQLLEN> lengths(params.size());
+    return RunCatalog(
+        dbc,
+        [&](SQLHSTMT st) {
+            SQLRETURN rc = SQLPrepare(st, reinterpret_cast<SQLCHAR*>(text.data()),
+                                      static_cast<SQLINTEGER>(text.size()));
+            if (!OdbcOk(rc))
+                return rc;
+            for (size_t i = 0; i < params.size(); ++i) {
+                lengths[i] = static_cast<SQLLEN>(params[i].size());
+                rc = SQLBindParameter(st, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                      SQL_C_CHAR, SQL_VARCHAR,
+                                      std::max<SQLULEN>(1, params[i].size()), 0, params[i].data(),
+                                      lengths[i], &lengths[i]);
+                if (!OdbcOk(rc))
+                    return rc;
+            }
+            return SQLExecute(st);
+        },
+        rows);
+}
+
+std::string DbmsNameOf(SQLHDBC dbc) {
+    SQLCHAR info[64] = {};
+    SQLSMALLINT len = 0;
+    if (!dbc || !SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, info, sizeof info, &len)))
+        return {};
+    return std::string(reinterpret_cast<const char*>(info));
 }
 
 const Cell& Src(const Row& r, size_t col) {
@@ -447,6 +500,124 @@ struct ProviderTypesOut {
     };
 };
 
+struct TableConstraintsOut {
+    enum : size_t {
+        ConstraintCatalog,
+        ConstraintSchema,
+        ConstraintName,
+        TableCatalog,
+        TableSchema,
+        TableName,
+        ConstraintType,
+        IsDeferrable,
+        InitiallyDeferred,
+        Description,
+        Count
+    };
+};
+struct CheckConstraintsOut {
+    enum : size_t { Catalog, Schema, Name, Clause, Description, Count };
+};
+
+// One token of a SQL text: a word, a quoted name (unquoted), a string literal or one character.
+struct SqlToken {
+    enum Kind { Word, Name, Literal, Mark } kind = Mark;
+    std::string text;
+    std::size_t begin = 0, end = 0; // byte range in the text
+};
+
+// Scans quoted names ("", ``, []) and literals ('') whole, a doubled closing quote inside.
+std::vector<SqlToken> SqlTokens(std::string_view text) {
+    std::vector<SqlToken> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (platform::IsBlank(c)) {
+            ++i;
+            continue;
+        }
+        SqlToken t;
+        t.begin = i;
+        const char close = c == '"' ? '"' : c == '`' ? '`' : c == '[' ? ']' : c == '\'' ? '\'' : 0;
+        if (close) {
+            t.kind = c == '\'' ? SqlToken::Literal : SqlToken::Name;
+            ++i;
+            while (i < text.size()) {
+                if (text[i] == close) {
+                    if (close != ']' && i + 1 < text.size() && text[i + 1] == close) {
+                        t.text += close;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                t.text += text[i++];
+            }
+        } else if (platform::AsciiUpper(c) != platform::AsciiLower(c) || c == '_' ||
+                   static_cast<unsigned char>(c) >= 0x80) {
+            t.kind = SqlToken::Word;
+            while (i < text.size() &&
+                   (platform::AsciiUpper(text[i]) != platform::AsciiLower(text[i]) ||
+                    text[i] == '_' || platform::IsDigit(text[i]) ||
+                    static_cast<unsigned char>(text[i]) >= 0x80 || text[i] == '$'))
+                t.text += text[i++];
+        } else {
+            t.text = std::string(1, c);
+            ++i;
+        }
+        t.end = i;
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+bool IsWord(const SqlToken& t, std::string_view word) {
+    return t.kind == SqlToken::Word && EqualsAsciiNoCase(t.text, word);
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> CheckClausesOf(std::string_view createText) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::vector<SqlToken> tokens = SqlTokens(createText);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (!IsWord(tokens[i], "CHECK") || tokens[i + 1].text != "(" ||
+            tokens[i + 1].kind != SqlToken::Mark)
+            continue;
+        std::string name;
+        if (i >= 2 && IsWord(tokens[i - 2], "CONSTRAINT") &&
+            (tokens[i - 1].kind == SqlToken::Word || tokens[i - 1].kind == SqlToken::Name))
+            name = tokens[i - 1].text;
+        int depth = 0;
+        std::size_t j = i + 1;
+        for (; j < tokens.size(); ++j) {
+            if (tokens[j].kind != SqlToken::Mark)
+                continue;
+            if (tokens[j].text == "(")
+                ++depth;
+            else if (tokens[j].text == ")" && --depth == 0)
+                break;
+        }
+        if (j >= tokens.size())
+            break; // unbalanced: the engine would not have taken it
+        const std::size_t from = tokens[i + 1].end, to = tokens[j].begin;
+        out.emplace_back(name,
+                         std::string(platform::TrimBlanks(createText.substr(from, to - from))));
+        i = j;
+    }
+    return out;
+}
+
+std::string ViewQueryOf(std::string_view createText) {
+    for (const SqlToken& t : SqlTokens(createText))
+        if (IsWord(t, "AS"))
+            return std::string(platform::TrimBlanks(createText.substr(t.end)));
+    return {};
+}
+
+namespace {
+
 // Each rowset has one builder: it calls the catalog functions that give its rows and writes
 // them in the rowset's result columns. Restrictions that a call cannot take are applied by
 // the record set afterwards.
@@ -468,6 +639,8 @@ public:
             {"PROCEDURES", &CatalogReader::BuildProcedures},
             {"TABLE_PRIVILEGES", &CatalogReader::BuildTablePrivileges},
             {"PROVIDER_TYPES", &CatalogReader::BuildProviderTypes},
+            {"TABLE_CONSTRAINTS", &CatalogReader::BuildTableConstraints},
+            {"CHECK_CONSTRAINTS", &CatalogReader::BuildCheckConstraints},
         };
         for (const auto& [rowset, builder] : builders)
             if (name == rowset)
@@ -485,16 +658,13 @@ private:
         }
         return a;
     }
-    // A search-pattern argument matching exactly the restriction; null (everything, filtered
-    // afterwards) when the driver has no escape character.
+    // A search-pattern argument matching exactly the restriction. Without an escape character
+    // the name itself is the pattern: it matches the name and perhaps a few more ("_" and "%"
+    // match others), which the restriction filters out afterwards.
     Arg Pattern(int n) const {
         Arg a = Exact(n);
-        if (a.given) {
-            if (m_db.CanEscapePatterns())
-                a.text = m_db.EscapePattern(a.text);
-            else
-                a = Arg{};
-        }
+        if (a.given && m_db.CanEscapePatterns())
+            a.text = m_db.EscapePattern(a.text);
         return a;
     }
 
@@ -541,13 +711,243 @@ private:
     }
 
     // The engine's name as SQLGetInfo gives it; empty when it does not answer.
-    std::string DbmsName() const {
-        SQLCHAR info[64] = {};
-        SQLSMALLINT len = 0;
-        if (!m_db.Connection() ||
-            !SQL_SUCCEEDED(SQLGetInfo(m_db.Connection(), SQL_DBMS_NAME, info, sizeof info, &len)))
-            return {};
-        return std::string(reinterpret_cast<const char*>(info));
+    std::string DbmsName() const { return DbmsNameOf(m_db.Connection()); }
+
+    enum class Engine { Other, Sqlite, Postgres };
+    Engine EngineOf() {
+        if (!m_engineKnown) {
+            const std::string n = DbmsName();
+            m_engine = platform::StartsWithAsciiNoCase(n, "SQLite")       ? Engine::Sqlite
+                       : platform::StartsWithAsciiNoCase(n, "PostgreSQL") ? Engine::Postgres
+                                                                          : Engine::Other;
+            m_engineKnown = true;
+        }
+        return m_engine;
+    }
+
+    bool Query(const std::string& sql, std::vector<std::string> params, std::vector<Row>& rows) {
+        return RunBoundQuery(m_db.Connection(), sql, std::move(params), rows);
+    }
+
+    // The CREATE texts of SQLite's tables or views, restricted to one name when given.
+    bool SqliteMaster(const char* type, const Arg& name, std::vector<Row>& rows) {
+        std::string sql = "select name, sql from sqlite_master where type = '";
+        sql += type;
+        sql += "'";
+        std::vector<std::string> params;
+        if (name.given) {
+            sql += " and name = ?";
+            params.push_back(name.text);
+        }
+        return Query(sql + " order by name", params, rows);
+    }
+
+    // A table's primary key and unique indexes, with the names the rowsets give them: the
+    // engine's, else "PK_<table>" for the key; the index over exactly the key's columns is it.
+    using TableKeys = TableKeyRows;
+    static std::vector<std::string> Sorted(std::vector<std::string> v) {
+        for (std::string& s : v)
+            s = AsciiUpper(s);
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    // A table's keys, asked once per fetch (the fetch reads the catalog as one snapshot).
+    TableKeys KeysOf(const std::string& catalog, const std::string& schema,
+                     const std::string& table) {
+        CatalogCache* cache = m_db.catalogCache.get();
+        if (!cache)
+            return ReadKeys(catalog, schema, table);
+        const std::string key = catalog + "\x01" + schema + "\x01" + AsciiUpper(table);
+        auto found = cache->keys.find(key);
+        if (found == cache->keys.end())
+            found = cache->keys.emplace(key, ReadKeys(catalog, schema, table)).first;
+        return found->second;
+    }
+    TableKeys ReadKeys(const std::string& catalog, const std::string& schema,
+                       const std::string& table) {
+        TableKeys k;
+        Arg cat{!catalog.empty(), catalog}, sch{!schema.empty(), schema}, tab{true, table};
+        PrimaryKeysOf(cat, sch, tab, k.pkRows);
+        std::sort(k.pkRows.begin(), k.pkRows.end(), [](const Row& a, const Row& b) {
+            return SrcInt(a, SqlPrimaryKeysCol::KeySeq) < SrcInt(b, SqlPrimaryKeysCol::KeySeq);
+        });
+        for (const Row& r : k.pkRows) {
+            k.pkColumns.push_back(SrcText(r, SqlPrimaryKeysCol::ColumnName));
+            if (k.pkName.empty())
+                k.pkName = SrcText(r, SqlPrimaryKeysCol::KeyName);
+        }
+        if (!k.pkColumns.empty() && k.pkName.empty())
+            k.pkName = "PK_" + table;
+        std::vector<Row> stats;
+        Run(
+            [&](SQLHSTMT s) {
+                return SQLStatistics(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), tab.ptr(),
+                                     tab.len(), SQL_INDEX_ALL, SQL_QUICK);
+            },
+            stats);
+        for (Row& r : stats)
+            if (SrcInt(r, SqlStatisticsCol::Type) != SQL_TABLE_STAT) {
+                k.indexColumns[SrcText(r, SqlStatisticsCol::IndexName)].push_back(
+                    SrcText(r, SqlStatisticsCol::ColumnName));
+                k.stats.push_back(std::move(r));
+            }
+        const std::vector<std::string> pk = Sorted(k.pkColumns);
+        for (const Row& r : k.stats) {
+            const std::string index = SrcText(r, SqlStatisticsCol::IndexName);
+            if (!pk.empty() && SrcInt(r, SqlStatisticsCol::NonUnique) == 0 &&
+                Sorted(k.indexColumns[index]) == pk) {
+                k.pkIndex = index;
+                break;
+            }
+        }
+        return k;
+    }
+    // The name of the table's key over exactly `columns`: its primary key, else a unique index.
+    std::string KeyNameOver(const TableKeys& k, const std::vector<std::string>& columns) {
+        const std::vector<std::string> wanted = Sorted(columns);
+        if (!k.pkColumns.empty() && Sorted(k.pkColumns) == wanted)
+            return k.pkName;
+        for (const Row& r : k.stats) {
+            const std::string index = SrcText(r, SqlStatisticsCol::IndexName);
+            if (SrcInt(r, SqlStatisticsCol::NonUnique) == 0 &&
+                Sorted(k.indexColumns.at(index)) == wanted)
+                return index;
+        }
+        return {};
+    }
+
+    bool BuildTableConstraints(std::vector<Row>& out) {
+        using O = TableConstraintsOut;
+        switch (EngineOf()) {
+        case Engine::Sqlite: {
+            std::vector<Row> tables;
+            if (CatalogCache* cache = m_db.catalogCache.get()) {
+                // One read of the tables' texts for the whole fetch.
+                if (!cache->sqliteTablesRead && !SqliteMaster("table", Arg{}, cache->sqliteTables))
+                    return false;
+                cache->sqliteTablesRead = true;
+                for (const Row& t : cache->sqliteTables)
+                    if (!Exact(5).given || EqualsAsciiNoCase(SrcText(t, 1), Exact(5).text))
+                        tables.push_back(t);
+            } else if (!SqliteMaster("table", Exact(5), tables)) {
+                return false;
+            }
+            for (const Row& t : tables) {
+                const std::string table = SrcText(t, 1);
+                int unnamed = 0;
+                for (const auto& [name, clause] : CheckClausesOf(SrcText(t, 2))) {
+                    Row o(O::Count);
+                    o[O::ConstraintName] = TextCell(
+                        name.empty() ? "CK_" + table + "_" + std::to_string(++unnamed) : name);
+                    o[O::TableName] = TextCell(table);
+                    o[O::ConstraintType] = TextCell("CHECK");
+                    o[O::IsDeferrable] = BoolCell(false);
+                    o[O::InitiallyDeferred] = BoolCell(false);
+                    out.push_back(std::move(o));
+                }
+            }
+            return true;
+        }
+        case Engine::Postgres: {
+            std::string sql =
+                "select constraint_catalog, constraint_schema, constraint_name, table_catalog, "
+                "table_schema, table_name, constraint_type, is_deferrable, initially_deferred "
+                "from information_schema.table_constraints where table_schema not in "
+                "('pg_catalog', 'information_schema')";
+            std::vector<std::string> params;
+            if (Exact(5).given) {
+                sql += " and table_name = ?";
+                params.push_back(Exact(5).text);
+            }
+            std::vector<Row> src;
+            if (!Query(sql + " order by table_name, constraint_name", params, src))
+                return false;
+            for (const Row& r : src) {
+                Row o(O::Count);
+                for (size_t c = 0; c < 7; ++c)
+                    o[c] = TextOrNull(r, c + 1);
+                o[O::IsDeferrable] = BoolCell(EqualsAsciiNoCase(SrcText(r, 8), "YES"));
+                o[O::InitiallyDeferred] = BoolCell(EqualsAsciiNoCase(SrcText(r, 9), "YES"));
+                out.push_back(std::move(o));
+            }
+            return true;
+        }
+        default:
+            return false; // no ODBC call gives them
+        }
+    }
+
+    bool BuildCheckConstraints(std::vector<Row>& out) {
+        using O = CheckConstraintsOut;
+        switch (EngineOf()) {
+        case Engine::Sqlite: {
+            std::vector<Row> tables;
+            if (!SqliteMaster("table", Arg{}, tables))
+                return false;
+            for (const Row& t : tables) {
+                const std::string table = SrcText(t, 1);
+                int unnamed = 0;
+                for (const auto& [name, clause] : CheckClausesOf(SrcText(t, 2))) {
+                    Row o(O::Count);
+                    o[O::Name] = TextCell(
+                        name.empty() ? "CK_" + table + "_" + std::to_string(++unnamed) : name);
+                    o[O::Clause] = TextCell(clause);
+                    out.push_back(std::move(o));
+                }
+            }
+            return true;
+        }
+        case Engine::Postgres: {
+            std::vector<Row> src;
+            if (!Query("select constraint_catalog, constraint_schema, constraint_name, "
+                       "check_clause from information_schema.check_constraints where "
+                       "constraint_schema not in ('pg_catalog', 'information_schema') order by "
+                       "constraint_name",
+                       {}, src))
+                return false;
+            for (const Row& r : src) {
+                Row o(O::Count);
+                for (size_t c = 0; c < 4; ++c)
+                    o[c] = TextOrNull(r, c + 1);
+                out.push_back(std::move(o));
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // Definitions of views or routines by (schema, name) where the engine gives them.
+    std::map<std::pair<std::string, std::string>, std::string> Definitions(bool views) {
+        std::map<std::pair<std::string, std::string>, std::string> out;
+        std::vector<Row> rows;
+        switch (EngineOf()) {
+        case Engine::Sqlite:
+            if (views && SqliteMaster("view", Exact(2), rows))
+                for (const Row& r : rows)
+                    out[{"", SrcText(r, 1)}] = ViewQueryOf(SrcText(r, 2));
+            break;
+        case Engine::Postgres:
+            if (Query(views ? "select table_schema, table_name, view_definition from "
+                              "information_schema.views"
+                            : "select routine_schema, routine_name, routine_definition from "
+                              "information_schema.routines",
+                      {}, rows))
+                for (const Row& r : rows)
+                    out[{SrcText(r, 1), SrcText(r, 2)}] = SrcText(r, 3);
+            break;
+        default:
+            break;
+        }
+        return out;
+    }
+    static Cell DefinitionOf(const std::map<std::pair<std::string, std::string>, std::string>& m,
+                             const std::string& schema, const std::string& name) {
+        auto found = m.find({schema, name});
+        if (found == m.end())
+            found = m.find({"", name});
+        return found == m.end() ? Cell{} : TextCell(found->second);
     }
 
     bool BuildTables(std::vector<Row>& out) {
@@ -575,10 +975,13 @@ private:
         std::vector<Row> src;
         if (!Tables(Exact(0), Pattern(1), Pattern(2), src))
             return false;
+        const auto definitions = Definitions(true);
         for (const Row& r : src) {
             if (!EqualsAsciiNoCase(SrcText(r, SqlTablesCol::Type), "VIEW"))
                 continue;
             Row o(ViewsOut::Count);
+            o[ViewsOut::Definition] = DefinitionOf(definitions, SrcText(r, SqlTablesCol::Schema),
+                                                   SrcText(r, SqlTablesCol::Name));
             o[ViewsOut::Catalog] = TextOrNull(r, SqlTablesCol::Catalog);
             o[ViewsOut::Schema] = TextOrNull(r, SqlTablesCol::Schema);
             o[ViewsOut::Name] = TextOrNull(r, SqlTablesCol::Name);
@@ -620,13 +1023,35 @@ private:
         using C = SqlColumnsCol;
         Arg cat = Exact(0), sch = Pattern(1), tab = Pattern(2), col = Pattern(3);
         std::vector<Row> src;
-        if (!Run(
-                [&](SQLHSTMT s) {
-                    return SQLColumns(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(), tab.ptr(),
-                                      tab.len(), col.ptr(), col.len());
-                },
-                src))
+        CatalogCache* cache = m_db.catalogCache.get();
+        // SQLite's driver scans every table for each table asked: within a fetch, one call
+        // gives every column, kept by table.
+        if (cache && tab.given && !cat.given && !sch.given && !col.given &&
+            EngineOf() == Engine::Sqlite) {
+            if (!cache->sqliteColumnsRead) {
+                std::vector<Row> all;
+                if (!Run(
+                        [&](SQLHSTMT s) {
+                            return SQLColumns(s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+                        },
+                        all))
+                    return false;
+                for (Row& r : all)
+                    cache->sqliteColumns[AsciiUpper(SrcText(r, C::TableName))].push_back(
+                        std::move(r));
+                cache->sqliteColumnsRead = true;
+            }
+            auto found = cache->sqliteColumns.find(AsciiUpper(Exact(2).text));
+            if (found != cache->sqliteColumns.end())
+                src = found->second;
+        } else if (!Run(
+                       [&](SQLHSTMT s) {
+                           return SQLColumns(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
+                                             tab.ptr(), tab.len(), col.ptr(), col.len());
+                       },
+                       src)) {
             return false;
+        }
         for (const Row& r : src) {
             const std::int64_t sqlType = SqlTypeOfDeclared(
                 static_cast<SQLSMALLINT>(SrcInt(r, C::DataType)), SrcText(r, C::TypeName));
@@ -703,32 +1128,11 @@ private:
         if (!TableNames(0, 1, 4, tables))
             return false;
         for (auto& t : tables) {
-            Arg cat{!t[0].empty(), t[0]}, sch{!t[1].empty(), t[1]}, tab{true, t[2]};
-            std::vector<Row> keys;
-            PrimaryKeysOf(cat, sch, tab, keys);
-            std::vector<std::string> pk;
-            for (const Row& r : keys)
-                pk.push_back(AsciiUpper(SrcText(r, SqlPrimaryKeysCol::ColumnName)));
-            std::sort(pk.begin(), pk.end());
-            std::vector<Row> stats;
-            if (!Run(
-                    [&](SQLHSTMT s) {
-                        return SQLStatistics(s, cat.ptr(), cat.len(), sch.ptr(), sch.len(),
-                                             tab.ptr(), tab.len(), SQL_INDEX_ALL, SQL_QUICK);
-                    },
-                    stats))
-                continue;
-            // Column sets per index, to tell the primary key's index.
-            std::map<std::string, std::vector<std::string>> indexColumns;
-            for (const Row& r : stats)
-                if (SrcInt(r, C::Type) != SQL_TABLE_STAT)
-                    indexColumns[SrcText(r, C::IndexName)].push_back(
-                        AsciiUpper(SrcText(r, C::ColumnName)));
-            for (const Row& r : stats) {
-                if (SrcInt(r, C::Type) == SQL_TABLE_STAT)
-                    continue;
-                std::vector<std::string> cols = indexColumns[SrcText(r, C::IndexName)];
-                std::sort(cols.begin(), cols.end());
+            const TableKeys k = KeysOf(t[0], t[1], t[2]);
+            std::vector<Row> rows;
+            for (const Row& r : k.stats) {
+                const std::string index = SrcText(r, C::IndexName);
+                const bool isKey = !k.pkIndex.empty() && index == k.pkIndex;
                 const bool unique = SrcInt(r, C::NonUnique) == 0;
                 const std::string collation = SrcText(r, C::AscOrDesc);
                 Row o(IndexesOut::Count);
@@ -736,8 +1140,8 @@ private:
                 o[IndexesOut::TableSchema] = TextOrNull(r, C::TableSchema);
                 o[IndexesOut::TableName] = TextOrNull(r, C::TableName);
                 o[IndexesOut::IndexCatalog] = TextOrNull(r, C::IndexQualifier);
-                o[IndexesOut::IndexName] = TextOrNull(r, C::IndexName);
-                o[IndexesOut::PrimaryKey] = BoolCell(unique && !pk.empty() && cols == pk);
+                o[IndexesOut::IndexName] = isKey ? TextCell(k.pkName) : TextOrNull(r, C::IndexName);
+                o[IndexesOut::PrimaryKey] = BoolCell(isKey);
                 o[IndexesOut::Unique] = BoolCell(unique);
                 o[IndexesOut::Clustered] = BoolCell(SrcInt(r, C::Type) == SQL_INDEX_CLUSTERED);
                 o[IndexesOut::Type] = IntCell(1);
@@ -750,6 +1154,94 @@ private:
                 o[IndexesOut::Cardinality] = IntOrNull(r, C::Cardinality);
                 o[IndexesOut::Pages] = IntOrNull(r, C::Pages);
                 o[IndexesOut::FilterCondition] = TextOrNull(r, C::FilterCondition);
+                rows.push_back(std::move(o));
+            }
+            // A key without an index of its own (SQLite's INTEGER PRIMARY KEY) is listed too.
+            if (!k.pkColumns.empty() && k.pkIndex.empty()) {
+                for (const Row& r : k.pkRows) {
+                    Row o(IndexesOut::Count);
+                    o[IndexesOut::TableCatalog] = TextOrNull(r, SqlPrimaryKeysCol::TableCatalog);
+                    o[IndexesOut::TableSchema] = TextOrNull(r, SqlPrimaryKeysCol::TableSchema);
+                    o[IndexesOut::TableName] = TextCell(t[2]);
+                    o[IndexesOut::IndexName] = TextCell(k.pkName);
+                    o[IndexesOut::PrimaryKey] = BoolCell(true);
+                    o[IndexesOut::Unique] = BoolCell(true);
+                    o[IndexesOut::Clustered] = BoolCell(false);
+                    o[IndexesOut::Type] = IntCell(1);
+                    o[IndexesOut::Ordinal] = IntOrNull(r, SqlPrimaryKeysCol::KeySeq);
+                    o[IndexesOut::ColumnName] = TextOrNull(r, SqlPrimaryKeysCol::ColumnName);
+                    rows.push_back(std::move(o));
+                }
+            }
+            GroupRows(rows, IndexesOut::IndexName, IndexesOut::Ordinal);
+            for (Row& r : rows)
+                out.push_back(std::move(r));
+        }
+        return true;
+    }
+
+    // The rows of one object together, in the order the objects first appear, each object's
+    // rows by their ordinal.
+    static void GroupRows(std::vector<Row>& rows, size_t nameColumn, size_t ordinalColumn) {
+        std::map<std::string, size_t> first;
+        for (const Row& r : rows)
+            first.emplace(r[nameColumn].bytes, first.size());
+        std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+            const size_t fa = first[a[nameColumn].bytes], fb = first[b[nameColumn].bytes];
+            if (fa != fb)
+                return fa < fb;
+            return a[ordinalColumn].integer < b[ordinalColumn].integer;
+        });
+    }
+
+    static const char* SqliteRuleText(const std::string& rule) {
+        for (const char* word : {"CASCADE", "SET NULL", "SET DEFAULT"})
+            if (EqualsAsciiNoCase(rule, word))
+                return word;
+        return "NO ACTION";
+    }
+
+    // SQLite's own list, which tells two keys apart (the ODBC rows interleave them).
+    bool SqliteForeignKeys(const std::string& table, std::vector<Row>& out,
+                           std::map<std::string, TableKeys>& keys) {
+        std::vector<Row> src;
+        if (!Query("select id, seq, \"table\", \"from\", \"to\", on_update, on_delete from "
+                   "pragma_foreign_key_list(?) order by id, seq",
+                   {table}, src))
+            return false;
+        std::map<std::int64_t, std::vector<const Row*>> byId;
+        for (const Row& r : src)
+            byId[SrcInt(r, 1)].push_back(&r);
+        int n = 0;
+        for (const auto& [id, parts] : byId) {
+            const std::string refTable = SrcText(*parts.front(), 3);
+            auto found = keys.find(AsciiUpper(refTable));
+            if (found == keys.end())
+                found = keys.emplace(AsciiUpper(refTable), KeysOf("", "", refTable)).first;
+            const TableKeys& ref = found->second;
+            std::vector<std::string> refColumns;
+            for (size_t i = 0; i < parts.size(); ++i) {
+                std::string to = SrcText(*parts[i], 5);
+                // No column named: the referenced table's primary key.
+                if (Src(*parts[i], 5).kind == Cell::Null && i < ref.pkColumns.size())
+                    to = ref.pkColumns[i];
+                refColumns.push_back(to);
+            }
+            const std::string fkName = "FK_" + table + "_" + std::to_string(++n);
+            const std::string pkName = KeyNameOver(ref, refColumns);
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const Row& r = *parts[i];
+                Row o(ForeignKeysOut::Count);
+                o[ForeignKeysOut::PkTable] = TextCell(refTable);
+                o[ForeignKeysOut::PkColumn] = TextCell(refColumns[i]);
+                o[ForeignKeysOut::FkTable] = TextCell(table);
+                o[ForeignKeysOut::FkColumn] = TextOrNull(r, 4);
+                o[ForeignKeysOut::Ordinal] = IntCell(SrcInt(r, 2) + 1);
+                o[ForeignKeysOut::UpdateRule] = TextCell(SqliteRuleText(SrcText(r, 6)));
+                o[ForeignKeysOut::DeleteRule] = TextCell(SqliteRuleText(SrcText(r, 7)));
+                o[ForeignKeysOut::PkName] = pkName.empty() ? Cell{} : TextCell(pkName);
+                o[ForeignKeysOut::FkName] = TextCell(fkName);
+                o[ForeignKeysOut::Deferrability] = IntCell(SQL_NOT_DEFERRABLE);
                 out.push_back(std::move(o));
             }
         }
@@ -763,18 +1255,40 @@ private:
             fkTables.push_back({Exact(3).text, Exact(4).text, Exact(5).text});
         else if (!TableNames(3, 4, 5, fkTables))
             return false;
+        std::map<std::string, TableKeys> keys; // referenced tables, by upper-case name
+        if (EngineOf() == Engine::Sqlite) {
+            if (fkTables.size() == 1 && fkTables.front()[2].empty()) {
+                // Every table that may refer to the restricted key's table.
+                fkTables.clear();
+                if (!TableNames(3, 4, -1, fkTables))
+                    return false;
+            }
+            for (auto& t : fkTables)
+                SqliteForeignKeys(t[2], out, keys);
+            return true;
+        }
         for (auto& t : fkTables) {
             Arg pc = Exact(0), ps = Exact(1), pt = Exact(2);
             Arg fc{!t[0].empty(), t[0]}, fs{!t[1].empty(), t[1]}, ft{!t[2].empty(), t[2]};
-            std::vector<Row> keys;
+            std::vector<Row> src;
             Run(
                 [&](SQLHSTMT s) {
                     return SQLForeignKeys(s, pc.ptr(), pc.len(), ps.ptr(), ps.len(), pt.ptr(),
                                           pt.len(), fc.ptr(), fc.len(), fs.ptr(), fs.len(),
                                           ft.ptr(), ft.len());
                 },
-                keys);
-            for (const Row& r : keys) {
+                src);
+            std::vector<Row> rows;
+            int unnamed = 0;
+            std::string current;
+            for (const Row& r : src) {
+                std::string fkName = SrcText(r, C::FkName);
+                if (fkName.empty()) {
+                    // Without names a key starts at its first column.
+                    if (SrcInt(r, C::KeySeq) == 1 || current.empty())
+                        current = "FK_" + SrcText(r, C::FkTable) + "_" + std::to_string(++unnamed);
+                    fkName = current;
+                }
                 Row o(ForeignKeysOut::Count);
                 o[ForeignKeysOut::PkCatalog] = TextOrNull(r, C::PkCatalog);
                 o[ForeignKeysOut::PkSchema] = TextOrNull(r, C::PkSchema);
@@ -788,10 +1302,39 @@ private:
                 o[ForeignKeysOut::UpdateRule] = TextCell(RuleText(SrcInt(r, C::UpdateRule)));
                 o[ForeignKeysOut::DeleteRule] = TextCell(RuleText(SrcInt(r, C::DeleteRule)));
                 o[ForeignKeysOut::PkName] = TextOrNull(r, C::PkName);
-                o[ForeignKeysOut::FkName] = TextOrNull(r, C::FkName);
+                o[ForeignKeysOut::FkName] = TextCell(fkName);
                 o[ForeignKeysOut::Deferrability] = IntOrNull(r, C::Deferrability);
-                out.push_back(std::move(o));
+                rows.push_back(std::move(o));
             }
+            GroupRows(rows, ForeignKeysOut::FkName, ForeignKeysOut::Ordinal);
+            // A key the engine names no referenced key for: the referenced table's key over
+            // those columns.
+            for (size_t i = 0; i < rows.size();) {
+                size_t j = i;
+                std::vector<std::string> refColumns;
+                while (j < rows.size() && rows[j][ForeignKeysOut::FkName].bytes ==
+                                              rows[i][ForeignKeysOut::FkName].bytes) {
+                    refColumns.push_back(rows[j][ForeignKeysOut::PkColumn].bytes);
+                    ++j;
+                }
+                if (rows[i][ForeignKeysOut::PkName].kind == Cell::Null) {
+                    const std::string refTable = rows[i][ForeignKeysOut::PkTable].bytes;
+                    auto found = keys.find(AsciiUpper(refTable));
+                    if (found == keys.end())
+                        found =
+                            keys.emplace(AsciiUpper(refTable),
+                                         KeysOf(rows[i][ForeignKeysOut::PkCatalog].bytes,
+                                                rows[i][ForeignKeysOut::PkSchema].bytes, refTable))
+                                .first;
+                    const std::string pkName = KeyNameOver(found->second, refColumns);
+                    for (size_t k = i; k < j; ++k)
+                        if (!pkName.empty())
+                            rows[k][ForeignKeysOut::PkName] = TextCell(pkName);
+                }
+                i = j;
+            }
+            for (Row& r : rows)
+                out.push_back(std::move(r));
         }
         return true;
     }
@@ -801,8 +1344,20 @@ private:
         std::vector<Row> src;
         if (!Objects(SQLProcedures, src))
             return false;
+        const auto definitions = Definitions(false);
+        const bool postgres = EngineOf() == Engine::Postgres;
         for (const Row& r : src) {
+            // The engine's own routines are not the database's.
+            if (postgres && (SrcText(r, C::Schema) == "pg_catalog" ||
+                             SrcText(r, C::Schema) == "information_schema"))
+                continue;
             Row o(ProceduresOut::Count);
+            std::string name = SrcText(r, C::Name);
+            // Some drivers add ";<number>" to a procedure's name.
+            const std::size_t mark = name.find(';');
+            o[ProceduresOut::Definition] =
+                DefinitionOf(definitions, SrcText(r, C::Schema),
+                             mark == std::string::npos ? name : name.substr(0, mark));
             o[ProceduresOut::Catalog] = TextOrNull(r, C::Catalog);
             o[ProceduresOut::Schema] = TextOrNull(r, C::Schema);
             o[ProceduresOut::Name] = TextOrNull(r, C::Name);
@@ -868,6 +1423,8 @@ private:
 
     OledbDb& m_db;
     const SchemaRequest& m_request;
+    Engine m_engine = Engine::Other;
+    bool m_engineKnown = false;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,32 @@ std::int32_t SchemaOwnerRestriction(std::int32_t schema);
 // The rows of the request's rowset, in its result columns; false when no catalog function
 // gives them or the driver fails.
 bool BuildCatalogRows(OledbDb& db, const SchemaRequest& request, std::vector<Row>& rows);
+
+// A table's primary key and unique indexes, with the names the rowsets give them: the
+// engine's, else "PK_<table>" for the key; the index over exactly the key's columns is it.
+struct TableKeyRows {
+    std::string pkName;
+    std::vector<std::string> pkColumns;                           // in key order
+    std::vector<Row> pkRows;                                      // SQLPrimaryKeys
+    std::vector<Row> stats;                                       // SQLStatistics, index rows only
+    std::map<std::string, std::vector<std::string>> indexColumns; // by index name, in order
+    std::string pkIndex;                                          // the key's own index
+};
+
+// What one fetch has asked of the catalog already, by catalog, schema and upper-case table.
+struct CatalogCache {
+    std::map<std::string, TableKeyRows> keys;
+    std::vector<Row> sqliteTables; // name and CREATE text of every SQLite table
+    bool sqliteTablesRead = false;
+    std::map<std::string, std::vector<Row>> sqliteColumns; // SQLColumns rows by upper-case table
+    bool sqliteColumnsRead = false;
+};
+
+// The check clauses of a CREATE TABLE text in order: the constraint's name (empty when it has
+// none) and the clause inside its parentheses.
+std::vector<std::pair<std::string, std::string>> CheckClausesOf(std::string_view createText);
+// The query of a CREATE VIEW text: what follows its first AS.
+std::string ViewQueryOf(std::string_view createText);
 
 // COLUMN_FLAGS bits of the COLUMNS rowset (the OLE DB column flags).
 enum ColumnFlag : std::int64_t {
@@ -151,6 +178,12 @@ struct SqlTypeInfoCol {
 // Runs a catalog call and reads every row with the driver's own column types.
 bool RunCatalog(SQLHDBC dbc, const std::function<SQLRETURN(SQLHSTMT)>& call,
                 std::vector<Row>& rows);
+
+// A statement whose values travel as bound text parameters, never in its text; every row read.
+bool RunBoundQuery(SQLHDBC dbc, const std::string& sql, std::vector<std::string> params,
+                   std::vector<Row>& rows);
+// The engine's name as SQLGetInfo gives it; empty when it does not answer.
+std::string DbmsNameOf(SQLHDBC dbc);
 
 // A source row's value (1-based), null when missing; its text (numbers written out) and its
 // integer (texts read as numbers).

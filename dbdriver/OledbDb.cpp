@@ -798,7 +798,71 @@ std::int32_t OledbDb::GetColumnProperties(const std::string& table, ColumnProper
         p.defaultText = defaultText;
         columns[key] = p;
     }
+    EngineColumnProperties(table, columns, false);
     return 1;
+}
+
+std::int32_t OledbDb::GetColumnDefaults(const std::string& table, ColumnPropertiesMap& columns) {
+    if (!IsOpen())
+        return 0;
+    const std::string engine = DbmsNameOf(m_dbc);
+    if (!platform::StartsWithAsciiNoCase(engine, "SQLite") &&
+        !platform::StartsWithAsciiNoCase(engine, "PostgreSQL"))
+        return GetColumnProperties(table, columns);
+    // The engine's own answer alone: the catalog calls cost as much again as the columns.
+    return EngineColumnProperties(table, columns, true) ? 1 : 0;
+}
+
+bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesMap& columns,
+                                     bool add) {
+    const std::string engine = DbmsNameOf(m_dbc);
+    std::vector<Row> rows;
+    if (platform::StartsWithAsciiNoCase(engine, "SQLite")) {
+        // The default as written (the driver drops a text's quotes); INTEGER PRIMARY KEY is the
+        // row number, given when none is.
+        if (!RunBoundQuery(m_dbc, "select name, type, dflt_value, pk from pragma_table_info(?)",
+                           {table}, rows))
+            return false;
+        int keyColumns = 0;
+        for (const Row& r : rows)
+            keyColumns += SrcInt(r, 4) > 0 ? 1 : 0;
+        for (const Row& r : rows) {
+            auto found = columns.find(AsciiUpper(SrcText(r, 1)));
+            if (found == columns.end() && add)
+                found = columns.emplace(AsciiUpper(SrcText(r, 1)), ColumnProperties{}).first;
+            if (found == columns.end())
+                continue;
+            found->second.defaultText = SrcText(r, 3);
+            if (keyColumns == 1 && SrcInt(r, 4) > 0 &&
+                platform::EqualsAsciiNoCase(SrcText(r, 2), "INTEGER"))
+                found->second.autoIncrement = 1;
+        }
+    } else if (platform::StartsWithAsciiNoCase(engine, "PostgreSQL")) {
+        if (!RunBoundQuery(m_dbc,
+                           "select column_name, is_identity, column_default from "
+                           "information_schema.columns where table_name = ?",
+                           {table}, rows))
+            return false;
+        for (const Row& r : rows) {
+            auto found = columns.find(AsciiUpper(SrcText(r, 1)));
+            if (found == columns.end() && add) {
+                found = columns.emplace(AsciiUpper(SrcText(r, 1)), ColumnProperties{}).first;
+                found->second.defaultText = SrcText(r, 3);
+            }
+            if (found == columns.end())
+                continue;
+            if (platform::EqualsAsciiNoCase(SrcText(r, 2), "YES") ||
+                platform::StartsWithAsciiNoCase(SrcText(r, 3), "nextval("))
+                found->second.autoIncrement = 1;
+        }
+    } else {
+        return false;
+    }
+    // A numbered column has no default of its own.
+    for (auto& [name, p] : columns)
+        if (p.autoIncrement)
+            p.defaultText.clear();
+    return true;
 }
 
 std::int32_t OledbDb::DecodeFlags(std::int32_t kind, std::int32_t value) const {

@@ -24,6 +24,7 @@ namespace sorbix {
 
 class OledbRset;
 class DRset;
+struct CatalogCache;
 
 // What the catalog says of one column beyond its type (made by ColumnProperties).
 struct ColumnProperties {
@@ -101,6 +102,9 @@ public:
     std::int32_t Parameters(TextMap& values, std::int32_t direction);
     // Properties of every column of a table; 0 when the catalog cannot be read.
     std::int32_t GetColumnProperties(const std::string& table, ColumnPropertiesMap& columns);
+    // Only the auto-increment flag and the default text of every column, as cheaply as the
+    // engine allows; 0 when the catalog cannot be read.
+    std::int32_t GetColumnDefaults(const std::string& table, ColumnPropertiesMap& columns);
     // The dialect's decoding of a catalog flag value (kind 0 columns, 6 triggers); 0 when closed.
     std::int32_t DecodeFlags(std::int32_t kind, std::int32_t value) const;
     // The dialect's identity form of a column type text; 0 when the dialect has none.
@@ -121,6 +125,10 @@ public:
     bool CanEscapePatterns() const { return !m_patternEscape.empty(); }
     // "sqlite", "freetds" or "oracle" once a connection was built.
     const std::string& DriverFamily() const { return m_family; }
+
+    // Set while a fetch reads the catalog as one snapshot; the catalog rowsets keep what they
+    // asked in it.
+    std::unique_ptr<CatalogCache> catalogCache;
 
     // Record sets opened on this database; closed when it closes or goes away.
     void Attach(OledbRset* rs) { m_sets.insert(rs); }
@@ -143,6 +151,9 @@ protected:
     std::int32_t m_typeCode = -1;
 
 private:
+    // What the engine itself says beyond the ODBC catalog: numbered columns, defaults as written.
+    // `add` makes entries for columns the map lacks. False when the engine has no such answer.
+    bool EngineColumnProperties(const std::string& table, ColumnPropertiesMap& columns, bool add);
     bool BuildConnectionText(const std::string& provider, const std::string& source,
                              const std::string& user, const std::string& catalog,
                              std::string& text);
@@ -195,6 +206,9 @@ public:
     OObj* FindObject(std::int32_t code, const std::string& name);
     // The copy-table dialog over the transfer's two tables; 1 on OK with the results stored.
     std::int32_t CopyTable(XFer& transfer);
+    // The check clause of a named check (kind 18, the first name equal in any case); read once
+    // per Fetch, otherwise asked each time. 0 when the catalog has none.
+    std::int32_t LookupCheckClause(const std::string& name, std::string& clause);
     // A Delete during this object's own Fetch is carried out when the Fetch returns.
     bool InFetch() const { return m_fetching > 0; }
     void DeleteWhenDone() { m_deleteWhenDone = true; }
@@ -208,6 +222,9 @@ private:
     std::unique_ptr<Selection> m_selection; // made by the first Fetch, kept for the next
     int m_fetching = 0;
     bool m_deleteWhenDone = false;
+    // Upper-case check name -> clause, first of equal names kept; valid during one Fetch.
+    std::unique_ptr<std::map<std::string, std::string>> m_checkClauses;
+    bool m_keepCheckClauses = false;
 };
 
 // Fills the set's alias map: standard column name -> the dialect's column name, upper-cased.

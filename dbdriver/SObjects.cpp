@@ -1,6 +1,8 @@
 #include "dbdriver/SObjects.h"
 
+#include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
+#include "dbdriver/STables.h"
 #include "dbdriver/XProv.h"
 #include "platform/core/Text.h"
 
@@ -101,6 +103,43 @@ std::int32_t SViewDef::AppendTo(ObjectList& list) {
         if (privilege)
             count += privilege->AppendTo(list);
     return count;
+}
+
+std::int32_t SViewDef::LoadById(DDb& db, const std::string& viewName, std::int32_t id) {
+    name = viewName;
+    const std::string key = std::to_string(id);
+    if (auto rs = OpenAliased(db,
+                              "Select c.*, t.name TypeStr from syscolumns c, systypes t where "
+                              "c.xtype = t.xusertype and id = " +
+                                  key,
+                              {{"Column_Name", "name"},
+                               {"Data_Type", "TypeStr"},
+                               {"Character_Maximum_Length", "length"},
+                               {"Numeric_Precision", "xprec"},
+                               {"Numeric_Scale", "xscale"},
+                               {"Ordinal_Position", "colid"},
+                               {"Is_Nullable", "isnullable"},
+                               {"Column_Flags", "status"}})) {
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            OObj* column = NewSchemaObject(GetDbCode() | CodeColumn);
+            if (auto* reader = dynamic_cast<OOBJ*>(column))
+                reader->LoadFromRow(*rs);
+            if (column)
+                columns.push_back(column);
+        }
+    }
+    if (auto rs = db.OpenRS("select o.name Name, c.colid Seq, c.text Text, o.Status Status from "
+                            "sysobjects o, syscomments c where o.id = " +
+                                key + " and o.id = c.id ",
+                            1, 0)) {
+        const std::int32_t textColumn = rs->ColumnIndex("Text");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::string part;
+            rs->GetFieldValue(textColumn, part);
+            text += part;
+        }
+    }
+    return 1;
 }
 
 std::int32_t SSeqDef::LoadFromRow(DRset& rs) {

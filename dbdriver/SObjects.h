@@ -15,6 +15,8 @@ public:
     std::int32_t ScriptCreate(std::string& out, std::int32_t level) override;
     OObj* CopyFrom(const OObj* other) override;
     std::int32_t AppendTo(ObjectList& list) override;
+    // Reads the view by its SQL Server object id (no caller in the system yet).
+    std::int32_t LoadById(DDb& db, const std::string& viewName, std::int32_t id);
 };
 
 class SSeqDef : public XSeqDef {

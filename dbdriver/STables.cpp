@@ -474,7 +474,7 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
     if (!db)
         return 1;
     ColumnPropertiesMap properties;
-    db->GetColumnProperties(name, properties);
+    db->GetColumnDefaults(name, properties);
     const std::int32_t dbCode = GetDbCode();
 
     {
@@ -517,7 +517,7 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
                 auto* reader = dynamic_cast<OOBJ*>(made.get());
                 if (!key || !reader)
                     break;
-                key->typeText = "R";
+                key->kind = "R";
                 const std::int32_t before = set->GetAbsolutePosition();
                 reader->LoadFromRow(*set);
                 if (set->GetAbsolutePosition() == before && !set->MoveNext())
@@ -579,7 +579,7 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
     // Default constraints become their column's default.
     for (auto it = constraints.begin(); it != constraints.end();) {
         auto* constraint = dynamic_cast<XConDef*>(*it);
-        if (constraint && !constraint->typeText.empty() && constraint->typeText[0] == 'D') {
+        if (constraint && !constraint->kind.empty() && constraint->kind[0] == 'D') {
             XColDef* column = nullptr;
             for (OObj* member : columns)
                 if (member && platform::EqualsAsciiNoCase(member->name, constraint->columnText)) {
@@ -594,6 +594,129 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
             }
         }
         ++it;
+    }
+    return 1;
+}
+
+std::unique_ptr<DRset>
+OpenAliased(DDb& db, const std::string& sql,
+            std::initializer_list<std::pair<const char*, const char*>> aliases) {
+    auto rs = db.OpenRS(sql, 1, 0);
+    if (!rs)
+        return nullptr;
+    for (const auto& [standard, column] : aliases)
+        rs->aliases[platform::AsciiUpper(standard)] = platform::AsciiUpper(column);
+    return rs;
+}
+
+std::int32_t STabDef::LoadById(DDb& db, const std::string& tableName, std::int32_t id) {
+    link = &db;
+    name = tableName;
+    const std::string key = std::to_string(id);
+    const std::int32_t dbCode = GetDbCode();
+    // Each query names some columns otherwise than the readers ask; the aliases bridge them.
+    if (auto rs = OpenAliased(
+            db,
+            "select tab.name Table_Name, idx.Name Index_Name, cols.Name [Column_Name], "
+            "keycols.KeyNo Column_Position, idx.Status Status, (select 'P' from sysobjects x "
+            "where x.parent_obj = tab.id and x.name = idx.Name)  Index_Type from sysobjects tab, "
+            "sysindexkeys keycols, syscolumns cols, sysindexes idx where tab.id = " +
+                key +
+                " and tab.id = idx.id and tab.id = keycols.id and keycols.indid = idx.indid and "
+                "tab.id = cols.id and cols.colid = keycols.colid  Order by Table_Name, "
+                "Index_Name, Column_Position ",
+            {{"Ordinal_Position", "Column_Position"}})) {
+        while (!rs->IsEOF()) {
+            std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeIndex));
+            auto* reader = dynamic_cast<OOBJ*>(made.get());
+            if (!reader)
+                break;
+            const std::int32_t before = rs->GetAbsolutePosition();
+            reader->LoadFromRow(*rs);
+            indexes.push_back(made.release());
+            if (rs->GetAbsolutePosition() == before && !rs->MoveNext())
+                break;
+        }
+    }
+    if (auto rs = OpenAliased(
+            db,
+            "select tab.name Table_Name, o.name Constraint_Name, o.xtype Constraint_Type, c.text "
+            "Constraint_Text, cols.name Column_Name, o.Status Constraint_Status from sysobjects "
+            "tab, sysobjects o, syscomments c, sysconstraints cons, syscolumns cols where tab.id "
+            "= " +
+                key +
+                " and o.parent_obj = tab.id and o.id = c.id and cons.constid = o.id and cols.id = "
+                "tab.id and cols.colid = cons.colid and o.xtype in ('D', 'C') ",
+            {{"Check_Clause", "Constraint_Text"}})) {
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeCheck));
+            auto* reader = dynamic_cast<OOBJ*>(made.get());
+            if (!reader)
+                break;
+            reader->LoadFromRow(*rs);
+            constraints.push_back(made.release());
+        }
+    }
+    if (auto rs = OpenAliased(
+            db,
+            "select o1.name Constraint_Name, o2.name Table_Name, o3.name RTable_Name, cf.Name "
+            "Column_Name, cr.name RColumn_Name, fk.keyno Col_Number, 'R' Constraint_Type, "
+            "o1.Status Constraint_Status from sysforeignkeys fk, sysobjects o1, sysobjects o2, "
+            "sysobjects o3,syscolumns cf, syscolumns cr where fk.fkeyid = " +
+                key +
+                " and fk.constid = o1.id and fk.fkeyid = o2.id and fk.rkeyid = o3.id and "
+                "fk.fkeyid = cf.id and fk.fkey = cf.colid and fk.rkeyid = cr.id and fk.rkey = "
+                "cr.colid  Order by Col_Number ",
+            {{"FK_Name", "Constraint_Name"},
+             {"FK_Table_Name", "Table_Name"},
+             {"PK_Table_Name", "RTable_Name"},
+             {"FK_Column_Name", "Column_Name"},
+             {"Ordinal", "Col_Number"}})) {
+        while (!rs->IsEOF()) {
+            std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeCheck));
+            auto* key = dynamic_cast<XConDef*>(made.get());
+            auto* reader = dynamic_cast<OOBJ*>(made.get());
+            if (!key || !reader)
+                break;
+            key->kind = "R";
+            const std::int32_t before = rs->GetAbsolutePosition();
+            reader->LoadFromRow(*rs);
+            constraints.push_back(made.release());
+            if (rs->GetAbsolutePosition() == before && !rs->MoveNext())
+                break;
+        }
+    }
+    if (auto rs = OpenAliased(db,
+                              "Select c.*, t.name TypeStr from syscolumns c, systypes t where "
+                              "c.xtype = t.xusertype and id = " +
+                                  key + " Order by colid ",
+                              {{"Column_Name", "name"},
+                               {"Data_Type", "TypeStr"},
+                               {"Character_Maximum_Length", "length"},
+                               {"Numeric_Precision", "xprec"},
+                               {"Numeric_Scale", "xscale"},
+                               {"Ordinal_Position", "colid"},
+                               {"Is_Nullable", "isnullable"},
+                               {"Column_Flags", "status"}})) {
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::unique_ptr<OObj> made(NewSchemaObject(dbCode | CodeColumn));
+            auto* column = dynamic_cast<SColDef*>(made.get());
+            if (!column)
+                break;
+            column->LoadFromRow(*rs);
+            column->table = name;
+            columns.push_back(made.release());
+        }
+    }
+    MarkImpliedChecks();
+    // Here the default constraints stay in the list.
+    for (OObj* member : constraints) {
+        auto* constraint = dynamic_cast<XConDef*>(member);
+        if (!constraint || constraint->kind.empty() || constraint->kind[0] != 'D')
+            continue;
+        if (auto* column =
+                dynamic_cast<XColDef*>(FindByNameNoCase(columns, constraint->columnText)))
+            column->SetDefault(constraint->condition);
     }
     return 1;
 }

@@ -3,6 +3,8 @@
 // The catalog-reading table and column: what the factory makes for tables and columns of every
 // database family, read from the connection's catalog and scripted in the dialect's DDL.
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 
 namespace sorbix {
 
+class DDb;
 class OledbDb;
 class XIndDef;
 
@@ -67,6 +70,8 @@ public:
     std::int32_t MarkKeyColumnsNotNull() override;
     std::int32_t LoadFromRow(DRset& rs) override;
 
+    // Reads the table by its SQL Server object id (no caller in the system yet).
+    std::int32_t LoadById(DDb& db, const std::string& tableName, std::int32_t id);
     XIndDef* GetPrimaryKey();
     std::int32_t GetUniqueKeys(ObjectList& list);
     std::int32_t GetReferences(ObjectList& list);
@@ -83,5 +88,11 @@ public:
     std::string ownComment;
     OledbDb* link = nullptr; // the database read from; not owned
 };
+
+// A record set of `sql` whose standard column names (the readers') read the query's own
+// columns by the given pairs (standard, query column); null when it does not open.
+std::unique_ptr<DRset>
+OpenAliased(DDb& db, const std::string& sql,
+            std::initializer_list<std::pair<const char*, const char*>> aliases);
 
 } // namespace sorbix

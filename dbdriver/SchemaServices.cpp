@@ -3,14 +3,17 @@
 
 #include <exception>
 
+#include "dbdriver/SKeys.h"
 #include "dbdriver/SObjects.h"
 #include "dbdriver/STables.h"
+#include "dbdriver/STexts.h"
 #include "dbdriver/SchemaTable.h"
 #include "dbdriver/SchemaText.h"
 #include "dbdriver/ScriptOrder.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
 
+#include "dbdriver/Catalog.h"
 #include "dbdriver/OObj.h"
 #include "dbdriver/ORec.h"
 #include "dbdriver/OledbDb.h"
@@ -31,6 +34,30 @@ OObj* NewSchemaObject(std::int32_t typeCode) {
         break;
     case CodeView:
         object = new SViewDef;
+        break;
+    case CodeIndex:
+        object = new SIndDef;
+        break;
+    case CodeIndexColumn:
+        object = new SIndColDef;
+        break;
+    case CodeCheck:
+        object = new SConDef;
+        break;
+    case CodeFunction:
+        object = new SFuncDef;
+        break;
+    case CodeProcedure:
+        object = new SProcDef;
+        break;
+    case CodePackage:
+        object = new SPkgDef;
+        break;
+    case CodePackageBody:
+        object = new SPkgbDef;
+        break;
+    case CodeTrigger:
+        object = new STrigDef;
         break;
     case CodeSequence:
         object = new SSeqDef;
@@ -189,6 +216,39 @@ std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::string& na
     return rs;
 }
 
+std::int32_t DDb::LookupCheckClause(const std::string& name, std::string& clause) {
+    const std::string key = platform::AsciiUpper(name);
+    if (!m_keepCheckClauses || !m_checkClauses) {
+        auto rs = OpenCatalog(18, "", 7);
+        if (!rs)
+            return 0;
+        auto read = std::make_unique<std::map<std::string, std::string>>();
+        const std::int32_t nameColumn = rs->ColumnIndex("Constraint_Name");
+        const std::int32_t clauseColumn = rs->ColumnIndex("Check_Clause");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::string n, c;
+            rs->GetFieldValue(nameColumn, n);
+            rs->GetFieldValue(clauseColumn, c);
+            const std::string upper = platform::AsciiUpper(n);
+            // Outside a Fetch the scan stops at the first match, as the catalog is asked again.
+            if (!m_keepCheckClauses && upper == key) {
+                clause = c;
+                return 1;
+            }
+            read->emplace(upper, c);
+        }
+        rs->Close();
+        if (!m_keepCheckClauses)
+            return 0;
+        m_checkClauses = std::move(read);
+    }
+    auto found = m_checkClauses->find(key);
+    if (found == m_checkClauses->end())
+        return 0;
+    clause = found->second;
+    return 1;
+}
+
 bool DDb::Fetching(bool enter) {
     if (enter) {
         ++m_fetching;
@@ -233,6 +293,21 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
             chosen[static_cast<std::size_t>(p)] = m_selection->PositionCode(p, 1) >= 0;
     }
 
+    // The check clauses and the tables' keys are read once for the whole fetch.
+    struct CheckClauses {
+        DDb& db;
+        explicit CheckClauses(DDb& d) : db(d) {
+            db.m_keepCheckClauses = true;
+            db.m_checkClauses.reset();
+            db.catalogCache = std::make_unique<CatalogCache>();
+        }
+        ~CheckClauses() {
+            db.m_keepCheckClauses = false;
+            db.m_checkClauses.reset();
+            db.catalogCache.reset();
+        }
+    } checkClauses(*this);
+
     count = 0;
     mask = platform::AsciiUpper(mask);
     const bool single = mask.find_first_of("*?.") == std::string::npos;
@@ -257,7 +332,8 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
         }
     };
 
-    for (int p = 0; p < Selection::kPositions && IsOpen(); ++p) {
+    // A handler that deleted the database ends the fetch at the next object.
+    for (int p = 0; p < Selection::kPositions && IsOpen() && !m_deleteWhenDone; ++p) {
         if (!chosen[static_cast<std::size_t>(p)])
             continue;
         const std::int32_t code = Selection::kPositionCodes[static_cast<std::size_t>(p)];
@@ -271,7 +347,7 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
         std::string indexText;
         const bool byIndex =
             code == CodeIndex && CatalogRequest(15, "junk", indexColumns, indexText);
-        while (!rs->IsEOF() && IsOpen()) {
+        while (!rs->IsEOF() && IsOpen() && !m_deleteWhenDone) {
             if (byIndex) {
                 std::string ordinal, table, index;
                 rs->GetFieldValue(rs->ColumnIndex("ORDINAL_POSITION"), ordinal);

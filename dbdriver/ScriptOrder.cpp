@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Text.h"
 
@@ -85,6 +87,29 @@ void CollectReferencedAmong(const ObjectList& constraints, NameSet& names) {
 }
 
 namespace {
+
+const NameSet& ReferencedBy(OObj* table, ReferenceCache* cache, NameSet& scratch) {
+    if (!cache) {
+        scratch.clear();
+        table->CollectReferencedTables(scratch);
+        return scratch;
+    }
+    auto found = cache->find(table);
+    if (found == cache->end()) {
+        found = cache->emplace(table, NameSet{}).first;
+        table->CollectReferencedTables(found->second);
+    }
+    return found->second;
+}
+
+// Pending tables by name in list order; the first of a name answers for it (as FindByName).
+using PendingIndex = std::unordered_map<std::string, std::vector<ObjectPos>>;
+PendingIndex IndexPending(ObjectList& pending) {
+    PendingIndex index;
+    for (auto it = pending.begin(); it != pending.end(); ++it)
+        index[(*it)->name].push_back(it);
+    return index;
+}
 
 // The walk over pending tables by index: each table's pending references in name order (as
 // CollectReferencedTables gives them), computed once per search.
@@ -182,15 +207,17 @@ struct Walk {
     }
 };
 
-bool CycleHasOutsideReference(const std::vector<std::string>& names, ObjectList& pending,
-                              const NameSet& emitted, const NameSet& cycleNames) {
-    NameSet collected;
+bool CycleHasOutsideReference(const std::vector<std::string>& names, PendingIndex& index,
+                              const NameSet& emitted, const NameSet& cycleNames,
+                              ReferenceCache* cache) {
+    NameSet collected, scratch;
     for (const std::string& name : names) {
-        ObjectPos pos;
-        OObj* table = FindByName(pending, name, pos);
-        if (!table)
+        auto found = index.find(name);
+        if (found == index.end() || found->second.empty())
             continue;
-        table->CollectReferencedTables(collected);
+        // What the members named so far reference, together, as the walk collects them.
+        for (const std::string& referenced : ReferencedBy(*found->second.front(), cache, scratch))
+            collected.insert(referenced);
         for (const std::string& referenced : collected)
             if (!emitted.count(referenced) && !cycleNames.count(referenced))
                 return true;
@@ -199,13 +226,14 @@ bool CycleHasOutsideReference(const std::vector<std::string>& names, ObjectList&
 }
 
 std::int32_t MoveCycle(const std::vector<std::string>& names, NameSet& emitted, ObjectList& pending,
-                       ObjectList& output, std::int32_t level) {
+                       PendingIndex& index, ObjectList& output, std::int32_t level) {
     for (const std::string& name : names) {
-        ObjectPos pos;
-        OObj* table = FindByName(pending, name, pos);
-        if (!table)
+        auto found = index.find(name);
+        if (found == index.end() || found->second.empty())
             continue;
-        pending.erase(pos);
+        OObj* table = *found->second.front();
+        pending.erase(found->second.front());
+        found->second.erase(found->second.begin()); // a namesake further on answers now
         table->Level = level;
         output.push_back(table);
         emitted.insert(name);
@@ -213,13 +241,41 @@ std::int32_t MoveCycle(const std::vector<std::string>& names, NameSet& emitted, 
     return static_cast<std::int32_t>(names.size());
 }
 
+// The pending tables to ask again in a strict pass: a table's answer depends only on which of
+// the names it references were emitted, so one that stayed is asked again only after one of
+// those names was emitted.
+struct Recheck {
+    std::unordered_map<std::string, std::vector<OObj*>> referrers;
+    std::unordered_set<OObj*> dirty;
+
+    explicit Recheck(const ObjectList& pending) {
+        for (OObj* table : pending) {
+            NameSet names;
+            table->CollectReferencedTables(names);
+            for (const std::string& name : names)
+                referrers[name].push_back(table);
+            dirty.insert(table);
+        }
+    }
+    void Emitted(const std::string& name) {
+        auto found = referrers.find(name);
+        if (found != referrers.end())
+            dirty.insert(found->second.begin(), found->second.end());
+    }
+};
+
 // One pass over the pending tables; answers how many moved. Names join `emitted` after it.
+// A strict pass given `recheck` asks only the tables it marks.
 int PendingPass(ObjectList& pending, NameSet& emitted, ObjectList& output, std::int32_t level,
-                bool relaxed) {
+                bool relaxed, Recheck* recheck = nullptr) {
     NameSet noted;
     int moved = 0;
     for (auto it = pending.begin(); it != pending.end();) {
         OObj* table = *it;
+        if (recheck && !recheck->dirty.erase(table)) {
+            ++it;
+            continue;
+        }
         if (table->HasPendingReference(emitted, relaxed ? &pending : nullptr)) {
             ++it;
             continue;
@@ -230,6 +286,9 @@ int PendingPass(ObjectList& pending, NameSet& emitted, ObjectList& output, std::
         it = pending.erase(it);
         ++moved;
     }
+    if (recheck)
+        for (const std::string& name : noted)
+            recheck->Emitted(name);
     MergeNames(emitted, noted);
     return moved;
 }
@@ -250,7 +309,8 @@ std::vector<std::string> SplitNames(const std::string& key, NameSet& names) {
     return list;
 }
 
-std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles) {
+std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles, ReferenceCache* cache,
+                        bool* complete) {
     cycles.clear();
     Walk walk;
     walk.cycles = &cycles;
@@ -260,9 +320,9 @@ std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles) {
             walk.tables.push_back(table);
     }
     walk.references.resize(walk.tables.size());
+    NameSet scratch;
     for (std::size_t i = 0; i < walk.tables.size(); ++i) {
-        NameSet referenced;
-        const_cast<OObj*>(walk.tables[i])->CollectReferencedTables(referenced);
+        const NameSet& referenced = ReferencedBy(const_cast<OObj*>(walk.tables[i]), cache, scratch);
         for (const std::string& name : referenced) {
             auto found = index.find(name);
             if (found != index.end())
@@ -283,22 +343,25 @@ std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles) {
         if (walk.calls <= kMaxWalkCalls)
             walk.done[static_cast<std::size_t>(t)] = true;
     }
+    if (complete)
+        *complete = walk.calls <= kMaxWalkCalls;
     return cycles.empty() ? 0 : 1;
 }
 
 std::int32_t EmitCycles(ObjectList& pending, NameSet& emitted, CycleSet& cycles, ObjectList& output,
-                        std::int32_t level) {
+                        std::int32_t level, ReferenceCache* cache) {
     std::int32_t answer = 0;
+    PendingIndex index = IndexPending(pending);
     while (!cycles.empty()) {
         std::int32_t sweep = 0;
         for (auto it = cycles.begin(); it != cycles.end();) {
             NameSet cycleNames;
             std::vector<std::string> names = SplitNames(it->first, cycleNames);
-            if (CycleHasOutsideReference(names, pending, emitted, cycleNames)) {
+            if (CycleHasOutsideReference(names, index, emitted, cycleNames, cache)) {
                 ++it;
                 continue;
             }
-            sweep += MoveCycle(names, emitted, pending, output, level);
+            sweep += MoveCycle(names, emitted, pending, index, output, level);
             it = cycles.erase(it);
         }
         if (!sweep)
@@ -328,13 +391,40 @@ std::int32_t OrderTableGroup(OObj& table, ObjectList& input, ObjectPos pos, Obje
     MergeNames(emitted, noted);
 
     std::int32_t level = 1;
+    Recheck recheck(pending);
+    ReferenceCache references; // the tables' references do not change while they are ordered
+    // A walk that ended below its bound found every cycle; later walks would find its subset.
+    CycleSet known;
+    bool knownComplete = false;
     while (!pending.empty()) {
-        if (PendingPass(pending, emitted, output, level, false)) {
+        if (PendingPass(pending, emitted, output, level, false, &recheck)) {
             ++level;
             continue;
         }
         CycleSet cycles;
-        if (FindCycles(pending, cycles) && EmitCycles(pending, emitted, cycles, output, level)) {
+        if (knownComplete) {
+            // The group only loses tables: the cycles left are the known ones still pending.
+            std::unordered_set<std::string> names;
+            for (OObj* table : pending)
+                names.insert(table->name);
+            for (const auto& [key, on] : known) {
+                NameSet members;
+                bool whole = true;
+                for (const std::string& member : SplitNames(key, members))
+                    whole = whole && names.count(member);
+                if (whole)
+                    cycles.emplace(key, on);
+            }
+        } else {
+            FindCycles(pending, cycles, &references, &knownComplete);
+        }
+        known = cycles;
+        const std::size_t before = output.size();
+        if (!cycles.empty() && EmitCycles(pending, emitted, cycles, output, level, &references)) {
+            auto emittedNow = output.end();
+            std::advance(emittedNow, -static_cast<std::ptrdiff_t>(output.size() - before));
+            for (; emittedNow != output.end(); ++emittedNow)
+                recheck.Emitted((*emittedNow)->name);
             ++level;
             continue;
         }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dbdriver/OObj.h"
@@ -40,13 +41,17 @@ void CollectReferencedAmong(const ObjectList& constraints, NameSet& names);
 
 // Cycle keys: member names joined by "|", from the smallest name in byte order, in path order.
 using CycleSet = std::map<std::string, bool>;
+// Each table's CollectReferencedTables, asked once while a group is ordered.
+using ReferenceCache = std::unordered_map<const OObj*, NameSet>;
 // Records the reference cycles among the pending tables. The walk stops after
 // kMaxWalkCalls visits, keeping the cycles found so far, so a dense graph cannot hang the caller.
-std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles);
+// `complete` tells whether the walk ended below its bound (then every cycle was found).
+std::int32_t FindCycles(const ObjectList& pending, CycleSet& cycles,
+                        ReferenceCache* cache = nullptr, bool* complete = nullptr);
 inline constexpr int kMaxWalkCalls = 10000;
 // Emits cycles with no reference outside themselves and the emitted set; the names emitted.
 std::int32_t EmitCycles(ObjectList& pending, NameSet& emitted, CycleSet& cycles, ObjectList& output,
-                        std::int32_t level);
+                        std::int32_t level, ReferenceCache* cache = nullptr);
 
 // Every key of `from` joins `into`; `from` is emptied.
 void MergeNames(NameSet& into, NameSet& from);

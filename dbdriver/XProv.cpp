@@ -571,7 +571,12 @@ std::int32_t OraProv::GetConstraintText(const ConstraintFacts& o, std::string& t
 std::int32_t OraProv::GetConstraintDdl(const ConstraintFacts& o, std::string& script) {
     const std::string eol = LineEnd(o);
     if (o.isTrigger) {
-        if (!platform::StartsWithAsciiNoCase(o.body, "CREATE"))
+        // Source lines begin with the word TRIGGER itself; a description with the name.
+        const bool ownWord = platform::StartsWithAsciiNoCase(o.body, "TRIGGER") &&
+                             o.body.size() > 7 && platform::IsBlank(o.body[7]);
+        if (ownWord)
+            script += "Create or Replace ";
+        else if (!platform::StartsWithAsciiNoCase(o.body, "CREATE"))
             script += "Create or Replace Trigger ";
         script += o.body + eol + "/" + eol;
         if (o.status != "ENABLED")

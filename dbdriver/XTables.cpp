@@ -294,7 +294,11 @@ std::int32_t XTabDef::MarkNotNullColumn(const std::string& column) {
     for (OObj* member : columns) {
         auto* col = dynamic_cast<XColDef*>(member);
         if (col && col->name == column) {
-            if (col->nullable != "N")
+            // Catalog columns keep their own nullable text; the generic one is exactly "N".
+            const bool notNull = col->GetRuntimeClass() == XColDef::ClassInfoOf()
+                                     ? col->nullable == "N"
+                                     : !col->IsNullable();
+            if (!notNull)
                 return 0;
             col->OOBJ::SetFlags(FlagNotNull, 1);
             return 1;

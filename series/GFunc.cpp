@@ -277,9 +277,25 @@ template <bool kSpread>
                                              int to, int n, double factor, double* out) {
     double shift = *w.shift, sum = *w.sum, sumSq = *w.sumSq, inv = *w.inv;
     long changes = *w.changes;
-    for (int i = from; i < to; ++i) {
-        const int s = i - n + 1;
+    auto emit = [&](int i) {
+        const double ci = c[i];
+        if (n >= 2 && changes == 0 && ci == c[i - 1]) {
+            out[i - from] = ci;
+            return;
+        }
+        const double x = ci - shift;
+        const double total = sum + x;
+        double value = shift + total * inv;
+        if (kSpread) {
+            const double q = sumSq + x * x;
+            const double radicand = n * q - total * total;
+            value += factor * (radicand > 0 ? std::sqrt(radicand) * inv : 0);
+        }
+        out[i - from] = value;
+    };
+    for (int i = from; i < to;) {
         if (i % kReanchor == 0) [[unlikely]] {
+            const int s = i - n + 1;
             shift = s < i ? c[s] : 0;
             inv = 1.0 / n;
             sum = sumSq = 0;
@@ -291,7 +307,14 @@ template <bool kSpread>
                 if (k > s)
                     changes += c[k] != c[k - 1] ? 1 : 0;
             }
-        } else {
+            emit(i);
+            ++i;
+            continue;
+        }
+        // Up to the next re-anchoring, no test of the index.
+        const int stop = static_cast<int>(std::min<long>(to, (i / kReanchor + 1) * kReanchor));
+        for (; i < stop; ++i) {
+            const int s = i - n + 1;
             const double in = c[i - 1] - shift;
             const double gone = c[i - n] - shift;
             sum += in - gone;
@@ -299,21 +322,8 @@ template <bool kSpread>
                 sumSq += in * in - gone * gone;
             if (n >= 2)
                 changes += (c[i - 1] != c[i - 2] ? 1 : 0) - (c[s] != c[s - 1] ? 1 : 0);
+            emit(i);
         }
-        const double ci = c[i];
-        if (n >= 2 && changes == 0 && ci == c[i - 1]) {
-            out[i - from] = ci;
-            continue;
-        }
-        const double x = ci - shift;
-        const double total = sum + x;
-        double value = shift + total * inv;
-        if (kSpread) {
-            const double q = sumSq + x * x;
-            const double radicand = n * q - total * total;
-            value += factor * (radicand > 0 ? std::sqrt(radicand) * inv : 0);
-        }
-        out[i - from] = value;
     }
     *w.shift = shift;
     *w.sum = sum;
@@ -390,6 +400,116 @@ namespace {
     return {std::max(rise, 0.0), std::max(fall, 0.0), rise > 0 ? 1 : 0, fall > 0 ? 1 : 0};
 }
 } // namespace
+
+double GFunc::Stochastic(const PGraph& source, int i, int n, int smooth) {
+    const int windows = smooth > 1 ? smooth : 1;
+    ExtremeQueues& q = m_run.extremes;
+    auto high = [&source](int k) { return source.GetValue(k, 2); };
+    auto low = [&source](int k) { return source.GetValue(k, 3); };
+    // Index k enters the queues; then the extremes of the window ending at k are kept.
+    auto enter = [&](int k) {
+        const double h = high(k), l = low(k);
+        while (!q.up.empty() && high(q.up.back()) <= h)
+            q.up.pop_back();
+        q.up.push_back(k);
+        while (!q.down.empty() && low(q.down.back()) >= l)
+            q.down.pop_back();
+        q.down.push_back(k);
+        while (q.up.front() <= k - n)
+            q.up.pop_front();
+        while (q.down.front() <= k - n)
+            q.down.pop_front();
+        const auto slot = static_cast<std::size_t>(k % windows);
+        q.highest[slot] = high(q.up.front());
+        q.lowest[slot] = low(q.down.front());
+    };
+    const bool repeat =
+        q.source == &source && q.generation == source.GetGeneration() && q.index == i;
+    if (!Sync(q, source, i, false)) {
+        q.up.clear();
+        q.down.clear();
+        q.highest.assign(static_cast<std::size_t>(windows), 0);
+        q.lowest.assign(static_cast<std::size_t>(windows), 0);
+        for (int k = std::max(0, i - windows + 2 - n); k < i; ++k)
+            enter(k);
+    } else if (!repeat) {
+        enter(i - 1);
+    }
+    // The window ending at i: the queues' fronts inside it, and point i itself.
+    double h = high(i), l = low(i);
+    for (auto it = q.up.begin(); it != q.up.end(); ++it)
+        if (*it > i - n) {
+            h = std::max(h, high(*it));
+            break;
+        }
+    for (auto it = q.down.begin(); it != q.down.end(); ++it)
+        if (*it > i - n) {
+            l = std::min(l, low(*it));
+            break;
+        }
+    // GetK's sums, in its order, from zero as it starts.
+    double c = 0, hs = 0, ls = 0;
+    c += source.GetClose(i);
+    hs += h;
+    ls += l;
+    for (int j = 1; j < windows && i - j >= 0; ++j) {
+        const auto slot = static_cast<std::size_t>((i - j) % windows);
+        c += source.GetClose(i - j);
+        hs += q.highest[slot];
+        ls += q.lowest[slot];
+    }
+    if (hs == ls)
+        return 0;
+    return (c - ls) * 100 / (hs - ls);
+}
+
+// RSI's Moves steps for i = from .. to - 1 over one array of closes, the sums held in
+// registers: m holds the moves before from (of from - 1's window). out[i - from] gets the
+// RSI. The same operations in the same order as Moves and the loop that calls it.
+[[gnu::always_inline]] inline void RsiRun(double& upSum, double& downSum, long& ups, long& downs,
+                                          const double* c, int from, int to, int n, double* out) {
+    double up = upSum, down = downSum;
+    long rises = ups, falls = downs;
+    auto add = [&](int k, int sign) {
+        const GFunc::Move mv = CloseMove(c[k - 1], c[k]);
+        up += sign * mv.up;
+        down += sign * mv.down;
+        rises += sign * mv.rose;
+        falls += sign * mv.fell;
+    };
+    auto emit = [&](int i) {
+        const GFunc::Move last = CloseMove(c[i - 1], c[i]);
+        const double u = (rises == 0 ? 0 : up) + last.up;
+        const double d = (falls == 0 ? 0 : down) + last.down;
+        out[i - from] = d == 0 ? 100 : u * 100 / (u + d);
+    };
+    for (int i = from; i < to;) {
+        const int s = i - n + 1;
+        if (i % kReanchor == 0) [[unlikely]] {
+            up = down = 0;
+            rises = falls = 0;
+            for (int k = s + 1; k < i; ++k)
+                add(k, 1);
+            emit(i);
+            ++i;
+            continue;
+        }
+        const int stop = static_cast<int>(std::min<long>(to, (i / kReanchor + 1) * kReanchor));
+        for (; i < stop; ++i) {
+            add(i - 1, 1);
+            add(i - n + 1, -1);
+            if (rises == 0)
+                up = 0;
+            if (falls == 0)
+                down = 0;
+            emit(i);
+        }
+    }
+    upSum = up;
+    downSum = down;
+    ups = rises;
+    downs = falls;
+}
 
 // Type 8: fast average seeded at n - 1, slow one at max(n, m) - 1; a repeated index starts
 // again from the values before it, a stale state is replayed.
@@ -484,6 +604,26 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
                 w.source = &source;
                 w.generation = source.GetGeneration();
                 w.index = last - 1;
+            }
+            target.AddAtStampsOf(values, source, first, last - first);
+            continue;
+        }
+        if (m_type == IndRsi && n >= 2) {
+            // As for the windows: the first index through Moves, the rest in a run.
+            MoveSums& m = m_run.moves;
+            int i = first;
+            if (!(m.source == &source && m.generation == source.GetGeneration() &&
+                  m.index == first - 1 && first % kReanchor != 0)) {
+                double up = 0, down = 0;
+                Moves(m, source, first, n, rsiMove, up, down);
+                values[0] = down == 0 ? 100 : up * 100 / (up + down);
+                ++i;
+            }
+            if (i < last) {
+                RsiRun(m.up, m.down, m.ups, m.downs, c, i, last, n, values + (i - first));
+                m.source = &source;
+                m.generation = source.GetGeneration();
+                m.index = last - 1;
             }
             target.AddAtStampsOf(values, source, first, last - first);
             continue;
@@ -665,7 +805,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
         const int smooth = SecondPeriod();
         if (i < smooth - 1)
             return 0;
-        value = source.GetK(s, n, smooth);
+        value = Stochastic(source, i, n, smooth);
         break;
     }
     case IndDiffMovingAverage: {

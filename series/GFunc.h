@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/core/Archive.h"
 
@@ -100,10 +102,18 @@ private:
     struct ExpState : Track {
         double fast = 0, slow = 0, fastBefore = 0, slowBefore = 0;
     };
+    // Type 6: monotone queues of the indices before the last one (highs falling, lows rising
+    // from the front), and the highest high and lowest low of the windows ending at the
+    // indices before the last one that the smoothing reads, by index modulo their count.
+    struct ExtremeQueues : Track {
+        std::deque<int> up, down;
+        std::vector<double> highest, lowest;
+    };
     struct Running {
         WindowSums first, second;
         MoveSums moves;
         ExpState exp;
+        ExtremeQueues extremes;
     };
 
     static bool Sync(Track& t, const PGraph& source, long i, bool reseedHere);
@@ -116,6 +126,8 @@ private:
     static void Moves(MoveSums& m, const PGraph& source, int i, int n, MoveOf&& move, double& up,
                       double& down);
     bool DiffExp(const PGraph& source, int i, double& value);
+    // GetK(i - n + 1, n, smooth) at index i, from the queues instead of a scan per window.
+    double Stochastic(const PGraph& source, int i, int n, int smooth);
     // MakePGraph's loop over indices begin .. count - 1 with the closes read from one array;
     // false (nothing done) for the types and cases it leaves to AddPoint.
     bool WholeFromCloses(PGraph& source, PGraph& target, int begin, int count);

@@ -622,20 +622,22 @@ PObj* PGraph::GetPoint(const OleDate& date, int mode) const {
 }
 
 double PGraph::GetValue(int index, int field) const {
-    const PObj* p = GetPoint(index);
-    if (!p)
+    // From the columns, as the point would answer: the statistics read every point of their
+    // windows, and a point object for each would cost more than the value.
+    if (index < 0 || static_cast<std::size_t>(index) >= m_cols.Size())
         return 0;
+    const auto i = static_cast<std::size_t>(index);
     switch (field) {
     case 0:
-        return p->GetClose();
+        return m_cols.close[i];
     case 1:
-        return p->GetOpen();
+        return OpenAt(i);
     case 2:
-        return p->GetHigh();
+        return HighAt(i);
     case 3:
-        return p->GetLow();
+        return LowAt(i);
     case 4:
-        return p->GetVolume();
+        return m_cols.volume[i];
     default:
         return 0;
     }

@@ -20,8 +20,41 @@ HeaderCtrl::HeaderCtrl(QWidget* parent) : Window(parent) {
 int HeaderCtrl::InsertItem(int index, const HeaderItem& item) {
     index = std::clamp(index, 0, int(m_items.size()));
     m_items.insert(m_items.begin() + index, item);
+    m_order.clear();
     update();
     return index;
+}
+
+bool HeaderCtrl::DeleteItem(int index) {
+    if (index < 0 || index >= int(m_items.size()))
+        return false;
+    m_items.erase(m_items.begin() + index);
+    m_order.clear();
+    update();
+    return true;
+}
+
+std::vector<int> HeaderCtrl::GetOrderArray() const {
+    if (!m_order.empty())
+        return m_order;
+    std::vector<int> order(m_items.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    return order;
+}
+
+bool HeaderCtrl::SetOrderArray(const std::vector<int>& order) {
+    if (order.size() != m_items.size())
+        return false;
+    std::vector<bool> seen(order.size(), false);
+    for (int i : order) {
+        if (i < 0 || i >= int(order.size()) || seen[std::size_t(i)])
+            return false;
+        seen[std::size_t(i)] = true;
+    }
+    m_order = order;
+    update();
+    return true;
 }
 
 bool HeaderCtrl::GetItem(int index, HeaderItem& out) const {
@@ -43,8 +76,11 @@ QRect HeaderCtrl::GetItemRect(int index) const {
     if (index < 0 || index >= int(m_items.size()))
         return {};
     int x = 0;
-    for (int i = 0; i < index; ++i)
+    for (int i : GetOrderArray()) {
+        if (i == index)
+            break;
         x += std::max(0, m_items[std::size_t(i)].width);
+    }
     QRect r(x, 0, std::max(0, m_items[std::size_t(index)].width), height());
     if (layoutDirection() == Qt::RightToLeft)
         r.moveLeft(width() - r.right() - 1);
@@ -128,11 +164,14 @@ void HeaderCtrl::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return Window::mouseReleaseEvent(e);
     const int pressed = m_pressed;
+    const int tracked = m_tracking;
     m_buttonDown = false;
     m_pressed = -1;
     m_tracking = -1;
     if (pressed >= 0 && HitTest(m_mouse) == pressed && onItemClick)
         onItemClick(pressed);
+    if (tracked >= 0 && onEndTrack)
+        onEndTrack(tracked, m_items[std::size_t(tracked)].width);
     update();
 }
 

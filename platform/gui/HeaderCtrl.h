@@ -26,6 +26,11 @@ public:
     bool GetItem(int index, HeaderItem& out) const;
     bool SetItem(int index, const HeaderItem& item);
     int GetItemCount() const { return int(m_items.size()); }
+    bool DeleteItem(int index);
+    // Item indexes in display order (left to right, or right to left in a mirrored header).
+    // A set order must name every item once; inserting or deleting resets it.
+    std::vector<int> GetOrderArray() const;
+    bool SetOrderArray(const std::vector<int>& order);
     // In client coordinates; right-to-left headers run from the right edge.
     QRect GetItemRect(int index) const;
     // The item under the point, -1 when none.
@@ -37,6 +42,8 @@ public:
 
     std::function<void(int index)> onItemClick;
     std::function<void(int index, int width)> onTrack;
+    // The button went up after dragging an edge (HDN_ENDTRACK), with the final width.
+    std::function<void(int index, int width)> onEndTrack;
 
     QSize sizeHint() const override;
 
@@ -50,6 +57,7 @@ private:
     int EdgeAt(const QPoint& p) const;
 
     std::vector<HeaderItem> m_items;
+    std::vector<int> m_order; // empty: items in index order
     int m_pressed = -1;
     int m_tracking = -1;
     int m_trackStartX = 0;

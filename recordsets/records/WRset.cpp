@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 #include "recordsets/records/UpdateString.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kelmora {
@@ -259,7 +260,11 @@ ColDef* WRset::FindColumn(std::string_view text) const {
 }
 
 ColDef* WRset::GetColumnDef(const std::string& name) const {
-    auto it = names_.find(platform::ToUpper(name));
+    // Expressions look names up at every evaluation. ASCII names (nearly all) take the
+    // byte-wise mapping, which gives the same text as the UTF-8 one for them.
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    auto it = names_.find(ascii ? platform::AsciiUpper(name) : platform::ToUpper(name));
     return it == names_.end() ? nullptr : it->second;
 }
 

@@ -36,7 +36,8 @@ struct Recorder {
         }
         auto* rec = static_cast<WRecord*>(item);
         EXPECT_EQ(sender, self->set);
-        self->seen.push_back({event, rec->GetKey(), rec->GetDirtyList(), self->set->Exists(rec->GetKey()) == 1});
+        self->seen.push_back(
+            {event, rec->GetKey(), rec->GetDirtyList(), self->set->Exists(rec->GetKey()) == 1});
         if (self->action)
             self->action(event, rec);
         return 0;
@@ -65,6 +66,34 @@ std::string Get(const WRset& s, const std::string& key, int ordinal) {
 }
 
 } // namespace
+
+// Names match in any case, ASCII and beyond (the mapping that also pairs œ with Œ), and a name
+// with other letters matches only itself.
+TEST(WRsetColumns, NamesMatchInAnyCase) {
+    WRset s;
+    s.AddColumn(1, "Last", 1);
+    s.AddColumn(2, "\xC5\x93uvre", 0);             // œuvre
+    s.AddColumn(3, "\xD8\xB3\xD8\xB9\xD8\xB1", 1); // an Arabic name
+    struct Case {
+        const char* name;
+        int ordinal;
+    } cases[] = {
+        {"last", 0},
+        {"LAST", 0},
+        {"lAsT", 0},
+        {"\xC5\x92UVRE", 1},
+        {"\xC5\x93uvre", 1},
+        {"\xC5\x92uVrE", 1},
+        {"\xD8\xB3\xD8\xB9\xD8\xB1", 2},
+        {"oeuvre", -1},
+        {"last ", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases) {
+        const ColDef* col = s.GetColumnDef(std::string(c.name));
+        EXPECT_EQ(col ? col->ordinal : -1, c.ordinal) << c.name;
+    }
+}
 
 TEST(WRsetColumns, CodesOrdinalsAndNames) {
     WRset s;

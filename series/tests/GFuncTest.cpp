@@ -367,6 +367,73 @@ TEST(IndicatorValues, WholeEqualsPointByPoint) {
     }
 }
 
+// %K followed tick by tick, each tick merged into its bar moving the high and low, equals the
+// window scan of GetK after every tick.
+TEST(IndicatorValues, FollowedStochasticEqualsTheWindowScan) {
+    std::vector<Bar> bars = RandomBars(700, 5);
+    for (int k = 300; k < 340; ++k) // flat: no range, %K 0
+        bars[k] = {50, 50, 50, 100};
+    struct Case {
+        double n, smooth;
+    } cases[] = {{1, 0}, {3, 5}, {14, 3}, {20, 1}, {5, 9}, {60, 2}};
+    for (const Case& c : cases) {
+        const GFunc f = Make(6, c.n, c.smooth);
+        const int n = f.Period(), smooth = f.SecondPeriod();
+        PGraph source;
+        source.SetType(7);
+        source.SetTimeUnit(1, 1);
+        PGraph follower;
+        follower.FillGraph(&source, &f, 1);
+        for (std::size_t k = 0; k < bars.size(); ++k) {
+            const Bar& b = bars[k];
+            const int ticks = 1 + static_cast<int>(k % 3);
+            for (int t = 0; t < ticks; ++t) {
+                const double wide = k >= 300 && k < 340 ? 0 : 0.2 * t;
+                source.AddPoint(b.close - 0.1 * t, TickStamp(static_cast<int>(k)), b.volume,
+                                b.close, b.high + wide, b.low - wide, 0);
+                const int i = source.GetSize() - 1;
+                if (i < std::max(n, smooth) - 1) {
+                    ASSERT_EQ(follower.GetSize(), 0);
+                    continue;
+                }
+                ASSERT_EQ(follower.GetSize(), i - std::max(n, smooth) + 2) << n << " " << i;
+                EXPECT_EQ(follower.GetClose(follower.GetSize() - 1),
+                          source.GetK(i - n + 1, n, smooth))
+                    << n << "/" << smooth << " at " << i << " tick " << t;
+            }
+        }
+    }
+}
+
+// The whole-series RSI gives the very bits of the point-by-point one, across the re-anchoring
+// every 1024 points and through flat stretches where a side has no moves.
+TEST(IndicatorValues, WholeRsiIsBitForBitThePointByPointOne) {
+    std::vector<double> closes;
+    double price = 100;
+    unsigned seed = 9;
+    for (int k = 0; k < 3000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const int move = k % 40 < 12 ? 0 : static_cast<int>((seed >> 16) % 201) - 100;
+        price *= 1 + move / 7919.0; // steps no binary fraction holds exactly
+        closes.push_back(price);
+    }
+    auto source = Closes(closes);
+    for (int n : {2, 14, 1500}) {
+        auto whole = Whole(Make(2, n), *source);
+        PGraph each;
+        each.SetTimeUnit(1, 1);
+        GFunc f = Make(2, n);
+        for (int i = 0; i < source->GetSize(); ++i)
+            f.AddPoint(*source, each, i);
+        ASSERT_EQ(whole->GetSize(), each.GetSize()) << n;
+        for (int i = 0; i < whole->GetSize(); ++i) {
+            const double a = whole->GetClose(i), b = each.GetClose(i);
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                << n << " at " << i << ": " << a << " " << b;
+        }
+    }
+}
+
 TEST(IndicatorValues, RunningWindowsMatchTheStatistics) {
     std::vector<Bar> bars = RandomBars(2500, 3);
     for (int k = 1500; k < 1600; ++k) // a flat stretch

@@ -191,8 +191,16 @@ TEST(PriceSeriesStorage, PointsMadeOnDemandMatchTheColumns) {
     ASSERT_EQ(g.Volumes().size(), 2500u);
     ASSERT_EQ(g.Types().size(), 2500u);
     for (int k = 2499; k >= 0; k -= 3) { // asked for out of order
+        // GetValue reads what the point will answer, before the point is made.
+        double values[5];
+        for (int f = 0; f < 5; ++f)
+            values[f] = g.GetValue(k, f);
         const PObj* p = g.GetPoint(k);
         const auto i = static_cast<std::size_t>(k);
+        const double answers[5] = {p->GetClose(), p->GetOpen(), p->GetHigh(), p->GetLow(),
+                                   p->GetVolume()};
+        for (int f = 0; f < 5; ++f)
+            EXPECT_EQ(values[f], answers[f]) << k << " field " << f;
         EXPECT_EQ(p->GetType(), g.Types()[i]) << k;
         EXPECT_EQ(p->GetClose(), g.Closes()[i]) << k;
         EXPECT_EQ(p->GetVolume(), g.Volumes()[i]) << k;

@@ -90,6 +90,32 @@ void DrawBrace(DC& dc, const QRect& rect, QSize radius) {
     dc.AngleArc(left - 2 * rx - 1, bottom - 1, rx, 0, -90);
 }
 
+QPainterPath TabOutlinePath(const QRect& rect, bool closed) {
+    // The platform's rectangle: right and bottom exclusive.
+    const double l = rect.left(), t = rect.top();
+    const double r = rect.left() + rect.width() - 1, b = rect.top() + rect.height() - 1;
+    constexpr double k = 3;
+    QPainterPath path(QPointF(l, b));
+    path.lineTo(l, t + k);
+    path.arcTo(QRectF(l, t, 2 * k, 2 * k), 180, -90);
+    path.lineTo(r - k, t);
+    path.arcTo(QRectF(r - 2 * k, t, 2 * k, 2 * k), 90, -90);
+    path.lineTo(r, b);
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
+void DrawTabOutline(DC& dc, const QRect& rect) {
+    QPainter& p = dc.Painter();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(p.pen().color(), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(TabOutlinePath(rect, false));
+    p.restore();
+}
+
 namespace {
 // Paints `glyph` (drawn in black on white into a mask) in the colour over the destination,
 // leaving every other pixel as it was.

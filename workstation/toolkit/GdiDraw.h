@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPainterPath>
 #include <QRect>
 #include <QSize>
 
@@ -33,6 +34,11 @@ COLORREF EmbossTint(COLORREF c, bool light);
 // colour is restored. Also the disabled-text look. Returns 1.
 int DrawEmbossedText(DC& dc, const QRect& rect, const std::string& text, std::uint32_t format);
 void DrawBrace(DC& dc, const QRect& rect, QSize radius);
+// A tab's outline in the selected pen: up the left edge, across the top with both corners
+// rounded to radius 3, down the right edge; open at the bottom.
+void DrawTabOutline(DC& dc, const QRect& rect);
+// The path of that outline closed along the bottom (the tab's inside).
+QPainterPath TabOutlinePath(const QRect& rect, bool closed);
 // The menu glyphs drawn in the menu-text colour (grey when disabled) over what is below.
 void DrawMenuArrow(DC& dc, const QRect& rect, bool enabled);
 void DrawMenuCheck(DC& dc, const QRect& rect, bool enabled);

@@ -1,6 +1,7 @@
 #include "workstation/feed/session/MarketSession.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -17,12 +18,18 @@ namespace {
 
 // Wire bytes as program text into `out`, whose room is kept; ASCII, the bulk of the feed,
 // passes unchanged.
-void ToProgramText(std::string_view bytes, std::string& out) {
+bool IsAscii(std::string_view bytes) {
     for (unsigned char c : bytes)
-        if (c >= 0x80) {
-            out = platform::FromCp1256(bytes);
-            return;
-        }
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+void ToProgramText(std::string_view bytes, std::string& out) {
+    if (!IsAscii(bytes)) {
+        out = platform::FromCp1256(bytes);
+        return;
+    }
     out.assign(bytes);
 }
 
@@ -1001,9 +1008,13 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
                             std::string_view rowBytes, std::string& key, std::string& row) {
     ToProgramText(keyBytes, key);
     if (coded && !rowBytes.empty()) {
-        if (m_codec.Decode(rowBytes, m_decoded) < 0)
+        // Decoded straight into the row; converted only when it holds non-ASCII bytes.
+        if (m_codec.Decode(rowBytes, row) < 0)
             return 0; // a damaged record is never applied
-        ToProgramText(m_decoded, row);
+        if (!IsAscii(row)) {
+            m_decoded.swap(row);
+            ToProgramText(m_decoded, row);
+        }
     } else {
         ToProgramText(rowBytes, row);
     }
@@ -1011,18 +1022,18 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
     // The short symbol code.
     std::size_t keySemi = key.find(';');
     if (keySemi == 2 || key.size() == 2 || (key.size() == 3 && key[2] == ' ')) {
-        std::string code = key.substr(0, 2);
-        if (const std::string* symbol = m_symbolCode.SymbolOf(code)) {
+        // "101=" and the code, kept apart from the key that changes below.
+        const char from[6] = {'1', '0', '1', '=', key[0], key[1]};
+        if (const std::string* symbol = m_symbolCode.SymbolOf(std::string_view(from + 4, 2))) {
             key.replace(0, 2, *symbol);
             // Only a whole field 101 (at the start or after ';'), not 1101= and the like.
-            const std::string from = "101=" + code;
             std::size_t at = 0;
-            while ((at = row.find(from, at)) != std::string::npos) {
+            while ((at = row.find(from, at, sizeof from)) != std::string::npos) {
                 if (at == 0 || row[at - 1] == ';') {
                     row.replace(at + 4, 2, *symbol);
                     at += 4 + symbol->size();
                 } else {
-                    at += from.size();
+                    at += sizeof from;
                 }
             }
         }
@@ -1058,15 +1069,27 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
                 OnNewMarketDay();
             }
             int hour = platform::ReadLong(std::string_view(row).substr(value + 9, 2));
-            // No wrap at 24: the text keeps a feed day's trades in order when sorted.
-            std::string clock = platform::FormatC("%2d:%s:%s", hour + m_timeZoneOffset,
-                                                  row.substr(value + 11, 2).c_str(),
-                                                  row.substr(value + 13, 2).c_str());
+            // "%2d:mm:ss". No wrap at 24: the text keeps a feed day's trades in order when
+            // sorted.
+            const int shifted = hour + m_timeZoneOffset;
+            char clock[24];
+            char* c = clock;
+            if (shifted >= 0 && shifted < 10) {
+                *c++ = ' ';
+                *c++ = static_cast<char>('0' + shifted);
+            } else {
+                c = std::to_chars(c, clock + 12, shifted).ptr;
+            }
+            *c++ = ':';
+            c = std::copy_n(row.begin() + static_cast<long>(value) + 11, 2, c);
+            *c++ = ':';
+            c = std::copy_n(row.begin() + static_cast<long>(value) + 13, 2, c);
+            const std::string_view text(clock, static_cast<std::size_t>(c - clock));
             if (d == m_feedDate && t > m_feedTime) {
                 m_feedTime = t;
-                m_port.ShowLastTradeTime(clock);
+                m_port.ShowLastTradeTime(std::string(text));
             }
-            row.replace(value + 1, 18, clock);
+            row.replace(value + 1, 18, text);
         }
         // any other value is kept as received
     }

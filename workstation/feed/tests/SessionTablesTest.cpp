@@ -157,6 +157,27 @@ TEST_F(Tables, TradeTimeRules) {
     EXPECT_EQ(port.lastTradeTime, "");
 }
 
+// The shifted hour is written as "%2d": a space before one digit, a sign before a
+// negative hour, three characters when it needs them.
+TEST_F(Tables, TradeTimeClockWidth) {
+    Feed({"E:8=SymbolMarketStats", "T:8;101=SymbolID;102=GroupID|N;"});
+    struct Case {
+        int offset;
+        const char* time; // hhmmss of the trade
+        const char* stored;
+    } cases[] = {
+        {0, "090500", " 9:05:00"},    {2, "081510", "10:15:10"},   {-10, "050000", "-5:00:00"},
+        {-12, "010203", "-11:02:03"}, {-12, "150000", " 3:00:00"}, {90, "100000", "100:00:00"},
+    };
+    std::string v;
+    for (const Case& c : cases) {
+        s->SetTimeZoneOffset(c.offset);
+        Feed({std::string("D:8;A;1;|102=1;117='20240101") + c.time + "0001';"});
+        Set(8).GetData("A;", Set(8).GetColOrd(117), v);
+        EXPECT_EQ(v, c.stored) << c.offset << " " << c.time;
+    }
+}
+
 TEST(DepthList, ByPriceCounts) {
     olbem::ByPrice e;
     olbem::DepthList list;

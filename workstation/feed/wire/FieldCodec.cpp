@@ -498,12 +498,18 @@ void FieldCodec::SetBaseYear(int year) {
 
 namespace {
 
-constexpr std::size_t kRowBuffer = 1024;
-// Room before each item: its prefix and any value but a text or a symbol, with the bytes
-// that whole-word stores write past the value.
+// Room for each item: its prefix and any value but a text or a symbol, with the bytes that
+// whole-word stores write past the value.
 constexpr std::size_t kItemRoom = 128;
+// Texts and symbols spill the buffer once it is filled this far; the rest has room for every
+// item a record can hold, so packed items never check.
+constexpr std::size_t kLoose = 1024;
+constexpr std::size_t kRowBuffer = kLoose + (kMaxItems + 1) * kItemRoom;
 // Records at least this long are read in place.
 constexpr std::size_t kWordBytes = 16;
+// An item that starts this far before the end has its code, header and the word of its
+// packed number within the record.
+constexpr std::ptrdiff_t kNumberReach = 10;
 
 // The row so far into the string; the buffer is empty again.
 char* Spill(std::string& out, char* buf, char* w) {
@@ -695,13 +701,26 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
     const Byte* p = start + 1;
     const Byte* const end = start + record.size();
     int result = count;
-    char* const full = buf + (kRowBuffer - kItemRoom);
+    char* const loose = buf + kLoose;
     // Without codes every item has the one prefix.
     const char* const slots = codes ? codes->PrefixSlots() : kNoCodePrefix;
     const std::size_t stride = codes ? 16 : 0;
     for (int i = 0; i < count; ++i) {
-        if (w > full)
-            w = Spill(out, buf, w);
+        // The common item, a coded packed number well before the end: no check on the way.
+        if (end - p >= kNumberReach && p[0] != kText && p[1] != kText && p[1] != kTagged) {
+            const char* slot = slots + p[0] * stride;
+            std::memcpy(w, slot, 16);
+            w += static_cast<unsigned char>(slot[15]);
+            const Byte h = p[1];
+            const NumberHeader& d = kNumberHeaders[h];
+            std::uint64_t m = (LoadLow(p + 2) & d.mask) | static_cast<std::uint64_t>(h & 3u)
+                                                              << d.shift;
+            p += 1 + d.size;
+            w = m < 100000000 ? WriteShortNumber(w, d, static_cast<std::uint32_t>(m))
+                              : WriteNumber(w, h, m);
+            *w++ = ';';
+            continue;
+        }
         if (p == end) {
             result = -1;
             break;
@@ -745,6 +764,8 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
                     }
                     w = PutSymbol(out, buf, w, p + 1, symbols);
                     p += 4;
+                    if (w > loose)
+                        w = Spill(out, buf, w);
                 } else {
                     result = -1; // no such tag
                     break;
@@ -765,6 +786,8 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
         }
         p = stop + 1;
         *w++ = ';';
+        if (w > loose)
+            w = Spill(out, buf, w);
     }
     Spill(out, buf, w);
     return result;

@@ -1,0 +1,91 @@
+#include "charting/FontDef.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/Text.h"
+#include "platform/gui/Font.h"
+
+namespace vantrel {
+
+QEB_IMPLEMENT_SERIAL_NAMED(FontDef, void, "FontDef", 0)
+
+LogFont LogFontFromQFont(const QFont& font) {
+    LogFont lf;
+    int pixels = font.pixelSize();
+    if (pixels <= 0) // a point-sized font at 96 dots per inch
+        pixels = int(std::lround(font.pointSizeF() * 96.0 / 72.0));
+    lf.height = -pixels;
+    // Qt's 100-900 weights are the platform's 0-1000 scale without its ends.
+    lf.weight = std::clamp(int(font.weight()), 0, 1000);
+    lf.italic = font.italic() ? 1 : 0;
+    lf.underline = font.underline() ? 1 : 0;
+    lf.strikeOut = font.strikeOut() ? 1 : 0;
+    lf.faceName = platform::CharLeft(font.family().toStdString(), LogFont::kMaxFaceChars);
+    return lf;
+}
+
+QFont QFontFromLogFont(const LogFont& lf) {
+    QFont font(platform::gui::MapFaceName(lf.faceName));
+    // A positive height is the cell; the character height is about 7/8 of it.
+    int pixels = lf.height < 0 ? -lf.height : (lf.height * 7 + 4) / 8;
+    if (pixels <= 0)
+        pixels = 16;
+    font.setPixelSize(pixels);
+    if (lf.weight > 0)
+        font.setWeight(QFont::Weight(std::clamp(int(lf.weight), 1, 1000)));
+    font.setItalic(lf.italic != 0);
+    font.setUnderline(lf.underline != 0);
+    font.setStrikeOut(lf.strikeOut != 0);
+    return font;
+}
+
+int FontDef::SetLogFont(const LogFont& logFont) {
+    m_logFont = logFont;
+    m_logFont.faceName = platform::CharLeft(logFont.faceName, LogFont::kMaxFaceChars);
+    m_font.reset();
+    return 1;
+}
+
+const LogFont* FontDef::GetLogFont() const {
+    return IsEmpty() ? nullptr : &m_logFont;
+}
+
+std::optional<QFont> FontDef::CreateFont() {
+    if (IsEmpty())
+        return std::nullopt;
+    if (!m_font)
+        m_font = QFontFromLogFont(m_logFont);
+    return m_font;
+}
+
+void FontDef::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteLong(m_logFont.height);
+        ar.WriteLong(m_logFont.width);
+        ar.WriteLong(m_logFont.escapement);
+        ar.WriteLong(m_logFont.orientation);
+        ar.WriteLong(m_logFont.weight);
+        for (std::uint8_t b : {m_logFont.italic, m_logFont.underline, m_logFont.strikeOut,
+                               m_logFont.charSet, m_logFont.outPrecision, m_logFont.clipPrecision,
+                               m_logFont.quality, m_logFont.pitchAndFamily})
+            ar.WriteByte(b);
+        ar.WriteString(m_logFont.faceName);
+        return;
+    }
+    // Read whole before applying, so a short record leaves the definition as it was.
+    LogFont lf;
+    lf.height = ar.ReadLong();
+    lf.width = ar.ReadLong();
+    lf.escapement = ar.ReadLong();
+    lf.orientation = ar.ReadLong();
+    lf.weight = ar.ReadLong();
+    for (std::uint8_t* b : {&lf.italic, &lf.underline, &lf.strikeOut, &lf.charSet, &lf.outPrecision,
+                            &lf.clipPrecision, &lf.quality, &lf.pitchAndFamily})
+        *b = ar.ReadByte();
+    lf.faceName = ar.ReadString();
+    SetLogFont(lf);
+}
+
+} // namespace vantrel

@@ -1,0 +1,573 @@
+#include "dbdriver/SKeys.h"
+
+#include <map>
+#include <memory>
+
+#include "dbdriver/OledbDb.h"
+#include "dbdriver/OledbRset.h"
+#include "dbdriver/XProv.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+
+namespace sorbix {
+
+QEB_IMPLEMENT_SERIAL(SIndDef, OOBJ, 0)
+QEB_IMPLEMENT_SERIAL(SIndColDef, OOBJ, 0)
+QEB_IMPLEMENT_SERIAL(SConDef, OOBJ, 0)
+
+namespace {
+
+bool ReadText(DRset& rs, const char* column, std::string& value) {
+    const std::int32_t index = rs.ColumnIndex(column);
+    return index >= 0 && rs.GetFieldValue(index, value);
+}
+
+bool HasColumn(DRset& rs, const char* column) {
+    return rs.ColumnIndex(column) >= 0;
+}
+
+bool ReadInt(DRset& rs, const char* column, std::int32_t& value) {
+    std::string text;
+    if (!ReadText(rs, column, text))
+        return false;
+    text = std::string(platform::TrimBlanks(text));
+    if (text.empty() || !(platform::IsDigit(text[0]) || text[0] == '-'))
+        return false;
+    value = platform::ReadLong(text);
+    return true;
+}
+
+std::string Field(DRset& rs, const char* column) {
+    std::string value;
+    ReadText(rs, column, value);
+    return value;
+}
+
+std::string Underscored(std::string text) {
+    for (char& c : text)
+        if (c == ' ')
+            c = '_';
+    return text;
+}
+
+std::string UnderscoredAfterFirst(std::string text) {
+    const std::size_t first = text.find(' ');
+    if (first != std::string::npos)
+        for (std::size_t i = first + 1; i < text.size(); ++i)
+            if (text[i] == ' ')
+                text[i] = '_';
+    return text;
+}
+
+std::string AfterOwner(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(dot + 1);
+}
+
+// The default text without one pair of outer parentheses.
+std::string WithoutOuterParentheses(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+} // namespace
+
+// --- SIndDef --------------------------------------------------------------------------------
+
+SIndDef::SIndDef() {
+    SetObjectType(CodeIndex);
+    kind = " ";
+    showName = 1;
+}
+
+std::int32_t SIndDef::Describe(std::string& out, std::int32_t level) {
+    std::string text;
+    GetDescription(text);
+    Indent(out, level);
+    out += text;
+    AddLineEnd(out);
+    for (OObj* column : columns)
+        if (column)
+            column->Describe(out, level + 1);
+    return 1;
+}
+
+std::int32_t SIndDef::IsSystemName(const std::string& text) {
+    return ProviderIsSystemName(type, text);
+}
+
+std::int32_t SIndDef::IsUnique() const {
+    return !kind.empty() && (kind[0] == 'U' || kind[0] == 'X');
+}
+
+std::int32_t SIndDef::ScriptCreate(std::string& out, std::int32_t level) {
+    AddPrompt(out);
+    Indent(out, level);
+    const std::string own = GetNameWithoutOwner();
+    const char letter = KindLetter();
+    if (letter == 'I' || letter == 'X') {
+        out += "Create " + std::string(kind == "X" ? "Unique " : "") + "Index " + own + " On " +
+               tableName + " (";
+    } else if (letter == 'P' || letter == 'U') {
+        out += "Alter Table " + tableName + " Add ";
+        if (!IsSystemName(own))
+            out += "Constraint " + own + " ";
+        out += letter == 'P' ? "Primary Key (" : "Unique (";
+    }
+    std::string brackets;
+    ProviderBracketText(type, brackets);
+    out += brackets.size() >= 2 ? JoinNamesQuoted(columns, brackets) : JoinNames(columns);
+    out += ")";
+    if (status != "ENABLED")
+        out += " Disable";
+    AddLineEnd(out);
+    AddTerminator(out);
+    return 1;
+}
+
+std::string SIndDef::GetDropText() {
+    const char letter = KindLetter();
+    if (letter == 'I' || letter == 'X')
+        return "Drop " + typeText + " " + GetNameWithoutOwner();
+    if (letter == 'P' || letter == 'U')
+        return "Alter Table " + tableName + " Drop Constraint " + GetNameWithoutOwner();
+    return "";
+}
+
+std::int32_t SIndDef::GetEnableText(std::int32_t mode, std::string& text) {
+    std::int32_t enabled = 0;
+    if (!GetEnabled(enabled))
+        return 0;
+    const char* word = nullptr;
+    switch (mode) {
+    case 1:
+        word = enabled ? "Enable" : "Disable";
+        break;
+    case 2:
+        word = "Enable";
+        break;
+    case 3:
+        word = "Disable";
+        break;
+    case 4:
+        word = enabled ? "Disable" : "Enable";
+        break;
+    default:
+        return 0;
+    }
+    text = "Alter Table " + tableName + " " + word + " Constraint " + GetNameWithoutOwner() + " ";
+    return 1;
+}
+
+std::int32_t SIndDef::IsEqual(const OObj* other) {
+    auto* o = dynamic_cast<const SIndDef*>(other);
+    if (!o)
+        return 0;
+    const std::string theirs = AfterOwner(o->name);
+    if (!IsSystemName(theirs) && AfterOwner(name) != theirs)
+        return 0;
+    if (kind != o->kind || tableName != o->tableName || status != o->status ||
+        columns.size() != o->columns.size())
+        return 0;
+    for (OObj* column : columns)
+        if (column && !(column->flags & FlagHidden) && !column->IsIn(o->columns))
+            return 0;
+    return 1;
+}
+
+OObj* SIndDef::CopyFrom(const OObj* other) {
+    if (!other)
+        return this;
+    name = other->name;
+    if (other->GetRuntimeClass() == SIndDef::ClassInfoOf()) {
+        auto* o = static_cast<const SIndDef*>(other);
+        kind = o->kind;
+        tableName = o->tableName;
+        status = o->status;
+        CloneObjects(columns, o->columns, GetDbCode());
+        return this;
+    }
+    auto* o = dynamic_cast<const XIndDef*>(other);
+    if (!o)
+        return this;
+    // The archive layouts are alike; the columns that come with it are replaced below.
+    CopyByArchive(this, const_cast<XIndDef*>(o));
+    DeleteAllObjects(columns);
+    CloneObjects(columns, o->GetColumns(), GetDbCode());
+    status = "ENABLED";
+    name = (tableName + "_" + o->name).substr(0, 30);
+    if (kind == " ")
+        kind = "Index";
+    return this;
+}
+
+std::int32_t SIndDef::MakeUniqueName(NameSet& names) {
+    if (kind.empty())
+        return 0;
+    std::string base = tableName;
+    switch (kind[0]) {
+    case 'I':
+        base += "_IX";
+        break;
+    case 'P':
+        base += "_PK";
+        break;
+    case 'U':
+        base += "_UK";
+        break;
+    case 'X':
+        base += "_UX";
+        break;
+    default:
+        break;
+    }
+    std::string candidate = base;
+    for (int n = 2; names.count(platform::AsciiUpper(candidate)); ++n)
+        candidate = base + std::to_string(n);
+    names.insert(platform::AsciiUpper(candidate));
+    name = candidate;
+    for (OObj* column : columns)
+        if (auto* c = dynamic_cast<XIndColDef*>(column))
+            c->indexName = candidate;
+    return 1;
+}
+
+std::int32_t SIndDef::OrderKinds(ObjectList& list) {
+    ObjectList groups[5];
+    for (OObj* member : list) {
+        auto* index = dynamic_cast<XIndDef*>(member);
+        const char letter = index && !index->kind.empty() ? index->kind[0] : '\0';
+        const std::size_t group = letter == 'P'   ? 0
+                                  : letter == 'U' ? 1
+                                  : letter == 'X' ? 2
+                                  : letter == 'I' ? 3
+                                                  : 4;
+        groups[group].push_back(member);
+    }
+    list.clear();
+    for (ObjectList& group : groups)
+        list.insert(list.end(), group.begin(), group.end());
+    return static_cast<std::int32_t>(list.size());
+}
+
+std::int32_t SIndDef::LoadFromRow(DRset& rs) {
+    if (!rs.IsOpen() || rs.IsEOF())
+        return 0;
+    ReadText(rs, "Table_Name", tableName);
+    const std::string work = Field(rs, "Index_Name");
+    name = tableName + "." + work;
+    if (HasColumn(rs, "Primary_Key")) {
+        if (IsTrueText(Field(rs, "Primary_Key")))
+            kind = "P";
+        else
+            kind = IsTrueText(Field(rs, "Unique")) ? "U" : "I";
+    } else {
+        ReadText(rs, "Index_Type", kind);
+    }
+    status = "ENABLED";
+    std::map<std::int16_t, std::unique_ptr<SIndColDef>> byPosition;
+    while (!rs.IsEOF()) {
+        if (Field(rs, "Table_Name") != tableName || Field(rs, "Index_Name") != work)
+            break;
+        auto column = std::make_unique<SIndColDef>();
+        column->LoadFromRow(rs);
+        const auto position = static_cast<std::int16_t>(column->position);
+        byPosition[position] = std::move(column);
+        if (!rs.MoveNext())
+            break;
+    }
+    for (auto& [position, column] : byPosition)
+        if (position >= 0)
+            columns.push_back(column.release());
+    return 0;
+}
+
+// --- SIndColDef -----------------------------------------------------------------------------
+
+SIndColDef::SIndColDef() {
+    SetObjectType(CodeIndexColumn);
+}
+
+OObj* SIndColDef::CopyFrom(const OObj* other) {
+    if (!other)
+        return this;
+    name = other->name;
+    if (other->GetRuntimeClass() == SIndColDef::ClassInfoOf()) {
+        auto* o = static_cast<const SIndColDef*>(other);
+        tableName = o->tableName;
+        indexName = o->indexName;
+        position = o->position;
+        length = o->length;
+    } else {
+        name = Underscored(name);
+    }
+    return this;
+}
+
+std::int32_t SIndColDef::LoadFromRow(DRset& rs) {
+    if (!rs.IsOpen() || rs.IsEOF())
+        return 0;
+    ReadInt(rs, "Column_Length", length);
+    ReadInt(rs, "Ordinal_Position", position);
+    ReadText(rs, "Table_Name", tableName);
+    ReadText(rs, "Column_Name", name);
+    ReadText(rs, "Index_Name", indexName);
+    return 1;
+}
+
+// --- SConDef --------------------------------------------------------------------------------
+
+namespace {
+
+ConstraintFacts FactsOf(SConDef& c) {
+    ConstraintFacts facts;
+    facts.type = c.kind.empty() ? '\0' : c.kind[0];
+    facts.name = c.GetNameWithoutOwner();
+    facts.table = c.tableName;
+    facts.checkText = c.condition;
+    facts.columnName = c.columnText;
+    facts.referencing = c.columnText;
+    facts.referenced = c.refColumnText;
+    facts.deleteRule = c.deleteRule;
+    facts.status = c.status;
+    facts.lfOnly = (c.flags & FlagUnixLines) != 0;
+    return facts;
+}
+
+// The referenced text "T (a, b)": the table through QuoteName and the list as it is.
+std::string ReferencedPlain(std::int32_t type, const std::string& text) {
+    const std::size_t open = text.find('(', 1);
+    if (text.empty() || open == std::string::npos)
+        return text;
+    std::string table(platform::TrimBlanks(text.substr(0, open)));
+    QuoteName(type, table);
+    return table + " " + text.substr(open);
+}
+
+std::string ReferencedBracketed(const std::string& text, const std::string& brackets) {
+    const std::size_t open = text.empty() ? std::string::npos : text.find('(', 1);
+    if (open == std::string::npos)
+        return BracketColumnList(text, brackets);
+    return BracketColumnList(std::string(platform::TrimBlanks(text.substr(0, open))), brackets) +
+           " " + BracketColumnList(text.substr(open), brackets);
+}
+
+} // namespace
+
+SConDef::SConDef() {
+    SetObjectType(CodeCheck);
+}
+
+std::int32_t SConDef::IsSystemName(const std::string& text) {
+    return ProviderIsSystemName(type, text);
+}
+
+std::int32_t SConDef::GetDescription(std::string& text) {
+    if (ProviderConstraintText(FactsOf(*this), type, text))
+        return 1;
+    switch (TypeLetter()) {
+    case 'C':
+        text = "Check " + condition;
+        break;
+    case 'D':
+        text = "Default " + condition;
+        break;
+    case 'R':
+        text = columnText + " = " + refColumnText;
+        break;
+    default:
+        text = "View check";
+        break;
+    }
+    return 1;
+}
+
+std::int32_t SConDef::Describe(std::string& out, std::int32_t level) {
+    Indent(out, level);
+    out += "(" + kind + ") " + (IsSystemName(name) ? std::string("SYS_Name") : name);
+    AddLineEnd(out);
+    std::string text;
+    GetDescription(text);
+    Indent(out, level + 1);
+    out += text;
+    AddLineEnd(out);
+    return 1;
+}
+
+std::int32_t SConDef::ScriptCreate(std::string& out, std::int32_t level) {
+    if (flags & FlagHidden)
+        return 0;
+    AddPrompt(out);
+    Indent(out, level);
+    std::string statement;
+    if (ProviderConstraintDdl(FactsOf(*this), type, statement)) {
+        out += statement;
+    } else {
+        const std::string own = GetNameWithoutOwner();
+        out += "Alter Table " + tableName + " Add ";
+        if (!IsSystemName(own))
+            out += "Constraint " + own + " ";
+        switch (TypeLetter()) {
+        case 'C':
+            out += "Check (" + condition + ")";
+            break;
+        case 'D':
+            out += columnText + " Default " + WithoutOuterParentheses(condition);
+            break;
+        case 'R': {
+            out += "Foreign Key ";
+            const std::size_t blank = columnText.find(' ');
+            const std::string from =
+                blank == std::string::npos ? columnText : columnText.substr(blank + 1);
+            std::string brackets;
+            ProviderBracketText(type, brackets);
+            if (brackets.size() >= 2)
+                out += BracketColumnList(from, brackets) + " References " +
+                       ReferencedBracketed(refColumnText, brackets);
+            else
+                out += from + " References " + ReferencedPlain(type, refColumnText);
+            if (deleteRule == "CASCADE")
+                out += " On Delete Cascade";
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    AddLineEnd(out);
+    AddTerminator(out);
+    return 1;
+}
+
+std::int32_t SConDef::GetReferencedTable(std::string& table, std::string& ownerOut,
+                                         std::int32_t& otherOwner) {
+    if (TypeLetter() != 'R')
+        return 0;
+    table = refTable;
+    ownerOut = refOwner;
+    otherOwner = owner == refOwner ? 0 : 1;
+    return 1;
+}
+
+std::int32_t SConDef::IsEqual(const OObj* other) {
+    auto* o = dynamic_cast<const SConDef*>(other);
+    if (!o)
+        return 0;
+    const std::string theirs = AfterOwner(o->name);
+    if (!IsSystemName(theirs) && AfterOwner(name) != theirs)
+        return 0;
+    if (tableName != o->tableName || kind != o->kind || condition != o->condition)
+        return 0;
+    if (refName != o->refName && !IsSystemName(o->refName))
+        return 0;
+    return refTable == o->refTable && columnText == o->columnText &&
+                   refColumnText == o->refColumnText && deleteRule == o->deleteRule &&
+                   status == o->status
+               ? 1
+               : 0;
+}
+
+OObj* SConDef::CopyFrom(const OObj* other) {
+    if (!other)
+        return this;
+    name = other->name;
+    auto* o = dynamic_cast<const XConDef*>(other);
+    if (!o)
+        return this;
+    if (other->GetRuntimeClass() == SConDef::ClassInfoOf()) {
+        tableName = o->tableName;
+        kind = o->kind;
+        owner = o->owner;
+        condition = o->condition;
+        refName = o->refName;
+        refOwner = o->refOwner;
+        refTable = o->refTable;
+        columnText = o->columnText;
+        refColumnText = o->refColumnText;
+        deleteRule = o->deleteRule;
+        status = o->status;
+        return this;
+    }
+    refTable = o->refTable;
+    tableName = o->tableName;
+    columnText = UnderscoredAfterFirst(o->columnText);
+    refColumnText = UnderscoredAfterFirst(o->refColumnText);
+    // The other's own kind and condition, so that a check stays a check.
+    kind = o->kind;
+    condition = o->condition;
+    status = "ENABLED";
+    return this;
+}
+
+std::int32_t SConDef::LoadFromRow(DRset& rs) {
+    if (!rs.IsOpen() || rs.IsEOF())
+        return 0;
+    auto* db = dynamic_cast<DDb*>(rs.Database());
+    if (kind != "R") {
+        ReadText(rs, "Table_Name", tableName);
+        ReadText(rs, "Constraint_Name", name);
+        ReadText(rs, "Constraint_Type", kind);
+        if (TypeLetter() == 'D')
+            ReadText(rs, "Column_name", columnText);
+        if (!ReadText(rs, "Check_Clause", condition) && !HasColumn(rs, "Check_Clause") &&
+            TypeLetter() == 'C' && db)
+            db->LookupCheckClause(name, condition);
+        status = "ENABLED";
+        ReadText(rs, "Status", status);
+        return 1;
+    }
+    ReadText(rs, "FK_Table_Name", tableName);
+    ReadText(rs, "FK_Name", name);
+    ReadText(rs, "Delete_Rule", deleteRule);
+    ReadText(rs, "PK_Table_Name", refTable);
+    columnText = tableName + " (";
+    refColumnText = refTable + " (";
+    ReadText(rs, "PK_Name", refName);
+    if (db)
+        db->IndexColumns(refTable, refName, refColumnText);
+    status = "ENABLED";
+    ReadText(rs, "Status", status);
+    std::map<std::int16_t, std::string> byOrdinal;
+    while (!rs.IsEOF()) {
+        if (Field(rs, "FK_Name") != name)
+            break;
+        std::int32_t ordinal = 0;
+        ReadInt(rs, "Ordinal", ordinal);
+        byOrdinal[static_cast<std::int16_t>(ordinal)] = Field(rs, "FK_Column_name");
+        if (!rs.MoveNext())
+            break;
+    }
+    bool first = true;
+    for (const auto& [ordinal, column] : byOrdinal) {
+        if (ordinal < 0)
+            continue;
+        if (!first)
+            columnText += ", ";
+        columnText += column;
+        first = false;
+    }
+    columnText += ")";
+    refColumnText += ")";
+    return 1;
+}
+
+std::int32_t SConDef::GetNotNullColumn(std::string& column) {
+    if (TypeLetter() != 'C')
+        return 0;
+    const std::size_t at = condition.find(" IS NOT NULL", 1);
+    if (at == std::string::npos)
+        return 0;
+    std::string text = condition.substr(0, at);
+    auto letter = [](char c) { return platform::AsciiUpper(c) != platform::AsciiLower(c); };
+    std::size_t start = 0;
+    while (start < text.size() && !letter(text[start]))
+        ++start;
+    std::size_t end = text.size();
+    while (end > start && !(letter(text[end - 1]) || platform::IsDigit(text[end - 1])))
+        --end;
+    column = std::string(platform::TrimBlanks(text.substr(start, end - start)));
+    return 1;
+}
+
+} // namespace sorbix

@@ -1,0 +1,290 @@
+// The catalog readers end to end on a SQLite file read as an Access-type database through a
+// data-link file: fetched objects, their descriptions and scripts, masks, refetches, state.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CatalogFixture.h"
+#include "TestDatabase.h"
+#include "dbdriver/DriverExports.h"
+#include "dbdriver/OObj.h"
+#include "dbdriver/OledbDb.h"
+#include "dbdriver/STables.h"
+#include "dbdriver/SchemaDialogs.h"
+#include "platform/core/EventLoop.h"
+
+using namespace sorbix;
+
+namespace {
+
+class CatalogShow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& statement : CatalogFixture(FixtureEngine::Sqlite))
+            file.Exec(statement);
+        link = file.WriteDataLink(
+            "show.udl", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file.Path(), true);
+        ASSERT_EQ(NewDB(&db, 0x22000), 1);
+        ASSERT_EQ(Init(db, link, "", ""), 1);
+        ASSERT_EQ(Open(db), 1);
+    }
+    void TearDown() override {
+        DeleteAllObjects(list);
+        Delete(db);
+    }
+    OObj* Named(const std::string& name) {
+        for (OObj* object : list)
+            if (object->name == name)
+                return object;
+        return nullptr;
+    }
+    TestDatabase file;
+    std::string link;
+    DriverHandle db = 0;
+    ObjectList list;
+};
+
+struct ScriptedUi : SchemaUi {
+    std::int32_t answer = 1;
+    platform::ManualLoop* loop = nullptr;
+    std::function<void(Selection&)> onSelection;
+    std::function<void(CopyTableDlg&)> onCopy;
+    std::int32_t ShowSelection(Selection& s) override {
+        if (onSelection)
+            onSelection(s);
+        return answer;
+    }
+    std::int32_t ShowSelState(SelState&) override { return answer; }
+    std::int32_t RunCopyTable(CopyTableDlg& d) override {
+        if (onCopy)
+            onCopy(d);
+        return answer;
+    }
+    void ReportError(const std::string&) override {}
+    void PumpMessages() override {
+        if (loop)
+            loop->RunPending();
+    }
+};
+
+struct Registered {
+    explicit Registered(SchemaUi* ui) { SorbixSetSchemaUi(ui); }
+    ~Registered() { SorbixSetSchemaUi(nullptr); }
+};
+
+} // namespace
+
+std::string Show(OObj& object) {
+    std::string out;
+    object.Describe(out, 0);
+    out += "~\r\n";
+    object.ScriptCreate(out, 0);
+    return out;
+}
+
+const char* const kCustomers =
+    "Table: Customers\r\n"
+    "\t(P) Customers.PK_Customers\r\n\t\tId\r\n"
+    "\t(U) Customers.UX_Customers_Name\r\n\t\tName\r\n"
+    "\t(CHECK) CK_Name\r\n\t\tCheck length(Name) > 0\r\n"
+    "Columns:\r\n"
+    "\tId Counter\r\n\t[Name] Varchar(40) Not Null\r\n\tRegion Varchar(10) Default 'EU'\r\n"
+    "-----------------------------------------------------------\r\n"
+    "~\r\n"
+    "Create Table Customers\r\n(\r\n"
+    "\tId Counter, \r\n\t[Name] Varchar(40) Not Null, \r\n\tRegion Varchar(10) Default 'EU'\r\n"
+    ")\r\n/\r\n"
+    "Alter Table Customers Add Constraint PK_Customers Primary Key (Id)\r\n/\r\n"
+    "Alter Table Customers Add Constraint UX_Customers_Name Unique (Name)\r\n/\r\n"
+    "Alter Table Customers Add Constraint CK_Name Check (length(Name) > 0)\r\n/\r\n";
+
+const char* const kOrders =
+    "Table: Orders\r\n"
+    "\t(P) Orders.PK_Orders\r\n\t\tId\r\n\t\tLine\r\n"
+    "\t(I) Orders.IX_Orders_Customer\r\n\t\tCustomerId\r\n"
+    "\t(R) FK_Orders_1\r\n\t\tOrders (CustomerId) = Customers (Id)\r\n"
+    "\t(CHECK) CK_Orders_1\r\n\t\tCheck Qty > 0\r\n"
+    "Columns:\r\n"
+    "\tId Integer Not Null\r\n\tLine Integer Not Null\r\n\tCustomerId Integer\r\n"
+    "\tQty Integer\r\n"
+    "-----------------------------------------------------------\r\n"
+    "~\r\n"
+    "Create Table Orders\r\n(\r\n"
+    "\tId Integer Not Null, \r\n\tLine Integer Not Null, \r\n\tCustomerId Integer, \r\n"
+    "\tQty Integer\r\n)\r\n/\r\n"
+    "Alter Table Orders Add Constraint PK_Orders Primary Key (Id,Line)\r\n/\r\n"
+    "Create Index IX_Orders_Customer On Orders (CustomerId)\r\n/\r\n"
+    "Alter Table Orders Add Constraint FK_Orders_1 Foreign Key (CustomerId) References "
+    "Customers (Id)\r\n/\r\n"
+    "Alter Table Orders Add Constraint CK_Orders_1 Check (Qty > 0)\r\n/\r\n";
+
+const char* const kOrderItemsKey =
+    "Alter Table OrderItems Add Constraint FK_OrderItems_1 Foreign Key (OrderId, OrderLine) "
+    "References Orders (Id, Line) On Delete Cascade\r\n/\r\n";
+
+TEST_F(CatalogShow, SilentFetchGivesTheObjectsTheirTextsAndScripts) {
+    int32_t count = -1;
+    // Indexes, tables and views.
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2 | 0x80 | 0x200, nullptr), 1);
+    EXPECT_EQ(JoinNames(list),
+              "Alpha,Beta,Customers,OrderItems,Orders,Zone,Alpha.PK_Alpha,Beta.PK_Beta,"
+              "Customers.PK_Customers,Customers.UX_Customers_Name,Orders.IX_Orders_Customer,"
+              "Orders.PK_Orders,Zone.PK_Zone,BigOrders");
+    ASSERT_NE(Named("Customers"), nullptr);
+    EXPECT_EQ(Show(*Named("Customers")), kCustomers);
+    ASSERT_NE(Named("Orders"), nullptr);
+    EXPECT_EQ(Show(*Named("Orders")), kOrders);
+    std::string items;
+    ASSERT_NE(Named("OrderItems"), nullptr);
+    Named("OrderItems")->ScriptCreate(items, 0);
+    EXPECT_NE(items.find(kOrderItemsKey), std::string::npos) << items;
+    std::string zone;
+    Named("Zone")->ScriptCreate(zone, 0);
+    EXPECT_NE(zone.find("Foreign Key (ParentId) References Zone (Id)"), std::string::npos);
+    std::string view;
+    Named("BigOrders")->ScriptCreate(view, 0);
+    EXPECT_EQ(view,
+              "Create View BigOrders As \r\nselect Id, Qty from Orders where Qty > 10\r\n/\r\n");
+
+    // The same again differs in nothing; a changed table counts once.
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
+    EXPECT_EQ(count, 0);
+    file.Exec("alter table Zone add column Label varchar(8)");
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(CatalogShow, StateGivesKeysAndChecksInScriptOrder) {
+    int32_t count = -1;
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
+    ScriptedUi ui;
+    Registered hook(&ui);
+    ObjectList result;
+    ASSERT_EQ(MakeState(db, list, result, 0), 1);
+    // Referenced tables first; the cycle and the self-reference after them.
+    EXPECT_EQ(JoinNames(result),
+              "Customers.PK_Customers,Customers.UX_Customers_Name,CK_Name,Orders.PK_Orders,"
+              "Orders.IX_Orders_Customer,FK_Orders_1,CK_Orders_1,FK_OrderItems_1,Alpha.PK_Alpha,"
+              "FK_Alpha_1,Beta.PK_Beta,FK_Beta_1,Zone.PK_Zone,FK_Zone_1");
+}
+
+TEST_F(CatalogShow, FindObjectReadsOneTableWhole) {
+    DDb direct(0x22000);
+    ASSERT_EQ(direct.Init(link, "", ""), 1);
+    ASSERT_EQ(direct.Open(), 1);
+    std::unique_ptr<OObj> orders(direct.FindObject(CodeTable, "Orders"));
+    ASSERT_TRUE(orders);
+    EXPECT_EQ(Show(*orders), kOrders);
+    std::unique_ptr<OObj> none(direct.FindObject(CodeTable, "Missing"));
+    EXPECT_FALSE(none);
+}
+
+TEST(CatalogMasks, MasksChooseByTheNamesAsTheCatalogGivesThem) {
+    TestDatabase file;
+    for (const char* table :
+         {"ORDERS", "ORDLINES", "CUSTOMERS", "ITEMS", "ALPHA", "MARKET", "ZONE", "Orders2"})
+        file.Exec(std::string("create table ") + table + " (Id int)");
+    DriverHandle db = 0;
+    ASSERT_EQ(NewDB(&db, 0x22000), 1);
+    ASSERT_EQ(Init(db, file.Path(), "", ""), 1);
+    ScriptedUi ui;
+    Registered hook(&ui);
+    const struct {
+        const char* mask;
+        const char* names;
+    } cases[] = {
+        {"ord*,cust*", "CUSTOMERS,ORDERS,ORDLINES"}, // the mask is upper-cased, the names not
+        {"A-M,Z*", "ALPHA,CUSTOMERS,ITEMS,ZONE"},
+    };
+    for (const auto& c : cases) {
+        ui.onSelection = [&](Selection& s) {
+            s.checks = {};
+            s.checks[2] = 1; // tables
+            s.mask = c.mask;
+            s.append = 0;
+        };
+        ObjectList list;
+        int32_t count = -1;
+        ASSERT_EQ(Fetch(db, list, &count, nullptr, 0, nullptr), 1);
+        EXPECT_EQ(JoinNames(list), c.names) << c.mask;
+        DeleteAllObjects(list);
+    }
+    Delete(db);
+}
+
+TEST(CatalogCopyTable, LookupsComeFromTheSourceThroughItsOwnConnection) {
+    TestDatabase source, destination;
+    source.Exec("create table Markets (Id int primary key, Code varchar(10) unique, Name "
+                "varchar(20) unique)");
+    source.Exec("create table Quotes (Id int primary key, MarketId int references Markets (Id), "
+                "Price numeric(18,4))");
+    destination.Exec("create table MARKETS (ID int primary key, CODE varchar(10) unique)");
+    destination.Exec("create table QUOTES (ID int primary key, MARKETID int references MARKETS "
+                     "(ID), PRICE numeric(18,4))");
+    DDb from(0x22000), to(0x22000);
+    ASSERT_EQ(from.Init(source.Path(), "", ""), 1);
+    ASSERT_EQ(to.Init(destination.Path(), "", ""), 1);
+    ASSERT_EQ(from.Open(), 1);
+    ASSERT_EQ(to.Open(), 1);
+    std::unique_ptr<OObj> quotes(from.FindObject(CodeTable, "Quotes"));
+    std::unique_ptr<OObj> target(to.FindObject(CodeTable, "QUOTES"));
+    ASSERT_TRUE(quotes && target);
+    from.Close(); // the dialog reads the source's lookups through a connection of its own
+
+    ScriptedUi ui;
+    Registered hook(&ui);
+    ui.onCopy = [](CopyTableDlg& d) {
+        EXPECT_EQ(d.sourceKeys, "Id|Primary|");
+        // The unique keys in the engine's index order.
+        EXPECT_EQ(d.sourceReferences, "MarketId|Markets (Id)/Name/Code/|");
+        EXPECT_EQ(d.destReferences, "MARKETID|MARKETS (ID)/CODE/|");
+        ASSERT_EQ(d.sourceRows.size(), 3u);
+        d.CycleLookup(d.sourceRows, 1); // the market by its name
+        EXPECT_EQ(d.sourceRows[1].lookup, "Name");
+    };
+    XFer transfer;
+    transfer.typeCode = 0x22000;
+    transfer.server = source.Path();
+    transfer.source = quotes.get();
+    transfer.destination = target.get();
+    ASSERT_EQ(to.CopyTable(transfer), 1);
+    EXPECT_EQ(transfer.destinationColumns, "ID,MARKETID,PRICE");
+    // A lookup name that is a reserved word is quoted.
+    EXPECT_EQ(transfer.selectList,
+              "Id,(Select [Name] From Markets Where Id = MarketId ) as MarketId,Price");
+}
+
+// A progress window that deletes the database on the first object it is told of.
+struct DeletingTarget : platform::MessageTarget {
+    DriverHandle db = 0;
+    std::vector<OObj*> seen;
+    void OnMessage(std::uint32_t msg, std::uintptr_t, std::intptr_t lParam) override {
+        if (msg != 0x900)
+            return;
+        seen.push_back(reinterpret_cast<OObj*>(lParam));
+        if (seen.size() == 1)
+            EXPECT_EQ(Delete(db), 1);
+    }
+};
+
+TEST_F(CatalogShow, ProgressTargetDeletingTheDatabaseEndsTheFetch) {
+    platform::ManualLoop loop;
+    platform::EventLoop* before = platform::EventLoop::Current();
+    platform::EventLoop::SetCurrent(&loop);
+    ScriptedUi ui;
+    ui.loop = &loop;
+    Registered hook(&ui);
+    DeletingTarget target;
+    target.db = db;
+    int32_t count = -1;
+    EXPECT_EQ(Fetch(db, list, &count, nullptr, 0x8080, &target), 1);
+    platform::EventLoop::SetCurrent(before);
+    ASSERT_EQ(target.seen.size(), 1u);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(target.seen.front(), list.front());
+    EXPECT_EQ(IsOpen(db), 0);          // the handle went at once
+    ASSERT_EQ(NewDB(&db, 0x22000), 1); // for TearDown
+}

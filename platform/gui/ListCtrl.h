@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QRect>
+
+#include "platform/gui/DC.h"
+#include "platform/gui/HeaderCtrl.h"
+#include "platform/gui/Window.h"
+
+// A report list that paints itself: fixed-height items of sub-item texts under a header of
+// columns, every visible item drawn by DrawItem (owner-drawn fixed), clipped to what needs
+// repainting. Columns keep an order (the header's) and widths, 0 included. Items carry texts
+// per sub-item, data and LVIS_ state. Notifications arrive as the virtual operations below.
+// The viewport is a Window, so timers and posted messages reach the list through it.
+// Geometry: item and sub-item rectangles are in viewport coordinates; a right-to-left list
+// runs its columns from the right edge.
+namespace platform::gui {
+
+constexpr std::uint32_t LVIS_FOCUSED = 0x0001;
+constexpr std::uint32_t LVIS_SELECTED = 0x0002;
+
+struct ListColumn {
+    std::string text;
+    int width = 60;
+    std::uint32_t format = DT_LEFT; // DT_ alignment of the header and of default drawing
+};
+
+// What DrawItem receives for one item.
+struct ListDrawItem {
+    int item = -1;
+    QRect rect;              // the whole item, viewport coordinates
+    std::uint32_t state = 0; // ODS_SELECTED while the item is selected
+    QRect clip;              // the part that needs painting
+};
+
+class ListCtrl : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ListCtrl(QWidget* parent = nullptr);
+    ~ListCtrl() override;
+
+    // ---- columns ----
+    int InsertColumn(int index, const ListColumn& column);
+    int GetColumnCount() const { return int(m_columns.size()); }
+    bool GetColumn(int column, ListColumn& out) const;
+    int GetColumnWidth(int column) const;
+    bool SetColumnWidth(int column, int width);
+    // Column indexes in display order; a set order must name every column once.
+    std::vector<int> GetColumnOrderArray() const { return m_order; }
+    bool SetColumnOrderArray(const std::vector<int>& order);
+
+    // ---- items ----
+    int InsertItem(int index, const std::string& text, std::intptr_t data = 0);
+    bool DeleteItem(int item);
+    void DeleteAllItems();
+    // Adds or removes items at the end without texts (a list the owner fills on drawing).
+    void SetItemCount(int count);
+    int GetItemCount() const { return int(m_items.size()); }
+    bool SetItemText(int item, int subItem, const std::string& text);
+    std::string GetItemText(int item, int subItem) const;
+    bool SetItemData(int item, std::intptr_t data);
+    std::intptr_t GetItemData(int item) const;
+    // Changes the bits of `mask` to those of `state`; a change of LVIS_SELECTED on a
+    // single-selection list clears the other items, and OnItemChanged reports each change.
+    bool SetItemState(int item, std::uint32_t state, std::uint32_t mask);
+    std::uint32_t GetItemState(int item, std::uint32_t mask) const;
+    // The first selected item after `after` (-1: from the start), -1 when none.
+    int GetNextSelectedItem(int after = -1) const;
+
+    // ---- geometry ----
+    int GetItemHeight() const { return m_itemHeight; }
+    void SetItemHeight(int height);
+    int GetTopIndex() const;
+    void EnsureVisible(int item);
+    int GetCountPerPage() const;
+    // False for an item out of range.
+    bool GetItemRect(int item, QRect& out) const;
+    bool GetSubItemRect(int item, int subItem, QRect& out) const;
+    // The item under a viewport point, -1 when none; the sub-item is -1 right of the columns.
+    int HitTest(const QPoint& p) const;
+    struct HitInfo {
+        int item = -1;
+        int subItem = -1;
+    };
+    HitInfo SubItemHitTest(const QPoint& p) const;
+    // Logical x (from the columns' leading edge) of a viewport x, and back.
+    int LogicalX(int viewportX) const;
+    QRect PhysicalRect(const QRect& logical) const;
+    bool IsRightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
+
+    // ---- painting ----
+    void InvalidateItem(int item);
+    void InvalidateSubItem(int item, int subItem);
+    // Paints the items that meet `clip` on `dc` now (what a paint event does).
+    void PaintItems(DC& dc, const QRect& clip);
+
+    HeaderCtrl* GetHeaderCtrl() const { return m_header; }
+    // Gives the list another header (a themed one); the list owns it. Its columns are copied.
+    void SetHeaderCtrl(HeaderCtrl* header);
+    Window* Surface() const { return m_surface; }
+
+protected:
+    // Draws one item; the base draws each sub-item's text in the column's alignment.
+    virtual void DrawItem(DC& dc, const ListDrawItem& item);
+    // The platform's notifications.
+    virtual void OnColumnClick(int column) { (void)column; }
+    virtual void OnBeginDrag(int item, const QPoint& p) {
+        (void)item;
+        (void)p;
+    }
+    virtual void OnItemChanged(int item, std::uint32_t oldState, std::uint32_t newState) {
+        (void)item;
+        (void)oldState;
+        (void)newState;
+    }
+    virtual void OnClick(const QPoint& p) { (void)p; }
+    virtual void OnDblClick(const QPoint& p) { (void)p; }
+    virtual void OnHeaderEndTrack(int column, int width) {
+        (void)column;
+        (void)width;
+    }
+
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    struct Item {
+        std::vector<std::string> texts; // per sub-item; shorter than the columns is empty
+        std::intptr_t data = 0;
+        std::uint32_t state = 0;
+    };
+    void SyncHeader();
+    void LayoutChildren();
+    void UpdateScrollBars();
+    int TotalWidth() const;
+
+    std::vector<ListColumn> m_columns;
+    std::vector<int> m_order;
+    std::vector<Item> m_items;
+    int m_itemHeight = 18;
+    HeaderCtrl* m_header = nullptr;
+    QWidget* m_headerHost = nullptr;
+    Window* m_surface = nullptr;
+    QPoint m_pressPoint;
+    int m_pressItem = -1;
+    bool m_dragStarted = false;
+};
+
+} // namespace platform::gui

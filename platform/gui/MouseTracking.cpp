@@ -1,0 +1,84 @@
+#include "platform/gui/MouseTracking.h"
+
+#include <QEvent>
+#include <QPointer>
+
+namespace platform::gui {
+
+namespace {
+
+QPointer<Window>& CaptureSlot() {
+    static QPointer<Window> capture;
+    return capture;
+}
+
+// Delivers one leave to its window and removes itself.
+class LeaveWatcher : public QObject {
+public:
+    explicit LeaveWatcher(Window* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == m_window && e->type() == QEvent::Leave) {
+            m_window->removeEventFilter(this);
+            deleteLater();
+            m_done = true;
+            m_window->SendMessage(WM_MOUSELEAVE_CLIENT, 0, 0);
+        }
+        return false;
+    }
+
+public:
+    bool m_done = false;
+
+private:
+    Window* m_window;
+};
+
+LeaveWatcher* PendingOf(const Window* window) {
+    for (QObject* child : window->children())
+        if (auto* w = dynamic_cast<LeaveWatcher*>(child); w && !w->m_done)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+Window* SetCapture(Window* window) {
+    Window* previous = CaptureSlot().data();
+    if (previous && previous != window)
+        previous->releaseMouse();
+    CaptureSlot() = window;
+    if (window)
+        window->grabMouse();
+    return previous;
+}
+
+bool ReleaseCapture() {
+    Window* holder = CaptureSlot().data();
+    if (!holder)
+        return false;
+    holder->releaseMouse();
+    CaptureSlot() = nullptr;
+    return true;
+}
+
+Window* GetCapture() {
+    return CaptureSlot().data();
+}
+
+bool TrackMouseLeave(Window* window) {
+    if (!window)
+        return false;
+    if (!PendingOf(window))
+        new LeaveWatcher(window);
+    return true;
+}
+
+bool IsTrackingMouseLeave(const Window* window) {
+    return window && PendingOf(window) != nullptr;
+}
+
+} // namespace platform::gui
