@@ -33,6 +33,7 @@ public:
     };
 
     PaneSpec(int rows, int columns) : RowCount(rows), ColumnCount(columns) {}
+    virtual ~PaneSpec() = default;
 
     // 1, or 0 for an index other than 0 and 1.
     int SetSlot(int index, const olbem::ViewClass* viewClass, const std::string& name);
