@@ -9,6 +9,7 @@
 #include "platform/gui/View.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 
@@ -154,12 +155,16 @@ TMultiDocTemplate* TMultiDocTemplate::FindTemplateByExtension(const std::string&
 
 AppDocuments::AppDocuments(COlbemApp& app) : m_app(app) {}
 
-AppDocuments::~AppDocuments() = default;
+AppDocuments::~AppDocuments() {
+    m_workspaces.reset(); // before the templates it reads
+}
 
 AppDocuments* AppDocuments::Install(COlbemApp& app) {
     TheDocuments() = std::make_unique<AppDocuments>(app);
     TheDocuments()->RegisterTemplates();
     TheDocuments()->AddCommands();
+    TheDocuments()->m_workspaces = std::make_unique<WorkspaceFile>(app, *TheDocuments());
+    TheDocuments()->m_workspaces->AddCommands();
     return TheDocuments().get();
 }
 

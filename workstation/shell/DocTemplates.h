@@ -17,6 +17,7 @@ namespace olbem {
 
 class COlbemApp;
 class GMenu;
+class WorkspaceFile;
 
 // Message to every view of a template after a language switch; wParam 1 Arabic, 0 English.
 inline constexpr std::uint32_t WmLanguageChanged = 4062;
@@ -121,6 +122,9 @@ public:
     // Every template's menu from the current resources; views hear WmLanguageChanged.
     void ReloadMenus(bool arabic);
 
+    // The application's workspaces (made by Install, with their File commands).
+    WorkspaceFile* Workspaces() const { return m_workspaces.get(); }
+
     // The frame of the document's first view; null when it has none.
     static platform::gui::MDIChildWnd* FrameOf(platform::gui::Document* doc);
 
@@ -142,6 +146,7 @@ private:
     TMultiDocTemplate* m_symbolSearch = nullptr;
     TMultiDocTemplate* m_selList = nullptr;
     platform::gui::Document* m_newsDoc = nullptr; // checked against the template's documents
+    std::unique_ptr<WorkspaceFile> m_workspaces;
 };
 
 } // namespace olbem

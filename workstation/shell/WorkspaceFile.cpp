@@ -14,7 +14,11 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
 
 namespace olbem {
 
@@ -358,7 +362,7 @@ int WorkspaceFile::LoadWorkspaceObject(const std::string& name) {
 }
 
 bool WorkspaceFile::SaveWorkspaceFile(const std::string& path, bool embed) {
-    auto file = platform::PathMap::Resolve(path);
+    auto file = platform::PathMap::ResolveOrHost(path);
     if (!file)
         return false;
     Archive ar;
@@ -414,6 +418,76 @@ void WorkspaceFile::LoadUserProfile(const std::string& userName) {
     }
     if (!LoadWorkspaceFile(choice.file) && choice.fallback)
         LoadWorkspaceFile("DEFAULT.STO");
+}
+
+namespace {
+
+constexpr std::uint32_t kFileLoad = 32772, kFileSaveAll = 32773, kFileSaveLayout = 33092;
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+void WorkspaceFile::AddCommands() {
+    m_app.AddCommand(kFileLoad, [this] { OnFileLoad(); });
+    m_app.AddCommand(kFileSaveAll, [this] { OnFileSaveAll(); });
+    m_app.AddCommand(kFileSaveLayout, [this] { OnFileSaveLayout(); });
+}
+
+static std::string ChooseWithDialog(bool save) {
+    const QString filter = "Storage Files (*.STO)";
+    const QString root = QString::fromStdString(platform::PathMap::Root().string());
+    const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, {}, root, filter)
+                                : QFileDialog::getOpenFileName(nullptr, {}, root, filter);
+    if (chosen.isEmpty())
+        return {};
+    // The default extension.
+    return QFileInfo(chosen).suffix().isEmpty() ? chosen.toStdString() + ".STO"
+                                                : chosen.toStdString();
+}
+
+void WorkspaceFile::OnFileLoad() {
+    const std::string chosen =
+        m_hooks.chooseFile ? m_hooks.chooseFile(false) : ChooseWithDialog(false);
+    // Looked for in the data folder whatever folder it was chosen in.
+    if (!chosen.empty())
+        LoadWorkspaceFile(FileNameOf(chosen));
+}
+
+bool WorkspaceFile::OnFileSaveAll() {
+    auto tell = [this](const std::string& text, const std::string& caption, std::uint32_t type) {
+        if (m_hooks.message)
+            m_hooks.message(text, caption, type);
+        else
+            ThemedMessageBoxCaption(text, caption, type);
+    };
+    bool unsaved = false;
+    for (const auto& t : m_docs.Templates()) {
+        if (IsExcludedFromWorkspace(t->GetDocString(TMultiDocTemplate::docName)))
+            continue;
+        for (Document* doc : t->Documents())
+            if (doc->GetPathName().empty()) {
+                tell("You have to save " + doc->GetTitle(), "Attention",
+                     platform::gui::MB_ICONEXCLAMATION);
+                unsaved = true;
+            }
+    }
+    if (unsaved) {
+        tell("Configuration NOT saved", "Error", platform::gui::MB_ICONHAND);
+        return false;
+    }
+    const std::string chosen =
+        m_hooks.chooseFile ? m_hooks.chooseFile(true) : ChooseWithDialog(true);
+    return !chosen.empty() && SaveWorkspaceFile(chosen, false);
+}
+
+bool WorkspaceFile::OnFileSaveLayout() {
+    const std::string chosen =
+        m_hooks.chooseFile ? m_hooks.chooseFile(true) : ChooseWithDialog(true);
+    return !chosen.empty() && SaveWorkspaceFile(chosen, true);
 }
 
 } // namespace olbem

@@ -45,6 +45,12 @@ public:
         std::function<bool(const std::string&)> openProfile;
         // Palette theme by index (index 0 is never asked for).
         std::function<void(int)> selectTheme;
+        // The file dialog of Load (false) and of the saves (true), starting in the data root:
+        // the chosen name, empty when cancelled. A Qt file dialog by default.
+        std::function<std::string(bool save)> chooseFile;
+        // Messages with a caption; the themed message box by default.
+        std::function<void(const std::string& text, const std::string& caption, std::uint32_t type)>
+            message;
     };
 
     WorkspaceFile(COlbemApp& app, AppDocuments& docs);
@@ -77,6 +83,13 @@ public:
     };
     static ProfileChoice ChooseProfile(const std::string& defaultProfile,
                                        const std::string& userName);
+    // File > Load (32772), Save All (32773), Save Layout (33092) on the application.
+    void AddCommands();
+    void OnFileLoad();
+    // False, writing nothing, while a document that belongs in workspaces has no path.
+    bool OnFileSaveAll();
+    bool OnFileSaveLayout();
+
     // The profile after the server's "AllSent".
     void LoadUserProfile(const std::string& userName);
 

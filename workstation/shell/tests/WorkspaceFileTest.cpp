@@ -172,6 +172,27 @@ TEST_F(WorkspaceFileTest, SaveLayoutWritesTheCurrentFormatByteForByte) {
               CurrentFormat());
 }
 
+TEST_F(WorkspaceFileTest, SaveAllNeedsEveryDocumentSavedAndSaveLayoutDoesNot) {
+    std::vector<std::string> told;
+    auto& h = m_ws->GetHooks();
+    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
+        told.push_back(caption + ": " + text);
+    };
+    h.chooseFile = [](bool save) { return save ? "c:\\Qeb\\all.sto" : ""; };
+    m_ws->AddCommands();
+    TextView* view = Open("unsaved");
+    view->GetDocument()->SetTitle("Grid 1");
+    EXPECT_FALSE(m_ws->OnFileSaveAll());
+    EXPECT_EQ(told, (std::vector<std::string>{"Attention: You have to save Grid 1",
+                                              "Error: Configuration NOT saved"}));
+    EXPECT_FALSE(std::filesystem::exists(platform::PathMap::Root() / "all.sto"));
+    // Save Layout embeds it, through the application's command.
+    m_app->OnCmdMsg(33092, platform::gui::CmdTarget::Kind::Execute, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(platform::PathMap::Root() / "all.sto"));
+    view->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
+    EXPECT_TRUE(m_ws->OnFileSaveAll());
+}
+
 TEST_F(WorkspaceFileTest, AWorkspaceObjectOpensNoPathOutsideTheDataRoot) {
     std::ofstream(platform::PathMap::Root() / "inside.sav", std::ios::binary) << "";
     std::ofstream(platform::PathMap::Root() / ".." / "outside.sav", std::ios::binary) << "";
