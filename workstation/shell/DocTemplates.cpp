@@ -7,6 +7,8 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/View.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/WorkspaceFile.h"
@@ -156,7 +158,8 @@ TMultiDocTemplate* TMultiDocTemplate::FindTemplateByExtension(const std::string&
 AppDocuments::AppDocuments(COlbemApp& app) : m_app(app) {}
 
 AppDocuments::~AppDocuments() {
-    m_workspaces.reset(); // before the templates it reads
+    m_workspaces.reset(); // before the templates they read
+    m_charts.reset();
 }
 
 AppDocuments* AppDocuments::Install(COlbemApp& app) {
@@ -165,6 +168,11 @@ AppDocuments* AppDocuments::Install(COlbemApp& app) {
     TheDocuments()->AddCommands();
     TheDocuments()->m_workspaces = std::make_unique<WorkspaceFile>(app, *TheDocuments());
     TheDocuments()->m_workspaces->AddCommands();
+    TheDocuments()->m_charts = std::make_unique<ChartOpeners>(app, *TheDocuments());
+    GraphData::SetGraphOpener([](plintar::PGraph* graph) {
+        if (AppDocuments* docs = Instance())
+            docs->Charts()->OpenGraphView(graph);
+    });
     return TheDocuments().get();
 }
 

@@ -18,6 +18,7 @@ namespace olbem {
 class COlbemApp;
 class GMenu;
 class WorkspaceFile;
+class ChartOpeners;
 
 // Message to every view of a template after a language switch; wParam 1 Arabic, 0 English.
 inline constexpr std::uint32_t WmLanguageChanged = 4062;
@@ -124,6 +125,8 @@ public:
 
     // The application's workspaces (made by Install, with their File commands).
     WorkspaceFile* Workspaces() const { return m_workspaces.get(); }
+    // The chart openers; also the opener of a chart reply that found no series.
+    ChartOpeners* Charts() const { return m_charts.get(); }
 
     // The frame of the document's first view; null when it has none.
     static platform::gui::MDIChildWnd* FrameOf(platform::gui::Document* doc);
@@ -147,6 +150,7 @@ private:
     TMultiDocTemplate* m_selList = nullptr;
     platform::gui::Document* m_newsDoc = nullptr; // checked against the template's documents
     std::unique_ptr<WorkspaceFile> m_workspaces;
+    std::unique_ptr<ChartOpeners> m_charts;
 };
 
 } // namespace olbem
