@@ -373,6 +373,14 @@ int AppDocuments::PrintPreviewDocument(const std::string& path) {
     return 1;
 }
 
+Document* AppDocuments::NewsReader() const {
+    TMultiDocTemplate* t = FindTemplateByDocName("NexView");
+    if (!t || !m_newsDoc)
+        return nullptr;
+    const auto docs = t->Documents();
+    return std::find(docs.begin(), docs.end(), m_newsDoc) == docs.end() ? nullptr : m_newsDoc;
+}
+
 Document* AppDocuments::ShowNewsReader() {
     TMultiDocTemplate* t = FindTemplateByDocName("NexView");
     if (!t)

@@ -116,6 +116,8 @@ public:
     static bool IsSystemFile(const std::string& path);
     // "Show News": the News Reader, made when there is none, activated and restored.
     platform::gui::Document* ShowNewsReader();
+    // The News Reader's document while it is open; null otherwise.
+    platform::gui::Document* NewsReader() const;
     int OpenSelectionList(int kind);
     int OpenOrdersAndTotals();
     void ShowSymbolSearch(bool show);

@@ -193,7 +193,11 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             const std::string path = ar.ReadString();
             View* window = nullptr;
             Document* doc = nullptr;
-            if (docName != "NexView") {
+            if (docName == "NexView") {
+                // The application's own News Reader takes the placement.
+                if (Document* news = m_docs.NewsReader(); news && !news->Views().empty())
+                    window = news->Views().front();
+            } else {
                 TMultiDocTemplate* t = m_docs.FindTemplateByDocName(docName);
                 // No template: its record cannot be skipped, embedded content may follow.
                 if (!t)
@@ -219,7 +223,11 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             if (!window)
                 continue;
             windows[platform::AsciiLower(path)] = window;
-            MDIChildWnd* frame = AppDocuments::FrameOf(doc);
+            MDIChildWnd* frame = AppDocuments::FrameOf(window->GetDocument());
+            if (frame && !doc) {
+                frame->SetWindowPlacement(wp);
+                continue;
+            }
             if (!frame)
                 continue;
             frame->SetWindowPlacement(wp);

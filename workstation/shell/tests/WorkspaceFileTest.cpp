@@ -193,6 +193,24 @@ TEST_F(WorkspaceFileTest, SaveAllNeedsEveryDocumentSavedAndSaveLayoutDoesNot) {
     EXPECT_TRUE(m_ws->OnFileSaveAll());
 }
 
+TEST_F(WorkspaceFileTest, MissingObjectsAreTheUserObjectsTheStoreLacks) {
+    m_app->Put("held.grid.sav", Bytes{1});
+    Fixture f;
+    f.L(-2).L(1).L(4);
+    f.S("Olbem").S("c:\\Qeb\\held.grid.sav");
+    Place(f);
+    f.S("Olbem").S("c:\\Qeb\\wanted.grid.sav");
+    Place(f);
+    f.S("NexView").S("c:\\Qeb\\news.view.nex"); // never fetched
+    Place(f);
+    f.S("Olbem").S("plain.sav"); // not a user object
+    Place(f);
+    platform::Archive ar(f.b);
+    std::vector<std::string> missing;
+    EXPECT_EQ(m_ws->ListMissingWorkspaceObjects(ar, missing), 1);
+    EXPECT_EQ(missing, std::vector<std::string>{"wanted.grid.sav"});
+}
+
 TEST_F(WorkspaceFileTest, AWorkspaceObjectOpensNoPathOutsideTheDataRoot) {
     std::ofstream(platform::PathMap::Root() / "inside.sav", std::ios::binary) << "";
     std::ofstream(platform::PathMap::Root() / ".." / "outside.sav", std::ios::binary) << "";
