@@ -22,6 +22,27 @@ ID_BUTTON33178 "خلفية العرض\nالخلفية"
 ID_MAINVIEW_INFO "إدارة العرض\nإدارة"
 ID_MAINVIEW_HIDE "إخفاء الشريط\nإخفاء"
 IDS_STR_PW_SPEC "يجب ألا تقل كلمة المرور عن %d أحرف ولا تزيد على %d.\nويجب أن تجمع بين الحروف والأرقام."
+# The document templates' strings: the same in both languages, since docNames and
+# extensions are looked up by their text.
+IDR_OLBEMTYPE "\nOlbem\nData Display\nSav Files (*.SAV)\n.sav\nOlbem.Document\nOlbem Document"
+IDR_TGRTYPE "\nTgrView\nGraph View\nTgr Files (*.TGR)\n.tgr\nTgrView.Document\nTgrView Document"
+IDR_PVIEWTYPE "\nPlsView\nPosition List\nPls Files (*.PLS)\n.pls\nPlsView.Document\nPlsView Document"
+IDR_CRTYPE "\nCrView\nCrView\nCrView Files (*.CRV)\n\nCrView.Document\nCrView Document"
+IDR_POSVIEWTYPE "\nPosView\nPosition View\nPos Files (*.POS)\n.pos\nPosView.Document\nPosView Document"
+IDR_TVIEWTYPE "\nTView\nTree View\nTree Files (*.TRV)\n.trv\nTView.Document\nTView Document"
+IDR_CONTYPE "\nConView\n_ConView\nCon Files (*.CON)\n\nConView.Document\nConView Document"
+IDR_TREERITYPE "\nNexView\nNews View\nNex Files (*.NEX)\n\nNexView.Document\nNexView Document"
+IDR_VESKTYPE2 "\nV2View\nVesk Holding\nVesk Files (*.VTV)\n\nV2View.Document\nV2View Document"
+IDR_VESKORDERS "\nVoView\nVesk Orders\nVesk Orders Files (*.VOV)\n\nVoView.Document\nVoView Document"
+IDR_HISTTYPE "\nHistView\nHistory View\nHistFiles (*.HIS)\n.his\nHistView.Document\nHistView Document"
+IDR_TRADESALLTYPE "\nTrades\nTrades View\nTrades Files (*.TAL)\n.tal\nTrades.Document\nTrades Document"
+IDR_SURFERTYPE "\nSurfer\nSurfer\nSurfer Files (*.SRF)\n.srf\nSurfer.Document\nSurfer Document"
+IDR_ORDERSPOSTYPE "\nOrdersPos\nAll Orders\nOrdersPos Files (*.OPS)\n.ops\nOrdersPos.Document\nOrdersPos Document"
+IDR_VESKACC "\nVaccView\nVesk Acc\nVesk Acc Files (*.Acc)\n\nVaccView.Document\nVaccView Document"
+IDR_SELTYPE "\nSel\nSelDisplay\nSel Files (*.SEL)\n.sel\nSel.Document\nSel Document"
+IDR_ALLTYPE "\nAlvView\nAllView\nAlvFiles (*.ALV)\n.alv\nAlv.Document\nAlv Document"
+IDR_SYMBOLFINDTYPE "\nSFT\nSFT View\n\n\nSFT.Document\nSFT Document"
+IDR_SELLISTTYPE "\nSelList\nSelList View\nSelList Files (*.SLL)\n.sll\nSelList.Document\nSelList Document"
 END
 
 TOOLBAR IDR_MAINVIEW 16 15
@@ -205,4 +226,13 @@ CONTROL 1238 Button BS_AUTORADIOBUTTON 61 208 50 10 "تنبيه"
 CONTROL 1237 Button BS_AUTORADIOBUTTON 115 208 54 10 "عادي"
 CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 200 208 52 14 "إرسال"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 261 208 52 14 "إغلاق"
+END
+
+MENU IDR_OLBEMTYPE
+POPUP "&ملف"
+ITEM ID_FILE_NEW "&جديد\tCtrl+N"
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+END
 END

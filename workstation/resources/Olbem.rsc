@@ -22,6 +22,26 @@ ID_BUTTON33178 "Set the view's wallpaper\nWallpaper"
 ID_MAINVIEW_INFO "Manage the view\nManage"
 ID_MAINVIEW_HIDE "Hide the bar\nHide"
 IDS_STR_PW_SPEC "Password should be at least %d characters and at most %d.\nIt should be a mix of alphabetic and numeric characters."
+# The document templates' strings.
+IDR_OLBEMTYPE "\nOlbem\nData Display\nSav Files (*.SAV)\n.sav\nOlbem.Document\nOlbem Document"
+IDR_TGRTYPE "\nTgrView\nGraph View\nTgr Files (*.TGR)\n.tgr\nTgrView.Document\nTgrView Document"
+IDR_PVIEWTYPE "\nPlsView\nPosition List\nPls Files (*.PLS)\n.pls\nPlsView.Document\nPlsView Document"
+IDR_CRTYPE "\nCrView\nCrView\nCrView Files (*.CRV)\n\nCrView.Document\nCrView Document"
+IDR_POSVIEWTYPE "\nPosView\nPosition View\nPos Files (*.POS)\n.pos\nPosView.Document\nPosView Document"
+IDR_TVIEWTYPE "\nTView\nTree View\nTree Files (*.TRV)\n.trv\nTView.Document\nTView Document"
+IDR_CONTYPE "\nConView\n_ConView\nCon Files (*.CON)\n\nConView.Document\nConView Document"
+IDR_TREERITYPE "\nNexView\nNews View\nNex Files (*.NEX)\n\nNexView.Document\nNexView Document"
+IDR_VESKTYPE2 "\nV2View\nVesk Holding\nVesk Files (*.VTV)\n\nV2View.Document\nV2View Document"
+IDR_VESKORDERS "\nVoView\nVesk Orders\nVesk Orders Files (*.VOV)\n\nVoView.Document\nVoView Document"
+IDR_HISTTYPE "\nHistView\nHistory View\nHistFiles (*.HIS)\n.his\nHistView.Document\nHistView Document"
+IDR_TRADESALLTYPE "\nTrades\nTrades View\nTrades Files (*.TAL)\n.tal\nTrades.Document\nTrades Document"
+IDR_SURFERTYPE "\nSurfer\nSurfer\nSurfer Files (*.SRF)\n.srf\nSurfer.Document\nSurfer Document"
+IDR_ORDERSPOSTYPE "\nOrdersPos\nAll Orders\nOrdersPos Files (*.OPS)\n.ops\nOrdersPos.Document\nOrdersPos Document"
+IDR_VESKACC "\nVaccView\nVesk Acc\nVesk Acc Files (*.Acc)\n\nVaccView.Document\nVaccView Document"
+IDR_SELTYPE "\nSel\nSelDisplay\nSel Files (*.SEL)\n.sel\nSel.Document\nSel Document"
+IDR_ALLTYPE "\nAlvView\nAllView\nAlvFiles (*.ALV)\n.alv\nAlv.Document\nAlv Document"
+IDR_SYMBOLFINDTYPE "\nSFT\nSFT View\n\n\nSFT.Document\nSFT Document"
+IDR_SELLISTTYPE "\nSelList\nSelList View\nSelList Files (*.SLL)\n.sll\nSelList.Document\nSelList Document"
 END
 
 # The frames' tool bar and the images beside this file: tool bar and bitmap cells
@@ -212,4 +232,13 @@ CONTROL 1238 Button BS_AUTORADIOBUTTON 61 208 50 10 "Alert"
 CONTROL 1237 Button BS_AUTORADIOBUTTON 115 208 54 10 "Normal"
 CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 200 208 52 14 "Send"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 261 208 52 14 "Close"
+END
+
+MENU IDR_OLBEMTYPE
+POPUP "&File"
+ITEM ID_FILE_NEW "&New\tCtrl+N"
+ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
+ITEM ID_FILE_SAVE "&Save\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "Save &As..."
+END
 END

@@ -14,6 +14,7 @@
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/AboutDlg.h"
+#include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/TMessage.h"
@@ -140,7 +141,10 @@ bool COlbemApp::InitInstance() {
         LoadRecentFiles();
         return true;
     });
-    Step("templates", m_hooks.templates);
+    Step("templates", [&] {
+        AppDocuments::Install(*this);
+        return m_hooks.templates ? m_hooks.templates() : true;
+    });
     Step("driver", [&] {
         SetDllMan(&m_drivers);
         kelmora::Logon::SetRunner(&kelmora::RunLogonWindow);

@@ -1,0 +1,463 @@
+#include "workstation/shell/DocTemplates.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "platform/core/Text.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/View.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/WorkspaceFile.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/TMDIChildWnd.h"
+
+namespace olbem {
+
+using platform::gui::Document;
+using platform::gui::MDIChildWnd;
+using platform::gui::MDIFrameWnd;
+using platform::gui::View;
+
+namespace {
+
+// Upper-cased extension with its point -> template. Never destroyed, so templates that go
+// at the end of the process can still take themselves out.
+std::map<std::string, TMultiDocTemplate*>& ExtensionTemplateMap() {
+    static auto* map = new std::map<std::string, TMultiDocTemplate*>;
+    return *map;
+}
+
+std::unique_ptr<AppDocuments>& TheDocuments() {
+    static auto* holder = new std::unique_ptr<AppDocuments>;
+    return *holder;
+}
+
+constexpr std::uint32_t kFileNewData = 32793, kFileNew = 57600, kFileNewPosition = 32915,
+                        kFileNewTree = 32916, kFileNewGraph = 32794, kFileNewMask = 32798,
+                        kFileNewNews = 32845, kNoText1 = 32844, kNoText2 = 32854, kTmpOrder = 33110,
+                        kPrintPreview = 57609;
+
+// A view whose class arrives with a later part of the program; it carries that class's name.
+class PlaceholderView : public View {
+public:
+    explicit PlaceholderView(const char* className) { setObjectName(className); }
+};
+
+TMultiDocTemplate::MakeView ViewNamed(const char* className) {
+    return [className] { return new PlaceholderView(className); };
+}
+
+TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
+    return [className] {
+        auto* frame = new CChildFrame;
+        frame->setObjectName(className);
+        return frame;
+    };
+}
+
+template <class Doc> TMultiDocTemplate::MakeDocument DocOf() {
+    return [] { return std::make_unique<Doc>(); };
+}
+
+std::string FileNamePart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+// --- TMultiDocTemplate ---
+
+TMultiDocTemplate::TMultiDocTemplate(int resourceId, MakeDocument makeDocument, MakeFrame makeFrame,
+                                     MakeView makeView)
+    : DocTemplate(
+          resourceId,
+          [this, make = std::move(makeDocument)]() -> std::unique_ptr<Document> {
+              if (!CanCreate())
+                  throw std::runtime_error("Limit");
+              return make ? make() : std::make_unique<COlbemDoc>();
+          },
+          [this, make = std::move(makeFrame)]() -> MDIChildWnd* {
+              MDIChildWnd* frame = make ? make() : new CChildFrame;
+              if (auto* themed = dynamic_cast<TMDIChildWnd*>(frame))
+                  themed->SetTemplateInfo(ResourceId(), GetDocString(fileNewName));
+              return frame;
+          },
+          std::move(makeView)),
+      m_menu(std::make_unique<GMenu>()) {
+    m_menu->SetBar(true);
+}
+
+TMultiDocTemplate::~TMultiDocTemplate() {
+    auto& map = ExtensionTemplateMap();
+    for (auto it = map.begin(); it != map.end();)
+        it = it->second == this ? map.erase(it) : std::next(it);
+    m_menu.reset();
+    DropSharedMenu();
+}
+
+std::string TMultiDocTemplate::GetDocString(DocString index) const {
+    return std::size_t(index) < m_strings.size() ? m_strings[index] : std::string();
+}
+
+void TMultiDocTemplate::LoadTemplate() {
+    m_strings =
+        platform::SplitKeepingEmpty(platform::gui::Resources::LoadStringOr(ResourceId()), '\n');
+    ExtensionTemplateMap()[platform::AsciiUpper(GetDocString(filterExt))] = this;
+    if (auto menu = platform::gui::Resources::LoadMenu(ResourceId()))
+        m_sharedMenu = platform::gui::CreateMenuFrom(std::move(*menu));
+    SetupMenu();
+}
+
+void TMultiDocTemplate::DropSharedMenu() {
+    if (m_sharedMenu && platform::gui::IsMenu(m_sharedMenu))
+        platform::gui::DestroyMenu(m_sharedMenu);
+    m_sharedMenu = 0;
+}
+
+bool TMultiDocTemplate::SetupMenu() {
+    if (!m_sharedMenu)
+        return false;
+    // The shared menu is the template's; the GMenu only draws it.
+    if (m_menu && m_menu->GetSafeHmenu())
+        m_menu->Detach();
+    m_menu = std::make_unique<GMenu>();
+    m_menu->SetBar(true);
+    m_menu->Attach(m_sharedMenu);
+    GMenu::MakeOwnerDraw(m_menu.get());
+    return true;
+}
+
+void TMultiDocTemplate::ReloadMenus(bool arabic) {
+    if (m_menu && m_menu->GetSafeHmenu())
+        m_menu->Detach();
+    DropSharedMenu();
+    if (ResourceId())
+        if (auto menu = platform::gui::Resources::LoadMenu(ResourceId())) {
+            m_sharedMenu = platform::gui::CreateMenuFrom(std::move(*menu));
+            SetupMenu();
+        }
+    for (Document* doc : Documents())
+        for (View* view : std::vector<View*>(doc->Views()))
+            view->SendMessage(WmLanguageChanged, arabic ? 1 : 0, 0);
+}
+
+TMultiDocTemplate* TMultiDocTemplate::FindTemplateByExtension(const std::string& extension) {
+    std::string key = extension.empty() || extension[0] != '.' ? "." + extension : extension;
+    auto& map = ExtensionTemplateMap();
+    auto it = map.find(platform::AsciiUpper(key));
+    return it == map.end() ? nullptr : it->second;
+}
+
+// --- AppDocuments ---
+
+AppDocuments::AppDocuments(COlbemApp& app) : m_app(app) {}
+
+AppDocuments::~AppDocuments() {
+    m_workspaces.reset(); // before the templates they read
+    m_charts.reset();
+}
+
+AppDocuments* AppDocuments::Install(COlbemApp& app) {
+    TheDocuments() = std::make_unique<AppDocuments>(app);
+    TheDocuments()->RegisterTemplates();
+    TheDocuments()->AddCommands();
+    TheDocuments()->m_workspaces = std::make_unique<WorkspaceFile>(app, *TheDocuments());
+    TheDocuments()->m_workspaces->AddCommands();
+    TheDocuments()->m_charts = std::make_unique<ChartOpeners>(app, *TheDocuments());
+    GraphData::SetGraphOpener([](plintar::PGraph* graph) {
+        if (AppDocuments* docs = Instance())
+            docs->Charts()->OpenGraphView(graph);
+    });
+    return TheDocuments().get();
+}
+
+AppDocuments* AppDocuments::Instance() {
+    // Only while the application it was made for lives.
+    auto& held = TheDocuments();
+    return held && &held->m_app == COlbemApp::Instance() ? held.get() : nullptr;
+}
+
+void AppDocuments::Uninstall() {
+    TheDocuments().reset();
+}
+
+TMultiDocTemplate* AppDocuments::AddTemplate(std::unique_ptr<TMultiDocTemplate> tmpl) {
+    tmpl->LoadTemplate();
+    m_templates.push_back(std::move(tmpl));
+    return m_templates.back().get();
+}
+
+void AppDocuments::RegisterTemplates() {
+    struct Entry {
+        int id;
+        TMultiDocTemplate::MakeDocument doc;
+        const char* frame;
+        const char* view;
+    };
+    // Registration order is the look-up order of docNames and extensions. Frames other than
+    // the document frame, and every view, are stand-ins under their class names until their
+    // own classes exist.
+    const Entry entries[] = {
+        {129, DocOf<COlbemDoc>(), "CChildFrame", "ZorvView"},
+        {145, DocOf<COlbemDoc>(), "GraphFrm", "GraphView2"},
+        {142, DocOf<COlbemDoc>(), "CChildFrame", "PView"},
+        {133, DocOf<COlbemDoc>(), "CChildFrame", "CrView"},
+        {140, DocOf<COlbemDoc>(), "PositionFrm", "PosView"},
+        {141, DocOf<COlbemDoc>(), "TreeFrm", "TView"},
+        {143, DocOf<COlbemDoc>(), "ZChild", "ZView"},
+        {144, DocOf<COlbemDoc>(), "NChildFrame", "NTreeView"},
+        {147, DocOf<COlbemDoc>(), "CChildFrame", "VeskView"},
+        {148, DocOf<COlbemDoc>(), "CChildFrame", "VeskOrders"},
+        {149, DocOf<COlbemDoc>(), "CChildFrame", "HistView"},
+        {164, DocOf<COlbemDoc>(), "CChildFrame", "TradesAllView"},
+        {150, DocOf<COlbemDoc>(), "SurferFrm", "Surfer"},
+        {151, DocOf<COlbemDoc>(), "CChildFrame", "OrdersPos"},
+        {152, DocOf<COlbemDoc>(), "CChildFrame", "VeskAcc"},
+        {153, DocOf<SelDoc>(), "SplitChildFrm", "ZorvView"},
+        {155, DocOf<COlbemDoc>(), "CChildFrame", "AllView"},
+        {166, DocOf<COlbemDoc>(), "SymbolFindChild", "SymbolFindView"},
+        {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
+    };
+    for (const Entry& e : entries) {
+        TMultiDocTemplate* t = AddTemplate(std::make_unique<TMultiDocTemplate>(
+            e.id, e.doc, FrameNamed(e.frame), ViewNamed(e.view)));
+        switch (e.id) {
+        case 145:
+            m_chart = t;
+            break;
+        case 153:
+            m_split = t;
+            break;
+        case 166:
+            m_symbolSearch = t;
+            break;
+        case 165:
+            m_selList = t;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void AppDocuments::AddCommands() {
+    auto openNew = [this](const char* name) { return [this, name] { OpenByDocName(name, true); }; };
+    m_app.AddCommand(kFileNewData, openNew("Olbem"));
+    m_app.AddCommand(kFileNew, openNew("Olbem"));
+    m_app.AddCommand(kFileNewPosition, openNew("PosView"));
+    m_app.AddCommand(kFileNewTree, openNew("TView"));
+    // No template has these docNames: nothing opens, as before.
+    m_app.AddCommand(kFileNewGraph, openNew("GDoc"));
+    m_app.AddCommand(kFileNewMask, openNew("Mask"));
+    // The template "Tmp Order" would use is never set up: the command stays disabled.
+    for (std::uint32_t id : {kFileNewNews, kNoText1, kNoText2, kTmpOrder})
+        m_app.AddUpdate(id, [](platform::gui::CmdUI& ui) { ui.Enable(false); });
+}
+
+MDIFrameWnd* AppDocuments::MainFrame() const {
+    if (m_mainFrame)
+        return m_mainFrame();
+    return dynamic_cast<MDIFrameWnd*>(m_app.MainWindow());
+}
+
+MDIChildWnd* AppDocuments::FrameOf(Document* doc) {
+    if (!doc || doc->Views().empty())
+        return nullptr;
+    for (QWidget* w = doc->Views().front()->parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = dynamic_cast<MDIChildWnd*>(w))
+            return frame;
+    return nullptr;
+}
+
+Document* AppDocuments::Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible) {
+    Document* doc = tmpl->OpenDocumentFile(path, MainFrame());
+    if (doc && !visible)
+        if (MDIChildWnd* frame = FrameOf(doc))
+            frame->ShowChild(false);
+    return doc;
+}
+
+TMultiDocTemplate* AppDocuments::FindTemplateByDocName(const std::string& name) const {
+    for (const auto& t : m_templates)
+        if (t->GetDocString(TMultiDocTemplate::docName) == name)
+            return t.get();
+    return nullptr;
+}
+
+Document* AppDocuments::OpenByDocName(const std::string& name, bool visible) {
+    TMultiDocTemplate* t = FindTemplateByDocName(name);
+    return t ? Open(t, std::string(), visible) : nullptr;
+}
+
+bool AppDocuments::CanCreateDocument(const std::string& name) const {
+    TMultiDocTemplate* t = FindTemplateByDocName(name);
+    return t && t->CanCreate();
+}
+
+int AppDocuments::GetResourceIdByExtension(const std::string& extension) const {
+    TMultiDocTemplate* t = TMultiDocTemplate::FindTemplateByExtension(extension);
+    return t ? t->ResourceId() : 0;
+}
+
+bool AppDocuments::IsUserObjectFile(const std::string& path) {
+    const std::string name = FileNamePart(path);
+    return std::count(name.begin(), name.end(), '.') > 1;
+}
+
+bool AppDocuments::IsSystemFile(const std::string& path) {
+    const std::string name = platform::AsciiUpper(FileNamePart(path));
+    return name == "DEFAULT.ALT" || name == "DDESYS.SAV";
+}
+
+Document* AppDocuments::OpenDocumentPath(const std::string& path, int* wasOpen, bool visible) {
+    if (IsUserObjectFile(path))
+        return OpenUserObject(FileNamePart(path), visible);
+    if (path.find('.') == std::string::npos)
+        return platform::EqualsAsciiNoCase(path, "Show News") ? ShowNewsReader() : nullptr;
+    // Extensions have three letters: the last four characters, point included.
+    const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+    for (const auto& t : m_templates) {
+        const std::string own = t->GetDocString(TMultiDocTemplate::filterExt);
+        if (own.empty() || !platform::EqualsAsciiNoCase(own, ext))
+            continue;
+        for (Document* doc : t->Documents())
+            if (platform::EqualsAsciiNoCase(doc->GetPathName(), path)) {
+                if (MDIChildWnd* frame = FrameOf(doc))
+                    frame->MDIActivate();
+                if (wasOpen)
+                    *wasOpen = 1;
+                return doc;
+            }
+        if (Document* doc = Open(t.get(), path, visible)) {
+            if (MDIChildWnd* frame = FrameOf(doc); frame && visible)
+                frame->MDIActivate();
+            if (wasOpen)
+                *wasOpen = 0;
+            return doc;
+        }
+    }
+    return nullptr;
+}
+
+Document* AppDocuments::OpenUserObject(const std::string& name, bool visible) {
+    std::string url;
+    if (!m_app.GetUrl(name, url))
+        return nullptr;
+    Document* doc = OpenDocumentPath(url, nullptr, visible);
+    if (doc) {
+        doc->SetPathName(name);
+        m_app.AddToRecentFileList(name);
+    }
+    return doc;
+}
+
+void AppDocuments::RequestUserObject(const std::string& path) {
+    if (IsUserObjectFile(path) && m_requestUserObject)
+        m_requestUserObject(path);
+}
+
+int AppDocuments::PrintPreviewDocument(const std::string& path) {
+    int wasOpen = 0;
+    Document* doc = OpenDocumentPath(path, &wasOpen, true);
+    if (!doc || doc->Views().empty())
+        return 1;
+    doc->Views().front()->PostMessage(platform::gui::WM_COMMAND, kPrintPreview, 0);
+    if (!wasOpen)
+        if (MDIChildWnd* frame = FrameOf(doc))
+            frame->ShowChild(false); // out of sight, its placement kept
+    return 1;
+}
+
+Document* AppDocuments::NewsReader() const {
+    TMultiDocTemplate* t = FindTemplateByDocName("NexView");
+    if (!t || !m_newsDoc)
+        return nullptr;
+    const auto docs = t->Documents();
+    return std::find(docs.begin(), docs.end(), m_newsDoc) == docs.end() ? nullptr : m_newsDoc;
+}
+
+Document* AppDocuments::ShowNewsReader() {
+    TMultiDocTemplate* t = FindTemplateByDocName("NexView");
+    if (!t)
+        return nullptr;
+    const auto docs = t->Documents();
+    if (std::find(docs.begin(), docs.end(), m_newsDoc) == docs.end())
+        m_newsDoc = nullptr;
+    if (!m_newsDoc) {
+        m_newsDoc = Open(t, std::string(), true);
+        if (!m_newsDoc)
+            return nullptr;
+        m_newsDoc->SetTitle("News Reader");
+        m_newsDoc->SetPathName("c:\\Qeb\\NewsView.nex");
+    }
+    if (MDIChildWnd* frame = FrameOf(m_newsDoc)) {
+        frame->MDIActivate();
+        frame->ShowWindow(platform::gui::SW_RESTORE);
+    }
+    return m_newsDoc;
+}
+
+int AppDocuments::OpenSelectionList(int kind) {
+    if (!m_selList)
+        return 0;
+    if (kind == 2 || kind == 1) {
+        Open(m_selList, kind == 2 ? "mbs.sll" : "markets.sll", true);
+        return 1;
+    }
+    Document* doc = Open(m_selList, std::string(), true);
+    if (auto* sel = dynamic_cast<SelDoc*>(doc))
+        sel->SetListKind(kind);
+    return 1;
+}
+
+int AppDocuments::OpenOrdersAndTotals() {
+    if (!m_split)
+        return 0;
+    static const ViewClass orders{"PView", [] { return new PlaceholderView("PView"); }};
+    static const ViewClass totals{"GroupView", [] { return new PlaceholderView("GroupView"); }};
+    auto spec = std::make_unique<PaneSpec>(2, 1);
+    spec->SetSlot(0, &orders, "Orders");
+    spec->SetSlot(1, &totals, "Totals");
+    if (auto* doc = dynamic_cast<COlbemDoc*>(Open(m_split, std::string(), true)))
+        doc->SetPaneSpec(std::move(spec));
+    return 0;
+}
+
+void AppDocuments::ShowSymbolSearch(bool show) {
+    if (!m_symbolSearch)
+        return;
+    const auto docs = m_symbolSearch->Documents();
+    MDIChildWnd* frame = docs.empty() ? nullptr : FrameOf(docs.front());
+    if (!show) {
+        if (frame)
+            frame->PostMessage(WmSymbolSearch, 0, 0);
+        return;
+    }
+    if (frame) {
+        const bool arabic = frame->SendMessage(WmSymbolSearch, 2, 0) != 0;
+        if (arabic == m_app.IsArabic()) {
+            frame->PostMessage(WmSymbolSearch, 1, 0);
+            return;
+        }
+        frame->SendMessage(WmSymbolSearch, 10, 0);
+    }
+    Open(m_symbolSearch, std::string(), true);
+}
+
+void AppDocuments::ToggleSymbolSearch() {
+    const auto docs = m_symbolSearch ? m_symbolSearch->Documents() : std::vector<Document*>();
+    MDIChildWnd* frame = docs.empty() ? nullptr : FrameOf(docs.front());
+    ShowSymbolSearch(!frame || !frame->IsChildVisible());
+}
+
+void AppDocuments::ReloadMenus(bool arabic) {
+    for (const auto& t : m_templates)
+        t->ReloadMenus(arabic);
+}
+
+} // namespace olbem

@@ -1,0 +1,127 @@
+#include "workstation/shell/OlbemDoc.h"
+
+#include <set>
+
+#include <QMdiSubWindow>
+
+#include "platform/core/Text.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/View.h"
+#include "workstation/feed/requests/VFileMan.h"
+
+namespace olbem {
+
+namespace {
+
+DocArchiver* FirstArchiverFrom(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* a = dynamic_cast<DocArchiver*>(w))
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+COlbemDoc::COlbemDoc() = default;
+COlbemDoc::~COlbemDoc() = default;
+
+bool COlbemDoc::IsMemoryPath(const std::string& path) {
+    if (path.size() < 5 || path.compare(0, 3, "///") != 0)
+        return false;
+    std::size_t i = 3;
+    while (i < path.size() && platform::IsDigit(path[i]))
+        ++i;
+    // The ':' right after the address, which has at least one digit.
+    if (i == 3 || i >= path.size() || path[i] != ':')
+        return false;
+    return i + 1 < path.size() && platform::IsDigit(path[i + 1]);
+}
+
+void COlbemDoc::Serialize(platform::Archive& ar) {
+    if (Views().empty())
+        return;
+    if (auto* a = dynamic_cast<DocArchiver*>(Views().front()))
+        a->SerializeForDocument(ar);
+}
+
+bool COlbemDoc::OnOpenDocument(const std::string& path) {
+    if (!IsMemoryPath(path))
+        return Document::OnOpenDocument(path);
+    // The address and the length up to the first character that is not a digit; the store
+    // checks both.
+    const std::size_t colon = path.find(':', 3);
+    std::size_t end = colon + 1;
+    while (end < path.size() && platform::IsDigit(path[end]))
+        ++end;
+    const VFile* file = ResolveVFileUrl(path.substr(0, end) + ".");
+    if (!file)
+        return false; // as a file that cannot be opened: nothing read, nothing kept
+    // A copy: whatever the document does to its bytes stays out of the store.
+    std::vector<std::uint8_t> bytes(file->GetBuffer(), file->GetBuffer() + file->GetLength());
+    DeleteContents();
+    try {
+        platform::Archive ar(std::move(bytes));
+        Serialize(ar);
+    } catch (const platform::ArchiveError&) {
+        DeleteContents();
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool COlbemDoc::OnSaveDocument(const std::string& path) {
+    if (path.compare(0, 3, "///") == 0)
+        return Document::OnSaveDocument(path.substr(3));
+    return Document::OnSaveDocument(path);
+}
+
+bool COlbemDoc::SaveKeepingTitle(const std::string& path) {
+    const std::string title = GetTitle();
+    const bool ok = OnSaveDocument(path);
+    SetTitle(title);
+    return ok;
+}
+
+void SelDoc::Serialize(platform::Archive& ar) {
+    if (auto* frame = ArchiveFrame()) {
+        if (auto* a = dynamic_cast<DocArchiver*>(frame)) {
+            m_archiveFrame = nullptr; // serves once
+            a->SerializeForDocument(ar);
+            return;
+        }
+    }
+    if (Views().empty())
+        return;
+    if (DocArchiver* a = FirstArchiverFrom(Views().front()->parentWidget()))
+        a->SerializeForDocument(ar);
+}
+
+void SelDoc::OnCloseDocument() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    std::set<QWidget*> frames;
+    for (platform::gui::View* v : Views()) {
+        QWidget* w = v->parentWidget();
+        while (w && !dynamic_cast<platform::gui::MDIChildWnd*>(w))
+            w = w->parentWidget();
+        if (w && frames.insert(w).second) {
+            auto* frame = static_cast<platform::gui::MDIChildWnd*>(w);
+            // The sub-window deletes itself and the frame once closed.
+            QWidget* closing = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : w;
+            QMetaObject::invokeMethod(
+                closing,
+                [closing] {
+                    closing->close();
+                    closing->deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    DeleteContents();
+    m_closing = false;
+}
+
+} // namespace olbem

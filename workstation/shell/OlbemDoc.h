@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/core/Archive.h"
+#include "platform/gui/Document.h"
+#include "workstation/views/PaneSpec.h"
+
+// The documents of the workstation's templates. They hold almost nothing of their own: the
+// window that knows what to store (a grid view, a chart, a split frame) archives itself
+// through them. They also open from memory paths, "///<handle>:<length>[.ext]", the names the
+// virtual file store gives out: the handle is looked up in the store, never taken for an
+// address, and an unknown handle or a length that does not match fails like a missing file.
+namespace olbem {
+
+// What a view or a split frame implements to archive itself for its document.
+class DocArchiver {
+public:
+    virtual ~DocArchiver() = default;
+    virtual void SerializeForDocument(platform::Archive& ar) = 0;
+};
+
+class COlbemDoc : public platform::gui::Document {
+public:
+    COlbemDoc();
+    ~COlbemDoc() override;
+
+    // The first view archives itself (when it is a DocArchiver); without one nothing.
+    void Serialize(platform::Archive& ar) override;
+    bool OnOpenDocument(const std::string& path) override;
+    // A memory path loses its "///"; then the ordinary save (new file, then rename).
+    bool OnSaveDocument(const std::string& path) override;
+
+    // File > Save and Save As: the ordinary save, the title kept (views give their documents
+    // captions of their own, which a save would replace by the file name).
+    bool SaveKeepingTitle(const std::string& path);
+
+    // "///" then digits, ':' and more digits; false for any other text (an ordinary name).
+    static bool IsMemoryPath(const std::string& path);
+
+    // Owned; the layout split windows build their panes from. Null by default.
+    PaneSpec* GetPaneSpec() const { return m_paneSpec.get(); }
+    void SetPaneSpec(std::unique_ptr<PaneSpec> spec) { m_paneSpec = std::move(spec); }
+    // The split frame the next archive goes through (not owned; forgotten when it goes).
+    QWidget* ArchiveFrame() const { return m_archiveFrame.data(); }
+    void SetArchiveFrame(QWidget* frame) { m_archiveFrame = frame; }
+
+protected:
+    QPointer<QWidget> m_archiveFrame;
+
+private:
+    std::unique_ptr<PaneSpec> m_paneSpec;
+};
+
+// The document of the split selection windows.
+class SelDoc : public COlbemDoc {
+public:
+    // The archive frame once (then it is cleared), else the first DocArchiver among the
+    // first view's ancestors; without one nothing is archived.
+    void Serialize(platform::Archive& ar) override;
+    // Closes every frame that shows the document (deferred, so the document is deleted once,
+    // by its template, when its last view goes).
+    void OnCloseDocument() override;
+
+    int ListKind() const { return m_listKind; }
+    void SetListKind(int kind) { m_listKind = kind; }
+
+private:
+    int m_listKind = -1;
+    bool m_closing = false;
+};
+
+} // namespace olbem

@@ -1,0 +1,501 @@
+#include "workstation/shell/WorkspaceFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+
+#include "platform/core/FileReplace.h"
+#include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/View.h"
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/TMessage.h"
+#include "workstation/toolkit/TPalette.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace olbem {
+
+using platform::Archive;
+using platform::gui::Document;
+using platform::gui::MDIChildWnd;
+using platform::gui::MDIFrameWnd;
+using platform::gui::View;
+
+namespace {
+
+TMultiDocTemplate* TemplateOf(AppDocuments& docs, Document* doc) {
+    for (const auto& t : docs.Templates())
+        for (Document* d : t->Documents())
+            if (d == doc)
+                return t.get();
+    return nullptr;
+}
+
+std::string DocNameOf(AppDocuments& docs, Document* doc) {
+    TMultiDocTemplate* t = TemplateOf(docs, doc);
+    return t ? t->GetDocString(TMultiDocTemplate::docName) : std::string();
+}
+
+// An alias holding one of these would misread every later group of the links text.
+bool FitsLinksText(const std::string& alias) {
+    return alias.find_first_of(">|^") == std::string::npos;
+}
+
+} // namespace
+
+WorkspaceFile::WorkspaceFile(COlbemApp& app, AppDocuments& docs) : m_app(app), m_docs(docs) {}
+
+bool WorkspaceFile::IsExcludedFromWorkspace(const std::string& docName) {
+    static const std::set<std::string> excluded = {"CrView", "VeskView", "V2View",
+                                                   "VoView", "ConView",  "SFT"};
+    return excluded.count(docName) != 0;
+}
+
+std::map<const void*, std::string> WorkspaceFile::m_aliases;
+
+std::string WorkspaceFile::GetDocumentAlias(const void* document) {
+    auto it = m_aliases.find(document);
+    if (it != m_aliases.end())
+        return it->second;
+    return document ? static_cast<const Document*>(document)->GetPathName() : std::string();
+}
+
+void WorkspaceFile::MainFrameState(Archive& ar) {
+    if (m_hooks.mainFrameState) {
+        m_hooks.mainFrameState(ar);
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (ar.IsStoring())
+            ar.WriteLong(0);
+        else
+            ar.ReadLong();
+    }
+}
+
+int WorkspaceFile::SaveWorkspaceArchive(Archive& ar, int marker, bool embed) {
+    MDIFrameWnd* main = m_docs.MainFrame();
+    if (!main || main->MDIChildren().empty())
+        return 0;
+    // Bottom-most first: the hidden children under the visible ones.
+    std::vector<MDIChildWnd*> order = main->ChildrenInZOrder();
+    for (MDIChildWnd* c : main->MDIChildren())
+        if (std::find(order.begin(), order.end(), c) == order.end())
+            order.push_back(c);
+    std::reverse(order.begin(), order.end());
+    struct Item {
+        Document* doc;
+        std::string docName;
+    };
+    std::vector<Item> items;
+    std::set<Document*> seen; // a document in two children is written once
+    for (MDIChildWnd* c : order) {
+        View* v = c->GetActiveView();
+        Document* doc = v ? v->GetDocument() : nullptr;
+        if (!doc || !seen.insert(doc).second)
+            continue;
+        std::string name = DocNameOf(m_docs, doc);
+        if (name.empty() || IsExcludedFromWorkspace(name))
+            continue;
+        items.push_back({doc, name});
+    }
+    ar.WriteLong(marker);
+    ar.WriteLong(m_app.IsArabic() ? 0 : 1);
+    ar.WriteLong(std::int32_t(items.size()));
+    m_aliases.clear();
+    if (embed) {
+        int k = 1;
+        for (const Item& it : items)
+            if (it.docName != "NexView")
+                m_aliases[it.doc] = "__" + std::to_string(k++);
+    }
+    std::string links, members;
+    for (const Item& it : items) {
+        ar.WriteString(it.docName);
+        const std::string alias = GetDocumentAlias(it.doc);
+        ar.WriteString(alias);
+        MDIChildWnd* frame = AppDocuments::FrameOf(it.doc);
+        const platform::gui::WindowPlacement wp =
+            frame ? frame->GetWindowPlacement() : platform::gui::WindowPlacement{};
+        const QRect& r = wp.normalPosition;
+        for (int v : {r.left(), r.top(), r.right() + 1, r.bottom() + 1, wp.minPosition.x(),
+                      wp.minPosition.y(), wp.showCmd})
+            ar.WriteLong(v);
+        if (embed && it.docName != "NexView")
+            it.doc->Serialize(ar);
+        if (!FitsLinksText(alias) || it.doc->Views().empty())
+            continue;
+        for (View* v : it.doc->Views()) {
+            std::string text;
+            if (v->SendMessage(res::MsgLinkMaster, 2,
+                               reinterpret_cast<platform::gui::LPARAM>(&text)) &&
+                !text.empty()) {
+                links += text + "|";
+                break;
+            }
+        }
+        if (frame && !alias.empty()) {
+            std::string state;
+            if (frame->SendMessage(res::WmWorkspaceState, 0,
+                                   reinterpret_cast<platform::gui::LPARAM>(&state)) == 1)
+                members += alias + ">" + state + "^";
+        }
+    }
+    m_aliases.clear();
+    auto custom = m_app.CustomColors();
+    for (std::uint32_t c : m_app.ListColors())
+        ar.WriteDword(c);
+    if (const int theme = GetCurrentThemeIndex(); theme >= 0)
+        custom[0] = (custom[0] & 0x00FFFFFF) | (std::uint32_t(theme & 0xFF) << 24);
+    for (std::uint32_t c : custom)
+        ar.WriteDword(c);
+    MainFrameState(ar);
+    if (marker == -2)
+        ar.WriteString(links + members);
+    return 1;
+}
+
+void WorkspaceFile::ReadColorsAndFrame(Archive& ar) {
+    std::array<std::uint32_t, 5> list{};
+    std::array<std::uint32_t, 16> custom{};
+    for (auto& c : list)
+        c = ar.ReadDword();
+    for (auto& c : custom)
+        c = ar.ReadDword();
+    const int theme = int(custom[0] >> 24);
+    custom[0] &= 0x00FFFFFF;
+    if (m_hooks.applyColors)
+        m_hooks.applyColors(list, custom);
+    m_themeRead = theme;
+    MainFrameState(ar);
+}
+
+int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutside) {
+    using Placement = platform::gui::WindowPlacement;
+    std::map<std::string, View*> windows; // lower-cased alias -> window
+    std::vector<MDIChildWnd*> opened;
+    const bool firstRead = m_firstRead;
+    m_firstRead = false;
+    m_themeRead = -1;
+    int savedLanguage = 1;
+    try {
+        savedLanguage = ar.ReadLong();
+        const std::int32_t n = ar.ReadLong();
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::string docName = ar.ReadString();
+            const std::string path = ar.ReadString();
+            View* window = nullptr;
+            Document* doc = nullptr;
+            if (docName == "NexView") {
+                // The application's own News Reader takes the placement.
+                if (Document* news = m_docs.NewsReader(); news && !news->Views().empty())
+                    window = news->Views().front();
+            } else {
+                TMultiDocTemplate* t = m_docs.FindTemplateByDocName(docName);
+                // No template: its record cannot be skipped, embedded content may follow.
+                if (!t)
+                    return 1;
+                const bool embedded = path.compare(0, 2, "__") == 0;
+                if (!embedded && AppDocuments::IsUserObjectFile(path))
+                    doc = m_docs.OpenUserObject(path.substr(path.find_last_of('\\') + 1), false);
+                if (!doc && (embedded || !fromOutside || platform::PathMap::IsUnderRoot(path)))
+                    doc = t->OpenDocumentFile(embedded ? std::string() : path, m_docs.MainFrame());
+                if (doc && !doc->Views().empty())
+                    window = doc->Views().front();
+            }
+            Placement wp;
+            std::int32_t r[7];
+            for (auto& v : r)
+                v = ar.ReadLong();
+            wp.flags = 1; // WPF_SETMINPOSITION
+            wp.normalPosition = QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1));
+            wp.minPosition = QPoint(r[4], r[5]);
+            wp.showCmd = r[6];
+            if (doc && doc->GetPathName().empty())
+                doc->Serialize(ar);
+            if (!window)
+                continue;
+            windows[platform::AsciiLower(path)] = window;
+            MDIChildWnd* frame = AppDocuments::FrameOf(window->GetDocument());
+            if (frame && !doc) {
+                frame->SetWindowPlacement(wp);
+                continue;
+            }
+            if (!frame)
+                continue;
+            frame->SetWindowPlacement(wp);
+            frame->ShowChild(true);
+            frame->MDIActivate();
+            if (wp.showCmd == platform::gui::SW_SHOWMINIMIZED)
+                frame->ShowWindow(platform::gui::SW_SHOWMINIMIZED);
+            opened.push_back(frame);
+        }
+        ReadColorsAndFrame(ar);
+        // Language: the first read follows ArabicStart only; later reads follow the file.
+        if (firstRead) {
+            if (!m_app.IsArabic())
+                m_app.ApplyArabicStart();
+        } else if ((savedLanguage == 0) != m_app.IsArabic()) {
+            m_app.SwitchLanguage();
+        }
+        if (m_themeRead > 0 && m_hooks.selectTheme)
+            m_hooks.selectTheme(m_themeRead);
+        if (marker != -2)
+            return 1;
+        const std::string text = ar.ReadString();
+        std::size_t pos = 0;
+        auto windowOf = [&](const std::string& alias) -> View* {
+            auto it = windows.find(platform::AsciiLower(alias));
+            return it == windows.end() ? nullptr : it->second;
+        };
+        // Link groups: "a0>a1>...>|".
+        for (std::size_t bar; (bar = text.find('|', pos)) != std::string::npos; pos = bar + 1) {
+            const std::string group = text.substr(pos, bar - pos);
+            if (group.find('>') == std::string::npos)
+                break;
+            const std::vector<std::string> aliases = platform::SplitKeepingEmpty(group, '>');
+            View* follower = windowOf(aliases[0]);
+            if (!follower)
+                continue;
+            // Every alias but the last piece ends with '>'.
+            for (std::size_t k = 1; k + 1 < aliases.size(); ++k)
+                if (View* master = windowOf(aliases[k])) {
+                    follower->SendMessage(res::MsgLinkMaster, 0,
+                                          reinterpret_cast<platform::gui::LPARAM>(master));
+                    master->SendMessage(res::MsgLinkFollower, 0,
+                                        reinterpret_cast<platform::gui::LPARAM>(follower));
+                }
+        }
+        // Membership groups: "alias>state^".
+        for (std::size_t caret; (caret = text.find('^', pos)) != std::string::npos;
+             pos = caret + 1) {
+            const std::string group = text.substr(pos, caret - pos);
+            const std::size_t gt = group.find('>');
+            if (gt == std::string::npos)
+                continue;
+            View* w = windowOf(group.substr(0, gt));
+            MDIChildWnd* frame = w ? AppDocuments::FrameOf(w->GetDocument()) : nullptr;
+            std::string state = group.substr(gt + 1);
+            if (frame)
+                frame->SendMessage(res::WmWorkspaceState, 1,
+                                   reinterpret_cast<platform::gui::LPARAM>(&state));
+        }
+        if (MDIFrameWnd* main = m_docs.MainFrame())
+            main->PostMessage(res::WmWorkspace, 1, 0);
+    } catch (const platform::ArchiveError&) {
+        // Damaged: what was opened stays.
+    }
+    return 1;
+}
+
+void WorkspaceFile::ReadOlderFormat(Archive& ar, std::int32_t first) {
+    View* firstView = nullptr;
+    bool usedFirst = false;
+    try {
+        for (const auto& t : m_docs.Templates()) {
+            const std::string docName = t->GetDocString(TMultiDocTemplate::docName);
+            if (IsExcludedFromWorkspace(docName) || docName == "NexView")
+                continue;
+            const std::int32_t count = usedFirst ? ar.ReadLong() : first;
+            usedFirst = true;
+            for (std::int32_t i = 0; i < count; ++i) {
+                const std::string path = ar.ReadString();
+                std::int32_t r[4];
+                for (auto& v : r)
+                    v = ar.ReadLong();
+                Document* doc = t->OpenDocumentFile(path, m_docs.MainFrame());
+                if (doc && !doc->Views().empty() && !firstView)
+                    firstView = doc->Views().front();
+            }
+        }
+        ReadColorsAndFrame(ar);
+    } catch (const platform::ArchiveError&) {
+    }
+    if (firstView)
+        if (MDIChildWnd* frame = AppDocuments::FrameOf(firstView->GetDocument()))
+            frame->MDIActivate();
+}
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& name) {
+    auto file = platform::PathMap::Resolve(name);
+    if (!file)
+        return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(*file))
+        return std::nullopt;
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+bool WorkspaceFile::LoadWorkspaceFile(const std::string& name) {
+    auto bytes = ReadWholeFile("c:\\Qeb\\" + name);
+    if (!bytes)
+        return false;
+    Archive ar(std::move(*bytes));
+    try {
+        const std::int32_t first = ar.ReadLong();
+        if (first < 0)
+            LoadWorkspaceArchive(ar, first);
+        else
+            ReadOlderFormat(ar, first);
+    } catch (const platform::ArchiveError&) {
+    }
+    return true;
+}
+
+int WorkspaceFile::LoadWorkspaceObject(const std::string& name) {
+    int length = 0;
+    const unsigned char* data = m_app.Get(name, length);
+    if (!data || length <= 0)
+        return 0;
+    Archive ar(data, std::size_t(length));
+    try {
+        const std::int32_t first = ar.ReadLong();
+        if (first < 0)
+            LoadWorkspaceArchive(ar, first, true);
+    } catch (const platform::ArchiveError&) {
+    }
+    return 1;
+}
+
+bool WorkspaceFile::SaveWorkspaceFile(const std::string& path, bool embed) {
+    auto file = platform::PathMap::ResolveOrHost(path);
+    if (!file)
+        return false;
+    Archive ar;
+    if (!SaveWorkspaceArchive(ar, -2, embed))
+        return false;
+    return platform::ReplaceFile(*file, ar.Buffer());
+}
+
+int WorkspaceFile::ListMissingWorkspaceObjects(Archive& ar, std::vector<std::string>& list) {
+    try {
+        ar.ReadLong();
+        ar.ReadLong();
+        const std::int32_t n = ar.ReadLong();
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::string docName = ar.ReadString();
+            const std::string path = ar.ReadString();
+            for (int k = 0; k < 7; ++k)
+                ar.ReadLong();
+            const std::string file = path.substr(path.find_last_of('\\') + 1);
+            if (docName != "NexView" && AppDocuments::IsUserObjectFile(file) && !m_app.Exists(file))
+                list.push_back(file);
+        }
+    } catch (const platform::ArchiveError&) {
+    }
+    return 1;
+}
+
+WorkspaceFile::ProfileChoice WorkspaceFile::ChooseProfile(const std::string& defaultProfile,
+                                                          const std::string& userName) {
+    if (defaultProfile.empty())
+        return {userName + ".sto", true};
+    if (defaultProfile[0] == '>') {
+        if (std::atoi(defaultProfile.c_str() + 1) != 0)
+            return {"DEFAULT.sto", false};
+        return {userName + ".sto", true};
+    }
+    return {defaultProfile + ".sto", false};
+}
+
+void WorkspaceFile::LoadUserProfile(const std::string& userName) {
+    std::string ignore;
+    m_app.GetSetting("IgnoreClubProfile", ignore);
+    if (ignore != "1" && m_hooks.openProfile && m_hooks.openProfile(std::string()))
+        return;
+    std::string setting;
+    m_app.GetSetting("DefaultProfile", setting);
+    const ProfileChoice choice = ChooseProfile(setting, userName);
+    // A user-object name: the main frame opens it as a profile object.
+    if (choice.file.find('.') + 4 != choice.file.size()) {
+        if (m_hooks.openProfile)
+            m_hooks.openProfile(choice.file);
+        return;
+    }
+    if (!LoadWorkspaceFile(choice.file) && choice.fallback)
+        LoadWorkspaceFile("DEFAULT.STO");
+}
+
+namespace {
+
+constexpr std::uint32_t kFileLoad = 32772, kFileSaveAll = 32773, kFileSaveLayout = 33092;
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+void WorkspaceFile::AddCommands() {
+    m_app.AddCommand(kFileLoad, [this] { OnFileLoad(); });
+    m_app.AddCommand(kFileSaveAll, [this] { OnFileSaveAll(); });
+    m_app.AddCommand(kFileSaveLayout, [this] { OnFileSaveLayout(); });
+}
+
+static std::string ChooseWithDialog(bool save) {
+    const QString filter = "Storage Files (*.STO)";
+    const QString root = QString::fromStdString(platform::PathMap::Root().string());
+    const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, {}, root, filter)
+                                : QFileDialog::getOpenFileName(nullptr, {}, root, filter);
+    if (chosen.isEmpty())
+        return {};
+    // The default extension.
+    return QFileInfo(chosen).suffix().isEmpty() ? chosen.toStdString() + ".STO"
+                                                : chosen.toStdString();
+}
+
+void WorkspaceFile::OnFileLoad() {
+    const std::string chosen =
+        m_hooks.chooseFile ? m_hooks.chooseFile(false) : ChooseWithDialog(false);
+    // Looked for in the data folder whatever folder it was chosen in.
+    if (!chosen.empty())
+        LoadWorkspaceFile(FileNameOf(chosen));
+}
+
+bool WorkspaceFile::OnFileSaveAll() {
+    auto tell = [this](const std::string& text, const std::string& caption, std::uint32_t type) {
+        if (m_hooks.message)
+            m_hooks.message(text, caption, type);
+        else
+            ThemedMessageBoxCaption(text, caption, type);
+    };
+    bool unsaved = false;
+    for (const auto& t : m_docs.Templates()) {
+        if (IsExcludedFromWorkspace(t->GetDocString(TMultiDocTemplate::docName)))
+            continue;
+        for (Document* doc : t->Documents())
+            if (doc->GetPathName().empty()) {
+                tell("You have to save " + doc->GetTitle(), "Attention",
+                     platform::gui::MB_ICONEXCLAMATION);
+                unsaved = true;
+            }
+    }
+    if (unsaved) {
+        tell("Configuration NOT saved", "Error", platform::gui::MB_ICONHAND);
+        return false;
+    }
+    const std::string chosen =
+        m_hooks.chooseFile ? m_hooks.chooseFile(true) : ChooseWithDialog(true);
+    return !chosen.empty() && SaveWorkspaceFile(chosen, false);
+}
+
+bool WorkspaceFile::OnFileSaveLayout() {
+    const std::string chosen =
+        m_hooks.chooseFile ? m_hooks.chooseFile(true) : ChooseWithDialog(true);
+    return !chosen.empty() && SaveWorkspaceFile(chosen, true);
+}
+
+} // namespace olbem

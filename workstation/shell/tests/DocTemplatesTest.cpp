@@ -1,0 +1,249 @@
+// The document templates and the application's opening operations, offscreen.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/KeyStore.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/TestSupport.h"
+#include "platform/gui/View.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/TMDIChildWnd.h"
+
+namespace olbem {
+namespace {
+
+using platform::gui::Document;
+
+// Remembers the language messages it hears.
+class LanguageView : public platform::gui::View {
+public:
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        if (msg == WmLanguageChanged)
+            heard.push_back(int(w));
+        return View::WindowProc(msg, w, l);
+    }
+    std::vector<int> heard;
+};
+
+class DocTemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        ASSERT_TRUE(InstallProgramResources());
+        m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
+        m_frame->resize(800, 600);
+        m_frame->show();
+        m_app.SetMainWindow(m_frame.get());
+        m_docs = AppDocuments::Install(m_app);
+    }
+    void TearDown() override {
+        SwitchResourceLanguage(false);
+        m_frame.reset();
+        AppDocuments::Uninstall();
+    }
+    static void WriteFile(const std::string& name, const std::string& bytes = {}) {
+        std::ofstream(platform::PathMap::Root() / name, std::ios::binary) << bytes;
+    }
+
+    COlbemApp m_app;
+    std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
+    AppDocuments* m_docs = nullptr;
+};
+
+TEST_F(DocTemplatesTest, NineteenTemplatesInTheirOrderWithTheirDocumentStrings) {
+    const std::vector<std::pair<int, std::string>> expected = {
+        {129, "Olbem"},   {145, "TgrView"},   {142, "PlsView"},  {133, "CrView"},
+        {140, "PosView"}, {141, "TView"},     {143, "ConView"},  {144, "NexView"},
+        {147, "V2View"},  {148, "VoView"},    {149, "HistView"}, {164, "Trades"},
+        {150, "Surfer"},  {151, "OrdersPos"}, {152, "VaccView"}, {153, "Sel"},
+        {155, "AlvView"}, {166, "SFT"},       {165, "SelList"}};
+    std::vector<std::pair<int, std::string>> got;
+    for (const auto& t : m_docs->Templates())
+        got.emplace_back(t->ResourceId(), t->GetDocString(TMultiDocTemplate::docName));
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(m_docs->ChartTemplate()->ResourceId(), 145);
+    EXPECT_EQ(m_docs->SplitTemplate()->ResourceId(), 153);
+    EXPECT_EQ(m_docs->SymbolSearchTemplate()->ResourceId(), 166);
+    EXPECT_EQ(m_docs->SelectionListTemplate()->ResourceId(), 165);
+    EXPECT_EQ(m_docs->Templates()[16]->GetDocString(TMultiDocTemplate::regFileTypeId),
+              "Alv.Document");
+    EXPECT_EQ(m_docs->Templates()[18]->GetDocString(TMultiDocTemplate::regFileTypeName),
+              "SelList Document");
+    // The first template with the docName, exactly.
+    EXPECT_EQ(m_docs->FindTemplateByDocName("Sel")->ResourceId(), 153);
+    EXPECT_EQ(m_docs->FindTemplateByDocName("sel"), nullptr);
+    EXPECT_TRUE(m_docs->CanCreateDocument("TView"));
+    EXPECT_FALSE(m_docs->CanCreateDocument("GDoc"));
+}
+
+TEST_F(DocTemplatesTest, ExtensionsAreFoundUpperCasedWithOrWithoutThePoint) {
+    struct Case {
+        const char* ext;
+        int id;
+    } cases[] = {{".SAV", 129}, {"sav", 129}, {".Sav", 129}, {"tgr", 145}, {".sll", 165},
+                 {"SEL", 153},  {"crv", 0},   {"", 0},       {".savx", 0}, {"vtv", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(m_docs->GetResourceIdByExtension(c.ext), c.id) << c.ext;
+    // A later template with the same extension takes it over.
+    TMultiDocTemplate* later =
+        m_docs->AddTemplate(std::make_unique<TMultiDocTemplate>(129, nullptr, nullptr, nullptr));
+    EXPECT_EQ(TMultiDocTemplate::FindTemplateByExtension("sav"), later);
+    EXPECT_EQ(m_docs->FindTemplateByDocName("Olbem"), m_docs->Templates()[0].get());
+}
+
+TEST_F(DocTemplatesTest, PathsOpenOnceWithoutRegardToCase) {
+    WriteFile("a.sav");
+    WriteFile("b.save");
+    int wasOpen = -1;
+    Document* first = m_docs->OpenDocumentPath("c:\\Qeb\\a.sav", &wasOpen, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(wasOpen, 0);
+    Document* again = m_docs->OpenDocumentPath("C:\\QEB\\A.SAV", &wasOpen, true);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(wasOpen, 1);
+    EXPECT_EQ(m_docs->Templates()[0]->DocumentCount(), 1);
+    // The frame is a themed child told its template.
+    auto* frame = dynamic_cast<TMDIChildWnd*>(AppDocuments::FrameOf(first));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->IconId(), 129);
+    EXPECT_EQ(frame->DocumentType(), "Data Display");
+
+    struct Case {
+        const char* path;
+        bool opens;
+    } cases[] = {
+        {"c:\\Qeb\\b.save", false}, // only the last four characters are the extension
+        {"c:\\Qeb\\missing.sav", false},
+        {"c:\\Qeb\\a.xyz", false},
+        {"ShowNews", false},
+        {"Show News", true},
+        {"sHOW nEWS", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_docs->OpenDocumentPath(c.path, nullptr, true) != nullptr, c.opens) << c.path;
+    // "Show News" keeps one News Reader.
+    Document* news = m_docs->OpenDocumentPath("Show News", nullptr, true);
+    EXPECT_EQ(news->GetTitle(), "News Reader");
+    EXPECT_EQ(news->GetPathName(), "c:\\Qeb\\NewsView.nex");
+    EXPECT_EQ(m_docs->FindTemplateByDocName("NexView")->DocumentCount(), 1);
+}
+
+TEST_F(DocTemplatesTest, ANameWithTwoPointsIsLookedUpInTheStoreOnly) {
+    // On disk only: a user object name never reads the disk.
+    WriteFile("disk.obj.sav");
+    EXPECT_EQ(m_docs->OpenDocumentPath("c:\\Qeb\\disk.obj.sav", nullptr, true), nullptr);
+    EXPECT_TRUE(AppDocuments::IsUserObjectFile("c:\\Qeb\\mine.grid.sav"));
+    EXPECT_FALSE(AppDocuments::IsUserObjectFile("c:\\Qe.b\\mine.sav"));
+
+    m_app.Put("mine.grid.sav", std::vector<unsigned char>{});
+    Document* doc = m_docs->OpenDocumentPath("c:\\Qeb\\mine.grid.sav", nullptr, true);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), "mine.grid.sav");
+    EXPECT_EQ(m_app.RecentFiles().front(), "mine.grid.sav");
+}
+
+TEST_F(DocTemplatesTest, PrintPreviewHidesOnlyADocumentItOpened) {
+    WriteFile("open.sav");
+    WriteFile("closed.sav");
+    Document* open = m_docs->OpenDocumentPath("c:\\Qeb\\open.sav", nullptr, true);
+    ASSERT_NE(open, nullptr);
+    const QRect where = AppDocuments::FrameOf(open)->GetWindowPlacement().normalPosition;
+    EXPECT_EQ(m_docs->PrintPreviewDocument("c:\\qeb\\OPEN.sav"), 1);
+    EXPECT_TRUE(AppDocuments::FrameOf(open)->IsChildVisible());
+    EXPECT_EQ(AppDocuments::FrameOf(open)->GetWindowPlacement().normalPosition, where);
+
+    EXPECT_EQ(m_docs->PrintPreviewDocument("c:\\qeb\\closed.sav"), 1);
+    Document* closed = m_docs->Templates()[0]->Documents().back();
+    EXPECT_EQ(closed->GetPathName(), "c:\\qeb\\closed.sav");
+    EXPECT_FALSE(AppDocuments::FrameOf(closed)->IsChildVisible());
+    EXPECT_EQ(m_docs->PrintPreviewDocument("c:\\qeb\\none.sav"), 1);
+}
+
+TEST_F(DocTemplatesTest, LanguageSwitchReloadsMenusAndTellsEveryView) {
+    auto firstPopupText = [](TMultiDocTemplate* t) {
+        platform::gui::MENUITEMINFO info;
+        info.fMask = platform::gui::MIIM_STRING;
+        platform::gui::GetMenuItemInfo(t->SharedMenu(), 0, true, info);
+        return info.text;
+    };
+    TMultiDocTemplate* data = m_docs->Templates()[0].get();
+    EXPECT_EQ(firstPopupText(data), "&File");
+    EXPECT_EQ(data->Menu()->GetSafeHmenu(), data->SharedMenu());
+    const auto oldMenu = data->SharedMenu();
+
+    TMultiDocTemplate* mine = m_docs->AddTemplate(std::make_unique<TMultiDocTemplate>(
+        9001, nullptr, nullptr, [] { return new LanguageView; }));
+    Document* a = mine->OpenDocumentFile({}, m_frame.get());
+    Document* b = mine->OpenDocumentFile({}, m_frame.get());
+
+    ASSERT_TRUE(SwitchResourceLanguage(true));
+    m_docs->ReloadMenus(true);
+    EXPECT_EQ(firstPopupText(data), "&ملف");
+    EXPECT_FALSE(platform::gui::IsMenu(oldMenu));
+    EXPECT_EQ(data->Menu()->GetSafeHmenu(), data->SharedMenu());
+    for (Document* d : {a, b})
+        EXPECT_EQ(static_cast<LanguageView*>(d->Views().front())->heard, std::vector<int>{1});
+    // Templates without a menu keep none.
+    EXPECT_EQ(mine->SharedMenu(), 0u);
+    EXPECT_FALSE(mine->SetupMenu());
+}
+
+TEST_F(DocTemplatesTest, FileCommandsOpenByDocNameAndUnusedOnesAreDisabled) {
+    using Kind = platform::gui::CmdTarget::Kind;
+    struct Case {
+        std::uint32_t id;
+        int templateIndex; // -1: nothing opens
+    } cases[] = {{32793, 0}, {57600, 0}, {32915, 4}, {32916, 5}, {32794, -1}, {32798, -1}};
+    for (const auto& c : cases) {
+        std::vector<int> before;
+        for (const auto& t : m_docs->Templates())
+            before.push_back(t->DocumentCount());
+        EXPECT_TRUE(m_app.OnCmdMsg(c.id, Kind::Execute, nullptr)) << c.id;
+        for (int i = 0; i < int(before.size()); ++i)
+            EXPECT_EQ(m_docs->Templates()[i]->DocumentCount(), before[i] + (i == c.templateIndex))
+                << c.id << " " << i;
+    }
+    for (std::uint32_t id : {32845u, 32844u, 32854u, 33110u}) {
+        platform::gui::CmdUI ui(id);
+        m_app.OnCmdMsg(id, Kind::Update, &ui);
+        EXPECT_FALSE(ui.m_enabled) << id;
+    }
+}
+
+TEST_F(DocTemplatesTest, ATemplateAtItsLimitRefusesNewDocuments) {
+    TMultiDocTemplate* t = m_docs->Templates()[2].get();
+    t->SetLimit(1);
+    ASSERT_NE(m_docs->OpenByDocName("PlsView", true), nullptr);
+    EXPECT_FALSE(t->CanCreate());
+    EXPECT_THROW(m_docs->OpenByDocName("PlsView", true), std::runtime_error);
+    EXPECT_EQ(t->DocumentCount(), 1);
+}
+
+TEST_F(DocTemplatesTest, OrdersAndTotalsAndSelectionLists) {
+    EXPECT_EQ(m_docs->OpenOrdersAndTotals(), 0);
+    auto* split = dynamic_cast<COlbemDoc*>(m_docs->SplitTemplate()->Documents().back());
+    ASSERT_NE(split, nullptr);
+    ASSERT_NE(split->GetPaneSpec(), nullptr);
+    EXPECT_EQ(split->GetPaneSpec()->RowCount, 2);
+    EXPECT_EQ(split->GetPaneSpec()->ColumnCount, 1);
+    EXPECT_EQ(split->GetPaneSpec()->Slots[0].ViewClass->name, "PView");
+    EXPECT_EQ(split->GetPaneSpec()->Slots[1].ViewClass->name, "GroupView");
+    EXPECT_NE(split->GetPaneSpec()->FindSlot("Totals"), nullptr);
+
+    EXPECT_EQ(m_docs->OpenSelectionList(5), 1);
+    auto* list = dynamic_cast<SelDoc*>(m_docs->SelectionListTemplate()->Documents().back());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ListKind(), 5);
+}
+
+} // namespace
+} // namespace olbem

@@ -1,0 +1,358 @@
+// Workspaces: the current format byte for byte, reading it back (documents, links,
+// membership), damaged files, the older format, the language and theme rules, profiles.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/FileReplace.h"
+#include "platform/core/KeyStore.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/TestSupport.h"
+#include "platform/gui/View.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/WorkspaceFile.h"
+#include "workstation/toolkit/TMDIChildWnd.h"
+
+namespace olbem {
+namespace {
+
+using platform::gui::Document;
+using Bytes = std::vector<std::uint8_t>;
+
+// A view that archives one text and links as the grid views do.
+class TextView : public platform::gui::View, public DocArchiver {
+public:
+    void SerializeForDocument(platform::Archive& ar) override {
+        if (ar.IsStoring())
+            ar.WriteString(text);
+        else
+            text = ar.ReadString();
+    }
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        if (msg == std::uint32_t(res::MsgLinkMaster) && w == 2) {
+            if (master)
+                *reinterpret_cast<std::string*>(l) =
+                    WorkspaceFile::GetDocumentAlias(GetDocument()) + ">" +
+                    WorkspaceFile::GetDocumentAlias(master->GetDocument()) + ">";
+            return 1;
+        }
+        if (msg == std::uint32_t(res::MsgLinkMaster) && w == 0) {
+            master = reinterpret_cast<TextView*>(l);
+            return 1;
+        }
+        if (msg == std::uint32_t(res::MsgLinkFollower)) {
+            follower = reinterpret_cast<TextView*>(l);
+            return 1;
+        }
+        return View::WindowProc(msg, w, l);
+    }
+    std::string text;
+    TextView* master = nullptr;
+    TextView* follower = nullptr;
+};
+
+// Little-endian fields as the archive writes them.
+struct Fixture {
+    Bytes b;
+    Fixture& L(std::int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
+        return *this;
+    }
+    Fixture& S(const std::string& s) { // short CString: 1-byte length, then the bytes
+        b.push_back(std::uint8_t(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+};
+
+// A placement of 10,20 - 210,120, no minimised position, shown normally.
+Fixture& Place(Fixture& f) {
+    return f.L(10).L(20).L(210).L(120).L(-1).L(-1).L(1);
+}
+
+// The application's list colours and custom colours at start; `theme` in the top byte.
+Fixture& Colors(Fixture& f, int theme = 0) {
+    f.L(0xC0C0C0).L(0x80FFFF).L(0x808080).L(0xC0C0C0).L(0x000000);   // Col1 Col2 Bg1 Bg2 Fg
+    f.L(0x000000 | theme << 24).L(0x000080).L(0x008000).L(0x008080); // custom 0-3
+    f.L(0x800000).L(0x800080).L(0x808000).L(0x808080);               // 4-7
+    f.L(0x000000).L(0x0000FF).L(0x00FF00).L(0x00FFFF);               // 8-11
+    f.L(0xFF0000).L(0xFF00FF).L(0xFFFF00).L(0xFFFFFF);               // 12-15
+    return f.L(0).L(0).L(0).L(0); // the main frame's four empty band counts
+}
+
+// Two embedded documents, "__1" following "__2", both members with `state`.
+Bytes CurrentFormat(const std::string& state = "11") {
+    Fixture f;
+    f.L(-2);      // marker
+    f.L(1);       // saved in English
+    f.L(2);       // two records, bottom-most first
+    f.S("Olbem"); // docName
+    f.S("__1");   // alias of an embedded document
+    Place(f);
+    f.S("one"); // its content: the view's text
+    f.S("Olbem").S("__2");
+    Place(f);
+    f.S("two");
+    Colors(f);
+    const std::string links = "__1>__2>|"; // __1 follows __2
+    f.S(links + "__1>" + state + "^__2>" + state + "^");
+    return f.b;
+}
+
+class WorkspaceFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        ASSERT_TRUE(InstallProgramResources());
+        m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
+        m_frame->resize(900, 700);
+        m_frame->show();
+        m_app = std::make_unique<COlbemApp>();
+        m_app->SetMainWindow(m_frame.get());
+        m_docs = std::make_unique<AppDocuments>(*m_app);
+        m_data = m_docs->AddTemplate(std::make_unique<TMultiDocTemplate>(
+            129, nullptr, nullptr, [] { return new TextView; }));
+        m_ws = std::make_unique<WorkspaceFile>(*m_app, *m_docs);
+    }
+    void TearDown() override {
+        SwitchResourceLanguage(false);
+        m_frame.reset();
+        m_ws.reset();
+        m_docs.reset();
+        m_app.reset();
+    }
+    TextView* Open(const std::string& text) {
+        Document* doc = m_data->OpenDocumentFile({}, m_frame.get());
+        auto* view = static_cast<TextView*>(doc->Views().front());
+        view->text = text;
+        platform::gui::WindowPlacement wp;
+        wp.normalPosition = QRect(QPoint(10, 20), QPoint(209, 119));
+        AppDocuments::FrameOf(doc)->SetWindowPlacement(wp);
+        return view;
+    }
+    std::vector<TextView*> OpenViews() const {
+        std::vector<TextView*> out;
+        for (Document* d : m_data->Documents())
+            out.push_back(static_cast<TextView*>(d->Views().front()));
+        return out;
+    }
+    int Load(Bytes bytes) {
+        platform::Archive ar(std::move(bytes));
+        return m_ws->LoadWorkspaceArchive(ar, ar.ReadLong());
+    }
+
+    std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
+    std::unique_ptr<COlbemApp> m_app;
+    std::unique_ptr<AppDocuments> m_docs;
+    TMultiDocTemplate* m_data = nullptr;
+    std::unique_ptr<WorkspaceFile> m_ws;
+};
+
+TEST_F(WorkspaceFileTest, SaveLayoutWritesTheCurrentFormatByteForByte) {
+    TextView* one = Open("one");
+    TextView* two = Open("two");
+    one->master = two;
+    platform::Archive ar;
+    ASSERT_EQ(m_ws->SaveWorkspaceArchive(ar, -2, true), 1);
+    EXPECT_EQ(ar.Buffer(), CurrentFormat());
+    EXPECT_EQ(ar.Buffer()[0], 0xFE);
+    // The aliases live only while writing.
+    EXPECT_EQ(WorkspaceFile::GetDocumentAlias(one->GetDocument()), "");
+    // The file is whole once written.
+    ASSERT_TRUE(m_ws->SaveWorkspaceFile("c:\\Qeb\\lay.sto", true));
+    std::ifstream in(platform::PathMap::Root() / "lay.sto", std::ios::binary);
+    EXPECT_EQ(Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              CurrentFormat());
+}
+
+TEST_F(WorkspaceFileTest, SaveAllNeedsEveryDocumentSavedAndSaveLayoutDoesNot) {
+    std::vector<std::string> told;
+    auto& h = m_ws->GetHooks();
+    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
+        told.push_back(caption + ": " + text);
+    };
+    h.chooseFile = [](bool save) { return save ? "c:\\Qeb\\all.sto" : ""; };
+    m_ws->AddCommands();
+    TextView* view = Open("unsaved");
+    view->GetDocument()->SetTitle("Grid 1");
+    EXPECT_FALSE(m_ws->OnFileSaveAll());
+    EXPECT_EQ(told, (std::vector<std::string>{"Attention: You have to save Grid 1",
+                                              "Error: Configuration NOT saved"}));
+    EXPECT_FALSE(std::filesystem::exists(platform::PathMap::Root() / "all.sto"));
+    // Save Layout embeds it, through the application's command.
+    m_app->OnCmdMsg(33092, platform::gui::CmdTarget::Kind::Execute, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(platform::PathMap::Root() / "all.sto"));
+    view->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
+    EXPECT_TRUE(m_ws->OnFileSaveAll());
+}
+
+TEST_F(WorkspaceFileTest, MissingObjectsAreTheUserObjectsTheStoreLacks) {
+    m_app->Put("held.grid.sav", Bytes{1});
+    Fixture f;
+    f.L(-2).L(1).L(4);
+    f.S("Olbem").S("c:\\Qeb\\held.grid.sav");
+    Place(f);
+    f.S("Olbem").S("c:\\Qeb\\wanted.grid.sav");
+    Place(f);
+    f.S("NexView").S("c:\\Qeb\\news.view.nex"); // never fetched
+    Place(f);
+    f.S("Olbem").S("plain.sav"); // not a user object
+    Place(f);
+    platform::Archive ar(f.b);
+    std::vector<std::string> missing;
+    EXPECT_EQ(m_ws->ListMissingWorkspaceObjects(ar, missing), 1);
+    EXPECT_EQ(missing, std::vector<std::string>{"wanted.grid.sav"});
+}
+
+TEST_F(WorkspaceFileTest, AWorkspaceObjectOpensNoPathOutsideTheDataRoot) {
+    std::ofstream(platform::PathMap::Root() / "inside.sav", std::ios::binary) << "";
+    std::ofstream(platform::PathMap::Root() / ".." / "outside.sav", std::ios::binary) << "";
+    Fixture f;
+    f.L(-1).L(1).L(2);
+    f.S("Olbem").S("..\\outside.sav");
+    Place(f);
+    f.S("Olbem").S("c:\\Qeb\\inside.sav");
+    Place(f);
+    Colors(f);
+    m_app->Put("club.ws.sto", f.b);
+    EXPECT_EQ(m_ws->LoadWorkspaceObject("club.ws.sto"), 1);
+    ASSERT_EQ(m_data->DocumentCount(), 1);
+    EXPECT_EQ(m_data->Documents()[0]->GetPathName(), "c:\\Qeb\\inside.sav");
+    EXPECT_EQ(m_ws->LoadWorkspaceObject("absent.sto"), 0);
+}
+
+TEST_F(WorkspaceFileTest, ReadingReopensTheDocumentsTheirLinksAndMembership) {
+    ASSERT_EQ(Load(CurrentFormat("04")), 1);
+    auto views = OpenViews();
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0]->text, "one");
+    EXPECT_EQ(views[1]->text, "two");
+    EXPECT_EQ(views[0]->master, views[1]);
+    EXPECT_EQ(views[1]->follower, views[0]);
+    EXPECT_EQ(views[1]->master, nullptr);
+    for (TextView* v : views) {
+        auto* frame = dynamic_cast<TMDIChildWnd*>(AppDocuments::FrameOf(v->GetDocument()));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->Workspaces().OneWorkspace());
+        EXPECT_EQ(frame->Workspaces().Mask(), 4);
+        EXPECT_EQ(frame->GetWindowPlacement().normalPosition,
+                  QRect(QPoint(10, 20), QPoint(209, 119)));
+    }
+}
+
+TEST_F(WorkspaceFileTest, ADamagedFileKeepsTheWindowsOpenedSoFar) {
+    const Bytes whole = CurrentFormat();
+    // Cut inside the second record's placement: the first document stays.
+    Bytes cut(whole.begin(), whole.begin() + 4 * 3 + 6 + 4 + 28 + 4 + 6 + 4 + 10);
+    EXPECT_EQ(Load(cut), 1);
+    ASSERT_EQ(OpenViews().size(), 2u); // the second document was opened before its cut
+    EXPECT_EQ(OpenViews()[0]->text, "one");
+
+    // A docName no template has: reading stops there, nothing after it is read.
+    Fixture f;
+    f.L(-2).L(1).L(2).S("Olbem").S("__1");
+    Place(f).S("three");
+    f.S("Nowhere").S("__2");
+    Place(f).S("lost");
+    Colors(f);
+    f.S("");
+    EXPECT_EQ(Load(f.b), 1);
+    auto views = OpenViews();
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_EQ(views[2]->text, "three");
+}
+
+TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {
+    std::ofstream(platform::PathMap::Root() / "old.sav", std::ios::binary) << "";
+    Fixture f;
+    f.L(1).S("c:\\Qeb\\old.sav").L(10).L(20).L(210).L(120); // "Olbem": one path
+    Colors(f);
+    ASSERT_TRUE(platform::ReplaceFile(platform::PathMap::Root() / "old.sto", f.b));
+    EXPECT_TRUE(m_ws->LoadWorkspaceFile("old.sto"));
+    ASSERT_EQ(m_data->DocumentCount(), 1);
+    EXPECT_EQ(m_data->Documents()[0]->GetPathName(), "c:\\Qeb\\old.sav");
+    EXPECT_FALSE(m_ws->LoadWorkspaceFile("missing.sto"));
+}
+
+TEST_F(WorkspaceFileTest, LanguageFollowsArabicStartFirstAndTheFileLater) {
+    m_app->SetSetting("ArabicStart", "0");
+    Fixture f;
+    f.L(-1).L(0).L(0); // marker -1: no links text; saved in Arabic; no records
+    Colors(f);
+    Load(f.b);
+    EXPECT_FALSE(m_app->IsArabic());
+    Load(f.b);
+    EXPECT_TRUE(m_app->IsArabic());
+    m_app->SwitchLanguage();
+}
+
+TEST_F(WorkspaceFileTest, ThemeIndexZeroSelectsNothing) {
+    std::vector<int> selected;
+    m_ws->GetHooks().selectTheme = [&](int i) { selected.push_back(i); };
+    for (int theme : {0, 3}) {
+        Fixture f;
+        f.L(-1).L(1).L(0);
+        Colors(f, theme);
+        Load(f.b);
+    }
+    EXPECT_EQ(selected, std::vector<int>{3});
+}
+
+TEST_F(WorkspaceFileTest, ProfileNamesAndTheirFallback) {
+    struct Case {
+        const char* setting;
+        const char* file;
+        bool fallback;
+    } cases[] = {{"", "demo.sto", true},
+                 {">0", "demo.sto", true},
+                 {">1", "DEFAULT.sto", false},
+                 {"Mine", "Mine.sto", false},
+                 {"club.x", "club.x.sto", false}};
+    for (const auto& c : cases) {
+        auto choice = WorkspaceFile::ChooseProfile(c.setting, "demo");
+        EXPECT_EQ(choice.file, c.file) << c.setting;
+        EXPECT_EQ(choice.fallback, c.fallback) << c.setting;
+    }
+    // DEFAULT.STO opens one document; the user's own profile is missing.
+    std::ofstream(platform::PathMap::Root() / "fallback.sav", std::ios::binary) << "";
+    Fixture f;
+    f.L(-1).L(1).L(1).S("Olbem").S("c:\\Qeb\\fallback.sav");
+    Place(f);
+    Colors(f);
+    ASSERT_TRUE(platform::ReplaceFile(platform::PathMap::Root() / "DEFAULT.STO", f.b));
+    std::vector<std::string> asked;
+    m_ws->GetHooks().openProfile = [&](const std::string& n) {
+        asked.push_back(n);
+        return false;
+    };
+    struct Run {
+        const char* setting;
+        const char* ignoreClub;
+        int opened;
+        std::vector<std::string> asked;
+    } runs[] = {{"", "0", 1, {""}},
+                {">0", "1", 1, {}},   // "demo.sto" is missing: DEFAULT.STO
+                {">1", "1", 1, {}},   // names match without regard to case
+                {"Mine", "1", 0, {}}, // missing, and no fallback
+                {"club.x", "1", 0, {"club.x.sto"}}};
+    for (const auto& r : runs) {
+        for (Document* d : m_data->Documents())
+            m_data->CloseDocument(d);
+        asked.clear();
+        m_app->SetSetting("DefaultProfile", r.setting);
+        m_app->SetSetting("IgnoreClubProfile", r.ignoreClub);
+        m_ws->LoadUserProfile("demo");
+        EXPECT_EQ(asked, r.asked) << r.setting;
+        EXPECT_EQ(m_data->DocumentCount() > 0, r.opened > 0) << r.setting;
+    }
+}
+
+} // namespace
+} // namespace olbem
