@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,12 @@
 #include <vector>
 
 #include "recordsets/records/WRset.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -286,6 +293,103 @@ TEST_F(Server, TheCallbackRefusesOtherFormatsAndTopicsThatDoNotParse) {
         if (r.data)
             EXPECT_EQ(*r.data, std::string("?", 2)); // the text and its zero
     }
+}
+
+} // namespace
+
+namespace {
+
+// The client command as a child process, its output read while the server runs here.
+struct Command {
+    pid_t pid = -1;
+    int out = -1;
+    std::string text;
+
+    explicit Command(std::vector<std::string> args) {
+        int p[2];
+        if (::pipe(p) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(p[1], 1);
+            ::close(p[0]);
+            std::vector<char*> argv;
+            static std::string tool = QEB_DDE_TOOL;
+            argv.push_back(tool.data());
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(tool.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(p[1]);
+        out = p[0];
+        ::fcntl(out, F_SETFL, O_NONBLOCK);
+    }
+    ~Command() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0)
+            ::close(out);
+    }
+    void ReadSome() {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(out, buf, sizeof buf)) > 0)
+            text.append(buf, std::size_t(n));
+    }
+    // Serves the loop until the output holds `lines` lines (or 5 s pass).
+    bool WaitLines(ManualLoop& loop, std::size_t lines) {
+        for (int i = 0; i < 1000; ++i) {
+            ReadSome();
+            if (std::size_t(std::count(text.begin(), text.end(), '\n')) >= lines)
+                return true;
+            loop.PollSockets(5);
+        }
+        return false;
+    }
+    int Finish(ManualLoop& loop) {
+        int status = 0;
+        for (int i = 0; i < 1000; ++i) {
+            loop.PollSockets(5);
+            ReadSome();
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                ReadSome();
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(Server, TheClientCommandRequestsAndAdvisesOverTheSocket) {
+    Watch();
+    stats.Insert("XYZ", "0=XYZ;1=10.5;2=10;");
+    {
+        Command c({"request", "sxyzc1", "LastTradePrice", "Nope"});
+        EXPECT_EQ(c.Finish(loop), 0);
+        EXPECT_EQ(c.text, "LastTradePrice\t10.5\nNope\t?\n");
+    }
+    {
+        Command c({"request", "XYZ1", "LastTradePrice"});
+        EXPECT_EQ(c.Finish(loop), 1);
+        EXPECT_EQ(c.text, "");
+    }
+    Command c({"advise", "SXYZC1", "LastTradePrice"});
+    ASSERT_TRUE(c.WaitLines(loop, 1)); // the request after the loop started
+    EXPECT_EQ(c.text, "LastTradePrice\t10.5\n");
+    stats.Update("XYZ", "2=11;"); // not advised
+    stats.Update("XYZ", "1=10.75;");
+    ASSERT_TRUE(c.WaitLines(loop, 2));
+    EXPECT_EQ(c.text, "LastTradePrice\t10.5\nLastTradePrice\t10.75\n");
+    ::kill(c.pid, SIGINT);
+    EXPECT_EQ(c.Finish(loop), 0);
+    loop.PollSockets(50);
+    EXPECT_EQ(server->GetInstance()->ConversationCount(), 0u);
+    EXPECT_EQ(server->GetAdviseMap()->Find("XYZ", "1"), nullptr);
 }
 
 } // namespace
