@@ -234,6 +234,7 @@ struct Conversation {
     bool closed = false;
     bool dropping = false; // over the unread limit: nothing more is sent, a drop is queued
     std::string service, topic;
+    std::string topicKey; // the topic upper-cased: how advises find it
     std::string in, out;
     std::size_t outSent = 0; // bytes of `out` already written
     struct Loop {
@@ -354,17 +355,19 @@ struct Instance::Impl {
                              EventLoop::kSocketRead | (waiting ? EventLoop::kSocketWrite : 0u));
     }
 
+    // Output goes out when the socket is next writable, so that the advises of one pass of
+    // the loop leave in one write.
     void Send(const std::shared_ptr<Conversation>& c, const std::string& frame) {
         if (c->closed || c->dropping)
             return;
-        bool idle = c->out.empty();
+        bool idle = c->out.size() == c->outSent;
         c->out += frame;
         if (c->out.size() - c->outSent > maxUnread) {
             QueueDrop(c);
             return;
         }
         if (idle)
-            Flush(c);
+            loop.SetSocketEvents(c->watch, EventLoop::kSocketRead | EventLoop::kSocketWrite);
     }
 
     void OnReady(Conv id, unsigned ready) {
@@ -432,6 +435,7 @@ struct Instance::Impl {
                 return true;
             }
             c->confirmed = true;
+            c->topicKey = ToUpper(c->topic);
             Call(XTYP_CONNECT_CONFIRM, 0, *c, c->service);
             return true;
         }
@@ -546,7 +550,7 @@ bool Instance::PostAdvise(const std::string& topic, const std::string& item) {
     // A snapshot: the callback may disconnect conversations meanwhile.
     std::vector<std::shared_ptr<Conversation>> targets;
     for (const auto& [id, c] : m_impl->convs)
-        if (c->confirmed && !c->dropping && ToUpper(c->topic) == wantTopic)
+        if (c->confirmed && !c->dropping && c->topicKey == wantTopic)
             targets.push_back(c);
     bool matched = false;
     for (const auto& c : targets) {
