@@ -70,7 +70,44 @@ struct Handle {
     int lockFd = -1;
 };
 
+// What the index files looked like when a folder was last closed: reopening an unchanged
+// folder reuses its parsed index (a folder of 10,000 securities is opened for every write).
+struct IndexStamp {
+    struct File {
+        bool exists = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        long long mtimeNs = 0;
+        bool operator==(const File&) const = default;
+    };
+    File files[3];
+    bool operator==(const IndexStamp&) const = default;
+};
+struct CachedIndex {
+    IndexStamp stamp;
+    std::map<int, Security> securities;
+};
+
 std::mutex g_mutex;
+std::map<std::string, CachedIndex> g_indexCache;
+
+IndexStamp StampOf(const fs::path& dir) {
+    IndexStamp stamp;
+    const char* names[3] = {"MASTER", "EMASTER", "XMASTER"};
+    for (int i = 0; i < 3; ++i) {
+        struct stat st {};
+        if (::stat((dir / names[i]).c_str(), &st) != 0)
+            continue;
+        auto& f = stamp.files[i];
+        f.exists = true;
+        f.dev = st.st_dev;
+        f.ino = st.st_ino;
+        f.size = st.st_size;
+        f.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    }
+    return stamp;
+}
 std::map<int, Directory> g_dirs; // by directory number 1..127
 std::map<std::int32_t, Handle> g_handles;
 std::int32_t g_lastHandle = 0;
@@ -213,11 +250,13 @@ int HighestFile(const Directory& d, bool master) {
     return top;
 }
 
-// The index entry of one security, written where it belongs (and the headers' counts).
-bool WriteEntry(const Directory& d, const Security& s) {
+// The index entry of one security, written where it belongs; with `counts`, the headers'
+// counts too (only adding a security changes them).
+bool WriteEntry(const Directory& d, const Security& s, bool counts) {
     int masters = 0, xmasters = 0;
-    for (const auto& [file, other] : d.securities)
-        (file <= kMasterSecurities ? masters : xmasters)++;
+    if (counts)
+        for (const auto& [file, other] : d.securities)
+            (file <= kMasterSecurities ? masters : xmasters)++;
     if (s.file <= kMasterSecurities) {
         std::string head(kMasterRec, '\0');
         PutU16(head, 0, unsigned(masters));
@@ -247,9 +286,9 @@ bool WriteEntry(const Directory& d, const Security& s) {
         PutFloat(e, 72, float(ShortDate(s.lastDate)));
         PutFloat(e, 126, float(s.firstDate));
         PutText(e, 139, 53, s.longName.substr(0, 52), '\0');
-        return WriteAt(d.path / "MASTER", 0, head) &&
+        return (!counts || WriteAt(d.path / "MASTER", 0, head)) &&
                WriteAt(d.path / "MASTER", std::size_t(s.file) * kMasterRec, m) &&
-               WriteAt(d.path / "EMASTER", 0, ehead) &&
+               (!counts || WriteAt(d.path / "EMASTER", 0, ehead)) &&
                WriteAt(d.path / "EMASTER", std::size_t(s.file) * kEmasterRec, e);
     }
     std::string head(kXmasterRec, '\0');
@@ -267,7 +306,7 @@ bool WriteEntry(const Directory& d, const Security& s) {
     PutU16(x, 70, s.fields == 7 ? 191u : 63u);
     PutU32(x, 104, std::uint32_t(s.firstDate));
     PutU32(x, 108, std::uint32_t(s.lastDate));
-    return WriteAt(d.path / "XMASTER", 0, head) &&
+    return (!counts || WriteAt(d.path / "XMASTER", 0, head)) &&
            WriteAt(d.path / "XMASTER", std::size_t(s.file - kMasterSecurities) * kXmasterRec, x);
 }
 
@@ -392,8 +431,14 @@ int MSFL1_OpenDirectory(const char* path, std::int8_t* dirNumber, unsigned flags
     Directory d;
     d.path = p;
     d.writable = writable;
-    if (!LoadIndex(d))
+    IndexStamp stamp = StampOf(p);
+    auto cached = g_indexCache.find(p.string());
+    if (cached != g_indexCache.end() && cached->second.stamp == stamp) {
+        d.securities = std::move(cached->second.securities); // back at close
+        g_indexCache.erase(cached);
+    } else if (!LoadIndex(d)) {
         return MSFL_ERR_DIR_DAMAGED;
+    }
     g_dirs[number] = std::move(d);
     *dirNumber = std::int8_t(number);
     return MSFL_NO_ERR;
@@ -412,6 +457,10 @@ int MSFL1_CloseDirectory(std::int8_t dirNumber) {
             ++it;
         }
     }
+    Directory& d = g_dirs[dirNumber];
+    CachedIndex& cache = g_indexCache[d.path.string()];
+    cache.stamp = StampOf(d.path);
+    cache.securities = std::move(d.securities);
     g_dirs.erase(dirNumber);
     return MSFL_NO_ERR;
 }
@@ -489,7 +538,7 @@ int MSFL1_AddSecurity(std::int8_t dirNumber, MSFL_SECURITY_INFO* info, int) {
     PutU16(head, 2, 1);
     std::error_code ec;
     fs::remove(DataPath(*d, file), ec);
-    if (!WriteAt(DataPath(*d, file), 0, head) || !WriteEntry(*d, s)) {
+    if (!WriteAt(DataPath(*d, file), 0, head) || !WriteEntry(*d, s, true)) {
         d->securities.erase(file);
         return MSFL_ERR_IO;
     }
@@ -617,7 +666,7 @@ int MSFL2_WriteDataRec(std::int32_t handle, const MSFL_PRICE_RECORD* record, int
     if (first != s->firstDate || last != s->lastDate) {
         s->firstDate = first;
         s->lastDate = last;
-        if (!WriteEntry(*d, *s))
+        if (!WriteEntry(*d, *s, false))
             return MSFL_ERR_IO;
     }
     return MSFL_NO_ERR;

@@ -445,6 +445,26 @@ TEST_F(Folder, BeyondTheFirst255SecuritiesTheExtendedIndexTakesOver) {
     EXPECT_EQ(Stored("D", "S7", 0).size(), 1u);
 }
 
+TEST_F(Folder, AFolderChangedByAnotherProcessIsReadAgain) {
+    std::vector<MetaStockBar> one = {{10, 10, 10, 10, 1, 20240301, 0, 0, 0}};
+    writer.WriteBars("ABC", one, root.string(), "D", nullptr, 0, 0, 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        MetaStockWriter other;
+        other.WriteBars("XYZ", one, root.string(), "D", nullptr, 0, 0, 0);
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(Stored("D", "XYZ", 0).size(), 1u);
+    // And our next security takes the next free file, not the other's.
+    writer.WriteBars("QRS", one, root.string(), "D", nullptr, 0, 0, 0);
+    TestReader reader{root / "D"};
+    auto master = reader.Master();
+    ASSERT_EQ(master.size(), 3u);
+    EXPECT_EQ(master[2].symbol, "QRS");
+    EXPECT_EQ(master[2].file, 3);
+}
+
 TEST_F(Folder, OpeningCreatesAMissingFolderOnlyWhenItsParentExists) {
     std::int8_t dir = 0;
     EXPECT_EQ(MSFL1_OpenDirectory((root / "New").c_str(), &dir, MSFL_DIR_READ_WRITE), 0);
