@@ -62,9 +62,10 @@ void Updates(benchmark::State& state, bool hooked) {
         server = std::make_unique<olbem::DdeServer>(loop);
         server->Register();
         server->WatchMarketStats("SymbolMarketStats");
-        for (int r = 0; r < kRows; ++r) // the watch learns the keys from inserts
-            m.stats.Insert("X" + std::to_string(r), "0=X" + std::to_string(r) + ";");
     }
+    // The same rows either way; with the hook, the watch learns their keys from the inserts.
+    for (int r = 0; r < kRows; ++r)
+        m.stats.Insert("X" + std::to_string(r), "0=X" + std::to_string(r) + ";");
     std::size_t i = 0;
     long before = t_allocations;
     for (auto _ : state) {
@@ -80,8 +81,11 @@ void BM_StatsUpdate_Reference(benchmark::State& s) {
 void BM_StatsUpdate_DdeHookNoConversation(benchmark::State& s) {
     Updates(s, true);
 }
-BENCHMARK(BM_StatsUpdate_Reference)->Iterations(1000000);
-BENCHMARK(BM_StatsUpdate_DdeHookNoConversation)->Iterations(1000000);
+BENCHMARK(BM_StatsUpdate_Reference)->Iterations(1000000)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_StatsUpdate_DdeHookNoConversation)
+    ->Iterations(1000000)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 // 100 topics x 5 advised columns, one client reading on its own thread; each update changes
 // one advised column of one symbol, so one advise goes out.

@@ -253,6 +253,8 @@ struct Instance::Impl {
     SocketWatchId listenWatch = 0;
     std::optional<fs::path> path;
     std::map<Conv, std::shared_ptr<Conversation>> convs;
+    // Confirmed conversations by upper-cased topic, in order of confirmation.
+    std::map<std::string, std::vector<Conv>, std::less<>> byTopic;
     Conv lastConv = 0;
     std::size_t maxUnread = kDefaultMaxUnread;
     std::shared_ptr<int> alive = std::make_shared<int>(0); // for queued drops
@@ -306,6 +308,14 @@ struct Instance::Impl {
                 return;
         }
         c->closed = true;
+        if (c->confirmed) {
+            auto t = byTopic.find(c->topicKey);
+            if (t != byTopic.end()) {
+                std::erase(t->second, c->id);
+                if (t->second.empty())
+                    byTopic.erase(t);
+            }
+        }
         loop.UnwatchSocket(c->watch);
         ::close(c->fd);
         convs.erase(c->id);
@@ -436,6 +446,7 @@ struct Instance::Impl {
             }
             c->confirmed = true;
             c->topicKey = ToUpper(c->topic);
+            byTopic[c->topicKey].push_back(c->id);
             Call(XTYP_CONNECT_CONFIRM, 0, *c, c->service);
             return true;
         }
@@ -549,9 +560,13 @@ bool Instance::PostAdvise(const std::string& topic, const std::string& item) {
     const std::string wantItem = ToUpper(item);
     // A snapshot: the callback may disconnect conversations meanwhile.
     std::vector<std::shared_ptr<Conversation>> targets;
-    for (const auto& [id, c] : m_impl->convs)
-        if (c->confirmed && !c->dropping && c->topicKey == wantTopic)
-            targets.push_back(c);
+    if (auto t = m_impl->byTopic.find(wantTopic); t != m_impl->byTopic.end()) {
+        for (Conv id : t->second) {
+            auto it = m_impl->convs.find(id);
+            if (it != m_impl->convs.end() && !it->second->dropping)
+                targets.push_back(it->second);
+        }
+    }
     bool matched = false;
     for (const auto& c : targets) {
         std::vector<Conversation::Loop> loops;
