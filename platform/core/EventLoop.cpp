@@ -9,6 +9,12 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -160,6 +166,98 @@ private:
     std::uint64_t m_nextOrder = 0;
 };
 
+// Socket watches of one loop. A poll round takes a snapshot of the descriptors; a watch
+// dropped or changed by an earlier callback of the same round is looked up again before its
+// own call, so it is never called after it went away.
+class SocketTable {
+public:
+    struct Watch {
+        int fd = -1;
+        unsigned events = 0;
+        std::shared_ptr<EventLoop::SocketCallback> callback;
+    };
+
+    SocketWatchId Add(int fd, unsigned events, EventLoop::SocketCallback cb) {
+        if (fd < 0 || !cb)
+            return 0;
+        SocketWatchId id = m_lastId;
+        do {
+            id = id == 0xFFFFFFFFu ? 1 : id + 1;
+        } while (m_watches.count(id) != 0);
+        m_lastId = id;
+        m_watches[id] =
+            Watch{fd, events, std::make_shared<EventLoop::SocketCallback>(std::move(cb))};
+        return id;
+    }
+
+    bool Set(SocketWatchId id, unsigned events) {
+        auto it = m_watches.find(id);
+        if (it == m_watches.end())
+            return false;
+        it->second.events = events;
+        return true;
+    }
+
+    bool Remove(SocketWatchId id) { return m_watches.erase(id) != 0; }
+    std::size_t Size() const { return m_watches.size(); }
+    bool Empty() const { return m_watches.empty(); }
+
+    // Descriptors to poll, in id order, with the ids beside them.
+    void Fill(std::vector<pollfd>& fds, std::vector<SocketWatchId>& ids) const {
+        for (const auto& [id, w] : m_watches) {
+            short ev = 0;
+            if (w.events & EventLoop::kSocketRead)
+                ev |= POLLIN;
+            if (w.events & EventLoop::kSocketWrite)
+                ev |= POLLOUT;
+            if (ev == 0)
+                continue;
+            fds.push_back(pollfd{w.fd, ev, 0});
+            ids.push_back(id);
+        }
+    }
+
+    // Calls the watches that poll found ready; returns how many were called.
+    int Dispatch(const std::vector<pollfd>& fds, const std::vector<SocketWatchId>& ids,
+                 std::size_t first) {
+        int called = 0;
+        for (std::size_t i = first; i < fds.size(); ++i) {
+            if (fds[i].revents == 0)
+                continue;
+            auto it = m_watches.find(ids[i - first]);
+            if (it == m_watches.end() || it->second.fd != fds[i].fd)
+                continue;
+            const unsigned want = it->second.events;
+            const bool broken = (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+            unsigned ready = 0;
+            if ((want & EventLoop::kSocketRead) && ((fds[i].revents & POLLIN) || broken))
+                ready |= EventLoop::kSocketRead;
+            if ((want & EventLoop::kSocketWrite) && (fds[i].revents & POLLOUT))
+                ready |= EventLoop::kSocketWrite;
+            if (ready == 0 && broken)
+                ready = want; // a writer learns of the hang-up from its next write
+            if (ready == 0)
+                continue;
+            auto callback = it->second.callback; // survives the watch dropping itself
+            (*callback)(fds[i].fd, ready);
+            ++called;
+        }
+        return called;
+    }
+
+private:
+    std::map<SocketWatchId, Watch> m_watches;
+    SocketWatchId m_lastId = 0;
+};
+
+int PollRetry(std::vector<pollfd>& fds, int timeoutMs) {
+    for (;;) {
+        int n = ::poll(fds.data(), fds.size(), timeoutMs);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 } // namespace
 
 // --- manual loop -------------------------------------------------------------------------
@@ -168,6 +266,7 @@ struct ManualLoop::Impl {
     std::mutex mutex; // guards tasks: Post may come from any thread
     std::deque<std::function<void()>> tasks;
     TimerTable timers;
+    SocketTable sockets;
     std::int64_t now = 0;
 
     std::function<void()> PopTask() {
@@ -236,6 +335,33 @@ std::size_t ManualLoop::LiveTimers() const {
     return m_impl->timers.Size();
 }
 
+SocketWatchId ManualLoop::WatchSocket(int fd, unsigned events, SocketCallback callback) {
+    return m_impl->sockets.Add(fd, events, std::move(callback));
+}
+
+bool ManualLoop::SetSocketEvents(SocketWatchId id, unsigned events) {
+    return m_impl->sockets.Set(id, events);
+}
+
+bool ManualLoop::UnwatchSocket(SocketWatchId id) {
+    return m_impl->sockets.Remove(id);
+}
+
+std::size_t ManualLoop::LiveSocketWatches() const {
+    return m_impl->sockets.Size();
+}
+
+int ManualLoop::PollSockets(int timeoutMs) {
+    std::vector<pollfd> fds;
+    std::vector<SocketWatchId> ids;
+    m_impl->sockets.Fill(fds, ids);
+    int called = 0;
+    if (!fds.empty() && PollRetry(fds, timeoutMs) > 0)
+        called = m_impl->sockets.Dispatch(fds, ids, 0);
+    RunPending();
+    return called;
+}
+
 // --- real loop ---------------------------------------------------------------------------
 
 namespace {
@@ -250,13 +376,40 @@ struct RealLoop::Impl {
     std::condition_variable wake;
     std::deque<std::function<void()>> tasks;
     bool quit = false;
-    TimerTable timers; // owning thread only
+    TimerTable timers;   // owning thread only
+    SocketTable sockets; // owning thread only
+    int wakeFd = -1;     // an eventfd: Post and Quit wake a poll that waits on sockets
+
+    void Wake() {
+        if (wakeFd >= 0) {
+            std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+        }
+    }
 };
 
-RealLoop::RealLoop() : m_impl(std::make_unique<Impl>()) {}
+RealLoop::RealLoop() : m_impl(std::make_unique<Impl>()) {
+    m_impl->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
 
 RealLoop::~RealLoop() {
     ForgetIfCurrent(this);
+    if (m_impl->wakeFd >= 0)
+        ::close(m_impl->wakeFd);
+}
+
+SocketWatchId RealLoop::WatchSocket(int fd, unsigned events, SocketCallback callback) {
+    if (m_impl->wakeFd < 0)
+        return 0;
+    return m_impl->sockets.Add(fd, events, std::move(callback));
+}
+
+bool RealLoop::SetSocketEvents(SocketWatchId id, unsigned events) {
+    return m_impl->sockets.Set(id, events);
+}
+
+bool RealLoop::UnwatchSocket(SocketWatchId id) {
+    return m_impl->sockets.Remove(id);
 }
 
 void RealLoop::Post(std::function<void()> task) {
@@ -267,6 +420,7 @@ void RealLoop::Post(std::function<void()> task) {
         m_impl->tasks.push_back(std::move(task));
     }
     m_impl->wake.notify_one();
+    m_impl->Wake();
 }
 
 TimerId RealLoop::SetTimer(std::uint32_t intervalMs, std::function<void(TimerId)> callback) {
@@ -293,6 +447,7 @@ void RealLoop::Quit() {
         m_impl->quit = true;
     }
     m_impl->wake.notify_all();
+    m_impl->Wake();
 }
 
 void RealLoop::Run(std::int64_t maxMs) {
@@ -323,6 +478,23 @@ void RealLoop::Run(std::int64_t maxMs) {
         std::int64_t wakeAt = next ? next->second : (bounded ? deadline : -1);
         if (bounded)
             wakeAt = std::min(wakeAt, deadline);
+        if (!m_impl->sockets.Empty()) {
+            // With sockets the wait is a poll that Post and Quit break through the eventfd.
+            std::vector<pollfd> fds{pollfd{m_impl->wakeFd, POLLIN, 0}};
+            std::vector<SocketWatchId> ids;
+            m_impl->sockets.Fill(fds, ids);
+            lock.unlock();
+            int timeout = wakeAt < 0 ? -1 : int(std::min<std::int64_t>(wakeAt - now, 1 << 30));
+            if (PollRetry(fds, timeout) > 0) {
+                if (fds[0].revents != 0) {
+                    std::uint64_t count;
+                    [[maybe_unused]] ssize_t n = ::read(m_impl->wakeFd, &count, sizeof count);
+                }
+                m_impl->sockets.Dispatch(fds, ids, 1);
+            }
+            lock.lock();
+            continue;
+        }
         auto ready = [this] { return m_impl->quit || !m_impl->tasks.empty(); };
         if (wakeAt < 0)
             m_impl->wake.wait(lock, ready);

@@ -10,6 +10,7 @@
 namespace platform {
 
 using TimerId = std::uint32_t; // non-zero, unique while live, at most 0xFFFF
+using SocketWatchId = std::uint32_t; // non-zero, unique while live
 
 // Receives numbered messages. A target that goes away before its message is delivered
 // simply misses it: the base unregisters itself on destruction.
@@ -44,6 +45,20 @@ public:
     // Milliseconds on the loop's clock (monotonic).
     virtual std::int64_t NowMs() const = 0;
 
+    // Socket readiness, owning thread only. The callback gets the descriptor and the events
+    // that are ready (kSocketRead, kSocketWrite; a hang-up or error reads as kSocketRead, so
+    // the reader sees the end). It runs on the owning thread and may change or drop any watch,
+    // its own included. The loop never closes the descriptor: drop the watch before closing
+    // it. Returns 0 when no id is free.
+    static constexpr unsigned kSocketRead = 1;
+    static constexpr unsigned kSocketWrite = 2;
+    using SocketCallback = std::function<void(int fd, unsigned ready)>;
+    virtual SocketWatchId WatchSocket(int fd, unsigned events, SocketCallback callback) = 0;
+    // Replaces the events watched; false when unknown.
+    virtual bool SetSocketEvents(SocketWatchId id, unsigned events) = 0;
+    // A dropped watch is never called again, even when it was already ready. False when unknown.
+    virtual bool UnwatchSocket(SocketWatchId id) = 0;
+
     // The loop of the owning thread, set once by the program or a test.
     static EventLoop* Current();
     static void SetCurrent(EventLoop* loop);
@@ -60,6 +75,15 @@ public:
     bool ResetTimer(TimerId id, std::uint32_t intervalMs) override;
     bool KillTimer(TimerId id) override;
     std::int64_t NowMs() const override;
+    SocketWatchId WatchSocket(int fd, unsigned events, SocketCallback callback) override;
+    bool SetSocketEvents(SocketWatchId id, unsigned events) override;
+    bool UnwatchSocket(SocketWatchId id) override;
+
+    // Calls every watch whose socket is ready now (waiting up to `timeoutMs` for the first),
+    // each once, then runs the posted tasks. Returns how many watches were called. Sockets are
+    // never looked at by Advance or RunPending: readiness comes only when the test asks.
+    int PollSockets(int timeoutMs = 0);
+    std::size_t LiveSocketWatches() const;
 
     // Runs the posted tasks (and those they post) until none is left. Returns how many ran.
     int RunPending();
@@ -87,6 +111,9 @@ public:
     bool ResetTimer(TimerId id, std::uint32_t intervalMs) override;
     bool KillTimer(TimerId id) override;
     std::int64_t NowMs() const override;
+    SocketWatchId WatchSocket(int fd, unsigned events, SocketCallback callback) override;
+    bool SetSocketEvents(SocketWatchId id, unsigned events) override;
+    bool UnwatchSocket(SocketWatchId id) override;
 
     // Runs until Quit (any thread) or, when given, until `maxMs` have passed.
     void Run(std::int64_t maxMs = -1);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimerEvent>
 
 namespace platform::gui {
@@ -59,6 +60,24 @@ public:
         return 0;
     }
 
+    // A socket watch: one notifier per direction, enabled as its events say.
+    struct Socket {
+        int fd = -1;
+        std::unique_ptr<QSocketNotifier> read;
+        std::unique_ptr<QSocketNotifier> write;
+        std::shared_ptr<SocketCallback> callback;
+    };
+
+    void Activated(SocketWatchId id, unsigned ready) {
+        auto it = sockets.find(id);
+        if (it == sockets.end())
+            return;
+        auto callback = it->second.callback; // survives the watch dropping itself
+        (*callback)(it->second.fd, ready);
+    }
+
+    std::map<SocketWatchId, Socket> sockets;
+    SocketWatchId lastSocketId = 0;
     std::map<TimerId, Timer> timers;
     std::map<int, TimerId> byQtId;
     std::uint32_t next = 1;
@@ -115,6 +134,51 @@ bool QtEventLoop::KillTimer(TimerId id) {
 
 std::int64_t QtEventLoop::NowMs() const {
     return m_receiver->clock.elapsed();
+}
+
+SocketWatchId QtEventLoop::WatchSocket(int fd, unsigned events, SocketCallback callback) {
+    if (fd < 0 || !callback)
+        return 0;
+    Receiver& r = *m_receiver;
+    SocketWatchId id = r.lastSocketId;
+    do {
+        id = id == 0xFFFFFFFFu ? 1 : id + 1;
+    } while (r.sockets.count(id) != 0);
+    r.lastSocketId = id;
+    Receiver::Socket& s = r.sockets[id];
+    s.fd = fd;
+    s.callback = std::make_shared<SocketCallback>(std::move(callback));
+    s.read = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    s.write = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+    Receiver* receiver = m_receiver.get();
+    QObject::connect(s.read.get(), &QSocketNotifier::activated, receiver,
+                     [receiver, id] { receiver->Activated(id, kSocketRead); });
+    QObject::connect(s.write.get(), &QSocketNotifier::activated, receiver,
+                     [receiver, id] { receiver->Activated(id, kSocketWrite); });
+    SetSocketEvents(id, events);
+    return id;
+}
+
+bool QtEventLoop::SetSocketEvents(SocketWatchId id, unsigned events) {
+    auto it = m_receiver->sockets.find(id);
+    if (it == m_receiver->sockets.end())
+        return false;
+    it->second.read->setEnabled((events & kSocketRead) != 0);
+    it->second.write->setEnabled((events & kSocketWrite) != 0);
+    return true;
+}
+
+bool QtEventLoop::UnwatchSocket(SocketWatchId id) {
+    auto it = m_receiver->sockets.find(id);
+    if (it == m_receiver->sockets.end())
+        return false;
+    // A notifier may be the one whose signal is running: let Qt delete it afterwards.
+    it->second.read->setEnabled(false);
+    it->second.write->setEnabled(false);
+    it->second.read.release()->deleteLater();
+    it->second.write.release()->deleteLater();
+    m_receiver->sockets.erase(it);
+    return true;
 }
 
 std::size_t QtEventLoop::LiveTimers() const {

@@ -20,6 +20,9 @@ public:
     bool ResetTimer(TimerId id, std::uint32_t intervalMs) override;
     bool KillTimer(TimerId id) override;
     std::int64_t NowMs() const override;
+    SocketWatchId WatchSocket(int fd, unsigned events, SocketCallback callback) override;
+    bool SetSocketEvents(SocketWatchId id, unsigned events) override;
+    bool UnwatchSocket(SocketWatchId id) override;
 
     std::size_t LiveTimers() const;
 
