@@ -316,6 +316,10 @@ std::unique_ptr<ColumnDef> MakeDefaultColumn(const ColumnLibrary& library, std::
 }
 
 std::string ReduceFormatForMatching(std::string_view format) {
+    // Date formats are stored with the '*' that makes the cell formatter treat them as dates;
+    // the catalogue lists them without it.
+    if (!format.empty() && format.back() == '*')
+        return std::string(format.substr(0, format.size() - 1));
     if (format.size() < 2 || format.substr(format.size() - 2) != "lf")
         return std::string(format);
     std::size_t dot = format.rfind('.');

@@ -130,7 +130,8 @@ std::unique_ptr<ColumnDef> MakeDefaultColumn(const ColumnLibrary& library, std::
                                              std::string_view field, const FieldShape& shape);
 
 // A stored format reduced to the form of the format catalogue: "12.2lf" -> "%.2lf",
-// ",12.2lf" -> ",%.2lf", "%12.2lf" -> "%.2lf"; other formats as they are.
+// ",12.2lf" -> ",%.2lf", "%12.2lf" -> "%.2lf", a date "%d/%m/%y*" -> "%d/%m/%y"; other
+// formats as they are.
 std::string ReduceFormatForMatching(std::string_view format);
 
 } // namespace olbem

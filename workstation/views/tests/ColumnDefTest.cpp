@@ -245,9 +245,9 @@ TEST(ColumnDefaults, AlignmentAndNewLibraryColumns) {
 
 TEST(ColumnDefaults, FormatReducedForCatalogueMatching) {
     const std::pair<const char*, const char*> cases[] = {
-        {"12.2lf", "%.2lf"},        {",12.2lf", ",%.2lf"}, {"%12.3lf", "%.3lf"},
-        {",%12.0lf", ",%.0lf"},     {"8ld", "8ld"},        {".2lf", ".2lf"},
-        {"%d/%m/%y*", "%d/%m/%y*"},
+        {"12.2lf", "%.2lf"},       {",12.2lf", ",%.2lf"},    {"%12.3lf", "%.3lf"},
+        {",%12.0lf", ",%.0lf"},    {"8ld", "8ld"},           {".2lf", ".2lf"},
+        {"%d/%m/%y*", "%d/%m/%y"}, {"%H:%M:%S", "%H:%M:%S"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ReduceFormatForMatching(in), out) << in;
