@@ -44,8 +44,8 @@ public:
 
     void Serialize(platform::Archive& ar) override;
 
-    // Part 0: before the first '|', part 1: after it (the whole label without '|'); part -1:
-    // the label with ':' and the formula when there is one.
+    // 0: the text before the first '|', 1: the text after it (either the whole label
+    // without '|'); -1: the label with ':' and the formula when there is one.
     std::string GetLabel(int part) const;
     // At the first ':' the text splits into label and formula; without ':' only the label
     // changes.
