@@ -1,6 +1,6 @@
 # The query record set over in-memory tables, and the symbol look-ups of the reference tables.
 if(TARGET olbem-views AND TARGET olbem-shell)
   qeb_add_benchmark(views_bench
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/views_bench.cpp
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/views_bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/views_grid_bench.cpp
     LIBS olbem-shell olbem-views kelmora)
 endif()
