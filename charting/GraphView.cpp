@@ -63,7 +63,8 @@ Window* MainWindow() {
     return MainSlot().data();
 }
 
-GraphView::GraphView(QWidget* parent) : View(parent), m_Info(nullptr), m_BotLine(nullptr) {
+GraphView::GraphView(QWidget* parent)
+    : View(parent), m_Info(nullptr), m_BotLine(nullptr), m_ChartParams(this) {
     m_Price.m_Title = "Close";
     m_Volume.m_Title = "Volume";
     AddCommand(ID_GRAPH_SHOW, [] {}); // the panes' Show: kept, does nothing
@@ -106,7 +107,20 @@ bool GraphView::Create(Window* parent, const QRect& rect, int id) {
     m_Price.m_Closable = 0;
     m_Price.show();
     m_Volume.SetCover(&m_Price);
+    m_ChartParams.CreateFromLibrary();
+    m_ChartParams.m_Target = this;
+    m_ChartParams.m_DBsMan = GetDBsMan();
     return true;
+}
+
+void GraphView::ShowChartParams() {
+    if (!m_ChartParams.Template())
+        return;
+    if (!m_StockId.empty())
+        m_ChartParams.m_StockId = m_StockId;
+    m_ChartParams.UpdateData(false);
+    m_ChartParams.show();
+    m_ChartParams.raise();
 }
 
 void GraphView::OnInitialUpdate() {
@@ -570,6 +584,7 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         return OnSetHrez(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
     case CM_MAKEGRAPH:
         m_CompareTarget = reinterpret_cast<XWnd*>(lParam);
+        ShowChartParams();
         return 0;
     case WM_HSCROLL:
         OnHScroll(static_cast<unsigned>(wParam & 0xFFFF), static_cast<unsigned>(wParam >> 16));

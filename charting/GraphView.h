@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include "charting/BotLine.h"
+#include "charting/Company.h"
 #include "charting/Info.h"
 #include "charting/XWnd.h"
 #include "platform/gui/View.h"
@@ -94,6 +95,9 @@ public:
     const std::vector<GAxis*>& Axes() const { return m_Axes; }
     const std::vector<plintar::Source*>& Sources() const { return m_Sources; }
     Info& GetInfo() { return m_Info; }
+    Company& GetChartParams() { return m_ChartParams; }
+    // Opens the "Chart Params" dialog with the stock of the last request.
+    void ShowChartParams();
     BotLine& GetBotLine() { return m_BotLine; }
     int RegSlot() const { return m_RegSlot; }
 
@@ -124,6 +128,7 @@ protected:
 
     Info m_Info;
     BotLine m_BotLine;
+    Company m_ChartParams;
     int m_NextChildId = 0;
     std::vector<GAxis*> m_Axes;
     std::vector<plintar::Source*> m_Sources;
