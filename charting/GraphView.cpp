@@ -439,6 +439,16 @@ int GraphView::MakeLinks() {
         m_Volume.SetMainPGraph(MakeVolume(price));
     m_Price.MakeLinks();
     m_Volume.MakeLinks();
+    AttachInds();
+    for (plintar::Source* s : m_Sources) {
+        m_SourceWatches.Add(s->GetWatcher().Add(1, &GraphView::OnSourceEvent, this));
+        s->Fetch(nullptr, nullptr, 0);
+    }
+    update();
+    return 1;
+}
+
+void GraphView::AttachInds() {
     for (XInd* ind : m_Inds) {
         if (!HasWindow(*ind))
             ind->Create(this, QRect(0, 0, 10, 10), m_NextChildId++);
@@ -452,12 +462,6 @@ int GraphView::MakeLinks() {
         below->SetCover(*r);
         below = *r;
     }
-    for (plintar::Source* s : m_Sources) {
-        m_SourceWatches.Add(s->GetWatcher().Add(1, &GraphView::OnSourceEvent, this));
-        s->Fetch(nullptr, nullptr, 0);
-    }
-    update();
-    return 1;
 }
 
 int GraphView::OnSourceEvent(long, unsigned long event, void* context, void*, void*, void*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
@@ -66,6 +67,16 @@ public:
     virtual void Redisplay(unsigned type, int cx, int cy);
     virtual platform::gui::LRESULT OnVSize(platform::gui::WPARAM, platform::gui::LPARAM pane);
     virtual int AfterNewPoint(platform::gui::WPARAM, platform::gui::LPARAM graph);
+
+    // The view's record: scroll and resolution, graph ids, frame placement, the panes and,
+    // outside template mode, the data sources. Loading parses the whole record first: a
+    // record that does not read throws ArchiveError and leaves the view as it was.
+    virtual void Serialize(platform::Archive& ar);
+    // A chart template file: the record in template mode. Saving writes a new file and puts
+    // it in place of the old one only once it is whole; loading changes the view only when
+    // the whole file reads. False with the reason otherwise.
+    bool SaveTemplate(const std::filesystem::path& path, std::string* error = nullptr);
+    bool LoadTemplate(const std::filesystem::path& path, std::string* error = nullptr);
 
     int ShowPGraph(plintar::PGraph* series);
     int ShowPGraph(plintar::PGraph* series, const plintar::GFunc* func);
@@ -145,6 +156,9 @@ private:
     static int OnSourceEvent(long a, unsigned long event, void* context, void* sender, void* item,
                              void* extra);
     plintar::PGraph* MakeVolume(plintar::PGraph* series);
+    void ReadRecord(platform::Archive& ar, bool apply);
+    void ReplaceInds(std::vector<std::unique_ptr<XInd>> inds);
+    void AttachInds();
     kelmora::WatchList m_SourceWatches;
 };
 
