@@ -260,3 +260,41 @@ TEST_F(ChartArchive, AFailedSaveLeavesTheOldFileWhole) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChartArchive, EveryCutAndEveryOverwrittenByteReadsOrIsRefused) {
+    auto view = Running();
+    view->ShowPGraph(Closes({1, 2, 3}));
+    view->SendMessage(CM_NEWIND);
+    view->SendMessage(CM_NEWSOURCE, 0, reinterpret_cast<LPARAM>(new plintar::Source));
+    platform::Archive ar;
+    view->Serialize(ar);
+    const Bytes good = ar.Buffer();
+    int refused = 0, read = 0;
+    auto attempt = [&](const Bytes& bytes) {
+        GraphView target;
+        platform::Archive in(bytes);
+        try {
+            target.Serialize(in);
+            ++read;
+        } catch (const platform::ArchiveError&) {
+            ++refused;
+            EXPECT_EQ(target.m_Loaded, 0);
+            EXPECT_TRUE(target.Inds().empty());
+        }
+    };
+    for (std::size_t n = 0; n < good.size(); ++n)
+        attempt(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
+    EXPECT_EQ(refused, static_cast<int>(good.size())); // every cut is short
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        for (std::uint8_t v : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t(0x80)}) {
+            Bytes bad = good;
+            bad[i] = v;
+            attempt(bad);
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
+} // namespace
