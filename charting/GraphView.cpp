@@ -441,11 +441,15 @@ int GraphView::MakeLinks() {
     m_Volume.MakeLinks();
     AttachInds();
     for (plintar::Source* s : m_Sources) {
-        m_SourceWatches.Add(s->GetWatcher().Add(1, &GraphView::OnSourceEvent, this));
+        WatchSource(s);
         s->Fetch(nullptr, nullptr, 0);
     }
     update();
     return 1;
+}
+
+void GraphView::WatchSource(plintar::Source* source) {
+    m_SourceWatches.Add(source->GetWatcher().Add(1, &GraphView::OnSourceEvent, this));
 }
 
 void GraphView::AttachInds() {

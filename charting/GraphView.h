@@ -20,6 +20,7 @@ namespace plintar {
 class GFunc;
 class PGraph;
 class Source;
+class SourceFile;
 } // namespace plintar
 
 namespace vantrel {
@@ -96,6 +97,18 @@ public:
     DBsMan* GetDBsMan() { return nullptr; }
     XDb* GetDB(const std::string&) { return nullptr; }
 
+    // ---- series the view builds itself ----
+    // A series from a delimited file or text read by the source (which takes the file); the
+    // first one also feeds the volume pane, a later one overlays the main graph.
+    int DrawFile(plintar::Source* source, plintar::SourceFile* file, const std::string& name,
+                 const std::string& title);
+    // The best bid or ask of a stock as a level; its source waits for a database.
+    int BestPriceGraph(const std::string& stockId, int bid);
+    // Prefills and shows the Chart Params dialog.
+    void Init(const std::string& stockId, int intraday);
+    // One step to a finer resolution.
+    static int Zoom(CompanyParams& params);
+
     virtual void OnHScroll(unsigned code, unsigned pos);
     void OnSize(unsigned type, int cx, int cy);
     XInd* OnNewInd();
@@ -159,6 +172,7 @@ private:
     void ReadRecord(platform::Archive& ar, bool apply);
     void ReplaceInds(std::vector<std::unique_ptr<XInd>> inds);
     void AttachInds();
+    void WatchSource(plintar::Source* source);
     kelmora::WatchList m_SourceWatches;
 };
 
