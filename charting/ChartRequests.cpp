@@ -1,10 +1,12 @@
 // Series the chart view builds from files, the clipboard and the ticker table.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "charting/GGraph.h"
 #include "charting/GraphView.h"
 #include "platform/core/Number.h"
+#include "platform/gui/Document.h"
 #include "series/DbSource.h"
 #include "series/FileSource.h"
 #include "series/PGraph.h"
@@ -95,6 +97,77 @@ int GraphView::BestPriceGraph(const std::string& stockId, int bid) {
     series->WatchSource(source, kPriceValue, 0);
     source->SetSendRate(100);
     // No chart database here (GetDB): the source stays idle.
+    return 1;
+}
+
+int GraphView::Request(const CompanyParams& c) {
+    m_StockId = c.m_StockId;
+    m_Portfolio = c.m_Portfolio;
+    auto* source = new plintar::DbSource;
+    source->SetID(NewGraphID());
+    m_Sources.push_back(source);
+    const bool hadGraph = m_Price.GraphCount() > 0;
+    plintar::PGraph* main = m_Price.GetMainPGraph();
+    const bool fresh = hadGraph || !main;
+    plintar::PGraph* series = main;
+    const long number = std::atol(c.m_StockId.c_str());
+    if (fresh) {
+        series = new plintar::PGraph;
+        series->SetGid(NewGraphID());
+        series->SetID(c.m_Database, c.m_Symbol, number);
+    }
+    if (!hadGraph) {
+        m_Price.SetTitle(c.m_CompanyName);
+        if (platform::gui::Document* doc = GetDocument(); doc && doc->GetTitle().empty())
+            doc->SetTitle(c.m_CompanyName);
+    }
+    const int unit = c.TimeUnit();
+    const int units = static_cast<int>(std::clamp(c.m_Units, 1u, 100u));
+    series->SetCloseType(kCloseAverage);
+    series->SetTimeUnit(unit, units);
+    int refresh = -1;
+    if (c.m_Intraday) {
+        series->SetType(kPointBar);
+        refresh = unit <= 4 ? 15000 : -1;
+    } else if (c.m_Bar) {
+        series->SetType(kPointBar);
+    }
+    series->SetTitle(c.m_CompanyName);
+    const platform::OleDate intradayStart(1899, 12, 30, 8, 55, 0);
+    if (fresh) {
+        GGraph* mainGraph = m_Price.GetMainGGraph();
+        if (GGraph* g = m_Price.NewGraph(series, 0, 0)) {
+            if (c.m_Intraday) {
+                g->SetStartGraph(intradayStart);
+                g->SetStyle(GGraph::Candle);
+            } else if (hadGraph && mainGraph) {
+                g->SetStartGraph(mainGraph->GetStartGraph());
+            }
+        }
+    }
+    series->WatchSource(source, kPriceValue, 0);
+    if (!hadGraph) {
+        plintar::PGraph* volume = m_Volume.GetMainPGraph();
+        const bool freshVolume = !volume;
+        if (freshVolume) {
+            volume = new plintar::PGraph;
+            volume->SetGid(NewGraphID());
+        }
+        volume->SetTitle("Volume of " + c.m_CompanyName);
+        volume->SetCloseType(kCloseSum);
+        volume->SetTimeUnit(unit, units);
+        volume->SetID(c.m_Database, c.m_Symbol, number);
+        volume->WatchSource(source, kVolumeValue, 0);
+        if (freshVolume)
+            if (GGraph* v = m_Volume.NewGraph(volume, 0, 0); v && c.m_Intraday)
+                v->SetStartGraph(intradayStart);
+    }
+    WatchSource(source);
+    source->SetSendRate(-1);
+    source->SetName(c.m_Database);
+    source->SetRefreshRate(refresh);
+    // GetDB answers null here: no query is built and the source is not started.
+    LayOut();
     return 1;
 }
 

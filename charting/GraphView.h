@@ -104,6 +104,9 @@ public:
                  const std::string& title);
     // The best bid or ask of a stock as a level; its source waits for a database.
     int BestPriceGraph(const std::string& stockId, int bid);
+    // A chart database request from a parameter set. Without a database manager, as here, no
+    // query is built and the source stays idle; the panes still show the titled series.
+    int Request(const CompanyParams& params);
     // Prefills and shows the Chart Params dialog.
     void Init(const std::string& stockId, int intraday);
     // One step to a finer resolution.

@@ -152,6 +152,35 @@ TEST_F(ChartRequests, BestPriceLevelWaitsForADatabase) {
     }
 }
 
+TEST_F(ChartRequests, ADatabaseRequestWithoutADatabaseShowsTitlesAndStaysIdle) {
+    CompanyParams c;
+    c.m_StockId = "4242";
+    c.m_Portfolio = 1;
+    c.m_CompanyName = "Harbour Mills";
+    c.m_Database = "Quotes";
+    c.m_Intraday = 1;
+    c.m_Frequency = 1;
+    c.m_Units = 5;
+    ASSERT_EQ(view->Request(c), 1);
+    EXPECT_EQ(view->m_StockId, "4242");
+    EXPECT_EQ(view->SendMessage(CM_QUERY, 0), 1);
+    ASSERT_EQ(view->Sources().size(), 1u);
+    plintar::Source* source = view->Sources().front();
+    EXPECT_EQ(source->GetName(), "Quotes");
+    EXPECT_EQ(source->GetRefreshRate(), 15000);
+    EXPECT_EQ(source->GetBound(), nullptr);
+    plintar::PGraph* price = view->GetMainPGraph();
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->GetTitle(), "Harbour Mills");
+    EXPECT_EQ(price->GetTimeUnit(), 3);
+    EXPECT_EQ(price->GetUnits(), 5);
+    EXPECT_EQ(view->m_Price.GetTitle(), "Harbour Mills");
+    EXPECT_EQ(view->m_Volume.GetMainPGraph()->GetTitle(), "Volume of Harbour Mills");
+    EXPECT_EQ(view->m_Price.GetMainGGraph()->GetStartGraph().Value(),
+              platform::OleDate(1899, 12, 30, 8, 55, 0).Value());
+    EXPECT_EQ(view->m_Price.GetMainGGraph()->GetStyle(), GGraph::Candle);
+}
+
 TEST_F(ChartRequests, ZoomStepsToFinerUnitsAndInitPrefillsTheDialog) {
     CompanyParams p;
     const struct {
