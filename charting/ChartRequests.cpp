@@ -188,6 +188,11 @@ void GraphView::Init(const std::string& stockId, int intraday) {
     }
 }
 
+void GraphView::Init(const CompanyParams& params) {
+    m_ChartParams.CopyParams(params);
+    Request(m_ChartParams);
+}
+
 int GraphView::Zoom(CompanyParams& c) {
     if (c.m_Units == 1) {
         c.m_Frequency = std::max(c.m_Frequency - 1, 1);

@@ -109,6 +109,8 @@ public:
     int Request(const CompanyParams& params);
     // Prefills and shows the Chart Params dialog.
     void Init(const std::string& stockId, int intraday);
+    // A prepared parameter set into the dialog, then its request.
+    void Init(const CompanyParams& params);
     // One step to a finer resolution.
     static int Zoom(CompanyParams& params);
 

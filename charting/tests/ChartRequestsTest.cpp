@@ -161,7 +161,8 @@ TEST_F(ChartRequests, ADatabaseRequestWithoutADatabaseShowsTitlesAndStaysIdle) {
     c.m_Intraday = 1;
     c.m_Frequency = 1;
     c.m_Units = 5;
-    ASSERT_EQ(view->Request(c), 1);
+    view->Init(c);
+    EXPECT_EQ(static_cast<CompanyParams&>(view->GetChartParams()), c);
     EXPECT_EQ(view->m_StockId, "4242");
     EXPECT_EQ(view->SendMessage(CM_QUERY, 0), 1);
     ASSERT_EQ(view->Sources().size(), 1u);
