@@ -93,6 +93,7 @@ public:
     GGraph* GetMainGraph() const { return m_MainGraph; }
     int SetMargins(int left, int bottom, int lag, int baseLag);
     int SetStartGraph(const platform::OleDate& date);
+    const platform::OleDate& GetStartGraph() const { return m_StartDate; }
     const platform::OleDate& GetRefDate() const { return m_RefDate; }
     void SetOwner(GraphOwner* owner) { m_Owner = owner; }
     void SetLevelOnly(int on) { m_LevelOnly = on; }

@@ -1,0 +1,234 @@
+// The chart view's record and its template files.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "charting/GraphView.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "series/Source.h"
+
+namespace vantrel {
+
+using namespace platform::gui;
+
+namespace {
+
+// Field 1 keeps the resolution in its low 8 bits and the offset above them.
+constexpr int kMinStoredShift = std::numeric_limits<std::int32_t>::min() / 256;
+constexpr std::uintmax_t kMaxTemplateBytes = 64u << 20;
+
+bool HasWindow(const XWnd& pane) {
+    return pane.GetYAxis() != nullptr;
+}
+
+MDIChildWnd* ParentFrame(QWidget* w) {
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* frame = qobject_cast<MDIChildWnd*>(p))
+            return frame;
+    return nullptr;
+}
+
+} // namespace
+
+void GraphView::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        FrameRect r = m_FrameRect;
+        QPoint minPosition(-1, -1);
+        if (MDIChildWnd* frame = ParentFrame(this)) {
+            const WindowPlacement wp = frame->GetWindowPlacement();
+            const QRect n = wp.normalPosition;
+            r = FrameRect{n.x(), n.y(), n.x() + n.width(), n.y() + n.height()};
+            minPosition = wp.minPosition;
+        }
+        // A bottom at 0 or above the top of the screen cannot carry the negative marker:
+        // the rectangle moves down to bottom 1, keeping its size.
+        if (r.bottom <= 0) {
+            const int by = 1 - r.bottom;
+            r.top += by;
+            r.bottom += by;
+        }
+        const int shift = std::clamp(m_XShift, kMinStoredShift, 0);
+        const int hRez = std::clamp(m_HRez, 1, 255);
+        ar.WriteLong(shift * 256 + hRez);
+        ar.WriteLong(m_NextGraphId);
+        ar.WriteLong(r.left);
+        ar.WriteLong(r.top);
+        ar.WriteLong(r.right);
+        ar.WriteLong(-r.bottom);
+        ar.WriteLong(minPosition.x());
+        ar.WriteLong(minPosition.y());
+        m_Price.Serialize(ar);
+        m_Volume.Serialize(ar);
+        ar.WriteCount(static_cast<std::uint32_t>(m_Inds.size()));
+        for (XInd* ind : m_Inds)
+            ar.WriteObject(ind);
+        if (!m_TemplateMode) {
+            ar.WriteCount(static_cast<std::uint32_t>(m_Sources.size()));
+            for (plintar::Source* s : m_Sources)
+                ar.WriteObject(s);
+        }
+        return;
+    }
+    {
+        // A dry run into scratch panes on a copy: nothing changes unless all of it reads.
+        platform::Archive probe = ar;
+        ReadRecord(probe, false);
+    }
+    ReadRecord(ar, true);
+}
+
+void GraphView::ReadRecord(platform::Archive& ar, bool apply) {
+    const std::int32_t v = ar.ReadLong();
+    const int nextGid = ar.ReadLong();
+    FrameRect r;
+    r.left = ar.ReadLong();
+    r.top = ar.ReadLong();
+    r.right = ar.ReadLong();
+    r.bottom = ar.ReadLong();
+    bool hasMin = false;
+    QPoint minPosition;
+    if (r.bottom < 0) {
+        r.bottom = -r.bottom;
+        const int x = ar.ReadLong();
+        const int y = ar.ReadLong();
+        minPosition = QPoint(x, y);
+        hasMin = true;
+    }
+    XWnd scratchPrice;
+    XVolume scratchVolume;
+    XWnd& price = apply ? m_Price : scratchPrice;
+    XWnd& volume = apply ? static_cast<XWnd&>(m_Volume) : scratchVolume;
+    price.Serialize(ar);
+    volume.Serialize(ar);
+    std::vector<std::unique_ptr<XInd>> inds;
+    const std::uint32_t indCount = ar.ReadCount();
+    ar.CheckAvailable(indCount, 2);
+    for (std::uint32_t i = 0; i < indCount; ++i) {
+        std::unique_ptr<XInd> ind = ar.ReadOwnedObjectAs<XInd>();
+        if (!ind)
+            throw platform::ArchiveError("the chart's pane list holds a null object");
+        inds.push_back(std::move(ind));
+    }
+    std::vector<std::unique_ptr<plintar::Source>> sources;
+    if (!m_TemplateMode) {
+        const std::uint32_t sourceCount = ar.ReadCount();
+        ar.CheckAvailable(sourceCount, 2);
+        for (std::uint32_t i = 0; i < sourceCount; ++i) {
+            std::unique_ptr<plintar::Source> s = ar.ReadOwnedObjectAs<plintar::Source>();
+            if (!s)
+                throw platform::ArchiveError("the chart's source list holds a null object");
+            sources.push_back(std::move(s));
+        }
+    }
+    if (!apply)
+        return;
+
+    // 256 and up wrapped to 0 in older writers; an offset is never positive.
+    m_XShift = std::min(v >> 8, 0);
+    m_HRez = std::max(v & 0xFF, 1);
+    m_NextGraphId = nextGid;
+    m_FrameRect = r;
+    if (hasMin) {
+        if (MDIChildWnd* frame = ParentFrame(this)) {
+            WindowPlacement wp = frame->GetWindowPlacement();
+            wp.minPosition = minPosition;
+            wp.flags |= WPF_SETMINPOSITION;
+            frame->SetWindowPlacement(wp);
+        }
+    }
+    ReplaceInds(std::move(inds));
+    if (!m_TemplateMode) {
+        m_SourceWatches.RemoveAll();
+        for (plintar::Source* s : m_Sources)
+            delete s;
+        m_Sources.clear();
+        for (auto& s : sources)
+            m_Sources.push_back(s.release());
+    }
+    m_Loaded = 1;
+}
+
+void GraphView::ReplaceInds(std::vector<std::unique_ptr<XInd>> inds) {
+    for (XInd* old : m_Inds) {
+        std::erase_if(m_Axes, [old](GAxis* a) { return a->GetOwner() == old; });
+        delete old;
+    }
+    m_Inds.clear();
+    m_Price.SetCover(nullptr);
+    for (auto& ind : inds)
+        m_Inds.push_back(ind.release());
+}
+
+bool GraphView::SaveTemplate(const std::filesystem::path& path, std::string* error) {
+    platform::Archive ar;
+    m_TemplateMode = 1;
+    Serialize(ar);
+    m_TemplateMode = 0;
+    const std::vector<std::uint8_t>& bytes = ar.Buffer();
+    std::filesystem::path part = path;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (out)
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        if (out)
+            out.flush();
+        if (!out) {
+            std::error_code ignored;
+            if (!std::filesystem::is_directory(part, ignored))
+                std::filesystem::remove(part, ignored);
+            if (error)
+                *error = "Cannot write " + path.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
+        if (error)
+            *error = "Cannot write " + path.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool GraphView::LoadTemplate(const std::filesystem::path& path, std::string* error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in || size > kMaxTemplateBytes) {
+        if (error)
+            *error = "Cannot read " + path.string();
+        return false;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    platform::Archive ar(std::move(bytes));
+    m_TemplateMode = 1;
+    try {
+        Serialize(ar);
+    } catch (const platform::ArchiveError& e) {
+        m_TemplateMode = 0;
+        if (error)
+            *error = e.what();
+        return false;
+    }
+    m_TemplateMode = 0;
+    // The loaded panes into the running view: windows, links and places.
+    if (HasWindow(m_Price)) {
+        // A record read into a live pane leaves its caption as it was.
+        m_Price.SetTitle(m_Price.m_Title);
+        m_Volume.SetTitle(m_Volume.m_Title);
+        AttachInds();
+        SetHRez(m_HRez);
+        Scroll();
+        LayOut();
+    }
+    return true;
+}
+
+} // namespace vantrel

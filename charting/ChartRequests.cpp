@@ -1,0 +1,216 @@
+// Series the chart view builds from files, the clipboard and the ticker table.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "charting/GGraph.h"
+#include "charting/GraphView.h"
+#include "platform/core/Number.h"
+#include "platform/gui/Document.h"
+#include "series/DbSource.h"
+#include "series/FileSource.h"
+#include "series/PGraph.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kCloseAverage = 2; // volume-weighted average
+constexpr int kCloseSum = 0;
+constexpr std::uint32_t kPointBar = 7;
+constexpr int kPriceValue = 1;
+constexpr int kVolumeValue = 0;
+
+} // namespace
+
+int GraphView::DrawFile(plintar::Source* source, plintar::SourceFile* file, const std::string& name,
+                        const std::string& title) {
+    if (!source)
+        return 0;
+    const std::string t = title.empty() ? name : title;
+    source->SetID(NewGraphID());
+    if (std::find(m_Sources.begin(), m_Sources.end(), source) == m_Sources.end())
+        m_Sources.push_back(source);
+    const bool hadGraph = m_Price.GraphCount() > 0;
+    plintar::PGraph* main = m_Price.GetMainPGraph();
+    const bool fresh = hadGraph || !main;
+    plintar::PGraph* series = main;
+    if (fresh) {
+        series = new plintar::PGraph;
+        series->SetGid(NewGraphID());
+    }
+    if (!hadGraph)
+        m_Price.SetTitle(t);
+    series->SetCloseType(kCloseAverage);
+    series->SetTimeUnit(plintar::UnitDays, 1);
+    series->SetType(kPointBar);
+    series->SetTitle(t);
+    if (fresh) {
+        GGraph* mainGraph = m_Price.GetMainGGraph();
+        GGraph* g = m_Price.NewGraph(series, 0, 0);
+        if (g && hadGraph && mainGraph)
+            g->SetStartGraph(mainGraph->GetStartGraph());
+    }
+    series->WatchSource(source, kPriceValue, 0);
+    if (!hadGraph) {
+        plintar::PGraph* volume = m_Volume.GetMainPGraph();
+        const bool freshVolume = !volume;
+        if (freshVolume) {
+            volume = new plintar::PGraph;
+            volume->SetGid(NewGraphID());
+        }
+        volume->SetTitle("Volume of " + t);
+        volume->SetCloseType(kCloseSum);
+        volume->SetTimeUnit(plintar::UnitDays, 1);
+        volume->WatchSource(source, kVolumeValue, 0);
+        if (freshVolume)
+            m_Volume.NewGraph(volume, 0, 0);
+    }
+    WatchSource(source);
+    source->SetSendRate(10);
+    source->SetName(name);
+    source->Fetch(file, nullptr, 0);
+    LayOut();
+    m_PointCount = std::max(m_PointCount, series->GetSize());
+    return 1;
+}
+
+int GraphView::BestPriceGraph(const std::string& stockId, int bid) {
+    auto* source = new plintar::DbSource;
+    source->SetID(NewGraphID());
+    m_Sources.push_back(source);
+    auto* series = new plintar::PGraph;
+    series->SetGid(NewGraphID());
+    series->SetTimeUnit(plintar::UnitTick, 1);
+    series->SetTitle(bid ? "Best Bid" : "Best Ask");
+    source->MapCol(11, 0);
+    source->MapCol(1, bid ? 1 : 2);
+    // Only the number read from the id enters the statement.
+    const auto number = platform::ParseWholeNumber(stockId);
+    const long long id =
+        number && std::isfinite(*number) && std::fabs(*number) < 1e15 ? std::llround(*number) : 0;
+    source->SetQuery("Select UpdateRef, BidPrice, AskPrice From Qeb_SymbolTicker Where "
+                     "cmpny_number = " +
+                     std::to_string(id) + " And UpdateRef > %ld order by UpdateRef");
+    if (GGraph* g = m_Price.NewGraph(series, 0, 0))
+        g->SetLevelOnly(1);
+    series->WatchSource(source, kPriceValue, 0);
+    source->SetSendRate(100);
+    // No chart database here (GetDB): the source stays idle.
+    return 1;
+}
+
+int GraphView::Request(const CompanyParams& c) {
+    m_StockId = c.m_StockId;
+    m_Portfolio = c.m_Portfolio;
+    auto* source = new plintar::DbSource;
+    source->SetID(NewGraphID());
+    m_Sources.push_back(source);
+    const bool hadGraph = m_Price.GraphCount() > 0;
+    plintar::PGraph* main = m_Price.GetMainPGraph();
+    const bool fresh = hadGraph || !main;
+    plintar::PGraph* series = main;
+    const long number = std::atol(c.m_StockId.c_str());
+    if (fresh) {
+        series = new plintar::PGraph;
+        series->SetGid(NewGraphID());
+        series->SetID(c.m_Database, c.m_Symbol, number);
+    }
+    if (!hadGraph) {
+        m_Price.SetTitle(c.m_CompanyName);
+        if (platform::gui::Document* doc = GetDocument(); doc && doc->GetTitle().empty())
+            doc->SetTitle(c.m_CompanyName);
+    }
+    const int unit = c.TimeUnit();
+    const int units = static_cast<int>(std::clamp(c.m_Units, 1u, 100u));
+    series->SetCloseType(kCloseAverage);
+    series->SetTimeUnit(unit, units);
+    int refresh = -1;
+    if (c.m_Intraday) {
+        series->SetType(kPointBar);
+        refresh = unit <= 4 ? 15000 : -1;
+    } else if (c.m_Bar) {
+        series->SetType(kPointBar);
+    }
+    series->SetTitle(c.m_CompanyName);
+    const platform::OleDate intradayStart(1899, 12, 30, 8, 55, 0);
+    if (fresh) {
+        GGraph* mainGraph = m_Price.GetMainGGraph();
+        if (GGraph* g = m_Price.NewGraph(series, 0, 0)) {
+            if (c.m_Intraday) {
+                g->SetStartGraph(intradayStart);
+                g->SetStyle(GGraph::Candle);
+            } else if (hadGraph && mainGraph) {
+                g->SetStartGraph(mainGraph->GetStartGraph());
+            }
+        }
+    }
+    series->WatchSource(source, kPriceValue, 0);
+    if (!hadGraph) {
+        plintar::PGraph* volume = m_Volume.GetMainPGraph();
+        const bool freshVolume = !volume;
+        if (freshVolume) {
+            volume = new plintar::PGraph;
+            volume->SetGid(NewGraphID());
+        }
+        volume->SetTitle("Volume of " + c.m_CompanyName);
+        volume->SetCloseType(kCloseSum);
+        volume->SetTimeUnit(unit, units);
+        volume->SetID(c.m_Database, c.m_Symbol, number);
+        volume->WatchSource(source, kVolumeValue, 0);
+        if (freshVolume)
+            if (GGraph* v = m_Volume.NewGraph(volume, 0, 0); v && c.m_Intraday)
+                v->SetStartGraph(intradayStart);
+    }
+    WatchSource(source);
+    source->SetSendRate(-1);
+    source->SetName(c.m_Database);
+    source->SetRefreshRate(refresh);
+    // GetDB answers null here: no query is built and the source is not started.
+    LayOut();
+    return 1;
+}
+
+void GraphView::Init(const std::string& stockId, int intraday) {
+    m_ChartParams.m_StockId = stockId;
+    m_ChartParams.m_Units = 1;
+    if (intraday) {
+        m_ChartParams.m_Intraday = 1;
+        m_ChartParams.m_Frequency = 1;
+    } else {
+        m_ChartParams.m_Intraday = 0;
+        m_ChartParams.m_Frequency = 3;
+        m_ChartParams.m_StartDate = "1/1/2000";
+    }
+    if (m_ChartParams.Template()) {
+        m_ChartParams.UpdateData(false);
+        m_ChartParams.show();
+    }
+}
+
+void GraphView::Init(const CompanyParams& params) {
+    m_ChartParams.CopyParams(params);
+    Request(m_ChartParams);
+}
+
+int GraphView::Zoom(CompanyParams& c) {
+    if (c.m_Units == 1) {
+        c.m_Frequency = std::max(c.m_Frequency - 1, 1);
+        if (c.m_Frequency == 1)
+            c.m_Units = 10;
+    } else {
+        c.m_Units = 1;
+    }
+    c.m_UseDate = 1;
+    if (c.m_Frequency >= 3) {
+        c.m_Bar = 1;
+        c.m_Intraday = 0;
+        c.m_Database = "yahoo";
+    } else {
+        c.m_Intraday = 1;
+        c.m_Database = "spanish";
+    }
+    return 1;
+}
+
+} // namespace vantrel

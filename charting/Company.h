@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Archive.h"
+#include "platform/gui/Dialog.h"
+
+namespace vantrel {
+
+class DBsMan;
+
+// What a chart asks a chart database for: the stock, the period, the time unit (frequency + 2)
+// and how to show it. Archived and copied as one set.
+struct CompanyParams {
+    std::string m_StockId = "3320521";
+    std::string m_StartDate = "1/1/2002";
+    int m_Bar = 1;
+    int m_Intraday = 0;
+    int m_Frequency = 3; // 0 second .. 7 year
+    unsigned m_Units = 1;
+    int m_Portfolio = 0;
+    std::string m_EndDate;
+    std::string m_CompanyName;
+    int m_Sector = 0;
+    int m_UseDate = 0;
+    std::string m_Symbol;
+    std::string m_Database;
+    std::string m_Alarm;
+
+    // The record; a short one throws ArchiveError and changes nothing.
+    void Serialize(platform::Archive& ar);
+    int TimeUnit() const { return m_Frequency + 2; }
+    bool operator==(const CompanyParams&) const = default;
+};
+
+// The "Chart Params" dialog: a modeless child of its chart view that edits the parameter set
+// and hands the chosen companies to the view (0x5F7 with the row). Without a chart database
+// manager, which this library never has, OK asks for a database and the list stays empty.
+class Company : public platform::gui::Dialog, public CompanyParams {
+    Q_OBJECT
+public:
+    enum {
+        kTemplate = 3002,
+        kStockId = 3042,
+        kStartDate = 3043,
+        kBar = 3044,
+        kIntraday = 3049,
+        kCompanyList = 3054,
+        kListButton = 3055,
+        kUnits = 3064,
+        kPortfolio = 3068,
+        kEndDate = 3069,
+        kSectors = 3070,
+        kDatabase = 3094,
+        kUseDate = 3134,
+        kAlarm = 3135,
+        kAttributes = 3136,
+    };
+    static constexpr int kFrequencyIds[8] = {3057, 3058, 3059, 3060, 3061, 3062, 3063, 3065};
+    static constexpr std::uint32_t kCompanyOk = 0x5F7;
+
+    explicit Company(QWidget* parent = nullptr);
+    // The window from the library's template, hidden.
+    bool CreateFromLibrary();
+    void CopyParams(const CompanyParams& other) { static_cast<CompanyParams&>(*this) = other; }
+
+    bool OnInitDialog() override;
+    // Units outside 1..100 refuse the save.
+    bool DoDataExchange(bool save) override;
+    void OnOK() override;
+    void OnCancel() override { hide(); }
+    // The list button: the company list needs an open database.
+    void OnListCompanies();
+
+    platform::gui::Window* m_Target = nullptr;
+    DBsMan* m_DBsMan = nullptr;
+    unsigned m_TemplateId = kTemplate;
+};
+
+} // namespace vantrel

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPoint>
+#include <QRect>
+
+#include "charting/BotLine.h"
+#include "charting/Company.h"
+#include "charting/Info.h"
+#include "charting/XWnd.h"
+#include "platform/gui/View.h"
+#include "recordsets/records/Watcher.h"
+
+namespace plintar {
+class GFunc;
+class PGraph;
+class Source;
+class SourceFile;
+} // namespace plintar
+
+namespace vantrel {
+
+class GAxis;
+class GGraph;
+
+// Messages the chart view sends to the application's main window.
+enum MainWindowMessage : std::uint32_t {
+    WM_CHART_REGISTER = 1570, // -1, QRect* saved frame: the slot; slot, view; slot, 0
+    WM_CHART_SHOWINFO = 1571, // non-zero shows the view's read-out box
+};
+
+// The window that gets the view's registration, read-out query and status texts; null until
+// the host sets it (then nothing is sent and every answer is 0).
+void SetMainWindow(platform::gui::Window* window);
+platform::gui::Window* MainWindow();
+
+class DBsMan;
+class XDb;
+
+// A rectangle as the frame placement and the archive keep it: edges, right and bottom
+// outside. A left edge of -1000 means none was saved.
+struct FrameRect {
+    int left = -1000, top = 0, right = 0, bottom = 0;
+    bool operator==(const FrameRect&) const = default;
+};
+
+// A chart: the price pane over the volume pane with indicator panes stacked above them, all
+// on one time axis, and the bottom bar's scroll bar beneath. It keeps the panes' horizontal
+// resolution and scroll offset in step and answers their messages. Owns its indicator panes
+// and data sources. User-interface thread only.
+class GraphView : public platform::gui::View {
+    Q_OBJECT
+public:
+    explicit GraphView(QWidget* parent = nullptr);
+    ~GraphView() override;
+
+    // Makes the view a child of parent at rect with the read-out box and both panes.
+    bool Create(platform::gui::Window* parent, const QRect& rect, int id);
+    // Registration with the main window, the bottom bar and, after a load, the links.
+    virtual void OnInitialUpdate();
+
+    // ---- the three operations a derived view may replace, in this order ----
+    virtual void Redisplay(unsigned type, int cx, int cy);
+    virtual platform::gui::LRESULT OnVSize(platform::gui::WPARAM, platform::gui::LPARAM pane);
+    virtual int AfterNewPoint(platform::gui::WPARAM, platform::gui::LPARAM graph);
+
+    // The view's record: scroll and resolution, graph ids, frame placement, the panes and,
+    // outside template mode, the data sources. Loading parses the whole record first: a
+    // record that does not read throws ArchiveError and leaves the view as it was.
+    virtual void Serialize(platform::Archive& ar);
+    // A chart template file: the record in template mode. Saving writes a new file and puts
+    // it in place of the old one only once it is whole; loading changes the view only when
+    // the whole file reads. False with the reason otherwise.
+    bool SaveTemplate(const std::filesystem::path& path, std::string* error = nullptr);
+    bool LoadTemplate(const std::filesystem::path& path, std::string* error = nullptr);
+
+    int ShowPGraph(plintar::PGraph* series);
+    int ShowPGraph(plintar::PGraph* series, const plintar::GFunc* func);
+    GGraph* NewGraph(plintar::PGraph* series, int lag);
+    plintar::PGraph* GetMainPGraph() const;
+    // Kept within 1..255, the range the archive holds.
+    void SetHRez(int hRez);
+    int NewGraphID() { return m_NextGraphId++; }
+    int SizeInds(unsigned type, int cx, int cy);
+    int MakeLinks();
+    int CreateShapes(int phase);
+    void Scroll();
+    void AddPoint();
+    void Reset();
+    double Liquidity(const platform::OleDate& date) const;
+    // No chart database is configured in this library.
+    DBsMan* GetDBsMan() { return nullptr; }
+    XDb* GetDB(const std::string&) { return nullptr; }
+
+    // ---- series the view builds itself ----
+    // A series from a delimited file or text read by the source (which takes the file); the
+    // first one also feeds the volume pane, a later one overlays the main graph.
+    int DrawFile(plintar::Source* source, plintar::SourceFile* file, const std::string& name,
+                 const std::string& title);
+    // The best bid or ask of a stock as a level; its source waits for a database.
+    int BestPriceGraph(const std::string& stockId, int bid);
+    // A chart database request from a parameter set. Without a database manager, as here, no
+    // query is built and the source stays idle; the panes still show the titled series.
+    int Request(const CompanyParams& params);
+    // Prefills and shows the Chart Params dialog.
+    void Init(const std::string& stockId, int intraday);
+    // A prepared parameter set into the dialog, then its request.
+    void Init(const CompanyParams& params);
+    // One step to a finer resolution.
+    static int Zoom(CompanyParams& params);
+
+    virtual void OnHScroll(unsigned code, unsigned pos);
+    void OnSize(unsigned type, int cx, int cy);
+    XInd* OnNewInd();
+    void OnXWndClose(XWnd* pane);
+    platform::gui::LRESULT OnSetHrez(int hRez, const int* firstUnit);
+
+    const std::list<XInd*>& Inds() const { return m_Inds; }
+    const std::vector<GAxis*>& Axes() const { return m_Axes; }
+    const std::vector<plintar::Source*>& Sources() const { return m_Sources; }
+    Info& GetInfo() { return m_Info; }
+    Company& GetChartParams() { return m_ChartParams; }
+    // Opens the "Chart Params" dialog with the stock of the last request.
+    void ShowChartParams();
+    BotLine& GetBotLine() { return m_BotLine; }
+    int RegSlot() const { return m_RegSlot; }
+
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                      platform::gui::LPARAM lParam) override;
+
+    // Members the host writes.
+    int m_PointCount = 0;
+    int m_XShift = 0;
+    int m_HRez = 1;
+    FrameRect m_FrameRect;
+    XVolume m_Volume;
+    XWnd m_Price;
+
+    std::string m_StockId;
+    int m_Portfolio = 0;
+    int m_TemplateMode = 0;
+    int m_Loaded = 0;
+    int m_CrossHair = 0;
+    int m_ToolId = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void OnTimer(std::uint32_t id) override;
+    void ApplyHRez();
+    void LayOut();
+
+    Info m_Info;
+    BotLine m_BotLine;
+    Company m_ChartParams;
+    int m_NextChildId = 0;
+    std::vector<GAxis*> m_Axes;
+    std::vector<plintar::Source*> m_Sources;
+    std::list<XInd*> m_Inds; // front = topmost
+    std::vector<void*> m_Selection;
+    int m_LastAddX = 0;
+    int m_NextGraphId = 1;
+    QPoint m_ContextPoint;
+    XWnd* m_CompareTarget = nullptr;
+    int m_RegSlot = -1;
+    int m_ShapesPending = 0;
+
+private:
+    static int OnSourceEvent(long a, unsigned long event, void* context, void* sender, void* item,
+                             void* extra);
+    plintar::PGraph* MakeVolume(plintar::PGraph* series);
+    void ReadRecord(platform::Archive& ar, bool apply);
+    void ReplaceInds(std::vector<std::unique_ptr<XInd>> inds);
+    void AttachInds();
+    void WatchSource(plintar::Source* source);
+    kelmora::WatchList m_SourceWatches;
+};
+
+} // namespace vantrel

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "charting/GraphView.h"
+#include "charting/ResSwitch.h"
+#include "charting/tests/ChartFixtures.h"
+#include "platform/gui/TestSupport.h"
+#include "series/PGraph.h"
+#include "series/Source.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+using namespace platform::gui;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Long(std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    return {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+            static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+}
+
+void Append(Bytes& out, const Bytes& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+// The records two plain panes titled as given write.
+Bytes PaneRecords(const std::string& priceTitle) {
+    XWnd price;
+    price.m_Title = priceTitle;
+    XVolume volume;
+    volume.m_Title = "Volume";
+    platform::Archive ar;
+    price.Serialize(ar);
+    volume.Serialize(ar);
+    return ar.Buffer();
+}
+
+Bytes Header(std::int32_t field1, std::int32_t gid, std::int32_t l, std::int32_t t, std::int32_t r,
+             std::int32_t b) {
+    Bytes out;
+    for (std::int32_t v : {field1, gid, l, t, r, b})
+        Append(out, Long(v));
+    return out;
+}
+
+Bytes ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ChartArchive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        FixScreen();
+        ASSERT_TRUE(InstallLibraryResources());
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("chart-archive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        SetScreenCaps(nullptr);
+    }
+    static std::unique_ptr<GraphView> Running(int w = 700, int h = 500) {
+        auto view = std::make_unique<GraphView>();
+        view->Create(nullptr, QRect(0, 0, w, h), 1);
+        view->OnInitialUpdate();
+        view->resize(w, h);
+        PumpPending();
+        return view;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ChartArchive, RecordBytesByHand) {
+    GraphView view;
+    view.m_XShift = -37;
+    view.m_HRez = 3;
+    view.m_FrameRect = {10, 20, 300, 200};
+    view.NewGraphID();
+    platform::Archive ar;
+    view.Serialize(ar);
+    Bytes expected = Header(-37 * 256 + 3, 2, 10, 20, 300, -200);
+    Append(expected, Long(-1)); // no frame: no minimised position
+    Append(expected, Long(-1));
+    Append(expected, PaneRecords("Close"));
+    Append(expected, {0, 0, 0, 0}); // no indicator panes, no sources
+    ASSERT_EQ(ar.Buffer(), expected);
+    EXPECT_EQ((Bytes(ar.Buffer().begin(), ar.Buffer().begin() + 4)),
+              (Bytes{0x03, 0xDB, 0xFF, 0xFF}));
+
+    // Template mode leaves the source list out.
+    view.m_TemplateMode = 1;
+    platform::Archive tlt;
+    view.Serialize(tlt);
+    EXPECT_EQ(tlt.Buffer(), Bytes(expected.begin(), expected.end() - 2));
+
+    platform::Archive load(ar.Buffer());
+    GraphView back;
+    back.Serialize(load);
+    EXPECT_TRUE(load.AtEnd());
+    EXPECT_EQ(back.m_XShift, -37);
+    EXPECT_EQ(back.m_HRez, 3);
+    EXPECT_EQ(back.m_FrameRect, (FrameRect{10, 20, 300, 200}));
+    EXPECT_EQ(back.NewGraphID(), 2);
+    EXPECT_EQ(back.m_Loaded, 1);
+}
+
+TEST_F(ChartArchive, FieldsThatCannotBeStoredAsTheyAreAndOddRecords) {
+    // The writer: offsets past what field 1 holds, a frame at the top edge.
+    const struct {
+        int shift, hRez;
+        FrameRect frame;
+        std::int32_t field1;
+        FrameRect stored;
+    } stores[] = {
+        {-20000000, 2, {0, -50, 100, -10}, -8388608 * 256 + 2, {0, -39, 100, 1}},
+        {0, 300, {5, 0, 50, 0}, 255, {5, 1, 50, 1}},
+    };
+    for (const auto& c : stores) {
+        GraphView view;
+        view.m_XShift = c.shift;
+        view.m_HRez = c.hRez;
+        view.m_FrameRect = c.frame;
+        platform::Archive ar;
+        view.Serialize(ar);
+        EXPECT_EQ(
+            (Bytes(ar.Buffer().begin(), ar.Buffer().begin() + 24)),
+            Header(c.field1, 1, c.stored.left, c.stored.top, c.stored.right, -c.stored.bottom));
+    }
+    // The reader: a positive bottom has no field 4; HRez 0 reads as 1, a positive offset as 0.
+    const struct {
+        std::int32_t field1;
+        int shift, hRez;
+    } loads[] = {{-300 * 256 + 3, -300, 3}, {-5 * 256, -5, 1}, {7 * 256 + 2, 0, 2}};
+    for (const auto& c : loads) {
+        Bytes bytes = Header(c.field1, 9, 1, 2, 3, 40);
+        Append(bytes, PaneRecords("Loaded"));
+        Append(bytes, {0, 0});
+        GraphView view;
+        view.m_TemplateMode = 1;
+        platform::Archive ar(bytes);
+        view.Serialize(ar);
+        EXPECT_TRUE(ar.AtEnd());
+        EXPECT_EQ(view.m_XShift, c.shift);
+        EXPECT_EQ(view.m_HRez, c.hRez);
+        EXPECT_EQ(view.m_FrameRect, (FrameRect{1, 2, 3, 40}));
+        EXPECT_EQ(view.m_Price.m_Title, "Loaded");
+    }
+}
+
+TEST_F(ChartArchive, ARecordThatDoesNotReadLeavesTheViewAsItWas) {
+    auto view = Running();
+    view->SendMessage(CM_NEWIND);
+    view->SetHRez(2);
+    view->m_XShift = -40;
+    view->m_Price.SetTitle("Before");
+    Bytes good = Header(-10 * 256 + 5, 3, 0, 0, 10, -10);
+    Append(good, Long(-1));
+    Append(good, Long(-1));
+    Append(good, PaneRecords("After"));
+    // A source where an indicator pane belongs.
+    Bytes wrongClass = good;
+    {
+        plintar::Source source;
+        platform::Archive ar;
+        ar.WriteCount(1);
+        ar.WriteObject(&source);
+        Append(wrongClass, ar.Buffer());
+    }
+    Bytes truncated = good;
+    truncated.resize(good.size() - 3);
+    for (const Bytes* bad : {&wrongClass, &truncated}) {
+        platform::Archive ar(*bad);
+        view->m_TemplateMode = 1;
+        EXPECT_THROW(view->Serialize(ar), platform::ArchiveError);
+        view->m_TemplateMode = 0;
+        EXPECT_EQ(view->m_XShift, -40);
+        EXPECT_EQ(view->m_HRez, 2);
+        EXPECT_EQ(view->m_Price.m_Title, "Before");
+        EXPECT_EQ(view->Inds().size(), 1u);
+        EXPECT_EQ(view->m_Loaded, 0);
+    }
+    // The same through a template file.
+    const auto file = dir / "bad.tlt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(truncated.data()),
+                  static_cast<std::streamsize>(truncated.size()));
+    }
+    std::string error;
+    EXPECT_FALSE(view->LoadTemplate(file, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(view->m_Price.m_Title, "Before");
+    EXPECT_FALSE(view->LoadTemplate(dir / "missing.tlt", &error));
+}
+
+TEST_F(ChartArchive, TemplateSavedAndLoadedLooksTheSame) {
+    auto first = Running();
+    first->ShowPGraph(Closes({}));
+    first->NewGraph(Closes({}), 0);
+    XInd* a = reinterpret_cast<XInd*>(first->SendMessage(CM_NEWIND));
+    XInd* b = reinterpret_cast<XInd*>(first->SendMessage(CM_NEWIND));
+    a->SetTitle("Lower");
+    b->SetTitle("Upper");
+    first->m_Price.SetTitle("Prices");
+    first->m_Price.SetBgColor(0xE0FFE0);
+    first->SetHRez(3);
+    const auto file = dir / "chart.tlt";
+    std::string error;
+    ASSERT_TRUE(first->SaveTemplate(file, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "chart.tlt.part"));
+    {
+        platform::Archive ar;
+        first->m_TemplateMode = 1;
+        first->Serialize(ar);
+        first->m_TemplateMode = 0;
+        EXPECT_EQ(ReadFile(file), ar.Buffer());
+    }
+
+    auto second = Running();
+    second->ShowPGraph(Closes({}));
+    ASSERT_TRUE(second->LoadTemplate(file, &error)) << error;
+    ASSERT_EQ(second->Inds().size(), 2u);
+    EXPECT_EQ(second->Inds().front()->GetTitle(), "Upper");
+    EXPECT_EQ(second->m_Price.GraphCount(), 2);
+    EXPECT_EQ(second->m_HRez, 3);
+    PumpPending();
+    const QImage before = GrabWindow(first.get());
+    const QImage after = GrabWindow(second.get());
+    EXPECT_EQ(before, after);
+    std::filesystem::create_directories("charting-png");
+    GrabToPng(first.get(), "charting-png/chart-template-saved.png");
+    GrabToPng(second.get(), "charting-png/chart-template-loaded.png");
+}
+
+TEST_F(ChartArchive, AFailedSaveLeavesTheOldFileWhole) {
+    auto view = Running();
+    const auto file = dir / "kept.tlt";
+    ASSERT_TRUE(view->SaveTemplate(file));
+    const Bytes old = ReadFile(file);
+    ASSERT_FALSE(old.empty());
+    view->m_Price.SetTitle("Changed");
+    // The new file cannot be made beside the old one.
+    std::filesystem::create_directories(dir / "kept.tlt.part");
+    std::string error;
+    EXPECT_FALSE(view->SaveTemplate(file, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(file), old);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartArchive, EveryCutAndEveryOverwrittenByteReadsOrIsRefused) {
+    auto view = Running();
+    view->ShowPGraph(Closes({1, 2, 3}));
+    view->SendMessage(CM_NEWIND);
+    view->SendMessage(CM_NEWSOURCE, 0, reinterpret_cast<LPARAM>(new plintar::Source));
+    platform::Archive ar;
+    view->Serialize(ar);
+    const Bytes good = ar.Buffer();
+    int refused = 0, read = 0;
+    auto attempt = [&](const Bytes& bytes) {
+        GraphView target;
+        platform::Archive in(bytes);
+        try {
+            target.Serialize(in);
+            ++read;
+        } catch (const platform::ArchiveError&) {
+            ++refused;
+            EXPECT_EQ(target.m_Loaded, 0);
+            EXPECT_TRUE(target.Inds().empty());
+        }
+    };
+    for (std::size_t n = 0; n < good.size(); ++n)
+        attempt(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
+    EXPECT_EQ(refused, static_cast<int>(good.size())); // every cut is short
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        for (std::uint8_t v : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t(0x80)}) {
+            Bytes bad = good;
+            bad[i] = v;
+            attempt(bad);
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
+} // namespace

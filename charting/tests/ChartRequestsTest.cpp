@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "charting/GGraph.h"
+#include "charting/GraphView.h"
+#include "charting/ResSwitch.h"
+#include "charting/tests/ChartFixtures.h"
+#include "platform/core/EventLoop.h"
+#include "platform/gui/TestSupport.h"
+#include "series/DataPoint.h"
+#include "series/DbSource.h"
+#include "series/FileSource.h"
+#include "series/PGraph.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+using namespace platform::gui;
+
+namespace {
+
+class ChartRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        FixScreen();
+        ASSERT_TRUE(InstallLibraryResources());
+        platform::EventLoop::SetCurrent(&loop);
+        view = std::make_unique<GraphView>();
+        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
+        view->OnInitialUpdate();
+        view->resize(700, 500);
+        PumpPending();
+    }
+    void TearDown() override {
+        view.reset();
+        platform::EventLoop::SetCurrent(nullptr);
+        SetScreenCaps(nullptr);
+    }
+    // Clipboard text as the paste command hands it over: date, close and volume fields.
+    static plintar::FileSource* TextSource() {
+        auto* s = new plintar::FileSource;
+        s->MapCol(plintar::ItemStamp, 0);
+        s->MapCol(plintar::ItemPrice, 1);
+        s->MapCol(plintar::ItemVolume, 2);
+        return s;
+    }
+    static plintar::SourceFile* Text() {
+        return new plintar::MemorySourceFile("Date,Close,Volume\n2024-05-13,10,100\n"
+                                             "2024-05-14,11,150\n2024-05-15,10.5,120\n");
+    }
+    platform::ManualLoop loop;
+    std::unique_ptr<GraphView> view;
+};
+
+TEST_F(ChartRequests, TextIntoAnEmptyViewFeedsBothPanesAndASecondOneOverlays) {
+    plintar::FileSource* first = TextSource();
+    ASSERT_EQ(view->DrawFile(first, Text(), "Clipboard", ""), 1);
+    plintar::PGraph* price = view->GetMainPGraph();
+    plintar::PGraph* volume = view->m_Volume.GetMainPGraph();
+    ASSERT_TRUE(price && volume);
+    EXPECT_EQ(view->Sources(), (std::vector<plintar::Source*>{first}));
+    EXPECT_EQ(view->m_Price.GetTitle(), "Clipboard");
+    EXPECT_EQ(price->GetTitle(), "Clipboard");
+    EXPECT_EQ(volume->GetTitle(), "Volume of Clipboard");
+    EXPECT_EQ(price->GetCloseType(), 2);
+    EXPECT_EQ(volume->GetCloseType(), 0);
+    EXPECT_EQ(price->GetTimeUnit(), plintar::UnitDays);
+    EXPECT_EQ(price->GetUnits(), 1);
+    EXPECT_EQ(price->GetType(), 7u);
+    EXPECT_EQ(first->GetName(), "Clipboard");
+    EXPECT_EQ(first->GetSendRate(), 10);
+    for (int i = 0; i < 10; ++i)
+        loop.Advance(10);
+    EXPECT_EQ(price->GetSize(), 3);
+    EXPECT_EQ(volume->GetSize(), 3);
+    EXPECT_EQ(view->m_PointCount, 3);
+
+    GGraph* volumeGraph = view->m_Volume.GetMainGGraph();
+    plintar::FileSource* second = TextSource();
+    view->DrawFile(second, Text(), "other.csv", "Other");
+    ASSERT_EQ(view->m_Price.GraphCount(), 2);
+    GGraph* overlay = view->m_Price.Graphs()[1];
+    EXPECT_EQ(overlay->GetPGraph()->GetTitle(), "Other");
+    EXPECT_EQ(overlay->GetStartGraph().Value(),
+              view->m_Price.GetMainGGraph()->GetStartGraph().Value());
+    EXPECT_EQ(view->m_Price.GetTitle(), "Clipboard");
+    EXPECT_EQ(view->m_Volume.GraphCount(), 1);
+    EXPECT_EQ(view->m_Volume.GetMainGGraph(), volumeGraph);
+    EXPECT_EQ(volume->GetTitle(), "Volume of Clipboard");
+    EXPECT_EQ(view->Sources().size(), 2u);
+}
+
+TEST_F(ChartRequests, PastedChartWithTwoIndicatorPanesInBothDirections) {
+    std::filesystem::create_directories("charting-png");
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir);
+        GraphView chart;
+        chart.setLayoutDirection(dir);
+        chart.Create(nullptr, QRect(0, 0, 700, 500), 1);
+        chart.OnInitialUpdate();
+        chart.resize(700, 500);
+        std::string text = "Date,Close,Volume\n";
+        for (int i = 0; i < 40; ++i)
+            text += "2024-05-" + std::to_string(10 + i / 2) + (i % 2 ? " 15:00" : " 10:00") + "," +
+                    std::to_string(20 + (i * 7) % 11) + "," + std::to_string(100 + 13 * i) + "\n";
+        chart.DrawFile(TextSource(), new plintar::MemorySourceFile(text), "Clipboard", "");
+        for (int i = 0; i < 60; ++i)
+            loop.Advance(10);
+        chart.SendMessage(CM_NEWIND);
+        chart.SendMessage(CM_NEWIND);
+        PumpPending();
+        const QImage image = GrabWindow(&chart);
+        EXPECT_GT(chart.GetMainPGraph()->GetSize(), 10);
+        // The price pane's plot shows its series' colour somewhere along its middle row.
+        bool drawn = false;
+        const QRect plot(chart.m_Price.mapTo(&chart, QPoint(0, 0)), chart.m_Price.size());
+        for (int x = plot.left() + 70; x < plot.right() && !drawn; ++x)
+            for (int y = plot.top() + 20; y < plot.bottom() - 40 && !drawn; ++y)
+                drawn = PixelAt(image, x, y) == chart.m_Price.GetMainGGraph()->GetColor();
+        EXPECT_TRUE(drawn);
+        GrabToPng(&chart, dir == Qt::RightToLeft ? "charting-png/chart-pasted-ar.png"
+                                                 : "charting-png/chart-pasted-en.png");
+    }
+}
+
+TEST_F(ChartRequests, BestPriceLevelWaitsForADatabase) {
+    const struct {
+        const char* id;
+        int bid;
+        const char* title;
+        int column;
+        const char* number;
+    } cases[] = {{"1010", 0, "Best Ask", 2, "= 1010 "},
+                 {"77; drop table x", 1, "Best Bid", 1, "= 0 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::size_t before = view->Sources().size();
+        view->BestPriceGraph(c.id, c.bid);
+        ASSERT_EQ(view->Sources().size(), before + 1);
+        auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().back());
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->GetColumn(1), c.column);
+        EXPECT_EQ(source->GetColumn(11), 0);
+        EXPECT_NE(source->GetQuery().find(std::string("cmpny_number ") + c.number),
+                  std::string::npos)
+            << source->GetQuery();
+        EXPECT_EQ(source->GetSendRate(), 100);
+        EXPECT_FALSE(source->HasRefreshTimer()); // no database: never started
+        GGraph* level = view->m_Price.Graphs().back();
+        EXPECT_EQ(level->GetPGraph()->GetTitle(), c.title);
+    }
+}
+
+TEST_F(ChartRequests, ADatabaseRequestWithoutADatabaseShowsTitlesAndStaysIdle) {
+    CompanyParams c;
+    c.m_StockId = "4242";
+    c.m_Portfolio = 1;
+    c.m_CompanyName = "Harbour Mills";
+    c.m_Database = "Quotes";
+    c.m_Intraday = 1;
+    c.m_Frequency = 1;
+    c.m_Units = 5;
+    view->Init(c);
+    EXPECT_EQ(static_cast<CompanyParams&>(view->GetChartParams()), c);
+    EXPECT_EQ(view->m_StockId, "4242");
+    EXPECT_EQ(view->SendMessage(CM_QUERY, 0), 1);
+    ASSERT_EQ(view->Sources().size(), 1u);
+    plintar::Source* source = view->Sources().front();
+    EXPECT_EQ(source->GetName(), "Quotes");
+    EXPECT_EQ(source->GetRefreshRate(), 15000);
+    EXPECT_EQ(source->GetBound(), nullptr);
+    plintar::PGraph* price = view->GetMainPGraph();
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->GetTitle(), "Harbour Mills");
+    EXPECT_EQ(price->GetTimeUnit(), 3);
+    EXPECT_EQ(price->GetUnits(), 5);
+    EXPECT_EQ(view->m_Price.GetTitle(), "Harbour Mills");
+    EXPECT_EQ(view->m_Volume.GetMainPGraph()->GetTitle(), "Volume of Harbour Mills");
+    EXPECT_EQ(view->m_Price.GetMainGGraph()->GetStartGraph().Value(),
+              platform::OleDate(1899, 12, 30, 8, 55, 0).Value());
+    EXPECT_EQ(view->m_Price.GetMainGGraph()->GetStyle(), GGraph::Candle);
+}
+
+TEST_F(ChartRequests, ZoomStepsToFinerUnitsAndInitPrefillsTheDialog) {
+    CompanyParams p;
+    const struct {
+        int frequency;
+        unsigned units;
+        int intraday;
+        const char* database;
+    } steps[] = {{2, 1, 1, "spanish"}, {1, 10, 1, "spanish"}, {1, 1, 1, "spanish"}};
+    for (const auto& s : steps) {
+        GraphView::Zoom(p);
+        EXPECT_EQ(p.m_Frequency, s.frequency);
+        EXPECT_EQ(p.m_Units, s.units);
+        EXPECT_EQ(p.m_Intraday, s.intraday);
+        EXPECT_EQ(p.m_Database, s.database);
+        EXPECT_EQ(p.m_UseDate, 1);
+    }
+    CompanyParams weekly;
+    weekly.m_Frequency = 5;
+    weekly.m_Bar = 0;
+    GraphView::Zoom(weekly);
+    EXPECT_EQ(weekly.m_Frequency, 4);
+    EXPECT_EQ(weekly.m_Bar, 1);
+    EXPECT_EQ(weekly.m_Database, "yahoo");
+
+    view->Init("5050", 1);
+    Company& d = view->GetChartParams();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.GetDlgItemText(Company::kStockId), "5050");
+    EXPECT_EQ(d.IsDlgButtonChecked(Company::kFrequencyIds[1]), 1);
+    view->Init("6060", 0);
+    EXPECT_EQ(d.m_Frequency, 3);
+    EXPECT_EQ(d.GetDlgItemText(Company::kStartDate), "1/1/2000");
+}
+
+} // namespace
