@@ -394,6 +394,11 @@ bool CMainFrame::GetParam(int number, std::string& value) {
     return m_app.GetParam(number, value);
 }
 
+void CMainFrame::OnTableDeclared(const std::string& name, int id) {
+    FramePort::OnTableDeclared(name, id);
+    m_app.OnTableDeclared(name);
+}
+
 bool CMainFrame::CreateGroupSet(const std::string& name, const std::string& source,
                                 const std::string& groups, const std::string& columns,
                                 const std::string& filter, kelmora::GRset*& made) {

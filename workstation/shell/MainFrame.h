@@ -102,6 +102,7 @@ public:
     bool GetSetting(const std::string& name, std::string& value) override;
     bool SetSetting(const std::string& name, const std::string& value) override;
     bool GetParam(int number, std::string& value) override;
+    void OnTableDeclared(const std::string& name, int id) override;
     bool CreateGroupSet(const std::string& name, const std::string& source,
                         const std::string& groups, const std::string& columns,
                         const std::string& filter, kelmora::GRset*& made) override;

@@ -4,12 +4,15 @@
 
 #include <system_error>
 
+#include "charting/GraphView.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/MainWnd.h"
 #include "platform/gui/QtEventLoop.h"
 #include "recordsets/logon-window/LogonWindow.h"
 #include "recordsets/queries/GRset.h"
+#include "workstation/feed/links/DdeServer.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
@@ -17,6 +20,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/toolkit/Mover.h"
+#include "workstation/toolkit/OwnerDrawnPopups.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/views/TDaoDatabase.h"
@@ -73,9 +77,32 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
             return false;
         }
         SetMainWindow(m_mainFrame.get());
+        platform::gui::SetMainWnd(m_mainFrame.get());
+        vantrel::SetMainWindow(m_mainFrame.get());
+        InstallOwnerDrawnPopups();
         m_mainFrame->showMinimized();
         m_mainFrame->update();
         return true;
+    };
+    // The DDE service: the last-price mirror first, then the name; a name that cannot be
+    // registered ends start-up.
+    m_hooks.ddeServer = [this] {
+        platform::EventLoop* loop = platform::EventLoop::Current();
+        if (!loop)
+            return true;
+        m_dde = std::make_unique<DdeServer>(*loop);
+        m_dde->RegisterStockPrice();
+        const std::string error = m_dde->Register();
+        if (!error.empty()) {
+            m_dde.reset();
+            Tell(error);
+            return false;
+        }
+        return true;
+    };
+    m_hooks.idleAdvises = [this] {
+        if (m_dde)
+            m_dde->OnIdle();
     };
     m_hooks.maximise = [this] {
         if (m_mainFrame)
@@ -85,6 +112,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
 }
 
 COlbemApp::~COlbemApp() {
+    m_dde.reset();
     // The frame's threads and its own database go before anything it uses.
     m_mainFrame.reset();
     if (m_loop && platform::EventLoop::Current() == m_loop.get())
@@ -214,7 +242,13 @@ bool COlbemApp::InitInstance() {
 
 int COlbemApp::ExitInstance() {
     // The frame's session points into the group sets below.
+    if (m_mainFrame) {
+        vantrel::SetMainWindow(nullptr);
+        platform::gui::SetMainWnd(nullptr);
+    }
     SetMainWindow(nullptr);
+    // Its conversations watch the frame's market table.
+    m_dde.reset();
     m_mainFrame.reset();
     DeleteThemePalettes();
     Mover::Shutdown();
@@ -252,6 +286,11 @@ int COlbemApp::SwitchLanguage() {
 
 void COlbemApp::SetInstallerCommand(const std::string& packagePath, int newVersion) {
     m_installer = InstallerArguments(m_programFolder, m_version, newVersion, packagePath);
+}
+
+void COlbemApp::OnTableDeclared(const std::string& name) {
+    if (m_dde)
+        m_dde->WatchMarketStats(name);
 }
 
 } // namespace olbem

@@ -35,6 +35,7 @@ namespace olbem {
 
 class MarketSession;
 class CMainFrame;
+class DdeServer;
 class TDaoDatabase;
 
 // The workstation's application object: start-up in its fixed order, the settings, the
@@ -137,6 +138,8 @@ public:
     // The server commands kept here ("Privs", "NewSymbol", "BrokerStr", "STimes", "GHols");
     // false for any other.
     bool OnServiceCommand(const std::string& command, const std::string& payload);
+    // A server table was declared: the DDE server watches the market statistics table.
+    void OnTableDeclared(const std::string& name);
     // Made, listed, registered under the name and grouped; null (nothing kept) when it does
     // not group. The sets live until ExitInstance.
     kelmora::GRset* CreateGroupSet(const std::string& name, const std::string& source,
@@ -247,6 +250,7 @@ private:
     bool m_menuShown = true;
     std::unique_ptr<platform::gui::QtEventLoop> m_loop; // when nobody else set one
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<DdeServer> m_dde;
 };
 
 } // namespace olbem
