@@ -82,6 +82,7 @@ void FormulaParser::Reset() {
     m_nextId = 0;
     m_levels.clear();
     m_texts.clear();
+    m_result = 0.0;
     m_tooDeep = false;
 }
 
@@ -89,6 +90,9 @@ double FormulaParser::Parse(const char* text) {
     Reset();
     m_error.clear();
     m_cursor = text ? text : "";
+    // A text that fails leaves the variables as they were and no tree.
+    std::vector<Variable> before = m_variables;
+    const int protectedBefore = m_protected;
     int result = 1;
     try {
         result = ChartFormulaParse(this);
@@ -99,6 +103,11 @@ double FormulaParser::Parse(const char* text) {
     if (result != 0 && m_error.empty())
         ReportError(result == 2 ? "memory exhausted" : "syntax error");
     m_cursor = nullptr;
+    if (!m_error.empty()) {
+        m_variables = std::move(before);
+        m_protected = protectedBefore;
+        m_root = nullptr;
+    }
     return m_result;
 }
 

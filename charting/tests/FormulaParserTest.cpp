@@ -81,6 +81,16 @@ TEST(ChartFormula, SyntaxErrorsAreReportedWithoutTheInput) {
     }
 }
 
+TEST(ChartFormula, AFailedParseChangesNoVariableAndLeavesNoTree) {
+    FormulaParser parser;
+    parser.Parse("x=1;");
+    parser.Parse("x=5; y=2; Close+1; 1+;");
+    EXPECT_EQ(parser.GetError(), "parse error");
+    EXPECT_DOUBLE_EQ(*parser.VariableValue("x"), 1);
+    EXPECT_FALSE(parser.IsAssigned("y"));
+    EXPECT_EQ(parser.GetRoot(), nullptr);
+}
+
 TEST(ChartFormula, ConstantsFoldAndPriceDataBuildsATree) {
     FormulaParser parser;
     parser.Parse("x=5; x*2;");
