@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dbdriver/OledbDb.h"
+#include "dbdriver/OledbRset.h"
 
 #include "platform/core/Text.h"
 
@@ -453,8 +454,23 @@ std::int32_t OObj::GetEnabled(std::int32_t&) {
     return 0;
 }
 
-std::int32_t OObj::GetValidity(DDb*, std::int32_t&, std::int32_t&) {
+std::int32_t OObj::GetValidity(DDb*, std::string&, std::string&) {
     return 0;
+}
+
+std::int32_t ReadCatalogValidity(OOBJ& object, DDb* db, std::string& status,
+                                 std::string& validity) {
+    if (!db)
+        return 0;
+    auto rs = db->OpenCatalog(17, object.GetNameWithoutOwner() + "|" + object.typeText, 17);
+    if (!rs || rs->IsEOF())
+        return 0;
+    std::string read;
+    if (!rs->GetFieldValue(rs->ColumnIndex("Validity"), read))
+        return 0;
+    status = "NA";
+    validity = read;
+    return 1;
 }
 
 std::int32_t OObj::Reserved1(void*) {

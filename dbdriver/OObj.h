@@ -156,7 +156,7 @@ public:
     virtual std::int32_t GetCompileText(std::string& text);
     virtual std::int32_t GetEnableText(std::int32_t mode, std::string& text);
     virtual std::int32_t GetEnabled(std::int32_t& enabled);
-    virtual std::int32_t GetValidity(DDb* db, std::int32_t& status, std::int32_t& validity);
+    virtual std::int32_t GetValidity(DDb* db, std::string& status, std::string& validity);
     virtual std::int32_t Reserved1(void* any);
     virtual void CollectReferencedTables(NameSet& names);
     virtual std::int32_t IsTable();
@@ -197,6 +197,10 @@ public:
     // Every LF not after a CR becomes CR LF.
     static std::string NormalizeLineEnds(std::string_view text);
 };
+
+// Asks the dialect's validity question for the object (its name without the owner and its
+// type text); status "NA" and the engine's validity word on a row, else 0 and both untouched.
+std::int32_t ReadCatalogValidity(OOBJ& object, DDb* db, std::string& status, std::string& validity);
 
 std::string ObjectTypeName(std::int32_t type);
 inline std::int32_t ObjectCodeOf(std::int32_t type) {

@@ -101,6 +101,10 @@ std::int32_t SIndDef::IsUnique() const {
     return !kind.empty() && (kind[0] == 'U' || kind[0] == 'X');
 }
 
+std::int32_t SIndDef::GetValidity(DDb* db, std::string& status, std::string& validity) {
+    return ReadCatalogValidity(*this, db, status, validity);
+}
+
 std::int32_t SIndDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
     Indent(out, level);
@@ -550,6 +554,10 @@ std::int32_t SConDef::LoadFromRow(DRset& rs) {
     columnText += ")";
     refColumnText += ")";
     return 1;
+}
+
+std::int32_t SConDef::GetValidity(DDb* db, std::string& status, std::string& validity) {
+    return ReadCatalogValidity(*this, db, status, validity);
 }
 
 std::int32_t SConDef::GetNotNullColumn(std::string& column) {

@@ -25,6 +25,7 @@ public:
     std::int32_t OrderKinds(ObjectList& list) override;
     std::int32_t LoadFromRow(DRset& rs) override;
     std::int32_t IsUnique() const override;
+    std::int32_t GetValidity(DDb* db, std::string& status, std::string& validity) override;
 };
 
 class SIndColDef : public XIndColDef {
@@ -51,6 +52,7 @@ public:
     OObj* CopyFrom(const OObj* other) override;
     std::int32_t LoadFromRow(DRset& rs) override;
     std::int32_t GetNotNullColumn(std::string& column) override;
+    std::int32_t GetValidity(DDb* db, std::string& status, std::string& validity) override;
 
 private:
     char TypeLetter() const { return kind.empty() ? '\0' : kind[0]; }

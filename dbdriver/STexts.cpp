@@ -53,6 +53,10 @@ STrigDef::STrigDef() {
     SetObjectType(CodeTrigger);
 }
 
+std::int32_t STrigDef::GetValidity(DDb* db, std::string& status, std::string& validity) {
+    return ReadCatalogValidity(*this, db, status, validity);
+}
+
 std::int32_t STrigDef::LoadFromRow(DRset& rs) {
     if (!rs.IsOpen() || rs.IsEOF())
         return 0;

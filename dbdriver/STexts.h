@@ -18,6 +18,7 @@ public:
     std::int32_t IsEqual(const OObj* other) override;
     OObj* CopyFrom(const OObj* other) override;
     std::int32_t LoadFromRow(DRset& rs) override;
+    std::int32_t GetValidity(DDb* db, std::string& status, std::string& validity) override;
     // Reads the trigger by its SQL Server object id (no caller in the system yet).
     std::int32_t LoadById(DDb& db, const std::string& triggerName, std::int32_t id);
 };

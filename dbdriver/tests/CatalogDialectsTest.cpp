@@ -11,6 +11,7 @@
 #include "TestDatabase.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
+#include "dbdriver/SKeys.h"
 #include "dbdriver/SObjects.h"
 #include "dbdriver/STables.h"
 #include "dbdriver/STexts.h"
@@ -200,6 +201,11 @@ protected:
                   "'NAME <> ''X''', 'ENABLED', null, null)");
         file.Exec("create table User_Cons_Columns (Constraint_Name varchar(30), Table_Name "
                   "varchar(30), Column_Name varchar(30), Position int)");
+        file.Exec("create table User_Objects (Object_Name varchar(30), Object_Type varchar(20), "
+                  "Status varchar(10))");
+        file.Exec("insert into User_Objects values ('EMP_BI', 'TRIGGER', 'INVALID'), ('PK_EMP', "
+                  "'INDEX', 'VALID'), ('CK_NAME', 'CHECK', 'VALID'), ('O''NEIL', 'TRIGGER', "
+                  "'VALID')");
         Open(0x3000);
     }
 };
@@ -245,6 +251,39 @@ TEST_F(OracleCatalog, SystemNamedChecksAreDescribedWithoutTheirName) {
     EXPECT_EQ(Script(*emp), "Create Table EMP\r\n(\r\n\tID Number(10) Not Null, \r\n\tNAME "
                             "Varchar2(30)\r\n)\r\n/\r\nAlter Table EMP Add (Constraint CK_NAME "
                             "Check (NAME <> 'X'))\r\n/\r\n");
+}
+
+TEST_F(OracleCatalog, ValidityIsAskedByNameWithoutOwnerAndTypeText) {
+    SIndDef key;
+    key.name = "EMP.PK_EMP";
+    SIndDef sameNameOtherType;
+    sameNameOtherType.name = "EMP.EMP_BI";
+    SConDef check;
+    check.name = "CK_NAME";
+    STrigDef trigger, lowerCase, quoted, injected, unknown;
+    trigger.name = "EMP_BI";
+    lowerCase.name = "emp_bi";
+    quoted.name = "O'NEIL";
+    injected.name = "X') or ('1'='1";
+    unknown.name = "NOWHERE";
+    const struct {
+        OObj* object;
+        std::int32_t answer;
+        const char* validity;
+    } cases[] = {
+        {&key, 1, "VALID"},       {&sameNameOtherType, 0, ""}, {&check, 1, "VALID"},
+        {&trigger, 1, "INVALID"}, {&lowerCase, 1, "INVALID"},  {&quoted, 1, "VALID"},
+        {&injected, 0, ""},       {&unknown, 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string status = "unset", validity = "unset";
+        EXPECT_EQ(c.object->GetValidity(db.get(), status, validity), c.answer) << c.object->name;
+        // Without a row both outputs are left as they were.
+        EXPECT_EQ(status, c.answer ? "NA" : "unset") << c.object->name;
+        EXPECT_EQ(validity, c.answer ? c.validity : "unset") << c.object->name;
+    }
+    std::string status, validity;
+    EXPECT_EQ(trigger.GetValidity(nullptr, status, validity), 0);
 }
 
 TEST(OracleQuestions, TheIndexQuestionStaysAsWritten) {

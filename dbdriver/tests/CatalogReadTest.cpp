@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -10,8 +11,10 @@
 #include "dbdriver/OObj.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
+#include "dbdriver/SKeys.h"
 #include "dbdriver/SObjects.h"
 #include "dbdriver/STables.h"
+#include "dbdriver/STexts.h"
 
 using namespace sorbix;
 
@@ -159,6 +162,32 @@ TEST(CatalogViews, AViewStoredInSeveralRowsIsReadWhole) {
     SViewDef one;
     EXPECT_EQ(one.LoadFromRow(*plain), 1);
     EXPECT_EQ(one.text, "select 2");
+}
+
+TEST(CatalogValidity, OnlyTheOracleDialectAnswers) {
+    TestDatabase file;
+    // A table of the Oracle name, so only the dialect decides.
+    file.Exec("create table User_Objects (Object_Name varchar(30), Object_Type varchar(20), "
+              "Status varchar(10))");
+    file.Exec("insert into User_Objects values ('PK_T', 'INDEX', 'VALID'), ('T_BI', "
+              "'TRIGGER', 'VALID'), ('CK_T', 'CHECK', 'VALID')");
+    DDb db(0x22000);
+    ASSERT_EQ(db.Init(file.Path(), "", ""), 1);
+    ASSERT_EQ(db.Open(), 1);
+    SIndDef key;
+    key.name = "T.PK_T";
+    SConDef check;
+    check.name = "CK_T";
+    STrigDef trigger;
+    trigger.name = "T_BI";
+    SViewDef view;
+    view.name = "T_BI";
+    for (OObj* object : std::initializer_list<OObj*>{&key, &check, &trigger, &view}) {
+        std::string status = "unset", validity = "unset";
+        EXPECT_EQ(object->GetValidity(&db, status, validity), 0) << object->name;
+        EXPECT_EQ(status, "unset");
+        EXPECT_EQ(validity, "unset");
+    }
 }
 
 TEST_F(SqliteCatalog, TheEnginesOwnTablesAreLeftOut) {
