@@ -176,47 +176,35 @@ int XList::MakeSortArray() {
     return m_sortCount;
 }
 
-int XList::CompareKeys(const std::vector<SortKey>& a, const std::vector<SortKey>& b) const {
-    for (int i = 0; i < m_sortCount; ++i) {
-        const int key = m_sortCols[std::size_t(i)];
-        const SortKey& x = a[std::size_t(i)];
-        const SortKey& y = b[std::size_t(i)];
-        int r;
-        if (GetColumnType(std::abs(key) - 1) == Text) {
-            r = platform::CompareCp(x.text, y.text);
-            r = r > 0 ? 1 : r < 0 ? -1 : 0;
-        } else {
-            r = Sign(x.number - y.number);
-        }
-        if (r != 0)
-            return key < 0 ? -r : r;
-    }
-    return 0;
-}
-
 void XList::Sort() {
     const int n = MakeSortArray();
     if (n <= 0)
         return;
-    // Each row's keys are converted once, not inside every comparison.
+    // Each row's keys are converted once, not inside every comparison, and kept in one
+    // block, row after row.
     const int rows = GetItemCount();
-    std::vector<std::vector<SortKey>> keys(static_cast<std::size_t>(rows));
+    std::vector<int> columns(static_cast<std::size_t>(n));
+    std::vector<char> isText(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        columns[std::size_t(i)] = std::abs(m_sortCols[std::size_t(i)]) - 1;
+        isText[std::size_t(i)] = GetColumnType(columns[std::size_t(i)]) == Text;
+    }
+    std::vector<SortKey> keys(static_cast<std::size_t>(rows) * std::size_t(n));
     std::vector<std::intptr_t> data(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
-        auto& k = keys[std::size_t(r)];
-        k.resize(std::size_t(n));
         for (int i = 0; i < n; ++i) {
-            const int column = std::abs(m_sortCols[std::size_t(i)]) - 1;
+            const int column = columns[std::size_t(i)];
+            SortKey& k = keys[std::size_t(r) * std::size_t(n) + std::size_t(i)];
             const std::string text = GetItemText(r, column);
             switch (GetColumnType(column)) {
             case Number:
-                k[std::size_t(i)].number = GetNumber(text);
+                k.number = GetNumber(text);
                 break;
             case Date:
-                k[std::size_t(i)].number = GetDate(text);
+                k.number = GetDate(text);
                 break;
             default:
-                k[std::size_t(i)].text = platform::ToLower(text);
+                k.text = platform::ToLower(text);
                 break;
             }
         }
@@ -224,7 +212,20 @@ void XList::Sort() {
         SetItemData(r, r);
     }
     SortItems([&](std::intptr_t a, std::intptr_t b) {
-        return CompareKeys(keys[std::size_t(a)], keys[std::size_t(b)]);
+        const SortKey* x = &keys[std::size_t(a) * std::size_t(n)];
+        const SortKey* y = &keys[std::size_t(b) * std::size_t(n)];
+        for (int i = 0; i < n; ++i) {
+            int r;
+            if (isText[std::size_t(i)]) {
+                r = platform::CompareCp(x[i].text, y[i].text);
+                r = r > 0 ? 1 : r < 0 ? -1 : 0;
+            } else {
+                r = Sign(x[i].number - y[i].number);
+            }
+            if (r != 0)
+                return m_sortCols[std::size_t(i)] < 0 ? -r : r;
+        }
+        return 0;
     });
     for (int r = 0; r < rows; ++r)
         SetItemData(r, data[std::size_t(GetItemData(r))]);

@@ -89,7 +89,6 @@ private:
         std::string text; // lower-cased, for text columns
     };
     std::string RowText(int row, bool onlySelectedColumns) const;
-    int CompareKeys(const std::vector<SortKey>& a, const std::vector<SortKey>& b) const;
 
     std::vector<std::uint8_t> m_selCols;
     int m_sortCount = 0;
