@@ -218,6 +218,13 @@ int ListCtrl::GetNextSelectedItem(int after) const {
     return -1;
 }
 
+void ListCtrl::SortItems(const std::function<int(std::intptr_t, std::intptr_t)>& compare) {
+    std::stable_sort(m_items.begin(), m_items.end(), [&compare](const Item& a, const Item& b) {
+        return compare(a.data, b.data) < 0;
+    });
+    viewport()->update();
+}
+
 void ListCtrl::SetItemHeight(int height) {
     m_itemHeight = std::max(1, height);
     UpdateScrollBars();

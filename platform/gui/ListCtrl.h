@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ public:
     std::uint32_t GetItemState(int item, std::uint32_t mask) const;
     // The first selected item after `after` (-1: from the start), -1 when none.
     int GetNextSelectedItem(int after = -1) const;
+    // Reorders the items by a comparison of their data (<0, 0, >0); equal items keep
+    // their order. Texts and states move with their items.
+    void SortItems(const std::function<int(std::intptr_t, std::intptr_t)>& compare);
 
     // ---- geometry ----
     int GetItemHeight() const { return m_itemHeight; }
