@@ -120,7 +120,7 @@ int CMainFrame::OnCreate() {
         bg = 0x808080;
     MdiArea()->setBackground(QBrush(platform::gui::ToQColor(bg)));
 
-    if (!CreateStatusBar())
+    if (!CreateStatusBar() || !CreateBars())
         return -1;
 
     // The frame's own connection to the local database.
