@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 #include <filesystem>
 
@@ -418,7 +419,8 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     // The clock and server-time items of the information bar.
     QWidget* infoBar = frame->InformationBar();
     ASSERT_NE(infoBar, nullptr);
-    auto* clock = qobject_cast<QLabel*>(platform::gui::FindControl(infoBar, CMainFrame::kClockItem));
+    auto* clock =
+        qobject_cast<QLabel*>(platform::gui::FindControl(infoBar, CMainFrame::kClockItem));
     auto* serverTime =
         qobject_cast<QLabel*>(platform::gui::FindControl(infoBar, CMainFrame::kServerTimeItem));
     ASSERT_NE(clock, nullptr);
@@ -485,6 +487,20 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     left->hide();
     frame->GetDocumentArea(area);
     EXPECT_EQ(area, bare);
+
+    // The main tool bar's Exit button is the frame's command: it closes the frame.
+    XToolbar* tools = frame->GetMainToolBar();
+    ASSERT_NE(tools, nullptr);
+    QRect exit;
+    ASSERT_TRUE(tools->GetRect(CMainFrame::kCommandAppExit, exit));
+    const QPointF at(exit.center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, tools->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tools, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, tools->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tools, &release);
+    EXPECT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 3000));
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
