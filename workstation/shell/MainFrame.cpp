@@ -271,6 +271,7 @@ void CMainFrame::ShowNewsLine(const std::string& text) {
 }
 
 void CMainFrame::UpdateClock(const std::tm& now) {
+    ApplyInformationBarFont();
     if (now.tm_sec == m_lastClockSecond)
         return;
     m_lastClockSecond = now.tm_sec;

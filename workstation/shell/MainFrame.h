@@ -143,6 +143,8 @@ private:
     // resource is missing.
     bool CreateBars();
     void AddBandRecord(const std::string& name, std::int32_t kind, QWidget* window);
+    // Once per frame: the information bar and its items in Arial 8.5 points.
+    void ApplyInformationBarFont();
     void SetItemText(int id, const std::string& text);
     void ShowBox(const std::string& text, const std::string& caption, std::uint32_t type);
 
@@ -151,6 +153,7 @@ private:
     std::array<QPointer<QWidget>, 4> m_rebars{};
     XToolbar* m_mainToolBar = nullptr; // a child of the top rebar
     std::vector<std::unique_ptr<ReBarInfo>> m_bands;
+    bool m_barFontSet = false;
     std::unique_ptr<TDaoDatabase> m_database;
     std::unique_ptr<PingTh> m_ping;
     std::unique_ptr<Logon> m_relogin;

@@ -1,4 +1,5 @@
 // The main frame's bars: the four rebars, the information bar and the main tool bar.
+#include <QFont>
 #include <QVBoxLayout>
 
 #include "platform/gui/Color.h"
@@ -85,6 +86,18 @@ bool CMainFrame::CreateBars() {
     AddBandRecord("Toolbar", kBandMainToolBar, bar);
     top->show();
     return true;
+}
+
+void CMainFrame::ApplyInformationBarFont() {
+    QWidget* bar = InformationBar();
+    if (m_barFontSet || !bar)
+        return;
+    m_barFontSet = true;
+    QFont font("Arial");
+    font.setPointSizeF(8.5);
+    bar->setFont(font);
+    for (QWidget* w : bar->findChildren<QWidget*>())
+        w->setFont(font);
 }
 
 void CMainFrame::AddBandRecord(const std::string& name, std::int32_t kind, QWidget* window) {

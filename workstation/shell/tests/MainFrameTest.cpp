@@ -208,6 +208,10 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         EXPECT_TRUE(info->isVisible());
         EXPECT_EQ(info->parentWidget(), top);
         EXPECT_NE(frame->GetItemText(CMainFrame::kClockItem).find(':'), std::string::npos);
+        const QFont clockFont =
+            platform::gui::FindControl(info, CMainFrame::kClockItem)->font();
+        EXPECT_EQ(clockFont.family().toStdString(), "Arial");
+        EXPECT_DOUBLE_EQ(clockFont.pointSizeF(), 8.5);
         XToolbar* tools = frame->GetMainToolBar();
         ASSERT_NE(tools, nullptr);
         EXPECT_TRUE(tools->isVisible());
