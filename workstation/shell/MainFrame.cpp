@@ -120,7 +120,7 @@ int CMainFrame::OnCreate() {
         bg = 0x808080;
     MdiArea()->setBackground(QBrush(platform::gui::ToQColor(bg)));
 
-    if (!CreateStatusBar())
+    if (!CreateStatusBar() || !CreateBars())
         return -1;
 
     // The frame's own connection to the local database.
@@ -271,6 +271,7 @@ void CMainFrame::ShowNewsLine(const std::string& text) {
 }
 
 void CMainFrame::UpdateClock(const std::tm& now) {
+    ApplyInformationBarFont();
     if (now.tm_sec == m_lastClockSecond)
         return;
     m_lastClockSecond = now.tm_sec;

@@ -13,6 +13,7 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "workstation/feed/FramePort.h"
 #include "workstation/shell/MainFrameStatusBar.h"
+#include "workstation/shell/ReBarInfo.h"
 #include "workstation/toolkit/XThemeBase.h"
 
 // The workstation's one top-level window: an MDI frame that logs on and connects when it is
@@ -30,6 +31,7 @@ class TMessage;
 class PingTh;
 class Sink;
 class TDaoDatabase;
+class XToolbar;
 
 class CMainFrame : public platform::gui::MDIFrameWnd, public FramePort, public XThemeBase {
     Q_OBJECT
@@ -79,6 +81,10 @@ public:
     QWidget* DocumentClient() const;
 
     MainFrameStatusBar* GetStatusBar() const { return m_statusBar; }
+    // The main tool bar (band 1 of the top rebar), null before OnCreate made it.
+    XToolbar* GetMainToolBar() const { return m_mainToolBar; }
+    // One record per band, in the order the bands were made.
+    const std::vector<std::unique_ptr<ReBarInfo>>& GetBandRecords() const { return m_bands; }
     // Bit 0: the all-trades stream is on; bit 1: the market-by-price stream is on.
     int GetPassFlags();
     // The newest headline: to the news ticker band when there is one, else status pane 0.
@@ -133,12 +139,21 @@ protected:
 
 private:
     bool CreateStatusBar();
+    // The rebars with the information bar and the main tool bar; false when a bar's
+    // resource is missing.
+    bool CreateBars();
+    void AddBandRecord(const std::string& name, std::int32_t kind, QWidget* window);
+    // Once per frame: the information bar and its items in Arial 8.5 points.
+    void ApplyInformationBarFont();
     void SetItemText(int id, const std::string& text);
     void ShowBox(const std::string& text, const std::string& caption, std::uint32_t type);
 
     COlbemApp& m_app;
     MainFrameStatusBar* m_statusBar = nullptr;
     std::array<QPointer<QWidget>, 4> m_rebars{};
+    XToolbar* m_mainToolBar = nullptr; // a child of the top rebar
+    std::vector<std::unique_ptr<ReBarInfo>> m_bands;
+    bool m_barFontSet = false;
     std::unique_ptr<TDaoDatabase> m_database;
     std::unique_ptr<PingTh> m_ping;
     std::unique_ptr<Logon> m_relogin;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 #include <filesystem>
 
@@ -26,6 +27,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/toolkit/XToolbar.h"
 
 namespace olbem {
 namespace {
@@ -195,6 +197,40 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         const QPoint mid(shot.width() / 2, shot.height() / 2);
         EXPECT_EQ(platform::gui::PixelAt(shot, mid.x(), mid.y()),
                   COLORREF(frame->GetColor(CMainFrame::kSlotMainWindowBg)));
+        // Under the menu bar the top rebar: the information bar with the clock, then the
+        // main tool bar drawing its first button's page on the ribbon colour.
+        QWidget* top = frame->GetRebar(0);
+        ASSERT_NE(top, nullptr);
+        EXPECT_TRUE(top->isVisible());
+        EXPECT_GE(top->geometry().top(), frame->MenuBar()->geometry().bottom());
+        QWidget* info = frame->InformationBar();
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->isVisible());
+        EXPECT_EQ(info->parentWidget(), top);
+        EXPECT_NE(frame->GetItemText(CMainFrame::kClockItem).find(':'), std::string::npos);
+        const QFont clockFont =
+            platform::gui::FindControl(info, CMainFrame::kClockItem)->font();
+        EXPECT_EQ(clockFont.family().toStdString(), "Arial");
+        EXPECT_DOUBLE_EQ(clockFont.pointSizeF(), 8.5);
+        XToolbar* tools = frame->GetMainToolBar();
+        ASSERT_NE(tools, nullptr);
+        EXPECT_TRUE(tools->isVisible());
+        EXPECT_EQ(tools->GetButtonCount(), 10);
+        EXPECT_EQ(tools->BitmapCount(0), 8);
+        const auto& bands = frame->GetBandRecords();
+        ASSERT_EQ(bands.size(), 2u);
+        EXPECT_EQ(bands[0]->name, "State");
+        EXPECT_EQ(bands[0]->kind, kBandInformation);
+        EXPECT_EQ(bands[1]->name, "Toolbar");
+        EXPECT_EQ(bands[1]->kind, kBandMainToolBar);
+        QRect first;
+        ASSERT_TRUE(tools->GetItemRect(0, first));
+        first.translate(tools->mapTo(frame, QPoint(0, 0)));
+        // The new page's white inside, and the ribbon colour beside the image.
+        EXPECT_EQ(platform::gui::PixelAt(shot, first.center().x(), first.center().y()),
+                  COLORREF(0xFFFFFF));
+        EXPECT_EQ(platform::gui::PixelAt(shot, first.left() + 1, first.top() + 1),
+                  tools->Background());
         EXPECT_TRUE(platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
 
         // Closing: the link says goodbye and stops, the timer is gone, the frame hidden.
@@ -384,13 +420,15 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     ASSERT_NE(frame, nullptr);
     frame->KillTimer(CMainFrame::kStatusTimer); // the test steps the clock itself
 
-    // The clock item as the information bar will carry it.
-    auto* infoBar = new QWidget(frame);
-    platform::gui::SetControlId(infoBar, CMainFrame::kInformationBar);
-    auto* clock = new QLabel(infoBar);
-    platform::gui::SetControlId(clock, CMainFrame::kClockItem);
-    auto* serverTime = new QLabel(infoBar);
-    platform::gui::SetControlId(serverTime, CMainFrame::kServerTimeItem);
+    // The clock and server-time items of the information bar.
+    QWidget* infoBar = frame->InformationBar();
+    ASSERT_NE(infoBar, nullptr);
+    auto* clock =
+        qobject_cast<QLabel*>(platform::gui::FindControl(infoBar, CMainFrame::kClockItem));
+    auto* serverTime =
+        qobject_cast<QLabel*>(platform::gui::FindControl(infoBar, CMainFrame::kServerTimeItem));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_NE(serverTime, nullptr);
     struct Tick {
         int sec;
         const char* shown;
@@ -432,6 +470,9 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     EXPECT_EQ(frame->GetStatusBar()->geometry().bottom(), frame->height() - 1);
 
     // The document area without rebars, then with a top and a left one shown, then hidden.
+    for (int i = 0; i < 4; ++i)
+        frame->GetRebar(i)->hide();
+    platform::gui::PumpPending();
     QRect bare;
     EXPECT_EQ(frame->GetDocumentArea(bare), 1);
     EXPECT_EQ(bare.width(), frame->width());
@@ -450,6 +491,20 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     left->hide();
     frame->GetDocumentArea(area);
     EXPECT_EQ(area, bare);
+
+    // The main tool bar's Exit button is the frame's command: it closes the frame.
+    XToolbar* tools = frame->GetMainToolBar();
+    ASSERT_NE(tools, nullptr);
+    QRect exit;
+    ASSERT_TRUE(tools->GetRect(CMainFrame::kCommandAppExit, exit));
+    const QPointF at(exit.center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, tools->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tools, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, tools->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tools, &release);
+    EXPECT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 3000));
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
