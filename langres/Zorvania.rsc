@@ -185,6 +185,13 @@ CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 52 32 48 16 "موافق"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 112 32 48 16 "إلغاء"
 END
 
+DIALOG IDD_PANEL 0 0 360 86 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "Zorvani" RTL
+CONTROL 1369 Static SS_RIGHT 10 8 340 22 "Dravosk , تقوم بتقديم خدمة نقل بيانات التداول من البورصه دون اية مسؤليه مباشره او غير مباشره لما قد يحدث نتيجه استخدام هذه البيانات"
+CONTROL -1 Static SS_LEFT 10 34 340 22 "Dravosk is providing stock exchange data without any direct or indirect responsibility for the resulting consequences due to the use of this data"
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 246 64 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 302 64 50 14 "إلغاء"
+END
+
 DIALOG IDD_ABOUTBOX 0 0 220 62 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION FONT 8 "MS Shell Dlg" CAPTION "حول زورفان" RTL
 CONTROL 1285 Static SS_LEFT 10 10 140 10 "زورفان لمتابعة السوق"
 CONTROL 1284 Static SS_LEFT 10 24 140 10 "زورفان إنترنت الإصدار %.2f"
