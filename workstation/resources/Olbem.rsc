@@ -217,6 +217,35 @@ CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 52 32 48 16 "OK"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 112 32 48 16 "Cancel"
 END
 
+# The start-up disclaimer: the caption is the edition name; the version is appended to it.
+DIALOG IDD_PANEL 0 0 360 86 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "Zorvani"
+CONTROL 1369 Static SS_RIGHT 10 8 340 22 "Dravosk , تقوم بتقديم خدمة نقل بيانات التداول من البورصه دون اية مسؤليه مباشره او غير مباشره لما قد يحدث نتيجه استخدام هذه البيانات"
+CONTROL -1 Static SS_LEFT 10 34 340 22 "Dravosk is providing stock exchange data without any direct or indirect responsibility for the resulting consequences due to the use of this data"
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 246 64 50 14 "Accept"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 302 64 50 14 "Cancel"
+END
+
+# The colour palette: the frames mark where the grid, the swatch and the first cells are painted.
+DIALOG IDD_SET_COLOR 0 0 330 222 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "Color Dialog"
+CONTROL 1211 Static SS_OWNERDRAW 7 7 171 157 ""
+CONTROL -1 Static SS_CENTER 180 7 30 8 "Darker"
+CONTROL 1221 msctls_trackbar32 WS_TABSTOP 187 17 16 140 ""
+CONTROL -1 Static SS_CENTER 180 158 30 8 "Lighter"
+CONTROL 1212 Static SS_OWNERDRAW 215 7 20 20 ""
+CONTROL -1 Button BS_GROUPBOX 215 32 105 62 "RGB"
+CONTROL -1 Static SS_LEFT 222 44 26 8 "Red"
+CONTROL 1213 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 252 42 40 12 ""
+CONTROL -1 Static SS_LEFT 222 60 26 8 "Green"
+CONTROL 1214 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 252 58 40 12 ""
+CONTROL -1 Static SS_LEFT 222 76 26 8 "Blue"
+CONTROL 1014 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 252 74 40 12 ""
+CONTROL 1222 Button BS_PUSHBUTTON|WS_TABSTOP 215 100 50 14 "Set"
+CONTROL 1220 Button BS_PUSHBUTTON|WS_TABSTOP 215 118 50 14 "Save As"
+CONTROL 1219 Button BS_PUSHBUTTON|WS_TABSTOP 215 136 50 14 "Load"
+CONTROL 1217 Static SS_OWNERDRAW 278 100 8 8 ""
+CONTROL 1216 Static SS_OWNERDRAW 7 172 8 8 ""
+END
+
 # The About box: control 1284's text is the format of the version shown.
 DIALOG IDD_ABOUTBOX 0 0 220 62 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION FONT 8 "MS Shell Dlg" CAPTION "About Zorvan"
 CONTROL 1285 Static SS_LEFT 10 10 140 10 "Zorvan market workstation"

@@ -24,6 +24,7 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/wire/MarketProtocol.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/SetColorDlg.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/TDaoDatabase.h"
 
@@ -78,6 +79,7 @@ CMainFrame::CMainFrame(COlbemApp& app)
     s.SetTimeZoneOffset(m_app.TimeZoneOffset());
     Services().Messages().SetShow([this] { OnMessages(); });
     AddCommand(kCommandMessages, [this] { OnMessages(); });
+    AddCommand(kCommandColors, [this] { ShowColourPalette(this); });
     // File > Exit closes the frame, which ends the program.
     AddCommand(kCommandAppExit, [this] { PostMessage(platform::gui::WM_CLOSE); });
 }

@@ -17,6 +17,7 @@
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/AboutDlg.h"
+#include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/toolkit/Mover.h"
@@ -58,6 +59,11 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
             m_mainWindow->PostMessage(platform::gui::WM_COMMAND, kHelpContentsCommand, 0);
     });
     AddServiceCommands();
+    // Any answer but Accept ends start-up before the database is opened.
+    m_hooks.disclaimer = [this] {
+        Panel panel(m_version);
+        return panel.Run() == platform::gui::IDOK;
+    };
     // The main frame's steps: the object, its window (which logs on and connects), then
     // maximised. Tests replace them to run start-up without windows.
     m_hooks.mainFrame = [this] {

@@ -169,6 +169,7 @@ TEST(ResourceTableRows, StatedNumbersAndTheOnesMovedOffChartViewCommands) {
                    Case{res::IDD_CONNECTION, 265},
                    Case{res::IDD_VESK_CONNECTIONS, 268},
                    Case{res::IDD_SET_COLOR, 271},
+                   Case{res::IDD_PANEL, 175},
                    Case{res::IDD_TMESSAGE, 372},
                    Case{res::IDR_SYMBOLFINDTYPE, 166},
                    Case{res::ID_FILE_VESK, 32965},

@@ -17,6 +17,7 @@
 #include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/FramePort.h"
 #include "workstation/feed/requests/Sink.h"
+#include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/toolkit/SharedHelpers.h"
@@ -85,6 +86,8 @@ protected:
         // The test port stands in for the frame: no window to create or maximise.
         m_app->GetHooks().mainFrameWindow = [] { return true; };
         m_app->GetHooks().maximise = [] { return true; };
+        // The disclaimer accepted without its modal loop.
+        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
         platform::EventLoop::SetCurrent(&m_loop);
         ASSERT_TRUE(m_app->InitInstance()) << (m_messages.empty() ? "" : m_messages[0]);
         m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
@@ -101,6 +104,7 @@ protected:
         if (m_app)
             m_app->ExitInstance();
         m_app.reset();
+        Panel::SetRunner(nullptr);
         AppSettings().SetSetting("TimeZone", "*");
         platform::EventLoop::SetCurrent(nullptr);
     }

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "platform/core/PathMap.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/TestSupport.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/Disclaimer.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/StartupRules.h"
+#include "workstation/toolkit/TPalette.h"
+
+namespace olbem {
+namespace {
+
+using platform::gui::IDCANCEL;
+using platform::gui::IDOK;
+
+class DisclaimerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        RegisterThemeSlots();
+        ASSERT_TRUE(InstallProgramResources());
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+    }
+    void TearDown() override {
+        Panel::SetRunner(nullptr);
+        SwitchResourceLanguage(false);
+    }
+};
+
+void ClickAt(QWidget* w, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+void Click(Panel& panel, int id) {
+    QWidget* button = panel.GetDlgItem(id);
+    ASSERT_NE(button, nullptr);
+    ClickAt(button, button->rect().center());
+}
+
+void Escape(Panel& panel) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != &panel)
+        target = &panel;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &key);
+}
+
+// The dark ink of the text in a row band of the image: its leftmost and rightmost columns.
+std::pair<int, int> InkColumns(const QImage& image, const QRect& band) {
+    int left = -1, right = -1;
+    for (int x = band.left(); x <= band.right(); ++x)
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 80) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+TEST_F(DisclaimerTest, CaptionVersionPlainBarAndArabicTextToTheRight) {
+    struct Case {
+        bool arabic;
+        const char* accept;
+        const char* shot;
+    } const cases[] = {{false, "Accept", "disclaimer-en.png"},
+                       {true, "موافق", "disclaimer-ar.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
+        Panel panel(VersionNumberOf("0.6.5.0"));
+        ASSERT_TRUE(panel.Create());
+        EXPECT_EQ(panel.GetWindowText(), "Zorvani 6.50");
+        EXPECT_EQ(panel.GetDlgItemText(IDOK), c.accept);
+        EXPECT_DOUBLE_EQ(panel.DialogFont().pointSizeF(), 9.0);
+        panel.show();
+        platform::gui::PumpPending();
+        const QImage shot = platform::gui::GrabWindow(&panel);
+        EXPECT_TRUE(platform::gui::GrabToPng(&panel, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
+        // The caption band is plain grey where a title would be drawn, and stays so.
+        const int captionMid = platform::gui::GetSystemMetrics(platform::gui::SM_CYCAPTION) / 2;
+        for (int x : {6, shot.width() / 2 - 30, shot.width() / 2, shot.width() / 2 + 30})
+            EXPECT_EQ(platform::gui::PixelAt(shot, x, captionMid), 0x646464u) << x;
+        platform::gui::PumpUntil([] { return false; }, 150);
+        EXPECT_EQ(
+            platform::gui::PixelAt(platform::gui::GrabWindow(&panel), shot.width() / 2, captionMid),
+            0x646464u);
+        // The Arabic statement hugs the right edge of its box in both languages.
+        auto* arabic = qobject_cast<QLabel*>(panel.GetDlgItem(1369));
+        ASSERT_NE(arabic, nullptr);
+        const QRect box(arabic->mapTo(&panel, QPoint(0, 0)) +
+                            QPoint(0, shot.height() - panel.height()),
+                        arabic->size());
+        const auto [left, right] = InkColumns(shot, box);
+        ASSERT_GE(left, 0);
+        EXPECT_GT(right, box.right() - 12);
+        // Arabic mirrors the box: Accept moves to the left half.
+        const QWidget* accept = panel.GetDlgItem(IDOK);
+        EXPECT_EQ(accept->x() < panel.width() / 2, c.arabic);
+    }
+}
+
+TEST_F(DisclaimerTest, OnlyAcceptAnswersOk) {
+    struct Case {
+        const char* name;
+        std::function<void(Panel&)> act;
+        int result;
+    } const cases[] = {
+        {"Accept", [](Panel& p) { Click(p, IDOK); }, IDOK},
+        {"Cancel", [](Panel& p) { Click(p, IDCANCEL); }, IDCANCEL},
+        {"Escape", Escape, IDCANCEL},
+        {"close box", [](Panel& p) { p.close(); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panel::SetRunner([&](Panel& panel) {
+            QTimer::singleShot(0, &panel, [&] { c.act(panel); });
+            return panel.DoModal();
+        });
+        Panel panel(650);
+        EXPECT_EQ(panel.Run(), c.result);
+        EXPECT_FALSE(panel.isVisible());
+    }
+}
+
+TEST_F(DisclaimerTest, DeclinedByEscapeTheStartEndsBeforeTheDatabase) {
+    const auto prog = platform::PathMap::Root() / "disclaimer-prog";
+    std::filesystem::create_directories(prog);
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        COlbemApp app({}, prog);
+        std::vector<std::string> messages;
+        app.GetHooks().message = [&](const std::string& m) { messages.push_back(m); };
+        app.GetHooks().mainFrame = [] { return false; };
+        int shown = 0;
+        Panel::SetRunner([&](Panel& panel) {
+            ++shown;
+            QTimer::singleShot(0, &panel, [&] {
+                if (accept)
+                    Click(panel, IDOK);
+                else
+                    Escape(panel);
+            });
+            return panel.DoModal();
+        });
+        EXPECT_FALSE(app.InitInstance()); // accepted, it ends later: no driver here
+        EXPECT_EQ(shown, 1);
+        const auto& steps = app.StepLog();
+        const bool reachedDatabase =
+            std::find(steps.begin(), steps.end(), "localDatabase") != steps.end();
+        EXPECT_EQ(reachedDatabase, accept);
+        if (!accept)
+            EXPECT_EQ(steps.back(), "disclaimer");
+    }
+}
+
+} // namespace
+} // namespace olbem
