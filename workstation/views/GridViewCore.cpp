@@ -1,0 +1,247 @@
+#include "workstation/views/GridViewCore.h"
+
+#include "recordsets/queries/ARset.h"
+#include "recordsets/records/WRecord.h"
+#include "workstation/views/CellFormat.h"
+#include "workstation/views/GridLive.h"
+#include "workstation/views/GridQuery.h"
+#include "workstation/views/ViewFile.h"
+#include "workstation/views/ZRset.h"
+
+namespace olbem {
+
+namespace {
+
+// The open record set as the live rows read it: the view's columns follow the prefix
+// column the serial and price flags add to the query.
+class ZRows : public GridRows {
+public:
+    ZRows(ZRset& set, const ColumnList& columns, int viewFlags)
+        : m_set(set), m_columns(columns), m_offset((viewFlags & 0x0C) ? 1 : 0) {}
+    int RecordCount() override { return static_cast<int>(m_set.GetRecordCount()); }
+    bool Key(int row, std::string& key) override {
+        kelmora::WRecord* record = m_set.GetRecord(row);
+        if (record == nullptr)
+            return false;
+        key = record->GetKey();
+        return true;
+    }
+    bool CellText(int row, int column, std::string& text) override {
+        text.clear();
+        if (column < 0 || column >= static_cast<int>(m_columns.size()) ||
+            m_set.SetAbsolutePosition(row) == 0 || m_set.IsEOF())
+            return false;
+        if (m_set.GetFieldValue(column + m_offset, text) == 0)
+            return false;
+        FormatValue(text, *m_columns[static_cast<std::size_t>(column)]);
+        return true;
+    }
+    const void* Record(int row) override { return m_set.GetRecord(row); }
+
+private:
+    ZRset& m_set;
+    const ColumnList& m_columns;
+    int m_offset;
+};
+
+// The list control behind the live rows' writes.
+class PortSink : public GridSink {
+public:
+    explicit PortSink(GridListPort& port) : m_port(port) {}
+    void SetCellText(int row, int column, const std::string& text) override {
+        m_port.SetCellText(row, column, text);
+    }
+    void InsertRow(int row, const std::string& firstText) override {
+        m_port.InsertRow(row, firstText);
+    }
+    void AppendPlaceholderRow() override { m_port.AppendRow(); }
+    void DeleteRow(int row) override { m_port.DeleteRow(row); }
+    int RowCount() const override { return m_port.RowCount(); }
+    void RedrawRows(int first, int count) override { m_port.RedrawRows(first, count); }
+    void InvalidateAll() override { m_port.RedrawAll(); }
+    void RowCountChanged() override {}
+
+private:
+    GridListPort& m_port;
+};
+
+} // namespace
+
+struct GridViewCore::Impl {
+    explicit Impl(GridListPort& port) : sink(port) {}
+    ViewDefinition view;
+    PortSink sink;
+    std::unique_ptr<ZRset> set;
+    std::unique_ptr<ZRows> rows;
+    std::unique_ptr<GridLive> live;
+    void* watch = nullptr;
+};
+
+GridViewCore::GridViewCore(GridListPort& port)
+    : m_port(port), m_impl(std::make_unique<Impl>(port)) {}
+
+GridViewCore::~GridViewCore() {
+    Close();
+}
+
+bool GridViewCore::Load(const std::vector<std::uint8_t>& bytes, int language, std::string* error) {
+    ViewFileContext context;
+    context.language = language;
+    context.localDbPath = m_impl->view.dbPath;
+    ViewDefinition read;
+    if (LoadViewFile(bytes, context, read, error) == 0)
+        return false;
+    Close();
+    m_impl->view = std::move(read);
+    return true;
+}
+
+GridViewCore::OpenResult GridViewCore::Open(int firstInSight, int countInSight) {
+    Close();
+    const ViewDefinition& view = m_impl->view;
+    MarketSymbolLists lists;
+    SqlBuild built = BuildSqlText(view, "[]", &lists);
+    if (built.status == SqlBuild::Refused)
+        return Refused;
+    if (built.status == SqlBuild::WaitForLists)
+        return WaitForLists;
+    m_queryText = built.text;
+    auto set = std::make_unique<ZRset>();
+    set->Open(2, m_queryText, 0);
+    if (set->IsOpen() == 0)
+        return Failed;
+    m_impl->set = std::move(set);
+    m_impl->rows = std::make_unique<ZRows>(*m_impl->set, view.columns, view.viewFlags);
+    m_impl->live = std::make_unique<GridLive>(view.columns, *m_impl->rows, m_impl->sink);
+    m_impl->live->viewFlags = view.viewFlags;
+    m_impl->live->topCount = view.topCount;
+    m_impl->live->rowsPerRecord = view.listState.groups;
+    m_impl->live->RefreshRows();
+    m_impl->live->ReloadWindow(firstInSight, countInSight);
+    for (int row = 0; row < m_port.RowCount(); ++row)
+        for (int column = 0; column < ColumnCount(); ++column) {
+            std::string text;
+            if (CellText(row, column, text))
+                m_port.SetCellText(row, column, text);
+        }
+    m_impl->watch = m_impl->set->Watch(1, &GridViewCore::OnEvent, this);
+    return Opened;
+}
+
+void GridViewCore::Close() {
+    if (m_impl->watch != nullptr)
+        kelmora::Watcher::RemoveWatch(m_impl->watch);
+    m_impl->watch = nullptr;
+    m_impl->live.reset();
+    m_impl->rows.reset();
+    m_impl->set.reset();
+}
+
+bool GridViewCore::IsOpen() const {
+    return m_impl->live != nullptr;
+}
+
+int GridViewCore::OnEvent(long, unsigned long event, void* context, void*, void* item,
+                          void* extra) {
+    auto* self = static_cast<GridViewCore*>(context);
+    GridLive* live = self->m_impl->live.get();
+    if (live == nullptr)
+        return 0;
+    const int row = kelmora::ARset::RowOf(extra);
+    switch (event) {
+    case kelmora::WatchInsert:
+        live->OnInsert(row);
+        break;
+    case kelmora::WatchUpdate: {
+        // Every column is offered: the live rows write only cells whose text changed marks.
+        std::vector<int> columns(static_cast<std::size_t>(self->ColumnCount()));
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            columns[i] = static_cast<int>(i);
+        live->OnUpdate(row, columns);
+        break;
+    }
+    case kelmora::WatchDelete:
+    case kelmora::WatchMoved:
+        if (live->OnRemoveOrMove(static_cast<int>(event), item))
+            self->m_port.PostRefresh();
+        break;
+    case kelmora::WatchGoingAway:
+        // The record set went away under the view: its handle is freed with it.
+        self->m_impl->watch = nullptr;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+std::vector<GridColumnHead> GridViewCore::Columns(int language) const {
+    std::vector<GridColumnHead> heads;
+    for (const auto& column : m_impl->view.columns)
+        heads.push_back(
+            {column->GetLabel(language == 1 ? 1 : 0), column->m_field, column->m_width});
+    return heads;
+}
+
+int GridViewCore::ColumnCount() const {
+    return static_cast<int>(m_impl->view.columns.size());
+}
+
+int GridViewCore::RecordCount() const {
+    return m_impl->rows ? m_impl->rows->RecordCount() : 0;
+}
+
+bool GridViewCore::CellText(int row, int column, std::string& out) const {
+    out.clear();
+    const Display* buffer = m_impl->live ? m_impl->live->Buffer() : nullptr;
+    return buffer != nullptr && buffer->GetCell(row, column, out) == 1;
+}
+
+GridCellPaint GridViewCore::Paint(int row, int column) const {
+    GridCellPaint paint;
+    const ColumnList& columns = m_impl->view.columns;
+    if (column < 0 || column >= ColumnCount())
+        return paint;
+    std::string key;
+    const Display* buffer = m_impl->live ? m_impl->live->Buffer() : nullptr;
+    if (buffer != nullptr)
+        buffer->GetKey(row, key);
+    static const CellHighlights none;
+    const CellHighlights& marks = m_impl->live ? m_impl->live->Highlights() : none;
+    const void* record = m_impl->rows ? m_impl->rows->Record(row) : nullptr;
+    std::uint32_t colour = 0;
+    paint.background =
+        GetCellHighlight(IsOpen(), columns, column, key, marks, record, paint.highlighted, colour);
+    paint.textColour = GetColumnTextColour(columns, column);
+    paint.align = GetColumnAlign(columns, column);
+    return paint;
+}
+
+int GridViewCore::HighlightTimerId() {
+    return kHighlightTimer;
+}
+
+int GridViewCore::HighlightTicks() {
+    return kHighlightTicks;
+}
+
+bool GridViewCore::WantsHighlightTimer() const {
+    return IsOpen() && olbem::WantsHighlightTimer(m_impl->view.table, m_impl->view.viewFlags);
+}
+
+void GridViewCore::TickHighlights() {
+    if (m_impl->live)
+        m_impl->live->TickHighlights();
+}
+
+void GridViewCore::RefreshRows() {
+    if (m_impl->live)
+        m_impl->live->RefreshRows();
+}
+
+void GridViewCore::ReloadWindow(int first, int count) {
+    if (m_impl->live)
+        m_impl->live->ReloadWindow(first, count);
+}
+
+} // namespace olbem

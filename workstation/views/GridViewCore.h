@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The windowless half of the grid view: its definition, its query over the live market
+// tables and the rows in sight. Kept apart from the list control's header, whose cell style
+// shares a name with the column look-ups' one.
+namespace olbem {
+
+// What the core asks of the window: the list control's rows and a deferred refresh.
+class GridListPort {
+public:
+    virtual ~GridListPort() = default;
+    virtual void SetCellText(int row, int column, const std::string& text) = 0;
+    virtual void InsertRow(int row, const std::string& firstText) = 0;
+    virtual void AppendRow() = 0;
+    virtual void DeleteRow(int row) = 0;
+    virtual int RowCount() const = 0;
+    virtual void RedrawRows(int first, int count) = 0;
+    virtual void RedrawAll() = 0;
+    // Runs RefreshRows once the current event dispatch has returned.
+    virtual void PostRefresh() = 0;
+};
+
+// How one cell is painted. Colours are COLORREF (0x00BBGGRR).
+struct GridCellPaint {
+    int highlighted = 0;
+    std::uint32_t background = 0xFFFFFF;
+    std::uint32_t textColour = 0;
+    int align = 0; // 0 left, 1 centre, 2 right
+};
+
+struct GridColumnHead {
+    std::string label;
+    std::string field;
+    int width = 0;
+};
+
+class GridViewCore {
+public:
+    enum OpenResult { Opened, WaitForLists, Failed, Refused };
+
+    explicit GridViewCore(GridListPort& port);
+    ~GridViewCore();
+
+    // Reads a whole view file in the language (1 Arabic); nothing changes unless it parsed.
+    bool Load(const std::vector<std::uint8_t>& bytes, int language, std::string* error);
+    // Builds the query text and opens it on the in-memory tables; on success the list is
+    // filled with the rows and the window [first, first + count) is read.
+    OpenResult Open(int firstInSight, int countInSight);
+    void Close();
+    bool IsOpen() const;
+
+    std::vector<GridColumnHead> Columns(int language) const;
+    int ColumnCount() const;
+    int RecordCount() const;
+    // From the display buffer; false for a row out of sight.
+    bool CellText(int row, int column, std::string& out) const;
+    GridCellPaint Paint(int row, int column) const;
+    const std::string& QueryText() const { return m_queryText; }
+
+    // The highlight timer's id and how many of its one-second ticks a change stays marked.
+    static int HighlightTimerId();
+    static int HighlightTicks();
+    bool WantsHighlightTimer() const;
+    void TickHighlights();
+    void RefreshRows();
+    // The window of rows the buffer holds moved (scrolling, resizing).
+    void ReloadWindow(int first, int count);
+
+private:
+    struct Impl;
+    static int OnEvent(long a, unsigned long event, void* context, void* sender, void* item,
+                       void* extra);
+    GridListPort& m_port;
+    std::unique_ptr<Impl> m_impl;
+    std::string m_queryText;
+};
+
+} // namespace olbem

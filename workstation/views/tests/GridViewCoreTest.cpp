@@ -1,0 +1,155 @@
+// The grid view's windowless half over a registered market table: the query it opens and
+// how its cells are coloured.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recordsets/database/MemTable.h"
+#include "workstation/views/GridColumns.h"
+#include "workstation/views/GridViewCore.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+
+// Also used by the window's test.
+std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags) {
+    ViewDefinition v;
+    v.table = table;
+    // The record set names a selected column by its text, quotes included.
+    v.orderBy = "[SymbolID]";
+    v.viewFlags = flags;
+    struct Col {
+        const char* label;
+        const char* field;
+        int type;
+        const char* format;
+    };
+    const Col cols[] = {{"Symbol|الرمز", "SymbolID", ColumnDef::Text, ""},
+                        {"Close|الإغلاق", "Close", ColumnDef::Double, ",%.0lf"},
+                        {"Name|الاسم", "Name", ColumnDef::Text, ""}};
+    for (const Col& c : cols) {
+        auto def =
+            std::make_unique<ColumnDef>(static_cast<int>(v.columns.size()), c.label, c.field);
+        def->m_type = c.type;
+        def->m_format = c.format;
+        def->m_width = 90;
+        v.columns.push_back(std::move(def));
+    }
+    v.listState.columns = 3;
+    return SaveViewFile(v);
+}
+
+namespace {
+
+struct FakePort : GridListPort {
+    std::vector<std::map<int, std::string>> rows;
+    int refreshes = 0;
+    void SetCellText(int row, int column, const std::string& text) override {
+        rows.at(static_cast<std::size_t>(row))[column] = text;
+    }
+    void InsertRow(int row, const std::string& first) override {
+        rows.insert(rows.begin() + row, {{0, first}});
+    }
+    void AppendRow() override { rows.push_back({{0, "?"}}); }
+    void DeleteRow(int row) override { rows.erase(rows.begin() + row); }
+    int RowCount() const override { return static_cast<int>(rows.size()); }
+    void RedrawRows(int, int) override {}
+    void RedrawAll() override {}
+    void PostRefresh() override { ++refreshes; }
+};
+
+struct Market {
+    Market(const std::string& name) {
+        t.name = name;
+        t.AddColumn(0, "SymbolID", 0);
+        t.AddColumn(1, "Close", 1);
+        t.AddColumn(2, "Name", 0);
+        t.Register();
+        for (const char* k : {"A", "B"})
+            t.WriteRec(k, std::string("0=") + k + ";1=1200;2=Bank " + k + ";");
+    }
+    kelmora::MemTable t;
+};
+
+TEST(GridViewCoreTest, OpensTheDefinitionsQueryAndFillsTheList) {
+    Market m("CoreQuotes");
+    FakePort port;
+    GridViewCore core(port);
+    ASSERT_TRUE(core.Load(GridViewTestBytes("CoreQuotes", 0), 0, nullptr));
+    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    EXPECT_EQ(core.QueryText(),
+              "Select  [SymbolID] ,[Close] ,[Name] from [CoreQuotes]  Order by [SymbolID]");
+    ASSERT_EQ(port.RowCount(), 2);
+    EXPECT_EQ(port.rows[1][0], "B");
+    EXPECT_EQ(port.rows[1][1], "1,200");
+    EXPECT_EQ(port.rows[1][2], "Bank B");
+    const auto heads = core.Columns(1);
+    ASSERT_EQ(heads.size(), 3u);
+    EXPECT_EQ(heads[1].label, "الإغلاق");
+    EXPECT_EQ(core.Columns(0)[1].label, "Close");
+}
+
+TEST(GridViewCoreTest, CellColours) {
+    Market m("CoreColours");
+    FakePort port;
+    GridViewCore core(port);
+    ASSERT_TRUE(core.Load(GridViewTestBytes("CoreColours", 0), 0, nullptr));
+    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    struct Case {
+        const char* close;
+        bool marked;
+        std::uint32_t colour;
+    };
+    // Each case follows the one before it on row B.
+    const Case cases[] = {
+        {"1150", true, 0x0000FF},    // falling: red
+        {"1250", true, 0xFFFF00},    // rising
+        {"1250.00", true, 0xFFFF00}, // the same value: the mark stays as it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.close);
+        m.t.WriteRec("B", std::string("1=") + c.close + ";");
+        const GridCellPaint paint = core.Paint(1, 1);
+        EXPECT_EQ(paint.highlighted, c.marked ? 1 : 0);
+        EXPECT_EQ(paint.background, c.colour);
+        EXPECT_EQ(core.Paint(1, 2).highlighted, 0);
+    }
+    for (int i = 0; i < GridViewCore::HighlightTicks(); ++i)
+        core.TickHighlights();
+    EXPECT_EQ(core.Paint(1, 1).highlighted, 0);
+    EXPECT_EQ(core.Paint(1, 1).background, 0xFFFFFFu);
+    // A marked symbol's row shows its own colour, unmarked.
+    MarkedSymbols::Instance().Mark("A");
+    EXPECT_EQ(core.Paint(0, 2).background, kMarkedSymbolColour);
+    EXPECT_EQ(core.Paint(0, 2).highlighted, 0);
+    MarkedSymbols::Instance().Clear();
+    // A delete asks for one refresh however many events arrive before it runs.
+    m.t.WriteRec("A", "*");
+    m.t.WriteRec("B", "*");
+    EXPECT_EQ(port.refreshes, 1);
+    core.RefreshRows();
+    EXPECT_EQ(port.RowCount(), 0);
+}
+
+TEST(GridViewCoreTest, DefinitionsThatCannotOpen) {
+    Market m("CoreRefuse");
+    FakePort port;
+    GridViewCore core(port);
+    std::string error;
+    std::vector<std::uint8_t> damaged = GridViewTestBytes("CoreRefuse", 0);
+    damaged.resize(damaged.size() - 3);
+    EXPECT_FALSE(core.Load(damaged, 0, &error));
+    EXPECT_FALSE(error.empty());
+    // A table name that would leave its quotes never reaches a query.
+    ASSERT_TRUE(core.Load(GridViewTestBytes("CoreRefuse] x", 0), 0, nullptr));
+    EXPECT_EQ(core.Open(0, 10), GridViewCore::Refused);
+    ASSERT_TRUE(core.Load(GridViewTestBytes("NoSuchTable", 0), 0, nullptr));
+    EXPECT_EQ(core.Open(0, 10), GridViewCore::Failed);
+    EXPECT_FALSE(core.IsOpen());
+}
+
+} // namespace
+} // namespace olbem
