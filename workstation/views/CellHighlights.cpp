@@ -97,9 +97,9 @@ std::uint32_t GetCellHighlight(bool hasQuery, const ColumnList& columns, int col
     return colour;
 }
 
-CellStyle GetCellStyle(const ColumnList& columns, int column, int highlighted,
+GridCellStyle GetCellStyle(const ColumnList& columns, int column, int highlighted,
                        std::uint32_t highlightColour) {
-    CellStyle s;
+    GridCellStyle s;
     s.highlighted = highlighted;
     s.highlightColour = highlightColour;
     s.textColour = GetColumnTextColour(columns, column);

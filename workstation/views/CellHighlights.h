@@ -67,7 +67,7 @@ std::uint32_t GetCellHighlight(bool hasQuery, const ColumnList& columns, int col
                                const void* record, int& highlighted, std::uint32_t& colour);
 
 // The style the list paints a cell with.
-CellStyle GetCellStyle(const ColumnList& columns, int column, int highlighted,
+GridCellStyle GetCellStyle(const ColumnList& columns, int column, int highlighted,
                        std::uint32_t highlightColour);
 
 } // namespace olbem

@@ -48,7 +48,7 @@ int SwapLanguageFields(ColumnList& columns, int language, std::string_view table
                                        std::string_view) = MarketTableAcceptsField);
 
 // What the owner-drawn list needs to paint one cell.
-struct CellStyle {
+struct GridCellStyle {
     int highlighted = 0;
     std::uint32_t highlightColour = 0; // COLORREF 0x00BBGGRR
     std::uint32_t textColour = 0;

@@ -98,7 +98,7 @@ TEST(CellHighlightColours, CellColourAndStyle) {
     EXPECT_EQ(colour, 0x8080FFu);
     MarkedSymbols::Instance().Unmark("ABC");
 
-    CellStyle s = GetCellStyle(cols, 1, 1, 0x0000FF);
+    GridCellStyle s = GetCellStyle(cols, 1, 1, 0x0000FF);
     EXPECT_EQ(s.highlighted, 1);
     EXPECT_EQ(s.highlightColour, 0x0000FFu);
     EXPECT_EQ(s.textColour, 0x112233u);
@@ -106,7 +106,7 @@ TEST(CellHighlightColours, CellColourAndStyle) {
     EXPECT_EQ(s.kind, 2);
     EXPECT_EQ(s.kindFlags, 1);
     EXPECT_EQ(s.reserved1, 9);
-    CellStyle none = GetCellStyle(cols, 7, 0, 0);
+    GridCellStyle none = GetCellStyle(cols, 7, 0, 0);
     EXPECT_EQ(none.textColour, 0u);
     EXPECT_EQ(none.kind, 0);
 }
