@@ -1,6 +1,7 @@
 // The grid view window over a small registered market table, as a user sees it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,7 +98,8 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
         platform::gui::PumpPending();
         EXPECT_EQ(w.Text(1, 1), "1,150");
         EXPECT_EQ(w.view->List().GetCellText(1, 1), "1,150");
-        const std::string png = "/tmp/gridview_" + std::string(language ? "ar" : "en");
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        const std::string png = std::string(QEB_SHOTS_DIR) + "/gridview-" + (language ? "ar" : "en");
         ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), png + "_marked.png"));
         QImage img = platform::gui::GrabWindow(w.view.get());
         EXPECT_GT(w.Share(img, 1, 1, kRed), 0.5);
