@@ -47,27 +47,27 @@ platform::gui::Pen MakePen(platform::gui::DC& dc, unsigned packedStyle, int widt
                            platform::gui::COLORREF colour, platform::gui::COLORREF backColour,
                            int plain) {
     using namespace platform::gui;
-    const PenSpec spec = DecodePen(packedStyle, plain);
+    const PenSpec decoded = DecodePen(packedStyle, plain);
     Pen pen{PS_SOLID, width, colour};
-    switch (spec.kind) {
+    switch (decoded.kind) {
     case PenKind::Solid:
         break;
     case PenKind::Standard:
-        pen.style = spec.style >= PS_SOLID && spec.style <= PS_DASHDOTDOT ? spec.style : PS_SOLID;
+        pen.style = decoded.style >= PS_SOLID && decoded.style <= PS_DASHDOTDOT ? decoded.style : PS_SOLID;
         break;
     case PenKind::GeometricHatch:
-        pen.hatch = std::clamp(spec.hatch, HS_HORIZONTAL, HS_DIAGCROSS);
+        pen.hatch = std::clamp(decoded.hatch, HS_HORIZONTAL, HS_DIAGCROSS);
         break;
     case PenKind::UserDash:
         pen.style = PS_USERSTYLE;
         pen.width = 1; // cosmetic
-        pen.dash = spec.dash;
-        pen.gap = spec.gap;
+        pen.dash = decoded.dash;
+        pen.gap = decoded.gap;
         if (pen.dash <= 0)
             pen.style = PS_NULL; // nothing on: an empty pattern draws nothing
         break;
     }
-    if (spec.kind == PenKind::GeometricHatch && spec.opaque) {
+    if (decoded.kind == PenKind::GeometricHatch && decoded.opaque) {
         dc.SetBkMode(OPAQUE);
         dc.SetBkColor(backColour);
     } else {
@@ -78,14 +78,14 @@ platform::gui::Pen MakePen(platform::gui::DC& dc, unsigned packedStyle, int widt
 
 platform::gui::Brush MakeBrush(unsigned packedStyle, platform::gui::COLORREF colour, int* result) {
     using namespace platform::gui;
-    const BrushSpec spec = DecodeBrush(packedStyle);
+    const BrushSpec decoded = DecodeBrush(packedStyle);
     if (result)
-        *result = spec.result;
-    switch (spec.kind) {
+        *result = decoded.result;
+    switch (decoded.kind) {
     case BrushKind::Solid:
         return Brush::Solid(colour);
     case BrushKind::Hatched:
-        return Brush::Hatched(std::clamp(spec.hatch, HS_HORIZONTAL, HS_DIAGCROSS), colour);
+        return Brush::Hatched(std::clamp(decoded.hatch, HS_HORIZONTAL, HS_DIAGCROSS), colour);
     default:
         return Brush::Null();
     }
