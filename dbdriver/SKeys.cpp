@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "dbdriver/CatalogRows.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
 #include "dbdriver/XProv.h"
@@ -16,39 +17,6 @@ QEB_IMPLEMENT_SERIAL(SIndColDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(SConDef, OOBJ, 0)
 
 namespace {
-
-bool ReadText(DRset& rs, const char* column, std::string& value) {
-    const std::int32_t index = rs.ColumnIndex(column);
-    return index >= 0 && rs.GetFieldValue(index, value);
-}
-
-bool HasColumn(DRset& rs, const char* column) {
-    return rs.ColumnIndex(column) >= 0;
-}
-
-bool ReadInt(DRset& rs, const char* column, std::int32_t& value) {
-    std::string text;
-    if (!ReadText(rs, column, text))
-        return false;
-    text = std::string(platform::TrimBlanks(text));
-    if (text.empty() || !(platform::IsDigit(text[0]) || text[0] == '-'))
-        return false;
-    value = platform::ReadLong(text);
-    return true;
-}
-
-std::string Field(DRset& rs, const char* column) {
-    std::string value;
-    ReadText(rs, column, value);
-    return value;
-}
-
-std::string Underscored(std::string text) {
-    for (char& c : text)
-        if (c == ' ')
-            c = '_';
-    return text;
-}
 
 std::string UnderscoredAfterFirst(std::string text) {
     const std::size_t first = text.find(' ');

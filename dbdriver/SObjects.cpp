@@ -1,5 +1,6 @@
 #include "dbdriver/SObjects.h"
 
+#include "dbdriver/CatalogRows.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
 #include "dbdriver/STables.h"
@@ -15,25 +16,6 @@ QEB_IMPLEMENT_SERIAL(SPrivDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(SDepDef, OOBJ, 0)
 
 namespace {
-
-bool ReadText(DRset& rs, const char* column, std::string& value) {
-    const std::int32_t index = rs.ColumnIndex(column);
-    return index >= 0 && rs.GetFieldValue(index, value);
-}
-
-std::string Field(DRset& rs, const char* column) {
-    std::string value;
-    ReadText(rs, column, value);
-    return value;
-}
-
-bool HasIntegerSeq(DRset& rs) {
-    std::string seq;
-    if (!ReadText(rs, "Seq", seq))
-        return false;
-    std::string_view trimmed = platform::TrimBlanks(seq);
-    return !trimmed.empty() && platform::IsDigit(trimmed[0]);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "dbdriver/CatalogRows.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
 #include "dbdriver/XKeys.h"
@@ -29,29 +30,6 @@ void Int(platform::Archive& ar, std::int32_t& value) {
         ar.WriteLong(value);
     else
         value = ar.ReadLong();
-}
-
-bool ReadText(DRset& rs, const char* column, std::string& value) {
-    const std::int32_t index = rs.ColumnIndex(column);
-    return index >= 0 && rs.GetFieldValue(index, value);
-}
-
-bool ReadInt(DRset& rs, const char* column, std::int32_t& value) {
-    std::string text;
-    if (!ReadText(rs, column, text))
-        return false;
-    text = std::string(platform::TrimBlanks(text));
-    if (text.empty() || !(platform::IsDigit(text[0]) || text[0] == '-'))
-        return false;
-    value = platform::ReadLong(text);
-    return true;
-}
-
-std::string Underscored(std::string text) {
-    for (char& c : text)
-        if (c == ' ')
-            c = '_';
-    return text;
 }
 
 std::vector<std::string> KeyColumns(const XIndDef& key) {

@@ -1,5 +1,6 @@
 #include "dbdriver/STexts.h"
 
+#include "dbdriver/CatalogRows.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
 #include "dbdriver/SchemaText.h"
@@ -17,25 +18,6 @@ QEB_IMPLEMENT_SERIAL(SPkgDef, STextDef, 0)
 QEB_IMPLEMENT_SERIAL(SPkgbDef, STextDef, 0)
 
 namespace {
-
-bool ReadText(DRset& rs, const char* column, std::string& value) {
-    const std::int32_t index = rs.ColumnIndex(column);
-    return index >= 0 && rs.GetFieldValue(index, value);
-}
-
-std::string Field(DRset& rs, const char* column) {
-    std::string value;
-    ReadText(rs, column, value);
-    return value;
-}
-
-bool HasIntegerSeq(DRset& rs) {
-    std::string seq;
-    if (!ReadText(rs, "Seq", seq))
-        return false;
-    std::string_view trimmed = platform::TrimBlanks(seq);
-    return !trimmed.empty() && platform::IsDigit(trimmed[0]);
-}
 
 std::string SourceText(const std::string& work) {
     const std::string normal = OOBJ::NormalizeLineEnds(work);
