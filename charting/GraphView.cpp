@@ -251,6 +251,8 @@ void GraphView::OnXWndClose(XWnd* pane) {
         return; // the price and volume panes are part of the view
     XInd* ind = *it;
     m_Inds.erase(it);
+    if (m_CompareTarget == ind)
+        m_CompareTarget = nullptr;
     // Every axis of the pane goes: they die with it.
     std::erase_if(m_Axes, [ind](GAxis* a) { return a->GetOwner() == ind; });
     // The chain of covers skipped the pane.
@@ -590,6 +592,12 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     }
     case CM_SETHREZ:
         return OnSetHrez(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
+    case CM_COMPANYOK:
+        OnCompanyOk(static_cast<int>(wParam));
+        return 0;
+    case CM_NEWGRAPH:
+        OnNewGraph(static_cast<unsigned>(wParam), reinterpret_cast<const PaneRect*>(lParam));
+        return 0;
     case CM_MAKEGRAPH:
         m_CompareTarget = reinterpret_cast<XWnd*>(lParam);
         ShowChartParams();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ class GAxis;
 class GGraph;
 
 // Messages the chart view sends to the application's main window.
+// Messages of the view's own beyond the panes' shared set.
+enum ViewMessage : std::uint32_t {
+    CM_COMPANYOK = 0x5F7, // row of the Chart Params dialog's company list, 0
+    CM_NEWGRAPH = 0x616,  // flags, PaneRect* (a Ctrl-drag over the price pane)
+};
+
 enum MainWindowMessage : std::uint32_t {
     WM_CHART_REGISTER = 1570, // -1, QRect* saved frame: the slot; slot, view; slot, 0
     WM_CHART_SHOWINFO = 1571, // non-zero shows the view's read-out box
@@ -107,6 +114,21 @@ public:
     // A chart database request from a parameter set. Without a database manager, as here, no
     // query is built and the source stays idle; the panes still show the titled series.
     int Request(const CompanyParams& params);
+    // A series from a chart database, for the caller (a pane or the Excel command); its source
+    // joins the view and, without a database here, stays idle.
+    plintar::PGraph* MakePGraph(const std::string& database, int timeUnit,
+                                const std::string& title, const std::string& stockId,
+                                const std::string& start, const std::string& end, int bar);
+    plintar::PGraph* MakePGraph(const CompanyParams& params);
+    // The parameter set of a series, one zoom step finer.
+    int MakeCompany(plintar::PGraph* series, CompanyParams& params);
+    // A Ctrl-drag rectangle over the price pane (flag 2): the zoomed request for the dates
+    // under its edges, or nothing without a main series.
+    std::optional<CompanyParams> ZoomRequest(unsigned flags, const PaneRect& rect);
+    void OnNewGraph(unsigned flags, const PaneRect* rect);
+    // A row of the dialog's company list was confirmed: its series goes to the pane waiting
+    // for a comparison, else the view requests it. A row the list does not hold does nothing.
+    void OnCompanyOk(int row);
     // Prefills and shows the Chart Params dialog.
     void Init(const std::string& stockId, int intraday);
     // A prepared parameter set into the dialog, then its request.
