@@ -68,6 +68,8 @@ GraphView::GraphView(QWidget* parent)
     m_Price.m_Title = "Close";
     m_Volume.m_Title = "Volume";
     AddCommand(ID_GRAPH_SHOW, [] {}); // the panes' Show: kept, does nothing
+    AddCommand(ID_FILE_LOADTEMPLATE, [this] { OnFileLoadtemplate(); });
+    AddCommand(ID_FILE_SAVETEMPLATE, [this] { OnFileSavetemplate(); });
 }
 
 GraphView::~GraphView() {

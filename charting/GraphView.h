@@ -31,6 +31,11 @@ class GGraph;
 
 // Messages the chart view sends to the application's main window.
 // Messages of the view's own beyond the panes' shared set.
+enum ViewCommand : std::uint32_t {
+    ID_FILE_LOADTEMPLATE = 32798,
+    ID_FILE_SAVETEMPLATE = 32799,
+};
+
 enum ViewMessage : std::uint32_t {
     CM_COMPANYOK = 0x5F7, // row of the Chart Params dialog's company list, 0
     CM_NEWGRAPH = 0x616,  // flags, PaneRect* (a Ctrl-drag over the price pane)
@@ -85,6 +90,10 @@ public:
     // the whole file reads. False with the reason otherwise.
     bool SaveTemplate(const std::filesystem::path& path, std::string* error = nullptr);
     bool LoadTemplate(const std::filesystem::path& path, std::string* error = nullptr);
+    // The Save Template and Load Template commands: the file through the file dialog, a
+    // failure in a message box.
+    void OnFileSavetemplate();
+    void OnFileLoadtemplate();
 
     int ShowPGraph(plintar::PGraph* series);
     int ShowPGraph(plintar::PGraph* series, const plintar::GFunc* func);
@@ -116,9 +125,9 @@ public:
     int Request(const CompanyParams& params);
     // A series from a chart database, for the caller (a pane or the Excel command); its source
     // joins the view and, without a database here, stays idle.
-    plintar::PGraph* MakePGraph(const std::string& database, int timeUnit,
-                                const std::string& title, const std::string& stockId,
-                                const std::string& start, const std::string& end, int bar);
+    plintar::PGraph* MakePGraph(const std::string& database, int timeUnit, const std::string& title,
+                                const std::string& stockId, const std::string& start,
+                                const std::string& end, int bar);
     plintar::PGraph* MakePGraph(const CompanyParams& params);
     // The parameter set of a series, one zoom step finer.
     int MakeCompany(plintar::PGraph* series, CompanyParams& params);
