@@ -196,3 +196,23 @@ CONTROL 3129 Static SS_LEFT|SS_NOTIFY|WS_BORDER 195 7 28 12 ""
 CONTROL 3127 Button BS_PUSHBUTTON|WS_TABSTOP 165 25 58 14 "Font..."
 CONTROL 3130 ListBox LBS_NOTIFY|WS_BORDER|WS_VSCROLL|WS_TABSTOP 7 73 216 40 ""
 END
+
+# The sortable list's header menu and its right-click menu.
+MENU 3025
+POPUP "XList"
+POPUP "Sort"
+ITEM 32871 "Ascending"
+ITEM 32872 "Descending"
+END
+POPUP "Sort Within"
+ITEM 32874 "Ascending"
+ITEM 32875 "Descending"
+END
+ITEM 32873 "Find..."
+ITEM 32876 "Select"
+END
+POPUP "RCLICK"
+ITEM 32844 "Copy All"
+ITEM 32845 "Copy Selected"
+END
+END
