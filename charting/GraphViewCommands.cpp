@@ -161,6 +161,10 @@ void GraphView::AddToolCommands() {
         m_CompareTarget = ContextPane();
         ShowChartParams();
     });
+    AddCommand(ID_XWND_ANALYSE, [this] {
+        if (XWnd* pane = ContextPane())
+            pane->OnViewXwndAnalyse();
+    });
     for (std::uint32_t id : kEmptyCommands)
         AddCommand(id, [] {});
 
