@@ -51,8 +51,18 @@ std::string SortedWithin(const std::string& orderBy, const std::string& field,
 
 void AppendDelimitedField(std::string& out, std::string_view text, const std::string& separator) {
     text = platform::TrimBlanks(text);
-    const bool quote = (!separator.empty() && text.find(separator) != std::string_view::npos) ||
-                       text.find_first_of("\"\r\n") != std::string_view::npos;
+    bool quote = false;
+    if (separator.size() == 1) {
+        const char s = separator[0];
+        for (char c : text)
+            if (c == s || c == '"' || c == '\r' || c == '\n') {
+                quote = true;
+                break;
+            }
+    } else {
+        quote = (!separator.empty() && text.find(separator) != std::string_view::npos) ||
+                text.find_first_of("\"\r\n") != std::string_view::npos;
+    }
     if (!quote) {
         out.append(text);
         return;
@@ -67,26 +77,27 @@ void AppendDelimitedField(std::string& out, std::string_view text, const std::st
 }
 
 std::string DelimitedText(const std::vector<std::string>& captions, int rows,
-                          const std::function<void(int, int, std::string&)>& cell,
+                          const std::function<void(int, std::vector<std::string>&)>& row,
                           const DelimitedOptions& options) {
     std::string out;
-    const int columns = static_cast<int>(captions.size());
+    const std::size_t columns = captions.size();
     if (options.header) {
-        for (int c = 0; c < columns; ++c) {
+        for (std::size_t c = 0; c < columns; ++c) {
             if (c > 0)
                 out += options.separator;
-            AppendDelimitedField(out, captions[static_cast<std::size_t>(c)], options.separator);
+            AppendDelimitedField(out, captions[c], options.separator);
         }
         out += options.lineEnd;
     }
-    std::string text;
+    std::vector<std::string> texts;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
+        texts.assign(columns, std::string());
+        row(r, texts);
+        for (std::size_t c = 0; c < columns; ++c) {
             if (c > 0)
                 out += options.separator;
-            text.clear();
-            cell(r, c, text);
-            AppendDelimitedField(out, text, options.separator);
+            if (c < texts.size())
+                AppendDelimitedField(out, texts[c], options.separator);
         }
         out += options.lineEnd;
     }

@@ -32,10 +32,10 @@ struct DelimitedOptions {
 // line end is enclosed in double quotes with its inner quotes doubled, so that later fields
 // keep their place. Appended to `out`.
 void AppendDelimitedField(std::string& out, std::string_view text, const std::string& separator);
-// The whole text: the captions line when asked, then one line per row. `cell` gives the text
-// of (row, column).
+// The whole text: the captions line when asked, then one line per row. `row` gives the texts
+// of a row's columns.
 std::string DelimitedText(const std::vector<std::string>& captions, int rows,
-                          const std::function<void(int, int, std::string&)>& cell,
+                          const std::function<void(int, std::vector<std::string>&)>& row,
                           const DelimitedOptions& options);
 
 // The page layout of a printed grid, in printer units.

@@ -317,11 +317,7 @@ std::string GridView::DelimitedRows(const DelimitedOptions& options) const {
         captions.push_back(head.label);
     return DelimitedText(
         captions, m_core.RecordCount(),
-        [this](int row, int column, std::string& text) {
-            // An empty value reads as a blank, trimmed away.
-            m_core.ItemText(row, column, text);
-        },
-        options);
+        [this](int row, std::vector<std::string>& texts) { m_core.RowTexts(row, texts); }, options);
 }
 
 bool GridView::PrintToFile(const std::string& path, DelimitedOptions options) {
@@ -687,6 +683,16 @@ void GridView::InsertRow(int row, const std::string& firstText) {
 
 void GridView::AppendRow() {
     m_list->InsertItem(m_list->GetItemCount(), "?");
+}
+
+void GridView::AppendRows(int count) {
+    // Rows without texts of their own: every cell is drawn from the Display buffer.
+    if (m_list->RowsPerRecord() > 1) {
+        while (count-- > 0)
+            AppendRow();
+        return;
+    }
+    m_list->SetItemCount(m_list->GetItemCount() + count);
 }
 
 void GridView::DeleteRow(int row) {

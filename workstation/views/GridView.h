@@ -152,6 +152,7 @@ private:
     void SetCellText(int row, int column, const std::string& text) override;
     void InsertRow(int row, const std::string& firstText) override;
     void AppendRow() override;
+    void AppendRows(int count) override;
     void DeleteRow(int row) override;
     int RowCount() const override;
     void RedrawRows(int first, int count) override;

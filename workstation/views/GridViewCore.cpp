@@ -1,5 +1,6 @@
 #include "workstation/views/GridViewCore.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "recordsets/queries/ARset.h"
@@ -38,6 +39,20 @@ public:
         FormatValue(text, *m_columns[static_cast<std::size_t>(column)]);
         return true;
     }
+    bool RowTexts(int row, int columns, std::vector<std::string>& texts) override {
+        texts.resize(static_cast<std::size_t>(columns));
+        const kelmora::WRecord* record = m_set.GetRecord(row);
+        if (record == nullptr)
+            return false;
+        for (int c = 0; c < columns; ++c) {
+            std::string& text = texts[static_cast<std::size_t>(c)];
+            text.clear();
+            if (c < static_cast<int>(m_columns.size()) &&
+                m_set.GetFieldValue(record, c + m_offset, text) != 0)
+                FormatValue(text, *m_columns[static_cast<std::size_t>(c)]);
+        }
+        return true;
+    }
     const void* Record(int row) override { return m_set.GetRecord(row); }
 
 private:
@@ -63,6 +78,7 @@ public:
         WriteLink(row, 0, firstText);
     }
     void AppendPlaceholderRow() override { m_port.AppendRow(); }
+    void AppendPlaceholderRows(int count) override { m_port.AppendRows(count); }
     void DeleteRow(int row) override { m_port.DeleteRow(row); }
     int RowCount() const override { return m_port.RowCount(); }
     void RedrawRows(int first, int count) override { m_port.RedrawRows(first, count); }
@@ -131,14 +147,17 @@ GridViewCore::OpenResult GridViewCore::Open(int firstInSight, int countInSight) 
     m_impl->live->viewFlags = view.viewFlags;
     m_impl->live->topCount = view.topCount;
     m_impl->live->rowsPerRecord = view.listState.groups;
-    m_impl->live->RefreshRows();
+    // A new query fills placeholders and reads only the rows in sight.
+    m_impl->live->FillPlaceholders();
     ReloadWindow(firstInSight, countInSight);
-    for (int row = 0; row < m_port.RowCount(); ++row)
-        for (int column = 0; column < ColumnCount(); ++column) {
-            std::string text;
-            if (CellText(row, column, text))
-                m_impl->sink.SetCellText(row, column, text);
-        }
+    if (const Display* buffer = m_impl->live->Buffer()) {
+        std::string text;
+        const int end = std::min(buffer->First() + buffer->Count(), m_port.RowCount());
+        for (int row = buffer->First(); row < end; ++row)
+            for (int column = 0; column < ColumnCount(); ++column)
+                if (CellText(row, column, text))
+                    m_impl->sink.SetCellText(row, column, text);
+    }
     if (m_impl->sink.link)
         m_impl->sink.link->SetExtent(RecordCount(), ColumnCount());
     m_impl->watch = m_impl->set->Watch(1, &GridViewCore::OnEvent, this);
@@ -212,6 +231,11 @@ bool GridViewCore::CellText(int row, int column, std::string& out) const {
     out.clear();
     const Display* buffer = m_impl->live ? m_impl->live->Buffer() : nullptr;
     return buffer != nullptr && buffer->GetCell(row, column, out) == 1;
+}
+
+bool GridViewCore::RowTexts(int row, std::vector<std::string>& texts) const {
+    texts.clear();
+    return m_impl->rows != nullptr && row >= 0 && m_impl->rows->RowTexts(row, ColumnCount(), texts);
 }
 
 bool GridViewCore::ItemText(int row, int column, std::string& out) const {

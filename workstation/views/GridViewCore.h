@@ -17,6 +17,10 @@ public:
     virtual void SetCellText(int row, int column, const std::string& text) = 0;
     virtual void InsertRow(int row, const std::string& firstText) = 0;
     virtual void AppendRow() = 0;
+    virtual void AppendRows(int count) {
+        while (count-- > 0)
+            AppendRow();
+    }
     virtual void DeleteRow(int row) = 0;
     virtual int RowCount() const = 0;
     virtual void RedrawRows(int first, int count) = 0;
@@ -88,6 +92,8 @@ public:
     bool CellText(int row, int column, std::string& out) const;
     // From the query, formatted, whether in sight or not; false past the rows.
     bool ItemText(int row, int column, std::string& out) const;
+    // Every column of a row, as ItemText gives them.
+    bool RowTexts(int row, std::vector<std::string>& texts) const;
     // The order text of the definition; the query is opened again by the caller.
     void SetOrderBy(const std::string& orderBy);
     GridCellPaint Paint(int row, int column) const;

@@ -58,7 +58,7 @@ TEST(GridPrintToFile, ThreeRowsByteForByte) {
         {"BBB", "The \"B\" Co", " "},
         {"CCC", "Two\r\nlines", "7"},
     };
-    auto cell = [&](int r, int c, std::string& out) { out = cells[r][c]; };
+    auto cell = [&](int r, std::vector<std::string>& out) { out = cells[r]; };
     DelimitedOptions history;
     history.header = true;
     EXPECT_EQ(DelimitedText(captions, 3, cell, history), "Symbol,Name,Close\r\n"
@@ -74,7 +74,11 @@ TEST(GridPrintToFile, ThreeRowsByteForByte) {
     DelimitedOptions none; // an empty separator runs the fields together
     none.separator = "";
     EXPECT_EQ(DelimitedText(
-                  {"a", "b"}, 1, [](int, int c, std::string& o) { o = c ? "y" : "x"; }, none),
+                  {"a", "b"}, 1,
+                  [](int, std::vector<std::string>& o) {
+                      o = {"x", "y"};
+                  },
+                  none),
               "xy\r\n");
 }
 
