@@ -22,6 +22,7 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/GridColumns.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -74,6 +75,7 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
     AddCommand(kCmdSortDescending, [this] { SortCurrentColumn(SortWay::Descending); });
     AddCommand(kCmdSortWithinAscending, [this] { SortWithinCurrentColumn(false); });
     AddCommand(kCmdSortWithinDescending, [this] { SortWithinCurrentColumn(true); });
+    AddCommand(kCmdFreeze, [this] { Freeze(); });
     AddCommand(kCmdNoSort, [this] {
         m_core.SetOrderBy(std::string());
         Requery();
@@ -448,6 +450,104 @@ platform::gui::PrintJob GridView::MakePrintJob(int printerDpiX, int printableHei
     return job;
 }
 
+int GridView::StoredWidth(int column) const {
+    const ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
+    return def != nullptr && def->m_width > 0 ? def->m_width : m_list->GetColumnWidth(column);
+}
+
+void GridView::Freeze() {
+    if (m_currentColumn < 0 || m_currentColumn >= m_list->GetColumnCount())
+        return;
+    if (m_frozenCount > 0)
+        for (int c = m_frozenCount; c < m_firstScrolled; ++c)
+            m_list->SetColumnWidth(c, StoredWidth(c));
+    m_frozenCount = m_currentColumn >= m_frozenCount ? m_currentColumn + 1 : m_currentColumn;
+    m_firstScrolled = m_frozenCount;
+    ApplyFrozenScrollBar();
+    m_list->viewport()->update();
+    MarkModified();
+}
+
+int GridView::GetFrozenScrollInfo(FrozenScrollInfo& info) {
+    int frozenWidth = 0, hiddenWidth = 0, restWidth = 0;
+    const int count = m_list->GetColumnCount();
+    for (int c = 0; c < count; ++c) {
+        if (c < m_frozenCount)
+            frozenWidth += m_list->GetColumnWidth(c);
+        else if (c < m_firstScrolled)
+            hiddenWidth += StoredWidth(c);
+        else
+            restWidth += m_list->GetColumnWidth(c);
+    }
+    info.min = 1;
+    info.page = m_list->viewport()->width() - frozenWidth + 1;
+    info.pos = hiddenWidth;
+    info.max = hiddenWidth + restWidth;
+    return info.page < restWidth ? 1 : 0;
+}
+
+void GridView::ApplyFrozenScrollBar() {
+    if (m_frozenCount <= 0)
+        return;
+    FrozenScrollInfo info;
+    const bool scrolls = GetFrozenScrollInfo(info) != 0 || info.pos > 0;
+    QScrollBar* bar = m_list->horizontalScrollBar();
+    // The list itself never shifts: hidden columns take the place of its offset.
+    bar->setValue(0);
+    bar->setEnabled(scrolls);
+}
+
+int GridView::GetColumnAtX(int x) const {
+    int sum = 0;
+    for (int c = m_frozenCount; c < m_list->GetColumnCount(); ++c) {
+        sum += c < m_firstScrolled ? StoredWidth(c) : m_list->GetColumnWidth(c);
+        if (sum > x)
+            return c;
+    }
+    return -1;
+}
+
+int GridView::ScrollFrozenColumns(int code, int pos) {
+    if (m_frozenCount <= 0)
+        return 0;
+    const int last = m_list->GetColumnCount() - 1;
+    switch (code) {
+    case kScrollLineLeft:
+    case kScrollPageLeft:
+        if (m_firstScrolled > m_frozenCount) {
+            --m_firstScrolled;
+            m_list->SetColumnWidth(m_firstScrolled, StoredWidth(m_firstScrolled));
+        }
+        break;
+    case kScrollLineRight:
+    case kScrollPageRight: {
+        FrozenScrollInfo info;
+        if (GetFrozenScrollInfo(info) != 0 && m_firstScrolled < last) {
+            m_list->SetColumnWidth(m_firstScrolled, 0);
+            ++m_firstScrolled;
+        }
+        break;
+    }
+    case kScrollThumbPosition:
+    case kScrollThumbTrack: {
+        const int target = GetColumnAtX(pos);
+        if (target >= m_frozenCount) {
+            for (int c = m_firstScrolled; c < target; ++c)
+                m_list->SetColumnWidth(c, 0);
+            for (int c = target; c < m_firstScrolled; ++c)
+                m_list->SetColumnWidth(c, StoredWidth(c));
+            m_firstScrolled = target;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    ApplyFrozenScrollBar();
+    m_list->viewport()->update();
+    return 1;
+}
+
 void GridView::ToggleAlarm() {
     ViewDefinition& def = m_core.Definition();
     def.alarmOn = def.alarmOn ? 0 : 1;
@@ -543,6 +643,7 @@ bool GridView::LoadDefinition(const std::vector<std::uint8_t>& bytes, std::strin
 
 void GridView::BuildColumns() {
     m_fields.clear();
+    m_frozenCount = m_firstScrolled = 0;
     // The list cannot drop columns: a new set of columns gets a new list.
     if (m_list->GetColumnCount() > 0) {
         TList* old = m_list;

@@ -45,7 +45,17 @@ inline constexpr std::uint32_t kCmdSortDescending = 32783;
 inline constexpr std::uint32_t kCmdSortWithinAscending = 32840;
 inline constexpr std::uint32_t kCmdSortWithinDescending = 32841;
 inline constexpr std::uint32_t kCmdNoSort = 32859;
+inline constexpr std::uint32_t kCmdFreeze = 32820;
 inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
+// Horizontal scroll codes of the list.
+enum ScrollCode {
+    kScrollLineLeft = 0,
+    kScrollLineRight = 1,
+    kScrollPageLeft = 2,
+    kScrollPageRight = 3,
+    kScrollThumbPosition = 4,
+    kScrollThumbTrack = 5,
+};
 inline constexpr std::uint32_t kCmdResetAlarm = 32866;
 inline constexpr int kAlarmIconOn = 192;
 inline constexpr int kAlarmIconOff = 129;
@@ -130,13 +140,19 @@ public:
     int DoAction(int, int) override { return 0; }
     int OnRowClick(int) override { return 0; }
     int IsFixed() const override { return 0; }
-    int ScrollFrozenColumns(int, int) override { return 0; }
-    int GetFrozenScrollInfo(FrozenScrollInfo&) override { return 0; }
+    // Frozen columns: those before the count stay in place; the columns from the count up to
+    // the first scrolled one are hidden (width 0, their stored widths kept).
+    void Freeze();
+    int FirstScrolledColumn() const { return m_firstScrolled; }
+    int ScrollFrozenColumns(int code, int pos) override;
+    int GetFrozenScrollInfo(FrozenScrollInfo& info) override;
+    // The column at a horizontal offset from the first unfrozen column; -1 past the last.
+    int GetColumnAtX(int x) const;
     void MoveSelection(int) override {}
     std::string GetColumnField(int column) const override;
     void OnColumnAction(int column, int action) override;
     void OnMenuCommand(std::uint32_t) override {}
-    int FrozenColumnCount() const override { return 0; }
+    int FrozenColumnCount() const override { return m_frozenCount; }
     std::string SortText() const override { return {}; }
     int ColumnCount() const override { return m_core.ColumnCount(); }
     bool DragsDisabled() const override { return false; }
@@ -169,6 +185,8 @@ private:
     void AfterDefinitionChanged();
     void TakeDownload(long requestId);
     void Requery();
+    int StoredWidth(int column) const;
+    void ApplyFrozenScrollBar();
     QFont PrintFont(int scale) const;
 
     struct Downloads : platform::MessageTarget {
@@ -188,6 +206,8 @@ private:
     int m_alarmIntervalMs = 0;
     bool m_iconOn = false;
     int m_currentColumn = -1;
+    int m_frozenCount = 0;
+    int m_firstScrolled = 0;
     Downloads m_downloads{*this};
 };
 

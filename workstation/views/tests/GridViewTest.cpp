@@ -303,6 +303,119 @@ TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
     EXPECT_EQ(huge.pages, 100);
 }
 
+// Five columns of distinct back colours over a five-column table.
+constexpr COLORREF kBacks[] = {0x00C000, 0xC00000, 0x00C0C0, 0xC000C0, 0x808000};
+
+struct Wide {
+    explicit Wide(const std::string& name) {
+        t.name = name;
+        for (int c = 0; c < 5; ++c)
+            t.AddColumn(c, c == 0 ? "SymbolID" : "F" + std::to_string(c), c == 0 ? 0 : 1);
+        t.Register();
+        for (int r = 0; r < 3; ++r)
+            t.WriteRec("W" + std::to_string(r), "0=W" + std::to_string(r) + ";1=1;2=2;3=3;4=4;");
+    }
+    std::vector<std::uint8_t> View() const {
+        ViewDefinition v;
+        v.table = t.name;
+        for (int c = 0; c < 5; ++c) {
+            const std::string field = c == 0 ? "SymbolID" : "F" + std::to_string(c);
+            auto def = std::make_unique<ColumnDef>(c, field + "|" + field, field);
+            def->m_type = c == 0 ? ColumnDef::Text : ColumnDef::Long;
+            def->m_format = c == 0 ? "" : "6d";
+            def->m_width = 90;
+            def->m_backColor = kBacks[c];
+            v.columns.push_back(std::move(def));
+        }
+        v.listState.columns = 5;
+        return SaveViewFile(v);
+    }
+    kelmora::MemTable t;
+};
+
+TEST(GridViewFreeze, FreezeCountsAndTheirToggle) {
+    Wide t("GridFreezeCounts");
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(t.View()));
+    ASSERT_TRUE(w.view->OpenQuery());
+    struct Step {
+        int column, count;
+    } steps[] = {{3, 4}, {1, 1}, {0, 0}, {2, 3}, {4, 5}};
+    for (const Step& s : steps) {
+        w.view->SetCurrentColumn(s.column);
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFreeze));
+        EXPECT_EQ(w.view->FrozenColumnCount(), s.count) << s.column;
+        EXPECT_EQ(w.view->FirstScrolledColumn(), s.count) << s.column;
+    }
+}
+
+TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Wide t("GridFreezeScroll");
+        Shown w(language);
+        w.view->resize(300, 160);
+        ASSERT_TRUE(w.view->LoadDefinition(t.View()));
+        ASSERT_TRUE(w.view->OpenQuery());
+        w.view->SetCurrentColumn(0);
+        w.view->Freeze();
+        ASSERT_EQ(w.view->FrozenColumnCount(), 1);
+
+        FrozenScrollInfo info;
+        const int viewport = w.view->List().viewport()->width();
+        EXPECT_EQ(w.view->GetFrozenScrollInfo(info), 1); // 360 of columns past a smaller page
+        EXPECT_EQ(info.min, 1);
+        EXPECT_EQ(info.page, viewport - 90 + 1);
+        EXPECT_EQ(info.pos, 0);
+        EXPECT_EQ(info.max, 360);
+
+        EXPECT_EQ(w.view->ScrollFrozenColumns(kScrollLineRight, 0), 1);
+        EXPECT_EQ(w.view->FirstScrolledColumn(), 2);
+        EXPECT_EQ(w.view->List().GetColumnWidth(1), 0);
+        w.view->GetFrozenScrollInfo(info);
+        EXPECT_EQ(info.pos, 90);
+        EXPECT_EQ(info.max, 360);
+        EXPECT_EQ(w.view->GetColumnAtX(0), 1); // the hidden column counts by its stored width
+        EXPECT_EQ(w.view->GetColumnAtX(100), 2);
+        EXPECT_EQ(w.view->GetColumnAtX(359), 4);
+        EXPECT_EQ(w.view->GetColumnAtX(360), -1);
+
+        platform::gui::PumpPending();
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), std::string(QEB_SHOTS_DIR) +
+                                                               "/grid-frozen-" +
+                                                               (language ? "ar" : "en") + ".png"));
+        const QImage img = platform::gui::GrabWindow(w.view.get());
+        // The frozen column in place, the next place taken by column 2, column 1 gone.
+        EXPECT_GT(w.Share(img, 0, 0, kBacks[0]), 0.5);
+        QRect first, second;
+        ASSERT_TRUE(w.view->List().GetSubItemRect(0, 0, first));
+        ASSERT_TRUE(w.view->List().GetSubItemRect(0, 2, second));
+        EXPECT_EQ(std::abs(second.center().x() - first.center().x()), 90);
+        EXPECT_GT(w.Share(img, 0, 2, kBacks[2]), 0.5);
+        int blue = 0;
+        for (int x = 0; x < img.width(); ++x)
+            blue += platform::gui::PixelAt(
+                        img, x, second.center().y() + w.view->List().viewport()->y()) == kBacks[1];
+        EXPECT_EQ(blue, 0);
+
+        // Back by one: column 1 returns with its width.
+        w.view->ScrollFrozenColumns(kScrollLineLeft, 0);
+        EXPECT_EQ(w.view->FirstScrolledColumn(), 1);
+        EXPECT_EQ(w.view->List().GetColumnWidth(1), 90);
+        // The thumb to the last column's offset hides 1 to 3.
+        w.view->ScrollFrozenColumns(kScrollThumbTrack, 300);
+        EXPECT_EQ(w.view->FirstScrolledColumn(), 4);
+        EXPECT_EQ(w.view->List().GetColumnWidth(3), 0);
+        // Unfreezing gives every hidden column its width back.
+        w.view->SetCurrentColumn(0);
+        w.view->Freeze();
+        EXPECT_EQ(w.view->FrozenColumnCount(), 0);
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(w.view->List().GetColumnWidth(c), 90) << c;
+    }
+}
+
 // Plays nothing; remembers what it was asked.
 struct FakePlayer : AlarmPlayer {
     bool plays = true;
