@@ -61,6 +61,8 @@ DATA BITMAP IDB_BITMAP3 "MainBar.xpm"
 DATA ICON IDR_TGRTYPE "ChartDoc.xpm"
 DATA ICON IDR_HISTTYPE "HistoryDoc.xpm"
 DATA ICON IDR_ORDERSPOSTYPE "OrdersDoc.xpm"
+DATA ICON IDR_OLBEMTYPE "GridDoc.xpm"
+DATA ICON IDR_OLBEMTYPEX "GridAlarm.xpm"
 
 # The main frame's tool bar: its buttons take the 24 x 24 cells of bitmap 368 in order.
 TOOLBAR IDR_MAINFRAME 24 24
