@@ -166,4 +166,16 @@ bool EquisExports::HasRealTime(const std::string& symbol, UnitCount uc) const {
     return m_realTime.count(symbol + tail) != 0;
 }
 
+plintar::PGraph* EquisExports::DailySeries(const std::string& symbol) const {
+    auto it = m_daily.find(symbol);
+    return it == m_daily.end() ? nullptr : it->second->series;
+}
+
+plintar::PGraph* EquisExports::RealTimeSeries(const std::string& symbol, UnitCount uc) const {
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "%d%d", uc.unit, uc.count);
+    auto it = m_realTime.find(symbol + tail);
+    return it == m_realTime.end() ? nullptr : it->second->GetGraph();
+}
+
 } // namespace olbem

@@ -54,6 +54,9 @@ public:
     std::size_t DailyCount() const { return m_daily.size(); }
     std::size_t RealTimeCount() const { return m_realTime.size(); }
     bool HasRealTime(const std::string& symbol, UnitCount uc) const;
+    // The series a record or request fills (null when there is none); owned by them.
+    plintar::PGraph* DailySeries(const std::string& symbol) const;
+    plintar::PGraph* RealTimeSeries(const std::string& symbol, UnitCount uc) const;
     // "**ABC|31": the intraday query of a symbol, unit and count.
     static std::string RealTimeQuery(const std::string& symbol, UnitCount uc);
     static std::string DailyQuery(const std::string& symbol, int date);
