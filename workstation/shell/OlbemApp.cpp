@@ -13,6 +13,7 @@
 #include "recordsets/logon-window/LogonWindow.h"
 #include "recordsets/queries/GRset.h"
 #include "workstation/feed/links/DdeServer.h"
+#include "workstation/feed/links/MetaStockWriter.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
@@ -115,9 +116,23 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
             m_mainFrame->ShowMaximized();
         return true;
     };
+    // The chart requests' MetaStock export and its chart-refresh worker, stopped at exit.
+    InstallMetaStockExport(
+        [this](const std::string& name) {
+            std::string value;
+            m_settings.GetSetting(name, value);
+            return value;
+        },
+        [this](const std::string& symbol) {
+            std::string name;
+            m_tables.LookupSymbolName(symbol, name, true);
+            return name;
+        });
+    m_hooks.stopMetaStock = [] { UninstallMetaStockExport(); };
 }
 
 COlbemApp::~COlbemApp() {
+    UninstallMetaStockExport(); // its calls reach the settings and tables below
     m_dde.reset();
     // The frame's threads and its own database go before anything it uses.
     m_mainFrame.reset();
