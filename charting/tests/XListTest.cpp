@@ -256,6 +256,10 @@ protected:
         list->GetItemRect(row, r);
         return r.center();
     }
+    // The application must exist before the host window is made.
+    struct ApplicationFirst {
+        ApplicationFirst() { EnsureApplication(); }
+    } applicationFirst;
     Host host;
     ClickableList* list = nullptr;
 };
