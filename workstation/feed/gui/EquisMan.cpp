@@ -348,6 +348,15 @@ void EquisMan::Refresh() {
 
 void EquisMan::HideAndSave() {
     hide();
+    // The widths as the user left them; a page without its list keeps the remembered ones.
+    const std::pair<QTreeWidget*, std::vector<int>*> lists[] = {
+        {m_realTimePage->List(), &m_realTime.Widths()}, {m_dailyPage->List(), &m_daily.Widths()}};
+    for (auto [list, widths] : lists)
+        if (list) {
+            widths->clear();
+            for (int i = 0; i < list->columnCount(); ++i)
+                widths->push_back(list->header()->sectionSize(i));
+        }
     if (!m_setup.aliasFile.empty())
         MsAliasFile::Save(m_setup.aliasFile, m_realTime, m_daily);
 }

@@ -3,6 +3,7 @@
 // both languages on screen.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -183,6 +184,7 @@ TEST_F(EquisManTest, ClosingHidesTheSheetAndKeepsTheLists) {
         man.show();
         Drop(man.DailyPage(), "ABC,DEF");
         Drop(man.RealTimePage(), "XYZ");
+        man.DailyPage().List()->header()->resizeSection(1, 77);
         man.close();
         EXPECT_FALSE(man.isVisible());
     }
@@ -190,6 +192,7 @@ TEST_F(EquisManTest, ClosingHidesTheSheetAndKeepsTheLists) {
     ASSERT_TRUE(again.CreateSheet());
     EXPECT_EQ(Column(again.DailyPage().List(), 0), (std::vector<std::string>{"ABC", "DEF"}));
     EXPECT_EQ(Column(again.RealTimePage().List(), 0), std::vector<std::string>{"XYZ"});
+    EXPECT_EQ(again.DailyPage().List()->header()->sectionSize(1), 77) << "widths kept too";
     // A double click deletes the selected daily rows.
     again.DailyPage().SelectRow(1);
     again.DailyPage().OnDoubleClick();

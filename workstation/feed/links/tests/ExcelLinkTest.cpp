@@ -165,8 +165,9 @@ TEST(ExcelCells, OnlyWholeNumbersBecomeNumbers) {
     for (const auto& k : cases) {
         double v = 0;
         EXPECT_EQ(Workbook::ReadsAsNumber(k.text, v), k.number) << k.text;
-        if (k.number)
+        if (k.number) {
             EXPECT_EQ(v, k.value) << k.text;
+        }
     }
 }
 
