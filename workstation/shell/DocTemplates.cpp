@@ -234,8 +234,13 @@ void AppDocuments::RegisterTemplates() {
         {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
     };
     for (const Entry& e : entries) {
-        TMultiDocTemplate* t = AddTemplate(std::make_unique<TMultiDocTemplate>(
-            e.id, e.doc, FrameNamed(e.frame), e.id == 129 ? GridViewMaker() : ViewNamed(e.view)));
+        // The chart template shows the charting library's chart until its own view comes.
+        TMultiDocTemplate::MakeView view =
+            e.id == 145   ? [] { return static_cast<View*>(new GraphChartView); }
+            : e.id == 129 ? GridViewMaker()
+                          : ViewNamed(e.view);
+        TMultiDocTemplate* t = AddTemplate(
+            std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));
         switch (e.id) {
         case 145:
             m_chart = t;

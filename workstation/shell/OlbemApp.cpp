@@ -21,6 +21,7 @@
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
+#include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/OwnerDrawnPopups.h"
 #include "workstation/toolkit/TMessage.h"
@@ -291,6 +292,11 @@ int COlbemApp::OpenLocalDatabase(TDaoDatabase* db) {
 void COlbemApp::OnAppAbout() {
     CAboutDlg about(m_version / 100.0);
     about.DoModal();
+}
+
+void COlbemApp::LoadUserProfile(const std::string& userName) {
+    if (AppDocuments* docs = AppDocuments::Instance())
+        docs->Workspaces()->LoadUserProfile(userName);
 }
 
 bool COlbemApp::ApplyArabicStart() {
