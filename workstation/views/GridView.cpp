@@ -153,6 +153,7 @@ void GridView::PlaceFrame() {
 }
 
 void GridView::SerializeDefinition(platform::Archive& ar) {
+    // In place, not as a copied file image: a workspace embeds the record among others.
     if (ar.IsStoring()) {
         FrameRect rect = m_core.Definition().frame;
         if (platform::gui::MDIChildWnd* frame = ParentFrame()) {
@@ -160,16 +161,16 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
             if (r.isValid())
                 rect = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
         }
-        const std::vector<std::uint8_t> bytes = m_core.Save(rect);
-        ar.WriteRaw(bytes.data(), bytes.size());
+        m_core.Save(ar, rect);
         return;
     }
-    const std::vector<std::uint8_t> bytes = ar.ReadRawBytes(ar.Remaining());
-    if (bytes.empty())
+    if (ar.AtEnd())
         return; // no definition: the view stays as it is
     std::string error;
-    if (!LoadDefinition(bytes, &error))
+    if (!m_core.Load(ar, m_language, &error))
         throw platform::ArchiveError(error);
+    m_alarm.on = m_core.Definition().alarmOn != 0;
+    BuildColumns();
     if (m_initialised)
         AfterDefinitionChanged();
 }
