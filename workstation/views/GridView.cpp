@@ -19,10 +19,13 @@
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Resources.h"
+#include "recordsets/records/WRset.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridColumns.h"
+#include "workstation/views/GridDialogTexts.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -76,6 +79,61 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
     AddCommand(kCmdSortWithinAscending, [this] { SortWithinCurrentColumn(false); });
     AddCommand(kCmdSortWithinDescending, [this] { SortWithinCurrentColumn(true); });
     AddCommand(kCmdFreeze, [this] { Freeze(); });
+    const std::pair<std::uint32_t, int> aligns[] = {
+        {kCmdAlignDefault, 0}, {kCmdAlignLeft, 1}, {kCmdAlignCenter, 2}, {kCmdAlignRight, 3}};
+    for (auto [id, align] : aligns)
+        AddCommand(id, [this, align = align] {
+            if (ColumnDef* def = CurrentDef()) {
+                def->m_alignment = align;
+                ColumnChanged(false);
+            }
+        });
+    const std::pair<std::uint32_t, int> types[] = {{kCmdTypeText, ColumnDef::Text},
+                                                   {kCmdTypeLong, ColumnDef::Long},
+                                                   {kCmdTypeDouble, ColumnDef::Double},
+                                                   {kCmdTypeDate, ColumnDef::Date}};
+    for (auto [id, type] : types)
+        AddCommand(id, [this, type = type] {
+            if (ColumnDef* def = CurrentDef(); def && SetColumnType(*def, type))
+                ColumnChanged(true);
+        });
+    AddCommand(kCmdTick, [this] {
+        if (ColumnDef* def = CurrentDef()) {
+            def->m_tick = def->m_tick ? 0 : 1;
+            ColumnChanged(false);
+        }
+    });
+    AddCommand(kCmdNoTranslate, [this] {
+        if (ColumnDef* def = CurrentDef()) {
+            def->m_noTranslate = def->m_noTranslate ? 0 : 1;
+            MarkModified();
+        }
+    });
+    AddCommand(kCmdUseMono, [this] {
+        if (ColumnDef* def = CurrentDef()) {
+            def->m_useMono = def->m_useMono ? 0 : 1;
+            ColumnChanged(false);
+        }
+    });
+    AddCommand(kCmdInsertColumn, [] {}); // the insert dialog answers through InsertColumns
+    AddCommand(kCmdDeleteColumn, [this] { DeleteCurrentColumn(); });
+    AddCommand(kCmdCopyAttributes, [this] {
+        if (ColumnDef* def = CurrentDef())
+            CopyAttributes(*def, m_list->GetColumnWidth(m_currentColumn), AttributeClipboard());
+    });
+    const std::pair<std::uint32_t, PastePart> pastes[] = {{kCmdPasteAll, PastePart::All},
+                                                          {kCmdPasteColors, PastePart::Colors},
+                                                          {kCmdPasteForm, PastePart::Form},
+                                                          {kCmdPasteWidth, PastePart::Width}};
+    for (auto [id, part] : pastes)
+        AddCommand(id, [this, part = part] {
+            ColumnDef* def = CurrentDef();
+            if (def == nullptr || !PasteAttributes(*def, AttributeClipboard(), part))
+                return;
+            if (part == PastePart::Width)
+                m_list->SetColumnWidth(m_currentColumn, def->m_width);
+            ColumnChanged(part == PastePart::All || part == PastePart::Form);
+        });
     AddCommand(kCmdNoSort, [this] {
         m_core.SetOrderBy(std::string());
         Requery();
@@ -218,6 +276,26 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
     }
     if (msg == WmFileReceived) {
         TakeDownload(static_cast<long>(lParam));
+        return 0;
+    }
+    if (msg == kWmColumnDefEdited) {
+        // An in-process message: lParam is the text it carries.
+        const ColumnEdit edit = DecodeColumnEdit(wParam);
+        const auto* text = reinterpret_cast<const std::string*>(lParam);
+        ColumnDef* def = FindColumnDef(m_core.Definition().columns, edit.column);
+        if (def == nullptr || text == nullptr || edit.part > 2)
+            return 0;
+        if (edit.part == 0) {
+            SetColumnFormat(edit.column, *text);
+        } else if (edit.part == 1) {
+            def->SetHeaderText(*text);
+            RebuildAndRequery();
+            MarkModified();
+        } else {
+            def->m_field = *text;
+            RebuildAndRequery();
+            MarkModified();
+        }
         return 0;
     }
     return View::WindowProc(msg, wParam, lParam);
@@ -548,6 +626,122 @@ int GridView::ScrollFrozenColumns(int code, int pos) {
     return 1;
 }
 
+ColumnDef* GridView::CurrentDef() const {
+    return m_currentColumn < 0 ? nullptr
+                               : FindColumnDef(m_core.Definition().columns, m_currentColumn);
+}
+
+void GridView::ColumnChanged(bool refill) {
+    if (refill)
+        ReadWindow(); // the column's texts again, in its new format
+    m_list->viewport()->update();
+    MarkModified();
+}
+
+void GridView::SetColumnFormat(int column, const std::string& format) {
+    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
+    if (def == nullptr)
+        return;
+    def->m_format = format;
+    ColumnChanged(true);
+}
+
+void GridView::SetColumnBackColour(int column, std::uint32_t colour) {
+    if (ColumnDef* def = FindColumnDef(m_core.Definition().columns, column)) {
+        def->SetBackColor(colour);
+        ColumnChanged(false);
+    }
+}
+
+void GridView::SetColumnTextColour(int column, std::uint32_t colour) {
+    if (ColumnDef* def = FindColumnDef(m_core.Definition().columns, column)) {
+        def->SetTextColor(colour);
+        ColumnChanged(false);
+    }
+}
+
+void GridView::RebuildAndRequery() {
+    BuildColumns();
+    if (!m_core.Definition().table.empty())
+        Requery();
+    if (GridLink* link = m_core.Link())
+        link->RewriteHeader();
+}
+
+bool GridView::InsertColumns(const std::string& answer) {
+    ViewDefinition& def = m_core.Definition();
+    if (m_currentColumn < 0 || (def.viewFlags & (kViewSerialColumn | kViewPriceColumn)) != 0 ||
+        m_list->RowsPerRecord() > 1)
+        return false;
+    InsertSources sources;
+    const std::string table = def.table;
+    sources.field = [table](const std::string& field, FieldInfo& info) {
+        const kelmora::WRset* set = kelmora::WRset::GetEntity(table);
+        const kelmora::ColDef* col =
+            set != nullptr ? set->GetColumnDef(platform::AsciiUpper(field)) : nullptr;
+        if (col == nullptr)
+            return false;
+        info.type = col->type == 1 ? ColumnDef::Double : ColumnDef::Text;
+        info.size = 30;
+        return true;
+    };
+    auto library = std::make_shared<ColumnLibrary>();
+    if (const auto file = platform::PathMap::Resolve(kColumnLibraryFile))
+        LoadColumnLibrary(*file, *library);
+    sources.library = [library, table](const std::string& field,
+                                       int id) -> std::unique_ptr<ColumnDef> {
+        auto it = library->find(ColumnLibraryKey(table, field));
+        if (it == library->end())
+            return nullptr;
+        const ColumnDef& e = *it->second;
+        auto made = std::make_unique<ColumnDef>(id, e.m_label, field);
+        made->m_width = e.m_width;
+        made->m_backColor = e.m_backColor;
+        made->m_textColor = e.m_textColor;
+        made->m_type = e.m_type;
+        made->m_format = e.m_format;
+        made->m_alignment = e.m_alignment;
+        made->m_tick = e.m_tick;
+        return made;
+    };
+    sources.defaultColour = [](int which) { return ListDefaultColor(which == 1 ? 1u : 0u); };
+    if (olbem::InsertColumns(def.columns, m_currentColumn, answer, sources, m_language).empty())
+        return false;
+    def.listState.columns = static_cast<int>(def.columns.size());
+    RebuildAndRequery();
+    // Closing must ask, as after every other column command.
+    MarkModified();
+    return true;
+}
+
+bool GridView::DeleteCurrentColumn() {
+    ViewDefinition& def = m_core.Definition();
+    if ((def.viewFlags & (kViewSerialColumn | kViewPriceColumn)) != 0 ||
+        !DeleteColumn(def.columns, m_currentColumn))
+        return false;
+    def.listState.columns = static_cast<int>(def.columns.size());
+    RebuildAndRequery();
+    MarkModified();
+    return true;
+}
+
+int GridView::FindText(bool next, int column, const std::string& text, int mode) {
+    const int start = next && m_currentRow >= 0 ? m_currentRow + 1 : 0;
+    std::string cell;
+    for (int row = start; row < m_core.RecordCount(); ++row) {
+        // The query's text: the list holds placeholders for rows never in sight.
+        m_core.ItemText(row, column, cell);
+        if (FindMatches(cell, text, mode)) {
+            m_currentRow = row;
+            m_list->SetItemState(row, platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED,
+                                 platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED);
+            m_list->EnsureVisible(row);
+            return row;
+        }
+    }
+    return -1;
+}
+
 void GridView::ToggleAlarm() {
     ViewDefinition& def = m_core.Definition();
     def.alarmOn = def.alarmOn ? 0 : 1;
@@ -625,6 +819,8 @@ void GridView::SetLanguage(int language) {
     setLayoutDirection(direction);
     m_list->setLayoutDirection(direction);
     if (was != m_language && m_list->GetColumnCount() > 0) {
+        ViewDefinition& def = m_core.Definition();
+        SwapLanguageFields(def.columns, m_language, def.table);
         BuildColumns();
         if (m_core.IsOpen())
             OpenQuery();

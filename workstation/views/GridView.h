@@ -23,6 +23,8 @@ class MDIChildWnd;
 // cells coloured for a few ticks of the highlight timer.
 namespace olbem {
 
+class ColumnDef;
+
 // A document that read a definition before its view existed hands the bytes over here.
 class GridDefinitionSource {
 public:
@@ -46,6 +48,17 @@ inline constexpr std::uint32_t kCmdSortWithinAscending = 32840;
 inline constexpr std::uint32_t kCmdSortWithinDescending = 32841;
 inline constexpr std::uint32_t kCmdNoSort = 32859;
 inline constexpr std::uint32_t kCmdFreeze = 32820;
+inline constexpr std::uint32_t kCmdAlignDefault = 32864, kCmdAlignLeft = 32861,
+                               kCmdAlignCenter = 32862, kCmdAlignRight = 32863;
+inline constexpr std::uint32_t kCmdTypeText = 32885, kCmdTypeLong = 32886, kCmdTypeDouble = 32887,
+                               kCmdTypeDate = 32888;
+inline constexpr std::uint32_t kCmdTick = 32904, kCmdNoTranslate = 32970, kCmdUseMono = 33159;
+inline constexpr std::uint32_t kCmdInsertColumn = 32857, kCmdDeleteColumn = 32858;
+inline constexpr std::uint32_t kCmdCopyAttributes = 33033, kCmdPasteAll = 33035,
+                               kCmdPasteColors = 33036, kCmdPasteForm = 33037,
+                               kCmdPasteWidth = 33038;
+// From the column tool window: wParam = column + 256 * part, lParam = the text.
+inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
 inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
 // Horizontal scroll codes of the list.
 enum ScrollCode {
@@ -102,6 +115,19 @@ public:
     // A right click on the header sorts by the column under it (screen point); false
     // elsewhere.
     bool HeaderHitTest(const QPoint& screen);
+    // The column commands on the current column; each marks the document modified.
+    void SetColumnFormat(int column, const std::string& format);
+    void SetColumnBackColour(int column, std::uint32_t colour);
+    void SetColumnTextColour(int column, std::uint32_t colour);
+    // Inserts the '|'-separated fields and expressions at the current column and queries
+    // again; false without a current column or for a view with a prefix column.
+    bool InsertColumns(const std::string& answer);
+    bool DeleteCurrentColumn();
+    // Selects the next row whose cell of the column matches (mode 0 holds, 1 begins, 2 equals),
+    // from the row after the current one when `next`; -1 when none.
+    int FindText(bool next, int column, const std::string& text, int mode);
+    int CurrentRow() const { return m_currentRow; }
+
     // Every row of the query, delimited; false when there are none or the file cannot be
     // written.
     bool PrintToFile(const std::string& path, DelimitedOptions options);
@@ -185,6 +211,9 @@ private:
     void AfterDefinitionChanged();
     void TakeDownload(long requestId);
     void Requery();
+    ColumnDef* CurrentDef() const;
+    void ColumnChanged(bool refill);
+    void RebuildAndRequery();
     int StoredWidth(int column) const;
     void ApplyFrozenScrollBar();
     QFont PrintFont(int scale) const;
@@ -206,6 +235,7 @@ private:
     int m_alarmIntervalMs = 0;
     bool m_iconOn = false;
     int m_currentColumn = -1;
+    int m_currentRow = -1;
     int m_frozenCount = 0;
     int m_firstScrolled = 0;
     Downloads m_downloads{*this};

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "platform/core/PathMap.h"
+#include "platform/gui/Document.h"
 
 #include "platform/core/EventLoop.h"
 #include "platform/gui/TestSupport.h"
@@ -413,6 +414,82 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
         EXPECT_EQ(w.view->FrozenColumnCount(), 0);
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(w.view->List().GetColumnWidth(c), 90) << c;
+    }
+}
+
+std::vector<std::string> Headers(GridView& view) {
+    std::vector<std::string> out;
+    for (int c = 0; c < view.List().GetColumnCount(); ++c) {
+        platform::gui::ListColumn head;
+        view.List().GetColumn(c, head);
+        out.push_back(head.text);
+    }
+    return out;
+}
+
+TEST(GridViewColumns, InsertAndDeleteMarkTheDocumentModified) {
+    Quotes q("GridInsertTable");
+    q.Register();
+    Shown w(0);
+    platform::gui::Document doc;
+    w.view->SetDocument(&doc);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridInsertTable", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    EXPECT_FALSE(w.view->InsertColumns("Close")); // no current column
+    w.view->SetCurrentColumn(1);
+    ASSERT_TRUE(w.view->InsertColumns("Close|&Close*2 AS Twice"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Headers(*w.view),
+              (std::vector<std::string>{"Symbol", "Twice", "Close", "Close", "Name"}));
+    ASSERT_EQ(w.view->List().GetRowCount(), 3);
+    EXPECT_EQ(w.Text(1, 1), "2400.00");
+    EXPECT_EQ(w.Text(1, 2), "1200.00");
+    EXPECT_EQ(w.Text(1, 3), "1,200");
+    const auto& cols = w.view->Core().Definition().columns;
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(cols[static_cast<std::size_t>(c)]->m_id, c);
+
+    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdDeleteColumn));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Headers(*w.view), (std::vector<std::string>{"Symbol", "Close", "Close", "Name"}));
+    EXPECT_EQ(w.Text(1, 1), "1200.00");
+
+    // Paste Attributes > Width with the stored width changes nothing.
+    w.view->SetCurrentColumn(3);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdCopyAttributes));
+    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdPasteWidth));
+    EXPECT_FALSE(doc.IsModified());
+    // Type > Long on the inserted Double keeps its format.
+    w.view->SetCurrentColumn(1);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdTypeLong));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(cols[1]->m_format, "12.2lf");
+    w.view->SetDocument(nullptr);
+}
+
+TEST(GridViewColumns, BackColourAndFindInBothLanguages) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Quotes q("GridFindTable");
+        q.Register();
+        q.Write("S4", 1400);
+        Shown w(language);
+        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFindTable", 0)));
+        ASSERT_TRUE(w.view->OpenQuery());
+        w.view->SetColumnBackColour(2, 0x00C0C0);
+        platform::gui::PumpPending();
+        const QImage img = platform::gui::GrabWindow(w.view.get());
+        EXPECT_GT(w.Share(img, 0, 2, 0x00C0C0), 0.5);
+        EXPECT_LT(w.Share(img, 0, 1, 0x00C0C0), 0.01);
+
+        EXPECT_EQ(w.view->FindText(false, 2, "S3", 0), 2);
+        EXPECT_EQ(w.view->FindText(true, 2, "Bank", 1), 3); // from the row after the current
+        EXPECT_EQ(w.view->FindText(true, 2, "Bank", 1), -1);
+        EXPECT_EQ(w.view->FindText(false, 2, "Bank", 2), -1);
+        EXPECT_EQ(w.view->FindText(false, 2, "Bank S1", 2), 0);
+        EXPECT_EQ(w.view->List().GetNextSelectedItem(), 0);
     }
 }
 
