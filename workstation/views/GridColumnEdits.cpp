@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Text.h"
+#include "platform/gui/Font.h"
 
 namespace olbem {
 
@@ -187,6 +188,40 @@ bool DeleteColumn(ColumnList& columns, int at) {
         if (c->m_id > at)
             --c->m_id;
     return true;
+}
+
+void RefillCustomColours(const ColumnList& columns, const std::vector<std::uint32_t>& listColours,
+                         std::vector<std::uint32_t>& custom) {
+    custom.resize(16, 0xFFFFFF);
+    std::vector<std::uint32_t> seen;
+    auto add = [&](std::uint32_t c) {
+        if (seen.size() < 16 && std::find(seen.begin(), seen.end(), c) == seen.end())
+            seen.push_back(c);
+    };
+    for (const auto& column : columns) {
+        add(column->m_backColor);
+        add(column->m_textColor);
+    }
+    for (std::uint32_t c : listColours)
+        add(c);
+    std::copy(seen.begin(), seen.end(), custom.begin());
+}
+
+bool SetAlternateBackColour(ColumnList& columns, int first, std::uint32_t colour) {
+    if (FindColumnDef(columns, first) == nullptr)
+        return false;
+    for (int id = first; ColumnDef* c = FindColumnDef(columns, id); id += 2)
+        c->m_backColor = colour;
+    return true;
+}
+
+int StepFontHeight(int height, int points, int pixelsPerInch) {
+    const int now = platform::gui::MulDiv(-height, 72, pixelsPerInch);
+    return -platform::gui::MulDiv(now + points, pixelsPerInch, 72);
+}
+
+VisualAttribute DecodeVisualAttribute(std::uintptr_t wParam) {
+    return {static_cast<int>((wParam >> 8) & 0xFFFF), static_cast<int>(wParam & 0xFF)};
 }
 
 ColumnEdit DecodeColumnEdit(std::uintptr_t wParam) {

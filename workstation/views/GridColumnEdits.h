@@ -50,6 +50,25 @@ std::vector<std::string> InsertColumns(ColumnList& columns, int at, const std::s
 // False when there is no such column.
 bool DeleteColumn(ColumnList& columns, int at);
 
+// The colour dialog's 16 custom colours refilled from a view (Shift held): the distinct back
+// and text colours of the columns (back before text, column by column), then the list's
+// colours, the first 16 in all; the rest of `custom` stays.
+void RefillCustomColours(const ColumnList& columns, const std::vector<std::uint32_t>& listColours,
+                         std::vector<std::uint32_t>& custom);
+
+// Back colour of the column and of every second one after it; false when it does not exist.
+bool SetAlternateBackColour(ColumnList& columns, int first, std::uint32_t colour);
+
+// A font height stepped by points at the screen's pixels per inch (LOGPIXELSY).
+int StepFontHeight(int height, int points, int pixelsPerInch);
+
+// The visual attribute message of the tool windows: wParam = command * 256 + column.
+struct VisualAttribute {
+    int command = 0;
+    int column = 0;
+};
+VisualAttribute DecodeVisualAttribute(std::uintptr_t wParam);
+
 // The column tool window's edit message: wParam = column id + 256 * part (0 format, 1 header
 // text, 2 field).
 struct ColumnEdit {

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 
+#include "charting/FontDef.h"
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
@@ -79,6 +80,33 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
     AddCommand(kCmdSortWithinAscending, [this] { SortWithinCurrentColumn(false); });
     AddCommand(kCmdSortWithinDescending, [this] { SortWithinCurrentColumn(true); });
     AddCommand(kCmdFreeze, [this] { Freeze(); });
+    auto visuals = [this](auto change) {
+        TListVisuals v;
+        m_list->GetVisuals(v);
+        change(v);
+        m_list->SetVisuals(v);
+        m_list->viewport()->update();
+        MarkModified();
+    };
+    AddCommand(kCmdMono,
+               [visuals] { visuals([](TListVisuals& v) { v.ownColors = !v.ownColors; }); });
+    AddCommand(kCmdShowLines, [visuals] {
+        visuals([](TListVisuals& v) { v.horizontalLines = !v.horizontalLines; });
+    });
+    AddCommand(kCmdShowVertical,
+               [visuals] { visuals([](TListVisuals& v) { v.verticalLines = !v.verticalLines; }); });
+    AddCommand(kCmdCopyListVisuals, [this] { m_list->CopyVisualsToGlobal(); });
+    AddCommand(kCmdPasteListVisuals, [this] {
+        m_list->PasteVisuals();
+        MarkModified();
+    });
+    AddCommand(kCmdFontBigger, [this] { StepFontSize(1); });
+    AddCommand(kCmdFontSmaller, [this] { StepFontSize(-1); });
+    AddCommand(kCmdFixed, [this] {
+        m_core.Definition().viewFlags ^= kViewFixed;
+        MarkModified();
+    });
+    AddUpdate(kCmdFixed, [this](platform::gui::CmdUI& ui) { ui.SetCheck(IsFixed()); });
     const std::pair<std::uint32_t, int> aligns[] = {
         {kCmdAlignDefault, 0}, {kCmdAlignLeft, 1}, {kCmdAlignCenter, 2}, {kCmdAlignRight, 3}};
     for (auto [id, align] : aligns)
@@ -218,6 +246,23 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
             if (r.isValid())
                 rect = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
         }
+        // The list's looks as they are now, and each column's width.
+        TListVisuals looks;
+        m_list->GetVisuals(looks);
+        ListStateRecord& state = m_core.Definition().listState;
+        state.ownColours = looks.ownColors;
+        state.background = looks.background;
+        state.background2 = looks.background2;
+        state.textColour = looks.text;
+        state.horizontalLines = looks.horizontalLines;
+        state.gridColour = looks.grid;
+        state.verticalLines = looks.verticalLines;
+        for (auto& column : m_core.Definition().columns)
+            if (column->m_id >= 0 && column->m_id < m_list->GetColumnCount()) {
+                const int width = m_list->GetColumnWidth(column->m_id);
+                if (width > 0) // a column hidden past the frozen ones keeps its width
+                    column->m_width = width;
+            }
         const std::vector<std::uint8_t> bytes = m_core.Save(rect);
         ar.WriteRaw(bytes.data(), bytes.size());
         return;
@@ -278,6 +323,10 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         TakeDownload(static_cast<long>(lParam));
         return 0;
     }
+    if (msg == kWmSetVisualAttribute)
+        return SetVisualAttribute(wParam, lParam);
+    if (msg == kWmListVisuals)
+        return AnswerListVisuals(wParam);
     if (msg == kWmColumnDefEdited) {
         // An in-process message: lParam is the text it carries.
         const ColumnEdit edit = DecodeColumnEdit(wParam);
@@ -742,6 +791,139 @@ int GridView::FindText(bool next, int column, const std::string& text, int mode)
     return -1;
 }
 
+int GridView::IsFixed() const {
+    return m_core.Definition().viewFlags & kViewFixed;
+}
+
+void GridView::ApplyFont() {
+    const FontRecord& f = m_core.Definition().font;
+    if (f.IsEmpty())
+        return;
+    QFont font(QString::fromStdString(f.face));
+    if (f.height < 0)
+        font.setPixelSize(-f.height);
+    else if (f.height > 0)
+        font.setPixelSize(f.height);
+    if (f.weight > 0)
+        font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setItalic(f.italic != 0);
+    font.setUnderline(f.underline != 0);
+    m_list->SetListFont(font, true);
+}
+
+void GridView::StepFontSize(int points) {
+    FontRecord& f = m_core.Definition().font;
+    if (f.IsEmpty())
+        return;
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    f.height = StepFontHeight(f.height, points, dpi);
+    ApplyFont();
+    MarkModified();
+}
+
+void GridView::SetAlternateBackColour(int first, std::uint32_t colour) {
+    if (olbem::SetAlternateBackColour(m_core.Definition().columns, first, colour)) {
+        m_list->viewport()->update();
+        MarkModified();
+    }
+}
+
+void GridView::SetListColour(int which, std::uint32_t colour) {
+    TListVisuals v;
+    m_list->GetVisuals(v);
+    switch (which) {
+    case 0:
+        v.background = colour;
+        break;
+    case 1:
+        v.background2 = colour;
+        break;
+    case 2:
+        v.text = colour;
+        break;
+    case 3:
+        v.grid = colour;
+        break;
+    default:
+        return;
+    }
+    m_list->SetVisuals(v);
+    m_list->viewport()->update();
+    MarkModified();
+}
+
+std::vector<std::uint32_t>
+GridView::CustomColoursFromView(std::vector<std::uint32_t> custom) const {
+    TListVisuals v;
+    m_list->GetVisuals(v);
+    RefillCustomColours(m_core.Definition().columns, {v.background, v.background2, v.text, v.grid},
+                        custom);
+    return custom;
+}
+
+platform::gui::LRESULT GridView::SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam) {
+    const VisualAttribute a = DecodeVisualAttribute(wParam);
+    const auto colour = static_cast<std::uint32_t>(lParam);
+    switch (a.command) {
+    case 32776: {
+        // An in-process message: lParam is the font record the tool window holds.
+        const auto* font = reinterpret_cast<const vantrel::LogFont*>(lParam);
+        if (font == nullptr)
+            return 0;
+        FontRecord& f = m_core.Definition().font;
+        f.height = font->height;
+        f.width = font->width;
+        f.weight = font->weight;
+        f.italic = font->italic;
+        f.underline = font->underline;
+        f.strikeOut = font->strikeOut;
+        f.charSet = font->charSet;
+        f.face = font->faceName;
+        ApplyFont();
+        MarkModified();
+        break;
+    }
+    case 32778:
+        SetColumnBackColour(a.column, colour);
+        break;
+    case 32779:
+        SetColumnTextColour(a.column, colour);
+        break;
+    case 32901:
+    case 32902:
+    case 32903:
+        SetListColour(a.command - 32901, colour);
+        break;
+    case 32911:
+    case 32912:
+        SetAlternateBackColour(a.command - 32911, colour);
+        break;
+    case 32914:
+        SetListColour(3, colour);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+platform::gui::LRESULT GridView::AnswerListVisuals(std::uintptr_t wParam) {
+    const ColumnList& columns = m_core.Definition().columns;
+    switch (wParam) {
+    case 32780:
+        return IsFixed();
+    case 32911:
+    case 32912: {
+        const ColumnDef* c = FindColumnDef(columns, static_cast<int>(wParam - 32911));
+        return c != nullptr ? static_cast<platform::gui::LRESULT>(c->m_backColor) : 0;
+    }
+    case 33045:
+        return m_core.Definition().pinned;
+    default:
+        return 0;
+    }
+}
+
 void GridView::ToggleAlarm() {
     ViewDefinition& def = m_core.Definition();
     def.alarmOn = def.alarmOn ? 0 : 1;
@@ -834,14 +1016,20 @@ bool GridView::LoadDefinition(const std::vector<std::uint8_t>& bytes, std::strin
         return false;
     m_alarm.on = m_core.Definition().alarmOn != 0;
     BuildColumns();
+    ApplyFont();
     return true;
 }
 
 void GridView::BuildColumns() {
     m_fields.clear();
     m_frozenCount = m_firstScrolled = 0;
-    // The list cannot drop columns: a new set of columns gets a new list.
-    if (m_list->GetColumnCount() > 0) {
+    // The list cannot drop columns: a new set of columns gets a new list, which keeps the
+    // old one's looks.
+    const bool replacing = m_list->GetColumnCount() > 0;
+    TListVisuals looks;
+    if (replacing)
+        m_list->GetVisuals(looks);
+    if (replacing) {
         TList* old = m_list;
         old->SetView(nullptr);
         old->hide();
@@ -855,6 +1043,20 @@ void GridView::BuildColumns() {
         m_list->show();
     }
     m_list->DeleteAllItems();
+    if (replacing) {
+        m_list->SetVisuals(looks);
+    } else {
+        const ListStateRecord& state = m_core.Definition().listState;
+        m_list->GetVisuals(looks);
+        looks.ownColors = state.ownColours;
+        looks.background = state.background;
+        looks.background2 = state.background2;
+        looks.text = state.textColour;
+        looks.horizontalLines = state.horizontalLines;
+        looks.grid = state.gridColour;
+        looks.verticalLines = state.verticalLines;
+        m_list->SetVisuals(looks);
+    }
     int index = 0;
     for (const GridColumnHead& head : m_core.Columns(m_language)) {
         m_fields.push_back(head.field);

@@ -57,6 +57,14 @@ inline constexpr std::uint32_t kCmdInsertColumn = 32857, kCmdDeleteColumn = 3285
 inline constexpr std::uint32_t kCmdCopyAttributes = 33033, kCmdPasteAll = 33035,
                                kCmdPasteColors = 33036, kCmdPasteForm = 33037,
                                kCmdPasteWidth = 33038;
+inline constexpr std::uint32_t kCmdMono = 32900, kCmdShowLines = 32913, kCmdShowVertical = 33008,
+                               kCmdCopyListVisuals = 33040, kCmdPasteListVisuals = 33041,
+                               kCmdFontBigger = 33134, kCmdFontSmaller = 33135, kCmdFixed = 32780;
+// From the tool windows: wParam = command * 256 + column, lParam = the value (a colour, or
+// for the font command a LOGFONT in this process).
+inline constexpr std::uint32_t kWmSetVisualAttribute = 1591;
+// From the list visuals window: wParam 0 releases it, else a command whose state is asked.
+inline constexpr std::uint32_t kWmListVisuals = 1593;
 // From the column tool window: wParam = column + 256 * part, lParam = the text.
 inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
 inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
@@ -165,7 +173,14 @@ public:
     void OnSymbolSelected(int) override {}
     int DoAction(int, int) override { return 0; }
     int OnRowClick(int) override { return 0; }
-    int IsFixed() const override { return 0; }
+    int IsFixed() const override;
+    // The view font by points (the ribbon's bigger and smaller); nothing without a font.
+    void StepFontSize(int points);
+    void SetAlternateBackColour(int first, std::uint32_t colour);
+    // The list's colours: 0 mono background 1, 1 mono background 2, 2 mono text, 3 lines.
+    void SetListColour(int which, std::uint32_t colour);
+    // The 16 custom colours of a colour dialog opened with Shift held.
+    std::vector<std::uint32_t> CustomColoursFromView(std::vector<std::uint32_t> custom) const;
     // Frozen columns: those before the count stay in place; the columns from the count up to
     // the first scrolled one are hidden (width 0, their stored widths kept).
     void Freeze();
@@ -214,6 +229,9 @@ private:
     ColumnDef* CurrentDef() const;
     void ColumnChanged(bool refill);
     void RebuildAndRequery();
+    void ApplyFont();
+    platform::gui::LRESULT SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam);
+    platform::gui::LRESULT AnswerListVisuals(std::uintptr_t wParam);
     int StoredWidth(int column) const;
     void ApplyFrozenScrollBar();
     QFont PrintFont(int scale) const;

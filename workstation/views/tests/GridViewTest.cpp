@@ -17,10 +17,12 @@
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
 
+#include "charting/FontDef.h"
 #include "platform/core/EventLoop.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
@@ -491,6 +493,126 @@ TEST(GridViewColumns, BackColourAndFindInBothLanguages) {
         EXPECT_EQ(w.view->FindText(false, 2, "Bank S1", 2), 0);
         EXPECT_EQ(w.view->List().GetNextSelectedItem(), 0);
     }
+}
+
+TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
+    constexpr COLORREF kBg1 = 0xE0FFE0, kLine = 0x0000C0, kEven = 0xC0C000;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Quotes q("GridLooksTable");
+        q.Register();
+        Shown w(language);
+        platform::gui::Document doc;
+        w.view->SetDocument(&doc);
+        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridLooksTable", 0x10)));
+        ASSERT_TRUE(w.view->OpenQuery());
+
+        // Col Colors > Even: columns 0 and 2.
+        w.view->SendMessage(kWmSetVisualAttribute, 32911 * 256, kEven);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 32911, 0),
+                  static_cast<platform::gui::LRESULT>(kEven));
+        platform::gui::PumpPending();
+        QImage img = platform::gui::GrabWindow(w.view.get());
+        EXPECT_GT(w.Share(img, 0, 0, kEven), 0.5);
+        EXPECT_LT(w.Share(img, 0, 1, kEven), 0.01);
+        EXPECT_GT(w.Share(img, 0, 2, kEven), 0.5);
+
+        // Mono: every cell of an even row in background 1, whatever its column's colour.
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdMono));
+        w.view->SendMessage(kWmSetVisualAttribute, 32901 * 256, kBg1);
+        // Lines in the Line Color.
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdShowLines));
+        w.view->SendMessage(kWmSetVisualAttribute, 32914 * 256, kLine);
+        platform::gui::PumpPending();
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), std::string(QEB_SHOTS_DIR) +
+                                                               "/grid-mono-" +
+                                                               (language ? "ar" : "en") + ".png"));
+        img = platform::gui::GrabWindow(w.view.get());
+        for (int column = 0; column < 3; ++column)
+            EXPECT_GT(w.Share(img, 0, column, kBg1), 0.5) << column;
+        QRect cell;
+        ASSERT_TRUE(w.view->List().GetSubItemRect(0, 1, cell));
+        const QPoint line = w.view->List().viewport()->mapTo(
+            w.view.get(), QPoint(cell.center().x(), cell.bottom()));
+        EXPECT_EQ(platform::gui::PixelAt(img, line.x(), line.y()), kLine);
+        w.view->SetDocument(nullptr);
+    }
+}
+
+TEST(GridViewLooks, VisualAttributeMessagesAndFontSteps) {
+    Quotes q("GridFontTable");
+    q.Register();
+    Shown w(0);
+    platform::gui::Document doc;
+    w.view->SetDocument(&doc);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFontTable", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    // Font steps without a font do nothing.
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontBigger));
+    EXPECT_FALSE(doc.IsModified());
+    // Commands outside the range answer 0 and change nothing.
+    for (std::uintptr_t command : {32775u, 32915u, 40000u})
+        EXPECT_EQ(w.view->SendMessage(kWmSetVisualAttribute, command * 256 + 1, 0x123456), 0);
+    EXPECT_FALSE(doc.IsModified());
+
+    vantrel::LogFont font;
+    font.height = -16;
+    font.weight = 400;
+    font.faceName = "DejaVu Sans";
+    EXPECT_EQ(w.view->SendMessage(kWmSetVisualAttribute, 0x800800,
+                                  reinterpret_cast<platform::gui::LPARAM>(&font)),
+              0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(w.view->List().font().pixelSize(), 16);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontBigger));
+    EXPECT_EQ(w.view->Core().Definition().font.height, -17);
+    EXPECT_EQ(w.view->List().font().pixelSize(), 17);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontSmaller));
+    EXPECT_EQ(w.view->Core().Definition().font.height, -16);
+
+    // A column's colours by the message; the state questions.
+    w.view->SendMessage(kWmSetVisualAttribute, 32779 * 256 + 2, 0x0000FF);
+    EXPECT_EQ(w.view->Core().Paint(0, 2).textColour, 0x0000FFu);
+    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 32780, 0), 0);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFixed));
+    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 32780, 0), 1);
+    EXPECT_EQ(
+        w.view->SendMessage(kWmListVisuals, 32912, 0),
+        static_cast<platform::gui::LRESULT>(w.view->Core().Definition().columns[1]->m_backColor));
+    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 12345, 0), 0);
+    w.view->SetDocument(nullptr);
+}
+
+TEST(GridViewLooks, ShiftRefillOfTheCustomColours) {
+    ColumnList columns;
+    for (int c = 0; c < 9; ++c) {
+        auto d = std::make_unique<ColumnDef>(c, "C", "C");
+        d->m_backColor = 0x100 * (c + 1);
+        d->m_textColor = c == 3 ? 0x100 : 0x10000 * (c + 1); // one repeats a back colour
+        columns.push_back(std::move(d));
+    }
+    std::vector<std::uint32_t> custom(16, 0xABCDEF);
+    RefillCustomColours(columns, {0xFFFFFF, 0x1, 0x2, 0x3}, custom);
+    ASSERT_EQ(custom.size(), 16u);
+    EXPECT_EQ(custom[0], 0x100u);
+    EXPECT_EQ(custom[1], 0x10000u);
+    EXPECT_EQ(custom[2], 0x200u);
+    EXPECT_EQ(custom[6], 0x400u);
+    EXPECT_EQ(custom[7], 0x500u); // column 3's text repeats column 0's back: skipped
+    EXPECT_EQ(custom[8], 0x50000u);
+    EXPECT_EQ(custom[15], 0x900u); // the 16th distinct; column 8's text and the list's left out
+    std::vector<std::uint32_t> few(16, 0xABCDEF);
+    ColumnList one;
+    one.push_back(std::make_unique<ColumnDef>(0, "C", "C"));
+    RefillCustomColours(one, {0x1, 0x1}, few);
+    EXPECT_EQ(few[0], 0xFFFFFFu);
+    EXPECT_EQ(few[1], 0u);
+    EXPECT_EQ(few[2], 0x1u);
+    EXPECT_EQ(few[3], 0xABCDEFu); // beyond what the view gives, kept
+    EXPECT_EQ(StepFontHeight(-16, 1, 96), -17);
+    EXPECT_EQ(StepFontHeight(-16, -1, 96), -15);
 }
 
 // Plays nothing; remembers what it was asked.
