@@ -16,6 +16,7 @@
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -24,9 +25,11 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDialogTexts.h"
+#include "workstation/views/GridDrags.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -49,6 +52,37 @@ std::function<void(const std::string&)>& TheReporter() {
     static auto* reporter = new std::function<void(const std::string&)>;
     return *reporter;
 }
+
+GridView::ToolWindowRelay& TheRelay() {
+    static auto* relay = new GridView::ToolWindowRelay;
+    return *relay;
+}
+
+// Colours and orders dragged from the tool windows, onto a column of this view.
+class VisualsDropTarget : public platform::gui::DropTarget {
+public:
+    explicit VisualsDropTarget(GridView& view) : m_view(view) {}
+    int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data, std::uint32_t,
+                   QPoint point) override {
+        const bool ours =
+            data.IsDataAvailable(Format(kKovColor)) || data.IsDataAvailable(Format(kKovOrder));
+        return ours && m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
+                                                   : platform::gui::DROPEFFECT_NONE;
+    }
+    bool OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
+                QPoint point) override {
+        for (const char* name : {kKovOrder, kKovColor})
+            if (auto bytes = data.GetData(Format(name)))
+                return m_view.DropVisuals(name, *bytes, point);
+        return false;
+    }
+
+private:
+    static std::uint32_t Format(const char* name) {
+        return platform::gui::RegisterClipboardFormat(name);
+    }
+    GridView& m_view;
+};
 
 void Report(const std::string& text) {
     if (TheReporter()) {
@@ -100,6 +134,8 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
         m_list->PasteVisuals();
         MarkModified();
     });
+    AddCommand(kCmdColumnVisuals, [this] { ShowColumnVisuals(m_currentColumn); });
+    AddCommand(kCmdListVisuals, [this] { ShowListVisuals(); });
     AddCommand(kCmdFontBigger, [this] { StepFontSize(1); });
     AddCommand(kCmdFontSmaller, [this] { StepFontSize(-1); });
     AddCommand(kCmdFixed, [this] {
@@ -182,6 +218,10 @@ void GridView::SetAlarmPlayer(AlarmPlayer* player) {
     ThePlayer() = player;
 }
 
+void GridView::SetToolWindowRelay(ToolWindowRelay relay) {
+    TheRelay() = std::move(relay);
+}
+
 void GridView::SetErrorReporter(std::function<void(const std::string&)> reporter) {
     TheReporter() = std::move(reporter);
 }
@@ -212,6 +252,8 @@ void GridView::InitialUpdate() {
     if (m_initialised)
         return;
     m_initialised = true;
+    m_dropTarget = std::make_unique<VisualsDropTarget>(*this);
+    m_dropTarget->Register(this);
     std::vector<std::uint8_t> bytes;
     if (auto* source = dynamic_cast<GridDefinitionSource*>(GetDocument()))
         if (source->TakeDefinition(bytes)) {
@@ -327,6 +369,14 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         return SetVisualAttribute(wParam, lParam);
     if (msg == kWmListVisuals)
         return AnswerListVisuals(wParam);
+    if (msg == kMsgColumnVisuals && wParam == 0) {
+        // The column tool window asks for its column in the drag buffer.
+        const auto* def = reinterpret_cast<const ColumnDef*>(lParam);
+        for (const auto& column : m_core.Definition().columns)
+            if (column.get() == def)
+                CopyColumnToDragBuffer(column->m_id);
+        return 1;
+    }
     if (msg == kWmColumnDefEdited) {
         // An in-process message: lParam is the text it carries.
         const ColumnEdit edit = DecodeColumnEdit(wParam);
@@ -921,6 +971,91 @@ platform::gui::LRESULT GridView::AnswerListVisuals(std::uintptr_t wParam) {
         return m_core.Definition().pinned;
     default:
         return 0;
+    }
+}
+
+int GridView::ColumnAt(const QPoint& viewPoint) const {
+    const QPoint p = m_list->viewport()->mapFrom(this, viewPoint);
+    const platform::gui::ListCtrl::HitInfo hit = m_list->SubItemHitTest(p);
+    return hit.item >= 0 ? hit.subItem : -1;
+}
+
+void GridView::CopyColumnToDragBuffer(int column) const {
+    if (const ColumnDef* def = FindColumnDef(m_core.Definition().columns, column))
+        def->CopyToDragBuffer(m_list->GetColumnWidth(column));
+}
+
+namespace {
+// Sets the list's width of a column pasted with its width.
+struct ListWidths : ColumnWidthSink {
+    explicit ListWidths(TList& list) : list(list) {}
+    void SetColumnWidth(int column, int width) override { list.SetColumnWidth(column, width); }
+    TList& list;
+};
+
+void Relay(std::uint32_t msg, GridView& view, std::intptr_t l) {
+    if (TheRelay()) {
+        TheRelay()(msg, view, l);
+        return;
+    }
+    if (ToolkitServices* services = GetToolkitServices())
+        services->SendToMainWindow(msg, reinterpret_cast<platform::gui::WPARAM>(&view), l);
+}
+} // namespace
+
+void GridView::ShowColumnVisuals(int column) {
+    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
+    if (def == nullptr)
+        return;
+    m_currentColumn = column;
+    Relay(kMsgColumnVisuals, *this, reinterpret_cast<std::intptr_t>(def));
+}
+
+void GridView::ShowListVisuals() {
+    Relay(kWmListVisuals, *this, reinterpret_cast<std::intptr_t>(m_list));
+}
+
+bool GridView::DropVisuals(const std::string& format, const std::string& bytes,
+                           const QPoint& point) {
+    const int column = ColumnAt(point);
+    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
+    if (format == kKovColor) {
+        std::uint32_t colour = 0, part = 0;
+        if (def == nullptr || !ReadColourPayload(bytes, colour, part))
+            return false;
+        if (part == 1)
+            SetColumnTextColour(column, colour);
+        else
+            SetColumnBackColour(column, colour);
+        return true;
+    }
+    std::uint32_t order = 0;
+    if (format != kKovOrder || !ReadOrderPayload(bytes, order))
+        return false;
+    switch (order & 0xFF) {
+    case 0:
+        ShowListVisuals();
+        return true;
+    case 1:
+        m_list->PasteVisuals();
+        m_list->viewport()->update();
+        MarkModified();
+        return true;
+    case 2: {
+        if (def == nullptr)
+            return false;
+        ListWidths widths(*m_list);
+        def->PasteFromDragBuffer(static_cast<int>((order >> 8) & 0xFF), &widths);
+        ColumnChanged(((order >> 8) & ColumnDef::CopyForm) != 0);
+        return true;
+    }
+    case 3:
+        if (def == nullptr)
+            return false;
+        ShowColumnVisuals(column);
+        return true;
+    default:
+        return false;
     }
 }
 

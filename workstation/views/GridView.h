@@ -8,6 +8,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/View.h"
 #include "workstation/toolkit/TList.h"
@@ -59,12 +60,15 @@ inline constexpr std::uint32_t kCmdCopyAttributes = 33033, kCmdPasteAll = 33035,
                                kCmdPasteWidth = 33038;
 inline constexpr std::uint32_t kCmdMono = 32900, kCmdShowLines = 32913, kCmdShowVertical = 33008,
                                kCmdCopyListVisuals = 33040, kCmdPasteListVisuals = 33041,
-                               kCmdFontBigger = 33134, kCmdFontSmaller = 33135, kCmdFixed = 32780;
+                               kCmdFontBigger = 33134, kCmdFontSmaller = 33135, kCmdFixed = 32780,
+                               kCmdColumnVisuals = 33165, kCmdListVisuals = 33166;
 // From the tool windows: wParam = command * 256 + column, lParam = the value (a colour, or
 // for the font command a LOGFONT in this process).
 inline constexpr std::uint32_t kWmSetVisualAttribute = 1591;
 // From the list visuals window: wParam 0 releases it, else a command whose state is asked.
 inline constexpr std::uint32_t kWmListVisuals = 1593;
+// To and from the column visuals window: wParam the view (0 from the window), lParam the column.
+inline constexpr std::uint32_t kMsgColumnVisuals = 1590;
 // From the column tool window: wParam = column + 256 * part, lParam = the text.
 inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
 inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
@@ -87,6 +91,10 @@ public:
     ~GridView() override;
 
     static void SetAlarmPlayer(AlarmPlayer* player);
+    // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
+    // its column, WmListVisuals with its list); by default the main window itself.
+    using ToolWindowRelay = std::function<void(std::uint32_t msg, GridView& view, std::intptr_t l)>;
+    static void SetToolWindowRelay(ToolWindowRelay relay);
     // Where a definition that could not be taken is reported (a message box by default).
     static void SetErrorReporter(std::function<void(const std::string&)> reporter);
     // Whether the bytes are a whole view file.
@@ -123,6 +131,16 @@ public:
     // A right click on the header sorts by the column under it (screen point); false
     // elsewhere.
     bool HeaderHitTest(const QPoint& screen);
+    // A drop of the tool windows' formats on the column under a view point; false when it
+    // was not taken.
+    bool DropVisuals(const std::string& format, const std::string& bytes, const QPoint& point);
+    // The view's answer to the column tool window: the column into the drag buffer.
+    void CopyColumnToDragBuffer(int column) const;
+    // Binds the column or the list visuals window to this view.
+    void ShowColumnVisuals(int column);
+    void ShowListVisuals();
+    int ColumnAt(const QPoint& viewPoint) const;
+
     // The column commands on the current column; each marks the document modified.
     void SetColumnFormat(int column, const std::string& format);
     void SetColumnBackColour(int column, std::uint32_t colour);
@@ -257,6 +275,7 @@ private:
     int m_frozenCount = 0;
     int m_firstScrolled = 0;
     Downloads m_downloads{*this};
+    std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
 };
 
 } // namespace olbem

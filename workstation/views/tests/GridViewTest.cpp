@@ -19,10 +19,14 @@
 
 #include "charting/FontDef.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/Number.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/views/GridColumnEdits.h"
+#include "workstation/views/GridDrags.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
@@ -613,6 +617,90 @@ TEST(GridViewLooks, ShiftRefillOfTheCustomColours) {
     EXPECT_EQ(few[3], 0xABCDEFu); // beyond what the view gives, kept
     EXPECT_EQ(StepFontHeight(-16, 1, 96), -17);
     EXPECT_EQ(StepFontHeight(-16, -1, 96), -15);
+}
+
+TEST(GridViewDrags, HandlePayloadsByteForByte) {
+    auto hex = [](const std::string& b) {
+        std::string out;
+        for (unsigned char c : b)
+            out += platform::FormatC("%02X", c);
+        return out;
+    };
+    const char* expected[] = {"5634120000000000", "EFCDAB0001000000", "02070000", "02010000",
+                              "02020000",         "02040000",         "03000000"};
+    const auto& handles = ColumnVisualsHandles();
+    ASSERT_EQ(handles.size(), 7u);
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        const HandleDrag d = HandlePayload(handles[i], 0x123456, 0xABCDEF);
+        EXPECT_EQ(d.format, i < 2 ? kKovColor : kKovOrder) << handles[i].control;
+        EXPECT_EQ(hex(d.bytes), expected[i]) << handles[i].control;
+    }
+    EXPECT_EQ(hex(HandlePayload(ListVisualsHandles()[0], 0, 0).bytes), "00000000");
+    EXPECT_EQ(hex(HandlePayload(ListVisualsHandles()[1], 0, 0).bytes), "01000000");
+    std::uint32_t colour = 0, part = 9;
+    ASSERT_TRUE(ReadColourPayload(std::string("\x11\x22\x33\x00", 4), colour, part));
+    EXPECT_EQ(colour, 0x332211u);
+    EXPECT_EQ(part, 0u); // the colour alone is a back colour
+    EXPECT_FALSE(ReadColourPayload("abc", colour, part));
+}
+
+TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
+    Quotes q("GridDragTable");
+    q.Register();
+    Shown source(0), target(0);
+    for (Shown* w : {&source, &target}) {
+        ASSERT_TRUE(w->view->LoadDefinition(GridViewTestBytes("GridDragTable", 0)));
+        ASSERT_TRUE(w->view->OpenQuery());
+    }
+    std::vector<std::string> relayed;
+    GridView::SetToolWindowRelay([&](std::uint32_t msg, GridView& view, std::intptr_t) {
+        relayed.push_back(std::to_string(msg) +
+                          (&view == target.view.get() ? " target" : " other"));
+    });
+    ColumnDef& from = *source.view->Core().Definition().columns[1];
+    from.m_backColor = 0x00AA00;
+    from.m_textColor = 0x0000AA;
+    from.m_useMono = 1;
+    source.view->List().SetColumnWidth(1, 140);
+    // The tool window asks the source view for its column, then drags a handle.
+    source.view->SendMessage(kMsgColumnVisuals, 0, reinterpret_cast<platform::gui::LPARAM>(&from));
+
+    QRect cell;
+    ASSERT_TRUE(target.view->List().GetSubItemRect(0, 2, cell));
+    const QPoint at = target.view->List().viewport()->mapTo(target.view.get(), cell.center());
+    auto drop = [&](const char* format, const std::string& bytes) {
+        QMimeData* data =
+            platform::gui::MakeDragData({{platform::gui::RegisterClipboardFormat(format), bytes}});
+        const auto outcome =
+            platform::gui::SendDrop(target.view.get(), data, at, platform::gui::DROPEFFECT_COPY);
+        delete data;
+        return outcome.performed;
+    };
+    const ColumnDef& to = *target.view->Core().Definition().columns[2];
+    const std::string formatBefore = to.m_format;
+    ASSERT_TRUE(drop(kKovOrder, OrderPayload(0x102))); // Drag Colors
+    EXPECT_EQ(to.m_backColor, 0x00AA00u);
+    EXPECT_EQ(to.m_textColor, 0x0000AAu);
+    EXPECT_EQ(to.m_useMono, 1);
+    EXPECT_EQ(to.m_format, formatBefore);
+    EXPECT_EQ(target.view->List().GetColumnWidth(2), 90);
+    ASSERT_TRUE(drop(kKovOrder, OrderPayload(0x402))); // Drag Width
+    EXPECT_EQ(target.view->List().GetColumnWidth(2), 140);
+    ASSERT_TRUE(drop(kKovColor, ColourPayload(0x123456, 1)));
+    EXPECT_EQ(to.m_textColor, 0x123456u);
+    ASSERT_TRUE(drop(kKovOrder, OrderPayload(3))); // Drag me: Column Visuals comes here
+    EXPECT_EQ(target.view->CurrentColumn(), 2);
+    ASSERT_TRUE(drop(kKovOrder, OrderPayload(0)));
+    EXPECT_EQ(relayed, (std::vector<std::string>{"1590 target", "1593 target"}));
+    // Off every column: refused.
+    QMimeData* off = platform::gui::MakeDragData(
+        {{platform::gui::RegisterClipboardFormat(kKovOrder), OrderPayload(0x102)}});
+    EXPECT_FALSE(platform::gui::SendDrop(target.view.get(), off,
+                                         QPoint(5, target.view->height() - 5),
+                                         platform::gui::DROPEFFECT_COPY)
+                     .performed);
+    delete off;
+    GridView::SetToolWindowRelay(nullptr);
 }
 
 // Plays nothing; remembers what it was asked.
