@@ -20,6 +20,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/Resources.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/feed/requests/SinkKinds.h"
@@ -972,6 +973,30 @@ platform::gui::LRESULT GridView::AnswerListVisuals(std::uintptr_t wParam) {
     default:
         return 0;
     }
+}
+
+int GridView::MarkColumnSubmenu(platform::gui::Menu& submenu, int column) {
+    using namespace platform::gui;
+    int flags = 0;
+    const int kind = GetColumnKind(m_core.Definition().columns, column, flags);
+    // The tick item is action 15 of the column's renumbered items.
+    int tick = -1;
+    for (int pos = 0; pos < submenu.GetMenuItemCount() && tick < 0; ++pos) {
+        const int id = submenu.GetMenuItemID(pos);
+        if (id > 0 && ((id - 5) & 15) == 15)
+            tick = pos;
+    }
+    if (tick < 0)
+        return 0;
+    submenu.CheckMenuItem(static_cast<std::uint32_t>(tick),
+                          MF_BYPOSITION | ((flags & 1) ? MF_CHECKED : 0));
+    if (Menu* align = tick >= 2 ? submenu.GetSubMenu(tick - 2) : nullptr)
+        align->CheckMenuItem(
+            static_cast<std::uint32_t>(GetColumnAlignment(m_core.Definition().columns, column)),
+            MF_BYPOSITION | MF_CHECKED);
+    if (Menu* type = tick >= 1 ? submenu.GetSubMenu(tick - 1) : nullptr)
+        type->CheckMenuItem(static_cast<std::uint32_t>(kind), MF_BYPOSITION | MF_CHECKED);
+    return 1;
 }
 
 int GridView::ColumnAt(const QPoint& viewPoint) const {

@@ -187,7 +187,7 @@ public:
     void BeginDrag(int, const QRect&) override {}
     void OnCellDoubleClick(int, int, const QRect&) override {}
     int ShowHeaderMenu(int, const QPoint&) override { return 0; }
-    int MarkColumnSubmenu(platform::gui::Menu&, int) override { return 0; }
+    int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
     void OnSymbolSelected(int) override {}
     int DoAction(int, int) override { return 0; }
     int OnRowClick(int) override { return 0; }

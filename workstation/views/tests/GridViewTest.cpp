@@ -8,14 +8,18 @@
 
 #include <QImage>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include <fstream>
 #include <iterator>
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Menu.h"
 
 #include "charting/FontDef.h"
 #include "platform/core/EventLoop.h"
@@ -701,6 +705,74 @@ TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
                      .performed);
     delete off;
     GridView::SetToolWindowRelay(nullptr);
+}
+
+TEST(GridViewMenus, TheColumnSubmenuIsMarkedOnlyWithItsTickItem) {
+    using namespace platform::gui;
+    Quotes q("GridMenuTable");
+    q.Register();
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridMenuTable", 0)));
+    ColumnDef& close = *w.view->Core().Definition().columns[1];
+    close.m_tick = 1;
+    close.m_alignment = 2;
+    auto build = [](int column, bool withTick) {
+        const int base = 3029 + 16 * column;
+        Menu submenu;
+        auto align = std::make_shared<Menu>();
+        for (int a = 0; a < 4; ++a)
+            align->AppendMenu(0, static_cast<std::uint32_t>(base + 7 + a), "A");
+        auto type = std::make_shared<Menu>();
+        for (int t = 0; t < 4; ++t)
+            type->AppendMenu(0, static_cast<std::uint32_t>(base + 11 + t), "T");
+        submenu.AppendMenu(0, static_cast<std::uint32_t>(base), "Background");
+        submenu.AppendPopup("Alignment", align);
+        submenu.AppendPopup("Type", type);
+        if (withTick)
+            submenu.AppendMenu(0, static_cast<std::uint32_t>(base + 15), "Tick");
+        return submenu;
+    };
+    Menu marked = build(1, true);
+    EXPECT_EQ(w.view->MarkColumnSubmenu(marked, 1), 1);
+    EXPECT_TRUE(marked.GetMenuState(3, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_TRUE(marked.GetSubMenu(1)->GetMenuState(2, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_FALSE(marked.GetSubMenu(1)->GetMenuState(0, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_TRUE(marked.GetSubMenu(2)->GetMenuState(2, MF_BYPOSITION) & MF_CHECKED); // a double
+    Menu plain = build(1, false);
+    EXPECT_EQ(w.view->MarkColumnSubmenu(plain, 1), 0);
+    for (int a = 0; a < 4; ++a)
+        EXPECT_FALSE(
+            plain.GetSubMenu(1)->GetMenuState(static_cast<std::uint32_t>(a), MF_BYPOSITION) &
+            MF_CHECKED);
+}
+
+TEST(GridViewPrint, APrintOnlyViewClosesItsFrameTwoSecondsAfterThePreview) {
+    using namespace platform::gui;
+    platform::gui::EnsureApplication();
+    platform::ManualLoop loop;
+    platform::EventLoop::SetCurrent(&loop);
+    {
+        MDIFrameWnd main;
+        main.resize(400, 300);
+        main.show();
+        QPointer<MDIChildWnd> frame = new MDIChildWnd;
+        auto* view = new GridView(frame);
+        auto* layout = new QVBoxLayout(frame);
+        layout->addWidget(view);
+        main.AddChild(frame);
+        PumpPending();
+        view->ClosePrintedFrameLater();
+        loop.Advance(1999);
+        PumpPending();
+        EXPECT_FALSE(frame.isNull());
+        EXPECT_TRUE(frame->isVisible());
+        loop.Advance(1);
+        PumpPending();
+        PumpPending();
+        EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+        EXPECT_FALSE(view != nullptr && !frame.isNull() && view->HasTimer(kCloseFrameTimer));
+    }
+    platform::EventLoop::SetCurrent(nullptr);
 }
 
 // Plays nothing; remembers what it was asked.
