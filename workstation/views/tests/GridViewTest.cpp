@@ -31,6 +31,7 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridDrags.h"
+#include "workstation/views/GridSheetLink.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
@@ -922,6 +923,35 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     platform::gui::PumpPending();
     EXPECT_EQ(failing.size(), 3u); // nothing more after the failure
     EXPECT_EQ(w.Text(2, 1), "1");
+}
+
+TEST(GridViewLink, AWorkbookFollowsTheViewBelowItsCaptions) {
+    Quotes q("GridSheetTable");
+    q.Register();
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSheetTable", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    auto owned = std::make_unique<GridSheetLink>(*w.view, true);
+    GridSheetLink* link = owned.get();
+    w.view->SetLink(std::move(owned));
+    const Workbook& book = link->Sheet().GetWorkbook();
+    auto cell = [&](int row, int column) {
+        const Workbook::Cell* c = book.GetCell(row, column);
+        return c == nullptr  ? std::string("-")
+               : c->isNumber ? platform::FormatDouble(c->number)
+                             : c->text;
+    };
+    EXPECT_EQ(cell(0, 1), "Close");
+    EXPECT_EQ(cell(2, 0), "S2");
+    EXPECT_EQ(cell(2, 1), "1200"); // a number, grouped as the column says
+    EXPECT_EQ(book.GetCell(2, 1)->format, "#,##0");
+    q.Write("S2", 1250);
+    platform::gui::PumpPending();
+    EXPECT_EQ(cell(2, 1), "1250");
+    q.t.WriteRec("S3", "*");
+    platform::gui::PumpPending();
+    EXPECT_EQ(link->Sheet().ExtentRows(), 3); // the captions and two rows
+    EXPECT_EQ(cell(3, 0), "-");
 }
 
 TEST(GridViewDefinition, AReceivedLayoutReplacesTheViewOnlyWhenWhole) {
