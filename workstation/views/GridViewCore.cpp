@@ -239,7 +239,6 @@ bool GridViewCore::CellText(int row, int column, std::string& out) const {
 }
 
 bool GridViewCore::RowTexts(int row, std::vector<std::string>& texts) const {
-    texts.clear();
     return m_impl->rows != nullptr && row >= 0 && m_impl->rows->RowTexts(row, ColumnCount(), texts);
 }
 
