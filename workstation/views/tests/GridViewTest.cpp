@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
