@@ -149,14 +149,14 @@ int PGraph::DecUser() {
 }
 
 int PGraph::SetType(std::uint32_t pointType) {
-    if (!m_cols.Size() == 0)
+    if (m_cols.Size() != 0)
         return 0;
     m_pointType = pointType;
     return 1;
 }
 
 int PGraph::SetCloseType(int closeType) {
-    if (!m_cols.Size() == 0)
+    if (m_cols.Size() != 0)
         return 0;
     m_closeType = closeType;
     return 1;
