@@ -94,6 +94,11 @@ bool TMessage::OnInitDialog() {
         if (cancel && m_buttonCount == 2)
             cancel->move(ClientOrigin().x() + (rtl ? width / 2 - b : width / 2 + 4), y);
     }
+    // Over the middle of its owner, then kept on the screen.
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QPoint middle = owner->frameGeometry().center();
+        move(middle - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
     SendMessage(DM_REPOSITION);
     return true;
 }
@@ -120,7 +125,7 @@ void TMessage::PaintClient(DC& dc) {
 }
 
 int ThemedMessageBox(const std::string& text, std::uint32_t type) {
-    TMessage box(text, std::string(), type, nullptr);
+    TMessage box(text, std::string(), type, MainWindow());
     return box.DoModal();
 }
 

@@ -114,6 +114,29 @@ TEST_F(ThemedMessage, CommandErrorsReachTheThemedBox) {
     SetCommandErrorReporter(nullptr);
 }
 
+TEST_F(ThemedMessage, TheBoxOpensOverTheMiddleOfItsOwner) {
+    Window owner;
+    owner.setGeometry(120, 90, 700, 500);
+    owner.show();
+    owner.activateWindow();
+    PumpPending();
+    TMessage owned("Connection lost", "", MB_OK, &owner);
+    ASSERT_TRUE(owned.Create());
+    EXPECT_LE((owned.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+              2);
+    // The plain box takes the active window as its owner.
+    QPoint shownAt;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = dynamic_cast<TMessage*>(w); box && box->isVisible() && box != &owned) {
+                shownAt = box->frameGeometry().center();
+                olbem::test::SendKey(box, Qt::Key_Return);
+            }
+    });
+    olbem::ThemedMessageBox("Connection lost", MB_OK);
+    EXPECT_LE((shownAt - owner.frameGeometry().center()).manhattanLength(), 2);
+}
+
 TEST_F(ThemedMessage, Screenshots) {
     for (bool arabic : {false, true}) {
         ASSERT_TRUE(olbem::SwitchResourceLanguage(arabic));
