@@ -32,9 +32,11 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/SetColorDlg.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/ThemeEditor.h"
 #include "workstation/views/TDaoDatabase.h"
 
@@ -115,6 +117,9 @@ CMainFrame::~CMainFrame() {
         m_popupMenu->Detach();
     m_popupMenu.reset();
     m_themeEditor.reset();
+    if (m_dropTarget)
+        m_dropTarget->Revoke();
+    m_dropTarget.reset();
     // The session's link first (it posts to this frame), then the ping thread.
     Session().StopLink();
     if (m_ping)
@@ -188,6 +193,10 @@ int CMainFrame::OnCreate() {
 
     ShowConnected(false);
     SetTimer(kStatusTimer, 1000);
+    // Symbols dragged out of a grid view and dropped on the frame are deleted there.
+    m_dropTarget = std::make_unique<TDelDropTarget>();
+    m_dropTarget->Register(this);
+    RealizeThemePalettes();
     return 0;
 }
 

@@ -35,6 +35,7 @@ namespace olbem {
 class Banner;
 class COlbemApp;
 class GMenu;
+class TDelDropTarget;
 class XThemEdit;
 class Logon;
 class Logon2;
@@ -219,6 +220,8 @@ public:
     // The band child whose context menu is open (WmBandContextTarget).
     QWidget* GetBandContextTarget() const { return m_bandContextTarget.data(); }
     XThemEdit* GetThemeEditor() const { return m_themeEditor.get(); }
+    // The frame's drop target for symbols dragged out of grid views to be deleted.
+    TDelDropTarget* GetDropTarget() const { return m_dropTarget.get(); }
     // The background brush again from MainWindowBg; for another slot every bar too.
     void OnThemeRelayout(std::uintptr_t slot);
 
@@ -306,6 +309,7 @@ private:
     std::map<std::uint32_t, std::string> m_userObjectCommands;
     QPointer<QWidget> m_bandContextTarget;
     std::unique_ptr<XThemEdit> m_themeEditor;
+    std::unique_ptr<TDelDropTarget> m_dropTarget;
     std::vector<QImage> m_menuIcons;
     int m_nextBarId = 3000;
     int m_nextCommandId = 2000;

@@ -79,6 +79,9 @@ enum : std::uint32_t {
     kFileSaveAll = 32773,
     kTickerFont = 33052,
     kDefaults = 32958,
+    kNewsTicker = 33049,
+    kRemoveTicker = 33050,
+    kSymbolTicker = 33051,
 };
 
 // The half of a "English|Arabic" name for the interface language; the whole without '|'.
@@ -666,6 +669,33 @@ void CMainFrame::AddFrameCommands() {
                 r->hide();
         }
     });
+
+    // Tickers: the ticker thread's tape in a band of the bottom rebar, or told to go.
+    const std::pair<std::uint32_t, int> tickers[] = {{kNewsTicker, 0}, {kSymbolTicker, 1}};
+    for (const auto& [id, tape] : tickers) {
+        const std::int32_t kind = tape == 0 ? kBandNewsTicker : kBandSymbolTicker;
+        AddCommand(id, [this, tape = tape, kind] {
+            if (QWidget* shown = FindBandWindow(2, kind, false)) {
+                if (auto* w = dynamic_cast<pg::Window*>(shown))
+                    w->SendMessage(pg::WM_COMMAND, kRemoveTicker, 0);
+                return;
+            }
+            QWidget* window =
+                GetFactories().tickerTape ? GetFactories().tickerTape(*this, tape) : nullptr;
+            auto record = std::make_unique<ReBarInfo>();
+            record->name = tape == 0 ? "Ticker" : "Symbol Ticker";
+            record->kind = kind;
+            if (window)
+                if (QWidget* bottom = GetRebar(2))
+                    window->setFont(bottom->font());
+            // A tape the thread does not have makes no band; the record stays.
+            AddBand(2, std::move(record), window);
+        });
+        AddUpdate(id, [this, kind](pg::CmdUI& ui) {
+            ui.Enable(bool(GetFactories().tickerTape));
+            ui.SetCheck(FindBandWindow(2, kind, false) ? 1 : 0);
+        });
+    }
 
     // Themes.
     AddCommand(kChangeTheme, [this] {

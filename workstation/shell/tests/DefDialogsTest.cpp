@@ -138,9 +138,10 @@ TEST_F(DefDialogsTest, NumbersOutOfRangeKeepTheSheetOpen) {
         EXPECT_EQ(Value(c.setting), refused ? "3" : c.typed);
         EXPECT_EQ(m_told,
                   refused ? std::vector<std::string>{c.message} : std::vector<std::string>{});
-        if (refused)
+        if (refused) {
             EXPECT_TRUE(page->GetDlgItem(c.field)->hasFocus() ||
                         page->focusWidget() == page->GetDlgItem(c.field));
+        }
     }
 }
 

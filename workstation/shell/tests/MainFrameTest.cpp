@@ -31,6 +31,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GdiDraw.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TMessage.h"
@@ -993,6 +994,37 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     EXPECT_EQ(kept, 2);
     EXPECT_TRUE(
         platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/main-frame-bands.png"));
+
+    // The news ticker: without the ticker thread's tape the command is off and makes no band;
+    // with it the tape becomes a band of the bottom rebar, and the command again tells the
+    // tape to go.
+    EXPECT_FALSE(frame->QueryState(33049).m_enabled);
+    struct Tape : platform::gui::Window {
+        using Window::Window;
+        std::vector<WPARAM> commands;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            if (msg == WM_COMMAND)
+                commands.push_back(w);
+            return Window::WindowProc(msg, w, l);
+        }
+    };
+    auto* tape = new Tape(frame);
+    tape->resize(300, 20);
+    CMainFrame::GetFactories().tickerTape = [&](CMainFrame&, int which) -> QWidget* {
+        return which == 0 ? tape : nullptr;
+    };
+    ASSERT_TRUE(frame->ExecuteCommand(33049));
+    EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
+    EXPECT_EQ(frame->QueryState(33049).m_checked, 1);
+    EXPECT_EQ(frame->QueryState(33051).m_checked, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(33051)); // no symbol tape: no band
+    EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
+    ASSERT_TRUE(frame->ExecuteCommand(33049));
+    EXPECT_EQ(tape->commands, std::vector<WPARAM>{33050});
+    CMainFrame::GetFactories().tickerTape = nullptr;
+    // The frame takes symbols dropped on it.
+    ASSERT_NE(frame->GetDropTarget(), nullptr);
+    EXPECT_EQ(frame->GetDropTarget()->Owner(), frame);
     app.SetParam("14=");
     frame->SendMessage(WM_CLOSE);
     app.ExitInstance();
