@@ -50,6 +50,8 @@ bool CMainFrame::CreateBars() {
         return false;
     }
     m_mainToolBar = bar;
+    // Its buttons follow the commands' update rules while the loop is idle.
+    bar->EnableIdleUpdate(this);
 
     // Rebars 0 top, 1 left, 2 bottom, 3 right, in the ribbon colour; a rebar shows once it
     // has bands. The top one sits under the menu bar, the bottom one over the status bar.

@@ -837,6 +837,13 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     for (unsigned i = 0; i < 5; ++i)
         EXPECT_EQ(ListDefaultColor(i), app.GetDefaultColor(int(i))) << i;
 
+    // The main tool bar's buttons follow the update rules: Language is on, Open (no handler
+    // anywhere) off.
+    XToolbar* tools = frame->GetMainToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return (tools->GetState(32969) & TBSTATE_ENABLED) != 0; }, 3000));
+    EXPECT_FALSE(tools->GetState(0xE101) & TBSTATE_ENABLED);
+
     // The link indicator: a green lamp while the link is up, nothing while it is down.
     QWidget* lamp = FindControl(frame->InformationBar(), CMainFrame::kLinkItem);
     ASSERT_NE(lamp, nullptr);
