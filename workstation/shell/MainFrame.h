@@ -99,6 +99,9 @@ public:
         // The ticker thread's tape window (0 news, 1 symbols) and the font a tape shows.
         std::function<QWidget*(CMainFrame&, int tape)> tickerTape;
         std::function<bool(QWidget* tape, vantrel::LogFont& font)> tickerFont;
+        // A page shown in a private browser session with its address hidden and kept
+        // nowhere (the news site, whose address carries the login).
+        std::function<void(CMainFrame&, const std::string& address)> openPrivatePage;
         // The index bar, a child of the frame with that control id.
         std::function<QWidget*(CMainFrame&, int id)> indexBar;
     };
@@ -222,6 +225,13 @@ public:
     XThemEdit* GetThemeEditor() const { return m_themeEditor.get(); }
     // The frame's drop target for symbols dragged out of grid views to be deleted.
     TDelDropTarget* GetDropTarget() const { return m_dropTarget.get(); }
+    // Command 32968: the news site with the news login, when the server allows it and a
+    // news host is set; false when nothing was opened.
+    bool OnNewsWeb();
+    // "<host>/news_2009/first.aspx?user=<u>&pass=<p>", both values percent-encoded (a
+    // host without a scheme gets "http://").
+    static std::string NewsAddress(const std::string& host, const std::string& user,
+                                   const std::string& password);
     // The background brush again from MainWindowBg; for another slot every bar too.
     void OnThemeRelayout(std::uintptr_t slot);
 

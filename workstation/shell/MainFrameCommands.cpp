@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "platform/core/KeyStore.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Color.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/Resources.h"
+#include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DefDialogs.h"
 #include "workstation/shell/DocTemplates.h"
@@ -80,6 +82,7 @@ enum : std::uint32_t {
     kTickerFont = 33052,
     kDefaults = 32958,
     kNewsTicker = 33049,
+    kNewsWeb = 32968,
     kRemoveTicker = 33050,
     kSymbolTicker = 33051,
 };
@@ -91,6 +94,29 @@ std::string LanguageHalf(const std::string& name, bool arabic) {
         return name;
     return arabic ? name.substr(bar + 1) : name.substr(0, bar);
 }
+
+// RFC 3986's unreserved characters: the only ones a query value keeps as they are.
+bool IsUrlUnreserved(char c) {
+    return platform::IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+std::string PercentEncode(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (IsUrlUnreserved(c)) {
+            out += c;
+            continue;
+        }
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+        out += escaped;
+    }
+    return out;
+}
+
+// Where the deployment names its news site; none by default.
+constexpr const char* kServerKey = "SOFTWARE\\Brenlow\\Zorvani\\Server";
 
 pg::ReBarCtrl* AsRebar(QWidget* w) {
     return dynamic_cast<pg::ReBarCtrl*>(w);
@@ -505,6 +531,32 @@ void CMainFrame::OpenThemeEditor(std::uintptr_t target, bool open) {
     m_themeEditor->raise();
 }
 
+std::string CMainFrame::NewsAddress(const std::string& host, const std::string& user,
+                                    const std::string& password) {
+    const std::string base = host.find("://") == std::string::npos ? "http://" + host : host;
+    return base + "/news_2009/first.aspx?user=" + PercentEncode(user) +
+           "&pass=" + PercentEncode(password);
+}
+
+bool CMainFrame::OnNewsWeb() {
+    if (!(Session().GetServerFlags() & 2) || !GetFactories().openPrivatePage)
+        return false;
+    const auto host = platform::KeyStore::Default().GetString(platform::Hive::CurrentUser,
+                                                              kServerKey, "NewsHost");
+    if (!host || host->empty())
+        return false;
+    std::string user, stored;
+    if (!m_app.QuerySingleValue("Select val from SysParams where Name = 'NewsUserID'", user) ||
+        !m_app.QuerySingleValue("Select val from SysParams where Name = 'NewsUserPW'", stored))
+        return false;
+    std::string password;
+    StrScrambler().DecodeTimed(platform::ToCp1256(stored), password);
+    password = platform::FromCp1256(password);
+    GetFactories().openPrivatePage(*this, NewsAddress(*host, user, password));
+    password.assign(password.size(), '\0');
+    return true;
+}
+
 void CMainFrame::OnThemeRelayout(std::uintptr_t slot) {
     std::uint32_t bg = GetColor(kSlotMainWindowBg);
     if (bg == 0xFFFFFFFF)
@@ -582,6 +634,8 @@ void CMainFrame::AddFrameCommands() {
     });
     AddUpdate(kWebSite, enableIf([] { return bool(GetFactories().openWebPage); }));
 
+    AddCommand(kNewsWeb, [this] { OnNewsWeb(); });
+    AddUpdate(kNewsWeb, enableIf([] { return bool(GetFactories().openPrivatePage); }));
     AddCommand(kAdminColors, [this] {
         Colors dialog(m_app.EditCustomColors(), this);
         RunModal(dialog);

@@ -844,6 +844,15 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     EXPECT_TRUE(PumpUntil([&] { return (tools->GetState(32969) & TBSTATE_ENABLED) != 0; }, 3000));
     EXPECT_FALSE(tools->GetState(0xE101) & TBSTATE_ENABLED);
 
+    // News Web opens nothing without the news host (and without the server's leave).
+    std::vector<std::string> opened;
+    CMainFrame::GetFactories().openPrivatePage = [&](CMainFrame&, const std::string& a) {
+        opened.push_back(a);
+    };
+    EXPECT_FALSE(frame->OnNewsWeb());
+    EXPECT_TRUE(opened.empty());
+    CMainFrame::GetFactories().openPrivatePage = nullptr;
+
     // The link indicator: a green lamp while the link is up, nothing while it is down.
     QWidget* lamp = FindControl(frame->InformationBar(), CMainFrame::kLinkItem);
     ASSERT_NE(lamp, nullptr);
@@ -1075,6 +1084,25 @@ TEST(BandRecordArchive, FontOnlyWithItsFlag) {
     EXPECT_EQ(b->rect, QRect(10, 2, 300, 20));
     ASSERT_NE(b->font.GetLogFont(), nullptr);
     EXPECT_EQ(*b->font.GetLogFont(), font);
+}
+
+TEST(MainFrameNewsWeb, TheLoginTravelsPercentEncoded) {
+    struct Case {
+        const char* host;
+        const char* user;
+        const char* password;
+        const char* address;
+    } const cases[] = {
+        {"news.example", "desk", "secret1",
+         "http://news.example/news_2009/first.aspx?user=desk&pass=secret1"},
+        // '&', '#', '=' and blanks would change the query; they travel escaped.
+        {"https://news.example", "a b", "p&w#1=x",
+         "https://news.example/news_2009/first.aspx?user=a%20b&pass=p%26w%231%3Dx"},
+        {"news.example", "سهم", "~ok-_.",
+         "http://news.example/news_2009/first.aspx?user=%D8%B3%D9%87%D9%85&pass=~ok-_."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainFrame::NewsAddress(c.host, c.user, c.password), c.address) << c.user;
 }
 
 } // namespace
