@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <QWidget>
 
+#include "platform/core/KeyStore.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
@@ -189,6 +192,44 @@ TEST_F(DefDialogsTest, AutoLoginRemembersTheLoginOnlyWhenTicked) {
         EXPECT_EQ(remembered, ticked);
         EXPECT_EQ(Value("AutoLogin"), std::to_string(ticked));
     }
+}
+
+// A write the table could not store is told once, after every page was applied; the sheet
+// still ends (what was stored stays stored).
+TEST_F(DefDialogsTest, RefusedWritesAreToldOnceAfterOK) {
+    auto& store = platform::KeyStore::Default();
+    const std::filesystem::path hive = store.HiveFile(platform::Hive::LocalMachine);
+    std::string saved;
+    const bool existed = std::filesystem::exists(hive);
+    if (existed) {
+        std::ifstream in(hive, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    PropDefs bound;
+    AddSettingDefaults(bound);
+    bound.LoadFromRegistry("SOFTWARE\\Brenlow\\Zorvani\\DefaultsTest");
+    // A hive that is not in the store's format is never overwritten: every write fails.
+    std::filesystem::create_directories(hive.parent_path());
+    std::ofstream(hive, std::ios::binary | std::ios::trunc) << "not a hive";
+    {
+        DefDialogs sheet(&bound);
+        sheet.SetTell([this](const std::string& t) { m_told.push_back(t); });
+        ASSERT_TRUE(sheet.Create());
+        sheet.show();
+        ASSERT_TRUE(sheet.SetActivePage(4));
+        sheet.PressButton(platform::gui::IDOK);
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_TRUE(sheet.FailedWrites().empty());
+    }
+    if (existed)
+        std::ofstream(hive, std::ios::binary | std::ios::trunc) << saved;
+    else
+        std::filesystem::remove(hive);
+    // The first page (always shown) and the watch page: one message naming their settings.
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_EQ(m_told[0].rfind("These settings could not be saved:\nVeskBuyCol\n", 0), 0u);
+    EXPECT_NE(m_told[0].find("\nWatchAllTrades\nMarketByPrice"), std::string::npos);
+    EXPECT_EQ(m_told[0].find("PosPerRow"), std::string::npos);
 }
 
 TEST_F(DefDialogsTest, OnScreenInBothLanguages) {
