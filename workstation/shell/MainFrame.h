@@ -225,6 +225,9 @@ public:
     XThemEdit* GetThemeEditor() const { return m_themeEditor.get(); }
     // The frame's drop target for symbols dragged out of grid views to be deleted.
     TDelDropTarget* GetDropTarget() const { return m_dropTarget.get(); }
+    // A view file of a band button for the selected market: with a market above 1 and a
+    // base name ending in "__", the market id as four digits goes before the extension.
+    static std::string MarketFileName(const std::string& path, int marketId);
     // Command 32968: the news site with the news login, when the server allows it and a
     // news host is set; false when nothing was opened.
     bool OnNewsWeb();

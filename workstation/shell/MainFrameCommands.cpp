@@ -531,6 +531,21 @@ void CMainFrame::OpenThemeEditor(std::uintptr_t target, bool open) {
     m_themeEditor->raise();
 }
 
+std::string CMainFrame::MarketFileName(const std::string& path, int marketId) {
+    if (marketId <= 1)
+        return path;
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        dot = path.size();
+    if (dot - nameStart < 2 || path.compare(dot - 2, 2, "__") != 0)
+        return path;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", marketId);
+    return path.substr(0, dot) + digits + path.substr(dot);
+}
+
 std::string CMainFrame::NewsAddress(const std::string& host, const std::string& user,
                                     const std::string& password) {
     const std::string base = host.find("://") == std::string::npos ? "http://" + host : host;

@@ -17,6 +17,7 @@
 #include "platform/core/PathMap.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/PropertySheet.h"
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/Resources.h"
@@ -711,6 +712,21 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         EXPECT_TRUE(frame->QueryState(s.command == 3340 ? 3341 : 3340).m_enabled);
     }
     EXPECT_EQ(frame->SendMessage(res::WmWorkspace, 0, 0), 4);
+    // Defaults changes the count; the workspace menu reads it when it next opens.
+    CMainFrame::SetSheetRunner([](platform::gui::PropertySheet& sheet) {
+        sheet.Create();
+        sheet.SetActivePage(2);
+        if (auto* misc = dynamic_cast<platform::gui::Dialog*>(sheet.GetPage(2)))
+            misc->SetDlgItemText(1317, "3");
+        sheet.PressButton(IDOK);
+        return IDOK;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(32958));
+    CMainFrame::SetSheetRunner(nullptr);
+    std::string count;
+    app.GetSetting("WS_Count", count);
+    EXPECT_EQ(count, "3");
+    EXPECT_EQ(frame->GetWorkspaceCount(), 3);
     // wParam 1: back to workspace 0 first.
     listener->heard.clear();
     EXPECT_EQ(frame->SendMessage(res::WmWorkspace, 1, 0), 0);
@@ -1103,6 +1119,24 @@ TEST(MainFrameNewsWeb, TheLoginTravelsPercentEncoded) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CMainFrame::NewsAddress(c.host, c.user, c.password), c.address) << c.user;
+}
+
+TEST(MainFrameBandButtons, AViewFileForTheSelectedMarket) {
+    struct Case {
+        const char* path;
+        int market;
+        const char* opened;
+    } const cases[] = {
+        {"views/Board__.sav", 4, "views/Board__0004.sav"},
+        {"views/Board__.sav", 1, "views/Board__.sav"},
+        {"views/Board__.sav", 0, "views/Board__.sav"},
+        {"Board__", 8, "Board__0008"},
+        {"views/Board_.sav", 4, "views/Board_.sav"},
+        {"views.__/Board.sav", 4, "views.__/Board.sav"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainFrame::MarketFileName(c.path, c.market), c.opened)
+            << c.path << " " << c.market;
 }
 
 } // namespace
