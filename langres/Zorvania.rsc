@@ -104,6 +104,7 @@ END
 POPUP "&المدير"
 ITEM ID_ADMINISTRATOR_COLORS "&الألوان"
 ITEM ID_DATABASE_COLORS "&لوحة الألوان"
+ITEM ID_DEFAULTS "&الإعدادات الافتراضية..."
 END
 POPUP "&مساعدة"
 ITEM ID_HELP_CONTENTS "&المحتويات"
