@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 
 #include "platform/core/Text.h"
@@ -94,9 +95,12 @@ bool TMessage::OnInitDialog() {
         if (cancel && m_buttonCount == 2)
             cancel->move(ClientOrigin().x() + (rtl ? width / 2 - b : width / 2 + 4), y);
     }
-    // Over the middle of its owner, then kept on the screen.
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QPoint middle = owner->frameGeometry().center();
+    // Over the middle of its owner (of the screen without one), then kept on the screen.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* shown = screen();
+    if (owner || shown) {
+        const QPoint middle =
+            owner ? owner->frameGeometry().center() : shown->availableGeometry().center();
         move(middle - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     }
     SendMessage(DM_REPOSITION);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/core/Archive.h"
@@ -135,6 +136,13 @@ TEST_F(ThemedMessage, TheBoxOpensOverTheMiddleOfItsOwner) {
     });
     olbem::ThemedMessageBox("Connection lost", MB_OK);
     EXPECT_LE((shownAt - owner.frameGeometry().center()).manhattanLength(), 2);
+    // Without an owner: the middle of the screen.
+    TMessage alone("Connection lost", "", MB_OK);
+    ASSERT_TRUE(alone.Create());
+    ASSERT_NE(alone.screen(), nullptr);
+    EXPECT_LE((alone.frameGeometry().center() - alone.screen()->availableGeometry().center())
+                  .manhattanLength(),
+              2);
 }
 
 TEST_F(ThemedMessage, Screenshots) {
