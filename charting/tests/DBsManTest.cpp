@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "charting/ChartHelpers.h"
+#include "charting/DBsDef.h"
 #include "charting/DbItemDef.h"
 #include "charting/PasswordProtect.h"
 #include "charting/ResSwitch.h"
@@ -330,6 +331,36 @@ TEST_F(ChartDbModel, HolidayStatementsAndTheirFailure) {
     EXPECT_EQ(list.item(1)->text(), "01/05/2024");
     EXPECT_EQ(def.m_Holidays.count(DateKey(platform::OleDate(2024, 12, 25))), 1u);
     EXPECT_EQ(def.m_Holidays.count(DateKey(platform::OleDate(2024, 5, 1))), 1u);
+}
+
+TEST_F(ChartDbModel, DefinitionDialogAddsAndDeletesHolidaysAndRelists) {
+    auto fake = std::make_unique<FakeDb>();
+    FakeDb* db = fake.get();
+    const std::string listQuery = "Select [Name], [HDate] From Holiday Where [Name] = '*' Or "
+                                  "[Name] = 'Mkt' order by [Name], [HDate]";
+    db->results[listQuery] = {{"*", "2024-12-25"}};
+    DBs def;
+    def.m_Name = "Mkt";
+    def.Attach(std::move(fake));
+    ASSERT_EQ(def.Open(), db);
+    DBsDef dialog;
+    dialog.m_Db = &def;
+    ASSERT_TRUE(dialog.Create());
+    auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(DBsDef::kHolidays));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+
+    dialog.SetDlgItemText(DBsDef::kNewHoliday, "02/01/2025");
+    dialog.SendMessage(platform::gui::WM_COMMAND, DBsDef::kAddHoliday);
+    list->setCurrentRow(0);
+    dialog.SendMessage(platform::gui::WM_COMMAND, DBsDef::kDelHoliday);
+    // The listed text goes back as it was shown: every market, that date.
+    EXPECT_EQ(db->log->statements,
+              (std::vector<std::string>{
+                  "Insert Into Holiday ([Name], [HDate]) Values ('Mkt', CDate('02/01/2025'))",
+                  "Delete From Holiday Where [Name] = '*' And [HDate] = CDate('25/12/2024')"}));
+    EXPECT_EQ(std::count(db->log->queries.begin(), db->log->queries.end(), listQuery), 3);
+    EXPECT_EQ(def.UseCount(), 1);
 }
 
 TEST(ChartDbArchive, RecordsWrittenByHand) {
