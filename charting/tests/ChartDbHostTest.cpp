@@ -205,10 +205,29 @@ TEST_F(ChartDbHost, ChartParamsListsSectorsAndCompaniesAndHandsOverTheRows) {
               (std::vector<std::string>{"HMIL", "Harbour Mills", "1010", "Industry"}));
     EXPECT_EQ(Row(*list, 3), (std::vector<std::string>{"NOSC", "Unlisted", "4040", " "}));
 
+    // The last row's left edge: its symbol left to right; right to left, the mirrored
+    // columns put the blank sector there.
+    auto darkAtLeftOfLastRow = [&] {
+        QRect row;
+        EXPECT_TRUE(list->GetItemRect(3, row));
+        const QPoint origin = list->viewport()->mapTo(&dialog, QPoint(0, row.top()));
+        const QImage image = GrabWindow(&dialog);
+        int dark = 0;
+        for (int y = origin.y(); y < origin.y() + row.height(); ++y)
+            for (int x = origin.x() + 2; x < origin.x() + 50; ++x) {
+                const COLORREF c = PixelAt(image, x, y);
+                dark += (c & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && ((c >> 16) & 0xFF) < 0x80;
+            }
+        return dark;
+    };
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         dialog.setLayoutDirection(dir);
         dialog.show();
         PumpPending();
+        if (dir == Qt::LeftToRight)
+            EXPECT_GT(darkAtLeftOfLastRow(), 10);
+        else
+            EXPECT_EQ(darkAtLeftOfLastRow(), 0);
         ASSERT_TRUE(GrabToPng(&dialog, dir == Qt::RightToLeft
                                            ? "charting-png/chart-db-params-ar.png"
                                            : "charting-png/chart-db-params-en.png"));
