@@ -200,4 +200,15 @@ void Company::OnListCompanies() {
     m_DBsMan->ReleaseDb(name);
 }
 
+bool Company::TakeRow(int row) {
+    XList* list = GetCompanyList();
+    if (!list || row < 0 || row >= list->GetItemCount())
+        return false;
+    m_StockId = list->GetItemText(row, 2);
+    m_CompanyName = list->GetItemText(row, 1);
+    if (m_DBsMan)
+        m_DBsMan->LookupCompany(m_Database, m_StockId, m_CompanyName, m_Symbol);
+    return true;
+}
+
 } // namespace vantrel

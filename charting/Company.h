@@ -76,6 +76,9 @@ public:
     void OnDatabaseChosen();
     // The company list (an XList in place of the template's list control); null before Create.
     XList* GetCompanyList() const;
+    // The stock id (column 2) and the company name (column 1) of a company-list row; false,
+    // changing nothing, for a row the list does not hold.
+    bool TakeRow(int row);
 
     platform::gui::Window* m_Target = nullptr;
     DBsMan* m_DBsMan = nullptr; // not owned
