@@ -487,7 +487,10 @@ int GraphView::CreateShapes(int phase) {
         SetTimer(kShapesTimer, 1000);
         return 0;
     }
-    // The panes hold no drawing objects of their own yet: nothing to place or link.
+    m_Price.CreateShapes(phase);
+    m_Volume.CreateShapes(phase);
+    for (XInd* ind : m_Inds)
+        ind->CreateShapes(phase);
     if (phase == 1)
         update();
     return phase == 0 ? 1 : 0;

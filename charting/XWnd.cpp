@@ -13,6 +13,7 @@
 #include "charting/ChartCursors.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
+#include "charting/GShape.h"
 #include "charting/GraphClip.h"
 #include "charting/ResSwitch.h"
 #include "platform/gui/Clipboard.h"
@@ -435,6 +436,7 @@ int XWnd::RemoveGraph(GGraph* graph) {
 }
 
 void XWnd::Clean() {
+    DeleteShapes();
     m_Watches.RemoveAll();
     m_MainWatch = nullptr;
     for (GGraph* g : m_Graphs)
@@ -541,6 +543,7 @@ void XWnd::Redraw() {
             m_YAxis->SetLimits(m_Graphs[0]->GetMaxVal(), m_Graphs[0]->GetMinVal(),
                                m_Graphs[0]->GetExponent());
     }
+    RecalcInds(0);
     update();
 }
 
@@ -568,6 +571,7 @@ void XWnd::SetHRez(int hRez) {
     m_HRez = hRez < 1 ? 1 : hRez;
     for (GGraph* g : m_Graphs)
         g->SetHRez(m_HRez);
+    RecalcInds(0);
 }
 
 int XWnd::SetXShift(int shift) {
@@ -994,6 +998,10 @@ void XWnd::PaintFrame() {
 }
 
 LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    bool handled = false;
+    const LRESULT shapeResult = ShapeMessage(msg, wParam, lParam, handled);
+    if (handled)
+        return shapeResult;
     switch (msg) {
     case WM_NCCALCSIZE:
         if (wParam && lParam) {
@@ -1181,7 +1189,9 @@ void XWnd::Serialize(platform::Archive& ar) {
         ar.WriteCount(static_cast<std::uint32_t>(m_Graphs.size()));
         for (GGraph* g : m_Graphs)
             ar.WriteObject(g);
-        ar.WriteCount(0); // drawing objects
+        ar.WriteCount(static_cast<std::uint32_t>(m_Shapes.size()));
+        for (GShape* shape : m_Shapes)
+            ar.WriteObject(shape);
         for (GAxis* axis : {m_XAxis.data(), m_YAxis.data()}) {
             if (axis)
                 axis->Serialize(ar);
@@ -1207,8 +1217,15 @@ void XWnd::Serialize(platform::Archive& ar) {
             throw platform::ArchiveError("a pane's graph list holds a null object");
         graphs.push_back(std::move(g));
     }
-    if (ar.ReadCount() != 0)
-        throw platform::ArchiveError("drawing objects of a pane are not known here");
+    std::vector<std::unique_ptr<GShape>> shapes;
+    const std::uint32_t shapeCount = ar.ReadCount();
+    ar.CheckAvailable(shapeCount, 2);
+    for (std::uint32_t i = 0; i < shapeCount; ++i) {
+        std::unique_ptr<GShape> shape = ar.ReadOwnedObjectAs<GShape>();
+        if (!shape)
+            throw platform::ArchiveError("a pane's drawing-object list holds a null object");
+        shapes.push_back(std::move(shape));
+    }
     const GAxis::Record xRecord = GAxis::ReadRecord(ar);
     const GAxis::Record yRecord = GAxis::ReadRecord(ar);
 
@@ -1227,6 +1244,8 @@ void XWnd::Serialize(platform::Archive& ar) {
         m_YAxis->SetScaleFlags(m_Linear, m_Percent);
     for (auto& g : graphs)
         m_Graphs.push_back(g.release());
+    for (auto& shape : shapes)
+        m_Shapes.push_back(shape.release());
     if (m_XAxis)
         m_XAxis->ApplyRecord(xRecord);
     if (m_YAxis)

@@ -25,6 +25,8 @@ class Source;
 
 namespace vantrel {
 
+class GShape;
+
 // The options of a graph's style that the property sheet lists (property 35).
 struct OptionList {
     int current = -1;
@@ -127,6 +129,31 @@ public:
     // Property 35's list for the current graph (null without one).
     std::unique_ptr<OptionList> StyleOptions() const;
 
+    // ---- drawing objects (owned by the pane; child windows of it) ----
+    // A new object of the kind on rect (client coordinates, right and bottom exclusive),
+    // anchored at its corners, with the id or the next child id, shown. Not placed yet.
+    GShape* NewShape(const QRect& rect, int kind, const QPoint& click, int id);
+    // The object's anchors back into pixels: placed, told the resolution, region rebuilt.
+    int AdjustShapeRect(GShape* shape, int redraw);
+    void RecalcInds(int redraw);
+    // Phase 0 makes the windows of loaded objects with their stored ids; phase 1 places and
+    // shows them.
+    void CreateShapes(int phase);
+    // The vertical line of that id (wParam id << 4), made at the screen point's x when the
+    // pane has none; null for a wParam with any of its low four bits set.
+    GShape* OnVertLine(platform::gui::WPARAM wParam, const QPoint& screen);
+    // Copies every vertical line into the other pane, each joining the ring of its original.
+    int AddVLines(XWnd* other);
+    // The union of the objects' outlines in client coordinates.
+    QRegion GetRgn();
+    void GetShapeList(std::string& out);
+    platform::gui::LRESULT SendToShapes(std::uint32_t msg, platform::gui::LPARAM lParam,
+                                        QWidget* except);
+    const std::vector<GShape*>& Shapes() const { return m_Shapes; }
+    // A signal mark at the date and value: red for a high, green for a low.
+    GShape* DisplaySignal(const platform::OleDate& date, double value, int high);
+    int m_NextChildId = 100;
+
     // ---- painting ----
     void DrawOnDC(platform::gui::DC& dc, const PaneRect& rect, int xShift);
     void DrawDC(platform::gui::DC& dc, const QRect& rect, bool printing);
@@ -207,7 +234,12 @@ private:
     bool EnsureCurrGraph();
     void ContextMenu(QPoint screen);
 
+    platform::gui::LRESULT ShapeMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                        platform::gui::LPARAM lParam, bool& handled);
+    void DeleteShapes();
+
     std::vector<GGraph*> m_Graphs;
+    std::vector<GShape*> m_Shapes;
     GGraph* m_CurrGraph = nullptr;
     GGraph* m_CompareGraph = nullptr;
     XWnd* m_Cover = nullptr;
