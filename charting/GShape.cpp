@@ -771,7 +771,7 @@ void GShape::MouseMove(QPoint client, int keys) {
         SetCursorFromTool();
     }
     if (!m_Forwarded && pane) {
-        QPoint p = client;
+        QPoint p = client + PaneRectOfWindow().topLeft(); // in the pane's client
         pane->SendMessage(SM_CROSSRELAY, 2, reinterpret_cast<LPARAM>(&p));
     }
 }

@@ -133,7 +133,7 @@ bool XWnd::GraphCommand(std::uint32_t id) {
     default:
         return false;
     }
-    update();
+    Invalidate();
     return true;
 }
 
@@ -431,7 +431,7 @@ int XWnd::RemoveGraph(GGraph* graph) {
     if (m_CompareGraph == graph)
         m_CompareGraph = nullptr;
     delete graph;
-    update();
+    Invalidate();
     return 1;
 }
 
@@ -544,12 +544,12 @@ void XWnd::Redraw() {
                                m_Graphs[0]->GetExponent());
     }
     RecalcInds(0);
-    update();
+    Invalidate();
 }
 
 void XWnd::RepaintAll() {
     ++m_FullRepaints;
-    update();
+    Invalidate();
 }
 
 void XWnd::OnHScroll(unsigned code, unsigned pos) {
@@ -605,7 +605,7 @@ void XWnd::SetRefDate(const QPoint& screen) {
 void XWnd::SetBgColor(COLORREF c) {
     m_BgColor = c;
     SetAxisColor(c);
-    update();
+    Invalidate();
 }
 
 void XWnd::SetAxisColor(COLORREF c) {
@@ -801,7 +801,7 @@ long XWnd::SetValue(unsigned id, long value) {
                                               GGraph::Bar, GGraph::Candle};
         if (m_CurrGraph && value >= 0 && value < 5) {
             m_CurrGraph->SetStyle(styles[value]);
-            update();
+            Invalidate();
         }
         break;
     }
@@ -870,11 +870,17 @@ void XWnd::paintEvent(QPaintEvent* e) {
     const QRect client = ClientRect();
     if (client.isEmpty())
         return;
-    if (m_LastPaint.size() != client.size())
-        m_LastPaint = QImage(client.size(), QImage::Format_RGB32);
-    {
+    // A change of the overlay alone composes it over the last paint; anything else paints.
+    const bool overlayOnly =
+        m_OverlayOnly && !m_ContentDirty && m_LastPaint.size() == client.size();
+    m_OverlayOnly = false;
+    m_ContentDirty = false;
+    if (!overlayOnly) {
+        if (m_LastPaint.size() != client.size())
+            m_LastPaint = QImage(client.size(), QImage::Format_RGB32);
         DC dc(&m_LastPaint);
         DrawDC(dc, client, false);
+        ++m_ContentPaints;
     }
     QPainter p(this);
     p.drawImage(ClientOrigin(), m_Overlay.IsEmpty() ? m_LastPaint : m_Overlay.Compose(m_LastPaint));
@@ -912,6 +918,7 @@ void XWnd::AddPoint() {
         view->update(band);
     }
     m_LastRight = x;
+    m_ContentDirty = true;
     if (Window* view = View())
         view->SendMessage(CM_NEWPOINT, 0, reinterpret_cast<LPARAM>(main));
 }
@@ -1002,6 +1009,9 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     const LRESULT shapeResult = ShapeMessage(msg, wParam, lParam, handled);
     if (handled)
         return shapeResult;
+    const LRESULT mouseResult = MouseMessage(msg, wParam, lParam, handled);
+    if (handled)
+        return mouseResult;
     switch (msg) {
     case WM_NCCALCSIZE:
         if (wParam && lParam) {
@@ -1090,7 +1100,7 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             m_Info->ShowInfo(static_cast<int>(wParam));
         return 0;
     case CM_GETPARAM:
-        return wParam == 0 ? static_cast<LRESULT>(m_BgColor) : 0;
+        return wParam == 0 ? static_cast<LRESULT>(m_BgColor) : wParam == 1 ? m_CrossShown : 0;
     case CM_SETSCALE: {
         int& flag = lParam == 0 ? m_Linear : m_Percent;
         flag = static_cast<int>(wParam);
@@ -1121,6 +1131,8 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         ContextMenu(QPoint(PointParamX(lParam), PointParamY(lParam)));
         return 0;
     case CM_MOUSEMOVE2:
+        if (lParam)
+            OnMouseMoveClient(*reinterpret_cast<const QPoint*>(lParam));
         return 0;
     case CM_GETVALUE:
         return GetValue(static_cast<unsigned>(wParam), static_cast<long>(lParam));
@@ -1162,13 +1174,38 @@ void XWnd::mouseMoveEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
+    const QPoint p = e->position().toPoint() - ClientOrigin();
+    if (ClientRect().contains(p) || m_LineDrag || m_Band) {
+        OnMouseMoveClient(p);
+        e->accept();
+        return;
+    }
     Window::mouseMoveEvent(e);
+}
+
+void XWnd::mousePressEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint() - ClientOrigin();
+    if (ClientRect().contains(p)) {
+        if (e->button() == Qt::LeftButton)
+            OnLButtonDown(p, e->modifiers());
+        else if (e->button() == Qt::RightButton)
+            InfoHide(0);
+        e->accept();
+        return;
+    }
+    Window::mousePressEvent(e);
 }
 
 void XWnd::mouseReleaseEvent(QMouseEvent* e) {
     if (m_SizeDrag && e->button() == Qt::LeftButton) {
         m_SizeDrag = false;
         WindowProc(WM_EXITSIZEMOVE, 0, 0);
+    }
+    const QPoint p = e->position().toPoint() - ClientOrigin();
+    if (e->button() == Qt::LeftButton && (m_LineDrag || m_Band)) {
+        OnLButtonUp(p);
+        e->accept();
+        return;
     }
     Window::mouseReleaseEvent(e);
 }

@@ -154,6 +154,31 @@ public:
     GShape* DisplaySignal(const platform::OleDate& date, double value, int high);
     int m_NextChildId = 100;
 
+    // ---- mouse tools, crosshair and read-out ----
+    // The crosshair through the overlay: the previous lines inverted away, then (with draw) a
+    // vertical line at x and, in the pane holding the mouse, a horizontal one at y (-1: none).
+    void SetCross(const QPoint& point, int draw, int keep);
+    void CrossHair(int show);
+    void SendPositionInfo(const QPoint& p);
+    void InfoHide(int);
+    QCursor GetCurrCursor();
+    // The handlers of the client mouse, in client coordinates (also driven by relays).
+    void OnLButtonDown(const QPoint& p, Qt::KeyboardModifiers keys);
+    void OnMouseMoveClient(const QPoint& p);
+    void OnLButtonUp(const QPoint& p);
+    void OnMouseLeave();
+    int CrossX() const { return m_CrossX; }
+    int CrossY() const { return m_CrossY; }
+    int IsCrossShown() const { return m_CrossShown; }
+    int SelCount() const { return m_SelCount; }
+    int LineDrag() const { return m_LineDrag; }
+    int HoldsMouse() const { return m_Tracking; }
+    GShape* PendingShape() const { return m_PendingShape; }
+    const platform::OleDate& CursorDate() const { return m_CursorDate; }
+    // Full repaints of the client (graphs drawn again), as opposed to overlay-only ones.
+    int ContentPaints() const { return m_ContentPaints; }
+    static constexpr std::uint32_t kInfoTimer = 1000;
+
     // ---- painting ----
     void DrawOnDC(platform::gui::DC& dc, const PaneRect& rect, int xShift);
     void DrawDC(platform::gui::DC& dc, const QRect& rect, bool printing);
@@ -213,7 +238,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void OnTimer(std::uint32_t id) override;
 
     PaneKind m_Kind = PaneKind::Price;
     QPointer<GAxis> m_YAxis;
@@ -237,6 +264,31 @@ private:
     platform::gui::LRESULT ShapeMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
                                         platform::gui::LPARAM lParam, bool& handled);
     void DeleteShapes();
+    platform::gui::LRESULT MouseMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                        platform::gui::LPARAM lParam, bool& handled);
+    int AskTool(int* param);
+    void Invalidate();
+    void UpdateOverlay(const QRect& r);
+    void ShowReadout();
+    void ClientCursor();
+
+    int m_OverGraph = 0;
+    int m_CursorDirty = 1;
+    int m_Tracking = 0;
+    int m_CrossShown = 0;
+    int m_SelCount = 0;
+    int m_LineDrag = 0;
+    int m_Captured = 0;
+    GShape* m_PendingShape = nullptr;
+    int m_CrossX = -1, m_CrossY = -1;
+    platform::OleDate m_CursorDate;
+    // The rubber band of a tool between button down and up; the tool code it serves.
+    std::unique_ptr<class RectTracker> m_Band;
+    int m_BandTool = -1;
+    QPoint m_BandStart;
+    bool m_ContentDirty = true;
+    bool m_OverlayOnly = false;
+    int m_ContentPaints = 0;
 
     std::vector<GGraph*> m_Graphs;
     std::vector<GShape*> m_Shapes;

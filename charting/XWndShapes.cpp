@@ -96,7 +96,8 @@ int XWnd::AddVLines(XWnd* other) {
     for (GShape* line : mine) {
         if (line->GetKind() != GShape::VertLine || line->IsRemoving())
             continue;
-        QPoint screen = mapToGlobal(line->geometry().topLeft());
+        // Where the line is anchored: its window's top-left plus the anchor offset.
+        QPoint screen = mapToGlobal(line->geometry().topLeft() + line->GetAnchorOffset());
         auto* copy = reinterpret_cast<GShape*>(
             other->SendMessage(SM_VERTLINE, static_cast<WPARAM>(line->GetDlgCtrlID()) << 4,
                                reinterpret_cast<LPARAM>(&screen)));

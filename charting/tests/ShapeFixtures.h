@@ -66,24 +66,35 @@ public:
                 return tool;
             }
             return toolCursor ? reinterpret_cast<platform::gui::LRESULT>(toolCursor) : 0;
+        case CM_STATUS:
+            if (w == 0xFFFFFF && l)
+                status = *reinterpret_cast<std::string*>(l);
+            else if (w == 1 && l)
+                statusValue = *reinterpret_cast<double*>(l);
+            else if (w == 0 && l)
+                statusDate = *reinterpret_cast<std::string*>(l);
+            return 0;
         case SM_SELECT:
             selects.push_back({static_cast<int>(w), reinterpret_cast<void*>(l)});
             return 0;
         case SM_CROSSRELAY:
             ++counts[msg];
             relays.push_back(static_cast<int>(w));
-            // The view relays a pane's crosshair to the other panes.
-            if (w == 0 || w == 10)
+            // The view relays to every pane: all codes while its crosshair is on, codes 10 and
+            // above while it is off.
+            if (!crossOn && w < 10)
+                return 0;
+            if (w == 0 || w == 10) {
                 for (XWnd* p : panes)
-                    if (p != sender && l) {
+                    if (l) {
                         QPoint at = *reinterpret_cast<QPoint*>(l);
-                        p->SendMessage(SM_CROSSRELAY, w == 10 ? 10 : 0,
+                        p->SendMessage(SM_CROSSRELAY, w,
                                        reinterpret_cast<platform::gui::LPARAM>(&at));
                     }
-            if (w == 1 || w == 11)
+            } else if (w == 1 || w == 11) {
                 for (XWnd* p : panes)
-                    if (p != reinterpret_cast<XWnd*>(l))
-                        p->SendMessage(SM_CROSSRELAY, 1, 0);
+                    p->SendMessage(SM_CROSSRELAY, 1, 0);
+            }
             return 0;
         case SM_VERTLINE: {
             ++counts[msg];
@@ -111,10 +122,12 @@ public:
     int tool = 0;
     int toolParam = 0;
     QCursor* toolCursor = nullptr;
-    XWnd* sender = nullptr;
+    bool crossOn = false;
     std::vector<XWnd*> panes;
     std::vector<Select> selects;
     std::vector<int> relays;
+    std::string status, statusDate;
+    double statusValue = -1;
     int zoomRez = 0, zoomUnit = -1;
 };
 
