@@ -866,13 +866,15 @@ void XWnd::DrawDC(DC& dc, const QRect& rect, bool printing) {
 }
 
 void XWnd::paintEvent(QPaintEvent* e) {
-    Window::paintEvent(e); // the frame and caption
     const QRect client = ClientRect();
-    if (client.isEmpty())
-        return;
     // A change of the overlay alone composes it over the last paint; anything else paints.
     const bool overlayOnly =
         m_OverlayOnly && !m_ContentDirty && m_LastPaint.size() == client.size();
+    // The frame and caption, unless only the inside of the client is asked for.
+    if (!overlayOnly || !QRect(ClientOrigin(), client.size()).contains(e->region().boundingRect()))
+        Window::paintEvent(e);
+    if (client.isEmpty())
+        return;
     m_OverlayOnly = false;
     m_ContentDirty = false;
     if (!overlayOnly) {
@@ -883,7 +885,17 @@ void XWnd::paintEvent(QPaintEvent* e) {
         ++m_ContentPaints;
     }
     QPainter p(this);
-    p.drawImage(ClientOrigin(), m_Overlay.IsEmpty() ? m_LastPaint : m_Overlay.Compose(m_LastPaint));
+    if (m_Overlay.IsEmpty()) {
+        p.drawImage(ClientOrigin(), m_LastPaint);
+        return;
+    }
+    // The overlay over the parts asked for only: a crosshair move asks for two thin lines.
+    const QRect whole(QPoint(0, 0), client.size());
+    for (const QRect& r : e->region()) {
+        const QRect area = r.translated(-ClientOrigin()) & whole;
+        if (!area.isEmpty())
+            p.drawImage(ClientOrigin() + area.topLeft(), m_Overlay.Compose(m_LastPaint, area));
+    }
 }
 
 void XWnd::AddPoint() {
