@@ -890,11 +890,17 @@ void XWnd::paintEvent(QPaintEvent* e) {
         return;
     }
     // The overlay over the parts asked for only: a crosshair move asks for two thin lines.
+    // Blocks of at most 90 rows: Qt hands a blit of more rows to its thread pool, which
+    // costs a thin strip far more than the copy.
+    constexpr int kRows = 90;
     const QRect whole(QPoint(0, 0), client.size());
     for (const QRect& r : e->region()) {
         const QRect area = r.translated(-ClientOrigin()) & whole;
-        if (!area.isEmpty())
-            p.drawImage(ClientOrigin() + area.topLeft(), m_Overlay.Compose(m_LastPaint, area));
+        for (int top = area.top(); top <= area.bottom(); top += kRows) {
+            const QRect block(area.left(), top, area.width(),
+                              std::min(kRows, area.bottom() + 1 - top));
+            p.drawImage(ClientOrigin() + block.topLeft(), m_Overlay.Compose(m_LastPaint, block));
+        }
     }
 }
 
