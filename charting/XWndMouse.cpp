@@ -146,6 +146,7 @@ void XWnd::ShowReadout() {
         return;
     std::string text;
     const QPoint at = m_Info->GetPos();
+    const bool described = m_PendingShape != nullptr;
     if (m_PendingShape) {
         m_PendingShape->Describe(text, GetDateFormatA());
         m_PendingShape = nullptr;
@@ -156,7 +157,11 @@ void XWnd::ShowReadout() {
     }
     if (text.empty())
         return;
+    // An object's description is one line, often wider than the box: the box takes its size.
+    const int autoSize = m_Info->m_AutoSize;
+    m_Info->m_AutoSize = described ? 1 : autoSize;
     m_Info->SetText(text);
+    m_Info->m_AutoSize = autoSize;
     QPoint inView = mapTo(parentWidget(), ClientOrigin() + at);
     m_Info->PlaceNear(inView);
     m_Info->move(inView);

@@ -161,6 +161,7 @@ GShape* XWnd::DisplaySignal(const platform::OleDate& date, double value, int hig
 }
 
 void XWnd::DeleteShapes() {
+    m_PendingShape = nullptr;
     std::vector<GShape*> shapes;
     shapes.swap(m_Shapes);
     for (GShape* shape : shapes)
@@ -205,6 +206,8 @@ LRESULT XWnd::ShapeMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, bool
         if (it == m_Shapes.end())
             return 0;
         m_Shapes.erase(it);
+        if (m_PendingShape == shape)
+            m_PendingShape = nullptr; // its description must not be asked of it later
         if (shape->IsSelected())
             if (Window* view = View())
                 view->SendMessage(SM_SELECT, 0, reinterpret_cast<LPARAM>(shape));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include "charting/ChartCursors.h"
@@ -219,7 +220,11 @@ TEST_P(PaneTools, CrosshairInEveryPaneThroughTheOverlay) {
 
 TEST_P(PaneTools, GraphSelectionTellsTheViewOnTheFirstAndTheLast) {
     XWnd& price = chart->price;
-    GGraph* second = price.NewGraph(Bars100(), 0, 0);
+    // A second graph above the first: closes 30 higher on its own scale.
+    std::vector<Bar> bars;
+    for (int i = 0; i < 100; ++i)
+        bars.push_back({double(i), double(i), double(i), 100.0 - i, 1000});
+    GGraph* second = price.NewGraph(DailyBars(bars), 0, 0);
     second->SetColor(0x0000FF);
     price.Redraw();
     chart->view->tool = 0;
@@ -227,26 +232,81 @@ TEST_P(PaneTools, GraphSelectionTellsTheViewOnTheFirstAndTheLast) {
         QTest::mousePress(&price, Qt::LeftButton, {}, ThreePanes::W(price, p));
         QTest::mouseRelease(&price, Qt::LeftButton, {}, ThreePanes::W(price, p));
     };
-    // Both graphs run through the same points: the one nearest under the mouse is taken.
-    int y = 0;
-    const int x =
-        price.ValueToPosition(price.PositionToValue(60 + 4 * 50, 0, *new double(0)), 50, y);
-    std::string text;
-    ASSERT_NE(price.GetPtDescription(x, y, text), nullptr);
-    click(QPoint(x, y));
+    // Where each graph runs in the column of unit 20.
+    const int x = 60 + 4 * 20 + 1;
+    auto rowOf = [&](GGraph* g) {
+        std::string text;
+        for (int y = 0; y < price.ClientRect().height(); ++y)
+            if (price.GetPtDescription(x, y, text) == g)
+                return y;
+        return -1;
+    };
+    const int y1 = rowOf(price.GetMainGGraph()), y2 = rowOf(second);
+    ASSERT_GE(y1, 0);
+    ASSERT_GE(y2, 0);
+    click(QPoint(x, y1));
     ASSERT_EQ(chart->view->selects.size(), 1u);
     EXPECT_EQ(chart->view->selects[0].flag, 1);
     EXPECT_EQ(chart->view->selects[0].who, &price);
-    GGraph* first = price.GetCurrGraph();
-    GGraph* other = first == second ? price.GetMainGGraph() : second;
-    // The other graph selected directly: the count goes to 2 and the view hears nothing.
-    other->Select(1);
-    chart->view->selects.clear();
-    click(QPoint(30, 5)); // no graph there: every one deselected, the view told once
-    ASSERT_EQ(chart->view->selects.size(), 1u);
-    EXPECT_EQ(chart->view->selects[0].flag, 0);
-    EXPECT_FALSE(first->IsSelected() || other->IsSelected());
+    click(QPoint(x, y2)); // the second: nothing for the view
+    EXPECT_EQ(chart->view->selects.size(), 1u);
+    EXPECT_EQ(price.SelCount(), 2);
+    click(QPoint(x, y1)); // one left selected: still nothing
+    EXPECT_EQ(chart->view->selects.size(), 1u);
+    click(QPoint(x, y2)); // the last goes
+    ASSERT_EQ(chart->view->selects.size(), 2u);
+    EXPECT_EQ(chart->view->selects[1].flag, 0);
     EXPECT_EQ(price.SelCount(), 0);
+    // A click on no graph deselects every one and tells the view once.
+    click(QPoint(x, y1));
+    click(QPoint(30, 5));
+    ASSERT_EQ(chart->view->selects.size(), 4u);
+    EXPECT_EQ(chart->view->selects[3].flag, 0);
+    EXPECT_FALSE(price.GetMainGGraph()->IsSelected() || second->IsSelected());
+}
+
+TEST_P(PaneTools, AnObjectUnderTheMouseIsDescribedAfterASecond) {
+    platform::ManualLoop loop;
+    platform::EventLoop::SetCurrent(&loop);
+    XWnd& price = chart->price;
+    GShape* h = price.NewShape(QRect(0, 150, price.ClientRect().width(), 1), GShape::HorzLine,
+                               QPoint(0, 150), 0);
+    price.RecalcInds(0);
+    PumpPending();
+    // On the line: the object becomes hot and asks the pane for its description. The move is
+    // given to the object itself: the window system would route it by the object's shape.
+    const QPoint onLine = QPoint(300, 150) - h->PaneRectOfWindow().topLeft();
+    auto moveTo = [h](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, h->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(h, &e);
+    };
+    moveTo(onLine);
+    EXPECT_EQ(h->m_Hot, 1);
+    // The mouse reaches the object on its line only; 10 pixels off it is over the pane.
+    auto under = [&](QPoint local) {
+        return chart->view->childAt(chart->view->mapFromGlobal(h->mapToGlobal(local)));
+    };
+    EXPECT_EQ(under(onLine), h);
+    EXPECT_EQ(under(onLine + QPoint(0, 10)), &price);
+    EXPECT_EQ(price.PendingShape(), h);
+    loop.Advance(1000);
+    ASSERT_TRUE(price.GetInfo()->IsShown());
+    EXPECT_EQ(price.GetInfo()->Text().rfind("Horizontal Line at ", 0), 0u);
+    // The whole line shows: the box is as wide as its text (wider than the 100 it starts at).
+    EXPECT_GT(price.GetInfo()->width(), 100);
+    PumpPending();
+    GrabToPng(chart->view.get(), Png("pane-object-readout"));
+    // Removed while its description is pending: nothing is asked of it later.
+    price.InfoHide(0);
+    h->m_Hot = 0;
+    moveTo(onLine + QPoint(5, 0));
+    EXPECT_EQ(price.PendingShape(), h);
+    h->Remove();
+    EXPECT_EQ(price.PendingShape(), nullptr);
+    loop.Advance(1000);
+    EXPECT_FALSE(price.GetInfo()->IsShown());
+    platform::EventLoop::SetCurrent(nullptr);
 }
 
 TEST_P(PaneTools, ReadoutOneSecondAfterRestAndPositionReport) {

@@ -228,4 +228,33 @@ TEST_F(ShapeDrag, LineWidthSteps) {
     }
 }
 
+TEST_F(ShapeDrag, PropertyProtocol) {
+    GShape* s = Make(GShape::Rect, QRect(100, 50, 100, 50), QPoint(100, 50));
+    struct Case {
+        unsigned id;
+        long value;
+    };
+    // Set, then read back as the sheet would.
+    const Case cases[] = {{4, 0x112233},     {5, 0x0000FF}, {6, 0x00FFFF}, {7, 0x808080},
+                          {8, 2 | (3 << 2)}, {15, 4},       {26, 1 << 2}};
+    for (const Case& c : cases) {
+        s->SendMessage(CM_SETVALUE, c.id, c.value);
+        EXPECT_EQ(s->SendMessage(CM_GETVALUE, c.id, 0), c.value) << c.id;
+    }
+    for (unsigned id : {29u, 31u, 33u})
+        EXPECT_EQ(s->SendMessage(CM_GETVALUE, id, 0), 1) << id;
+    EXPECT_EQ(s->SendMessage(CM_GETVALUE, 30, 0), 0);
+    std::string name = "Box";
+    s->SendMessage(CM_SETVALUE, 13, reinterpret_cast<LPARAM>(&name));
+    std::string back;
+    s->SendMessage(CM_GETVALUE, 13, reinterpret_cast<LPARAM>(&back));
+    EXPECT_EQ(back, "Box");
+    EXPECT_EQ(s->SendMessage(CM_GETVALUE, 13, 0), 0); // a null buffer writes nothing
+    // A new anchor value re-places the object.
+    const QRect before = s->PaneRectOfWindow();
+    double up = s->AnchorValue(0) + 10;
+    s->SendMessage(CM_SETVALUE, 16, reinterpret_cast<LPARAM>(&up));
+    EXPECT_LT(s->PaneRectOfWindow().top(), before.top());
+}
+
 } // namespace
