@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "charting/GraphView.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/MessageBox.h"
 #include "series/Source.h"
 
 namespace vantrel {
@@ -17,6 +19,7 @@ namespace {
 // Field 1 keeps the resolution in its low 8 bits and the offset above them.
 constexpr int kMinStoredShift = std::numeric_limits<std::int32_t>::min() / 256;
 constexpr std::uintmax_t kMaxTemplateBytes = 64u << 20;
+constexpr char kTemplateFilter[] = "Template Files (*.tlt)|*.tlt||";
 
 bool HasWindow(const XWnd& pane) {
     return pane.GetYAxis() != nullptr;
@@ -229,6 +232,36 @@ bool GraphView::LoadTemplate(const std::filesystem::path& path, std::string* err
         LayOut();
     }
     return true;
+}
+
+void GraphView::OnFileSavetemplate() {
+    FileDialogRequest request;
+    request.open = false;
+    request.filter = kTemplateFilter;
+    request.defaultExtension = "tlt";
+    request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    request.parent = this;
+    const std::optional<std::string> path = GetFileName(request);
+    if (!path)
+        return;
+    std::string error;
+    if (!SaveTemplate(*path, &error))
+        MessageBox(this, error, "Save Template", MB_OK | MB_ICONHAND);
+}
+
+void GraphView::OnFileLoadtemplate() {
+    FileDialogRequest request;
+    request.open = true;
+    request.filter = kTemplateFilter;
+    request.defaultExtension = "tlt";
+    request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    request.parent = this;
+    const std::optional<std::string> path = GetFileName(request);
+    if (!path)
+        return;
+    std::string error;
+    if (!LoadTemplate(*path, &error))
+        MessageBox(this, error, "Load Template", MB_OK | MB_ICONHAND);
 }
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "charting/ChartMessages.h"
 #include "charting/GGraph.h"
 #include "charting/GraphView.h"
 #include "platform/core/Number.h"
@@ -169,6 +170,86 @@ int GraphView::Request(const CompanyParams& c) {
     // GetDB answers null here: no query is built and the source is not started.
     LayOut();
     return 1;
+}
+
+plintar::PGraph* GraphView::MakePGraph(const std::string& database, int timeUnit,
+                                       const std::string& title, const std::string& stockId,
+                                       const std::string& start, const std::string& end, int bar) {
+    // The unit, the stock and the dates only feed the query, which needs the manager.
+    (void)timeUnit;
+    (void)stockId;
+    (void)start;
+    (void)end;
+    auto* source = new plintar::DbSource;
+    source->SetID(NewGraphID());
+    m_Sources.push_back(source);
+    auto* series = new plintar::PGraph;
+    series->SetCloseType(kCloseAverage);
+    if (bar)
+        series->SetType(kPointBar);
+    series->SetTimeUnit(plintar::UnitDays, 1);
+    series->SetTitle(title);
+    // The view owns the source (it outlives the series, which its pane may delete).
+    series->WatchSource(source, kPriceValue, 0);
+    source->SetSendRate(-1);
+    source->SetName(title);
+    source->SetRefreshRate(0);
+    // GetDB (database) answers null here: the source is not started.
+    (void)GetDB(database);
+    return series;
+}
+
+plintar::PGraph* GraphView::MakePGraph(const CompanyParams& c) {
+    return MakePGraph(c.m_Database, c.TimeUnit(), c.m_CompanyName, c.m_StockId, c.m_StartDate,
+                      c.m_EndDate, c.m_Bar);
+}
+
+int GraphView::MakeCompany(plintar::PGraph* series, CompanyParams& c) {
+    if (!series)
+        return 0;
+    long number = 0;
+    series->GetID(c.m_Database, c.m_Symbol, number);
+    c.m_StockId = std::to_string(number);
+    c.m_Frequency = std::clamp(series->GetTimeUnit() - 2, 0, 7);
+    c.m_Units = static_cast<unsigned>(std::clamp(series->GetUnits(), 1, 100));
+    // The manager would complete the set from the database here; there is none.
+    return Zoom(c);
+}
+
+std::optional<CompanyParams> GraphView::ZoomRequest(unsigned flags, const PaneRect& rect) {
+    plintar::PGraph* main = m_Price.GetMainPGraph();
+    if (!(flags & 2) || !main)
+        return std::nullopt;
+    CompanyParams c;
+    MakeCompany(main, c);
+    double value = 0;
+    c.m_StartDate = m_Price.PositionToValue(rect.left, rect.top, value).Format("%d/%m/%Y");
+    c.m_EndDate = m_Price.PositionToValue(rect.right, rect.top, value).Format("%d/%m/%Y");
+    return c;
+}
+
+void GraphView::OnNewGraph(unsigned flags, const PaneRect* rect) {
+    if (!rect)
+        return;
+    // Without a database manager the prepared request goes nowhere.
+    if (GetDBsMan())
+        (void)ZoomRequest(flags, *rect);
+}
+
+void GraphView::OnCompanyOk(int row) {
+    if (!m_ChartParams.TakeRow(row))
+        return;
+    if (XWnd* target = m_CompareTarget) {
+        m_CompareTarget = nullptr;
+        // Only a pane the view still holds.
+        if (target != &m_Price && std::find(m_Inds.begin(), m_Inds.end(), target) == m_Inds.end())
+            return;
+        // The pane takes the series over when the message arrives.
+        target->PostMessage(CM_GRAPH, 0,
+                            reinterpret_cast<platform::gui::LPARAM>(MakePGraph(m_ChartParams)));
+        return;
+    }
+    Request(m_ChartParams);
 }
 
 void GraphView::Init(const std::string& stockId, int intraday) {

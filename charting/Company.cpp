@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QTreeWidget>
 
 #include "charting/ResSwitch.h"
 #include "platform/core/Number.h"
@@ -126,6 +127,21 @@ void Company::OnOK() {
 void Company::OnListCompanies() {
     // Opening the chosen database needs the manager.
     MessageBox(this, "Database not defined", "Unable to Open", MB_OK | MB_ICONHAND);
+}
+
+} // namespace vantrel
+
+namespace vantrel {
+
+bool Company::TakeRow(int row) {
+    auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(kCompanyList));
+    if (!list || row < 0 || row >= list->topLevelItemCount())
+        return false;
+    const QTreeWidgetItem* item = list->topLevelItem(row);
+    m_StockId = item->text(2).toStdString();
+    m_CompanyName = item->text(1).toStdString();
+    // The manager would complete the name and symbol from the database here; there is none.
+    return true;
 }
 
 } // namespace vantrel

@@ -71,6 +71,9 @@ public:
     void OnCancel() override { hide(); }
     // The list button: the company list needs an open database.
     void OnListCompanies();
+    // The stock id (column 2) and the company name (column 1) of a company-list row; false,
+    // changing nothing, for a row the list does not hold.
+    bool TakeRow(int row);
 
     platform::gui::Window* m_Target = nullptr;
     DBsMan* m_DBsMan = nullptr;

@@ -10,6 +10,7 @@
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
+#include "charting/GShape.h"
 #include "charting/ResSwitch.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -68,9 +69,13 @@ GraphView::GraphView(QWidget* parent)
     m_Price.m_Title = "Close";
     m_Volume.m_Title = "Volume";
     AddCommand(ID_GRAPH_SHOW, [] {}); // the panes' Show: kept, does nothing
+    AddCommand(ID_FILE_LOADTEMPLATE, [this] { OnFileLoadtemplate(); });
+    AddCommand(ID_FILE_SAVETEMPLATE, [this] { OnFileSavetemplate(); });
+    AddToolCommands();
 }
 
 GraphView::~GraphView() {
+    m_ExcelGraph.reset(); // before the sources it watches
     KillTimer(kShapesTimer);
     m_SourceWatches.RemoveAll();
     for (XInd* ind : m_Inds)
@@ -124,6 +129,7 @@ void GraphView::ShowChartParams() {
 }
 
 void GraphView::OnInitialUpdate() {
+    m_DropTarget.Register(this);
     const LRESULT slot = SendToMain(WM_CHART_REGISTER, static_cast<WPARAM>(-1),
                                     reinterpret_cast<LPARAM>(&m_FrameRect));
     m_RegSlot = slot >= 0 && slot <= 0x7FFFFFFF ? static_cast<int>(slot) : -1;
@@ -251,6 +257,8 @@ void GraphView::OnXWndClose(XWnd* pane) {
         return; // the price and volume panes are part of the view
     XInd* ind = *it;
     m_Inds.erase(it);
+    if (m_CompareTarget == ind)
+        m_CompareTarget = nullptr;
     // Every axis of the pane goes: they die with it.
     std::erase_if(m_Axes, [ind](GAxis* a) { return a->GetOwner() == ind; });
     // The chain of covers skipped the pane.
@@ -521,8 +529,10 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     case CM_NEWIND:
         return reinterpret_cast<LRESULT>(OnNewInd());
     case CM_CONTEXT:
-        if (lParam)
-            m_ContextPoint = *reinterpret_cast<const QPoint*>(lParam);
+        // The pane's request record carries the screen point.
+        if (const auto* request = reinterpret_cast<const ContextRequest*>(lParam);
+            request && request->point)
+            OnContext(*request->point);
         return 0;
     case CM_NEWAXIS:
         if (lParam)
@@ -553,9 +563,11 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         OnXWndClose(reinterpret_cast<XWnd*>(lParam));
         return 0;
     case CM_SELECT: {
-        void* object = reinterpret_cast<void*>(lParam);
+        auto* object = reinterpret_cast<Window*>(lParam);
+        // Windows that went away without saying so leave the selection too.
+        std::erase_if(m_Selection, [](const QPointer<Window>& w) { return w.isNull(); });
         if (wParam == 1) {
-            m_Selection.push_back(object);
+            m_Selection.emplace_back(object);
         } else {
             auto it = std::find(m_Selection.begin(), m_Selection.end(), object);
             if (it != m_Selection.end())
@@ -563,6 +575,22 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         }
         return 1;
     }
+    case CM_MOUSEMOVE3:
+        if (m_CrossHair || wParam >= 10) {
+            RelayToPane(m_Price, msg, wParam, lParam);
+            RelayToPane(m_Volume, msg, wParam, lParam);
+            for (XInd* ind : m_Inds)
+                RelayToPane(*ind, msg, wParam, lParam);
+        }
+        return 0;
+    case CM_TOOLPARAMS:
+        if (m_ToolId == 0)
+            return 0;
+        if (wParam == 1)
+            return reinterpret_cast<LRESULT>(ToolCursor(static_cast<int>(lParam)));
+        if (wParam == 2)
+            return GetToolType(m_ToolId);
+        return 0;
     case CM_GETXAXIS: {
         // The price pane always carries its own X axis; never ask back.
         GAxis* x = m_Price.GetXAxis();
@@ -591,8 +619,24 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case SM_VERTLINE: {
+        // A vertical line in the price pane, repeated in every other pane and linked to it.
+        auto* line = reinterpret_cast<GShape*>(m_Price.SendMessage(msg, wParam, lParam));
+        if (line) {
+            m_Price.AddVLines(&m_Volume);
+            for (XInd* ind : m_Inds)
+                m_Price.AddVLines(ind);
+        }
+        return reinterpret_cast<LRESULT>(line);
+    }
     case CM_SETHREZ:
         return OnSetHrez(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
+    case CM_COMPANYOK:
+        OnCompanyOk(static_cast<int>(wParam));
+        return 0;
+    case CM_NEWGRAPH:
+        OnNewGraph(static_cast<unsigned>(wParam), reinterpret_cast<const PaneRect*>(lParam));
+        return 0;
     case CM_MAKEGRAPH:
         m_CompareTarget = reinterpret_cast<XWnd*>(lParam);
         ShowChartParams();

@@ -3,16 +3,23 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <map>
+
+#include <QCursor>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
 #include "charting/BotLine.h"
 #include "charting/Company.h"
 #include "charting/Info.h"
 #include "charting/XWnd.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/Printing.h"
 #include "platform/gui/View.h"
 #include "recordsets/records/Watcher.h"
 
@@ -29,6 +36,59 @@ class GAxis;
 class GGraph;
 
 // Messages the chart view sends to the application's main window.
+// Messages of the view's own beyond the panes' shared set.
+enum ViewCommand : std::uint32_t {
+    ID_PICK_COMPANY = 32771,
+    ID_FILE_LOADTEMPLATE = 32798,
+    ID_FILE_SAVETEMPLATE = 32799,
+    ID_COLOR_RED = 32809,
+    ID_ZOOM_IN = 32824,
+    ID_ZOOM_OUT = 32825,
+    ID_ZOOM_RESET = 32826,
+    ID_SELECT_STOCK = 32827,
+    ID_CROSSHAIR = 32829,
+    ID_TOOL_NORMAL = 32830,
+    ID_TOOL_TREND = 32831,
+    ID_TOOL_VERTICAL = 32832,
+    ID_TOOL_HORIZONTAL = 32833,
+    ID_TOOL_RECTANGLE = 32834,
+    ID_TOOL_TRIANGLE = 32835,
+    ID_TOOL_CIRCLE = 32836,
+    ID_PICK_FROMFILE = 32864,
+    ID_PICK_FROMEXCEL = 32865,
+    ID_XWND_SETREFDATE = 32866,
+    ID_XWND_PROPERTIES = 32872,
+    ID_WINDOWS_INFO = 32873,
+    ID_XWND_PASTE = 32879,
+    ID_TOOL_ZOOM = 32880,
+    ID_TOOL_TEXT = 32886,
+    ID_XWND_COMPAREALL = 32888,
+    ID_XWND_ANALYSE = 32890,
+    ID_TOOL_FIB = 32926,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_EDIT_PASTE = 57637,
+};
+
+// What a pane sends with its context-menu request and the mouse messages of drawing objects.
+struct ContextRequest {
+    int code = 0;
+    QPoint* point = nullptr; // screen coordinates
+    platform::gui::Window* sender = nullptr;
+};
+
+// The drag format of a colour: its block starts with a 32-bit COLORREF.
+constexpr char kColorFormat[] = "KovColor";
+
+enum ViewMessage : std::uint32_t {
+    CM_COMPANYOK = 0x5F7,  // row of the Chart Params dialog's company list, 0
+    CM_NEWGRAPH = 0x616,   // flags, PaneRect* (a Ctrl-drag over the price pane)
+    CM_MOUSEMOVE3 = 0x60A, // crosshair relay: code, point or pane
+    CM_TOOLPARAMS = 0x60C, // 1 cursor (flag) or 2 tool type
+    CM_SETCOLOR = 0x60E,   // view to a selected window: 0, COLORREF
+};
+
 enum MainWindowMessage : std::uint32_t {
     WM_CHART_REGISTER = 1570, // -1, QRect* saved frame: the slot; slot, view; slot, 0
     WM_CHART_SHOWINFO = 1571, // non-zero shows the view's read-out box
@@ -78,6 +138,10 @@ public:
     // the whole file reads. False with the reason otherwise.
     bool SaveTemplate(const std::filesystem::path& path, std::string* error = nullptr);
     bool LoadTemplate(const std::filesystem::path& path, std::string* error = nullptr);
+    // The Save Template and Load Template commands: the file through the file dialog, a
+    // failure in a message box.
+    void OnFileSavetemplate();
+    void OnFileLoadtemplate();
 
     int ShowPGraph(plintar::PGraph* series);
     int ShowPGraph(plintar::PGraph* series, const plintar::GFunc* func);
@@ -107,12 +171,85 @@ public:
     // A chart database request from a parameter set. Without a database manager, as here, no
     // query is built and the source stays idle; the panes still show the titled series.
     int Request(const CompanyParams& params);
+    // A series from a chart database, for the caller (a pane or the Excel command); its source
+    // joins the view and, without a database here, stays idle.
+    plintar::PGraph* MakePGraph(const std::string& database, int timeUnit, const std::string& title,
+                                const std::string& stockId, const std::string& start,
+                                const std::string& end, int bar);
+    plintar::PGraph* MakePGraph(const CompanyParams& params);
+    // The parameter set of a series, one zoom step finer.
+    int MakeCompany(plintar::PGraph* series, CompanyParams& params);
+    // A Ctrl-drag rectangle over the price pane (flag 2): the zoomed request for the dates
+    // under its edges, or nothing without a main series.
+    std::optional<CompanyParams> ZoomRequest(unsigned flags, const PaneRect& rect);
+    void OnNewGraph(unsigned flags, const PaneRect* rect);
+    // A row of the dialog's company list was confirmed: its series goes to the pane waiting
+    // for a comparison, else the view requests it. A row the list does not hold does nothing.
+    void OnCompanyOk(int row);
     // Prefills and shows the Chart Params dialog.
     void Init(const std::string& stockId, int intraday);
     // A prepared parameter set into the dialog, then its request.
     void Init(const CompanyParams& params);
     // One step to a finer resolution.
     static int Zoom(CompanyParams& params);
+
+    // ---- tools and commands ----
+    void SetToolID(int id) { m_ToolId = id; }
+    // The drawing-object kind of a tool command (0 for none) and its cursor resource (flag 0
+    // while placing, else while dragging; 0 for none).
+    static int GetToolType(int id);
+    static int GetCursorID(int id, int flag);
+    // The tool's cursor as 0x60C answers it: a pointer to a cursor the view keeps for its life,
+    // null without a tool.
+    const QCursor* ToolCursor(int flag);
+    // Every selected window gets 0x60E with the colour.
+    void SetColor(platform::gui::COLORREF c);
+    void OnRed() { SetColor(0x0000FF); }
+    void OnBlue() { SetColor(0xFF0000); }
+    void OnBlack() { SetColor(0x000000); }
+    void OnBrown() { SetColor(0x404080); }
+    void OnDarkBlue() { SetColor(0x800000); }
+    void OnDarkGray() { SetColor(0x404040); }
+    void OnDarkGreen() { SetColor(0x008000); }
+    void OnDarkPink() { SetColor(0xFF00FF); }
+    void OnDarkYellow() { SetColor(0x00FFFF); }
+    void OnGreen() { SetColor(0x00FF00); }
+    void OnLightBlue() { SetColor(0xFFFF00); }
+    void OnLightGray() { SetColor(0xC0C0C0); }
+    void OnPink() { SetColor(0xFFC0FF); }
+    void OnWhile() { SetColor(0xFFFFFF); }
+    void OnYellow() { SetColor(0xC0FFFF); }
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomReset();
+    // The view's menu at a screen point (sub-menu "View" of the library's menu 3004).
+    void OnContext(const QPoint& screen);
+    platform::gui::Menu ContextMenu() const;
+    // The pane under the last context-menu point, null when none.
+    XWnd* ContextPane() const;
+    const std::vector<QPointer<platform::gui::Window>>& Selection() const { return m_Selection; }
+
+    // A colour dropped on a child: a pane takes it as its main graph's colour (Shift) or
+    // background, an axis as its colour (Shift) or background. False, changing nothing, for
+    // data without a colour block of at least 4 bytes.
+    bool DropColor(const platform::gui::DataObject& data, std::uint32_t keyState, QPoint point);
+    // What a drag over the view shows: copy for a colour, else nothing.
+    static int ColorDragEffect(const platform::gui::DataObject& data);
+
+    // ---- printing ----
+    // The scale h of the chart on the page: its window extent is 100 x 100 and its viewport
+    // extent h x h, so that the chart's width fills the paper's.
+    double PrintScale(const platform::gui::DeviceMode& mode) const;
+    // The chart width in screen pixels that printing covers.
+    int PrintWidth() const;
+    // Draws the panes, axes, bottom line and title on a page.
+    void OnPrint(platform::gui::DC& dc, const platform::gui::DeviceMode& mode);
+    platform::gui::PrintJob MakePrintJob(const platform::gui::DeviceMode& mode);
+    // One page into a PDF file (A4, the printer's resolution of 300 dots per inch).
+    bool PrintToPdf(const std::string& path);
+    // Direct printing on the default printer, without a dialog; false without one.
+    bool PrintDirect();
+    void OnFilePrintPreview();
 
     virtual void OnHScroll(unsigned code, unsigned pos);
     void OnSize(unsigned type, int cx, int cy);
@@ -149,6 +286,10 @@ public:
     int m_ToolId = 0;
 
 protected:
+    // One pane's share of the crosshair relay.
+    virtual void RelayToPane(XWnd& pane, std::uint32_t msg, platform::gui::WPARAM wParam,
+                             platform::gui::LPARAM lParam);
+    void AddToolCommands();
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void OnTimer(std::uint32_t id) override;
@@ -161,12 +302,13 @@ protected:
     int m_NextChildId = 0;
     std::vector<GAxis*> m_Axes;
     std::vector<plintar::Source*> m_Sources;
-    std::list<XInd*> m_Inds; // front = topmost
-    std::vector<void*> m_Selection;
+    std::list<XInd*> m_Inds;                                  // front = topmost
+    std::vector<QPointer<platform::gui::Window>> m_Selection; // not owned
     int m_LastAddX = 0;
     int m_NextGraphId = 1;
     QPoint m_ContextPoint;
     XWnd* m_CompareTarget = nullptr;
+    std::unique_ptr<plintar::PGraph> m_ExcelGraph; // made by From Excel; no pane shows it
     int m_RegSlot = -1;
     int m_ShapesPending = 0;
 
@@ -179,6 +321,19 @@ private:
     void AttachInds();
     void WatchSource(plintar::Source* source);
     kelmora::WatchList m_SourceWatches;
+    class ColorDropTarget : public platform::gui::DropTarget {
+    public:
+        explicit ColorDropTarget(GraphView& view) : m_View(view) {}
+        int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data, std::uint32_t,
+                       QPoint) override;
+        bool OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
+                    QPoint point) override;
+
+    private:
+        GraphView& m_View;
+    };
+    ColorDropTarget m_DropTarget{*this};
+    std::map<int, QCursor> m_Cursors;
 };
 
 } // namespace vantrel

@@ -7,7 +7,15 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMouseEvent>
+
+#include "charting/ChartHelpers.h"
+#include "charting/MenuTrack.h"
+#include "charting/ResSwitch.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Messages.h"
 
@@ -15,9 +23,30 @@ namespace vantrel {
 
 using namespace platform::gui;
 
-XList::XList(QWidget* parent) : ListCtrl(parent) {}
+class XList::FindSink : public Window {
+public:
+    explicit FindSink(XList& list) : m_list(list) {}
+    LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+        if (msg == RegisterWindowMessage(kFindMsgString) && l) {
+            m_list.OnFindReplace(*reinterpret_cast<const FindReplace*>(l));
+            return 0;
+        }
+        return Window::WindowProc(msg, w, l);
+    }
 
-XList::~XList() = default;
+private:
+    XList& m_list;
+};
+
+constexpr int kListMenu = 3025;
+
+XList::XList(QWidget* parent) : ListCtrl(parent), m_findSink(std::make_unique<FindSink>(*this)) {}
+
+XList::~XList() {
+    // The dialog would report its end to a sink that is going.
+    if (FindDialog* d = m_findDlg.data())
+        delete d;
+}
 
 int XList::SetColumnType(int column, unsigned type) {
     if (column < 0)
@@ -343,6 +372,9 @@ int XList::FindNext(const std::string& text, bool down) {
 
 bool XList::OnCommand(int id) {
     switch (id) {
+    case IdFind:
+        OnXlistFind();
+        return true;
     case IdSort:
         OnSort();
         return true;
@@ -365,17 +397,102 @@ bool XList::OnCommand(int id) {
         CopySelected();
         return true;
     default:
+        if (Window* parent = Parent())
+            parent->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
         return false;
     }
 }
 
+Window* XList::Parent() const {
+    return dynamic_cast<Window*>(parentWidget());
+}
+
+void XList::SendContext(WPARAM what, LPARAM value) {
+    if (m_contextMsg == 0)
+        return;
+    if (Window* parent = Parent())
+        parent->SendMessage(m_contextMsg, what, value);
+}
+
+Menu XList::ListMenu(int position) {
+    std::optional<Menu> all;
+    {
+        ResSwitch rs;
+        rs.Switch();
+        all = Resources::LoadMenu(kListMenu);
+    }
+    Menu* sub = all ? all->GetSubMenu(position) : nullptr;
+    return sub ? sub->Clone() : Menu();
+}
+
 void XList::OnColumnClick(int column) {
     m_clickedCol = column;
+    if (const std::uint32_t id = TrackMenu(ListMenu(0), QCursor::pos(), this))
+        OnCommand(static_cast<int>(id));
 }
 
 void XList::OnClick(const QPoint& p) {
-    (void)p;
     EndColumnMode();
+    const int row = HitTest(p);
+    if (row >= 0)
+        SendContext(1, row);
+}
+
+void XList::ShowContextMenu(const QPoint& screen) {
+    Menu menu = ListMenu(1);
+    SendContext(0, reinterpret_cast<LPARAM>(&menu));
+    // Tracked for the list itself: a frame would route the copies to its view.
+    if (const std::uint32_t id = TrackMenu(menu, screen, this))
+        OnCommand(static_cast<int>(id));
+}
+
+void XList::contextMenuEvent(QContextMenuEvent* e) {
+    ShowContextMenu(e->globalPos());
+    e->accept();
+}
+
+void XList::mouseMoveEvent(QMouseEvent* e) {
+    SendContext(2, 0);
+    ListCtrl::mouseMoveEvent(e);
+}
+
+void XList::DrawItem(DC& dc, const ListDrawItem& item) {
+    if (!InColumnMode()) {
+        ListCtrl::DrawItem(dc, item);
+        return;
+    }
+    // Column selection: each cell answers selected by its column.
+    dc.SetBkMode(TRANSPARENT);
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        QRect r;
+        GetSubItemRect(item.item, c, r);
+        if (!r.intersects(item.clip))
+            continue;
+        const bool selected = IsColumnSelected(c);
+        ListColumn column;
+        GetColumn(c, column);
+        dc.FillSolidRect(r, selected ? 0x800000 : 0xFFFFFF);
+        dc.SetTextColor(selected ? 0xFFFFFF : 0);
+        QRect text = r.adjusted(2, 0, -2, 0);
+        dc.DrawText(GetItemText(item.item, c), text,
+                    column.format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+}
+
+void XList::OnXlistFind() {
+    if (!m_findDlg)
+        m_findDlg = new FindDialog(m_findSink.get(), "", FR_DOWN, this);
+    m_findDlg->show();
+    m_findDlg->raise();
+}
+
+void XList::OnFindReplace(const FindReplace& request) {
+    if (request.flags & FR_DIALOGTERM) {
+        m_findDlg = nullptr; // it frees itself
+        return;
+    }
+    if (request.flags & FR_FINDNEXT)
+        FindNext(request.findWhat, (request.flags & FR_DOWN) != 0);
 }
 
 } // namespace vantrel

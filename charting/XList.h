@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <QPointer>
+
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/ListCtrl.h"
+#include "platform/gui/Menu.h"
 
 // A report list sorted by clicked columns on several keys, each column compared as text,
 // number or date; its rows or chosen columns copy to the clipboard as TAB separated text,
@@ -76,14 +81,33 @@ public:
     // selection, selects it and brings it into view; else "End of List". The row or -1.
     int FindNext(const std::string& text, bool down);
 
-    // The list's commands; others go to the parent. True when handled here.
+    // The list's commands; others go to the parent as WM_COMMAND. True when handled here.
     bool OnCommand(int id);
+
+    // The find dialog (made on first use, the list its owner), and what it reports.
+    void OnXlistFind();
+    platform::gui::FindDialog* GetFindDialog() const { return m_findDlg.data(); }
+    void OnFindReplace(const platform::gui::FindReplace& request);
+
+    // Sub-menu 0 ("XList") and 1 ("RCLICK") of the library's menu 3025; empty without it.
+    static platform::gui::Menu ListMenu(int position);
+    // The right-click menu at a screen point: the parent may change it first (m_ContextMsg
+    // with 0 and the menu); its choice runs on the list.
+    void ShowContextMenu(const QPoint& screen);
 
 protected:
     void OnColumnClick(int column) override;
     void OnClick(const QPoint& p) override;
+    void DrawItem(platform::gui::DC& dc, const platform::gui::ListDrawItem& item) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // Hears the find dialog for the list (a list is not a window of the layer).
+    class FindSink;
+    platform::gui::Window* Parent() const;
+    void SendContext(platform::gui::WPARAM what, platform::gui::LPARAM value);
+
     struct SortKey {
         double number = 0;
         std::string text; // lower-cased, for text columns
@@ -99,6 +123,8 @@ private:
     unsigned m_contextMsg = 0;
     std::uint32_t m_callbackMask = 0;
     int m_lastFound = -1;
+    std::unique_ptr<FindSink> m_findSink;
+    QPointer<platform::gui::FindDialog> m_findDlg;
 };
 
 } // namespace vantrel

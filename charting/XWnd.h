@@ -179,6 +179,16 @@ public:
     int ContentPaints() const { return m_ContentPaints; }
     static constexpr std::uint32_t kInfoTimer = 1000;
 
+    // ---- indicator commands ----
+    // The indicator of the command over the current graph: an overlay here or a new
+    // indicator pane, after the parameters dialog where the command has one. False, changing
+    // nothing, without a current graph, for a command without an indicator or when the
+    // dialog is cancelled.
+    bool RunIndicator(std::uint32_t id);
+    // What Analyse shows for the pane's graphs, and the command that shows it.
+    std::string AnalyseText() const;
+    void OnViewXwndAnalyse();
+
     // ---- painting ----
     void DrawOnDC(platform::gui::DC& dc, const PaneRect& rect, int xShift);
     void DrawDC(platform::gui::DC& dc, const QRect& rect, bool printing);
@@ -307,6 +317,11 @@ private:
     int m_DragStartY = 0, m_DragStartHeight = 0;
     // Axis records of the last load, for a pane created after loading.
     GAxis::Record m_LoadedAxes[2];
+    // Registers the indicator commands while the pane is constructed.
+    struct IndicatorCommands {
+        explicit IndicatorCommands(XWnd& pane);
+    };
+    IndicatorCommands m_IndicatorCommands{*this};
 };
 
 // An indicator pane: full width, placed from the top; a Y axis of two divisions fixed at

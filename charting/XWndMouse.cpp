@@ -289,7 +289,7 @@ void XWnd::OnLButtonUp(const QPoint& p) {
                       QSize(std::abs(p.x() - m_BandStart.x()), std::abs(p.y() - m_BandStart.y())));
         Window* view = View();
         if (tool == -2) {
-            QRect rect = b;
+            PaneRect rect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
             if (view)
                 view->SendMessage(0x616, 2, reinterpret_cast<LPARAM>(&rect));
         } else if (tool == ToolZoom) {

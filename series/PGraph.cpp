@@ -181,6 +181,15 @@ int PGraph::SetHolidays(const HolidayMap* holidays, int weekendMask) {
     return 1;
 }
 
+int PGraph::SetSessionTimes(const OleDate& open, const OleDate& close) {
+    CalendarChanged();
+    for (TradeDate* d : {&m_first, &m_last}) {
+        d->SetOpenTime(open.GetHour(), open.GetMinute(), open.GetSecond());
+        d->SetCloseTime(close.GetHour(), close.GetMinute(), close.GetSecond());
+    }
+    return 1;
+}
+
 int PGraph::SetTitle(const std::string& title) {
     m_title = title;
     Notify(EventRetitled);

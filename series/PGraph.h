@@ -78,6 +78,9 @@ public:
     int GetTimeUnit() const { return m_unit; }
     int GetUnits() const { return m_units; }
     int SetHolidays(const HolidayMap* holidays, int weekendMask);
+    // The daily session of the series' calendar: the times of day of `open` and `close` (their
+    // dates are not used). Returns 1.
+    int SetSessionTimes(const platform::OleDate& open, const platform::OleDate& close);
     int SetTitle(const std::string& title); // event 9
     const std::string& GetTitle() const { return m_title; }
     int SetID(const std::string& key, const std::string& name, long number);

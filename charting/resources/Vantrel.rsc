@@ -182,3 +182,111 @@ ITEM 32872 "Properties..."
 END
 END
 END
+
+# The chart property sheet's pages.
+DIALOG 3029 0 0 230 102 STYLE WS_CHILD FONT 8 "MS Shell Dlg" CAPTION "Line"
+CONTROL -1 Static SS_LEFT 7 9 50 8 "Foreground"
+CONTROL 3096 Static SS_LEFT|SS_NOTIFY|WS_BORDER 60 7 30 12 ""
+CONTROL -1 Static SS_LEFT 100 9 50 8 "Background"
+CONTROL 3097 Static SS_LEFT|SS_NOTIFY|WS_BORDER 155 7 30 12 ""
+CONTROL 3125 Button BS_PUSHBUTTON|WS_TABSTOP 190 7 33 12 "Swap"
+CONTROL -1 Static SS_LEFT 7 29 60 8 "Line Thickness"
+CONTROL 3113 Edit ES_AUTOHSCROLL|ES_NUMBER|WS_BORDER|WS_TABSTOP 70 27 30 12 ""
+CONTROL -1 Button BS_GROUPBOX 7 45 216 28 "Style"
+CONTROL 3121 Button BS_AUTORADIOBUTTON|WS_GROUP|WS_TABSTOP 14 57 45 10 "Pen"
+CONTROL 3122 Button BS_AUTORADIOBUTTON 64 57 45 10 "Hatch"
+CONTROL 3123 Button BS_AUTORADIOBUTTON 114 57 45 10 "User"
+CONTROL 3124 Button BS_AUTOCHECKBOX|WS_TABSTOP 164 57 50 10 "Opaque"
+CONTROL 3120 ComboBox CBS_DROPDOWNLIST|WS_TABSTOP 7 81 216 14 ""
+END
+
+DIALOG 3030 0 0 230 120 STYLE WS_CHILD FONT 8 "MS Shell Dlg" CAPTION "Scale"
+CONTROL 3098 Button BS_AUTOCHECKBOX|WS_TABSTOP 7 9 80 10 "Right Side"
+CONTROL 3100 Button BS_AUTOCHECKBOX|WS_TABSTOP 7 25 80 10 "Logarithmic"
+CONTROL 3101 Button BS_AUTOCHECKBOX|WS_TABSTOP 7 41 80 10 "Percentage"
+CONTROL -1 Static SS_LEFT 7 59 40 8 "Count"
+CONTROL 3099 Edit ES_AUTOHSCROLL|ES_NUMBER|WS_BORDER|WS_TABSTOP 50 57 30 12 ""
+CONTROL -1 Static SS_LEFT 7 77 40 8 "Length"
+CONTROL 3102 Edit ES_AUTOHSCROLL|ES_NUMBER|WS_BORDER|WS_TABSTOP 50 75 30 12 ""
+END
+
+DIALOG 3031 0 0 230 120 STYLE WS_CHILD FONT 8 "MS Shell Dlg" CAPTION "Layout"
+CONTROL -1 Static SS_LEFT 7 9 30 8 "Title"
+CONTROL 3103 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 40 7 183 12 ""
+CONTROL -1 Button BS_GROUPBOX 7 25 216 60 "Style"
+CONTROL 3104 Button BS_AUTORADIOBUTTON|WS_GROUP|WS_TABSTOP 14 37 60 10 "Histogram"
+CONTROL 3105 Button BS_AUTORADIOBUTTON 14 51 60 10 "Curve"
+CONTROL 3106 Button BS_AUTORADIOBUTTON 14 65 60 10 "Point"
+CONTROL 3107 Button BS_AUTORADIOBUTTON 94 37 60 10 "Bar"
+CONTROL 3108 Button BS_AUTORADIOBUTTON 94 51 60 10 "Candle"
+CONTROL 3131 Button BS_AUTOCHECKBOX|WS_TABSTOP 7 93 40 10 "Fix"
+END
+
+DIALOG 3033 0 0 230 120 STYLE WS_CHILD FONT 8 "MS Shell Dlg" CAPTION "Title"
+CONTROL -1 Static SS_LEFT 7 9 30 8 "Title"
+CONTROL 3115 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 40 7 183 12 ""
+CONTROL -1 Button BS_GROUPBOX 7 25 216 28 "Grid"
+CONTROL 3117 Button BS_AUTOCHECKBOX|WS_TABSTOP 14 37 60 10 "Vertical"
+CONTROL 3118 Button BS_AUTOCHECKBOX|WS_TABSTOP 94 37 60 10 "Horizontal"
+CONTROL -1 Static SS_LEFT 7 63 40 8 "Ref Date"
+CONTROL 3119 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 50 61 100 12 ""
+END
+
+DIALOG 3037 0 0 230 120 STYLE WS_CHILD FONT 8 "MS Shell Dlg" CAPTION "Filler"
+CONTROL -1 Static SS_LEFT 7 9 40 8 "Color"
+CONTROL 3126 Static SS_LEFT|SS_NOTIFY|WS_BORDER 50 7 30 12 ""
+CONTROL -1 Static SS_LEFT 100 9 50 8 "Back Color"
+CONTROL 3128 Static SS_LEFT|SS_NOTIFY|WS_BORDER 155 7 30 12 ""
+CONTROL -1 Button BS_GROUPBOX 7 25 216 28 "Style"
+CONTROL 3104 Button BS_AUTORADIOBUTTON|WS_GROUP|WS_TABSTOP 14 37 55 10 "Transparent"
+CONTROL 3105 Button BS_AUTORADIOBUTTON 74 37 45 10 "Solid"
+CONTROL 3106 Button BS_AUTORADIOBUTTON 124 37 45 10 "Hatched"
+CONTROL 3124 Button BS_AUTOCHECKBOX|WS_TABSTOP 174 37 45 10 "Opaque"
+CONTROL 3120 ComboBox CBS_DROPDOWNLIST|WS_TABSTOP 7 61 216 14 ""
+END
+
+DIALOG 3038 0 0 230 120 STYLE WS_CHILD FONT 8 "MS Shell Dlg" CAPTION "Text"
+CONTROL 3066 Edit ES_MULTILINE|WS_BORDER|WS_VSCROLL|WS_TABSTOP 7 7 150 60 ""
+CONTROL -1 Static SS_LEFT 165 9 30 8 "Color"
+CONTROL 3129 Static SS_LEFT|SS_NOTIFY|WS_BORDER 195 7 28 12 ""
+CONTROL 3127 Button BS_PUSHBUTTON|WS_TABSTOP 165 25 58 14 "Font..."
+CONTROL 3130 ListBox LBS_NOTIFY|WS_BORDER|WS_VSCROLL|WS_TABSTOP 7 73 216 40 ""
+END
+
+# The sortable list's header menu and its right-click menu.
+MENU 3025
+POPUP "XList"
+POPUP "Sort"
+ITEM 32871 "Ascending"
+ITEM 32872 "Descending"
+END
+POPUP "Sort Within"
+ITEM 32874 "Ascending"
+ITEM 32875 "Descending"
+END
+ITEM 32873 "Find..."
+ITEM 32876 "Select"
+END
+POPUP "RCLICK"
+ITEM 32844 "Copy All"
+ITEM 32845 "Copy Selected"
+END
+END
+
+# The drawing tools' cursors: placing, then dragging (a mark at the top left).
+DATA CURSOR 3015 "4 4|    #           |    #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |        ########|        #      #|        #      #|        #      #|        #      #|        #      #|        ########"
+DATA CURSOR 3016 "4 4|    #           |    #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #          #|              # |             #  |            #   |           #    |          #     |         #      |        #       "
+DATA CURSOR 3017 "4 4|    #           |    #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |          ####  |         #    # |        #      #|        #      #|        #      #|         #    # |          ####  "
+DATA CURSOR 3018 "4 4|    #           |    #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |           #    |          # #   |          # #   |          #  #  |         #    # |        #     # |        ########"
+DATA CURSOR 3019 "4 4|##  #           |#   #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |        ########|        #      #|        #      #|        #      #|        #      #|        #      #|        ########"
+DATA CURSOR 3020 "4 4|##  #           |#   #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |           #    |          # #   |          # #   |          #  #  |         #    # |        #     # |        ########"
+DATA CURSOR 3021 "4 4|##  #           |#   #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |          ####  |         #    # |        #      #|        #      #|        #      #|         #    # |          ####  "
+DATA CURSOR 3022 "4 4|##  #           |#   #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #          #|              # |             #  |            #   |           #    |          #     |         #      |        #       "
+DATA CURSOR 3023 "12 8|            #   |            #   |            #   |            #   |            #   |            #   |            #   |            #   |            #   |            #   |            #   |            #   |            #   |            #   |            #   |            #   "
+DATA CURSOR 3024 "8 12|                |                |                |                |                |                |                |                |                |                |                |                |################|                |                |                "
+DATA CURSOR 3034 "4 4|    #           |    #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #     ###   |         #   #  |        #     # |        #     # |        #     # |         #   #  |          ### # |               #"
+DATA CURSOR 3035 "4 4|##  #           |#   #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #     ###   |         #   #  |        #     # |        #     # |        #     # |         #   #  |          ### # |               #"
+DATA CURSOR 3036 "4 4|##  #           |#   #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |        ####### |           #    |           #    |           #    |           #    |           #    |           #    "
+DATA CURSOR 3040 "4 4|    #           |    #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |        ########|                |                |        ########|                |                |        ########"
+DATA CURSOR 3041 "4 4|##  #           |#   #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |        ########|                |                |        ########|                |                |        ########"
+DATA CURSOR 3066 "4 4|    #           |    #           |    #           |    #           |#### ####       |    #           |    #           |    #           |    #           |        ####### |           #    |           #    |           #    |           #    |           #    |           #    "

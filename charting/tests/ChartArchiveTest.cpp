@@ -4,9 +4,15 @@
 #include <fstream>
 #include <iterator>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 #include "series/Source.h"
@@ -257,6 +263,70 @@ TEST_F(ChartArchive, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_FALSE(view->SaveTemplate(file, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFile(file), old);
+}
+
+TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
+    std::vector<FileDialogRequest> asked;
+    std::optional<std::string> answer;
+    SetFileChooser([&](const FileDialogRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    std::vector<std::string> boxes;
+    auto answerBox = [&](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [&boxes, button] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(box->text().toStdString());
+                box->button(button)->click();
+            }
+        });
+    };
+    auto view = Running();
+    view->m_Price.SetTitle("First");
+    const auto file = dir / "saved.tlt";
+
+    // Save: the name gets the extension; the filter and the prompt are asked for.
+    answer = (dir / "saved").string();
+    EXPECT_TRUE(view->ExecuteCommand(ID_FILE_SAVETEMPLATE));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].open);
+    EXPECT_EQ(asked[0].filter, "Template Files (*.tlt)|*.tlt||");
+    EXPECT_EQ(asked[0].defaultExtension, "tlt");
+    EXPECT_TRUE(asked[0].flags & OFN_OVERWRITEPROMPT);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const Bytes first = ReadFile(file);
+
+    // Saving again over it asks; No keeps the file as it was.
+    view->m_Price.SetTitle("Second");
+    answer = file.string();
+    answerBox(QMessageBox::No);
+    view->ExecuteCommand(ID_FILE_SAVETEMPLATE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("already exists"), std::string::npos);
+    EXPECT_EQ(ReadFile(file), first);
+
+    // A write that fails says so and leaves the old file whole.
+    std::filesystem::create_directories(dir / "saved.tlt.part");
+    answerBox(QMessageBox::Yes);
+    QTimer::singleShot(50, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    view->ExecuteCommand(ID_FILE_SAVETEMPLATE);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NE(boxes[2].find("Cannot write"), std::string::npos);
+    EXPECT_EQ(ReadFile(file), first);
+    std::filesystem::remove_all(dir / "saved.tlt.part");
+
+    // Load: the file must exist; the first title comes back.
+    answer = file.string();
+    EXPECT_TRUE(view->ExecuteCommand(ID_FILE_LOADTEMPLATE));
+    EXPECT_TRUE(asked.back().open);
+    EXPECT_TRUE(asked.back().flags & OFN_FILEMUSTEXIST);
+    EXPECT_EQ(view->m_Price.GetTitle(), "First");
+    SetFileChooser({});
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <QTreeWidget>
+
+#include "charting/ChartMessages.h"
 #include "charting/GGraph.h"
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
@@ -214,6 +217,93 @@ TEST_F(ChartRequests, ZoomStepsToFinerUnitsAndInitPrefillsTheDialog) {
     view->Init("6060", 0);
     EXPECT_EQ(d.m_Frequency, 3);
     EXPECT_EQ(d.GetDlgItemText(Company::kStartDate), "1/1/2000");
+}
+
+TEST_F(ChartRequests, ADatabaseSeriesForAPaneOrTheViewFromACompanyRow) {
+    // A series of the dialog's set: titled, bars, daily units, watching an idle source.
+    CompanyParams c;
+    c.m_Database = "Quotes";
+    c.m_CompanyName = "Harbour Mills";
+    c.m_Bar = 1;
+    plintar::PGraph* made = view->MakePGraph(c);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetTitle(), "Harbour Mills");
+    EXPECT_EQ(made->GetType(), plintar::PointDatedBar);
+    EXPECT_EQ(made->GetTimeUnit(), plintar::UnitDays);
+    ASSERT_EQ(view->Sources().size(), 1u);
+    EXPECT_EQ(view->Sources().back()->GetName(), "Harbour Mills");
+    EXPECT_EQ(view->Sources().back()->GetBound(), nullptr);
+    delete made;
+
+    // Rows of the company list: symbol, name, id, sector.
+    Company& d = view->GetChartParams();
+    auto* list = qobject_cast<QTreeWidget*>(d.GetDlgItem(Company::kCompanyList));
+    ASSERT_TRUE(list);
+    list->setColumnCount(4);
+    for (const QStringList& row : {QStringList{"HMIL", "Harbour Mills", "1010", "Food"},
+                                   QStringList{"DUNE", "Dune Glass", "2020", "Glass"}})
+        list->addTopLevelItem(new QTreeWidgetItem(row));
+
+    // Without a pane waiting, the row becomes the view's request.
+    view->SendMessage(CM_COMPANYOK, 1);
+    EXPECT_EQ(view->m_StockId, "2020");
+    ASSERT_TRUE(view->GetMainPGraph());
+    EXPECT_EQ(view->GetMainPGraph()->GetTitle(), "Dune Glass");
+    const std::size_t sources = view->Sources().size();
+
+    // A pane waiting for a comparison gets the series posted; the view shows nothing new.
+    plintar::PGraph* main = view->GetMainPGraph();
+    view->SendMessage(CM_MAKEGRAPH, 0, reinterpret_cast<LPARAM>(&view->m_Price));
+    view->SendMessage(CM_COMPANYOK, 0);
+    EXPECT_EQ(view->GetMainPGraph(), main);
+    EXPECT_EQ(view->m_Price.GraphCount(), 1);
+    EXPECT_EQ(view->Sources().size(), sources + 1);
+    EXPECT_EQ(d.m_StockId, "1010");
+    PumpPending(); // the pane takes it over
+
+    // A row the list does not hold, and a waiting pane closed before the answer, do nothing.
+    view->SendMessage(CM_COMPANYOK, 7);
+    XInd* ind = reinterpret_cast<XInd*>(view->SendMessage(CM_NEWIND));
+    view->SendMessage(CM_MAKEGRAPH, 0, reinterpret_cast<LPARAM>(ind));
+    view->OnXWndClose(ind);
+    PumpPending();
+    view->SendMessage(CM_COMPANYOK, 0);
+    EXPECT_EQ(view->Sources().size(), sources + 2); // the request went to the view instead
+}
+
+TEST_F(ChartRequests, TheZoomRequestOfARectangleTakesTheDatesUnderItsEdges) {
+    plintar::PGraph* s = DailyBars({{1, 2, 1, 2, 10},
+                                    {2, 3, 1, 2, 10},
+                                    {2, 3, 1, 2, 10},
+                                    {2, 3, 1, 2, 10},
+                                    {2, 3, 1, 2, 10},
+                                    {2, 3, 1, 2, 10}});
+    s->SetID("Quotes", "HMIL", 1010);
+    EXPECT_FALSE(view->ZoomRequest(2, PaneRect{70, 10, 80, 50})); // no main series yet
+    view->ShowPGraph(s);
+    view->SetHRez(10);
+    PumpPending();
+    EXPECT_FALSE(view->ZoomRequest(1, PaneRect{70, 10, 80, 50})); // only with flag 2
+    int margin = 0, bottom = 0;
+    view->m_Price.GetMargins(margin, bottom);
+    const auto c = view->ZoomRequest(2, PaneRect{margin + 15, 10, margin + 45, 50});
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->m_StockId, "1010");
+    EXPECT_EQ(c->m_Symbol, "HMIL");
+    EXPECT_EQ(c->m_Database, "spanish"); // a day zoomed in is hours
+    EXPECT_EQ(c->m_Frequency, 2);
+    EXPECT_EQ(c->m_UseDate, 1);
+    double value = 0;
+    EXPECT_EQ(c->m_StartDate,
+              view->m_Price.PositionToValue(margin + 15, 10, value).Format("%d/%m/%Y"));
+    EXPECT_EQ(c->m_EndDate,
+              view->m_Price.PositionToValue(margin + 45, 10, value).Format("%d/%m/%Y"));
+    EXPECT_NE(c->m_StartDate, c->m_EndDate);
+    // Without a database manager the message prepares nothing and changes nothing.
+    const std::size_t sources = view->Sources().size();
+    PaneRect r{margin + 15, 10, margin + 45, 50};
+    view->SendMessage(CM_NEWGRAPH, 2, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(view->Sources().size(), sources);
 }
 
 } // namespace

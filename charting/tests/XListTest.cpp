@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 
+#include "charting/MenuTrack.h"
+#include "charting/ResSwitch.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/TestSupport.h"
 
 using namespace vantrel;
@@ -177,6 +186,178 @@ TEST(XList, FindWalksOnAndStopsAtTheEnds) {
     watcher.AnswerNext();
     EXPECT_EQ(list.FindNext("ib", false), -1); // whole texts only
     EXPECT_EQ(watcher.boxes.size(), 3u);
+}
+
+// A dialog holding the list, as the symbol finder and the chart database dialog do: it keeps
+// the list's context messages and the commands the list passes on.
+class Host : public Dialog {
+public:
+    Host() : Dialog(0) { resize(300, 200); }
+    LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+        if (msg == kContextMsg) {
+            context.emplace_back(w, l);
+            if (w == 0 && l) // the parent may change the menu before it shows
+                reinterpret_cast<Menu*>(l)->AppendMenu(0, 40001, "Extra");
+            return 0;
+        }
+        if (msg == WM_COMMAND)
+            commands.push_back(static_cast<int>(w & 0xFFFF));
+        return Dialog::WindowProc(msg, w, l);
+    }
+    static constexpr std::uint32_t kContextMsg = 0x7000;
+    std::vector<std::pair<WPARAM, LPARAM>> context;
+    std::vector<int> commands;
+};
+
+// Chooses from the next menu shown and notes what it held and its owner.
+struct MenuChooser {
+    std::vector<std::vector<std::uint32_t>> shown;
+    std::vector<QWidget*> owners;
+    std::uint32_t choice = 0;
+    MenuChooser() {
+        SetMenuTracker([this](const Menu& menu, QPoint, QWidget* owner) {
+            std::vector<std::uint32_t> ids;
+            for (const Menu::Item& item : menu.Items())
+                ids.push_back(item.submenu ? 1 : item.id);
+            shown.push_back(ids);
+            owners.push_back(owner);
+            return choice;
+        });
+    }
+    ~MenuChooser() { SetMenuTracker({}); }
+};
+
+class ClickableList : public XList {
+public:
+    using XList::OnColumnClick;
+    using XList::XList;
+};
+
+class XListWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        ASSERT_TRUE(InstallLibraryResources());
+        list = new ClickableList(&host);
+        list->setGeometry(0, 0, 300, 200);
+        Fill(*list, {{"b", "2", "x"}, {"a", "1", "y"}, {"c", "3", "z"}});
+        list->SetContextMessageID(Host::kContextMsg);
+        host.show();
+        PumpPending();
+    }
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QWidget* vp = list->viewport();
+        QMouseEvent e(type, QPointF(at), QPointF(vp->mapToGlobal(at)), button,
+                      type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    }
+    QPoint RowCentre(int row) {
+        QRect r;
+        list->GetItemRect(row, r);
+        return r.center();
+    }
+    // The application must exist before the host window is made.
+    struct ApplicationFirst {
+        ApplicationFirst() { EnsureApplication(); }
+    } applicationFirst;
+    Host host;
+    ClickableList* list = nullptr;
+};
+
+TEST_F(XListWindow, HeaderMenuSortsTheClickedColumnAndPassesOtherCommandsOn) {
+    MenuChooser chooser;
+    chooser.choice = XList::IdSortDesc;
+    list->OnColumnClick(1);
+    ASSERT_EQ(chooser.shown.size(), 1u);
+    // Sort, Sort Within, Find, Select: tracked for the list itself.
+    EXPECT_EQ(chooser.shown[0], (std::vector<std::uint32_t>{1, 1, XList::IdFind, XList::IdSelect}));
+    EXPECT_EQ(chooser.owners[0], list);
+    EXPECT_EQ(list->GetSortSpec(), "-2");
+    EXPECT_EQ(Column(*list, 1), (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_FALSE(list->OnCommand(40001));
+    EXPECT_EQ(host.commands, (std::vector<int>{40001}));
+}
+
+TEST_F(XListWindow, RightClickCopiesWorkInsideADialog) {
+    MenuChooser chooser;
+    chooser.choice = XList::IdCopyAll;
+    SetClipboardData(CF_TEXT, "before");
+    QContextMenuEvent e(QContextMenuEvent::Mouse, RowCentre(0),
+                        list->viewport()->mapToGlobal(RowCentre(0)));
+    QApplication::sendEvent(list->viewport(), &e);
+    ASSERT_EQ(chooser.shown.size(), 1u);
+    // The parent saw the menu first and added to it.
+    EXPECT_EQ(chooser.shown[0],
+              (std::vector<std::uint32_t>{XList::IdCopyAll, XList::IdCopySelected, 40001}));
+    EXPECT_EQ(chooser.owners[0], list);
+    ASSERT_FALSE(host.context.empty());
+    EXPECT_EQ(host.context.front().first, 0u);
+    EXPECT_EQ(GetClipboardData(CF_TEXT).value_or(""), "b\t2\tx\r\na\t1\ty\r\nc\t3\tz\r\n");
+    EXPECT_TRUE(host.commands.empty()); // the copy never went to the dialog
+
+    chooser.choice = XList::IdCopySelected;
+    list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    list->ShowContextMenu(QPoint(10, 10));
+    EXPECT_EQ(GetClipboardData(CF_TEXT).value_or(""), "c\t3\tz\r\n");
+}
+
+TEST_F(XListWindow, ClicksAndMovesReachTheParentAndAClickEndsColumnSelection) {
+    Send(QEvent::MouseMove, RowCentre(1), Qt::NoButton);
+    ASSERT_EQ(host.context.size(), 1u);
+    EXPECT_EQ(host.context[0], (std::pair<WPARAM, LPARAM>{2, 0}));
+
+    list->SetClickedCol(1);
+    list->OnSelectCol();
+    // The selected column's cells show selected in every row; the others do not.
+    QImage shot;
+    QRect cell, other;
+    std::filesystem::create_directories("charting-png");
+    for (Qt::LayoutDirection dir : {Qt::RightToLeft, Qt::LeftToRight}) {
+        SCOPED_TRACE(dir);
+        host.setLayoutDirection(dir);
+        PumpPending();
+        shot = GrabWindow(list->viewport());
+        list->GetSubItemRect(2, 1, cell);
+        list->GetSubItemRect(2, 2, other);
+        EXPECT_EQ(PixelAt(shot, cell.center().x(), cell.center().y() - 3), 0x800000u);
+        EXPECT_EQ(PixelAt(shot, other.center().x(), other.center().y() - 3), 0xFFFFFFu);
+        GrabToPng(list, dir == Qt::RightToLeft ? "charting-png/xlist-columns-ar.png"
+                                               : "charting-png/xlist-columns-en.png");
+    }
+
+    host.context.clear();
+    Send(QEvent::MouseButtonPress, RowCentre(2), Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, RowCentre(2), Qt::LeftButton);
+    EXPECT_FALSE(list->InColumnMode());
+    ASSERT_FALSE(host.context.empty());
+    EXPECT_EQ(host.context.back(), (std::pair<WPARAM, LPARAM>{1, 2}));
+    PumpPending();
+    shot = GrabWindow(list->viewport());
+    list->GetSubItemRect(0, 1, cell);
+    EXPECT_EQ(PixelAt(shot, cell.center().x(), cell.center().y() - 3), 0xFFFFFFu);
+}
+
+TEST_F(XListWindow, TheFindDialogSearchesTheClickedColumn) {
+    list->SetClickedCol(2);
+    EXPECT_TRUE(list->OnCommand(XList::IdFind));
+    FindDialog* dialog = list->GetFindDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->SearchDown());
+    list->OnXlistFind(); // the same dialog again
+    EXPECT_EQ(list->GetFindDialog(), dialog);
+    dialog->SetFindString("Y");
+    dialog->FindNext();
+    EXPECT_EQ(list->GetCurSel(), 1);
+    dialog->SetFindString("z");
+    dialog->FindNext();
+    EXPECT_EQ(list->GetNextSelectedItem(1), 2);
+    BoxWatcher watcher;
+    watcher.AnswerNext();
+    dialog->FindNext();
+    EXPECT_EQ(watcher.boxes, (std::vector<std::string>{"End of List"}));
+    dialog->Close();
+    PumpUntil([&] { return list->GetFindDialog() == nullptr; });
+    EXPECT_EQ(list->GetFindDialog(), nullptr);
 }
 
 } // namespace

@@ -55,47 +55,80 @@ std::string VFormatC(const char* format, va_list args) {
     return out;
 }
 
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
 double ReadNumber(std::string_view text, std::size_t* used) {
     if (used)
         *used = 0;
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    const std::size_t signAt = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i]))
-        ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i]))
-            ++i, ++digits;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    while (p < end && IsBlank(*p))
+        ++p;
+    const char* const signAt = p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    // The digits as one integer (wrapping past 19 digits, when it is not used) and the power
+    // of ten that scales it.
+    std::uint64_t mantissa = 0;
+    const char* const whole = p;
+    for (; p < end && IsDigit(*p); ++p)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    std::ptrdiff_t digits = p - whole;
+    int scale = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        for (; p < end && IsDigit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        digits += p - fraction;
+        scale = -static_cast<int>(p - fraction);
     }
     if (digits == 0)
         return 0.0;
+    // Up to 19 digits are exact in the integer; longer texts go to the general conversion.
+    const bool exact = digits <= 19;
     // An exponent counts only when digits follow it.
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j]))
-                ++j;
-            i = j;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        const bool down = q < end && *q == '-';
+        if (q < end && (*q == '+' || *q == '-'))
+            ++q;
+        if (q < end && IsDigit(*q)) {
+            int power = 0;
+            for (; q < end && IsDigit(*q); ++q)
+                if (power < 100000) // far past any double's range, and no int overflow
+                    power = power * 10 + (*q - '0');
+            scale += down ? -power : power;
+            p = q;
         }
     }
     if (used)
-        *used = i;
+        *used = static_cast<std::size_t>(p - begin);
+    // Both operands exact, so the one multiplication or division rounds correctly: the same
+    // double the general conversion gives.
+    if (mantissa == 0 && exact)
+        return negative ? -0.0 : 0.0;
+    if (exact && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        const double m = static_cast<double>(mantissa);
+        const double v = scale < 0 ? m / kExactPowers[-scale] : m * kExactPowers[scale];
+        return negative ? -v : v;
+    }
     // The range is plain decimal by now; from_chars converts it without the locale and
     // without allocating. It takes no '+'.
-    const char* first = text.data() + signAt + (text[signAt] == '+' ? 1 : 0);
-    const char* last = text.data() + i;
+    const char* first = signAt + (*signAt == '+' ? 1 : 0);
     double value = 0.0;
-    if (std::from_chars(first, last, value).ec == std::errc())
+    if (std::from_chars(first, p, value).ec == std::errc())
         return value;
     // Out of range: atof's answer, +-HUGE_VAL or a value towards 0.
-    const std::string copy(first, last);
+    const std::string copy(first, p);
     return strtod_l(copy.c_str(), nullptr, CLocale());
 }
 
@@ -132,16 +165,28 @@ std::int32_t ReadLong(std::string_view text, std::size_t* used) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+std::string FormatSignificant(double value, int digits) {
+    // to_chars with a precision is defined as printf's "%.*g" in the C locale.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    if (r.ec != std::errc())
+        return FormatC("%.*g", digits, value);
+    return std::string(buf, r.ptr);
+}
+
 std::string FormatDouble(double value) {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
         return value < 0 ? "-Inf" : "Inf";
-    return FormatC("%.15g", value);
+    return FormatSignificant(value, 15);
 }
 
 std::string FormatNumber(double value, bool keepZeros) {
-    std::string s = FormatC("%0.3f", value);
+    // to_chars with a precision is defined as printf's form in the C locale.
+    char buf[400]; // room for DBL_MAX in full
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
+    std::string s = r.ec == std::errc() ? std::string(buf, r.ptr) : FormatC("%0.3f", value);
     if (!keepZeros && !s.empty() && s.back() == '0')
         s.pop_back();
     return s;

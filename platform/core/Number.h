@@ -23,6 +23,8 @@ std::optional<double> ParseWholeNumber(std::string_view text);
 // limits. Gives 0 when no digits start the text.
 std::int32_t ReadLong(std::string_view text, std::size_t* used = nullptr);
 
+// "%.<digits>g" in the C locale (digits 1..17).
+std::string FormatSignificant(double value, int digits);
 // "%.15g" in the C locale; NaN is "NaN", infinities "Inf" and "-Inf".
 std::string FormatDouble(double value);
 // "%0.3f" in the C locale, less one trailing '0' unless keepZeros.

@@ -202,7 +202,7 @@ std::string Variant::ToString() const {
         const double v = Double();
         if (!std::isfinite(v))
             return FormatDouble(v);
-        return FormatC("%.7g", v);
+        return FormatSignificant(v, 7);
     }
     default:
         if (const auto* p = std::get_if<std::int64_t>(&m_value))

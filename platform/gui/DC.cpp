@@ -1,5 +1,6 @@
 #include "platform/gui/DC.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetrics>
@@ -96,7 +97,46 @@ int DC::GetDeviceCaps(int index) const {
 QPoint DC::SetViewportOrg(int x, int y) {
     const QPoint previous = m_viewportOrg;
     m_viewportOrg = QPoint(x, y);
-    m_painter.setTransform(QTransform::fromTranslate(x, y));
+    ApplyMapping();
+    return previous;
+}
+
+void DC::ApplyMapping() {
+    double sx = 1, sy = 1;
+    if (m_mapMode == MM_ISOTROPIC || m_mapMode == MM_ANISOTROPIC) {
+        // An extent of 0 would scale everything away: it counts as 1.
+        auto ratio = [](int vp, int win) { return double(vp ? vp : 1) / double(win ? win : 1); };
+        sx = ratio(m_viewportExt.width(), m_windowExt.width());
+        sy = ratio(m_viewportExt.height(), m_windowExt.height());
+        if (m_mapMode == MM_ISOTROPIC) {
+            const double s = std::min(std::abs(sx), std::abs(sy));
+            sx = sx < 0 ? -s : s;
+            sy = sy < 0 ? -s : s;
+        }
+    }
+    m_painter.setTransform(QTransform(sx, 0, 0, sy, m_viewportOrg.x(), m_viewportOrg.y()));
+}
+
+int DC::SetMapMode(int mode) {
+    const int previous = m_mapMode;
+    if (mode != MM_TEXT && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC)
+        return 0;
+    m_mapMode = mode;
+    ApplyMapping();
+    return previous;
+}
+
+QSize DC::SetWindowExt(int cx, int cy) {
+    const QSize previous = m_windowExt;
+    m_windowExt = QSize(cx, cy);
+    ApplyMapping();
+    return previous;
+}
+
+QSize DC::SetViewportExt(int cx, int cy) {
+    const QSize previous = m_viewportExt;
+    m_viewportExt = QSize(cx, cy);
+    ApplyMapping();
     return previous;
 }
 

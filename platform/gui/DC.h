@@ -30,6 +30,9 @@ constexpr int HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL
 constexpr int HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88,
               LOGPIXELSY = 90;
 constexpr int TRANSPARENT = 1, OPAQUE = 2;
+// Mapping modes: logical units are device pixels, or scaled by viewport extent / window
+// extent (the same factor both ways when isotropic).
+constexpr int MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
 constexpr int R2_NOT = 6, R2_XORPEN = 7, R2_COPYPEN = 13;
 constexpr std::uint32_t SRCCOPY = 0x00CC0020, SRCAND = 0x008800C6, SRCINVERT = 0x00660046,
                         SRCPAINT = 0x00EE0086, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
@@ -101,6 +104,10 @@ public:
     QPoint SetViewportOrg(int x, int y);
     QPoint OffsetViewportOrg(int dx, int dy);
     QPoint GetViewportOrg() const { return m_viewportOrg; }
+    // The viewport origin stays in device pixels under every mode. Return the previous value.
+    int SetMapMode(int mode);
+    QSize SetWindowExt(int cx, int cy);
+    QSize SetViewportExt(int cx, int cy);
 
     // A line includes its first point and leaves out only its last, in every direction.
     QPoint MoveTo(int x, int y);
@@ -149,6 +156,9 @@ private:
     void FillWithBrush(const QRect& r, const Brush& b);
     QPaintDevice* m_device = nullptr;
     QPoint m_viewportOrg;
+    int m_mapMode = MM_TEXT;
+    QSize m_windowExt{1, 1}, m_viewportExt{1, 1};
+    void ApplyMapping();
     bool m_squareCap = false; // the painter holds the pen with a square cap (thin lines)
     QPainter m_painter;
     QImage* m_image = nullptr;

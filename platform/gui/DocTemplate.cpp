@@ -18,10 +18,23 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, MDIFrameWnd* ma
                                         std::string* error) {
     std::unique_ptr<Document> doc =
         m_makeDocument ? m_makeDocument() : std::make_unique<Document>();
+    // Frame and view first: most documents read through their first view.
+    MDIChildWnd* frame = nullptr;
+    View* view = nullptr;
+    if (mainFrame) {
+        frame = m_makeFrame ? m_makeFrame() : new MDIChildWnd;
+        view = m_makeView ? m_makeView() : new View;
+        auto* layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        view->SetDocument(doc.get());
+        frame->SetActiveView(view);
+    }
     bool ok = path.empty() ? doc->OnNewDocument() : doc->OnOpenDocument(path);
     if (!ok) {
         if (error)
             *error = doc->LastError();
+        delete frame; // and its view, which leaves the document
         return nullptr;
     }
     if (path.empty()) {
@@ -34,20 +47,14 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, MDIFrameWnd* ma
     }
     Document* raw = doc.get();
     m_documents.push_back(std::move(doc));
-    if (mainFrame) {
-        MDIChildWnd* frame = m_makeFrame ? m_makeFrame() : new MDIChildWnd;
-        View* view = m_makeView ? m_makeView() : new View;
-        auto* layout = new QVBoxLayout(frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        view->SetDocument(raw);
-        frame->SetActiveView(view);
+    if (frame) {
         frame->SetWindowText(raw->GetTitle());
         mainFrame->AddChild(frame);
         mainFrame->MDIActivate(frame);
-        // The document lives while one of its views does.
+        // The document lives while one of its views does. No context object: the frame
+        // going first (a closed child) would take the connection with it.
         std::weak_ptr<bool> alive = m_alive;
-        QObject::connect(view, &QObject::destroyed, frame, [this, raw, alive] {
+        QObject::connect(view, &QObject::destroyed, [this, raw, alive] {
             if (alive.expired())
                 return;
             for (auto& d : m_documents)

@@ -24,8 +24,9 @@ public:
 
     int ResourceId() const { return m_resourceId; }
     // A new document (empty path) or one read from the file, in a new child frame of the
-    // main frame with a new view. Null when the file cannot be read (nothing is left open;
-    // `error`, when given, says why).
+    // main frame with a new view. The frame and view exist before the document reads, so
+    // documents that views archive read into them. Null when the file cannot be read
+    // (nothing is left open; `error`, when given, says why).
     Document* OpenDocumentFile(const std::string& path, MDIFrameWnd* mainFrame,
                                std::string* error = nullptr);
     void CloseDocument(Document* document);

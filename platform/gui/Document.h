@@ -41,7 +41,8 @@ public:
     const std::string& GetPathName() const { return m_path; }
     void SetPathName(const std::string& path) { m_path = path; }
     const std::string& GetTitle() const { return m_title; }
-    void SetTitle(const std::string& title) { m_title = title; }
+    // Virtual: documents whose frames show the title themselves follow it there.
+    virtual void SetTitle(const std::string& title) { m_title = title; }
     // What went wrong in the last open or save, for the caller's message.
     const std::string& LastError() const { return m_error; }
     // The id payloads name this document by (registered as a Document while it lives).

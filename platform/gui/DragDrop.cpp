@@ -147,6 +147,7 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* e) {
         const DataObject data(d->mimeData());
         const int effect = m_lastEffect;
         m_lastEffect = DROPEFFECT_NONE;
+        m_dropKeyState = KeyState(d->buttons(), d->modifiers());
         // A drop comes only after a drag-over that showed an effect, as in a real drag.
         const bool performed =
             effect != DROPEFFECT_NONE && OnDrop(w, data, effect, d->position().toPoint());
@@ -193,9 +194,10 @@ void SetDragLoop(DragLoop loop) {
     g_dragLoop = std::move(loop);
 }
 
-int SendDragOver(QWidget* window, const QMimeData* data, QPoint point, int allowedEffects) {
+int SendDragOver(QWidget* window, const QMimeData* data, QPoint point, int allowedEffects,
+                 Qt::KeyboardModifiers modifiers) {
     // The enter event is a drag-over of its own: the target answers it the same way.
-    QDragEnterEvent enter(point, ToActions(allowedEffects), data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(point, ToActions(allowedEffects), data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(window, &enter);
     if (!enter.isAccepted())
         return DROPEFFECT_NONE;
@@ -207,11 +209,11 @@ int SendDragOver(QWidget* window, const QMimeData* data, QPoint point, int allow
                : effect;
 }
 
-DropOutcome SendDrop(QWidget* window, const QMimeData* data, QPoint point, int allowedEffects) {
+DropOutcome SendDrop(QWidget* window, const QMimeData* data, QPoint point, int allowedEffects,
+                     Qt::KeyboardModifiers modifiers) {
     DropOutcome out;
-    out.effect = SendDragOver(window, data, point, allowedEffects);
-    QDropEvent drop(QPointF(point), ToActions(allowedEffects), data, Qt::LeftButton,
-                    Qt::NoModifier);
+    out.effect = SendDragOver(window, data, point, allowedEffects, modifiers);
+    QDropEvent drop(QPointF(point), ToActions(allowedEffects), data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(window, &drop);
     out.performed = drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
     return out;

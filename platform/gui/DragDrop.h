@@ -84,6 +84,8 @@ public:
     virtual bool OnDrop(Window* window, const DataObject& data, int effect, QPoint point) {
         return false;
     }
+    // The MK_ key state at the drop being handled (Shift, Ctrl and the buttons).
+    std::uint32_t DropKeyState() const { return m_dropKeyState; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -91,6 +93,7 @@ protected:
 private:
     QPointer<Window> m_owner;
     int m_lastEffect = DROPEFFECT_NONE;
+    std::uint32_t m_dropKeyState = 0;
 };
 
 // Starts a drag of `data` (taken over) from `source` with the allowed effects, and returns
@@ -108,7 +111,10 @@ struct DropOutcome {
     int effect = DROPEFFECT_NONE;
     bool performed = false;
 };
-int SendDragOver(QWidget* window, const QMimeData* data, QPoint point, int allowedEffects);
-DropOutcome SendDrop(QWidget* window, const QMimeData* data, QPoint point, int allowedEffects);
+// The modifiers are the keys held during the drag and at the drop.
+int SendDragOver(QWidget* window, const QMimeData* data, QPoint point, int allowedEffects,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+DropOutcome SendDrop(QWidget* window, const QMimeData* data, QPoint point, int allowedEffects,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 } // namespace platform::gui

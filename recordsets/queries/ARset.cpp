@@ -217,9 +217,19 @@ int ARset::GetFieldValue(const WRecord* record, int column, std::string& value) 
     }
 }
 
-int ARset::GetFieldNum(const std::string& name) const {
-    auto it = names_.find(platform::ToUpper(name));
+int ARset::FindName(const std::string& upperName) const {
+    auto it = names_.find(upperName);
+    if (it != names_.end())
+        return it->second;
+    const bool bracketed =
+        upperName.size() > 2 && upperName.front() == '[' && upperName.back() == ']';
+    it = names_.find(bracketed ? upperName.substr(1, upperName.size() - 2)
+                               : "[" + upperName + "]");
     return it == names_.end() ? -1 : it->second;
+}
+
+int ARset::GetFieldNum(const std::string& name) const {
+    return FindName(platform::ToUpper(name));
 }
 
 int ARset::GetFieldName(int column, std::string& name) const {
@@ -614,10 +624,9 @@ int ARset::SetSort(const std::string& items) {
             piece.erase(at, 4);
         }
         piece = std::string(platform::TrimBlanks(piece));
-        auto it = names_.find(piece);
-        if (it == names_.end())
+        const int column = FindName(piece);
+        if (column < 0)
             continue;
-        const int column = it->second;
         const int code = GetColumnCode(column);
         std::int32_t d;
         if (code >= 0)

@@ -163,6 +163,8 @@ private:
     std::unordered_map<int, int> slots_;       // source ordinal -> dependency slot
     std::unique_ptr<RowTree> rows_;
     std::unordered_map<std::string, int> names_;
+    // A selected column is named as written, brackets kept; a name finds it with or without.
+    int FindName(const std::string& upperName) const;
     std::unordered_map<int, std::unique_ptr<Bison>> parsers_;
     WRset* source_ = nullptr;
     void* sourceWatch_ = nullptr;

@@ -360,7 +360,7 @@ double GRset::Rescan(const GroupState& group, std::size_t item, int output) cons
     return best;
 }
 
-void GRset::AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const {
+const std::string& GRset::CellText(Cell& cell) const {
     std::uint64_t bits;
     static_assert(sizeof bits == sizeof cell.value);
     std::memcpy(&bits, &cell.value, sizeof bits);
@@ -370,7 +370,15 @@ void GRset::AppendCell(std::string& update, const GR_Def& def, int output, Cell&
             cell.text = "0.0000";
         cell.textBits = bits;
     }
-    UpdateString::AppendPair(update, def.firstCode + output, cell.text);
+    return cell.text;
+}
+
+void GRset::AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const {
+    UpdateString::AppendPair(update, def.firstCode + output, CellText(cell));
+}
+
+void GRset::AddCell(const GR_Def& def, int output, Cell& cell) {
+    values_.push_back({def.firstCode + output, CellText(cell)});
 }
 
 int GRset::Join(WRecord* member, const std::string& key, MemberState state) {
@@ -456,8 +464,10 @@ int GRset::Leave(WRecord* member, const MemberState& state) {
         groups_.erase(it);
         return Delete(key) ? 0 : -1;
     }
-    std::string update;
-    UpdateString::AppendPair(update, 2, std::to_string(g.members.size()));
+    // Counts and aggregates only: their texts go to the record as they are.
+    values_.clear();
+    const std::string count = std::to_string(g.members.size());
+    values_.push_back({2, count});
     for (std::size_t i = 0; i < items_.size(); ++i) {
         GR_Def& def = *items_[i];
         if (def.IsCarried() || def.func->IsValueKind())
@@ -473,11 +483,11 @@ int GRset::Leave(WRecord* member, const MemberState& state) {
             --cell.count;
         if (!kept)
             cell.value = Rescan(g, i, p.output);
-        AppendCell(update, def, p.output, cell);
+        AddCell(def, p.output, cell);
     }
     if (!Exists(key))
         return -1;
-    Update(key, update);
+    Update(key, std::span<const CodedValue>(values_));
     return 0;
 }
 
@@ -491,8 +501,7 @@ int GRset::Change(WRecord* member, MemberState& state) {
     const std::vector<Part>& before = parts_;
     const std::vector<Part>& after = state.parts;
     (void)member;
-    std::string& update = update_;
-    update.clear();
+    values_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         GR_Def& def = *items_[i];
         if (def.IsCarried() || def.func->IsValueKind())
@@ -508,7 +517,7 @@ int GRset::Change(WRecord* member, MemberState& state) {
             cell.value = def.func->value;
             if (!kept)
                 cell.value = Rescan(g, i, o.output);
-            AppendCell(update, def, o.output, cell);
+            AddCell(def, o.output, cell);
             continue;
         }
         if (o.output >= 0) { // leaves its former column
@@ -520,7 +529,7 @@ int GRset::Change(WRecord* member, MemberState& state) {
                 --cell.count;
             if (!kept)
                 cell.value = Rescan(g, i, o.output);
-            AppendCell(update, def, o.output, cell);
+            AddCell(def, o.output, cell);
         }
         if (n.output >= 0) { // and joins the new one
             Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + n.output)];
@@ -528,12 +537,13 @@ int GRset::Change(WRecord* member, MemberState& state) {
             def.func->Add(n.x);
             cell.value = def.func->value;
             ++cell.count;
-            AppendCell(update, def, n.output, cell);
+            AddCell(def, n.output, cell);
         }
     }
-    // Update reads the text before it announces, so a watcher coming back here may reuse it.
-    if (!update.empty())
-        Update(key, update);
+    // Update stores the values before it announces, so a watcher coming back here may reuse
+    // values_.
+    if (!values_.empty())
+        Update(key, std::span<const CodedValue>(values_));
     return 0;
 }
 

@@ -124,7 +124,11 @@ private:
     // The member's new contribution is in parts_; its former one is left there.
     int Change(WRecord* member, MemberState& state);
     double Rescan(const GroupState& group, std::size_t item, int output) const;
+    // The cell's "%0.4lf" text, made again only when its value changed.
+    const std::string& CellText(Cell& cell) const;
     void AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const;
+    // Adds the cell's text to values_.
+    void AddCell(const GR_Def& def, int output, Cell& cell);
     void OnSourceGone();
 
     std::vector<int> groupColumns_; // source ordinal, or -5 / -6
@@ -139,7 +143,7 @@ private:
     std::unordered_map<WRecord*, MemberState> members_;
     // Scratch of the update path, reused so a steady update allocates nothing.
     std::vector<Part> parts_;
-    std::string update_;
+    std::vector<CodedValue> values_; // texts in the cells, or a local of the caller
 };
 
 } // namespace kelmora

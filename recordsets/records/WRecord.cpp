@@ -47,36 +47,47 @@ int WRecord::Update(std::string_view update) { return Apply(update, nullptr); }
 void WRecord::ResetUpdates() { dirty_.clear(); }
 
 int WRecord::Apply(std::string_view update, OldValues* old) {
-    WRset* owner = owner_;
     return UpdateString::Read(update, [&](bool valid, std::int32_t code, std::string_view value) {
-        if (!valid || !owner)
-            return;
-        int ordinal = owner->GetColOrd(code);
-        if (ordinal < 0)
-            return;
-        Slot slot = Find(ordinal);
-        if (ordinal < GetSize() && (slot.found ? SlotEquals(slot, value) : value.empty()))
-            return;
-        const ColDef* col = owner->GetColumnDef(ordinal);
-        if (old) {
-            if (!old->Has(ordinal))
-                old->SaveWith(ordinal, [&](std::string& out) {
-                    if (slot.found)
-                        AppendSlotValue(slot, out);
-                });
-            // A dependent lookup's old value is read through the key as it was.
-            if (col)
-                for (int dep : col->dependents)
-                    if (!old->Has(dep))
-                        old->Save(dep, GetData(dep));
-        }
-        StoreAt(slot, ordinal, value);
-        dirty_.push_back(ordinal);
-        if (col)
-            dirty_.insert(dirty_.end(), col->dependents.begin(), col->dependents.end());
-        if (ordinal == owner->GetUpdateRefFno())
-            owner->SetUpdateRef(static_cast<std::uint32_t>(platform::ReadLong(value)));
+        if (valid)
+            ApplyOne(code, value, old);
     });
+}
+
+int WRecord::Apply(std::span<const CodedValue> values, OldValues* old) {
+    for (const CodedValue& v : values)
+        ApplyOne(v.code, v.value, old);
+    return 1;
+}
+
+void WRecord::ApplyOne(std::int32_t code, std::string_view value, OldValues* old) {
+    WRset* owner = owner_;
+    if (!owner)
+        return;
+    int ordinal = owner->GetColOrd(code);
+    if (ordinal < 0)
+        return;
+    Slot slot = Find(ordinal);
+    if (ordinal < GetSize() && (slot.found ? SlotEquals(slot, value) : value.empty()))
+        return;
+    const ColDef* col = owner->GetColumnDef(ordinal);
+    if (old) {
+        if (!old->Has(ordinal))
+            old->SaveWith(ordinal, [&](std::string& out) {
+                if (slot.found)
+                    AppendSlotValue(slot, out);
+            });
+        // A dependent lookup's old value is read through the key as it was.
+        if (col)
+            for (int dep : col->dependents)
+                if (!old->Has(dep))
+                    old->Save(dep, GetData(dep));
+    }
+    StoreAt(slot, ordinal, value);
+    dirty_.push_back(ordinal);
+    if (col)
+        dirty_.insert(dirty_.end(), col->dependents.begin(), col->dependents.end());
+    if (ordinal == owner->GetUpdateRefFno())
+        owner->SetUpdateRef(static_cast<std::uint32_t>(platform::ReadLong(value)));
 }
 
 int WRecord2::Update(std::string_view update) { return Apply(update, &old_); }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,13 @@
 namespace kelmora {
 
 class WRset;
+
+// A value for the column of a code, as an update text's pair reads once its quotes and carets
+// are settled: the form of a writer that already holds its values apart.
+struct CodedValue {
+    std::int32_t code;
+    std::string_view value;
+};
 
 // One row of a WRset: its values by column ordinal (the store), its key, and the ordinals changed
 // since the last reset. Records made by a set are owned by it; never delete one yourself.
@@ -102,8 +110,13 @@ protected:
 
     // The shared update loop; with old, the first previous text per ordinal is saved.
     int Apply(std::string_view update, OldValues* old);
+    // The same for values held apart; gives 1.
+    int Apply(std::span<const CodedValue> values, OldValues* old);
 
 private:
+    // One pair of Apply.
+    void ApplyOne(std::int32_t code, std::string_view value, OldValues* old);
+
     friend class WRset;
     friend class Filter;
     friend class RowTree; // recordsets/queries/RowTree.h, the rows of a query view
@@ -136,6 +149,8 @@ public:
     WRecord2(std::string key, WRset* owner) : WRecord(std::move(key), owner) {}
 
     int Update(std::string_view update) override;
+    // Update's effect for values held apart; gives 1.
+    int Update(std::span<const CodedValue> values) { return Apply(values, &old_); }
     void ResetUpdates() override;
 
     // 1 and the saved old value, 0 when none is saved.

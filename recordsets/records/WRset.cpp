@@ -395,14 +395,14 @@ WRecord* WRset::Insert(const std::string& key, std::string_view update) {
     return rec;
 }
 
-int WRset::Update(const std::string& key, std::string_view update) {
+template <class Values> int WRset::UpdateWith(const std::string& key, const Values& values) {
     WRecord2* rec = Find(key);
     if (!rec)
         return 0;
     const bool nested = rec->notifying_ != 0;
     if (!nested)
         rec->ClearOldValues();
-    int result = rec->Update(update);
+    int result = rec->Update(values);
     if (!formulas_.empty())
         UpdateFormulaColumns(rec, 0);
     if (nested)
@@ -415,6 +415,14 @@ int WRset::Update(const std::string& key, std::string_view update) {
     if (autoReset_)
         rec->ResetUpdates();
     return result;
+}
+
+int WRset::Update(const std::string& key, std::string_view update) {
+    return UpdateWith(key, update);
+}
+
+int WRset::Update(const std::string& key, std::span<const CodedValue> values) {
+    return UpdateWith(key, values);
 }
 
 void WRset::Remove(WRecord2* record, std::unique_ptr<WRecord2>& owned) {

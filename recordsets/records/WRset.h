@@ -96,6 +96,8 @@ public:
     // 0 when the key is absent, else the update's result; raises 5 unless the record is already
     // being announced.
     int Update(const std::string& key, std::string_view update);
+    // Update with values held apart (no update text to write and read back); 1 or 0 as there.
+    int Update(const std::string& key, std::span<const CodedValue> values);
     // A record that is being announced is removed, announced (9) and freed when that
     // announcement returns.
     int Delete(const std::string& key);
@@ -167,6 +169,8 @@ private:
     void AppendColumnPair(std::string& out, const WRecord* record, int ordinal) const;
     std::string SqlName(const ColDef& col, const NameMap* names) const;
     void Announce(WRecord2* record, unsigned long event);
+    // Update's body over an update text or values held apart.
+    template <class Values> int UpdateWith(const std::string& key, const Values& values);
     void Remove(WRecord2* record, std::unique_ptr<WRecord2>& owned);
     void FinishDelete(WRecord2* record);
     WRecord2* Find(const std::string& key) const;

@@ -75,6 +75,30 @@ TEST(QueryViewOpen, TextsThatAreRefusedOrInert) {
     EXPECT_EQ(inert.GetFieldValue(0, 0, v), 0);
 }
 
+TEST(QueryViewOpen, SortTermsFindColumnsWithOrWithoutBrackets) {
+    QuoteSet q;
+    q.Add("A", "2=5;");
+    q.Add("B", "2=9;");
+    q.Add("C", "2=7;");
+    const char* texts[] = {
+        "select [Symbol], [Last] from [QUOTES] order by Last desc",
+        "select [Symbol], [Last] from [QUOTES] order by [Last] desc",
+        "select Symbol, Last from QUOTES order by [Last] desc",
+        "select Symbol, Last from QUOTES order by Last desc",
+    };
+    for (const char* text : texts) {
+        ARset view;
+        ASSERT_EQ(view.Open(text), 1) << text;
+        EXPECT_EQ(Keys(view), (std::vector<std::string>{"B", "C", "A"})) << text;
+        EXPECT_EQ(view.GetFieldNum("last"), 1) << text;
+        EXPECT_EQ(view.GetFieldNum("[LAST]"), 1) << text;
+    }
+    // "[" alone or "[]" is no column.
+    ARset view;
+    ASSERT_EQ(view.Open("select Symbol, Last from QUOTES order by [], Last"), 1);
+    EXPECT_EQ(view.GetSortKeys().size(), 1u);
+}
+
 TEST(QueryViewOpen, FailedExpressionLeavesNoAlias) {
     QuoteSet q;
     q.Add("AAA", "2=10;");

@@ -366,6 +366,55 @@ TEST(WRsetRecords, OldValuesAndCopyOld) {
     EXPECT_EQ(a->GetOldValue(1, v), 0); // reset after the event
 }
 
+// Values held apart do what the same pairs in an update text do: stores, dirty lists, old
+// values, events, codes no column has and negative codes; and they are stored as given.
+TEST(WRsetRecords, ValuesHeldApartUpdateAsTheirUpdateText) {
+    struct Step {
+        std::vector<CodedValue> values;
+        const char* text;
+    };
+    const Step steps[] = {
+        {{{2, "11"}, {3, "5"}, {2, "12"}}, "2=11;3=5;2=12;"}, // first old value per ordinal kept
+        {{{2, "12"}}, "2=12;"},                               // unchanged: empty dirty list
+        {{{77, "x"}, {1, "BBB"}}, "77=x;1=BBB;"},             // unknown code skipped
+        {{{-2, "9"}, {3, ""}}, "-2=9;3=;"},                   // ordinal code, emptied value
+        {{{2, "1234.5678"}, {1, "B"}}, "2=1234.5678;1=B;"},   // other lengths move the store
+    };
+    Quotes byText, byValues;
+    byText.Insert("A", "1=AAA;2=10;");
+    byValues.Insert("A", "1=AAA;2=10;");
+    std::vector<std::string> oldByText, oldByValues;
+    const auto olds = [](std::vector<std::string>& out) {
+        return [&out](unsigned long, WRecord* rec) {
+            std::string line;
+            for (int ordinal = 0; ordinal < 3; ++ordinal) {
+                std::string v = "-";
+                static_cast<WRecord2*>(rec)->GetOldValue(ordinal, v);
+                line += v + "|";
+            }
+            out.push_back(line);
+        };
+    };
+    Recorder textEvents(byText), valueEvents(byValues);
+    textEvents.action = olds(oldByText);
+    valueEvents.action = olds(oldByValues);
+    for (const Step& step : steps) {
+        EXPECT_EQ(byText.Update("A", step.text), 1);
+        EXPECT_EQ(byValues.Update("A", std::span<const CodedValue>(step.values)), 1);
+        for (int ordinal = 0; ordinal < 3; ++ordinal)
+            EXPECT_EQ(Get(byValues, "A", ordinal), Get(byText, "A", ordinal)) << step.text;
+        ASSERT_EQ(valueEvents.seen.size(), textEvents.seen.size()) << step.text;
+        EXPECT_EQ(valueEvents.seen.back().dirty, textEvents.seen.back().dirty) << step.text;
+        EXPECT_EQ(oldByValues.back(), oldByText.back()) << step.text;
+    }
+    EXPECT_EQ(byValues.GetRecord("A")->GetEncoded(), byText.GetRecord("A")->GetEncoded());
+    // No update-text reading: quotes and ';' stay as they are.
+    const std::vector<CodedValue> raw = {{1, "'x;y'"}};
+    EXPECT_EQ(byValues.Update("A", std::span<const CodedValue>(raw)), 1);
+    EXPECT_EQ(Get(byValues, "A", 0), "'x;y'");
+    EXPECT_EQ(byValues.Update("B", std::span<const CodedValue>(raw)), 0); // absent key
+}
+
 namespace {
 
 // Stands in for the formula engine: writes the length of column 0 into its own column.

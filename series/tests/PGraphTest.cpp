@@ -694,6 +694,21 @@ TEST(PriceSeriesStatistics, WindowsFollowCalendarChanges) {
     EXPECT_DOUBLE_EQ(g->GetStd(0, 2), 0);
 }
 
+TEST(PriceSeriesSetup, SessionTimesSetTheTradingMinutes) {
+    auto g = Minutes(1);
+    g->SetSessionTimes(D(1899, 12, 30, 10, 0), D(2001, 1, 1, 13, 0)); // the dates do not count
+    EXPECT_EQ(g->GetFirstDate().GetOpenTime().Format("%H:%M"), "10:00");
+    EXPECT_EQ(g->GetLastDateRef().GetCloseTime().Format("%H:%M"), "13:00");
+    g->AddPoint(1, D(2024, 5, 16, 12, 0), 1, 0, 0, 0, 0); // Thursday
+    g->AddPoint(2, D(2024, 5, 19, 10, 0), 1, 0, 0, 0, 0); // Sunday's open
+    // 12:00 to the 13:00 close, then the next session's first minute.
+    EXPECT_EQ(g->GetOffset(g->GetPoint(1L)), 61);
+    EXPECT_EQ(g->GetSpan(), 62);
+    // A shorter session after the points came: the span follows it.
+    g->SetSessionTimes(D(1899, 12, 30, 10, 0), D(1899, 12, 30, 12, 30));
+    EXPECT_EQ(g->GetSpan(), 32);
+}
+
 TEST(PriceSeriesFeeding, FollowingRingsEnd) {
     GFunc ma;
     ma.SetType(1);

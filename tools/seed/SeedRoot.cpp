@@ -154,4 +154,58 @@ bool WriteSeedDatabase(const std::filesystem::path& root, std::string* error) {
     return true;
 }
 
+bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) {
+    // The workspace archive: little-endian int32 and byte-length-prefixed text.
+    std::string b;
+    auto L = [&](std::int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(char(std::uint32_t(v) >> (8 * i)));
+    };
+    auto S = [&](const std::string& text) {
+        b.push_back(char(text.size()));
+        b += text;
+    };
+    L(-2);      // the current format, with the links text
+    L(1);       // saved in English
+    L(1);       // one window
+    S("Olbem"); // a Data Display
+    S("__1");   // a new document, its (empty) content embedded
+    L(0);       // normal rectangle: left, top, right, bottom
+    L(0);
+    L(640);
+    L(360);
+    L(-1); // minimised position: none
+    L(-1);
+    L(1); // shown normally
+    for (std::uint32_t c : {0xC0C0C0u, 0x80FFFFu, 0x808080u, 0xC0C0C0u, 0x000000u})
+        L(std::int32_t(c)); // list colours Col1, Col2, Bg1, Bg2, Fg
+    for (std::uint32_t c :
+         {0x000000u, 0x000080u, 0x008000u, 0x008080u, 0x800000u, 0x800080u, 0x808000u, 0x808080u,
+          0x000000u, 0x0000FFu, 0x00FF00u, 0x00FFFFu, 0xFF0000u, 0xFF00FFu, 0xFFFF00u, 0xFFFFFFu})
+        L(std::int32_t(c)); // custom colours; top byte of the first 0: no palette theme
+    for (int bar = 0; bar < 4; ++bar)
+        L(0); // the main frame: no bands in any of its four rebars
+    S("");    // no links, no workspace membership
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    const std::filesystem::path file = root / "DEFAULT.STO";
+    const std::filesystem::path part = root / "DEFAULT.STO.new";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(b.data(), std::streamsize(b.size()));
+        if (!out) {
+            if (error)
+                *error = "cannot write " + part.string();
+            return false;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        if (error)
+            *error = "cannot write " + file.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 } // namespace seed

@@ -12,4 +12,8 @@ namespace seed {
 // False with a message on failure.
 bool WriteSeedDatabase(const std::filesystem::path& root, std::string* error);
 
+// Writes "DEFAULT.STO" into `root`, replacing it: the workspace a user without a profile of
+// their own starts with, one new Data Display window. False with a message on failure.
+bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error);
+
 } // namespace seed

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string error;
-    if (!seed::WriteSeedDatabase(root, &error)) {
+    if (!seed::WriteSeedDatabase(root, &error) || !seed::WriteDefaultProfile(root, &error)) {
         std::fprintf(stderr, "olbem-seed-root: %s\n", error.c_str());
         return 1;
     }

@@ -1,11 +1,12 @@
 #include "workstation/shell/ChartOpeners.h"
 
-#include <fstream>
-#include <iterator>
+#include <QMdiSubWindow>
 
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "series/PGraph.h"
+#include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/shell/DocTemplates.h"
@@ -13,6 +14,79 @@
 #include "workstation/toolkit/SharedHelpers.h"
 
 namespace olbem {
+
+// --- GraphChartView ---
+
+GraphChartView::GraphChartView() {
+    setObjectName("GraphView2"); // the class its template names
+    Create(nullptr, QRect(0, 0, 468, 400), 59648);
+    OnInitialUpdate();
+}
+
+GraphChartView::~GraphChartView() {
+    // DeleteAllSinks at the end of the run may have deleted it already.
+    if (m_request && FindSink(m_requestId) == m_request)
+        delete m_request;
+}
+
+void GraphChartView::ShowPGraph(plintar::PGraph* graph) {
+    GraphView::ShowPGraph(graph);
+}
+
+void GraphChartView::AddPGraph(plintar::PGraph* graph) {
+    NewGraph(graph, 0);
+}
+
+GraphData* GraphChartView::Request() const {
+    return m_request && FindSink(m_requestId) == m_request ? m_request : nullptr;
+}
+
+void GraphChartView::SetRequest(std::unique_ptr<GraphData> request) {
+    if (GraphData* old = Request())
+        delete old;
+    m_request = request.release();
+    m_requestId = m_request ? m_request->GetId() : 0;
+}
+
+void GraphChartView::SetChartInfo(const std::string& caption, int unit, int count,
+                                  const std::string& symbol) {
+    m_caption = caption;
+    m_unit = unit;
+    m_count = count;
+    m_StockId = symbol;
+    if (platform::gui::Document* doc = GetDocument())
+        doc->SetTitle(caption);
+    if (platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(GetDocument()))
+        frame->SetWindowText(caption);
+}
+
+bool GraphChartView::LoadTemplate(const std::filesystem::path& file) {
+    return GraphView::LoadTemplate(file);
+}
+
+void GraphChartView::Reattach() {
+    MakeLinks();
+    SetHRez(m_HRez);
+}
+
+void GraphChartView::SetDefaultLayout() {
+    SetHRez(5);
+    if (platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(GetDocument())) {
+        QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
+        // Not moved: in a right-to-left area the window keeps its right edge.
+        const QRect was = outer->geometry();
+        if (outer->isRightToLeft())
+            outer->setGeometry(was.x() + was.width() - 468, was.y(), 468, 400);
+        else
+            outer->resize(468, 400);
+    }
+}
+
+void GraphChartView::SetSavedFrameRect(const QRect& rect) {
+    m_FrameRect = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+}
+
+// --- ChartOpeners ---
 
 ChartOpeners::ChartOpeners(COlbemApp& app, AppDocuments& docs) : m_app(app), m_docs(docs) {}
 
@@ -45,6 +119,10 @@ plintar::PGraph* ChartOpeners::BuildSeries(const std::string& symbol, int unit, 
     graph->SetType(7);
     graph->SetCloseType(1);
     graph->SetTimeUnit(unit, count);
+    // The market's sessions were made current by GetMarketSessions above.
+    plintar::TradeDate day = graph->GetFirstDate();
+    m_app.ApplySessionTimes(day, m_app.Tables().IsNotOtcSymbol(symbol));
+    graph->SetSessionTimes(day.GetOpenTime(), day.GetCloseTime());
     std::string title;
     m_app.Tables().LookupSymbolName(symbol, title, !m_app.IsArabic());
     graph->SetTitle(title);
@@ -67,18 +145,9 @@ ChartView* ChartOpeners::OpenGraphView(plintar::PGraph* graph) {
     name = std::string(platform::TrimBlanks(name));
     bool fromTemplate = false;
     if (!name.empty())
-        if (auto file = platform::PathMap::Resolve(name)) {
-            std::ifstream in(*file, std::ios::binary);
-            if (in && !std::filesystem::is_directory(*file)) {
-                platform::Archive ar(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
-                                                               std::istreambuf_iterator<char>()));
-                try {
-                    fromTemplate = view->LoadTemplate(ar);
-                } catch (const platform::ArchiveError&) {
-                    fromTemplate = false;
-                }
-            }
-        }
+        if (auto file = platform::PathMap::Resolve(name);
+            file && std::filesystem::is_regular_file(*file))
+            fromTemplate = view->LoadTemplate(*file);
     view->ShowPGraph(graph);
     if (fromTemplate)
         view->Reattach();

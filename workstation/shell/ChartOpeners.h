@@ -1,12 +1,15 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "charting/GraphView.h"
 #include "platform/core/Archive.h"
 #include "series/TradeDate.h"
+#include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/ReferenceTables.h"
 
 namespace plintar {
@@ -33,13 +36,51 @@ public:
     virtual void SetRequest(std::unique_ptr<GraphData> request) = 0;
     virtual void SetChartInfo(const std::string& caption, int unit, int count,
                               const std::string& symbol) = 0;
-    // Reads the view from a chart template; false when the bytes do not read (the view then
+    // Reads the view from a chart template file; false when it does not read (the view then
     // goes on as it was).
-    virtual bool LoadTemplate(platform::Archive& ar) = 0;
+    virtual bool LoadTemplate(const std::filesystem::path& file) = 0;
     // After a template: rebuild links, shapes, placement and resolution.
     virtual void Reattach() = 0;
     // Without one: resolution 5 and a 468 x 400 frame, left where it is.
     virtual void SetDefaultLayout() = 0;
+};
+
+// The chart template's view until the chart window of its own arrives: the charting
+// library's chart as a ChartView. It archives its record for its document and takes the
+// frame rectangle a workspace saved.
+class GraphChartView : public vantrel::GraphView,
+                       public ChartView,
+                       public DocArchiver,
+                       public SavedFrameTaker {
+public:
+    GraphChartView();
+    // Deletes its request, unless the requests were all deleted already (end of the run).
+    ~GraphChartView() override;
+
+    void ShowPGraph(plintar::PGraph* graph) override;
+    // The series over the price pane's main one.
+    void AddPGraph(plintar::PGraph* graph) override;
+    void SetRequest(std::unique_ptr<GraphData> request) override;
+    // The caption goes to the frame and the document, whatever they showed.
+    void SetChartInfo(const std::string& caption, int unit, int count,
+                      const std::string& symbol) override;
+    bool LoadTemplate(const std::filesystem::path& file) override;
+    void Reattach() override;
+    void SetDefaultLayout() override;
+    void SerializeForDocument(platform::Archive& ar) override { Serialize(ar); }
+    void SetSavedFrameRect(const QRect& rect) override;
+
+    GraphData* Request() const;
+    const std::string& Caption() const { return m_caption; }
+    int Unit() const { return m_unit; }
+    int Count() const { return m_count; }
+
+private:
+    GraphData* m_request = nullptr; // owned; see the destructor
+    long m_requestId = 0;
+    std::string m_caption;
+    int m_unit = 0;
+    int m_count = 0;
 };
 
 class ChartOpeners {

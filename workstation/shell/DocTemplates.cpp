@@ -9,6 +9,7 @@
 #include "platform/gui/View.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/GridDocument.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/WorkspaceFile.h"
@@ -56,6 +57,15 @@ TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
         auto* frame = new CChildFrame;
         frame->setObjectName(className);
         return frame;
+    };
+}
+
+// The grid template's own view.
+TMultiDocTemplate::MakeView GridViewMaker() {
+    return [] {
+        auto* view = new GridDocView;
+        view->setObjectName("ZorvView");
+        return view;
     };
 }
 
@@ -203,7 +213,7 @@ void AppDocuments::RegisterTemplates() {
     // the document frame, and every view, are stand-ins under their class names until their
     // own classes exist.
     const Entry entries[] = {
-        {129, DocOf<COlbemDoc>(), "CChildFrame", "ZorvView"},
+        {129, DocOf<GridDocument>(), "CChildFrame", "ZorvView"},
         {145, DocOf<COlbemDoc>(), "GraphFrm", "GraphView2"},
         {142, DocOf<COlbemDoc>(), "CChildFrame", "PView"},
         {133, DocOf<COlbemDoc>(), "CChildFrame", "CrView"},
@@ -224,8 +234,13 @@ void AppDocuments::RegisterTemplates() {
         {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
     };
     for (const Entry& e : entries) {
-        TMultiDocTemplate* t = AddTemplate(std::make_unique<TMultiDocTemplate>(
-            e.id, e.doc, FrameNamed(e.frame), ViewNamed(e.view)));
+        // The chart template shows the charting library's chart until its own view comes.
+        TMultiDocTemplate::MakeView view =
+            e.id == 145   ? [] { return static_cast<View*>(new GraphChartView); }
+            : e.id == 129 ? GridViewMaker()
+                          : ViewNamed(e.view);
+        TMultiDocTemplate* t = AddTemplate(
+            std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));
         switch (e.id) {
         case 145:
             m_chart = t;

@@ -133,13 +133,16 @@ public:
     // The frame of the document's first view; null when it has none.
     static platform::gui::MDIChildWnd* FrameOf(platform::gui::Document* doc);
 
+    // A new document (empty path) or the path, with the template; an invisible one is opened
+    // hidden, its placement kept.
+    platform::gui::Document* Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible);
+
     TMultiDocTemplate* ChartTemplate() const { return m_chart; }
     TMultiDocTemplate* SplitTemplate() const { return m_split; }
     TMultiDocTemplate* SymbolSearchTemplate() const { return m_symbolSearch; }
     TMultiDocTemplate* SelectionListTemplate() const { return m_selList; }
 
 private:
-    platform::gui::Document* Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible);
     void AddCommands();
 
     COlbemApp& m_app;

@@ -533,6 +533,11 @@ void CMainFrame::ShowUserInfo(const std::string& userId, int kind) {
     SetItemText(kUserNumberItem, std::to_string(kind));
 }
 
+void CMainFrame::OnAllSent(bool firstTime) {
+    if (firstTime)
+        m_app.LoadUserProfile(Session().GetUserId());
+}
+
 void CMainFrame::OnLinkStarted(const std::string& host) {
     FramePort::OnLinkStarted(host);
     if (!m_ping) {

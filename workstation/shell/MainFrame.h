@@ -125,6 +125,8 @@ public:
     void ShowLastTradeTime(const std::string& text) override;
     void ShowRepeater(const std::string& name) override;
     void ShowUserInfo(const std::string& userId, int kind) override;
+    // The first time: the user's profile.
+    void OnAllSent(bool firstTime) override;
     void CloseMainWindow() override;
     void OnLinkStarted(const std::string& host) override;
     void OnServiceCommand(const std::string& command, const std::string& payload) override;

@@ -13,6 +13,7 @@
 #include "recordsets/logon-window/LogonWindow.h"
 #include "recordsets/queries/GRset.h"
 #include "workstation/feed/links/DdeServer.h"
+#include "workstation/feed/links/MetaStockWriter.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
@@ -20,6 +21,7 @@
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
+#include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/OwnerDrawnPopups.h"
 #include "workstation/toolkit/TMessage.h"
@@ -115,9 +117,23 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
             m_mainFrame->ShowMaximized();
         return true;
     };
+    // The chart requests' MetaStock export and its chart-refresh worker, stopped at exit.
+    InstallMetaStockExport(
+        [this](const std::string& name) {
+            std::string value;
+            m_settings.GetSetting(name, value);
+            return value;
+        },
+        [this](const std::string& symbol) {
+            std::string name;
+            m_tables.LookupSymbolName(symbol, name, true);
+            return name;
+        });
+    m_hooks.stopMetaStock = [] { UninstallMetaStockExport(); };
 }
 
 COlbemApp::~COlbemApp() {
+    UninstallMetaStockExport(); // its calls reach the settings and tables below
     m_dde.reset();
     // The frame's threads and its own database go before anything it uses.
     m_mainFrame.reset();
@@ -276,6 +292,11 @@ int COlbemApp::OpenLocalDatabase(TDaoDatabase* db) {
 void COlbemApp::OnAppAbout() {
     CAboutDlg about(m_version / 100.0);
     about.DoModal();
+}
+
+void COlbemApp::LoadUserProfile(const std::string& userName) {
+    if (AppDocuments* docs = AppDocuments::Instance())
+        docs->Workspaces()->LoadUserProfile(userName);
 }
 
 bool COlbemApp::ApplyArabicStart() {

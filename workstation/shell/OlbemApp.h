@@ -206,6 +206,8 @@ public:
     platform::gui::Window* MainWindow() const { return m_mainWindow; }
     // Help > About: dialog 100 with the version number / 100.
     void OnAppAbout();
+    // The user's profile workspace, after the server's first "AllSent".
+    void LoadUserProfile(const std::string& userName);
     ReferenceTables& Tables() { return m_tables; }
     TDaoDatabase* LocalDatabase() { return m_database.get(); }
     kelmora::DllMan& Drivers() { return m_drivers; }

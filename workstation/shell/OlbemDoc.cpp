@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include <QFileDialog>
 #include <QMdiSubWindow>
 
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/View.h"
@@ -20,9 +22,42 @@ DocArchiver* FirstArchiverFrom(QWidget* w) {
     return nullptr;
 }
 
+COlbemDoc::SaveAsChooser& Chooser() {
+    static auto* chooser = new COlbemDoc::SaveAsChooser;
+    return *chooser;
+}
+
+std::string ChooseWithDialog(const COlbemDoc& doc) {
+    const QString root = QString::fromStdString(platform::PathMap::Root().string());
+    return QFileDialog::getSaveFileName(nullptr, {},
+                                        root + "/" + QString::fromStdString(doc.GetTitle()))
+        .toStdString();
+}
+
+constexpr std::uint32_t kFileSave = 57603, kFileSaveAs = 57604;
+
 } // namespace
 
-COlbemDoc::COlbemDoc() = default;
+COlbemDoc::COlbemDoc() {
+    AddCommand(kFileSave, [this] { OnFileSave(); });
+    AddCommand(kFileSaveAs, [this] { OnFileSaveAs(); });
+}
+
+void COlbemDoc::SetSaveAsChooser(SaveAsChooser chooser) {
+    Chooser() = std::move(chooser);
+}
+
+bool COlbemDoc::OnFileSave() {
+    // A memory path names no file of its own to write back to.
+    if (GetPathName().empty() || IsMemoryPath(GetPathName()))
+        return OnFileSaveAs();
+    return SaveKeepingTitle(GetPathName());
+}
+
+bool COlbemDoc::OnFileSaveAs() {
+    const std::string chosen = Chooser() ? Chooser()(*this) : ChooseWithDialog(*this);
+    return !chosen.empty() && SaveKeepingTitle(chosen);
+}
 COlbemDoc::~COlbemDoc() = default;
 
 bool COlbemDoc::IsMemoryPath(const std::string& path) {
@@ -82,6 +117,35 @@ bool COlbemDoc::SaveKeepingTitle(const std::string& path) {
     const bool ok = OnSaveDocument(path);
     SetTitle(title);
     return ok;
+}
+
+void SelDoc::SetTitle(const std::string& title) {
+    COlbemDoc::SetTitle(title);
+    if (Views().empty())
+        return;
+    for (QWidget* w = Views().front()->parentWidget(); w; w = w->parentWidget())
+        if (dynamic_cast<DocArchiver*>(w)) {
+            if (auto* window = dynamic_cast<platform::gui::Window*>(w))
+                window->SetWindowText(title);
+            w->update();
+            return;
+        }
+}
+
+bool SelDoc::OnOpenDocument(const std::string& path) {
+    if (!COlbemDoc::OnOpenDocument(path))
+        return false;
+    if (Views().empty())
+        return true;
+    QWidget* frame = Views().front()->parentWidget();
+    while (frame && !dynamic_cast<platform::gui::MDIChildWnd*>(frame))
+        frame = frame->parentWidget();
+    if (auto* split = dynamic_cast<SplitFrameLayout*>(frame); split && split->HasRevPane()) {
+        const QSize size = frame->size();
+        frame->resize(size.width(), size.height() - 2);
+        frame->resize(size);
+    }
+    return true;
 }
 
 void SelDoc::Serialize(platform::Archive& ar) {

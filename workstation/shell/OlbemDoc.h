@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,22 @@ public:
     virtual void SerializeForDocument(platform::Archive& ar) = 0;
 };
 
+// What the grid, chart and position views implement to take the frame rectangle a workspace
+// saved for them.
+class SavedFrameTaker {
+public:
+    virtual ~SavedFrameTaker() = default;
+    virtual void SetSavedFrameRect(const QRect& rect) = 0;
+};
+
+// What a split frame tells its document beyond archiving: whether its first pane is laid out
+// in reverse (its panes then lay out again once the document was read).
+class SplitFrameLayout {
+public:
+    virtual ~SplitFrameLayout() = default;
+    virtual bool HasRevPane() const = 0;
+};
+
 class COlbemDoc : public platform::gui::Document {
 public:
     COlbemDoc();
@@ -38,6 +55,15 @@ public:
     // File > Save and Save As: the ordinary save, the title kept (views give their documents
     // captions of their own, which a save would replace by the file name).
     bool SaveKeepingTitle(const std::string& path);
+    // File > Save (57603): under the document's path, or as Save As while it has none.
+    // File > Save As (57604): under a name the save dialog gives. False when nothing was
+    // written (cancelled or failed; the old file is then whole).
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // The save dialog, starting in the data root: the chosen name, empty when cancelled. A
+    // Qt file dialog unless set (tests answer it).
+    using SaveAsChooser = std::function<std::string(const COlbemDoc&)>;
+    static void SetSaveAsChooser(SaveAsChooser chooser);
 
     // "///" then digits, ':' and more digits; false for any other text (an ordinary name).
     static bool IsMemoryPath(const std::string& path);
@@ -56,9 +82,15 @@ private:
     std::unique_ptr<PaneSpec> m_paneSpec;
 };
 
-// The document of the split selection windows.
+// The document of the split selection windows. Its frame is the first DocArchiver above its
+// first view (the split frame or the selection-list frame).
 class SelDoc : public COlbemDoc {
 public:
+    // The title, also the frame's caption (redrawn).
+    void SetTitle(const std::string& title) override;
+    // After a successful open, a split frame with a reverse first pane is made 2 pixels
+    // lower and given back its height, so that its panes lay out again.
+    bool OnOpenDocument(const std::string& path) override;
     // The archive frame once (then it is cleared), else the first DocArchiver among the
     // first view's ancestors; without one nothing is archived.
     void Serialize(platform::Archive& ar) override;

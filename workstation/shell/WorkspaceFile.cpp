@@ -11,9 +11,11 @@
 #include "platform/core/Text.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/View.h"
+#include "workstation/feed/session/MemSum.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 
@@ -41,6 +43,13 @@ TMultiDocTemplate* TemplateOf(AppDocuments& docs, Document* doc) {
 std::string DocNameOf(AppDocuments& docs, Document* doc) {
     TMultiDocTemplate* t = TemplateOf(docs, doc);
     return t ? t->GetDocString(TMultiDocTemplate::docName) : std::string();
+}
+
+// The views that size their frames from the rectangle a workspace saved.
+bool TakesSavedFrameRect(const std::string& docName) {
+    static const std::set<std::string> takers = {"Olbem",   "PlsView", "OrdersPos",
+                                                 "AlvView", "TgrView", "PosView"};
+    return takers.count(docName) != 0;
 }
 
 // An alias holding one of these would misread every later group of the links text.
@@ -185,6 +194,9 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
     m_firstRead = false;
     m_themeRead = -1;
     int savedLanguage = 1;
+    // The button of the current language, whatever the file switches to below.
+    if (m_app.GetHooks().languageButton)
+        m_app.GetHooks().languageButton();
     try {
         savedLanguage = ar.ReadLong();
         const std::int32_t n = ar.ReadLong();
@@ -206,7 +218,7 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
                 if (!embedded && AppDocuments::IsUserObjectFile(path))
                     doc = m_docs.OpenUserObject(path.substr(path.find_last_of('\\') + 1), false);
                 if (!doc && (embedded || !fromOutside || platform::PathMap::IsUnderRoot(path)))
-                    doc = t->OpenDocumentFile(embedded ? std::string() : path, m_docs.MainFrame());
+                    doc = m_docs.Open(t, embedded ? std::string() : path, false);
                 if (doc && !doc->Views().empty())
                     window = doc->Views().front();
             }
@@ -224,14 +236,20 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
                 continue;
             windows[platform::AsciiLower(path)] = window;
             MDIChildWnd* frame = AppDocuments::FrameOf(window->GetDocument());
-            if (frame && !doc) {
-                frame->SetWindowPlacement(wp);
-                continue;
-            }
             if (!frame)
                 continue;
             frame->SetWindowPlacement(wp);
-            frame->ShowChild(true);
+            if (!doc)
+                continue;
+            // A placement shows the window it is applied to, as a shown state says.
+            if (wp.showCmd != platform::gui::SW_HIDE)
+                frame->ShowChild(true);
+            if (TakesSavedFrameRect(docName)) {
+                if (auto* taker = dynamic_cast<SavedFrameTaker*>(window))
+                    taker->SetSavedFrameRect(wp.normalPosition);
+            } else if (docName != "SelList" && docName != "Sel" && docName != "Trades") {
+                continue; // placed, but neither updated again nor activated
+            }
             frame->MDIActivate();
             if (wp.showCmd == platform::gui::SW_SHOWMINIMIZED)
                 frame->ShowWindow(platform::gui::SW_SHOWMINIMIZED);
@@ -310,9 +328,26 @@ void WorkspaceFile::ReadOlderFormat(Archive& ar, std::int32_t first) {
                 std::int32_t r[4];
                 for (auto& v : r)
                     v = ar.ReadLong();
-                Document* doc = t->OpenDocumentFile(path, m_docs.MainFrame());
-                if (doc && !doc->Views().empty() && !firstView)
-                    firstView = doc->Views().front();
+                Document* doc = m_docs.Open(t.get(), path, false);
+                if (!doc || doc->Views().empty())
+                    continue;
+                View* view = doc->Views().front();
+                if (!firstView)
+                    firstView = view;
+                const QRect rect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1));
+                static const std::set<std::string> takers = {"Olbem", "PlsView", "TgrView",
+                                                             "PosView"};
+                if (takers.count(docName))
+                    if (auto* taker = dynamic_cast<SavedFrameTaker*>(view))
+                        taker->SetSavedFrameRect(rect);
+                // This format keeps no show state: every window it names is shown, in place.
+                if (MDIChildWnd* frame = AppDocuments::FrameOf(doc)) {
+                    platform::gui::WindowPlacement wp;
+                    wp.normalPosition = rect;
+                    wp.showCmd = platform::gui::SW_SHOWNORMAL;
+                    frame->SetWindowPlacement(wp);
+                    frame->ShowChild(true);
+                }
             }
         }
         ReadColorsAndFrame(ar);
@@ -411,6 +446,13 @@ WorkspaceFile::ProfileChoice WorkspaceFile::ChooseProfile(const std::string& def
 }
 
 void WorkspaceFile::LoadUserProfile(const std::string& userName) {
+    if (!m_sumsAdded && m_hooks.sums)
+        if (MemSum* sums = m_hooks.sums()) {
+            m_sumsAdded = true;
+            sums->AddSum("Select Connections From Constants", "Logged", "Sum");
+            sums->AddSum("Select value From Sums where name = 'Logged'", "Highest", "High");
+            sums->AddSum("Select value From Sums where name = 'Logged'", "Lowest", "Low");
+        }
     std::string ignore;
     m_app.GetSetting("IgnoreClubProfile", ignore);
     if (ignore != "1" && m_hooks.openProfile && m_hooks.openProfile(std::string()))

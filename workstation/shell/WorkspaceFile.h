@@ -31,6 +31,7 @@ namespace olbem {
 
 class AppDocuments;
 class COlbemApp;
+class MemSum;
 
 class WorkspaceFile {
 public:
@@ -48,6 +49,9 @@ public:
         // The file dialog of Load (false) and of the saves (true), starting in the data root:
         // the chosen name, empty when cancelled. A Qt file dialog by default.
         std::function<std::string(bool save)> chooseFile;
+        // The session's table of live aggregates, which the profile's first load fills with
+        // the connection figures; null (nothing added) until the session has one.
+        std::function<MemSum*()> sums;
         // Messages with a caption; the themed message box by default.
         std::function<void(const std::string& text, const std::string& caption, std::uint32_t type)>
             message;
@@ -90,7 +94,8 @@ public:
     bool OnFileSaveAll();
     bool OnFileSaveLayout();
 
-    // The profile after the server's "AllSent".
+    // The profile after the server's "AllSent"; the first call of the run also adds the
+    // "Logged", "Highest" and "Lowest" rows to the sums table.
     void LoadUserProfile(const std::string& userName);
 
 private:
@@ -102,6 +107,7 @@ private:
     AppDocuments& m_docs;
     Hooks m_hooks;
     bool m_firstRead = true;
+    bool m_sumsAdded = false;
     int m_themeRead = -1;
     static std::map<const void*, std::string> m_aliases; // filled only while writing
 };

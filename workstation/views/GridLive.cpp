@@ -116,9 +116,20 @@ void GridLive::RefreshRows() {
         m_sink.RowCountChanged();
     while (m_sink.RowCount() > count)
         m_sink.DeleteRow(count);
-    while (m_sink.RowCount() < count)
-        m_sink.AppendPlaceholderRow();
+    if (m_sink.RowCount() < count)
+        m_sink.AppendPlaceholderRows(count - m_sink.RowCount());
     RefreshWindow();
+}
+
+void GridLive::FillPlaceholders() {
+    m_refreshPending = false;
+    m_display.reset();
+    m_windowFirst = m_windowCount = 0;
+    const int count = m_rows.RecordCount();
+    while (m_sink.RowCount() > count)
+        m_sink.DeleteRow(count);
+    if (m_sink.RowCount() < count)
+        m_sink.AppendPlaceholderRows(count - m_sink.RowCount());
 }
 
 void GridLive::RefreshWindow() {

@@ -24,6 +24,14 @@ public:
     // The row's record key; false past the end.
     virtual bool Key(int row, std::string& key) = 0;
     virtual bool CellText(int row, int column, std::string& text) = 0;
+    // Every column's text of one row, as CellText gives them; false past the end.
+    virtual bool RowTexts(int row, int columns, std::vector<std::string>& texts) {
+        texts.resize(static_cast<std::size_t>(columns));
+        bool any = false;
+        for (int c = 0; c < columns; ++c)
+            any = CellText(row, c, texts[static_cast<std::size_t>(c)]) || any;
+        return any;
+    }
     // The market record behind the row; null when none.
     virtual const void* Record(int row) = 0;
     // Runs the query again (event 9 and 17 refresh).
@@ -37,6 +45,11 @@ public:
     virtual void SetCellText(int row, int column, const std::string& text) = 0;
     virtual void InsertRow(int row, const std::string& firstText) = 0;
     virtual void AppendPlaceholderRow() = 0;
+    // Many at once (a fill of a new query).
+    virtual void AppendPlaceholderRows(int count) {
+        while (count-- > 0)
+            AppendPlaceholderRow();
+    }
     virtual void DeleteRow(int row) = 0;
     virtual int RowCount() const = 0;
     virtual void RedrawRows(int first, int count) = 0;
@@ -68,6 +81,8 @@ public:
     void ReloadWindow(int first, int count);
     // Re-runs the query, adjusts the list's row count and compares the window by keys.
     void RefreshRows();
+    // The fill of a new query: one placeholder row per record, nothing read or compared.
+    void FillPlaceholders();
     // The fade tick: cells whose mark ended are written again.
     void TickHighlights();
 

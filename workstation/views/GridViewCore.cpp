@@ -1,5 +1,8 @@
 #include "workstation/views/GridViewCore.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "recordsets/queries/ARset.h"
 #include "recordsets/records/WRecord.h"
 #include "workstation/views/CellFormat.h"
@@ -36,6 +39,20 @@ public:
         FormatValue(text, *m_columns[static_cast<std::size_t>(column)]);
         return true;
     }
+    bool RowTexts(int row, int columns, std::vector<std::string>& texts) override {
+        texts.resize(static_cast<std::size_t>(columns));
+        const kelmora::WRecord* record = m_set.GetRecord(row);
+        if (record == nullptr)
+            return false;
+        for (int c = 0; c < columns; ++c) {
+            std::string& text = texts[static_cast<std::size_t>(c)];
+            text.clear();
+            if (c < static_cast<int>(m_columns.size()) &&
+                m_set.GetFieldValue(record, c + m_offset, text) != 0)
+                FormatValue(text, *m_columns[static_cast<std::size_t>(c)]);
+        }
+        return true;
+    }
     const void* Record(int row) override { return m_set.GetRecord(row); }
 
 private:
@@ -44,22 +61,31 @@ private:
     int m_offset;
 };
 
-// The list control behind the live rows' writes.
+// The list control behind the live rows' writes, and the link beside it.
 class PortSink : public GridSink {
 public:
     explicit PortSink(GridListPort& port) : m_port(port) {}
     void SetCellText(int row, int column, const std::string& text) override {
         m_port.SetCellText(row, column, text);
+        WriteLink(row, column, text);
+    }
+    void WriteLink(int row, int column, const std::string& text) {
+        if (link && !link->WriteCell(row, column, text))
+            link.reset();
     }
     void InsertRow(int row, const std::string& firstText) override {
         m_port.InsertRow(row, firstText);
+        WriteLink(row, 0, firstText);
     }
     void AppendPlaceholderRow() override { m_port.AppendRow(); }
+    void AppendPlaceholderRows(int count) override { m_port.AppendRows(count); }
     void DeleteRow(int row) override { m_port.DeleteRow(row); }
     int RowCount() const override { return m_port.RowCount(); }
     void RedrawRows(int first, int count) override { m_port.RedrawRows(first, count); }
     void InvalidateAll() override { m_port.RedrawAll(); }
-    void RowCountChanged() override {}
+    void RowCountChanged() override { m_port.RowCountChanged(); }
+
+    std::unique_ptr<GridLink> link;
 
 private:
     GridListPort& m_port;
@@ -93,6 +119,7 @@ bool GridViewCore::Load(const std::vector<std::uint8_t>& bytes, int language, st
         return false;
     Close();
     m_impl->view = std::move(read);
+    m_impl->sink.link.reset();
     return true;
 }
 
@@ -107,7 +134,11 @@ GridViewCore::OpenResult GridViewCore::Open(int firstInSight, int countInSight) 
         return WaitForLists;
     m_queryText = built.text;
     auto set = std::make_unique<ZRset>();
-    set->Open(2, m_queryText, 0);
+    try {
+        set->Open(2, m_queryText, 0);
+    } catch (const std::exception&) {
+        return Threw;
+    }
     if (set->IsOpen() == 0)
         return Failed;
     m_impl->set = std::move(set);
@@ -116,14 +147,19 @@ GridViewCore::OpenResult GridViewCore::Open(int firstInSight, int countInSight) 
     m_impl->live->viewFlags = view.viewFlags;
     m_impl->live->topCount = view.topCount;
     m_impl->live->rowsPerRecord = view.listState.groups;
-    m_impl->live->RefreshRows();
-    m_impl->live->ReloadWindow(firstInSight, countInSight);
-    for (int row = 0; row < m_port.RowCount(); ++row)
-        for (int column = 0; column < ColumnCount(); ++column) {
-            std::string text;
-            if (CellText(row, column, text))
-                m_port.SetCellText(row, column, text);
-        }
+    // A new query fills placeholders and reads only the rows in sight.
+    m_impl->live->FillPlaceholders();
+    ReloadWindow(firstInSight, countInSight);
+    if (const Display* buffer = m_impl->live->Buffer()) {
+        std::string text;
+        const int end = std::min(buffer->First() + buffer->Count(), m_port.RowCount());
+        for (int row = buffer->First(); row < end; ++row)
+            for (int column = 0; column < ColumnCount(); ++column)
+                if (CellText(row, column, text))
+                    m_impl->sink.SetCellText(row, column, text);
+    }
+    if (m_impl->sink.link)
+        m_impl->sink.link->SetExtent(RecordCount(), ColumnCount());
     m_impl->watch = m_impl->set->Watch(1, &GridViewCore::OnEvent, this);
     return Opened;
 }
@@ -197,6 +233,20 @@ bool GridViewCore::CellText(int row, int column, std::string& out) const {
     return buffer != nullptr && buffer->GetCell(row, column, out) == 1;
 }
 
+bool GridViewCore::RowTexts(int row, std::vector<std::string>& texts) const {
+    texts.clear();
+    return m_impl->rows != nullptr && row >= 0 && m_impl->rows->RowTexts(row, ColumnCount(), texts);
+}
+
+bool GridViewCore::ItemText(int row, int column, std::string& out) const {
+    out.clear();
+    return m_impl->rows != nullptr && row >= 0 && m_impl->rows->CellText(row, column, out);
+}
+
+void GridViewCore::SetOrderBy(const std::string& orderBy) {
+    m_impl->view.orderBy = orderBy;
+}
+
 GridCellPaint GridViewCore::Paint(int row, int column) const {
     GridCellPaint paint;
     const ColumnList& columns = m_impl->view.columns;
@@ -235,13 +285,84 @@ void GridViewCore::TickHighlights() {
 }
 
 void GridViewCore::RefreshRows() {
-    if (m_impl->live)
-        m_impl->live->RefreshRows();
+    if (!m_impl->live)
+        return;
+    m_impl->live->RefreshRows();
+    if (m_impl->sink.link)
+        m_impl->sink.link->SetExtent(RecordCount(), ColumnCount());
 }
 
 void GridViewCore::ReloadWindow(int first, int count) {
     if (m_impl->live)
-        m_impl->live->ReloadWindow(first, count);
+        m_impl->live->ReloadWindow(first, m_impl->sink.link ? -1 : count);
+}
+
+void GridViewCore::CopyDefinition(const GridViewCore& source, int language) {
+    if (&source == this)
+        return;
+    const ViewDefinition& from = source.m_impl->view;
+    // A deep copy of the columns, list state and font through the file form.
+    ViewDefinition copied;
+    ViewFileContext context;
+    context.localDbPath = from.dbPath;
+    context.language = language;
+    if (LoadViewFile(SaveViewFile(from), context, copied, nullptr) == 0)
+        return;
+    Close();
+    ViewDefinition& to = m_impl->view;
+    to.dbPath = from.dbPath;
+    to.table = from.table;
+    to.orderBy = from.orderBy;
+    to.filter = from.filter;
+    to.groupBy = from.groupBy;
+    to.viewFlags = from.viewFlags;
+    to.topCount = from.topCount;
+    to.columns = std::move(copied.columns);
+    to.listState = copied.listState;
+    to.font = copied.font;
+    m_impl->sink.link.reset();
+}
+
+std::vector<std::uint8_t> GridViewCore::Save(const FrameRect& frame) {
+    ViewDefinition& view = m_impl->view;
+    view.frame = frame;
+    view.sqlText = m_queryText.empty() ? view.sqlText : m_queryText;
+    return SaveViewFile(view);
+}
+
+const ViewDefinition& GridViewCore::Definition() const {
+    return m_impl->view;
+}
+
+ViewDefinition& GridViewCore::Definition() {
+    return m_impl->view;
+}
+
+void GridViewCore::SetLink(std::unique_ptr<GridLink> link) {
+    m_impl->sink.link = std::move(link);
+    if (m_impl->sink.link && IsOpen())
+        ExportAllToLink();
+}
+
+GridLink* GridViewCore::Link() const {
+    return m_impl->sink.link.get();
+}
+
+bool GridViewCore::ExportAllToLink() {
+    if (!m_impl->sink.link || !m_impl->live)
+        return false;
+    m_impl->live->ReloadWindow(0, -1);
+    std::string text;
+    for (int row = 0; row < RecordCount(); ++row)
+        for (int column = 0; column < ColumnCount(); ++column) {
+            CellText(row, column, text);
+            if (!m_impl->sink.link->WriteCell(row, column, text)) {
+                m_impl->sink.link.reset();
+                return false;
+            }
+        }
+    m_impl->sink.link->SetExtent(RecordCount(), ColumnCount());
+    return true;
 }
 
 } // namespace olbem

@@ -17,13 +17,31 @@ public:
     virtual void SetCellText(int row, int column, const std::string& text) = 0;
     virtual void InsertRow(int row, const std::string& firstText) = 0;
     virtual void AppendRow() = 0;
+    virtual void AppendRows(int count) {
+        while (count-- > 0)
+            AppendRow();
+    }
     virtual void DeleteRow(int row) = 0;
     virtual int RowCount() const = 0;
     virtual void RedrawRows(int first, int count) = 0;
     virtual void RedrawAll() = 0;
     // Runs RefreshRows once the current event dispatch has returned.
     virtual void PostRefresh() = 0;
+    // The number of rows changed (the row-count alarm may start).
+    virtual void RowCountChanged() {}
 };
+
+// A live copy of the view elsewhere (the spreadsheet link). A failed write ends the link.
+class GridLink {
+public:
+    virtual ~GridLink() = default;
+    virtual bool WriteCell(int row, int column, const std::string& text) = 0;
+    virtual void SetExtent(int rows, int columns) = 0;
+    virtual void RewriteHeader() = 0;
+};
+
+class ViewDefinition;
+struct FrameRect;
 
 // How one cell is painted. Colours are COLORREF (0x00BBGGRR).
 struct GridCellPaint {
@@ -41,7 +59,7 @@ struct GridColumnHead {
 
 class GridViewCore {
 public:
-    enum OpenResult { Opened, WaitForLists, Failed, Refused };
+    enum OpenResult { Opened, WaitForLists, Failed, Refused, Threw };
 
     explicit GridViewCore(GridListPort& port);
     ~GridViewCore();
@@ -53,12 +71,31 @@ public:
     OpenResult Open(int firstInSight, int countInSight);
     void Close();
     bool IsOpen() const;
+    // Takes over another view's query definition (table, clauses, flags, Top, columns, list
+    // state, font) in this view's language (1 Arabic); the query is not opened.
+    void CopyDefinition(const GridViewCore& source, int language);
+    // The whole view file, the frame rectangle as given.
+    std::vector<std::uint8_t> Save(const FrameRect& frame);
+    const ViewDefinition& Definition() const;
+    ViewDefinition& Definition();
+
+    // The link gets every cell the list gets; with a link the buffer holds every row.
+    void SetLink(std::unique_ptr<GridLink> link);
+    GridLink* Link() const;
+    // Writes every cell and the extent; false (and the link dropped) when a write failed.
+    bool ExportAllToLink();
 
     std::vector<GridColumnHead> Columns(int language) const;
     int ColumnCount() const;
     int RecordCount() const;
     // From the display buffer; false for a row out of sight.
     bool CellText(int row, int column, std::string& out) const;
+    // From the query, formatted, whether in sight or not; false past the rows.
+    bool ItemText(int row, int column, std::string& out) const;
+    // Every column of a row, as ItemText gives them.
+    bool RowTexts(int row, std::vector<std::string>& texts) const;
+    // The order text of the definition; the query is opened again by the caller.
+    void SetOrderBy(const std::string& orderBy);
     GridCellPaint Paint(int row, int column) const;
     const std::string& QueryText() const { return m_queryText; }
 

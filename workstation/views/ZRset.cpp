@@ -358,6 +358,12 @@ kelmora::WRecord* ZRset::GetRecord(int row) {
     return m_results[0] ? m_results[0]->GetRecord(row) : nullptr;
 }
 
+int ZRset::GetFieldValue(const kelmora::WRecord* record, int column, std::string& value) {
+    if (record == nullptr || column < 0 || !m_results[0])
+        return 0;
+    return m_results[0]->GetFieldValue(record, column, value) ? 1 : 0;
+}
+
 int ZRset::Relay(long a, unsigned long event, void* context, void* sender, void* item,
                  void* extra) {
     return static_cast<ZRset*>(context)->OnSetEvent(a, event, sender, item, extra);

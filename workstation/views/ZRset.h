@@ -68,6 +68,8 @@ public:
     int Join();
     int SeekKey(const std::string& key);
     kelmora::WRecord* GetRecord(int row);
+    // A field of a record of the first result, without moving the cursor.
+    int GetFieldValue(const kelmora::WRecord* record, int column, std::string& value);
     int OnSetEvent(long value, unsigned long event, void* sender, void* record, void* extra);
     int Count() const { return m_count; }
     int TopLimit() const { return m_top; }

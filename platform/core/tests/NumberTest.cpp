@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <random>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -46,6 +48,51 @@ TEST(ReadNumber, OverflowAndUnderflowAsAtof) {
     // A view that is not NUL-terminated is read only up to its end.
     const std::string text = "123456";
     EXPECT_DOUBLE_EQ(ReadNumber(std::string_view(text).substr(0, 3)), 123);
+}
+
+// The C library's strtod in the C locale over the same bytes: the value ReadNumber must give
+// bit for bit (sign of zero included).
+double CReference(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(ReadNumber, EqualsTheCLibraryBitForBit) {
+    // Zeros, 2^53 and 2^53 + 1, the last exact powers of ten, 19 and 20 digits, subnormals,
+    // the largest double and past it, long runs of leading and trailing digits.
+    std::istringstream edges(
+        "0 -0 -0.0e5 0e999 9007199254740992 9007199254740993 18014398509481985 1e22 1e23 9e22 "
+        "1e-22 1e-23 4.35 -52.35 0.1 0.3 123456789012345678 1234567890123456789 "
+        "12345678901234567890 12345678901234567891 1234567890123456789.5 "
+        "0.00000000000000000000001234 0.12345678901234567890123 99999999999999999999e-20 "
+        "2.2250738585072014e-308 4.9e-324 2.4703282292062327e-324 2.4703282292062328e-324 "
+        "1.7976931348623157e308 1.7976931348623159e308 5e-1 -1e+0 "
+        "100000000000000000000000000e-26 7.0e2 000000000000000000000000001.5 "
+        "1.00000000000000000000000000001 9007199254740993.0000000000000001 1e100000000000");
+    for (std::string text; edges >> text;) {
+        std::size_t used = 0;
+        const double v = ReadNumber(text, &used);
+        EXPECT_TRUE(SameBits(v, CReference(text))) << text << " gave " << v;
+        EXPECT_EQ(used, text.size()) << text;
+    }
+    // Random decimal texts of every shape: 1-22 digits, a point anywhere, an exponent or not.
+    std::mt19937_64 rng(20261219);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = rng() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(rng() % 22);
+        const int point = static_cast<int>(rng() % (digits + 2)) - 1; // -1: no point
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + rng() % 10);
+        }
+        if (rng() % 3 == 0)
+            text += "e" + std::to_string(static_cast<int>(rng() % 80) - 40);
+        EXPECT_TRUE(SameBits(ReadNumber(text), CReference(text))) << text;
+    }
 }
 
 TEST(ParseWholeNumber, AcceptsOnlyAWholeNumber) {
@@ -112,6 +159,41 @@ TEST(FormatDouble, FifteenSignificantDigits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDouble(c.value), c.text);
+}
+
+// FormatDouble, FormatSignificant and FormatNumber must give printf's bytes exactly.
+TEST(FormatDouble, SameBytesAsPrintf) {
+    // Halves, roundings at 3 decimals, carries into a new digit, where %g turns to e+ and e-,
+    // 16-17 digit values, subnormal, smallest and largest doubles.
+    std::istringstream edges(
+        "0 -0 1 -1 0.5 2.5 -2.5 9.5 0.15 0.125 1.0005 2.0005 -0.0004 -0.0005 0.0015 999.9995 "
+        "99999.95 1234567.5 123456.789 1e15 999999999999999 9999999999999995 1e16 1e21 1e22 "
+        "1e100 1e-4 1e-5 0.00001234 0.3333333333333333 0.6666666666666666 0.30000000000000004 "
+        "5e-324 2.2250738585072014e-308 16777216 1.7976931348623157e308 -1.7976931348623157e308 "
+        "3.4028234663852886e38");
+    char expected[512];
+    const auto check = [&](double v) {
+        std::snprintf(expected, sizeof expected, "%.15g", v);
+        EXPECT_EQ(FormatDouble(v), expected) << v;
+        std::snprintf(expected, sizeof expected, "%.7g", v);
+        EXPECT_EQ(FormatSignificant(v, 7), expected) << v;
+        std::snprintf(expected, sizeof expected, "%0.3f", v);
+        EXPECT_EQ(FormatNumber(v, true), expected) << v;
+    };
+    for (double v; edges >> v;)
+        check(v);
+    std::mt19937_64 rng(20261219);
+    for (int i = 0; i < 100000; ++i) {
+        std::uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v))
+            continue;
+        check(v); // any bit pattern: subnormals and huge exponents
+        // Prices: a few decimals, where the rounding of the last digit is decided.
+        check(static_cast<double>(static_cast<std::int64_t>(rng() % 100000000) - 50000000) /
+              std::pow(10.0, static_cast<int>(rng() % 8)));
+    }
 }
 
 TEST(FormatC, AnyLength) {

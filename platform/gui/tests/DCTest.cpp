@@ -207,5 +207,44 @@ TEST(DCCaps, ScreenCapsWithTheZeroMillimetreRule) {
     EXPECT_EQ(dc.GetDeviceCaps(HORZRES), GetScreenCaps().pixelsX);
 }
 
+TEST(DCMapping, ExtentsScaleLogicalUnitsAndTheOriginStaysInPixels) {
+    const struct {
+        const char* name;
+        int mode;
+        QSize window, viewport;
+        QPoint origin;
+        QRect logical, device;
+    } cases[] = {
+        {"text", MM_TEXT, {100, 100}, {300, 300}, {0, 0}, {10, 10, 10, 10}, {10, 10, 10, 10}},
+        {"isotropic", MM_ISOTROPIC, {100, 100}, {300, 300}, {0, 0}, {10, 10, 10, 10},
+         {30, 30, 30, 30}},
+        // The smaller factor both ways.
+        {"isotropic uneven", MM_ISOTROPIC, {100, 100}, {300, 200}, {5, 0}, {10, 10, 10, 10},
+         {25, 20, 20, 20}},
+        {"anisotropic", MM_ANISOTROPIC, {100, 100}, {300, 200}, {0, 0}, {10, 10, 10, 10},
+         {30, 20, 30, 20}},
+        // A zero extent counts as 1 instead of scaling everything away.
+        {"zero window", MM_ISOTROPIC, {0, 0}, {2, 2}, {0, 0}, {10, 10, 10, 10}, {20, 20, 20, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            DC dc(&image);
+            dc.SetMapMode(c.mode);
+            dc.SetWindowExt(c.window.width(), c.window.height());
+            dc.SetViewportExt(c.viewport.width(), c.viewport.height());
+            dc.SetViewportOrg(c.origin.x(), c.origin.y());
+            dc.FillSolidRect(c.logical, 0x0000FF);
+        }
+        const QRect& d = c.device;
+        EXPECT_EQ(PixelAt(image, d.left(), d.top()), 0x0000FFu);
+        EXPECT_EQ(PixelAt(image, d.right(), d.bottom()), 0x0000FFu);
+        EXPECT_EQ(PixelAt(image, d.right() + 1, d.bottom() + 1), 0xFFFFFFu);
+        EXPECT_EQ(PixelAt(image, d.left() - 1, d.top() - 1), 0xFFFFFFu);
+    }
+}
+
 } // namespace
 } // namespace platform::gui

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -115,6 +116,57 @@ TEST_F(Frames, TemplatesOpenSaveAndRefuseDamagedDocuments) {
     View* view = again->Views()[0];
     delete view;
     EXPECT_EQ(tpl.Documents().size(), 1u);
+    std::filesystem::remove_all(root);
+}
+
+// A document archived by its view, as most of the workstation's are, whose title goes to
+// its frame's caption as well.
+class ViewArchivedDoc : public Document {
+public:
+    void Serialize(platform::Archive& ar) override {
+        viewsWhileReading = Views().size();
+        if (ar.IsStoring())
+            ar.WriteLong(7);
+        else if (!Views().empty())
+            Views().front()->setObjectName(QString::number(ar.ReadLong()));
+    }
+    void SetTitle(const std::string& title) override {
+        Document::SetTitle(title);
+        titles.push_back(title);
+    }
+    std::size_t viewsWhileReading = 0;
+    std::vector<std::string> titles;
+};
+
+TEST_F(Frames, TemplatesReadThroughTheViewAndTitleThroughTheOverride) {
+    auto root =
+        std::filesystem::temp_directory_path() / ("qeb-gui-view-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    platform::PathMap::SetRoot(root);
+    MDIFrameWnd main;
+    DocTemplate tpl(
+        128, [] { return std::make_unique<ViewArchivedDoc>(); }, [] { return new MDIChildWnd; },
+        [] { return new View; });
+    {
+        ViewArchivedDoc writer;
+        ASSERT_TRUE(writer.OnSaveDocument("c:\\Qeb\\seven.sav"));
+    }
+    auto* doc = static_cast<ViewArchivedDoc*>(tpl.OpenDocumentFile("c:\\Qeb\\seven.sav", &main));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->viewsWhileReading, 1u);
+    EXPECT_EQ(doc->Views().front()->objectName(), "7");
+    EXPECT_EQ(doc->titles, std::vector<std::string>{"seven.sav"});
+    // A failed open leaves no frame behind.
+    const std::size_t frames = main.MDIChildren().size();
+    EXPECT_EQ(tpl.OpenDocumentFile("c:\\Qeb\\absent.sav", &main), nullptr);
+    EXPECT_EQ(main.MDIChildren().size(), frames);
+    EXPECT_EQ(tpl.Documents().size(), 1u);
+    // Closing its frame closes the document too.
+    MDIChildWnd* frame = main.MDIGetActive();
+    ASSERT_EQ(frame->GetActiveView(), doc->Views().front());
+    frame->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tpl.Documents().empty());
     std::filesystem::remove_all(root);
 }
 

@@ -6,6 +6,8 @@
 
 #include <xlsxwriter.h>
 
+#include <unistd.h>
+
 #include "platform/core/Text.h"
 
 namespace olbem {
@@ -105,12 +107,25 @@ bool Workbook::Save(const std::string& path, std::string* error) const {
     return true;
 }
 
+ExcelLink::~ExcelLink() {
+    m_live.reset(); // its last copy is taken before the book goes
+}
+
+void ExcelLink::Changed() {
+    if (m_live)
+        m_live->Changed();
+}
+
 int ExcelLink::WriteHeaderRow(int sheetRow) {
     const int columns = m_grid.GetColumnCount();
-    for (int c = 0; c < columns; ++c)
-        m_book.SetCell(sheetRow, c, m_grid.GetColumnCaption(c));
+    {
+        std::lock_guard lock(m_bookLock);
+        for (int c = 0; c < columns; ++c)
+            m_book.SetCell(sheetRow, c, m_grid.GetColumnCaption(c));
+    }
     m_rows = std::max(m_rows, sheetRow + 1);
     m_columns = std::max(m_columns, columns);
+    Changed();
     return 1;
 }
 
@@ -136,6 +151,7 @@ int ExcelLink::Export() {
                 readable = false;
                 break;
             }
+            std::lock_guard lock(m_bookLock);
             m_book.SetCell(sheetRow, c, text, formats[std::size_t(c)]);
         }
         if (readable)
@@ -147,24 +163,133 @@ int ExcelLink::Export() {
 }
 
 bool ExcelLink::SetCell(int row, int column, const std::string& text) {
-    if (row < 0 || column < 0)
+    if (row < 0 || column < 0 || (m_live && m_live->Failed()))
         return false;
     int sheetRow = row + (m_header ? 1 : 0);
     std::string format;
     int kind = m_grid.GetColumnNumberFormat(column, format);
-    m_book.SetCell(sheetRow, column, text, kind == 1 || kind == 2 ? format : std::string());
+    {
+        std::lock_guard lock(m_bookLock);
+        m_book.SetCell(sheetRow, column, text, kind == 1 || kind == 2 ? format : std::string());
+    }
+    Changed();
     return true;
 }
 
 int ExcelLink::ResizeArea(int rows, int columns) {
-    if (columns < m_columns)
-        m_book.Clear(0, columns, m_rows - 1, m_columns - 1);
     int sheetRows = rows + (m_header ? 1 : 0);
-    if (sheetRows < m_rows)
-        m_book.Clear(sheetRows, 0, m_rows - 1, m_columns - 1);
+    {
+        std::lock_guard lock(m_bookLock);
+        if (columns < m_columns)
+            m_book.Clear(0, columns, m_rows - 1, m_columns - 1);
+        if (sheetRows < m_rows)
+            m_book.Clear(sheetRows, 0, m_rows - 1, m_columns - 1);
+    }
     m_rows = sheetRows;
     m_columns = columns;
+    Changed();
     return 1;
+}
+
+bool ExcelLink::SaveAs(const std::filesystem::path& path, std::string* error) {
+    std::lock_guard lock(m_bookLock);
+    return SaveWorkbookReplacing(m_book, path, error);
+}
+
+void ExcelLink::StartLive(const std::filesystem::path& path, int intervalMs) {
+    m_live.reset();
+    m_live = std::make_unique<ExcelLiveWriter>(
+        path,
+        [this] {
+            std::lock_guard lock(m_bookLock);
+            return m_book;
+        },
+        intervalMs);
+}
+
+std::filesystem::path ExcelWorkbookPath(const std::filesystem::path& dataRoot, std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "From Zorvan %Y-%m-%d %H-%M-%S.xlsx", &local);
+    return dataRoot / "Excel" / name;
+}
+
+bool SaveWorkbookReplacing(const Workbook& book, const std::filesystem::path& path,
+                           std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    // A name of our own beside the file: the rename stays inside one folder.
+    static std::atomic<unsigned> serial{0};
+    const std::filesystem::path temporary =
+        path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) +
+                              "-" + std::to_string(++serial) + ".tmp");
+    if (!book.Save(temporary.string(), error)) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        if (error)
+            *error = ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+// --- the live link's writer ----------------------------------------------------------
+
+ExcelLiveWriter::ExcelLiveWriter(std::filesystem::path file, std::function<Workbook()> snapshot,
+                                 int intervalMs)
+    : m_file(std::move(file)), m_snapshot(std::move(snapshot)), m_intervalMs(intervalMs) {
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+ExcelLiveWriter::~ExcelLiveWriter() {
+    m_thread.request_stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ExcelLiveWriter::Changed() {
+    {
+        std::lock_guard lock(m_lock);
+        m_dirty = true;
+    }
+    m_wake.notify_one();
+}
+
+bool ExcelLiveWriter::WriteOnce() {
+    // Gone means the user moved or deleted it: the link ends rather than making it again.
+    if (!std::filesystem::exists(m_file))
+        return false;
+    const Workbook copy = m_snapshot();
+    if (!SaveWorkbookReplacing(copy, m_file))
+        return false;
+    ++m_writes;
+    return true;
+}
+
+void ExcelLiveWriter::Run(std::stop_token stop) {
+    std::unique_lock lock(m_lock);
+    while (!m_failed) {
+        m_wake.wait(lock, stop, [this] { return m_dirty; });
+        if (!m_dirty)
+            return; // stopped with nothing to write
+        m_dirty = false;
+        lock.unlock();
+        const bool ok = WriteOnce();
+        lock.lock();
+        if (!ok) {
+            m_failed = true;
+            return;
+        }
+        if (stop.stop_requested())
+            continue; // one more pass writes a change made meanwhile
+        // At most one rewrite per interval; changes meanwhile are gathered into the next.
+        m_wake.wait_for(lock, stop, std::chrono::milliseconds(m_intervalMs), [] { return false; });
+    }
 }
 
 int MakeDdeFormula(const std::string& symbol, const std::string& code,

@@ -1,7 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <ctime>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 // The spreadsheet link: a grid view copied into a workbook of our own, written as .xlsx.
@@ -58,26 +66,83 @@ private:
     std::map<std::pair<int, int>, Cell> m_cells; // by (row, column)
 };
 
+// Where an exported workbook goes: the data folder's "Excel" sub-folder,
+// "From Zorvan <yyyy-mm-dd hh-mm-ss>.xlsx" of the local time `now`.
+std::filesystem::path ExcelWorkbookPath(const std::filesystem::path& dataRoot, std::time_t now);
+
+// Writes a workbook through a new file beside `path` renamed over it (the folder made when
+// missing), so a reader never sees half a workbook. False (and the reason) on any failure.
+bool SaveWorkbookReplacing(const Workbook& book, const std::filesystem::path& path,
+                           std::string* error = nullptr);
+
+// The live link's file: after each change the sheet is copied and rewritten by a worker
+// thread, at most once per interval. The file having gone (moved, deleted) or a failed write
+// ends the link: Failed() then stays true and nothing more is written.
+// Thread: Changed and Failed from the UI thread; the copy is taken through `snapshot`, which
+// the owner guards.
+class ExcelLiveWriter {
+public:
+    ExcelLiveWriter(std::filesystem::path file, std::function<Workbook()> snapshot,
+                    int intervalMs = 1000);
+    // Writes a change still pending (unless failed), then stops.
+    ~ExcelLiveWriter();
+    ExcelLiveWriter(const ExcelLiveWriter&) = delete;
+    ExcelLiveWriter& operator=(const ExcelLiveWriter&) = delete;
+
+    void Changed();
+    bool Failed() const { return m_failed; }
+    int Writes() const { return m_writes; }
+    const std::filesystem::path& File() const { return m_file; }
+
+private:
+    void Run(std::stop_token stop);
+    bool WriteOnce();
+
+    const std::filesystem::path m_file;
+    std::function<Workbook()> m_snapshot;
+    const int m_intervalMs;
+    std::mutex m_lock;
+    std::condition_variable_any m_wake;
+    bool m_dirty = false;
+    std::atomic<bool> m_failed{false};
+    std::atomic<int> m_writes{0};
+    std::jthread m_thread;
+};
+
 class ExcelLink {
 public:
     enum LinkType { CopyData = 0, LinkData = 1, LiveLink = 2 };
 
     explicit ExcelLink(const ExcelGrid& grid) : m_grid(grid) {}
+    ~ExcelLink();
 
     void SetHeaderRow(int on) { m_header = on; }
     // Copy Data and Live Link: the texts (Link Data stays disabled: see the README).
     int Export();
     int WriteHeaderRow(int sheetRow);
+    // False once a live link's file is gone or a write of it failed.
     bool SetCell(int row, int column, const std::string& text);
     int ResizeArea(int rows, int columns);
+
+    // The exported workbook to its file (see SaveWorkbookReplacing).
+    bool SaveAs(const std::filesystem::path& path, std::string* error = nullptr);
+    // Live Link: from now on every change rewrites that file (saved already).
+    void StartLive(const std::filesystem::path& path, int intervalMs = 1000);
+    bool IsLive() const { return m_live != nullptr; }
+    const ExcelLiveWriter* Live() const { return m_live.get(); }
 
     Workbook& GetWorkbook() { return m_book; }
     int ExtentRows() const { return m_rows; }
     int ExtentColumns() const { return m_columns; }
 
 private:
+    void Changed();
+
     const ExcelGrid& m_grid;
+    // Guards m_book while a live writer copies it.
+    std::mutex m_bookLock;
     Workbook m_book;
+    std::unique_ptr<ExcelLiveWriter> m_live;
     int m_header = 1;
     int m_rows = 0, m_columns = 0;
 };

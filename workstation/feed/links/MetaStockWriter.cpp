@@ -5,9 +5,13 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
+#include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "series/PGraph.h"
+#include "workstation/feed/links/EquisWorker.h"
 #include "workstation/feed/requests/SinkKinds.h"
 
 namespace olbem {
@@ -298,8 +302,39 @@ void MetaStockWriter::InstallAsExporter(
     std::function<std::pair<std::string, std::string>()> folder) {
     GraphData::SetExporter([writer, folder](plintar::PGraph* graph, int start, int minutes) {
         auto [root, sub] = folder ? folder() : std::pair<std::string, std::string>();
+        // No MetaStock folder set: nothing is written.
+        if (platform::TrimBlanks(root).empty())
+            return;
         writer->WriteGraph(graph, root, sub, nullptr, 1, minutes, start);
     });
+}
+
+std::shared_ptr<MetaStockWriter>
+InstallMetaStockExport(std::function<std::string(const std::string& name)> setting,
+                       MetaStockWriter::NameLookup englishName) {
+    auto writer = std::make_shared<MetaStockWriter>();
+    writer->SetNameLookup(std::move(englishName));
+    writer->SetRefreshQueue([](const std::string& key) { QueueMetaStockChartRefresh(key); });
+    SetMetaStockWorkerMaker([setting] {
+        unsigned command = EquisWorker::kDefaultCommand;
+        const std::string text = setting ? setting("MS_Com") : std::string();
+        if (auto n = platform::ReadLong(text); n > 0)
+            command = unsigned(n);
+        return std::make_unique<EquisWorker>(std::make_shared<NoChartWindows>(), command,
+                                             int(::getpid()));
+    });
+    MetaStockWriter::InstallAsExporter(writer, [setting] {
+        if (!setting)
+            return std::pair<std::string, std::string>();
+        return std::make_pair(setting("MS_Path"), setting("MS_RealTime"));
+    });
+    return writer;
+}
+
+void UninstallMetaStockExport() {
+    StopMetaStockWorker();
+    SetMetaStockWorkerMaker(nullptr);
+    GraphData::SetExporter(nullptr);
 }
 
 std::vector<MetaStockBar> LoadSeriesPoints(const plintar::PGraph& series) {

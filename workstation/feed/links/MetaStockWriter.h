@@ -95,6 +95,17 @@ private:
     RefreshQueue m_refresh;
 };
 
+// The program's MetaStock export: a writer whose names come from `englishName`, installed as
+// the chart requests' real-time export into MS_Path\MS_RealTime (nothing while MS_Path is
+// empty), and whose writes queue chart refreshes with the process-wide worker (command id
+// MS_Com, read when the worker starts). `setting` reads a named setting ("" when unset).
+// Everything given must outlive UninstallMetaStockExport.
+std::shared_ptr<MetaStockWriter>
+InstallMetaStockExport(std::function<std::string(const std::string& name)> setting,
+                       MetaStockWriter::NameLookup englishName);
+// Stops the worker and takes the export and the worker's maker away.
+void UninstallMetaStockExport();
+
 // Reads the bars of a series as the writer uses them: close, open, high, low, volume, the
 // point's date and time.
 std::vector<MetaStockBar> LoadSeriesPoints(const plintar::PGraph& series);

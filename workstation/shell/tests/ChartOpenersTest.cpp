@@ -33,8 +33,15 @@ public:
         count = n;
         symbol = s;
     }
-    bool LoadTemplate(platform::Archive& ar) override {
-        templateText = ar.ReadString();
+    bool LoadTemplate(const std::filesystem::path& file) override {
+        std::ifstream in(file, std::ios::binary);
+        platform::Archive ar(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                                       std::istreambuf_iterator<char>()));
+        try {
+            templateText = ar.ReadString();
+        } catch (const platform::ArchiveError&) {
+            return false;
+        }
         return true;
     }
     void Reattach() override { layout = "reattached"; }

@@ -2,7 +2,10 @@
 // caption, and split selection windows closing their document once.
 #include <gtest/gtest.h>
 
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <fstream>
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/DocTemplate.h"
@@ -90,6 +93,43 @@ TEST(OlbemDocSave, SaveKeepsTheViewsCaptionAndAMemoryPathSavesUnderTheDataRoot) 
     EXPECT_TRUE(std::filesystem::exists(platform::PathMap::Root() / "mem.sav"));
 }
 
+TEST(OlbemDocSave, SaveAndSaveAsCommandsReplaceTheFileAndKeepTheCaption) {
+    platform::gui::EnsureApplication();
+    const auto root = platform::PathMap::Root();
+    std::vector<std::string> asked;
+    std::string answer = "c:\\Qeb\\saved-as.sav";
+    COlbemDoc::SetSaveAsChooser([&](const COlbemDoc& d) {
+        asked.push_back(d.GetTitle());
+        return answer;
+    });
+    COlbemDoc doc;
+    BytesView view;
+    view.SetDocument(&doc);
+    view.bytes = {4, 5, 6, 7};
+    doc.SetTitle("30 Minute EMAAR");
+    // No path yet: Save asks for a name, as Save As does.
+    EXPECT_TRUE(view.ExecuteCommand(57603)); // from the view to its document
+    EXPECT_EQ(asked, std::vector<std::string>{"30 Minute EMAAR"});
+    EXPECT_EQ(doc.GetPathName(), "c:\\Qeb\\saved-as.sav");
+    EXPECT_EQ(doc.GetTitle(), "30 Minute EMAAR");
+    EXPECT_EQ(std::filesystem::file_size(root / "saved-as.sav"), 4u);
+    // With a path, Save writes there without asking; the new bytes replace the old whole.
+    view.bytes = {9};
+    EXPECT_TRUE(doc.ExecuteCommand(57603));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(root / "saved-as.sav"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(root / "saved-as.sav.new"));
+    // Save As cancelled writes nothing; one that cannot be written keeps the old file.
+    answer.clear();
+    EXPECT_FALSE(doc.OnFileSaveAs());
+    answer = "c:\\Qeb\\no-such-folder\\x.sav";
+    view.bytes = {1, 1, 1};
+    EXPECT_FALSE(doc.OnFileSaveAs());
+    EXPECT_EQ(doc.GetPathName(), "c:\\Qeb\\saved-as.sav");
+    EXPECT_EQ(std::filesystem::file_size(root / "saved-as.sav"), 1u);
+    COlbemDoc::SetSaveAsChooser(nullptr);
+}
+
 // A split frame that counts the archives it took.
 class SplitFrame : public platform::gui::MDIChildWnd, public DocArchiver {
 public:
@@ -128,6 +168,54 @@ TEST(SelDocClose, ClosingASplitWindowClosesEveryFrameAndDeletesTheDocumentOnce) 
     platform::gui::PumpPending();
     EXPECT_EQ(deleted, 1);
     EXPECT_TRUE(tmpl.Documents().empty());
+}
+
+// A split frame with a reverse first pane that notes the heights it was given.
+class RevSplitFrame : public platform::gui::MDIChildWnd,
+                      public DocArchiver,
+                      public SplitFrameLayout {
+public:
+    void SerializeForDocument(platform::Archive& ar) override {
+        if (!ar.IsStoring())
+            ar.ReadLong();
+    }
+    bool HasRevPane() const override { return reverse; }
+    void resizeEvent(QResizeEvent* e) override {
+        heights.push_back(e->size().height());
+        MDIChildWnd::resizeEvent(e);
+    }
+    bool reverse = true;
+    std::vector<int> heights;
+};
+
+TEST(SelDocFrame, TitleGoesToTheFrameAndAReversePaneLaysOutAgainAfterOpening) {
+    platform::gui::EnsureApplication();
+    {
+        std::ofstream(platform::PathMap::Root() / "panes.sel", std::ios::binary)
+            .write("\1\0\0\0", 4);
+    }
+    for (const bool reverse : {true, false}) {
+        RevSplitFrame frame;
+        frame.reverse = reverse;
+        auto* layout = new QVBoxLayout(&frame);
+        auto* view = new platform::gui::View;
+        layout->addWidget(view);
+        frame.resize(300, 200);
+        frame.show();
+        SelDoc doc;
+        view->SetDocument(&doc);
+        doc.SetTitle("Banks");
+        EXPECT_EQ(frame.GetWindowText(), "Banks");
+        frame.heights.clear();
+        ASSERT_TRUE(doc.OnOpenDocument("c:\\Qeb\\panes.sel"));
+        const std::vector<int> relaid = reverse ? std::vector<int>{198, 200} : std::vector<int>{};
+        EXPECT_EQ(frame.heights, relaid) << reverse;
+        EXPECT_EQ(frame.height(), 200);
+        // A failed open touches nothing.
+        frame.heights.clear();
+        EXPECT_FALSE(doc.OnOpenDocument("c:\\Qeb\\absent.sel"));
+        EXPECT_TRUE(frame.heights.empty());
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/View.h"
+#include "recordsets/records/WRset.h"
+#include "workstation/feed/session/MemSum.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
@@ -25,8 +27,9 @@ using platform::gui::Document;
 using Bytes = std::vector<std::uint8_t>;
 
 // A view that archives one text and links as the grid views do.
-class TextView : public platform::gui::View, public DocArchiver {
+class TextView : public platform::gui::View, public DocArchiver, public SavedFrameTaker {
 public:
+    void SetSavedFrameRect(const QRect& rect) override { savedRects.push_back(rect); }
     void SerializeForDocument(platform::Archive& ar) override {
         if (ar.IsStoring())
             ar.WriteString(text);
@@ -53,6 +56,7 @@ public:
         return View::WindowProc(msg, w, l);
     }
     std::string text;
+    std::vector<QRect> savedRects;
     TextView* master = nullptr;
     TextView* follower = nullptr;
 };
@@ -71,6 +75,13 @@ struct Fixture {
         return *this;
     }
 };
+
+// A document file as TextView archives it.
+void WriteTextDocument(const std::filesystem::path& file, const std::string& text) {
+    Fixture f;
+    f.S(text);
+    ASSERT_TRUE(platform::ReplaceFile(file, f.b));
+}
 
 // A placement of 10,20 - 210,120, no minimised position, shown normally.
 Fixture& Place(Fixture& f) {
@@ -212,8 +223,8 @@ TEST_F(WorkspaceFileTest, MissingObjectsAreTheUserObjectsTheStoreLacks) {
 }
 
 TEST_F(WorkspaceFileTest, AWorkspaceObjectOpensNoPathOutsideTheDataRoot) {
-    std::ofstream(platform::PathMap::Root() / "inside.sav", std::ios::binary) << "";
-    std::ofstream(platform::PathMap::Root() / ".." / "outside.sav", std::ios::binary) << "";
+    WriteTextDocument(platform::PathMap::Root() / "inside.sav", "inside");
+    WriteTextDocument(platform::PathMap::Root() / ".." / "outside.sav", "outside");
     Fixture f;
     f.L(-1).L(1).L(2);
     f.S("Olbem").S("..\\outside.sav");
@@ -229,7 +240,10 @@ TEST_F(WorkspaceFileTest, AWorkspaceObjectOpensNoPathOutsideTheDataRoot) {
 }
 
 TEST_F(WorkspaceFileTest, ReadingReopensTheDocumentsTheirLinksAndMembership) {
+    int buttons = 0;
+    m_app->GetHooks().languageButton = [&] { ++buttons; };
     ASSERT_EQ(Load(CurrentFormat("04")), 1);
+    EXPECT_EQ(buttons, 1); // the current language's button before anything is read
     auto views = OpenViews();
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(views[0]->text, "one");
@@ -244,6 +258,43 @@ TEST_F(WorkspaceFileTest, ReadingReopensTheDocumentsTheirLinksAndMembership) {
         EXPECT_EQ(frame->Workspaces().Mask(), 4);
         EXPECT_EQ(frame->GetWindowPlacement().normalPosition,
                   QRect(QPoint(10, 20), QPoint(209, 119)));
+        // A grid view also takes the rectangle as its saved frame rectangle.
+        EXPECT_EQ(v->savedRects, std::vector<QRect>{QRect(QPoint(10, 20), QPoint(209, 119))});
+    }
+}
+
+TEST_F(WorkspaceFileTest, OnlySomeViewsTakeTheSavedRectangle) {
+    // Templates of other docNames with the same view: "TView", "Trades" and "TgrView".
+    auto* tree = m_docs->AddTemplate(
+        std::make_unique<TMultiDocTemplate>(141, nullptr, nullptr, [] { return new TextView; }));
+    auto* trades = m_docs->AddTemplate(
+        std::make_unique<TMultiDocTemplate>(164, nullptr, nullptr, [] { return new TextView; }));
+    auto* chart = m_docs->AddTemplate(
+        std::make_unique<TMultiDocTemplate>(145, nullptr, nullptr, [] { return new TextView; }));
+    struct Case {
+        const char* docName;
+        TMultiDocTemplate* tmpl;
+        bool takesRect;
+    } cases[] = {{"TView", tree, false},
+                 {"Trades", trades, false},
+                 {"TgrView", chart, true},
+                 {"Olbem", m_data, true}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.L(-1).L(1).L(1).S(c.docName).S("__1");
+        Place(f).S("content");
+        Colors(f);
+        ASSERT_EQ(Load(f.b), 1) << c.docName;
+        const auto docs = c.tmpl->Documents();
+        ASSERT_FALSE(docs.empty()) << c.docName;
+        auto* view = static_cast<TextView*>(docs.back()->Views().front());
+        EXPECT_EQ(view->text, "content") << c.docName;
+        EXPECT_EQ(view->savedRects.size(), c.takesRect ? 1u : 0u) << c.docName;
+        platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(docs.back());
+        EXPECT_TRUE(frame->IsChildVisible()) << c.docName; // placed and shown either way
+        EXPECT_EQ(frame->GetWindowPlacement().normalPosition,
+                  QRect(QPoint(10, 20), QPoint(209, 119)))
+            << c.docName;
     }
 }
 
@@ -270,7 +321,7 @@ TEST_F(WorkspaceFileTest, ADamagedFileKeepsTheWindowsOpenedSoFar) {
 }
 
 TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {
-    std::ofstream(platform::PathMap::Root() / "old.sav", std::ios::binary) << "";
+    WriteTextDocument(platform::PathMap::Root() / "old.sav", "old");
     Fixture f;
     f.L(1).S("c:\\Qeb\\old.sav").L(10).L(20).L(210).L(120); // "Olbem": one path
     Colors(f);
@@ -278,6 +329,12 @@ TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {
     EXPECT_TRUE(m_ws->LoadWorkspaceFile("old.sto"));
     ASSERT_EQ(m_data->DocumentCount(), 1);
     EXPECT_EQ(m_data->Documents()[0]->GetPathName(), "c:\\Qeb\\old.sav");
+    EXPECT_EQ(OpenViews()[0]->text, "old"); // read through its view
+    const QRect rect(QPoint(10, 20), QPoint(209, 119));
+    EXPECT_EQ(OpenViews()[0]->savedRects, std::vector<QRect>{rect});
+    platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(m_data->Documents()[0]);
+    EXPECT_TRUE(frame->IsChildVisible());
+    EXPECT_EQ(frame->GetWindowPlacement().normalPosition, rect);
     EXPECT_FALSE(m_ws->LoadWorkspaceFile("missing.sto"));
 }
 
@@ -321,12 +378,26 @@ TEST_F(WorkspaceFileTest, ProfileNamesAndTheirFallback) {
         EXPECT_EQ(choice.fallback, c.fallback) << c.setting;
     }
     // DEFAULT.STO opens one document; the user's own profile is missing.
-    std::ofstream(platform::PathMap::Root() / "fallback.sav", std::ios::binary) << "";
+    WriteTextDocument(platform::PathMap::Root() / "fallback.sav", "fallback");
     Fixture f;
     f.L(-1).L(1).L(1).S("Olbem").S("c:\\Qeb\\fallback.sav");
     Place(f);
     Colors(f);
     ASSERT_TRUE(platform::ReplaceFile(platform::PathMap::Root() / "DEFAULT.STO", f.b));
+    // The sums table gets its three rows on the first profile of the run only.
+    kelmora::WRset constants;
+    constants.AddColumn(0, "ID", 0);
+    constants.AddColumn(1, "Connections", 1);
+    ASSERT_EQ(kelmora::WRset::Register(&constants, "Constants"), 1);
+    constants.Insert("1", "0=1;1=40;");
+    MemSum sums;
+    sums.name = "Sums";
+    sums.Register();
+    int asks = 0;
+    m_ws->GetHooks().sums = [&] {
+        ++asks;
+        return &sums;
+    };
     std::vector<std::string> asked;
     m_ws->GetHooks().openProfile = [&](const std::string& n) {
         asked.push_back(n);
@@ -352,6 +423,18 @@ TEST_F(WorkspaceFileTest, ProfileNamesAndTheirFallback) {
         EXPECT_EQ(asked, r.asked) << r.setting;
         EXPECT_EQ(m_data->DocumentCount() > 0, r.opened > 0) << r.setting;
     }
+    EXPECT_EQ(asks, 1);
+    std::string value;
+    for (const char* row : {"Logged", "Highest", "Lowest"}) {
+        EXPECT_EQ(sums.Lookup(row, "Value", value), 1) << row;
+        EXPECT_EQ(value, "40.00") << row;
+    }
+    constants.Update("1", "1=45;");
+    sums.Lookup("Highest", "Value", value);
+    EXPECT_EQ(value, "45.00");
+    sums.Lookup("Lowest", "Value", value);
+    EXPECT_EQ(value, "40.00");
+    kelmora::WRset::Unregister("Constants");
 }
 
 } // namespace

@@ -41,6 +41,18 @@ TEST(CellFormatValue, NumbersTextsAndDates) {
         {"%d/%m/%y*", "not a date", ""},
         {"%d/%m/%y*", "20141305143000", ""}, // month 13
         {"%x", "unchanged", "unchanged"},    // unknown last character
+        // Read as atof reads and printed as printf prints, whichever way is taken.
+        {"%.0lf", " +12.5", "12"},
+        {"%.0lf", "2.5", "2"},
+        {"%.0lf", "0x1A", "26"},
+        {"%.0lf", "+-3", "0"},
+        {"%.1f", "0.05", "0.1"},
+        {"%f", "1.5", "1.500000"},
+        {"%.2lf", "-0.0004", "-0.00"},
+        {"%.2lf", "1e999", "inf"},
+        {",%.2lf", "1234.5x", "1,234.50"},
+        {"%d", "12abc", "12"},
+        {",%d", "-1234", "-1,234"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Format(c.format, c.text), c.out) << c.format << " / " << c.text;

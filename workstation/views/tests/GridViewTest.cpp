@@ -7,12 +7,22 @@
 #include <vector>
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/PathMap.h"
 
 #include "platform/core/EventLoop.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
+#include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
 
 namespace olbem {
 // In the definitions' test, which may see the column look-ups.
@@ -99,7 +109,8 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
         EXPECT_EQ(w.Text(1, 1), "1,150");
         EXPECT_EQ(w.view->List().GetCellText(1, 1), "1,150");
         std::filesystem::create_directories(QEB_SHOTS_DIR);
-        const std::string png = std::string(QEB_SHOTS_DIR) + "/gridview-" + (language ? "ar" : "en");
+        const std::string png =
+            std::string(QEB_SHOTS_DIR) + "/gridview-" + (language ? "ar" : "en");
         ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), png + "_marked.png"));
         QImage img = platform::gui::GrabWindow(w.view.get());
         EXPECT_GT(w.Share(img, 1, 1, kRed), 0.5);
@@ -179,6 +190,448 @@ TEST(GridViewWindow, ADamagedDefinitionChangesNothing) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(w.view->Core().IsOpen());
     EXPECT_EQ(w.Text(0, 0), "S1");
+}
+
+std::vector<std::string> Column(Shown& w, int column) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < w.view->List().GetRowCount(); ++row)
+        texts.push_back(w.Text(row, column));
+    return texts;
+}
+
+TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Quotes q("GridSortTable");
+        q.Register();
+        q.Write("S2", 900);
+        Shown w(language);
+        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSortTable", 0)));
+        ASSERT_TRUE(w.view->OpenQuery());
+        EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
+        QWidget* header = w.view->List().GetHeaderCtrl();
+        ASSERT_NE(header, nullptr);
+        // The middle of the second column (90 pixels each), from the leading edge.
+        const int x = language ? header->width() - 135 : 135;
+        const QPoint close = header->mapToGlobal(QPoint(x, header->height() / 2));
+        ASSERT_TRUE(w.view->HeaderHitTest(close));
+        EXPECT_EQ(w.view->Core().Definition().orderBy, "[Close]");
+        EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"S2", "S1", "S3"}));
+        ASSERT_TRUE(w.view->HeaderHitTest(close));
+        EXPECT_EQ(w.view->Core().Definition().orderBy, "[Close] DESC");
+        EXPECT_EQ(Column(w, 1), (std::vector<std::string>{"1,300", "1,000", "900"}));
+        // Past the last column, and below the header: no sort.
+        const int past = language ? 5 : header->width() - 5;
+        EXPECT_FALSE(w.view->HeaderHitTest(header->mapToGlobal(QPoint(past, 2))));
+        EXPECT_FALSE(w.view->HeaderHitTest(header->mapToGlobal(QPoint(x, header->height() + 30))));
+        EXPECT_EQ(w.view->Core().Definition().orderBy, "[Close] DESC");
+        // The column commands: ascending bare, within appended, none.
+        w.view->SetCurrentColumn(2);
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortAscending));
+        EXPECT_EQ(w.view->Core().Definition().orderBy, "Name");
+        w.view->SetCurrentColumn(1);
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortWithinDescending));
+        EXPECT_EQ(w.view->Core().Definition().orderBy, "Name, [Close] DESC");
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdNoSort));
+        EXPECT_EQ(w.view->Core().Definition().orderBy, "");
+        EXPECT_EQ(w.view->List().GetRowCount(), 3);
+    }
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(GridViewPrint, PrintToFileWritesEveryRowWithItsFieldsWhole) {
+    for (const char* table : {"GridExportTable", "History"}) {
+        Quotes q(table);
+        q.Register();
+        q.t.WriteRec("S2", "0=S2;1=1200;2=Bank \"Two\", Cairo;");
+        Shown w(0);
+        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes(table, 0)));
+        ASSERT_TRUE(w.view->OpenQuery());
+        const auto path = platform::PathMap::Root() / "export.txt";
+        ASSERT_TRUE(w.view->PrintToFile(path.string(), DelimitedOptions{}));
+        const std::string rows = "S1,\"1,000\",Bank S1\r\n"
+                                 "S2,\"1,200\",\"Bank \"\"Two\"\", Cairo\"\r\n"
+                                 "S3,\"1,300\",Bank S3\r\n";
+        // A History view writes its captions first.
+        EXPECT_EQ(ReadAll(path),
+                  std::string(table) == "History" ? "Symbol,Close,Name\r\n" + rows : rows);
+    }
+    Quotes empty("GridExportEmpty");
+    empty.t.Register();
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridExportEmpty", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    EXPECT_FALSE(w.view->PrintToFile((platform::PathMap::Root() / "none.txt").string(), {}));
+}
+
+TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
+    Quotes q("GridPrintTable");
+    q.t.Register();
+    for (int i = 0; i < 100; ++i)
+        q.Write("P" + std::to_string(1000 + i), i);
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridPrintTable", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_EQ(w.view->List().GetRowCount(), 100);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const auto pdf = platform::PathMap::Root() / "grid.pdf";
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    PrintLayout layout;
+    platform::gui::PrintJob job =
+        w.view->MakePrintJob(printer.resolution(), page.height(), &layout);
+    EXPECT_EQ(layout.scale, printer.resolution() / 96);
+    EXPECT_EQ(job.pageCount, (100 + layout.rowsPerPage - 1) / layout.rowsPerPage);
+    EXPECT_GE(job.pageCount, 2);
+    ASSERT_TRUE(platform::gui::PrintOn(printer, job));
+    ASSERT_TRUE(printer.printerState() != QPrinter::Error);
+    const std::string bytes = ReadAll(pdf);
+    const QRegularExpression pageObject("/Type\\s*/Page[^s]");
+    EXPECT_EQ(QString::fromLatin1(bytes.data(), static_cast<int>(bytes.size())).count(pageObject),
+              job.pageCount);
+
+    // A font far too large for the paper still prints one row a page.
+    PrintLayout huge;
+    w.view->MakePrintJob(printer.resolution(), 300, &huge);
+    EXPECT_EQ(huge.rowsPerPage, 1);
+    EXPECT_EQ(huge.pages, 100);
+}
+
+// Five columns of distinct back colours over a five-column table.
+constexpr COLORREF kBacks[] = {0x00C000, 0xC00000, 0x00C0C0, 0xC000C0, 0x808000};
+
+struct Wide {
+    explicit Wide(const std::string& name) {
+        t.name = name;
+        for (int c = 0; c < 5; ++c)
+            t.AddColumn(c, c == 0 ? "SymbolID" : "F" + std::to_string(c), c == 0 ? 0 : 1);
+        t.Register();
+        for (int r = 0; r < 3; ++r)
+            t.WriteRec("W" + std::to_string(r), "0=W" + std::to_string(r) + ";1=1;2=2;3=3;4=4;");
+    }
+    std::vector<std::uint8_t> View() const {
+        ViewDefinition v;
+        v.table = t.name;
+        for (int c = 0; c < 5; ++c) {
+            const std::string field = c == 0 ? "SymbolID" : "F" + std::to_string(c);
+            auto def = std::make_unique<ColumnDef>(c, field + "|" + field, field);
+            def->m_type = c == 0 ? ColumnDef::Text : ColumnDef::Long;
+            def->m_format = c == 0 ? "" : "6d";
+            def->m_width = 90;
+            def->m_backColor = kBacks[c];
+            v.columns.push_back(std::move(def));
+        }
+        v.listState.columns = 5;
+        return SaveViewFile(v);
+    }
+    kelmora::MemTable t;
+};
+
+TEST(GridViewFreeze, FreezeCountsAndTheirToggle) {
+    Wide t("GridFreezeCounts");
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(t.View()));
+    ASSERT_TRUE(w.view->OpenQuery());
+    struct Step {
+        int column, count;
+    } steps[] = {{3, 4}, {1, 1}, {0, 0}, {2, 3}, {4, 5}};
+    for (const Step& s : steps) {
+        w.view->SetCurrentColumn(s.column);
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFreeze));
+        EXPECT_EQ(w.view->FrozenColumnCount(), s.count) << s.column;
+        EXPECT_EQ(w.view->FirstScrolledColumn(), s.count) << s.column;
+    }
+}
+
+TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Wide t("GridFreezeScroll");
+        Shown w(language);
+        w.view->resize(300, 160);
+        ASSERT_TRUE(w.view->LoadDefinition(t.View()));
+        ASSERT_TRUE(w.view->OpenQuery());
+        w.view->SetCurrentColumn(0);
+        w.view->Freeze();
+        ASSERT_EQ(w.view->FrozenColumnCount(), 1);
+
+        FrozenScrollInfo info;
+        const int viewport = w.view->List().viewport()->width();
+        EXPECT_EQ(w.view->GetFrozenScrollInfo(info), 1); // 360 of columns past a smaller page
+        EXPECT_EQ(info.min, 1);
+        EXPECT_EQ(info.page, viewport - 90 + 1);
+        EXPECT_EQ(info.pos, 0);
+        EXPECT_EQ(info.max, 360);
+
+        EXPECT_EQ(w.view->ScrollFrozenColumns(kScrollLineRight, 0), 1);
+        EXPECT_EQ(w.view->FirstScrolledColumn(), 2);
+        EXPECT_EQ(w.view->List().GetColumnWidth(1), 0);
+        w.view->GetFrozenScrollInfo(info);
+        EXPECT_EQ(info.pos, 90);
+        EXPECT_EQ(info.max, 360);
+        EXPECT_EQ(w.view->GetColumnAtX(0), 1); // the hidden column counts by its stored width
+        EXPECT_EQ(w.view->GetColumnAtX(100), 2);
+        EXPECT_EQ(w.view->GetColumnAtX(359), 4);
+        EXPECT_EQ(w.view->GetColumnAtX(360), -1);
+
+        platform::gui::PumpPending();
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), std::string(QEB_SHOTS_DIR) +
+                                                               "/grid-frozen-" +
+                                                               (language ? "ar" : "en") + ".png"));
+        const QImage img = platform::gui::GrabWindow(w.view.get());
+        // The frozen column in place, the next place taken by column 2, column 1 gone.
+        EXPECT_GT(w.Share(img, 0, 0, kBacks[0]), 0.5);
+        QRect first, second;
+        ASSERT_TRUE(w.view->List().GetSubItemRect(0, 0, first));
+        ASSERT_TRUE(w.view->List().GetSubItemRect(0, 2, second));
+        EXPECT_EQ(std::abs(second.center().x() - first.center().x()), 90);
+        EXPECT_GT(w.Share(img, 0, 2, kBacks[2]), 0.5);
+        int blue = 0;
+        for (int x = 0; x < img.width(); ++x)
+            blue += platform::gui::PixelAt(
+                        img, x, second.center().y() + w.view->List().viewport()->y()) == kBacks[1];
+        EXPECT_EQ(blue, 0);
+
+        // Back by one: column 1 returns with its width.
+        w.view->ScrollFrozenColumns(kScrollLineLeft, 0);
+        EXPECT_EQ(w.view->FirstScrolledColumn(), 1);
+        EXPECT_EQ(w.view->List().GetColumnWidth(1), 90);
+        // The thumb to the last column's offset hides 1 to 3.
+        w.view->ScrollFrozenColumns(kScrollThumbTrack, 300);
+        EXPECT_EQ(w.view->FirstScrolledColumn(), 4);
+        EXPECT_EQ(w.view->List().GetColumnWidth(3), 0);
+        // Unfreezing gives every hidden column its width back.
+        w.view->SetCurrentColumn(0);
+        w.view->Freeze();
+        EXPECT_EQ(w.view->FrozenColumnCount(), 0);
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(w.view->List().GetColumnWidth(c), 90) << c;
+    }
+}
+
+// Plays nothing; remembers what it was asked.
+struct FakePlayer : AlarmPlayer {
+    bool plays = true;
+    double seconds = 2.5;
+    std::vector<std::string> calls;
+    bool PlayFile(const std::string& path, double& length) override {
+        if (!plays)
+            return false;
+        calls.push_back("play " + std::filesystem::path(path).filename().string());
+        length = seconds;
+        return true;
+    }
+    void Tone(int hertz, int ms) override {
+        calls.push_back("tone " + std::to_string(hertz) + " " + std::to_string(ms));
+    }
+};
+
+std::vector<std::uint8_t> WithAlarmSound(const std::string& table, const std::string& sound) {
+    ViewDefinition v;
+    ViewFileContext context;
+    EXPECT_EQ(LoadViewFile(GridViewTestBytes(table, 0), context, v), 1);
+    v.alarmSound = sound;
+    return SaveViewFile(v);
+}
+
+TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
+    struct Case {
+        bool plays;
+        double seconds;
+        std::vector<std::string> firstTwo;
+        int interval;
+    } cases[] = {
+        {true, 2.5, {"play alarm.wav", "play alarm.wav"}, 4000},
+        {true, 0.3, {"play alarm.wav", "play alarm.wav"}, 2000}, // at least a second
+        {false, 0, {"tone 400 300", "tone 400 300"}, 2000},      // cannot play: the tone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        Quotes q("GridAlarmTable");
+        q.Register();
+        FakePlayer player;
+        player.plays = c.plays;
+        player.seconds = c.seconds;
+        GridView::SetAlarmPlayer(&player);
+        Shown w(0);
+        ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmTable", "c:\\Qeb\\alarm.wav")));
+        ASSERT_TRUE(w.view->OpenQuery());
+        q.Write("S4", 10); // off: nothing sounds
+        platform::gui::PumpPending();
+        EXPECT_FALSE(w.view->AlarmSounding());
+
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
+        EXPECT_EQ(w.view->QueryState(kCmdToggleAlarm).m_checked, 1);
+        q.Write("S5", 11);
+        platform::gui::PumpPending();
+        EXPECT_TRUE(w.view->AlarmSounding());
+        EXPECT_TRUE(w.view->HasTimer(kAlarmSoundTimer));
+        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
+        w.loop.Advance(200);
+        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOn);
+        w.loop.Advance(200);
+        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
+        w.loop.Advance(600);
+        ASSERT_EQ(player.calls.size(), 1u);
+        EXPECT_EQ(w.view->AlarmIntervalMs(), c.interval);
+        w.loop.Advance(c.interval);
+        EXPECT_EQ(player.calls, c.firstTwo);
+
+        // A second change while sounding does not start it again.
+        q.t.WriteRec("S5", "*");
+        platform::gui::PumpPending();
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdResetAlarm));
+        EXPECT_FALSE(w.view->AlarmSounding());
+        EXPECT_FALSE(w.view->HasTimer(kAlarmSoundTimer));
+        EXPECT_FALSE(w.view->HasTimer(kAlarmIconTimer));
+        EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
+        w.loop.Advance(10000);
+        EXPECT_EQ(player.calls.size(), 2u);
+        GridView::SetAlarmPlayer(nullptr);
+    }
+}
+
+TEST(GridViewAlarm, ASoundNamedOutsideTheDataRootIsNeverPlayed) {
+    Quotes q("GridAlarmOutside");
+    q.Register();
+    FakePlayer player;
+    GridView::SetAlarmPlayer(&player);
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmOutside", "..\\..\\etc\\x.wav")));
+    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
+    q.Write("S9", 1);
+    platform::gui::PumpPending();
+    w.loop.Advance(1000);
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"tone 400 300"}));
+    GridView::SetAlarmPlayer(nullptr);
+}
+
+// Records what the view writes to its live copy.
+struct RecordingLink : GridLink {
+    explicit RecordingLink(std::vector<std::string>& log, int failAfter = -1)
+        : log(log), failAfter(failAfter) {}
+    bool WriteCell(int row, int column, const std::string& text) override {
+        if (failAfter >= 0 && writes++ >= failAfter) {
+            log.push_back("failed");
+            return false;
+        }
+        log.push_back(std::to_string(row) + "," + std::to_string(column) + "=" + text);
+        return true;
+    }
+    void SetExtent(int rows, int columns) override {
+        log.push_back("extent " + std::to_string(rows) + "x" + std::to_string(columns));
+    }
+    void RewriteHeader() override { log.push_back("header"); }
+    std::vector<std::string>& log;
+    int failAfter;
+    int writes = 0;
+};
+
+TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
+    Quotes q("GridLinkTable");
+    q.Register();
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridLinkTable", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    std::vector<std::string> log;
+    w.view->SetLink(std::make_unique<RecordingLink>(log));
+    ASSERT_EQ(log.size(), 10u); // every cell, then the extent
+    EXPECT_EQ(log[4], "1,1=1,200");
+    EXPECT_EQ(log.back(), "extent 3x3");
+    log.clear();
+    q.Write("S2", 1250);
+    platform::gui::PumpPending();
+    // The record's written fields, changed or not, as the list gets them.
+    EXPECT_EQ(log, (std::vector<std::string>{"1,0=S2", "1,1=1,250", "1,2=Bank S2"}));
+    log.clear();
+    w.view->SetLanguage(1);
+    EXPECT_EQ(log.back(), "header");
+
+    std::vector<std::string> failing;
+    w.view->SetLink(std::make_unique<RecordingLink>(failing, 2));
+    EXPECT_EQ(failing.back(), "failed");
+    EXPECT_EQ(w.view->Core().Link(), nullptr);
+    q.Write("S3", 1);
+    platform::gui::PumpPending();
+    EXPECT_EQ(failing.size(), 3u); // nothing more after the failure
+    EXPECT_EQ(w.Text(2, 1), "1");
+}
+
+TEST(GridViewDefinition, AReceivedLayoutReplacesTheViewOnlyWhenWhole) {
+    Quotes a("GridSentA");
+    a.Register();
+    Quotes b("GridSentB");
+    b.Register();
+    b.Write("S7", 77);
+    std::vector<std::string> reported;
+    GridView::SetErrorReporter([&](const std::string& e) { reported.push_back(e); });
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSentA", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    ASSERT_EQ(w.view->List().GetRowCount(), 3);
+
+    std::vector<std::uint8_t> damaged = GridViewTestBytes("GridSentB", 0);
+    damaged.resize(damaged.size() - 3);
+    EXPECT_FALSE(w.view->OnFileReceived(damaged));
+    EXPECT_EQ(reported.size(), 1u);
+    EXPECT_EQ(w.view->List().GetRowCount(), 3);
+    EXPECT_EQ(w.view->Core().Definition().table, "GridSentA");
+    // An id no download has is refused.
+    w.view->SendMessage(WmFileReceived, 0, 987654);
+    EXPECT_EQ(w.view->Core().Definition().table, "GridSentA");
+
+    EXPECT_TRUE(w.view->OnFileReceived(GridViewTestBytes("GridSentB", 0)));
+    EXPECT_EQ(w.view->Core().Definition().table, "GridSentB");
+    ASSERT_EQ(w.view->List().GetRowCount(), 4);
+    EXPECT_EQ(w.Text(3, 0), "S7");
+    EXPECT_EQ(w.Text(3, 1), "77");
+    EXPECT_EQ(reported.size(), 1u);
+    GridView::SetErrorReporter(nullptr);
+}
+
+TEST(GridViewDefinition, ACopyQueriesTheSameRowsAndSavesTheSameColumns) {
+    Quotes q("GridCopyTable");
+    q.Register();
+    Shown a(0);
+    ASSERT_TRUE(a.view->LoadDefinition(GridViewTestBytes("GridCopyTable", 0)));
+    ASSERT_TRUE(a.view->OpenQuery());
+    GridView copy;
+    copy.SetLanguage(1);
+    copy.resize(300, 160);
+    copy.show();
+    copy.CopyDefinition(*a.view);
+    EXPECT_FALSE(copy.Core().IsOpen()); // the caller queries
+    ASSERT_TRUE(copy.OpenQuery());
+    EXPECT_EQ(copy.Core().QueryText(), a.view->Core().QueryText());
+    ASSERT_EQ(copy.List().GetRowCount(), 3);
+    std::string text;
+    copy.GetDisplayText(2, 2, text);
+    EXPECT_EQ(text, "Bank S3");
+    platform::gui::ListColumn head;
+    ASSERT_TRUE(copy.List().GetColumn(1, head));
+    EXPECT_EQ(head.text, "الإغلاق");
+
+    // Saved and read back through the document's archive: the same file.
+    platform::Archive out;
+    a.view->SerializeDefinition(out);
+    platform::Archive in(out.Buffer());
+    Shown b(0);
+    b.view->SerializeDefinition(in);
+    platform::Archive again;
+    b.view->SerializeDefinition(again);
+    EXPECT_EQ(again.Buffer(), out.Buffer());
+    std::vector<std::uint8_t> half(out.Buffer().begin(), out.Buffer().begin() + 20);
+    platform::Archive broken(half);
+    EXPECT_THROW(b.view->SerializeDefinition(broken), platform::ArchiveError);
+    EXPECT_EQ(b.view->Core().Definition().table, "GridCopyTable");
 }
 
 } // namespace

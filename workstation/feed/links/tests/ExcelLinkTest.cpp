@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -161,8 +165,9 @@ TEST(ExcelCells, OnlyWholeNumbersBecomeNumbers) {
     for (const auto& k : cases) {
         double v = 0;
         EXPECT_EQ(Workbook::ReadsAsNumber(k.text, v), k.number) << k.text;
-        if (k.number)
+        if (k.number) {
             EXPECT_EQ(v, k.value) << k.text;
+        }
     }
 }
 
@@ -260,6 +265,93 @@ TEST_F(Excel, AnUnwritablePlaceIsReported) {
     std::string error;
     EXPECT_FALSE(book.Save((dir / "missing" / "book.xlsx").string(), &error));
     EXPECT_FALSE(error.empty());
+}
+
+// Polls until `done` or about five seconds passed.
+bool Eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+TEST(ExcelFiles, WorkbooksAreNamedByTheirTimeInTheExcelFolder) {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const struct {
+        std::time_t when;
+        const char* name;
+    } cases[] = {{0, "From Zorvan 1970-01-01 00-00-00.xlsx"},
+                 {1709303705, "From Zorvan 2024-03-01 14-35-05.xlsx"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(olbem::ExcelWorkbookPath("/data", c.when), fs::path("/data/Excel") / c.name);
+}
+
+TEST_F(Excel, SavingMakesTheFolderAndReplacesTheFileWhole) {
+    FakeGrid grid;
+    grid.captions = {"Symbol"};
+    grid.fields = {"SymbolID"};
+    grid.kinds = {0};
+    grid.rows = {{"ABC"}};
+    ExcelLink link(grid);
+    link.Export();
+    const fs::path file = dir / "Excel" / "book.xlsx";
+    ASSERT_TRUE(link.SaveAs(file));
+    link.SetCell(0, 0, "XYZ");
+    ASSERT_TRUE(link.SaveAs(file));
+    EXPECT_EQ(ReadBack(file).cells["A2"], "s:XYZ");
+    std::size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir / "Excel"))
+        entries += e.is_regular_file();
+    EXPECT_EQ(entries, 1u) << "no temporary stays behind";
+    std::string error;
+    fs::create_directories(dir / "taken");
+    EXPECT_FALSE(link.SaveAs(dir / "taken", &error)) << "a folder of that name";
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Excel, ALiveLinkRewritesItsFileAtMostOnceAnIntervalUntilTheFileGoes) {
+    FakeGrid grid;
+    grid.captions = {"Symbol", "Last"};
+    grid.fields = {"SymbolID", "LastTradePrice"};
+    grid.kinds = {0, 2};
+    grid.rows = {{"ABC", "1.5"}};
+    ExcelLink link(grid);
+    link.Export();
+    const fs::path file = dir / "live.xlsx";
+    ASSERT_TRUE(link.SaveAs(file));
+    link.StartLive(file, 300);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(link.SetCell(0, 1, std::to_string(2 + i)));
+    ASSERT_TRUE(Eventually([&] { return ReadBack(file).cells["B2"] == "n:51|#,##0.00"; }));
+    EXPECT_LE(link.Live()->Writes(), 2) << "fifty changes in one burst: one or two rewrites";
+    // The user deletes the workbook: the next change ends the link.
+    fs::remove(file);
+    link.SetCell(0, 1, "7");
+    ASSERT_TRUE(Eventually([&] { return link.Live()->Failed(); }));
+    EXPECT_FALSE(link.SetCell(0, 1, "8"));
+    EXPECT_FALSE(fs::exists(file)) << "not made again";
+}
+
+TEST_F(Excel, ALiveLinkWritesItsLastChangeWhenItEnds) {
+    FakeGrid grid;
+    grid.captions = {"Symbol"};
+    grid.fields = {"SymbolID"};
+    grid.kinds = {0};
+    grid.rows = {{"ABC"}};
+    const fs::path file = dir / "last.xlsx";
+    {
+        ExcelLink link(grid);
+        link.Export();
+        ASSERT_TRUE(link.SaveAs(file));
+        link.StartLive(file, 60000);
+        link.SetCell(0, 0, "FIRST");
+        ASSERT_TRUE(Eventually([&] { return link.Live()->Writes() == 1; }));
+        link.SetCell(0, 0, "LAST"); // inside the interval: waits for it or for the end
+    }
+    EXPECT_EQ(ReadBack(file).cells["A2"], "s:LAST");
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/EventLoop.h"
 #include "series/PGraph.h"
+#include "workstation/feed/requests/SinkKinds.h"
+
+#include <map>
 
 #include <algorithm>
 #include <array>
@@ -505,6 +509,39 @@ TEST_F(Folder, AnotherProcesssLockMakesTheWriterGiveUp) {
     // Once the lock is gone the write goes through.
     writer.WriteBars("ABC", more, root.string(), "D", nullptr, 1, 0, 0);
     EXPECT_EQ(Stored("D", "ABC", 0).size(), 2u);
+}
+
+TEST_F(Folder, TheProgramsExportWritesChartRequestsIntoTheRealTimeFolder) {
+    std::map<std::string, std::string> settings = {
+        {"MS_Path", root.string()}, {"MS_RealTime", "RealTime"}, {"MS_Com", "77"}};
+    auto setting = [&](const std::string& name) { return settings[name]; };
+    InstallMetaStockExport(setting, [](const std::string& s) { return s + " Company"; });
+    platform::ManualLoop loop;
+    platform::EventLoop::SetCurrent(&loop);
+    {
+        auto* graph = new plintar::PGraph;
+        graph->SetType(7);
+        graph->SetCloseType(1);
+        graph->SetTimeUnit(3, 5);
+        graph->SetID("ABC", "ABC", 0);
+        GraphData request;
+        request.SetGraph(graph);
+        request.SetExport(1);
+        ASSERT_EQ(request.OnData("1,2024-03-01 09:30,10,11,9,10.5,1000"), 1);
+        ASSERT_EQ(request.OnData("2,2024-03-01 09:35,10.5,12,10,11.5,2000"), 1);
+        loop.Advance(1000); // the request's export timer
+        MSFL_SECURITY_INFO info{};
+        EXPECT_EQ(Stored("RealTime", "ABC", 5, &info).size(), 2u);
+        EXPECT_EQ(std::string(info.szName), "(ABC05) ABC Company");
+        // Without a MetaStock folder nothing is written.
+        settings["MS_Path"] = "";
+        ASSERT_EQ(request.OnData("3,2024-03-01 09:40,11.5,12,11,11.8,500"), 1);
+        loop.Advance(1000);
+        settings["MS_Path"] = root.string();
+        EXPECT_EQ(Stored("RealTime", "ABC", 5).size(), 2u);
+    }
+    UninstallMetaStockExport();
+    platform::EventLoop::SetCurrent(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,392 @@
+// The chart view's tools, commands, pop-up menu, colour drops and printing.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include <QPrinter>
+#include <QWidget>
+
+#include "charting/ChartCursors.h"
+#include "charting/ChartHelpers.h"
+#include "charting/ChartMessages.h"
+#include "charting/GAxis.h"
+#include "charting/GGraph.h"
+#include "charting/GPropertySheet.h"
+#include "charting/GraphView.h"
+#include "charting/MenuTrack.h"
+#include "charting/ResSwitch.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/DC.h"
+#include "series/FileSource.h"
+#include "series/PGraph.h"
+#include "series/Source.h"
+
+namespace vantrel {
+
+using namespace platform::gui;
+
+namespace {
+
+constexpr int kMaxHRez = 255;
+
+// A tool command, the drawing-object kind it makes and its cursors (placing, dragging).
+struct Tool {
+    int id;
+    int type;
+    int cursor, dragCursor;
+};
+constexpr Tool kTools[] = {
+    {ID_TOOL_TREND, 1, 3016, 3022},    {ID_TOOL_HORIZONTAL, 2, 3024, 3024},
+    {ID_TOOL_VERTICAL, 3, 3023, 3023}, {ID_TOOL_RECTANGLE, 4, 3015, 3019},
+    {ID_TOOL_TRIANGLE, 5, 3018, 3020}, {ID_TOOL_CIRCLE, 6, 3017, 3021},
+    {ID_TOOL_ZOOM, 9, 3034, 3035},     {ID_TOOL_TEXT, 10, 3066, 3036},
+    {ID_TOOL_FIB, 11, 3040, 3041},
+};
+
+const Tool* FindTool(int id) {
+    for (const Tool& t : kTools)
+        if (t.id == id)
+            return &t;
+    return nullptr;
+}
+
+// Commands the view keeps without doing anything.
+constexpr std::uint32_t kEmptyCommands[] = {32846, 32847, 32870, 32874, 32875, 32876, 32902};
+
+} // namespace
+
+int GraphView::GetToolType(int id) {
+    const Tool* t = FindTool(id);
+    return t ? t->type : 0;
+}
+
+int GraphView::GetCursorID(int id, int flag) {
+    const Tool* t = FindTool(id);
+    return t ? (flag ? t->dragCursor : t->cursor) : 0;
+}
+
+const QCursor* GraphView::ToolCursor(int flag) {
+    const int id = GetCursorID(m_ToolId, flag);
+    if (id == 0)
+        return nullptr;
+    auto it = m_Cursors.find(id);
+    if (it == m_Cursors.end())
+        it = m_Cursors.emplace(id, LoadLibraryCursor(id)).first;
+    return &it->second;
+}
+
+void GraphView::AddToolCommands() {
+    AddCommand(ID_TOOL_NORMAL, [this] { SetToolID(0); });
+    for (const Tool& t : kTools) {
+        const int id = t.id;
+        AddCommand(static_cast<std::uint32_t>(id), [this, id] { SetToolID(id); });
+        AddUpdate(static_cast<std::uint32_t>(id),
+                  [this, id](CmdUI& ui) { ui.SetCheck(m_ToolId == id ? 1 : 0); });
+    }
+    AddCommand(ID_CROSSHAIR, [this] { m_CrossHair = !m_CrossHair; });
+    AddUpdate(ID_CROSSHAIR, [this](CmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_CrossHair ? 1 : 0);
+    });
+    AddCommand(ID_ZOOM_IN, [this] { OnZoomIn(); });
+    AddUpdate(ID_ZOOM_IN, [this](CmdUI& ui) {
+        // 255 is the most the archive keeps.
+        ui.Enable(m_Price.GraphCount() > 0 && m_HRez < kMaxHRez);
+    });
+    AddCommand(ID_ZOOM_OUT, [this] { OnZoomOut(); });
+    AddUpdate(ID_ZOOM_OUT, [this](CmdUI& ui) { ui.Enable(m_HRez > 1); });
+    AddCommand(ID_ZOOM_RESET, [this] { OnZoomReset(); });
+    AddUpdate(ID_ZOOM_RESET, [this](CmdUI& ui) { ui.Enable(m_HRez != 1); });
+    AddCommand(ID_COLOR_RED, [this] { OnRed(); });
+
+    AddCommand(ID_PICK_COMPANY, [this] { ShowChartParams(); });
+    AddCommand(ID_SELECT_STOCK, [this] { ShowChartParams(); });
+    AddUpdate(ID_SELECT_STOCK, [this](CmdUI& ui) { ui.Enable(m_Price.GraphCount() == 0); });
+    AddCommand(ID_EDIT_PASTE, [this] {
+        const std::optional<std::string> text = GetClipboardData(CF_TEXT);
+        if (!text)
+            return;
+        auto* source = new plintar::FileSource;
+        DrawFile(source, new plintar::MemorySourceFile(*text), "", "Clipboard");
+    });
+    AddCommand(ID_PICK_FROMFILE, [this] {
+        FileDialogRequest request;
+        request.filter = "All Files (*.*)|*.*|Excel Files (*.xls)|*.xls||";
+        request.flags = OFN_FILEMUSTEXIST;
+        request.parent = this;
+        const std::optional<std::string> path = GetFileName(request);
+        if (!path)
+            return;
+        const std::string ext = std::filesystem::path(*path).extension().string();
+        if (platform::CompareNoCase(ext, ".xls") == 0)
+            return;
+        std::unique_ptr<plintar::DiskSourceFile> file = plintar::DiskSourceFile::Open(*path);
+        if (!file)
+            return;
+        DrawFile(new plintar::FileSource, file.release(), *path, *path);
+    });
+    AddCommand(ID_PICK_FROMEXCEL, [this] {
+        m_ExcelGraph.reset(MakePGraph("yahoo", 5, "S&P 500", "13404", "1/1/2002", "", 0));
+        SetTimer(1000, 1000);
+    });
+
+    AddCommand(ID_WINDOWS_INFO, [this] { m_Info.setVisible(!m_Info.isVisible()); });
+    AddCommand(ID_PANE_COLOR, [this] {
+        if (XWnd* pane = ContextPane())
+            pane->ExecuteCommand(ID_PANE_COLOR);
+    });
+    AddCommand(ID_XWND_SETREFDATE, [this] {
+        if (XWnd* pane = ContextPane())
+            pane->SetRefDate(m_ContextPoint);
+    });
+    AddCommand(ID_XWND_PROPERTIES, [this] {
+        if (XWnd* pane = ContextPane()) {
+            ResSwitch rs;
+            rs.Switch();
+            GPropertySheet sheet("XWnd Properties", pane);
+            sheet.DoModal();
+        }
+    });
+    AddCommand(ID_XWND_PASTE, [this] {
+        if (XWnd* pane = ContextPane())
+            if (plintar::Source* s = pane->Paste()) {
+                WatchSource(s);
+                s->Fetch(nullptr, nullptr, 0);
+            }
+    });
+    AddCommand(ID_XWND_COMPAREALL, [this] {
+        m_CompareTarget = ContextPane();
+        ShowChartParams();
+    });
+    AddCommand(ID_XWND_ANALYSE, [this] {
+        if (XWnd* pane = ContextPane())
+            pane->OnViewXwndAnalyse();
+    });
+    for (std::uint32_t id : kEmptyCommands)
+        AddCommand(id, [] {});
+
+    AddCommand(ID_FILE_PRINT, [this] { PrintDirect(); });
+    AddCommand(ID_FILE_PRINT_DIRECT, [this] { PrintDirect(); });
+    AddCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+}
+
+void GraphView::RelayToPane(XWnd& pane, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    pane.SendMessage(msg, wParam, lParam);
+}
+
+void GraphView::SetColor(COLORREF c) {
+    // A window may answer by changing the selection: walk a copy.
+    const std::vector<QPointer<Window>> selection = m_Selection;
+    for (const QPointer<Window>& w : selection)
+        if (w)
+            w->SendMessage(CM_SETCOLOR, 0, static_cast<LPARAM>(c));
+}
+
+void GraphView::OnZoomIn() {
+    SetHRez(m_HRez + 1);
+    m_BotLine.SetBarRange(0, 0, m_PointCount, true);
+    update();
+}
+
+void GraphView::OnZoomOut() {
+    if (m_HRez < 2)
+        return;
+    SetHRez(m_HRez - 1);
+    m_BotLine.SetBarRange(0, 0, m_PointCount, true);
+    update();
+}
+
+void GraphView::OnZoomReset() {
+    SetHRez(1);
+    m_BotLine.SetBarRange(0, 0, m_PointCount, true);
+    update();
+}
+
+// ---- context menu ----
+
+Menu GraphView::ContextMenu() const {
+    std::optional<Menu> all;
+    {
+        ResSwitch rs;
+        rs.Switch();
+        all = Resources::LoadMenu(kChartMenu);
+    }
+    Menu* view = all ? all->GetSubMenu(2) : nullptr;
+    if (!view)
+        return Menu();
+    Menu menu = view->Clone();
+    if (Menu* windows = FindSubMenu(&menu, "Windows", 0))
+        windows->CheckMenuItem(ID_WINDOWS_INFO, m_Info.isVisible() ? MF_CHECKED : 0);
+    return menu;
+}
+
+void GraphView::OnContext(const QPoint& screen) {
+    m_ContextPoint = screen;
+    if (const std::uint32_t id = TrackMenu(ContextMenu(), screen, this))
+        ExecuteCommand(id);
+}
+
+XWnd* GraphView::ContextPane() const {
+    QWidget* w = childAt(mapFromGlobal(m_ContextPoint));
+    // The view's own child: its panes are direct children.
+    while (w && w->parentWidget() != this)
+        w = w->parentWidget();
+    return qobject_cast<XWnd*>(w);
+}
+
+// ---- colour drops ----
+
+int GraphView::ColorDragEffect(const DataObject& data) {
+    return data.IsDataAvailable(RegisterClipboardFormat(kColorFormat)) ? DROPEFFECT_COPY
+                                                                       : DROPEFFECT_NONE;
+}
+
+bool GraphView::DropColor(const DataObject& data, std::uint32_t keyState, QPoint point) {
+    const std::optional<std::string> block = data.GetData(RegisterClipboardFormat(kColorFormat));
+    // Another program's block: only one that holds a whole COLORREF gives a colour.
+    if (!block || block->size() < 4)
+        return false;
+    std::uint32_t raw = 0;
+    std::memcpy(&raw, block->data(), 4);
+    const COLORREF colour = raw; // little-endian, as written
+    const bool shift = keyState & MK_SHIFT;
+    QWidget* w = childAt(point);
+    while (w && w->parentWidget() != this)
+        w = w->parentWidget();
+    if (auto* pane = qobject_cast<XWnd*>(w)) {
+        if (shift) {
+            if (GGraph* g = pane->GetMainGGraph()) {
+                g->SetColor(colour);
+                pane->update();
+            }
+        } else {
+            pane->SetBgColor(colour);
+            pane->repaint();
+        }
+    } else if (auto* axis = qobject_cast<GAxis*>(w)) {
+        if (shift) {
+            axis->SetValue(kPropColor, static_cast<long>(colour));
+        } else {
+            axis->m_BackColor = colour;
+        }
+        axis->update();
+    }
+    return true;
+}
+
+int GraphView::ColorDropTarget::OnDragOver(Window*, const DataObject& data, std::uint32_t, QPoint) {
+    return ColorDragEffect(data);
+}
+
+bool GraphView::ColorDropTarget::OnDrop(Window*, const DataObject& data, int, QPoint point) {
+    return m_View.DropColor(data, DropKeyState(), point);
+}
+
+// ---- printing ----
+
+int GraphView::PrintWidth() const {
+    return m_Price.GetSpan() * m_HRez + 260;
+}
+
+double GraphView::PrintScale(const DeviceMode& mode) const {
+    const bool portrait = mode.orientation != DMORIENT_LANDSCAPE;
+    double paper = portrait ? mode.paperWidth : mode.paperLength;
+    if (paper <= 0)
+        if (const auto p = FindPaper(mode.paperSize))
+            paper = portrait ? p->width : p->height;
+    // A paper the list does not know: the printer's page.
+    if (paper <= 0)
+        paper = mode.pageWidth;
+    const ScreenCaps screen = GetScreenCaps();
+    // A screen that reports no size reads as 96 dots per inch.
+    const double screenDpi = screen.millimetresX > 0 && screen.pixelsX > 0
+                                 ? screen.pixelsX * 25.4 / screen.millimetresX
+                                 : 96.0;
+    const double chartMm = PrintWidth() * 25.4 / screenDpi;
+    const double printerDpi = portrait ? mode.dpiX : mode.dpiY;
+    if (chartMm <= 0 || paper <= 0 || printerDpi <= 0)
+        return 100;
+    return (paper / 10.0) / chartMm * 100.0 * printerDpi / screenDpi;
+}
+
+void GraphView::OnPrint(DC& dc, const DeviceMode& mode) {
+    const double h = PrintScale(mode);
+    const int scale = std::max(1, static_cast<int>(std::lround(h)));
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(scale, scale);
+    const double s = scale / 100.0;
+    const int W = PrintWidth();
+    auto drawPane = [&](XWnd& pane) {
+        if (!pane.isVisible() && !pane.parentWidget())
+            return;
+        const QRect r = pane.geometry();
+        const QPoint old = dc.SetViewportOrg(static_cast<int>(std::lround(r.left() * s)),
+                                             static_cast<int>(std::lround(r.top() * s)));
+        pane.DrawOnDC(dc, PaneRect{0, 0, W - 1, r.height() - 1}, 0);
+        dc.SetViewportOrg(old.x(), old.y());
+    };
+    for (XInd* ind : m_Inds)
+        drawPane(*ind);
+    drawPane(m_Price);
+    drawPane(m_Volume);
+    for (GAxis* a : m_Axes) {
+        QRect r = a->geometry();
+        if (a->GetType() == 1)
+            r.setRight(r.left() + W - 1);
+        a->DrawAxis(dc, r, 0, true);
+    }
+    const QRect client = rect();
+    dc.SelectPen(Pen{PS_SOLID, 1, 0});
+    dc.MoveTo(client.left(), client.bottom());
+    dc.LineTo(client.left() + W, client.bottom());
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(27); // 20 points on the 96-dpi screen the chart is measured in
+    dc.SelectFont(font);
+    dc.SetTextColor(0);
+    dc.SetBkMode(TRANSPARENT);
+    const std::string title = m_Price.GetTitle();
+    QRect measure(client.left(), client.bottom() + 50, W, 1);
+    const int m = dc.DrawText(title, measure, DT_CALCRECT | DT_CENTER);
+    QRect band(QPoint(client.left(), client.bottom() + 46),
+               QPoint(client.left() + W, client.bottom() + 50 + m));
+    dc.DrawText(title, band, DT_CENTER);
+}
+
+PrintJob GraphView::MakePrintJob(const DeviceMode& mode) {
+    PrintJob job;
+    job.title = m_Price.GetTitle();
+    job.landscape = mode.orientation == DMORIENT_LANDSCAPE;
+    job.paintPage = [this, mode](DC& dc, int, const QRect&) { OnPrint(dc, mode); };
+    return job;
+}
+
+bool GraphView::PrintToPdf(const std::string& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return PrintOn(printer, MakePrintJob(GetDeviceMode(printer)));
+}
+
+bool GraphView::PrintDirect() {
+    std::unique_ptr<QPrinter> printer = DefaultPrinter();
+    if (!printer)
+        return false;
+    return PrintOn(*printer, MakePrintJob(GetDeviceMode(*printer)));
+}
+
+void GraphView::OnFilePrintPreview() {
+    QPrinter printer(QPrinter::ScreenResolution);
+    QWidget* preview = MakePrintPreview(MakePrintJob(GetDeviceMode(printer)), nullptr);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(QStringLiteral("Print Preview"));
+    preview->resize(800, 600);
+    preview->show();
+}
+
+} // namespace vantrel

@@ -1,0 +1,145 @@
+// The pane's indicator commands and its Analyse command.
+#include <string>
+
+#include "charting/ChartDialogs.h"
+#include "charting/ChartMessages.h"
+#include "charting/PatternMarks.h"
+#include "charting/ResSwitch.h"
+#include "charting/XWnd.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/Messages.h"
+#include "series/GFunc.h"
+#include "series/PGraph.h"
+
+namespace vantrel {
+
+using namespace platform::gui;
+
+namespace {
+
+enum class Result { Overlay, Bands, Pane, PaneHistogram, PaneWithSignal, PaneOnce };
+
+// One indicator command: the indicator, its dialog (an empty caption: none) and where the
+// graph goes.
+struct IndicatorCommand {
+    std::uint32_t id;
+    std::uint32_t type;
+    const char* caption;
+    double first;
+    const char* firstLabel; // null: "Period"
+    double second;
+    const char* secondLabel; // null: no second value
+    Result result;
+};
+
+constexpr IndicatorCommand kIndicators[] = {
+    {32781, plintar::IndMovingAverage, "Simple Moving Average", 33, nullptr, 0, nullptr,
+     Result::Overlay},
+    {32785, plintar::IndExpMovingAverage, "Exponential Moving Average", 33, nullptr, 0, "Factor",
+     Result::Overlay},
+    {32803, plintar::IndBollinger, "Bollinger Bands", 33, nullptr, 1, "StdDev.", Result::Bands},
+    {32783, plintar::IndRateOfChange, "Rate of Change", 33, nullptr, 0, nullptr, Result::Pane},
+    {32782, plintar::IndRsi, "Relative Strength Index", 33, nullptr, 0, nullptr, Result::Pane},
+    {32773, plintar::IndMoneyFlow, "Money flow Index", 14, nullptr, 0, nullptr, Result::Pane},
+    {32775, plintar::IndMacd, "Moving Average Convergence-Divergence", 14, nullptr, 0, nullptr,
+     Result::PaneHistogram},
+    {32894, plintar::IndStochasticK, "%k Stochastic", 14, nullptr, 5, "Smooth",
+     Result::PaneWithSignal},
+    {32895, plintar::IndDiffMovingAverage, "Diff. Moving Average", 15, "Period 1", 9, "Period 2",
+     Result::Pane},
+    {32896, plintar::IndDiffExpMovingAverage, "Diff. Exp. Moving Average", 26, "Period 1", 12,
+     "Period 2", Result::Pane},
+    {32897, plintar::IndOnBalanceVolume, "", 0, nullptr, 0, nullptr, Result::Pane},
+    {32898, plintar::IndWilliamsAccDist, "", 0, nullptr, 0, nullptr, Result::PaneOnce},
+    {32900, plintar::IndAccDist, "", 0, nullptr, 0, nullptr, Result::Pane},
+};
+
+const IndicatorCommand* FindIndicator(std::uint32_t id) {
+    for (const IndicatorCommand& c : kIndicators)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+constexpr std::uint32_t ID_XWND_ANALYSE = 32890;
+constexpr int kHistogram = 1;
+constexpr int kSignalPeriod = 3;
+
+} // namespace
+
+XWnd::IndicatorCommands::IndicatorCommands(XWnd& pane) {
+    for (const IndicatorCommand& c : kIndicators) {
+        const std::uint32_t id = c.id;
+        pane.AddCommand(id, [&pane, id] { pane.RunIndicator(id); });
+    }
+    pane.AddCommand(ID_XWND_ANALYSE, [&pane] { pane.OnViewXwndAnalyse(); });
+}
+
+bool XWnd::RunIndicator(std::uint32_t id) {
+    const IndicatorCommand* c = FindIndicator(id);
+    if (!c || !EnsureCurrGraph())
+        return false;
+    GGraph* current = m_CurrGraph;
+    plintar::GFunc func;
+    func.SetType(c->type);
+    if (*c->caption) {
+        FuncParams dialog(this);
+        dialog.m_FuncName = c->caption;
+        dialog.m_Param1 = c->first;
+        dialog.m_Label1 = c->firstLabel ? c->firstLabel : "Period";
+        dialog.m_Label2 = c->secondLabel ? c->secondLabel : "";
+        dialog.m_Param2 = c->second;
+        if (!dialog.CreateFromLibrary() || dialog.DoModal() != IDOK)
+            return false;
+        func.SetParam(0, dialog.m_Param1);
+        func.SetParam(1, dialog.m_Param2);
+    }
+    switch (c->result) {
+    case Result::Overlay:
+        if (NewGraph(current, &func, 1, 1))
+            Redraw();
+        return true;
+    case Result::Bands: {
+        double factor = 0;
+        func.GetParam(1, factor);
+        plintar::GFunc lower = func;
+        lower.SetParam(1, -factor);
+        NewGraph(current, &func, 1, 1);
+        NewGraph(current, &lower, 1, 1);
+        Redraw();
+        return true;
+    }
+    default:
+        break;
+    }
+    Window* view = View();
+    auto* pane = view ? reinterpret_cast<XWnd*>(view->SendMessage(CM_NEWIND)) : nullptr;
+    if (!pane)
+        return false;
+    pane->SetTitle(func.GetName() + " Of " + GetTitle());
+    const bool once = c->result == Result::PaneOnce;
+    GGraph* g = pane->NewGraph(current, &func, once ? 0 : 1, 0);
+    if (g && c->result == Result::PaneHistogram)
+        g->SetStyle(kHistogram);
+    if (g && c->result == Result::PaneWithSignal) {
+        plintar::GFunc average;
+        average.SetType(plintar::IndMovingAverage);
+        average.SetParam(0, kSignalPeriod);
+        pane->NewGraph(g, &average, 1, 1);
+    }
+    pane->Redraw();
+    return true;
+}
+
+std::string XWnd::AnalyseText() const {
+    std::vector<plintar::PGraph*> series;
+    for (GGraph* g : m_Graphs)
+        series.push_back(g->GetPGraph());
+    return vantrel::AnalyseText(series);
+}
+
+void XWnd::OnViewXwndAnalyse() {
+    MessageBox(this, AnalyseText(), "Analyse", MB_OK | MB_ICONASTERISK);
+}
+
+} // namespace vantrel

@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QMimeData>
+
+#include "charting/ChartCursors.h"
+#include "charting/ChartMessages.h"
+#include "charting/GAxis.h"
+#include "charting/GGraph.h"
+#include "charting/GPropertySheet.h"
+#include "charting/GraphView.h"
+#include "charting/MenuTrack.h"
+#include "charting/ResSwitch.h"
+#include "charting/tests/ChartFixtures.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/TestSupport.h"
+#include "series/PGraph.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+using namespace platform::gui;
+
+namespace {
+
+// A view that notes what its crosshair relay sends to each pane.
+class RelayView : public GraphView {
+public:
+    std::vector<std::pair<XWnd*, WPARAM>> relayed;
+
+protected:
+    void RelayToPane(XWnd& pane, std::uint32_t, WPARAM w, LPARAM) override {
+        relayed.emplace_back(&pane, w);
+    }
+};
+
+// A selected window that keeps the colours it is given.
+class Selected : public Window {
+public:
+    LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+        if (msg == CM_SETCOLOR)
+            colours.push_back(static_cast<COLORREF>(l));
+        return Window::WindowProc(msg, w, l);
+    }
+    std::vector<COLORREF> colours;
+};
+
+class ChartCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        FixScreen();
+        ASSERT_TRUE(InstallLibraryResources());
+        view = std::make_unique<RelayView>();
+        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
+        view->OnInitialUpdate();
+        view->resize(700, 500);
+        PumpPending();
+    }
+    void TearDown() override {
+        view.reset();
+        SetMenuTracker({});
+        SetScreenCaps(nullptr);
+    }
+    bool Enabled(std::uint32_t id) { return view->QueryState(id).m_enabled; }
+    QPoint PaneCentre(QWidget* pane) { return pane->mapTo(view.get(), pane->rect().center()); }
+    std::unique_ptr<RelayView> view;
+};
+
+TEST_F(ChartCommands, ToolsAnswerTheirTypeAndCursors) {
+    const struct {
+        int id, type, cursor, dragCursor;
+    } tools[] = {{32831, 1, 3016, 3022}, {32833, 2, 3024, 3024},  {32832, 3, 3023, 3023},
+                 {32834, 4, 3015, 3019}, {32835, 5, 3018, 3020},  {32836, 6, 3017, 3021},
+                 {32880, 9, 3034, 3035}, {32886, 10, 3066, 3036}, {32926, 11, 3040, 3041},
+                 {32830, 0, 0, 0},       {40000, 0, 0, 0}};
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.id);
+        EXPECT_EQ(GraphView::GetToolType(t.id), t.type);
+        EXPECT_EQ(GraphView::GetCursorID(t.id, 0), t.cursor);
+        EXPECT_EQ(GraphView::GetCursorID(t.id, 1), t.dragCursor);
+    }
+    // No tool: both answers 0.
+    EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 1, 0), 0);
+    EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 0);
+    // The circle through its command: type 6 and the library's cursors 3017 and 3021.
+    ASSERT_TRUE(view->ExecuteCommand(32836));
+    EXPECT_EQ(view->m_ToolId, 32836);
+    EXPECT_EQ(view->QueryState(32836).m_checked, 1);
+    EXPECT_EQ(view->QueryState(32831).m_checked, 0);
+    EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 6);
+    EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 3, 0), 0);
+    for (int flag : {0, 1}) {
+        const auto* cursor =
+            reinterpret_cast<const QCursor*>(view->SendMessage(CM_TOOLPARAMS, 1, flag));
+        ASSERT_TRUE(cursor);
+        const QCursor expected = LoadLibraryCursor(flag ? 3021 : 3017);
+        EXPECT_EQ(cursor->pixmap().toImage(), expected.pixmap().toImage());
+        EXPECT_FALSE(cursor->pixmap().isNull()); // found in the library, not the arrow
+    }
+    // An unknown tool id answers 0; the normal cursor ends the tool.
+    view->SetToolID(40000);
+    EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 1, 0), 0);
+    EXPECT_EQ(view->SendMessage(CM_TOOLPARAMS, 2, 0), 0);
+    view->ExecuteCommand(32830);
+    EXPECT_EQ(view->m_ToolId, 0);
+}
+
+TEST_F(ChartCommands, ColoursGoToEverySelectedWindow) {
+    Selected a, b;
+    view->SendMessage(0x60D, 1, reinterpret_cast<LPARAM>(&a));
+    view->SendMessage(0x60D, 1, reinterpret_cast<LPARAM>(&b));
+    view->SendMessage(0x60D, 0, reinterpret_cast<LPARAM>(&b));
+    {
+        Selected gone;
+        view->SendMessage(0x60D, 1, reinterpret_cast<LPARAM>(&gone));
+    } // a selected window that went away is skipped
+    const struct {
+        void (GraphView::*handler)();
+        COLORREF colour;
+        QColor seen;
+    } table[] = {{&GraphView::OnRed, 0x0000FF, QColor(255, 0, 0)},
+                 {&GraphView::OnBlue, 0xFF0000, QColor(0, 0, 255)},
+                 {&GraphView::OnBrown, 0x404080, QColor(0x80, 0x40, 0x40)},
+                 {&GraphView::OnYellow, 0xC0FFFF, QColor(0xFF, 0xFF, 0xC0)},
+                 {&GraphView::OnPink, 0xFFC0FF, QColor(0xFF, 0xC0, 0xFF)},
+                 {&GraphView::OnDarkGreen, 0x008000, QColor(0, 0x80, 0)}};
+    for (const auto& t : table) {
+        a.colours.clear();
+        (view.get()->*t.handler)();
+        ASSERT_EQ(a.colours, std::vector<COLORREF>{t.colour});
+        EXPECT_EQ(ToQColor(a.colours[0]), t.seen);
+    }
+    EXPECT_TRUE(b.colours.empty());
+    a.colours.clear();
+    EXPECT_TRUE(view->ExecuteCommand(32809)); // Red is the one bound to a command
+    EXPECT_EQ(a.colours, std::vector<COLORREF>{0x0000FF});
+}
+
+TEST_F(ChartCommands, ZoomKeepsTheResolutionWithinWhatTheArchiveHolds) {
+    EXPECT_FALSE(Enabled(ID_ZOOM_IN)); // no graph yet
+    EXPECT_FALSE(Enabled(ID_ZOOM_OUT));
+    EXPECT_FALSE(Enabled(ID_ZOOM_RESET));
+    view->ShowPGraph(Closes({1, 2, 3, 4}));
+    EXPECT_TRUE(Enabled(ID_ZOOM_IN));
+    view->ExecuteCommand(ID_ZOOM_IN);
+    view->ExecuteCommand(ID_ZOOM_IN);
+    EXPECT_EQ(view->m_HRez, 3);
+    EXPECT_EQ(view->m_Price.GetHRez(), 3);
+    int lo = -1, hi = -1;
+    view->GetBotLine().GetBarRange(0, &lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, view->m_PointCount);
+    EXPECT_TRUE(Enabled(ID_ZOOM_OUT));
+    EXPECT_TRUE(Enabled(ID_ZOOM_RESET));
+    view->ExecuteCommand(ID_ZOOM_OUT);
+    EXPECT_EQ(view->m_HRez, 2);
+    view->ExecuteCommand(ID_ZOOM_RESET);
+    EXPECT_EQ(view->m_HRez, 1);
+    view->ExecuteCommand(ID_ZOOM_OUT); // nothing below 1
+    EXPECT_EQ(view->m_HRez, 1);
+    // Every way in keeps 1..255; zoom in stops at 255.
+    const struct {
+        int asked, kept;
+    } cases[] = {{0, 1}, {-4, 1}, {254, 254}, {255, 255}, {256, 255}, {100000, 255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        view->SetHRez(c.asked);
+        EXPECT_EQ(view->m_HRez, c.kept);
+        const int first = 0;
+        view->SendMessage(0x61E, static_cast<WPARAM>(c.asked), reinterpret_cast<LPARAM>(&first));
+        EXPECT_EQ(view->m_HRez, c.kept);
+    }
+    EXPECT_FALSE(Enabled(ID_ZOOM_IN));
+    view->ExecuteCommand(ID_ZOOM_IN);
+    EXPECT_EQ(view->m_HRez, 255);
+}
+
+TEST_F(ChartCommands, TheCrosshairRelayPassesHighCodesWhileOff) {
+    XInd* ind = reinterpret_cast<XInd*>(view->SendMessage(CM_NEWIND));
+    const std::vector<XWnd*> panes{&view->m_Price, &view->m_Volume, ind};
+    const struct {
+        bool crosshair;
+        WPARAM code;
+        bool passes;
+    } cases[] = {{false, 1, false}, {false, 9, false}, {false, 10, true},
+                 {false, 12, true}, {true, 1, true},   {true, 10, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        if (bool(view->m_CrossHair) != c.crosshair)
+            view->ExecuteCommand(ID_CROSSHAIR);
+        EXPECT_EQ(view->QueryState(ID_CROSSHAIR).m_checked, c.crosshair ? 1 : 0);
+        view->relayed.clear();
+        EXPECT_EQ(view->SendMessage(CM_MOUSEMOVE3, c.code, 0), 0);
+        std::vector<std::pair<XWnd*, WPARAM>> expected;
+        if (c.passes)
+            for (XWnd* p : panes)
+                expected.emplace_back(p, c.code);
+        EXPECT_EQ(view->relayed, expected);
+    }
+}
+
+TEST_F(ChartCommands, TheContextMenuActsOnThePaneUnderItsPoint) {
+    std::vector<Menu> shown;
+    std::uint32_t choice = ID_WINDOWS_INFO;
+    SetMenuTracker([&](const Menu& menu, QPoint, QWidget* owner) {
+        shown.push_back(menu);
+        EXPECT_EQ(owner, view.get());
+        return choice;
+    });
+    QPoint at = view->mapToGlobal(PaneCentre(&view->m_Price));
+    ContextRequest request{0, &at, &view->m_Price};
+    EXPECT_FALSE(view->GetInfo().isVisible());
+    EXPECT_EQ(view->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&request)), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    // The "View" menu: Windows > Info, Properties, XWnd > Color and Properties.
+    EXPECT_EQ(shown[0].GetMenuString(0, 0x400), "Windows");
+    EXPECT_EQ(shown[0].GetMenuState(ID_WINDOWS_INFO, 0) & MF_CHECKED, 0u);
+    EXPECT_NE(shown[0].GetMenuState(ID_PANE_COLOR, 0), 0xFFFFFFFFu);
+    EXPECT_TRUE(view->GetInfo().isVisible()); // Info chosen: shown
+    EXPECT_EQ(view->ContextPane(), &view->m_Price);
+    view->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&request));
+    EXPECT_NE(shown[1].GetMenuState(ID_WINDOWS_INFO, 0) & MF_CHECKED, 0u);
+    EXPECT_FALSE(view->GetInfo().isVisible());
+    // Outside every pane the pane commands find nothing.
+    QPoint outside = view->mapToGlobal(QPoint(-50, -50));
+    ContextRequest away{0, &outside, &view->m_Price};
+    choice = 0;
+    view->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&away));
+    EXPECT_EQ(view->ContextPane(), nullptr);
+}
+
+QMimeData* ColourData(std::string block) {
+    return MakeMimeData({{RegisterClipboardFormat(kColorFormat), block}});
+}
+
+std::string ColourBlock(COLORREF c) {
+    std::string b(4, '\0');
+    std::memcpy(b.data(), &c, 4);
+    return b;
+}
+
+TEST_F(ChartCommands, ColourDropsOnPanesAndAxes) {
+    view->ShowPGraph(Closes({1, 2, 3}));
+    PumpPending();
+    GGraph* main = view->m_Price.GetMainGGraph();
+    ASSERT_TRUE(main);
+    const COLORREF graphBefore = main->GetColor();
+    const COLORREF bgBefore = view->m_Price.m_BgColor;
+    const QPoint pane = PaneCentre(&view->m_Price);
+    GAxis* y = view->m_Price.GetYAxis();
+    const QPoint axis = PaneCentre(y);
+    struct Case {
+        const char* name;
+        std::string block;
+        QPoint at;
+        bool shift;
+        int effect;
+        bool performed;
+    };
+    const Case cases[] = {
+        {"short block", std::string("\x11\x22", 2), pane, true, DROPEFFECT_COPY, false},
+        {"graph colour", ColourBlock(0x0000FF), pane, true, DROPEFFECT_COPY, true},
+        {"background", ColourBlock(0x00FF00), pane, false, DROPEFFECT_COPY, true},
+        {"axis colour", ColourBlock(0x123456), axis, true, DROPEFFECT_COPY, true},
+        {"axis background", ColourBlock(0x654321), axis, false, DROPEFFECT_COPY, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QMimeData> data(ColourData(c.block));
+        const DropOutcome out = SendDrop(view.get(), data.get(), c.at, DROPEFFECT_COPY,
+                                         c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(out.effect, c.effect);
+        EXPECT_EQ(out.performed, c.performed);
+        if (std::string(c.name) == "short block") {
+            EXPECT_EQ(main->GetColor(), graphBefore);
+            EXPECT_EQ(view->m_Price.m_BgColor, bgBefore);
+        }
+    }
+    EXPECT_EQ(main->GetColor(), 0x0000FFu);
+    EXPECT_EQ(view->m_Price.m_BgColor, 0x00FF00u);
+    EXPECT_EQ(y->GetValue(kPropColor, 0), 0x123456);
+    EXPECT_EQ(y->m_BackColor, 0x654321u);
+    // Something else than a colour is refused outright.
+    std::unique_ptr<QMimeData> other(MakeMimeData({{CF_TEXT, "red"}}));
+    EXPECT_EQ(SendDragOver(view.get(), other.get(), pane, DROPEFFECT_COPY), DROPEFFECT_NONE);
+}
+
+TEST_F(ChartCommands, AShiftDropOnAPaneWithoutGraphsChangesNothingButIsTaken) {
+    XInd* ind = reinterpret_cast<XInd*>(view->SendMessage(CM_NEWIND));
+    PumpPending();
+    const COLORREF bg = ind->m_BgColor;
+    std::unique_ptr<QMimeData> data(ColourData(ColourBlock(0x0000FF)));
+    const DropOutcome out =
+        SendDrop(view.get(), data.get(), PaneCentre(ind), DROPEFFECT_COPY, Qt::ShiftModifier);
+    EXPECT_TRUE(out.performed);
+    EXPECT_EQ(ind->m_BgColor, bg);
+    EXPECT_EQ(ind->GraphCount(), 0);
+}
+
+// A4 at 300 dots per inch: 2480 x 3508 pixels.
+DeviceMode A4(int orientation = DMORIENT_PORTRAIT) {
+    DeviceMode dm;
+    dm.paperSize = DMPAPER_A4;
+    dm.paperWidth = 2100;
+    dm.paperLength = 2970;
+    dm.orientation = orientation;
+    dm.dpiX = dm.dpiY = 300;
+    dm.pageWidth = 2000;
+    return dm;
+}
+
+TEST_F(ChartCommands, PrintScaleFillsThePaperWidth) {
+    view->ShowPGraph(Closes(std::vector<double>(40, 5.0)));
+    const int W = view->PrintWidth();
+    EXPECT_EQ(W, view->m_Price.GetSpan() * view->m_HRez + 260);
+    const double screenDpi = 1024 * 25.4 / 270;
+    auto expected = [&](double paperTenths, double printerDpi, double dpi) {
+        return paperTenths / 10 / (W * 25.4 / dpi) * 100 * printerDpi / dpi;
+    };
+    EXPECT_NEAR(view->PrintScale(A4()), expected(2100, 300, screenDpi), 1e-9);
+    DeviceMode landscape = A4(DMORIENT_LANDSCAPE);
+    landscape.dpiY = 600;
+    EXPECT_NEAR(view->PrintScale(landscape), expected(2970, 600, screenDpi), 1e-9);
+    // Sizes only by code: from the paper list; an unknown code: the printer's page width.
+    DeviceMode byCode = A4();
+    byCode.paperWidth = byCode.paperLength = 0;
+    EXPECT_NEAR(view->PrintScale(byCode), expected(2100, 300, screenDpi), 1e-9);
+    byCode.paperSize = 999;
+    EXPECT_NEAR(view->PrintScale(byCode), expected(2000, 300, screenDpi), 1e-9);
+    // A screen that reports no millimetres counts as 96 dots per inch.
+    static const ScreenCaps noSize{1024, 768, 0, 0};
+    SetScreenCaps(&noSize);
+    const double h = view->PrintScale(A4());
+    EXPECT_TRUE(std::isfinite(h));
+    EXPECT_NEAR(h, expected(2100, 300, 96), 1e-9);
+    FixScreen();
+}
+
+TEST_F(ChartCommands, APrintedPageAndAPdf) {
+    // Enough bars for a chart about as wide as the view.
+    std::vector<Bar> bars;
+    for (int i = 0; i < 440; ++i) {
+        const double c = 20 + 5 * std::sin(i / 30.0);
+        bars.push_back({c - 0.5, c + 1, c - 1, c, 100.0 + i % 50});
+    }
+    view->ShowPGraph(DailyBars(bars));
+    view->m_Price.SetTitle("Harbour Mills");
+    view->SendMessage(CM_NEWIND);
+    PumpPending();
+    QImage page(2480, 3508, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const DeviceMode dm = A4();
+    const double s = std::lround(view->PrintScale(dm)) / 100.0;
+    {
+        DC dc(&page);
+        view->OnPrint(dc, dm);
+    }
+    const int W = view->PrintWidth();
+    const int bottom = view->rect().bottom();
+    // The bottom line runs from the left to left + W, scaled.
+    const int lineY = static_cast<int>(std::lround(bottom * s));
+    auto dark = [&](int x, int y) {
+        const COLORREF c = PixelAt(page, x, y);
+        return (c & 0xFF) < 128 && ((c >> 8) & 0xFF) < 128 && ((c >> 16) & 0xFF) < 128;
+    };
+    auto darkNear = [&](int x, int y) {
+        for (int dy = -3; dy <= 3; ++dy)
+            if (dark(x, y + dy))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(darkNear(static_cast<int>(W * s) - 20, lineY));
+    EXPECT_FALSE(darkNear(static_cast<int>(W * s) + 20, lineY));
+    EXPECT_LE(W * s, 2480 + 5); // the chart's width is the paper's
+    EXPECT_GE(W * s, 2480 - 10);
+    // Ink in the title band below the chart.
+    bool ink = false;
+    for (int y = static_cast<int>((bottom + 46) * s);
+         y < static_cast<int>((bottom + 90) * s) && !ink; ++y)
+        for (int x = 0; x < 2480 && !ink; x += 2)
+            ink = dark(x, y);
+    EXPECT_TRUE(ink);
+    std::filesystem::create_directories("charting-png");
+    page.scaled(620, 877, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .save("charting-png/chart-printed-a4.png");
+
+    const auto pdf = std::filesystem::temp_directory_path() / "qeb-chart-print.pdf";
+    std::filesystem::remove(pdf);
+    ASSERT_TRUE(view->PrintToPdf(pdf.string()));
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    std::filesystem::remove(pdf);
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+#include "workstation/feed/gui/EquisMan.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <array>
+
+#include "platform/gui/MenuOwnerDraw.h"
+#include "platform/gui/Messages.h"
+#include "workstation/feed/links/MetaStockWriter.h"
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/DropTargets.h"
+#include "workstation/toolkit/GMenu.h"
+
+namespace olbem {
+
+namespace {
+
+struct Column {
+    const char* caption;
+    bool right;
+};
+constexpr Column kDailyColumns[] = {
+    {"Isin", false}, {"Name", false}, {"Arab Name", true}, {"Last Date", true}};
+constexpr Column kRealTimeColumns[] = {
+    {"Isin", false}, {"Type", false}, {"Name", false}, {"Arab Name", true}};
+
+QTreeWidget* SetUpList(QWidget* control, const Column (&columns)[4], std::vector<int>& widths) {
+    auto* list = qobject_cast<QTreeWidget*>(control);
+    if (!list)
+        return nullptr;
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->setColumnCount(4);
+    QStringList captions;
+    for (const Column& c : columns)
+        captions << QString::fromUtf8(c.caption);
+    list->setHeaderLabels(captions);
+    list->header()->setSectionsClickable(true);
+    for (int i = 0; i < 4; ++i) {
+        if (columns[i].right)
+            list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        if (std::size_t(i) < widths.size())
+            list->header()->resizeSection(i, widths[std::size_t(i)]);
+    }
+    return list;
+}
+
+void FillList(QTreeWidget* list, const Column (&columns)[4],
+              const std::vector<std::array<std::string, 4>>& rows) {
+    if (!list)
+        return;
+    list->clear();
+    for (const auto& row : rows) {
+        auto* item = new QTreeWidgetItem(list);
+        for (int i = 0; i < 4; ++i) {
+            item->setText(i, QString::fromStdString(row[std::size_t(i)]));
+            if (columns[i].right)
+                item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+}
+
+std::vector<int> Selected(QTreeWidget* list) {
+    std::vector<int> rows;
+    if (list)
+        for (QTreeWidgetItem* item : list->selectedItems())
+            rows.push_back(list->indexOfTopLevelItem(item));
+    return rows;
+}
+
+bool CursorOverList(QTreeWidget* list) {
+    return list && list->rect().contains(list->mapFromGlobal(QCursor::pos()));
+}
+
+} // namespace
+
+// --- the daily page ------------------------------------------------------------------
+
+EquisDaily::EquisDaily(EquisMan& sheet, EquisDailyList& list)
+    : TPropertyPage(Template), m_sheet(sheet), m_list(list) {}
+
+EquisDaily::~EquisDaily() = default;
+
+QTreeWidget* EquisDaily::List() const {
+    return qobject_cast<QTreeWidget*>(GetDlgItem(IdList));
+}
+
+bool EquisDaily::OnInitDialog() {
+    const bool result = TPropertyPage::OnInitDialog();
+    m_drop = std::make_unique<XOleDropTarget>();
+    m_drop->Register(this);
+    if (QTreeWidget* list = SetUpList(GetDlgItem(IdList), kDailyColumns, m_list.Widths())) {
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
+        connect(list, &QTreeWidget::customContextMenuRequested, this, [this] { OnRightClick(); });
+        connect(list->header(), &QHeaderView::sectionClicked, this,
+                [this](int column) { OnHeaderClick(column); });
+    }
+    m_list.Fill();
+    ShowRows();
+    SetTimer(kPageTimer, kPageTimerMs);
+    return result;
+}
+
+void EquisDaily::ShowRows() {
+    std::vector<std::array<std::string, 4>> rows;
+    for (const auto& r : m_list.Rows())
+        rows.push_back({r.symbol, r.name, r.arabic, r.lastDate});
+    FillList(List(), kDailyColumns, rows);
+}
+
+void EquisDaily::SelectRow(int row, bool on) {
+    if (QTreeWidget* list = List())
+        if (QTreeWidgetItem* item = list->topLevelItem(row))
+            item->setSelected(on);
+}
+
+std::vector<int> EquisDaily::SelectedRows() const {
+    return Selected(List());
+}
+
+platform::gui::LRESULT EquisDaily::WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                              platform::gui::LPARAM l) {
+    if (msg == std::uint32_t(res::WmSymbolsDropped2)) {
+        if (w == 0)
+            return m_list.CanDrop(CursorOverList(List())) ? 1 : 0;
+        if (const auto* text = reinterpret_cast<const std::string*>(l)) {
+            m_list.Drop(*text);
+            ShowRows();
+        }
+        return 1;
+    }
+    if (msg == std::uint32_t(res::WmMetaStockRefresh)) {
+        const bool first = !m_list.FirstRefreshDone();
+        const int quota = m_sheet.Setup().quota ? m_sheet.Setup().quota() : -1;
+        for (const auto& [symbol, date] : m_list.FirstRefresh(quota))
+            m_sheet.Exports().StartDaily(symbol, date);
+        if (first)
+            ShowRows();
+        return 1;
+    }
+    return TPropertyPage::WindowProc(msg, w, l);
+}
+
+void EquisDaily::OnTimer(std::uint32_t id) {
+    if (id != kPageTimer)
+        return TPropertyPage::OnTimer(id);
+    const auto changed = m_sheet.Exports().TakeChanged();
+    for (const auto& [symbol, date] : changed)
+        m_list.SetLastDate(symbol, date);
+    if (!changed.empty())
+        ShowRows();
+}
+
+void EquisDaily::OnDoubleClick() {
+    m_list.DeleteRows(SelectedRows());
+    ShowRows();
+}
+
+void EquisDaily::OnRightClick() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    const std::string symbol = m_list.Rows()[std::size_t(rows.front())].symbol;
+    m_sheet.Exports().StartDaily(symbol, m_sheet.LastDateOf(symbol));
+}
+
+void EquisDaily::OnHeaderClick(int column) {
+    m_list.Sort(column);
+    ShowRows();
+}
+
+// --- the intraday page ---------------------------------------------------------------
+
+EquisRealTime::EquisRealTime(EquisMan& sheet, EquisRealTimeList& list)
+    : TPropertyPage(Template), m_sheet(sheet), m_list(list) {}
+
+EquisRealTime::~EquisRealTime() = default;
+
+QTreeWidget* EquisRealTime::List() const {
+    return qobject_cast<QTreeWidget*>(GetDlgItem(IdList));
+}
+
+bool EquisRealTime::OnInitDialog() {
+    const bool result = TPropertyPage::OnInitDialog();
+    if (QTreeWidget* list = SetUpList(GetDlgItem(IdList), kRealTimeColumns, m_list.Widths())) {
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
+        connect(list, &QTreeWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& p) { OnRightClick(list->viewport()->mapToGlobal(p)); });
+        connect(list->header(), &QHeaderView::sectionClicked, this,
+                [this](int column) { OnHeaderClick(column); });
+    }
+    m_drop = std::make_unique<XOleDropTarget>();
+    m_drop->Register(this);
+    m_list.Fill();
+    ShowRows();
+    return result;
+}
+
+void EquisRealTime::ShowRows() {
+    std::vector<std::array<std::string, 4>> rows;
+    for (const auto& r : m_list.Rows())
+        rows.push_back({r.symbol, IntervalText(r.bit), r.name, r.arabic});
+    FillList(List(), kRealTimeColumns, rows);
+}
+
+void EquisRealTime::SelectRow(int row, bool on) {
+    if (QTreeWidget* list = List())
+        if (QTreeWidgetItem* item = list->topLevelItem(row))
+            item->setSelected(on);
+}
+
+platform::gui::LRESULT EquisRealTime::WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                                 platform::gui::LPARAM l) {
+    if (msg == std::uint32_t(res::WmSymbolsDropped2)) {
+        if (w == 0)
+            return m_list.CanDrop(CursorOverList(List())) ? 1 : 0;
+        if (const auto* text = reinterpret_cast<const std::string*>(l)) {
+            m_list.Drop(*text);
+            ShowRows();
+        }
+        return 1;
+    }
+    if (msg == std::uint32_t(res::WmMetaStockRefresh)) {
+        Refresh();
+        return 1;
+    }
+    return TPropertyPage::WindowProc(msg, w, l);
+}
+
+void EquisRealTime::OnTimer(std::uint32_t id) {
+    if (id != kPageTimer)
+        return TPropertyPage::OnTimer(id);
+    Refresh();
+}
+
+void EquisRealTime::Refresh() {
+    const int quota = m_sheet.Setup().quota ? m_sheet.Setup().quota() : -1;
+    if (m_list.FirstRefresh(quota)) {
+        ShowRows();
+        SetTimer(kPageTimer, kPageTimerMs);
+    }
+    m_sheet.Exports().EnsureRealTime(m_list.Requests());
+}
+
+std::unique_ptr<platform::gui::CMenu> EquisRealTime::MakeIntervalMenu(int row) const {
+    platform::gui::CMenu bar;
+    if (!bar.LoadMenu(kIntervalMenu))
+        return nullptr;
+    const platform::gui::HMENU popup = bar.GetSubMenu(kIntervalPopup);
+    if (!popup)
+        return nullptr;
+    // The popup leaves the bar, which is destroyed with `bar`.
+    bar.RemoveMenu(kIntervalPopup, platform::gui::MF_BYPOSITION);
+    auto menu = std::make_unique<platform::gui::CMenu>();
+    menu->Attach(popup);
+    const int taken = m_list.TakenIntervals(row);
+    for (std::uint32_t c = kFirstIntervalCommand; c <= kLastIntervalCommand; ++c)
+        platform::gui::EnableMenuItem(menu->GetSafeHmenu(), c,
+                                      (taken & IntervalOfCommand(c))
+                                          ? platform::gui::MF_BYCOMMAND | platform::gui::MF_GRAYED
+                                          : platform::gui::MF_BYCOMMAND |
+                                                platform::gui::MF_ENABLED);
+    return menu;
+}
+
+void EquisRealTime::OnIntervalCommand(int row, std::uint32_t command) {
+    if (m_list.ChooseInterval(row, command))
+        ShowRows();
+}
+
+void EquisRealTime::OnRightClick(const QPoint& at) {
+    QTreeWidget* list = List();
+    if (!list)
+        return;
+    QTreeWidgetItem* item = list->itemAt(list->viewport()->mapFromGlobal(at));
+    if (!item)
+        return;
+    const int row = list->indexOfTopLevelItem(item);
+    auto menu = MakeIntervalMenu(row);
+    if (!menu)
+        return;
+    const int command =
+        TrackGMenuPopup(menu.get(), platform::gui::TPM_RETURNCMD | platform::gui::TPM_LEFTALIGN,
+                        at.x(), at.y(), this);
+    if (command > 0)
+        OnIntervalCommand(row, std::uint32_t(command));
+}
+
+void EquisRealTime::OnDoubleClick() {
+    m_list.DeleteRows(Selected(List()));
+    ShowRows();
+}
+
+void EquisRealTime::OnHeaderClick(int column) {
+    m_list.Sort(column);
+    ShowRows();
+}
+
+// --- the sheet -----------------------------------------------------------------------
+
+EquisMan::EquisMan(EquisSetup setup, QWidget* parent)
+    : PropertySheet(kCaption, parent), m_setup(std::move(setup)), m_realTime(m_setup.names),
+      m_daily(m_setup.names, [this](const std::string& s) { return LastDateOf(s); }) {
+    EquisExports::Setup exports;
+    exports.loop = m_setup.loop;
+    exports.writer = m_setup.writer;
+    exports.send = m_setup.send;
+    exports.dailyFolder = m_setup.dailyFolder;
+    m_exports = std::make_unique<EquisExports>(std::move(exports));
+    m_realTimePage = std::make_unique<EquisRealTime>(*this, m_realTime);
+    m_dailyPage = std::make_unique<EquisDaily>(*this, m_daily);
+    AddPage(m_realTimePage.get());
+    AddPage(m_dailyPage.get());
+    if (!m_setup.aliasFile.empty() && std::filesystem::exists(m_setup.aliasFile))
+        MsAliasFile::Load(m_setup.aliasFile, m_realTime, m_daily);
+}
+
+EquisMan::~EquisMan() = default;
+
+int EquisMan::LastDateOf(const std::string& symbol) {
+    if (!m_setup.writer || !m_setup.dailyFolder)
+        return 0;
+    auto [root, sub] = m_setup.dailyFolder();
+    int first = 0;
+    return m_setup.writer->ReadSecurityDates(symbol, root, sub, 0, first);
+}
+
+bool EquisMan::CreateSheet() {
+    if (!Create())
+        return false;
+    for (int i = GetPageCount() - 1; i >= 0; --i)
+        SetActivePage(i);
+    return true;
+}
+
+void EquisMan::Refresh() {
+    // Pages without a window yet get their rows at creation and refresh on the next call.
+    if (m_realTimePage->GetDlgItem(EquisRealTime::IdList))
+        m_realTimePage->PostMessage(std::uint32_t(res::WmMetaStockRefresh));
+    if (m_dailyPage->GetDlgItem(EquisDaily::IdList))
+        m_dailyPage->PostMessage(std::uint32_t(res::WmMetaStockRefresh));
+}
+
+void EquisMan::HideAndSave() {
+    hide();
+    // The widths as the user left them; a page without its list keeps the remembered ones.
+    const std::pair<QTreeWidget*, std::vector<int>*> lists[] = {
+        {m_realTimePage->List(), &m_realTime.Widths()}, {m_dailyPage->List(), &m_daily.Widths()}};
+    for (auto [list, widths] : lists)
+        if (list) {
+            widths->clear();
+            for (int i = 0; i < list->columnCount(); ++i)
+                widths->push_back(list->header()->sectionSize(i));
+        }
+    if (!m_setup.aliasFile.empty())
+        MsAliasFile::Save(m_setup.aliasFile, m_realTime, m_daily);
+}
+
+void EquisMan::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    HideAndSave();
+}
+
+} // namespace olbem

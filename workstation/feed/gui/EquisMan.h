@@ -1,0 +1,140 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/PropertySheet.h"
+#include "workstation/feed/links/EquisExports.h"
+#include "workstation/feed/links/EquisLists.h"
+#include "workstation/toolkit/TPropertyPage.h"
+
+class QTreeWidget;
+
+// The MetaStock link manager: a modeless sheet of two pages over the symbol lists, the
+// intraday page ("Real Time", in front) and the daily page. Closing hides it and writes the
+// alias file. The pages show the lists' rows as they stand after each change. UI thread only.
+namespace olbem {
+
+class MetaStockWriter;
+class XOleDropTarget;
+
+struct EquisSetup {
+    EquisNameLookup names;
+    // The MetaStock quota (-1 none), read at the first refresh.
+    std::function<int()> quota;
+    std::filesystem::path aliasFile;
+    // Writes and reads of the folders; the daily folder's root and sub-folder.
+    std::shared_ptr<MetaStockWriter> writer;
+    std::function<std::pair<std::string, std::string>()> dailyFolder;
+    std::function<void(const std::string& line)> send;
+    platform::EventLoop* loop = nullptr;
+};
+
+class EquisMan;
+
+class EquisDaily : public TPropertyPage {
+    Q_OBJECT
+
+public:
+    static constexpr int Template = 301, IdList = 1142;
+    static constexpr std::uint32_t kPageTimer = 2000, kPageTimerMs = 15000;
+
+    EquisDaily(EquisMan& sheet, EquisDailyList& list);
+    ~EquisDaily() override;
+
+    bool OnInitDialog() override;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+    void OnTimer(std::uint32_t id) override;
+    // A double click deletes the selected rows; a right click sends the selected symbol's
+    // request again from its last date in the folder; a header click sorts.
+    void OnDoubleClick();
+    void OnRightClick();
+    void OnHeaderClick(int column);
+    void ShowRows();
+    QTreeWidget* List() const;
+    void SelectRow(int row, bool on = true);
+
+private:
+    std::vector<int> SelectedRows() const;
+
+    EquisMan& m_sheet;
+    EquisDailyList& m_list;
+    std::unique_ptr<XOleDropTarget> m_drop;
+};
+
+class EquisRealTime : public TPropertyPage {
+    Q_OBJECT
+
+public:
+    static constexpr int Template = 302, IdList = 1142;
+    static constexpr int kIntervalMenu = 135, kIntervalPopup = 4;
+    static constexpr std::uint32_t kPageTimer = 1000, kPageTimerMs = 60000;
+
+    EquisRealTime(EquisMan& sheet, EquisRealTimeList& list);
+    ~EquisRealTime() override;
+
+    bool OnInitDialog() override;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+    void OnTimer(std::uint32_t id) override;
+    // The "MetaStock" popup for a row, taken intervals greyed; null without the menu.
+    std::unique_ptr<platform::gui::CMenu> MakeIntervalMenu(int row) const;
+    // A chosen interval for the row the menu was opened on.
+    void OnIntervalCommand(int row, std::uint32_t command);
+    void OnRightClick(const QPoint& at);
+    void OnDoubleClick();
+    void OnHeaderClick(int column);
+    // The refresh: the first time the limits, then one request per chosen interval.
+    void Refresh();
+    void ShowRows();
+    QTreeWidget* List() const;
+    void SelectRow(int row, bool on = true);
+
+private:
+    EquisMan& m_sheet;
+    EquisRealTimeList& m_list;
+    std::unique_ptr<XOleDropTarget> m_drop;
+};
+
+class EquisMan : public platform::gui::PropertySheet {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kCaption = "MetaStock Link Manager";
+
+    // Builds both pages and reads the alias file when it exists.
+    explicit EquisMan(EquisSetup setup, QWidget* parent = nullptr);
+    ~EquisMan() override;
+
+    // The sheet's windows, each page activated from the last to the first.
+    bool CreateSheet();
+    // Posts the refresh to every page with a window.
+    void Refresh();
+    // Hides the sheet and writes the alias file.
+    void HideAndSave();
+
+    EquisDailyList& DailyList() { return m_daily; }
+    EquisRealTimeList& RealTimeList() { return m_realTime; }
+    EquisExports& Exports() { return *m_exports; }
+    EquisDaily& DailyPage() { return *m_dailyPage; }
+    EquisRealTime& RealTimePage() { return *m_realTimePage; }
+    const EquisSetup& Setup() const { return m_setup; }
+    int LastDateOf(const std::string& symbol);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    EquisSetup m_setup;
+    EquisRealTimeList m_realTime;
+    EquisDailyList m_daily;
+    std::unique_ptr<EquisExports> m_exports;
+    std::unique_ptr<EquisRealTime> m_realTimePage;
+    std::unique_ptr<EquisDaily> m_dailyPage;
+};
+
+} // namespace olbem

@@ -1,0 +1,229 @@
+// The MetaStock link manager as a user works it, offscreen on the manual clock: the limits of
+// the quota, drops, interval choices, the timers of both pages, the alias file at closing, and
+// both languages on screen.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "platform/core/EventLoop.h"
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/TestSupport.h"
+#include "workstation/feed/gui/EquisMan.h"
+#include "workstation/feed/links/MetaStockWriter.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/TPalette.h"
+
+namespace olbem {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EquisManTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        RegisterThemeSlots();
+        ASSERT_TRUE(InstallProgramResources());
+        fs::create_directories(QEB_SHOTS_DIR);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        platform::EventLoop::SetCurrent(&loop);
+    }
+    void TearDown() override {
+        SwitchResourceLanguage(false);
+        DeleteAllSinks();
+        platform::EventLoop::SetCurrent(nullptr);
+        fs::remove_all(root);
+    }
+    EquisSetup Setup(int quota = -1) {
+        EquisSetup s;
+        s.names = [](const std::string& sym) { return EquisNames{sym + " Co", "شركة " + sym}; };
+        s.quota = [quota] { return quota; };
+        s.aliasFile = root / MsAliasFile::kName;
+        s.writer = writer;
+        s.dailyFolder = [this] { return std::make_pair(root.string(), std::string("Daily")); };
+        s.send = [this](const std::string& line) { sent.push_back(line); };
+        s.loop = &loop;
+        return s;
+    }
+    // The posted refresh and anything else queued.
+    void Pump() {
+        platform::gui::PumpPending();
+        loop.RunPending();
+    }
+    static std::vector<std::string> Column(QTreeWidget* list, int column) {
+        std::vector<std::string> out;
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            out.push_back(list->topLevelItem(i)->text(column).toStdString());
+        return out;
+    }
+    static void Drop(platform::gui::Window& page, const std::string& text) {
+        page.SendMessage(std::uint32_t(res::WmSymbolsDropped2), 1, platform::gui::LPARAM(&text));
+    }
+    void Reply(const std::string& line, const std::string& row) {
+        const std::string id = line.substr(6, line.find('|') - 6);
+        ASSERT_EQ(Sink::RouteReply(id + "|" + row), 1) << line;
+    }
+
+    platform::ManualLoop loop;
+    fs::path root = fs::temp_directory_path() / ("equisman-" + std::to_string(::getpid()));
+    std::shared_ptr<MetaStockWriter> writer = std::make_shared<MetaStockWriter>();
+    std::vector<std::string> sent;
+};
+
+TEST_F(EquisManTest, TheQuotaTrimsBothListsFromTheTopAtTheFirstRefresh) {
+    {
+        EquisMan seed(Setup());
+        for (int i = 0; i < 12; ++i)
+            seed.DailyList().Symbols()["D" + std::to_string(10 + i)] = 0;
+        for (int i = 0; i < 7; ++i)
+            seed.RealTimeList().Symbols()["R" + std::to_string(10 + i)] = kMin1;
+        seed.HideAndSave();
+    }
+    EquisMan man(Setup(10)); // Graph.V10
+    ASSERT_TRUE(man.CreateSheet());
+    EXPECT_EQ(man.GetActiveIndex(), 0) << "the intraday page in front";
+    EXPECT_EQ(man.DailyPage().List()->topLevelItemCount(), 12);
+    man.Refresh();
+    Pump();
+    EXPECT_EQ(Column(man.DailyPage().List(), 0).front(), "D12");
+    EXPECT_EQ(man.DailyPage().List()->topLevelItemCount(), 10);
+    EXPECT_EQ(Column(man.RealTimePage().List(), 0),
+              (std::vector<std::string>{"R12", "R13", "R14", "R15", "R16"}));
+    // Ten daily requests from date 0 (no security yet) and five intraday ones.
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(),
+                      [](const std::string& l) { return l.find("|51:0") != std::string::npos; }),
+        10);
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(),
+                      [](const std::string& l) { return l.find("|**R1") != std::string::npos; }),
+        5);
+    // A later refresh changes nothing and sends nothing new.
+    const std::size_t before = sent.size();
+    man.Refresh();
+    Pump();
+    EXPECT_EQ(sent.size(), before);
+}
+
+TEST_F(EquisManTest, DropsAndIntervalChoicesOnTheIntradayPage) {
+    EquisMan man(Setup());
+    ASSERT_TRUE(man.CreateSheet());
+    EquisRealTime& page = man.RealTimePage();
+    Drop(page, "ABC");
+    Drop(page, "ABC");
+    EXPECT_EQ(Column(page.List(), 0), std::vector<std::string>{"ABC"});
+    EXPECT_EQ(Column(page.List(), 1), std::vector<std::string>{""});
+    EXPECT_EQ(Column(page.List(), 2), std::vector<std::string>{"ABC Co"});
+    page.OnIntervalCommand(0, res::ID_MAIN_GRAPHS_5MIN);
+    EXPECT_EQ(Column(page.List(), 1), std::vector<std::string>{"5 Min."});
+    Drop(page, "ABC");
+    ASSERT_EQ(page.List()->topLevelItemCount(), 2);
+    // The new row's menu greys the interval the symbol has.
+    const int fresh = Column(page.List(), 1)[0].empty() ? 0 : 1;
+    auto menu = page.MakeIntervalMenu(fresh);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->GetMenuItemCount(), 5);
+    for (std::uint32_t c = res::ID_MAIN_GRAPHS_1MIN; c <= std::uint32_t(res::ID_MAIN_GRAPHS_1HOUR);
+         ++c)
+        EXPECT_EQ((menu->GetMenuState(c, platform::gui::MF_BYCOMMAND) & platform::gui::MF_GRAYED) !=
+                      0,
+                  c == std::uint32_t(res::ID_MAIN_GRAPHS_5MIN))
+            << c;
+    page.OnIntervalCommand(fresh, res::ID_MAIN_GRAPHS_5MIN);
+    EXPECT_EQ(man.RealTimeList().Symbols().at("ABC"), kMin5 | kUnassigned) << "greyed: refused";
+    page.OnIntervalCommand(fresh, res::ID_MAIN_GRAPHS_1HOUR);
+    page.OnHeaderClick(1);
+    EXPECT_EQ(Column(page.List(), 1), (std::vector<std::string>{"5 Min.", "1 Hour"}));
+    // Drag-over: refused away from the list, and when the list is full.
+    EXPECT_EQ(page.SendMessage(std::uint32_t(res::WmSymbolsDropped2), 0, 0), 0);
+}
+
+TEST_F(EquisManTest, TheTimersWriteDailyBarsShowTheirDatesAndFollowTheIntervals) {
+    EquisMan man(Setup());
+    ASSERT_TRUE(man.CreateSheet());
+    Drop(man.DailyPage(), "ABC");
+    Drop(man.RealTimePage(), "XYZ");
+    man.RealTimePage().OnIntervalCommand(0, res::ID_MAIN_GRAPHS_1MIN);
+    man.Refresh();
+    Pump();
+    ASSERT_EQ(sent.size(), 2u);
+    const std::string daily = sent[0].find("|ABC|51:0") != std::string::npos ? sent[0] : sent[1];
+    ASSERT_NE(daily.find("|ABC|51:0"), std::string::npos);
+    Reply(daily, "1,2024-03-01,10,11,9,10.5,1000");
+    Reply(daily, "2,2024-03-04,10.5,12,10,11.5,2000");
+    loop.Advance(3000); // the 3 s export timer
+    int first = 0;
+    EXPECT_EQ(writer->ReadSecurityDates("ABC", root.string(), "Daily", 0, first), 20240304);
+    EXPECT_EQ(Column(man.DailyPage().List(), 3), std::vector<std::string>{""});
+    loop.Advance(12000); // the 15 s page timer
+    EXPECT_EQ(Column(man.DailyPage().List(), 3), std::vector<std::string>{"2024-03-04"});
+    // Removing the last interval row ends the symbol's request at the next minute.
+    man.RealTimePage().SelectRow(0);
+    man.RealTimePage().OnDoubleClick();
+    EXPECT_EQ(man.Exports().RealTimeCount(), 1u);
+    loop.Advance(45000);
+    EXPECT_EQ(man.Exports().RealTimeCount(), 0u);
+    // A right click on the daily row asks again from the folder's last date.
+    man.DailyPage().SelectRow(0);
+    man.DailyPage().OnRightClick();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent.back().find("|ABC|51:20240304"), std::string::npos) << sent.back();
+}
+
+TEST_F(EquisManTest, ClosingHidesTheSheetAndKeepsTheLists) {
+    {
+        EquisMan man(Setup());
+        ASSERT_TRUE(man.CreateSheet());
+        man.show();
+        Drop(man.DailyPage(), "ABC,DEF");
+        Drop(man.RealTimePage(), "XYZ");
+        man.DailyPage().List()->header()->resizeSection(1, 77);
+        man.close();
+        EXPECT_FALSE(man.isVisible());
+    }
+    EquisMan again(Setup());
+    ASSERT_TRUE(again.CreateSheet());
+    EXPECT_EQ(Column(again.DailyPage().List(), 0), (std::vector<std::string>{"ABC", "DEF"}));
+    EXPECT_EQ(Column(again.RealTimePage().List(), 0), std::vector<std::string>{"XYZ"});
+    EXPECT_EQ(again.DailyPage().List()->header()->sectionSize(1), 77) << "widths kept too";
+    // A double click deletes the selected daily rows.
+    again.DailyPage().SelectRow(1);
+    again.DailyPage().OnDoubleClick();
+    EXPECT_EQ(Column(again.DailyPage().List(), 0), std::vector<std::string>{"ABC"});
+}
+
+TEST_F(EquisManTest, BothPagesInEnglishAndArabic) {
+    struct Case {
+        bool arabic;
+        const char* daily;
+        const char* suffix;
+    } const cases[] = {{false, "Daily", "en"}, {true, "يومي", "ar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
+        EquisMan man(Setup());
+        ASSERT_TRUE(man.CreateSheet());
+        Drop(man.DailyPage(), "ABC,DEFG");
+        Drop(man.RealTimePage(), "ABC,XYZ");
+        man.RealTimePage().OnIntervalCommand(0, res::ID_MAIN_GRAPHS_10MIN);
+        EXPECT_EQ(man.DailyPage().platform::gui::PropertyPage::Caption(), c.daily);
+        man.show();
+        platform::gui::PumpPending();
+        const std::string shots = std::string(QEB_SHOTS_DIR) + "/";
+        EXPECT_TRUE(platform::gui::GrabToPng(&man, shots + "equis-realtime-" + c.suffix + ".png"));
+        man.SetActivePage(1);
+        platform::gui::PumpPending();
+        EXPECT_TRUE(platform::gui::GrabToPng(&man, shots + "equis-daily-" + c.suffix + ".png"));
+        man.hide();
+    }
+}
+
+} // namespace
+} // namespace olbem

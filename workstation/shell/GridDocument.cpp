@@ -1,0 +1,37 @@
+#include "workstation/shell/GridDocument.h"
+
+#include "workstation/shell/OlbemApp.h"
+
+namespace olbem {
+
+void GridDocument::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring() || !Views().empty()) {
+        COlbemDoc::Serialize(ar);
+        return;
+    }
+    std::vector<std::uint8_t> bytes = ar.ReadRawBytes(ar.Remaining());
+    // An empty file holds no definition: the view opens as a new one.
+    if (bytes.empty())
+        return;
+    std::string error;
+    if (!GridView::CheckDefinition(bytes, &error))
+        throw platform::ArchiveError(error);
+    m_pending = std::move(bytes);
+    m_hasPending = true;
+}
+
+bool GridDocument::TakeDefinition(std::vector<std::uint8_t>& bytes) {
+    if (!m_hasPending)
+        return false;
+    bytes = std::move(m_pending);
+    m_pending.clear();
+    m_hasPending = false;
+    return true;
+}
+
+GridDocView::GridDocView() {
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+}
+
+} // namespace olbem

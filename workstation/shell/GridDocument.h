@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/views/GridView.h"
+
+// The grid template's document and view. A document opened from a file reads it before its
+// view exists: the checked bytes wait for the view's first update.
+namespace olbem {
+
+class GridDocument : public COlbemDoc, public GridDefinitionSource {
+public:
+    void Serialize(platform::Archive& ar) override;
+    bool TakeDefinition(std::vector<std::uint8_t>& bytes) override;
+
+private:
+    std::vector<std::uint8_t> m_pending;
+    bool m_hasPending = false;
+};
+
+class GridDocView : public GridView, public DocArchiver {
+public:
+    GridDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+} // namespace olbem

@@ -1,0 +1,345 @@
+// The data links end to end: the program started against a seed root and the loopback market
+// server; a DDE client (the olbem-dde command) seeing advises of the live feed; the MetaStock
+// link manager asking for history and the folders holding the bars, read back through the
+// library's own calls; a workbook written and read back.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/TestSupport.h"
+#include "series/PGraph.h"
+#include "tools/seed/SeedRoot.h"
+#include "tools/tests/LoopbackSupport.h"
+#include "workstation/feed/FramePort.h"
+#include "workstation/feed/gui/Elink.h"
+#include "workstation/feed/gui/EquisMan.h"
+#include "workstation/feed/links/EquisWorker.h"
+#include "workstation/feed/links/MetaStockWriter.h"
+#include "workstation/feed/links/Msfl.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/Disclaimer.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/Settings.h"
+#include "workstation/toolkit/TPalette.h"
+
+namespace olbem {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSymbol = "EGS60121C018";
+
+// The frame's side of the port as far as the links go: settings, parameters and the table
+// declarations that the DDE server watches.
+struct LinksPort : FramePort {
+    LinksPort(platform::EventLoop& loop, COlbemApp& app) : FramePort(loop), app(app) {}
+    COlbemApp& app;
+    int allSent = 0;
+    bool GetSetting(const std::string& name, std::string& value) override {
+        return app.GetSetting(name, value) != 0;
+    }
+    bool SetSetting(const std::string& name, const std::string& value) override {
+        return app.SetSetting(name, value) != 0;
+    }
+    bool GetParam(int number, std::string& value) override { return app.GetParam(number, value); }
+    void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
+    void AskLogin(std::function<void(bool, LoginAnswer)>) override {}
+    void AskNewPassword(const std::string&, int, int,
+                        std::function<void(bool, std::string)>) override {}
+    void OnAllSent(bool) override { ++allSent; }
+    void OnTableDeclared(const std::string& name, int id) override {
+        FramePort::OnTableDeclared(name, id);
+        app.OnTableDeclared(name);
+    }
+    void OnServiceCommand(const std::string& command, const std::string& payload) override {
+        FramePort::OnServiceCommand(command, payload);
+        app.OnServiceCommand(command, payload);
+    }
+    bool CreateGroupSet(const std::string& name, const std::string& source,
+                        const std::string& groups, const std::string& columns,
+                        const std::string& filter, kelmora::GRset*& made) override {
+        made = app.CreateGroupSet(name, source, groups, columns, filter);
+        return true;
+    }
+};
+
+// The client command beside this test program, its output read while the loop runs here.
+struct DdeCommand {
+    pid_t pid = -1;
+    int out = -1;
+    std::string text;
+
+    explicit DdeCommand(std::vector<std::string> args) {
+        std::error_code ec;
+        static const std::string tool =
+            (fs::read_symlink("/proc/self/exe", ec).parent_path() / "olbem-dde").string();
+        int p[2];
+        if (::pipe(p) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(p[1], 1);
+            ::close(p[0]);
+            std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(tool.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(p[1]);
+        out = p[0];
+        ::fcntl(out, F_SETFL, O_NONBLOCK);
+    }
+    ~DdeCommand() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0)
+            ::close(out);
+    }
+    std::size_t Lines() {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(out, buf, sizeof buf)) > 0)
+            text.append(buf, std::size_t(n));
+        return std::size_t(std::count(text.begin(), text.end(), '\n'));
+    }
+};
+
+class DataLinksLoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        RegisterThemeSlots();
+        ASSERT_TRUE(InstallProgramResources());
+        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
+        const auto prog = platform::PathMap::Root() / "prog";
+        fs::create_directories(prog);
+        if (!fs::exists(prog / "libsorbix.so"))
+            fs::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
+        msRoot = platform::PathMap::Root() / "metastock";
+        fs::remove_all(msRoot);
+        fs::create_directories(msRoot);
+        AppSettings().SetSetting("MS_Path", msRoot.string());
+        m_app = std::make_unique<COlbemApp>(std::string(), prog);
+        m_app->GetHooks().message = [](const std::string&) {};
+        m_app->GetHooks().marketSession = [this] { return &m_port->Session(); };
+        m_app->GetHooks().mainFrame = [this] {
+            m_port = std::make_unique<LinksPort>(m_loop, *m_app);
+            return true;
+        };
+        m_app->GetHooks().mainFrameWindow = [] { return true; };
+        m_app->GetHooks().maximise = [] { return true; };
+        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
+        platform::EventLoop::SetCurrent(&m_loop);
+        ASSERT_TRUE(m_app->InitInstance());
+        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        loopbacktest::PointAt(m_port->Session(), *m_server);
+        m_port->Session().Connect(false);
+        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+    }
+    void TearDown() override {
+        m_man.reset();
+        DeleteAllSinks();
+        m_port.reset();
+        if (m_server)
+            m_server->Stop();
+        if (m_app)
+            m_app->ExitInstance();
+        m_app.reset();
+        Panel::SetRunner(nullptr);
+        AppSettings().SetSetting("MS_Path", "c:\\Qeb_ms");
+        platform::EventLoop::SetCurrent(nullptr);
+        fs::remove_all(msRoot);
+    }
+    // The manual clock, the DDE sockets and the windows' queue, until the condition holds (20 s at
+    // most).
+    template <class F> bool Pump(F done) {
+        return loopbacktest::PumpUntil(m_loop, [&] {
+            m_loop.PollSockets(0);
+            platform::gui::PumpPending(); // the windows' posted messages
+            return done();
+        });
+    }
+    std::string Setting(const std::string& name) {
+        std::string v;
+        m_app->GetSetting(name, v);
+        return v;
+    }
+    EquisMan& Manager() {
+        EquisSetup s;
+        s.names = [this](const std::string& sym) {
+            EquisNames n;
+            m_app->Tables().LookupSymbolName(sym, n.english, true);
+            m_app->Tables().LookupSymbolName(sym, n.arabic, false);
+            return n;
+        };
+        s.quota = [this] { return m_app->GetMetaStockQuota(); };
+        s.aliasFile = platform::PathMap::Root() / MsAliasFile::kName;
+        s.writer = std::make_shared<MetaStockWriter>();
+        s.writer->SetRefreshQueue([](const std::string& key) { QueueMetaStockChartRefresh(key); });
+        s.dailyFolder = [this] { return std::make_pair(Setting("MS_Path"), Setting("MS_Daily")); };
+        s.send = [this](const std::string& line) { m_port->Session().SendToServer(line); };
+        s.loop = &m_loop;
+        m_man = std::make_unique<EquisMan>(s);
+        EXPECT_TRUE(m_man->CreateSheet());
+        return *m_man;
+    }
+    int Received(const std::string& part) {
+        int n = 0;
+        for (const auto& connection : m_server->Received())
+            for (const auto& l : connection)
+                n += l.find(part) != std::string::npos;
+        return n;
+    }
+    // How many of the series' bars the folder holds, looked up through the library's calls.
+    int StoredBars(const plintar::PGraph& series, const std::string& sub, int interval) {
+        const fs::path folder = msRoot / sub;
+        std::int8_t dir = 0;
+        if (msfl::MSFL1_OpenDirectory(folder.c_str(), &dir, msfl::MSFL_DIR_READ_ONLY) != 0)
+            return 0;
+        std::int32_t handle = 0;
+        int found = 0;
+        const auto key = MetaStockWriter::MakeKey(kSymbol, dir, interval);
+        if (msfl::MSFL1_GetSecurityHandle(&key, &handle) == 0)
+            for (const MetaStockBar& bar : LoadSeriesPoints(series)) {
+                const auto rec = MetaStockWriter::MakePrice(bar, interval);
+                msfl::MSFL_DATE_TIME when{rec.lDate, rec.lTime};
+                std::int32_t position = 0;
+                found += msfl::MSFL1_FindDataDate(handle, &when, &position, 2) == 0;
+            }
+        msfl::MSFL1_CloseDirectory(dir);
+        return found;
+    }
+
+    platform::ManualLoop m_loop;
+    std::unique_ptr<COlbemApp> m_app;
+    std::unique_ptr<LinksPort> m_port;
+    std::unique_ptr<loopback::MarketServer> m_server;
+    std::unique_ptr<EquisMan> m_man;
+    fs::path msRoot;
+};
+
+TEST_F(DataLinksLoopbackTest, ADdeClientSeesTheLiveFeedsAdvises) {
+    DdeCommand client({"advise", std::string("S") + kSymbol + "C1", "LastTradePrice"});
+    ASSERT_TRUE(Pump([&] { return client.Lines() >= 1; })) << "the request after the loop";
+    EXPECT_EQ(client.text.rfind("LastTradePrice\t", 0), 0u) << client.text;
+    EXPECT_NE(client.text, "LastTradePrice\t?\n") << "the symbol's row is known";
+    // Ticks go to the symbols in turn; within six every symbol changed once.
+    for (int i = 0; i < 6; ++i)
+        m_server->Tick();
+    ASSERT_TRUE(Pump([&] { return client.Lines() >= 2; })) << client.text;
+    ::kill(client.pid, SIGINT);
+}
+
+TEST_F(DataLinksLoopbackTest, ADailySymbolsHistoryIsInTheFolderThreeSecondsAfterItArrived) {
+    EquisMan& man = Manager();
+    const std::string text = kSymbol;
+    man.DailyPage().SendMessage(std::uint32_t(res::WmSymbolsDropped2), 1,
+                                platform::gui::LPARAM(&text));
+    man.Refresh();
+    ASSERT_TRUE(Pump([&] { return man.Exports().DailySeries(kSymbol) != nullptr; }));
+    const plintar::PGraph& series = *man.Exports().DailySeries(kSymbol);
+    ASSERT_TRUE(Pump([&] { return series.GetSize() == 20; }));
+    EXPECT_EQ(Received(std::string("|") + kSymbol + "|51:0"), 1);
+    const std::int64_t arrived = m_loop.NowMs();
+    EXPECT_EQ(StoredBars(series, "Daily", 0), 0) << "not at once";
+    ASSERT_TRUE(Pump([&] { return StoredBars(series, "Daily", 0) == 20; }));
+    EXPECT_GE(m_loop.NowMs() - arrived, 2900);
+    EXPECT_LE(m_loop.NowMs() - arrived, 3500);
+}
+
+TEST_F(DataLinksLoopbackTest, EachNewOneMinuteBarIsInTheFolderWithinTwoSeconds) {
+    EquisMan& man = Manager();
+    const std::string text = kSymbol;
+    man.RealTimePage().SendMessage(std::uint32_t(res::WmSymbolsDropped2), 1,
+                                   platform::gui::LPARAM(&text));
+    man.RealTimePage().OnIntervalCommand(0, res::ID_MAIN_GRAPHS_1MIN);
+    man.Refresh();
+    ASSERT_TRUE(Pump([&] { return man.Exports().RealTimeSeries(kSymbol, {3, 1}) != nullptr; }));
+    plintar::PGraph& series = *man.Exports().RealTimeSeries(kSymbol, {3, 1});
+    ASSERT_TRUE(Pump([&] { return series.GetSize() == 20; }));
+    EXPECT_EQ(Received(std::string("|**") + kSymbol + "|31"), 1);
+    std::int64_t arrived = m_loop.NowMs();
+    ASSERT_TRUE(Pump([&] { return StoredBars(series, "RealTime", 1) == 20; }));
+    EXPECT_LE(m_loop.NowMs() - arrived, 2000);
+    // The server sends one more bar on the request: it follows within two seconds.
+    std::string id;
+    for (const auto& connection : m_server->Received())
+        for (const auto& l : connection)
+            if (l.find(std::string("|**") + kSymbol + "|31") != std::string::npos)
+                id = l.substr(6, l.find('|') - 6);
+    ASSERT_FALSE(id.empty());
+    // The server's bars start at 10:00 exchange time; the series holds them in the user's
+    // zone. The next bar goes out in the server's time.
+    const platform::OleDate first = *series.StampAt(0);
+    const int shift = 10 * 60 - (first.GetHour() * 60 + first.GetMinute());
+    const platform::OleDate next =
+        *series.StampAt(19) + platform::OleDateSpan(double(shift + 1) / (24 * 60));
+    char row[128];
+    std::snprintf(row, sizeof row, "Graph:%s|21,%04d-%02d-%02d %02d:%02d,10,10.5,9.5,10.2,700",
+                  id.c_str(), next.GetYear(), next.GetMonth(), next.GetDay(), next.GetHour(),
+                  next.GetMinute());
+    m_server->Broadcast(row);
+    ASSERT_TRUE(Pump([&] { return series.GetSize() == 21; }));
+    arrived = m_loop.NowMs();
+    ASSERT_TRUE(Pump([&] { return StoredBars(series, "RealTime", 1) == 21; }));
+    EXPECT_LE(m_loop.NowMs() - arrived, 2000);
+}
+
+// The market table as a grid of three columns, from the session's own records.
+struct StatsGrid : ExcelGrid {
+    std::vector<std::vector<std::string>> rows;
+    int GetRowCount() const override { return int(rows.size()); }
+    int GetColumnCount() const override { return 2; }
+    bool GetItemText(int r, int c, std::string& text) const override {
+        text = rows[std::size_t(r)][std::size_t(c)];
+        return true;
+    }
+    std::string GetColumnCaption(int c) const override { return c ? "Last" : "Symbol"; }
+    std::string GetColumnField(int c) const override { return c ? "LastTradePrice" : "SymbolID"; }
+    int GetColumnNumberFormat(int c, std::string& format) const override {
+        format = c ? "#,##0.00" : "";
+        return c ? 2 : 0;
+    }
+    bool GetRowSymbol(int, std::string&, std::string&) const override { return false; }
+};
+
+TEST_F(DataLinksLoopbackTest, AWorkbookOfTheFeedIsWrittenAndReadBack) {
+    DdeCommand client({"request", std::string("S") + kSymbol + "C1", "LastTradePrice"});
+    ASSERT_TRUE(Pump([&] { return client.Lines() >= 1; }));
+    const std::string price = client.text.substr(
+        client.text.find('\t') + 1, client.text.find('\n') - client.text.find('\t') - 1);
+    StatsGrid grid;
+    grid.rows = {{kSymbol, price}};
+    Elink::SetOpener([](const fs::path&) { return true; });
+    Elink link(grid);
+    ASSERT_TRUE(link.Create());
+    link.OnOK();
+    Elink::SetOpener(nullptr);
+    ASSERT_FALSE(link.IsExcelUnavailable());
+    ASSERT_TRUE(fs::exists(link.WorkbookFile()));
+    const Workbook::Cell* cell = link.Link().GetWorkbook().GetCell(1, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->isNumber) << price;
+    EXPECT_EQ(cell->format, "#,##0.00");
+}
+
+} // namespace
+} // namespace olbem

@@ -1,0 +1,347 @@
+// The application's documents against the loopback market server: start-up on a seed root,
+// the profile after "AllSent", charts filled from the server's replies, File menu commands
+// and a workspace saved and read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/TestSupport.h"
+#include "series/PGraph.h"
+#include "tools/seed/SeedRoot.h"
+#include "tools/tests/LoopbackSupport.h"
+#include "workstation/feed/FramePort.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/wire/MarketProtocol.h"
+#include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/Disclaimer.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/Settings.h"
+#include "workstation/shell/WorkspaceFile.h"
+
+namespace olbem {
+namespace {
+
+using platform::gui::Document;
+
+// The main frame's side of the session port, as far as documents go: the first "AllSent"
+// loads the user's profile, as the frame does.
+struct DocsPort : FramePort {
+    DocsPort(platform::EventLoop& loop, COlbemApp& app) : FramePort(loop), app(app) {}
+    COlbemApp& app;
+    int allSent = 0;
+
+    bool GetSetting(const std::string& name, std::string& value) override {
+        return app.GetSetting(name, value) != 0;
+    }
+    bool SetSetting(const std::string& name, const std::string& value) override {
+        return app.SetSetting(name, value) != 0;
+    }
+    bool GetParam(int number, std::string& value) override { return app.GetParam(number, value); }
+    void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
+    void AskLogin(std::function<void(bool, LoginAnswer)>) override {}
+    void AskNewPassword(const std::string&, int, int,
+                        std::function<void(bool, std::string)>) override {}
+    void OnAllSent(bool firstTime) override {
+        if (firstTime)
+            app.LoadUserProfile(Session().GetUserId());
+        ++allSent;
+    }
+    void OnServiceCommand(const std::string& command, const std::string& payload) override {
+        FramePort::OnServiceCommand(command, payload);
+        app.OnServiceCommand(command, payload);
+    }
+};
+
+class DocumentsLoopback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        const auto root = platform::PathMap::Root();
+        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
+        ASSERT_TRUE(seed::WriteDefaultProfile(root, &error)) << error;
+        std::filesystem::remove(root / "trader.sto");
+        const auto prog = root / "prog";
+        std::filesystem::create_directories(prog);
+        if (!std::filesystem::exists(prog / "libsorbix.so"))
+            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
+        AppSettings().SetSetting("TimeZone", "2");
+        AppSettings().SetSetting("DefaultProfile", "");
+        AppSettings().SetSetting("IgnoreClubProfile", "1");
+        AppSettings().SetSetting("Graph_Template", "");
+        m_app = std::make_unique<COlbemApp>(std::string(), prog);
+        m_app->GetHooks().message = [](const std::string&) {};
+        m_app->GetHooks().marketSession = [this] { return &m_port->Session(); };
+        m_app->GetHooks().mainFrame = [this] {
+            m_port = std::make_unique<DocsPort>(m_loop, *m_app);
+            return true;
+        };
+        // A plain MDI frame stands in for the main frame's window.
+        m_app->GetHooks().mainFrameWindow = [this] {
+            m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
+            m_frame->resize(1000, 700);
+            m_frame->show();
+            m_app->SetMainWindow(m_frame.get());
+            return true;
+        };
+        m_app->GetHooks().maximise = [] { return true; };
+        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
+        platform::EventLoop::SetCurrent(&m_loop);
+        ASSERT_TRUE(m_app->InitInstance());
+        m_docs = AppDocuments::Instance();
+        ASSERT_NE(m_docs, nullptr);
+        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        loopbacktest::PointAt(m_port->Session(), *m_server);
+        m_port->Session().Connect(false);
+        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+    }
+    void TearDown() override {
+        DeleteAllSinks();
+        if (m_app && m_app->IsArabic())
+            m_app->SwitchLanguage();
+        m_port.reset();
+        if (m_server)
+            m_server->Stop();
+        if (m_app)
+            m_app->ExitInstance();
+        m_frame.reset();
+        m_app.reset();
+        Panel::SetRunner(nullptr);
+        AppSettings().SetSetting("TimeZone", "*");
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
+    void Send(const std::vector<std::string>& lines) {
+        const long before = m_port->Session().GetHandledCount();
+        for (const auto& l : lines)
+            m_server->Broadcast(l);
+        ASSERT_TRUE(Pump(
+            [&] { return m_port->Session().GetHandledCount() >= before + long(lines.size()); }));
+    }
+    // The request lines the server got that start with the key.
+    std::vector<std::string> Received(const std::string& key) const {
+        std::vector<std::string> out;
+        for (const auto& connection : m_server->Received())
+            for (const auto& line : connection)
+                if (line.rfind(key, 0) == 0)
+                    out.push_back(line);
+        return out;
+    }
+    // A chart of the symbol, filled by the server's 20 bars (merged into `bars` of its own).
+    GraphChartView* Chart(const std::string& symbol, int unit, int count, int bars = 20) {
+        auto* view = dynamic_cast<GraphChartView*>(
+            m_docs->Charts()->OpenSymbolGraph(symbol, unit, count, nullptr));
+        EXPECT_NE(view, nullptr);
+        if (view)
+            EXPECT_TRUE(Pump([&] {
+                return view->GetMainPGraph() && view->GetMainPGraph()->GetSize() == bars;
+            })) << symbol
+                << " " << unit << " " << count << " "
+                << (view->GetMainPGraph() ? view->GetMainPGraph()->GetSize() : -1);
+        return view;
+    }
+    static QWidget* Outer(platform::gui::MDIChildWnd* frame) {
+        return frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
+    }
+    static std::string Shot(const std::string& name) {
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        return std::string(QEB_SHOTS_DIR) + "/" + name;
+    }
+
+    platform::ManualLoop m_loop;
+    std::unique_ptr<COlbemApp> m_app;
+    std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
+    std::unique_ptr<DocsPort> m_port;
+    std::unique_ptr<loopback::MarketServer> m_server;
+    AppDocuments* m_docs = nullptr;
+};
+
+TEST_F(DocumentsLoopback, AfterAllSentAUserWithoutAProfileGetsTheSeedRootsDefault) {
+    TMultiDocTemplate* data = m_docs->FindTemplateByDocName("Olbem");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->DocumentCount(), 1);
+    platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(data->Documents()[0]);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsChildVisible());
+    EXPECT_EQ(m_frame->MDIGetActive(), frame);
+    EXPECT_EQ(frame->GetWindowPlacement().normalPosition, QRect(0, 0, 640, 360));
+    // A later "AllSent" (a new connection's initial load) opens no second copy.
+    m_server->DropConnections();
+    ASSERT_TRUE(Pump([&] { return m_port->allSent >= 2; }));
+    EXPECT_EQ(data->DocumentCount(), 1);
+}
+
+TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem) {
+    // Over the counter: the server's intraday bars from 10:00 fall in its session (09:45 on).
+    const struct {
+        bool arabic;
+        const char* caption;
+        const char* shot;
+    } cases[] = {{false, "1 Minute Delta Sugar", "chart-loopback-en.png"},
+                 {true,
+                  "1 Minute \xD8\xA7\xD9\x84\xD8\xAF\xD9\x84\xD8\xAA\xD8\xA7 "
+                  "\xD9\x84\xD9\x84\xD8\xB3\xD9\x83\xD8\xB1",
+                  "chart-loopback-ar.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        if (c.arabic) {
+            m_app->SwitchLanguage();
+            m_frame->setLayoutDirection(Qt::RightToLeft);
+        }
+        const std::size_t before = Received("Graph?").size();
+        GraphChartView* view = Chart("EGS48031C016", 3, 1);
+        ASSERT_NE(view, nullptr);
+        const auto sent = Received("Graph?");
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_NE(sent.back().find("|**EGS48031C016|31"), std::string::npos) << sent.back();
+        EXPECT_EQ(view->Caption(), c.caption);
+        platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(view->GetDocument());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetWindowText(), view->Caption());
+        EXPECT_EQ(Outer(frame)->size(), QSize(468, 400));
+        // Inside the document area, on the side the language starts from.
+        const QRect area = frame->GetMDIFrame()->MdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(Outer(frame)->geometry())) << c.shot;
+        EXPECT_EQ(Outer(frame)->geometry().right() == area.right(), c.arabic);
+        EXPECT_EQ(view->m_HRez, 5);
+        m_frame->MDIActivate(frame);
+        platform::gui::PumpPending();
+        // The bars are drawn: the candles' colours sit among the price pane's pixels, right
+        // of its value axis (where the grid lines and labels are).
+        const QImage pane = platform::gui::GrabWindow(&view->m_Price);
+        ASSERT_FALSE(pane.isNull());
+        std::map<platform::gui::COLORREF, int> colours;
+        for (int x = pane.width() / 4; x < pane.width() * 3 / 4; ++x)
+            for (int y = 0; y < pane.height(); ++y)
+                ++colours[platform::gui::PixelAt(pane, x, y)];
+        int painted = 0; // pixels of colours other than the two commonest (fill and grid)
+        std::vector<int> counts;
+        for (const auto& [colour, n] : colours)
+            counts.push_back(n);
+        std::sort(counts.rbegin(), counts.rend());
+        for (std::size_t i = 2; i < counts.size(); ++i)
+            painted += counts[i];
+        EXPECT_GT(painted, 100);
+        EXPECT_TRUE(platform::gui::GrabToPng(m_frame.get(), Shot(c.shot)));
+        frame->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {
+    struct Case {
+        int unit, count;
+        const char* sent;
+        const char* caption;
+        int bars;
+    } cases[] = {// 20 bars 10 minutes apart from 10:00 make 7 of 30 minutes
+                 {3, 30, "|**EGS30901C010|310", "30 Minute Oriental Weavers", 7},
+                 {5, 1, "|EGS30901C010|51", "1 Day Oriental Weavers", 20}};
+    for (const Case& c : cases) {
+        GraphChartView* view = Chart("EGS30901C010", c.unit, c.count, c.bars);
+        ASSERT_NE(view, nullptr);
+        const auto sent = Received("Graph?");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_NE(sent.back().find(c.sent), std::string::npos) << sent.back();
+        EXPECT_EQ(sent.back().find("|**EGS30901C010|5"), std::string::npos);
+        EXPECT_EQ(view->Caption(), c.caption);
+        EXPECT_EQ(view->Unit(), c.unit);
+        EXPECT_EQ(view->Count(), c.count);
+    }
+    // A chart template named with blanks around it: its resolution, the frame left alone.
+    {
+        GraphChartView model;
+        model.SetHRez(9);
+        ASSERT_TRUE(model.SaveTemplate(platform::PathMap::Root() / "wide.tgr"));
+    }
+    m_app->SetSetting("Graph_Template", "  c:\\Qeb\\wide.tgr \t");
+    GraphChartView* view = Chart("EGS30901C010", 3, 1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_HRez, 9);
+    EXPECT_NE(Outer(AppDocuments::FrameOf(view->GetDocument()))->size(), QSize(468, 400));
+    m_app->SetSetting("Graph_Template", "");
+}
+
+TEST_F(DocumentsLoopback, TwoChartsOfDifferentMarketsLeaveTheSecondMarketsSessions) {
+    // The over-the-counter market trades 10:15 to 13:00 (regular) from now on.
+    Send({"D:" + std::to_string(kTableMarket) + ";2|5=10:15:00|13:00:00|10:45:00|13:30:00;"});
+    GraphChartView* main = Chart("EGS60121C018", 3, 1); // market 1
+    GraphChartView* otc = Chart("EGS48031C016", 3, 1);  // market 2
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(otc, nullptr);
+    const auto& s = m_app->Tables().Sessions();
+    EXPECT_EQ(s[0].open.hour * 100 + s[0].open.minute, 1015);
+    EXPECT_EQ(s[0].close.hour * 100 + s[0].close.minute, 1300);
+    EXPECT_EQ(s[1].open.hour * 100 + s[1].open.minute, 1045);
+    // Each series keeps its own market's session: the second of the main market for a
+    // listed symbol, the first of its market for one over the counter (the time zone is
+    // the exchange's here).
+    const auto& first = main->GetMainPGraph()->GetFirstDate();
+    const auto& second = otc->GetMainPGraph()->GetFirstDate();
+    EXPECT_EQ(first.GetOpenTime().Format("%H:%M"), "10:30");
+    EXPECT_EQ(first.GetCloseTime().Format("%H:%M"), "15:29");
+    EXPECT_EQ(second.GetOpenTime().Format("%H:%M"), "10:15");
+    EXPECT_EQ(second.GetCloseTime().Format("%H:%M"), "13:00");
+}
+
+TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
+    // File > New > Data, File > New, Position, Tree; Graph and Mask open nothing.
+    struct Case {
+        std::uint32_t command;
+        const char* docName;
+    } cases[] = {{32793, "Olbem"}, {57600, "Olbem"}, {32915, "PosView"}, {32916, "TView"}};
+    for (const Case& c : cases) {
+        const int before = m_docs->FindTemplateByDocName(c.docName)->DocumentCount();
+        EXPECT_TRUE(m_app->ExecuteCommand(c.command)) << c.command;
+        EXPECT_EQ(m_docs->FindTemplateByDocName(c.docName)->DocumentCount(), before + 1)
+            << c.command;
+    }
+    const std::size_t children = m_frame->MDIChildren().size();
+    m_app->ExecuteCommand(32794);
+    m_app->ExecuteCommand(32798);
+    EXPECT_EQ(m_frame->MDIChildren().size(), children);
+
+    // A chart among them; Save Layout, everything closed, Load.
+    ASSERT_NE(Chart("EGS65571C019", 3, 1), nullptr);
+    WorkspaceFile* ws = m_docs->Workspaces();
+    ws->GetHooks().chooseFile = [](bool) { return std::string("c:\\Qeb\\session.sto"); };
+    EXPECT_TRUE(m_app->ExecuteCommand(33092));
+    ASSERT_TRUE(std::filesystem::exists(platform::PathMap::Root() / "session.sto"));
+    std::map<std::string, int> counts;
+    for (const auto& t : m_docs->Templates())
+        counts[t->GetDocString(TMultiDocTemplate::docName)] = t->DocumentCount();
+    for (platform::gui::MDIChildWnd* c : m_frame->MDIChildren())
+        c->SubWindow()->close(); // its document goes with its last view
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(m_frame->MDIChildren().empty());
+    for (const auto& t : m_docs->Templates())
+        EXPECT_EQ(t->DocumentCount(), 0);
+    EXPECT_TRUE(m_app->ExecuteCommand(32772));
+    for (const auto& [docName, count] : counts)
+        if (!WorkspaceFile::IsExcludedFromWorkspace(docName))
+            EXPECT_EQ(m_docs->FindTemplateByDocName(docName)->DocumentCount(), count) << docName;
+    // The chart came back with its record: its series' graph ids and resolution.
+    auto charts = m_docs->ChartTemplate()->Documents();
+    ASSERT_EQ(charts.size(), 1u);
+    auto* chart = dynamic_cast<GraphChartView*>(charts[0]->Views().front());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->m_HRez, 5);
+    EXPECT_TRUE(platform::gui::GrabToPng(m_frame.get(), Shot("workspace-reloaded-en.png")));
+}
+
+} // namespace
+} // namespace olbem

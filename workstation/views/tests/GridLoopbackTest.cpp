@@ -1,0 +1,247 @@
+// A grid view opened as a user opens one, File > Open of a ".sav", in a started application
+// whose session runs against the loopback market server: the scripted rows, then the live ticks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/TestSupport.h"
+#include "recordsets/queries/GRset.h"
+#include "tools/seed/SeedRoot.h"
+#include "tools/tests/LoopbackSupport.h"
+#include "workstation/feed/FramePort.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/shell/Disclaimer.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/Settings.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+namespace {
+
+struct Port : FramePort {
+    Port(platform::EventLoop& loop, COlbemApp& app) : FramePort(loop), app(app) {}
+    COlbemApp& app;
+    int allSent = 0;
+    bool GetSetting(const std::string& name, std::string& value) override {
+        return app.GetSetting(name, value) != 0;
+    }
+    bool SetSetting(const std::string& name, const std::string& value) override {
+        return app.SetSetting(name, value) != 0;
+    }
+    bool GetParam(int number, std::string& value) override { return app.GetParam(number, value); }
+    void OnAllSent(bool) override { ++allSent; }
+    void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
+    void AskLogin(std::function<void(bool, LoginAnswer)>) override {}
+    void AskNewPassword(const std::string&, int, int,
+                        std::function<void(bool, std::string)>) override {}
+    void OnServiceCommand(const std::string& command, const std::string& payload) override {
+        FramePort::OnServiceCommand(command, payload);
+        app.OnServiceCommand(command, payload);
+    }
+    bool CreateGroupSet(const std::string& name, const std::string& source,
+                        const std::string& groups, const std::string& columns,
+                        const std::string& filter, kelmora::GRset*& made) override {
+        made = app.CreateGroupSet(name, source, groups, columns, filter);
+        return true;
+    }
+};
+
+// The market list a user would save: symbol, last price and volume of table 8.
+std::vector<std::uint8_t> MarketView(const char* caption, const char* orderBy) {
+    ViewDefinition v;
+    v.table = "SymbolMarketStats";
+    v.orderBy = orderBy;
+    v.title.caption = caption;
+    struct Col {
+        const char* label;
+        const char* field;
+        int type;
+        const char* format;
+        int width;
+    };
+    const Col cols[] = {
+        {"Symbol|\xD8\xA7\xD9\x84\xD8\xB1\xD9\x85\xD8\xB2", "SymbolID", ColumnDef::Text, "", 120},
+        {"Last|\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1", "LastTradePrice",
+         ColumnDef::Double, ",%.2lf", 80},
+        {"Volume|\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85", "TodaysVol", ColumnDef::Double,
+         ",%.0lf", 90},
+    };
+    for (const Col& c : cols) {
+        auto def =
+            std::make_unique<ColumnDef>(static_cast<int>(v.columns.size()), c.label, c.field);
+        def->m_type = c.type;
+        def->m_format = c.format;
+        def->m_width = c.width;
+        v.columns.push_back(std::move(def));
+    }
+    v.listState.columns = 3;
+    v.frame = {10, 10, 330, 220};
+    return SaveViewFile(v);
+}
+
+class GridLoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
+        const auto prog = platform::PathMap::Root() / "prog";
+        std::filesystem::create_directories(prog);
+        if (!std::filesystem::exists(prog / "libsorbix.so"))
+            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
+        m_app = std::make_unique<COlbemApp>(std::string(), prog);
+        m_app->GetHooks().message = [](const std::string&) {};
+        m_app->GetHooks().marketSession = [this] { return &m_port->Session(); };
+        m_app->GetHooks().mainFrame = [this] {
+            m_port = std::make_unique<Port>(m_loop, *m_app);
+            return true;
+        };
+        m_app->GetHooks().mainFrameWindow = [] { return true; };
+        m_app->GetHooks().maximise = [] { return true; };
+        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
+        platform::EventLoop::SetCurrent(&m_loop);
+        ASSERT_TRUE(m_app->InitInstance());
+        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        loopbacktest::PointAt(m_port->Session(), *m_server);
+        m_port->Session().Connect(false);
+        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+        m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
+        m_frame->resize(640, 420);
+        m_frame->show();
+        ASSERT_NE(AppDocuments::Instance(), nullptr);
+        AppDocuments::Instance()->SetMainFrameSource([this] { return m_frame.get(); });
+    }
+    void TearDown() override {
+        if (AppDocuments::Instance())
+            AppDocuments::Instance()->SetMainFrameSource(nullptr);
+        m_frame.reset();
+        DeleteAllSinks();
+        m_port.reset();
+        if (m_server)
+            m_server->Stop();
+        if (m_app)
+            m_app->ExitInstance();
+        m_app.reset();
+        Panel::SetRunner(nullptr);
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
+
+    GridView* Open(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(platform::PathMap::Root() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        int wasOpen = -1;
+        platform::gui::Document* doc =
+            AppDocuments::Instance()->OpenDocumentPath("c:\\Qeb\\" + name, &wasOpen, true);
+        if (doc == nullptr || doc->Views().empty())
+            return nullptr;
+        EXPECT_EQ(wasOpen, 0);
+        platform::gui::PumpPending();
+        return dynamic_cast<GridView*>(doc->Views().front());
+    }
+    std::string Text(GridView* view, int row, int column) {
+        std::string t;
+        view->GetDisplayText(row, column, t);
+        return t;
+    }
+    // Ticks of the server, each a table-8 row and a trade, handled by the session.
+    void Ticks(int count) {
+        const long before = m_port->Session().GetHandledCount();
+        for (int i = 0; i < count; ++i)
+            m_server->Tick();
+        ASSERT_TRUE(
+            Pump([&] { return m_port->Session().GetHandledCount() >= before + 2 * count; }));
+        platform::gui::PumpPending();
+    }
+    void Shot(const char* name) {
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        platform::gui::PumpPending();
+        ASSERT_TRUE(
+            platform::gui::GrabToPng(m_frame.get(), std::string(QEB_SHOTS_DIR) + "/" + name));
+    }
+
+    platform::ManualLoop m_loop;
+    std::unique_ptr<COlbemApp> m_app;
+    std::unique_ptr<Port> m_port;
+    std::unique_ptr<loopback::MarketServer> m_server;
+    std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
+};
+
+TEST_F(GridLoopbackTest, AnOpenedViewShowsTheFeedsRowsAndItsTicks) {
+    GridView* view = Open("Market.sav", MarketView("Market|", "SymbolID"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->Core().IsOpen()) << view->Core().QueryText();
+    ASSERT_EQ(view->List().GetRowCount(), 6);
+    const char* sorted[] = {"EGS30901C010", "EGS3G0Z1C014", "EGS48031C016",
+                            "EGS60121C018", "EGS65571C019", "EGS70431C019"};
+    std::vector<std::string> before;
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(Text(view, row, 0), sorted[row]);
+        before.push_back(Text(view, row, 1));
+        EXPECT_NE(before.back(), "");
+        EXPECT_EQ(view->List().GetCellText(row, 1), before.back());
+    }
+    Shot("grid-view-en-loaded.png");
+
+    Ticks(10);
+    int changed = 0, marked = 0;
+    for (int row = 0; row < 6; ++row) {
+        changed += Text(view, row, 1) != before[static_cast<std::size_t>(row)];
+        marked += view->Core().Paint(row, 1).highlighted;
+        EXPECT_EQ(view->List().GetCellText(row, 1), Text(view, row, 1));
+    }
+    EXPECT_GE(changed, 4); // ten ticks go round the six symbols
+    EXPECT_GE(marked, 4);
+    EXPECT_EQ(view->List().GetRowCount(), 6);
+    Shot("grid-view-en.png");
+
+    view->SetLanguage(1);
+    m_frame->setLayoutDirection(Qt::RightToLeft);
+    Ticks(4);
+    EXPECT_EQ(Text(view, 0, 0), sorted[0]);
+    Shot("grid-view-ar.png");
+}
+
+TEST_F(GridLoopbackTest, ALayoutSentAsADownloadReplacesTheDefinition) {
+    GridView* view = Open("Sent.sav", MarketView("Market|", "SymbolID"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->List().GetRowCount(), 6);
+    const std::vector<std::uint8_t> layout = MarketView("Sent|", "[LastTradePrice] DESC");
+    m_server->Desk().AddObject("Layouts\\Market.lay", std::string(layout.begin(), layout.end()));
+
+    auto* request = new FileImg; // the view deletes it once it took the bytes
+    request->SetKey("DataImg?");
+    request->SetWindow(view->DownloadTarget());
+    std::string line;
+    request->BuildRequest("Layouts\\Market.lay", line);
+    m_port->Session().SendToServer(line);
+    ASSERT_TRUE(Pump([&] { return view->Core().Definition().orderBy != "SymbolID"; }));
+    EXPECT_EQ(view->Core().Definition().title.caption, "Sent|");
+    ASSERT_EQ(view->List().GetRowCount(), 6);
+    // Sorted by the last price, highest first.
+    auto price = [&](int row) {
+        std::string t = Text(view, row, 1);
+        t.erase(std::remove(t.begin(), t.end(), ','), t.end());
+        return std::atof(t.c_str());
+    };
+    for (int row = 1; row < 6; ++row)
+        EXPECT_GE(price(row - 1), price(row)) << row;
+
+    // A damaged file opens no document at all.
+    std::vector<std::uint8_t> damaged = MarketView("Bad|", "SymbolID");
+    damaged.resize(damaged.size() / 2);
+    EXPECT_EQ(Open("Bad.sav", damaged), nullptr);
+}
+
+} // namespace
+} // namespace olbem
