@@ -2,6 +2,7 @@
 // against a reference measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -11,9 +12,11 @@
 
 #include "charting/ChartMessages.h"
 #include "charting/GGraph.h"
+#include "charting/GShape.h"
 #include "charting/PaneDraw.h"
 #include "charting/XWnd.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/Window.h"
 #include "series/GFunc.h"
 
 namespace {
@@ -304,5 +307,147 @@ void BM_PaneWindowFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaneWindowFrame)->Unit(benchmark::kMicrosecond);
+
+// A view stand-in with its crosshair on: it relays every pane's crosshair to all its panes,
+// answers the selection tool and collects the status texts.
+class CrossView : public View {
+public:
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        if (msg == vantrel::SM_CROSSRELAY) {
+            if ((w == 0 || w == 10) && l)
+                for (vantrel::XWnd* p : panes) {
+                    QPoint at = *reinterpret_cast<QPoint*>(l);
+                    p->SendMessage(vantrel::SM_CROSSRELAY, w,
+                                   reinterpret_cast<platform::gui::LPARAM>(&at));
+                }
+            return 0;
+        }
+        if (msg == vantrel::SM_GETTOOL)
+            return 0;
+        if (msg == vantrel::CM_STATUS) {
+            ++statuses;
+            return 0;
+        }
+        return View::WindowProc(msg, w, l);
+    }
+    std::vector<vantrel::XWnd*> panes;
+    long statuses = 0;
+};
+
+// Four panes of 1000 x 120, each with a candle graph and two lines of 20,000 points.
+struct FourPanes {
+    CrossView view;
+    std::vector<std::unique_ptr<vantrel::XWnd>> panes;
+    FourPanes() {
+        view.resize(1000, 600);
+        for (int i = 0; i < 4; ++i) {
+            auto pane =
+                i == 0 ? std::make_unique<vantrel::XWnd>() : std::make_unique<vantrel::XInd>();
+            pane->Create(&view, QRect(0, 150 * i, 1000, 150), 200 + i);
+            pane->resize(1000, 150);
+            pane->move(0, 150 * i);
+            if (i == 0)
+                view.xAxis = pane->GetXAxis();
+            GGraph* main = pane->ShowGraph(Candles());
+            main->SetStyle(GGraph::Candle);
+            for (int k = 0; k < 2; ++k)
+                pane->NewGraph(Line(k - 1), 0, 0)->SetColor(0xFF << (8 * k));
+            pane->Redraw();
+            view.panes.push_back(pane.get());
+            panes.push_back(std::move(pane));
+        }
+        view.show();
+        platform::gui::PumpPending();
+    }
+    int ContentPaints() const {
+        int n = 0;
+        for (const auto& p : panes)
+            n += p->ContentPaints();
+        return n;
+    }
+};
+
+// 1,000 mouse moves across the second pane with the crosshair on in all four: each move
+// finds the point under the mouse in three graphs, reports the status and the position,
+// restarts the hover timer and moves the crosshair of every pane, whose overlay is shown.
+void BM_CrosshairMoves(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    FourPanes chart;
+    vantrel::XWnd& pane = *chart.panes[1];
+    const int before = chart.ContentPaints();
+    long moves = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            pane.OnMouseMoveClient(QPoint(100 + (i * 7) % 800, 20 + (i * 3) % 100));
+            QCoreApplication::processEvents();
+        }
+        moves += 1000;
+    }
+    state.counters["ms/move"] =
+        benchmark::Counter(static_cast<double>(moves) / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["panes repainted"] = chart.ContentPaints() - before;
+    state.counters["status texts/move"] = static_cast<double>(chart.view.statuses) / moves;
+}
+BENCHMARK(BM_CrosshairMoves)->Unit(benchmark::kMillisecond);
+
+// Reference: one full repaint of each of the same four panes (what a move must not cost).
+void BM_FourPaneRepaint(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    FourPanes chart;
+    QImage image(1000, 120, QImage::Format_RGB32);
+    for (auto _ : state)
+        for (const auto& p : chart.panes) {
+            platform::gui::DC dc(&image);
+            p->DrawDC(dc, p->ClientRect(), false);
+        }
+}
+BENCHMARK(BM_FourPaneRepaint)->Unit(benchmark::kMillisecond);
+
+// 200 drawing objects of every kind with a window re-placed from their anchors, regions
+// rebuilt, after a change of resolution.
+void BM_ShapesAfterSetHRez(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    FourPanes chart;
+    vantrel::XWnd& pane = *chart.panes[0];
+    const int kinds[] = {vantrel::GShape::Line,     vantrel::GShape::Rect,
+                         vantrel::GShape::Ellipse,  vantrel::GShape::HorzLine,
+                         vantrel::GShape::VertLine, vantrel::GShape::Fib,
+                         vantrel::GShape::TextKind};
+    for (int i = 0; i < 200; ++i) {
+        const int x = 70 + (i * 37) % 800, y = 5 + (i * 13) % 80;
+        pane.NewShape(QRect(x, y, 60, 30), kinds[i % 7], QPoint(x, y), 0);
+    }
+    int rez = 1;
+    for (auto _ : state) {
+        rez = rez == 1 ? 2 : 1;
+        pane.SetHRez(rez);
+    }
+    state.counters["objects"] = static_cast<double>(pane.Shapes().size());
+}
+BENCHMARK(BM_ShapesAfterSetHRez)->Unit(benchmark::kMillisecond);
+
+// Reference: 200 plain child windows moved and given a rectangular shape.
+void BM_PlainWindowsMoved(benchmark::State& state) {
+    EnsureOffscreenApplication();
+    View view;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (int i = 0; i < 200; ++i) {
+        windows.push_back(std::make_unique<QWidget>(&view));
+        windows.back()->show();
+    }
+    view.show();
+    int shift = 0;
+    for (auto _ : state) {
+        shift = 1 - shift;
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const int x = 70 + (static_cast<int>(i) * 37) % 800 + shift;
+            windows[i]->setGeometry(x, 10, 66, 36);
+            windows[i]->setMask(QRegion(0, 0, 66, 36).subtracted(QRegion(8, 8, 50, 20)));
+        }
+    }
+}
+BENCHMARK(BM_PlainWindowsMoved)->Unit(benchmark::kMillisecond);
 
 } // namespace

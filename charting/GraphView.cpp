@@ -10,6 +10,7 @@
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
+#include "charting/GShape.h"
 #include "charting/ResSwitch.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -494,7 +495,10 @@ int GraphView::CreateShapes(int phase) {
         SetTimer(kShapesTimer, 1000);
         return 0;
     }
-    // The panes hold no drawing objects of their own yet: nothing to place or link.
+    m_Price.CreateShapes(phase);
+    m_Volume.CreateShapes(phase);
+    for (XInd* ind : m_Inds)
+        ind->CreateShapes(phase);
     if (phase == 1)
         update();
     return phase == 0 ? 1 : 0;
@@ -614,6 +618,16 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             s->SetID(NewGraphID());
         }
         return 0;
+    }
+    case SM_VERTLINE: {
+        // A vertical line in the price pane, repeated in every other pane and linked to it.
+        auto* line = reinterpret_cast<GShape*>(m_Price.SendMessage(msg, wParam, lParam));
+        if (line) {
+            m_Price.AddVLines(&m_Volume);
+            for (XInd* ind : m_Inds)
+                m_Price.AddVLines(ind);
+        }
+        return reinterpret_cast<LRESULT>(line);
     }
     case CM_SETHREZ:
         return OnSetHrez(static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));

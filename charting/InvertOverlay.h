@@ -32,6 +32,8 @@ public:
     const std::vector<Shape>& Shapes() const { return m_shapes; }
     // The last paint with the shapes inverted over it.
     QImage Compose(const QImage& lastPaint) const;
+    // Only the area of it (an image of the area's size): what a partial repaint shows.
+    QImage Compose(const QImage& lastPaint, const QRect& area) const;
     // Bumped by every change, so a window knows its overlay moved.
     int Generation() const { return m_generation; }
 

@@ -13,6 +13,7 @@
 #include "charting/ChartCursors.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
+#include "charting/GShape.h"
 #include "charting/GraphClip.h"
 #include "charting/ResSwitch.h"
 #include "platform/gui/Clipboard.h"
@@ -132,7 +133,7 @@ bool XWnd::GraphCommand(std::uint32_t id) {
     default:
         return false;
     }
-    update();
+    Invalidate();
     return true;
 }
 
@@ -430,11 +431,12 @@ int XWnd::RemoveGraph(GGraph* graph) {
     if (m_CompareGraph == graph)
         m_CompareGraph = nullptr;
     delete graph;
-    update();
+    Invalidate();
     return 1;
 }
 
 void XWnd::Clean() {
+    DeleteShapes();
     m_Watches.RemoveAll();
     m_MainWatch = nullptr;
     for (GGraph* g : m_Graphs)
@@ -541,12 +543,13 @@ void XWnd::Redraw() {
             m_YAxis->SetLimits(m_Graphs[0]->GetMaxVal(), m_Graphs[0]->GetMinVal(),
                                m_Graphs[0]->GetExponent());
     }
-    update();
+    RecalcInds(0);
+    Invalidate();
 }
 
 void XWnd::RepaintAll() {
     ++m_FullRepaints;
-    update();
+    Invalidate();
 }
 
 void XWnd::OnHScroll(unsigned code, unsigned pos) {
@@ -568,6 +571,7 @@ void XWnd::SetHRez(int hRez) {
     m_HRez = hRez < 1 ? 1 : hRez;
     for (GGraph* g : m_Graphs)
         g->SetHRez(m_HRez);
+    RecalcInds(0);
 }
 
 int XWnd::SetXShift(int shift) {
@@ -601,7 +605,7 @@ void XWnd::SetRefDate(const QPoint& screen) {
 void XWnd::SetBgColor(COLORREF c) {
     m_BgColor = c;
     SetAxisColor(c);
-    update();
+    Invalidate();
 }
 
 void XWnd::SetAxisColor(COLORREF c) {
@@ -797,7 +801,7 @@ long XWnd::SetValue(unsigned id, long value) {
                                               GGraph::Bar, GGraph::Candle};
         if (m_CurrGraph && value >= 0 && value < 5) {
             m_CurrGraph->SetStyle(styles[value]);
-            update();
+            Invalidate();
         }
         break;
     }
@@ -862,18 +866,42 @@ void XWnd::DrawDC(DC& dc, const QRect& rect, bool printing) {
 }
 
 void XWnd::paintEvent(QPaintEvent* e) {
-    Window::paintEvent(e); // the frame and caption
     const QRect client = ClientRect();
+    // A change of the overlay alone composes it over the last paint; anything else paints.
+    const bool overlayOnly =
+        m_OverlayOnly && !m_ContentDirty && m_LastPaint.size() == client.size();
+    // The frame and caption, unless only the inside of the client is asked for.
+    if (!overlayOnly || !QRect(ClientOrigin(), client.size()).contains(e->region().boundingRect()))
+        Window::paintEvent(e);
     if (client.isEmpty())
         return;
-    if (m_LastPaint.size() != client.size())
-        m_LastPaint = QImage(client.size(), QImage::Format_RGB32);
-    {
+    m_OverlayOnly = false;
+    m_ContentDirty = false;
+    if (!overlayOnly) {
+        if (m_LastPaint.size() != client.size())
+            m_LastPaint = QImage(client.size(), QImage::Format_RGB32);
         DC dc(&m_LastPaint);
         DrawDC(dc, client, false);
+        ++m_ContentPaints;
     }
     QPainter p(this);
-    p.drawImage(ClientOrigin(), m_Overlay.IsEmpty() ? m_LastPaint : m_Overlay.Compose(m_LastPaint));
+    if (m_Overlay.IsEmpty()) {
+        p.drawImage(ClientOrigin(), m_LastPaint);
+        return;
+    }
+    // The overlay over the parts asked for only: a crosshair move asks for two thin lines.
+    // Blocks of at most 90 rows: Qt hands a blit of more rows to its thread pool, which
+    // costs a thin strip far more than the copy.
+    constexpr int kRows = 90;
+    const QRect whole(QPoint(0, 0), client.size());
+    for (const QRect& r : e->region()) {
+        const QRect area = r.translated(-ClientOrigin()) & whole;
+        for (int top = area.top(); top <= area.bottom(); top += kRows) {
+            const QRect block(area.left(), top, area.width(),
+                              std::min(kRows, area.bottom() + 1 - top));
+            p.drawImage(ClientOrigin() + block.topLeft(), m_Overlay.Compose(m_LastPaint, block));
+        }
+    }
 }
 
 void XWnd::AddPoint() {
@@ -908,6 +936,7 @@ void XWnd::AddPoint() {
         view->update(band);
     }
     m_LastRight = x;
+    m_ContentDirty = true;
     if (Window* view = View())
         view->SendMessage(CM_NEWPOINT, 0, reinterpret_cast<LPARAM>(main));
 }
@@ -994,6 +1023,13 @@ void XWnd::PaintFrame() {
 }
 
 LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    bool handled = false;
+    const LRESULT shapeResult = ShapeMessage(msg, wParam, lParam, handled);
+    if (handled)
+        return shapeResult;
+    const LRESULT mouseResult = MouseMessage(msg, wParam, lParam, handled);
+    if (handled)
+        return mouseResult;
     switch (msg) {
     case WM_NCCALCSIZE:
         if (wParam && lParam) {
@@ -1082,7 +1118,7 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             m_Info->ShowInfo(static_cast<int>(wParam));
         return 0;
     case CM_GETPARAM:
-        return wParam == 0 ? static_cast<LRESULT>(m_BgColor) : 0;
+        return wParam == 0 ? static_cast<LRESULT>(m_BgColor) : wParam == 1 ? m_CrossShown : 0;
     case CM_SETSCALE: {
         int& flag = lParam == 0 ? m_Linear : m_Percent;
         flag = static_cast<int>(wParam);
@@ -1113,6 +1149,8 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         ContextMenu(QPoint(PointParamX(lParam), PointParamY(lParam)));
         return 0;
     case CM_MOUSEMOVE2:
+        if (lParam)
+            OnMouseMoveClient(*reinterpret_cast<const QPoint*>(lParam));
         return 0;
     case CM_GETVALUE:
         return GetValue(static_cast<unsigned>(wParam), static_cast<long>(lParam));
@@ -1154,13 +1192,38 @@ void XWnd::mouseMoveEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
+    const QPoint p = e->position().toPoint() - ClientOrigin();
+    if (ClientRect().contains(p) || m_LineDrag || m_Band) {
+        OnMouseMoveClient(p);
+        e->accept();
+        return;
+    }
     Window::mouseMoveEvent(e);
+}
+
+void XWnd::mousePressEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint() - ClientOrigin();
+    if (ClientRect().contains(p)) {
+        if (e->button() == Qt::LeftButton)
+            OnLButtonDown(p, e->modifiers());
+        else if (e->button() == Qt::RightButton)
+            InfoHide(0);
+        e->accept();
+        return;
+    }
+    Window::mousePressEvent(e);
 }
 
 void XWnd::mouseReleaseEvent(QMouseEvent* e) {
     if (m_SizeDrag && e->button() == Qt::LeftButton) {
         m_SizeDrag = false;
         WindowProc(WM_EXITSIZEMOVE, 0, 0);
+    }
+    const QPoint p = e->position().toPoint() - ClientOrigin();
+    if (e->button() == Qt::LeftButton && (m_LineDrag || m_Band)) {
+        OnLButtonUp(p);
+        e->accept();
+        return;
     }
     Window::mouseReleaseEvent(e);
 }
@@ -1181,7 +1244,9 @@ void XWnd::Serialize(platform::Archive& ar) {
         ar.WriteCount(static_cast<std::uint32_t>(m_Graphs.size()));
         for (GGraph* g : m_Graphs)
             ar.WriteObject(g);
-        ar.WriteCount(0); // drawing objects
+        ar.WriteCount(static_cast<std::uint32_t>(m_Shapes.size()));
+        for (GShape* shape : m_Shapes)
+            ar.WriteObject(shape);
         for (GAxis* axis : {m_XAxis.data(), m_YAxis.data()}) {
             if (axis)
                 axis->Serialize(ar);
@@ -1207,8 +1272,15 @@ void XWnd::Serialize(platform::Archive& ar) {
             throw platform::ArchiveError("a pane's graph list holds a null object");
         graphs.push_back(std::move(g));
     }
-    if (ar.ReadCount() != 0)
-        throw platform::ArchiveError("drawing objects of a pane are not known here");
+    std::vector<std::unique_ptr<GShape>> shapes;
+    const std::uint32_t shapeCount = ar.ReadCount();
+    ar.CheckAvailable(shapeCount, 2);
+    for (std::uint32_t i = 0; i < shapeCount; ++i) {
+        std::unique_ptr<GShape> shape = ar.ReadOwnedObjectAs<GShape>();
+        if (!shape)
+            throw platform::ArchiveError("a pane's drawing-object list holds a null object");
+        shapes.push_back(std::move(shape));
+    }
     const GAxis::Record xRecord = GAxis::ReadRecord(ar);
     const GAxis::Record yRecord = GAxis::ReadRecord(ar);
 
@@ -1227,6 +1299,8 @@ void XWnd::Serialize(platform::Archive& ar) {
         m_YAxis->SetScaleFlags(m_Linear, m_Percent);
     for (auto& g : graphs)
         m_Graphs.push_back(g.release());
+    for (auto& shape : shapes)
+        m_Shapes.push_back(shape.release());
     if (m_XAxis)
         m_XAxis->ApplyRecord(xRecord);
     if (m_YAxis)

@@ -25,6 +25,8 @@ class Source;
 
 namespace vantrel {
 
+class GShape;
+
 // The options of a graph's style that the property sheet lists (property 35).
 struct OptionList {
     int current = -1;
@@ -127,6 +129,56 @@ public:
     // Property 35's list for the current graph (null without one).
     std::unique_ptr<OptionList> StyleOptions() const;
 
+    // ---- drawing objects (owned by the pane; child windows of it) ----
+    // A new object of the kind on rect (client coordinates, right and bottom exclusive),
+    // anchored at its corners, with the id or the next child id, shown. Not placed yet.
+    GShape* NewShape(const QRect& rect, int kind, const QPoint& click, int id);
+    // The object's anchors back into pixels: placed, told the resolution, region rebuilt.
+    int AdjustShapeRect(GShape* shape, int redraw);
+    void RecalcInds(int redraw);
+    // Phase 0 makes the windows of loaded objects with their stored ids; phase 1 places and
+    // shows them.
+    void CreateShapes(int phase);
+    // The vertical line of that id (wParam id << 4), made at the screen point's x when the
+    // pane has none; null for a wParam with any of its low four bits set.
+    GShape* OnVertLine(platform::gui::WPARAM wParam, const QPoint& screen);
+    // Copies every vertical line into the other pane, each joining the ring of its original.
+    int AddVLines(XWnd* other);
+    // The union of the objects' outlines in client coordinates.
+    QRegion GetRgn();
+    void GetShapeList(std::string& out);
+    platform::gui::LRESULT SendToShapes(std::uint32_t msg, platform::gui::LPARAM lParam,
+                                        QWidget* except);
+    const std::vector<GShape*>& Shapes() const { return m_Shapes; }
+    // A signal mark at the date and value: red for a high, green for a low.
+    GShape* DisplaySignal(const platform::OleDate& date, double value, int high);
+    int m_NextChildId = 100;
+
+    // ---- mouse tools, crosshair and read-out ----
+    // The crosshair through the overlay: the previous lines inverted away, then (with draw) a
+    // vertical line at x and, in the pane holding the mouse, a horizontal one at y (-1: none).
+    void SetCross(const QPoint& point, int draw, int keep);
+    void CrossHair(int show);
+    void SendPositionInfo(const QPoint& p);
+    void InfoHide(int);
+    QCursor GetCurrCursor();
+    // The handlers of the client mouse, in client coordinates (also driven by relays).
+    void OnLButtonDown(const QPoint& p, Qt::KeyboardModifiers keys);
+    void OnMouseMoveClient(const QPoint& p);
+    void OnLButtonUp(const QPoint& p);
+    void OnMouseLeave();
+    int CrossX() const { return m_CrossX; }
+    int CrossY() const { return m_CrossY; }
+    int IsCrossShown() const { return m_CrossShown; }
+    int SelCount() const { return m_SelCount; }
+    int LineDrag() const { return m_LineDrag; }
+    int HoldsMouse() const { return m_Tracking; }
+    GShape* PendingShape() const { return m_PendingShape; }
+    const platform::OleDate& CursorDate() const { return m_CursorDate; }
+    // Full repaints of the client (graphs drawn again), as opposed to overlay-only ones.
+    int ContentPaints() const { return m_ContentPaints; }
+    static constexpr std::uint32_t kInfoTimer = 1000;
+
     // ---- indicator commands ----
     // The indicator of the command over the current graph: an overlay here or a new
     // indicator pane, after the parameters dialog where the command has one. False, changing
@@ -196,7 +248,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void OnTimer(std::uint32_t id) override;
 
     PaneKind m_Kind = PaneKind::Price;
     QPointer<GAxis> m_YAxis;
@@ -217,7 +271,37 @@ private:
     bool EnsureCurrGraph();
     void ContextMenu(QPoint screen);
 
+    platform::gui::LRESULT ShapeMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                        platform::gui::LPARAM lParam, bool& handled);
+    void DeleteShapes();
+    platform::gui::LRESULT MouseMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                        platform::gui::LPARAM lParam, bool& handled);
+    int AskTool(int* param);
+    void Invalidate();
+    void UpdateOverlay(const QRect& r);
+    void ShowReadout();
+    void ClientCursor();
+
+    int m_OverGraph = 0;
+    int m_CursorDirty = 1;
+    int m_Tracking = 0;
+    int m_CrossShown = 0;
+    int m_SelCount = 0;
+    int m_LineDrag = 0;
+    int m_Captured = 0;
+    GShape* m_PendingShape = nullptr;
+    int m_CrossX = -1, m_CrossY = -1;
+    platform::OleDate m_CursorDate;
+    // The rubber band of a tool between button down and up; the tool code it serves.
+    std::unique_ptr<class RectTracker> m_Band;
+    int m_BandTool = -1;
+    QPoint m_BandStart;
+    bool m_ContentDirty = true;
+    bool m_OverlayOnly = false;
+    int m_ContentPaints = 0;
+
     std::vector<GGraph*> m_Graphs;
+    std::vector<GShape*> m_Shapes;
     GGraph* m_CurrGraph = nullptr;
     GGraph* m_CompareGraph = nullptr;
     XWnd* m_Cover = nullptr;

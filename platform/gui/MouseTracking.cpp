@@ -1,6 +1,8 @@
 #include "platform/gui/MouseTracking.h"
 
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace platform::gui {
@@ -15,12 +17,17 @@ QPointer<Window>& CaptureSlot() {
 // Delivers one leave to its window and removes itself.
 class LeaveWatcher : public QObject {
 public:
-    explicit LeaveWatcher(Window* window) : QObject(window), m_window(window) {
+    explicit LeaveWatcher(Window* window)
+        : QObject(window), m_window(window), m_handle(window->Handle()) {
         window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        // A window being destroyed gets a last leave from Qt; it takes no more messages.
+        if (watched == m_window && e->type() == QEvent::Leave &&
+            Window::FromHandle(m_handle) != m_window)
+            return false;
         if (watched == m_window && e->type() == QEvent::Leave) {
             m_window->removeEventFilter(this);
             deleteLater();
@@ -35,6 +42,7 @@ public:
 
 private:
     Window* m_window;
+    std::uint32_t m_handle;
 };
 
 LeaveWatcher* PendingOf(const Window* window) {
@@ -79,6 +87,24 @@ bool TrackMouseLeave(Window* window) {
 
 bool IsTrackingMouseLeave(const Window* window) {
     return window && PendingOf(window) != nullptr;
+}
+
+namespace {
+bool& WarpAllowed() {
+    static bool allowed = true;
+    return allowed;
+}
+} // namespace
+
+bool WarpCursor(QPoint screen) {
+    if (!WarpAllowed() || QGuiApplication::platformName().startsWith("wayland"))
+        return false;
+    QCursor::setPos(screen);
+    return QCursor::pos() == screen;
+}
+
+void SetCursorWarpAllowed(bool allowed) {
+    WarpAllowed() = allowed;
 }
 
 } // namespace platform::gui

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <QPoint>
+
 #include "platform/gui/Window.h"
 
 // Mouse capture and client-area leave tracking in the platform's manner.
@@ -24,5 +26,10 @@ Window* GetCapture();
 bool TrackMouseLeave(Window* window);
 // Whether a leave is still pending for the window.
 bool IsTrackingMouseLeave(const Window* window);
+
+// Moves the cursor to a screen point; false where the platform forbids it (Wayland) or
+// after SetCursorWarpAllowed(false), which tests use to stand for such a platform.
+bool WarpCursor(QPoint screen);
+void SetCursorWarpAllowed(bool allowed);
 
 } // namespace platform::gui

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,36 @@ TEST(MouseCapture, OneHolderAtATime) {
     SetCapture(a.get());
     a.reset();
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Qt sends a last leave to a widget under the mouse while it is destroyed; a window that has
+// asked for one must not get it then.
+TEST(MouseLeave, NoneToAWindowBeingDestroyed) {
+    EnsureApplication();
+    Window top;
+    top.resize(200, 200);
+    top.show();
+    int leaves = 0;
+    auto* child = new Window(&top);
+    child->setGeometry(20, 20, 50, 50);
+    child->setMouseTracking(true);
+    child->show();
+    child->OnMessage(WM_MOUSELEAVE_CLIENT, [&](WPARAM, LPARAM) {
+        ++leaves;
+        return LRESULT(0);
+    });
+    PumpPending();
+    QTest::mouseMove(child, QPoint(10, 10));
+    TrackMouseLeave(child);
+    delete child;
+    EXPECT_EQ(leaves, 0);
+}
+
+TEST(CursorWarp, RefusedWhereForbidden) {
+    EnsureApplication();
+    SetCursorWarpAllowed(false);
+    EXPECT_FALSE(WarpCursor(QPoint(5, 5)));
+    SetCursorWarpAllowed(true);
 }
 
 } // namespace

@@ -1,0 +1,226 @@
+// The pane's drawing objects: making, placing, linking and removing them.
+#include <algorithm>
+
+#include "charting/ChartMessages.h"
+#include "charting/GShape.h"
+#include "charting/Handle.h"
+#include "charting/Signal.h"
+#include "charting/XWnd.h"
+
+namespace vantrel {
+
+using namespace platform::gui;
+
+GShape* XWnd::NewShape(const QRect& rect, int kind, const QPoint& click, int id) {
+    GShape* shape = GShape::CreateForKind(kind);
+    m_Shapes.push_back(shape);
+    double value = 0;
+    platform::OleDate date = PositionToValue(rect.left(), rect.top(), value);
+    shape->SetAnchor(0, date, value);
+    date = PositionToValue(rect.left() + rect.width(), rect.top() + rect.height(), value);
+    shape->SetAnchor(1, date, value);
+    shape->CreateWindow(this, rect, id ? id : m_NextChildId++);
+    shape->SetupKind(rect, kind, click);
+    shape->ShowObject();
+    return shape;
+}
+
+int XWnd::AdjustShapeRect(GShape* shape, int redraw) {
+    int y0 = 0, y1 = 0;
+    const int x0 = ValueToPosition(shape->AnchorDate(0), shape->AnchorValue(0), y0);
+    const int x1 = ValueToPosition(shape->AnchorDate(1), shape->AnchorValue(1), y1);
+    // A fixed-size object hangs from anchor 0 alone (a signal mark sets no other).
+    const QRect rect = shape->m_FixedSize ? QRect(x0, y0, 0, 0)
+                                          : QRect(std::min(x0, x1), std::min(y0, y1),
+                                                  std::abs(x1 - x0), std::abs(y1 - y0));
+    shape->Place(rect);
+    shape->SetResolution(m_HRez);
+    shape->DropPicture();
+    if (shape->isVisible() || shape->IsSelected())
+        shape->ShowObject();
+    if (redraw)
+        shape->repaint();
+    return 1;
+}
+
+void XWnd::RecalcInds(int redraw) {
+    for (GShape* shape : m_Shapes)
+        if (shape->parentWidget() == this)
+            AdjustShapeRect(shape, redraw);
+}
+
+void XWnd::CreateShapes(int phase) {
+    if (phase == 0) {
+        for (GShape* shape : m_Shapes) {
+            if (shape->parentWidget() == this)
+                continue;
+            const int id = shape->SavedId() > 0 ? shape->SavedId() : m_NextChildId++;
+            shape->CreateWindow(this, QRect(10, 10, 10, 10), id);
+            m_NextChildId = std::max(m_NextChildId, id + 1);
+        }
+        return;
+    }
+    RecalcInds(1);
+    for (GShape* shape : m_Shapes) {
+        if (shape->parentWidget() != this)
+            continue;
+        shape->AfterCreate();
+        shape->DropPicture();
+        shape->ShowObject();
+    }
+    update();
+}
+
+GShape* XWnd::OnVertLine(WPARAM wParam, const QPoint& screen) {
+    if (wParam & 0xF)
+        return nullptr;
+    const int id = static_cast<int>(wParam >> 4);
+    if (id != 0)
+        for (GShape* shape : m_Shapes)
+            if (shape->GetDlgCtrlID() == id && shape->GetKind() == GShape::VertLine &&
+                !shape->IsRemoving())
+                return shape;
+    const QPoint p = mapFromGlobal(screen) - ClientOrigin();
+    const QRect client = ClientRect();
+    GShape* line = NewShape(QRect(p.x(), 0, 1, client.height()), GShape::VertLine, p, id);
+    RecalcInds(0);
+    return line;
+}
+
+int XWnd::AddVLines(XWnd* other) {
+    if (!other || m_Shapes.empty())
+        return 0;
+    other->Redraw();
+    int copied = 0;
+    const std::vector<GShape*> mine = m_Shapes; // the other pane may be this one's peer only
+    for (GShape* line : mine) {
+        if (line->GetKind() != GShape::VertLine || line->IsRemoving())
+            continue;
+        // Where the line is anchored: its window's top-left plus the anchor offset.
+        QPoint screen = mapToGlobal(line->geometry().topLeft() + line->GetAnchorOffset());
+        auto* copy = reinterpret_cast<GShape*>(
+            other->SendMessage(SM_VERTLINE, static_cast<WPARAM>(line->GetDlgCtrlID()) << 4,
+                               reinterpret_cast<LPARAM>(&screen)));
+        if (!copy || copy == line)
+            continue;
+        if (copy->RingNext() == nullptr)
+            line->LinkAfter(copy);
+        copy->m_LineColor = line->m_LineColor;
+        copy->SetLineWidth(line->m_LineWidth);
+        ++copied;
+    }
+    other->update();
+    return copied;
+}
+
+QRegion XWnd::GetRgn() {
+    QRegion all;
+    for (GShape* shape : m_Shapes)
+        if (shape->parentWidget() == this)
+            all += shape->OutlineRegion().translated(shape->PaneRectOfWindow().topLeft());
+    return all;
+}
+
+void XWnd::GetShapeList(std::string& out) {
+    for (QObject* child : children())
+        if (auto* shape = qobject_cast<GShape*>(child);
+            shape && !qobject_cast<vantrel::Handle*>(child))
+            out += shape->GetWindowText() + "\r\n";
+}
+
+LRESULT XWnd::SendToShapes(std::uint32_t msg, LPARAM lParam, QWidget* except) {
+    const QObjectList all = children();
+    for (QObject* child : all) {
+        auto* w = qobject_cast<Window*>(child);
+        if (!w || w == except)
+            continue;
+        if (LRESULT r = w->SendMessage(msg, 0, lParam))
+            return r;
+    }
+    return 0;
+}
+
+GShape* XWnd::DisplaySignal(const platform::OleDate& date, double value, int high) {
+    auto* signal = new Signal;
+    m_Shapes.push_back(signal);
+    signal->m_LineColor = high ? 0x0000FF : 0x00FF00;
+    signal->m_FillColor = signal->m_LineColor;
+    signal->m_FillStyle = 1;
+    signal->SetSignal(1, high ? 270 : 90, QPoint(-2, 15));
+    signal->SetAnchor(0, date, value);
+    int y = 0;
+    const int x = ValueToPosition(date, value, y);
+    const QRect rect(x, y, 31, 31);
+    signal->CreateWindow(this, rect, m_NextChildId++);
+    signal->SetupKind(rect, GShape::SignalKind, rect.topLeft());
+    RecalcInds(0);
+    signal->SetSize(QSize(16, 16));
+    signal->DropPicture();
+    signal->ShowObject();
+    return signal;
+}
+
+void XWnd::DeleteShapes() {
+    m_PendingShape = nullptr;
+    std::vector<GShape*> shapes;
+    shapes.swap(m_Shapes);
+    for (GShape* shape : shapes)
+        delete shape;
+}
+
+LRESULT XWnd::ShapeMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+    handled = true;
+    switch (msg) {
+    case SM_NEWHANDLE: {
+        auto* h = reinterpret_cast<vantrel::Handle*>(lParam);
+        if (!h)
+            return 0;
+        h->CreateWindow(this, h->CreationRect(), m_NextChildId++);
+        h->setVisible(wParam != 0);
+        if (h->Owner())
+            h->Owner()->lower();
+        h->raise();
+        return 0;
+    }
+    case SM_ADJUSTSHAPE: {
+        auto* shape = reinterpret_cast<GShape*>(lParam);
+        if (!shape || std::find(m_Shapes.begin(), m_Shapes.end(), shape) == m_Shapes.end())
+            return 0;
+        if (wParam) {
+            AdjustShapeRect(shape, 1);
+            return 0;
+        }
+        const QRect r = shape->PaneRectOfWindow();
+        const QPoint off = shape->GetAnchorOffset();
+        double value = 0;
+        platform::OleDate date = PositionToValue(r.left() + off.x(), r.top() + off.y(), value);
+        shape->SetAnchor(0, date, value);
+        date =
+            PositionToValue(r.left() + r.width() - off.x(), r.top() + r.height() - off.y(), value);
+        shape->SetAnchor(1, date, value);
+        return 0;
+    }
+    case SM_REMOVE: {
+        auto* shape = reinterpret_cast<GShape*>(lParam);
+        const auto it = std::find(m_Shapes.begin(), m_Shapes.end(), shape);
+        if (it == m_Shapes.end())
+            return 0;
+        m_Shapes.erase(it);
+        if (m_PendingShape == shape)
+            m_PendingShape = nullptr; // its description must not be asked of it later
+        if (shape->IsSelected())
+            if (Window* view = View())
+                view->SendMessage(SM_SELECT, 0, reinterpret_cast<LPARAM>(shape));
+        return 0;
+    }
+    case SM_VERTLINE:
+        if (!lParam)
+            return 0;
+        return reinterpret_cast<LRESULT>(OnVertLine(wParam, *reinterpret_cast<QPoint*>(lParam)));
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+} // namespace vantrel

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charting/GShape.h"
+#include "charting/XWnd.h"
+#include "charting/tests/ChartFixtures.h"
+#include "platform/core/Archive.h"
+
+namespace vantrel::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian pieces of a hand-written record.
+inline void Long(Bytes& out, std::int64_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+inline void Word(Bytes& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void Double(Bytes& out, double d) {
+    std::uint64_t u;
+    std::memcpy(&u, &d, 8);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+// A short CString: its length byte and characters.
+inline void Str(Bytes& out, const std::string& s) {
+    out.push_back(static_cast<std::uint8_t>(s.size()));
+    out.insert(out.end(), s.begin(), s.end());
+}
+// A new class tag: 0xFFFF, schema 0, name length, name.
+inline void ClassTag(Bytes& out, const std::string& name) {
+    Word(out, 0xFFFF);
+    Word(out, 0);
+    Word(out, static_cast<std::uint16_t>(name.size()));
+    out.insert(out.end(), name.begin(), name.end());
+}
+
+inline Bytes Stored(platform::Serializable& s) {
+    platform::Archive ar;
+    s.Serialize(ar);
+    return ar.Buffer();
+}
+
+// A chart view stand-in that answers the tool query with a tool set by the test and makes
+// linked vertical lines in every pane it knows, as the view does.
+class ToolView : public ViewStub {
+public:
+    using ViewStub::ViewStub;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        switch (msg) {
+        case SM_GETTOOL:
+            ++counts[msg];
+            if (w == 2) {
+                if (l)
+                    *reinterpret_cast<int*>(l) = toolParam;
+                return tool;
+            }
+            return toolCursor ? reinterpret_cast<platform::gui::LRESULT>(toolCursor) : 0;
+        case CM_STATUS:
+            if (w == 0xFFFFFF && l)
+                status = *reinterpret_cast<std::string*>(l);
+            else if (w == 1 && l)
+                statusValue = *reinterpret_cast<double*>(l);
+            else if (w == 0 && l)
+                statusDate = *reinterpret_cast<std::string*>(l);
+            return 0;
+        case SM_SELECT:
+            selects.push_back({static_cast<int>(w), reinterpret_cast<void*>(l)});
+            return 0;
+        case SM_CROSSRELAY:
+            ++counts[msg];
+            relays.push_back(static_cast<int>(w));
+            // The view relays to every pane: all codes while its crosshair is on, codes 10 and
+            // above while it is off.
+            if (!crossOn && w < 10)
+                return 0;
+            if (w == 0 || w == 10) {
+                for (XWnd* p : panes)
+                    if (l) {
+                        QPoint at = *reinterpret_cast<QPoint*>(l);
+                        p->SendMessage(SM_CROSSRELAY, w,
+                                       reinterpret_cast<platform::gui::LPARAM>(&at));
+                    }
+            } else if (w == 1 || w == 11) {
+                for (XWnd* p : panes)
+                    p->SendMessage(SM_CROSSRELAY, 1, 0);
+            }
+            return 0;
+        case SM_VERTLINE: {
+            ++counts[msg];
+            if (panes.empty() || !l)
+                return 0;
+            XWnd* first = panes.front();
+            auto* line = reinterpret_cast<GShape*>(first->SendMessage(SM_VERTLINE, 0, l));
+            for (std::size_t i = 1; i < panes.size(); ++i)
+                first->AddVLines(panes[i]);
+            return reinterpret_cast<platform::gui::LRESULT>(line);
+        }
+        case SM_SETHREZ:
+            ++counts[msg];
+            zoomRez = static_cast<int>(w);
+            zoomUnit = l ? reinterpret_cast<QPoint*>(l)->x() : -1;
+            return 0;
+        default:
+            return ViewStub::WindowProc(msg, w, l);
+        }
+    }
+    struct Select {
+        int flag;
+        void* who;
+    };
+    int tool = 0;
+    int toolParam = 0;
+    QCursor* toolCursor = nullptr;
+    bool crossOn = false;
+    std::vector<XWnd*> panes;
+    std::vector<Select> selects;
+    std::vector<int> relays;
+    std::string status, statusDate;
+    double statusValue = -1;
+    int zoomRez = 0, zoomUnit = -1;
+};
+
+// 100 daily bars closing at 0, 1, ... 99.
+inline plintar::PGraph* Bars100() {
+    std::vector<Bar> bars;
+    for (int i = 0; i < 100; ++i)
+        bars.push_back({double(i), double(i), double(i), double(i), 1000});
+    return DailyBars(bars);
+}
+
+// One pane over 100 daily bars closing at 0, 1, ... 99, at resolution 4: a unit is 4 pixels and the
+// values run linearly up the client.
+struct OnePane {
+    std::unique_ptr<ToolView> view;
+    XWnd pane;
+    explicit OnePane(Qt::LayoutDirection direction = Qt::LeftToRight) {
+        view = std::make_unique<ToolView>(640, 360);
+        view->setLayoutDirection(direction);
+        pane.Create(view.get(), QRect(0, 0, 640, 360), 200);
+        pane.SetTitle("Close");
+        view->xAxis = pane.GetXAxis();
+        view->panes = {&pane};
+        pane.SetHRez(4);
+        pane.GetXAxis()->SetHRez(4);
+        pane.ShowGraph(Bars100());
+        view->show();
+        pane.Size(0, 640, 360, 0, 0);
+        platform::gui::PumpPending();
+    }
+    // A client point of the pane in the view and on the screen.
+    QPoint InView(int x, int y) {
+        return pane.mapTo(view.get(), pane.ClientOrigin()) + QPoint(x, y);
+    }
+    QPoint OnScreen(int x, int y) { return pane.mapToGlobal(pane.ClientOrigin() + QPoint(x, y)); }
+};
+
+} // namespace vantrel::testing
