@@ -331,9 +331,11 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
     for (const auto& t : m_docs->Templates())
         EXPECT_EQ(t->DocumentCount(), 0);
     EXPECT_TRUE(m_app->ExecuteCommand(32772));
-    for (const auto& [docName, count] : counts)
-        if (!WorkspaceFile::IsExcludedFromWorkspace(docName))
+    for (const auto& [docName, count] : counts) {
+        if (!WorkspaceFile::IsExcludedFromWorkspace(docName)) {
             EXPECT_EQ(m_docs->FindTemplateByDocName(docName)->DocumentCount(), count) << docName;
+        }
+    }
     // The chart came back with its record: its series' graph ids and resolution.
     auto charts = m_docs->ChartTemplate()->Documents();
     ASSERT_EQ(charts.size(), 1u);
