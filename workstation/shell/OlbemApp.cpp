@@ -6,13 +6,16 @@
 
 #include "charting/GraphView.h"
 #include "platform/core/PathMap.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Window.h"
 #include "platform/gui/MainWnd.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/QtEventLoop.h"
+#include "platform/gui/Window.h"
 #include "recordsets/logon-window/LogonWindow.h"
 #include "recordsets/queries/GRset.h"
+#include "workstation/feed/gui/EquisMan.h"
 #include "workstation/feed/links/DdeServer.h"
+#include "workstation/feed/links/EquisLists.h"
+#include "workstation/feed/links/EquisWorker.h"
 #include "workstation/feed/links/MetaStockWriter.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/MarketSession.h"
@@ -87,6 +90,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         SetMainWindow(m_mainFrame.get());
         platform::gui::SetMainWnd(m_mainFrame.get());
         vantrel::SetMainWindow(m_mainFrame.get());
+        CMainFrame::GetFactories().metaStock = [this](CMainFrame&) { return MetaStockSheet(); };
         InstallOwnerDrawnPopups();
         m_mainFrame->showMinimized();
         m_mainFrame->update();
@@ -133,6 +137,8 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
 }
 
 COlbemApp::~COlbemApp() {
+    CMainFrame::GetFactories().metaStock = nullptr;
+    m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
     m_dde.reset();
     // The frame's threads and its own database go before anything it uses.
@@ -318,6 +324,40 @@ void COlbemApp::SetInstallerCommand(const std::string& packagePath, int newVersi
 void COlbemApp::OnTableDeclared(const std::string& name) {
     if (m_dde)
         m_dde->WatchMarketStats(name);
+}
+
+platform::gui::Window* COlbemApp::MetaStockSheet() {
+    if (m_equis)
+        return m_equis.get();
+    if (!m_mainFrame)
+        return nullptr;
+    EquisSetup s;
+    s.names = [this](const std::string& symbol) {
+        EquisNames n;
+        m_tables.LookupSymbolName(symbol, n.english, true);
+        m_tables.LookupSymbolName(symbol, n.arabic, false);
+        return n;
+    };
+    s.quota = [this] { return GetMetaStockQuota(); };
+    s.aliasFile = platform::PathMap::Root() / MsAliasFile::kName;
+    s.writer = std::make_shared<MetaStockWriter>();
+    s.writer->SetRefreshQueue([](const std::string& key) { QueueMetaStockChartRefresh(key); });
+    s.dailyFolder = [this] {
+        std::string root, sub;
+        m_settings.GetSetting("MS_Path", root);
+        m_settings.GetSetting("MS_Daily", sub);
+        return std::make_pair(root, sub);
+    };
+    s.send = [this](const std::string& line) {
+        if (m_mainFrame)
+            m_mainFrame->Session().SendToServer(line);
+    };
+    s.loop = platform::EventLoop::Current();
+    auto sheet = std::make_unique<EquisMan>(std::move(s));
+    if (!sheet->CreateSheet())
+        return nullptr;
+    m_equis = std::move(sheet);
+    return m_equis.get();
 }
 
 } // namespace olbem

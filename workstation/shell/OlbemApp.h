@@ -36,6 +36,7 @@ namespace olbem {
 class MarketSession;
 class CMainFrame;
 class DdeServer;
+class EquisMan;
 class TDaoDatabase;
 
 // The workstation's application object: start-up in its fixed order, the settings, the
@@ -257,6 +258,9 @@ private:
     std::unique_ptr<platform::gui::QtEventLoop> m_loop; // when nobody else set one
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<DdeServer> m_dde;
+    // The MetaStock link manager, made on its first command; it sends through the frame.
+    std::unique_ptr<EquisMan> m_equis;
+    platform::gui::Window* MetaStockSheet();
 };
 
 } // namespace olbem

@@ -423,6 +423,23 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
         app.SetSetting(name, name == std::string("AutoLogin") ? "0" : "");
 }
 
+TEST_F(MainFrameStartTest, TheMetaStockCommandShowsOneLinkManager) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(CMainFrame::GetFactories().metaStock);
+    platform::gui::Window* first = CMainFrame::GetFactories().metaStock(*frame);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(frame->ExecuteCommand(33055));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(CMainFrame::GetFactories().metaStock(*frame), first); // made once
+    first->hide();
+    app.ExitInstance();
+}
+
 TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
