@@ -20,6 +20,7 @@
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
+#include "workstation/shell/tests/AppTestPort.h"
 #include "workstation/toolkit/SharedHelpers.h"
 #include "workstation/views/TDaoDatabase.h"
 
@@ -27,21 +28,12 @@ namespace olbem {
 namespace {
 
 // The main frame's side of the port as far as the application goes.
-struct AppPort : FramePort {
-    AppPort(platform::EventLoop& loop, COlbemApp& app) : FramePort(loop), app(app) {}
-    COlbemApp& app;
+struct AppPort : AppTestPort {
+    using AppTestPort::AppTestPort;
     std::vector<std::string> shown;
     std::vector<std::string> tradeTimes;
-    int allSent = 0;
 
     void ShowLastTradeTime(const std::string& text) override { tradeTimes.push_back(text); }
-    bool GetSetting(const std::string& name, std::string& value) override {
-        return app.GetSetting(name, value) != 0;
-    }
-    bool SetSetting(const std::string& name, const std::string& value) override {
-        return app.SetSetting(name, value) != 0;
-    }
-    bool GetParam(int number, std::string& value) override { return app.GetParam(number, value); }
     void ShowMessage(const std::string& text, const std::string& caption, MessageIcon) override {
         shown.push_back(caption + ": " + text);
     }
@@ -49,17 +41,6 @@ struct AppPort : FramePort {
     void AskNewPassword(const std::string&, int, int,
                         std::function<void(bool, std::string)>) override {
         shown.push_back("password");
-    }
-    void OnAllSent(bool) override { ++allSent; }
-    void OnServiceCommand(const std::string& command, const std::string& payload) override {
-        FramePort::OnServiceCommand(command, payload);
-        app.OnServiceCommand(command, payload);
-    }
-    bool CreateGroupSet(const std::string& name, const std::string& source,
-                        const std::string& groups, const std::string& columns,
-                        const std::string& filter, kelmora::GRset*& made) override {
-        made = app.CreateGroupSet(name, source, groups, columns, filter);
-        return true;
     }
 };
 

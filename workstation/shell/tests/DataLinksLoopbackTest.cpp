@@ -31,6 +31,7 @@
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
+#include "workstation/shell/tests/AppTestPort.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem {
@@ -42,35 +43,11 @@ constexpr const char* kSymbol = "EGS60121C018";
 
 // The frame's side of the port as far as the links go: settings, parameters and the table
 // declarations that the DDE server watches.
-struct LinksPort : FramePort {
-    LinksPort(platform::EventLoop& loop, COlbemApp& app) : FramePort(loop), app(app) {}
-    COlbemApp& app;
-    int allSent = 0;
-    bool GetSetting(const std::string& name, std::string& value) override {
-        return app.GetSetting(name, value) != 0;
-    }
-    bool SetSetting(const std::string& name, const std::string& value) override {
-        return app.SetSetting(name, value) != 0;
-    }
-    bool GetParam(int number, std::string& value) override { return app.GetParam(number, value); }
-    void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
-    void AskLogin(std::function<void(bool, LoginAnswer)>) override {}
-    void AskNewPassword(const std::string&, int, int,
-                        std::function<void(bool, std::string)>) override {}
-    void OnAllSent(bool) override { ++allSent; }
+struct LinksPort : AppTestPort {
+    using AppTestPort::AppTestPort;
     void OnTableDeclared(const std::string& name, int id) override {
         FramePort::OnTableDeclared(name, id);
         app.OnTableDeclared(name);
-    }
-    void OnServiceCommand(const std::string& command, const std::string& payload) override {
-        FramePort::OnServiceCommand(command, payload);
-        app.OnServiceCommand(command, payload);
-    }
-    bool CreateGroupSet(const std::string& name, const std::string& source,
-                        const std::string& groups, const std::string& columns,
-                        const std::string& filter, kelmora::GRset*& made) override {
-        made = app.CreateGroupSet(name, source, groups, columns, filter);
-        return true;
     }
 };
 

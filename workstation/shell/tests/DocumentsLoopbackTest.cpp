@@ -26,6 +26,7 @@
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/AppTestPort.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/WorkspaceFile.h"
@@ -37,30 +38,12 @@ using platform::gui::Document;
 
 // The main frame's side of the session port, as far as documents go: the first "AllSent"
 // loads the user's profile, as the frame does.
-struct DocsPort : FramePort {
-    DocsPort(platform::EventLoop& loop, COlbemApp& app) : FramePort(loop), app(app) {}
-    COlbemApp& app;
-    int allSent = 0;
-
-    bool GetSetting(const std::string& name, std::string& value) override {
-        return app.GetSetting(name, value) != 0;
-    }
-    bool SetSetting(const std::string& name, const std::string& value) override {
-        return app.SetSetting(name, value) != 0;
-    }
-    bool GetParam(int number, std::string& value) override { return app.GetParam(number, value); }
-    void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
-    void AskLogin(std::function<void(bool, LoginAnswer)>) override {}
-    void AskNewPassword(const std::string&, int, int,
-                        std::function<void(bool, std::string)>) override {}
+struct DocsPort : AppTestPort {
+    using AppTestPort::AppTestPort;
     void OnAllSent(bool firstTime) override {
         if (firstTime)
             app.LoadUserProfile(Session().GetUserId());
         ++allSent;
-    }
-    void OnServiceCommand(const std::string& command, const std::string& payload) override {
-        FramePort::OnServiceCommand(command, payload);
-        app.OnServiceCommand(command, payload);
     }
 };
 

@@ -20,38 +20,15 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
+#include "workstation/shell/tests/AppTestPort.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
 namespace {
 
-struct Port : FramePort {
-    Port(platform::EventLoop& loop, COlbemApp& app) : FramePort(loop), app(app) {}
-    COlbemApp& app;
-    int allSent = 0;
-    bool GetSetting(const std::string& name, std::string& value) override {
-        return app.GetSetting(name, value) != 0;
-    }
-    bool SetSetting(const std::string& name, const std::string& value) override {
-        return app.SetSetting(name, value) != 0;
-    }
-    bool GetParam(int number, std::string& value) override { return app.GetParam(number, value); }
-    void OnAllSent(bool) override { ++allSent; }
-    void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
-    void AskLogin(std::function<void(bool, LoginAnswer)>) override {}
-    void AskNewPassword(const std::string&, int, int,
-                        std::function<void(bool, std::string)>) override {}
-    void OnServiceCommand(const std::string& command, const std::string& payload) override {
-        FramePort::OnServiceCommand(command, payload);
-        app.OnServiceCommand(command, payload);
-    }
-    bool CreateGroupSet(const std::string& name, const std::string& source,
-                        const std::string& groups, const std::string& columns,
-                        const std::string& filter, kelmora::GRset*& made) override {
-        made = app.CreateGroupSet(name, source, groups, columns, filter);
-        return true;
-    }
+struct Port : AppTestPort {
+    using AppTestPort::AppTestPort;
 };
 
 // The market list a user would save: symbol, last price and volume of table 8.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/EventLoop.h"
+#include "recordsets/queries/GRset.h"
+#include "workstation/feed/FramePort.h"
+#include "workstation/shell/OlbemApp.h"
+
+// The main frame's side of the session port as the started-application tests need it:
+// settings, parameters, service commands and group sets reach the application; the dialogs
+// answer nothing; "AllSent" is counted.
+namespace olbem {
+
+struct AppTestPort : FramePort {
+    AppTestPort(platform::EventLoop& loop, COlbemApp& app) : FramePort(loop), app(app) {}
+    COlbemApp& app;
+    int allSent = 0;
+
+    bool GetSetting(const std::string& name, std::string& value) override {
+        return app.GetSetting(name, value) != 0;
+    }
+    bool SetSetting(const std::string& name, const std::string& value) override {
+        return app.SetSetting(name, value) != 0;
+    }
+    bool GetParam(int number, std::string& value) override { return app.GetParam(number, value); }
+    void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
+    void AskLogin(std::function<void(bool, LoginAnswer)>) override {}
+    void AskNewPassword(const std::string&, int, int,
+                        std::function<void(bool, std::string)>) override {}
+    void OnAllSent(bool) override { ++allSent; }
+    void OnServiceCommand(const std::string& command, const std::string& payload) override {
+        FramePort::OnServiceCommand(command, payload);
+        app.OnServiceCommand(command, payload);
+    }
+    bool CreateGroupSet(const std::string& name, const std::string& source,
+                        const std::string& groups, const std::string& columns,
+                        const std::string& filter, kelmora::GRset*& made) override {
+        made = app.CreateGroupSet(name, source, groups, columns, filter);
+        return true;
+    }
+};
+
+} // namespace olbem
