@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QTreeWidget>
 
+#include "charting/DBsMan.h"
 #include "charting/ResSwitch.h"
+#include "charting/XList.h"
 #include "platform/core/Number.h"
 #include "platform/gui/MessageBox.h"
+#include "recordsets/database/XDb.h"
+#include "recordsets/database/XRset.h"
 
 namespace vantrel {
 
@@ -63,8 +66,30 @@ bool Company::CreateFromLibrary() {
 }
 
 bool Company::OnInitDialog() {
+    if (auto* database = qobject_cast<QComboBox*>(GetDlgItem(kDatabase)))
+        connect(database, &QComboBox::activated, this, [this] { OnDatabaseChosen(); });
     DoDataExchange(false);
     return true;
+}
+
+QWidget* Company::CreateControl(const ControlTemplate& item) {
+    if (item.id == kCompanyList)
+        return new XList(this);
+    return Dialog::CreateControl(item);
+}
+
+XList* Company::GetCompanyList() const {
+    return qobject_cast<XList*>(GetDlgItem(kCompanyList));
+}
+
+void Company::OnDatabaseChosen() {
+    auto* sectors = qobject_cast<QComboBox*>(GetDlgItem(kSectors));
+    auto* database = qobject_cast<QComboBox*>(GetDlgItem(kDatabase));
+    if (!sectors || !database)
+        return;
+    sectors->clear();
+    if (m_DBsMan && database->currentIndex() >= 0)
+        m_DBsMan->FillSectors(database->currentText().toStdString(), sectors);
 }
 
 bool Company::DoDataExchange(bool save) {
@@ -119,28 +144,70 @@ void Company::OnOK() {
     }
     if (!DoDataExchange(true))
         return;
-    // A manager would look the company up and the chosen rows go to the view here; this
-    // library has none, so nothing gets this far.
+    m_DBsMan->LookupCompany(m_Database, m_StockId, m_CompanyName, m_Symbol);
+    if (XList* list = GetCompanyList(); list && m_Target)
+        for (int row = list->GetNextSelectedItem(-1); row >= 0;
+             row = list->GetNextSelectedItem(row))
+            m_Target->PostMessage(kCompanyOk, WPARAM(row), 0);
     hide();
 }
 
 void Company::OnListCompanies() {
-    // Opening the chosen database needs the manager.
-    MessageBox(this, "Database not defined", "Unable to Open", MB_OK | MB_ICONHAND);
+    auto* database = qobject_cast<QComboBox*>(GetDlgItem(kDatabase));
+    const std::string name = database && database->currentIndex() >= 0
+                                 ? database->currentText().toStdString()
+                                 : std::string();
+    std::string error = "Database not defined";
+    kelmora::XDb* db = m_DBsMan ? m_DBsMan->OpenDb(name, error) : nullptr;
+    if (!db) {
+        MessageBox(this, error, "Unable to Open", MB_OK | MB_ICONHAND);
+        return;
+    }
+    auto* sectors = qobject_cast<QComboBox*>(GetDlgItem(kSectors));
+    const int sector = sectors && sectors->currentIndex() >= 0 ? sectors->currentData().toInt() : 0;
+    std::string sql;
+    XList* list = GetCompanyList();
+    if (list && m_DBsMan->StockListQuery(name, sql, sector)) {
+        list->DeleteAllItems();
+        if (list->GetColumnCount() == 0) {
+            list->InsertColumn(0, {"Symbol", 60});
+            list->InsertColumn(1, {"Name", 160, DT_LEFT});
+            list->InsertColumn(2, {"ID", 60});
+            list->InsertColumn(3, {"Sector", 120});
+        }
+        if (auto rs = db->OpenRS(sql, 1, 0)) {
+            const bool hasSector = rs->GetFieldCount() > 3;
+            for (int row = 0; !rs->IsEOF(); rs->MoveNext(), ++row) {
+                std::string id, symbol, company, sectorName;
+                rs->GetFieldValue(0, id);
+                rs->GetFieldValue(1, symbol);
+                rs->GetFieldValue(2, company);
+                if (hasSector)
+                    rs->GetFieldValue(3, sectorName);
+                // A no-break space some lists end their names with.
+                if (company.size() >= 2 && company.compare(company.size() - 2, 2, "\xC2\xA0") == 0)
+                    company.resize(company.size() - 2);
+                const int at = list->InsertItem(row, symbol);
+                list->SetItemText(at, 1, company);
+                list->SetItemText(at, 2, id);
+                list->SetItemText(at, 3, sectorName.empty() ? " " : sectorName);
+            }
+            rs->Close();
+        } else {
+            ReportDbError(db, sql, this);
+        }
+    }
+    m_DBsMan->ReleaseDb(name);
 }
 
-} // namespace vantrel
-
-namespace vantrel {
-
 bool Company::TakeRow(int row) {
-    auto* list = qobject_cast<QTreeWidget*>(GetDlgItem(kCompanyList));
-    if (!list || row < 0 || row >= list->topLevelItemCount())
+    XList* list = GetCompanyList();
+    if (!list || row < 0 || row >= list->GetItemCount())
         return false;
-    const QTreeWidgetItem* item = list->topLevelItem(row);
-    m_StockId = item->text(2).toStdString();
-    m_CompanyName = item->text(1).toStdString();
-    // The manager would complete the name and symbol from the database here; there is none.
+    m_StockId = list->GetItemText(row, 2);
+    m_CompanyName = list->GetItemText(row, 1);
+    if (m_DBsMan)
+        m_DBsMan->LookupCompany(m_Database, m_StockId, m_CompanyName, m_Symbol);
     return true;
 }
 

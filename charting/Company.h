@@ -8,6 +8,7 @@
 namespace vantrel {
 
 class DBsMan;
+class XList;
 
 // What a chart asks a chart database for: the stock, the period, the time unit (frequency + 2)
 // and how to show it. Archived and copied as one set.
@@ -69,15 +70,22 @@ public:
     bool DoDataExchange(bool save) override;
     void OnOK() override;
     void OnCancel() override { hide(); }
-    // The list button: the company list needs an open database.
+    // The list button: the stock list of the chosen database and sector, through the manager.
     void OnListCompanies();
+    // The database combo's choice: its sectors fill the sector combo.
+    void OnDatabaseChosen();
+    // The company list (an XList in place of the template's list control); null before Create.
+    XList* GetCompanyList() const;
     // The stock id (column 2) and the company name (column 1) of a company-list row; false,
     // changing nothing, for a row the list does not hold.
     bool TakeRow(int row);
 
     platform::gui::Window* m_Target = nullptr;
-    DBsMan* m_DBsMan = nullptr;
+    DBsMan* m_DBsMan = nullptr; // not owned
     unsigned m_TemplateId = kTemplate;
+
+protected:
+    QWidget* CreateControl(const platform::gui::ControlTemplate& item) override;
 };
 
 } // namespace vantrel

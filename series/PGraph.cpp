@@ -61,7 +61,7 @@ public:
             m_c.stamp.push_back(date);
         else {
             PointColumns::Reach(m_c.stamp, m_i, OleDate());
-            m_c.stamp[m_i] = date;
+            m_c.stamp.Set(m_i, date);
         }
         return true;
     }
@@ -149,14 +149,14 @@ int PGraph::DecUser() {
 }
 
 int PGraph::SetType(std::uint32_t pointType) {
-    if (!m_cols.Size() == 0)
+    if (m_cols.Size() != 0)
         return 0;
     m_pointType = pointType;
     return 1;
 }
 
 int PGraph::SetCloseType(int closeType) {
-    if (!m_cols.Size() == 0)
+    if (m_cols.Size() != 0)
         return 0;
     m_closeType = closeType;
     return 1;
@@ -456,7 +456,7 @@ PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double 
             m_cols.stamp.push_back(stamp);
         else {
             PointColumns::Reach(m_cols.stamp, i, OleDate());
-            m_cols.stamp[i] = stamp;
+            m_cols.stamp.Set(i, stamp);
         }
         ++m_dated;
         Notify(EventPointAdded);
@@ -538,8 +538,10 @@ bool PGraph::AppendBlock(const double* values, const PGraph& source, int first, 
     m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointDated});
     m_cols.close.insert(m_cols.close.end(), values, values + count);
     m_cols.volume.insert(m_cols.volume.end(), to - from, 0.0);
-    m_cols.stamp.insert(m_cols.stamp.end(), src.stamp.begin() + static_cast<std::ptrdiff_t>(from),
-                        src.stamp.begin() + static_cast<std::ptrdiff_t>(to));
+    // The source's stamps are this block's: held with the source's array when they continue
+    // this series' own.
+    if (!m_cols.stamp.ShareRun(src.stamp, from, to))
+        m_cols.stamp.Append(src.stamp.begin() + from, src.stamp.begin() + to);
     static_cast<OleDate&>(m_last) = tail;
     m_dated += count;
     return true;

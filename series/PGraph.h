@@ -148,7 +148,7 @@ public:
     std::span<const double> Opens() const { return m_cols.open; }
     std::span<const double> Highs() const { return m_cols.high; }
     std::span<const double> Lows() const { return m_cols.low; }
-    std::span<const platform::OleDate> Stamps() const { return m_cols.stamp; }
+    std::span<const platform::OleDate> Stamps() const { return m_cols.stamp.View(); }
     std::span<const std::uint8_t> Types() const { return m_cols.type; }
     // The stamp of point i when it has one (i in range), else null; valid as the views are.
     const platform::OleDate* StampAt(std::size_t i) const {

@@ -42,6 +42,44 @@ int PObj::SetType(std::uint32_t type) {
     return 1;
 }
 
+std::vector<OleDate>& StampColumn::Own() {
+    if (!m_array) {
+        m_array = std::make_shared<std::vector<OleDate>>();
+        m_offset = m_n = 0;
+    } else if (Shared()) {
+        m_array = std::make_shared<std::vector<OleDate>>(begin(), begin() + m_n);
+        m_offset = 0;
+    } else if (m_offset != 0 || m_array->size() != m_n) {
+        // Left alone with a longer array than its run: keep the run only.
+        m_array->erase(m_array->begin(), m_array->begin() + static_cast<std::ptrdiff_t>(m_offset));
+        m_array->resize(m_n);
+        m_offset = 0;
+    }
+    return *m_array;
+}
+
+bool StampColumn::ShareRun(const StampColumn& other, std::size_t from, std::size_t to) {
+    const std::size_t at = m_n;
+    if (!other.m_array || from < at || from > to || to > other.m_n)
+        return false;
+    if (m_array == other.m_array && m_offset + at == other.m_offset + from) {
+        m_n = at + (to - from);
+        return true;
+    }
+    // The entries of its own (an indicator's first block comes the long way) are compared
+    // once, up to a few blocks of them; a longer column keeps copying.
+    constexpr std::size_t kCompared = 8192;
+    if (at > kCompared)
+        return false;
+    for (std::size_t k = 0; k < at; ++k)
+        if (!SameBits((*this)[k], other[from - at + k]))
+            return false;
+    m_array = other.m_array;
+    m_offset = other.m_offset + from - at;
+    m_n = at + (to - from);
+    return true;
+}
+
 int PObj::SetDate(const OleDate& date) {
     if (!date.IsValid())
         return 0;
@@ -54,7 +92,7 @@ int PObj::SetDate(const OleDate& date) {
     }
     if (m_cols) {
         PointColumns::Reach(m_cols->stamp, Index(), OleDate());
-        m_cols->stamp[Index()] = date;
+        m_cols->stamp.Set(Index(), date);
     } else if (m_type == PointDated) {
         static_cast<PRaw*>(m_elem)->m_date = date;
     } else {

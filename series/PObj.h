@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,74 @@ private:
     platform::OleDate m_date;
 };
 
+// A column of stamps that may be a run of another column's: an indicator computed over a
+// whole series holds its source's stamps without copying them. Entries [offset, offset + n)
+// of the array are this column's. Whoever changes a shared array first takes a copy of its
+// own run, so a column nobody changes keeps its array, and its addresses, as they are.
+class StampColumn {
+public:
+    using OleDate = platform::OleDate;
+
+    std::size_t size() const { return m_n; }
+    bool empty() const { return m_n == 0; }
+    const OleDate& operator[](std::size_t i) const { return (*m_array)[m_offset + i]; }
+    const OleDate* begin() const { return m_array ? m_array->data() + m_offset : nullptr; }
+    std::span<const OleDate> View() const { return {begin(), m_n}; }
+
+    void push_back(const OleDate& stamp) {
+        if (m_array && m_array.use_count() == 1 && m_offset == 0 && m_array->size() == m_n) {
+            m_array->push_back(stamp); // the common case: the array held alone, filled
+        } else if (m_array && m_offset + m_n < m_array->size() && SameBits(Next(), stamp)) {
+            // The stamp the shared array already holds next (an indicator's point that
+            // came the long way): the run grows over it, nothing is copied.
+        } else {
+            Own().push_back(stamp);
+        }
+        ++m_n;
+    }
+    void Set(std::size_t i, const OleDate& stamp) { Own()[i] = stamp; }
+    void resize(std::size_t n, const OleDate& fill = OleDate()) {
+        Own().resize(n, fill);
+        m_n = n;
+    }
+    void reserve(std::size_t n) {
+        if (!Shared())
+            Own().reserve(n);
+    }
+    void Append(const OleDate* first, const OleDate* last) {
+        std::vector<OleDate>& array = Own();
+        array.insert(array.end(), first, last);
+        m_n += static_cast<std::size_t>(last - first);
+    }
+    // Empty, keeping the memory of an array held alone.
+    void clear() {
+        if (Shared())
+            m_array.reset();
+        else if (m_array)
+            m_array->clear();
+        m_offset = m_n = 0;
+    }
+    // Makes this column other's entries [from - size(), to) when its own entries equal the
+    // first of them (or it already is the run of other's array just before from); false,
+    // changing nothing, otherwise.
+    bool ShareRun(const StampColumn& other, std::size_t from, std::size_t to);
+
+    // The same stamp to the bit: the raw value and the status.
+    static bool SameBits(const OleDate& a, const OleDate& b) {
+        const double x = a.Value(), y = b.Value();
+        return std::memcmp(&x, &y, sizeof x) == 0 && a.GetStatus() == b.GetStatus();
+    }
+
+private:
+    bool Shared() const { return m_array && m_array.use_count() > 1; }
+    const OleDate& Next() const { return (*m_array)[m_offset + m_n]; }
+    // The array, held alone and holding exactly this column's entries.
+    std::vector<OleDate>& Own();
+
+    std::shared_ptr<std::vector<OleDate>> m_array;
+    std::size_t m_offset = 0, m_n = 0;
+};
+
 // The values of a series' points, one contiguous array per value: entry i belongs to point
 // i. close, volume and type cover every point; the bar values, the stamps, the tick counts
 // and the cached offsets cover the points up to their size only (a point past it has none,
@@ -155,7 +226,7 @@ private:
 struct PointColumns {
     std::vector<double> close, volume;
     std::vector<double> open, high, low;
-    std::vector<platform::OleDate> stamp;
+    StampColumn stamp;
     std::vector<std::uint8_t> type; // 0, 1, 3, 5 or 7
     std::vector<std::int32_t> count;
     std::vector<std::int32_t> offset;
@@ -170,6 +241,12 @@ struct PointColumns {
     template <class T> static void Reach(std::vector<T>& column, std::size_t i, const T& value) {
         if (column.size() == i)
             column.push_back(value); // the common case: the point just added
+        else if (column.size() < i)
+            column.resize(i + 1, value);
+    }
+    static void Reach(StampColumn& column, std::size_t i, const platform::OleDate& value) {
+        if (column.size() == i)
+            column.push_back(value);
         else if (column.size() < i)
             column.resize(i + 1, value);
     }

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include <QTreeWidget>
+#include <string>
+#include <vector>
 
 #include "charting/ChartMessages.h"
 #include "charting/GGraph.h"
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
+#include "charting/XList.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/EventLoop.h"
 #include "platform/gui/TestSupport.h"
@@ -237,12 +238,16 @@ TEST_F(ChartRequests, ADatabaseSeriesForAPaneOrTheViewFromACompanyRow) {
 
     // Rows of the company list: symbol, name, id, sector.
     Company& d = view->GetChartParams();
-    auto* list = qobject_cast<QTreeWidget*>(d.GetDlgItem(Company::kCompanyList));
+    XList* list = d.GetCompanyList();
     ASSERT_TRUE(list);
-    list->setColumnCount(4);
-    for (const QStringList& row : {QStringList{"HMIL", "Harbour Mills", "1010", "Food"},
-                                   QStringList{"DUNE", "Dune Glass", "2020", "Glass"}})
-        list->addTopLevelItem(new QTreeWidgetItem(row));
+    for (int col = 0; col < 4; ++col)
+        list->InsertColumn(col, {});
+    for (const auto& row : {std::vector<std::string>{"HMIL", "Harbour Mills", "1010", "Food"},
+                            std::vector<std::string>{"DUNE", "Dune Glass", "2020", "Glass"}}) {
+        const int at = list->InsertItem(list->GetItemCount(), row[0]);
+        for (int col = 1; col < 4; ++col)
+            list->SetItemText(at, col, row[col]);
+    }
 
     // Without a pane waiting, the row becomes the view's request.
     view->SendMessage(CM_COMPANYOK, 1);

@@ -117,6 +117,10 @@ void Dialog::PlaceControls() {
         // Right-to-left templates are mirrored; Qt leaves absolute positions alone.
         if (m_template->rtl)
             px.moveLeft(client.width() - px.right() - 1);
+        // A combo box's template height counts its drop-down list; the box itself is its
+        // closed face.
+        if (qobject_cast<QComboBox*>(w))
+            px.setHeight(std::min(px.height(), w->sizeHint().height()));
         w->setGeometry(px.translated(origin));
     }
 }
@@ -178,8 +182,13 @@ QWidget* Dialog::MakeStandardControl(const ControlTemplate& item) {
     }
     case kAtomListBox:
         return new QListWidget(this);
-    case kAtomComboBox:
-        return new QComboBox(this);
+    case kAtomComboBox: {
+        auto* c = new QComboBox(this);
+        // Only the user's choice notifies, as the platform's combo does.
+        connect(c, &QComboBox::activated, this,
+                [this, id] { SendMessage(WM_COMMAND, MakeWParam(id, CBN_SELCHANGE), 0); });
+        return c;
+    }
     case kAtomScrollBar:
         return new QScrollBar(item.style & 1 ? Qt::Vertical : Qt::Horizontal, this);
     default:

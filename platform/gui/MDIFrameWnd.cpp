@@ -108,6 +108,18 @@ void MDIFrameWnd::SetMenu(const Menu& menu) {
     m_layout->setMenuBar(m_menuBar);
 }
 
+void MDIFrameWnd::SetMenuBar(QMenuBar* bar) {
+    m_menu.reset();
+    if (m_menuBar && m_menuBar != bar) {
+        m_layout->removeWidget(m_menuBar);
+        delete m_menuBar;
+    }
+    m_menuBar = bar;
+    if (bar)
+        bar->setParent(this);
+    m_layout->setMenuBar(bar);
+}
+
 bool MDIFrameWnd::OnCmdMsg(std::uint32_t id, Kind kind, CmdUI* ui) {
     if (MDIChildWnd* child = MDIGetActive(); child && child->RouteWithoutApp(id, kind, ui))
         return true;

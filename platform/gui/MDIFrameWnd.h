@@ -40,6 +40,9 @@ public:
     // handlers run before each popup opens.
     void SetMenu(const Menu& menu);
     const Menu* GetMenu() const { return m_menu.get(); }
+    // Puts a bar of the caller's making in the menu bar's place (the frame owns it then);
+    // GetMenu is null afterwards.
+    void SetMenuBar(QMenuBar* bar);
     QMenuBar* MenuBar() const { return m_menuBar; }
 
     bool OnCmdMsg(std::uint32_t id, Kind kind, CmdUI* ui) override;

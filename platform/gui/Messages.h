@@ -125,6 +125,9 @@ constexpr std::uint32_t MB_ICONEXCLAMATION = 0x30;
 constexpr std::uint32_t MB_ICONASTERISK = 0x40;
 constexpr std::uint32_t MB_ICONMASK = 0xF0;
 
+// Combo box notification: the user chose another entry.
+constexpr std::uint32_t CBN_SELCHANGE = 1;
+
 // Menu item flags (the platform's MF_ values).
 constexpr std::uint32_t MF_ENABLED = 0x0000;
 constexpr std::uint32_t MF_GRAYED = 0x0001;

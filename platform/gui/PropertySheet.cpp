@@ -150,6 +150,7 @@ bool PropertySheet::ApplyAll() {
         if (p && p->Template() && !p->OnApply())
             return false;
     PageModifiedChanged();
+    OnApplied();
     return true;
 }
 

@@ -73,6 +73,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // After OK or Apply applied every page.
+    virtual void OnApplied() {}
 
 private:
     bool ApplyAll();

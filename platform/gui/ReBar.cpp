@@ -96,6 +96,28 @@ bool ReBarCtrl::SetBandInfo(int index, const REBARBANDINFO& in) {
     return true;
 }
 
+bool ReBarCtrl::ShowBand(int index, bool show) {
+    if (index < 0 || index >= GetBandCount())
+        return false;
+    Band& b = m_bands[std::size_t(index)];
+    b.info.fStyle = show ? (b.info.fStyle & ~RBBS_HIDDEN) : (b.info.fStyle | RBBS_HIDDEN);
+    if (show && b.child)
+        b.child->show();
+    RecalcLayout();
+    return true;
+}
+
+bool ReBarCtrl::DeleteBand(int index) {
+    if (index < 0 || index >= GetBandCount())
+        return false;
+    QPointer<QWidget> child = m_bands[std::size_t(index)].child;
+    m_bands.erase(m_bands.begin() + index);
+    if (child)
+        child->hide();
+    RecalcLayout();
+    return true;
+}
+
 int ReBarCtrl::GetBarHeight() const {
     int h = 0;
     for (const Band& b : m_bands)

@@ -54,6 +54,10 @@ public:
     // RB_GETBANDINFO: fills the fields the mask asks for; false out of range.
     bool GetBandInfo(int index, REBARBANDINFO& out) const;
     bool SetBandInfo(int index, const REBARBANDINFO& in);
+    // RB_SHOWBAND: clears or sets the band's RBBS_HIDDEN; false out of range.
+    bool ShowBand(int index, bool show);
+    // RB_DELETEBAND: the band goes; its child stays the rebar's child, hidden, for its owner.
+    bool DeleteBand(int index);
     // The band under the point (rebar coordinates), -1 when none.
     int HitTestBand(QPoint p) const;
     QRect BandRect(int index) const;

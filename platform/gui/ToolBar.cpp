@@ -16,6 +16,7 @@
 
 #include "platform/gui/CmdTarget.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
 
 namespace platform::gui {
@@ -535,10 +536,15 @@ bool DialogBar::Create() {
         delete body;
         return false;
     }
-    // Commands of the bar's controls belong to the frame that holds the bar.
+    // Commands of the bar's controls belong to the frame that holds the bar, also when the
+    // bar sits in a rebar or another bar.
     body->OnMessage(WM_COMMAND, [this](WPARAM w, LPARAM l) -> LRESULT {
-        Window* frame = parentWidget() ? Window::FromWidget(parentWidget()) : nullptr;
-        return frame ? frame->SendMessage(WM_COMMAND, w, l) : 0;
+        Window* target = nullptr;
+        for (QWidget* at = parentWidget(); at && !target; at = at->parentWidget())
+            target = dynamic_cast<FrameWnd*>(at);
+        if (!target && parentWidget())
+            target = Window::FromWidget(parentWidget());
+        return target ? target->SendMessage(WM_COMMAND, w, l) : 0;
     });
     body->move(0, 0);
     body->show();

@@ -166,7 +166,7 @@ int SplitAny(const std::string& text, std::vector<std::string>& items,
     return count;
 }
 
-int CompareNumbered(const std::string& a, const std::string& b, int& result) {
+int CompareNumbered(std::string_view a, std::string_view b, int& result) {
     const std::size_t lengthA = platform::CharLength(a);
     const std::size_t lengthB = platform::CharLength(b);
     if (lengthA == lengthB || lengthA < 3 || lengthB < 3)

@@ -26,6 +26,6 @@ int SplitAny(const std::string& text, std::vector<std::string>& items,
 
 // Orders names that differ only in a trailing number ("SYM2" before "SYM10"). 1 with result
 // < 0, 0 or > 0 when it decided; 0 when the names are not of that form.
-int CompareNumbered(const std::string& a, const std::string& b, int& result);
+int CompareNumbered(std::string_view a, std::string_view b, int& result);
 
 } // namespace kelmora

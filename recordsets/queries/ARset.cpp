@@ -316,9 +316,7 @@ void ARset::FillCache(const WRecord* record, SortCache& cache) const {
             continue;
         const std::int32_t m = (sortKeys_[k] < 0 ? -sortKeys_[k] : sortKeys_[k]) - 1;
         if (m < kCalcBase) {
-            scratchA_.clear();
-            source_->GetData(record, m, scratchA_);
-            cache.value[k] = platform::ReadNumber(scratchA_);
+            cache.value[k] = platform::ReadNumber(source_->DataView(record, m, scratchA_));
         } else {
             auto it = parsers_.find(m - kCalcBase);
             cache.value[k] = it == parsers_.end() ? 0.0 : Eval(it->second->GetTree(), record);
@@ -343,7 +341,7 @@ int ARset::CompareCached(const WRecord* a, const SortCache& ca, const WRecord* b
     return 0;
 }
 
-int ARset::Compare(const std::string& a, const std::string& b, int type) {
+int ARset::Compare(std::string_view a, std::string_view b, int type) {
     switch (type) {
     case 1: {
         const double x = platform::ReadNumber(a), y = platform::ReadNumber(b);
@@ -372,11 +370,8 @@ int ARset::Compare(const std::string& a, const std::string& b, int type) {
 int ARset::CompareKey(std::int32_t key, const WRecord* a, const WRecord* b) const {
     const std::int32_t m = (key < 0 ? -key : key) - 1;
     if (m < kCalcBase) {
-        scratchA_.clear();
-        scratchB_.clear();
-        source_->GetData(a, m, scratchA_);
-        source_->GetData(b, m, scratchB_);
-        return Compare(scratchA_, scratchB_, source_->GetColumnType(m));
+        return Compare(source_->DataView(a, m, scratchA_), source_->DataView(b, m, scratchB_),
+                       source_->GetColumnType(m));
     }
     if (m >= kKeyBase)
         return Compare(a->GetKey(), b->GetKey(), 0);

@@ -94,7 +94,7 @@ public:
     int Compare(const WRecord* a, const WRecord* b) const;
     // Two cell texts by column type: 1 numbers, 2 dates (a date that is no date equals
     // anything), 0 names ending in numbers by their numbers, else bytes.
-    static int Compare(const std::string& a, const std::string& b, int type);
+    static int Compare(std::string_view a, std::string_view b, int type);
     static int AFunc(long a, unsigned long event, void* context, void* sender, void* item,
                      void* extra);
     int SetTrans(const std::string&) { return 0; }

@@ -335,9 +335,7 @@ void GRset::PartsOf(const WRecord* member, std::vector<Part>& parts) const {
             p.x = readValue[r];
             continue;
         }
-        text.clear();
-        source_->GetData(member, def.sourceOrdinal, text);
-        p.x = platform::ReadNumber(text);
+        p.x = platform::ReadNumber(source_->DataView(member, def.sourceOrdinal, text));
         if (reads < kRead) {
             readOrdinal[reads] = def.sourceOrdinal;
             readValue[reads++] = p.x;

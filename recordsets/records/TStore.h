@@ -41,6 +41,9 @@ public:
     int Lookup(int id, std::string& value) const;
     // The value, empty when absent.
     std::string GetAt(int id) const;
+    // The value without a copy where the store holds it as it is (a view valid until the
+    // store next changes), else decoded into scratch; empty when absent.
+    std::string_view View(int id, std::string& scratch) const;
     int RemoveKey(int id);
     void RemoveAll();
     int GetCount() const { return count_; }

@@ -496,6 +496,14 @@ int WRset::GetData(const WRecord* record, int ordinal, std::string& value) const
     return found;
 }
 
+std::string_view WRset::DataView(const WRecord* record, int ordinal, std::string& scratch) const {
+    if (record && ordinal >= 0 && ordinal < GetColumnCount() && columns_[ordinal]->code != -1)
+        return ordinal < record->GetSize() ? record->View(ordinal, scratch) : std::string_view();
+    scratch.clear();
+    GetData(record, ordinal, scratch);
+    return scratch;
+}
+
 int WRset::UpdateFormulaColumns(WRecord* record, int all) {
     for (std::size_t i = 0; i < formulas_.size(); ++i)
         formulas_[i]->Recompute(record, all);

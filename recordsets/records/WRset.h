@@ -111,6 +111,9 @@ public:
 
     int GetData(const std::string& key, int ordinal, std::string& value) const;
     int GetData(const WRecord* record, int ordinal, std::string& value) const;
+    // GetData's text, or empty where it gives 0, without a copy for a column the record
+    // holds: a view valid until the record or scratch next changes.
+    std::string_view DataView(const WRecord* record, int ordinal, std::string& scratch) const;
     int UpdateFormulaColumns(WRecord* record, int all);
 
     void* Watch(unsigned long mask, WatchCallback callback, void* context) {

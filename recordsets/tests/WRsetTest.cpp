@@ -471,6 +471,37 @@ TEST(WRsetRecords, FormulaColumnsRecomputeBeforeTheEventAndKeepFirstOldValues) {
     EXPECT_EQ(oldLen, "3");
 }
 
+// DataView reads what GetData reads (empty where GetData gives 0): values the store keeps as
+// they are, values with its own separator bytes (held escaped), lookups, and every bound.
+TEST(WRsetRecords, DataViewReadsWhatGetDataReads) {
+    WRset names;
+    names.AddColumn(1, "Id", 0);
+    names.AddColumn(2, "Name", 0);
+    WRset::Register(&names, "DvNames");
+    names.Insert("S1", "1=S1;2=Fi\x1Erst;");
+    Quotes s;
+    ASSERT_EQ(s.AddLookupColumn("Name", "DvNames.Name", "Symbol"), 3);
+    s.Insert("A", "1=S1;2=12.5;");
+    WRecord* rec = s.Insert("B");
+    rec->SetAt(0, std::string("x\x1Dy\x1Cz"));
+    rec->SetAt(2, "7");
+    s.Insert("C", "2=;");
+    for (const char* key : {"A", "B", "C"}) {
+        const WRecord* r = s.GetRecord(key);
+        for (int ordinal = -1; ordinal <= 5; ++ordinal) {
+            std::string expected;
+            if (!s.GetData(r, ordinal, expected))
+                expected.clear();
+            std::string scratch = "stale";
+            EXPECT_EQ(s.DataView(r, ordinal, scratch), expected) << key << " " << ordinal;
+        }
+    }
+    std::string scratch;
+    EXPECT_EQ(s.DataView(nullptr, 0, scratch), "");
+    EXPECT_EQ(s.DataView(s.GetRecord("A"), 3, scratch), "Fi\x1Erst");
+    WRset::Unregister("DvNames");
+}
+
 TEST(WRsetRegistry, NamesAreUpperCased) {
     Quotes a, b;
     EXPECT_EQ(WRset::Register(&a, "RegQuotes"), 1);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "series/GFunc.h"
 #include "series/TradeDate.h"
 
 using platform::OleDate;
 using platform::OleDateSpan;
+using plintar::GFunc;
 using plintar::PGraph;
 using plintar::PObj;
 using plintar::TradeDate;
@@ -232,4 +235,61 @@ TEST(PriceSeriesStorage, PointsMadeOnDemandMatchTheColumns) {
         g.AddPoint(10.0 + k, Stamp(k), 1, 0, 0, 0, 0);
     EXPECT_EQ(g.GetPoint(5L), kept);
     EXPECT_EQ(kept->GetClose(), 15);
+}
+
+// An indicator over a whole dated series holds its source's stamps instead of copying them;
+// whichever of the two changes afterwards takes its own copy, and the other's stamps and
+// their addresses stay as they were.
+TEST(PriceSeriesStorage, AWholeIndicatorSharesItsSourcesStampsUntilOneOfThemChanges) {
+    PGraph source;
+    source.SetTimeUnit(1, 1);
+    for (int k = 0; k < 3000; ++k)
+        source.AddPoint(100 + k % 17, Stamp(k), 10, 0, 0, 0, 0);
+    GFunc average;
+    average.SetType(1);
+    average.SetParam(0, 20);
+    std::unique_ptr<PGraph> target(average.MakePGraph(nullptr, source, -1));
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->GetSize(), 2981);
+    EXPECT_EQ(target->Stamps().data(), source.Stamps().data() + 19); // held, not copied
+    // Target point k stands at source point k + 19.
+    const auto stampsRight = [&](int count) {
+        ASSERT_GE(target->Stamps().size(), static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k)
+            ASSERT_EQ(target->Stamps()[k], Stamp(k + 19)) << k;
+    };
+    const OleDate* early = target->StampAt(5);
+    const PObj* point = target->GetPoint(7L);
+    // The source grows and merges a tick into its last point: the target is untouched.
+    source.AddPoint(1, Stamp(3000), 1, 0, 0, 0, 0);
+    source.AddPoint(2, Stamp(3000), 1, 0, 0, 0, 0);
+    ASSERT_EQ(source.GetSize(), 3001);
+    stampsRight(2981);
+    EXPECT_EQ(target->StampAt(5), early);
+    EXPECT_EQ(*point->Stamp(), Stamp(26));
+    // Computed again into the same target, then the target grows on its own.
+    target->RemoveAll();
+    average.MakePGraph(target.get(), source, -1);
+    ASSERT_EQ(target->GetSize(), 2982);
+    EXPECT_EQ(target->Stamps().data(), source.Stamps().data() + 19);
+    ASSERT_NE(target->AddPoint(5, Stamp(4000), 0, 0, 0, 0, 0), nullptr);
+    stampsRight(2982);
+    EXPECT_EQ(target->Stamps()[2982], Stamp(4000));
+    ASSERT_EQ(source.Stamps().size(), 3001u);
+    EXPECT_EQ(source.Stamps()[3000], Stamp(3000));
+    // Shared once more: a new date on a target point, and the source's clearing, reach only
+    // their own series.
+    target->RemoveAll();
+    average.MakePGraph(target.get(), source, -1);
+    ASSERT_EQ(target->GetPoint(11L)->Stamp(), source.GetPoint(30L)->Stamp());
+    const OleDate moved = Stamp(30) + OleDateSpan(0.5 / 86400);
+    EXPECT_EQ(target->GetPoint(11L)->SetDate(moved), 1);
+    EXPECT_EQ(target->Stamps()[11], moved);
+    EXPECT_EQ(source.Stamps()[30], Stamp(30));
+    source.RemoveAll();
+    EXPECT_TRUE(source.Stamps().empty());
+    ASSERT_EQ(target->Stamps().size(), 2982u);
+    EXPECT_EQ(target->Stamps()[10], Stamp(29));
+    EXPECT_EQ(target->Stamps()[12], Stamp(31));
+    EXPECT_EQ(target->Stamps()[2981], Stamp(3000));
 }

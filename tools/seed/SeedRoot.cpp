@@ -169,7 +169,7 @@ bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) 
     L(1);       // saved in English
     L(1);       // one window
     S("Olbem"); // a Data Display
-    S("__1");   // a new document, its (empty) content embedded
+    S("__1");   // a new document, its content embedded after its placement
     L(0);       // normal rectangle: left, top, right, bottom
     L(0);
     L(640);
@@ -177,6 +177,29 @@ bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) 
     L(-1); // minimised position: none
     L(-1);
     L(1); // shown normally
+    // The embedded document: a new view's definition record, as the grid view writes it.
+    for (int i = 0; i < 5; ++i)
+        S(""); // database path, table, order, filter, group
+    for (std::int32_t v : {20, 20, 500, 300})
+        L(v);          // the view's own frame rectangle
+    L(0x000C0000);     // options word: the alarm and symbol blocks follow
+    L(0);              // title shown
+    S("");             // query text
+    L(0);              // kept value
+    L(0);              // alarm off
+    S("");             // alarm sound
+    L(0);              // union history
+    L(0);              // not in symbol mode
+    b.append(2, '\0'); // no columns
+    // The list state, font and title records of a new view.
+    static const unsigned char kNewViewTail[] = {
+        0x00, 0x00, 0x00, 0x00, 0x01, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF,
+        0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00};
+    b.append(reinterpret_cast<const char*>(kNewViewTail), sizeof kNewViewTail);
     for (std::uint32_t c : {0xC0C0C0u, 0x80FFFFu, 0x808080u, 0xC0C0C0u, 0x000000u})
         L(std::int32_t(c)); // list colours Col1, Col2, Bg1, Bg2, Fg
     for (std::uint32_t c :

@@ -1,5 +1,7 @@
 #include "workstation/shell/Disclaimer.h"
 
+#include <QScreen>
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -26,6 +28,12 @@ bool Panel::OnInitDialog() {
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", m_versionNumber / 100.0);
     SetWindowText(GetWindowText() + " " + number);
+    // It opens before any other window: in the middle of the screen, also where no window
+    // manager places it.
+    if (!parentWidget())
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() -
+                 QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     return true;
 }
 

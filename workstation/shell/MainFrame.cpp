@@ -1,11 +1,16 @@
 #include "workstation/shell/MainFrame.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -23,9 +28,16 @@
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/wire/MarketProtocol.h"
+#include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/SetColorDlg.h"
+#include "workstation/shell/WorkspaceFile.h"
+#include "workstation/toolkit/DropTargets.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/ThemeEditor.h"
 #include "workstation/views/TDaoDatabase.h"
 
 namespace olbem {
@@ -33,6 +45,13 @@ namespace olbem {
 namespace {
 
 CMainFrame::LoginRunner g_loginRunner;
+ListColorFn g_builtInListColors = nullptr;
+
+COLORREF AppListColor(unsigned index) {
+    if (COlbemApp* app = COlbemApp::Instance())
+        return app->GetDefaultColor(int(index));
+    return g_builtInListColors ? g_builtInListColors(index) : 0;
+}
 
 platform::EventLoop& CurrentLoop() {
     platform::EventLoop* loop = platform::EventLoop::Current();
@@ -82,10 +101,25 @@ CMainFrame::CMainFrame(COlbemApp& app)
     AddCommand(kCommandColors, [this] { ShowColourPalette(this); });
     // File > Exit closes the frame, which ends the program.
     AddCommand(kCommandAppExit, [this] { PostMessage(platform::gui::WM_CLOSE); });
+    AddFrameCommands();
+    AddFrameMessages();
+    // The lists take their default colours from the application while the frame lives.
+    g_builtInListColors = SetListDefaultColors(&AppListColor);
 }
 
 CMainFrame::~CMainFrame() {
     KillTimer(kStatusTimer);
+    SetListDefaultColors(g_builtInListColors);
+    if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Workspaces())
+        docs->Workspaces()->GetHooks().mainFrameState = nullptr;
+    // The popup the shared menu draws belongs to its parent menu.
+    if (m_popupMenu && m_popupMenu->GetSafeHmenu())
+        m_popupMenu->Detach();
+    m_popupMenu.reset();
+    m_themeEditor.reset();
+    if (m_dropTarget)
+        m_dropTarget->Revoke();
+    m_dropTarget.reset();
     // The session's link first (it posts to this frame), then the ping thread.
     Session().StopLink();
     if (m_ping)
@@ -108,10 +142,11 @@ bool CMainFrame::LoadFrame(int id) {
         Session().SetHost(line.server);
     if (!line.fixedIp.empty())
         Session().SetFixedAddress(line.fixedIp);
-    if (auto menu = platform::gui::Resources::LoadMenu(id))
-        SetMenu(*menu);
-    setWindowTitle(QString::fromStdString(platform::gui::Resources::LoadStringOr(id, "Olbem")));
+    m_menuId = id;
     setLayoutDirection(platform::gui::Resources::CurrentLayoutDirection());
+    LoadOwnMenu();
+    ShowActiveMenu();
+    setWindowTitle(QString::fromStdString(platform::gui::Resources::LoadStringOr(id, "Olbem")));
     return OnCreate() == 0;
 }
 
@@ -124,6 +159,10 @@ int CMainFrame::OnCreate() {
 
     if (!CreateStatusBar() || !CreateBars())
         return -1;
+    if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Workspaces())
+        docs->Workspaces()->GetHooks().mainFrameState = [this](platform::Archive& ar) {
+            Serialize(ar);
+        };
 
     // The frame's own connection to the local database.
     m_database = std::make_unique<TDaoDatabase>();
@@ -154,6 +193,10 @@ int CMainFrame::OnCreate() {
 
     ShowConnected(false);
     SetTimer(kStatusTimer, 1000);
+    // Symbols dragged out of a grid view and dropped on the frame are deleted there.
+    m_dropTarget = std::make_unique<TDelDropTarget>();
+    m_dropTarget->Register(this);
+    RealizeThemePalettes();
     return 0;
 }
 
@@ -200,6 +243,12 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
     OnClose();
+    e->accept();
+}
+
+void CMainFrame::contextMenuEvent(QContextMenuEvent* e) {
+    OnContextMenu(e->globalPos(),
+                  (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
     e->accept();
 }
 
@@ -344,6 +393,8 @@ void CMainFrame::SetItemText(int id, const std::string& text) {
     QWidget* w = bar ? platform::gui::FindControl(bar, id) : nullptr;
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(QString::fromStdString(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(QString::fromStdString(text));
     else if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(QString::fromStdString(text));
     else if (auto* win = dynamic_cast<platform::gui::Window*>(w))
@@ -355,6 +406,8 @@ std::string CMainFrame::GetItemText(int id) const {
     QWidget* w = bar ? platform::gui::FindControl(bar, id) : nullptr;
     if (auto* label = qobject_cast<QLabel*>(w))
         return label->text().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text().toStdString();
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit->text().toStdString();
     if (auto* win = dynamic_cast<platform::gui::Window*>(w))
@@ -512,6 +565,25 @@ void CMainFrame::AskNewPassword(const std::string& oldPassword, int minLength, i
 
 void CMainFrame::ShowConnected(bool on) {
     m_connectedShown = on;
+    QWidget* bar = InformationBar();
+    auto* lamp = bar ? qobject_cast<QLabel*>(platform::gui::FindControl(bar, kLinkItem)) : nullptr;
+    if (!lamp)
+        return;
+    // The item shows a green lamp while the link is up and nothing while it is down.
+    if (lamp->pixmap().isNull() && lamp->width() > 0 && lamp->height() > 0) {
+        QPixmap image(lamp->size());
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int side = std::min(lamp->width(), lamp->height()) - 1;
+        const QRect box((lamp->width() - side) / 2, (lamp->height() - side) / 2, side, side);
+        p.setPen(QColor(0, 96, 0));
+        p.setBrush(QColor(0, 255, 0));
+        p.drawEllipse(box);
+        p.end();
+        lamp->setPixmap(image);
+    }
+    lamp->setVisible(on);
 }
 
 void CMainFrame::ShowServerTime(const std::string& text) {

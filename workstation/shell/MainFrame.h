@@ -3,6 +3,7 @@
 #include <array>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,19 @@
 #include <QImage>
 #include <QPointer>
 
+#include "platform/core/Archive.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/MenuHandle.h"
 #include "workstation/feed/FramePort.h"
 #include "workstation/shell/MainFrameStatusBar.h"
 #include "workstation/shell/ReBarInfo.h"
+#include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/toolkit/XThemeBase.h"
+
+namespace platform::gui {
+class Dialog;
+class PropertySheet;
+} // namespace platform::gui
 
 // The workstation's one top-level window: an MDI frame that logs on and connects when it is
 // created, carries the server session (its port), the status bar with the clock and the
@@ -23,7 +32,11 @@
 // the destructor before the session goes.
 namespace olbem {
 
+class Banner;
 class COlbemApp;
+class GMenu;
+class TDelDropTarget;
+class XThemEdit;
 class Logon;
 class Logon2;
 class Messages;
@@ -32,6 +45,19 @@ class PingTh;
 class Sink;
 class TDaoDatabase;
 class XToolbar;
+
+// A tool-bar button that the server's parameters make: it opens its target as a web page.
+class ServerButton : public Button {
+public:
+    std::string name;
+    std::string caption; // English '|' Arabic
+    std::string target;
+    QImage image;
+    int commandId = 0;
+    int CommandId() const override { return commandId; }
+    void SetCommandId(int id) override { commandId = id; }
+    QImage LoadImage() override { return image; }
+};
 
 class CMainFrame : public platform::gui::MDIFrameWnd, public FramePort, public XThemeBase {
     Q_OBJECT
@@ -46,11 +72,40 @@ public:
     static constexpr int kServerTimeItem = 1018, kLastTradeTimeItem = 1019;
     static constexpr int kSpeedIcon = 307;
     static constexpr std::uint32_t kCommandMessages = 32974, kCommandAppExit = 0xE141;
+    static constexpr int kLinkItem = 1064, kWorkspaceButton = 1326, kMarketCombo = 1239;
+    static constexpr int kContextMenu = 133;
+    static constexpr std::uint32_t kFirstMarketCommand = 3321, kLastMarketCommand = 3331;
+    static constexpr std::uint32_t kFirstWorkspaceCommand = 3340, kMarketPopupMark = 33142;
+    static constexpr std::uint32_t kFirstUserObjectCommand = 2501;
 
     // Shows the login dialog of start-up and gives its result (IDOK or another answer). The
     // default runs it modally; a test fills and ends it without a loop.
     using LoginRunner = std::function<int(Logon&, CMainFrame&)>;
     static void SetLoginRunner(LoginRunner runner);
+    // Shows a modal dialog of a command (Colors, Defaults) and gives its result; the default
+    // runs it with DoModal, a test answers it without a loop.
+    using ModalRunner = std::function<int(platform::gui::Dialog&)>;
+    static void SetModalRunner(ModalRunner runner);
+    // The same for a property sheet (Defaults).
+    using SheetRunner = std::function<int(platform::gui::PropertySheet&)>;
+    static void SetSheetRunner(SheetRunner runner);
+    // Windows that other parts of the system make. Each is unset until its maker is built;
+    // a command that needs an unset one stays disabled.
+    struct Factories {
+        std::function<void(CMainFrame&, const std::string& address)> openWebPage;
+        std::function<platform::gui::Window*(CMainFrame&)> helpCapture, columnDialog, metaStock;
+        // The designer's banner of that name (a user tool bar), null when there is none.
+        std::function<Banner*(const std::string& name)> findBanner;
+        // The ticker thread's tape window (0 news, 1 symbols) and the font a tape shows.
+        std::function<QWidget*(CMainFrame&, int tape)> tickerTape;
+        std::function<bool(QWidget* tape, vantrel::LogFont& font)> tickerFont;
+        // A page shown in a private browser session with its address hidden and kept
+        // nowhere (the news site, whose address carries the login).
+        std::function<void(CMainFrame&, const std::string& address)> openPrivatePage;
+        // The index bar, a child of the frame with that control id.
+        std::function<QWidget*(CMainFrame&, int id)> indexBar;
+    };
+    static Factories& GetFactories();
     // What a received object (WmFileReceived: wParam the request's tag, lParam its id) is
     // handed to before the frame deletes the request; unset, it is only deleted.
     using ReceivedObjectHook = std::function<void(Sink& request, std::uintptr_t tag)>;
@@ -104,6 +159,85 @@ public:
     // Command 32974: the messages dialog, made on first need, shown.
     void OnMessages();
 
+    // ---- bands ----
+    // The frame's part of a workspace: per rebar the count of its stored bands, then their
+    // records in band order (server buttons are not stored: they come from parameter 14).
+    void Serialize(platform::Archive& ar);
+    // A band at the end of the rebar, its record joining the list.
+    void AddBand(int rebar, std::unique_ptr<ReBarInfo> record, QWidget* child,
+                 const std::string& text = {});
+    // The window of the first band of the rebar whose record has the kind; with `detach` the
+    // band is taken out first. Null when there is none.
+    QWidget* FindBandWindow(int rebar, std::int32_t kind, bool detach);
+    // Parameter 14: "name'caption'target'label;" entries, each ended by ';'.
+    void AddServerButtons(const std::string& entries);
+    // One entry; ignored without its apostrophes or when the left rebar has the name.
+    void AddServerButton(const std::string& entry);
+    bool HasServerButton(const std::string& name) const;
+    // A server button's 26 x 23 image: the label in blue on black, a red line under it.
+    static QImage ServerButtonImage(const std::string& label);
+    // The left rebar's band 0 takes the height its other bands leave.
+    void FitLeftBar();
+
+    // ---- menus and commands ----
+    // The menu on the bar: the active child's document menu, else the frame's own.
+    platform::gui::HMENU GetShownMenu() const { return m_shownMenu; }
+    // The bar's menu again after the active child or the language changed.
+    void ShowActiveMenu();
+    // What the frame does before a popup of its bar or of a tracked menu shows: the market
+    // entries, the owner-drawn items, then the update handlers of its items.
+    void OnInitMenuPopup(platform::gui::HMENU popup);
+    // Command 32969: the other interface language, the menus reloaded, the combo refilled.
+    void OnLanguage();
+    // The market combo: one entry per market in the interface language, the selection kept.
+    void RefillMarketCombo();
+    // Item data of the combo's selection, 0 when nothing is selected.
+    int GetSelectedMarket() const;
+    int GetCurrentWorkspace() const { return m_workspace; }
+    // 0 (no workspace items) or 2 to 5, from the setting WS_Count.
+    int GetWorkspaceCount() const;
+    // The workspace's name from WS_Names; "WS #n" for a missing or blank one.
+    std::string GetWorkspaceName(int n) const;
+    // Items 3340 + n of the workspace popup (none with fewer than 2 workspaces).
+    void BuildWorkspaceMenu(platform::gui::CMenu& menu) const;
+    void ShowWorkspaceMenu();
+    void SwitchWorkspace(int n);
+    // The frame's context menu (sub-menu 1 of menu 133) as the user and Shift allow;
+    // false when the menu resource is missing.
+    bool BuildContextMenu(platform::gui::CMenu& menu, bool shift);
+    void OnContextMenu(const QPoint& screen, bool shift);
+    // A row of the user-object table.
+    struct UserObjectRow {
+        std::string id, name, ext;
+        long flags = 0; // bit 0: hidden
+    };
+    // Appends the rows after a separator (none when no row is listed) with command ids from
+    // 2501 on; a hidden row only with showHidden, and then checked. Each id maps to
+    // "group.text.ext.id". Gives how many rows were listed.
+    static int AppendUserObjects(platform::gui::HMENU menu, const std::vector<UserObjectRow>& rows,
+                                 bool showHidden, std::map<std::uint32_t, std::string>& commands);
+    // Command id -> "group.text.ext.id" of the user objects the last context menu listed.
+    const std::map<std::uint32_t, std::string>& GetUserObjectCommands() const {
+        return m_userObjectCommands;
+    }
+    // The band child whose context menu is open (WmBandContextTarget).
+    QWidget* GetBandContextTarget() const { return m_bandContextTarget.data(); }
+    XThemEdit* GetThemeEditor() const { return m_themeEditor.get(); }
+    // The frame's drop target for symbols dragged out of grid views to be deleted.
+    TDelDropTarget* GetDropTarget() const { return m_dropTarget.get(); }
+    // A view file of a band button for the selected market: with a market above 1 and a
+    // base name ending in "__", the market id as four digits goes before the extension.
+    static std::string MarketFileName(const std::string& path, int marketId);
+    // Command 32968: the news site with the news login, when the server allows it and a
+    // news host is set; false when nothing was opened.
+    bool OnNewsWeb();
+    // "<host>/news_2009/first.aspx?user=<u>&pass=<p>", both values percent-encoded (a
+    // host without a scheme gets "http://").
+    static std::string NewsAddress(const std::string& host, const std::string& user,
+                                   const std::string& password);
+    // The background brush again from MainWindowBg; for another slot every bar too.
+    void OnThemeRelayout(std::uintptr_t slot);
+
     // ---- the session's port ----
     bool GetSetting(const std::string& name, std::string& value) override;
     bool SetSetting(const std::string& name, const std::string& value) override;
@@ -131,6 +265,8 @@ public:
     void OnLinkStarted(const std::string& host) override;
     void OnServiceCommand(const std::string& command, const std::string& payload) override;
     bool IsEnglish() override;
+    bool HasMarketCombo() override;
+    void AddMarket(int id, const std::string& name, const std::string& holidays) override;
     void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
 
     void OnTimer(std::uint32_t id) override;
@@ -138,6 +274,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // A right click on the frame's own area (the document area's background included).
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     bool CreateStatusBar();
@@ -149,6 +287,13 @@ private:
     void ApplyInformationBarFont();
     void SetItemText(int id, const std::string& text);
     void ShowBox(const std::string& text, const std::string& caption, std::uint32_t type);
+    void AddFrameCommands();
+    void AddFrameMessages();
+    void LoadOwnMenu();
+    void ToggleRebar(int index);
+    QWidget* BandOf(QWidget* child, int* rebarIndex, int* band) const;
+    void SelectMarket(long id);
+    void OpenThemeEditor(std::uintptr_t target, bool open);
 
     COlbemApp& m_app;
     MainFrameStatusBar* m_statusBar = nullptr;
@@ -170,6 +315,20 @@ private:
     bool m_closed = false;
     QImage m_speedShape;
     ReceivedObjectHook m_receivedObject;
+    int m_menuId = 0;
+    std::unique_ptr<GMenu> m_ownMenu;   // the frame's menu from its resource, bar mode
+    std::unique_ptr<GMenu> m_popupMenu; // draws the popups nobody else owns
+    platform::gui::HMENU m_shownMenu = 0;
+    int m_workspace = 0;
+    int m_useUserObjects = -1; // the database's UseUobj, -1 until read
+    std::map<std::uint32_t, std::string> m_userObjectCommands;
+    QPointer<QWidget> m_bandContextTarget;
+    std::unique_ptr<XThemEdit> m_themeEditor;
+    std::unique_ptr<TDelDropTarget> m_dropTarget;
+    std::vector<QImage> m_menuIcons;
+    int m_nextBarId = 3000;
+    int m_nextCommandId = 2000;
+    std::vector<std::unique_ptr<ServerButton>> m_serverButtons;
 };
 
 } // namespace olbem

@@ -1,5 +1,7 @@
 // The main frame's bars: the four rebars, the information bar and the main tool bar.
 #include <QFont>
+#include <QHBoxLayout>
+#include <QMdiArea>
 #include <QVBoxLayout>
 
 #include "platform/gui/Color.h"
@@ -48,6 +50,8 @@ bool CMainFrame::CreateBars() {
         return false;
     }
     m_mainToolBar = bar;
+    // Its buttons follow the commands' update rules while the loop is idle.
+    bar->EnableIdleUpdate(this);
 
     // Rebars 0 top, 1 left, 2 bottom, 3 right, in the ribbon colour; a rebar shows once it
     // has bands. The top one sits under the menu bar, the bottom one over the status bar.
@@ -60,6 +64,18 @@ bool CMainFrame::CreateBars() {
         m_rebars[std::size_t(i)] = rebar;
     }
     if (box) {
+        // The left and right rebars beside the document area.
+        const int at = box->indexOf(MdiArea());
+        if (at >= 0) {
+            box->removeWidget(MdiArea());
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            row->addWidget(m_rebars[1]);
+            row->addWidget(MdiArea(), 1);
+            row->addWidget(m_rebars[3]);
+            box->insertLayout(at, row, 1);
+        }
         box->insertWidget(0, m_rebars[0]);
         const int status = m_statusBar ? box->indexOf(m_statusBar) : -1;
         box->insertWidget(status < 0 ? box->count() : status, m_rebars[2]);

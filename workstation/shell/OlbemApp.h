@@ -213,6 +213,10 @@ public:
     kelmora::DllMan& Drivers() { return m_drivers; }
     const std::array<std::uint32_t, 5>& ListColors() const { return m_listColors; }
     const std::array<std::uint32_t, 16>& CustomColors() const { return m_customColors; }
+    // The settings table (the Defaults sheet edits it).
+    PropDefs& SettingsTable() { return m_settings.Set(); }
+    // The custom colours for a dialog that edits them in place.
+    std::array<std::uint32_t, 16>& EditCustomColors() { return m_customColors; }
 
     static COlbemApp* Instance();
     // The main frame once start-up has built it; null before and when it failed.

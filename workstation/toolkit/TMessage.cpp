@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 
 #include "platform/core/Text.h"
@@ -94,6 +95,14 @@ bool TMessage::OnInitDialog() {
         if (cancel && m_buttonCount == 2)
             cancel->move(ClientOrigin().x() + (rtl ? width / 2 - b : width / 2 + 4), y);
     }
+    // Over the middle of its owner (of the screen without one), then kept on the screen.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* shown = screen();
+    if (owner || shown) {
+        const QPoint middle =
+            owner ? owner->frameGeometry().center() : shown->availableGeometry().center();
+        move(middle - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
     SendMessage(DM_REPOSITION);
     return true;
 }
@@ -120,7 +129,7 @@ void TMessage::PaintClient(DC& dc) {
 }
 
 int ThemedMessageBox(const std::string& text, std::uint32_t type) {
-    TMessage box(text, std::string(), type, nullptr);
+    TMessage box(text, std::string(), type, MainWindow());
     return box.DoModal();
 }
 

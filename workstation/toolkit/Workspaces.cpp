@@ -36,15 +36,18 @@ void WorkspaceRules::AppendMenu(platform::gui::Menu& menu, const ToolkitServices
     const int n = MenuWorkspaceCount(count);
     if (n == 0)
         return;
-    const std::vector<std::string> names =
-        platform::SplitKeepingEmpty(services ? services->GetSetting("WS_Names", "") : "", '|');
+    const std::string names = services ? services->GetSetting("WS_Names", "") : "";
     menu.AppendMenu(0, kCmdOneWorkspace, "One WS");
-    for (int k = 0; k < n; ++k) {
-        std::string name = k < int(names.size()) ? names[k] : std::string();
-        if (name.empty())
-            name = platform::FormatC("WS #%d", k);
-        menu.AppendMenu(0, kCmdWorkspaceFirst + std::uint32_t(k), name);
-    }
+    for (int k = 0; k < n; ++k)
+        menu.AppendMenu(0, kCmdWorkspaceFirst + std::uint32_t(k), WorkspaceName(names, k));
+}
+
+std::string WorkspaceRules::WorkspaceName(const std::string& wsNames, int n) {
+    const std::vector<std::string> names = platform::SplitKeepingEmpty(wsNames, '|');
+    std::string name = n >= 0 && n < int(names.size())
+                           ? std::string(platform::TrimBlanks(names[std::size_t(n)]))
+                           : std::string();
+    return name.empty() ? platform::FormatC("WS #%d", n) : name;
 }
 
 bool WorkspaceRules::UpdateCommand(std::uint32_t id, Update& state) const {

@@ -32,6 +32,9 @@ public:
     // Number of workspace items the setting WS_Count gives: 2 to 5 as it reads, more or
     // negative 5, else none.
     static int MenuWorkspaceCount(const std::string& wsCount);
+    // Workspace n's name from the setting WS_Names: its n-th '|' part (empty parts keep their
+    // places), trimmed; "WS #n" for a missing or blank one.
+    static std::string WorkspaceName(const std::string& wsNames, int n);
     // Appends "One WS" and the workspace items named by WS_Names; nothing when the count
     // gives none.
     static void AppendMenu(platform::gui::Menu& menu, const ToolkitServices* services);

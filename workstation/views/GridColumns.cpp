@@ -43,8 +43,10 @@ int DefaultTextAlign(const ColumnDef& c) {
     if (c.m_type == ColumnDef::Short || c.m_type == ColumnDef::Long ||
         c.m_type == ColumnDef::Double)
         return 2;
-    if (c.m_field.find("LATIN") != std::string::npos ||
-        c.m_field.find("_ENG") != std::string::npos || c.m_format == "S")
+    // The field ignoring case, as the column definition dialog reads it, so both agree.
+    const std::string field = platform::AsciiUpper(c.m_field);
+    if (field.find("LATIN") != std::string::npos || field.find("_ENG") != std::string::npos ||
+        c.m_format == "S")
         return 0;
     return 2;
 }

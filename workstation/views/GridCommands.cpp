@@ -91,7 +91,10 @@ std::string DelimitedText(const std::vector<std::string>& captions, int rows,
     }
     std::vector<std::string> texts;
     for (int r = 0; r < rows; ++r) {
-        texts.assign(columns, std::string());
+        // Kept from row to row, so that the texts reuse their storage.
+        texts.resize(columns);
+        for (std::string& t : texts)
+            t.clear();
         row(r, texts);
         for (std::size_t c = 0; c < columns; ++c) {
             if (c > 0)

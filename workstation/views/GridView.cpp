@@ -12,17 +12,25 @@
 #include <QPixmap>
 #include <QScrollBar>
 
+#include "charting/FontDef.h"
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/Resources.h"
+#include "recordsets/records/WRset.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridColumns.h"
+#include "workstation/views/GridDialogTexts.h"
+#include "workstation/views/GridDrags.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -45,6 +53,37 @@ std::function<void(const std::string&)>& TheReporter() {
     static auto* reporter = new std::function<void(const std::string&)>;
     return *reporter;
 }
+
+GridView::ToolWindowRelay& TheRelay() {
+    static auto* relay = new GridView::ToolWindowRelay;
+    return *relay;
+}
+
+// Colours and orders dragged from the tool windows, onto a column of this view.
+class VisualsDropTarget : public platform::gui::DropTarget {
+public:
+    explicit VisualsDropTarget(GridView& view) : m_view(view) {}
+    int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data, std::uint32_t,
+                   QPoint point) override {
+        const bool ours =
+            data.IsDataAvailable(Format(kKovColor)) || data.IsDataAvailable(Format(kKovOrder));
+        return ours && m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
+                                                   : platform::gui::DROPEFFECT_NONE;
+    }
+    bool OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
+                QPoint point) override {
+        for (const char* name : {kKovOrder, kKovColor})
+            if (auto bytes = data.GetData(Format(name)))
+                return m_view.DropVisuals(name, *bytes, point);
+        return false;
+    }
+
+private:
+    static std::uint32_t Format(const char* name) {
+        return platform::gui::RegisterClipboardFormat(name);
+    }
+    GridView& m_view;
+};
 
 void Report(const std::string& text) {
     if (TheReporter()) {
@@ -76,6 +115,90 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
     AddCommand(kCmdSortWithinAscending, [this] { SortWithinCurrentColumn(false); });
     AddCommand(kCmdSortWithinDescending, [this] { SortWithinCurrentColumn(true); });
     AddCommand(kCmdFreeze, [this] { Freeze(); });
+    auto visuals = [this](auto change) {
+        TListVisuals v;
+        m_list->GetVisuals(v);
+        change(v);
+        m_list->SetVisuals(v);
+        m_list->viewport()->update();
+        MarkModified();
+    };
+    AddCommand(kCmdMono,
+               [visuals] { visuals([](TListVisuals& v) { v.ownColors = !v.ownColors; }); });
+    AddCommand(kCmdShowLines, [visuals] {
+        visuals([](TListVisuals& v) { v.horizontalLines = !v.horizontalLines; });
+    });
+    AddCommand(kCmdShowVertical,
+               [visuals] { visuals([](TListVisuals& v) { v.verticalLines = !v.verticalLines; }); });
+    AddCommand(kCmdCopyListVisuals, [this] { m_list->CopyVisualsToGlobal(); });
+    AddCommand(kCmdPasteListVisuals, [this] {
+        m_list->PasteVisuals();
+        MarkModified();
+    });
+    AddCommand(kCmdColumnVisuals, [this] { ShowColumnVisuals(m_currentColumn); });
+    AddCommand(kCmdListVisuals, [this] { ShowListVisuals(); });
+    AddCommand(kCmdFontBigger, [this] { StepFontSize(1); });
+    AddCommand(kCmdFontSmaller, [this] { StepFontSize(-1); });
+    AddCommand(kCmdFixed, [this] {
+        m_core.Definition().viewFlags ^= kViewFixed;
+        MarkModified();
+    });
+    AddUpdate(kCmdFixed, [this](platform::gui::CmdUI& ui) { ui.SetCheck(IsFixed()); });
+    const std::pair<std::uint32_t, int> aligns[] = {
+        {kCmdAlignDefault, 0}, {kCmdAlignLeft, 1}, {kCmdAlignCenter, 2}, {kCmdAlignRight, 3}};
+    for (auto [id, align] : aligns)
+        AddCommand(id, [this, align = align] {
+            if (ColumnDef* def = CurrentDef()) {
+                def->m_alignment = align;
+                ColumnChanged(false);
+            }
+        });
+    const std::pair<std::uint32_t, int> types[] = {{kCmdTypeText, ColumnDef::Text},
+                                                   {kCmdTypeLong, ColumnDef::Long},
+                                                   {kCmdTypeDouble, ColumnDef::Double},
+                                                   {kCmdTypeDate, ColumnDef::Date}};
+    for (auto [id, type] : types)
+        AddCommand(id, [this, type = type] {
+            if (ColumnDef* def = CurrentDef(); def && SetColumnType(*def, type))
+                ColumnChanged(true);
+        });
+    AddCommand(kCmdTick, [this] {
+        if (ColumnDef* def = CurrentDef()) {
+            def->m_tick = def->m_tick ? 0 : 1;
+            ColumnChanged(false);
+        }
+    });
+    AddCommand(kCmdNoTranslate, [this] {
+        if (ColumnDef* def = CurrentDef()) {
+            def->m_noTranslate = def->m_noTranslate ? 0 : 1;
+            MarkModified();
+        }
+    });
+    AddCommand(kCmdUseMono, [this] {
+        if (ColumnDef* def = CurrentDef()) {
+            def->m_useMono = def->m_useMono ? 0 : 1;
+            ColumnChanged(false);
+        }
+    });
+    AddCommand(kCmdInsertColumn, [] {}); // the insert dialog answers through InsertColumns
+    AddCommand(kCmdDeleteColumn, [this] { DeleteCurrentColumn(); });
+    AddCommand(kCmdCopyAttributes, [this] {
+        if (ColumnDef* def = CurrentDef())
+            CopyAttributes(*def, m_list->GetColumnWidth(m_currentColumn), AttributeClipboard());
+    });
+    const std::pair<std::uint32_t, PastePart> pastes[] = {{kCmdPasteAll, PastePart::All},
+                                                          {kCmdPasteColors, PastePart::Colors},
+                                                          {kCmdPasteForm, PastePart::Form},
+                                                          {kCmdPasteWidth, PastePart::Width}};
+    for (auto [id, part] : pastes)
+        AddCommand(id, [this, part = part] {
+            ColumnDef* def = CurrentDef();
+            if (def == nullptr || !PasteAttributes(*def, AttributeClipboard(), part))
+                return;
+            if (part == PastePart::Width)
+                m_list->SetColumnWidth(m_currentColumn, def->m_width);
+            ColumnChanged(part == PastePart::All || part == PastePart::Form);
+        });
     AddCommand(kCmdNoSort, [this] {
         m_core.SetOrderBy(std::string());
         Requery();
@@ -94,6 +217,10 @@ GridView::~GridView() {
 
 void GridView::SetAlarmPlayer(AlarmPlayer* player) {
     ThePlayer() = player;
+}
+
+void GridView::SetToolWindowRelay(ToolWindowRelay relay) {
+    TheRelay() = std::move(relay);
 }
 
 void GridView::SetErrorReporter(std::function<void(const std::string&)> reporter) {
@@ -126,6 +253,8 @@ void GridView::InitialUpdate() {
     if (m_initialised)
         return;
     m_initialised = true;
+    m_dropTarget = std::make_unique<VisualsDropTarget>(*this);
+    m_dropTarget->Register(this);
     std::vector<std::uint8_t> bytes;
     if (auto* source = dynamic_cast<GridDefinitionSource*>(GetDocument()))
         if (source->TakeDefinition(bytes)) {
@@ -153,6 +282,7 @@ void GridView::PlaceFrame() {
 }
 
 void GridView::SerializeDefinition(platform::Archive& ar) {
+    // In place, not as a copied file image: a workspace embeds the record among others.
     if (ar.IsStoring()) {
         FrameRect rect = m_core.Definition().frame;
         if (platform::gui::MDIChildWnd* frame = ParentFrame()) {
@@ -160,15 +290,30 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
             if (r.isValid())
                 rect = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
         }
-        const std::vector<std::uint8_t> bytes = m_core.Save(rect);
-        ar.WriteRaw(bytes.data(), bytes.size());
+        // The list's looks as they are now, and each column's width.
+        TListVisuals looks;
+        m_list->GetVisuals(looks);
+        ListStateRecord& state = m_core.Definition().listState;
+        state.ownColours = looks.ownColors;
+        state.background = looks.background;
+        state.background2 = looks.background2;
+        state.textColour = looks.text;
+        state.horizontalLines = looks.horizontalLines;
+        state.gridColour = looks.grid;
+        state.verticalLines = looks.verticalLines;
+        for (auto& column : m_core.Definition().columns)
+            if (column->m_id >= 0 && column->m_id < m_list->GetColumnCount()) {
+                const int width = m_list->GetColumnWidth(column->m_id);
+                if (width > 0) // a column hidden past the frozen ones keeps its width
+                    column->m_width = width;
+            }
+        m_core.Save(ar, rect);
         return;
     }
-    const std::vector<std::uint8_t> bytes = ar.ReadRawBytes(ar.Remaining());
-    if (bytes.empty())
+    if (ar.AtEnd())
         return; // no definition: the view stays as it is
     std::string error;
-    if (!LoadDefinition(bytes, &error))
+    if (!LoadDefinition(ar, &error))
         throw platform::ArchiveError(error);
     if (m_initialised)
         AfterDefinitionChanged();
@@ -218,6 +363,38 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
     }
     if (msg == WmFileReceived) {
         TakeDownload(static_cast<long>(lParam));
+        return 0;
+    }
+    if (msg == kWmSetVisualAttribute)
+        return SetVisualAttribute(wParam, lParam);
+    if (msg == kWmListVisuals)
+        return AnswerListVisuals(wParam);
+    if (msg == kMsgColumnVisuals && wParam == 0) {
+        // The column tool window asks for its column in the drag buffer.
+        const auto* def = reinterpret_cast<const ColumnDef*>(lParam);
+        for (const auto& column : m_core.Definition().columns)
+            if (column.get() == def)
+                CopyColumnToDragBuffer(column->m_id);
+        return 1;
+    }
+    if (msg == kWmColumnDefEdited) {
+        // An in-process message: lParam is the text it carries.
+        const ColumnEdit edit = DecodeColumnEdit(wParam);
+        const auto* text = reinterpret_cast<const std::string*>(lParam);
+        ColumnDef* def = FindColumnDef(m_core.Definition().columns, edit.column);
+        if (def == nullptr || text == nullptr || edit.part > 2)
+            return 0;
+        if (edit.part == 0) {
+            SetColumnFormat(edit.column, *text);
+        } else if (edit.part == 1) {
+            def->SetHeaderText(*text);
+            RebuildAndRequery();
+            MarkModified();
+        } else {
+            def->m_field = *text;
+            RebuildAndRequery();
+            MarkModified();
+        }
         return 0;
     }
     return View::WindowProc(msg, wParam, lParam);
@@ -548,6 +725,364 @@ int GridView::ScrollFrozenColumns(int code, int pos) {
     return 1;
 }
 
+ColumnDef* GridView::CurrentDef() const {
+    return m_currentColumn < 0 ? nullptr
+                               : FindColumnDef(m_core.Definition().columns, m_currentColumn);
+}
+
+void GridView::ColumnChanged(bool refill) {
+    if (refill)
+        ReadWindow(); // the column's texts again, in its new format
+    m_list->viewport()->update();
+    MarkModified();
+}
+
+void GridView::SetColumnFormat(int column, const std::string& format) {
+    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
+    if (def == nullptr)
+        return;
+    def->m_format = format;
+    ColumnChanged(true);
+}
+
+void GridView::SetColumnBackColour(int column, std::uint32_t colour) {
+    if (ColumnDef* def = FindColumnDef(m_core.Definition().columns, column)) {
+        def->SetBackColor(colour);
+        ColumnChanged(false);
+    }
+}
+
+void GridView::SetColumnTextColour(int column, std::uint32_t colour) {
+    if (ColumnDef* def = FindColumnDef(m_core.Definition().columns, column)) {
+        def->SetTextColor(colour);
+        ColumnChanged(false);
+    }
+}
+
+void GridView::RebuildAndRequery() {
+    BuildColumns();
+    if (!m_core.Definition().table.empty())
+        Requery();
+    if (GridLink* link = m_core.Link())
+        link->RewriteHeader();
+}
+
+bool GridView::InsertColumns(const std::string& answer) {
+    ViewDefinition& def = m_core.Definition();
+    if (m_currentColumn < 0 || (def.viewFlags & (kViewSerialColumn | kViewPriceColumn)) != 0 ||
+        m_list->RowsPerRecord() > 1)
+        return false;
+    InsertSources sources;
+    const std::string table = def.table;
+    sources.field = [table](const std::string& field, FieldInfo& info) {
+        const kelmora::WRset* set = kelmora::WRset::GetEntity(table);
+        const kelmora::ColDef* col =
+            set != nullptr ? set->GetColumnDef(platform::AsciiUpper(field)) : nullptr;
+        if (col == nullptr)
+            return false;
+        info.type = col->type == 1 ? ColumnDef::Double : ColumnDef::Text;
+        info.size = 30;
+        return true;
+    };
+    auto library = std::make_shared<ColumnLibrary>();
+    if (const auto file = platform::PathMap::Resolve(kColumnLibraryFile))
+        LoadColumnLibrary(*file, *library);
+    sources.library = [library, table](const std::string& field,
+                                       int id) -> std::unique_ptr<ColumnDef> {
+        auto it = library->find(ColumnLibraryKey(table, field));
+        if (it == library->end())
+            return nullptr;
+        const ColumnDef& e = *it->second;
+        auto made = std::make_unique<ColumnDef>(id, e.m_label, field);
+        made->m_width = e.m_width;
+        made->m_backColor = e.m_backColor;
+        made->m_textColor = e.m_textColor;
+        made->m_type = e.m_type;
+        made->m_format = e.m_format;
+        made->m_alignment = e.m_alignment;
+        made->m_tick = e.m_tick;
+        return made;
+    };
+    sources.defaultColour = [](int which) { return ListDefaultColor(which == 1 ? 1u : 0u); };
+    if (olbem::InsertColumns(def.columns, m_currentColumn, answer, sources, m_language).empty())
+        return false;
+    def.listState.columns = static_cast<int>(def.columns.size());
+    RebuildAndRequery();
+    // Closing must ask, as after every other column command.
+    MarkModified();
+    return true;
+}
+
+bool GridView::DeleteCurrentColumn() {
+    ViewDefinition& def = m_core.Definition();
+    if ((def.viewFlags & (kViewSerialColumn | kViewPriceColumn)) != 0 ||
+        !DeleteColumn(def.columns, m_currentColumn))
+        return false;
+    def.listState.columns = static_cast<int>(def.columns.size());
+    RebuildAndRequery();
+    MarkModified();
+    return true;
+}
+
+int GridView::FindText(bool next, int column, const std::string& text, int mode) {
+    const int start = next && m_currentRow >= 0 ? m_currentRow + 1 : 0;
+    std::string cell;
+    for (int row = start; row < m_core.RecordCount(); ++row) {
+        // The query's text: the list holds placeholders for rows never in sight.
+        m_core.ItemText(row, column, cell);
+        if (FindMatches(cell, text, mode)) {
+            m_currentRow = row;
+            m_list->SetItemState(row, platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED,
+                                 platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED);
+            m_list->EnsureVisible(row);
+            return row;
+        }
+    }
+    return -1;
+}
+
+int GridView::IsFixed() const {
+    return m_core.Definition().viewFlags & kViewFixed;
+}
+
+void GridView::ApplyFont() {
+    const FontRecord& f = m_core.Definition().font;
+    if (f.IsEmpty())
+        return;
+    QFont font(QString::fromStdString(f.face));
+    if (f.height < 0)
+        font.setPixelSize(-f.height);
+    else if (f.height > 0)
+        font.setPixelSize(f.height);
+    if (f.weight > 0)
+        font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setItalic(f.italic != 0);
+    font.setUnderline(f.underline != 0);
+    m_list->SetListFont(font, true);
+}
+
+void GridView::StepFontSize(int points) {
+    FontRecord& f = m_core.Definition().font;
+    if (f.IsEmpty())
+        return;
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    f.height = StepFontHeight(f.height, points, dpi);
+    ApplyFont();
+    MarkModified();
+}
+
+void GridView::SetAlternateBackColour(int first, std::uint32_t colour) {
+    if (olbem::SetAlternateBackColour(m_core.Definition().columns, first, colour)) {
+        m_list->viewport()->update();
+        MarkModified();
+    }
+}
+
+void GridView::SetListColour(int which, std::uint32_t colour) {
+    TListVisuals v;
+    m_list->GetVisuals(v);
+    switch (which) {
+    case 0:
+        v.background = colour;
+        break;
+    case 1:
+        v.background2 = colour;
+        break;
+    case 2:
+        v.text = colour;
+        break;
+    case 3:
+        v.grid = colour;
+        break;
+    default:
+        return;
+    }
+    m_list->SetVisuals(v);
+    m_list->viewport()->update();
+    MarkModified();
+}
+
+std::vector<std::uint32_t>
+GridView::CustomColoursFromView(std::vector<std::uint32_t> custom) const {
+    TListVisuals v;
+    m_list->GetVisuals(v);
+    RefillCustomColours(m_core.Definition().columns, {v.background, v.background2, v.text, v.grid},
+                        custom);
+    return custom;
+}
+
+platform::gui::LRESULT GridView::SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam) {
+    const VisualAttribute a = DecodeVisualAttribute(wParam);
+    const auto colour = static_cast<std::uint32_t>(lParam);
+    switch (a.command) {
+    case 32776: {
+        // An in-process message: lParam is the font record the tool window holds.
+        const auto* font = reinterpret_cast<const vantrel::LogFont*>(lParam);
+        if (font == nullptr)
+            return 0;
+        FontRecord& f = m_core.Definition().font;
+        f.height = font->height;
+        f.width = font->width;
+        f.weight = font->weight;
+        f.italic = font->italic;
+        f.underline = font->underline;
+        f.strikeOut = font->strikeOut;
+        f.charSet = font->charSet;
+        f.face = font->faceName;
+        ApplyFont();
+        MarkModified();
+        break;
+    }
+    case 32778:
+        SetColumnBackColour(a.column, colour);
+        break;
+    case 32779:
+        SetColumnTextColour(a.column, colour);
+        break;
+    case 32901:
+    case 32902:
+    case 32903:
+        SetListColour(a.command - 32901, colour);
+        break;
+    case 32911:
+    case 32912:
+        SetAlternateBackColour(a.command - 32911, colour);
+        break;
+    case 32914:
+        SetListColour(3, colour);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+platform::gui::LRESULT GridView::AnswerListVisuals(std::uintptr_t wParam) {
+    const ColumnList& columns = m_core.Definition().columns;
+    switch (wParam) {
+    case 32780:
+        return IsFixed();
+    case 32911:
+    case 32912: {
+        const ColumnDef* c = FindColumnDef(columns, static_cast<int>(wParam - 32911));
+        return c != nullptr ? static_cast<platform::gui::LRESULT>(c->m_backColor) : 0;
+    }
+    case 33045:
+        return m_core.Definition().pinned;
+    default:
+        return 0;
+    }
+}
+
+int GridView::MarkColumnSubmenu(platform::gui::Menu& submenu, int column) {
+    using namespace platform::gui;
+    int flags = 0;
+    const int kind = GetColumnKind(m_core.Definition().columns, column, flags);
+    // The tick item is action 15 of the column's renumbered items.
+    int tick = -1;
+    for (int pos = 0; pos < submenu.GetMenuItemCount() && tick < 0; ++pos) {
+        const int id = submenu.GetMenuItemID(pos);
+        if (id > 0 && ((id - 5) & 15) == 15)
+            tick = pos;
+    }
+    if (tick < 0)
+        return 0;
+    submenu.CheckMenuItem(static_cast<std::uint32_t>(tick),
+                          MF_BYPOSITION | ((flags & 1) ? MF_CHECKED : 0));
+    if (Menu* align = tick >= 2 ? submenu.GetSubMenu(tick - 2) : nullptr)
+        align->CheckMenuItem(
+            static_cast<std::uint32_t>(GetColumnAlignment(m_core.Definition().columns, column)),
+            MF_BYPOSITION | MF_CHECKED);
+    if (Menu* type = tick >= 1 ? submenu.GetSubMenu(tick - 1) : nullptr)
+        type->CheckMenuItem(static_cast<std::uint32_t>(kind), MF_BYPOSITION | MF_CHECKED);
+    return 1;
+}
+
+int GridView::ColumnAt(const QPoint& viewPoint) const {
+    const QPoint p = m_list->viewport()->mapFrom(this, viewPoint);
+    const platform::gui::ListCtrl::HitInfo hit = m_list->SubItemHitTest(p);
+    return hit.item >= 0 ? hit.subItem : -1;
+}
+
+void GridView::CopyColumnToDragBuffer(int column) const {
+    if (const ColumnDef* def = FindColumnDef(m_core.Definition().columns, column))
+        def->CopyToDragBuffer(m_list->GetColumnWidth(column));
+}
+
+namespace {
+// Sets the list's width of a column pasted with its width.
+struct ListWidths : ColumnWidthSink {
+    explicit ListWidths(TList& list) : list(list) {}
+    void SetColumnWidth(int column, int width) override { list.SetColumnWidth(column, width); }
+    TList& list;
+};
+
+void Relay(std::uint32_t msg, GridView& view, std::intptr_t l) {
+    if (TheRelay()) {
+        TheRelay()(msg, view, l);
+        return;
+    }
+    if (ToolkitServices* services = GetToolkitServices())
+        services->SendToMainWindow(msg, reinterpret_cast<platform::gui::WPARAM>(&view), l);
+}
+} // namespace
+
+void GridView::ShowColumnVisuals(int column) {
+    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
+    if (def == nullptr)
+        return;
+    m_currentColumn = column;
+    Relay(kMsgColumnVisuals, *this, reinterpret_cast<std::intptr_t>(def));
+}
+
+void GridView::ShowListVisuals() {
+    Relay(kWmListVisuals, *this, reinterpret_cast<std::intptr_t>(m_list));
+}
+
+bool GridView::DropVisuals(const std::string& format, const std::string& bytes,
+                           const QPoint& point) {
+    const int column = ColumnAt(point);
+    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
+    if (format == kKovColor) {
+        std::uint32_t colour = 0, part = 0;
+        if (def == nullptr || !ReadColourPayload(bytes, colour, part))
+            return false;
+        if (part == 1)
+            SetColumnTextColour(column, colour);
+        else
+            SetColumnBackColour(column, colour);
+        return true;
+    }
+    std::uint32_t order = 0;
+    if (format != kKovOrder || !ReadOrderPayload(bytes, order))
+        return false;
+    switch (order & 0xFF) {
+    case 0:
+        ShowListVisuals();
+        return true;
+    case 1:
+        m_list->PasteVisuals();
+        m_list->viewport()->update();
+        MarkModified();
+        return true;
+    case 2: {
+        if (def == nullptr)
+            return false;
+        ListWidths widths(*m_list);
+        def->PasteFromDragBuffer(static_cast<int>((order >> 8) & 0xFF), &widths);
+        ColumnChanged(((order >> 8) & ColumnDef::CopyForm) != 0);
+        return true;
+    }
+    case 3:
+        if (def == nullptr)
+            return false;
+        ShowColumnVisuals(column);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void GridView::ToggleAlarm() {
     ViewDefinition& def = m_core.Definition();
     def.alarmOn = def.alarmOn ? 0 : 1;
@@ -625,6 +1160,8 @@ void GridView::SetLanguage(int language) {
     setLayoutDirection(direction);
     m_list->setLayoutDirection(direction);
     if (was != m_language && m_list->GetColumnCount() > 0) {
+        ViewDefinition& def = m_core.Definition();
+        SwapLanguageFields(def.columns, m_language, def.table);
         BuildColumns();
         if (m_core.IsOpen())
             OpenQuery();
@@ -634,18 +1171,29 @@ void GridView::SetLanguage(int language) {
 }
 
 bool GridView::LoadDefinition(const std::vector<std::uint8_t>& bytes, std::string* error) {
-    if (!m_core.Load(bytes, m_language, error))
+    platform::Archive ar(bytes);
+    return LoadDefinition(ar, error);
+}
+
+bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
+    if (!m_core.Load(ar, m_language, error))
         return false;
     m_alarm.on = m_core.Definition().alarmOn != 0;
     BuildColumns();
+    ApplyFont();
     return true;
 }
 
 void GridView::BuildColumns() {
     m_fields.clear();
     m_frozenCount = m_firstScrolled = 0;
-    // The list cannot drop columns: a new set of columns gets a new list.
-    if (m_list->GetColumnCount() > 0) {
+    // The list cannot drop columns: a new set of columns gets a new list, which keeps the
+    // old one's looks.
+    const bool replacing = m_list->GetColumnCount() > 0;
+    TListVisuals looks;
+    if (replacing)
+        m_list->GetVisuals(looks);
+    if (replacing) {
         TList* old = m_list;
         old->SetView(nullptr);
         old->hide();
@@ -659,6 +1207,20 @@ void GridView::BuildColumns() {
         m_list->show();
     }
     m_list->DeleteAllItems();
+    if (replacing) {
+        m_list->SetVisuals(looks);
+    } else {
+        const ListStateRecord& state = m_core.Definition().listState;
+        m_list->GetVisuals(looks);
+        looks.ownColors = state.ownColours;
+        looks.background = state.background;
+        looks.background2 = state.background2;
+        looks.text = state.textColour;
+        looks.horizontalLines = state.horizontalLines;
+        looks.grid = state.gridColour;
+        looks.verticalLines = state.verticalLines;
+        m_list->SetVisuals(looks);
+    }
     int index = 0;
     for (const GridColumnHead& head : m_core.Columns(m_language)) {
         m_fields.push_back(head.field);

@@ -8,6 +8,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/View.h"
 #include "workstation/toolkit/TList.h"
@@ -22,6 +23,8 @@ class MDIChildWnd;
 // The grid view window: a report list over a view definition's live query, its changed
 // cells coloured for a few ticks of the highlight timer.
 namespace olbem {
+
+class ColumnDef;
 
 // A document that read a definition before its view existed hands the bytes over here.
 class GridDefinitionSource {
@@ -46,6 +49,28 @@ inline constexpr std::uint32_t kCmdSortWithinAscending = 32840;
 inline constexpr std::uint32_t kCmdSortWithinDescending = 32841;
 inline constexpr std::uint32_t kCmdNoSort = 32859;
 inline constexpr std::uint32_t kCmdFreeze = 32820;
+inline constexpr std::uint32_t kCmdAlignDefault = 32864, kCmdAlignLeft = 32861,
+                               kCmdAlignCenter = 32862, kCmdAlignRight = 32863;
+inline constexpr std::uint32_t kCmdTypeText = 32885, kCmdTypeLong = 32886, kCmdTypeDouble = 32887,
+                               kCmdTypeDate = 32888;
+inline constexpr std::uint32_t kCmdTick = 32904, kCmdNoTranslate = 32970, kCmdUseMono = 33159;
+inline constexpr std::uint32_t kCmdInsertColumn = 32857, kCmdDeleteColumn = 32858;
+inline constexpr std::uint32_t kCmdCopyAttributes = 33033, kCmdPasteAll = 33035,
+                               kCmdPasteColors = 33036, kCmdPasteForm = 33037,
+                               kCmdPasteWidth = 33038;
+inline constexpr std::uint32_t kCmdMono = 32900, kCmdShowLines = 32913, kCmdShowVertical = 33008,
+                               kCmdCopyListVisuals = 33040, kCmdPasteListVisuals = 33041,
+                               kCmdFontBigger = 33134, kCmdFontSmaller = 33135, kCmdFixed = 32780,
+                               kCmdColumnVisuals = 33165, kCmdListVisuals = 33166;
+// From the tool windows: wParam = command * 256 + column, lParam = the value (a colour, or
+// for the font command a LOGFONT in this process).
+inline constexpr std::uint32_t kWmSetVisualAttribute = 1591;
+// From the list visuals window: wParam 0 releases it, else a command whose state is asked.
+inline constexpr std::uint32_t kWmListVisuals = 1593;
+// To and from the column visuals window: wParam the view (0 from the window), lParam the column.
+inline constexpr std::uint32_t kMsgColumnVisuals = 1590;
+// From the column tool window: wParam = column + 256 * part, lParam = the text.
+inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
 inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
 // Horizontal scroll codes of the list.
 enum ScrollCode {
@@ -66,6 +91,10 @@ public:
     ~GridView() override;
 
     static void SetAlarmPlayer(AlarmPlayer* player);
+    // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
+    // its column, WmListVisuals with its list); by default the main window itself.
+    using ToolWindowRelay = std::function<void(std::uint32_t msg, GridView& view, std::intptr_t l)>;
+    static void SetToolWindowRelay(ToolWindowRelay relay);
     // Where a definition that could not be taken is reported (a message box by default).
     static void SetErrorReporter(std::function<void(const std::string&)> reporter);
     // Whether the bytes are a whole view file.
@@ -76,6 +105,8 @@ public:
     int Language() const { return m_language; }
     // Reads the definition; the view changes only when the whole file parsed.
     bool LoadDefinition(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+    // The same over a record inside a larger archive (read in place).
+    bool LoadDefinition(platform::Archive& ar, std::string* error = nullptr);
     // Opens the query; one that cannot open yet is tried again on its timer.
     bool OpenQuery();
     // The first update: the definition a document read before the view existed, the frame's
@@ -102,6 +133,29 @@ public:
     // A right click on the header sorts by the column under it (screen point); false
     // elsewhere.
     bool HeaderHitTest(const QPoint& screen);
+    // A drop of the tool windows' formats on the column under a view point; false when it
+    // was not taken.
+    bool DropVisuals(const std::string& format, const std::string& bytes, const QPoint& point);
+    // The view's answer to the column tool window: the column into the drag buffer.
+    void CopyColumnToDragBuffer(int column) const;
+    // Binds the column or the list visuals window to this view.
+    void ShowColumnVisuals(int column);
+    void ShowListVisuals();
+    int ColumnAt(const QPoint& viewPoint) const;
+
+    // The column commands on the current column; each marks the document modified.
+    void SetColumnFormat(int column, const std::string& format);
+    void SetColumnBackColour(int column, std::uint32_t colour);
+    void SetColumnTextColour(int column, std::uint32_t colour);
+    // Inserts the '|'-separated fields and expressions at the current column and queries
+    // again; false without a current column or for a view with a prefix column.
+    bool InsertColumns(const std::string& answer);
+    bool DeleteCurrentColumn();
+    // Selects the next row whose cell of the column matches (mode 0 holds, 1 begins, 2 equals),
+    // from the row after the current one when `next`; -1 when none.
+    int FindText(bool next, int column, const std::string& text, int mode);
+    int CurrentRow() const { return m_currentRow; }
+
     // Every row of the query, delimited; false when there are none or the file cannot be
     // written.
     bool PrintToFile(const std::string& path, DelimitedOptions options);
@@ -135,11 +189,18 @@ public:
     void BeginDrag(int, const QRect&) override {}
     void OnCellDoubleClick(int, int, const QRect&) override {}
     int ShowHeaderMenu(int, const QPoint&) override { return 0; }
-    int MarkColumnSubmenu(platform::gui::Menu&, int) override { return 0; }
+    int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
     void OnSymbolSelected(int) override {}
     int DoAction(int, int) override { return 0; }
     int OnRowClick(int) override { return 0; }
-    int IsFixed() const override { return 0; }
+    int IsFixed() const override;
+    // The view font by points (the ribbon's bigger and smaller); nothing without a font.
+    void StepFontSize(int points);
+    void SetAlternateBackColour(int first, std::uint32_t colour);
+    // The list's colours: 0 mono background 1, 1 mono background 2, 2 mono text, 3 lines.
+    void SetListColour(int which, std::uint32_t colour);
+    // The 16 custom colours of a colour dialog opened with Shift held.
+    std::vector<std::uint32_t> CustomColoursFromView(std::vector<std::uint32_t> custom) const;
     // Frozen columns: those before the count stay in place; the columns from the count up to
     // the first scrolled one are hidden (width 0, their stored widths kept).
     void Freeze();
@@ -185,6 +246,12 @@ private:
     void AfterDefinitionChanged();
     void TakeDownload(long requestId);
     void Requery();
+    ColumnDef* CurrentDef() const;
+    void ColumnChanged(bool refill);
+    void RebuildAndRequery();
+    void ApplyFont();
+    platform::gui::LRESULT SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam);
+    platform::gui::LRESULT AnswerListVisuals(std::uintptr_t wParam);
     int StoredWidth(int column) const;
     void ApplyFrozenScrollBar();
     QFont PrintFont(int scale) const;
@@ -206,9 +273,11 @@ private:
     int m_alarmIntervalMs = 0;
     bool m_iconOn = false;
     int m_currentColumn = -1;
+    int m_currentRow = -1;
     int m_frozenCount = 0;
     int m_firstScrolled = 0;
     Downloads m_downloads{*this};
+    std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
 };
 
 } // namespace olbem

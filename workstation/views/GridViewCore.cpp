@@ -111,11 +111,16 @@ GridViewCore::~GridViewCore() {
 }
 
 bool GridViewCore::Load(const std::vector<std::uint8_t>& bytes, int language, std::string* error) {
+    platform::Archive ar(bytes);
+    return Load(ar, language, error);
+}
+
+bool GridViewCore::Load(platform::Archive& ar, int language, std::string* error) {
     ViewFileContext context;
     context.language = language;
     context.localDbPath = m_impl->view.dbPath;
     ViewDefinition read;
-    if (LoadViewFile(bytes, context, read, error) == 0)
+    if (LoadViewRecord(ar, context, read, error) == 0)
         return false;
     Close();
     m_impl->view = std::move(read);
@@ -234,7 +239,6 @@ bool GridViewCore::CellText(int row, int column, std::string& out) const {
 }
 
 bool GridViewCore::RowTexts(int row, std::vector<std::string>& texts) const {
-    texts.clear();
     return m_impl->rows != nullptr && row >= 0 && m_impl->rows->RowTexts(row, ColumnCount(), texts);
 }
 
@@ -324,10 +328,16 @@ void GridViewCore::CopyDefinition(const GridViewCore& source, int language) {
 }
 
 std::vector<std::uint8_t> GridViewCore::Save(const FrameRect& frame) {
+    platform::Archive ar;
+    Save(ar, frame);
+    return ar.Buffer();
+}
+
+void GridViewCore::Save(platform::Archive& ar, const FrameRect& frame) {
     ViewDefinition& view = m_impl->view;
     view.frame = frame;
     view.sqlText = m_queryText.empty() ? view.sqlText : m_queryText;
-    return SaveViewFile(view);
+    view.Write(ar);
 }
 
 const ViewDefinition& GridViewCore::Definition() const {

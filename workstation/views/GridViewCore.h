@@ -8,6 +8,10 @@
 // The windowless half of the grid view: its definition, its query over the live market
 // tables and the rows in sight. Kept apart from the list control's header, whose cell style
 // shares a name with the column look-ups' one.
+namespace platform {
+class Archive;
+}
+
 namespace olbem {
 
 // What the core asks of the window: the list control's rows and a deferred refresh.
@@ -66,6 +70,9 @@ public:
 
     // Reads a whole view file in the language (1 Arabic); nothing changes unless it parsed.
     bool Load(const std::vector<std::uint8_t>& bytes, int language, std::string* error);
+    // The record inside a larger archive, read or written in place.
+    bool Load(platform::Archive& ar, int language, std::string* error);
+    void Save(platform::Archive& ar, const FrameRect& frame);
     // Builds the query text and opens it on the in-memory tables; on success the list is
     // filled with the rows and the window [first, first + count) is read.
     OpenResult Open(int firstInSight, int countInSight);

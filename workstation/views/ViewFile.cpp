@@ -160,8 +160,8 @@ void ViewDefinition::Read(platform::Archive& ar) {
     title.Read(ar);
 }
 
-int LoadViewFile(const std::vector<std::uint8_t>& bytes, const ViewFileContext& context,
-                 ViewDefinition& view, std::string* error) {
+int LoadViewRecord(platform::Archive& ar, const ViewFileContext& context, ViewDefinition& view,
+                   std::string* error) {
     ViewDefinition fresh;
     // Fields an older file leaves out keep the view's values.
     fresh.alarmOn = view.alarmOn;
@@ -172,7 +172,6 @@ int LoadViewFile(const std::vector<std::uint8_t>& bytes, const ViewFileContext& 
     fresh.viewOptions = view.viewOptions;
     fresh.classFollowsSymbol = view.classFollowsSymbol;
     try {
-        platform::Archive ar(bytes);
         fresh.Read(ar);
     } catch (const platform::ArchiveError& e) {
         if (error != nullptr)
@@ -186,6 +185,12 @@ int LoadViewFile(const std::vector<std::uint8_t>& bytes, const ViewFileContext& 
     SwapLanguageFields(fresh.columns, context.language, fresh.table, context.acceptsField);
     view = std::move(fresh);
     return 1;
+}
+
+int LoadViewFile(const std::vector<std::uint8_t>& bytes, const ViewFileContext& context,
+                 ViewDefinition& view, std::string* error) {
+    platform::Archive ar(bytes);
+    return LoadViewRecord(ar, context, view, error);
 }
 
 std::vector<std::uint8_t> SaveViewFile(const ViewDefinition& view) {

@@ -137,5 +137,9 @@ struct ViewFileContext {
 int LoadViewFile(const std::vector<std::uint8_t>& bytes, const ViewFileContext& context,
                  ViewDefinition& view, std::string* error = nullptr);
 std::vector<std::uint8_t> SaveViewFile(const ViewDefinition& view);
+// The same rules over a view record inside a larger archive (a workspace embeds its
+// documents): reads exactly the record, so what follows it stays readable.
+int LoadViewRecord(platform::Archive& ar, const ViewFileContext& context, ViewDefinition& view,
+                   std::string* error = nullptr);
 
 } // namespace olbem

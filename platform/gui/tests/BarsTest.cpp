@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -12,6 +14,7 @@
 
 #include "platform/gui/CmdTarget.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
@@ -317,6 +320,89 @@ TEST(DialogBar, BuiltFromItsTemplateSendsCommandsToTheFrame) {
     EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{1326});
     DialogBar missing(7002, &frame);
     EXPECT_FALSE(missing.Create());
+    Resources::RemoveModule(module);
+}
+
+TEST(ReBarCtrl, ShownHiddenAndDeletedBands) {
+    EnsureApplication();
+    ReBarCtrl rebar;
+    rebar.resize(300, 10);
+    auto* a = new QLabel("a");
+    auto* b = new QLabel("b");
+    a->setFixedSize(40, 30);
+    b->setFixedSize(40, 20);
+    ASSERT_TRUE(rebar.AddBar(a));
+    ASSERT_TRUE(rebar.AddBar(b));
+    rebar.show();
+    EXPECT_TRUE(rebar.ShowBand(0, false));
+    EXPECT_TRUE(a->isHidden());
+    EXPECT_EQ(rebar.GetBarHeight(), 20);
+    EXPECT_TRUE(rebar.ShowBand(0, true));
+    EXPECT_FALSE(a->isHidden());
+    EXPECT_EQ(rebar.GetBarHeight(), 30);
+    EXPECT_FALSE(rebar.ShowBand(2, true));
+    // A deleted band's child stays with the rebar for its owner, hidden.
+    EXPECT_TRUE(rebar.DeleteBand(0));
+    ASSERT_EQ(rebar.GetBandCount(), 1);
+    REBARBANDINFO info;
+    info.fMask = RBBIM_CHILD;
+    ASSERT_TRUE(rebar.GetBandInfo(0, info));
+    EXPECT_EQ(info.hwndChild, b);
+    EXPECT_TRUE(a->isHidden());
+    EXPECT_EQ(a->parentWidget(), &rebar);
+    EXPECT_FALSE(rebar.DeleteBand(1));
+}
+
+// The frame of a dialog bar that sits in a rebar: its button and its combo's choice are the
+// frame's commands, not the rebar's.
+class CommandFrame : public FrameWnd {
+public:
+    std::vector<WPARAM> commands;
+    LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+        if (msg == WM_COMMAND) {
+            commands.push_back(w);
+            return 1;
+        }
+        return FrameWnd::WindowProc(msg, w, l);
+    }
+};
+
+TEST(DialogBar, InARebarItsControlsReachTheFrame) {
+    EnsureApplication();
+    std::string error;
+    auto module = ResourceModule::Parse(
+        "DIALOG 7003 0 0 160 20 STYLE WS_CHILD\n"
+        "CONTROL 1326 Button BS_PUSHBUTTON 4 4 50 12 \"WS\"\n"
+        "CONTROL 1239 ComboBox 0 60 4 70 60 \"\"\n"
+        "END\n",
+        [](std::string_view s) -> std::optional<int> {
+            if (s == "WS_CHILD")
+                return 0x40000000;
+            if (s == "BS_PUSHBUTTON")
+                return 0;
+            return std::nullopt;
+        },
+        &error);
+    ASSERT_TRUE(module) << error;
+    Resources::AddModule(module);
+    CommandFrame frame;
+    auto* rebar = new ReBarCtrl(&frame);
+    auto* bar = new DialogBar(7003, &frame);
+    ASSERT_TRUE(bar->Create());
+    ASSERT_TRUE(rebar->AddBar(bar));
+    ASSERT_EQ(bar->parentWidget(), rebar);
+    auto* button = qobject_cast<QAbstractButton*>(bar->GetDlgItem(1326));
+    auto* combo = qobject_cast<QComboBox*>(bar->GetDlgItem(1239));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(combo, nullptr);
+    // The closed face only, not the template's drop-down height (60 units).
+    EXPECT_LE(combo->height(), combo->sizeHint().height());
+    combo->addItem("Main Market", 1);
+    combo->addItem("Over the Counter", 2);
+    button->click();
+    combo->setCurrentIndex(1); // the program's own change: no notice
+    emit combo->activated(1);  // the user's choice
+    EXPECT_EQ(frame.commands, (std::vector<WPARAM>{1326, WPARAM(1239 | (CBN_SELCHANGE << 16))}));
     Resources::RemoveModule(module);
 }
 

@@ -199,7 +199,11 @@ bool Messages::OnInitDialog() {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setRootIsDecorated(false);
         list->setColumnCount(3);
-        list->setHeaderLabels({"From", "Time Sent", "Header"});
+        // The column heads in the interface language.
+        if (platform::gui::Resources::CurrentLayoutDirection() == Qt::RightToLeft)
+            list->setHeaderLabels({"المرسل", "وقت الإرسال", "العنوان"});
+        else
+            list->setHeaderLabels({"From", "Time Sent", "Header"});
         list->header()->resizeSection(0, 80);
         list->header()->resizeSection(1, 80);
         list->header()->resizeSection(2, 200);

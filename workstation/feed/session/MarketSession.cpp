@@ -447,8 +447,16 @@ void MarketSession::OnServerMessage(const std::string& wire) {
     if (is("AllSent")) {
         m_versionText = payload;
         if (m_serverFlags & 2) {
-            if (auto* market = kelmora::WRset::GetEntity("Market"))
-                WatchOnce(*market, "Market", &TableWatches::OnMarketRow);
+            if (auto* market = kelmora::WRset::GetEntity("Market")) {
+                // The rows of the initial load came before the watch: they are the frame's
+                // markets too (the watch skips a market it has seen).
+                if (WatchOnce(*market, "Market", &TableWatches::OnMarketRow)) {
+                    auto pos = market->GetStartPosition();
+                    while (kelmora::WRecord* r = market->GetNextRecord(pos))
+                        TableWatches::OnMarketRow(0, kelmora::WatchInsert, this, market, r,
+                                                  nullptr);
+                }
+            }
             OnAllSent();
             bool first = !m_initialLoad;
             m_initialLoad = true;

@@ -107,6 +107,8 @@ public:
     const std::map<int, std::unique_ptr<Entity>>& Tables() const { return m_tables; }
     kelmora::GRset* GetGroupSet(const std::string& name) const;
     FieldCode& Codes() { return m_fieldCode; }
+    // The markets the market table announced: id (one bit) -> "English|Arabic".
+    const std::map<long, std::string>& Markets() const { return m_markets; }
     SymbolCode& Symbols() { return m_symbolCode; }
 
     // Session state.

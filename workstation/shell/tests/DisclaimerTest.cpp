@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -91,6 +93,11 @@ TEST_F(DisclaimerTest, CaptionVersionPlainBarAndArabicTextToTheRight) {
         Panel panel(VersionNumberOf("0.6.5.0"));
         ASSERT_TRUE(panel.Create());
         EXPECT_EQ(panel.GetWindowText(), "Zorvani 6.50");
+        // In the middle of the screen.
+        ASSERT_NE(panel.screen(), nullptr);
+        EXPECT_LE((panel.frameGeometry().center() - panel.screen()->availableGeometry().center())
+                      .manhattanLength(),
+                  2);
         EXPECT_EQ(panel.GetDlgItemText(IDOK), c.accept);
         EXPECT_DOUBLE_EQ(panel.DialogFont().pointSizeF(), 9.0);
         panel.show();

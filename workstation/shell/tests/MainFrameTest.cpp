@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -11,10 +12,14 @@
 
 #include <filesystem>
 
+#include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/PropertySheet.h"
 #include "platform/gui/QtEventLoop.h"
+#include "platform/gui/ReBar.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "tools/market/MarketData.h"
@@ -24,8 +29,12 @@
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/DropTargets.h"
+#include "workstation/toolkit/GdiDraw.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/XToolbar.h"
 
@@ -165,7 +174,10 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         EXPECT_EQ(frame->windowTitle().toStdString(), c.title);
         ASSERT_NE(frame->MenuBar(), nullptr);
         ASSERT_FALSE(frame->MenuBar()->actions().isEmpty());
-        EXPECT_EQ(frame->MenuBar()->actions().front()->text().toStdString(), c.firstMenu);
+        platform::gui::MENUITEMINFO firstMenu;
+        firstMenu.fMask = platform::gui::MIIM_STRING;
+        ASSERT_TRUE(platform::gui::GetMenuItemInfo(frame->GetShownMenu(), 0, true, firstMenu));
+        EXPECT_EQ(firstMenu.text, c.firstMenu);
         EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, c.arabic);
         EXPECT_TRUE(frame->isMaximized());
         EXPECT_TRUE(frame->HasTimer(CMainFrame::kStatusTimer));
@@ -507,6 +519,624 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     EXPECT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 3000));
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
+}
+
+// What the windows of the frame heard of a workspace switch.
+class WorkspaceListener : public platform::gui::Window {
+public:
+    using Window::Window;
+    std::vector<platform::gui::WPARAM> heard;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        if (msg == std::uint32_t(res::WmWorkspace))
+            heard.push_back(w);
+        return Window::WindowProc(msg, w, l);
+    }
+};
+
+std::string ItemText(platform::gui::HMENU menu, int pos) {
+    platform::gui::MENUITEMINFO info;
+    info.fMask = platform::gui::MIIM_STRING;
+    platform::gui::GetMenuItemInfo(menu, std::uint32_t(pos), true, info);
+    return info.text;
+}
+
+std::vector<std::uint32_t> ItemIds(platform::gui::HMENU menu) {
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < platform::gui::GetMenuItemCount(menu); ++i)
+        ids.push_back(platform::gui::GetMenuItemID(menu, i));
+    return ids;
+}
+
+std::vector<std::string> ComboTexts(CMainFrame& frame) {
+    auto* combo = qobject_cast<QComboBox*>(
+        platform::gui::FindControl(frame.InformationBar(), CMainFrame::kMarketCombo));
+    std::vector<std::string> out;
+    for (int i = 0; combo && i < combo->count(); ++i)
+        out.push_back(combo->itemText(i).toStdString());
+    return out;
+}
+
+TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage) {
+    using namespace platform::gui;
+    // Two more markets (ids 4 and 8), all four in the user's market mask.
+    m_server->Stop();
+    loopback::MarketData data = loopback::MarketData::BuiltIn();
+    data.markets.push_back({4, "Bonds", "السندات", ""});
+    data.markets.push_back({8, "Funds", "الصناديق", ""});
+    loopback::MarketSettings settings;
+    settings.port = 0;
+    settings.tickMs = 0;
+    settings.users["trader"] = "secret1";
+    m_server = std::make_unique<loopback::MarketServer>(settings, data);
+    std::string error;
+    ASSERT_TRUE(m_server->Start(&error)) << error;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    app.SetParam("5=15");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    auto* bar = dynamic_cast<OwnerDrawMenuBar*>(frame->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    const HMENU shown = frame->GetShownMenu();
+    ASSERT_EQ(bar->Handle(), shown);
+    EXPECT_EQ(ItemText(shown, 0), "&File");
+    EXPECT_TRUE(GetMenuState(shown, 0, MF_BYPOSITION) & MF_OWNERDRAW);
+
+    // The View popup as the bar opens it: owner-drawn items in the states their update
+    // handlers give.
+    auto* viewMenu = dynamic_cast<OwnerDrawMenu*>(bar->actions()[1]->menu());
+    ASSERT_NE(viewMenu, nullptr);
+    const HMENU view = viewMenu->Handle();
+    struct State {
+        std::uint32_t id;
+        bool checked;
+    };
+    auto stateOf = [&](std::uint32_t id) {
+        const std::uint32_t s = GetMenuState(view, id, MF_BYCOMMAND);
+        return State{id, (s & MF_CHECKED) != 0};
+    };
+    viewMenu->PrepareNow();
+    for (int i = 0; i < GetMenuItemCount(view); ++i)
+        EXPECT_TRUE(GetMenuState(view, std::uint32_t(i), MF_BYPOSITION) & MF_OWNERDRAW) << i;
+    EXPECT_TRUE(stateOf(32803).checked); // the information bar is shown
+    viewMenu->popup(frame->mapToGlobal(QPoint(40, 30)));
+    PumpPending();
+    EXPECT_TRUE(GrabToPng(viewMenu, std::string(QEB_SHOTS_DIR) + "/main-frame-menu-en.png"));
+    viewMenu->hide();
+    ASSERT_TRUE(frame->ExecuteCommand(32803));
+    EXPECT_FALSE(frame->InformationBar()->isVisible());
+    viewMenu->PrepareNow();
+    EXPECT_FALSE(stateOf(32803).checked);
+    ASSERT_TRUE(frame->ExecuteCommand(32803));
+    // Help waits for its window's maker: disabled; the colours dialog is there.
+    const HMENU help = GetSubMenu(shown, 3);
+    frame->SendMessage(WM_INITMENUPOPUP, help, 3);
+    EXPECT_TRUE(GetMenuState(help, 32810, MF_BYCOMMAND) & MF_GRAYED);
+    const HMENU admin = GetSubMenu(shown, 2);
+    frame->SendMessage(WM_INITMENUPOPUP, admin, 2);
+    EXPECT_FALSE(GetMenuState(admin, 34926, MF_BYCOMMAND) & MF_GRAYED);
+
+    // The language: the bar, the frame's direction and the market combo, and back.
+    const std::vector<std::string> english = {"Main Market", "Over the Counter", "Bonds", "Funds"};
+    EXPECT_EQ(ComboTexts(*frame), english);
+    auto* combo =
+        qobject_cast<QComboBox*>(FindControl(frame->InformationBar(), CMainFrame::kMarketCombo));
+    combo->setCurrentIndex(1);
+    ASSERT_TRUE(frame->ExecuteCommand(32969));
+    EXPECT_TRUE(app.IsArabic());
+    EXPECT_EQ(ItemText(frame->GetShownMenu(), 0), "&ملف");
+    EXPECT_EQ(frame->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(frame->InformationBar()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(ComboTexts(*frame),
+              (std::vector<std::string>{"السوق الرئيسي", "خارج المقصورة", "السندات", "الصناديق"}));
+    EXPECT_EQ(frame->GetSelectedMarket(), 2);
+    PumpPending();
+    auto* arabicView = dynamic_cast<OwnerDrawMenu*>(
+        dynamic_cast<OwnerDrawMenuBar*>(frame->MenuBar())->actions()[1]->menu());
+    ASSERT_NE(arabicView, nullptr);
+    arabicView->PrepareNow();
+    arabicView->popup(frame->mapToGlobal(QPoint(frame->width() - 200, 30)));
+    PumpPending();
+    EXPECT_EQ(arabicView->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(GrabToPng(arabicView, std::string(QEB_SHOTS_DIR) + "/main-frame-menu-ar.png"));
+    EXPECT_TRUE(GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/main-frame-switched-ar.png"));
+    arabicView->hide();
+    ASSERT_TRUE(frame->ExecuteCommand(32969));
+    EXPECT_FALSE(app.IsArabic());
+    EXPECT_EQ(ItemText(frame->GetShownMenu(), 0), "&File");
+    EXPECT_EQ(frame->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(ComboTexts(*frame), english);
+    EXPECT_EQ(frame->GetSelectedMarket(), 2);
+
+    // The market popup: one entry per market, by its bit, and its command selects it.
+    CMenu markets;
+    markets.CreatePopupMenu();
+    markets.AppendMenu(0, CMainFrame::kMarketPopupMark, "junk");
+    frame->SendMessage(WM_INITMENUPOPUP, markets.GetSafeHmenu(), 0);
+    EXPECT_EQ(ItemIds(markets.GetSafeHmenu()),
+              (std::vector<std::uint32_t>{3321, 3322, 3323, 3324}));
+    EXPECT_EQ(ItemText(markets.GetSafeHmenu(), 3), "Funds");
+    ASSERT_TRUE(frame->ExecuteCommand(3324));
+    EXPECT_EQ(frame->GetSelectedMarket(), 8);
+    ASSERT_TRUE(frame->ExecuteCommand(3321));
+    EXPECT_EQ(frame->GetSelectedMarket(), 1);
+    frame->SendMessage(WM_CLOSE);
+    app.ExitInstance();
+}
+
+TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+
+    struct Count {
+        const char* setting;
+        int items;
+    } const counts[] = {{"1", 0}, {"3", 3}, {"9", 5}, {"-1", 5}, {"", 5}};
+    for (const Count& c : counts) {
+        ASSERT_EQ(app.SetSetting("WS_Count", c.setting), 1);
+        CMenu menu;
+        menu.CreatePopupMenu();
+        frame->BuildWorkspaceMenu(menu);
+        EXPECT_EQ(menu.GetMenuItemCount(), c.items) << c.setting;
+    }
+    ASSERT_EQ(app.SetSetting("WS_Names", "Trading| |Charts"), 1);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    frame->BuildWorkspaceMenu(menu);
+    EXPECT_EQ(ItemIds(menu.GetSafeHmenu()),
+              (std::vector<std::uint32_t>{3340, 3341, 3342, 3343, 3344}));
+    const std::vector<std::string> names = {"Trading", "WS #1", "Charts", "WS #3", "WS #4"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ItemText(menu.GetSafeHmenu(), i), names[std::size_t(i)]);
+
+    auto* listener = new WorkspaceListener(frame);
+    struct Switch {
+        std::uint32_t command;
+        WPARAM sent;
+        const char* button;
+    } const switches[] = {{3342, 2, "Charts"}, {3340, 32, "Trading"}, {3344, 4, "WS #4"}};
+    for (const Switch& s : switches) {
+        listener->heard.clear();
+        ASSERT_TRUE(frame->ExecuteCommand(s.command));
+        EXPECT_EQ(listener->heard, std::vector<WPARAM>{s.sent}) << s.command;
+        EXPECT_EQ(frame->GetItemText(CMainFrame::kWorkspaceButton), s.button);
+        // The current workspace's item is disabled, the others not.
+        EXPECT_FALSE(frame->QueryState(s.command).m_enabled);
+        EXPECT_TRUE(frame->QueryState(s.command == 3340 ? 3341 : 3340).m_enabled);
+    }
+    EXPECT_EQ(frame->SendMessage(res::WmWorkspace, 0, 0), 4);
+    // Defaults changes the count; the workspace menu reads it when it next opens.
+    CMainFrame::SetSheetRunner([](platform::gui::PropertySheet& sheet) {
+        sheet.Create();
+        sheet.SetActivePage(2);
+        if (auto* misc = dynamic_cast<platform::gui::Dialog*>(sheet.GetPage(2)))
+            misc->SetDlgItemText(1317, "3");
+        sheet.PressButton(IDOK);
+        return IDOK;
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(32958));
+    CMainFrame::SetSheetRunner(nullptr);
+    std::string count;
+    app.GetSetting("WS_Count", count);
+    EXPECT_EQ(count, "3");
+    EXPECT_EQ(frame->GetWorkspaceCount(), 3);
+    // wParam 1: back to workspace 0 first.
+    listener->heard.clear();
+    EXPECT_EQ(frame->SendMessage(res::WmWorkspace, 1, 0), 0);
+    EXPECT_EQ(listener->heard, std::vector<WPARAM>{4 * 16});
+    for (const char* name : {"WS_Count", "WS_Names"})
+        app.SetSetting(name, "");
+    frame->SendMessage(WM_CLOSE);
+    app.ExitInstance();
+}
+
+TEST(MainFrameUserObjects, GroupsSubGroupsAndHiddenRows) {
+    platform::gui::EnsureApplication();
+    using Row = CMainFrame::UserObjectRow;
+    const std::vector<Row> rows = {{"1", "Reports.Daily.Close", "tgr", 0},
+                                   {"2", "Reports.Daily.Open", "tgr", 0},
+                                   {"3", "Reports.Weekly.Sum", "sav", 0},
+                                   {"4", "Tools.Admin.Secret", "sav", 1},
+                                   {"5", "Loose", "sav", 0}};
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden);
+        platform::gui::CMenu menu;
+        menu.CreatePopupMenu();
+        std::map<std::uint32_t, std::string> commands;
+        EXPECT_EQ(CMainFrame::AppendUserObjects(menu.GetSafeHmenu(), rows, hidden, commands),
+                  hidden ? 5 : 4);
+        const auto top = menu.GetSafeHmenu();
+        // A separator, the group popups, the row without a group on the menu itself.
+        ASSERT_EQ(menu.GetMenuItemCount(), hidden ? 4 : 3);
+        EXPECT_TRUE(menu.GetMenuState(0, platform::gui::MF_BYPOSITION) &
+                    platform::gui::MF_SEPARATOR);
+        EXPECT_EQ(ItemText(top, 1), "Reports");
+        const auto reports = menu.GetSubMenu(1);
+        ASSERT_EQ(platform::gui::GetMenuItemCount(reports), 2);
+        EXPECT_EQ(ItemText(reports, 0), "Daily");
+        const auto daily = platform::gui::GetSubMenu(reports, 0);
+        EXPECT_EQ(ItemIds(daily), (std::vector<std::uint32_t>{2501, 2502}));
+        EXPECT_EQ(ItemText(daily, 0), "Close");
+        EXPECT_EQ(ItemIds(platform::gui::GetSubMenu(reports, 1)), std::vector<std::uint32_t>{2503});
+        EXPECT_EQ(commands.at(2501), "Reports.Close.tgr.1");
+        if (hidden) {
+            const auto tools = menu.GetSubMenu(2);
+            const auto admin = platform::gui::GetSubMenu(tools, 0);
+            EXPECT_EQ(ItemIds(admin), std::vector<std::uint32_t>{2504});
+            EXPECT_TRUE(platform::gui::GetMenuState(admin, 0, platform::gui::MF_BYPOSITION) &
+                        platform::gui::MF_CHECKED);
+        }
+        EXPECT_EQ(platform::gui::GetMenuItemID(top, menu.GetMenuItemCount() - 1),
+                  hidden ? 2505u : 2504u);
+        EXPECT_EQ(commands.at(hidden ? 2505 : 2504), ".Loose.sav.5");
+    }
+    // Nothing listed: no separator either.
+    platform::gui::CMenu empty;
+    empty.CreatePopupMenu();
+    std::map<std::uint32_t, std::string> none;
+    EXPECT_EQ(
+        CMainFrame::AppendUserObjects(empty.GetSafeHmenu(), {{"4", "A.B.C", "x", 1}}, false, none),
+        0);
+    EXPECT_EQ(empty.GetMenuItemCount(), 0);
+}
+
+TEST_F(MainFrameStartTest, TheContextMenuFollowsTheUsersRights) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_EQ(app.SetSetting("WS_Count", "2"), 1);
+    struct Case {
+        const char* admin;
+        std::vector<std::uint32_t> ids; // 0xFFFFFFFF a popup, 0 a separator
+    } const cases[] = {
+        {"4=0", {0xFFFFFFFF, 33048, 33161, 0, 3340, 3341}},
+        {"4=1", {0xFFFFFFFF, 33048, 33161, 33162, 0, 0xFFFFFFFF, 0, 3340, 3341}},
+    };
+    for (const Case& c : cases) {
+        app.SetParam(c.admin);
+        CMenu menu;
+        ASSERT_TRUE(frame->BuildContextMenu(menu, false));
+        EXPECT_EQ(ItemIds(menu.GetSafeHmenu()), c.ids) << c.admin;
+    }
+    app.SetParam("4=0");
+    app.SetSetting("WS_Count", "");
+    frame->SendMessage(WM_CLOSE);
+    app.ExitInstance();
+}
+
+TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    frame->KillTimer(CMainFrame::kStatusTimer);
+    MainFrameStatusBar* bar = frame->GetStatusBar();
+    const double value = 12.345;
+    struct Case {
+        WPARAM which;
+        LPARAM what;
+        int pane;
+        const char* shown;
+    } const cases[] = {{0, LPARAM("Close 12.50"), 1, "Close 12.50"},
+                       {1, LPARAM(&value), 2, "12.35"},
+                       {2, LPARAM("Market open"), 0, "Market open"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(frame->SendMessage(res::WmStatusText, c.which, c.what), 0);
+        EXPECT_EQ(bar->GetPaneText(c.pane), c.shown) << c.which;
+    }
+    frame->SendMessage(res::WmStatusText, 3, LPARAM("nowhere"));
+    for (int pane : {0, 1, 2})
+        EXPECT_NE(bar->GetPaneText(pane), "nowhere");
+
+    // Menu icons: 16-pixel cells of bitmap 128 at 3/2; none past the last.
+    std::vector<QImage> icons;
+    LoadToolbarIcons(128, 3, 2, icons);
+    const LRESULT icon = frame->SendMessage(res::WmGetButtonIcon, 0, 0);
+    EXPECT_EQ(icon != 0, !icons.empty());
+    if (icon)
+        EXPECT_EQ(*reinterpret_cast<const QImage*>(icon), icons[0]);
+    EXPECT_EQ(frame->SendMessage(res::WmGetButtonIcon, WPARAM(icons.size()), 0), 0);
+
+    // The lists' default colours are the application's.
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(ListDefaultColor(i), app.GetDefaultColor(int(i))) << i;
+
+    // The main tool bar's buttons follow the update rules: Language is on, Open (no handler
+    // anywhere) off.
+    XToolbar* tools = frame->GetMainToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return (tools->GetState(32969) & TBSTATE_ENABLED) != 0; }, 3000));
+    EXPECT_FALSE(tools->GetState(0xE101) & TBSTATE_ENABLED);
+
+    // News Web opens nothing without the news host (and without the server's leave).
+    std::vector<std::string> opened;
+    CMainFrame::GetFactories().openPrivatePage = [&](CMainFrame&, const std::string& a) {
+        opened.push_back(a);
+    };
+    EXPECT_FALSE(frame->OnNewsWeb());
+    EXPECT_TRUE(opened.empty());
+    CMainFrame::GetFactories().openPrivatePage = nullptr;
+
+    // The link indicator: a green lamp while the link is up, nothing while it is down.
+    QWidget* lamp = FindControl(frame->InformationBar(), CMainFrame::kLinkItem);
+    ASSERT_NE(lamp, nullptr);
+    frame->ShowConnected(true);
+    PumpPending();
+    EXPECT_TRUE(lamp->isVisible());
+    const QPoint lampMiddle = lamp->mapTo(frame, lamp->rect().center());
+    EXPECT_EQ(PixelAt(GrabWindow(frame), lampMiddle.x(), lampMiddle.y()), COLORREF(0x00FF00));
+    frame->ShowConnected(false);
+    EXPECT_FALSE(lamp->isVisible());
+
+    // The document area repaints in a new MainWindowBg.
+    frame->SetColorBySlot(CMainFrame::kSlotMainWindowBg, 0x604020);
+    frame->SendMessage(res::WmThemeRelayout, CMainFrame::kSlotMainWindowBg, 0);
+    PumpPending();
+    QRect area;
+    frame->GetDocumentArea(area);
+    const QImage shot = GrabWindow(frame);
+    EXPECT_EQ(PixelAt(shot, area.center().x(), area.center().y()), COLORREF(0x604020));
+    frame->RemoveOverrideBySlot(CMainFrame::kSlotMainWindowBg);
+    frame->SendMessage(WM_CLOSE);
+    app.ExitInstance();
+}
+
+// A designer banner of one button for the named bands of a workspace.
+class OneButtonBanner : public Banner {
+public:
+    class OneButton : public Button {
+    public:
+        int id = 0;
+        int CommandId() const override { return id; }
+        void SetCommandId(int c) override { id = c; }
+        QImage LoadImage() override {
+            QImage image(26, 23, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            return image;
+        }
+    };
+    OneButton button;
+    std::vector<Button*> Buttons() const override { return {const_cast<OneButton*>(&button)}; }
+};
+
+std::vector<std::string> BandNames(CMainFrame& frame, int rebar) {
+    auto* r = dynamic_cast<platform::gui::ReBarCtrl*>(frame.GetRebar(rebar));
+    std::vector<std::string> out;
+    for (int b = 0; r && b < r->GetBandCount(); ++b) {
+        platform::gui::REBARBANDINFO info;
+        info.fMask = platform::gui::RBBIM_CHILD;
+        r->GetBandInfo(b, info);
+        for (const auto& record : frame.GetBandRecords())
+            if (record->window == info.hwndChild)
+                out.push_back(record->kind == kBandServerButton ? "button:" + record->buttonName
+                                                                : record->name);
+    }
+    return out;
+}
+
+TEST(MainFrameServerButtons, TheImageHasTheLabelInBlueAndARedLine) {
+    platform::gui::EnsureApplication();
+    const QImage image = CMainFrame::ServerButtonImage("N");
+    ASSERT_EQ(image.size(), QSize(26, 23));
+    const QRect line(0, 18, 26, 3);
+    int red = 0, blue = 0;
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 26; ++x) {
+            const COLORREF c = platform::gui::PixelAt(image, x, y);
+            red += c == COLORREF(0x0000FF);
+            blue += c == COLORREF(0xFF0000);
+            if (c == COLORREF(0x0000FF))
+                EXPECT_TRUE(line.contains(x, y)) << x << "," << y;
+        }
+    EXPECT_GT(blue, 3);
+    EXPECT_GT(red, 3 * 3);
+    EXPECT_EQ(platform::gui::PixelAt(image, 13, 19), COLORREF(0x0000FF));
+    EXPECT_EQ(platform::gui::PixelAt(image, 0, 0), COLORREF(0));
+}
+
+TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromTheParameter) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    OneButtonBanner banner;
+    CMainFrame::GetFactories().findBanner = [&](const std::string& name) -> Banner* {
+        return name == "Quotes" || name == "Charts" ? &banner : nullptr;
+    };
+
+    // Parameter 14's entries: one button; the same entry twice gives one; an entry without
+    // its apostrophes or its ';' gives none.
+    struct Entries {
+        const char* text;
+        std::vector<std::string> bands;
+    } const entries[] = {
+        {"News'News|أخبار'http://news/'N;", {"button:News"}},
+        {"News'News|أخبار'http://news/'N;News'News|أخبار'http://news/'N;", {"button:News"}},
+        {"News'News|أخبار'http://news/'N", {}},
+        {"News'caption only;", {}},
+        {"'no name'x'N;", {}},
+    };
+    for (const Entries& e : entries) {
+        auto* left = dynamic_cast<ReBarCtrl*>(frame->GetRebar(1));
+        while (left->GetBandCount() > 0)
+            left->DeleteBand(0);
+        frame->AddServerButtons(e.text);
+        EXPECT_EQ(BandNames(*frame, 1), e.bands) << e.text;
+    }
+
+    // Three bands with a server button in the middle: the count is 2 and the records are the
+    // other two; read back, the button comes again from the parameter.
+    auto* left = dynamic_cast<ReBarCtrl*>(frame->GetRebar(1));
+    while (left->GetBandCount() > 0)
+        left->DeleteBand(0);
+    auto named = [&](const std::string& name) {
+        auto record = std::make_unique<ReBarInfo>();
+        record->name = name;
+        auto* bar = new TToolBar(frame);
+        bar->AddButtons(&banner, 2400);
+        frame->AddBand(1, std::move(record), bar);
+    };
+    named("Quotes");
+    frame->AddServerButton("News'News|أخبار'http://news/'N");
+    named("Charts");
+    ASSERT_EQ(BandNames(*frame, 1), (std::vector<std::string>{"Quotes", "button:News", "Charts"}));
+    platform::Archive stored;
+    frame->Serialize(stored);
+    platform::Archive check(stored.Buffer());
+    std::vector<std::int32_t> counts;
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+        counts.push_back(check.ReadLong());
+        for (int k = 0; k < counts.back(); ++k)
+            names.push_back(check.ReadOwnedObjectAs<ReBarInfo>()->name);
+    }
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{2, 2, 0, 0}));
+    EXPECT_EQ(names, (std::vector<std::string>{"State", "Toolbar", "Quotes", "Charts"}));
+    EXPECT_TRUE(check.AtEnd());
+
+    ASSERT_EQ(app.SetParam("14=News'News|أخبار'http://news/'N;"), 0);
+    platform::Archive load(stored.Buffer());
+    frame->Serialize(load);
+    EXPECT_EQ(BandNames(*frame, 0), (std::vector<std::string>{"State", "Toolbar"}));
+    EXPECT_EQ(BandNames(*frame, 1), (std::vector<std::string>{"Quotes", "Charts", "button:News"}));
+    EXPECT_TRUE(frame->InformationBar()->isVisible());
+
+    // A named band the designer no longer has: its record stays, with no band.
+    CMainFrame::GetFactories().findBanner = nullptr;
+    platform::Archive again(stored.Buffer());
+    frame->Serialize(again);
+    EXPECT_EQ(BandNames(*frame, 1), std::vector<std::string>{"button:News"});
+    int kept = 0;
+    for (const auto& record : frame->GetBandRecords())
+        kept += record->name == "Quotes" || record->name == "Charts";
+    EXPECT_EQ(kept, 2);
+    EXPECT_TRUE(
+        platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/main-frame-bands.png"));
+
+    // The news ticker: without the ticker thread's tape the command is off and makes no band;
+    // with it the tape becomes a band of the bottom rebar, and the command again tells the
+    // tape to go.
+    EXPECT_FALSE(frame->QueryState(33049).m_enabled);
+    struct Tape : platform::gui::Window {
+        using Window::Window;
+        std::vector<WPARAM> commands;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            if (msg == WM_COMMAND)
+                commands.push_back(w);
+            return Window::WindowProc(msg, w, l);
+        }
+    };
+    auto* tape = new Tape(frame);
+    tape->resize(300, 20);
+    CMainFrame::GetFactories().tickerTape = [&](CMainFrame&, int which) -> QWidget* {
+        return which == 0 ? tape : nullptr;
+    };
+    ASSERT_TRUE(frame->ExecuteCommand(33049));
+    EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
+    EXPECT_EQ(frame->QueryState(33049).m_checked, 1);
+    EXPECT_EQ(frame->QueryState(33051).m_checked, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(33051)); // no symbol tape: no band
+    EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
+    ASSERT_TRUE(frame->ExecuteCommand(33049));
+    EXPECT_EQ(tape->commands, std::vector<WPARAM>{33050});
+    CMainFrame::GetFactories().tickerTape = nullptr;
+    // The frame takes symbols dropped on it.
+    ASSERT_NE(frame->GetDropTarget(), nullptr);
+    EXPECT_EQ(frame->GetDropTarget()->Owner(), frame);
+    app.SetParam("14=");
+    frame->SendMessage(WM_CLOSE);
+    app.ExitInstance();
+}
+
+// A ticker band stores its tape's font; no other band stores one.
+TEST(BandRecordArchive, FontOnlyWithItsFlag) {
+    platform::Archive ar;
+    ReBarInfo plain;
+    plain.name = "State";
+    plain.kind = kBandInformation;
+    plain.rect = QRect(0, 0, 200, 34);
+    ReBarInfo ticker;
+    ticker.name = "Ticker";
+    ticker.kind = kBandNewsTicker;
+    ticker.rect = QRect(10, 2, 300, 20);
+    ticker.hasFont = true;
+    vantrel::LogFont font;
+    font.height = -12;
+    font.weight = 700;
+    font.faceName = "Arial";
+    ticker.font.SetLogFont(font);
+    ar.WriteObject(&plain);
+    ar.WriteObject(&ticker);
+    // The first object brings the class tag, the second names it by index.
+    const auto& bytes = ar.Buffer();
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFF);
+    platform::Archive in(bytes);
+    auto a = in.ReadOwnedObjectAs<ReBarInfo>();
+    auto b = in.ReadOwnedObjectAs<ReBarInfo>();
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(a->name, "State");
+    EXPECT_EQ(a->kind, kBandInformation);
+    EXPECT_FALSE(a->hasFont);
+    EXPECT_EQ(a->rect, QRect(0, 0, 200, 34));
+    EXPECT_EQ(b->kind, kBandNewsTicker);
+    EXPECT_TRUE(b->hasFont);
+    EXPECT_EQ(b->rect, QRect(10, 2, 300, 20));
+    ASSERT_NE(b->font.GetLogFont(), nullptr);
+    EXPECT_EQ(*b->font.GetLogFont(), font);
+}
+
+TEST(MainFrameNewsWeb, TheLoginTravelsPercentEncoded) {
+    struct Case {
+        const char* host;
+        const char* user;
+        const char* password;
+        const char* address;
+    } const cases[] = {
+        {"news.example", "desk", "secret1",
+         "http://news.example/news_2009/first.aspx?user=desk&pass=secret1"},
+        // '&', '#', '=' and blanks would change the query; they travel escaped.
+        {"https://news.example", "a b", "p&w#1=x",
+         "https://news.example/news_2009/first.aspx?user=a%20b&pass=p%26w%231%3Dx"},
+        {"news.example", "سهم", "~ok-_.",
+         "http://news.example/news_2009/first.aspx?user=%D8%B3%D9%87%D9%85&pass=~ok-_."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainFrame::NewsAddress(c.host, c.user, c.password), c.address) << c.user;
+}
+
+TEST(MainFrameBandButtons, AViewFileForTheSelectedMarket) {
+    struct Case {
+        const char* path;
+        int market;
+        const char* opened;
+    } const cases[] = {
+        {"views/Board__.sav", 4, "views/Board__0004.sav"},
+        {"views/Board__.sav", 1, "views/Board__.sav"},
+        {"views/Board__.sav", 0, "views/Board__.sav"},
+        {"Board__", 8, "Board__0008"},
+        {"views/Board_.sav", 4, "views/Board_.sav"},
+        {"views.__/Board.sav", 4, "views.__/Board.sav"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainFrame::MarketFileName(c.path, c.market), c.opened)
+            << c.path << " " << c.market;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/core/Archive.h"
@@ -112,6 +113,36 @@ TEST_F(ThemedMessage, CommandErrorsReachTheThemedBox) {
     EXPECT_FALSE(RunCommandReporting(target, 100));
     EXPECT_TRUE(shown);
     SetCommandErrorReporter(nullptr);
+}
+
+TEST_F(ThemedMessage, TheBoxOpensOverTheMiddleOfItsOwner) {
+    Window owner;
+    owner.setGeometry(120, 90, 700, 500);
+    owner.show();
+    owner.activateWindow();
+    PumpPending();
+    TMessage owned("Connection lost", "", MB_OK, &owner);
+    ASSERT_TRUE(owned.Create());
+    EXPECT_LE((owned.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+              2);
+    // The plain box takes the active window as its owner.
+    QPoint shownAt;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = dynamic_cast<TMessage*>(w); box && box->isVisible() && box != &owned) {
+                shownAt = box->frameGeometry().center();
+                olbem::test::SendKey(box, Qt::Key_Return);
+            }
+    });
+    olbem::ThemedMessageBox("Connection lost", MB_OK);
+    EXPECT_LE((shownAt - owner.frameGeometry().center()).manhattanLength(), 2);
+    // Without an owner: the middle of the screen.
+    TMessage alone("Connection lost", "", MB_OK);
+    ASSERT_TRUE(alone.Create());
+    ASSERT_NE(alone.screen(), nullptr);
+    EXPECT_LE((alone.frameGeometry().center() - alone.screen()->availableGeometry().center())
+                  .manhattanLength(),
+              2);
 }
 
 TEST_F(ThemedMessage, Screenshots) {

@@ -55,6 +55,10 @@ TEST(WorkspaceMenu, CountAndNames) {
          {{4365, "One WS"}, {4360, "Main"}, {4361, "Trading"}, {4362, "WS #2"}}},
         // Five names each followed by '|': an empty one keeps its place.
         {"3", "A||C|||", {{4365, "One WS"}, {4360, "A"}, {4361, "WS #1"}, {4362, "C"}}},
+        // Names are trimmed; a blank one is no name.
+        {"3",
+         " Trading | |Charts ",
+         {{4365, "One WS"}, {4360, "Trading"}, {4361, "WS #1"}, {4362, "Charts"}}},
     };
     for (const Case& c : cases) {
         FakeServices services;

@@ -37,8 +37,8 @@ TEST(GridColumnLookups, ByIdNameAndKind) {
     EXPECT_FALSE(IsNumberColumn(cols, 0));
 
     // Drawing alignments: stored 1-3 map to 0-2, 0 takes the default, whose "_ENG" search
-    // minds case (Name_Eng stays right, CMPNY_NAME_ENG goes left).
-    const std::pair<int, int> aligns[] = {{0, 2}, {1, 2}, {2, 2}, {3, 1}, {4, 0}, {5, 0}, {9, 0}};
+    // ignores case as the column dialog's does (Name_Eng and CMPNY_NAME_ENG go left).
+    const std::pair<int, int> aligns[] = {{0, 2}, {1, 0}, {2, 2}, {3, 1}, {4, 0}, {5, 0}, {9, 0}};
     for (auto [id, align] : aligns)
         EXPECT_EQ(GetColumnAlign(cols, id), align) << id;
     cols[0]->m_alignment = 1;

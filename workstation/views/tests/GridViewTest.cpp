@@ -7,19 +7,32 @@
 #include <vector>
 
 #include <QImage>
+#include <QMimeData>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include <fstream>
 #include <iterator>
 
 #include "platform/core/PathMap.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Menu.h"
 
+#include "charting/FontDef.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/Number.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/views/GridColumnEdits.h"
+#include "workstation/views/GridDrags.h"
+#include "workstation/views/GridSheetLink.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
@@ -416,6 +429,354 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
     }
 }
 
+std::vector<std::string> Headers(GridView& view) {
+    std::vector<std::string> out;
+    for (int c = 0; c < view.List().GetColumnCount(); ++c) {
+        platform::gui::ListColumn head;
+        view.List().GetColumn(c, head);
+        out.push_back(head.text);
+    }
+    return out;
+}
+
+TEST(GridViewColumns, InsertAndDeleteMarkTheDocumentModified) {
+    Quotes q("GridInsertTable");
+    q.Register();
+    Shown w(0);
+    platform::gui::Document doc;
+    w.view->SetDocument(&doc);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridInsertTable", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    EXPECT_FALSE(w.view->InsertColumns("Close")); // no current column
+    w.view->SetCurrentColumn(1);
+    ASSERT_TRUE(w.view->InsertColumns("Close|&Close*2 AS Twice"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Headers(*w.view),
+              (std::vector<std::string>{"Symbol", "Twice", "Close", "Close", "Name"}));
+    ASSERT_EQ(w.view->List().GetRowCount(), 3);
+    EXPECT_EQ(w.Text(1, 1), "2400.00");
+    EXPECT_EQ(w.Text(1, 2), "1200.00");
+    EXPECT_EQ(w.Text(1, 3), "1,200");
+    const auto& cols = w.view->Core().Definition().columns;
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(cols[static_cast<std::size_t>(c)]->m_id, c);
+
+    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdDeleteColumn));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Headers(*w.view), (std::vector<std::string>{"Symbol", "Close", "Close", "Name"}));
+    EXPECT_EQ(w.Text(1, 1), "1200.00");
+
+    // Paste Attributes > Width with the stored width changes nothing.
+    w.view->SetCurrentColumn(3);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdCopyAttributes));
+    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdPasteWidth));
+    EXPECT_FALSE(doc.IsModified());
+    // Type > Long on the inserted Double keeps its format.
+    w.view->SetCurrentColumn(1);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdTypeLong));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(cols[1]->m_format, "12.2lf");
+    w.view->SetDocument(nullptr);
+}
+
+TEST(GridViewColumns, BackColourAndFindInBothLanguages) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Quotes q("GridFindTable");
+        q.Register();
+        q.Write("S4", 1400);
+        Shown w(language);
+        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFindTable", 0)));
+        ASSERT_TRUE(w.view->OpenQuery());
+        w.view->SetColumnBackColour(2, 0x00C0C0);
+        platform::gui::PumpPending();
+        const QImage img = platform::gui::GrabWindow(w.view.get());
+        EXPECT_GT(w.Share(img, 0, 2, 0x00C0C0), 0.5);
+        EXPECT_LT(w.Share(img, 0, 1, 0x00C0C0), 0.01);
+
+        EXPECT_EQ(w.view->FindText(false, 2, "S3", 0), 2);
+        EXPECT_EQ(w.view->FindText(true, 2, "Bank", 1), 3); // from the row after the current
+        EXPECT_EQ(w.view->FindText(true, 2, "Bank", 1), -1);
+        EXPECT_EQ(w.view->FindText(false, 2, "Bank", 2), -1);
+        EXPECT_EQ(w.view->FindText(false, 2, "Bank S1", 2), 0);
+        EXPECT_EQ(w.view->List().GetNextSelectedItem(), 0);
+    }
+}
+
+TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
+    constexpr COLORREF kBg1 = 0xE0FFE0, kLine = 0x0000C0, kEven = 0xC0C000;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Quotes q("GridLooksTable");
+        q.Register();
+        Shown w(language);
+        platform::gui::Document doc;
+        w.view->SetDocument(&doc);
+        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridLooksTable", 0x10)));
+        ASSERT_TRUE(w.view->OpenQuery());
+
+        // Col Colors > Even: columns 0 and 2.
+        w.view->SendMessage(kWmSetVisualAttribute, 32911 * 256, kEven);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 32911, 0),
+                  static_cast<platform::gui::LRESULT>(kEven));
+        platform::gui::PumpPending();
+        QImage img = platform::gui::GrabWindow(w.view.get());
+        EXPECT_GT(w.Share(img, 0, 0, kEven), 0.5);
+        EXPECT_LT(w.Share(img, 0, 1, kEven), 0.01);
+        EXPECT_GT(w.Share(img, 0, 2, kEven), 0.5);
+
+        // Mono: every cell of an even row in background 1, whatever its column's colour.
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdMono));
+        w.view->SendMessage(kWmSetVisualAttribute, 32901 * 256, kBg1);
+        // Lines in the Line Color.
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdShowLines));
+        w.view->SendMessage(kWmSetVisualAttribute, 32914 * 256, kLine);
+        platform::gui::PumpPending();
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), std::string(QEB_SHOTS_DIR) +
+                                                               "/grid-mono-" +
+                                                               (language ? "ar" : "en") + ".png"));
+        img = platform::gui::GrabWindow(w.view.get());
+        for (int column = 0; column < 3; ++column)
+            EXPECT_GT(w.Share(img, 0, column, kBg1), 0.5) << column;
+        QRect cell;
+        ASSERT_TRUE(w.view->List().GetSubItemRect(0, 1, cell));
+        const QPoint line = w.view->List().viewport()->mapTo(
+            w.view.get(), QPoint(cell.center().x(), cell.bottom()));
+        EXPECT_EQ(platform::gui::PixelAt(img, line.x(), line.y()), kLine);
+        w.view->SetDocument(nullptr);
+    }
+}
+
+TEST(GridViewLooks, VisualAttributeMessagesAndFontSteps) {
+    Quotes q("GridFontTable");
+    q.Register();
+    Shown w(0);
+    platform::gui::Document doc;
+    w.view->SetDocument(&doc);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFontTable", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    // Font steps without a font do nothing.
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontBigger));
+    EXPECT_FALSE(doc.IsModified());
+    // Commands outside the range answer 0 and change nothing.
+    for (std::uintptr_t command : {32775u, 32915u, 40000u})
+        EXPECT_EQ(w.view->SendMessage(kWmSetVisualAttribute, command * 256 + 1, 0x123456), 0);
+    EXPECT_FALSE(doc.IsModified());
+
+    vantrel::LogFont font;
+    font.height = -16;
+    font.weight = 400;
+    font.faceName = "DejaVu Sans";
+    EXPECT_EQ(w.view->SendMessage(kWmSetVisualAttribute, 0x800800,
+                                  reinterpret_cast<platform::gui::LPARAM>(&font)),
+              0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(w.view->List().font().pixelSize(), 16);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontBigger));
+    EXPECT_EQ(w.view->Core().Definition().font.height, -17);
+    EXPECT_EQ(w.view->List().font().pixelSize(), 17);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFontSmaller));
+    EXPECT_EQ(w.view->Core().Definition().font.height, -16);
+
+    // A column's colours by the message; the state questions.
+    w.view->SendMessage(kWmSetVisualAttribute, 32779 * 256 + 2, 0x0000FF);
+    EXPECT_EQ(w.view->Core().Paint(0, 2).textColour, 0x0000FFu);
+    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 32780, 0), 0);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFixed));
+    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 32780, 0), 1);
+    EXPECT_EQ(
+        w.view->SendMessage(kWmListVisuals, 32912, 0),
+        static_cast<platform::gui::LRESULT>(w.view->Core().Definition().columns[1]->m_backColor));
+    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 12345, 0), 0);
+    w.view->SetDocument(nullptr);
+}
+
+TEST(GridViewLooks, ShiftRefillOfTheCustomColours) {
+    ColumnList columns;
+    for (int c = 0; c < 9; ++c) {
+        auto d = std::make_unique<ColumnDef>(c, "C", "C");
+        d->m_backColor = 0x100 * (c + 1);
+        d->m_textColor = c == 3 ? 0x100 : 0x10000 * (c + 1); // one repeats a back colour
+        columns.push_back(std::move(d));
+    }
+    std::vector<std::uint32_t> custom(16, 0xABCDEF);
+    RefillCustomColours(columns, {0xFFFFFF, 0x1, 0x2, 0x3}, custom);
+    ASSERT_EQ(custom.size(), 16u);
+    EXPECT_EQ(custom[0], 0x100u);
+    EXPECT_EQ(custom[1], 0x10000u);
+    EXPECT_EQ(custom[2], 0x200u);
+    EXPECT_EQ(custom[6], 0x400u);
+    EXPECT_EQ(custom[7], 0x500u); // column 3's text repeats column 0's back: skipped
+    EXPECT_EQ(custom[8], 0x50000u);
+    EXPECT_EQ(custom[15], 0x900u); // the 16th distinct; column 8's text and the list's left out
+    std::vector<std::uint32_t> few(16, 0xABCDEF);
+    ColumnList one;
+    one.push_back(std::make_unique<ColumnDef>(0, "C", "C"));
+    RefillCustomColours(one, {0x1, 0x1}, few);
+    EXPECT_EQ(few[0], 0xFFFFFFu);
+    EXPECT_EQ(few[1], 0u);
+    EXPECT_EQ(few[2], 0x1u);
+    EXPECT_EQ(few[3], 0xABCDEFu); // beyond what the view gives, kept
+    EXPECT_EQ(StepFontHeight(-16, 1, 96), -17);
+    EXPECT_EQ(StepFontHeight(-16, -1, 96), -15);
+}
+
+TEST(GridViewDrags, HandlePayloadsByteForByte) {
+    auto hex = [](const std::string& b) {
+        std::string out;
+        for (unsigned char c : b)
+            out += platform::FormatC("%02X", c);
+        return out;
+    };
+    const char* expected[] = {"5634120000000000", "EFCDAB0001000000", "02070000", "02010000",
+                              "02020000",         "02040000",         "03000000"};
+    const auto& handles = ColumnVisualsHandles();
+    ASSERT_EQ(handles.size(), 7u);
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        const HandleDrag d = HandlePayload(handles[i], 0x123456, 0xABCDEF);
+        EXPECT_EQ(d.format, i < 2 ? kKovColor : kKovOrder) << handles[i].control;
+        EXPECT_EQ(hex(d.bytes), expected[i]) << handles[i].control;
+    }
+    EXPECT_EQ(hex(HandlePayload(ListVisualsHandles()[0], 0, 0).bytes), "00000000");
+    EXPECT_EQ(hex(HandlePayload(ListVisualsHandles()[1], 0, 0).bytes), "01000000");
+    std::uint32_t colour = 0, part = 9;
+    ASSERT_TRUE(ReadColourPayload(std::string("\x11\x22\x33\x00", 4), colour, part));
+    EXPECT_EQ(colour, 0x332211u);
+    EXPECT_EQ(part, 0u); // the colour alone is a back colour
+    EXPECT_FALSE(ReadColourPayload("abc", colour, part));
+}
+
+TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
+    Quotes q("GridDragTable");
+    q.Register();
+    Shown source(0), target(0);
+    for (Shown* w : {&source, &target}) {
+        ASSERT_TRUE(w->view->LoadDefinition(GridViewTestBytes("GridDragTable", 0)));
+        ASSERT_TRUE(w->view->OpenQuery());
+    }
+    std::vector<std::string> relayed;
+    GridView::SetToolWindowRelay([&](std::uint32_t msg, GridView& view, std::intptr_t) {
+        relayed.push_back(std::to_string(msg) +
+                          (&view == target.view.get() ? " target" : " other"));
+    });
+    ColumnDef& from = *source.view->Core().Definition().columns[1];
+    from.m_backColor = 0x00AA00;
+    from.m_textColor = 0x0000AA;
+    from.m_useMono = 1;
+    source.view->List().SetColumnWidth(1, 140);
+    // The tool window asks the source view for its column, then drags a handle.
+    source.view->SendMessage(kMsgColumnVisuals, 0, reinterpret_cast<platform::gui::LPARAM>(&from));
+
+    QRect cell;
+    ASSERT_TRUE(target.view->List().GetSubItemRect(0, 2, cell));
+    const QPoint at = target.view->List().viewport()->mapTo(target.view.get(), cell.center());
+    auto drop = [&](const char* format, const std::string& bytes) {
+        QMimeData* data =
+            platform::gui::MakeDragData({{platform::gui::RegisterClipboardFormat(format), bytes}});
+        const auto outcome =
+            platform::gui::SendDrop(target.view.get(), data, at, platform::gui::DROPEFFECT_COPY);
+        delete data;
+        return outcome.performed;
+    };
+    const ColumnDef& to = *target.view->Core().Definition().columns[2];
+    const std::string formatBefore = to.m_format;
+    ASSERT_TRUE(drop(kKovOrder, OrderPayload(0x102))); // Drag Colors
+    EXPECT_EQ(to.m_backColor, 0x00AA00u);
+    EXPECT_EQ(to.m_textColor, 0x0000AAu);
+    EXPECT_EQ(to.m_useMono, 1);
+    EXPECT_EQ(to.m_format, formatBefore);
+    EXPECT_EQ(target.view->List().GetColumnWidth(2), 90);
+    ASSERT_TRUE(drop(kKovOrder, OrderPayload(0x402))); // Drag Width
+    EXPECT_EQ(target.view->List().GetColumnWidth(2), 140);
+    ASSERT_TRUE(drop(kKovColor, ColourPayload(0x123456, 1)));
+    EXPECT_EQ(to.m_textColor, 0x123456u);
+    ASSERT_TRUE(drop(kKovOrder, OrderPayload(3))); // Drag me: Column Visuals comes here
+    EXPECT_EQ(target.view->CurrentColumn(), 2);
+    ASSERT_TRUE(drop(kKovOrder, OrderPayload(0)));
+    EXPECT_EQ(relayed, (std::vector<std::string>{"1590 target", "1593 target"}));
+    // Off every column: refused.
+    QMimeData* off = platform::gui::MakeDragData(
+        {{platform::gui::RegisterClipboardFormat(kKovOrder), OrderPayload(0x102)}});
+    EXPECT_FALSE(platform::gui::SendDrop(target.view.get(), off,
+                                         QPoint(5, target.view->height() - 5),
+                                         platform::gui::DROPEFFECT_COPY)
+                     .performed);
+    delete off;
+    GridView::SetToolWindowRelay(nullptr);
+}
+
+TEST(GridViewMenus, TheColumnSubmenuIsMarkedOnlyWithItsTickItem) {
+    using namespace platform::gui;
+    Quotes q("GridMenuTable");
+    q.Register();
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridMenuTable", 0)));
+    ColumnDef& close = *w.view->Core().Definition().columns[1];
+    close.m_tick = 1;
+    close.m_alignment = 2;
+    auto build = [](int column, bool withTick) {
+        const int base = 3029 + 16 * column;
+        Menu submenu;
+        auto align = std::make_shared<Menu>();
+        for (int a = 0; a < 4; ++a)
+            align->AppendMenu(0, static_cast<std::uint32_t>(base + 7 + a), "A");
+        auto type = std::make_shared<Menu>();
+        for (int t = 0; t < 4; ++t)
+            type->AppendMenu(0, static_cast<std::uint32_t>(base + 11 + t), "T");
+        submenu.AppendMenu(0, static_cast<std::uint32_t>(base), "Background");
+        submenu.AppendPopup("Alignment", align);
+        submenu.AppendPopup("Type", type);
+        if (withTick)
+            submenu.AppendMenu(0, static_cast<std::uint32_t>(base + 15), "Tick");
+        return submenu;
+    };
+    Menu marked = build(1, true);
+    EXPECT_EQ(w.view->MarkColumnSubmenu(marked, 1), 1);
+    EXPECT_TRUE(marked.GetMenuState(3, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_TRUE(marked.GetSubMenu(1)->GetMenuState(2, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_FALSE(marked.GetSubMenu(1)->GetMenuState(0, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_TRUE(marked.GetSubMenu(2)->GetMenuState(2, MF_BYPOSITION) & MF_CHECKED); // a double
+    Menu plain = build(1, false);
+    EXPECT_EQ(w.view->MarkColumnSubmenu(plain, 1), 0);
+    for (int a = 0; a < 4; ++a)
+        EXPECT_FALSE(
+            plain.GetSubMenu(1)->GetMenuState(static_cast<std::uint32_t>(a), MF_BYPOSITION) &
+            MF_CHECKED);
+}
+
+TEST(GridViewPrint, APrintOnlyViewClosesItsFrameTwoSecondsAfterThePreview) {
+    using namespace platform::gui;
+    platform::gui::EnsureApplication();
+    platform::ManualLoop loop;
+    platform::EventLoop::SetCurrent(&loop);
+    {
+        MDIFrameWnd main;
+        main.resize(400, 300);
+        main.show();
+        QPointer<MDIChildWnd> frame = new MDIChildWnd;
+        auto* view = new GridView(frame);
+        auto* layout = new QVBoxLayout(frame);
+        layout->addWidget(view);
+        main.AddChild(frame);
+        PumpPending();
+        view->ClosePrintedFrameLater();
+        loop.Advance(1999);
+        PumpPending();
+        EXPECT_FALSE(frame.isNull());
+        EXPECT_TRUE(frame->isVisible());
+        loop.Advance(1);
+        PumpPending();
+        PumpPending();
+        EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+        EXPECT_FALSE(view != nullptr && !frame.isNull() && view->HasTimer(kCloseFrameTimer));
+    }
+    platform::EventLoop::SetCurrent(nullptr);
+}
+
 // Plays nothing; remembers what it was asked.
 struct FakePlayer : AlarmPlayer {
     bool plays = true;
@@ -563,6 +924,35 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     platform::gui::PumpPending();
     EXPECT_EQ(failing.size(), 3u); // nothing more after the failure
     EXPECT_EQ(w.Text(2, 1), "1");
+}
+
+TEST(GridViewLink, AWorkbookFollowsTheViewBelowItsCaptions) {
+    Quotes q("GridSheetTable");
+    q.Register();
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSheetTable", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    auto owned = std::make_unique<GridSheetLink>(*w.view, true);
+    GridSheetLink* link = owned.get();
+    w.view->SetLink(std::move(owned));
+    const Workbook& book = link->Sheet().GetWorkbook();
+    auto cell = [&](int row, int column) {
+        const Workbook::Cell* c = book.GetCell(row, column);
+        return c == nullptr  ? std::string("-")
+               : c->isNumber ? platform::FormatDouble(c->number)
+                             : c->text;
+    };
+    EXPECT_EQ(cell(0, 1), "Close");
+    EXPECT_EQ(cell(2, 0), "S2");
+    EXPECT_EQ(cell(2, 1), "1200"); // a number, grouped as the column says
+    EXPECT_EQ(book.GetCell(2, 1)->format, "#,##0");
+    q.Write("S2", 1250);
+    platform::gui::PumpPending();
+    EXPECT_EQ(cell(2, 1), "1250");
+    q.t.WriteRec("S3", "*");
+    platform::gui::PumpPending();
+    EXPECT_EQ(link->Sheet().ExtentRows(), 3); // the captions and two rows
+    EXPECT_EQ(cell(3, 0), "-");
 }
 
 TEST(GridViewDefinition, AReceivedLayoutReplacesTheViewOnlyWhenWhole) {

@@ -70,7 +70,10 @@ protected:
         platform::gui::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
         std::filesystem::create_directories(QEB_SHOTS_DIR);
-        m_libraryFile = std::filesystem::path(QEB_SHOTS_DIR) / "picker-columns.cld";
+        // One file per test: the tests may run at the same time.
+        m_libraryFile = std::filesystem::path(QEB_SHOTS_DIR) /
+                        (std::string("picker-columns-") +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cld");
         ColumnLibrary library;
         library[ColumnLibraryKey("Quotes", "FOO")] =
             std::make_unique<ColumnDef>(0, "Foo Caption|\xD8\xA7\xD8\xB3\xD9\x85", "FOO");

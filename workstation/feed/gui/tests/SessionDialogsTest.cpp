@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -278,8 +279,10 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
         const char* logonCaption;
         const char* rule;
         const char* suffix;
-    } const cases[] = {{false, "Internet Logon", "Password should be at least 6 characters", "en"},
-                       {true, "الدخول إلى الإنترنت", "يجب ألا تقل كلمة المرور عن 6 أحرف", "ar"}};
+        const char* firstHead;
+    } const cases[] = {
+        {false, "Internet Logon", "Password should be at least 6 characters", "en", "From"},
+        {true, "الدخول إلى الإنترنت", "يجب ألا تقل كلمة المرور عن 6 أحرف", "ar", "المرسل"}};
     UserMessages model;
     model.OnServerMessage("0=2|1=desk|2=10:15|3=Hello|4=Market opens late|");
     for (const Case& c : cases) {
@@ -297,6 +300,11 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
         // Right to left puts the edits on the left half.
         QWidget* edit = logon.GetDlgItem(Logon::IdUserId);
         EXPECT_EQ(edit->x() + edit->width() / 2 < logon.width() / 2, c.arabic);
+        // The check box is tall enough for its text in the dialog's font.
+        QWidget* changeBox = logon.GetDlgItem(Logon::IdChangePassword);
+        const QString label = QString::fromStdString(logon.GetDlgItemText(Logon::IdChangePassword));
+        EXPECT_GE(changeBox->height(),
+                  QFontMetrics(logon.DialogFont()).boundingRect(label).height());
         EXPECT_TRUE(platform::gui::GrabToPng(&logon, shots + "logon-" + c.suffix + ".png"));
 
         Logon2 change;
@@ -314,6 +322,9 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
         messages.OnModelChanged();
         platform::gui::PumpPending();
         EXPECT_EQ(messages.GetDlgItemText(Messages::IdShown), "Market opens late");
+        auto* list = qobject_cast<QTreeWidget*>(messages.GetDlgItem(Messages::IdList));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->headerItem()->text(0).toStdString(), c.firstHead);
         EXPECT_TRUE(platform::gui::GrabToPng(&messages, shots + "messages-" + c.suffix + ".png"));
     }
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/gui/Dialog.h"
+
+namespace vantrel {
+
+class DBsMan;
+
+// "Database Source Manager": the manager's definitions (name and template) and templates,
+// with Add and Edit for each; both lists are refilled after every edit.
+class DBsManDlg : public platform::gui::Dialog {
+    Q_OBJECT
+public:
+    enum {
+        kTemplate = 3028,
+        kAddDb = 3087,
+        kEditDb = 3088,
+        kAddItem = 3090,
+        kEditItem = 3092,
+        kItems = 3093,
+        kDbs = 3094,
+    };
+
+    explicit DBsManDlg(DBsMan* manager, QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void OnEditDb(bool add);
+    void OnEditItem(bool add);
+
+private:
+    void FillLists();
+    DBsMan* m_Man; // not owned
+};
+
+} // namespace vantrel

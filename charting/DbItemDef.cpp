@@ -1,0 +1,59 @@
+#include "charting/DbItemDef.h"
+
+#include <QListWidget>
+
+#include "charting/DBsItem.h"
+
+namespace vantrel {
+
+DbItemDef::DbItemDef(QWidget* parent) : Dialog(kTemplate, parent) {
+    AddCommand(kRemove, [this] {
+        m_Remove = 1;
+        EndDialog(platform::gui::IDOK);
+    });
+}
+
+bool DbItemDef::OnInitDialog() {
+    m_Current = -1;
+    m_Remove = 0;
+    if (!m_Item)
+        return true;
+    SetDlgItemText(kName, m_Item->m_Name);
+    if (auto* kinds = qobject_cast<QListWidget*>(GetDlgItem(kKinds))) {
+        kinds->clear();
+        for (const char* name : kDbKindNames)
+            kinds->addItem(QString::fromUtf8(name));
+        kinds->setCurrentRow(0);
+        connect(kinds, &QListWidget::currentRowChanged, this, [this](int row) { ShowKind(row); });
+    }
+    ShowKind(0);
+    return true;
+}
+
+void DbItemDef::StoreKind() {
+    if (!m_Item || m_Current < 0 || m_Current >= kDbKindCount)
+        return;
+    m_Item->m_Query[m_Current] = GetDlgItemText(kQueryName);
+    for (int i = 0; i < kDbItemCount; ++i)
+        m_Item->m_Cols[m_Current][i] = GetDlgItemText(kItemIds[i]);
+}
+
+void DbItemDef::ShowKind(int kind) {
+    if (!m_Item || kind < 0 || kind >= kDbKindCount || kind == m_Current)
+        return;
+    StoreKind();
+    m_Current = kind;
+    SetDlgItemText(kQueryName, m_Item->m_Query[kind]);
+    for (int i = 0; i < kDbItemCount; ++i)
+        SetDlgItemText(kItemIds[i], m_Item->m_Cols[kind][i]);
+}
+
+void DbItemDef::OnOK() {
+    if (m_Item) {
+        m_Item->m_Name = GetDlgItemText(kName);
+        StoreKind();
+    }
+    EndDialog(platform::gui::IDOK);
+}
+
+} // namespace vantrel

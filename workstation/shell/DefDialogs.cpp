@@ -1,0 +1,361 @@
+#include "workstation/shell/DefDialogs.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Messages.h"
+#include "workstation/toolkit/PropDefs.h"
+#include "workstation/toolkit/TMessage.h"
+
+namespace olbem {
+
+namespace pg = platform::gui;
+
+namespace {
+
+std::uint32_t CommandCode(pg::WPARAM w) {
+    return std::uint32_t((w >> 16) & 0xFFFF);
+}
+
+int CommandId(pg::WPARAM w) {
+    return int(w & 0xFFFF);
+}
+
+// The controls whose change marks each page modified (the others change it silently).
+const std::vector<int>& MarkingControls(int templateId) {
+    static const std::vector<int> vesk = {1217, 1275, 1173, 1174};
+    static const std::vector<int> graph = {1262, 1260};
+    static const std::vector<int> misc = {1240, 1241, 1254, 1255, 1256, 1277, 1317, 1325};
+    static const std::vector<int> pos = {1038};
+    static const std::vector<int> none;
+    switch (templateId) {
+    case DefVesk::kTemplate:
+        return vesk;
+    case DefGraph::kTemplate:
+        return graph;
+    case PropMisc::kTemplate:
+        return misc;
+    case DefPos::kTemplate:
+        return pos;
+    default:
+        return none;
+    }
+}
+
+} // namespace
+
+// ---- DefPage ----
+
+DefPage::DefPage(int templateId) : GPropPage(templateId) {}
+
+bool DefPage::OnInitDialog() {
+    m_loading = true;
+    const bool result = GPropPage::OnInitDialog();
+    m_loading = false;
+    SetModified(false);
+    return result;
+}
+
+bool DefPage::OnSetActive() {
+    m_opened = true;
+    return GPropPage::OnSetActive();
+}
+
+bool DefPage::OnApply() {
+    // A page the user never saw keeps what the table holds.
+    if (!m_opened)
+        return pg::PropertyPage::OnApply();
+    if (!UpdateData(true))
+        return false;
+    return GPropPage::OnApply();
+}
+
+void DefPage::ExchangeCheck(int id, int& member, bool save) {
+    if (save)
+        member = IsDlgButtonChecked(id);
+    else
+        CheckDlgButton(id, member ? 1 : 0);
+}
+
+void DefPage::ExchangeText(int id, std::string& member, bool save) {
+    if (save)
+        member = GetDlgItemText(id);
+    else
+        SetDlgItemText(id, member);
+}
+
+bool DefPage::ExchangeNumber(int id, int& member, int min, int max, bool save) {
+    if (!save) {
+        SetDlgItemText(id, std::to_string(member));
+        return true;
+    }
+    const std::string text(platform::TrimBlanks(GetDlgItemText(id)));
+    std::size_t used = 0;
+    const int value = platform::ReadLong(text, &used);
+    if (text.empty() || used != text.size() || value < min || value > max) {
+        if (QWidget* w = GetDlgItem(id))
+            w->setFocus();
+        char message[96];
+        std::snprintf(message, sizeof message, "Please enter an integer between %d and %d.", min,
+                      max);
+        if (auto* sheet = dynamic_cast<DefDialogs*>(parentWidget()))
+            sheet->Tell(message);
+        else
+            ThemedMessageBox(message, pg::MB_OK | pg::MB_ICONEXCLAMATION);
+        return false;
+    }
+    member = value;
+    return true;
+}
+
+void DefPage::ExchangeRadio(const std::vector<int>& ids, int& member, bool save) {
+    if (save) {
+        member = -1;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (IsDlgButtonChecked(ids[i]))
+                member = int(i);
+        return;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        CheckDlgButton(ids[i], member == int(i) ? 1 : 0);
+}
+
+pg::LRESULT DefPage::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
+    if (msg == pg::WM_COMMAND) {
+        const int id = CommandId(w);
+        const std::uint32_t code = CommandCode(w);
+        // A click on a colour swatch picks its colour (PickColor ignores other controls).
+        if (code == STN_CLICKED)
+            PickColor(id);
+        const auto& marking = MarkingControls(TemplateId());
+        if (!m_loading && (code == BN_CLICKED || code == EN_CHANGE) &&
+            std::find(marking.begin(), marking.end(), id) != marking.end())
+            SetModified(true);
+    }
+    return GPropPage::WindowProc(msg, w, l);
+}
+
+// ---- the pages ----
+
+DefVesk::DefVesk() : DefPage(kTemplate) {
+    BindColor("VeskBuyCol", buy, 1246);
+    BindColor("VeskSellCol", sell, 1247);
+    BindInt("VeskFixedCol", fixed);
+    BindInt("VeskSameDayTicked", sameDay);
+    BindInt("VeskOrderTypes", orderTypes);
+    BindInt("VeskNoMarketOrders", noMarketOrders);
+    BindInt("VeskUsePKI", pki);
+}
+
+bool DefVesk::DoDataExchange(bool save) {
+    ExchangeCheck(1217, fixed, save);
+    ExchangeCheck(1245, sameDay, save);
+    ExchangeRadio({1275, 1173, 1174}, orderTypes, save);
+    ExchangeCheck(1287, noMarketOrders, save);
+    ExchangeCheck(1328, pki, save);
+    return true;
+}
+
+void DefVesk::SaveToMembers() {
+    for (int* v : {&fixed, &sameDay, &noMarketOrders, &pki})
+        *v = *v ? 1 : 0;
+}
+
+DefGraph::DefGraph() : DefPage(kTemplate) {
+    BindColor("GraphPriceBgCol", price, 1249);
+    BindColor("GraphVolumeBgCol", volume, 1250);
+    BindColor("GraphAxisFgCol", axis, 1261);
+    for (int i = 0; i < 8; ++i) {
+        char name[24];
+        std::snprintf(name, sizeof name, "GraphPenCol%d", i);
+        BindColor(name, pens[std::size_t(i)], 1252 + i);
+    }
+    BindInt("GraphGridHorz", horizontal);
+    BindInt("GraphGridVert", vertical);
+}
+
+bool DefGraph::DoDataExchange(bool save) {
+    ExchangeCheck(1262, horizontal, save);
+    ExchangeCheck(1260, vertical, save);
+    return true;
+}
+
+void DefGraph::SaveToMembers() {
+    horizontal &= 1;
+    vertical &= 1;
+}
+
+PropMisc::PropMisc() : DefPage(kTemplate) {
+    BindInt("ArabicStart", arabicStart);
+    BindString("TimeZone", timeZone);
+    BindString("DefaultProfile", profile);
+    BindInt("AutoLogin", autoLogin);
+    BindInt("WS_Count", count);
+    BindString("WS_Names", names);
+    BindInt("IgnoreClubProfile", ignoreClub);
+}
+
+bool PropMisc::DoDataExchange(bool save) {
+    ExchangeCheck(1240, arabicStart, save);
+    ExchangeText(1241, timeZone, save);
+    ExchangeRadio({IdUserName, IdDefault, IdOther}, choice, save);
+    ExchangeText(IdProfile, otherProfile, save);
+    ExchangeCheck(1277, autoLogin, save);
+    ExchangeCheck(1325, ignoreClub, save);
+    for (int i = 0; i < 5; ++i)
+        ExchangeText(1318 + i, nameEdits[std::size_t(i)], save);
+    if (!save) {
+        if (QWidget* edit = GetDlgItem(IdProfile))
+            edit->setVisible(choice == 2);
+        ExchangeNumber(1317, count, 1, 5, false);
+        return true;
+    }
+    return ExchangeNumber(1317, count, 1, 5, true);
+}
+
+void PropMisc::LoadFromMembers() {
+    choice = -1;
+    otherProfile.clear();
+    if (!profile.empty()) {
+        if (profile[0] == '>') {
+            choice = int(platform::ReadLong(std::string_view(profile).substr(1)));
+        } else {
+            choice = 2;
+            otherProfile = profile;
+        }
+    }
+    // Empty names keep their places: the third name is workspace 2's.
+    const std::vector<std::string> parts = platform::SplitKeepingEmpty(names, '|');
+    for (std::size_t i = 0; i < nameEdits.size(); ++i)
+        nameEdits[i] = i < parts.size() ? parts[i] : std::string();
+}
+
+void PropMisc::SaveToMembers() {
+    if (choice == 2)
+        profile = otherProfile;
+    else if (choice >= 0)
+        profile = ">" + std::to_string(choice);
+    names.clear();
+    for (const std::string& n : nameEdits)
+        names += n + "|";
+    arabicStart &= 1;
+    autoLogin &= 1;
+    ignoreClub &= 1;
+    if (autoLogin && onAutoLogin)
+        onAutoLogin();
+}
+
+pg::LRESULT PropMisc::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
+    if (msg == pg::WM_COMMAND && CommandCode(w) == BN_CLICKED) {
+        const int id = CommandId(w);
+        if (id == IdUserName || id == IdDefault || id == IdOther)
+            if (QWidget* edit = GetDlgItem(IdProfile))
+                edit->setVisible(id == IdOther);
+    }
+    return DefPage::WindowProc(msg, w, l);
+}
+
+DefPos::DefPos() : DefPage(kTemplate) {
+    const char* names[] = {"PosColAsk", "PosColBid",   "PosColPrice",
+                           "PosColBg",  "PosColRange", "PosColPen"};
+    for (int i = 0; i < 6; ++i)
+        BindColor(names[i], colours[std::size_t(i)], 1258 + i);
+    BindInt("PosPerRow", perRow);
+}
+
+bool DefPos::DoDataExchange(bool save) {
+    return ExchangeNumber(1038, perRow, 1, 6, save);
+}
+
+DefWatch::DefWatch() : DefPage(kTemplate) {
+    BindInt("WatchAllTrades", allTrades);
+    BindInt("MarketByPrice", marketByPrice);
+}
+
+bool DefWatch::DoDataExchange(bool save) {
+    ExchangeCheck(IdAllTrades, allTrades, save);
+    ExchangeCheck(IdMarketByPrice, marketByPrice, save);
+    return true;
+}
+
+void DefWatch::SaveToMembers() {
+    allTrades = allTrades ? 1 : 0;
+    marketByPrice = marketByPrice ? 1 : 0;
+}
+
+pg::LRESULT DefWatch::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
+    const pg::LRESULT result = DefPage::WindowProc(msg, w, l);
+    // The two streams exclude each other: ticking one clears the other at once.
+    if (msg == pg::WM_COMMAND && CommandCode(w) == BN_CLICKED) {
+        const int id = CommandId(w);
+        if ((id == IdAllTrades || id == IdMarketByPrice) && IsDlgButtonChecked(id))
+            CheckDlgButton(id == IdAllTrades ? IdMarketByPrice : IdAllTrades, 0);
+    }
+    return result;
+}
+
+// ---- the sheet ----
+
+DefDialogs::DefDialogs(PropDefs* set, QWidget* parent)
+    : pg::PropertySheet("Defaults", parent), m_set(set), m_vesk(std::make_unique<DefVesk>()),
+      m_graph(std::make_unique<DefGraph>()), m_misc(std::make_unique<PropMisc>()),
+      m_pos(std::make_unique<DefPos>()), m_watch(std::make_unique<DefWatch>()) {
+    for (DefPage* page : std::initializer_list<DefPage*>{m_vesk.get(), m_graph.get(), m_misc.get(),
+                                                         m_pos.get(), m_watch.get()})
+        AddPage(page);
+}
+
+DefDialogs::~DefDialogs() = default;
+
+void DefDialogs::Tell(const std::string& text) const {
+    if (m_tell)
+        m_tell(text);
+    else
+        ThemedMessageBox(text, pg::MB_OK | pg::MB_ICONEXCLAMATION);
+}
+
+void DefDialogs::OnApplied() {
+    ReportFailedWrites();
+}
+
+void DefDialogs::ReportFailedWrites() {
+    if (m_failed.empty())
+        return;
+    std::string text = "These settings could not be saved:";
+    for (const std::string& name : m_failed)
+        text += "\n" + name;
+    m_failed.clear();
+    Tell(text);
+}
+
+pg::LRESULT DefDialogs::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
+    if (msg != WmSetProperty && msg != WmGetProperty)
+        return pg::PropertySheet::WindowProc(msg, w, l);
+    auto* b = reinterpret_cast<PropBinding*>(l);
+    if (!m_set || !b)
+        return 0;
+    if (msg == WmGetProperty) {
+        if (b->type == 0 && b->text)
+            m_set->GetString(b->name, *b->text);
+        else if (b->type == 1 && b->integer)
+            m_set->GetInt(b->name, *b->integer);
+        else if (b->type == 2 && b->colour)
+            m_set->GetHex(b->name, *b->colour);
+        return 0;
+    }
+    int written = 1;
+    if (b->type == 0 && b->text)
+        written = m_set->SetString(b->name, *b->text);
+    else if (b->type == 1 && b->integer)
+        written = m_set->SetInt(b->name, *b->integer);
+    else if (b->type == 2 && b->colour)
+        written = m_set->SetHex(b->name, std::uint32_t(*b->colour));
+    // A setting the table does not have is no failure; one it could not store is.
+    if (!written && m_set->Find(b->name))
+        m_failed.push_back(b->name);
+    return 0;
+}
+
+} // namespace olbem

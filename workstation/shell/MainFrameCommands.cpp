@@ -1,0 +1,867 @@
+// The main frame's menus, commands and private messages: the owner-drawn menu bar and popups,
+// the language switch, the workspaces, the market choice, the bars' commands, the context
+// menu and the tool windows other windows summon.
+#include <QComboBox>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <bit>
+#include <cstdio>
+
+#include "platform/core/KeyStore.h"
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Color.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/MenuOwnerDraw.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/ReBar.h"
+#include "platform/gui/Resources.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/DefDialogs.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/ColorPickers.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/GdiDraw.h"
+#include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/toolkit/TPalette.h"
+#include "workstation/toolkit/ThemeEditor.h"
+#include "workstation/toolkit/Workspaces.h"
+#include "workstation/toolkit/XToolbar.h"
+#include "workstation/views/ZRset.h"
+
+namespace olbem {
+
+namespace pg = platform::gui;
+
+namespace {
+
+CMainFrame::ModalRunner g_modalRunner;
+CMainFrame::SheetRunner g_sheetRunner;
+
+int RunModal(pg::Dialog& dialog) {
+    return g_modalRunner ? g_modalRunner(dialog) : dialog.DoModal();
+}
+
+// Command ids of this file.
+enum : std::uint32_t {
+    kViewInformation = 32803,
+    kHelpContents = 32810,
+    kHelp = 57669,
+    kHelpIndex = 57670,
+    kAdminColors = 34926,
+    kRemoveBand = 32934,
+    kBroker = 32965,
+    kWebSite = 32967,
+    kLanguage = 32969,
+    kColumns = 32973,
+    kShowHiddenBars = 33048,
+    kSymbolSearch = 33053,
+    kMetaStock = 33055,
+    kSelMarkets = 33057,
+    kSelStatistics = 33058,
+    kSelSymbols = 33059,
+    kSelQuery = 33060,
+    kShowHiddenBands = 33081,
+    kHideBand = 33091,
+    kRestoreChild = 33143,
+    kBrokerDisconnect = 33145,
+    kLeftBar = 33150,
+    kTopBar = 33151,
+    kChangeTheme = 33161,
+    kEditTheme = 33162,
+    kMainHtml = 33113,
+    kMainTmpOrder = 33110,
+    kFileLoad = 32772,
+    kFileSaveAll = 32773,
+    kTickerFont = 33052,
+    kDefaults = 32958,
+    kNewsTicker = 33049,
+    kNewsWeb = 32968,
+    kRemoveTicker = 33050,
+    kSymbolTicker = 33051,
+};
+
+// The half of a "English|Arabic" name for the interface language; the whole without '|'.
+std::string LanguageHalf(const std::string& name, bool arabic) {
+    const std::size_t bar = name.find('|');
+    if (bar == std::string::npos)
+        return name;
+    return arabic ? name.substr(bar + 1) : name.substr(0, bar);
+}
+
+// RFC 3986's unreserved characters: the only ones a query value keeps as they are.
+bool IsUrlUnreserved(char c) {
+    return platform::IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+std::string PercentEncode(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (IsUrlUnreserved(c)) {
+            out += c;
+            continue;
+        }
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+        out += escaped;
+    }
+    return out;
+}
+
+// Where the deployment names its news site; none by default.
+constexpr const char* kServerKey = "SOFTWARE\\Brenlow\\Zorvani\\Server";
+
+pg::ReBarCtrl* AsRebar(QWidget* w) {
+    return dynamic_cast<pg::ReBarCtrl*>(w);
+}
+
+} // namespace
+
+void CMainFrame::SetModalRunner(ModalRunner runner) {
+    g_modalRunner = std::move(runner);
+}
+
+void CMainFrame::SetSheetRunner(SheetRunner runner) {
+    g_sheetRunner = std::move(runner);
+}
+
+CMainFrame::Factories& CMainFrame::GetFactories() {
+    static Factories factories;
+    return factories;
+}
+
+// ---- the menu bar ----
+
+void CMainFrame::LoadOwnMenu() {
+    if (m_ownMenu && m_ownMenu->GetSafeHmenu() == m_shownMenu)
+        m_shownMenu = 0;
+    m_ownMenu.reset();
+    auto menu = pg::Resources::LoadMenu(m_menuId);
+    if (!menu)
+        return;
+    m_ownMenu = std::make_unique<GMenu>();
+    m_ownMenu->SetBar(true);
+    m_ownMenu->Attach(pg::CreateMenuFrom(std::move(*menu)));
+    GMenu::MakeOwnerDraw(m_ownMenu.get());
+}
+
+void CMainFrame::ShowActiveMenu() {
+    pg::HMENU menu = m_ownMenu ? m_ownMenu->GetSafeHmenu() : 0;
+    if (auto* child = dynamic_cast<TMDIChildWnd*>(MDIGetActive()); child && child->IconId())
+        if (AppDocuments* docs = AppDocuments::Instance())
+            for (const auto& t : docs->Templates())
+                if (t->ResourceId() == child->IconId() && t->SharedMenu()) {
+                    menu = t->SharedMenu();
+                    break;
+                }
+    if (!menu)
+        return;
+    auto* bar = dynamic_cast<pg::OwnerDrawMenuBar*>(MenuBar());
+    if (!bar) {
+        bar = new pg::OwnerDrawMenuBar(this);
+        SetMenuBar(bar);
+    }
+    bar->setLayoutDirection(layoutDirection());
+    bar->SetMenu(menu, this, [this](std::uint32_t id) { SendMessage(pg::WM_COMMAND, id, 0); });
+    m_shownMenu = menu;
+}
+
+void CMainFrame::OnInitMenuPopup(pg::HMENU popup) {
+    // The market popup: its placeholder gives way to one entry per market.
+    if (pg::GetMenuItemCount(popup) > 0 && pg::GetMenuItemID(popup, 0) == kMarketPopupMark) {
+        const bool arabic = m_app.IsArabic();
+        for (const auto& [id, name] : Session().Markets())
+            pg::AppendMenu(popup, 0, 3320 + std::uint32_t(std::bit_width(std::uint64_t(id))),
+                           LanguageHalf(name, arabic));
+        pg::RemoveMenu(popup, 0, pg::MF_BYPOSITION);
+    }
+    // A popup nobody draws is the shared GMenu's while it shows.
+    if (!pg::CMenu::FromHandlePermanent(popup)) {
+        if (!m_popupMenu)
+            m_popupMenu = std::make_unique<GMenu>();
+        if (m_popupMenu->GetSafeHmenu())
+            m_popupMenu->Detach();
+        m_popupMenu->Attach(popup);
+        GMenu::MakeOwnerDraw(m_popupMenu.get());
+    } else {
+        GMenu::MakeOwnerDraw(popup);
+    }
+    // The update handlers of the items, as the commands' routing finds them.
+    for (int pos = 0; pos < pg::GetMenuItemCount(popup); ++pos) {
+        const std::uint32_t id = pg::GetMenuItemID(popup, pos);
+        if (id == 0 || id == 0xFFFFFFFF)
+            continue;
+        const pg::CmdUI ui = QueryState(id);
+        pg::EnableMenuItem(popup, std::uint32_t(pos),
+                           pg::MF_BYPOSITION | (ui.m_enabled ? pg::MF_ENABLED : pg::MF_GRAYED));
+        pg::CheckMenuItem(popup, std::uint32_t(pos),
+                          pg::MF_BYPOSITION | (ui.m_checked ? pg::MF_CHECKED : 0));
+        if (ui.m_text) {
+            pg::MENUITEMINFO info;
+            info.fMask = pg::MIIM_STRING;
+            info.text = *ui.m_text;
+            pg::SetMenuItemInfo(popup, std::uint32_t(pos), true, info);
+        }
+    }
+}
+
+// ---- language ----
+
+void CMainFrame::OnLanguage() {
+    m_app.SwitchLanguage();
+    const bool arabic = m_app.IsArabic();
+    Hub().SetEnglish(!arabic);
+    if (AppDocuments* docs = AppDocuments::Instance())
+        docs->ReloadMenus(arabic);
+    const Qt::LayoutDirection dir = pg::Resources::CurrentLayoutDirection();
+    setLayoutDirection(dir);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->isWindow())
+            w->setLayoutDirection(dir);
+    LoadOwnMenu();
+    ShowActiveMenu();
+    RefillMarketCombo();
+}
+
+// ---- markets ----
+
+bool CMainFrame::HasMarketCombo() {
+    QWidget* bar = InformationBar();
+    return bar && qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo));
+}
+
+void CMainFrame::AddMarket(int id, const std::string& name, const std::string& holidays) {
+    QWidget* bar = InformationBar();
+    auto* combo = bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo)) : nullptr;
+    if (combo)
+        combo->addItem(QString::fromStdString(name), id);
+    m_app.SetMarketHolidays(id, holidays);
+}
+
+void CMainFrame::RefillMarketCombo() {
+    QWidget* bar = InformationBar();
+    auto* combo = bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo)) : nullptr;
+    if (!combo)
+        return;
+    const int selected = combo->currentIndex() >= 0 ? combo->currentData().toInt() : -1;
+    const bool arabic = m_app.IsArabic();
+    combo->clear();
+    for (const auto& [id, name] : Session().Markets())
+        combo->addItem(QString::fromStdString(LanguageHalf(name, arabic)), int(id));
+    combo->setCurrentIndex(combo->findData(selected));
+}
+
+int CMainFrame::GetSelectedMarket() const {
+    QWidget* bar = InformationBar();
+    auto* combo = bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo)) : nullptr;
+    return combo && combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
+}
+
+void CMainFrame::SelectMarket(long id) {
+    QWidget* bar = InformationBar();
+    auto* combo = bar ? qobject_cast<QComboBox*>(pg::FindControl(bar, kMarketCombo)) : nullptr;
+    if (!combo)
+        return;
+    const int at = combo->findData(int(id));
+    if (at >= 0)
+        combo->setCurrentIndex(at);
+}
+
+// ---- workspaces ----
+
+int CMainFrame::GetWorkspaceCount() const {
+    std::string count;
+    // A missing (or empty) setting counts as five.
+    if (!m_app.GetSetting("WS_Count", count) || count.empty())
+        return kWorkspaceCount;
+    return WorkspaceRules::MenuWorkspaceCount(count);
+}
+
+std::string CMainFrame::GetWorkspaceName(int n) const {
+    std::string names;
+    m_app.GetSetting("WS_Names", names);
+    return WorkspaceRules::WorkspaceName(names, n);
+}
+
+void CMainFrame::BuildWorkspaceMenu(pg::CMenu& menu) const {
+    const int n = GetWorkspaceCount();
+    for (int k = 0; k < n; ++k)
+        menu.AppendMenu(0, kFirstWorkspaceCommand + std::uint32_t(k), GetWorkspaceName(k));
+}
+
+void CMainFrame::ShowWorkspaceMenu() {
+    QWidget* bar = InformationBar();
+    QWidget* button = bar ? pg::FindControl(bar, kWorkspaceButton) : nullptr;
+    if (!button)
+        return;
+    pg::CMenu menu;
+    menu.CreatePopupMenu();
+    BuildWorkspaceMenu(menu);
+    const QPoint at = button->mapToGlobal(QPoint(0, button->height() + 1));
+    TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_LEFTBUTTON, at.x(), at.y(), this);
+}
+
+void CMainFrame::SwitchWorkspace(int n) {
+    if (n < 0 || n >= kWorkspaceCount)
+        return;
+    // A maximised child is restored for the switch and maximised again after it.
+    for (pg::MDIChildWnd* c : ChildrenInZOrder())
+        if (c->IsZoomed()) {
+            c->setProperty("_State", 1);
+            c->ShowWindow(pg::SW_RESTORE);
+            break;
+        }
+    pg::MDIChildWnd* active = nullptr;
+    for (pg::MDIChildWnd* c : ChildrenInZOrder())
+        if (dynamic_cast<TMDIChildWnd*>(c)) {
+            active = c;
+            break;
+        }
+    const int old = m_workspace;
+    m_workspace = n;
+    SendMessageToDescendants(res::WmWorkspace, pg::WPARAM(old * 16 + n),
+                             pg::LPARAM(active ? active->Handle() : 0));
+    // The children shown now: the first one active, the others under it in their order, one
+    // kept at the bottom last, the one that was maximised maximised again.
+    pg::MDIChildWnd *maximised = nullptr, *bottom = nullptr, *previous = nullptr;
+    bool activated = false;
+    for (pg::MDIChildWnd* c : ChildrenInZOrder()) {
+        if (c->property("_State").isValid()) {
+            c->setProperty("_State", QVariant());
+            maximised = c;
+        }
+        if (c->KeepAtBottom()) {
+            if (!bottom)
+                bottom = c;
+            continue;
+        }
+        if (!activated) {
+            MDIActivate(c);
+            activated = true;
+        } else if (previous && c->SubWindow() && previous->SubWindow()) {
+            c->SubWindow()->stackUnder(previous->SubWindow());
+        }
+        previous = c;
+    }
+    if (bottom && bottom->SubWindow())
+        bottom->SubWindow()->lower();
+    if (maximised)
+        maximised->ShowWindow(pg::SW_SHOWMAXIMIZED);
+    if (m_app.GetHooks().applyMenuVisibility)
+        m_app.GetHooks().applyMenuVisibility(m_app.MainMenuShown());
+    SetItemText(kWorkspaceButton, GetWorkspaceName(n));
+}
+
+// ---- the context menu ----
+
+bool CMainFrame::BuildContextMenu(pg::CMenu& out, bool shift) {
+    pg::CMenu loaded;
+    if (!loaded.LoadMenu(kContextMenu))
+        return false;
+    const pg::HMENU main = loaded.GetSubMenu(1);
+    if (!main || !loaded.RemoveMenu(1, pg::MF_BYPOSITION) || !out.Attach(main))
+        return false;
+    // HTML and Tmp Order are not offered, nor the separator they leave at the end.
+    const bool html = out.RemoveMenu(kMainHtml, pg::MF_BYCOMMAND);
+    const bool order = out.RemoveMenu(kMainTmpOrder, pg::MF_BYCOMMAND);
+    auto lastIsSeparator = [&] {
+        const int n = out.GetMenuItemCount();
+        return n > 0 &&
+               (out.GetMenuState(std::uint32_t(n - 1), pg::MF_BYPOSITION) & pg::MF_SEPARATOR) != 0;
+    };
+    if ((html || order) && lastIsSeparator())
+        out.RemoveMenu(std::uint32_t(out.GetMenuItemCount() - 1), pg::MF_BYPOSITION);
+    const bool privileged = m_app.HasAdminRights();
+    if (!privileged) {
+        // The upload popup and its separator, and the theme editor.
+        for (int k = 0; k < 2 && out.GetMenuItemCount() > 0; ++k)
+            out.DeleteMenu(std::uint32_t(out.GetMenuItemCount() - 1), pg::MF_BYPOSITION);
+        out.DeleteMenu(kEditTheme, pg::MF_BYCOMMAND);
+    }
+
+    bool listed = privileged;
+    if (!listed) {
+        if (m_useUserObjects < 0) {
+            std::string value;
+            if (m_app.QuerySingleValue("Select val from sysparams where name = 'UseUobj'", value))
+                m_useUserObjects = int(platform::ReadLong(value));
+        }
+        std::string param;
+        listed =
+            m_useUserObjects == 1 || (m_app.GetParam(13, param) && platform::ReadLong(param) >= 1);
+    }
+    m_userObjectCommands.clear();
+    if (listed) {
+        std::vector<UserObjectRow> rows;
+        ZRset rs;
+        rs.Open(0, "Select id, Name, ext, flags from UObj order by Name", 0);
+        for (rs.MoveFirst(); rs.IsOpen() && !rs.IsEOF(); rs.MoveNext()) {
+            UserObjectRow row;
+            rs.GetFieldValue(0, row.id);
+            rs.GetFieldValue(1, row.name);
+            rs.GetFieldValue(2, row.ext);
+            rs.GetFieldValue(3, row.flags);
+            rows.push_back(std::move(row));
+        }
+        AppendUserObjects(out.GetSafeHmenu(), rows, shift && privileged, m_userObjectCommands);
+    }
+
+    const int workspaces = GetWorkspaceCount();
+    if (workspaces >= 2) {
+        out.AppendMenu(pg::MF_SEPARATOR, 0, {});
+        BuildWorkspaceMenu(out);
+    }
+    return true;
+}
+
+int CMainFrame::AppendUserObjects(pg::HMENU menu, const std::vector<UserObjectRow>& rows,
+                                  bool showHidden, std::map<std::uint32_t, std::string>& commands) {
+    std::uint32_t command = kFirstUserObjectCommand;
+    int listed = 0;
+    std::string group, sub;
+    pg::HMENU groupMenu = 0, subMenu = 0;
+    for (const UserObjectRow& row : rows) {
+        const bool hidden = (row.flags & 1) != 0;
+        if (hidden && !showHidden)
+            continue;
+        if (listed++ == 0)
+            pg::AppendMenu(menu, pg::MF_SEPARATOR, 0, {});
+        // "group.sub-group.text", cut at the first two '.': a name without a sub-group sits in
+        // its group's popup, one without a '.' on the menu itself.
+        const std::string& name = row.name;
+        const std::size_t dot1 = name.find('.');
+        const std::size_t dot2 = dot1 == std::string::npos ? dot1 : name.find('.', dot1 + 1);
+        std::string g, s, text = name;
+        if (dot1 != std::string::npos) {
+            g = name.substr(0, dot1);
+            if (dot2 != std::string::npos) {
+                s = name.substr(dot1 + 1, dot2 - dot1 - 1);
+                text = name.substr(dot2 + 1);
+            } else {
+                text = name.substr(dot1 + 1);
+            }
+        }
+        pg::HMENU target = menu;
+        if (!g.empty()) {
+            if (!groupMenu || g != group) {
+                groupMenu = pg::CreatePopupMenu();
+                pg::AppendMenu(menu, pg::MF_POPUP, groupMenu, g);
+                group = g;
+                sub.clear();
+                subMenu = 0;
+            }
+            target = groupMenu;
+            if (!s.empty()) {
+                if (!subMenu || s != sub) {
+                    subMenu = pg::CreatePopupMenu();
+                    pg::AppendMenu(groupMenu, pg::MF_POPUP, subMenu, s);
+                    sub = s;
+                }
+                target = subMenu;
+            }
+        }
+        pg::AppendMenu(target, hidden ? pg::MF_CHECKED : 0, command, text);
+        commands[command] = g + "." + text + "." + row.ext + "." + row.id;
+        ++command;
+    }
+    return listed;
+}
+
+void CMainFrame::OnContextMenu(const QPoint& screen, bool shift) {
+    pg::CMenu menu;
+    if (!BuildContextMenu(menu, shift))
+        return;
+    TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_RIGHTBUTTON, screen.x(), screen.y(), this);
+}
+
+// ---- bars ----
+
+QWidget* CMainFrame::BandOf(QWidget* child, int* rebarIndex, int* band) const {
+    for (int i = 0; i < 4 && child; ++i) {
+        pg::ReBarCtrl* rebar = AsRebar(GetRebar(i));
+        if (!rebar)
+            continue;
+        for (int b = 0; b < rebar->GetBandCount(); ++b) {
+            pg::REBARBANDINFO info;
+            info.fMask = pg::RBBIM_CHILD;
+            rebar->GetBandInfo(b, info);
+            if (info.hwndChild == child) {
+                if (rebarIndex)
+                    *rebarIndex = i;
+                if (band)
+                    *band = b;
+                return rebar;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CMainFrame::ToggleRebar(int index) {
+    if (QWidget* r = GetRebar(index))
+        r->setVisible(!r->isVisible());
+}
+
+// ---- tool windows ----
+
+void CMainFrame::OpenThemeEditor(std::uintptr_t target, bool open) {
+    auto* theme = reinterpret_cast<XThemeBase*>(target);
+    if (!open) {
+        if (m_themeEditor && theme && m_themeEditor->ReleaseTarget(theme))
+            m_themeEditor->hide();
+        return;
+    }
+    if (!m_themeEditor) {
+        m_themeEditor = std::make_unique<XThemEdit>(this);
+        if (!m_themeEditor->Create()) {
+            m_themeEditor.reset();
+            return;
+        }
+    }
+    m_themeEditor->SetTarget(this, theme);
+    m_themeEditor->ShowSlots();
+    m_themeEditor->show();
+    m_themeEditor->raise();
+}
+
+std::string CMainFrame::MarketFileName(const std::string& path, int marketId) {
+    if (marketId <= 1)
+        return path;
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        dot = path.size();
+    if (dot - nameStart < 2 || path.compare(dot - 2, 2, "__") != 0)
+        return path;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", marketId);
+    return path.substr(0, dot) + digits + path.substr(dot);
+}
+
+std::string CMainFrame::NewsAddress(const std::string& host, const std::string& user,
+                                    const std::string& password) {
+    const std::string base = host.find("://") == std::string::npos ? "http://" + host : host;
+    return base + "/news_2009/first.aspx?user=" + PercentEncode(user) +
+           "&pass=" + PercentEncode(password);
+}
+
+bool CMainFrame::OnNewsWeb() {
+    if (!(Session().GetServerFlags() & 2) || !GetFactories().openPrivatePage)
+        return false;
+    const auto host = platform::KeyStore::Default().GetString(platform::Hive::CurrentUser,
+                                                              kServerKey, "NewsHost");
+    if (!host || host->empty())
+        return false;
+    std::string user, stored;
+    if (!m_app.QuerySingleValue("Select val from SysParams where Name = 'NewsUserID'", user) ||
+        !m_app.QuerySingleValue("Select val from SysParams where Name = 'NewsUserPW'", stored))
+        return false;
+    std::string password;
+    StrScrambler().DecodeTimed(platform::ToCp1256(stored), password);
+    password = platform::FromCp1256(password);
+    GetFactories().openPrivatePage(*this, NewsAddress(*host, user, password));
+    password.assign(password.size(), '\0');
+    return true;
+}
+
+void CMainFrame::OnThemeRelayout(std::uintptr_t slot) {
+    std::uint32_t bg = GetColor(kSlotMainWindowBg);
+    if (bg == 0xFFFFFFFF)
+        bg = 0x808080;
+    MdiArea()->setBackground(QBrush(pg::ToQColor(bg)));
+    MdiArea()->viewport()->update();
+    if (slot == std::uintptr_t(kSlotMainWindowBg))
+        return;
+    SendMessageToDescendants(pg::WM_NCPAINT);
+    if (m_themeEditor && m_themeEditor->isVisible())
+        m_themeEditor->update();
+    if (MenuBar())
+        MenuBar()->update();
+    for (pg::MDIChildWnd* c : MDIChildren())
+        if (dynamic_cast<TMDIChildWnd*>(c)) {
+            c->SendMessageToDescendants(res::WmThemeRelayout);
+            c->SendMessage(res::WmThemeRelayout);
+        }
+    const QColor ribbon = pg::ToQColor(GetColor(kSlotRibbonBg));
+    for (int i = 0; i < 4; ++i)
+        if (pg::ReBarCtrl* r = AsRebar(GetRebar(i))) {
+            r->SendMessageToDescendants(res::WmThemeRelayout);
+            r->SetBkColor(ribbon);
+        }
+}
+
+// ---- commands ----
+
+void CMainFrame::AddFrameCommands() {
+    auto enable = [](bool on) { return [on](pg::CmdUI& ui) { ui.Enable(on); }; };
+    auto enableIf = [](std::function<bool()> test) {
+        return [test = std::move(test)](pg::CmdUI& ui) { ui.Enable(test()); };
+    };
+
+    AddCommand(kViewInformation, [this] {
+        if (QWidget* bar = InformationBar())
+            bar->setVisible(!bar->isVisible());
+    });
+    AddUpdate(kViewInformation, [this](pg::CmdUI& ui) {
+        QWidget* bar = InformationBar();
+        ui.Enable(bar != nullptr);
+        ui.SetCheck(bar && bar->isVisible() ? 1 : 0);
+    });
+
+    // Help, the column definitions and the MetaStock manager: their windows come from makers
+    // outside the shell.
+    auto help = [this] {
+        if (auto& make = GetFactories().helpCapture)
+            if (pg::Window* w = make(*this))
+                w->show();
+    };
+    const std::uint32_t helpCommands[] = {kHelpContents, kHelp, kHelpIndex};
+    for (std::uint32_t id : helpCommands) {
+        AddCommand(id, help);
+        AddUpdate(id, enableIf([] { return bool(GetFactories().helpCapture); }));
+    }
+    AddCommand(kColumns, [this] {
+        if (!m_app.HasAdminRights() || !GetFactories().columnDialog)
+            return;
+        if (pg::Window* w = GetFactories().columnDialog(*this))
+            w->show();
+    });
+    AddUpdate(kColumns, enableIf([] { return bool(GetFactories().columnDialog); }));
+    AddCommand(kMetaStock, [this] {
+        if (auto& make = GetFactories().metaStock)
+            if (pg::Window* w = make(*this))
+                w->show();
+    });
+    AddUpdate(kMetaStock, enableIf([] { return bool(GetFactories().metaStock); }));
+    AddCommand(kWebSite, [this] {
+        std::string address;
+        if (GetFactories().openWebPage && m_app.GetSetting("ClientWeb", address) &&
+            !address.empty())
+            GetFactories().openWebPage(*this, address);
+    });
+    AddUpdate(kWebSite, enableIf([] { return bool(GetFactories().openWebPage); }));
+
+    AddCommand(kNewsWeb, [this] { OnNewsWeb(); });
+    AddUpdate(kNewsWeb, enableIf([] { return bool(GetFactories().openPrivatePage); }));
+    AddCommand(kAdminColors, [this] {
+        Colors dialog(m_app.EditCustomColors(), this);
+        RunModal(dialog);
+    });
+    AddCommand(kDefaults, [this] {
+        DefDialogs sheet(&m_app.SettingsTable(), this);
+        // Auto Login ticked: the login in use becomes the remembered one.
+        sheet.Misc().onAutoLogin = [this] { Session().SaveDefaultLogin(); };
+        if (g_sheetRunner)
+            g_sheetRunner(sheet);
+        else
+            sheet.DoModal();
+    });
+    AddCommand(kLanguage, [this] { OnLanguage(); });
+    AddUpdate(kLanguage, enable(true));
+
+    AddUpdate(kBroker, [this](pg::CmdUI& ui) {
+        std::string text;
+        ui.Enable(m_app.GetParam(1, text) && !text.empty());
+    });
+    AddCommand(kBrokerDisconnect, [this] { m_app.DisconnectBroker(); });
+    AddUpdate(kBrokerDisconnect, [this](pg::CmdUI& ui) { ui.Enable(m_app.IsBrokerLinkUp() != 0); });
+
+    AddCommand(kSymbolSearch, [] {
+        if (AppDocuments* docs = AppDocuments::Instance())
+            docs->ToggleSymbolSearch();
+    });
+    const std::pair<std::uint32_t, int> lists[] = {
+        {kSelMarkets, 1}, {kSelStatistics, 2}, {kSelSymbols, 0}, {kSelQuery, 5}};
+    for (const auto& [id, kind] : lists)
+        AddCommand(id, [kind = kind] {
+            if (AppDocuments* docs = AppDocuments::Instance())
+                docs->OpenSelectionList(kind);
+        });
+
+    AddCommand(kRestoreChild, [this] {
+        if (pg::MDIChildWnd* c = MDIGetActive())
+            c->ShowWindow(pg::SW_RESTORE);
+    });
+
+    // The rebars and their bands.
+    AddCommand(kLeftBar, [this] { ToggleRebar(1); });
+    AddCommand(kTopBar, [this] { ToggleRebar(0); });
+    AddUpdate(kLeftBar,
+              [this](pg::CmdUI& ui) { ui.SetCheck(GetRebar(1) && GetRebar(1)->isVisible()); });
+    AddUpdate(kTopBar,
+              [this](pg::CmdUI& ui) { ui.SetCheck(GetRebar(0) && GetRebar(0)->isVisible()); });
+    AddCommand(kShowHiddenBars, [this] {
+        for (int i = 0; i < 4; ++i) {
+            pg::ReBarCtrl* r = AsRebar(GetRebar(i));
+            if (!r || r->GetBandCount() == 0)
+                continue;
+            bool anyShown = false;
+            for (int b = 0; b < r->GetBandCount(); ++b) {
+                pg::REBARBANDINFO info;
+                info.fMask = pg::RBBIM_CHILD;
+                r->GetBandInfo(b, info);
+                anyShown |= info.hwndChild && info.hwndChild->isVisible();
+            }
+            if (!anyShown) {
+                r->ShowBand(0, true);
+                r->show();
+            }
+        }
+    });
+    AddCommand(kShowHiddenBands, [this] {
+        int index = -1;
+        if (auto* r = AsRebar(BandOf(m_bandContextTarget, &index, nullptr)))
+            for (int b = 0; b < r->GetBandCount(); ++b)
+                r->ShowBand(b, true);
+    });
+    AddCommand(kHideBand, [this] {
+        int band = -1;
+        if (auto* r = AsRebar(BandOf(m_bandContextTarget, nullptr, &band))) {
+            r->ShowBand(band, false);
+            if (r->GetBandCount() == 0)
+                r->hide();
+        }
+    });
+    AddCommand(kRemoveBand, [this] {
+        int band = -1;
+        if (auto* r = AsRebar(BandOf(m_bandContextTarget, nullptr, &band))) {
+            r->DeleteBand(band);
+            if (r->GetBandCount() == 0)
+                r->hide();
+        }
+    });
+
+    // Tickers: the ticker thread's tape in a band of the bottom rebar, or told to go.
+    const std::pair<std::uint32_t, int> tickers[] = {{kNewsTicker, 0}, {kSymbolTicker, 1}};
+    for (const auto& [id, tape] : tickers) {
+        const std::int32_t kind = tape == 0 ? kBandNewsTicker : kBandSymbolTicker;
+        AddCommand(id, [this, tape = tape, kind] {
+            if (QWidget* shown = FindBandWindow(2, kind, false)) {
+                if (auto* w = dynamic_cast<pg::Window*>(shown))
+                    w->SendMessage(pg::WM_COMMAND, kRemoveTicker, 0);
+                return;
+            }
+            QWidget* window =
+                GetFactories().tickerTape ? GetFactories().tickerTape(*this, tape) : nullptr;
+            auto record = std::make_unique<ReBarInfo>();
+            record->name = tape == 0 ? "Ticker" : "Symbol Ticker";
+            record->kind = kind;
+            if (window)
+                if (QWidget* bottom = GetRebar(2))
+                    window->setFont(bottom->font());
+            // A tape the thread does not have makes no band; the record stays.
+            AddBand(2, std::move(record), window);
+        });
+        AddUpdate(id, [this, kind](pg::CmdUI& ui) {
+            ui.Enable(bool(GetFactories().tickerTape));
+            ui.SetCheck(FindBandWindow(2, kind, false) ? 1 : 0);
+        });
+    }
+
+    // Themes.
+    AddCommand(kChangeTheme, [this] {
+        SelectNextTheme();
+        PostMessage(res::WmThemeRelayout);
+    });
+    AddCommand(kEditTheme, [this] { OpenThemeEditor(0, true); });
+
+    // Workspaces and markets.
+    AddCommand(std::uint32_t(kWorkspaceButton), [this] { ShowWorkspaceMenu(); });
+    AddCommandRange(
+        kFirstWorkspaceCommand, kFirstWorkspaceCommand + kWorkspaceCount - 1,
+        [this](std::uint32_t id) { SwitchWorkspace(int(id - kFirstWorkspaceCommand)); });
+    AddUpdateRange(kFirstWorkspaceCommand, kFirstWorkspaceCommand + kWorkspaceCount - 1,
+                   [this](pg::CmdUI& ui) {
+                       ui.Enable(int(ui.m_nID - kFirstWorkspaceCommand) != m_workspace);
+                   });
+    AddCommand(std::uint32_t(kMarketCombo), [] {}); // the combo keeps the choice
+    AddCommandRange(kFirstMarketCommand, kLastMarketCommand,
+                    [this](std::uint32_t id) { SelectMarket(1L << (id - kFirstMarketCommand)); });
+
+    // Enabled whatever the routing finds: their handlers sit elsewhere or come later.
+    const std::uint32_t alwaysEnabled[] = {kFileLoad, kFileSaveAll, kSymbolSearch, kTickerFont,
+                                           std::uint32_t(kWorkspaceButton)};
+    for (std::uint32_t id : alwaysEnabled)
+        AddUpdate(id, enable(true));
+    AddUpdateRange(2000, 2500, enable(true));
+    // Band buttons: a server button opens its target as a web page.
+    AddCommandRange(2000, 2500, [this](std::uint32_t id) {
+        for (const auto& b : m_serverButtons)
+            if (b->commandId == int(id) && GetFactories().openWebPage) {
+                GetFactories().openWebPage(*this, b->target);
+                return;
+            }
+    });
+}
+
+void CMainFrame::AddFrameMessages() {
+    OnMessage(pg::WM_INITMENUPOPUP, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
+        OnInitMenuPopup(pg::HMENU(w));
+        return 0;
+    });
+    OnMessage(pg::WM_MEASUREITEM, [](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        auto* item = reinterpret_cast<pg::MeasureItemStruct*>(l);
+        if (!item || item->CtlType != pg::ODT_MENU)
+            return 0;
+        GMenu::MeasureMenuItem(item->menu, item);
+        return 1;
+    });
+    OnMessage(pg::WM_DRAWITEM, [](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        auto* item = reinterpret_cast<pg::MenuDrawItemStruct*>(l);
+        if (!item || item->CtlType != pg::ODT_MENU)
+            return 0;
+        GMenu::DrawMenuItem(item->hwndItem, item);
+        return 1;
+    });
+    // wParam 0: the text (a char string at lParam) into pane 1; 1: the double at lParam into
+    // pane 2; 2: the text into pane 0.
+    OnMessage(res::WmStatusText, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+        if (!m_statusBar || !l)
+            return 0;
+        if (w == 0 || w == 2) {
+            m_statusBar->SetPaneText(w == 0 ? 1 : 0, reinterpret_cast<const char*>(l));
+        } else if (w == 1) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f", *reinterpret_cast<const double*>(l));
+            m_statusBar->SetPaneText(2, text);
+        }
+        return 0;
+    });
+    OnMessage(res::WmGetButtonIcon, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
+        if (m_menuIcons.empty())
+            LoadToolbarIcons(128, 3, 2, m_menuIcons);
+        return w < m_menuIcons.size() ? pg::LRESULT(&m_menuIcons[w]) : 0;
+    });
+    OnMessage(res::WmWorkspace, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
+        if (w == 1) {
+            SwitchWorkspace(0);
+            if (layout())
+                layout()->activate();
+        }
+        return m_workspace;
+    });
+    OnMessage(res::WmThemeRelayout, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
+        OnThemeRelayout(w);
+        return 0;
+    });
+    OnMessage(res::WmOpenThemeEditor, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+        OpenThemeEditor(w, l != 0);
+        return 0;
+    });
+    OnMessage(res::WmBandContextTarget, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        m_bandContextTarget = reinterpret_cast<QWidget*>(l);
+        return 0;
+    });
+    // The active child's document menu on the bar.
+    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] { ShowActiveMenu(); });
+}
+
+} // namespace olbem

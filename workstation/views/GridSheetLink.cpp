@@ -1,0 +1,67 @@
+#include "workstation/views/GridSheetLink.h"
+
+#include "platform/core/Text.h"
+#include "workstation/views/GridColumnEdits.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+
+GridSheetLink::GridSheetLink(GridView& view, bool headerRow)
+    : m_grid(view), m_link(m_grid), m_header(headerRow) {
+    m_link.SetHeaderRow(headerRow ? 1 : 0);
+    if (headerRow)
+        m_link.WriteHeaderRow(0);
+}
+
+bool GridSheetLink::WriteCell(int row, int column, const std::string& text) {
+    return m_link.SetCell(row, column, text);
+}
+
+void GridSheetLink::SetExtent(int rows, int columns) {
+    m_link.ResizeArea(rows, columns);
+}
+
+void GridSheetLink::RewriteHeader() {
+    if (m_header)
+        m_link.WriteHeaderRow(0);
+}
+
+int GridSheetLink::ViewGrid::GetRowCount() const {
+    return m_view.Core().RecordCount();
+}
+
+int GridSheetLink::ViewGrid::GetColumnCount() const {
+    return m_view.Core().ColumnCount();
+}
+
+bool GridSheetLink::ViewGrid::GetItemText(int row, int column, std::string& text) const {
+    return m_view.Core().ItemText(row, column, text);
+}
+
+std::string GridSheetLink::ViewGrid::GetColumnCaption(int column) const {
+    const auto heads = m_view.Core().Columns(m_view.Language());
+    return column >= 0 && column < static_cast<int>(heads.size())
+               ? heads[static_cast<std::size_t>(column)].label
+               : std::string();
+}
+
+std::string GridSheetLink::ViewGrid::GetColumnField(int column) const {
+    return m_view.GetColumnField(column);
+}
+
+int GridSheetLink::ViewGrid::GetColumnNumberFormat(int column, std::string& format) const {
+    return olbem::GetColumnNumberFormat(m_view.Core().Definition().columns, column, format);
+}
+
+bool GridSheetLink::ViewGrid::GetRowSymbol(int row, std::string& symbol, std::string& code) const {
+    const int column = FindColumn(m_view.Core().Definition().columns, "SymbolID");
+    std::string text;
+    if (column < 0 || !m_view.Core().ItemText(row, column, text))
+        return false;
+    symbol = std::string(platform::TrimBlanks(text));
+    code.clear();
+    return !symbol.empty();
+}
+
+} // namespace olbem

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "workstation/feed/links/ExcelLink.h"
+#include "workstation/views/GridViewCore.h"
+
+// A grid view's live copy in a workbook: the spreadsheet link behind the view's link port.
+namespace olbem {
+
+class GridView;
+
+class GridSheetLink : public GridLink {
+public:
+    // With a header row, the sheet's first row holds the captions.
+    GridSheetLink(GridView& view, bool headerRow);
+
+    bool WriteCell(int row, int column, const std::string& text) override;
+    void SetExtent(int rows, int columns) override;
+    void RewriteHeader() override;
+
+    ExcelLink& Sheet() { return m_link; }
+
+private:
+    // What the link reads of the view.
+    class ViewGrid : public ExcelGrid {
+    public:
+        explicit ViewGrid(GridView& view) : m_view(view) {}
+        int GetRowCount() const override;
+        int GetColumnCount() const override;
+        bool GetItemText(int row, int column, std::string& text) const override;
+        std::string GetColumnCaption(int column) const override;
+        std::string GetColumnField(int column) const override;
+        int GetColumnNumberFormat(int column, std::string& format) const override;
+        bool GetRowSymbol(int row, std::string& symbol, std::string& code) const override;
+
+    private:
+        GridView& m_view;
+    };
+
+    ViewGrid m_grid;
+    ExcelLink m_link;
+    bool m_header;
+};
+
+} // namespace olbem
