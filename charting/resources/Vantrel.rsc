@@ -88,8 +88,8 @@ END
 # Cursors: the hot spot, then the 16 rows of a 16 x 16 mask ('#' black, '.' white, ' ' clear).
 DATA CURSOR 3012 "7 7|       #        |       #        |       #        |       #        |       #        |                |#####     ##### |                |       #        |       #        |       #        |       #        |       #        |                |                |                "
 DATA CURSOR 3014 "0 0|#               |##              |#.#             |#..#            |#...#           |#....#          |#.....#         |#......#        |#.......#       |#....#####      |#..#..#         |#.# #..#        |##  #..#        |#    #..#       |     #..#       |      ##        "
-# Drag cursor of grab handles; the tool cursors the view hands out (an arrow with the
-# tool's number as dots beside it, so each one differs).
+# Drag cursor of grab handles, and the further tool cursors (an arrow with the tool's
+# number as dots beside it, so each one differs).
 DATA CURSOR 3008 "7 7|                |                |       #        |      ###       |     # # #      |    #  #   #    |   #   #    #   |  ############  |   #   #    #   |    #  #   #    |       #        |     # # #      |      ###       |       #        |                |                "
 DATA CURSOR 3025 "0 0|#               |##              |#.#             |#..#            |#...#           |#....#          |#.....#         |#......#        |#.......#       |#....####### ## |#..#..#         |#.# #..#     ## |##  #..#        |#    #..#       |     #..#       |      ##        "
 DATA CURSOR 3026 "0 0|#               |##              |#.#             |#..#            |#...#           |#....#          |#.....#         |#......#        |#.......#       |#....#####      |#..#..#         |#.# #..#  ## ## |##  #..#        |#    #..#       |     #..#       |      ##        "
