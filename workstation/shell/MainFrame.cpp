@@ -608,6 +608,7 @@ void CMainFrame::ShowUserInfo(const std::string& userId, int kind) {
 void CMainFrame::OnAllSent(bool firstTime) {
     if (firstTime)
         m_app.LoadUserProfile(Session().GetUserId());
+    m_app.RefreshMetaStockSheet();
 }
 
 void CMainFrame::OnLinkStarted(const std::string& host) {

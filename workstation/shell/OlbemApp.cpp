@@ -91,6 +91,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         platform::gui::SetMainWnd(m_mainFrame.get());
         vantrel::SetMainWindow(m_mainFrame.get());
         CMainFrame::GetFactories().metaStock = [this](CMainFrame&) { return MetaStockSheet(); };
+        MetaStockSheet(); // made hidden with the frame, so its exports run from the start
         InstallOwnerDrawnPopups();
         m_mainFrame->showMinimized();
         m_mainFrame->update();
@@ -324,6 +325,11 @@ void COlbemApp::SetInstallerCommand(const std::string& packagePath, int newVersi
 void COlbemApp::OnTableDeclared(const std::string& name) {
     if (m_dde)
         m_dde->WatchMarketStats(name);
+}
+
+void COlbemApp::RefreshMetaStockSheet() {
+    if (m_equis)
+        m_equis->Refresh();
 }
 
 platform::gui::Window* COlbemApp::MetaStockSheet() {

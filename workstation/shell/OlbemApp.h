@@ -207,6 +207,8 @@ public:
     platform::gui::Window* MainWindow() const { return m_mainWindow; }
     // Help > About: dialog 100 with the version number / 100.
     void OnAppAbout();
+    // After every "AllSent": the MetaStock link manager, when it exists, asks again.
+    void RefreshMetaStockSheet();
     // The user's profile workspace, after the server's first "AllSent".
     void LoadUserProfile(const std::string& userName);
     ReferenceTables& Tables() { return m_tables; }

@@ -423,7 +423,7 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
         app.SetSetting(name, name == std::string("AutoLogin") ? "0" : "");
 }
 
-TEST_F(MainFrameStartTest, TheMetaStockCommandShowsOneLinkManager) {
+TEST_F(MainFrameStartTest, TheLinkManagerIsMadeHiddenWithTheFrameAndShownByItsCommand) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
@@ -433,6 +433,7 @@ TEST_F(MainFrameStartTest, TheMetaStockCommandShowsOneLinkManager) {
     ASSERT_TRUE(CMainFrame::GetFactories().metaStock);
     platform::gui::Window* first = CMainFrame::GetFactories().metaStock(*frame);
     ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isVisible()); // made hidden with the frame
     EXPECT_TRUE(frame->ExecuteCommand(33055));
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(CMainFrame::GetFactories().metaStock(*frame), first); // made once
