@@ -290,6 +290,18 @@ TEST_F(ChartCommands, ColourDropsOnPanesAndAxes) {
     // Something else than a colour is refused outright.
     std::unique_ptr<QMimeData> other(MakeMimeData({{CF_TEXT, "red"}}));
     EXPECT_EQ(SendDragOver(view.get(), other.get(), pane, DROPEFFECT_COPY), DROPEFFECT_NONE);
+    // What the user sees: the dropped background in the price pane, both directions.
+    std::filesystem::create_directories("charting-png");
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir);
+        view->setLayoutDirection(dir);
+        PumpPending();
+        const QImage shot = GrabWindow(view.get());
+        const QPoint c = PaneCentre(&view->m_Price);
+        EXPECT_EQ(PixelAt(shot, c.x(), c.y()), 0x00FF00u);
+        GrabToPng(view.get(), dir == Qt::RightToLeft ? "charting-png/chart-colour-drop-ar.png"
+                                                     : "charting-png/chart-colour-drop-en.png");
+    }
 }
 
 TEST_F(ChartCommands, AShiftDropOnAPaneWithoutGraphsChangesNothingButIsTaken) {
