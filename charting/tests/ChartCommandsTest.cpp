@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QPrinter>
 
 #include "charting/ChartCursors.h"
 #include "charting/ChartMessages.h"
@@ -412,6 +413,26 @@ TEST_F(ChartCommands, APrintedPageAndAPdf) {
     EXPECT_EQ(head, "%PDF");
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
     std::filesystem::remove(pdf);
+}
+
+TEST_F(ChartCommands, PreviewShowsAWindowAndDirectPrintingNeedsAPrinter) {
+    view->ShowPGraph(Closes({1, 2, 3}));
+    const auto before = QApplication::topLevelWidgets();
+    ASSERT_TRUE(view->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    QWidget* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && w->isVisible())
+            preview = w;
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->windowTitle(), "Print Preview");
+    preview->close();
+    PumpPending();
+    // Without a default printer the direct commands do nothing and report it.
+    if (!DefaultPrinter()) {
+        EXPECT_FALSE(view->PrintDirect());
+        EXPECT_TRUE(view->ExecuteCommand(ID_FILE_PRINT_DIRECT));
+        EXPECT_TRUE(view->ExecuteCommand(ID_FILE_PRINT));
+    }
 }
 
 } // namespace
