@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QPrinter>
 
 #include "charting/ChartCursors.h"
 #include "charting/ChartMessages.h"
@@ -290,6 +291,18 @@ TEST_F(ChartCommands, ColourDropsOnPanesAndAxes) {
     // Something else than a colour is refused outright.
     std::unique_ptr<QMimeData> other(MakeMimeData({{CF_TEXT, "red"}}));
     EXPECT_EQ(SendDragOver(view.get(), other.get(), pane, DROPEFFECT_COPY), DROPEFFECT_NONE);
+    // What the user sees: the dropped background in the price pane, both directions.
+    std::filesystem::create_directories("charting-png");
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir);
+        view->setLayoutDirection(dir);
+        PumpPending();
+        const QImage shot = GrabWindow(view.get());
+        const QPoint c = PaneCentre(&view->m_Price);
+        EXPECT_EQ(PixelAt(shot, c.x(), c.y()), 0x00FF00u);
+        GrabToPng(view.get(), dir == Qt::RightToLeft ? "charting-png/chart-colour-drop-ar.png"
+                                                     : "charting-png/chart-colour-drop-en.png");
+    }
 }
 
 TEST_F(ChartCommands, AShiftDropOnAPaneWithoutGraphsChangesNothingButIsTaken) {
@@ -400,6 +413,26 @@ TEST_F(ChartCommands, APrintedPageAndAPdf) {
     EXPECT_EQ(head, "%PDF");
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
     std::filesystem::remove(pdf);
+}
+
+TEST_F(ChartCommands, PreviewShowsAWindowAndDirectPrintingNeedsAPrinter) {
+    view->ShowPGraph(Closes({1, 2, 3}));
+    const auto before = QApplication::topLevelWidgets();
+    ASSERT_TRUE(view->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    QWidget* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && w->isVisible())
+            preview = w;
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->windowTitle(), "Print Preview");
+    preview->close();
+    PumpPending();
+    // Without a default printer the direct commands do nothing and report it.
+    if (!DefaultPrinter()) {
+        EXPECT_FALSE(view->PrintDirect());
+        EXPECT_TRUE(view->ExecuteCommand(ID_FILE_PRINT_DIRECT));
+        EXPECT_TRUE(view->ExecuteCommand(ID_FILE_PRINT));
+    }
 }
 
 } // namespace

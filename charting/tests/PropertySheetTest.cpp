@@ -16,6 +16,7 @@
 #include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/TestSupport.h"
 
 using namespace vantrel;
@@ -291,6 +292,61 @@ TEST_F(PropertySheetTest, APaneSheetInBothDirections) {
                                                  : "charting-png/graph-properties-en.png");
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// A target keeping the font it is given, as the drawing objects' texts do.
+class FontTarget : public FakeTarget {
+public:
+    FontTarget() : FakeTarget({kCapText}) {}
+    long GetValue(unsigned id, long value) override {
+        if (id == kPropFont) {
+            *reinterpret_cast<LogFont*>(value) = font;
+            return 0;
+        }
+        return FakeTarget::GetValue(id, value);
+    }
+    long SetValue(unsigned id, long value) override {
+        if (id == kPropFont) {
+            font = *reinterpret_cast<const LogFont*>(value);
+            return 0;
+        }
+        return FakeTarget::SetValue(id, value);
+    }
+    LogFont font;
+};
+
+TEST_F(PropertySheetTest, TheTextPagesFontComesFromTheFontDialog) {
+    FontTarget target;
+    target.font.faceName = "DejaVu Sans";
+    target.font.height = -12;
+    GPropertySheet sheet("Text Properties", &target);
+    ASSERT_TRUE(sheet.Create());
+    auto* text = PageOf<PropText>(sheet);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetDlgItem(PropText::kChars)->font().family(), "DejaVu Sans");
+
+    // Cancelled: nothing changes.
+    QFont offered;
+    SetFontChooser([&](const QFont& initial, QWidget*) -> std::optional<QFont> {
+        offered = initial;
+        return std::nullopt;
+    });
+    Click(*text, PropText::kFont);
+    EXPECT_EQ(offered.family(), "DejaVu Sans");
+    EXPECT_FALSE(text->IsModified());
+
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPixelSize(20);
+    chosen.setBold(true);
+    SetFontChooser([&](const QFont&, QWidget*) -> std::optional<QFont> { return chosen; });
+    Click(*text, PropText::kFont);
+    EXPECT_TRUE(text->IsModified());
+    EXPECT_EQ(text->GetDlgItem(PropText::kText)->font().family(), "DejaVu Serif");
+    sheet.PressButton(IDOK);
+    SetFontChooser({});
+    EXPECT_EQ(target.font.faceName, "DejaVu Serif");
+    EXPECT_EQ(target.font.height, -20);
+    EXPECT_EQ(target.font.weight, 700);
 }
 
 } // namespace

@@ -238,11 +238,12 @@ protected:
     void SetUp() override {
         EnsureApplication();
         ASSERT_TRUE(InstallLibraryResources());
-        list = new ClickableList(&host);
+        hostWindow = std::make_unique<Host>(); // after the application exists
+        list = new ClickableList(&host());
         list->setGeometry(0, 0, 300, 200);
         Fill(*list, {{"b", "2", "x"}, {"a", "1", "y"}, {"c", "3", "z"}});
         list->SetContextMessageID(Host::kContextMsg);
-        host.show();
+        host().show();
         PumpPending();
     }
     void Send(QEvent::Type type, QPoint at, Qt::MouseButton button) {
@@ -256,11 +257,8 @@ protected:
         list->GetItemRect(row, r);
         return r.center();
     }
-    // The application must exist before the host window is made.
-    struct ApplicationFirst {
-        ApplicationFirst() { EnsureApplication(); }
-    } applicationFirst;
-    Host host;
+    Host& host() { return *hostWindow; }
+    std::unique_ptr<Host> hostWindow;
     ClickableList* list = nullptr;
 };
 
@@ -275,7 +273,7 @@ TEST_F(XListWindow, HeaderMenuSortsTheClickedColumnAndPassesOtherCommandsOn) {
     EXPECT_EQ(list->GetSortSpec(), "-2");
     EXPECT_EQ(Column(*list, 1), (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_FALSE(list->OnCommand(40001));
-    EXPECT_EQ(host.commands, (std::vector<int>{40001}));
+    EXPECT_EQ(host().commands, (std::vector<int>{40001}));
 }
 
 TEST_F(XListWindow, RightClickCopiesWorkInsideADialog) {
@@ -290,10 +288,10 @@ TEST_F(XListWindow, RightClickCopiesWorkInsideADialog) {
     EXPECT_EQ(chooser.shown[0],
               (std::vector<std::uint32_t>{XList::IdCopyAll, XList::IdCopySelected, 40001}));
     EXPECT_EQ(chooser.owners[0], list);
-    ASSERT_FALSE(host.context.empty());
-    EXPECT_EQ(host.context.front().first, 0u);
+    ASSERT_FALSE(host().context.empty());
+    EXPECT_EQ(host().context.front().first, 0u);
     EXPECT_EQ(GetClipboardData(CF_TEXT).value_or(""), "b\t2\tx\r\na\t1\ty\r\nc\t3\tz\r\n");
-    EXPECT_TRUE(host.commands.empty()); // the copy never went to the dialog
+    EXPECT_TRUE(host().commands.empty()); // the copy never went to the dialog
 
     chooser.choice = XList::IdCopySelected;
     list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
@@ -303,8 +301,8 @@ TEST_F(XListWindow, RightClickCopiesWorkInsideADialog) {
 
 TEST_F(XListWindow, ClicksAndMovesReachTheParentAndAClickEndsColumnSelection) {
     Send(QEvent::MouseMove, RowCentre(1), Qt::NoButton);
-    ASSERT_EQ(host.context.size(), 1u);
-    EXPECT_EQ(host.context[0], (std::pair<WPARAM, LPARAM>{2, 0}));
+    ASSERT_EQ(host().context.size(), 1u);
+    EXPECT_EQ(host().context[0], (std::pair<WPARAM, LPARAM>{2, 0}));
 
     list->SetClickedCol(1);
     list->OnSelectCol();
@@ -314,7 +312,7 @@ TEST_F(XListWindow, ClicksAndMovesReachTheParentAndAClickEndsColumnSelection) {
     std::filesystem::create_directories("charting-png");
     for (Qt::LayoutDirection dir : {Qt::RightToLeft, Qt::LeftToRight}) {
         SCOPED_TRACE(dir);
-        host.setLayoutDirection(dir);
+        host().setLayoutDirection(dir);
         PumpPending();
         shot = GrabWindow(list->viewport());
         list->GetSubItemRect(2, 1, cell);
@@ -325,12 +323,12 @@ TEST_F(XListWindow, ClicksAndMovesReachTheParentAndAClickEndsColumnSelection) {
                                                : "charting-png/xlist-columns-en.png");
     }
 
-    host.context.clear();
+    host().context.clear();
     Send(QEvent::MouseButtonPress, RowCentre(2), Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, RowCentre(2), Qt::LeftButton);
     EXPECT_FALSE(list->InColumnMode());
-    ASSERT_FALSE(host.context.empty());
-    EXPECT_EQ(host.context.back(), (std::pair<WPARAM, LPARAM>{1, 2}));
+    ASSERT_FALSE(host().context.empty());
+    EXPECT_EQ(host().context.back(), (std::pair<WPARAM, LPARAM>{1, 2}));
     PumpPending();
     shot = GrabWindow(list->viewport());
     list->GetSubItemRect(0, 1, cell);

@@ -50,7 +50,8 @@ const std::vector<PaperSize>& PaperList();
 std::optional<PaperSize> FindPaper(int id);
 // What the printer is set to.
 DeviceMode GetDeviceMode(const QPrinter& printer);
-// The system's default printer, set up for printing without a dialog; null without one.
+// The system's default printer, set up for printing without a dialog; null without one
+// (callers include <QPrinter>).
 std::unique_ptr<QPrinter> DefaultPrinter();
 
 // Prints the job on the printer (already set up by a dialog or by the caller).
