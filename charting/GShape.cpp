@@ -1124,4 +1124,62 @@ void GShape::Serialize(platform::Archive& ar) {
         extra();
 }
 
+bool GShape::TextItemMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, std::string& text,
+                             LRESULT& result) {
+    if (msg == CM_GETVALUE) {
+        switch (wParam) {
+        case 9:
+            result = 0;
+            if (lParam) {
+                auto* out = reinterpret_cast<LogFont*>(lParam);
+                if (const LogFont* lf = m_Font.GetLogFont())
+                    *out = *lf;
+                else
+                    *out = LogFontFromQFont(font());
+                result = 1;
+            }
+            return true;
+        case 11:
+            result = 0;
+            if (lParam) {
+                *reinterpret_cast<std::string*>(lParam) = text;
+                result = 1;
+            }
+            return true;
+        case 12:
+            result = m_TextColor;
+            return true;
+        case 33:
+        case 34:
+            result = 1;
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (msg != CM_SETVALUE)
+        return false;
+    switch (wParam & 0xFF) {
+    case 9:
+    case 11:
+        result = 0;
+        if (!lParam)
+            return true;
+        if ((wParam & 0xFF) == 9)
+            m_Font.SetLogFont(*reinterpret_cast<const LogFont*>(lParam));
+        else
+            text = *reinterpret_cast<const std::string*>(lParam);
+        SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
+        result = 1;
+        return true;
+    case 12:
+        m_TextColor = static_cast<COLORREF>(lParam);
+        SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace vantrel

@@ -200,6 +200,11 @@ protected:
     // returns what applies them once the whole record has read.
     virtual void WriteExtra(platform::Archive&) {}
     virtual std::function<void()> ReadExtra(platform::Archive&) { return {}; }
+    // The font, text and text colour items of the property protocol that texts and signals
+    // share (9, 11, 12; 33 and 34 answer 1); false for any other message or item.
+    bool TextItemMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
+                         platform::gui::LPARAM lParam, std::string& text,
+                         platform::gui::LRESULT& result);
     // Painting through an off-screen picture; the handles' squares stay clipped out.
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -236,51 +236,9 @@ int Signal::TrackHandle(int flags, vantrel::Handle* handle) {
 }
 
 LRESULT Signal::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == CM_GETVALUE) {
-        switch (wParam) {
-        case 9:
-            if (!lParam)
-                return 0;
-            if (const LogFont* lf = m_Font.GetLogFont())
-                *reinterpret_cast<LogFont*>(lParam) = *lf;
-            else
-                *reinterpret_cast<LogFont*>(lParam) = LogFontFromQFont(font());
-            return 1;
-        case 11:
-            if (!lParam)
-                return 0;
-            *reinterpret_cast<std::string*>(lParam) = m_SigText;
-            return 1;
-        case 12:
-            return m_TextColor;
-        case 33:
-        case 34:
-            return 1;
-        default:
-            break;
-        }
-    } else if (msg == CM_SETVALUE) {
-        switch (wParam & 0xFF) {
-        case 9:
-            if (!lParam)
-                return 0;
-            m_Font.SetLogFont(*reinterpret_cast<const LogFont*>(lParam));
-            SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
-            return 1;
-        case 11:
-            if (!lParam)
-                return 0;
-            m_SigText = *reinterpret_cast<const std::string*>(lParam);
-            SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
-            return 1;
-        case 12:
-            m_TextColor = static_cast<COLORREF>(lParam);
-            SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
-            return 0;
-        default:
-            break;
-        }
-    }
+    LRESULT result = 0;
+    if (TextItemMessage(msg, wParam, lParam, m_SigText, result))
+        return result;
     return GShape::WindowProc(msg, wParam, lParam);
 }
 

@@ -20,7 +20,7 @@ int Trunc(double v) {
 }
 
 // One coordinate of vertex i; axis 0 is x, 1 is y.
-int Coordinate(const SignalMarker::Spec& spec, int axis, int i, const std::vector<QPoint>& p,
+int Coordinate(const SignalMarker::Rule& rule, int axis, int i, const std::vector<QPoint>& p,
                QSize actual, QSize design) {
     const int S = axis == 0 ? actual.width() : actual.height();
     const int D = axis == 0 ? design.width() : design.height();
@@ -30,16 +30,16 @@ int Coordinate(const SignalMarker::Spec& spec, int axis, int i, const std::vecto
         ok = j >= 0 && j < n;
         return ok ? p[static_cast<std::size_t>(j)] : QPoint(-1, -1);
     };
-    const std::uint32_t low = spec.code & 0xFF;
+    const std::uint32_t low = rule.code & 0xFF;
     bool ok = true;
     switch (low) {
     case 1: {
-        const int v = Trunc(spec.value);
-        return (spec.code & 0x10000) ? v : ScaleRound(v, D, S);
+        const int v = Trunc(rule.value);
+        return (rule.code & 0x10000) ? v : ScaleRound(v, D, S);
     }
     case 2: {
         const QPoint prev = i > 0 ? p[static_cast<std::size_t>(i - 1)] : QPoint(0, 0);
-        return ScaleRound(Trunc(spec.value), D, S) + on(prev);
+        return ScaleRound(Trunc(rule.value), D, S) + on(prev);
     }
     case 4: {
         if (i == 0)
@@ -50,31 +50,31 @@ int Coordinate(const SignalMarker::Spec& spec, int axis, int i, const std::vecto
         if (other == -1)
             return -1;
         if (axis == 0)
-            return prev.x() + Trunc(spec.value * (self.y() - prev.y()));
-        return prev.y() + Trunc(spec.value * (self.x() - prev.x()));
+            return prev.x() + Trunc(rule.value * (self.y() - prev.y()));
+        return prev.y() + Trunc(rule.value * (self.x() - prev.x()));
     }
     case 8: {
-        const QPoint q = at(Trunc(spec.value), ok);
-        return ok ? ((spec.code & 0x100) ? q.y() : q.x()) : -1;
+        const QPoint q = at(Trunc(rule.value), ok);
+        return ok ? ((rule.code & 0x100) ? q.y() : q.x()) : -1;
     }
     default:
         break;
     }
-    if (spec.code & 0x20) {
-        const QPoint q = at(Trunc(spec.value), ok);
+    if (rule.code & 0x20) {
+        const QPoint q = at(Trunc(rule.value), ok);
         return ok ? 2 * (S / 2) - on(q) : -1;
     }
-    if (spec.code & 0x10)
+    if (rule.code & 0x10)
         return S / 2;
-    if (spec.code & 0x40) {
-        const QPoint q = at(Trunc(spec.value), ok);
+    if (rule.code & 0x40) {
+        const QPoint q = at(Trunc(rule.value), ok);
         if (!ok)
             return -1;
-        return (spec.code & 0x100) ? actual.width() - q.y() - 1 : actual.height() - q.x() - 1;
+        return (rule.code & 0x100) ? actual.width() - q.y() - 1 : actual.height() - q.x() - 1;
     }
-    if (spec.code & 0x80) {
-        const QPoint q = at(Trunc(spec.value), ok);
-        return ok ? ((spec.code & 0x100) ? q.y() : q.x()) : -1;
+    if (rule.code & 0x80) {
+        const QPoint q = at(Trunc(rule.value), ok);
+        return ok ? ((rule.code & 0x100) ? q.y() : q.x()) : -1;
     }
     return -1;
 }

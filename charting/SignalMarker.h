@@ -24,12 +24,12 @@
 namespace vantrel {
 
 struct SignalMarker {
-    struct Spec {
+    struct Rule {
         std::uint32_t code = 0;
         double value = 0;
     };
     struct Vertex {
-        Spec x, y;
+        Rule x, y;
     };
     int designWidth = 0, designHeight = 0;
     std::vector<Vertex> vertices;

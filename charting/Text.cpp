@@ -60,53 +60,9 @@ void Text::Refresh() {
 }
 
 LRESULT Text::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == CM_GETVALUE) {
-        switch (wParam) {
-        case 9: {
-            if (!lParam)
-                return 0;
-            auto* out = reinterpret_cast<LogFont*>(lParam);
-            if (const LogFont* lf = m_Font.GetLogFont())
-                *out = *lf;
-            else
-                *out = LogFontFromQFont(font());
-            return 1;
-        }
-        case 11:
-            if (!lParam)
-                return 0;
-            *reinterpret_cast<std::string*>(lParam) = m_Text;
-            return 1;
-        case 12:
-            return m_TextColor;
-        case 33:
-        case 34:
-            return 1;
-        default:
-            break;
-        }
-    } else if (msg == CM_SETVALUE) {
-        switch (wParam & 0xFF) {
-        case 9:
-            if (!lParam)
-                return 0;
-            m_Font.SetLogFont(*reinterpret_cast<const LogFont*>(lParam));
-            SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
-            return 1;
-        case 11:
-            if (!lParam)
-                return 0;
-            m_Text = *reinterpret_cast<const std::string*>(lParam);
-            SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
-            return 1;
-        case 12:
-            m_TextColor = static_cast<COLORREF>(lParam);
-            SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
-            return 0;
-        default:
-            break;
-        }
-    }
+    LRESULT result = 0;
+    if (TextItemMessage(msg, wParam, lParam, m_Text, result))
+        return result;
     return GShape::WindowProc(msg, wParam, lParam);
 }
 
