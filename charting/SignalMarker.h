@@ -9,7 +9,7 @@
 #include "platform/gui/DC.h"
 
 // A closed polygon described for a design size and computed for the size a signal draws at.
-// Each vertex has an x and a y specification: a 32-bit code and a value. Codes (low byte the
+// Each vertex has an x and a y rule: a 32-bit code and a value. Codes (low byte the
 // rule; S the actual size, D the design size, P the vertices so far; "scale" v x S / D rounded
 // half up, 0 for D = 0):
 //   1  truncate(value), scaled unless 0x10000 is set
