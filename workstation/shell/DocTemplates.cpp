@@ -435,11 +435,11 @@ int AppDocuments::OpenOrdersAndTotals() {
         return 0;
     static const ViewClass orders{"PView", [] { return new PlaceholderView("PView"); }};
     static const ViewClass totals{"GroupView", [] { return new PlaceholderView("GroupView"); }};
-    auto spec = std::make_unique<PaneSpec>(2, 1);
-    spec->SetSlot(0, &orders, "Orders");
-    spec->SetSlot(1, &totals, "Totals");
+    auto layout = std::make_unique<PaneSpec>(2, 1);
+    layout->SetSlot(0, &orders, "Orders");
+    layout->SetSlot(1, &totals, "Totals");
     if (auto* doc = dynamic_cast<COlbemDoc*>(Open(m_split, std::string(), true)))
-        doc->SetPaneSpec(std::move(spec));
+        doc->SetPaneSpec(std::move(layout));
     return 0;
 }
 

@@ -70,7 +70,7 @@ public:
 
     // Owned; the layout split windows build their panes from. Null by default.
     PaneSpec* GetPaneSpec() const { return m_paneSpec.get(); }
-    void SetPaneSpec(std::unique_ptr<PaneSpec> spec) { m_paneSpec = std::move(spec); }
+    void SetPaneSpec(std::unique_ptr<PaneSpec> layout) { m_paneSpec = std::move(layout); }
     // The split frame the next archive goes through (not owned; forgotten when it goes).
     QWidget* ArchiveFrame() const { return m_archiveFrame.data(); }
     void SetArchiveFrame(QWidget* frame) { m_archiveFrame = frame; }

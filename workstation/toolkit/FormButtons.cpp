@@ -68,30 +68,30 @@ std::string PickCaptionLanguage(std::string_view caption, bool english) {
     return std::string(english ? caption.substr(0, eq) : caption.substr(eq + 1));
 }
 
-const std::string* FormButtonSpec::Value(const std::string& key) const {
+const std::string* FormButtonText::Value(const std::string& key) const {
     auto it = pairs.find(key);
     return it == pairs.end() ? nullptr : &it->second;
 }
 
-FormButtonSpec FormButtonSpec::Parse(std::string_view text) {
-    FormButtonSpec spec;
+FormButtonText FormButtonText::Parse(std::string_view text) {
+    FormButtonText parsed;
     const std::size_t bar = text.find('|');
     if (bar == std::string_view::npos) {
-        spec.caption = std::string(text);
-        return spec;
+        parsed.caption = std::string(text);
+        return parsed;
     }
-    spec.caption = std::string(text.substr(0, bar));
-    spec.hasPairs = true;
+    parsed.caption = std::string(text.substr(0, bar));
+    parsed.hasPairs = true;
     const std::string_view rest = text.substr(bar + 1);
-    spec.pairs = ParseKeyValues(rest, ';');
-    const std::string* t = spec.Value("t");
-    spec.typeLetters = t ? *t : std::string(rest);
-    spec.kind = spec.Has('i')   ? FormButtonKind::Icon
-                : spec.Has('k') ? FormButtonKind::Tick
-                : spec.Has('m') ? FormButtonKind::Menu
-                : spec.Has('l') ? FormButtonKind::Label
-                                : FormButtonKind::Button;
-    return spec;
+    parsed.pairs = ParseKeyValues(rest, ';');
+    const std::string* t = parsed.Value("t");
+    parsed.typeLetters = t ? *t : std::string(rest);
+    parsed.kind = parsed.Has('i')   ? FormButtonKind::Icon
+                  : parsed.Has('k') ? FormButtonKind::Tick
+                  : parsed.Has('m') ? FormButtonKind::Menu
+                  : parsed.Has('l') ? FormButtonKind::Label
+                                    : FormButtonKind::Button;
+    return parsed;
 }
 
 // ---- TButtonInfo ----
@@ -243,7 +243,7 @@ std::unique_ptr<TButton> TButton::CreateForControl(QWidget* control) {
             overrideId = info->commandId;
         }
     std::unique_ptr<TButton> b;
-    switch (FormButtonSpec::Parse(text).kind) {
+    switch (FormButtonText::Parse(text).kind) {
     case FormButtonKind::Icon:
         b = std::make_unique<TIcon>(control);
         break;
@@ -277,14 +277,14 @@ void TButton::ApplySpec() {
             text = info->BuildSpec();
             m_commandOverride = info->commandId;
         }
-    m_spec = FormButtonSpec::Parse(text);
-    if (m_spec.hasPairs) {
-        Control()->setProperty("text", QString::fromStdString(m_spec.caption));
-        if (m_spec.Has('k'))
+    m_parsed = FormButtonText::Parse(text);
+    if (m_parsed.hasPairs) {
+        Control()->setProperty("text", QString::fromStdString(m_parsed.caption));
+        if (m_parsed.Has('k'))
             m_tick = 1;
-        else if (m_spec.Has('i'))
+        else if (m_parsed.Has('i'))
             LoadImageFromSpec();
-        const std::string* f = m_spec.Value("f");
+        const std::string* f = m_parsed.Value("f");
         if (f && f->find('l') != std::string::npos)
             m_inert |= 1;
     }
@@ -292,7 +292,7 @@ void TButton::ApplySpec() {
 }
 
 void TButton::LoadImageFromSpec() {
-    const std::string* p = m_spec.Value("p");
+    const std::string* p = m_parsed.Value("p");
     QImage image;
     if (!p) {
         image = Resources::LoadImage("ICON", GetCommandId());
@@ -371,7 +371,7 @@ void TButton::Fire() {
 }
 
 int TButton::SetValue(const std::string& text) {
-    if (m_spec.Has('c'))
+    if (m_parsed.Has('c'))
         m_ui.SetColor(std::uint32_t(std::strtoul(text.c_str(), nullptr, 16)));
     else
         Control()->setProperty("text", QString::fromStdString(text));
@@ -379,7 +379,7 @@ int TButton::SetValue(const std::string& text) {
 }
 
 int TButton::GetTooltipText(std::string& out) const {
-    const std::string* x = m_spec.Value("x");
+    const std::string* x = m_parsed.Value("x");
     if (!x)
         return 0;
     const std::size_t bar = x->find('|');
@@ -390,7 +390,7 @@ int TButton::GetTooltipText(std::string& out) const {
 }
 
 int TButton::GetGroup(std::string& out) const {
-    const std::string* g = m_spec.Value("g");
+    const std::string* g = m_parsed.Value("g");
     if (!g)
         return 0;
     out = *g;
@@ -422,7 +422,7 @@ void TButton::Draw(DC& dc) {
     if (m_hover && m_enabled)
         FillRoundGradientRect(dc, client, QSize(3, 3), m_pressed, 0x006464, 0x00FFFF, 0xFF0000,
                               true);
-    if (m_spec.Has('c')) {
+    if (m_parsed.Has('c')) {
         std::uint32_t c = 0x0000FF;
         m_ui.GetColor(c);
         dc.FillSolidRect(QRect(client.right() + 1 - 18, client.center().y() - 7, 14, 14), c);
@@ -529,7 +529,7 @@ void TMenu::Fire() {
     if (!m_enabled)
         return;
     Control()->update();
-    const std::string* p = m_spec.Value("p");
+    const std::string* p = m_parsed.Value("p");
     if (!p)
         return;
     std::vector<std::string> parts = platform::SplitKeepingEmpty(*p, ',');

@@ -33,7 +33,7 @@ std::string PickCaptionLanguage(std::string_view caption, bool english);
 
 enum class FormButtonKind { Button, Icon, Tick, Menu, Label };
 
-struct FormButtonSpec {
+struct FormButtonText {
     std::string caption;
     bool hasPairs = false;
     std::map<std::string, std::string> pairs;
@@ -41,7 +41,7 @@ struct FormButtonSpec {
     FormButtonKind kind = FormButtonKind::Button;
     bool Has(char letter) const { return typeLetters.find(letter) != std::string::npos; }
     const std::string* Value(const std::string& key) const;
-    static FormButtonSpec Parse(std::string_view text);
+    static FormButtonText Parse(std::string_view text);
 };
 
 // A stored button description.
@@ -121,8 +121,8 @@ public:
     bool IsChecked() const { return m_checked; }
     bool IsHovered() const { return m_hover; }
     int Routing() const { return m_routing; }
-    FormButtonKind Kind() const { return m_spec.kind; }
-    const FormButtonSpec& Spec() const { return m_spec; }
+    FormButtonKind Kind() const { return m_parsed.kind; }
+    const FormButtonText& Parsed() const { return m_parsed; }
     TCmdUI& Ui() { return m_ui; }
     const QImage& Image() const { return m_image; }
 
@@ -145,7 +145,7 @@ protected:
     int m_commandOverride = 0;
     QImage m_image;
     TCmdUI m_ui;
-    FormButtonSpec m_spec;
+    FormButtonText m_parsed;
 };
 
 class TIcon : public TButton {

@@ -12,9 +12,9 @@ class Window;
 
 // The layout of a split window before the window exists: a static splitter of RowCount x
 // ColumnCount panes, of which the first (0, 0) and the last (RowCount - 1, ColumnCount - 1)
-// are described by a slot each: the view class to create there, or a nested spec for a split
-// inside that pane, and a name to find the created pane by. A spec is owned by its document
-// or by the slot of its parent spec; deleting it deletes its whole subtree once.
+// are described by a slot each: the view class to create there, or a nested layout for a split
+// inside that pane, and a name to find the created pane by. A layout is owned by its document
+// or by the slot of its parent layout; deleting it deletes its whole subtree once.
 namespace olbem {
 
 // A view class as split frames create it: its name and how to make one.

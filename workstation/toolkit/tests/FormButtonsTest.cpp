@@ -35,13 +35,13 @@ TEST(FormButtonText, PicksTheKindAndReadsThePairs) {
         {"A|g=xm;", FormButtonKind::Menu, "A", true}, // no "t": the whole text is searched
     };
     for (const auto& c : cases) {
-        const FormButtonSpec s = FormButtonSpec::Parse(c.text);
+        const FormButtonText s = FormButtonText::Parse(c.text);
         EXPECT_EQ(s.kind, c.kind) << c.text;
         EXPECT_EQ(s.caption, c.caption) << c.text;
         EXPECT_EQ(s.hasPairs, c.hasPairs) << c.text;
     }
     // A last pair without ';' is lost.
-    const FormButtonSpec lost = FormButtonSpec::Parse("E|t=i;x=Tip|T");
+    const FormButtonText lost = FormButtonText::Parse("E|t=i;x=Tip|T");
     EXPECT_EQ(lost.Value("x"), nullptr);
     ASSERT_NE(lost.Value("t"), nullptr);
     EXPECT_EQ(*lost.Value("t"), "i");
