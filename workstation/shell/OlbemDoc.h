@@ -9,7 +9,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/gui/Document.h"
-#include "workstation/views/PaneSpec.h"
+#include "workstation/views/SplitPanes.h"
 
 // The documents of the workstation's templates. They hold almost nothing of their own: the
 // window that knows what to store (a grid view, a chart, a split frame) archives itself

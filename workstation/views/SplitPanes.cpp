@@ -1,4 +1,4 @@
-#include "workstation/views/PaneSpec.h"
+#include "workstation/views/SplitPanes.h"
 
 namespace olbem {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "workstation/views/PaneSpec.h"
+#include "workstation/views/SplitPanes.h"
 
 namespace olbem {
 namespace {
