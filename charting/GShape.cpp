@@ -842,7 +842,10 @@ void GShape::ContextMenuAt(QPoint screen) {
         return;
     PrepareMenu();
     // The objects' own pop-up of the chart menu: the one that offers Select.
-    Menu* popup = FindSubMenuById(&*menu, ID_SHAPE_SELECT);
+    Menu* popup = nullptr;
+    for (const Menu::Item& item : menu->Items())
+        if (item.submenu && item.submenu->FindPosition(ID_SHAPE_SELECT) >= 0)
+            popup = item.submenu.get();
     if (!popup)
         return;
     if (m_Selected)
