@@ -7,10 +7,14 @@
 
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
+#include "charting/GraphView.h"
 #include "charting/PatternMarks.h"
+#include "charting/ResSwitch.h"
 #include "charting/Signal.h"
+#include "charting/SignalMarker.h"
 #include "charting/XWnd.h"
 #include "charting/tests/ShapeFixtures.h"
+#include "platform/gui/MainWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PObj.h"
@@ -200,6 +204,149 @@ TEST_F(PaneMarks, MarksShowOverTheirPointsInBothDirections) {
             EXPECT_NE(PixelAt(plain, mid.x(), mid.y()), m->m_LineColor) << rtl;
         }
     }
+}
+
+// A main window that supplies a marker or a text for signal id 1, as a host may.
+class MarkerHost : public Window {
+public:
+    MarkerHost() {
+        // An upward arrow head over the design's 16 x 16.
+        arrow.designWidth = arrow.designHeight = 16;
+        arrow.vertices = {{{1, 8}, {1, 0}}, {{1, 16}, {1, 16}}, {{1, 0}, {1, 16}}};
+    }
+    LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+        if (msg != SM_SIGNALTEXT)
+            return Window::WindowProc(msg, w, l);
+        asked.push_back(static_cast<int>(w));
+        if (w != 1)
+            return 0;
+        if (giveMarker && l)
+            *reinterpret_cast<SignalMarker**>(l) = &arrow;
+        return giveText ? reinterpret_cast<LRESULT>(&text) : 0;
+    }
+    SignalMarker arrow;
+    std::string text = "H";
+    bool giveMarker = false, giveText = false;
+    std::vector<int> asked;
+};
+
+class HostedMarks : public PaneMarks {
+protected:
+    void SetUp() override {
+        PaneMarks::SetUp(); // the application first: the host is a window
+        hostWindow = std::make_unique<MarkerHost>();
+        SetMainWnd(hostWindow.get());
+    }
+    void TearDown() override {
+        SetMainWnd(nullptr);
+        hostWindow.reset();
+        PaneMarks::TearDown();
+    }
+    std::unique_ptr<MarkerHost> hostWindow;
+    MarkerHost& host() { return *hostWindow; }
+};
+
+TEST_F(HostedMarks, TheMainWindowSuppliesTheMarksFace) {
+    enum Face { Marker, Text, Bitmap };
+    const struct {
+        bool marker, text;
+        Face face;
+    } cases[] = {
+        {true, false, Marker}, {true, true, Marker}, {false, true, Text}, {false, false, Bitmap}};
+    for (const auto& c : cases) {
+        host().giveMarker = c.marker;
+        host().giveText = c.text;
+        host().asked.clear();
+        MarkPane chart;
+        chart.pane.SendMessage(WM_COMMAND, ID_MARK_HIGHEST);
+        ASSERT_EQ(chart.Marks().size(), 1u);
+        Signal* m = chart.Marks().front();
+        EXPECT_EQ(host().asked, std::vector<int>{1}) << c.face;
+        EXPECT_EQ(m->m_Marker, c.face == Marker ? &host().arrow : nullptr) << c.face;
+        EXPECT_EQ(m->m_HasText, c.face == Text ? 1 : 0) << c.face;
+        EXPECT_EQ(m->m_SignalBitmap, c.face == Bitmap ? 1 : 0) << c.face;
+        const QImage face = m->Picture(m->m_LineColor);
+        if (c.face == Bitmap) {
+            EXPECT_EQ(face.size(), QSize(12, 12));
+            continue;
+        }
+        ASSERT_EQ(face.size(), QSize(16, 16)) << c.face;
+        // Filled in the high's red at the middle, transparent black in a corner.
+        EXPECT_EQ(PixelAt(face, 8, 8), 0x0000FFu) << c.face;
+        EXPECT_EQ(PixelAt(face, 0, 0), 0u) << c.face;
+        if (c.face == Text)
+            EXPECT_EQ(m->m_SigText, "H");
+    }
+}
+
+TEST_F(HostedMarks, MarkerMarksPointTheirWayAndComeBackAfterALoad) {
+    host().giveMarker = true;
+    std::filesystem::create_directories("charting-png");
+    for (Qt::LayoutDirection d : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const bool rtl = d == Qt::RightToLeft;
+        MarkPane a(d);
+        a.pane.SendMessage(WM_COMMAND, ID_MARK_SPIKE_HIGH);
+        a.pane.SendMessage(WM_COMMAND, ID_MARK_GAP_LOW);
+        PumpPending();
+        GrabToPng(a.view.get(),
+                  rtl ? "charting-png/marker-marks-ar.png" : "charting-png/marker-marks-en.png");
+        ASSERT_EQ(a.Marks().size(), 2u);
+        // The arrow head's tip is its design's top: a high's mark turns it a quarter one way,
+        // a low's the other, so the two tips face opposite sides.
+        auto tipColumn = [](Signal* m) {
+            const QImage face = m->Picture(m->m_LineColor);
+            int left = 0, right = 0;
+            for (int y = 0; y < face.height(); ++y)
+                for (int x = 0; x < face.width(); ++x)
+                    if (PixelAt(face, x, y) != 0)
+                        (x < face.width() / 2 ? left : right) += 1;
+            return left < right ? -1 : 1; // the narrow side holds the tip
+        };
+        EXPECT_EQ(tipColumn(a.Marks()[0]), -tipColumn(a.Marks()[1])) << rtl;
+
+        platform::Archive out;
+        a.pane.Serialize(out);
+        const QImage before = GrabWindow(a.view.get());
+        host().asked.clear();
+        MarkPane b(d);
+        platform::Archive in(out.Buffer());
+        b.pane.Serialize(in);
+        b.pane.MakeLinks();
+        b.pane.CreateShapes(0);
+        b.pane.SetMainPGraph(DailyBars(MarkBars()));
+        b.pane.SetHRez(kRez);
+        b.pane.CreateShapes(1);
+        PumpPending();
+        // Each loaded signal asked the main window again and took its marker back.
+        EXPECT_EQ(host().asked, (std::vector<int>{1, 1})) << rtl;
+        ASSERT_EQ(b.Marks().size(), 2u);
+        for (Signal* m : b.Marks())
+            EXPECT_EQ(m->m_Marker, &host().arrow) << rtl;
+        const QImage after = GrabWindow(b.view.get());
+        int differ = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                differ += before.pixel(x, y) != after.pixel(x, y);
+        EXPECT_EQ(differ, 0) << rtl;
+    }
+}
+
+TEST_F(PaneMarks, AChartViewLeavesTheMarkerQuestionUnanswered) {
+    ASSERT_TRUE(InstallLibraryResources());
+    GraphView view;
+    view.Create(nullptr, QRect(0, 0, 700, 500), 1);
+    view.OnInitialUpdate();
+    SignalMarker* marker = nullptr;
+    EXPECT_EQ(view.SendMessage(SM_SIGNALTEXT, 1, reinterpret_cast<LPARAM>(&marker)), 0);
+    EXPECT_EQ(marker, nullptr);
+    // Without a main window a mark asks the window it lives in, here the chart view, and so
+    // shows the library's bitmap.
+    view.m_Price.ShowGraph(DailyBars(MarkBars()));
+    view.m_Price.CheckHighestClose();
+    ASSERT_EQ(view.m_Price.Shapes().size(), 1u);
+    auto* mark = static_cast<Signal*>(view.m_Price.Shapes().front());
+    EXPECT_EQ(mark->m_Marker, nullptr);
+    EXPECT_EQ(mark->m_SignalBitmap, 1);
 }
 
 } // namespace
