@@ -27,6 +27,9 @@ enum PaneMessage : std::uint32_t {
     CM_CLOSED = 0x606,     // pane to view: 0, pane
     CM_SHOWINFO = 0x607,   // show flag
     CM_GETPARAM = 0x609,   // 0 background, 1 crosshair shown
+    CM_MOUSEMOVE3 = 0x60A, // crosshair relay: code, QPoint* (client coordinates) or a window
+    CM_TOOLPARAMS = 0x60C, // 1 cursor by flag (a QCursor* answer) or 2 tool type (int* buffer)
+    CM_SETCOLOR = 0x60E,   // to a selected graph, pane or object: 0, COLORREF
     CM_GETXAXIS = 0x612,   // pane to view: the view's X axis
     CM_QUERY = 0x615,      // pane to view: non-zero enables Show
     CM_SETSCALE = 0x617,   // flag value, 0 linear or 1 percent

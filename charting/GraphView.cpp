@@ -500,8 +500,10 @@ int GraphView::CreateShapes(int phase) {
     m_Volume.CreateShapes(phase);
     for (XInd* ind : m_Inds)
         ind->CreateShapes(phase);
-    if (phase == 1)
+    if (phase == 1) {
+        LinkVertLines();
         update();
+    }
     return phase == 0 ? 1 : 0;
 }
 

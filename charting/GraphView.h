@@ -88,9 +88,6 @@ constexpr char kColorFormat[] = "KovColor";
 enum ViewMessage : std::uint32_t {
     CM_COMPANYOK = 0x5F7,  // row of the Chart Params dialog's company list, 0
     CM_NEWGRAPH = 0x616,   // flags, PaneRect* (a Ctrl-drag over the price pane)
-    CM_MOUSEMOVE3 = 0x60A, // crosshair relay: code, point or pane
-    CM_TOOLPARAMS = 0x60C, // 1 cursor (flag) or 2 tool type
-    CM_SETCOLOR = 0x60E,   // view to a selected window: 0, COLORREF
 };
 
 enum MainWindowMessage : std::uint32_t {
@@ -157,6 +154,9 @@ public:
     int SizeInds(unsigned type, int cx, int cy);
     int MakeLinks();
     int CreateShapes(int phase);
+    // Rings are not stored: after a load, each vertical line of the price pane is joined
+    // with the lines of the same id in the other panes.
+    void LinkVertLines();
     void Scroll();
     void AddPoint();
     void Reset();

@@ -124,7 +124,7 @@ int Signal::PaintFace(DC& dc, const QRect& rect, COLORREF colour) {
         return 0;
     if (colour == 0)
         colour = m_LineColor;
-    const QPoint oldOrg = dc.OffsetViewportOrg(rect.left(), rect.top());
+    const QPoint oldOrg = OffsetLogicalOrg(dc, rect.left(), rect.top());
     const QSize size(m_Width, m_Height);
     const int oldMode = dc.GetBkColor();
     const int oldBkMode = dc.SetBkMode(TRANSPARENT);

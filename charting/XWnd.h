@@ -142,7 +142,9 @@ public:
     void CreateShapes(int phase);
     // The vertical line of that id (wParam id << 4), made at the screen point's x when the
     // pane has none; null for a wParam with any of its low four bits set.
-    GShape* OnVertLine(platform::gui::WPARAM wParam, const QPoint& screen);
+    // The vertical line of that id (id << 4 in wParam), else a new one at the screen point;
+    // without a point only an existing line is answered.
+    GShape* OnVertLine(platform::gui::WPARAM wParam, const QPoint* screen);
     // Copies every vertical line into the other pane, each joining the ring of its original.
     int AddVLines(XWnd* other);
     // The union of the objects' outlines in client coordinates.
@@ -201,6 +203,9 @@ public:
     // ---- painting ----
     void DrawOnDC(platform::gui::DC& dc, const PaneRect& rect, int xShift);
     void DrawDC(platform::gui::DC& dc, const QRect& rect, bool printing);
+    // Every shown drawing object draws itself for the printer, where the printed graphs put
+    // its anchors (the print starts at the first unit, unscrolled).
+    void PrintShapes(platform::gui::DC& dc);
     // What the client showed at the last paint (the overlay composes over it).
     const QImage& LastPaint() const { return m_LastPaint; }
     InvertOverlay& Overlay() { return m_Overlay; }
