@@ -60,6 +60,14 @@ enum ChartCommand : std::uint32_t {
     ID_GRAPH_FORMULA = 32889,
     ID_GRAPH_DAYSTOPROFIT = 32891,
     ID_GRAPH_WILLIAMS = 32899,
+    // Pattern marks on the pane's main series.
+    ID_MARK_HIGHEST = 32852,
+    ID_MARK_RELATIVE_LOW = 32854,
+    ID_MARK_RELATIVE_HIGH = 32856,
+    ID_MARK_SPIKE_HIGH = 32857,
+    ID_MARK_SPIKE_LOW = 32858,
+    ID_MARK_GAP_HIGH = 32859,
+    ID_MARK_GAP_LOW = 32860,
 };
 constexpr int kChartMenu = 3004;
 constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;

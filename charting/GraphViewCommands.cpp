@@ -155,7 +155,7 @@ void GraphView::AddToolCommands() {
         if (XWnd* pane = ContextPane())
             if (plintar::Source* s = pane->Paste()) {
                 WatchSource(s);
-                s->Fetch(nullptr, nullptr, 0);
+                StartSource(s);
             }
     });
     AddCommand(ID_XWND_COMPAREALL, [this] {

@@ -20,6 +20,7 @@
 
 namespace plintar {
 class GFunc;
+class PObj;
 class Source;
 } // namespace plintar
 
@@ -154,6 +155,14 @@ public:
     const std::vector<GShape*>& Shapes() const { return m_Shapes; }
     // A signal mark at the date and value: red for a high, green for a low.
     GShape* DisplaySignal(const platform::OleDate& date, double value, int high);
+    // A signal mark at a point of the main series: at its close with atClose, else at its
+    // high (low). 1; nothing for a point without a date.
+    int DisplaySignal(const plintar::PObj* point, int high, int atClose);
+    // Pattern marks on the main series (nothing without one); each answers 1.
+    int CheckHL(int high);
+    int CheckSpikes(int high);
+    int CheckGaps(int high);
+    int CheckHighestClose();
     int m_NextChildId = 100;
 
     // ---- mouse tools, crosshair and read-out ----
@@ -327,6 +336,11 @@ private:
         explicit IndicatorCommands(XWnd& pane);
     };
     IndicatorCommands m_IndicatorCommands{*this};
+    // Registers the pattern mark commands likewise.
+    struct MarkCommands {
+        explicit MarkCommands(XWnd& pane);
+    };
+    MarkCommands m_MarkCommands{*this};
 };
 
 // An indicator pane: full width, placed from the top; a Y axis of two divisions fixed at
