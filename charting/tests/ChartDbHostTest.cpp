@@ -25,6 +25,7 @@
 #include "charting/DbItemDef.h"
 #include "charting/GGraph.h"
 #include "charting/GraphView.h"
+#include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
 #include "charting/XList.h"
 #include "charting/tests/ChartFixtures.h"
@@ -679,6 +680,44 @@ TEST_F(ChartDbHost, RequestsWithoutAQueryLeaveTheirSourcesIdle) {
     plintar::PGraph* side = view->MakePGraph(c);
     ExpectHistory(side);
     delete side;
+}
+
+TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
+    Host host;
+    // The user picks Paste from the view's menu over the price pane.
+    SetMenuTracker([](const Menu&, QPoint, QWidget*) { return std::uint32_t(ID_XWND_PASTE); });
+    const struct {
+        const char* what;
+        const char* tail;
+        bool runs;
+    } cases[] = {{"one select", "", true}, {"a second statement", "; Delete From History", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::unique_ptr<GraphView> from = MakeChart(&host.man, Qt::LeftToRight);
+            CompanyParams params;
+            params.m_Database = "Local";
+            params.m_StockId = "2020";
+            params.m_StartDate = "";
+            from->Request(params);
+            auto* source = dynamic_cast<plintar::DbSource*>(from->Sources().at(0));
+            source->SetQuery(source->GetQuery() + c.tail);
+            ASSERT_TRUE(from->m_Price.Copy(from->m_Price.GetMainGGraph()));
+        }
+        std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
+        view->show();
+        PumpPending();
+        view->OnContext(view->m_Price.mapToGlobal(view->m_Price.rect().center()));
+        ASSERT_EQ(view->Sources().size(), 1u);
+        auto* pasted = dynamic_cast<plintar::DbSource*>(view->Sources()[0]);
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->GetPassCount(), c.runs ? 1 : 0);
+        ASSERT_EQ(view->m_Price.GraphCount(), 1);
+        if (c.runs)
+            ExpectHistory(view->m_Price.GetMainGGraph()->GetPGraph());
+        EXPECT_EQ(host.file.Count("select count(*) from History"), kHistoryRows);
+    }
+    SetMenuTracker(nullptr);
 }
 
 } // namespace
