@@ -471,6 +471,13 @@ TEST_F(ChartDbHost, ManagerDialogAddsAndRemovesThroughTheEditingDialogs) {
     EXPECT_EQ(host.man.FindDb("Broken"), nullptr);
 }
 
+std::vector<double> ClosesOf(const plintar::PGraph& series) {
+    std::vector<double> out;
+    for (int i = 0; i < series.GetSize(); ++i)
+        out.push_back(series.GetClose(i));
+    return out;
+}
+
 // A chart view of the host, as the application makes one.
 std::unique_ptr<GraphView> MakeChart(DBsMan* man, Qt::LayoutDirection dir) {
     auto view = std::make_unique<GraphView>();
@@ -718,6 +725,44 @@ TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
         EXPECT_EQ(host.file.Count("select count(*) from History"), kHistoryRows);
     }
     SetMenuTracker(nullptr);
+}
+
+TEST_F(ChartDbHost, AnIntradayRequestReadsOnlyRowsAfterItsLastUpdate) {
+    Host host;
+    ASSERT_TRUE(host.file.Run(
+        "create table RTime(ID integer, Date datetime, Open real, High real, Low real, Close "
+        "real, Volume real, UpdateRef integer);"
+        "insert into RTime values(2020, '2024-03-05 10:00:00', 10, 11, 9.5, 10.5, 100, 1);"
+        "insert into RTime values(2020, '2024-03-05 10:01:00', 10.5, 11, 10, 10.25, 200, 2);"
+        "insert into RTime values(3030, '2024-03-05 10:01:00', 50, 51, 49, 50.5, 9, 3);"
+        "insert into RTime values(2020, '2024-03-05 10:02:00', 10.25, 10.75, 10, 10.5, 150, 4);"));
+    std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
+    CompanyParams c;
+    c.m_Database = "Local";
+    c.m_StockId = "2020";
+    c.m_CompanyName = "Bank of Aden";
+    c.m_Intraday = 1;
+    c.m_Frequency = 1; // minutes
+    c.m_Units = 1;
+    view->Request(c);
+    auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetRefreshRate(), 15000);
+    EXPECT_EQ(source->GetLastQuery(), "Select Volume, Close, Open, High, Low, ID, Date, UpdateRef "
+                                      "From RTime Where ID = 2020 And UpdateRef > 0 order by "
+                                      "UpdateRef");
+    plintar::PGraph* series = view->GetMainPGraph();
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(ClosesOf(*series), (std::vector<double>{10.5, 10.25, 10.5}));
+    EXPECT_EQ(view->m_Price.GetMainGGraph()->GetStyle(), unsigned(GGraph::Candle));
+
+    // The next refresh asks only for what came after update 4.
+    ASSERT_TRUE(host.file.Run(
+        "insert into RTime values(2020, '2024-03-05 10:03:00', 10.5, 11.5, 10.5, 11, 300, 5);"));
+    source->RunOnce();
+    EXPECT_NE(source->GetLastQuery().find("UpdateRef > 4 "), std::string::npos)
+        << source->GetLastQuery();
+    EXPECT_EQ(ClosesOf(*series), (std::vector<double>{10.5, 10.25, 10.5, 11}));
 }
 
 } // namespace
