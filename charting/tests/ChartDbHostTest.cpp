@@ -25,6 +25,7 @@
 #include "charting/DbItemDef.h"
 #include "charting/GGraph.h"
 #include "charting/GraphView.h"
+#include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
 #include "charting/XList.h"
 #include "charting/tests/ChartFixtures.h"
@@ -470,6 +471,13 @@ TEST_F(ChartDbHost, ManagerDialogAddsAndRemovesThroughTheEditingDialogs) {
     EXPECT_EQ(host.man.FindDb("Broken"), nullptr);
 }
 
+std::vector<double> ClosesOf(const plintar::PGraph& series) {
+    std::vector<double> out;
+    for (int i = 0; i < series.GetSize(); ++i)
+        out.push_back(series.GetClose(i));
+    return out;
+}
+
 // A chart view of the host, as the application makes one.
 std::unique_ptr<GraphView> MakeChart(DBsMan* man, Qt::LayoutDirection dir) {
     auto view = std::make_unique<GraphView>();
@@ -679,6 +687,82 @@ TEST_F(ChartDbHost, RequestsWithoutAQueryLeaveTheirSourcesIdle) {
     plintar::PGraph* side = view->MakePGraph(c);
     ExpectHistory(side);
     delete side;
+}
+
+TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
+    Host host;
+    // The user picks Paste from the view's menu over the price pane.
+    SetMenuTracker([](const Menu&, QPoint, QWidget*) { return std::uint32_t(ID_XWND_PASTE); });
+    const struct {
+        const char* what;
+        const char* tail;
+        bool runs;
+    } cases[] = {{"one select", "", true}, {"a second statement", "; Delete From History", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::unique_ptr<GraphView> from = MakeChart(&host.man, Qt::LeftToRight);
+            CompanyParams params;
+            params.m_Database = "Local";
+            params.m_StockId = "2020";
+            params.m_StartDate = "";
+            from->Request(params);
+            auto* source = dynamic_cast<plintar::DbSource*>(from->Sources().at(0));
+            source->SetQuery(source->GetQuery() + c.tail);
+            ASSERT_TRUE(from->m_Price.Copy(from->m_Price.GetMainGGraph()));
+        }
+        std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
+        view->show();
+        PumpPending();
+        view->OnContext(view->m_Price.mapToGlobal(view->m_Price.rect().center()));
+        ASSERT_EQ(view->Sources().size(), 1u);
+        auto* pasted = dynamic_cast<plintar::DbSource*>(view->Sources()[0]);
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->GetPassCount(), c.runs ? 1 : 0);
+        ASSERT_EQ(view->m_Price.GraphCount(), 1);
+        if (c.runs)
+            ExpectHistory(view->m_Price.GetMainGGraph()->GetPGraph());
+        EXPECT_EQ(host.file.Count("select count(*) from History"), kHistoryRows);
+    }
+    SetMenuTracker(nullptr);
+}
+
+TEST_F(ChartDbHost, AnIntradayRequestReadsOnlyRowsAfterItsLastUpdate) {
+    Host host;
+    ASSERT_TRUE(host.file.Run(
+        "create table RTime(ID integer, Date datetime, Open real, High real, Low real, Close "
+        "real, Volume real, UpdateRef integer);"
+        "insert into RTime values(2020, '2024-03-05 10:00:00', 10, 11, 9.5, 10.5, 100, 1);"
+        "insert into RTime values(2020, '2024-03-05 10:01:00', 10.5, 11, 10, 10.25, 200, 2);"
+        "insert into RTime values(3030, '2024-03-05 10:01:00', 50, 51, 49, 50.5, 9, 3);"
+        "insert into RTime values(2020, '2024-03-05 10:02:00', 10.25, 10.75, 10, 10.5, 150, 4);"));
+    std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
+    CompanyParams c;
+    c.m_Database = "Local";
+    c.m_StockId = "2020";
+    c.m_CompanyName = "Bank of Aden";
+    c.m_Intraday = 1;
+    c.m_Frequency = 1; // minutes
+    c.m_Units = 1;
+    view->Request(c);
+    auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetRefreshRate(), 15000);
+    EXPECT_EQ(source->GetLastQuery(), "Select Volume, Close, Open, High, Low, ID, Date, UpdateRef "
+                                      "From RTime Where ID = 2020 And UpdateRef > 0 order by "
+                                      "UpdateRef");
+    plintar::PGraph* series = view->GetMainPGraph();
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(ClosesOf(*series), (std::vector<double>{10.5, 10.25, 10.5}));
+    EXPECT_EQ(view->m_Price.GetMainGGraph()->GetStyle(), unsigned(GGraph::Candle));
+
+    // The next refresh asks only for what came after update 4.
+    ASSERT_TRUE(host.file.Run(
+        "insert into RTime values(2020, '2024-03-05 10:03:00', 10.5, 11.5, 10.5, 11, 300, 5);"));
+    source->RunOnce();
+    EXPECT_NE(source->GetLastQuery().find("UpdateRef > 4 "), std::string::npos)
+        << source->GetLastQuery();
+    EXPECT_EQ(ClosesOf(*series), (std::vector<double>{10.5, 10.25, 10.5, 11}));
 }
 
 } // namespace
