@@ -194,6 +194,13 @@ ITEM ID_TITLECONTEXT_BACKGROUND "&الخلفية"
 END
 END
 
+MENU IDR_BVIEW
+POPUP "الشريط"
+ITEM ID_TICKER_REMOVETICKER "&إزالة الشريط"
+ITEM ID_TICKER_FONT "&الخط"
+END
+END
+
 DATA BITMAP IDB_UP "ArrowUp.png"
 DATA BITMAP IDB_DOWN "ArrowDown.png"
 
@@ -246,6 +253,10 @@ CONTROL 1369 Static SS_RIGHT 10 8 340 22 "Dravosk , تقوم بتقديم خدم
 CONTROL -1 Static SS_LEFT 10 34 340 22 "Dravosk is providing stock exchange data without any direct or indirect responsibility for the resulting consequences due to the use of this data"
 CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 246 64 50 14 "موافق"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 302 64 50 14 "إلغاء"
+END
+
+DIALOG IDD_SECTORS 0 0 160 200 STYLE WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "قطاعات الأسهم" RTL
+CONTROL 1130 SysTreeView32 WS_BORDER|WS_TABSTOP 4 4 152 192 ""
 END
 
 DIALOG IDD_SET_COLOR 0 0 330 222 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "الألوان" RTL
