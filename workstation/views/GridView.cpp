@@ -109,6 +109,7 @@ std::uint32_t DrawFormat(int align) {
 
 GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_core(*this) {
     m_list->SetView(this);
+    AddListCommands(); // views opened from this one
     AddCommand(kCmdToggleAlarm, [this] { ToggleAlarm(); });
     AddCommand(kCmdResetAlarm, [this] { SetAlarmSounding(false); });
     AddCommand(kCmdSortAscending, [this] { SortCurrentColumn(SortWay::Ascending); });
@@ -225,6 +226,7 @@ GridView::~GridView() {
     // The list asks this view while it is torn down; it goes first.
     m_list->SetView(nullptr);
     m_core.Close();
+    SetHistoryRequest(nullptr); // views opened from this one
 }
 
 void GridView::SetAlarmPlayer(AlarmPlayer* player) {

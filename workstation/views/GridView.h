@@ -13,6 +13,7 @@
 #include "platform/gui/View.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/views/GridCommands.h"
+#include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridViewCore.h"
 
@@ -27,6 +28,7 @@ namespace olbem {
 
 class ColumnDef;
 class FindDlg;
+class Sink;
 
 // A document that read a definition before its view existed hands the bytes over here.
 class GridDefinitionSource {
@@ -251,6 +253,23 @@ public:
     bool DragsDisabled() const override { return false; }
     bool SwallowsButtonUp() const override { return false; }
 
+    // --- Views opened from this one (GridListCommands.cpp) ---
+    // "English|Arabic"; the document title takes the interface language's half, unless the
+    // caption is empty or kNoCaption.
+    void SetCaptionText(const std::string& text, bool arabicInterface);
+    const std::string& CaptionText() const { return m_core.Definition().title.caption; }
+    // Order views take no drops.
+    bool RefusesDrops() const { return m_refusesDrops; }
+    void SetRefusesDrops(bool on) { m_refusesDrops = on; }
+    // The view's pending history request; a new one deletes the old.
+    void SetHistoryRequest(Sink* request);
+    Sink* HistoryRequest() const;
+    // The symbol lists of the list popups, filled when a popup opens.
+    ListMenuItems& ListItems() { return m_listItems; }
+    // After the definition was set in place: the list's columns and font from it.
+    void ApplyDefinition();
+    // --- end ---
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -309,6 +328,13 @@ private:
     int m_currentRow = -1;
     int m_frozenCount = 0;
     int m_firstScrolled = 0;
+    // --- views opened from this one ---
+    void AddListCommands();
+    bool m_refusesDrops = false;
+    Sink* m_historyRequest = nullptr; // a registered request; see HistoryRequest
+    long m_historyRequestId = 0;
+    ListMenuItems m_listItems;
+    // --- end ---
     Downloads m_downloads{*this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
     std::unique_ptr<FindDlg> m_find[2]; // one per language, made on first use
