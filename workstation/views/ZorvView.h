@@ -15,7 +15,7 @@ namespace olbem {
 
 class CondHelp;
 
-inline constexpr std::uint32_t kCmdDatabaseOpen = 33175, kCmdCondition = 32784,
+inline constexpr std::uint32_t kCmdDatabaseOpen = 33175,
                                kCmdCompanyPicker = 32869;
 // From the sector picker: lParam the company number, wParam its CUCODE1 code.
 inline constexpr std::uint32_t kMsgCompanyChosen = 3026;
