@@ -241,6 +241,13 @@ TEST(GridViewFrame, FixedTakesTheCaptionAndBorderAwayAndBack) {
             EXPECT_TRUE(captionShown());
             ASSERT_TRUE(GrabToPng(&main, std::string(QEB_SHOTS_DIR) + "/grid-unfixed-" +
                                              (language ? "ar" : "en") + ".png"));
+            // A wallpaper view's frame fills the document area when fixed.
+            view->Core().Definition().pinned = 1;
+            ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));
+            PumpPending();
+            EXPECT_EQ(frame->SubWindow()->geometry(),
+                      QRect(QPoint(0, 0), frame->SubWindow()->parentWidget()->size()));
+            EXPECT_FALSE(captionShown());
             view->SetDocument(nullptr);
         }
     }
