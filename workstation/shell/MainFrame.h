@@ -119,6 +119,11 @@ public:
         std::function<bool(const std::string& name, DesignerButton& out)> designerButton;
         // The file of the designer's view of that name; empty when there is none.
         std::function<std::string(const std::string& name)> viewFile;
+        // The column visuals and list visuals tools. The frame passes MsgColumnVisuals and
+        // WmListVisuals on to them: with lParam the tool binds to the view (wParam) and is
+        // shown; with lParam 0 it answers non-zero when it was bound to that view and let it
+        // go, and is then hidden.
+        std::function<platform::gui::Window*(CMainFrame&)> columnVisuals, listVisuals;
         // Opens a document file; unset, the application's documents open it.
         std::function<void(const std::string& path)> openDocument;
     };

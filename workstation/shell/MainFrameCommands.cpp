@@ -994,6 +994,24 @@ void CMainFrame::AddFrameMessages() {
             OnHelp(&info, shift);
         });
     }
+    const std::pair<std::uint32_t, bool> visuals[] = {{res::MsgColumnVisuals, true},
+                                                      {res::WmListVisuals, false}};
+    for (const auto& [message, column] : visuals)
+        OnMessage(
+            message,
+            [this, message = message, column = column](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+                auto& make = column ? GetFactories().columnVisuals : GetFactories().listVisuals;
+                pg::Window* tool = make ? make(*this) : nullptr;
+                if (!tool)
+                    return 0;
+                if (l != 0) {
+                    tool->SendMessage(message, w, l);
+                    tool->show();
+                } else if (tool->SendMessage(message, w, 0) != 0) {
+                    tool->hide();
+                }
+                return 0;
+            });
     OnMessage(res::WmToolbarCommand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
         OnToolbarCommand(reinterpret_cast<const Button*>(l));
         return 0;

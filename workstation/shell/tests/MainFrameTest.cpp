@@ -257,6 +257,34 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
                   tools->Background());
         EXPECT_TRUE(platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
 
+        // Both tickers in the bottom rebar, scrolling on the ticker thread: the news tape
+        // with a headline, the symbol tape with the market's most active symbols.
+        frame->ShowNewsLine(c.arabic ? "ارتفاع المؤشر العام" : "Index closes higher");
+        ASSERT_TRUE(frame->ExecuteCommand(33049));
+        ASSERT_TRUE(frame->ExecuteCommand(33051));
+        TickerView* news = frame->GetTicker()->GetTicker(0);
+        TickerView* symbols = frame->GetTicker()->GetTicker(1);
+        ASSERT_TRUE(news && symbols);
+        // Ink: pixels other than the tape's background (its theme colour at the corner).
+        auto inked = [&](QWidget* tape) {
+            const QImage image = platform::gui::GrabWindow(tape);
+            const COLORREF background = platform::gui::PixelAt(image, 0, 0);
+            int n = 0;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    n += platform::gui::PixelAt(image, x, y) != background;
+            return n;
+        };
+        EXPECT_TRUE(platform::gui::PumpUntil([&] { return inked(news) > 20; }, 5000));
+        // The loopback set's statistics lack the change and code columns the symbol tape
+        // asks for: it stays docked and empty.
+        EXPECT_TRUE(symbols->IsDocked());
+        EXPECT_TRUE(symbols->isVisible());
+        EXPECT_TRUE(frame->GetRebar(2)->isVisible());
+        EXPECT_TRUE(platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) +
+                                                        "/main-frame-tickers-" +
+                                                        (c.arabic ? "ar" : "en") + ".png"));
+
         // Closing: the link says goodbye and stops, the timer is gone, the frame hidden.
         frame->SendMessage(platform::gui::WM_CLOSE);
         EXPECT_TRUE(frame->IsClosed());
@@ -1412,6 +1440,61 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     }
     CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
+    app.ExitInstance();
+}
+
+// A grid view asks the frame for its column or list tool: the tool binds to it and shows;
+// letting go hides the tool only when it was bound to that view.
+TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    struct Tool : Window {
+        WPARAM bound = 0;
+        std::vector<std::pair<WPARAM, LPARAM>> got;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            if (msg != res::MsgColumnVisuals && msg != res::WmListVisuals)
+                return Window::WindowProc(msg, w, l);
+            got.push_back({w, l});
+            if (l != 0) {
+                bound = w;
+                return 0;
+            }
+            if (w != bound)
+                return 0;
+            bound = 0;
+            return 1;
+        }
+    } columns, lists;
+    auto& f = CMainFrame::GetFactories();
+    // Without the tools nothing happens.
+    EXPECT_EQ(frame->SendMessage(res::MsgColumnVisuals, 7, 99), 0);
+    f.columnVisuals = [&](CMainFrame&) -> Window* { return &columns; };
+    f.listVisuals = [&](CMainFrame&) -> Window* { return &lists; };
+    struct Step {
+        std::uint32_t msg;
+        WPARAM view;
+        LPARAM what;
+        bool columnsShown, listsShown;
+    } const steps[] = {
+        {res::MsgColumnVisuals, 7, 99, true, false},
+        {res::MsgColumnVisuals, 8, 0, true, false}, // another view lets go: stays
+        {res::WmListVisuals, 8, 55, true, true},
+        {res::MsgColumnVisuals, 7, 0, false, true},
+        {res::WmListVisuals, 8, 0, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.view);
+        frame->SendMessage(s.msg, s.view, s.what);
+        EXPECT_EQ(columns.isVisible(), s.columnsShown);
+        EXPECT_EQ(lists.isVisible(), s.listsShown);
+    }
+    EXPECT_EQ(columns.got, (std::vector<std::pair<WPARAM, LPARAM>>{{7, 99}, {8, 0}, {7, 0}}));
+    f.columnVisuals = nullptr;
+    f.listVisuals = nullptr;
     app.ExitInstance();
 }
 
