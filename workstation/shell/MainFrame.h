@@ -124,6 +124,9 @@ public:
         // shown; with lParam 0 it answers non-zero when it was bound to that view and let it
         // go, and is then hidden.
         std::function<platform::gui::Window*(CMainFrame&)> columnVisuals, listVisuals;
+        // A new chat window (command 32966) and the frame of the hidden designer document
+        // (command 32933, activated); null when they cannot be had.
+        std::function<platform::gui::Window*(CMainFrame&)> chat, configurationFrame;
         // Opens a document file; unset, the application's documents open it.
         std::function<void(const std::string& path)> openDocument;
     };
@@ -401,6 +404,7 @@ private:
     std::vector<std::unique_ptr<ServerButton>> m_serverButtons;
     std::map<std::uint32_t, std::string> m_commandNames;
     std::map<std::uint32_t, std::string> m_styleCommands;
+    QPointer<QWidget> m_chat; // the chat window command 32966 opened
 };
 
 } // namespace olbem

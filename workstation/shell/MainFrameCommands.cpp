@@ -86,6 +86,8 @@ enum : std::uint32_t {
     kFileSaveAll = 32773,
     kTickerFont = 33052,
     kNamedStyles = 33138,
+    kChat = 32966,
+    kConfigurationView = 32933,
     kFirstStyleCommand = 3301,
     kDefaults = 32958,
     kNewsTicker = 33049,
@@ -827,6 +829,25 @@ void CMainFrame::AddFrameCommands() {
         AddUpdate(id, enable(true));
     AddUpdateRange(2000, 2500, enable(true));
     AddCommandRange(2000, 2500, [this](std::uint32_t id) { OnBandCommand(id); });
+    // Chat: one window from this command at a time.
+    AddCommand(kChat, [this] {
+        if (m_chat || !GetFactories().chat)
+            return;
+        if (pg::Window* w = GetFactories().chat(*this)) {
+            m_chat = w;
+            w->show();
+        }
+    });
+    AddUpdate(kChat, enableIf([this] { return GetFactories().chat && !m_chat; }));
+    AddCommand(kConfigurationView, [this] {
+        if (auto& make = GetFactories().configurationFrame)
+            if (pg::Window* w = make(*this)) {
+                w->show();
+                w->raise();
+                w->activateWindow();
+            }
+    });
+    AddUpdate(kConfigurationView, enableIf([] { return bool(GetFactories().configurationFrame); }));
     AddCommand(kNamedStyles, [this] {
         pg::CMenu menu;
         BuildStyleMenu(menu);

@@ -1498,5 +1498,43 @@ TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
     app.ExitInstance();
 }
 
+// Chat opens one window at a time; the designer's frame is brought up; both stay off until
+// their windows can be had.
+TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    auto& f = CMainFrame::GetFactories();
+    EXPECT_FALSE(frame->QueryState(32966).m_enabled);
+    EXPECT_FALSE(frame->QueryState(32933).m_enabled);
+    int chats = 0;
+    Window* made = nullptr;
+    f.chat = [&](CMainFrame&) -> Window* {
+        ++chats;
+        return made = new Window();
+    };
+    Window designer;
+    f.configurationFrame = [&](CMainFrame&) -> Window* { return &designer; };
+    EXPECT_TRUE(frame->QueryState(32966).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(32966));
+    EXPECT_EQ(chats, 1);
+    EXPECT_FALSE(frame->QueryState(32966).m_enabled); // one is open
+    ASSERT_TRUE(frame->ExecuteCommand(32966));
+    EXPECT_EQ(chats, 1);
+    EXPECT_TRUE(made->isVisible());
+    delete made; // the user closes the chat
+    EXPECT_TRUE(frame->QueryState(32966).m_enabled);
+    EXPECT_TRUE(frame->QueryState(32933).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(32933));
+    EXPECT_TRUE(designer.isVisible());
+    designer.hide();
+    f.chat = nullptr;
+    f.configurationFrame = nullptr;
+    app.ExitInstance();
+}
+
 } // namespace
 } // namespace olbem
