@@ -44,6 +44,7 @@ class TMessage;
 class TickerWorker;
 class Sectors;
 class AlarmPlayer;
+class PickerTarget;
 class PingTh;
 class Sink;
 class TDaoDatabase;
@@ -275,6 +276,16 @@ public:
     static constexpr std::uint32_t kWmHelp = 0x53, kCommandContextHelp = 57669;
     static constexpr std::uint32_t kHelpContext = 0x0F;
     platform::gui::LRESULT OnHelp(const HelpInfo* info, bool shift);
+    // WmOpenBubble (lParam a BubbleRequest): the tool balloon for the target window at the
+    // screen point, run until the mouse leaves it. Nothing in the program sends it; the
+    // target travels as its window handle, so a gone one gets a balloon without a target.
+    struct BubbleRequest {
+        std::uint32_t target = 0;
+        PickerTarget* object = nullptr;
+        int x = 0, y = 0;
+        int mode = 0;
+    };
+    void OnOpenBubble(const BubbleRequest& request);
     // Command 33138: the named styles in ascending order, ids from 3301 on; gives how many.
     int BuildStyleMenu(platform::gui::CMenu& menu);
     const std::map<std::uint32_t, std::string>& GetStyleCommands() const { return m_styleCommands; }

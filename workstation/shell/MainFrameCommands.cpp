@@ -30,6 +30,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/ColorPickers.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/GdiDraw.h"
@@ -495,6 +496,15 @@ int CMainFrame::BuildStyleMenu(pg::CMenu& menu) {
         m_styleCommands[id++] = name;
     }
     return int(names.size());
+}
+
+void CMainFrame::OnOpenBubble(const BubbleRequest& request) {
+    QPointer<Bubble> bubble = new Bubble(request.object);
+    pg::Window* target = pg::Window::FromHandle(request.target);
+    bubble->SendMessage(WmOpenToolBubble, 0, pg::LPARAM(target));
+    const QRect client(mapToGlobal(QPoint(0, 0)), size());
+    bubble->ShowModalAt(QPoint(request.x, request.y), client, request.mode);
+    delete bubble.data();
 }
 
 pg::LRESULT CMainFrame::OnHelp(const HelpInfo* info, bool shift) {
@@ -1033,6 +1043,11 @@ void CMainFrame::AddFrameMessages() {
                 }
                 return 0;
             });
+    OnMessage(res::WmOpenBubble, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        if (const auto* request = reinterpret_cast<const BubbleRequest*>(l))
+            OnOpenBubble(*request);
+        return 0;
+    });
     OnMessage(res::WmToolbarCommand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
         OnToolbarCommand(reinterpret_cast<const Button*>(l));
         return 0;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GdiDraw.h"
 #include "workstation/toolkit/TList.h"
@@ -1533,6 +1535,41 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     designer.hide();
     f.chat = nullptr;
     f.configurationFrame = nullptr;
+    app.ExitInstance();
+}
+
+// The tool balloon on request: shown at the point for the target, gone when it ends.
+TEST_F(MainFrameStartTest, TheToolBalloonOpensForItsTargetAndGoes) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    auto* target = new Window(frame); // the frame's child, deleted with it
+    target->setGeometry(100, 100, 50, 50);
+    target->show();
+    CMainFrame::BubbleRequest request;
+    request.target = target->Handle();
+    const QPoint at = frame->mapToGlobal(QPoint(300, 300));
+    request.x = at.x();
+    request.y = at.y();
+    request.mode = 1;
+    bool seen = false;
+    QString title;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = dynamic_cast<Bubble*>(w); b && b->isVisible()) {
+                seen = true;
+                title = QString::fromStdString(b->GetWindowText());
+                b->EndModal();
+            }
+    });
+    EXPECT_EQ(frame->SendMessage(res::WmOpenBubble, 0, LPARAM(&request)), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(title, "Bubble");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<Bubble*>(w), nullptr); // deleted after its run
     app.ExitInstance();
 }
 
