@@ -124,7 +124,7 @@ int Signal::PaintFace(DC& dc, const QRect& rect, COLORREF colour) {
         return 0;
     if (colour == 0)
         colour = m_LineColor;
-    const QPoint oldOrg = dc.OffsetViewportOrg(rect.left(), rect.top());
+    const QPoint oldOrg = OffsetLogicalOrg(dc, rect.left(), rect.top());
     const QSize size(m_Width, m_Height);
     const int oldMode = dc.GetBkColor();
     const int oldBkMode = dc.SetBkMode(TRANSPARENT);
@@ -278,6 +278,9 @@ std::function<void()> Signal::ReadExtra(platform::Archive& ar) {
         m_HasText = hasText;
         m_SigText = std::move(text);
         m_TextColor = colour;
+        // The face fills the window: the line-width margins a load gives every object would
+        // shrink the signal's region and clip its face.
+        m_MarginX = m_MarginY = 0;
         if (const LogFont* lf = font.GetLogFont())
             m_Font.SetLogFont(*lf);
         else

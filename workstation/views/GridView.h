@@ -18,6 +18,7 @@
 #include "workstation/views/GridViewCore.h"
 
 namespace platform::gui {
+class CMenu;
 class MDIChildWnd;
 }
 
@@ -26,6 +27,7 @@ class MDIChildWnd;
 namespace olbem {
 
 class ColumnDef;
+class FindDlg;
 class Sink;
 
 // A document that read a definition before its view existed hands the bytes over here.
@@ -73,6 +75,9 @@ inline constexpr std::uint32_t kWmListVisuals = 1593;
 inline constexpr std::uint32_t kMsgColumnVisuals = 1590;
 // From the column tool window: wParam = column + 256 * part, lParam = the text.
 inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
+inline constexpr std::uint32_t kCmdHeaderDialog = 32777, kCmdFormatDialog = 32788, kCmdFind = 32871,
+                               kCmdPrintToFile = 33176, kCmdAlarmSound = 32867,
+                               kCmdCondition = 32784;
 inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
 // Horizontal scroll codes of the list.
 enum ScrollCode {
@@ -159,8 +164,28 @@ public:
     int CurrentRow() const { return m_currentRow; }
 
     // Every row of the query, delimited; false when there are none or the file cannot be
-    // written.
+    // written. A History view writes its captions first.
     bool PrintToFile(const std::string& path, DelimitedOptions options);
+    // The same with the captions as the options say.
+    bool WriteDelimitedFile(const std::string& path, const DelimitedOptions& options);
+
+    // The dialog commands: the header editor, the format chooser, Find, Print to File (a
+    // save dialog, then the export settings) and Insert Column, on the current column.
+    void EditHeader();
+    void ChooseFormat();
+    void ShowFind();
+    // The find dialog of a language once made; null before.
+    FindDlg* FindDialog(int language) const;
+    void PrintToFileCommand();
+    void InsertColumnCommand();
+    // The alarm's sound file, chosen in an open dialog; kept as a name under the data root
+    // (the only place the alarm plays from), a file elsewhere refused with a message.
+    void ChooseAlarmSound();
+    // A fixed view's frame has no caption and no sizing border; minimised and restored to
+    // show the change.
+    void ApplyFixedFrame(bool fixed);
+    // The table's fields no column shows yet.
+    std::vector<std::string> FieldsNotShown() const;
     std::string DelimitedRows(const DelimitedOptions& options) const;
     // The printed pages for a printer of this resolution and printable height.
     platform::gui::PrintJob MakePrintJob(int printerDpiX, int printableHeight,
@@ -190,7 +215,14 @@ public:
     int GetDisplayText(int row, int column, std::string& out) override;
     void BeginDrag(int, const QRect&) override {}
     void OnCellDoubleClick(int, int, const QRect&) override {}
-    int ShowHeaderMenu(int, const QPoint&) override { return 0; }
+    // The header menu (popup "Columns" of menu 135) for the column, shown at the point with
+    // this view as its command target; the column becomes the header and current column.
+    int ShowHeaderMenu(int column, const QPoint& point) override;
+    // That menu with its marks for the column; false when the resources lack it.
+    bool BuildHeaderMenu(int column, platform::gui::CMenu& out) const;
+    int HeaderColumn() const { return m_headerColumn; }
+    // 1 for a company key column of a table whose key columns must stay.
+    bool IsCompanyKeyColumn(int column) const;
     int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
     void OnSymbolSelected(int) override {}
     int DoAction(int, int) override { return 0; }
@@ -292,6 +324,7 @@ private:
     int m_alarmIntervalMs = 0;
     bool m_iconOn = false;
     int m_currentColumn = -1;
+    int m_headerColumn = -1;
     int m_currentRow = -1;
     int m_frozenCount = 0;
     int m_firstScrolled = 0;
@@ -304,6 +337,7 @@ private:
     // --- end ---
     Downloads m_downloads{*this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
+    std::unique_ptr<FindDlg> m_find[2]; // one per language, made on first use
 };
 
 } // namespace olbem
