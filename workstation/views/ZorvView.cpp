@@ -134,11 +134,6 @@ ZorvView::ZorvView(QWidget* parent) : GridView(parent) {
     setObjectName("ZorvView");
     AddCommand(kCmdDatabaseOpen, [this] { OnDatabaseOpen(); });
     AddCommand(kCmdCondition, [this] { OnCondition(); });
-    AddUpdate(kCmdCondition, [this](pg::CmdUI& ui) {
-        const ViewDefinition& def = Core().Definition();
-        ui.Enable((def.viewFlags & 0x08) == 0 &&
-                  !platform::EqualsAsciiNoCase(def.table, "Orders") && !def.table.empty());
-    });
     AddCommand(kCmdCompanyPicker, [this] {
         if (TheServices().postToMain)
             TheServices().postToMain(kWmShowSectorPicker, 1, reinterpret_cast<std::intptr_t>(this));

@@ -21,8 +21,7 @@ class CondHelp;
 PickedColumns ZorvPickedColumns(const std::string& table, const std::vector<std::string>& chosen,
                                 unsigned perRow, const TablePickerSource& source);
 
-inline constexpr std::uint32_t kCmdDatabaseOpen = 33175, kCmdCondition = 32784,
-                               kCmdCompanyPicker = 32869;
+inline constexpr std::uint32_t kCmdDatabaseOpen = 33175, kCmdCompanyPicker = 32869;
 // From the sector picker: lParam the company number, wParam its CUCODE1 code.
 inline constexpr std::uint32_t kMsgCompanyChosen = 3026;
 inline constexpr std::uint32_t kWmShowSectorPicker = 3027;
