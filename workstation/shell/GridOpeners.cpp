@@ -125,11 +125,14 @@ void GridOpeners::SizeFrameToColumns(GridView& view) {
     for (int c = 0; c < view.List().GetColumnCount(); ++c)
         columns += view.List().GetColumnWidth(c);
     QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
-    const int border = outer->width() - view.width();
-    QScrollBar* bar = view.List().verticalScrollBar();
-    // A frame the document area has not sized yet takes the definition's height.
+    // A frame the document area has not sized yet takes the definition's height, and a
+    // first size from which its borders can be told.
     const FrameRect& rect = view.Core().Definition().frame;
     const int height = outer->height() > 0 ? outer->height() : rect.bottom - rect.top;
+    if (outer->width() <= 0 || view.width() <= 0)
+        outer->resize(columns + 2, height);
+    const int border = view.width() > 0 ? outer->width() - view.width() : 0;
+    QScrollBar* bar = view.List().verticalScrollBar();
     outer->resize(columns + border + (bar->isVisible() ? bar->width() : 0) + 2, height);
 }
 

@@ -1,5 +1,7 @@
 #include "workstation/views/ZorvView.h"
 
+#include <algorithm>
+
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
@@ -8,6 +10,7 @@
 #include "platform/gui/MainWnd.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/CondHelp.h"
+#include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDrags.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/ViewFile.h"
@@ -59,6 +62,66 @@ int ValueClass(int type) {
 
 } // namespace
 
+PickedColumns ZorvPickedColumns(const std::string& table, const std::vector<std::string>& chosen,
+                                unsigned perRow, const TablePickerSource& source) {
+    PickedColumns picked;
+    const int n = int(chosen.size());
+    if (n == 0)
+        return picked;
+    picked.columnsPerRow = perRow > 0 ? int(perRow) : n;
+    picked.rowsPerRecord = perRow > 0 ? (n + int(perRow) - 1) / int(perRow) : 1;
+    ColumnLibrary library;
+    LoadColumnLibrary(source.ColumnLibraryFile(), library);
+    for (int i = 0; i < n; ++i) {
+        const std::string field = PickedField(chosen[std::size_t(i)]);
+        if (auto found = library.find(ColumnLibraryKey(table, field)); found != library.end()) {
+            auto column = std::make_unique<ColumnDef>(*found->second);
+            column->m_id = i;
+            picked.columns.push_back(std::move(column));
+            continue;
+        }
+        // The "other" row unless the table describes the field.
+        int type = ColumnDef::Text, size = 0, chars = 8;
+        std::string format = "s";
+        std::string name;
+        int t = 0, sz = 0;
+        bool described = false;
+        if (field.empty() || field[0] != '&')
+            for (int k = 0; !described && source.FieldAt(table, k, name, t, sz); ++k)
+                described = platform::CompareNoCase(name, field) == 0;
+        if (described) {
+            type = t;
+            size = sz;
+            switch (type) {
+            case ColumnDef::Short:
+                chars = 6, format = "6d";
+                break;
+            case ColumnDef::Long:
+                chars = 8, format = "8ld";
+                break;
+            case ColumnDef::Double:
+                chars = 12, format = "12.2lf";
+                break;
+            case ColumnDef::Text:
+                // Market tables give no size: the common width rather than none.
+                chars = size > 0 ? std::min(size, 30) : 8;
+                break;
+            default:
+                break;
+            }
+        }
+        auto column = std::make_unique<ColumnDef>(i, field, field);
+        column->m_width = chars * 8;
+        column->m_backColor = source.DefaultColor(i % 2 == 0 ? 1 : 0);
+        column->m_textColor = 0; // readable on the default backgrounds
+        column->m_type = type;
+        column->m_format = format;
+        column->m_alignment = AlignToStored(DefaultTextAlign(*column));
+        picked.columns.push_back(std::move(column));
+    }
+    return picked;
+}
+
 void ZorvView::SetServices(Services services) {
     TheServices() = std::move(services);
 }
@@ -71,11 +134,6 @@ ZorvView::ZorvView(QWidget* parent) : GridView(parent) {
     setObjectName("ZorvView");
     AddCommand(kCmdDatabaseOpen, [this] { OnDatabaseOpen(); });
     AddCommand(kCmdCondition, [this] { OnCondition(); });
-    AddUpdate(kCmdCondition, [this](pg::CmdUI& ui) {
-        const ViewDefinition& def = Core().Definition();
-        ui.Enable((def.viewFlags & 0x08) == 0 &&
-                  !platform::EqualsAsciiNoCase(def.table, "Orders") && !def.table.empty());
-    });
     AddCommand(kCmdCompanyPicker, [this] {
         if (TheServices().postToMain)
             TheServices().postToMain(kWmShowSectorPicker, 1, reinterpret_cast<std::intptr_t>(this));
@@ -118,7 +176,7 @@ void ZorvView::DefineFromTablePicker(DBtables& picker) {
     if (chosen.empty())
         return;
     PickedColumns picked =
-        DefineColumnsFromPicker(def.table, chosen, picker.ColumnsPerRow(), picker.Source());
+        ZorvPickedColumns(def.table, chosen, picker.ColumnsPerRow(), picker.Source());
     def.columns = std::move(picked.columns);
     def.listState.columns = picked.columnsPerRow;
     def.listState.groups = picked.rowsPerRecord;

@@ -15,8 +15,13 @@ namespace olbem {
 
 class CondHelp;
 
-inline constexpr std::uint32_t kCmdDatabaseOpen = 33175,
-                               kCmdCompanyPicker = 32869;
+// The market list view's columns from the picker's chosen items: a field typed by the table
+// (a field the table does not describe, and a computed '&' item, as text of 8 characters),
+// or the column library's definition of it (its label shown in the view's language).
+PickedColumns ZorvPickedColumns(const std::string& table, const std::vector<std::string>& chosen,
+                                unsigned perRow, const TablePickerSource& source);
+
+inline constexpr std::uint32_t kCmdDatabaseOpen = 33175, kCmdCompanyPicker = 32869;
 // From the sector picker: lParam the company number, wParam its CUCODE1 code.
 inline constexpr std::uint32_t kMsgCompanyChosen = 3026;
 inline constexpr std::uint32_t kWmShowSectorPicker = 3027;

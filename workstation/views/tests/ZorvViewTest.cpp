@@ -226,6 +226,71 @@ TEST_F(ZorvViewTest, CompaniesChosenInThePickerAreJoinedByOr) {
               "([CMPNY_NUMBER] = 12 And [CUCODE1] = 3) or ([CMPNY_NUMBER] = 14 And [CUCODE1] = 4)");
 }
 
+// The picker's fields of a table that sizes its texts, and a column library.
+class SizedTables : public Tables {
+public:
+    using Tables::Tables;
+    bool FieldAt(const std::string& table, int index, std::string& name, int& type,
+                 int& size) const override {
+        const struct {
+            const char* name;
+            int type, size;
+        } fields[] = {{"SH", 3, 0},  {"LG", 4, 0}, {"DB", 7, 0}, {"TX", 10, 50},
+                      {"TN", 10, 0}, {"DT", 8, 0}, {"LIB", 7, 0}};
+        if (table != "Sized" || index < 0 || index >= 7)
+            return false;
+        name = fields[index].name;
+        type = fields[index].type;
+        size = fields[index].size;
+        return true;
+    }
+    std::filesystem::path ColumnLibraryFile() const override {
+        return std::filesystem::path(QEB_SHOTS_DIR) / "zorv-sized-library.cld";
+    }
+};
+
+TEST_F(ZorvViewTest, PickedColumnsAreTypedByTheTableOrTakenFromTheLibrary) {
+    SizedTables tables("Sized");
+    ColumnLibrary library;
+    auto lib =
+        std::make_unique<ColumnDef>(0, "Library|\xD9\x85\xD9\x83\xD8\xAA\xD8\xA8\xD8\xA9", "LIB");
+    lib->m_width = 77;
+    library[ColumnLibraryKey("Sized", "LIB")] = std::move(lib);
+    ASSERT_TRUE(SaveColumnLibrary(tables.ColumnLibraryFile(), library));
+    struct Case {
+        const char* item;
+        const char* field;
+        int type, width;
+        const char* format;
+    } cases[] = {
+        {"SH", "SH", 3, 48, "6d"},           {"LG", "LG", 4, 64, "8ld"},
+        {"DB", "DB", 7, 96, "12.2lf"},       {"TX (Text Caption)", "TX", 10, 240, "s"},
+        {"TN", "TN", 10, 64, "s"},           {"DT", "DT", 8, 64, "s"},
+        {"NOPE", "NOPE", 10, 64, "s"},       {"&Close*2", "&Close*2", 10, 64, "s"},
+        {"LIB (Library)", "LIB", 0, 77, ""},
+    };
+    std::vector<std::string> chosen;
+    for (const Case& c : cases)
+        chosen.push_back(c.item);
+    PickedColumns picked = ZorvPickedColumns("Sized", chosen, 4, tables);
+    EXPECT_EQ(picked.columnsPerRow, 4);
+    EXPECT_EQ(picked.rowsPerRecord, 3);
+    ASSERT_EQ(picked.columns.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ColumnDef& col = *picked.columns[i];
+        SCOPED_TRACE(cases[i].item);
+        EXPECT_EQ(col.m_id, int(i));
+        EXPECT_EQ(col.m_field, cases[i].field);
+        EXPECT_EQ(col.m_width, cases[i].width);
+        EXPECT_EQ(col.m_type, cases[i].type);
+        EXPECT_EQ(col.m_format, cases[i].format);
+        EXPECT_EQ(col.m_textColor, 0u);
+    }
+    EXPECT_EQ(picked.columns[8]->GetLabel(1), "\xD9\x85\xD9\x83\xD8\xAA\xD8\xA8\xD8\xA9");
+    EXPECT_EQ(picked.columns[0]->m_backColor, tables.DefaultColor(1));
+    EXPECT_EQ(picked.columns[1]->m_backColor, tables.DefaultColor(0));
+}
+
 TEST_F(ZorvViewTest, TheTablePickerDefinesTheViewInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
