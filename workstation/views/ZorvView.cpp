@@ -136,9 +136,9 @@ ZorvView::ZorvView(QWidget* parent) : GridView(parent) {
     AddCommand(kCmdCondition, [this] { OnCondition(); });
     AddCommand(kCmdCompanyPicker, [this] {
         if (TheServices().postToMain)
-            TheServices().postToMain(kWmShowSectorPicker, 1, reinterpret_cast<std::intptr_t>(this));
+            TheServices().postToMain(kWmShowSectorPicker, 1, std::intptr_t(Handle()));
         else if (pg::Window* main = pg::GetMainWnd())
-            main->PostMessage(kWmShowSectorPicker, 1, reinterpret_cast<pg::LPARAM>(this));
+            main->PostMessage(kWmShowSectorPicker, 1, pg::LPARAM(Handle()));
     });
 }
 
