@@ -220,9 +220,10 @@ private:
 };
 
 // The values of a series' points, one contiguous array per value: entry i belongs to point
-// i. close, volume and type cover every point; the bar values, the stamps, the tick counts
-// and the cached offsets cover the points up to their size only (a point past it has none,
-// or count 1 and offset -1).
+// i. close and type cover every point; the bar values, the stamps, the tick counts and the
+// cached offsets cover the points up to their size only (a point past it has none, or count 1
+// and offset -1). volume may stop short too: the points past it have volume 0 (an indicator's
+// dated block writes none), so read it through VolumeAt and write it through VolumeOf.
 struct PointColumns {
     std::vector<double> close, volume;
     std::vector<double> open, high, low;
@@ -232,6 +233,16 @@ struct PointColumns {
     std::vector<std::int32_t> offset;
 
     std::size_t Size() const { return type.size(); }
+    double VolumeAt(std::size_t i) const { return i < volume.size() ? volume[i] : 0.0; }
+    double& VolumeOf(std::size_t i) {
+        Reach(volume, i, 0.0);
+        return volume[i];
+    }
+    // The volume column reaching point n - 1, before the volume of point n is appended.
+    void VolumesUpTo(std::size_t n) {
+        if (volume.size() < n)
+            volume.resize(n, 0.0);
+    }
     void ReachBars(std::size_t i) {
         Reach(open, i, kAbsent);
         Reach(high, i, kAbsent);
@@ -285,7 +296,7 @@ public:
     }
     double GetVolume() const {
         if (m_cols)
-            return Live() ? m_cols->volume[Index()] : kAbsent;
+            return Live() ? m_cols->VolumeAt(Index()) : kAbsent;
         return m_elem ? m_elem->Volume() : kAbsent;
     }
     double GetOpen() const { return BarValue(&PointColumns::open, &PBar::Open); }
@@ -311,7 +322,7 @@ public:
         if (m_cols) {
             if (GetType() == 0)
                 return 0;
-            m_cols->volume[Index()] = v;
+            m_cols->VolumeOf(Index()) = v;
             return 1;
         }
         if (!m_elem)
