@@ -518,10 +518,10 @@ bool PGraph::AppendBlock(const double* values, const PGraph& source, int first, 
     const auto from = static_cast<std::size_t>(first), to = from + static_cast<std::size_t>(count);
     const PointColumns& src = source.m_cols;
     if (source.m_dated == 0) {
+        // Their volumes are absent: left out of the column, which then stops short of them.
+        m_cols.LeaveOutVolumes(kAbsent);
         m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointClose});
-        m_cols.VolumesUpTo(m_cols.close.size());
         m_cols.close.insert(m_cols.close.end(), values, values + count);
-        m_cols.volume.insert(m_cols.volume.end(), to - from, kAbsent);
         return true;
     }
     if (source.m_dated != source.GetSize() || m_pointType != PointDated || !m_haveLast ||
@@ -538,9 +538,10 @@ bool PGraph::AppendBlock(const double* values, const PGraph& source, int first, 
     const std::size_t at = m_cols.Size();
     if (m_cols.stamp.size() < at)
         m_cols.stamp.resize(at);
+    // Their volumes are 0, left out as above.
+    m_cols.LeaveOutVolumes(0.0);
     m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointDated});
     m_cols.close.insert(m_cols.close.end(), values, values + count);
-    // Their volumes are 0: left out of the column, which then stops short of them.
     // The source's stamps are this block's: held with the source's array when they continue
     // this series' own.
     if (!m_cols.stamp.ShareRun(src.stamp, from, to))
