@@ -61,14 +61,19 @@ Signal::Signal(QWidget* parent) : GShape(parent) {
 void Signal::SetSignal(int id, int angle, const QPoint& offset) {
     m_SignalId = id;
     Window* main = MainWindowOf(this);
-    const SignalMarker* before = m_Marker;
+    // The main window's answer for this id decides the face: a marker kept from an earlier
+    // set-up would otherwise count as stored, or stay behind when none is given now.
+    m_Marker = nullptr;
     const LRESULT r = main ? main->SendMessage(SM_SIGNALTEXT, static_cast<WPARAM>(id),
                                                reinterpret_cast<LPARAM>(&m_Marker))
                            : 0;
-    if (!m_Marker || m_Marker == before) {
+    if (m_Marker) {
+        m_SignalBitmap = 0; // the picture goes by the bitmap first
+    } else {
         if (r) {
             m_HasText = 1;
             m_SigText = *reinterpret_cast<const std::string*>(r);
+            m_SignalBitmap = 0;
         } else {
             m_SignalBitmap = id;
         }

@@ -514,6 +514,7 @@ TEST_F(ChartDbHost, ACompanyChosenInChartParamsIsDrawnFromItsHistoryRows) {
         Host host;
         const std::string name = rtl ? "مصرف عدن" : "Bank of Aden";
         ASSERT_TRUE(host.file.Run("update SList set Name = '" + name + "' where ID = 2020"));
+        QApplication::setLayoutDirection(dir); // as the Arabic program runs
         std::unique_ptr<GraphView> view = MakeChart(&host.man, dir);
 
         // The dialog lists the manager's databases; the user picks one, a sector, a company.
@@ -536,6 +537,9 @@ TEST_F(ChartDbHost, ACompanyChosenInChartParamsIsDrawnFromItsHistoryRows) {
         list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
         dialog.SetDlgItemText(Company::kStockId, "2020");
         dialog.SetDlgItemText(Company::kStartDate, ""); // the whole history
+        PumpPending();
+        ASSERT_TRUE(GrabToPng(&dialog, rtl ? "charting-png/chart-db-view-params-ar.png"
+                                           : "charting-png/chart-db-view-params-en.png"));
         dialog.SendMessage(WM_COMMAND, IDOK);
         EXPECT_FALSE(dialog.isVisible());
         PumpPending(); // the row reaches the view

@@ -279,6 +279,33 @@ TEST_F(HostedMarks, TheMainWindowSuppliesTheMarksFace) {
     }
 }
 
+TEST_F(HostedMarks, ASecondSetUpTakesTheMainWindowsNewAnswer) {
+    MarkPane chart;
+    chart.pane.SendMessage(WM_COMMAND, ID_MARK_HIGHEST);
+    ASSERT_EQ(chart.Marks().size(), 1u);
+    Signal* m = chart.Marks().front();
+    enum Face { Marker, Text, Bitmap };
+    // One signal set up again and again, the main window answering differently each time.
+    const struct {
+        bool marker, text;
+        Face face;
+    } steps[] = {{true, false, Marker}, {true, false, Marker}, {false, false, Bitmap},
+                 {false, true, Text},   {true, false, Marker}, {false, false, Bitmap}};
+    int n = 0;
+    for (const auto& s : steps) {
+        host().giveMarker = s.marker;
+        host().giveText = s.text;
+        m->SetSignal(1, 270, QPoint(-2, 15));
+        EXPECT_EQ(m->m_Marker, s.face == Marker ? &host().arrow : nullptr) << "step " << n;
+        EXPECT_EQ(m->m_SignalBitmap, s.face == Bitmap ? 1 : 0) << "step " << n;
+        // What the mark shows: 12 x 12 for the library's bitmap, its own size otherwise.
+        EXPECT_EQ(m->Picture(m->m_LineColor).size(),
+                  s.face == Bitmap ? QSize(12, 12) : m->FixedSize())
+            << "step " << n;
+        ++n;
+    }
+}
+
 TEST_F(HostedMarks, MarkerMarksPointTheirWayAndComeBackAfterALoad) {
     host().giveMarker = true;
     std::filesystem::create_directories("charting-png");

@@ -436,10 +436,6 @@ QWidget* FindControl(const QWidget* parent, int id) {
     return nullptr;
 }
 
-} // namespace platform::gui
-
-namespace platform::gui {
-
 namespace {
 constexpr char kStyleBitsProperty[] = "qebWindowStyle";
 }

@@ -3,14 +3,12 @@
 #include <cstdint>
 
 // Run-time style bits of a window that draws its own frame. A window is made with its
-// caption and sizing border; without both WS_DLGFRAME and WS_THICKFRAME it has no
+// caption and sizing border; with neither WS_DLGFRAME nor WS_THICKFRAME it has no
 // non-client area at all (the frame asks WM_NCCALCSIZE again when the bits change).
 namespace platform::gui {
 
 class Window;
 
-constexpr std::uint32_t WS_MAXIMIZE_STYLE = 0x01000000;
-constexpr std::uint32_t WS_MINIMIZE_STYLE = 0x20000000;
 constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
 constexpr std::uint32_t kDefaultFrameStyle = 0x00CF0000; // caption, menu, sizing border, boxes
 

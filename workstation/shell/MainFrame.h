@@ -44,6 +44,7 @@ class TMessage;
 class TickerWorker;
 class Sectors;
 class AlarmPlayer;
+class PickerTarget;
 class PingTh;
 class Sink;
 class TDaoDatabase;
@@ -119,6 +120,14 @@ public:
         std::function<bool(const std::string& name, DesignerButton& out)> designerButton;
         // The file of the designer's view of that name; empty when there is none.
         std::function<std::string(const std::string& name)> viewFile;
+        // The column visuals and list visuals tools. The frame passes MsgColumnVisuals and
+        // WmListVisuals on to them: with lParam the tool binds to the view (wParam) and is
+        // shown; with lParam 0 it answers non-zero when it was bound to that view and let it
+        // go, and is then hidden.
+        std::function<platform::gui::Window*(CMainFrame&)> columnVisuals, listVisuals;
+        // A new chat window (command 32966) and the frame of the hidden designer document
+        // (command 32933, activated); null when they cannot be had.
+        std::function<platform::gui::Window*(CMainFrame&)> chat, configurationFrame;
         // Opens a document file; unset, the application's documents open it.
         std::function<void(const std::string& path)> openDocument;
     };
@@ -267,6 +276,16 @@ public:
     static constexpr std::uint32_t kWmHelp = 0x53, kCommandContextHelp = 57669;
     static constexpr std::uint32_t kHelpContext = 0x0F;
     platform::gui::LRESULT OnHelp(const HelpInfo* info, bool shift);
+    // WmOpenBubble (lParam a BubbleRequest): the tool balloon for the target window at the
+    // screen point, run until the mouse leaves it. Nothing in the program sends it; the
+    // target travels as its window handle, so a gone one gets a balloon without a target.
+    struct BubbleRequest {
+        std::uint32_t target = 0;
+        PickerTarget* object = nullptr;
+        int x = 0, y = 0;
+        int mode = 0;
+    };
+    void OnOpenBubble(const BubbleRequest& request);
     // Command 33138: the named styles in ascending order, ids from 3301 on; gives how many.
     int BuildStyleMenu(platform::gui::CMenu& menu);
     const std::map<std::uint32_t, std::string>& GetStyleCommands() const { return m_styleCommands; }
@@ -396,6 +415,7 @@ private:
     std::vector<std::unique_ptr<ServerButton>> m_serverButtons;
     std::map<std::uint32_t, std::string> m_commandNames;
     std::map<std::uint32_t, std::string> m_styleCommands;
+    QPointer<QWidget> m_chat; // the chat window command 32966 opened
 };
 
 } // namespace olbem

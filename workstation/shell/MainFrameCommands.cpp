@@ -30,6 +30,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/ColorPickers.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/GdiDraw.h"
@@ -86,6 +87,8 @@ enum : std::uint32_t {
     kFileSaveAll = 32773,
     kTickerFont = 33052,
     kNamedStyles = 33138,
+    kChat = 32966,
+    kConfigurationView = 32933,
     kFirstStyleCommand = 3301,
     kDefaults = 32958,
     kNewsTicker = 33049,
@@ -495,6 +498,15 @@ int CMainFrame::BuildStyleMenu(pg::CMenu& menu) {
     return int(names.size());
 }
 
+void CMainFrame::OnOpenBubble(const BubbleRequest& request) {
+    QPointer<Bubble> bubble = new Bubble(request.object);
+    pg::Window* target = pg::Window::FromHandle(request.target);
+    bubble->SendMessage(WmOpenToolBubble, 0, pg::LPARAM(target));
+    const QRect client(mapToGlobal(QPoint(0, 0)), size());
+    bubble->ShowModalAt(QPoint(request.x, request.y), client, request.mode);
+    delete bubble.data();
+}
+
 pg::LRESULT CMainFrame::OnHelp(const HelpInfo* info, bool shift) {
     if (shift) {
         ExecuteCommand(kCommandContextHelp);
@@ -827,6 +839,25 @@ void CMainFrame::AddFrameCommands() {
         AddUpdate(id, enable(true));
     AddUpdateRange(2000, 2500, enable(true));
     AddCommandRange(2000, 2500, [this](std::uint32_t id) { OnBandCommand(id); });
+    // Chat: one window from this command at a time.
+    AddCommand(kChat, [this] {
+        if (m_chat || !GetFactories().chat)
+            return;
+        if (pg::Window* w = GetFactories().chat(*this)) {
+            m_chat = w;
+            w->show();
+        }
+    });
+    AddUpdate(kChat, enableIf([this] { return GetFactories().chat && !m_chat; }));
+    AddCommand(kConfigurationView, [this] {
+        if (auto& make = GetFactories().configurationFrame)
+            if (pg::Window* w = make(*this)) {
+                w->show();
+                w->raise();
+                w->activateWindow();
+            }
+    });
+    AddUpdate(kConfigurationView, enableIf([] { return bool(GetFactories().configurationFrame); }));
     AddCommand(kNamedStyles, [this] {
         pg::CMenu menu;
         BuildStyleMenu(menu);
@@ -994,6 +1025,29 @@ void CMainFrame::AddFrameMessages() {
             OnHelp(&info, shift);
         });
     }
+    const std::pair<std::uint32_t, bool> visuals[] = {{res::MsgColumnVisuals, true},
+                                                      {res::WmListVisuals, false}};
+    for (const auto& [message, column] : visuals)
+        OnMessage(
+            message,
+            [this, message = message, column = column](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+                auto& make = column ? GetFactories().columnVisuals : GetFactories().listVisuals;
+                pg::Window* tool = make ? make(*this) : nullptr;
+                if (!tool)
+                    return 0;
+                if (l != 0) {
+                    tool->SendMessage(message, w, l);
+                    tool->show();
+                } else if (tool->SendMessage(message, w, 0) != 0) {
+                    tool->hide();
+                }
+                return 0;
+            });
+    OnMessage(res::WmOpenBubble, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        if (const auto* request = reinterpret_cast<const BubbleRequest*>(l))
+            OnOpenBubble(*request);
+        return 0;
+    });
     OnMessage(res::WmToolbarCommand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
         OnToolbarCommand(reinterpret_cast<const Button*>(l));
         return 0;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
 
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
@@ -188,6 +189,15 @@ void GridView::ApplyFixedFrame(bool fixed) {
         frame->IsZoomed() ? platform::gui::SW_SHOWMAXIMIZED : platform::gui::SW_RESTORE;
     frame->ShowWindow(platform::gui::SW_MINIMIZE);
     frame->ShowWindow(shown);
+}
+
+void GridView::PlaceWallpaperFrame() {
+    platform::gui::MDIChildWnd* frame = ParentFrame();
+    QMdiSubWindow* sub = frame != nullptr ? frame->SubWindow() : nullptr;
+    if (sub == nullptr || sub->parentWidget() == nullptr || parentWidget() != frame)
+        return;
+    sub->setGeometry(QRect(QPoint(0, 0), sub->parentWidget()->size()));
+    sub->lower();
 }
 
 } // namespace olbem

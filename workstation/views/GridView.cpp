@@ -144,6 +144,8 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
     AddCommand(kCmdFixed, [this] {
         ApplyFixedFrame(!IsFixed());
         m_core.Definition().viewFlags ^= kViewFixed;
+        if (m_core.Definition().pinned != 0)
+            PlaceWallpaperFrame();
         MarkModified();
     });
     AddUpdate(kCmdCondition, [this](platform::gui::CmdUI& ui) {

@@ -184,6 +184,8 @@ public:
     // A fixed view's frame has no caption and no sizing border; minimised and restored to
     // show the change.
     void ApplyFixedFrame(bool fixed);
+    // A wallpaper view's frame fills its parent's client area, under every other frame.
+    void PlaceWallpaperFrame();
     // The table's fields no column shows yet.
     std::vector<std::string> FieldsNotShown() const;
     std::string DelimitedRows(const DelimitedOptions& options) const;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GdiDraw.h"
 #include "workstation/toolkit/TList.h"
@@ -256,6 +258,34 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         EXPECT_EQ(platform::gui::PixelAt(shot, first.left() + 1, first.top() + 1),
                   tools->Background());
         EXPECT_TRUE(platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
+
+        // Both tickers in the bottom rebar, scrolling on the ticker thread: the news tape
+        // with a headline, the symbol tape with the market's most active symbols.
+        frame->ShowNewsLine(c.arabic ? "ارتفاع المؤشر العام" : "Index closes higher");
+        ASSERT_TRUE(frame->ExecuteCommand(33049));
+        ASSERT_TRUE(frame->ExecuteCommand(33051));
+        TickerView* news = frame->GetTicker()->GetTicker(0);
+        TickerView* symbols = frame->GetTicker()->GetTicker(1);
+        ASSERT_TRUE(news && symbols);
+        // Ink: pixels other than the tape's background (its theme colour at the corner).
+        auto inked = [&](QWidget* tape) {
+            const QImage image = platform::gui::GrabWindow(tape);
+            const COLORREF background = platform::gui::PixelAt(image, 0, 0);
+            int n = 0;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    n += platform::gui::PixelAt(image, x, y) != background;
+            return n;
+        };
+        EXPECT_TRUE(platform::gui::PumpUntil([&] { return inked(news) > 20; }, 5000));
+        // The loopback set's statistics lack the change and code columns the symbol tape
+        // asks for: it stays docked and empty.
+        EXPECT_TRUE(symbols->IsDocked());
+        EXPECT_TRUE(symbols->isVisible());
+        EXPECT_TRUE(frame->GetRebar(2)->isVisible());
+        EXPECT_TRUE(platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) +
+                                                        "/main-frame-tickers-" +
+                                                        (c.arabic ? "ar" : "en") + ".png"));
 
         // Closing: the link says goodbye and stops, the timer is gone, the frame hidden.
         frame->SendMessage(platform::gui::WM_CLOSE);
@@ -1412,6 +1442,134 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     }
     CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
+    app.ExitInstance();
+}
+
+// A grid view asks the frame for its column or list tool: the tool binds to it and shows;
+// letting go hides the tool only when it was bound to that view.
+TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    struct Tool : Window {
+        WPARAM bound = 0;
+        std::vector<std::pair<WPARAM, LPARAM>> got;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            if (msg != res::MsgColumnVisuals && msg != res::WmListVisuals)
+                return Window::WindowProc(msg, w, l);
+            got.push_back({w, l});
+            if (l != 0) {
+                bound = w;
+                return 0;
+            }
+            if (w != bound)
+                return 0;
+            bound = 0;
+            return 1;
+        }
+    } columns, lists;
+    auto& f = CMainFrame::GetFactories();
+    // Without the tools nothing happens.
+    EXPECT_EQ(frame->SendMessage(res::MsgColumnVisuals, 7, 99), 0);
+    f.columnVisuals = [&](CMainFrame&) -> Window* { return &columns; };
+    f.listVisuals = [&](CMainFrame&) -> Window* { return &lists; };
+    struct Step {
+        std::uint32_t msg;
+        WPARAM view;
+        LPARAM what;
+        bool columnsShown, listsShown;
+    } const steps[] = {
+        {res::MsgColumnVisuals, 7, 99, true, false},
+        {res::MsgColumnVisuals, 8, 0, true, false}, // another view lets go: stays
+        {res::WmListVisuals, 8, 55, true, true},
+        {res::MsgColumnVisuals, 7, 0, false, true},
+        {res::WmListVisuals, 8, 0, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.view);
+        frame->SendMessage(s.msg, s.view, s.what);
+        EXPECT_EQ(columns.isVisible(), s.columnsShown);
+        EXPECT_EQ(lists.isVisible(), s.listsShown);
+    }
+    EXPECT_EQ(columns.got, (std::vector<std::pair<WPARAM, LPARAM>>{{7, 99}, {8, 0}, {7, 0}}));
+    f.columnVisuals = nullptr;
+    f.listVisuals = nullptr;
+    app.ExitInstance();
+}
+
+// Chat opens one window at a time; the designer's frame is brought up; both stay off until
+// their windows can be had.
+TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    auto& f = CMainFrame::GetFactories();
+    EXPECT_FALSE(frame->QueryState(32966).m_enabled);
+    EXPECT_FALSE(frame->QueryState(32933).m_enabled);
+    int chats = 0;
+    Window* made = nullptr;
+    f.chat = [&](CMainFrame&) -> Window* {
+        ++chats;
+        return made = new Window();
+    };
+    Window designer;
+    f.configurationFrame = [&](CMainFrame&) -> Window* { return &designer; };
+    EXPECT_TRUE(frame->QueryState(32966).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(32966));
+    EXPECT_EQ(chats, 1);
+    EXPECT_FALSE(frame->QueryState(32966).m_enabled); // one is open
+    ASSERT_TRUE(frame->ExecuteCommand(32966));
+    EXPECT_EQ(chats, 1);
+    EXPECT_TRUE(made->isVisible());
+    delete made; // the user closes the chat
+    EXPECT_TRUE(frame->QueryState(32966).m_enabled);
+    EXPECT_TRUE(frame->QueryState(32933).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(32933));
+    EXPECT_TRUE(designer.isVisible());
+    designer.hide();
+    f.chat = nullptr;
+    f.configurationFrame = nullptr;
+    app.ExitInstance();
+}
+
+// The tool balloon on request: shown at the point for the target, gone when it ends.
+TEST_F(MainFrameStartTest, TheToolBalloonOpensForItsTargetAndGoes) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    auto* target = new Window(frame); // the frame's child, deleted with it
+    target->setGeometry(100, 100, 50, 50);
+    target->show();
+    CMainFrame::BubbleRequest request;
+    request.target = target->Handle();
+    const QPoint at = frame->mapToGlobal(QPoint(300, 300));
+    request.x = at.x();
+    request.y = at.y();
+    request.mode = 1;
+    bool seen = false;
+    QString title;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = dynamic_cast<Bubble*>(w); b && b->isVisible()) {
+                seen = true;
+                title = QString::fromStdString(b->GetWindowText());
+                b->EndModal();
+            }
+    });
+    EXPECT_EQ(frame->SendMessage(res::WmOpenBubble, 0, LPARAM(&request)), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(title, "Bubble");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<Bubble*>(w), nullptr); // deleted after its run
     app.ExitInstance();
 }
 

@@ -553,7 +553,24 @@ TEST_F(GridDialogsTest, PrintToFileAsksForTheFileThenTheSeparators) {
         EXPECT_EQ(shownNames, history ? 1 : 0);
         const std::string rows = "S1;1,000;Bank S1\nS2;1,200;Bank S2\nS3;1,300;Bank S3\n";
         EXPECT_EQ(ReadAll(path), history ? "Symbol;Close;Name\n" + rows : rows);
+        EXPECT_TRUE(answering.reports.empty());
     }
+}
+
+TEST_F(GridDialogsTest, PrintToFileSaysSoWhenTheFileCannotBeWritten) {
+    Viewed w("GridDlgUnwritable", 0);
+    ASSERT_TRUE(w.ok);
+    const std::string path = "/proc/grid-rows-unwritable.txt";
+    auto oldChooser = platform::gui::SetFileChooser(
+        [&](const platform::gui::FileDialogRequest&) -> std::optional<std::string> {
+            return path;
+        });
+    Answering answering([&](Dialog& d) { answering.result = Press(d, platform::gui::IDOK); });
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdPrintToFile));
+    platform::gui::SetFileChooser(std::move(oldChooser));
+    EXPECT_EQ(answering.runs, 1);
+    EXPECT_EQ(answering.reports, std::vector<std::string>{"Print to File: The file " + path +
+                                                          " could not be written."});
 }
 
 } // namespace

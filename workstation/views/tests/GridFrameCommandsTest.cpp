@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/core/EventLoop.h"
@@ -19,7 +24,9 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/WindowStyle.h"
 #include "recordsets/database/MemTable.h"
+#include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridDialogs.h"
@@ -100,6 +107,72 @@ TEST(GridHeaderMenu, MarksFollowTheColumnAndTheView) {
         EXPECT_EQ((state(kCmdDeleteColumn) & MF_GRAYED) == 0, c.remove);
         EXPECT_EQ((state(kCmdNoSort) & MF_GRAYED) == 0, c.noSort);
         EXPECT_NE(state(kCmdFind), 0xFFFFFFFFu); // the column commands are there
+    }
+}
+
+struct MainWindow : ToolkitServices {
+    std::string GetSetting(const std::string&, const std::string& fallback) const override {
+        return fallback;
+    }
+    bool HasAdminRights() const override { return false; }
+    bool IsSystemFile(const std::string&) const override { return false; }
+    bool ShowsMenus() const override { return true; }
+    int CurrentWorkspace() const override { return 0; }
+    platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
+                                            platform::gui::LPARAM) override {
+        if (msg == platform::gui::WM_COMMAND)
+            commands.push_back(std::uint32_t(w));
+        return 0;
+    }
+    std::vector<std::uint32_t> commands;
+};
+
+TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
+    using platform::gui::GrabToPng;
+    using platform::gui::PumpPending;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        test::SetUpThemedWindows();
+        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
+        Market market("HeaderMenuShown" + std::to_string(language));
+        Loop loop;
+        MainWindow main;
+        ToolkitServices* old = GetToolkitServices();
+        SetToolkitServices(&main);
+        GridView view;
+        view.SetLanguage(language);
+        view.resize(300, 120);
+        view.show();
+        ASSERT_TRUE(view.LoadDefinition(GridViewTestBytes(market.t.name, 0)));
+        ASSERT_TRUE(view.OpenQuery());
+        std::vector<std::string> texts;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            PumpPending();
+            EXPECT_TRUE(GrabToPng(popup, std::string(QEB_SHOTS_DIR) + "/grid-header-menu-" +
+                                             (language ? "ar" : "en") + ".png"));
+            for (QAction* a : popup->actions())
+                texts.push_back(a->isSeparator() ? "-" : "item");
+            // Freeze is the tenth entry: five column items, a separator, three sort items.
+            if (popup->actions().size() < 10 || popup->actions()[9]->isSeparator()) {
+                popup->close();
+                FAIL() << "no Freeze item";
+            }
+            QAction* freeze = popup->actions()[9];
+            popup->setActiveAction(freeze);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(popup, &enter);
+        });
+        view.ShowHeaderMenu(1, QPoint(40, 40));
+        PumpPending();
+        EXPECT_FALSE(texts.empty());
+        EXPECT_EQ(view.HeaderColumn(), 1);
+        EXPECT_EQ(view.CurrentColumn(), 1);
+        EXPECT_EQ(view.FrozenColumnCount(), 2); // the chosen Freeze ran on column 1
+        EXPECT_EQ(main.commands, std::vector<std::uint32_t>{1580});
+        SetToolkitServices(old);
+        SwitchResourceLanguage(false);
     }
 }
 
@@ -241,6 +314,13 @@ TEST(GridViewFrame, FixedTakesTheCaptionAndBorderAwayAndBack) {
             EXPECT_TRUE(captionShown());
             ASSERT_TRUE(GrabToPng(&main, std::string(QEB_SHOTS_DIR) + "/grid-unfixed-" +
                                              (language ? "ar" : "en") + ".png"));
+            // A wallpaper view's frame fills the document area when fixed.
+            view->Core().Definition().pinned = 1;
+            ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));
+            PumpPending();
+            EXPECT_EQ(frame->SubWindow()->geometry(),
+                      QRect(QPoint(0, 0), frame->SubWindow()->parentWidget()->size()));
+            EXPECT_FALSE(captionShown());
             view->SetDocument(nullptr);
         }
     }

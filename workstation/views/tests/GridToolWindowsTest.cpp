@@ -10,12 +10,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSpinBox>
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/TestSupport.h"
@@ -23,6 +26,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridToolWindows.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
@@ -243,6 +247,27 @@ TEST_F(GridToolWindowsTest, ColumnVisualsClicksSendOneCommandEach) {
     Click(w, ColVisuals::kUpdate);
     EXPECT_EQ(close->GetLabel(0), "Last");
     EXPECT_TRUE(v[0].commands.empty());
+    // Format: the chooser on the column's format; OK sends the new one, Cancel nothing.
+    bool ok = false;
+    auto oldRunner = SetGridDialogRunner([&](platform::gui::Dialog& d) {
+        auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(FormatDlg::kList));
+        EXPECT_EQ(list->currentItem()->text().toStdString(), "Standard - 1,234.56");
+        list->setCurrentRow(0); // Fixed
+        list->item(0)->setSelected(true);
+        d.SetDlgItemText(FormatDlg::kWidth, "9");
+        d.SetDlgItemText(FormatDlg::kDecimals, "1");
+        if (!ok)
+            return int(platform::gui::IDCANCEL);
+        d.OnOK();
+        return int(platform::gui::IDOK);
+    });
+    const std::string before = close->m_format;
+    Click(w, ColVisuals::kFormat);
+    EXPECT_EQ(close->m_format, before);
+    ok = true;
+    Click(w, ColVisuals::kFormat);
+    SetGridDialogRunner(std::move(oldRunner));
+    EXPECT_EQ(close->m_format, "9.1lf");
     // A colour dropped on the back swatch colours the column and the swatch at once.
     QWidget* swatch = w.GetDlgItem(ColVisuals::kBackSwatch);
     QMimeData* data = platform::gui::MakeDragData(
@@ -357,6 +382,27 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         Click(w, ListVisuals::kShowLine);
         EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{32900, 32913}));
         EXPECT_TRUE(w.IsDlgButtonChecked(ListVisuals::kMono));
+        // The spin steps the font one point up or down per step.
+        v[1].commands.clear();
+        auto* spin = qobject_cast<QSpinBox*>(w.GetDlgItem(ListVisuals::kSpin));
+        ASSERT_NE(spin, nullptr);
+        spin->setValue(6);
+        spin->setValue(5);
+        spin->setValue(4);
+        EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{33134, 33135, 33135}));
+        // Font: the chosen font becomes the list's, its face shown.
+        auto oldFonts =
+            platform::gui::SetFontChooser([](const QFont&, QWidget*) -> std::optional<QFont> {
+                QFont f("DejaVu Serif");
+                f.setPixelSize(15);
+                return f;
+            });
+        Click(w, ListVisuals::kFont);
+        platform::gui::SetFontChooser(std::move(oldFonts));
+        EXPECT_EQ(v[1].Core().Definition().font.height, -15);
+        EXPECT_EQ(v[1].Core().Definition().font.face, "DejaVu Serif");
+        EXPECT_EQ(w.GetDlgItemText(ListVisuals::kFontName),
+                  v[1].List().font().family().toStdString());
         ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("list-visuals", language)));
 
         // "Drag me" onto the first view binds the window there.
