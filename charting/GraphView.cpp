@@ -149,6 +149,10 @@ void GraphView::OnInitialUpdate() {
         m_BotLine.raise();
         m_Info.setGeometry(width() - 150, 0, 150, 150);
     }
+    UpdateAfterLoad();
+}
+
+void GraphView::UpdateAfterLoad() {
     if (m_Loaded) {
         MakeLinks();
         if (!m_TemplateMode) {

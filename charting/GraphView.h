@@ -124,6 +124,10 @@ public:
     bool Create(platform::gui::Window* parent, const QRect& rect, int id);
     // Registration with the main window, the bottom bar and, after a load, the links.
     virtual void OnInitialUpdate();
+    // The part of the first update that follows a load: links and started sources, drawing
+    // objects, resolution and the saved frame rectangle. A document read after its view was
+    // made runs it again once the read is done.
+    void UpdateAfterLoad();
 
     // ---- the three operations a derived view may replace, in this order ----
     virtual void Redisplay(unsigned type, int cx, int cy);

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScrollBar>
+#include <QShowEvent>
 
 namespace platform::gui {
 
@@ -28,6 +29,9 @@ void ListCtrl::SetHeaderCtrl(HeaderCtrl* header) {
     delete m_header;
     m_header = header;
     m_header->setParent(m_headerHost);
+    // A header made apart from the list carries the direction of its own making; it must run
+    // the way the rows do, or the headings sit over the wrong columns.
+    m_header->setLayoutDirection(layoutDirection());
     m_header->setFont(font());
     m_header->onItemClick = [this](int index) { OnColumnClick(index); };
     m_header->onTrack = [this](int index, int width) {
@@ -369,6 +373,16 @@ void ListCtrl::resizeEvent(QResizeEvent* e) {
 void ListCtrl::scrollContentsBy(int, int) {
     LayoutChildren();
     viewport()->update();
+}
+
+void ListCtrl::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    // A list made under a right-to-left parent takes its direction while its own handlers do
+    // not run yet, so no change reaches changeEvent.
+    if (m_header->layoutDirection() != layoutDirection()) {
+        m_header->setLayoutDirection(layoutDirection());
+        LayoutChildren();
+    }
 }
 
 void ListCtrl::changeEvent(QEvent* e) {

@@ -1,7 +1,9 @@
 #include "workstation/shell/ChartOpeners.h"
 
 #include <QMdiSubWindow>
+#include <QShowEvent>
 
+#include "charting/GGraph.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -62,6 +64,52 @@ void GraphChartView::SetChartInfo(const std::string& caption, int unit, int coun
         frame->SetWindowText(caption);
 }
 
+void GraphChartView::SerializeForDocument(platform::Archive& ar) {
+    Serialize(ar);
+    if (!ar.IsLoading())
+        return;
+    // The document is read into a view made before it, whose frame is not placed yet.
+    if (isVisible())
+        FinishLoad();
+    else
+        m_loadPending = true;
+}
+
+void GraphChartView::showEvent(QShowEvent* e) {
+    GraphView::showEvent(e);
+    if (m_loadPending) {
+        m_loadPending = false;
+        FinishLoad();
+    }
+}
+
+void GraphChartView::FinishLoad() {
+    // The file keeps the description of a series the server fed, not its calendar, sessions
+    // or bars.
+    plintar::PGraph* fed = m_Price.GetMainPGraph();
+    std::string symbol, name;
+    long number = 0;
+    if (fed && fed->GetSid() == 0 && fed->GetPid() == 0)
+        fed->GetID(symbol, name, number);
+    AppDocuments* docs = AppDocuments::Instance();
+    ChartOpeners* charts = docs ? docs->Charts() : nullptr;
+    if (symbol.empty() || !charts)
+        fed = nullptr;
+    if (fed)
+        charts->ApplyMarketCalendar(fed, symbol);
+    UpdateAfterLoad();
+    if (!fed)
+        return;
+    // A read series is owned by its graph, unwatched: the graph subscribes (and holds a user)
+    // so the reply's bars reach the pane and the request's user never outlives it.
+    if (vantrel::GGraph* graph = m_Price.GetMainGGraph())
+        graph->AddGraphWatch(fed);
+    m_StockId = symbol;
+    m_unit = fed->GetTimeUnit();
+    m_count = fed->GetUnits();
+    charts->Request(this, fed, symbol, m_unit, m_count);
+}
+
 bool GraphChartView::LoadTemplate(const std::filesystem::path& file) {
     return GraphView::LoadTemplate(file);
 }
@@ -102,7 +150,7 @@ std::string ChartOpeners::Caption(int count, int unit, const std::string& title)
     return std::to_string(count) + " " + IntervalName(unit) + " " + title;
 }
 
-plintar::PGraph* ChartOpeners::BuildSeries(const std::string& symbol, int unit, int count) {
+void ChartOpeners::ApplyMarketCalendar(plintar::PGraph* graph, const std::string& symbol) {
     int weekendMask = 96;
     const ReferenceTables::HolidayMap* market = nullptr;
     m_app.Tables().GetMarketSessions(symbol, weekendMask, market);
@@ -116,15 +164,19 @@ plintar::PGraph* ChartOpeners::BuildSeries(const std::string& symbol, int unit, 
         for (const auto& [day, unused] : *market)
             holidays->insert(std::uint32_t(day));
     }
-    auto* graph = new plintar::PGraph;
     graph->SetHolidays(holidays, weekendMask);
-    graph->SetType(7);
-    graph->SetCloseType(1);
-    graph->SetTimeUnit(unit, count);
     // The market's sessions were made current by GetMarketSessions above.
     plintar::TradeDate day = graph->GetFirstDate();
     m_app.ApplySessionTimes(day, m_app.Tables().IsNotOtcSymbol(symbol));
     graph->SetSessionTimes(day.GetOpenTime(), day.GetCloseTime());
+}
+
+plintar::PGraph* ChartOpeners::BuildSeries(const std::string& symbol, int unit, int count) {
+    auto* graph = new plintar::PGraph;
+    graph->SetType(7);
+    graph->SetCloseType(1);
+    graph->SetTimeUnit(unit, count);
+    ApplyMarketCalendar(graph, symbol);
     std::string title;
     m_app.Tables().LookupSymbolName(symbol, title, !m_app.IsArabic());
     graph->SetTitle(title);

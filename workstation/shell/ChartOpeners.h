@@ -67,7 +67,10 @@ public:
     bool LoadTemplate(const std::filesystem::path& file) override;
     void Reattach() override;
     void SetDefaultLayout() override;
-    void SerializeForDocument(platform::Archive& ar) override { Serialize(ar); }
+    // After a read, and once the view shows in its frame, the part of the first update that
+    // follows a load runs (the view was made before the document was read) and the server is
+    // asked again for the main series' bars.
+    void SerializeForDocument(platform::Archive& ar) override;
     void SetSavedFrameRect(const QRect& rect) override;
 
     GraphData* Request() const;
@@ -75,7 +78,13 @@ public:
     int Unit() const { return m_unit; }
     int Count() const { return m_count; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void FinishLoad();
+
+    bool m_loadPending = false;
     GraphData* m_request = nullptr; // owned; see the destructor
     long m_requestId = 0;
     std::string m_caption;
@@ -104,15 +113,17 @@ public:
     static std::string Caption(int count, int unit, const std::string& title);
     // A new series (no users yet) for the symbol's market, unit and count.
     plintar::PGraph* BuildSeries(const std::string& symbol, int unit, int count);
+    // The symbol's market holidays, weekend and session times on the series.
+    void ApplyMarketCalendar(plintar::PGraph* graph, const std::string& symbol);
 
     ChartView* OpenGraphView(plintar::PGraph* graph);
     ChartView* OpenSymbolGraph(const std::string& symbol, int unit, int count, ChartView* view);
     ChartView* OverlaySymbolGraph(const std::string& symbol, int unit, int count, ChartView* view);
-
-private:
+    // Sends the series' request line; the view holds the request that fills the series.
     void Request(ChartView* view, plintar::PGraph* graph, const std::string& symbol, int unit,
                  int count);
 
+private:
     COlbemApp& m_app;
     AppDocuments& m_docs;
     Hooks m_hooks;

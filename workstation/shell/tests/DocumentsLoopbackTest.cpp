@@ -225,6 +225,68 @@ TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem
     }
 }
 
+// A saved chart keeps its series' description only: opened from its file it asks the server
+// again and fills from the reply.
+TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
+    const struct {
+        bool arabic;
+        const char* tag;
+    } cases[] = {{false, "en"}, {true, "ar"}};
+    const std::string ext = m_docs->ChartTemplate()->GetDocString(TMultiDocTemplate::filterExt);
+    ASSERT_FALSE(ext.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        if (c.arabic) {
+            m_app->SwitchLanguage();
+            m_frame->setLayoutDirection(Qt::RightToLeft);
+        }
+        GraphChartView* made = Chart("EGS48031C016", 3, 1);
+        ASSERT_NE(made, nullptr);
+        const std::string path = std::string("c:\\Qeb\\saved-chart-") + c.tag + ext;
+        ASSERT_TRUE(made->GetDocument()->OnSaveDocument(path));
+        AppDocuments::FrameOf(made->GetDocument())->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), 0);
+
+        const std::size_t before = Received("Graph?").size();
+        Document* doc = m_docs->OpenDocumentPath(path, nullptr, true);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_FALSE(doc->Views().empty());
+        auto* view = dynamic_cast<GraphChartView*>(doc->Views().front());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(Pump([&] { return Received("Graph?").size() == before + 1; }));
+        EXPECT_NE(Received("Graph?").back().find("|**EGS48031C016|31"), std::string::npos)
+            << Received("Graph?").back();
+        ASSERT_TRUE(Pump([&] {
+            return view->GetMainPGraph() && view->GetMainPGraph()->GetSize() == 20;
+        })) << (view->GetMainPGraph() ? view->GetMainPGraph()->GetSize() : -1);
+        EXPECT_EQ(view->m_HRez, 5);
+        platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        m_frame->MDIActivate(frame);
+        platform::gui::PumpPending();
+        // Candles among the price pane's pixels: colours other than its fill and grid.
+        const QImage pane = platform::gui::GrabWindow(&view->m_Price);
+        ASSERT_FALSE(pane.isNull());
+        std::map<platform::gui::COLORREF, int> colours;
+        for (int x = pane.width() / 4; x < pane.width() * 3 / 4; ++x)
+            for (int y = 0; y < pane.height(); ++y)
+                ++colours[platform::gui::PixelAt(pane, x, y)];
+        std::vector<int> counts;
+        for (const auto& [colour, n] : colours)
+            counts.push_back(n);
+        std::sort(counts.rbegin(), counts.rend());
+        int painted = 0;
+        for (std::size_t i = 2; i < counts.size(); ++i)
+            painted += counts[i];
+        EXPECT_GT(painted, 100);
+        EXPECT_TRUE(platform::gui::GrabToPng(
+            m_frame.get(), Shot(std::string("chart-reopened-") + c.tag + ".png")));
+        frame->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {
     struct Case {
         int unit, count;

@@ -1,0 +1,126 @@
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/HeaderCtrl.h"
+#include "platform/gui/ListCtrl.h"
+#include "platform/gui/TestSupport.h"
+#include "platform/gui/Window.h"
+
+using namespace platform::gui;
+
+namespace {
+
+std::string Shot(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "qeb-list-shots";
+    std::filesystem::create_directories(dir);
+    return (dir / (name + ".png")).string();
+}
+
+class ListCtrlLayer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureApplication(); }
+};
+
+// The header's sections lie over the rows' sub-items however the list came by its direction.
+TEST_F(ListCtrlLayer, HeaderSectionsLieOverTheirColumnsInEitherDirection) {
+    struct Case {
+        const char* name;
+        Qt::LayoutDirection expected;
+        // Makes the list inside `parent`, in the way the case names.
+        std::function<ListCtrl*(Window& parent)> make;
+        const char* texts[3];
+    };
+    const Case cases[] = {
+        {"made-left-to-right",
+         Qt::LeftToRight,
+         [](Window& parent) { return new ListCtrl(&parent); },
+         {"Symbol", "Name", "Market"}},
+        {"made-right-to-left",
+         Qt::RightToLeft,
+         [](Window& parent) {
+             parent.setLayoutDirection(Qt::RightToLeft);
+             return new ListCtrl(&parent);
+         },
+         {"\u0627\u0644\u0631\u0645\u0632", "\u0627\u0644\u0627\u0633\u0645",
+          "\u0627\u0644\u0633\u0648\u0642"}},
+        {"placed-into-right-to-left",
+         Qt::RightToLeft,
+         [](Window& parent) {
+             parent.setLayoutDirection(Qt::RightToLeft);
+             auto* list = new ListCtrl;
+             list->setParent(&parent);
+             return list;
+         },
+         {"\u0627\u0644\u0631\u0645\u0632", "\u0627\u0644\u0627\u0633\u0645",
+          "\u0627\u0644\u0633\u0648\u0642"}},
+    };
+    const int widths[] = {50, 110, 70};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window parent;
+        parent.setLayoutDirection(Qt::LeftToRight);
+        parent.resize(300, 140);
+        ListCtrl* list = c.make(parent);
+        list->setGeometry(0, 0, 300, 140);
+        for (int col = 0; col < 3; ++col)
+            list->InsertColumn(col, ListColumn{c.texts[col], widths[col]});
+        for (int row = 0; row < 3; ++row) {
+            list->InsertItem(row, c.texts[0]);
+            list->SetItemText(row, 1, c.texts[1]);
+            list->SetItemText(row, 2, c.texts[2]);
+        }
+        parent.show();
+        PumpPending();
+        ASSERT_EQ(list->layoutDirection(), c.expected);
+        HeaderCtrl* header = list->GetHeaderCtrl();
+        EXPECT_EQ(header->layoutDirection(), c.expected);
+        for (int col = 0; col < 3; ++col) {
+            QRect cell;
+            ASSERT_TRUE(list->GetSubItemRect(0, col, cell));
+            const QRect section = header->GetItemRect(col);
+            const int sectionLeft = header->mapTo(list, section.topLeft()).x();
+            const int cellLeft = list->viewport()->mapTo(list, cell.topLeft()).x();
+            EXPECT_EQ(sectionLeft, cellLeft) << "column " << col;
+            EXPECT_EQ(section.width(), cell.width()) << "column " << col;
+        }
+        // The first column starts at the leading edge: the right one in a mirrored list.
+        const QRect first = header->GetItemRect(0);
+        const int firstLeft = header->mapTo(list, first.topLeft()).x();
+        if (c.expected == Qt::RightToLeft)
+            EXPECT_EQ(firstLeft + first.width(), list->viewport()->width());
+        else
+            EXPECT_EQ(firstLeft, 0);
+        EXPECT_TRUE(GrabToPng(&parent, Shot(std::string("list-") + c.name)));
+    }
+}
+
+// A shown list switched to the other direction takes its header along.
+TEST_F(ListCtrlLayer, HeaderFollowsALaterChangeOfDirection) {
+    Window parent;
+    parent.setLayoutDirection(Qt::LeftToRight);
+    parent.resize(240, 100);
+    auto* list = new ListCtrl(&parent);
+    list->setGeometry(0, 0, 240, 100);
+    list->InsertColumn(0, ListColumn{"A", 40});
+    list->InsertColumn(1, ListColumn{"B", 90});
+    list->InsertItem(0, "a");
+    parent.show();
+    PumpPending();
+    for (Qt::LayoutDirection dir : {Qt::RightToLeft, Qt::LeftToRight}) {
+        parent.setLayoutDirection(dir);
+        PumpPending();
+        EXPECT_EQ(list->GetHeaderCtrl()->layoutDirection(), dir);
+        QRect cell;
+        ASSERT_TRUE(list->GetSubItemRect(0, 1, cell));
+        HeaderCtrl* header = list->GetHeaderCtrl();
+        EXPECT_EQ(header->mapTo(list, header->GetItemRect(1).topLeft()).x(),
+                  list->viewport()->mapTo(list, cell.topLeft()).x());
+    }
+}
+
+} // namespace
