@@ -3,7 +3,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/View.h"
@@ -16,6 +18,7 @@
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/toolkit/TMessage.h"
 
 namespace olbem {
 
@@ -40,7 +43,7 @@ std::unique_ptr<AppDocuments>& TheDocuments() {
 
 constexpr std::uint32_t kFileNewData = 32793, kFileNew = 57600, kFileNewPosition = 32915,
                         kFileNewTree = 32916, kFileNewGraph = 32794, kFileNewMask = 32798,
-                        kFileNewNews = 32845, kNoText1 = 32844, kNoText2 = 32854, kTmpOrder = 33110,
+                        kFileNewNews = 32845, kFileOpen = 57601, kNoText1 = 32844, kNoText2 = 32854, kTmpOrder = 33110,
                         kPrintPreview = 57609;
 
 // A view whose class arrives with a later part of the program; it carries that class's name.
@@ -273,9 +276,43 @@ void AppDocuments::AddCommands() {
     // No template has these docNames: nothing opens, as before.
     m_app.AddCommand(kFileNewGraph, openNew("GDoc"));
     m_app.AddCommand(kFileNewMask, openNew("Mask"));
+    m_app.AddCommand(kFileOpen, [this] { OnFileOpen(); });
     // The template "Tmp Order" would use is never set up: the command stays disabled.
     for (std::uint32_t id : {kFileNewNews, kNoText1, kNoText2, kTmpOrder})
         m_app.AddUpdate(id, [](platform::gui::CmdUI& ui) { ui.Enable(false); });
+}
+
+std::string AppDocuments::OpenFileFilter() const {
+    std::string filter;
+    for (const auto& t : m_templates) {
+        const std::string name = t->GetDocString(TMultiDocTemplate::filterName);
+        const std::string ext = t->GetDocString(TMultiDocTemplate::filterExt);
+        if (!name.empty() && !ext.empty())
+            filter += name + "|*" + ext + "|";
+    }
+    return filter + "All Files (*.*)|*.*||";
+}
+
+bool AppDocuments::OnFileOpen() {
+    platform::gui::FileDialogRequest request;
+    request.open = true;
+    request.filter = OpenFileFilter();
+    request.flags = platform::gui::OFN_FILEMUSTEXIST | platform::gui::OFN_HIDEREADONLY;
+    // The dialog starts in the data folder, where documents are saved.
+    request.fileName = platform::PathMap::Root().string() + "/";
+    const std::optional<std::string> chosen = platform::gui::GetFileName(request);
+    if (!chosen)
+        return false;
+    if (OpenDocumentPath(*chosen, nullptr, true)) {
+        m_app.AddToRecentFileList(*chosen);
+        return true;
+    }
+    const std::string text = "Failed to open document.";
+    if (m_openFailure)
+        m_openFailure(text);
+    else
+        ThemedMessageBox(text, platform::gui::MB_OK | platform::gui::MB_ICONEXCLAMATION);
+    return false;
 }
 
 MDIFrameWnd* AppDocuments::MainFrame() const {

@@ -102,6 +102,16 @@ public:
         m_requestUserObject = std::move(requester);
     }
 
+    // File > Open: the data folder's file dialog over every template's filter, then the
+    // path opened as OpenDocumentPath opens it. False when cancelled or nothing opened it
+    // (then the reporter, a message box by default, is told).
+    bool OnFileOpen();
+    void SetOpenFailureReporter(std::function<void(const std::string&)> reporter) {
+        m_openFailure = std::move(reporter);
+    }
+    // "Name|*.ext|..." of the templates that have both, then every file.
+    std::string OpenFileFilter() const;
+
     TMultiDocTemplate* FindTemplateByDocName(const std::string& name) const;
     platform::gui::Document* OpenByDocName(const std::string& name, bool visible);
     bool CanCreateDocument(const std::string& name) const;
@@ -152,6 +162,7 @@ private:
     std::vector<std::unique_ptr<TMultiDocTemplate>> m_templates;
     std::function<platform::gui::MDIFrameWnd*()> m_mainFrame;
     std::function<void(const std::string&)> m_requestUserObject;
+    std::function<void(const std::string&)> m_openFailure;
     TMultiDocTemplate* m_chart = nullptr;
     TMultiDocTemplate* m_split = nullptr;
     TMultiDocTemplate* m_symbolSearch = nullptr;

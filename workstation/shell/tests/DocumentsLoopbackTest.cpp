@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -13,6 +15,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
@@ -285,6 +288,53 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
         frame->SubWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// File > Open: the chosen file opens in the template of its extension; a file no template
+// takes is reported and opens nothing; a cancelled dialog opens nothing.
+TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
+    const std::string ext = m_docs->ChartTemplate()->GetDocString(TMultiDocTemplate::filterExt);
+    const std::string filter = m_docs->OpenFileFilter();
+    EXPECT_NE(filter.find("|*" + ext + "|"), std::string::npos) << filter;
+    EXPECT_TRUE(filter.ends_with("|All Files (*.*)|*.*||")) << filter;
+
+    GraphChartView* made = Chart("EGS48031C016", 3, 1);
+    ASSERT_NE(made, nullptr);
+    const std::filesystem::path saved = platform::PathMap::Root() / ("opened" + ext);
+    ASSERT_TRUE(made->GetDocument()->OnSaveDocument("c:\\Qeb\\opened" + ext));
+    AppDocuments::FrameOf(made->GetDocument())->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), 0);
+    const std::filesystem::path other = platform::PathMap::Root() / "notes.xyz";
+    { std::ofstream(other) << "nothing a template reads"; }
+
+    std::vector<std::string> told;
+    m_docs->SetOpenFailureReporter([&](const std::string& text) { told.push_back(text); });
+    const struct {
+        const char* what;
+        std::optional<std::string> chosen;
+        int charts;
+        std::size_t reports;
+    } cases[] = {{"cancelled", std::nullopt, 0, 0},
+                 {"no template takes it", other.string(), 0, 1},
+                 {"a saved chart", saved.string(), 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string askedFilter;
+        auto previous = platform::gui::SetFileChooser(
+            [&](const platform::gui::FileDialogRequest& r) -> std::optional<std::string> {
+                askedFilter = r.filter;
+                return c.chosen;
+            });
+        const std::size_t children = m_frame->MDIChildren().size();
+        m_app->ExecuteCommand(57601);
+        platform::gui::SetFileChooser(previous);
+        EXPECT_EQ(askedFilter, filter);
+        EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), c.charts);
+        EXPECT_EQ(m_frame->MDIChildren().size(), children + std::size_t(c.charts));
+        EXPECT_EQ(told.size(), c.reports);
+    }
+    EXPECT_EQ(told.back(), "Failed to open document.");
 }
 
 TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {
