@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 
@@ -17,6 +18,7 @@
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/LiveObjects.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
@@ -499,6 +501,31 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     // A view without columns has no menu.
     GridView empty;
     EXPECT_EQ(empty.BuildContextMenu(-1), 0u);
+}
+
+TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
+    Quotes q("ShownMenuQuotes");
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
+        GridView* v = View("ShownMenuQuotes", language);
+        const HMENU h = v->BuildContextMenu(0);
+        ASSERT_NE(h, 0u);
+        const Menu* menu = MenuFromHandle(h);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetMenuString(kCmdHistory, 0),
+                  language ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE"
+                           : "History");
+        QMenu shown;
+        shown.setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+        FillQMenu(&shown, *menu, nullptr, [](std::uint32_t) {});
+        shown.popup(QPoint(0, 0));
+        PumpPending();
+        Shot(&shown, std::string("context-menu-") + (language ? "ar" : "en"));
+        shown.close();
+        DestroyMenu(h);
+    }
+    SwitchResourceLanguage(false);
 }
 
 TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
