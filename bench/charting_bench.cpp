@@ -314,16 +314,16 @@ class CrossView : public View {
 public:
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override {
-        if (msg == vantrel::SM_CROSSRELAY) {
+        if (msg == vantrel::CM_MOUSEMOVE3) {
             if ((w == 0 || w == 10) && l)
                 for (vantrel::XWnd* p : panes) {
                     QPoint at = *reinterpret_cast<QPoint*>(l);
-                    p->SendMessage(vantrel::SM_CROSSRELAY, w,
+                    p->SendMessage(vantrel::CM_MOUSEMOVE3, w,
                                    reinterpret_cast<platform::gui::LPARAM>(&at));
                 }
             return 0;
         }
-        if (msg == vantrel::SM_GETTOOL)
+        if (msg == vantrel::CM_TOOLPARAMS)
             return 0;
         if (msg == vantrel::CM_STATUS) {
             ++statuses;

@@ -27,6 +27,9 @@ enum PaneMessage : std::uint32_t {
     CM_CLOSED = 0x606,     // pane to view: 0, pane
     CM_SHOWINFO = 0x607,   // show flag
     CM_GETPARAM = 0x609,   // 0 background, 1 crosshair shown
+    CM_MOUSEMOVE3 = 0x60A, // crosshair relay: code, QPoint* (client coordinates) or a window
+    CM_TOOLPARAMS = 0x60C, // 1 cursor by flag (a QCursor* answer) or 2 tool type (int* buffer)
+    CM_SETCOLOR = 0x60E,   // to a selected graph, pane or object: 0, COLORREF
     CM_GETXAXIS = 0x612,   // pane to view: the view's X axis
     CM_QUERY = 0x615,      // pane to view: non-zero enables Show
     CM_SETSCALE = 0x617,   // flag value, 0 linear or 1 percent
@@ -57,6 +60,14 @@ enum ChartCommand : std::uint32_t {
     ID_GRAPH_FORMULA = 32889,
     ID_GRAPH_DAYSTOPROFIT = 32891,
     ID_GRAPH_WILLIAMS = 32899,
+    // Pattern marks on the pane's main series.
+    ID_MARK_HIGHEST = 32852,
+    ID_MARK_RELATIVE_LOW = 32854,
+    ID_MARK_RELATIVE_HIGH = 32856,
+    ID_MARK_SPIKE_HIGH = 32857,
+    ID_MARK_SPIKE_LOW = 32858,
+    ID_MARK_GAP_HIGH = 32859,
+    ID_MARK_GAP_LOW = 32860,
 };
 constexpr int kChartMenu = 3004;
 constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "charting/ChartMessages.h"
+#include "charting/DBsItem.h"
+#include "charting/DBsMan.h"
 #include "charting/GGraph.h"
 #include "charting/GraphView.h"
 #include "platform/core/Number.h"
@@ -97,7 +99,9 @@ int GraphView::BestPriceGraph(const std::string& stockId, int bid) {
         g->SetLevelOnly(1);
     series->WatchSource(source, kPriceValue, 0);
     source->SetSendRate(100);
-    // No chart database here (GetDB): the source stays idle.
+    // The source has no name yet, so no database answers it and it stays idle.
+    if (kelmora::XDb* db = GetDB(source->GetName()))
+        source->Fetch(db, nullptr, 15000);
     return 1;
 }
 
@@ -167,19 +171,19 @@ int GraphView::Request(const CompanyParams& c) {
     source->SetSendRate(-1);
     source->SetName(c.m_Database);
     source->SetRefreshRate(refresh);
-    // GetDB answers null here: no query is built and the source is not started.
+    // Intraday asks for real-time rows after the last update reference, with the start date
+    // only under "Use Date"; otherwise the history between the dates.
+    const std::string start = !c.m_Intraday || c.m_UseDate ? c.m_StartDate : std::string();
+    StartDbSource(source, c.m_Database, c.m_Intraday ? kDbRealTime : kDbHistory, unit, start,
+                  c.m_EndDate, c.m_Bar, c.m_StockId, refresh);
     LayOut();
+    m_PointCount = std::max(m_PointCount, series->GetSize());
     return 1;
 }
 
 plintar::PGraph* GraphView::MakePGraph(const std::string& database, int timeUnit,
                                        const std::string& title, const std::string& stockId,
                                        const std::string& start, const std::string& end, int bar) {
-    // The unit, the stock and the dates only feed the query, which needs the manager.
-    (void)timeUnit;
-    (void)stockId;
-    (void)start;
-    (void)end;
     auto* source = new plintar::DbSource;
     source->SetID(NewGraphID());
     m_Sources.push_back(source);
@@ -194,8 +198,8 @@ plintar::PGraph* GraphView::MakePGraph(const std::string& database, int timeUnit
     source->SetSendRate(-1);
     source->SetName(title);
     source->SetRefreshRate(0);
-    // GetDB (database) answers null here: the source is not started.
-    (void)GetDB(database);
+    // The unit, the stock and the dates only feed the query.
+    StartDbSource(source, database, kDbHistory, timeUnit, start, end, bar, stockId, 0);
     return series;
 }
 
@@ -212,7 +216,8 @@ int GraphView::MakeCompany(plintar::PGraph* series, CompanyParams& c) {
     c.m_StockId = std::to_string(number);
     c.m_Frequency = std::clamp(series->GetTimeUnit() - 2, 0, 7);
     c.m_Units = static_cast<unsigned>(std::clamp(series->GetUnits(), 1, 100));
-    // The manager would complete the set from the database here; there is none.
+    if (m_DBsMan)
+        m_DBsMan->LookupCompany(c.m_Database, c.m_StockId, c.m_CompanyName, c.m_Symbol);
     return Zoom(c);
 }
 

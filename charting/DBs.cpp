@@ -40,6 +40,8 @@ void ReportDbError(kelmora::XDb* db, const std::string& statement, QWidget* pare
                               platform::gui::MB_OK | platform::gui::MB_ICONHAND);
 }
 
+DBs::DBs() = default;
+
 DBs::~DBs() {
     if (m_Db)
         m_Db->Close();

@@ -25,7 +25,7 @@ namespace vantrel {
 class DBs : public platform::Serializable {
     QEB_DECLARE_SERIAL(DBs)
 public:
-    DBs() = default;
+    DBs(); // out of line: the proxy's type is complete only there
     ~DBs() override;
     // Name, location, user, the password sealed for the current user (never in clear), the
     // template, then one int32: (type AND 0xFF000) OR weekend. Loading takes an unsealed

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -13,7 +12,9 @@
 #include "charting/ChartDialogs.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
+#include "charting/GPropertySheet.h"
 #include "charting/Handle.h"
+#include "charting/MenuTrack.h"
 #include "charting/PaneLayout.h"
 #include "charting/ResSwitch.h"
 #include "charting/Text.h"
@@ -184,6 +185,12 @@ GShape::GShape(QWidget* parent) : Window(parent), m_HotCursor(LoadLibraryCursor(
             RedrawPaneUnder();
         }
     });
+    AddCommand(ID_SHAPE_PROPERTIES, [this] {
+        ResSwitch sw;
+        sw.Switch();
+        GPropertySheet sheet("Shape Properties", this);
+        sheet.DoModal();
+    });
     AddCommand(ID_SHAPE_ANGLE, [this] {
         Angle dialog(this);
         dialog.m_Angle = static_cast<unsigned>(std::clamp(m_Angle, 0.0, 359.0));
@@ -306,8 +313,14 @@ QPainterPath GShape::BuildPath(const QRect& rect) const {
     return path;
 }
 
+QPoint OffsetLogicalOrg(DC& dc, int dx, int dy) {
+    const QTransform& t = dc.Painter().transform();
+    return dc.OffsetViewportOrg(static_cast<int>(std::lround(dx * t.m11())),
+                                static_cast<int>(std::lround(dy * t.m22())));
+}
+
 void GShape::Draw(DC& dc, const QRect& rect, COLORREF colour, bool clear, bool) {
-    const QPoint oldOrg = dc.OffsetViewportOrg(rect.left(), rect.top());
+    const QPoint oldOrg = OffsetLogicalOrg(dc, rect.left(), rect.top());
     const QRect local(0, 0, rect.width(), rect.height());
     if (clear)
         dc.FillSolidRect(local, 0);
@@ -737,7 +750,7 @@ void GShape::SetCursorFromTool() {
     Window* pane = Pane();
     QCursor tool(Qt::ArrowCursor);
     if (pane)
-        if (LRESULT c = pane->SendMessage(SM_GETTOOL, 1, 0))
+        if (LRESULT c = pane->SendMessage(CM_TOOLPARAMS, 1, 0))
             tool = *reinterpret_cast<const QCursor*>(c);
     setCursor(tool);
 }
@@ -772,7 +785,7 @@ void GShape::MouseMove(QPoint client, int keys) {
     }
     if (!m_Forwarded && pane) {
         QPoint p = client + PaneRectOfWindow().topLeft(); // in the pane's client
-        pane->SendMessage(SM_CROSSRELAY, 2, reinterpret_cast<LPARAM>(&p));
+        pane->SendMessage(CM_MOUSEMOVE3, 2, reinterpret_cast<LPARAM>(&p));
     }
 }
 
@@ -804,33 +817,42 @@ void GShape::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void GShape::contextMenuEvent(QContextMenuEvent* e) {
+    ContextMenuAt(e->globalPos());
+    e->accept();
+}
+
+void GShape::ContextMenuAt(QPoint screen) {
     Window* pane = Pane();
-    if (m_Hot) {
-        if (pane)
-            pane->SendMessage(CM_CONTEXT, 1, 0);
-        std::optional<Menu> menu;
-        {
-            ResSwitch sw;
-            sw.Switch();
-            menu = Resources::LoadMenu(kChartMenu);
+    if (!m_Hot) {
+        if (!m_Forwarded && pane) {
+            ShapeRelay relay{0, &screen, this};
+            pane->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&relay));
         }
-        if (!menu)
-            return;
-        PrepareMenu();
-        // The objects' pop-up, when the menu resource carries one.
-        Menu* popup = FindSubMenuById(&*menu, ID_SHAPE_SELECT);
-        if (!popup)
-            return;
-        if (m_Selected)
-            popup->ModifyMenuText(ID_SHAPE_SELECT, 0, "Deselect");
-        QMenu qmenu(this);
-        FillQMenu(&qmenu, *popup, this, [this](std::uint32_t id) { SendMessage(WM_COMMAND, id); });
-        qmenu.exec(e->globalPos());
-    } else if (!m_Forwarded && pane) {
-        QPoint screen = e->globalPos();
-        ShapeRelay relay{0, &screen, this};
-        pane->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&relay));
+        return;
     }
+    if (pane)
+        pane->SendMessage(CM_CONTEXT, 1, 0);
+    std::optional<Menu> menu;
+    {
+        ResSwitch sw;
+        sw.Switch();
+        menu = Resources::LoadMenu(kChartMenu);
+    }
+    if (!menu)
+        return;
+    PrepareMenu();
+    // The objects' own pop-up of the chart menu: the one that offers Select.
+    Menu* popup = nullptr;
+    for (const Menu::Item& item : menu->Items())
+        if (item.submenu && item.submenu->FindPosition(ID_SHAPE_SELECT) >= 0)
+            popup = item.submenu.get();
+    if (!popup)
+        return;
+    if (m_Selected)
+        popup->ModifyMenuText(ID_SHAPE_SELECT, 0, "Deselect");
+    // The command runs after the menu has closed; Remove deletes the object only later.
+    if (const std::uint32_t id = TrackMenu(*popup, screen, this))
+        SendMessage(WM_COMMAND, id);
 }
 
 void GShape::OnTimer(std::uint32_t id) {
@@ -846,7 +868,7 @@ LRESULT GShape::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSELEAVE_CLIENT:
         m_Tracking = 0;
         if (Window* pane = Pane())
-            pane->SendMessage(SM_CROSSRELAY, 3, reinterpret_cast<LPARAM>(this));
+            pane->SendMessage(CM_MOUSEMOVE3, 3, reinterpret_cast<LPARAM>(this));
         return 0;
     case CM_CONTEXT:
     case SM_MOUSEMOVESHAPE:
@@ -860,6 +882,8 @@ LRESULT GShape::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             MouseMove(client, relay->keys);
         else if (msg == SM_CLICKSHAPE)
             ButtonDown(client, relay->keys);
+        else
+            ContextMenuAt(*relay->screen);
         m_Forwarded = 0;
         return m_Hot;
     }
@@ -869,7 +893,7 @@ LRESULT GShape::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         if ((wParam != 0) != (m_Selected != 0))
             ToggleSelect();
         return 0;
-    case SM_SETCOLOR:
+    case CM_SETCOLOR:
         m_LineColor = static_cast<COLORREF>(lParam);
         Refresh();
         update();
@@ -916,7 +940,7 @@ LRESULT GShape::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     }
     case CM_SETVALUE: {
         const unsigned id = static_cast<unsigned>(wParam) & 0xFF;
-        auto redraw = [this] { SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor)); };
+        auto redraw = [this] { SendMessage(CM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor)); };
         auto replace = [this] {
             hide();
             if (Window* pane = Pane())
@@ -947,7 +971,7 @@ LRESULT GShape::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             break;
         case 5:
             if (m_LineColor != static_cast<COLORREF>(lParam))
-                SendMessage(SM_SETCOLOR, 0, lParam);
+                SendMessage(CM_SETCOLOR, 0, lParam);
             break;
         case 13:
         case 14:
@@ -1169,12 +1193,12 @@ bool GShape::TextItemMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, st
             m_Font.SetLogFont(*reinterpret_cast<const LogFont*>(lParam));
         else
             text = *reinterpret_cast<const std::string*>(lParam);
-        SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
+        SendMessage(CM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
         result = 1;
         return true;
     case 12:
         m_TextColor = static_cast<COLORREF>(lParam);
-        SendMessage(SM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
+        SendMessage(CM_SETCOLOR, 0, static_cast<LPARAM>(m_LineColor));
         result = 0;
         return true;
     default:

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include "charting/ChartMessages.h"
 #include "charting/FontDef.h"
 #include "platform/core/Archive.h"
 #include "platform/core/OleDate.h"
@@ -48,24 +49,26 @@ struct ShapeDesc {
     vantrel::Handle* handle = nullptr;
 };
 
-// Messages between a drawing object, its handles and the pane.
+// Messages between a drawing object, its handles and the pane (the crosshair relay, tool
+// query and colour are the chart's own, in ChartMessages.h).
 enum ShapeMessage : std::uint32_t {
     SM_NEWHANDLE = 0x5FA,   // object to pane: show flag, Handle*
     SM_TRACKHANDLE = 0x5FB, // handle to object: flags (bit 0 final, 1 from a ring), Handle*
     SM_ADJUSTSHAPE = 0x5FC, // object to pane: 1 re-place from anchors, 0 re-anchor; GShape*
     SM_MOUSEMOVESHAPE = 0x604,
     SM_CLICKSHAPE = 0x608,
-    SM_CROSSRELAY = 0x60A, // code, QPoint* (client coordinates) or a window
     SM_CROSSHAIR = 0x60B,  // 1 show, 0 hide
-    SM_GETTOOL = 0x60C,    // 1 cursor (a QCursor* answer), 2 tool (parameter buffer int*)
     SM_SELECT = 0x60D,     // select flag, object or pane
-    SM_SETCOLOR = 0x60E,   // 0, COLORREF
     SM_VERTLINE = 0x60F,   // id << 4, QPoint* screen point
     SM_ONSHAPE = 0x610,    // 0, GShape*: describe me
     SM_REMOVE = 0x611,     // 0, GShape*: being removed
     SM_SIGNALTEXT = 0x614, // signal id, SignalMarker** ; answers a std::string* or 0
     SM_SETHREZ = 0x61E,    // new resolution, QPoint* {first unit, y}
 };
+
+// Moves the DC's origin by a distance in logical units, so that it holds under a printer's
+// mapping scale too; returns the previous origin.
+QPoint OffsetLogicalOrg(platform::gui::DC& dc, int dx, int dy);
 
 // The record {keys, screen point, sender} of relayed mouse messages.
 struct ShapeRelay {
@@ -211,6 +214,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // The object's pop-up at a screen point while hot; else the request goes to the pane.
+    void ContextMenuAt(QPoint screen);
     void OnTimer(std::uint32_t id) override;
     void MouseMove(QPoint client, int keys);
     void ButtonDown(QPoint client, int keys);

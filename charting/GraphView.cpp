@@ -84,6 +84,7 @@ GraphView::~GraphView() {
     for (plintar::Source* s : m_Sources)
         delete s;
     m_Sources.clear();
+    ReleaseDbs(); // after the sources that read them
     m_Axes.clear();
     if (m_RegSlot >= 0)
         SendToMain(WM_CHART_REGISTER, static_cast<WPARAM>(m_RegSlot), 0);
@@ -114,7 +115,7 @@ bool GraphView::Create(Window* parent, const QRect& rect, int id) {
     m_Volume.SetCover(&m_Price);
     m_ChartParams.CreateFromLibrary();
     m_ChartParams.m_Target = this;
-    m_ChartParams.m_DBsMan = GetDBsMan();
+    SetDBsMan(m_DBsMan); // the dialog takes it and lists its databases
     return true;
 }
 
@@ -450,7 +451,7 @@ int GraphView::MakeLinks() {
     AttachInds();
     for (plintar::Source* s : m_Sources) {
         WatchSource(s);
-        s->Fetch(nullptr, nullptr, 0);
+        StartSource(s);
     }
     update();
     return 1;
@@ -499,8 +500,10 @@ int GraphView::CreateShapes(int phase) {
     m_Volume.CreateShapes(phase);
     for (XInd* ind : m_Inds)
         ind->CreateShapes(phase);
-    if (phase == 1)
+    if (phase == 1) {
+        LinkVertLines();
         update();
+    }
     return phase == 0 ? 1 : 0;
 }
 

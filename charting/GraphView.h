@@ -23,7 +23,11 @@
 #include "platform/gui/View.h"
 #include "recordsets/records/Watcher.h"
 
+namespace kelmora {
+class XDb;
+}
 namespace plintar {
+class DbSource;
 class GFunc;
 class PGraph;
 class Source;
@@ -84,9 +88,6 @@ constexpr char kColorFormat[] = "KovColor";
 enum ViewMessage : std::uint32_t {
     CM_COMPANYOK = 0x5F7,  // row of the Chart Params dialog's company list, 0
     CM_NEWGRAPH = 0x616,   // flags, PaneRect* (a Ctrl-drag over the price pane)
-    CM_MOUSEMOVE3 = 0x60A, // crosshair relay: code, point or pane
-    CM_TOOLPARAMS = 0x60C, // 1 cursor (flag) or 2 tool type
-    CM_SETCOLOR = 0x60E,   // view to a selected window: 0, COLORREF
 };
 
 enum MainWindowMessage : std::uint32_t {
@@ -99,8 +100,8 @@ enum MainWindowMessage : std::uint32_t {
 void SetMainWindow(platform::gui::Window* window);
 platform::gui::Window* MainWindow();
 
+class DBs;
 class DBsMan;
-class XDb;
 
 // A rectangle as the frame placement and the archive keep it: edges, right and bottom
 // outside. A left edge of -1000 means none was saved.
@@ -153,13 +154,21 @@ public:
     int SizeInds(unsigned type, int cx, int cy);
     int MakeLinks();
     int CreateShapes(int phase);
+    // Rings are not stored: after a load, each vertical line of the price pane is joined
+    // with the lines of the same id in the other panes.
+    void LinkVertLines();
     void Scroll();
     void AddPoint();
     void Reset();
     double Liquidity(const platform::OleDate& date) const;
-    // No chart database is configured in this library.
-    DBsMan* GetDBsMan() { return nullptr; }
-    XDb* GetDB(const std::string&) { return nullptr; }
+    // The chart database manager a host supplies (not owned; it must outlive the view). The
+    // Chart Params dialog takes it and lists its databases. Without one, as the program
+    // runs, database requests build no query and database sources stay idle.
+    void SetDBsMan(DBsMan* man);
+    DBsMan* GetDBsMan() const { return m_DBsMan; }
+    // A definition's open database; the view holds one use of it until it ends, so that the
+    // sources reading it keep it. Null without a manager or when it does not open.
+    kelmora::XDb* GetDB(const std::string& name);
 
     // ---- series the view builds itself ----
     // A series from a delimited file or text read by the source (which takes the file); the
@@ -168,11 +177,12 @@ public:
                  const std::string& title);
     // The best bid or ask of a stock as a level; its source waits for a database.
     int BestPriceGraph(const std::string& stockId, int bid);
-    // A chart database request from a parameter set. Without a database manager, as here, no
-    // query is built and the source stays idle; the panes still show the titled series.
+    // A chart database request from a parameter set: history (kind 0), or real-time rows
+    // (kind 1) for an intraday one. Without a manager or database no query is built and the
+    // source stays idle; the panes still show the titled series.
     int Request(const CompanyParams& params);
-    // A series from a chart database, for the caller (a pane or the Excel command); its source
-    // joins the view and, without a database here, stays idle.
+    // A series from a chart database's history, for the caller (a pane or the Excel command);
+    // its source joins the view and, without a manager or database, stays idle.
     plintar::PGraph* MakePGraph(const std::string& database, int timeUnit, const std::string& title,
                                 const std::string& stockId, const std::string& start,
                                 const std::string& end, int bar);
@@ -320,6 +330,17 @@ private:
     void ReplaceInds(std::vector<std::unique_ptr<XInd>> inds);
     void AttachInds();
     void WatchSource(plintar::Source* source);
+    // A loaded or pasted source: a database source runs its stored query only when a manager
+    // is set and each part of the query is one SELECT; otherwise it stays idle.
+    void StartSource(plintar::Source* source);
+    // A request's query built on the definition's open database, the source mapped and
+    // started on it; 0, the source idle, without a manager, the database or a query.
+    int StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
+                      int timeUnit, const std::string& start, const std::string& end, int bar,
+                      const std::string& stockId, int refresh);
+    void ReleaseDbs();
+    DBsMan* m_DBsMan = nullptr;  // not owned
+    std::vector<DBs*> m_HeldDbs; // one use each, released when the view ends
     kelmora::WatchList m_SourceWatches;
     class ColorDropTarget : public platform::gui::DropTarget {
     public:

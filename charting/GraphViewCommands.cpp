@@ -13,6 +13,7 @@
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
 #include "charting/GPropertySheet.h"
+#include "charting/GShape.h"
 #include "charting/GraphView.h"
 #include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
@@ -154,7 +155,7 @@ void GraphView::AddToolCommands() {
         if (XWnd* pane = ContextPane())
             if (plintar::Source* s = pane->Paste()) {
                 WatchSource(s);
-                s->Fetch(nullptr, nullptr, 0);
+                StartSource(s);
             }
     });
     AddCommand(ID_XWND_COMPAREALL, [this] {
@@ -175,6 +176,37 @@ void GraphView::AddToolCommands() {
 
 void GraphView::RelayToPane(XWnd& pane, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     pane.SendMessage(msg, wParam, lParam);
+}
+
+void GraphView::LinkVertLines() {
+    auto inRing = [](GShape* first, GShape* g) {
+        if (g == first)
+            return true;
+        int n = 0;
+        for (GShape* p = first->RingNext(); p && p != first && n < 1000; p = p->RingNext(), ++n)
+            if (p == g)
+                return true;
+        return false;
+    };
+    std::vector<XWnd*> others{&m_Volume};
+    others.insert(others.end(), m_Inds.begin(), m_Inds.end());
+    const std::vector<GShape*> lines = m_Price.Shapes();
+    for (GShape* first : lines) {
+        if (first->GetKind() != GShape::VertLine || first->IsRemoving())
+            continue;
+        const WPARAM id = static_cast<WPARAM>(first->GetDlgCtrlID()) << 4;
+        GShape* last = first;
+        for (GShape* p = first->RingNext(); p && p != first; p = p->RingNext())
+            last = p;
+        for (XWnd* pane : others) {
+            auto* line = reinterpret_cast<GShape*>(pane->SendMessage(SM_VERTLINE, id, 0));
+            // A line already in a ring stays where it is.
+            if (!line || line->RingNext() || inRing(first, line))
+                continue;
+            last->LinkAfter(line);
+            last = line;
+        }
+    }
 }
 
 void GraphView::SetColor(COLORREF c) {
@@ -327,6 +359,7 @@ void GraphView::OnPrint(DC& dc, const DeviceMode& mode) {
         const QPoint old = dc.SetViewportOrg(static_cast<int>(std::lround(r.left() * s)),
                                              static_cast<int>(std::lround(r.top() * s)));
         pane.DrawOnDC(dc, PaneRect{0, 0, W - 1, r.height() - 1}, 0);
+        pane.PrintShapes(dc);
         dc.SetViewportOrg(old.x(), old.y());
     };
     for (XInd* ind : m_Inds)

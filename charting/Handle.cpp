@@ -94,7 +94,7 @@ void Handle::mouseMoveEvent(QMouseEvent* e) {
     }
     if (pane) {
         QPoint inPane = PaneRectOfWindow().topLeft() + p;
-        pane->SendMessage(SM_CROSSRELAY, 2, reinterpret_cast<LPARAM>(&inPane));
+        pane->SendMessage(CM_MOUSEMOVE3, 2, reinterpret_cast<LPARAM>(&inPane));
     }
     e->accept();
 }

@@ -61,14 +61,19 @@ Signal::Signal(QWidget* parent) : GShape(parent) {
 void Signal::SetSignal(int id, int angle, const QPoint& offset) {
     m_SignalId = id;
     Window* main = MainWindowOf(this);
-    const SignalMarker* before = m_Marker;
+    // The main window's answer for this id decides the face: a marker kept from an earlier
+    // set-up would otherwise count as stored, or stay behind when none is given now.
+    m_Marker = nullptr;
     const LRESULT r = main ? main->SendMessage(SM_SIGNALTEXT, static_cast<WPARAM>(id),
                                                reinterpret_cast<LPARAM>(&m_Marker))
                            : 0;
-    if (!m_Marker || m_Marker == before) {
+    if (m_Marker) {
+        m_SignalBitmap = 0; // the picture goes by the bitmap first
+    } else {
         if (r) {
             m_HasText = 1;
             m_SigText = *reinterpret_cast<const std::string*>(r);
+            m_SignalBitmap = 0;
         } else {
             m_SignalBitmap = id;
         }
@@ -124,7 +129,7 @@ int Signal::PaintFace(DC& dc, const QRect& rect, COLORREF colour) {
         return 0;
     if (colour == 0)
         colour = m_LineColor;
-    const QPoint oldOrg = dc.OffsetViewportOrg(rect.left(), rect.top());
+    const QPoint oldOrg = OffsetLogicalOrg(dc, rect.left(), rect.top());
     const QSize size(m_Width, m_Height);
     const int oldMode = dc.GetBkColor();
     const int oldBkMode = dc.SetBkMode(TRANSPARENT);
@@ -278,6 +283,9 @@ std::function<void()> Signal::ReadExtra(platform::Archive& ar) {
         m_HasText = hasText;
         m_SigText = std::move(text);
         m_TextColor = colour;
+        // The face fills the window: the line-width margins a load gives every object would
+        // shrink the signal's region and clip its face.
+        m_MarginX = m_MarginY = 0;
         if (const LogFont* lf = font.GetLogFont())
             m_Font.SetLogFont(*lf);
         else

@@ -20,6 +20,7 @@
 
 namespace plintar {
 class GFunc;
+class PObj;
 class Source;
 } // namespace plintar
 
@@ -141,7 +142,9 @@ public:
     void CreateShapes(int phase);
     // The vertical line of that id (wParam id << 4), made at the screen point's x when the
     // pane has none; null for a wParam with any of its low four bits set.
-    GShape* OnVertLine(platform::gui::WPARAM wParam, const QPoint& screen);
+    // The vertical line of that id (id << 4 in wParam), else a new one at the screen point;
+    // without a point only an existing line is answered.
+    GShape* OnVertLine(platform::gui::WPARAM wParam, const QPoint* screen);
     // Copies every vertical line into the other pane, each joining the ring of its original.
     int AddVLines(XWnd* other);
     // The union of the objects' outlines in client coordinates.
@@ -152,6 +155,14 @@ public:
     const std::vector<GShape*>& Shapes() const { return m_Shapes; }
     // A signal mark at the date and value: red for a high, green for a low.
     GShape* DisplaySignal(const platform::OleDate& date, double value, int high);
+    // A signal mark at a point of the main series: at its close with atClose, else at its
+    // high (low). 1; nothing for a point without a date.
+    int DisplaySignal(const plintar::PObj* point, int high, int atClose);
+    // Pattern marks on the main series (nothing without one); each answers 1.
+    int CheckHL(int high);
+    int CheckSpikes(int high);
+    int CheckGaps(int high);
+    int CheckHighestClose();
     int m_NextChildId = 100;
 
     // ---- mouse tools, crosshair and read-out ----
@@ -192,6 +203,9 @@ public:
     // ---- painting ----
     void DrawOnDC(platform::gui::DC& dc, const PaneRect& rect, int xShift);
     void DrawDC(platform::gui::DC& dc, const QRect& rect, bool printing);
+    // Every shown drawing object draws itself for the printer, where the printed graphs put
+    // its anchors (the print starts at the first unit, unscrolled).
+    void PrintShapes(platform::gui::DC& dc);
     // What the client showed at the last paint (the overlay composes over it).
     const QImage& LastPaint() const { return m_LastPaint; }
     InvertOverlay& Overlay() { return m_Overlay; }
@@ -322,6 +336,11 @@ private:
         explicit IndicatorCommands(XWnd& pane);
     };
     IndicatorCommands m_IndicatorCommands{*this};
+    // Registers the pattern mark commands likewise.
+    struct MarkCommands {
+        explicit MarkCommands(XWnd& pane);
+    };
+    MarkCommands m_MarkCommands{*this};
 };
 
 // An indicator pane: full width, placed from the top; a Y axis of two divisions fixed at

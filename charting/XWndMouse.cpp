@@ -50,13 +50,13 @@ void XWnd::UpdateOverlay(const QRect& r) {
 int XWnd::AskTool(int* param) {
     Window* view = View();
     return view
-               ? static_cast<int>(view->SendMessage(SM_GETTOOL, 2, reinterpret_cast<LPARAM>(param)))
+               ? static_cast<int>(view->SendMessage(CM_TOOLPARAMS, 2, reinterpret_cast<LPARAM>(param)))
                : 0;
 }
 
 QCursor XWnd::GetCurrCursor() {
     Window* view = View();
-    const LRESULT c = view ? view->SendMessage(SM_GETTOOL, 1, 0) : 0;
+    const LRESULT c = view ? view->SendMessage(CM_TOOLPARAMS, 1, 0) : 0;
     if (c)
         return *reinterpret_cast<const QCursor*>(c);
     // No cursor at all over the crosshair, else the arrow.
@@ -238,7 +238,7 @@ void XWnd::OnLButtonDown(const QPoint& p, Qt::KeyboardModifiers keys) {
         m_Captured = 1;
         if (Window* view = View()) {
             QPoint at = p;
-            view->SendMessage(SM_CROSSRELAY, 10, reinterpret_cast<LPARAM>(&at));
+            view->SendMessage(CM_MOUSEMOVE3, 10, reinterpret_cast<LPARAM>(&at));
         }
         break;
     case ToolSignal: {
@@ -311,7 +311,7 @@ void XWnd::OnLButtonUp(const QPoint& p) {
         return;
     Window* view = View();
     if (view)
-        view->SendMessage(SM_CROSSRELAY, 11, reinterpret_cast<LPARAM>(this));
+        view->SendMessage(CM_MOUSEMOVE3, 11, reinterpret_cast<LPARAM>(this));
     if (m_LineDrag == 1) {
         SetCross(QPoint(-1, -1), 0, 0);
         NewShape(QRect(0, p.y(), ClientRect().width(), 1), GShape::HorzLine, QPoint(0, p.y()), 0);
@@ -369,9 +369,9 @@ void XWnd::OnMouseMoveClient(const QPoint& p) {
     if (m_LineDrag) {
         SetCross(m_LineDrag == 1 ? QPoint(-1, p.y()) : QPoint(p.x(), -1), 1, 0);
         if (m_LineDrag == 2 && view)
-            view->SendMessage(SM_CROSSRELAY, 10, reinterpret_cast<LPARAM>(&at));
+            view->SendMessage(CM_MOUSEMOVE3, 10, reinterpret_cast<LPARAM>(&at));
     } else if (view) {
-        view->SendMessage(SM_CROSSRELAY, 0, reinterpret_cast<LPARAM>(&at));
+        view->SendMessage(CM_MOUSEMOVE3, 0, reinterpret_cast<LPARAM>(&at));
     }
     ClientCursor();
 }
@@ -379,7 +379,7 @@ void XWnd::OnMouseMoveClient(const QPoint& p) {
 void XWnd::OnMouseLeave() {
     m_Tracking = 0;
     if (Window* view = View())
-        view->SendMessage(SM_CROSSRELAY, 1, reinterpret_cast<LPARAM>(this));
+        view->SendMessage(CM_MOUSEMOVE3, 1, reinterpret_cast<LPARAM>(this));
     if (m_LineDrag) {
         SetCross(QPoint(-1, -1), 0, 0);
         m_LineDrag = 0;
@@ -396,7 +396,7 @@ LRESULT XWnd::MouseMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, bool
     case WM_MOUSELEAVE_CLIENT:
         OnMouseLeave();
         return 0;
-    case SM_CROSSRELAY: {
+    case CM_MOUSEMOVE3: {
         const int code = static_cast<int>(wParam);
         if (code == 2) {
             m_Tracking = 1;
@@ -405,7 +405,7 @@ LRESULT XWnd::MouseMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, bool
             if (lParam)
                 at = *reinterpret_cast<const QPoint*>(lParam);
             if (Window* view = View())
-                view->SendMessage(SM_CROSSRELAY, 0, reinterpret_cast<LPARAM>(&at));
+                view->SendMessage(CM_MOUSEMOVE3, 0, reinterpret_cast<LPARAM>(&at));
             SendPositionInfo(at);
             return 0;
         }
@@ -445,7 +445,7 @@ LRESULT XWnd::MouseMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, bool
             OnLButtonDown(p, Qt::KeyboardModifiers(relay->keys));
         return 0;
     }
-    case SM_GETTOOL:
+    case CM_TOOLPARAMS:
     case SM_SELECT:
         // From the pane's objects: the view answers.
         if (Window* view = View())

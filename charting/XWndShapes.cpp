@@ -71,7 +71,7 @@ void XWnd::CreateShapes(int phase) {
     update();
 }
 
-GShape* XWnd::OnVertLine(WPARAM wParam, const QPoint& screen) {
+GShape* XWnd::OnVertLine(WPARAM wParam, const QPoint* screen) {
     if (wParam & 0xF)
         return nullptr;
     const int id = static_cast<int>(wParam >> 4);
@@ -80,7 +80,9 @@ GShape* XWnd::OnVertLine(WPARAM wParam, const QPoint& screen) {
             if (shape->GetDlgCtrlID() == id && shape->GetKind() == GShape::VertLine &&
                 !shape->IsRemoving())
                 return shape;
-    const QPoint p = mapFromGlobal(screen) - ClientOrigin();
+    if (!screen)
+        return nullptr;
+    const QPoint p = mapFromGlobal(*screen) - ClientOrigin();
     const QRect client = ClientRect();
     GShape* line = NewShape(QRect(p.x(), 0, 1, client.height()), GShape::VertLine, p, id);
     RecalcInds(0);
@@ -160,6 +162,13 @@ GShape* XWnd::DisplaySignal(const platform::OleDate& date, double value, int hig
     return signal;
 }
 
+void XWnd::PrintShapes(DC& dc) {
+    for (GShape* shape : m_Shapes)
+        if (shape->parentWidget() == this && !shape->isHidden())
+            shape->Draw(dc, shape->PaneRectOfWindow().translated(-m_XShift, 0), shape->m_LineColor,
+                        false, true);
+}
+
 void XWnd::DeleteShapes() {
     m_PendingShape = nullptr;
     std::vector<GShape*> shapes;
@@ -213,10 +222,35 @@ LRESULT XWnd::ShapeMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, bool
                 view->SendMessage(SM_SELECT, 0, reinterpret_cast<LPARAM>(shape));
         return 0;
     }
-    case SM_VERTLINE:
-        if (!lParam)
+    case CM_CONTEXT: {
+        // From an object the mouse is not on: another object under the point may take it,
+        // else the pane's own menu opens there (1 only announces an object's own menu).
+        const auto* relay = reinterpret_cast<const ShapeRelay*>(lParam);
+        if (wParam != 0 || !relay || !relay->screen)
             return 0;
-        return reinterpret_cast<LRESULT>(OnVertLine(wParam, *reinterpret_cast<QPoint*>(lParam)));
+        if (SendToShapes(CM_CONTEXT, lParam, relay->sender))
+            return 0;
+        if (!m_CurrGraph) {
+            const QPoint p = mapFromGlobal(*relay->screen) - ClientOrigin();
+            std::string text;
+            m_CurrGraph = GetPtDescription(p.x(), p.y(), text);
+        }
+        ContextMenu(*relay->screen);
+        return 0;
+    }
+    case CM_SETCOLOR: {
+        // The view's colour goes to the pane while it has selected graphs.
+        int changed = 0;
+        for (GGraph* g : m_Graphs)
+            if (g->IsSelected())
+                changed += g->SetColor(static_cast<COLORREF>(lParam));
+        if (changed)
+            Invalidate();
+        return 0;
+    }
+    case SM_VERTLINE:
+        return reinterpret_cast<LRESULT>(
+            OnVertLine(wParam, reinterpret_cast<const QPoint*>(lParam)));
     default:
         handled = false;
         return 0;

@@ -470,19 +470,19 @@ double GFunc::Stochastic(const PGraph& source, int i, int n, int smooth) {
                                           const double* c, int from, int to, int n, double* out) {
     double up = upSum, down = downSum;
     long rises = ups, falls = downs;
-    auto add = [&](int k, int sign) {
-        const GFunc::Move mv = CloseMove(c[k - 1], c[k]);
+    auto addMove = [&](const GFunc::Move& mv, int sign) {
         up += sign * mv.up;
         down += sign * mv.down;
         rises += sign * mv.rose;
         falls += sign * mv.fell;
     };
-    auto emit = [&](int i) {
-        const GFunc::Move last = CloseMove(c[i - 1], c[i]);
+    auto add = [&](int k, int sign) { addMove(CloseMove(c[k - 1], c[k]), sign); };
+    auto emitMove = [&](int i, const GFunc::Move& last) {
         const double u = (rises == 0 ? 0 : up) + last.up;
         const double d = (falls == 0 ? 0 : down) + last.down;
         out[i - from] = d == 0 ? 100 : u * 100 / (u + d);
     };
+    auto emit = [&](int i) { emitMove(i, CloseMove(c[i - 1], c[i])); };
     for (int i = from; i < to;) {
         const int s = i - n + 1;
         if (i % kReanchor == 0) [[unlikely]] {
@@ -494,15 +494,18 @@ double GFunc::Stochastic(const PGraph& source, int i, int n, int smooth) {
             ++i;
             continue;
         }
+        // The move into i - 1 is the one the step before read last: carried, not taken again.
         const int stop = static_cast<int>(std::min<long>(to, (i / kReanchor + 1) * kReanchor));
+        GFunc::Move cameIn = CloseMove(c[i - 2], c[i - 1]);
         for (; i < stop; ++i) {
-            add(i - 1, 1);
+            addMove(cameIn, 1);
             add(i - n + 1, -1);
             if (rises == 0)
                 up = 0;
             if (falls == 0)
                 down = 0;
-            emit(i);
+            cameIn = CloseMove(c[i - 1], c[i]);
+            emitMove(i, cameIn);
         }
     }
     upSum = up;

@@ -36,7 +36,7 @@ class ColumnSlot {
 public:
     ColumnSlot(PointColumns& c, std::size_t i) : m_c(c), m_i(i), m_type(c.type[i]) {}
     double GetClose() const { return m_c.close[m_i]; }
-    double GetVolume() const { return m_c.volume[m_i]; }
+    double GetVolume() const { return m_c.VolumeAt(m_i); }
     double GetHigh() const { return Bar(m_c.high); }
     double GetLow() const { return Bar(m_c.low); }
     void SetClose(double v) {
@@ -45,7 +45,7 @@ public:
     }
     void SetVolume(double v) {
         if (m_type != 0 && Storable(v))
-            m_c.volume[m_i] = v;
+            m_c.VolumeOf(m_i) = v;
     }
     void SetOpen(double v) { SetBar(m_c.open, v); }
     void SetHigh(double v) { SetBar(m_c.high, v); }
@@ -258,6 +258,7 @@ PObj* PGraph::MakePoint(std::size_t i) const {
         type == PointClose || type == PointDated || type == PointBar || type == PointDatedBar;
     m_cols.type.push_back(static_cast<std::uint8_t>(typed ? type : 0));
     m_cols.close.push_back(kAbsent);
+    m_cols.VolumesUpTo(i);
     m_cols.volume.push_back(kAbsent);
     return i;
 }
@@ -299,7 +300,7 @@ long PGraph::AddDated(double close, const OleDate& date, double volume, double o
                 PointColumns::Reach(m_cols.count, last, std::int32_t{1});
             ++m_cols.count[last];
             m_cols.close[last] = close;
-            m_cols.volume[last] = volume;
+            m_cols.VolumeOf(last) = volume;
             const double h = high == 0 ? close : high;
             double& barHigh = m_cols.high[last];
             if (h > barHigh)
@@ -451,6 +452,7 @@ PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double 
         // The memory was reserved by the block appends; push_back checks it once more.
         m_cols.type.push_back(PointDated);
         m_cols.close.push_back(close);
+        m_cols.VolumesUpTo(i);
         m_cols.volume.push_back(0);
         if (m_cols.stamp.size() == i)
             m_cols.stamp.push_back(stamp);
@@ -516,9 +518,10 @@ bool PGraph::AppendBlock(const double* values, const PGraph& source, int first, 
     const auto from = static_cast<std::size_t>(first), to = from + static_cast<std::size_t>(count);
     const PointColumns& src = source.m_cols;
     if (source.m_dated == 0) {
+        // Their volumes are absent: left out of the column, which then stops short of them.
+        m_cols.LeaveOutVolumes(kAbsent);
         m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointClose});
         m_cols.close.insert(m_cols.close.end(), values, values + count);
-        m_cols.volume.insert(m_cols.volume.end(), to - from, kAbsent);
         return true;
     }
     if (source.m_dated != source.GetSize() || m_pointType != PointDated || !m_haveLast ||
@@ -535,9 +538,10 @@ bool PGraph::AppendBlock(const double* values, const PGraph& source, int first, 
     const std::size_t at = m_cols.Size();
     if (m_cols.stamp.size() < at)
         m_cols.stamp.resize(at);
+    // Their volumes are 0, left out as above.
+    m_cols.LeaveOutVolumes(0.0);
     m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointDated});
     m_cols.close.insert(m_cols.close.end(), values, values + count);
-    m_cols.volume.insert(m_cols.volume.end(), to - from, 0.0);
     // The source's stamps are this block's: held with the source's array when they continue
     // this series' own.
     if (!m_cols.stamp.ShareRun(src.stamp, from, to))
@@ -648,7 +652,7 @@ double PGraph::GetValue(int index, int field) const {
     case 3:
         return LowAt(i);
     case 4:
-        return m_cols.volume[i];
+        return m_cols.VolumeAt(i);
     default:
         return 0;
     }

@@ -139,12 +139,23 @@ public:
     } // index in range
 
     // Read-only views of the columns, entry i for point i, to draw and compute from without
-    // point objects. Closes, volumes and types cover every point; opens, highs, lows and
+    // point objects. Closes, volumes and types cover every point (a volume the column leaves
+    // out reads 0 through the view); opens, highs, lows and
     // stamps end after the last point that has one, and an entry is meaningful only for a
     // point whose type has that value (bit 4 bar values, types 3 and 7 stamps). A view is
     // valid until the series next changes.
     std::span<const double> Closes() const { return m_cols.close; }
-    std::span<const double> Volumes() const { return m_cols.volume; }
+    class VolumeView {
+    public:
+        explicit VolumeView(const PointColumns& c) : m_c(&c) {}
+        std::size_t size() const { return m_c->Size(); }
+        bool empty() const { return size() == 0; }
+        double operator[](std::size_t i) const { return m_c->VolumeAt(i); }
+
+    private:
+        const PointColumns* m_c;
+    };
+    VolumeView Volumes() const { return VolumeView(m_cols); }
     std::span<const double> Opens() const { return m_cols.open; }
     std::span<const double> Highs() const { return m_cols.high; }
     std::span<const double> Lows() const { return m_cols.low; }

@@ -220,9 +220,11 @@ private:
 };
 
 // The values of a series' points, one contiguous array per value: entry i belongs to point
-// i. close, volume and type cover every point; the bar values, the stamps, the tick counts
-// and the cached offsets cover the points up to their size only (a point past it has none,
-// or count 1 and offset -1).
+// i. close and type cover every point; the bar values, the stamps, the tick counts and the
+// cached offsets cover the points up to their size only (a point past it has none, or count 1
+// and offset -1). volume may stop short too: the points past it have volume volumeTail (an
+// indicator's whole block writes none), so read it through VolumeAt and write it through
+// VolumeOf.
 struct PointColumns {
     std::vector<double> close, volume;
     std::vector<double> open, high, low;
@@ -230,8 +232,26 @@ struct PointColumns {
     std::vector<std::uint8_t> type; // 0, 1, 3, 5 or 7
     std::vector<std::int32_t> count;
     std::vector<std::int32_t> offset;
+    double volumeTail = 0.0;
 
     std::size_t Size() const { return type.size(); }
+    double VolumeAt(std::size_t i) const { return i < volume.size() ? volume[i] : volumeTail; }
+    double& VolumeOf(std::size_t i) {
+        Reach(volume, i, volumeTail);
+        return volume[i];
+    }
+    // The volume column reaching point n - 1, before the volume of point n is appended.
+    void VolumesUpTo(std::size_t n) {
+        if (volume.size() < n)
+            volume.resize(n, volumeTail);
+    }
+    // The points about to be appended leave their volume v out of the column.
+    void LeaveOutVolumes(double v) {
+        if (v != volumeTail) {
+            VolumesUpTo(Size());
+            volumeTail = v;
+        }
+    }
     void ReachBars(std::size_t i) {
         Reach(open, i, kAbsent);
         Reach(high, i, kAbsent);
@@ -285,7 +305,7 @@ public:
     }
     double GetVolume() const {
         if (m_cols)
-            return Live() ? m_cols->volume[Index()] : kAbsent;
+            return Live() ? m_cols->VolumeAt(Index()) : kAbsent;
         return m_elem ? m_elem->Volume() : kAbsent;
     }
     double GetOpen() const { return BarValue(&PointColumns::open, &PBar::Open); }
@@ -311,7 +331,7 @@ public:
         if (m_cols) {
             if (GetType() == 0)
                 return 0;
-            m_cols->volume[Index()] = v;
+            m_cols->VolumeOf(Index()) = v;
             return 1;
         }
         if (!m_elem)

@@ -143,6 +143,20 @@ ITEM 32877 "Copy"
 ITEM 32848 "Show"
 ITEM 32887 "Compare"
 SEPARATOR
+ITEM 32852 "RH"
+POPUP "Relative H/L"
+ITEM 32856 "High"
+ITEM 32854 "Low"
+END
+POPUP "Spikes H/L"
+ITEM 32857 "High"
+ITEM 32858 "Low"
+END
+POPUP "Gaps H/L"
+ITEM 32859 "High"
+ITEM 32860 "Low"
+END
+SEPARATOR
 ITEM 32800 "Remove"
 ITEM 32868 "Properties..."
 ITEM 32872 "XWnd Properties..."
@@ -164,6 +178,12 @@ POPUP "XWnd"
 ITEM 32808 "Color..."
 ITEM 32872 "Properties..."
 END
+END
+POPUP "Shape"
+ITEM 32776 "Color..."
+ITEM 32790 "Select"
+ITEM 32837 "Remove"
+ITEM 32869 "Properties..."
 END
 END
 

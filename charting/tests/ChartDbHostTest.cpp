@@ -1,6 +1,7 @@
 // A host that supplies a chart database manager over a SQLite file read through the real
-// driver: the Chart Params dialog's database handlers, the holiday list, and the database
-// dialogs as a user sees them, left to right and right to left.
+// driver: the Chart Params dialog's database handlers, the holiday list, the database
+// dialogs as a user sees them, left to right and right to left, and charts drawn from the
+// database's rows.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,12 +23,17 @@
 #include "charting/DBsMan.h"
 #include "charting/DBsManDlg.h"
 #include "charting/DbItemDef.h"
+#include "charting/GGraph.h"
+#include "charting/GraphView.h"
+#include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
 #include "charting/XList.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/DllMan.h"
 #include "recordsets/database/XDb.h"
+#include "series/DbSource.h"
+#include "series/PGraph.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -36,6 +42,18 @@ using namespace platform::gui;
 namespace {
 
 constexpr int kAccess = 0x22000; // the local database type: a SQLite file
+
+// The history of stock 2020, Sunday to Thursday (the series' default weekend is Friday and
+// Saturday), alternately rising and falling.
+struct HistoryRow {
+    int day; // of March 2024
+    double open, high, low, close, volume;
+};
+constexpr HistoryRow kHistory[] = {
+    {3, 10, 12, 9, 11, 1000},      {4, 11, 12, 8, 9, 1500},       {5, 9, 13, 9, 12.5, 800},
+    {6, 12.5, 13, 10, 10.5, 1200}, {7, 10.5, 14, 10, 13.5, 2000}, {10, 13.5, 14, 11, 11.5, 900},
+};
+constexpr int kHistoryRows = std::size(kHistory) + 1; // and one row of stock 3030
 
 // The stock list, prices and holidays of a small market, in a fresh folder.
 class MarketFile {
@@ -61,9 +79,20 @@ public:
             "create table Holiday(Name varchar(30), HDate date);"
             "insert into Holiday values('Local', '2024-05-01');"
             "insert into Holiday values('*', '2024-12-25');"
-            "insert into Holiday values('Other', '2024-06-01');";
+            "insert into Holiday values('Other', '2024-06-01');"
+            "create table History(ID integer, Date date, Open real, High real, Low real, "
+            "Close real, Volume real);"
+            "insert into History values(3030, '2024-03-05', 50, 51, 49, 50.5, 7);";
+        std::string history;
+        for (const HistoryRow& r : kHistory)
+            history += "insert into History values(2020, '2024-03-" + TwoDigits(r.day) + "', " +
+                       std::to_string(r.open) + ", " + std::to_string(r.high) + ", " +
+                       std::to_string(r.low) + ", " + std::to_string(r.close) + ", " +
+                       std::to_string(r.volume) + ");";
         char* error = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+        int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, history.c_str(), nullptr, nullptr, &error);
         sqlite3_free(error);
         sqlite3_close(db);
         if (rc != SQLITE_OK)
@@ -71,8 +100,30 @@ public:
     }
     ~MarketFile() { std::filesystem::remove_all(m_folder); }
     const std::string& Path() const { return m_path; }
+    // A statement on the file itself, outside the driver; false when it fails.
+    bool Run(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open(m_path.c_str(), &db) == SQLITE_OK &&
+                  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok;
+    }
+    // The first column of the first row of a query, -1 when it fails.
+    long long Count(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        long long n = -1;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open(m_path.c_str(), &db) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    }
 
 private:
+    static std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
     std::filesystem::path m_folder;
     std::string m_path;
 };
@@ -418,6 +469,304 @@ TEST_F(ChartDbHost, ManagerDialogAddsAndRemovesThroughTheEditingDialogs) {
     ASSERT_EQ(dbs->topLevelItemCount(), 1);
     EXPECT_EQ(dbs->topLevelItem(0)->text(0), "Local");
     EXPECT_EQ(host.man.FindDb("Broken"), nullptr);
+}
+
+std::vector<double> ClosesOf(const plintar::PGraph& series) {
+    std::vector<double> out;
+    for (int i = 0; i < series.GetSize(); ++i)
+        out.push_back(series.GetClose(i));
+    return out;
+}
+
+// A chart view of the host, as the application makes one.
+std::unique_ptr<GraphView> MakeChart(DBsMan* man, Qt::LayoutDirection dir) {
+    auto view = std::make_unique<GraphView>();
+    view->setLayoutDirection(dir);
+    EXPECT_TRUE(view->Create(nullptr, QRect(0, 0, 800, 520), 59648));
+    view->SetDBsMan(man);
+    view->OnInitialUpdate();
+    view->resize(800, 520);
+    return view;
+}
+
+// The series holds exactly the History rows of stock 2020, in date order.
+void ExpectHistory(const plintar::PGraph* series) {
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(series->GetSize(), int(std::size(kHistory)));
+    for (std::size_t i = 0; i < std::size(kHistory); ++i) {
+        const HistoryRow& r = kHistory[i];
+        EXPECT_EQ(series->OpenAt(i), r.open) << i;
+        EXPECT_EQ(series->HighAt(i), r.high) << i;
+        EXPECT_EQ(series->LowAt(i), r.low) << i;
+        EXPECT_EQ(series->GetClose(int(i)), r.close) << i;
+        EXPECT_EQ(series->Volumes()[i], r.volume) << i;
+        const platform::OleDate* at = series->StampAt(i);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->Format("%Y-%m-%d"),
+                  "2024-03-" + std::string(r.day < 10 ? "0" : "") + std::to_string(r.day))
+            << i;
+    }
+}
+
+TEST_F(ChartDbHost, ACompanyChosenInChartParamsIsDrawnFromItsHistoryRows) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const bool rtl = dir == Qt::RightToLeft;
+        Host host;
+        const std::string name = rtl ? "مصرف عدن" : "Bank of Aden";
+        ASSERT_TRUE(host.file.Run("update SList set Name = '" + name + "' where ID = 2020"));
+        QApplication::setLayoutDirection(dir); // as the Arabic program runs
+        std::unique_ptr<GraphView> view = MakeChart(&host.man, dir);
+
+        // The dialog lists the manager's databases; the user picks one, a sector, a company.
+        Company& dialog = view->GetChartParams();
+        auto* database = qobject_cast<QComboBox*>(dialog.GetDlgItem(Company::kDatabase));
+        auto* sectors = qobject_cast<QComboBox*>(dialog.GetDlgItem(Company::kSectors));
+        XList* list = dialog.GetCompanyList();
+        ASSERT_TRUE(database && sectors && list);
+        ASSERT_EQ(database->count(), 2);
+        EXPECT_EQ(database->itemText(0), "Local");
+        EXPECT_EQ(database->itemText(1), "Broken");
+        EXPECT_EQ(database->currentIndex(), -1);
+        view->ShowChartParams();
+        Choose(database, 0);
+        ASSERT_EQ(sectors->count(), 2);
+        sectors->setCurrentIndex(0); // Banks
+        dialog.SendMessage(WM_COMMAND, Company::kListButton);
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetItemText(0, 1), name);
+        list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        dialog.SetDlgItemText(Company::kStockId, "2020");
+        dialog.SetDlgItemText(Company::kStartDate, ""); // the whole history
+        PumpPending();
+        ASSERT_TRUE(GrabToPng(&dialog, rtl ? "charting-png/chart-db-view-params-ar.png"
+                                           : "charting-png/chart-db-view-params-en.png"));
+        dialog.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(dialog.isVisible());
+        PumpPending(); // the row reaches the view
+
+        // Every row in the price series and its volume, nothing of the other stock.
+        plintar::PGraph* series = view->GetMainPGraph();
+        ExpectHistory(series);
+        ASSERT_NE(series, nullptr);
+        EXPECT_EQ(series->GetTitle(), name);
+        plintar::PGraph* volume = view->m_Volume.GetMainPGraph();
+        ASSERT_NE(volume, nullptr);
+        EXPECT_EQ(volume->GetTitle(), "Volume of " + name);
+        ASSERT_EQ(volume->GetSize(), int(std::size(kHistory)));
+        for (std::size_t i = 0; i < std::size(kHistory); ++i)
+            EXPECT_EQ(volume->GetClose(int(i)), kHistory[i].volume) << i;
+        ASSERT_EQ(view->Sources().size(), 1u);
+        auto* source = dynamic_cast<plintar::DbSource*>(view->Sources()[0]);
+        ASSERT_NE(source, nullptr);
+        // Bars ask for open, high and low too; the SQLite dialect quotes no plain name.
+        EXPECT_EQ(source->GetLastQuery(), "Select Volume, Close, Open, High, Low, ID, Date From "
+                                          "History Where ID = 2020 order by Date");
+        // The view keeps the database for its source; the dialog's own uses are released.
+        DBs* local = host.man.FindDb("Local");
+        EXPECT_EQ(local->UseCount(), 1);
+
+        // As candles, wide enough to see: white bodies rising, filled ones falling, each at
+        // its point's place and between its open and close.
+        GGraph* candles = view->m_Price.GetMainGGraph();
+        ASSERT_NE(candles, nullptr);
+        candles->SetStyle(GGraph::Candle);
+        view->SetHRez(12);
+        view->show();
+        PumpPending();
+        const QImage shot = GrabWindow(view.get());
+        ASSERT_TRUE(GrabToPng(view.get(), rtl ? "charting-png/chart-db-candles-ar.png"
+                                              : "charting-png/chart-db-candles-en.png"));
+        const PaneRect client = view->m_Price.GraphClientRect();
+        auto px = [&](int x, int y) {
+            const QPoint p =
+                view->m_Price.mapTo(view.get(), view->m_Price.ClientOrigin()) + QPoint(x, y);
+            return PixelAt(shot, p.x(), p.y());
+        };
+        for (std::size_t i = 0; i < std::size(kHistory); ++i) {
+            const HistoryRow& r = kHistory[i];
+            const int x = candles->XOfPoint(int(i));
+            ASSERT_GT(x, client.left) << i;
+            ASSERT_LT(x, client.right) << i;
+            const int mid = (candles->RowOf(r.open, client) + candles->RowOf(r.close, client)) / 2;
+            EXPECT_EQ(px(x + 1, mid), r.close > r.open ? 0xFFFFFFu : candles->GetColor()) << i;
+        }
+        view.reset();
+        EXPECT_EQ(local->UseCount(), 0);
+        EXPECT_EQ(local->Database(), nullptr); // closed with the last use
+    }
+}
+
+TEST_F(ChartDbHost, AStoredQueryRunsOnlyAsOneSelectOnAManagersDatabase) {
+    Host host;
+    // A chart saved with its database source, as a user might receive it, its query replaced.
+    auto saved = [&](const std::string* query, const std::string& database) {
+        std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
+        CompanyParams c;
+        c.m_Database = "Local";
+        c.m_StockId = "2020";
+        c.m_StartDate = "";
+        c.m_CompanyName = "Bank of Aden";
+        view->Request(c);
+        auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
+        if (query)
+            source->SetQuery(*query);
+        source->SetName(database);
+        platform::Archive ar;
+        view->Serialize(ar);
+        return ar.Buffer();
+    };
+    const std::string select = "Select [Volume], [Close], [Open], [High], [Low], [ID], [Date] "
+                               "From History Where [ID] = 2020 order by [Date]";
+    const struct {
+        const char* what;
+        std::string query;
+        const char* database;
+        bool manager;
+        bool runs;
+    } cases[] = {
+        {"one select", select, "Local", true, true},
+        {"the name in another case", select, "LOCAL", true, true},
+        {"no manager", select, "Local", false, false},
+        {"a database not defined", select, "Nowhere", true, false},
+        {"a database that does not open", select, "Broken", true, false},
+        {"a second statement", select + "; Delete From History", "Local", true, false},
+        {"a refresh part that writes", select + "|Delete From History", "Local", true, false},
+        {"a statement alone", "Delete From History", "Local", true, false},
+        {"a select that writes a table", "Select * Into Copy From History", "Local", true, false},
+        {"a table made", "Create Table Copy(ID integer)", "Local", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> bytes = saved(&c.query, c.database);
+        auto view = std::make_unique<GraphView>();
+        ASSERT_TRUE(view->Create(nullptr, QRect(0, 0, 800, 520), 59648));
+        view->SetDBsMan(c.manager ? &host.man : nullptr);
+        platform::Archive ar(bytes);
+        view->Serialize(ar);
+        view->OnInitialUpdate(); // links the loaded graphs and starts the sources
+        ASSERT_EQ(view->Sources().size(), 1u);
+        auto* source = dynamic_cast<plintar::DbSource*>(view->Sources()[0]);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->GetPassCount(), c.runs ? 1 : 0);
+        if (c.runs)
+            ExpectHistory(view->GetMainPGraph());
+        else
+            EXPECT_EQ(view->GetMainPGraph() ? view->GetMainPGraph()->GetSize() : 0, 0);
+        EXPECT_EQ(host.man.FindDb("Local")->UseCount(), c.runs ? 1 : 0);
+        view.reset();
+        EXPECT_EQ(host.man.FindDb("Local")->UseCount(), 0);
+        EXPECT_EQ(host.file.Count("select count(*) from History"), kHistoryRows);
+        EXPECT_EQ(host.file.Count("select count(*) from sqlite_master where name = 'Copy'"), 0);
+    }
+}
+
+TEST_F(ChartDbHost, RequestsWithoutAQueryLeaveTheirSourcesIdle) {
+    Host host;
+    // A definition whose template is gone builds no query; so does one without a manager.
+    host.man.FindDb("Broken")->m_Template = "Missing";
+    host.man.FindDb("Broken")->m_Location = host.file.Path();
+    for (const auto& [database, manager] :
+         {std::pair<const char*, bool>{"Broken", true}, {"Nowhere", true}, {"Local", false}}) {
+        SCOPED_TRACE(database);
+        std::unique_ptr<GraphView> view = MakeChart(manager ? &host.man : nullptr, Qt::LeftToRight);
+        CompanyParams c;
+        c.m_Database = database;
+        c.m_StockId = "2020";
+        c.m_StartDate = "";
+        view->Request(c);
+        plintar::PGraph* side = view->MakePGraph(c);
+        auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->GetPassCount(), 0);
+        EXPECT_EQ(view->GetMainPGraph()->GetSize(), 0);
+        EXPECT_EQ(side->GetSize(), 0);
+        delete side;
+    }
+    // The same series for a pane, from a definition that reads.
+    std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
+    CompanyParams c;
+    c.m_Database = "Local";
+    c.m_StockId = "2020";
+    c.m_StartDate = "";
+    plintar::PGraph* side = view->MakePGraph(c);
+    ExpectHistory(side);
+    delete side;
+}
+
+TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
+    Host host;
+    // The user picks Paste from the view's menu over the price pane.
+    SetMenuTracker([](const Menu&, QPoint, QWidget*) { return std::uint32_t(ID_XWND_PASTE); });
+    const struct {
+        const char* what;
+        const char* tail;
+        bool runs;
+    } cases[] = {{"one select", "", true}, {"a second statement", "; Delete From History", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::unique_ptr<GraphView> from = MakeChart(&host.man, Qt::LeftToRight);
+            CompanyParams params;
+            params.m_Database = "Local";
+            params.m_StockId = "2020";
+            params.m_StartDate = "";
+            from->Request(params);
+            auto* source = dynamic_cast<plintar::DbSource*>(from->Sources().at(0));
+            source->SetQuery(source->GetQuery() + c.tail);
+            ASSERT_TRUE(from->m_Price.Copy(from->m_Price.GetMainGGraph()));
+        }
+        std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
+        view->show();
+        PumpPending();
+        view->OnContext(view->m_Price.mapToGlobal(view->m_Price.rect().center()));
+        ASSERT_EQ(view->Sources().size(), 1u);
+        auto* pasted = dynamic_cast<plintar::DbSource*>(view->Sources()[0]);
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->GetPassCount(), c.runs ? 1 : 0);
+        ASSERT_EQ(view->m_Price.GraphCount(), 1);
+        if (c.runs)
+            ExpectHistory(view->m_Price.GetMainGGraph()->GetPGraph());
+        EXPECT_EQ(host.file.Count("select count(*) from History"), kHistoryRows);
+    }
+    SetMenuTracker(nullptr);
+}
+
+TEST_F(ChartDbHost, AnIntradayRequestReadsOnlyRowsAfterItsLastUpdate) {
+    Host host;
+    ASSERT_TRUE(host.file.Run(
+        "create table RTime(ID integer, Date datetime, Open real, High real, Low real, Close "
+        "real, Volume real, UpdateRef integer);"
+        "insert into RTime values(2020, '2024-03-05 10:00:00', 10, 11, 9.5, 10.5, 100, 1);"
+        "insert into RTime values(2020, '2024-03-05 10:01:00', 10.5, 11, 10, 10.25, 200, 2);"
+        "insert into RTime values(3030, '2024-03-05 10:01:00', 50, 51, 49, 50.5, 9, 3);"
+        "insert into RTime values(2020, '2024-03-05 10:02:00', 10.25, 10.75, 10, 10.5, 150, 4);"));
+    std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
+    CompanyParams c;
+    c.m_Database = "Local";
+    c.m_StockId = "2020";
+    c.m_CompanyName = "Bank of Aden";
+    c.m_Intraday = 1;
+    c.m_Frequency = 1; // minutes
+    c.m_Units = 1;
+    view->Request(c);
+    auto* source = dynamic_cast<plintar::DbSource*>(view->Sources().at(0));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetRefreshRate(), 15000);
+    EXPECT_EQ(source->GetLastQuery(), "Select Volume, Close, Open, High, Low, ID, Date, UpdateRef "
+                                      "From RTime Where ID = 2020 And UpdateRef > 0 order by "
+                                      "UpdateRef");
+    plintar::PGraph* series = view->GetMainPGraph();
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(ClosesOf(*series), (std::vector<double>{10.5, 10.25, 10.5}));
+    EXPECT_EQ(view->m_Price.GetMainGGraph()->GetStyle(), unsigned(GGraph::Candle));
+
+    // The next refresh asks only for what came after update 4.
+    ASSERT_TRUE(host.file.Run(
+        "insert into RTime values(2020, '2024-03-05 10:03:00', 10.5, 11.5, 10.5, 11, 300, 5);"));
+    source->RunOnce();
+    EXPECT_NE(source->GetLastQuery().find("UpdateRef > 4 "), std::string::npos)
+        << source->GetLastQuery();
+    EXPECT_EQ(ClosesOf(*series), (std::vector<double>{10.5, 10.25, 10.5, 11}));
 }
 
 } // namespace

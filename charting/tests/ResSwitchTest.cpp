@@ -92,7 +92,10 @@ TEST(LibraryResources, TheSetLoadsWithItsDialogsMenuToolBarAndCursors) {
     EXPECT_EQ(own->FindDialog(3006)->caption, "Function Parameters");
     const auto* menu = own->FindMenu(3004);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetMenuItemCount(), 3);
+    std::vector<std::string> popups;
+    for (const platform::gui::Menu::Item& item : menu->Items())
+        popups.push_back(item.text);
+    EXPECT_EQ(popups, (std::vector<std::string>{"Graph", "Axis", "View", "Shape"}));
     const auto* bar = own->FindToolBar(3011);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->commands, (std::vector<std::uint32_t>{32828, 32824, 32825, 32826, 0, 32827}));

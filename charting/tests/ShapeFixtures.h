@@ -58,7 +58,7 @@ public:
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override {
         switch (msg) {
-        case SM_GETTOOL:
+        case CM_TOOLPARAMS:
             ++counts[msg];
             if (w == 2) {
                 if (l)
@@ -77,7 +77,7 @@ public:
         case SM_SELECT:
             selects.push_back({static_cast<int>(w), reinterpret_cast<void*>(l)});
             return 0;
-        case SM_CROSSRELAY:
+        case CM_MOUSEMOVE3:
             ++counts[msg];
             relays.push_back(static_cast<int>(w));
             // The view relays to every pane: all codes while its crosshair is on, codes 10 and
@@ -88,12 +88,12 @@ public:
                 for (XWnd* p : panes)
                     if (l) {
                         QPoint at = *reinterpret_cast<QPoint*>(l);
-                        p->SendMessage(SM_CROSSRELAY, w,
+                        p->SendMessage(CM_MOUSEMOVE3, w,
                                        reinterpret_cast<platform::gui::LPARAM>(&at));
                     }
             } else if (w == 1 || w == 11) {
                 for (XWnd* p : panes)
-                    p->SendMessage(SM_CROSSRELAY, 1, 0);
+                    p->SendMessage(CM_MOUSEMOVE3, 1, 0);
             }
             return 0;
         case SM_VERTLINE: {

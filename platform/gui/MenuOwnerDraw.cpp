@@ -73,8 +73,12 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* opt, const QSize& size,
                            const QWidget* w) const override {
         if (type == CT_MenuItem || type == CT_MenuBarItem)
-            if (auto measured = Measure(opt, w))
+            if (auto measured = Measure(opt, w)) {
+                // Keeps bar items measured at their text width from running together.
+                if (type == CT_MenuBarItem)
+                    measured->rwidth() += kOwnerDrawBarExtra;
                 return *measured;
+            }
         return QProxyStyle::sizeFromContents(type, opt, size, w);
     }
 
@@ -97,7 +101,7 @@ public:
     }
 
     int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override {
-        // Bar items sit edge to edge, as the platform's do.
+        // Bar items follow one another without the style's own gaps.
         if (dynamic_cast<const OwnerDrawMenuBar*>(w) &&
             (m == PM_MenuBarItemSpacing || m == PM_MenuBarHMargin || m == PM_MenuBarVMargin ||
              m == PM_MenuBarPanelWidth))

@@ -38,6 +38,8 @@ constexpr std::uint32_t ODS_GRAYED = 0x0002;
 constexpr std::uint32_t ODS_DISABLED = 0x0004;
 constexpr std::uint32_t ODS_CHECKED = 0x0008;
 constexpr std::uint32_t ODS_HOTLIGHT = 0x0040;
+// Added to a measured owner-drawn bar item, as the platform adds a check mark's width.
+constexpr int kOwnerDrawBarExtra = 12;
 
 // TrackPopupMenu flags.
 constexpr std::uint32_t TPM_LEFTBUTTON = 0x0000;

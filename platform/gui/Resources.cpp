@@ -151,6 +151,9 @@ private:
             {"CBS_DROPDOWN", 0x2},
             {"CBS_DROPDOWNLIST", 0x3},
             {"LBS_NOTIFY", 0x1},
+            {"LBS_SORT", 0x2},
+            {"LBS_EXTENDEDSEL", 0x800},
+            {"CBS_SORT", 0x100},
         };
         auto it = names.find(name);
         if (it == names.end())

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/gui/Resources.h"
+#include "platform/gui/WindowStyle.h"
 
 namespace platform::gui {
 
@@ -169,6 +170,8 @@ void Window::RecalcNonClient() {
     QRect window(0, 0, std::max(width(), 1000), std::max(height(), 1000));
     QRect client = window;
     WindowProc(WM_NCCALCSIZE, 1, LPARAM(&client));
+    if (!StyleHasFrame(GetWindowStyle(*this)))
+        client = window;
     QMargins insets(std::max(0, client.left() - window.left()),
                     std::max(0, client.top() - window.top()),
                     std::max(0, window.right() - client.right()),
@@ -431,6 +434,30 @@ QWidget* FindControl(const QWidget* parent, int id) {
         if (ControlId(w) == id)
             return w;
     return nullptr;
+}
+
+namespace {
+constexpr char kStyleBitsProperty[] = "qebWindowStyle";
+}
+
+std::uint32_t GetWindowStyle(const Window& window) {
+    const QVariant v = window.property(kStyleBitsProperty);
+    return v.isValid() ? v.toUInt() : kDefaultFrameStyle;
+}
+
+bool ModifyWindowStyle(Window& window, std::uint32_t remove, std::uint32_t add) {
+    const std::uint32_t old = GetWindowStyle(window);
+    const std::uint32_t style = (old & ~remove) | add;
+    if (style == old)
+        return false;
+    window.setProperty(kStyleBitsProperty, style);
+    window.RecalcNonClient();
+    window.update();
+    return true;
+}
+
+bool StyleHasFrame(std::uint32_t style) {
+    return (style & (WS_DLGFRAME | WS_THICKFRAME)) != 0;
 }
 
 } // namespace platform::gui

@@ -293,3 +293,65 @@ TEST(PriceSeriesStorage, AWholeIndicatorSharesItsSourcesStampsUntilOneOfThemChan
     EXPECT_EQ(target->Stamps()[12], Stamp(31));
     EXPECT_EQ(target->Stamps()[2981], Stamp(3000));
 }
+
+// A whole result writes no volumes; its points still read what points added one by one read
+// (0 dated, absent undated), and take the volumes written to them or appended after them.
+TEST(PriceSeriesStorage, AWholeIndicatorsVolumesReadAsAddedAndTakeWrites) {
+    const struct {
+        bool dated;
+        double volume; // of a computed point
+    } cases[] = {{true, 0}, {false, plintar::kAbsent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dated ? "dated" : "undated");
+        PGraph source;
+        source.SetTimeUnit(1, 1);
+        for (int k = 0; k < 5000; ++k) {
+            if (c.dated)
+                source.AddPoint(100 + k % 13, Stamp(k), 10, 0, 0, 0, 0);
+            else
+                source.AddPoint(100 + k % 13);
+        }
+        GFunc average;
+        average.SetType(1);
+        average.SetParam(0, 20);
+        std::unique_ptr<PGraph> target(average.MakePGraph(nullptr, source, -1));
+        ASSERT_NE(target, nullptr);
+        const int n = target->GetSize();
+        ASSERT_EQ(n, 4981);
+        // The same values point by point.
+        PGraph byPoint;
+        byPoint.SetTimeUnit(1, 1);
+        GFunc running = average;
+        for (int i = 19; i < source.GetSize(); ++i)
+            running.AddPoint(source, byPoint, i);
+        ASSERT_EQ(byPoint.GetSize(), n);
+        ASSERT_EQ(target->Volumes().size(), static_cast<std::size_t>(n));
+        for (int k : {0, 2047, 2048, 3000, n - 1}) {
+            const auto at = static_cast<std::size_t>(k);
+            EXPECT_EQ(byPoint.Volumes()[at], c.volume) << k;
+            EXPECT_EQ(target->Volumes()[at], c.volume) << k;
+            EXPECT_EQ(target->GetPoint(static_cast<long>(k))->GetVolume(), c.volume) << k;
+            EXPECT_EQ(target->GetValue(k, 4), c.volume) << k;
+        }
+        // A write to a late point, then points appended with and without a volume.
+        EXPECT_EQ(target->GetPoint(3000L)->SetVolume(7), 1);
+        if (c.dated) {
+            ASSERT_NE(target->AddPoint(5, Stamp(6000), 4, 0, 0, 0, 0), nullptr);
+        } else {
+            ASSERT_NE(target->AddPoint(5), nullptr);
+            ASSERT_EQ(target->GetPoint(static_cast<long>(n))->SetVolume(4), 1);
+        }
+        ASSERT_NE(target->AddPoint(6), nullptr);
+        ASSERT_EQ(target->GetSize(), n + 2);
+        ASSERT_EQ(target->Volumes().size(), static_cast<std::size_t>(n + 2));
+        const struct {
+            int k;
+            double volume;
+        } expected[] = {{2999, c.volume}, {3000, 7},     {3001, c.volume},
+                        {n - 1, c.volume}, {n, 4},       {n + 1, plintar::kAbsent}};
+        for (const auto& e : expected) {
+            EXPECT_EQ(target->Volumes()[static_cast<std::size_t>(e.k)], e.volume) << e.k;
+            EXPECT_EQ(target->GetPoint(static_cast<long>(e.k))->GetVolume(), e.volume) << e.k;
+        }
+    }
+}

@@ -448,4 +448,29 @@ std::vector<std::string> BuildGraphReply(const MarketData& data, const FeedOptio
     return out;
 }
 
+std::vector<std::string> BuildOrdersReply(const MarketData& data, const std::string& payload) {
+    std::vector<std::string> out;
+    const std::string symbol = payload.substr(0, payload.find('|'));
+    const auto s = std::find_if(data.symbols.begin(), data.symbols.end(),
+                                [&](const Symbol& x) { return x.id == symbol; });
+    if (s == data.symbols.end())
+        return out;
+    out.push_back(Declare(olbem::kTableOrders, "Orders"));
+    out.push_back(FormatC("T:%d;1=OrderNumber|N;2=Time;3=Volume|N;4=Price|N;101=SymbolID;"
+                          "6=OrderType|N;7=Deleted|N;",
+                          olbem::kTableOrders));
+    const int index = int(s - data.symbols.begin());
+    for (int k = 0; k < 6; ++k) {
+        const int type = k < 3 ? 0 : 1;
+        const double step = 0.05 * (k % 3 + 1);
+        const double price = type == 0 ? s->price + step : s->price - step;
+        const std::string number = std::to_string(1000 * (index + 1) + k);
+        const std::string row = "1=" + number + ";2=" + FormatC("10:%02d:00", k) +
+                                ";3=" + std::to_string(100 * (k + 1)) + ";4=" + Price(price) +
+                                ";101=" + s->id + ";6=" + std::to_string(type) + ";7=0;";
+        out.push_back(Row('D', olbem::kTableOrders, number, platform::ToCp1256(row)));
+    }
+    return out;
+}
+
 } // namespace loopback

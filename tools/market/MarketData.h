@@ -68,6 +68,10 @@ std::vector<std::string> BuildTick(const MarketData& data, const FeedOptions& op
                                    std::uint64_t n, std::time_t now);
 // "DateTime:dd/mm/yyyy hh:mm:ss" in exchange time (GMT+2).
 std::string BuildDateTime(std::time_t now);
+// The order book of a symbol for "AllOrders:<symbol>|3": the "Orders" table declared (the
+// order book's table id), then three sell (OrderType 0) and three buy orders (1); none for an
+// unknown symbol.
+std::vector<std::string> BuildOrdersReply(const MarketData& data, const std::string& payload);
 // The reply lines of a chart request "Graph?<id>|<query>", or none for an unknown symbol.
 std::vector<std::string> BuildGraphReply(const MarketData& data, const FeedOptions& options,
                                          long id, const std::string& query, std::time_t now);

@@ -255,6 +255,12 @@ void MarketServer::Handle(Client& c, const std::string& message) {
             m_settings.users[c.user] = payload;
         return;
     }
+    if (command == "AllOrders") {
+        std::lock_guard guard(m_lock);
+        for (const std::string& line : BuildOrdersReply(m_data, payload))
+            Queue(c, line);
+        return;
+    }
     std::vector<RequestDesk::Out> answers;
     if (m_desk.Handle(c.user, message, answers)) {
         std::lock_guard guard(m_lock);

@@ -204,6 +204,25 @@ TEST(MarketFeed, ChartRepliesDecodeToChartRows) {
     olbem::FieldCodec::SetBaseYear(2015);
 }
 
+TEST(MarketFeed, AnOrderBookDeclaresItsTableAndHasBothSides) {
+    MarketData data = MarketData::BuiltIn();
+    const auto lines = loopback::BuildOrdersReply(data, "EGS60121C018|3");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "E:16=Orders");
+    EXPECT_EQ(lines[1].rfind("T:16;1=OrderNumber|N;", 0), 0u) << lines[1];
+    int sells = 0, buys = 0;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind("D:16;", 0), 0u) << lines[i];
+        EXPECT_NE(lines[i].find(";101=EGS60121C018;"), std::string::npos) << lines[i];
+        sells += lines[i].find(";6=0;") != std::string::npos;
+        buys += lines[i].find(";6=1;") != std::string::npos;
+    }
+    EXPECT_EQ(sells, 3);
+    EXPECT_EQ(buys, 3);
+    for (const char* unknown : {"NOPE|3", "", "|3"})
+        EXPECT_TRUE(loopback::BuildOrdersReply(data, unknown).empty()) << unknown;
+}
+
 TEST(MarketScript, ParsesAndRefuses) {
     MarketData d;
     std::string error;

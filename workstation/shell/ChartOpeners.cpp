@@ -20,6 +20,8 @@ namespace olbem {
 GraphChartView::GraphChartView() {
     setObjectName("GraphView2"); // the class its template names
     Create(nullptr, QRect(0, 0, 468, 400), 59648);
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetDBsMan(app->ChartDatabases());
     OnInitialUpdate();
 }
 

@@ -10,6 +10,7 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/GridDocument.h"
+#include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/WorkspaceFile.h"
@@ -60,11 +61,11 @@ TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
     };
 }
 
-// The grid template's own view.
-TMultiDocTemplate::MakeView GridViewMaker() {
-    return [] {
+// The grid template's own view; also the history template's until its class exists.
+TMultiDocTemplate::MakeView GridViewMaker(const char* className = "ZorvView") {
+    return [className] {
         auto* view = new GridDocView;
-        view->setObjectName("ZorvView");
+        view->setObjectName(className);
         return view;
     };
 }
@@ -170,6 +171,7 @@ AppDocuments::AppDocuments(COlbemApp& app) : m_app(app) {}
 AppDocuments::~AppDocuments() {
     m_workspaces.reset(); // before the templates they read
     m_charts.reset();
+    m_grids.reset();
 }
 
 AppDocuments* AppDocuments::Install(COlbemApp& app) {
@@ -179,6 +181,7 @@ AppDocuments* AppDocuments::Install(COlbemApp& app) {
     TheDocuments()->m_workspaces = std::make_unique<WorkspaceFile>(app, *TheDocuments());
     TheDocuments()->m_workspaces->AddCommands();
     TheDocuments()->m_charts = std::make_unique<ChartOpeners>(app, *TheDocuments());
+    TheDocuments()->m_grids = std::make_unique<GridOpeners>(app, *TheDocuments());
     GraphData::SetGraphOpener([](plintar::PGraph* graph) {
         if (AppDocuments* docs = Instance())
             docs->Charts()->OpenGraphView(graph);
@@ -238,6 +241,7 @@ void AppDocuments::RegisterTemplates() {
         TMultiDocTemplate::MakeView view =
             e.id == 145   ? [] { return static_cast<View*>(new GraphChartView); }
             : e.id == 129 ? GridViewMaker()
+            : e.id == 149 ? GridViewMaker(e.view)
                           : ViewNamed(e.view);
         TMultiDocTemplate* t = AddTemplate(
             std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));

@@ -19,6 +19,7 @@ class COlbemApp;
 class GMenu;
 class WorkspaceFile;
 class ChartOpeners;
+class GridOpeners;
 
 // Message to every view of a template after a language switch; wParam 1 Arabic, 0 English.
 inline constexpr std::uint32_t WmLanguageChanged = 4062;
@@ -129,6 +130,8 @@ public:
     WorkspaceFile* Workspaces() const { return m_workspaces.get(); }
     // The chart openers; also the opener of a chart reply that found no series.
     ChartOpeners* Charts() const { return m_charts.get(); }
+    // The grid views' openers (symbol lists, order, quote, history, trades, news page).
+    GridOpeners* Grids() const { return m_grids.get(); }
 
     // The frame of the document's first view; null when it has none.
     static platform::gui::MDIChildWnd* FrameOf(platform::gui::Document* doc);
@@ -156,6 +159,7 @@ private:
     platform::gui::Document* m_newsDoc = nullptr; // checked against the template's documents
     std::unique_ptr<WorkspaceFile> m_workspaces;
     std::unique_ptr<ChartOpeners> m_charts;
+    std::unique_ptr<GridOpeners> m_grids;
 };
 
 } // namespace olbem

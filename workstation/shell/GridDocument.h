@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "workstation/shell/OlbemDoc.h"
-#include "workstation/views/GridView.h"
+#include "workstation/views/ZorvView.h"
 
 // The grid template's document and view. A document opened from a file reads it before its
 // view exists: the checked bytes wait for the view's first update.
@@ -20,7 +20,7 @@ private:
     bool m_hasPending = false;
 };
 
-class GridDocView : public GridView, public DocArchiver {
+class GridDocView : public ZorvView, public DocArchiver {
 public:
     GridDocView();
     void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }

@@ -27,6 +27,7 @@
 #include "workstation/feed/requests/PingTh.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/session/Entity.h"
 #include "workstation/feed/wire/MarketProtocol.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/GridViewServices.h"
@@ -39,13 +40,18 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/ThemeEditor.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/Sectors.h"
 #include "workstation/views/TDaoDatabase.h"
+#include "workstation/views/TickerTape.h"
+#include "workstation/views/ZRset.h"
 
 namespace olbem {
 
 namespace {
 
 CMainFrame::LoginRunner g_loginRunner;
+AlarmPlayer* g_audioPlayer = nullptr;
 ListColorFn g_builtInListColors = nullptr;
 
 COLORREF AppListColor(unsigned index) {
@@ -89,6 +95,11 @@ void CMainFrame::SetLoginRunner(LoginRunner runner) {
     g_loginRunner = std::move(runner);
 }
 
+void CMainFrame::SetAudioPlayer(AlarmPlayer* player) {
+    g_audioPlayer = player;
+    GridView::SetAlarmPlayer(player);
+}
+
 CMainFrame::CMainFrame(COlbemApp& app)
     : FramePort(CurrentLoop()), XThemeBase(this, kThemeCategory), m_app(app) {
     SetDefaultColor(kSlotMainWindowBg, 0x808080);
@@ -98,6 +109,10 @@ CMainFrame::CMainFrame(COlbemApp& app)
     s.SetServerPort(kDefaultMarketPort);
     s.SetTimeZoneOffset(m_app.TimeZoneOffset());
     Services().Messages().SetShow([this] { OnMessages(); });
+    Services().Messages().SetTones([](const Tone& tone) {
+        if (AlarmPlayer* player = g_audioPlayer)
+            player->Tone(tone.hz, tone.ms);
+    });
     AddCommand(kCommandMessages, [this] { OnMessages(); });
     AddCommand(kCommandColors, [this] { ShowColourPalette(this); });
     // File > Exit closes the frame, which ends the program.
@@ -110,6 +125,9 @@ CMainFrame::CMainFrame(COlbemApp& app)
 
 CMainFrame::~CMainFrame() {
     KillTimer(kStatusTimer);
+    // Joined, never deleted while it runs; the tapes still alive go with it.
+    m_ticker.reset();
+    m_sectors.reset();
     SetListDefaultColors(g_builtInListColors);
     if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Workspaces())
         docs->Workspaces()->GetHooks().mainFrameState = nullptr;
@@ -193,6 +211,11 @@ int CMainFrame::OnCreate() {
     m_userId = logon.userId;
     s.SetCredentials(logon.userId, logon.password);
     logon.password.clear();
+    MakeSectorPicker();
+    AddMarketBoardTable();
+    // The ticker thread waits for its ready flag before it scrolls anything.
+    m_ticker = std::make_unique<TickerWorker>();
+    m_ticker->SetReady();
     s.Connect(logon.changePassword != 0);
 
     ShowConnected(false);
@@ -244,6 +267,9 @@ void CMainFrame::OnClose() {
     Session().StopLink();
     if (m_ping)
         m_ping->Stop();
+    // Its loop ends at once; the destructor joins it.
+    if (m_ticker)
+        m_ticker->Stop();
     QCoreApplication::quit();
 }
 
@@ -322,9 +348,99 @@ int CMainFrame::GetPassFlags() {
 }
 
 void CMainFrame::ShowNewsLine(const std::string& text) {
-    // No ticker bands yet: the general message pane.
+    // The news list keeps the headlines for a tape shown later.
+    if (m_ticker)
+        m_ticker->AddNewsLine(text);
+    if (FindBandWindow(2, kBandNewsTicker, false) || FindBandWindow(0, kBandNewsTicker, false))
+        return;
     if (m_statusBar)
         m_statusBar->SetPaneText(0, text);
+}
+
+void CMainFrame::MakeSectorPicker() {
+    m_sectors = std::make_unique<Sectors>(this);
+    ZRset sectors;
+    sectors.Open(2, "Select Sector_Code, Eng_Name, Arb_Name from Sectors", 0);
+    for (long i = 0; sectors.IsOpen() && i < sectors.GetRecordCount(); ++i) {
+        sectors.SetAbsolutePosition(i);
+        int code = 0;
+        std::string name;
+        sectors.GetFieldValue(0, code);
+        sectors.GetFieldValue(1, name);
+        m_sectors->AddSector(name, code);
+    }
+    ZRset companies;
+    companies.Open(2, "Select SymbolID, Sector_ID, Arb_Name from SymbolInfo ", 0);
+    for (long i = 0; companies.IsOpen() && i < companies.GetRecordCount(); ++i) {
+        companies.SetAbsolutePosition(i);
+        std::string symbol, name;
+        int sector = -1;
+        companies.GetFieldValue(0, symbol);
+        companies.GetFieldValue(1, sector);
+        companies.GetFieldValue(2, name);
+        m_sectors->AddCompany(name, symbol, 1, sector);
+    }
+    m_sectors->Create();
+    m_sectors->hide();
+}
+
+void CMainFrame::AddMarketBoardTable() {
+    Entity& board = Session().AddLocalTable("MarketBoardSector", kMarketBoardTable);
+    if (board.Set().GetColumnCount() > 0)
+        return;
+    const char* texts[] = {"marketId", "boardId", "sectorId"};
+    const char* numbers[] = {"numOrders",
+                             "numOpenOrders",
+                             "numTrades",
+                             "numPriceUp",
+                             "tradesPriceUp",
+                             "volumePriceUp",
+                             "valuePriceUp",
+                             "numPriceDown",
+                             "tradesPriceDown",
+                             "volumePriceDown",
+                             "valuePriceDown",
+                             "numNoChange",
+                             "tradesPriceNoChange",
+                             "volumePriceNoChange",
+                             "valuePriceNoChange",
+                             "volume",
+                             "value"};
+    int code = 6000;
+    for (const char* name : texts)
+        board.Set().AddColumn(code++, name, 0);
+    for (const char* name : numbers)
+        board.Set().AddColumn(code++, name, 1);
+}
+
+void CMainFrame::ShowSectorPicker(std::uint32_t targetHandle, bool companies) {
+    if (m_sectors)
+        m_sectors->ShowFor(targetHandle, companies);
+}
+
+QWidget* CMainFrame::TickerTapeWindow(int tape) {
+    if (GetFactories().tickerTape)
+        return GetFactories().tickerTape(*this, tape);
+    return m_ticker ? m_ticker->GetTicker(tape) : nullptr;
+}
+
+bool CMainFrame::TickerFont(QWidget* tape, vantrel::LogFont& font) {
+    if (GetFactories().tickerFont)
+        return GetFactories().tickerFont(tape, font);
+    QFont own;
+    auto* view = qobject_cast<TickerView*>(tape);
+    if (!view || !view->GetLogFont(own))
+        return false;
+    font = vantrel::LogFontFromQFont(own);
+    return true;
+}
+
+void CMainFrame::StartTicker(QWidget* window, int tape) {
+    auto* view = qobject_cast<TickerView*>(window);
+    if (!view || !m_ticker || view->parentWidget() == nullptr)
+        return;
+    view->SetDocked(true);
+    m_ticker->PostStart(tape);
 }
 
 void CMainFrame::UpdateClock(const std::tm& now) {
@@ -612,6 +728,9 @@ void CMainFrame::ShowUserInfo(const std::string& userId, int kind) {
 }
 
 void CMainFrame::OnAllSent(bool firstTime) {
+    // The first login is accepted by now; the session shows the user only after a re-login.
+    if (firstTime && GetItemText(kUserNameItem).empty())
+        ShowUserInfo(Session().GetUserId(), 3);
     if (firstTime)
         m_app.LoadUserProfile(Session().GetUserId());
     m_app.RefreshMetaStockSheet();

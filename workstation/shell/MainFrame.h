@@ -42,6 +42,10 @@ class Logon;
 class Logon2;
 class Messages;
 class TMessage;
+class TickerWorker;
+class Sectors;
+class AlarmPlayer;
+class PickerTarget;
 class PingTh;
 class Sink;
 class TDaoDatabase;
@@ -52,6 +56,7 @@ class ServerButton : public Button {
 public:
     std::string name;
     std::string caption; // English '|' Arabic
+    std::string Name() const override { return name; }
     std::string target;
     QImage image;
     int commandId = 0;
@@ -78,6 +83,7 @@ public:
     static constexpr std::uint32_t kFirstMarketCommand = 3321, kLastMarketCommand = 3331;
     static constexpr std::uint32_t kFirstWorkspaceCommand = 3340, kMarketPopupMark = 33142;
     static constexpr std::uint32_t kFirstUserObjectCommand = 2501;
+    static constexpr int kMarketBoardTable = 222;
 
     // Shows the login dialog of start-up and gives its result (IDOK or another answer). The
     // default runs it modally; a test fills and ends it without a loop.
@@ -105,8 +111,31 @@ public:
         std::function<void(CMainFrame&, const std::string& address)> openPrivatePage;
         // The index bar, a child of the frame with that control id.
         std::function<QWidget*(CMainFrame&, int id)> indexBar;
+        // The designer's button of that name: its action (2 opens a view, 3 adds a band),
+        // its target's name and its caption (English '|' Arabic); false when there is none.
+        struct DesignerButton {
+            int action = 0;
+            std::string target;
+            std::string caption;
+        };
+        std::function<bool(const std::string& name, DesignerButton& out)> designerButton;
+        // The file of the designer's view of that name; empty when there is none.
+        std::function<std::string(const std::string& name)> viewFile;
+        // The column visuals and list visuals tools. The frame passes MsgColumnVisuals and
+        // WmListVisuals on to them: with lParam the tool binds to the view (wParam) and is
+        // shown; with lParam 0 it answers non-zero when it was bound to that view and let it
+        // go, and is then hidden.
+        std::function<platform::gui::Window*(CMainFrame&)> columnVisuals, listVisuals;
+        // A new chat window (command 32966) and the frame of the hidden designer document
+        // (command 32933, activated); null when they cannot be had.
+        std::function<platform::gui::Window*(CMainFrame&)> chat, configurationFrame;
+        // Opens a document file; unset, the application's documents open it.
+        std::function<void(const std::string& path)> openDocument;
     };
     static Factories& GetFactories();
+    // The program's audio output: the message tones and the grid views' alarms play through
+    // it. None is installed by default, and then nothing plays.
+    static void SetAudioPlayer(AlarmPlayer* player);
     // What a received object (WmFileReceived: wParam the request's tag, lParam its id) is
     // handed to before the frame deletes the request; unset, it is only deleted.
     using ReceivedObjectHook = std::function<void(Sink& request, std::uintptr_t tag)>;
@@ -143,6 +172,13 @@ public:
     const std::vector<std::unique_ptr<ReBarInfo>>& GetBandRecords() const { return m_bands; }
     // Bit 0: the all-trades stream is on; bit 1: the market-by-price stream is on.
     int GetPassFlags();
+    // The sector picker for a window (its Window::Handle; its choice is posted there), with
+    // the companies of each sector or without. WmShowSectorPicker (wParam the company flag,
+    // lParam the handle) comes here too.
+    void ShowSectorPicker(std::uint32_t targetHandle, bool companies);
+    Sectors* GetSectorPicker() const { return m_sectors.get(); }
+    // The ticker thread with its two tapes, made once the login was accepted; null before.
+    TickerWorker* GetTicker() const { return m_ticker.get(); }
     // The newest headline: to the news ticker band when there is one, else status pane 0.
     void ShowNewsLine(const std::string& text);
     // The status timer's work: the clock once per second and the message counters.
@@ -170,6 +206,19 @@ public:
     // The window of the first band of the rebar whose record has the kind; with `detach` the
     // band is taken out first. Null when there is none.
     QWidget* FindBandWindow(int rebar, std::int32_t kind, bool detach);
+    // WmToolbarCommand: a button that just got its command id; the frame keeps id -> name.
+    void OnToolbarCommand(const Button* button);
+    // The name a band button's command id was given; empty when none.
+    std::string CommandName(std::uint32_t id) const;
+    // Commands 2000-2500 of band buttons: a server button opens its page; a designer button
+    // opens its view (action 2, in the selected market's file) or adds its banner (action 3).
+    void OnBandCommand(std::uint32_t id);
+    // WmAddBand: the banner as a tool bar in a band of its rebar, with a record; the index
+    // bar for "$Index". False when nothing was added.
+    bool OnAddBand(Banner* banner);
+    // The tool tip of a band button: a server or designer button's caption in the interface
+    // language; empty for any other id.
+    std::string BandToolTip(std::uint32_t id) const;
     // Parameter 14: "name'caption'target'label;" entries, each ended by ';'.
     void AddServerButtons(const std::string& entries);
     // One entry; ignored without its apostrophes or when the left rebar has the name.
@@ -217,6 +266,30 @@ public:
     // "group.text.ext.id". Gives how many rows were listed.
     static int AppendUserObjects(platform::gui::HMENU menu, const std::vector<UserObjectRow>& rows,
                                  bool showHidden, std::map<std::uint32_t, std::string>& commands);
+    // WM_HELP (lParam a HelpInfo): with Shift held the interactive help starts (command
+    // 57669, the help capture's); a menu item's help goes to the application's help with the
+    // item's id. 1 when handled.
+    struct HelpInfo {
+        static constexpr int kWindow = 1, kMenuItem = 2;
+        int contextType = kWindow;
+        std::uint32_t id = 0;
+    };
+    static constexpr std::uint32_t kWmHelp = 0x53, kCommandContextHelp = 57669;
+    static constexpr std::uint32_t kHelpContext = 0x0F;
+    platform::gui::LRESULT OnHelp(const HelpInfo* info, bool shift);
+    // WmOpenBubble (lParam a BubbleRequest): the tool balloon for the target window at the
+    // screen point, run until the mouse leaves it. Nothing in the program sends it; the
+    // target travels as its window handle, so a gone one gets a balloon without a target.
+    struct BubbleRequest {
+        std::uint32_t target = 0;
+        PickerTarget* object = nullptr;
+        int x = 0, y = 0;
+        int mode = 0;
+    };
+    void OnOpenBubble(const BubbleRequest& request);
+    // Command 33138: the named styles in ascending order, ids from 3301 on; gives how many.
+    int BuildStyleMenu(platform::gui::CMenu& menu);
+    const std::map<std::uint32_t, std::string>& GetStyleCommands() const { return m_styleCommands; }
     // Command id -> "group.text.ext.id" of the user objects the last context menu listed.
     const std::map<std::uint32_t, std::string>& GetUserObjectCommands() const {
         return m_userObjectCommands;
@@ -284,6 +357,15 @@ private:
     // resource is missing.
     bool CreateBars();
     void AddBandRecord(const std::string& name, std::int32_t kind, QWidget* window);
+    // The sector picker filled from the reference tables, hidden.
+    void MakeSectorPicker();
+    // "MarketBoardSector" under its table id, columns 6000-6019 (three texts, the rest numbers).
+    void AddMarketBoardTable();
+    // A tape window: the factory's when one is set, else the ticker thread's; null for none.
+    QWidget* TickerTapeWindow(int tape);
+    bool TickerFont(QWidget* tape, vantrel::LogFont& font);
+    // A ticker tape just put into a band (null: none) starts scrolling.
+    void StartTicker(QWidget* window, int tape);
     // Once per frame: the information bar and its items in Arial 8.5 points.
     void ApplyInformationBarFont();
     void SetItemText(int id, const std::string& text);
@@ -304,6 +386,8 @@ private:
     bool m_barFontSet = false;
     std::unique_ptr<TDaoDatabase> m_database;
     std::unique_ptr<PingTh> m_ping;
+    std::unique_ptr<TickerWorker> m_ticker;
+    std::unique_ptr<Sectors> m_sectors;
     std::unique_ptr<Logon> m_relogin;
     std::unique_ptr<Logon2> m_newPassword;
     std::unique_ptr<Messages> m_messages;
@@ -331,6 +415,9 @@ private:
     int m_nextBarId = 3000;
     int m_nextCommandId = 2000;
     std::vector<std::unique_ptr<ServerButton>> m_serverButtons;
+    std::map<std::uint32_t, std::string> m_commandNames;
+    std::map<std::uint32_t, std::string> m_styleCommands;
+    QPointer<QWidget> m_chat; // the chat window command 32966 opened
 };
 
 } // namespace olbem

@@ -90,8 +90,7 @@ void CMainFrame::Serialize(platform::Archive& ar) {
                         vantrel::LogFont font;
                         if ((record->kind == kBandNewsTicker ||
                              record->kind == kBandSymbolTicker) &&
-                            GetFactories().tickerFont &&
-                            GetFactories().tickerFont(record->window, font)) {
+                            TickerFont(record->window, font)) {
                             record->font.SetLogFont(font);
                             record->hasFont = true;
                         }
@@ -135,8 +134,7 @@ void CMainFrame::Serialize(platform::Archive& ar) {
             } else if (record->kind == kBandMainToolBar) {
                 child = tools;
             } else if (record->kind == kBandNewsTicker || record->kind == kBandSymbolTicker) {
-                if (GetFactories().tickerTape)
-                    child = GetFactories().tickerTape(*this, record->kind - kBandNewsTicker);
+                child = TickerTapeWindow(record->kind - kBandNewsTicker);
                 if (child && record->hasFont)
                     if (auto f = record->font.CreateFont())
                         child->setFont(*f);
@@ -153,13 +151,19 @@ void CMainFrame::Serialize(platform::Archive& ar) {
                     bar->SetDlgCtrlID(m_nextBarId++);
                     bar->SetOwner(this);
                     m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
+                    // Nothing relays the bar's announcements here: the frame reads the ids itself.
+                    for (const Button* b : banner->Buttons())
+                        OnToolbarCommand(b);
                     child = bar;
                     if (i == 0 || i == 2)
                         text = record->name;
                 }
             }
             // A record whose window is missing stays in the list without a band.
+            const std::int32_t kind = record->kind;
             AddBand(i, std::move(record), child, text);
+            if (kind == kBandNewsTicker || kind == kBandSymbolTicker)
+                StartTicker(child, kind - kBandNewsTicker);
         }
         if (n > 0)
             if (QWidget* r = GetRebar(i))

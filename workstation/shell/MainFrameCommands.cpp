@@ -2,13 +2,17 @@
 // the language switch, the workspaces, the market choice, the bars' commands, the context
 // menu and the tool windows other windows summon.
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <bit>
 #include <cstdio>
+#include <list>
 
 #include "platform/core/KeyStore.h"
 #include "platform/core/Number.h"
@@ -19,12 +23,14 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/ToolBar.h"
 #include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DefDialogs.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/ColorPickers.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/GdiDraw.h"
@@ -80,6 +86,10 @@ enum : std::uint32_t {
     kFileLoad = 32772,
     kFileSaveAll = 32773,
     kTickerFont = 33052,
+    kNamedStyles = 33138,
+    kChat = 32966,
+    kConfigurationView = 32933,
+    kFirstStyleCommand = 3301,
     kDefaults = 32958,
     kNewsTicker = 33049,
     kNewsWeb = 32968,
@@ -474,6 +484,42 @@ int CMainFrame::AppendUserObjects(pg::HMENU menu, const std::vector<UserObjectRo
     return listed;
 }
 
+int CMainFrame::BuildStyleMenu(pg::CMenu& menu) {
+    m_styleCommands.clear();
+    if (!menu.CreatePopupMenu())
+        return 0;
+    std::list<std::string> names;
+    m_app.GetStyleNames(names);
+    std::uint32_t id = kFirstStyleCommand;
+    for (const std::string& name : names) {
+        menu.AppendMenu(0, id, name);
+        m_styleCommands[id++] = name;
+    }
+    return int(names.size());
+}
+
+void CMainFrame::OnOpenBubble(const BubbleRequest& request) {
+    QPointer<Bubble> bubble = new Bubble(request.object);
+    pg::Window* target = pg::Window::FromHandle(request.target);
+    bubble->SendMessage(WmOpenToolBubble, 0, pg::LPARAM(target));
+    const QRect client(mapToGlobal(QPoint(0, 0)), size());
+    bubble->ShowModalAt(QPoint(request.x, request.y), client, request.mode);
+    delete bubble.data();
+}
+
+pg::LRESULT CMainFrame::OnHelp(const HelpInfo* info, bool shift) {
+    if (shift) {
+        ExecuteCommand(kCommandContextHelp);
+        return 1;
+    }
+    if (info && info->contextType == HelpInfo::kMenuItem) {
+        if (auto& help = m_app.GetHooks().help)
+            help(info->id, kHelpContext);
+        return 1;
+    }
+    return 0;
+}
+
 void CMainFrame::OnContextMenu(const QPoint& screen, bool shift) {
     pg::CMenu menu;
     if (!BuildContextMenu(menu, shift))
@@ -623,7 +669,7 @@ void CMainFrame::AddFrameCommands() {
             if (pg::Window* w = make(*this))
                 w->show();
     };
-    const std::uint32_t helpCommands[] = {kHelpContents, kHelp, kHelpIndex};
+    const std::uint32_t helpCommands[] = {kHelpContents, kHelp, kHelpIndex, kCommandContextHelp};
     for (std::uint32_t id : helpCommands) {
         AddCommand(id, help);
         AddUpdate(id, enableIf([] { return bool(GetFactories().helpCapture); }));
@@ -749,8 +795,7 @@ void CMainFrame::AddFrameCommands() {
                     w->SendMessage(pg::WM_COMMAND, kRemoveTicker, 0);
                 return;
             }
-            QWidget* window =
-                GetFactories().tickerTape ? GetFactories().tickerTape(*this, tape) : nullptr;
+            QWidget* window = TickerTapeWindow(tape);
             auto record = std::make_unique<ReBarInfo>();
             record->name = tape == 0 ? "Ticker" : "Symbol Ticker";
             record->kind = kind;
@@ -759,9 +804,10 @@ void CMainFrame::AddFrameCommands() {
                     window->setFont(bottom->font());
             // A tape the thread does not have makes no band; the record stays.
             AddBand(2, std::move(record), window);
+            StartTicker(window, tape);
         });
-        AddUpdate(id, [this, kind](pg::CmdUI& ui) {
-            ui.Enable(bool(GetFactories().tickerTape));
+        AddUpdate(id, [this, tape = tape, kind](pg::CmdUI& ui) {
+            ui.Enable(TickerTapeWindow(tape) != nullptr);
             ui.SetCheck(FindBandWindow(2, kind, false) ? 1 : 0);
         });
     }
@@ -792,14 +838,123 @@ void CMainFrame::AddFrameCommands() {
     for (std::uint32_t id : alwaysEnabled)
         AddUpdate(id, enable(true));
     AddUpdateRange(2000, 2500, enable(true));
-    // Band buttons: a server button opens its target as a web page.
-    AddCommandRange(2000, 2500, [this](std::uint32_t id) {
-        for (const auto& b : m_serverButtons)
-            if (b->commandId == int(id) && GetFactories().openWebPage) {
-                GetFactories().openWebPage(*this, b->target);
-                return;
+    AddCommandRange(2000, 2500, [this](std::uint32_t id) { OnBandCommand(id); });
+    // Chat: one window from this command at a time.
+    AddCommand(kChat, [this] {
+        if (m_chat || !GetFactories().chat)
+            return;
+        if (pg::Window* w = GetFactories().chat(*this)) {
+            m_chat = w;
+            w->show();
+        }
+    });
+    AddUpdate(kChat, enableIf([this] { return GetFactories().chat && !m_chat; }));
+    AddCommand(kConfigurationView, [this] {
+        if (auto& make = GetFactories().configurationFrame)
+            if (pg::Window* w = make(*this)) {
+                w->show();
+                w->raise();
+                w->activateWindow();
             }
     });
+    AddUpdate(kConfigurationView, enableIf([] { return bool(GetFactories().configurationFrame); }));
+    AddCommand(kNamedStyles, [this] {
+        pg::CMenu menu;
+        BuildStyleMenu(menu);
+        const QPoint at = QCursor::pos();
+        TrackGMenuPopup(&menu, pg::TPM_LEFTALIGN | pg::TPM_RIGHTBUTTON, at.x(), at.y(), this);
+    });
+}
+
+void CMainFrame::OnToolbarCommand(const Button* button) {
+    if (button && button->CommandId() > 0)
+        m_commandNames[std::uint32_t(button->CommandId())] = button->Name();
+}
+
+std::string CMainFrame::CommandName(std::uint32_t id) const {
+    auto it = m_commandNames.find(id);
+    return it == m_commandNames.end() ? std::string() : it->second;
+}
+
+void CMainFrame::OnBandCommand(std::uint32_t id) {
+    for (const auto& b : m_serverButtons)
+        if (b->commandId == int(id)) {
+            if (GetFactories().openWebPage)
+                GetFactories().openWebPage(*this, b->target);
+            return;
+        }
+    const std::string name = CommandName(id);
+    Factories::DesignerButton button;
+    if (name.empty() || !GetFactories().designerButton ||
+        !GetFactories().designerButton(name, button))
+        return;
+    if (button.action == 2) {
+        const std::string file =
+            GetFactories().viewFile ? GetFactories().viewFile(button.target) : std::string();
+        if (file.empty())
+            return;
+        const std::string path = MarketFileName(file, GetSelectedMarket());
+        if (GetFactories().openDocument)
+            GetFactories().openDocument(path);
+        else if (AppDocuments* docs = AppDocuments::Instance())
+            docs->OpenDocumentPath(path, nullptr, true);
+    } else if (button.action == 3) {
+        if (Banner* banner =
+                GetFactories().findBanner ? GetFactories().findBanner(button.target) : nullptr)
+            PostMessage(res::WmAddBand, 0, pg::LPARAM(banner));
+    }
+}
+
+bool CMainFrame::OnAddBand(Banner* banner) {
+    if (!banner)
+        return false;
+    const int index = banner->RebarIndex();
+    pg::ReBarCtrl* rebar = AsRebar(GetRebar(index));
+    if (!rebar)
+        return false;
+    QWidget* child = nullptr;
+    std::string text;
+    const int barId = m_nextBarId++;
+    if (banner->Name() == "$Index") {
+        if (GetFactories().indexBar)
+            child = GetFactories().indexBar(*this, barId);
+        if (!child)
+            return false;
+        child->resize(200, 32);
+        child->setFont(rebar->font());
+    } else {
+        auto* bar = new TToolBar(this);
+        bar->SetDlgCtrlID(barId);
+        bar->SetOwner(this);
+        m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
+        // Nothing relays the bar's announcements here: the frame reads the ids itself.
+        for (const Button* b : banner->Buttons())
+            OnToolbarCommand(b);
+        child = bar;
+        if (index == 0 || index == 2)
+            text = banner->Name();
+    }
+    auto record = std::make_unique<ReBarInfo>();
+    record->name = banner->Name();
+    record->kind = kBandNamedBar;
+    AddBand(index, std::move(record), child, text);
+    if (index == 1 || index == 3)
+        FitLeftBar();
+    rebar->show();
+    return true;
+}
+
+std::string CMainFrame::BandToolTip(std::uint32_t id) const {
+    const bool arabic = m_app.IsArabic();
+    for (const auto& b : m_serverButtons)
+        if (b->commandId == int(id))
+            return LanguageHalf(b->caption, arabic);
+    const std::string name = CommandName(id);
+    Factories::DesignerButton button;
+    if (!name.empty() && GetFactories().designerButton &&
+        GetFactories().designerButton(name, button))
+        return LanguageHalf(button.caption, arabic);
+    return {};
 }
 
 void CMainFrame::AddFrameMessages() {
@@ -854,6 +1009,63 @@ void CMainFrame::AddFrameMessages() {
     });
     OnMessage(res::WmOpenThemeEditor, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
         OpenThemeEditor(w, l != 0);
+        return 0;
+    });
+    OnMessage(kWmHelp, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        return OnHelp(reinterpret_cast<const HelpInfo*>(l),
+                      (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0);
+    });
+    // F1 asks for help; with Shift the interactive help starts.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_F1), QKeySequence(Qt::SHIFT | Qt::Key_F1)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        const bool shift = keys[0].keyboardModifiers() & Qt::ShiftModifier;
+        connect(shortcut, &QShortcut::activated, this, [this, shift] {
+            const HelpInfo info;
+            OnHelp(&info, shift);
+        });
+    }
+    const std::pair<std::uint32_t, bool> visuals[] = {{res::MsgColumnVisuals, true},
+                                                      {res::WmListVisuals, false}};
+    for (const auto& [message, column] : visuals)
+        OnMessage(
+            message,
+            [this, message = message, column = column](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+                auto& make = column ? GetFactories().columnVisuals : GetFactories().listVisuals;
+                pg::Window* tool = make ? make(*this) : nullptr;
+                if (!tool)
+                    return 0;
+                if (l != 0) {
+                    tool->SendMessage(message, w, l);
+                    tool->show();
+                } else if (tool->SendMessage(message, w, 0) != 0) {
+                    tool->hide();
+                }
+                return 0;
+            });
+    OnMessage(res::WmOpenBubble, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        if (const auto* request = reinterpret_cast<const BubbleRequest*>(l))
+            OnOpenBubble(*request);
+        return 0;
+    });
+    OnMessage(res::WmToolbarCommand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        OnToolbarCommand(reinterpret_cast<const Button*>(l));
+        return 0;
+    });
+    OnMessage(res::WmAddBand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        OnAddBand(reinterpret_cast<Banner*>(l));
+        return 0;
+    });
+    // Tool tips of band buttons (their rebar passes on what it has no text for).
+    OnMessage(pg::WM_NOTIFY, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
+        auto* info = reinterpret_cast<pg::NMTTDISPINFO*>(l);
+        if (!info || info->hdr.code != pg::TTN_NEEDTEXTA || info->hdr.idFrom == 0)
+            return 0;
+        info->text = BandToolTip(std::uint32_t(info->hdr.idFrom));
+        return 1;
+    });
+    OnMessage(res::WmShowSectorPicker, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+        ShowSectorPicker(std::uint32_t(l), w != 0);
         return 0;
     });
     OnMessage(res::WmBandContextTarget, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {

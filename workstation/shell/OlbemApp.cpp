@@ -29,6 +29,7 @@
 #include "workstation/toolkit/OwnerDrawnPopups.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/views/GridToolWindows.h"
 #include "workstation/views/TDaoDatabase.h"
 
 namespace olbem {
@@ -92,6 +93,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         vantrel::SetMainWindow(m_mainFrame.get());
         CMainFrame::GetFactories().metaStock = [this](CMainFrame&) { return MetaStockSheet(); };
         MetaStockSheet(); // made hidden with the frame, so its exports run from the start
+        GridToolWindows::Install();
         InstallOwnerDrawnPopups();
         m_mainFrame->showMinimized();
         m_mainFrame->update();
@@ -142,6 +144,7 @@ COlbemApp::~COlbemApp() {
     m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
     m_dde.reset();
+    GridToolWindows::Instance().Reset(); // unparented windows bound to the frame's views
     // The frame's threads and its own database go before anything it uses.
     m_mainFrame.reset();
     if (m_loop && platform::EventLoop::Current() == m_loop.get())

@@ -30,6 +30,9 @@ class Window;
 namespace plintar {
 class TradeDate;
 }
+namespace vantrel {
+class DBsMan;
+}
 
 namespace olbem {
 
@@ -224,6 +227,10 @@ public:
     static COlbemApp* Instance();
     // The main frame once start-up has built it; null before and when it failed.
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+    // The chart database manager each new chart view gets (not owned; it must outlive the
+    // views). None unless a host supplies one: nothing in the program defines chart databases.
+    void SetChartDatabases(vantrel::DBsMan* man) { m_chartDatabases = man; }
+    vantrel::DBsMan* ChartDatabases() const { return m_chartDatabases; }
 
 private:
     bool Step(const char* name, const std::function<bool()>& hook);
@@ -246,6 +253,7 @@ private:
     std::unique_ptr<TDaoDatabase> m_database;
     std::vector<std::string> m_installer;
     Hooks m_hooks;
+    vantrel::DBsMan* m_chartDatabases = nullptr;
     std::vector<std::string> m_steps;
     std::map<int, std::string> m_params;
     std::string m_brokerText;

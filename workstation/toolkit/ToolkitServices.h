@@ -19,6 +19,8 @@ public:
     virtual void SetCommandId(int id) = 0;
     // The button's image; a null image when it has none.
     virtual QImage LoadImage() = 0;
+    // The designer's name of the button; empty for a button that has none.
+    virtual std::string Name() const { return {}; }
 };
 
 // A designer banner: its buttons in order (the banner owns them).
@@ -26,6 +28,9 @@ class Banner {
 public:
     virtual ~Banner() = default;
     virtual std::vector<Button*> Buttons() const = 0;
+    virtual std::string Name() const { return {}; }
+    // The rebar it goes into when it is added as a band (0 top, 1 left, 2 bottom, 3 right).
+    virtual int RebarIndex() const { return 0; }
 };
 
 // What the toolkit asks of the application and the main window. The shell implements it;

@@ -281,9 +281,16 @@ LRESULT TReBar::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         auto* hdr = reinterpret_cast<NMHDR*>(l);
         if (hdr->code == TTN_NEEDTEXTA && hdr->idFrom != 0) {
             auto* info = reinterpret_cast<NMTTDISPINFO*>(l);
-            info->resourceId = int(hdr->idFrom);
             std::shared_ptr<ResourceModule> current = Resources::Current();
-            info->module = current ? current.get() : Resources::ProgramModule().get();
+            const ResourceModule* module =
+                current ? current.get() : Resources::ProgramModule().get();
+            // An id with no string of its own (a band's designer or server button) is the
+            // frame's to answer.
+            if (module && !module->FindString(int(hdr->idFrom)))
+                if (Window* owner = Window::FromWidget(parentWidget()))
+                    return owner->SendMessage(msg, w, l);
+            info->resourceId = int(hdr->idFrom);
+            info->module = module;
             return 1;
         }
     }

@@ -22,9 +22,8 @@ inline constexpr int kSelectedCode = 0, kOpenerCode = 1, kQuestionCode = 100;
 
 // Commands of the view's menus.
 inline constexpr std::uint32_t kCmdDuplicateCopyAll = 32947, kCmdDuplicateSector = 32948,
-                               kCmdDuplicateEmpty = 32949, kCmdCopyButton = 33171;
-inline constexpr std::uint32_t kCmdAllowSelected = 33094, kCmdAllowAll = 33095,
-                               kCmdStopSelected = 33096, kCmdStopAll = 33097;
+                               kCmdCopyButton = 33171;
+inline constexpr std::uint32_t kCmdAllowSelected = 33094, kCmdStopSelected = 33096;
 inline constexpr std::uint32_t kCmdAllowListHead = 33124, kCmdStopListHead = 33125,
                                kCmdFromListHead = 33103;
 // Symbol-list items: base + position of the list in its popup (at most 100 per popup).
@@ -32,7 +31,7 @@ inline constexpr std::uint32_t kFromListBase = 3001, kAllowListBase = 3101, kSto
 inline constexpr int kListsPerPopup = 100;
 inline constexpr std::uint32_t kCmdExcelLink = 32855, kCmdWallpaper = 33045, kCmdUpload = 33074,
                                kCmdNews = 33032, kCmdHistory = 32975, kCmdSymbolTrades = 33131,
-                               kCmdCompany = 33111, kCmdTheme = 33167, kCmdCondition = 32784,
+                               kCmdCompany = 33111, kCmdTheme = 33167,
                                kCmdFixedHeader = 33010, kCmdOrdersSell = 32955,
                                kCmdOrdersBuy = 32956;
 inline constexpr int kContextMenuResource = 134;

@@ -281,18 +281,9 @@ void GridView::SetCaptionText(const std::string& caption) {
 }
 
 void GridView::ApplyCaption() {
-    const std::string& caption = m_core.Definition().title.caption;
-    if (caption.empty() || caption == "_NoCaption_" || GetDocument() == nullptr)
-        return;
-    const std::size_t bar = caption.find('|');
-    std::string english = caption, arabic = caption;
-    if (bar != std::string::npos && bar > 0) {
-        english = caption.substr(0, bar);
-        arabic = caption.substr(bar + 1);
-    }
     // The application's language, not the view's.
     GridActionServices* s = TheServices();
-    GetDocument()->SetTitle(s && s->InterfaceLanguage() == 1 ? arabic : english);
+    SetCaptionText(m_core.Definition().title.caption, s && s->InterfaceLanguage() == 1);
 }
 
 void GridView::SetFilter(const std::string& filter) {
@@ -405,7 +396,7 @@ GridView* GridView::OnHistory(bool link) {
     std::string line;
     request->BuildRequest(symbol + "|51", line);
     Send(line);
-    view->SetHistoryRequest(std::move(request));
+    view->SetHistoryRequest(request.release());
     view->SetLanguage(m_language);
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
@@ -419,10 +410,6 @@ GridView* GridView::OnHistory(bool link) {
     if (link)
         LinkFollower(*view);
     return view;
-}
-
-void GridView::SetHistoryRequest(std::unique_ptr<Sink> request) {
-    m_historyRequest = std::move(request);
 }
 
 void GridView::OnPassSelected(bool allow) {

@@ -136,13 +136,17 @@ void GridView::FillListPopup(HMENU popup, std::uint32_t base) {
     const std::vector<SymbolList> lists =
         s ? s->SymbolLists(s->InterfaceLanguage()) : std::vector<SymbolList>{};
     int position = 0;
+    std::vector<SymbolLists::List> kept;
     for (const SymbolList& list : lists) {
         if (position == kListsPerPopup)
             break;
         const std::uint32_t id = base + static_cast<std::uint32_t>(position++);
         AppendMenu(popup, 0, id, list.name);
         m_listIds[id] = list.id;
+        kept.push_back({static_cast<int>(list.id), list.name});
     }
+    // What the list commands' handlers read.
+    m_listItems.Fill(std::move(kept));
     RemoveMenu(popup, 0, MF_BYPOSITION); // the placeholder
 }
 

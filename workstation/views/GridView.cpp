@@ -30,6 +30,7 @@
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDialogTexts.h"
+#include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridDrags.h"
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/ViewFile.h"
@@ -114,6 +115,7 @@ std::uint32_t DrawFormat(int align) {
 GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_core(*this) {
     m_list->SetView(this);
     AddActionCommands();
+    AddListCommands(); // views opened from this one
     AddCommand(kCmdToggleAlarm, [this] { ToggleAlarm(); });
     AddCommand(kCmdResetAlarm, [this] { SetAlarmSounding(false); });
     AddCommand(kCmdSortAscending, [this] { SortCurrentColumn(SortWay::Ascending); });
@@ -146,8 +148,16 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
     AddCommand(kCmdFontBigger, [this] { StepFontSize(1); });
     AddCommand(kCmdFontSmaller, [this] { StepFontSize(-1); });
     AddCommand(kCmdFixed, [this] {
+        ApplyFixedFrame(!IsFixed());
         m_core.Definition().viewFlags ^= kViewFixed;
+        if (m_core.Definition().pinned != 0)
+            PlaceWallpaperFrame();
         MarkModified();
+    });
+    AddUpdate(kCmdCondition, [this](platform::gui::CmdUI& ui) {
+        const ViewDefinition& def = m_core.Definition();
+        ui.Enable((def.viewFlags & kViewPriceColumn) == 0 &&
+                  !platform::EqualsAsciiNoCase(def.table, "Orders"));
     });
     AddUpdate(kCmdFixed, [this](platform::gui::CmdUI& ui) { ui.SetCheck(IsFixed()); });
     const std::pair<std::uint32_t, int> aligns[] = {
@@ -186,7 +196,12 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
             ColumnChanged(false);
         }
     });
-    AddCommand(kCmdInsertColumn, [] {}); // the insert dialog answers through InsertColumns
+    AddCommand(kCmdInsertColumn, [this] { InsertColumnCommand(); });
+    AddCommand(kCmdHeaderDialog, [this] { EditHeader(); });
+    AddCommand(kCmdFormatDialog, [this] { ChooseFormat(); });
+    AddCommand(kCmdFind, [this] { ShowFind(); });
+    AddCommand(kCmdPrintToFile, [this] { PrintToFileCommand(); });
+    AddCommand(kCmdAlarmSound, [this] { ChooseAlarmSound(); });
     AddCommand(kCmdDeleteColumn, [this] { DeleteCurrentColumn(); });
     AddCommand(kCmdCopyAttributes, [this] {
         if (ColumnDef* def = CurrentDef())
@@ -220,6 +235,7 @@ GridView::~GridView() {
     m_list->SetView(nullptr);
     UnlinkAll();
     m_core.Close();
+    SetHistoryRequest(nullptr); // views opened from this one
 }
 
 void GridView::SetAlarmPlayer(AlarmPlayer* player) {
@@ -286,6 +302,8 @@ void GridView::PlaceFrame() {
     place.showCmd = platform::gui::SW_SHOWNORMAL;
     place.normalPosition = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
     frame->SetWindowPlacement(place);
+    if (IsFixed())
+        ApplyFixedFrame(true);
 }
 
 void GridView::SerializeDefinition(platform::Archive& ar) {
@@ -517,6 +535,12 @@ bool GridView::PrintToFile(const std::string& path, DelimitedOptions options) {
     if (!m_core.IsOpen() || m_core.RecordCount() == 0)
         return false;
     options.header = platform::EqualsAsciiNoCase(m_core.Definition().table, "History");
+    return WriteDelimitedFile(path, options);
+}
+
+bool GridView::WriteDelimitedFile(const std::string& path, const DelimitedOptions& options) {
+    if (!m_core.IsOpen() || m_core.RecordCount() == 0)
+        return false;
     const std::string text = DelimitedRows(options);
     const auto file = platform::PathMap::ResolveOrHost(path);
     return file && platform::ReplaceFile(

@@ -17,10 +17,12 @@
 #include "platform/gui/View.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/views/GridCommands.h"
+#include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridViewCore.h"
 
 namespace platform::gui {
+class CMenu;
 class MDIChildWnd;
 }
 
@@ -29,6 +31,7 @@ class MDIChildWnd;
 namespace olbem {
 
 class ColumnDef;
+class FindDlg;
 class Sink;
 class SheetLinkDialog;
 
@@ -77,6 +80,9 @@ inline constexpr std::uint32_t kWmListVisuals = 1593;
 inline constexpr std::uint32_t kMsgColumnVisuals = 1590;
 // From the column tool window: wParam = column + 256 * part, lParam = the text.
 inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
+inline constexpr std::uint32_t kCmdHeaderDialog = 32777, kCmdFormatDialog = 32788, kCmdFind = 32871,
+                               kCmdPrintToFile = 33176, kCmdAlarmSound = 32867,
+                               kCmdCondition = 32784;
 inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
 // Horizontal scroll codes of the list.
 enum ScrollCode {
@@ -163,8 +169,30 @@ public:
     int CurrentRow() const { return m_currentRow; }
 
     // Every row of the query, delimited; false when there are none or the file cannot be
-    // written.
+    // written. A History view writes its captions first.
     bool PrintToFile(const std::string& path, DelimitedOptions options);
+    // The same with the captions as the options say.
+    bool WriteDelimitedFile(const std::string& path, const DelimitedOptions& options);
+
+    // The dialog commands: the header editor, the format chooser, Find, Print to File (a
+    // save dialog, then the export settings) and Insert Column, on the current column.
+    void EditHeader();
+    void ChooseFormat();
+    void ShowFind();
+    // The find dialog of a language once made; null before.
+    FindDlg* FindDialog(int language) const;
+    void PrintToFileCommand();
+    void InsertColumnCommand();
+    // The alarm's sound file, chosen in an open dialog; kept as a name under the data root
+    // (the only place the alarm plays from), a file elsewhere refused with a message.
+    void ChooseAlarmSound();
+    // A fixed view's frame has no caption and no sizing border; minimised and restored to
+    // show the change.
+    void ApplyFixedFrame(bool fixed);
+    // A wallpaper view's frame fills its parent's client area, under every other frame.
+    void PlaceWallpaperFrame();
+    // The table's fields no column shows yet.
+    std::vector<std::string> FieldsNotShown() const;
     std::string DelimitedRows(const DelimitedOptions& options) const;
     // The printed pages for a printer of this resolution and printable height.
     platform::gui::PrintJob MakePrintJob(int printerDpiX, int printableHeight,
@@ -194,7 +222,14 @@ public:
     int GetDisplayText(int row, int column, std::string& out) override;
     void BeginDrag(int row, const QRect& cell) override;
     void OnCellDoubleClick(int, int, const QRect&) override {}
-    int ShowHeaderMenu(int, const QPoint&) override { return 0; }
+    // The header menu (popup "Columns" of menu 135) for the column, shown at the point with
+    // this view as its command target; the column becomes the header and current column.
+    int ShowHeaderMenu(int column, const QPoint& point) override;
+    // That menu with its marks for the column; false when the resources lack it.
+    bool BuildHeaderMenu(int column, platform::gui::CMenu& out) const;
+    int HeaderColumn() const { return m_headerColumn; }
+    // 1 for a company key column of a table whose key columns must stay.
+    bool IsCompanyKeyColumn(int column) const;
     int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
     void OnSymbolSelected(int row) override;
     int DoAction(int action, int keyFlags) override;
@@ -248,14 +283,10 @@ public:
     void OpenNewsPage();
     GridView* OnHistory(bool link);
     void OnPassSelected(bool allow);
-    // The server's history request a history view keeps.
-    void SetHistoryRequest(std::unique_ptr<Sink> request);
-    const Sink* HistoryRequest() const { return m_historyRequest.get(); }
     // Caption "English|Arabic"; "_NoCaption_" and empty change nothing.
     void SetCaptionText(const std::string& caption);
     void ApplyCaption();
     void SetFilter(const std::string& filter);
-    void SetDropsRefused(bool refused) { m_dropsRefused = refused; }
     // Selects the record alone and scrolls to it; -1 clears the selection.
     void SelectRecord(int record);
     // Rebuilds the view on its definition: columns, font, frame place, caption, query.
@@ -284,6 +315,22 @@ public:
     // The delete target's request: the dragged symbols leave this view's filter.
     void DeleteDraggedSymbols();
     platform::gui::LiveId LiveIdOf() const { return m_live.Id(); }
+    // --- Views opened from this one (GridListCommands.cpp) ---
+    // "English|Arabic"; the document title takes the interface language's half, unless the
+    // caption is empty or kNoCaption.
+    void SetCaptionText(const std::string& text, bool arabicInterface);
+    const std::string& CaptionText() const { return m_core.Definition().title.caption; }
+    // Order views take no drops.
+    bool RefusesDrops() const { return m_refusesDrops; }
+    void SetRefusesDrops(bool on) { m_refusesDrops = on; }
+    // The view's pending history request; a new one deletes the old.
+    void SetHistoryRequest(Sink* request);
+    Sink* HistoryRequest() const;
+    // The symbol lists of the list popups, filled when a popup opens.
+    ListMenuItems& ListItems() { return m_listItems; }
+    // After the definition was set in place: the list's columns and font from it.
+    void ApplyDefinition();
+    // --- end ---
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -339,9 +386,17 @@ private:
     int m_alarmIntervalMs = 0;
     bool m_iconOn = false;
     int m_currentColumn = -1;
+    int m_headerColumn = -1;
     int m_currentRow = -1;
     int m_frozenCount = 0;
     int m_firstScrolled = 0;
+    // --- views opened from this one ---
+    void AddListCommands();
+    bool m_refusesDrops = false;
+    Sink* m_historyRequest = nullptr; // a registered request; see HistoryRequest
+    long m_historyRequestId = 0;
+    ListMenuItems m_listItems;
+    // --- end ---
     Downloads m_downloads{*this};
     // ---- Symbol actions, view links, menus and drops ----
     std::optional<platform::gui::LRESULT>
@@ -352,14 +407,13 @@ private:
     void FitFrameToColumns();
     void ReportUndefinedSymbol();
     std::vector<std::uint32_t> m_followers, m_masters;
-    std::unique_ptr<Sink> m_historyRequest;
     std::unique_ptr<SheetLinkDialog> m_sheetDialog; // while the link's dialog is open
     void SheetDialogEnded(bool ok);
-    bool m_dropsRefused = false;
     bool m_dragging = false;
     std::map<std::uint32_t, long> m_listIds; // symbol-list command -> list ID
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
+    std::unique_ptr<FindDlg> m_find[2]; // one per language, made on first use
 };
 
 } // namespace olbem

@@ -70,7 +70,7 @@ void GridView::BeginDrag(int, const QRect&) {
 }
 
 int GridView::SymbolDragOver(const DataObject& data) const {
-    if (m_dropsRefused || (m_core.Definition().viewFlags & kNoDragFlags))
+    if (m_refusesDrops || (m_core.Definition().viewFlags & kNoDragFlags))
         return DROPEFFECT_NONE;
     if (data.IsDataAvailable(Format(kSymbolsFormat)))
         return DROPEFFECT_COPY;
@@ -79,7 +79,7 @@ int GridView::SymbolDragOver(const DataObject& data) const {
 }
 
 bool GridView::DropSymbols(const DataObject& data, std::uint32_t keyState) {
-    if (m_dropsRefused || (m_core.Definition().viewFlags & kNoDragFlags))
+    if (m_refusesDrops || (m_core.Definition().viewFlags & kNoDragFlags))
         return false;
     GridView* source = SourceView(data);
     if (source == this)

@@ -175,9 +175,9 @@ TEST_F(OwnerDrawnMenus, WhatTheOwnerTakesOutOfTheClipStaysOnTheBar) {
         PumpPending();
         const QImage img = GrabWindow(bar);
         EXPECT_TRUE(GrabToPng(bar, Shot("owner-drawn-bar-" + std::to_string(reach))));
-        // Items sit edge to edge at the measured width.
-        EXPECT_EQ(bar->actionGeometry(bar->actions()[0]).width(), 120);
-        EXPECT_EQ(bar->actionGeometry(bar->actions()[1]).left(), 120);
+        // Items follow one another at the measured width and a check mark's.
+        EXPECT_EQ(bar->actionGeometry(bar->actions()[0]).width(), 120 + kOwnerDrawBarExtra);
+        EXPECT_EQ(bar->actionGeometry(bar->actions()[1]).left(), 120 + kOwnerDrawBarExtra);
         EXPECT_EQ(PixelAt(img, 60, 10) & 0xFFFFFF, kPlain);
         if (reach)
             EXPECT_EQ(PixelAt(img, 390, 10) & 0xFFFFFF, kReach) << "kept from the bar's own paint";

@@ -19,6 +19,7 @@
 #include "platform/gui/PropertySheet.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/WindowStyle.h"
 
 using namespace platform::gui;
 
@@ -92,6 +93,32 @@ TEST_F(WindowFrames, FrameInsetsTheClientAndPaintsAroundIt) {
     EXPECT_EQ(PixelAt(shot, 1, 60), RGB(10, 20, 30));
     EXPECT_NE(PixelAt(shot, 100, 60), RGB(10, 20, 30)) << "the client is not the frame's";
     EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "paint"), 1);
+}
+
+TEST_F(WindowFrames, StyleBitsWithoutCaptionAndBorderDropTheFrame) {
+    Framed w;
+    w.SetClientSize(QSize(200, 100));
+    EXPECT_EQ(GetWindowStyle(w), kDefaultFrameStyle);
+    struct Step {
+        std::uint32_t remove, add;
+        bool changes;
+        QMargins insets;
+    };
+    const QMargins framed(3, 20, 3, 3);
+    const Step steps[] = {
+        {WS_DLGFRAME, 0, true, framed},        // the sizing border alone keeps the frame
+        {WS_THICKFRAME, 0, true, QMargins()},  // neither: no frame at all
+        {WS_THICKFRAME, 0, false, QMargins()}, // nothing left to remove
+        {0, WS_DLGFRAME | WS_THICKFRAME, true, framed},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.remove | s.add);
+        EXPECT_EQ(ModifyWindowStyle(w, s.remove, s.add), s.changes);
+        EXPECT_EQ(w.NonClientInsets(), s.insets);
+    }
+    // Framed again, the client keeps its size and the frame paints around it.
+    EXPECT_EQ(w.ClientRect(), QRect(0, 0, 200, 100));
+    EXPECT_EQ(PixelAt(GrabWindow(&w), 100, 5), RGB(10, 20, 30));
 }
 
 TEST_F(WindowFrames, FrameMouseMessagesCarryTheHitTest) {

@@ -774,6 +774,16 @@ kelmora::GRset* MarketSession::MakeGroup(const std::string& name, const std::str
     return raw;
 }
 
+Entity& MarketSession::AddLocalTable(const std::string& name, int id) {
+    if (auto it = m_tables.find(id); it != m_tables.end())
+        return *it->second;
+    auto e = std::make_unique<Entity>();
+    e->SetTable(name, id);
+    Entity& entity = *e;
+    m_tables.emplace(id, std::move(e));
+    return entity;
+}
+
 void MarketSession::DeclareTable(const std::string& payload) {
     std::size_t eq = 0;
     int id = LeadingId(payload, '=', &eq);

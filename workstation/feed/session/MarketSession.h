@@ -105,6 +105,9 @@ public:
     // The table map and the market tables.
     Entity* GetEntity(int id) const;
     const std::map<int, std::unique_ptr<Entity>>& Tables() const { return m_tables; }
+    // A table the frame declares itself (no server declaration makes it); the one already
+    // under the id when there is one.
+    Entity& AddLocalTable(const std::string& name, int id);
     kelmora::GRset* GetGroupSet(const std::string& name) const;
     FieldCode& Codes() { return m_fieldCode; }
     // The markets the market table announced: id (one bit) -> "English|Arabic".

@@ -3,6 +3,9 @@
 
 #include <fstream>
 
+#include <QComboBox>
+
+#include "charting/DBsMan.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
@@ -128,6 +131,34 @@ TEST_F(ChartOpenersTest, AnOverlayKeepsTheViewsCaption) {
     m_charts->GetHooks().openChartWindow = [] { return nullptr; };
     EXPECT_EQ(m_charts->OpenSymbolGraph("SYM", 5, 1, nullptr), nullptr);
     EXPECT_EQ(m_sent.size(), 2u);
+}
+
+TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
+    auto listed = [](GraphChartView& view) {
+        auto* combo =
+            qobject_cast<QComboBox*>(view.GetChartParams().GetDlgItem(vantrel::Company::kDatabase));
+        std::vector<std::string> names;
+        for (int i = 0; combo && i < combo->count(); ++i)
+            names.push_back(combo->itemText(i).toStdString());
+        return names;
+    };
+    // None in the program: the window has no manager and its Chart Params list nothing.
+    {
+        GraphChartView view;
+        EXPECT_EQ(view.GetDBsMan(), nullptr);
+        EXPECT_TRUE(listed(view).empty());
+    }
+    vantrel::DBsMan man;
+    for (const char* name : {"Quotes", "Archive"})
+        man.AddDb(std::make_unique<vantrel::DBs>())->m_Name = name;
+    m_app.SetChartDatabases(&man);
+    {
+        GraphChartView view;
+        EXPECT_EQ(view.GetDBsMan(), &man);
+        EXPECT_EQ(view.GetChartParams().m_DBsMan, &man);
+        EXPECT_EQ(listed(view), (std::vector<std::string>{"Quotes", "Archive"}));
+    }
+    m_app.SetChartDatabases(nullptr);
 }
 
 } // namespace

@@ -9,11 +9,15 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
+#include <list>
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
@@ -22,21 +26,27 @@
 #include "platform/gui/ReBar.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/ToolBar.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/session/Entity.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GdiDraw.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/XToolbar.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/Sectors.h"
+#include "workstation/views/TickerTape.h"
 
 namespace olbem {
 namespace {
@@ -186,6 +196,10 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         ASSERT_TRUE(
             platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
         EXPECT_EQ(m_server->GetStats().logins, before.logins + 1);
+        // The information bar names the user once the first login is taken, not only after
+        // a re-login.
+        EXPECT_TRUE(platform::gui::PumpUntil(
+            [&] { return frame->GetItemText(CMainFrame::kUserNameItem) == "trader"; }, 20000));
         MainFrameStatusBar* bar = frame->GetStatusBar();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetCount(), 7);
@@ -244,6 +258,34 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         EXPECT_EQ(platform::gui::PixelAt(shot, first.left() + 1, first.top() + 1),
                   tools->Background());
         EXPECT_TRUE(platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
+
+        // Both tickers in the bottom rebar, scrolling on the ticker thread: the news tape
+        // with a headline, the symbol tape with the market's most active symbols.
+        frame->ShowNewsLine(c.arabic ? "ارتفاع المؤشر العام" : "Index closes higher");
+        ASSERT_TRUE(frame->ExecuteCommand(33049));
+        ASSERT_TRUE(frame->ExecuteCommand(33051));
+        TickerView* news = frame->GetTicker()->GetTicker(0);
+        TickerView* symbols = frame->GetTicker()->GetTicker(1);
+        ASSERT_TRUE(news && symbols);
+        // Ink: pixels other than the tape's background (its theme colour at the corner).
+        auto inked = [&](QWidget* tape) {
+            const QImage image = platform::gui::GrabWindow(tape);
+            const COLORREF background = platform::gui::PixelAt(image, 0, 0);
+            int n = 0;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    n += platform::gui::PixelAt(image, x, y) != background;
+            return n;
+        };
+        EXPECT_TRUE(platform::gui::PumpUntil([&] { return inked(news) > 20; }, 5000));
+        // The loopback set's statistics lack the change and code columns the symbol tape
+        // asks for: it stays docked and empty.
+        EXPECT_TRUE(symbols->IsDocked());
+        EXPECT_TRUE(symbols->isVisible());
+        EXPECT_TRUE(frame->GetRebar(2)->isVisible());
+        EXPECT_TRUE(platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) +
+                                                        "/main-frame-tickers-" +
+                                                        (c.arabic ? "ar" : "en") + ".png"));
 
         // Closing: the link says goodbye and stops, the timer is gone, the frame hidden.
         frame->SendMessage(platform::gui::WM_CLOSE);
@@ -324,6 +366,13 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
 }
 
 TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
+    // The tones go to the program's audio output; without one nothing plays.
+    struct Recorder : AlarmPlayer {
+        std::vector<olbem::Tone> tones;
+        bool PlayFile(const std::string&, double&) override { return false; }
+        void Tone(int hz, int ms) override { tones.push_back({hz, ms}); }
+    } audio;
+    CMainFrame::SetAudioPlayer(&audio);
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
@@ -345,6 +394,11 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
     ASSERT_EQ(frame->Services().Messages().Received().size(), 1u);
     EXPECT_EQ(frame->Services().Messages().Received()[0].sender, "trader");
     EXPECT_EQ(frame->Services().Messages().Received()[0].level, LevelNormal);
+    EXPECT_EQ(audio.tones, (std::vector<olbem::Tone>{{1200, 200}, {800, 200}}));
+    CMainFrame::SetAudioPlayer(nullptr);
+    EXPECT_TRUE(frame->Services().Messages().OnServerMessage("0=" + std::to_string(LevelNormal) +
+                                                             "|1=trader|2=10:00|3=Quiet|4=none|"));
+    EXPECT_EQ(audio.tones.size(), 2u);
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
@@ -438,6 +492,64 @@ TEST_F(MainFrameStartTest, TheLinkManagerIsMadeHiddenWithTheFrameAndShownByItsCo
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(CMainFrame::GetFactories().metaStock(*frame), first); // made once
     first->hide();
+    app.ExitInstance();
+}
+
+// The picker is filled from the seed's reference tables when the frame is made; a window
+// asks for it by message with its handle, and the choice comes back to that window.
+TEST_F(MainFrameStartTest, TheSectorPickerAnswersTheWindowThatAskedAndTheBoardTableExists) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    Sectors* picker = frame->GetSectorPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->isVisible());
+    struct Asker : platform::gui::Window {
+        std::vector<std::pair<WPARAM, LPARAM>> chosen;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            if (msg == res::MsgSectorChosen || msg == res::MsgCompanyChosen)
+                chosen.push_back({msg == res::MsgCompanyChosen ? w + 1000 : w, l});
+            return Window::WindowProc(msg, w, l);
+        }
+    } asker;
+    frame->SendMessage(res::WmShowSectorPicker, 1, LPARAM(asker.Handle()));
+    ASSERT_TRUE(picker->isVisible());
+    QTreeWidget* tree = picker->Tree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->topLevelItemCount(), 1);
+    // Sorted by name; the companies under their sectors.
+    for (int i = 1; i < tree->topLevelItemCount(); ++i)
+        EXPECT_LE(tree->topLevelItem(i - 1)->text(0), tree->topLevelItem(i)->text(0));
+    int companies = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        companies += tree->topLevelItem(i)->childCount();
+    EXPECT_GT(companies, 0);
+    QTreeWidgetItem* sector = tree->topLevelItem(0);
+    tree->setCurrentItem(sector);
+    EXPECT_FALSE(picker->OnTreeDoubleClick()); // a sector row in companies mode: nothing
+    frame->SendMessage(res::WmShowSectorPicker, 0, LPARAM(asker.Handle()));
+    EXPECT_EQ(picker->Tree()->topLevelItem(0)->childCount(), 0);
+    picker->Tree()->setCurrentItem(picker->Tree()->topLevelItem(0));
+    EXPECT_TRUE(picker->OnTreeDoubleClick());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asker.chosen.size(), 1u);
+    EXPECT_EQ(asker.chosen[0].first, 0u);
+    EXPECT_EQ(asker.chosen[0].second, Sectors::EntryOf(picker->Tree()->topLevelItem(0))->code);
+    picker->hide();
+
+    // The market-board table under its id, registered by name, with its twenty columns.
+    Entity* board = frame->Session().GetEntity(CMainFrame::kMarketBoardTable);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetName(), "MarketBoardSector");
+    EXPECT_EQ(kelmora::WRset::GetEntity("MarketBoardSector"), &board->Set());
+    ASSERT_EQ(board->Set().GetColumnCount(), 20);
+    EXPECT_NE(board->Set().FindColumn("sectorId"), nullptr);
+    EXPECT_NE(board->Set().FindColumn("valuePriceNoChange"), nullptr);
+    EXPECT_NE(board->Set().FindColumn("6019"), nullptr);
     app.ExitInstance();
 }
 
@@ -1045,10 +1157,29 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     EXPECT_TRUE(
         platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/main-frame-bands.png"));
 
-    // The news ticker: without the ticker thread's tape the command is off and makes no band;
-    // with it the tape becomes a band of the bottom rebar, and the command again tells the
-    // tape to go.
-    EXPECT_FALSE(frame->QueryState(33049).m_enabled);
+    // The news ticker: the ticker thread's tape becomes a band of the bottom rebar and scrolls
+    // there; headlines then go to it instead of status pane 0; the command again takes it out.
+    ASSERT_NE(frame->GetTicker(), nullptr);
+    EXPECT_TRUE(frame->QueryState(33049).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(33049));
+    EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
+    TickerView* newsTape = frame->GetTicker()->GetTicker(0);
+    ASSERT_NE(newsTape, nullptr);
+    EXPECT_TRUE(newsTape->IsDocked());
+    EXPECT_EQ(newsTape->font(), frame->GetRebar(2)->font());
+    frame->GetStatusBar()->SetPaneText(0, "before");
+    frame->ShowNewsLine("Oil prices rise");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "before");
+    {
+        std::lock_guard<std::mutex> hold(frame->GetTicker()->Lock());
+        EXPECT_EQ(frame->GetTicker()->NewsLines().front(), "Oil prices rise");
+    }
+    ASSERT_TRUE(frame->ExecuteCommand(33049));
+    EXPECT_TRUE(BandNames(*frame, 2).empty());
+    EXPECT_FALSE(newsTape->IsDocked());
+    frame->ShowNewsLine("Back to the pane");
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), "Back to the pane");
+    // A factory's tape stands in for the thread's.
     struct Tape : platform::gui::Window {
         using Window::Window;
         std::vector<WPARAM> commands;
@@ -1155,6 +1286,291 @@ TEST(MainFrameBandButtons, AViewFileForTheSelectedMarket) {
     for (const Case& c : cases)
         EXPECT_EQ(CMainFrame::MarketFileName(c.path, c.market), c.opened)
             << c.path << " " << c.market;
+}
+
+// Buttons of a designer banner on a band: the frame learns each one's name with its command
+// id; the command opens the named view in the selected market's file (action 2) or adds the
+// named banner as a band (action 3); the tool tip is the caption's half for the language.
+TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    struct Named : OneButtonBanner::OneButton {
+        std::string name;
+        std::string Name() const override { return name; }
+    };
+    struct Bar : Banner {
+        std::string name;
+        int rebar = 0;
+        std::vector<Button*> buttons;
+        std::vector<Button*> Buttons() const override { return buttons; }
+        std::string Name() const override { return name; }
+        int RebarIndex() const override { return rebar; }
+    };
+    Named open, add, plain;
+    open.name = "OpenBoard";
+    add.name = "AddMore";
+    plain.name = "Unknown";
+    Bar tools, more;
+    tools.name = "Tools";
+    tools.rebar = 2;
+    tools.buttons = {&open, &add, &plain};
+    more.name = "More";
+    more.rebar = 0;
+    auto& f = CMainFrame::GetFactories();
+    f.findBanner = [&](const std::string& name) -> Banner* {
+        return name == "More" ? &more : nullptr;
+    };
+    f.designerButton = [](const std::string& name, CMainFrame::Factories::DesignerButton& out) {
+        if (name == "OpenBoard")
+            out = {2, "Board", "Board|اللوحة"};
+        else if (name == "AddMore")
+            out = {3, "More", "More bars|المزيد"};
+        else
+            return false;
+        return true;
+    };
+    f.viewFile = [](const std::string& name) {
+        return name == "Board" ? std::string("views/Board__.sav") : std::string();
+    };
+    std::vector<std::string> opened;
+    f.openDocument = [&](const std::string& path) { opened.push_back(path); };
+
+    ASSERT_TRUE(frame->OnAddBand(&tools));
+    EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Tools"});
+    ASSERT_GT(open.id, 0);
+    EXPECT_EQ(frame->CommandName(std::uint32_t(open.id)), "OpenBoard");
+    EXPECT_EQ(frame->CommandName(std::uint32_t(add.id)), "AddMore");
+    EXPECT_EQ(frame->BandToolTip(std::uint32_t(open.id)), "Board");
+    EXPECT_EQ(frame->BandToolTip(std::uint32_t(plain.id)), "");
+    // The bar's own tip, asked through its rebar.
+    auto* bar = dynamic_cast<ToolBarCtrl*>(frame->FindBandWindow(2, kBandNamedBar, false));
+    ASSERT_NE(bar, nullptr);
+    QRect first;
+    ASSERT_TRUE(bar->GetItemRect(0, first));
+    EXPECT_EQ(bar->ToolTipAt(first.center()), "Board");
+
+    // Action 2 in the selected market's file, for each market.
+    frame->AddMarket(4, "Parallel", ""); // the loopback set has one market
+    auto* combo = qobject_cast<QComboBox*>(FindControl(frame->InformationBar(), 1239));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GT(combo->count(), 0);
+    int withMarket = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        combo->setCurrentIndex(i);
+        opened.clear();
+        ASSERT_TRUE(frame->ExecuteCommand(std::uint32_t(open.id)));
+        const int market = frame->GetSelectedMarket();
+        EXPECT_EQ(opened,
+                  std::vector<std::string>{CMainFrame::MarketFileName("views/Board__.sav", market)})
+            << market;
+        withMarket += market > 1 &&
+                      opened == std::vector<std::string>{
+                                    "views/Board__" + platform::FormatC("%04d", market) + ".sav"};
+    }
+    EXPECT_GT(withMarket, 0);
+    // Action 3: the named banner as a band of its rebar, by message.
+    ASSERT_TRUE(frame->ExecuteCommand(std::uint32_t(add.id)));
+    EXPECT_NE(BandNames(*frame, 0).back(), "More");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(BandNames(*frame, 0).back(), "More");
+    // A button the designer does not know does nothing.
+    opened.clear();
+    ASSERT_TRUE(frame->ExecuteCommand(std::uint32_t(plain.id)));
+    EXPECT_TRUE(opened.empty());
+    // The named styles' popup: in ascending order from 3301, the frame keeping id -> name.
+    std::list<std::string> styles;
+    app.GetStyleNames(styles);
+    CMenu menu;
+    EXPECT_EQ(frame->BuildStyleMenu(menu), int(styles.size()));
+    std::uint32_t id = 3301;
+    for (const std::string& name : styles) {
+        EXPECT_EQ(menu.GetMenuItemID(int(id - 3301)), id);
+        EXPECT_EQ(frame->GetStyleCommands().at(id), name);
+        ++id;
+    }
+    f.findBanner = nullptr;
+    f.designerButton = nullptr;
+    f.viewFile = nullptr;
+    f.openDocument = nullptr;
+    app.ExitInstance();
+}
+
+// Help asked of the frame: Shift starts the interactive help (the help capture's window), a
+// menu item's help goes to the application with the item's id, anything else is not ours.
+TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
+    app.GetHooks().help = [&](std::uintptr_t data, std::uint32_t command) {
+        asked.push_back({data, command});
+    };
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    Window capture;
+    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    struct Case {
+        bool shift;
+        int context;
+        LRESULT answer;
+        bool captureShown;
+        std::size_t asked;
+    } const cases[] = {
+        {true, CMainFrame::HelpInfo::kMenuItem, 1, true, 0},
+        {false, CMainFrame::HelpInfo::kMenuItem, 1, false, 1},
+        {false, CMainFrame::HelpInfo::kWindow, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shift);
+        capture.hide();
+        asked.clear();
+        CMainFrame::HelpInfo info;
+        info.contextType = c.context;
+        info.id = 33049;
+        EXPECT_EQ(frame->OnHelp(&info, c.shift), c.answer);
+        EXPECT_EQ(capture.isVisible(), c.captureShown);
+        ASSERT_EQ(asked.size(), c.asked);
+        if (c.asked)
+            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(33049), CMainFrame::kHelpContext));
+    }
+    CMainFrame::GetFactories().helpCapture = nullptr;
+    capture.hide();
+    app.ExitInstance();
+}
+
+// A grid view asks the frame for its column or list tool: the tool binds to it and shows;
+// letting go hides the tool only when it was bound to that view.
+TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    struct Tool : Window {
+        WPARAM bound = 0;
+        std::vector<std::pair<WPARAM, LPARAM>> got;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            if (msg != res::MsgColumnVisuals && msg != res::WmListVisuals)
+                return Window::WindowProc(msg, w, l);
+            got.push_back({w, l});
+            if (l != 0) {
+                bound = w;
+                return 0;
+            }
+            if (w != bound)
+                return 0;
+            bound = 0;
+            return 1;
+        }
+    } columns, lists;
+    auto& f = CMainFrame::GetFactories();
+    // Without the tools nothing happens.
+    EXPECT_EQ(frame->SendMessage(res::MsgColumnVisuals, 7, 99), 0);
+    f.columnVisuals = [&](CMainFrame&) -> Window* { return &columns; };
+    f.listVisuals = [&](CMainFrame&) -> Window* { return &lists; };
+    struct Step {
+        std::uint32_t msg;
+        WPARAM view;
+        LPARAM what;
+        bool columnsShown, listsShown;
+    } const steps[] = {
+        {res::MsgColumnVisuals, 7, 99, true, false},
+        {res::MsgColumnVisuals, 8, 0, true, false}, // another view lets go: stays
+        {res::WmListVisuals, 8, 55, true, true},
+        {res::MsgColumnVisuals, 7, 0, false, true},
+        {res::WmListVisuals, 8, 0, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.view);
+        frame->SendMessage(s.msg, s.view, s.what);
+        EXPECT_EQ(columns.isVisible(), s.columnsShown);
+        EXPECT_EQ(lists.isVisible(), s.listsShown);
+    }
+    EXPECT_EQ(columns.got, (std::vector<std::pair<WPARAM, LPARAM>>{{7, 99}, {8, 0}, {7, 0}}));
+    f.columnVisuals = nullptr;
+    f.listVisuals = nullptr;
+    app.ExitInstance();
+}
+
+// Chat opens one window at a time; the designer's frame is brought up; both stay off until
+// their windows can be had.
+TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    auto& f = CMainFrame::GetFactories();
+    EXPECT_FALSE(frame->QueryState(32966).m_enabled);
+    EXPECT_FALSE(frame->QueryState(32933).m_enabled);
+    int chats = 0;
+    Window* made = nullptr;
+    f.chat = [&](CMainFrame&) -> Window* {
+        ++chats;
+        return made = new Window();
+    };
+    Window designer;
+    f.configurationFrame = [&](CMainFrame&) -> Window* { return &designer; };
+    EXPECT_TRUE(frame->QueryState(32966).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(32966));
+    EXPECT_EQ(chats, 1);
+    EXPECT_FALSE(frame->QueryState(32966).m_enabled); // one is open
+    ASSERT_TRUE(frame->ExecuteCommand(32966));
+    EXPECT_EQ(chats, 1);
+    EXPECT_TRUE(made->isVisible());
+    delete made; // the user closes the chat
+    EXPECT_TRUE(frame->QueryState(32966).m_enabled);
+    EXPECT_TRUE(frame->QueryState(32933).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(32933));
+    EXPECT_TRUE(designer.isVisible());
+    designer.hide();
+    f.chat = nullptr;
+    f.configurationFrame = nullptr;
+    app.ExitInstance();
+}
+
+// The tool balloon on request: shown at the point for the target, gone when it ends.
+TEST_F(MainFrameStartTest, TheToolBalloonOpensForItsTargetAndGoes) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    auto* target = new Window(frame); // the frame's child, deleted with it
+    target->setGeometry(100, 100, 50, 50);
+    target->show();
+    CMainFrame::BubbleRequest request;
+    request.target = target->Handle();
+    const QPoint at = frame->mapToGlobal(QPoint(300, 300));
+    request.x = at.x();
+    request.y = at.y();
+    request.mode = 1;
+    bool seen = false;
+    QString title;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = dynamic_cast<Bubble*>(w); b && b->isVisible()) {
+                seen = true;
+                title = QString::fromStdString(b->GetWindowText());
+                b->EndModal();
+            }
+    });
+    EXPECT_EQ(frame->SendMessage(res::WmOpenBubble, 0, LPARAM(&request)), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(title, "Bubble");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<Bubble*>(w), nullptr); // deleted after its run
+    app.ExitInstance();
 }
 
 } // namespace

@@ -201,8 +201,8 @@ TEST_F(GMenuTest, BarModeCentresTextAndReachesAcrossTheWindow) {
         const QImage img = GrabWindow(bar);
         const QRect file = bar->actionGeometry(bar->actions()[0]);
         const QRect view = bar->actionGeometry(bar->actions()[1]);
-        EXPECT_EQ(file.width(), TextWidth("File")) << tag;
-        EXPECT_EQ(view.width(), TextWidth("View")) << tag;
+        EXPECT_EQ(file.width(), TextWidth("File") + platform::gui::kOwnerDrawBarExtra) << tag;
+        EXPECT_EQ(view.width(), TextWidth("View") + platform::gui::kOwnerDrawBarExtra) << tag;
         // The text is centred: pen pixels on both halves of the item.
         const QRect left(file.left(), file.top(), file.width() / 2, file.height());
         const QRect right(file.center().x() + 1, file.top(), file.width() / 2, file.height());

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "workstation/views/GridListCommands.h"
+#include "workstation/views/TablePicker.h"
+
+namespace platform::gui {
+class View;
+}
+
+// The views a grid view or the application opens for a symbol or a symbol list: copies of a
+// view, a view restricted to a list, the order views, the full quote, history and trades
+// views and the company news page; and the allow and stop lines for the streams.
+namespace olbem {
+
+class AppDocuments;
+class COlbemApp;
+class GridView;
+
+// What the web-page template's view does for the news page.
+class WebPageView {
+public:
+    virtual ~WebPageView() = default;
+    // 1 on, -1 on as the browser shows it; the view shows its own bars.
+    virtual void SetBars(int toolBar, int menuBar) = 0;
+    virtual void NavigateTo(const std::string& address) = 0;
+};
+
+class GridOpeners : public GridOpenerPort {
+public:
+    struct Hooks {
+        // A line on the main server connection; by default the application's market session.
+        std::function<int(const std::string&)> sendToServer;
+        // The main frame's pass flags; by default the main frame's.
+        std::function<int()> passFlags;
+    };
+
+    // Becomes the grid views' opener port, and the market list views' services, while it
+    // lives.
+    GridOpeners(COlbemApp& app, AppDocuments& docs);
+    ~GridOpeners() override;
+    Hooks& GetHooks() { return m_hooks; }
+
+    // 1 when sent, 0 when the symbol's orders were asked for already in this run (the
+    // session asks again after "AllSent").
+    int RequestAllOrders(const std::string& symbol) override;
+    const std::set<std::string>& OrderWatch() const { return m_orderWatch; }
+
+    // Side 1 sell, 0 buy. Null when the symbol cannot be quoted or nothing opened.
+    GridView* OpenOrdersView(GridView& source, const std::string& symbol, int side) override;
+    // `language`: the view's when opened from a view, the interface's from the application.
+    GridView* OpenFullQuoteView(const std::string& symbol, int language) override;
+    GridView* OpenHistoryView(const std::string& symbol, int language) override;
+    GridView* OpenTradesView(const std::string& symbol, int language) override;
+    WebPageView* OpenCompanyNewsPage(const std::string& symbolNumber);
+
+    GridView* OpenListView(GridView& source, int listId) override;
+    GridView* DuplicateAll(GridView& source) override;
+    GridView* DuplicateEmpty(GridView& source) override;
+    void SendPass(bool allow, const std::string& target) override;
+
+    // Whether any symbol list has members.
+    static bool HasSymbolLists();
+    // Pass flags bit 1: the market-by-price stream.
+    bool IsPriceStreamOn() const { return (PassFlags() & 2) != 0; }
+
+private:
+    int Send(const std::string& line);
+    int PassFlags() const;
+    // The first view of a new document of the docName, when it is a grid view.
+    GridView* OpenGrid(const std::string& docName);
+    std::string SymbolName(const std::string& symbol, bool english) const;
+    void SizeFrameToColumns(GridView& view);
+
+    COlbemApp& m_app;
+    AppDocuments& m_docs;
+    Hooks m_hooks;
+    std::set<std::string> m_orderWatch;
+    std::unique_ptr<TablePickerSource> m_tables; // the market list views' picker and builder
+};
+
+} // namespace olbem

@@ -1,0 +1,191 @@
+// Views opened for a symbol in a started application against the loopback market server:
+// the order views filling from the server's order book, the order requests asked again after
+// "AllSent", the allow and stop lines as the server gets them, and a history view filled
+// from its reply.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <QMdiSubWindow>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/TestSupport.h"
+#include "tools/seed/SeedRoot.h"
+#include "tools/tests/LoopbackSupport.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/shell/Disclaimer.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/GridOpeners.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/Settings.h"
+#include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+namespace {
+
+constexpr const char* kSymbol = "EGS60121C018"; // "FE", last closed at 52.30 in the built-in set
+
+class GridOpenersLoopback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        const auto root = platform::PathMap::Root();
+        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
+        const auto prog = root / "prog";
+        std::filesystem::create_directories(prog);
+        if (!std::filesystem::exists(prog / "libsorbix.so"))
+            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
+        AppSettings().SetSetting("TimeZone", "2");
+        m_app = std::make_unique<COlbemApp>(std::string(), prog);
+        m_app->GetHooks().message = [](const std::string&) {};
+        m_app->GetHooks().marketSession = [this] { return &m_port->Session(); };
+        m_app->GetHooks().mainFrame = [this] {
+            m_port = std::make_unique<AppTestPort>(m_loop, *m_app);
+            return true;
+        };
+        m_app->GetHooks().mainFrameWindow = [this] {
+            m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
+            m_frame->resize(1000, 700);
+            m_frame->show();
+            m_app->SetMainWindow(m_frame.get());
+            return true;
+        };
+        m_app->GetHooks().maximise = [] { return true; };
+        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
+        platform::EventLoop::SetCurrent(&m_loop);
+        ASSERT_TRUE(m_app->InitInstance());
+        m_docs = AppDocuments::Instance();
+        ASSERT_NE(m_docs, nullptr);
+        ASSERT_NE(m_docs->Grids(), nullptr);
+        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        loopbacktest::PointAt(m_port->Session(), *m_server);
+        m_port->Session().Connect(false);
+        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+    }
+    void TearDown() override {
+        DeleteAllSinks();
+        if (m_app && m_app->IsArabic())
+            m_app->SwitchLanguage();
+        m_port.reset();
+        if (m_server)
+            m_server->Stop();
+        if (m_app)
+            m_app->ExitInstance();
+        m_frame.reset();
+        m_app.reset();
+        Panel::SetRunner(nullptr);
+        AppSettings().SetSetting("TimeZone", "*");
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
+    std::vector<std::string> Received(const std::string& key) const {
+        std::vector<std::string> out;
+        for (const auto& connection : m_server->Received())
+            for (const auto& line : connection)
+                if (line.rfind(key, 0) == 0)
+                    out.push_back(line);
+        return out;
+    }
+    // In sight or not.
+    static std::string Text(GridView* view, int row, int column) {
+        std::string t;
+        view->Core().ItemText(row, column, t);
+        return t;
+    }
+    GridView* NewGridView() {
+        platform::gui::Document* doc = m_docs->OpenByDocName("Olbem", true);
+        return doc ? dynamic_cast<GridView*>(doc->Views().front()) : nullptr;
+    }
+
+    platform::ManualLoop m_loop;
+    std::unique_ptr<COlbemApp> m_app;
+    std::unique_ptr<AppTestPort> m_port;
+    std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
+    std::unique_ptr<loopback::MarketServer> m_server;
+    AppDocuments* m_docs = nullptr;
+};
+
+TEST_F(GridOpenersLoopback, OrderViewsFillFromTheOrderBookAskedOncePerRun) {
+    GridOpeners& openers = *m_docs->Grids();
+    GridView* source = NewGridView();
+    ASSERT_NE(source, nullptr);
+    // All > Sell and All > Buy: the request, then the views, before any order arrived.
+    EXPECT_EQ(openers.RequestAllOrders(kSymbol), 1);
+    GridView* sell = openers.OpenOrdersView(*source, kSymbol, 1);
+    EXPECT_EQ(openers.RequestAllOrders(kSymbol), 0);
+    source->SetLanguage(1);
+    GridView* buy = openers.OpenOrdersView(*source, kSymbol, 0);
+    ASSERT_NE(sell, nullptr);
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(Pump([&] {
+        return sell->List().GetRowCount() == 3 && buy->List().GetRowCount() == 3;
+    })) << sell->List().GetRowCount()
+        << " " << buy->List().GetRowCount();
+    // Sell upward, buy downward by price.
+    const std::vector<std::string> sellPrices{"52.35", "52.40", "52.45"};
+    const std::vector<std::string> buyPrices{"52.25", "52.20", "52.15"};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(Text(sell, r, 3), sellPrices[r]) << r;
+        EXPECT_EQ(Text(buy, r, 3), buyPrices[r]) << r;
+    }
+    EXPECT_EQ(Received("AllOrders:"),
+              std::vector<std::string>{std::string("AllOrders:") + kSymbol + "|3"});
+    for (auto [view, name] : {std::pair{sell, "en"}, std::pair{buy, "ar"}}) {
+        platform::gui::PumpPending();
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        platform::gui::MDIChildWnd* frame = view->ParentFrame();
+        ASSERT_NE(frame, nullptr);
+        QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
+        EXPECT_TRUE(platform::gui::GrabToPng(outer, std::string(QEB_SHOTS_DIR) +
+                                                        "/orders-loopback-" + name + ".png"));
+    }
+    // After the server's next "AllSent" the watched symbol's orders are asked for again.
+    m_server->Broadcast("AllSent:1.0");
+    ASSERT_TRUE(Pump([&] { return Received("AllOrders:").size() == 2; }));
+}
+
+TEST_F(GridOpenersLoopback, AllowAndStopLinesReachTheServer) {
+    GridView* view = NewGridView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->ExecuteCommand(kCmdAllowAll));
+    ASSERT_TRUE(view->ExecuteCommand(kCmdStopAll));
+    const std::vector<std::string> expected{"Pass:1 +*", "Pass:8 +*", "Pass:9 +*",
+                                            "Pass:1 -*", "Pass:8 -*", "Pass:9 -*"};
+    ASSERT_TRUE(Pump([&] { return Received("Pass:").size() >= expected.size(); }));
+    EXPECT_EQ(Received("Pass:"), expected);
+}
+
+TEST_F(GridOpenersLoopback, AHistoryViewIsFilledFromItsReply) {
+    GridView* view = m_docs->Grids()->OpenHistoryView(kSymbol, 0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->HistoryRequest(), nullptr);
+    const long id = view->HistoryRequest()->GetId();
+    EXPECT_EQ(view->Core().Definition().filter, std::string("SymbolID = '") + kSymbol + "'");
+    // The columns a history view's own file gives it.
+    ViewDefinition& def = view->Core().Definition();
+    def.table = "History";
+    def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
+    def.columns.push_back(std::make_unique<ColumnDef>(1, "Date|Date", "TDate"));
+    def.listState.columns = 2;
+    view->ApplyDefinition();
+    view->OpenQuery();
+    ASSERT_TRUE(Pump([&] {
+        view->OpenQuery();
+        return view->List().GetRowCount() == 20;
+    })) << view->List().GetRowCount();
+    EXPECT_EQ(Text(view, 0, 0), kSymbol);
+    EXPECT_EQ(Received("Graph?"),
+              std::vector<std::string>{"Graph?" + std::to_string(id) + "|" + kSymbol + "|51"});
+}
+
+} // namespace
+} // namespace olbem

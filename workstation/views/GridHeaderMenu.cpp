@@ -1,0 +1,67 @@
+// The grid view's header menu.
+#include "platform/core/Text.h"
+#include "platform/gui/MenuHandle.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridColumns.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+
+namespace {
+constexpr int kHeaderMenu = 135;
+constexpr int kColumnsPopup = 0;
+constexpr std::uint32_t kCmdRefreshRibbon = 1580;
+} // namespace
+
+bool GridView::IsCompanyKeyColumn(int column) const {
+    const ViewDefinition& def = m_core.Definition();
+    const ColumnDef* c = FindColumnDef(def.columns, column);
+    if (c == nullptr || TableHasFlag(def.table, 8) != 0)
+        return false;
+    for (const char* key : {"CMPNY_NAME_ENG", "CMPNY_NUMBER", "CUCODE1"})
+        if (platform::EqualsAsciiNoCase(c->m_field, key))
+            return true;
+    return false;
+}
+
+bool GridView::BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
+    using namespace platform::gui;
+    CMenu loaded;
+    if (!loaded.LoadMenu(kHeaderMenu))
+        return false;
+    const HMENU popup = loaded.GetSubMenu(kColumnsPopup);
+    if (!popup || !loaded.RemoveMenu(kColumnsPopup, MF_BYPOSITION) || !out.Attach(popup))
+        return false;
+    const ViewDefinition& def = m_core.Definition();
+    CheckMenuItem(popup, kCmdFreeze,
+                  MF_BYCOMMAND | (column >= 0 && column < m_frozenCount ? MF_CHECKED : 0u));
+    const bool oneRow = m_list->RowsPerRecord() <= 1;
+    const bool prefixed = (def.viewFlags & (kViewSerialColumn | kViewPriceColumn)) != 0;
+    EnableMenuItem(popup, kCmdInsertColumn,
+                   MF_BYCOMMAND | (!oneRow || prefixed ? MF_GRAYED : MF_ENABLED));
+    EnableMenuItem(popup, kCmdDeleteColumn,
+                   MF_BYCOMMAND | (!oneRow || prefixed || IsCompanyKeyColumn(column) ? MF_GRAYED
+                                                                                     : MF_ENABLED));
+    EnableMenuItem(popup, kCmdNoSort,
+                   MF_BYCOMMAND | (def.orderBy.empty() ? MF_GRAYED : MF_ENABLED));
+    return true;
+}
+
+int GridView::ShowHeaderMenu(int column, const QPoint& point) {
+    if (column != m_headerColumn) {
+        m_headerColumn = column;
+        if (ToolkitServices* services = GetToolkitServices())
+            services->SendToMainWindow(platform::gui::WM_COMMAND, kCmdRefreshRibbon, 0);
+    }
+    // The menu's commands act on the column it was opened on.
+    m_currentColumn = column;
+    platform::gui::CMenu menu;
+    if (!BuildHeaderMenu(column, menu))
+        return 0;
+    return TrackGMenuPopup(&menu, 0, point.x(), point.y(), this);
+}
+
+} // namespace olbem

@@ -1,0 +1,577 @@
+// The grid views' dialogs as a user sees and answers them, alone and from the view's commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/TestSupport.h"
+#include "recordsets/database/MemTable.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridDialogs.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
+
+namespace {
+
+using platform::gui::Dialog;
+
+const char* const kLanguageNames[] = {"en", "ar"};
+
+std::string Shot(const std::string& name, int language) {
+    std::filesystem::create_directories(QEB_SHOTS_DIR);
+    return std::string(QEB_SHOTS_DIR) + "/" + name + "-" + kLanguageNames[language] + ".png";
+}
+
+std::vector<std::string> ItemsOf(const Dialog& d, int id) {
+    std::vector<std::string> out;
+    QWidget* w = d.GetDlgItem(id);
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        for (int i = 0; i < c->count(); ++i)
+            out.push_back(c->itemText(i).toStdString());
+    if (auto* l = qobject_cast<QListWidget*>(w))
+        for (int i = 0; i < l->count(); ++i)
+            out.push_back(l->item(i)->text().toStdString());
+    return out;
+}
+
+void Click(const Dialog& d, int id) {
+    auto* b = qobject_cast<QPushButton*>(d.GetDlgItem(id));
+    ASSERT_NE(b, nullptr) << id;
+    b->click();
+}
+
+void SelectText(const Dialog& d, int id, const std::string& text) {
+    auto* l = qobject_cast<QListWidget*>(d.GetDlgItem(id));
+    ASSERT_NE(l, nullptr);
+    const auto found = l->findItems(QString::fromStdString(text), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text;
+    l->setCurrentItem(found.front());
+    found.front()->setSelected(true);
+}
+
+std::string CurrentListText(const Dialog& d, int id) {
+    auto* l = qobject_cast<QListWidget*>(d.GetDlgItem(id));
+    return l && l->currentItem() && l->currentItem()->isSelected()
+               ? l->currentItem()->text().toStdString()
+               : std::string();
+}
+
+// Runs the dialogs through a test's answer, shown first as a user would see them; a dialog
+// still shown after the answer counts as "stayed open" (-2).
+struct Answering {
+    explicit Answering(std::function<void(Dialog&)> answer) {
+        old = SetGridDialogRunner([answer = std::move(answer), this](Dialog& d) {
+            ++runs;
+            d.show();
+            platform::gui::PumpPending();
+            result = -2;
+            answer(d);
+            return d.isVisible() ? -2 : result;
+        });
+        oldReporter =
+            SetGridDialogReporter([this](const std::string& text, const std::string& caption) {
+                reports.push_back(caption + ": " + text);
+            });
+    }
+    ~Answering() {
+        SetGridDialogRunner(std::move(old));
+        SetGridDialogReporter(std::move(oldReporter));
+    }
+    GridDialogRunner old;
+    GridDialogReporter oldReporter;
+    int runs = 0;
+    int result = -2;
+    std::vector<std::string> reports;
+};
+
+// The dialogs end through EndDialog; the runner learns the answer from the button pressed.
+int Press(Dialog& d, int id) {
+    Click(d, id);
+    return d.isVisible() ? -2 : id;
+}
+
+class GridDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        ASSERT_TRUE(InstallProgramResources());
+    }
+    void TearDown() override { SwitchResourceLanguage(false); }
+    void UseLanguage(int language) { ASSERT_TRUE(SwitchResourceLanguage(language == 1)); }
+};
+
+TEST_F(GridDialogsTest, ExportShowsItsChoicesAndReadsTypedSeparators) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        ExportDlg d;
+        d.path = "/tmp/rows.txt";
+        d.fieldNames = true;
+        ASSERT_TRUE(d.Create());
+        EXPECT_EQ(d.GetWindowText(), language ? "إعدادات التصدير" : "Export Dialog");
+        EXPECT_EQ(ItemsOf(d, ExportDlg::kFieldSeparator),
+                  (std::vector<std::string>{"Comma", "Semicolon", "Space", "TAB"}));
+        EXPECT_EQ(ItemsOf(d, ExportDlg::kRecordSeparator),
+                  (std::vector<std::string>{"Comma", "CR", "CRLF", "LF", "TAB"}));
+        EXPECT_EQ(d.GetDlgItemText(ExportDlg::kPath), "/tmp/rows.txt");
+        EXPECT_FALSE(d.GetDlgItem(ExportDlg::kPath)->isEnabled());
+        EXPECT_EQ(d.GetDlgItemText(ExportDlg::kFieldSeparator), "Comma");
+        EXPECT_EQ(d.GetDlgItemText(ExportDlg::kRecordSeparator), "CRLF");
+        EXPECT_EQ(d.IsDlgButtonChecked(ExportDlg::kFieldNames), 1);
+        ASSERT_TRUE(platform::gui::GrabToPng(&d, Shot("grid-export", language)));
+
+        // Typed texts come back as typed; the caller turns them into characters.
+        d.SetDlgItemText(ExportDlg::kFieldSeparator, "|");
+        d.SetDlgItemText(ExportDlg::kRecordSeparator, "crlf");
+        d.CheckDlgButton(ExportDlg::kFieldNames, 0);
+        d.show();
+        Click(d, platform::gui::IDOK);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.fieldSeparator, "|");
+        EXPECT_EQ(SeparatorText(d.recordSeparator, "\r\n"), "\r\n");
+        EXPECT_FALSE(d.fieldNames);
+    }
+}
+
+TEST_F(GridDialogsTest, FormatChooserSelectsAndAnswers) {
+    struct Case {
+        char kind;
+        const char* format;
+        const char* selected; // the entry name the list opens on, "" none
+        bool numberControls;
+        const char* width;
+        const char* decimals;
+        const char* choose; // the entry to pick, "" none
+        const char* typedWidth;
+        const char* typedDecimals;
+        const char* answer; // the new format, "" when the dialog stays open
+        const char* report; // what it said then
+    };
+    const Case cases[] = {
+        {'n', "12.2lf", "Fixed", true, "12", "2", "Standard", "10", "3", ",10.3lf", ""},
+        {'n', ",%.0lf", "Standard", true, "0", "0", "Fixed", "8", "1", "8.1lf", ""},
+        {'n', "12.2lf", "Fixed", true, "12", "2", "Fixed", "41", "2", "",
+         "Format Dialog: Please enter an integer between 0 and 40."},
+        {'d', "%d/%m/%y*", "Short Date", false, "", "", "Long Time", "", "", "%I:%M:%S %p*", ""},
+        {'s', "s", "", false, "", "", "", "", "", "", "Missing Format: Select a format Please!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.kind) + " " + c.format + " " + c.choose);
+        std::string opened, got;
+        bool numbers = false;
+        std::string width, decimals;
+        Answering answering([&](Dialog& d) {
+            opened = CurrentListText(d, FormatDlg::kList);
+            numbers = d.GetDlgItem(FormatDlg::kWidth)->isVisible() &&
+                      d.GetDlgItem(FormatDlg::kDecimals)->isVisible() &&
+                      d.GetDlgItem(FormatDlg::kWidthLabel)->isVisible();
+            width = d.GetDlgItemText(FormatDlg::kWidth);
+            decimals = d.GetDlgItemText(FormatDlg::kDecimals);
+            for (const std::string& text : ItemsOf(d, FormatDlg::kList))
+                if (text.rfind(std::string(c.choose) + " - ", 0) == 0)
+                    SelectText(d, FormatDlg::kList, text);
+            if (numbers) {
+                d.SetDlgItemText(FormatDlg::kWidth, c.typedWidth);
+                d.SetDlgItemText(FormatDlg::kDecimals, c.typedDecimals);
+            }
+            answering.result = Press(d, platform::gui::IDOK);
+        });
+        const bool ok = RunFormatChooser(c.kind, c.format, got);
+        EXPECT_EQ(opened.substr(0, opened.find(" - ")), c.selected);
+        EXPECT_EQ(numbers, c.numberControls);
+        if (c.numberControls) {
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(decimals, c.decimals);
+        }
+        EXPECT_EQ(ok, *c.answer != 0);
+        if (ok)
+            EXPECT_EQ(got, c.answer);
+        EXPECT_EQ(answering.reports,
+                  *c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(GridDialogsTest, FormatListInBothLanguages) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        const FormatChooser chooser('n', "12.2lf");
+        FormatDlg d(chooser);
+        ASSERT_TRUE(d.Create());
+        EXPECT_EQ(ItemsOf(d, FormatDlg::kList),
+                  (std::vector<std::string>{"Fixed - 1234.56", "Standard - 1,234.56"}));
+        EXPECT_EQ(CurrentListText(d, FormatDlg::kList), "Fixed - 1234.56");
+        ASSERT_TRUE(platform::gui::GrabToPng(&d, Shot("grid-format", language)));
+        // Dates: the sorted names, each with a sample of now.
+        const FormatChooser dates('d', "%H:%M*");
+        FormatDlg dd(dates);
+        ASSERT_TRUE(dd.Create());
+        const std::vector<std::string> items = ItemsOf(dd, FormatDlg::kList);
+        ASSERT_EQ(items.size(), 8u);
+        EXPECT_EQ(items.front().rfind("General Date - ", 0), 0u);
+        EXPECT_EQ(items.back().rfind("Short Time - ", 0), 0u);
+        EXPECT_EQ(CurrentListText(dd, FormatDlg::kList).rfind("Short Time - ", 0), 0u);
+        ASSERT_TRUE(platform::gui::GrabToPng(&dd, Shot("grid-format-dates", language)));
+    }
+}
+
+TEST_F(GridDialogsTest, HeaderEditorShowsTheFormulaOnlyForComputedColumns) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        HeadEditDlg plain;
+        plain.header = "Close|الإغلاق";
+        plain.captionSuffix = "(Close)";
+        ASSERT_TRUE(plain.Create());
+        plain.show();
+        EXPECT_FALSE(plain.GetDlgItem(HeadEditDlg::kFormula)->isVisible());
+        EXPECT_FALSE(plain.GetDlgItem(HeadEditDlg::kFormulaLabel)->isVisible());
+        EXPECT_EQ(plain.GetWindowText(),
+                  std::string(language ? "محرر العنوان" : "Header Editor") + " (Close)");
+        ASSERT_TRUE(platform::gui::GrabToPng(&plain, Shot("grid-header", language)));
+
+        HeadEditDlg computed;
+        computed.header = "Twice";
+        computed.formula = "&Close*2";
+        ASSERT_TRUE(computed.Create());
+        computed.show();
+        EXPECT_TRUE(computed.GetDlgItem(HeadEditDlg::kFormula)->isVisible());
+        EXPECT_EQ(computed.GetDlgItemText(HeadEditDlg::kFormula), "&Close*2");
+        // The header holds at most 30 characters.
+        computed.SetDlgItemText(HeadEditDlg::kHeader, std::string(40, 'x'));
+        computed.SetDlgItemText(HeadEditDlg::kFormula, "&Close*3");
+        ASSERT_TRUE(platform::gui::GrabToPng(&computed, Shot("grid-header-formula", language)));
+        Click(computed, platform::gui::IDOK);
+        EXPECT_EQ(computed.header, std::string(30, 'x'));
+        EXPECT_EQ(computed.formula, "&Close*3");
+    }
+}
+
+TEST_F(GridDialogsTest, InsertColumnListsLabelsAndAnswersTheChosenFields) {
+    const auto library = std::filesystem::path(QEB_SHOTS_DIR) / "insert-columns.cld";
+    std::filesystem::create_directories(QEB_SHOTS_DIR);
+    {
+        ColumnLibrary entries;
+        entries[ColumnLibraryKey("Quotes", "LastPrice")] =
+            std::make_unique<ColumnDef>(0, "Last|الأخير", "LastPrice");
+        entries[ColumnLibraryKey("Quotes", "Volume")] =
+            std::make_unique<ColumnDef>(0, "Volume|الحجم", "Volume");
+        ASSERT_TRUE(SaveColumnLibrary(library, entries));
+    }
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        InsertColumnDlg d;
+        d.table = "Quotes";
+        d.fields = {"Volume", "LastPrice", "", "Bid"};
+        d.libraryFile = library;
+        d.language = language;
+        ASSERT_TRUE(d.Create());
+        const std::vector<std::string> english = {"Bid", "LastPrice (Last)", "Volume"};
+        const std::vector<std::string> arabic = {"Bid", "LastPrice (الأخير)", "Volume (الحجم)"};
+        EXPECT_EQ(ItemsOf(d, InsertColumnDlg::kList), language ? arabic : english);
+        d.show();
+        // Nothing given: OK does nothing.
+        Click(d, platform::gui::IDOK);
+        EXPECT_TRUE(d.isVisible());
+        SelectText(d, InsertColumnDlg::kList, language ? arabic[1] : english[1]);
+        SelectText(d, InsertColumnDlg::kList, "Bid");
+        ASSERT_TRUE(platform::gui::GrabToPng(&d, Shot("grid-insert-column", language)));
+        Click(d, platform::gui::IDOK);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.Result(), "Bid|LastPrice|");
+    }
+    // A typed formula wins over the choice.
+    InsertColumnDlg d;
+    d.fields = {"Bid"};
+    ASSERT_TRUE(d.Create());
+    SelectText(d, InsertColumnDlg::kList, "Bid");
+    d.SetDlgItemText(InsertColumnDlg::kFormula, "&Bid*2 AS Twice");
+    Click(d, platform::gui::IDOK);
+    EXPECT_EQ(d.Result(), "&Bid*2 AS Twice");
+}
+
+// Remembers what reaches the main window.
+struct MainWindow : ToolkitServices {
+    std::string GetSetting(const std::string&, const std::string& fallback) const override {
+        return fallback;
+    }
+    bool HasAdminRights() const override { return false; }
+    bool IsSystemFile(const std::string&) const override { return false; }
+    bool ShowsMenus() const override { return true; }
+    int CurrentWorkspace() const override { return 0; }
+    platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
+                                            platform::gui::LPARAM) override {
+        if (msg == platform::gui::WM_COMMAND)
+            commands.push_back(std::uint32_t(w));
+        return 0;
+    }
+    std::vector<std::uint32_t> commands;
+};
+
+TEST_F(GridDialogsTest, HelpKeySendsTheHelpCommandUnlessAModifierIsHeld) {
+    MainWindow main;
+    ToolkitServices* old = GetToolkitServices();
+    SetToolkitServices(&main);
+    ExportDlg d;
+    ASSERT_TRUE(d.Create());
+    d.show();
+    auto press = [&](QWidget* target, Qt::KeyboardModifiers held) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, held);
+        QApplication::sendEvent(target, &key);
+    };
+    // F1 on a control and on the dialog itself; with Shift, Ctrl or Alt nothing is sent.
+    press(d.GetDlgItem(ExportDlg::kFieldSeparator), Qt::NoModifier);
+    press(&d, Qt::NoModifier);
+    for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+        press(&d, held);
+    EXPECT_EQ(main.commands, (std::vector<std::uint32_t>{kCmdHelp, kCmdHelp}));
+    // Without a main window nothing is sent.
+    SetToolkitServices(nullptr);
+    EXPECT_FALSE(OnDialogHelp(d, Qt::NoModifier));
+    SetToolkitServices(old);
+}
+
+// ---- from the view's commands ----
+
+struct Quotes {
+    explicit Quotes(const std::string& name) {
+        t.name = name;
+        t.AddColumn(0, "SymbolID", 0);
+        t.AddColumn(1, "Close", 1);
+        t.AddColumn(2, "Name", 0);
+        t.AddColumn(3, "Volume", 1);
+        t.Register();
+        for (auto [key, close] : {std::pair{"S1", 1000}, {"S2", 1200}, {"S3", 1300}})
+            t.WriteRec(key, std::string("0=") + key + ";1=" + std::to_string(close) + ";2=Bank " +
+                                key + ";3=5;");
+    }
+    kelmora::MemTable t;
+};
+
+struct Viewed {
+    Viewed(const std::string& table, int language) : quotes(table) {
+        platform::gui::EnsureApplication();
+        platform::EventLoop::SetCurrent(&loop);
+        view = std::make_unique<GridView>();
+        view->SetLanguage(language);
+        view->resize(320, 160);
+        view->show();
+        view->SetDocument(&doc);
+        ok = view->LoadDefinition(GridViewTestBytes(table, 0)) && view->OpenQuery();
+    }
+    ~Viewed() {
+        view->SetDocument(nullptr);
+        view.reset();
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    std::string Text(int row, int column) {
+        std::string t;
+        view->GetDisplayText(row, column, t);
+        return t;
+    }
+    std::vector<std::string> Headers() {
+        std::vector<std::string> out;
+        for (int c = 0; c < view->List().GetColumnCount(); ++c) {
+            platform::gui::ListColumn head;
+            view->List().GetColumn(c, head);
+            out.push_back(head.text);
+        }
+        return out;
+    }
+    Quotes quotes;
+    platform::ManualLoop loop;
+    platform::gui::Document doc;
+    std::unique_ptr<GridView> view;
+    bool ok = false;
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(GridDialogsTest, InsertColumnCommandOffersTheFieldsNotShown) {
+    Viewed w("GridDlgInsert", 0);
+    ASSERT_TRUE(w.ok);
+    std::vector<std::string> offered;
+    Answering answering([&](Dialog& d) {
+        offered = ItemsOf(d, InsertColumnDlg::kList);
+        if (!offered.empty())
+            SelectText(d, InsertColumnDlg::kList, offered.front());
+        answering.result = Press(d, platform::gui::IDOK);
+    });
+    // Without a current column the dialog does not open.
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdInsertColumn));
+    EXPECT_EQ(answering.runs, 0);
+    w.view->SetCurrentColumn(1);
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdInsertColumn));
+    EXPECT_EQ(offered, (std::vector<std::string>{"Volume"}));
+    EXPECT_TRUE(w.doc.IsModified());
+    EXPECT_EQ(w.Headers(), (std::vector<std::string>{"Symbol", "Volume", "Close", "Name"}));
+    EXPECT_EQ(w.Text(1, 1), "5.00");
+}
+
+TEST_F(GridDialogsTest, HeaderAndFormatCommandsChangeTheColumn) {
+    Viewed w("GridDlgHeader", 0);
+    ASSERT_TRUE(w.ok);
+    w.view->SetCurrentColumn(1);
+    std::string shown, typed = "Last:note";
+    int button = platform::gui::IDOK;
+    Answering answering([&](Dialog& d) {
+        shown = d.GetDlgItemText(HeadEditDlg::kHeader) + " / " + d.GetWindowText();
+        d.SetDlgItemText(HeadEditDlg::kHeader, typed);
+        answering.result = Press(d, button);
+    });
+    // Cancel changes nothing.
+    button = platform::gui::IDCANCEL;
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdHeaderDialog));
+    EXPECT_EQ(shown, "Close|الإغلاق / Header Editor (Close)");
+    EXPECT_FALSE(w.doc.IsModified());
+    button = platform::gui::IDOK;
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdHeaderDialog));
+    EXPECT_TRUE(w.doc.IsModified());
+    EXPECT_EQ(w.Headers()[1], "Last");
+    EXPECT_EQ(w.view->Core().Definition().columns[1]->GetLabel(-1), "Last:note");
+    EXPECT_EQ(w.Text(1, 1), "1,200");
+}
+
+TEST_F(GridDialogsTest, FormatCommandRefillsTheColumnAndAlwaysMarksModified) {
+    Viewed w("GridDlgFormat", 0);
+    ASSERT_TRUE(w.ok);
+    w.view->SetCurrentColumn(1);
+    int button = platform::gui::IDCANCEL;
+    std::string opened;
+    Answering answering([&](Dialog& d) {
+        opened = CurrentListText(d, FormatDlg::kList);
+        SelectText(d, FormatDlg::kList, "Fixed - 1234.56");
+        d.SetDlgItemText(FormatDlg::kDecimals, "3");
+        answering.result = Press(d, button);
+    });
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFormatDialog));
+    EXPECT_EQ(opened, "Standard - 1,234.56");
+    EXPECT_TRUE(w.doc.IsModified());
+    EXPECT_EQ(w.Text(1, 1), "1,200");
+    button = platform::gui::IDOK;
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdFormatDialog));
+    EXPECT_EQ(w.view->Core().Definition().columns[1]->m_format, "0.3lf");
+    EXPECT_EQ(w.Text(1, 1), "1200.000");
+}
+
+TEST_F(GridDialogsTest, FindCommandSearchesTheColumnInBothLanguages) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        Viewed w("GridDlgFind" + std::to_string(language), language);
+        ASSERT_TRUE(w.ok);
+        w.view->SetCurrentColumn(2);
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFind));
+        FindDlg* find = w.view->FindDialog(language);
+        ASSERT_NE(find, nullptr);
+        EXPECT_TRUE(find->isVisible());
+        EXPECT_EQ(find->GetWindowText(), FindCaption(language ? "الاسم" : "Name", language));
+        EXPECT_EQ(ItemsOf(*find, FindDlg::kWhere),
+                  (std::vector<std::string>{"Any Part of the Field", "Start of the Field",
+                                            "Whole Field"}));
+        EXPECT_EQ(find->GetDlgItemText(FindDlg::kWhere), "Any Part of the Field");
+        find->SetDlgItemText(FindDlg::kText, "S2");
+        ASSERT_TRUE(platform::gui::GrabToPng(find, Shot("grid-find", language)));
+        Click(*find, FindDlg::kFindFirst);
+        EXPECT_EQ(w.view->CurrentRow(), 1);
+        // Start of the field: "Bank" from the row after the current one.
+        qobject_cast<QComboBox*>(find->GetDlgItem(FindDlg::kWhere))->setCurrentIndex(1);
+        find->SetDlgItemText(FindDlg::kText, "Bank");
+        Click(*find, FindDlg::kFindNext);
+        EXPECT_EQ(w.view->CurrentRow(), 2);
+        Click(*find, FindDlg::kFindFirst);
+        EXPECT_EQ(w.view->CurrentRow(), 0);
+        // Close hides it; the command shows the same dialog again on another column.
+        Click(*find, platform::gui::IDOK);
+        EXPECT_FALSE(find->isVisible());
+        w.view->SetCurrentColumn(0);
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdFind));
+        EXPECT_EQ(w.view->FindDialog(language), find);
+        EXPECT_TRUE(find->isVisible());
+        EXPECT_EQ(find->Column(), 0);
+    }
+}
+
+TEST_F(GridDialogsTest, PrintToFileAsksForTheFileThenTheSeparators) {
+    for (const char* table : {"GridDlgExport", "History"}) {
+        SCOPED_TRACE(table);
+        Viewed w(table, 0);
+        ASSERT_TRUE(w.ok);
+        const auto path = platform::PathMap::Root() / (std::string(table) + "-dlg.txt");
+        std::filesystem::remove(path);
+        bool cancelFile = true;
+        auto oldChooser = platform::gui::SetFileChooser(
+            [&](const platform::gui::FileDialogRequest& r) -> std::optional<std::string> {
+                EXPECT_FALSE(r.open);
+                EXPECT_EQ(r.filter, "Text Files (*.txt)|*.txt||");
+                if (cancelFile)
+                    return std::nullopt;
+                return path.string();
+            });
+        std::string shownPath;
+        int shownNames = -1;
+        Answering answering([&](Dialog& d) {
+            shownPath = d.GetDlgItemText(ExportDlg::kPath);
+            shownNames = d.IsDlgButtonChecked(ExportDlg::kFieldNames);
+            d.SetDlgItemText(ExportDlg::kFieldSeparator, "semicolon");
+            d.SetDlgItemText(ExportDlg::kRecordSeparator, "LF");
+            answering.result = Press(d, platform::gui::IDOK);
+        });
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdPrintToFile));
+        EXPECT_EQ(answering.runs, 0); // no file, no settings
+        EXPECT_FALSE(std::filesystem::exists(path));
+        cancelFile = false;
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdPrintToFile));
+        platform::gui::SetFileChooser(std::move(oldChooser));
+        EXPECT_EQ(shownPath, path.string());
+        const bool history = std::string(table) == "History";
+        EXPECT_EQ(shownNames, history ? 1 : 0);
+        const std::string rows = "S1;1,000;Bank S1\nS2;1,200;Bank S2\nS3;1,300;Bank S3\n";
+        EXPECT_EQ(ReadAll(path), history ? "Symbol;Close;Name\n" + rows : rows);
+        EXPECT_TRUE(answering.reports.empty());
+    }
+}
+
+TEST_F(GridDialogsTest, PrintToFileSaysSoWhenTheFileCannotBeWritten) {
+    Viewed w("GridDlgUnwritable", 0);
+    ASSERT_TRUE(w.ok);
+    const std::string path = "/proc/grid-rows-unwritable.txt";
+    auto oldChooser = platform::gui::SetFileChooser(
+        [&](const platform::gui::FileDialogRequest&) -> std::optional<std::string> {
+            return path;
+        });
+    Answering answering([&](Dialog& d) { answering.result = Press(d, platform::gui::IDOK); });
+    ASSERT_TRUE(w.view->ExecuteCommand(kCmdPrintToFile));
+    platform::gui::SetFileChooser(std::move(oldChooser));
+    EXPECT_EQ(answering.runs, 1);
+    EXPECT_EQ(answering.reports, std::vector<std::string>{"Print to File: The file " + path +
+                                                          " could not be written."});
+}
+
+} // namespace
+} // namespace olbem

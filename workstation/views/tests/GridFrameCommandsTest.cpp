@@ -1,0 +1,330 @@
+// The grid view's header menu, its Fixed frame, the Condition state and the alarm sound file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/TestSupport.h"
+#include "platform/gui/WindowStyle.h"
+#include "recordsets/database/MemTable.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridDialogs.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
+
+namespace {
+
+using platform::gui::COLORREF;
+
+struct Market {
+    explicit Market(const std::string& name) {
+        t.name = name;
+        t.AddColumn(0, "SymbolID", 0);
+        t.AddColumn(1, "Close", 1);
+        t.AddColumn(2, "Name", 0);
+        t.Register();
+        t.WriteRec("S1", "0=S1;1=1000;2=Bank S1;");
+    }
+    kelmora::MemTable t;
+};
+
+struct Loop {
+    Loop() {
+        platform::gui::EnsureApplication();
+        platform::EventLoop::SetCurrent(&loop);
+    }
+    ~Loop() { platform::EventLoop::SetCurrent(nullptr); }
+    platform::ManualLoop loop;
+};
+
+TEST(GridHeaderMenu, MarksFollowTheColumnAndTheView) {
+    platform::gui::EnsureApplication();
+    ASSERT_TRUE(InstallProgramResources());
+    using namespace platform::gui;
+    struct Case {
+        const char* name;
+        int flags;
+        bool freezeFirst; // freeze columns 0 and 1 first
+        bool noOrder;
+        const char* field2; // column 2's field
+        int column;
+        bool frozen, insert, remove, noSort; // checked / enabled
+    };
+    const Case cases[] = {
+        {"plain", 0, false, false, "Name", 2, false, true, true, true},
+        {"frozen column", 0, true, false, "Name", 1, true, true, true, true},
+        {"right of the frozen", 0, true, false, "Name", 2, false, true, true, true},
+        {"serial column", 0x04, false, false, "Name", 2, false, false, false, true},
+        {"price column", 0x08, false, false, "Name", 2, false, false, false, true},
+        {"company key", 0, false, false, "CuCode1", 2, false, true, false, true},
+        {"no order", 0, false, true, "Name", 2, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Market market("HeaderMenu" + std::to_string(&c - cases));
+        Loop loop;
+        GridView view;
+        view.resize(300, 120);
+        view.show();
+        ASSERT_TRUE(view.LoadDefinition(GridViewTestBytes(market.t.name, c.flags)));
+        ASSERT_TRUE(view.OpenQuery());
+        if (c.freezeFirst) {
+            view.SetCurrentColumn(1);
+            ASSERT_TRUE(view.ExecuteCommand(kCmdFreeze));
+        }
+        if (c.noOrder)
+            ASSERT_TRUE(view.ExecuteCommand(kCmdNoSort));
+        view.Core().Definition().columns[2]->m_field = c.field2;
+        CMenu menu;
+        ASSERT_TRUE(view.BuildHeaderMenu(c.column, menu));
+        auto state = [&](std::uint32_t id) { return menu.GetMenuState(id, MF_BYCOMMAND); };
+        EXPECT_EQ((state(kCmdFreeze) & MF_CHECKED) != 0, c.frozen);
+        EXPECT_EQ((state(kCmdInsertColumn) & MF_GRAYED) == 0, c.insert);
+        EXPECT_EQ((state(kCmdDeleteColumn) & MF_GRAYED) == 0, c.remove);
+        EXPECT_EQ((state(kCmdNoSort) & MF_GRAYED) == 0, c.noSort);
+        EXPECT_NE(state(kCmdFind), 0xFFFFFFFFu); // the column commands are there
+    }
+}
+
+struct MainWindow : ToolkitServices {
+    std::string GetSetting(const std::string&, const std::string& fallback) const override {
+        return fallback;
+    }
+    bool HasAdminRights() const override { return false; }
+    bool IsSystemFile(const std::string&) const override { return false; }
+    bool ShowsMenus() const override { return true; }
+    int CurrentWorkspace() const override { return 0; }
+    platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
+                                            platform::gui::LPARAM) override {
+        if (msg == platform::gui::WM_COMMAND)
+            commands.push_back(std::uint32_t(w));
+        return 0;
+    }
+    std::vector<std::uint32_t> commands;
+};
+
+TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
+    using platform::gui::GrabToPng;
+    using platform::gui::PumpPending;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        test::SetUpThemedWindows();
+        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
+        Market market("HeaderMenuShown" + std::to_string(language));
+        Loop loop;
+        MainWindow main;
+        ToolkitServices* old = GetToolkitServices();
+        SetToolkitServices(&main);
+        GridView view;
+        view.SetLanguage(language);
+        view.resize(300, 120);
+        view.show();
+        ASSERT_TRUE(view.LoadDefinition(GridViewTestBytes(market.t.name, 0)));
+        ASSERT_TRUE(view.OpenQuery());
+        std::vector<std::string> texts;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            PumpPending();
+            EXPECT_TRUE(GrabToPng(popup, std::string(QEB_SHOTS_DIR) + "/grid-header-menu-" +
+                                             (language ? "ar" : "en") + ".png"));
+            for (QAction* a : popup->actions())
+                texts.push_back(a->isSeparator() ? "-" : "item");
+            // Freeze is the tenth entry: five column items, a separator, three sort items.
+            if (popup->actions().size() < 10 || popup->actions()[9]->isSeparator()) {
+                popup->close();
+                FAIL() << "no Freeze item";
+            }
+            QAction* freeze = popup->actions()[9];
+            popup->setActiveAction(freeze);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(popup, &enter);
+        });
+        view.ShowHeaderMenu(1, QPoint(40, 40));
+        PumpPending();
+        EXPECT_FALSE(texts.empty());
+        EXPECT_EQ(view.HeaderColumn(), 1);
+        EXPECT_EQ(view.CurrentColumn(), 1);
+        EXPECT_EQ(view.FrozenColumnCount(), 2); // the chosen Freeze ran on column 1
+        EXPECT_EQ(main.commands, std::vector<std::uint32_t>{1580});
+        SetToolkitServices(old);
+        SwitchResourceLanguage(false);
+    }
+}
+
+TEST(GridViewState, ConditionIsGrayedForOrdersAndPriceColumnViews) {
+    struct Case {
+        const char* table;
+        int flags;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"ConditionQuotes", 0, true},
+        {"Orders", 0, false},
+        {"oRDERS", 0, false},
+        {"ConditionPriced", 0x08, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Loop loop;
+        GridView view;
+        ASSERT_TRUE(view.LoadDefinition(GridViewTestBytes(c.table, c.flags)));
+        EXPECT_EQ(view.QueryState(kCmdCondition).m_enabled, c.enabled);
+    }
+}
+
+TEST(GridViewState, TheAlarmSoundFileStaysUnderTheDataRoot) {
+    Market market("AlarmSoundTable");
+    Loop loop;
+    GridView view;
+    platform::gui::Document doc;
+    view.SetDocument(&doc);
+    ASSERT_TRUE(view.LoadDefinition(GridViewTestBytes(market.t.name, 0)));
+    const auto inside = platform::PathMap::Root() / "sounds" / "bell.wav";
+    const auto outside = std::filesystem::temp_directory_path() / "grid-alarm-outside.wav";
+    std::filesystem::create_directories(inside.parent_path());
+    for (const auto& p : {inside, outside})
+        std::ofstream(p) << "RIFF";
+    std::optional<std::string> answer;
+    std::string filter;
+    auto oldChooser = platform::gui::SetFileChooser(
+        [&](const platform::gui::FileDialogRequest& r) -> std::optional<std::string> {
+            filter = r.filter;
+            return answer;
+        });
+    std::vector<std::string> reports;
+    auto oldReporter = SetGridDialogReporter(
+        [&](const std::string& text, const std::string&) { reports.push_back(text); });
+
+    // Cancelled: nothing changes.
+    ASSERT_TRUE(view.ExecuteCommand(kCmdAlarmSound));
+    EXPECT_EQ(filter, "Sound Files (*.wav)|*.wav||");
+    EXPECT_FALSE(doc.IsModified());
+    // Outside the data root: refused with a message.
+    answer = outside.string();
+    ASSERT_TRUE(view.ExecuteCommand(kCmdAlarmSound));
+    EXPECT_EQ(view.Core().Definition().alarmSound, "");
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(doc.IsModified());
+    // Inside: kept as a name under the root.
+    answer = inside.string();
+    ASSERT_TRUE(view.ExecuteCommand(kCmdAlarmSound));
+    EXPECT_EQ(view.Core().Definition().alarmSound, "sounds/bell.wav");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(platform::PathMap::Resolve(view.Core().Definition().alarmSound,
+                                         platform::PathMap::Origin::Outside),
+              std::optional<std::filesystem::path>(std::filesystem::weakly_canonical(inside)));
+
+    platform::gui::SetFileChooser(std::move(oldChooser));
+    SetGridDialogReporter(std::move(oldReporter));
+    view.SetDocument(nullptr);
+    std::filesystem::remove(outside);
+}
+
+TEST(GridViewFrame, FixedTakesTheCaptionAndBorderAwayAndBack) {
+    using namespace platform::gui;
+    constexpr COLORREF kCaption = 0x0000FF;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        test::SetUpThemedWindows();
+        Market market("FixedFrameTable" + std::to_string(language));
+        Loop loop;
+        platform::gui::Document doc;
+        {
+            const Qt::LayoutDirection dir = language ? Qt::RightToLeft : Qt::LeftToRight;
+            MDIFrameWnd main;
+            main.setLayoutDirection(dir);
+            main.resize(420, 300);
+            auto* frame = new TMDIChildWnd;
+            frame->SetColorBySlot(10, kCaption);
+            frame->SetColorBySlot(11, kCaption);
+            frame->setLayoutDirection(dir);
+            auto* view = new GridView(frame);
+            view->SetLanguage(language);
+            auto* layout = new QVBoxLayout(frame);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(view);
+            main.AddChild(frame);
+            frame->SubWindow()->setGeometry(20, 20, 320, 200);
+            main.show();
+            main.MDIActivate(frame);
+            view->SetDocument(&doc);
+            ASSERT_TRUE(view->LoadDefinition(GridViewTestBytes(market.t.name, 0)));
+            ASSERT_TRUE(view->OpenQuery());
+            PumpPending();
+            frame->RecalcNonClient();
+            PumpPending();
+            const QMargins framed = frame->NonClientInsets();
+            ASSERT_GT(framed.top(), 0);
+            // Whether the caption colour shows along the top of the frame.
+            auto captionShown = [&] {
+                PumpPending();
+                const QImage img = GrabWindow(frame);
+                for (int y = 0; y < 8 && y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x) {
+                        const COLORREF p = PixelAt(img, x, y);
+                        // The band is a gradient: its caption-colour end.
+                        if ((p & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) < 0x30 &&
+                            ((p >> 16) & 0xFF) < 0x30)
+                            return true;
+                    }
+                return false;
+            };
+            EXPECT_TRUE(captionShown());
+
+            ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));
+            EXPECT_TRUE(view->IsFixed());
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_EQ(frame->NonClientInsets(), QMargins());
+            EXPECT_EQ(GetWindowStyle(*frame) & 0x21440000u, 0u);
+            EXPECT_FALSE(captionShown());
+            EXPECT_FALSE(frame->IsIconic()); // minimised and restored
+            std::filesystem::create_directories(QEB_SHOTS_DIR);
+            ASSERT_TRUE(GrabToPng(&main, std::string(QEB_SHOTS_DIR) + "/grid-fixed-" +
+                                             (language ? "ar" : "en") + ".png"));
+
+            ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));
+            EXPECT_FALSE(view->IsFixed());
+            EXPECT_EQ(frame->NonClientInsets(), framed);
+            EXPECT_TRUE(captionShown());
+            ASSERT_TRUE(GrabToPng(&main, std::string(QEB_SHOTS_DIR) + "/grid-unfixed-" +
+                                             (language ? "ar" : "en") + ".png"));
+            // A wallpaper view's frame fills the document area when fixed.
+            view->Core().Definition().pinned = 1;
+            ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));
+            PumpPending();
+            EXPECT_EQ(frame->SubWindow()->geometry(),
+                      QRect(QPoint(0, 0), frame->SubWindow()->parentWidget()->size()));
+            EXPECT_FALSE(captionShown());
+            view->SetDocument(nullptr);
+        }
+    }
+}
+
+} // namespace
+} // namespace olbem

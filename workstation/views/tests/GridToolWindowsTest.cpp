@@ -1,0 +1,425 @@
+// The column and list visuals tool windows over live grid views, offscreen, as a user drives
+// them: bound from the views' commands, clicked, dragged from and dropped on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSpinBox>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/Number.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/TestSupport.h"
+#include "recordsets/database/MemTable.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/TList.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridDialogs.h"
+#include "workstation/views/GridToolWindows.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
+
+namespace {
+
+using platform::gui::COLORREF;
+
+// Records what reaches the view from the tool windows.
+struct RecordingView : GridView {
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        if (msg == platform::gui::WM_COMMAND)
+            commands.push_back(std::uint32_t(w & 0xFFFF));
+        if (msg == kWmListVisuals && w == 0)
+            ++releases;
+        return GridView::WindowProc(msg, w, l);
+    }
+    std::vector<std::uint32_t> commands;
+    int releases = 0;
+};
+
+struct Market {
+    explicit Market(const std::string& name) {
+        t.name = name;
+        t.AddColumn(0, "SymbolID", 0);
+        t.AddColumn(1, "Close", 1);
+        t.AddColumn(2, "Name", 0);
+        t.Register();
+        for (auto [key, close] : {std::pair{"S1", 1000}, {"S2", 1200}})
+            t.WriteRec(key, std::string("0=") + key + ";1=" + std::to_string(close) + ";2=Bank " +
+                                key + ";");
+    }
+    kelmora::MemTable t;
+};
+
+struct Views {
+    Views(const std::string& table, int language) : market(table) {
+        platform::gui::EnsureApplication();
+        platform::EventLoop::SetCurrent(&loop);
+        for (auto& v : views) {
+            v = std::make_unique<RecordingView>();
+            v->SetLanguage(language);
+            v->resize(320, 140);
+            v->show();
+            v->SetDocument(&doc);
+            ok = ok && v->LoadDefinition(GridViewTestBytes(table, 0)) && v->OpenQuery();
+        }
+        GridToolWindows::Install();
+    }
+    ~Views() {
+        GridView::SetToolWindowRelay(nullptr);
+        GridToolWindows::Instance().Reset();
+        for (auto& v : views) {
+            v->SetDocument(nullptr);
+            v.reset();
+        }
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    RecordingView& operator[](int i) { return *views[i]; }
+    QPoint CellPoint(int view, int row, int column) {
+        QRect cell;
+        views[view]->List().GetSubItemRect(row, column, cell);
+        return views[view]->List().viewport()->mapTo(views[view].get(), cell.center());
+    }
+    Market market;
+    platform::ManualLoop loop;
+    platform::gui::Document doc;
+    std::unique_ptr<RecordingView> views[2];
+    bool ok = true;
+};
+
+std::string Shot(const std::string& name, int language) {
+    std::filesystem::create_directories(QEB_SHOTS_DIR);
+    return std::string(QEB_SHOTS_DIR) + "/" + name + (language ? "-ar" : "-en") + ".png";
+}
+
+COLORREF SwatchPixel(platform::gui::Dialog& d, int control) {
+    platform::gui::PumpPending();
+    const QImage img = platform::gui::GrabWindow(&d);
+    QWidget* w = d.GetDlgItem(control);
+    const QPoint c = w->mapTo(&d, w->rect().center());
+    return platform::gui::PixelAt(img, c.x(), c.y());
+}
+
+void Click(platform::gui::Dialog& d, int id) {
+    auto* b = qobject_cast<QAbstractButton*>(d.GetDlgItem(id));
+    ASSERT_NE(b, nullptr) << id;
+    b->click();
+}
+
+// Presses the handle and moves the pointer off it, as a user starts a drag; `drop` gets the
+// drag's data. Nothing happens when no drag started.
+void DragHandleOut(platform::gui::Dialog& d, int handle,
+                   const std::function<void(QMimeData*)>& drop) {
+    QWidget* w = d.GetDlgItem(handle);
+    ASSERT_NE(w, nullptr);
+    bool started = false;
+    platform::gui::SetDragLoop([&](QMimeData* data, int, QWidget*) {
+        started = true;
+        drop(data);
+    });
+    const QPoint inside = w->rect().center();
+    const QPoint outside(w->width() + 30, w->height() + 30);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, w->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent near(QEvent::MouseMove, inside + QPoint(1, 0),
+                     w->mapToGlobal(inside + QPoint(1, 0)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &near);
+    EXPECT_FALSE(started) << "a drag before the pointer left the handle";
+    QMouseEvent move(QEvent::MouseMove, outside, w->mapToGlobal(outside), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    platform::gui::SetDragLoop(nullptr);
+    EXPECT_TRUE(started) << handle;
+}
+
+std::string Hex(const std::string& b) {
+    std::string out;
+    for (unsigned char c : b)
+        out += platform::FormatC("%02X", c);
+    return out;
+}
+
+class GridToolWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        ASSERT_TRUE(InstallProgramResources());
+    }
+    void TearDown() override { SwitchResourceLanguage(false); }
+};
+
+TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
+        Views v("ToolColumnTable" + std::to_string(language), language);
+        ASSERT_TRUE(v.ok);
+        // Unbound: controls off, Exit on.
+        ColVisuals& w = GridToolWindows::Instance().Columns();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(w.GetDlgItem(ColVisuals::kTick)->isEnabled());
+        EXPECT_TRUE(w.GetDlgItem(platform::gui::IDOK)->isEnabled());
+
+        ColumnDef& close = *v[0].Core().Definition().columns[1];
+        close.m_backColor = 0x00C0FF;
+        close.m_textColor = 0x800000;
+        close.m_tick = 1;
+        v[0].SetCurrentColumn(1);
+        ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
+        EXPECT_TRUE(w.isVisible());
+        const std::string prefix = language ? "مظهر العمود -" : "Column Visuals -";
+        EXPECT_EQ(w.GetWindowText(), prefix + "(Close)");
+        EXPECT_TRUE(w.IsDlgButtonChecked(1174)); // Double
+        EXPECT_TRUE(w.IsDlgButtonChecked(1305)); // Default alignment
+        EXPECT_TRUE(w.IsDlgButtonChecked(ColVisuals::kTick));
+        EXPECT_EQ(w.GetDlgItemText(ColVisuals::kHeader), close.GetLabel(-1));
+        EXPECT_FALSE(w.GetDlgItem(ColVisuals::kFormula)->isVisible());
+        EXPECT_EQ(SwatchPixel(w, ColVisuals::kBackSwatch), 0x00C0FFu);
+        EXPECT_EQ(SwatchPixel(w, ColVisuals::kTextSwatch), 0x800000u);
+        ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("column-visuals", language)));
+
+        // A computed column: no suffix, the formula shown.
+        ASSERT_TRUE(v[0].InsertColumns("&Close*2 AS Twice"));
+        v[0].SetCurrentColumn(1);
+        ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
+        EXPECT_EQ(w.GetWindowText(), prefix);
+        EXPECT_TRUE(w.GetDlgItem(ColVisuals::kFormula)->isVisible());
+        EXPECT_EQ(w.GetDlgItemText(ColVisuals::kFormula), "&Close*2 AS Twice");
+        ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("column-visuals-formula", language)));
+
+        // The view going away releases the window.
+        GridToolWindows::Instance().Relay(kMsgColumnVisuals, v[0], 0);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.BoundView(), nullptr);
+    }
+}
+
+TEST_F(GridToolWindowsTest, ColumnVisualsClicksSendOneCommandEach) {
+    Views v("ToolClickTable", 0);
+    ASSERT_TRUE(v.ok);
+    v[0].SetCurrentColumn(1);
+    ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
+    ColVisuals& w = GridToolWindows::Instance().Columns();
+    ColumnDef* close = v[0].Core().Definition().columns[1].get();
+    struct Case {
+        int control;
+        std::uint32_t command;
+    };
+    const Case cases[] = {{1173, 32886},
+                          {1178, 32863},
+                          {ColVisuals::kTick, 32904},
+                          {ColVisuals::kTick, 32904},
+                          {ColVisuals::kUseMono, 33159},
+                          {ColVisuals::kNoTranslate, 32970}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        v[0].commands.clear();
+        Click(w, c.control);
+        EXPECT_EQ(v[0].commands, std::vector<std::uint32_t>{c.command});
+    }
+    EXPECT_EQ(close->m_type, ColumnDef::Long);
+    EXPECT_EQ(close->m_alignment, 3);
+    EXPECT_EQ(close->m_tick, 0); // ticked twice
+    EXPECT_EQ(close->m_useMono, 1);
+    EXPECT_TRUE(w.IsDlgButtonChecked(1173));
+    EXPECT_TRUE(w.IsDlgButtonChecked(1178));
+
+    // Update sends a changed header; the view takes it.
+    v[0].commands.clear();
+    w.SetDlgItemText(ColVisuals::kHeader, "Last|الأخير");
+    Click(w, ColVisuals::kUpdate);
+    EXPECT_EQ(close->GetLabel(0), "Last");
+    EXPECT_TRUE(v[0].commands.empty());
+    // Format: the chooser on the column's format; OK sends the new one, Cancel nothing.
+    bool ok = false;
+    auto oldRunner = SetGridDialogRunner([&](platform::gui::Dialog& d) {
+        auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(FormatDlg::kList));
+        EXPECT_EQ(list->currentItem()->text().toStdString(), "Standard - 1,234.56");
+        list->setCurrentRow(0); // Fixed
+        list->item(0)->setSelected(true);
+        d.SetDlgItemText(FormatDlg::kWidth, "9");
+        d.SetDlgItemText(FormatDlg::kDecimals, "1");
+        if (!ok)
+            return int(platform::gui::IDCANCEL);
+        d.OnOK();
+        return int(platform::gui::IDOK);
+    });
+    const std::string before = close->m_format;
+    Click(w, ColVisuals::kFormat);
+    EXPECT_EQ(close->m_format, before);
+    ok = true;
+    Click(w, ColVisuals::kFormat);
+    SetGridDialogRunner(std::move(oldRunner));
+    EXPECT_EQ(close->m_format, "9.1lf");
+    // A colour dropped on the back swatch colours the column and the swatch at once.
+    QWidget* swatch = w.GetDlgItem(ColVisuals::kBackSwatch);
+    QMimeData* data = platform::gui::MakeDragData(
+        {{platform::gui::RegisterClipboardFormat(kKovColor), ColourPayload(0x3060F0, 0)}});
+    EXPECT_TRUE(platform::gui::SendDrop(&w, data, swatch->geometry().center(),
+                                        platform::gui::DROPEFFECT_COPY)
+                    .performed);
+    // Elsewhere: refused.
+    EXPECT_FALSE(
+        platform::gui::SendDrop(&w, data, QPoint(3, 3), platform::gui::DROPEFFECT_COPY).performed);
+    delete data;
+    EXPECT_EQ(close->m_backColor, 0x3060F0u);
+    EXPECT_EQ(SwatchPixel(w, ColVisuals::kBackSwatch), 0x3060F0u);
+}
+
+TEST_F(GridToolWindowsTest, HandlesDraggedOntoAnotherView) {
+    Views v("ToolDragTable", 0);
+    ASSERT_TRUE(v.ok);
+    ColumnDef& from = *v[0].Core().Definition().columns[1];
+    from.m_backColor = 0x00AA00;
+    from.m_textColor = 0x0000AA;
+    from.m_useMono = 1;
+    v[0].List().SetColumnWidth(1, 150);
+    v[0].SetCurrentColumn(1);
+    ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
+    ColVisuals& w = GridToolWindows::Instance().Columns();
+    const ColumnDef& to = *v[1].Core().Definition().columns[2];
+    const std::string formatBefore = to.m_format;
+    const QPoint target = v.CellPoint(1, 0, 2);
+
+    struct Case {
+        int handle;
+        const char* format;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {1342, kKovColor, "00AA000000000000"}, {1343, kKovColor, "AA00000001000000"},
+        {1367, kKovOrder, "02070000"},         {1364, kKovOrder, "02010000"},
+        {1365, kKovOrder, "02020000"},         {1366, kKovOrder, "02040000"},
+        {1368, kKovOrder, "03000000"},
+    };
+    // The payloads byte for byte (the swatches drag their colours), dropped nowhere.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        DragHandleOut(w, c.handle, [&](QMimeData* data) {
+            const platform::gui::DataObject object(data);
+            const auto bytes = object.GetData(platform::gui::RegisterClipboardFormat(c.format));
+            ASSERT_TRUE(bytes.has_value());
+            EXPECT_EQ(Hex(*bytes), c.bytes);
+        });
+    }
+    auto dropOnTarget = [&](QMimeData* data) {
+        EXPECT_TRUE(
+            platform::gui::SendDrop(v.views[1].get(), data, target, platform::gui::DROPEFFECT_COPY)
+                .performed);
+    };
+    // Drag Colors: back, text and Use Mono only.
+    DragHandleOut(w, 1364, dropOnTarget);
+    EXPECT_EQ(to.m_backColor, 0x00AA00u);
+    EXPECT_EQ(to.m_textColor, 0x0000AAu);
+    EXPECT_EQ(to.m_useMono, 1);
+    EXPECT_EQ(to.m_format, formatBefore);
+    EXPECT_EQ(v[1].List().GetColumnWidth(2), 90);
+    // Drag Width resizes the target column.
+    DragHandleOut(w, 1366, dropOnTarget);
+    EXPECT_EQ(v[1].List().GetColumnWidth(2), 150);
+    // Drag me: the window moves to the target's column.
+    DragHandleOut(w, 1368, dropOnTarget);
+    EXPECT_EQ(w.BoundView(), v.views[1].get());
+    EXPECT_EQ(w.BoundColumn(), 2);
+    EXPECT_EQ(w.GetWindowText(), "Column Visuals -(Name)");
+}
+
+TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
+        Views v("ToolListTable" + std::to_string(language), language);
+        ASSERT_TRUE(v.ok);
+        ListVisuals& w = GridToolWindows::Instance().Lists();
+        EXPECT_FALSE(w.GetDlgItem(ListVisuals::kMono)->isEnabled());
+        ASSERT_TRUE(v[0].ExecuteCommand(kCmdListVisuals));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(v[0].releases, 0);
+        // Another view: the first is released; the same view again: released too.
+        ASSERT_TRUE(v[1].ExecuteCommand(kCmdListVisuals));
+        EXPECT_EQ(v[0].releases, 1);
+        ASSERT_TRUE(v[1].ExecuteCommand(kCmdListVisuals));
+        EXPECT_EQ(v[1].releases, 1);
+        EXPECT_EQ(w.BoundView(), v.views[1].get());
+        EXPECT_TRUE(w.GetDlgItem(ListVisuals::kMono)->isEnabled());
+        EXPECT_EQ(w.GetDlgItemText(ListVisuals::kFontName),
+                  v[1].List().font().family().toStdString());
+
+        // A palette colour dropped on column colour 1: the view's column 0 and the swatch.
+        QWidget* swatch = w.GetDlgItem(1350);
+        QMimeData* data = platform::gui::MakeDragData(
+            {{platform::gui::RegisterClipboardFormat(kKovColor), ColourPayload(0x20B0E0, 0)}});
+        EXPECT_EQ(platform::gui::SendDragOver(&w, data, swatch->geometry().center(),
+                                              platform::gui::DROPEFFECT_COPY),
+                  platform::gui::DROPEFFECT_COPY);
+        EXPECT_TRUE(platform::gui::SendDrop(&w, data, swatch->geometry().center(),
+                                            platform::gui::DROPEFFECT_COPY)
+                        .performed);
+        delete data;
+        EXPECT_EQ(v[1].Core().Definition().columns[0]->m_backColor, 0x20B0E0u);
+        EXPECT_EQ(SwatchPixel(w, 1350), 0x20B0E0u);
+
+        // Mono and Show Line by their check boxes.
+        v[1].commands.clear();
+        Click(w, ListVisuals::kMono);
+        Click(w, ListVisuals::kShowLine);
+        EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{32900, 32913}));
+        EXPECT_TRUE(w.IsDlgButtonChecked(ListVisuals::kMono));
+        // The spin steps the font one point up or down per step.
+        v[1].commands.clear();
+        auto* spin = qobject_cast<QSpinBox*>(w.GetDlgItem(ListVisuals::kSpin));
+        ASSERT_NE(spin, nullptr);
+        spin->setValue(6);
+        spin->setValue(5);
+        spin->setValue(4);
+        EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{33134, 33135, 33135}));
+        // Font: the chosen font becomes the list's, its face shown.
+        auto oldFonts =
+            platform::gui::SetFontChooser([](const QFont&, QWidget*) -> std::optional<QFont> {
+                QFont f("DejaVu Serif");
+                f.setPixelSize(15);
+                return f;
+            });
+        Click(w, ListVisuals::kFont);
+        platform::gui::SetFontChooser(std::move(oldFonts));
+        EXPECT_EQ(v[1].Core().Definition().font.height, -15);
+        EXPECT_EQ(v[1].Core().Definition().font.face, "DejaVu Serif");
+        EXPECT_EQ(w.GetDlgItemText(ListVisuals::kFontName),
+                  v[1].List().font().family().toStdString());
+        ASSERT_TRUE(platform::gui::GrabToPng(&w, Shot("list-visuals", language)));
+
+        // "Drag me" onto the first view binds the window there.
+        DragHandleOut(w, 1362, [&](QMimeData* d) {
+            EXPECT_TRUE(platform::gui::SendDrop(v.views[0].get(), d, v.CellPoint(0, 0, 1),
+                                                platform::gui::DROPEFFECT_COPY)
+                            .performed);
+        });
+        EXPECT_EQ(w.BoundView(), v.views[0].get());
+        // Exit releases the view.
+        const int before = v[0].releases;
+        Click(w, platform::gui::IDOK);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(v[0].releases, before + 1);
+        EXPECT_EQ(w.BoundView(), nullptr);
+    }
+}
+
+} // namespace
+} // namespace olbem

@@ -1,0 +1,394 @@
+// The ticker tapes: the rows their queue fetches on the UI thread, the strips the ticker
+// thread builds and scrolls, the thread's start and stop, and the tapes as a user sees them
+// in a rebar band.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/gui/Color.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/ReBar.h"
+#include "platform/gui/TestSupport.h"
+#include "recordsets/database/MemTable.h"
+#include "workstation/views/TickerQueue.h"
+#include "workstation/views/TickerTape.h"
+
+namespace olbem {
+namespace {
+
+using platform::gui::COLORREF;
+using platform::gui::PixelAt;
+
+// The market statistics table the symbol tape reads: key = SymbolID.
+struct MarketStats {
+    struct Row {
+        std::string symbol, reuters, price, change;
+        int volume, group;
+    };
+    explicit MarketStats(const std::vector<Row>& rows) {
+        t.name = "SymbolMarketStats";
+        t.AddColumn(0, "SymbolID", 0);
+        t.AddColumn(1, "LastTradePrice", 0);
+        t.AddColumn(2, "PercentChangeFromClose", 0);
+        t.AddColumn(3, "Reuters", 0);
+        t.AddColumn(4, "todaysVol", 1);
+        t.AddColumn(5, "GroupID", 1);
+        t.Register();
+        for (const Row& r : rows)
+            Write(r);
+    }
+    void Write(const Row& r) {
+        t.WriteRec(r.symbol, "0=" + r.symbol + ";1=" + r.price + ";2=" + r.change +
+                                 ";3=" + r.reuters + ";4=" + std::to_string(r.volume) +
+                                 ";5=" + std::to_string(r.group) + ";");
+    }
+    kelmora::MemTable t;
+};
+
+// Tasks the ticker posts to the UI thread, run when the test says.
+struct UiQueue {
+    std::mutex lock;
+    std::vector<std::function<void()>> tasks;
+    TickerWorker::Poster Poster() {
+        return [this](std::function<void()> task) {
+            std::lock_guard<std::mutex> hold(lock);
+            tasks.push_back(std::move(task));
+        };
+    }
+    int Run() {
+        std::vector<std::function<void()>> now;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            now.swap(tasks);
+        }
+        for (auto& t : now)
+            t();
+        return int(now.size());
+    }
+};
+
+std::vector<std::string> Keys(TickerQueue& q) {
+    std::lock_guard<std::mutex> hold(q.GetLock());
+    std::vector<std::string> keys;
+    for (int i = 0; i < q.GetCount(); ++i)
+        keys.push_back(q.GetAt(i)->text[1]);
+    return keys;
+}
+
+TEST(TickerQueueTest, RowsFollowTheQueryAndKeepTheirIdentity) {
+    TickerQueue q;
+    q.SetQueryText(TickerTape::kQuery);
+    // Before the market tables exist nothing runs and nothing changes.
+    EXPECT_EQ(q.RunQuery(), 0);
+    EXPECT_EQ(q.GetCount(), 0);
+    MarketStats stats({{"A1", " RA ", "10.5", "+1.2", 300, 1},
+                       {"B2", "RB", "7", "-0.4", 500, 1},
+                       {"IDX30", "RI", "900", "+2", 900, 1}, // an index: left out
+                       {"C3", "RC", "3", "0", 100, 2},       // another group: left out
+                       {"D4", "RD", "1", "0", 200, 1}});
+    ASSERT_EQ(q.RunQuery(), 1);
+    // By volume, most first; the key trimmed.
+    EXPECT_EQ(Keys(q), (std::vector<std::string>{"RB", "RA", "RD"}));
+    const TickerRow* b = q.GetAt(0);
+    EXPECT_EQ(b->text, (std::array<std::string, 4>{"B2", "RB", "7", "-0.4"}));
+    // A later run: a kept key keeps its row, with the new values; a key that left the result
+    // is gone.
+    stats.Write({"B2", "RB", "7.5", "+0.3", 500, 1});
+    stats.Write({"D4", "RD", "1", "0", 200, 3});
+    ASSERT_EQ(q.RunQuery(), 1);
+    EXPECT_EQ(Keys(q), (std::vector<std::string>{"RB", "RA"}));
+    EXPECT_EQ(q.GetAt(0), b);
+    EXPECT_EQ(b->text[2], "7.5");
+    EXPECT_EQ(b->text[3], "+0.3");
+}
+
+TEST(TickerQueueTest, ARequestForAGoneQueueDoesNothing) {
+    MarketStats stats({{"A1", "RA", "1", "0", 1, 1}});
+    int id = 0;
+    {
+        TickerQueue q;
+        q.SetQueryText(TickerTape::kQuery);
+        id = q.Id();
+        EXPECT_TRUE(TickerQueue::RunById(id));
+        EXPECT_EQ(q.GetCount(), 1);
+    }
+    EXPECT_FALSE(TickerQueue::RunById(id));
+    TickerQueue other;
+    EXPECT_NE(other.Id(), id); // ids are never reused
+}
+
+// The strip's colour at the middle of the text of entry `n` (entries measured as drawn).
+TEST(TickerTapeStrips, QuoteEntriesAreColouredByTheirChange) {
+    platform::gui::EnsureApplication();
+    MarketStats stats({{"A1", "UP", "10", "+1.5", 300, 1},
+                       {"B2", "DN", "20", "-2.5", 200, 1},
+                       {"C3", "EQ", "30", "0.0", 100, 1}});
+    UiQueue ui;
+    TickerWorker worker(ui.Poster());
+    std::lock_guard<std::mutex> hold(worker.Lock());
+    TickerTape& tape = worker.Tape(1);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(14);
+    font.setBold(true);
+    tape.font = font;
+    // The first build has no rows yet: it asks for them and draws nothing.
+    tape.BuildStrip(5);
+    EXPECT_TRUE(tape.strip.isNull());
+    EXPECT_EQ(ui.Run(), 1);
+    tape.rowsSeen = -1;
+    tape.BuildStrip(5);
+    ASSERT_FALSE(tape.strip.isNull());
+    EXPECT_EQ(tape.strip.width() % 16, 0);
+    const QFontMetrics m(font);
+    const int sep = m.horizontalAdvance(TickerTape::kSeparator);
+    EXPECT_GT(tape.strip.width(), m.horizontalAdvance("UP 10 +1.5DN 20 -2.5EQ 30 0.0") + 3 * sep);
+    const struct {
+        const char* entry;
+        COLORREF ink;
+    } entries[] = {{"UP 10 +1.5", 0xFF0000}, {"DN 20 -2.5", 0x0000FF}, {"EQ 30 0.0", 0x000000}};
+    int x = 0;
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        const int w = m.horizontalAdvance(e.entry);
+        // Its own ink, and none of the other entries' inks.
+        std::map<COLORREF, int> inks;
+        for (int px = x; px < x + w; ++px)
+            for (int py = 0; py < tape.strip.height(); ++py)
+                ++inks[PixelAt(tape.strip, px, py)];
+        for (const auto& other : entries)
+            if (other.ink != e.ink) {
+                EXPECT_EQ(inks[other.ink], 0) << std::hex << other.ink;
+            }
+        const int inked = inks[e.ink];
+        EXPECT_GT(inked, 5);
+        x += w + sep;
+    }
+}
+
+TEST(TickerTapeStrips, AnEmptySymbolTapeRetriesEveryFiftiethTick) {
+    platform::gui::EnsureApplication();
+    UiQueue ui;
+    TickerWorker worker(ui.Poster());
+    std::lock_guard<std::mutex> hold(worker.Lock());
+    TickerTape& tape = worker.Tape(1);
+    tape.docked = tape.shown = true;
+    tape.BuildStrip(5);
+    EXPECT_EQ(ui.Run(), 1);
+    int asked = 0;
+    for (int tick = 1; tick <= 100; ++tick) {
+        EXPECT_TRUE(tape.Tick());
+        asked += ui.Run();
+        EXPECT_TRUE(tape.strip.isNull());
+    }
+    EXPECT_EQ(asked, 2);
+    // Not docked, or its bar hidden: no tick at all.
+    tape.shown = false;
+    EXPECT_FALSE(tape.Tick());
+}
+
+TEST(TickerTapeStrips, ANewsLineShowsFromTheNextTickAtTheStart) {
+    platform::gui::EnsureApplication();
+    TickerWorker worker([](std::function<void()>) {});
+    worker.AddNewsLine("Older headline");
+    worker.AddNewsLine(""); // nothing added, but the tape rebuilds
+    std::unique_lock<std::mutex> hold(worker.Lock());
+    TickerTape& news = worker.Tape(0);
+    news.docked = news.shown = true;
+    EXPECT_TRUE(news.Tick()); // the changed text: rebuilt, not moved
+    EXPECT_EQ(news.scroll, 0);
+    const int oldWidth = news.strip.width();
+    EXPECT_EQ(worker.NewsLines().size(), 1u);
+    for (int i = 0; i < 5; ++i)
+        news.Tick();
+    EXPECT_EQ(news.scroll, 10);
+    hold.unlock();
+    worker.AddNewsLine("Newest");
+    hold.lock();
+    EXPECT_EQ(news.scroll, 10);
+    news.Tick();
+    EXPECT_EQ(news.scroll, 0);
+    EXPECT_EQ(worker.NewsLines().front(), "Newest");
+    const QFontMetrics m(news.font);
+    EXPECT_EQ(news.strip.width(), oldWidth + m.horizontalAdvance("Newest *** "));
+    // Only five headlines are shown.
+    hold.unlock();
+    for (int i = 0; i < 8; ++i)
+        worker.AddNewsLine("H" + std::to_string(i));
+    hold.lock();
+    news.Tick();
+    EXPECT_EQ(news.strip.width(), m.horizontalAdvance("H7 *** H6 *** H5 *** H4 *** H3 *** "));
+    // The position wraps at the strip's width.
+    const int steps = (news.strip.width() + 1) / TickerTape::kScrollStep;
+    for (int i = 0; i < steps - 1; ++i)
+        news.Tick();
+    EXPECT_GT(news.scroll, 0);
+    news.Tick();
+    EXPECT_EQ(news.scroll, 0);
+}
+
+TEST(TickerWorkerThread, TicksOnceStartedAndStopsAtOnce) {
+    platform::gui::EnsureApplication();
+    UiQueue ui;
+    auto worker = std::make_unique<TickerWorker>(ui.Poster());
+    worker->AddNewsLine("Markets open higher");
+    TickerView* view = worker->GetTicker(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(worker->GetTicker(2), nullptr);
+    view->SetDocked(true);
+    view->show();
+    auto scroll = [&] {
+        std::lock_guard<std::mutex> hold(worker->Lock());
+        return worker->Tape(0).scroll;
+    };
+    worker->PostStart(0);
+    // Nothing runs before the ready flag.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(worker->IsRunning());
+    EXPECT_EQ(scroll(), 0);
+    worker->SetReady();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (scroll() < 6 && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(scroll(), 6);
+    EXPECT_TRUE(worker->IsRunning());
+    // Stop wakes the loop: it ends well before its next sleep would.
+    worker->Stop();
+    const auto stopped = std::chrono::steady_clock::now();
+    while (worker->IsRunning() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(worker->IsRunning());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(500));
+    const int at = scroll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(scroll(), at);
+    worker.reset(); // joins, and deletes the tape windows it still holds
+}
+
+TEST(TickerWorkerThread, AnIdleWorkerStopsWithoutWaitingItsSecond) {
+    platform::gui::EnsureApplication();
+    auto worker = std::make_unique<TickerWorker>([](std::function<void()>) {});
+    worker->SetReady();
+    while (!worker->IsRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // asleep for its idle second
+    const auto start = std::chrono::steady_clock::now();
+    worker.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
+// Both tapes in the bands of a rebar, in both directions of the interface.
+TEST(TickerViewTest, TapesInARebarScrollTheirText) {
+    platform::gui::EnsureApplication();
+    std::filesystem::create_directories(QEB_SHOTS_DIR);
+    MarketStats stats({{"A1", "UPCO", "10", "+1.5", 300, 1}, {"B2", "DNCO", "20", "-2.5", 200, 1}});
+    for (bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic);
+        UiQueue ui;
+        TickerWorker worker(ui.Poster());
+        worker.AddNewsLine(arabic ? "ارتفاع المؤشر العام" : "Index closes higher");
+        platform::gui::Window host;
+        host.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        host.resize(500, 60);
+        auto* rebar = new platform::gui::ReBarCtrl(&host);
+        rebar->setGeometry(0, 0, 500, 60);
+        for (int i = 0; i < 2; ++i) {
+            TickerView* view = worker.GetTicker(i);
+            QFont f("DejaVu Sans");
+            f.setPixelSize(13);
+            view->setFont(f);
+            platform::gui::REBARBANDINFO band;
+            band.fMask = platform::gui::RBBIM_CHILD | platform::gui::RBBIM_CHILDSIZE;
+            band.hwndChild = view;
+            band.cxMinChild = 100;
+            band.cyMinChild = 22;
+            rebar->InsertBand(-1, band);
+            view->SetDocked(true);
+        }
+        host.show();
+        // The symbol rows arrive, the strips are built, and some ticks pass.
+        {
+            std::lock_guard<std::mutex> hold(worker.Lock());
+            worker.Tape(1).BuildStrip(5);
+        }
+        ui.Run();
+        {
+            std::lock_guard<std::mutex> hold(worker.Lock());
+            worker.Tape(0).BuildStrip(5);
+            worker.Tape(1).rowsSeen = -1;
+            worker.Tape(1).BuildStrip(5);
+        }
+        ui.Run();
+        // The ticks as the thread makes them: the symbol strip mostly in view, the news
+        // strip moved a little to the right.
+        {
+            std::lock_guard<std::mutex> hold(worker.Lock());
+            const int steps = worker.Tape(1).strip.width() * 9 / 10 / TickerTape::kScrollStep;
+            for (int i = 0; i < steps; ++i)
+                worker.Tape(1).Tick();
+            for (int i = 0; i < 10; ++i)
+                worker.Tape(0).Tick();
+        }
+        worker.TickOnce(); // and the repaint they post
+        QCoreApplication::processEvents();
+        const QImage shot = platform::gui::GrabWindow(&host);
+        ASSERT_TRUE(platform::gui::GrabToPng(&host, std::string(QEB_SHOTS_DIR) + "/ticker-tapes-" +
+                                                        (arabic ? "ar" : "en") + ".png"));
+        // The symbol tape shows blue and red entries; the news tape dark text.
+        const QRect symbols = worker.GetTicker(1)->geometry();
+        const QRect news = worker.GetTicker(0)->geometry();
+        int blue = 0, red = 0, dark = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y) {
+                const QColor c = platform::gui::ToQColor(PixelAt(shot, x, y));
+                if (symbols.contains(x, y) && c.blue() > 180 && c.red() < 80)
+                    ++blue;
+                if (symbols.contains(x, y) && c.red() > 180 && c.blue() < 80)
+                    ++red;
+                if (news.contains(x, y) && c.lightness() < 60)
+                    ++dark;
+            }
+        EXPECT_GT(blue, 10);
+        EXPECT_GT(red, 10);
+        EXPECT_GT(dark, 10);
+        // Remove Ticker takes a tape out of its band; the last one hides the rebar.
+        worker.GetTicker(0)->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandRemove);
+        EXPECT_EQ(rebar->GetBandCount(), 1);
+        EXPECT_FALSE(worker.GetTicker(0)->IsDocked());
+        EXPECT_TRUE(rebar->isVisible());
+        worker.GetTicker(1)->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandRemove);
+        EXPECT_EQ(rebar->GetBandCount(), 0);
+        EXPECT_FALSE(rebar->isVisible());
+        // The tapes, parentless again, still belong to the worker, which deletes them.
+        EXPECT_EQ(worker.GetTicker(1)->parentWidget(), nullptr);
+    }
+}
+
+TEST(TickerViewTest, TheFontCommandRebuildsTheStripInTheChosenFont) {
+    platform::gui::EnsureApplication();
+    TickerWorker worker([](std::function<void()>) {});
+    worker.AddNewsLine("Gold steady");
+    TickerView* view = worker.GetTicker(0);
+    QFont own;
+    EXPECT_FALSE(view->GetLogFont(own)); // none of its own yet
+    QFont big("DejaVu Sans");
+    big.setPixelSize(30);
+    auto previous = platform::gui::SetFontChooser(
+        [&](const QFont&, QWidget*) -> std::optional<QFont> { return big; });
+    view->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandFont);
+    platform::gui::SetFontChooser(previous);
+    ASSERT_TRUE(view->GetLogFont(own));
+    EXPECT_EQ(own.pixelSize(), 30);
+    std::lock_guard<std::mutex> hold(worker.Lock());
+    EXPECT_EQ(worker.Tape(0).strip.height(), QFontMetrics(big).height());
+}
+
+} // namespace
+} // namespace olbem
