@@ -2,6 +2,6 @@
 if(TARGET olbem-views AND TARGET olbem-shell)
   qeb_add_benchmark(views_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/views_bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/views_grid_bench.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/views_commands_bench.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/views_commands_bench.cpp ${CMAKE_CURRENT_SOURCE_DIR}/views_links_bench.cpp
     LIBS olbem-shell olbem-views kelmora)
 endif()

@@ -30,6 +30,7 @@
 #include "workstation/feed/session/Entity.h"
 #include "workstation/feed/wire/MarketProtocol.h"
 #include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/GridViewServices.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/SetColorDlg.h"
 #include "workstation/shell/WorkspaceFile.h"
@@ -138,6 +139,9 @@ CMainFrame::~CMainFrame() {
     if (m_dropTarget)
         m_dropTarget->Revoke();
     m_dropTarget.reset();
+    if (GetGridActionServices() == m_gridServices.get())
+        SetGridActionServices(nullptr);
+    m_gridServices.reset();
     // The session's link first (it posts to this frame), then the ping thread.
     Session().StopLink();
     if (m_ping)
@@ -219,6 +223,8 @@ int CMainFrame::OnCreate() {
     // Symbols dragged out of a grid view and dropped on the frame are deleted there.
     m_dropTarget = std::make_unique<TDelDropTarget>();
     m_dropTarget->Register(this);
+    m_gridServices = std::make_unique<FrameGridServices>(*this);
+    SetGridActionServices(m_gridServices.get());
     RealizeThemePalettes();
     return 0;
 }

@@ -36,6 +36,7 @@ class Banner;
 class COlbemApp;
 class GMenu;
 class TDelDropTarget;
+class FrameGridServices;
 class XThemEdit;
 class Logon;
 class Logon2;
@@ -409,6 +410,7 @@ private:
     QPointer<QWidget> m_bandContextTarget;
     std::unique_ptr<XThemEdit> m_themeEditor;
     std::unique_ptr<TDelDropTarget> m_dropTarget;
+    std::unique_ptr<FrameGridServices> m_gridServices; // what the grid views' actions use
     std::vector<QImage> m_menuIcons;
     int m_nextBarId = 3000;
     int m_nextCommandId = 2000;

@@ -21,7 +21,6 @@ public:
 
     ExcelLink& Sheet() { return m_link; }
 
-private:
     // What the link reads of the view.
     class ViewGrid : public ExcelGrid {
     public:
@@ -38,6 +37,7 @@ private:
         GridView& m_view;
     };
 
+private:
     ViewGrid m_grid;
     ExcelLink m_link;
     bool m_header;

@@ -32,6 +32,7 @@
 #include "workstation/views/GridDialogTexts.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridDrags.h"
+#include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -68,11 +69,15 @@ public:
                    QPoint point) override {
         const bool ours =
             data.IsDataAvailable(Format(kKovColor)) || data.IsDataAvailable(Format(kKovOrder));
-        return ours && m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
-                                                   : platform::gui::DROPEFFECT_NONE;
+        if (!ours)
+            return m_view.SymbolDragOver(data);
+        return m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
+                                           : platform::gui::DROPEFFECT_NONE;
     }
     bool OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
                 QPoint point) override {
+        if (!data.IsDataAvailable(Format(kKovColor)) && !data.IsDataAvailable(Format(kKovOrder)))
+            return m_view.DropSymbols(data, DropKeyState());
         for (const char* name : {kKovOrder, kKovColor})
             if (auto bytes = data.GetData(Format(name)))
                 return m_view.DropVisuals(name, *bytes, point);
@@ -109,6 +114,7 @@ std::uint32_t DrawFormat(int align) {
 
 GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_core(*this) {
     m_list->SetView(this);
+    AddActionCommands();
     AddListCommands(); // views opened from this one
     AddCommand(kCmdToggleAlarm, [this] { ToggleAlarm(); });
     AddCommand(kCmdResetAlarm, [this] { SetAlarmSounding(false); });
@@ -227,6 +233,7 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
 GridView::~GridView() {
     // The list asks this view while it is torn down; it goes first.
     m_list->SetView(nullptr);
+    UnlinkAll();
     m_core.Close();
     SetHistoryRequest(nullptr); // views opened from this one
 }
@@ -375,6 +382,8 @@ void GridView::CopyDefinition(const GridView& source) {
 
 platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                             platform::gui::LPARAM lParam) {
+    if (auto answer = ActionMessage(msg, wParam, lParam))
+        return *answer;
     if (msg == kLanguageChanged) {
         SetLanguage(wParam == 1 ? 1 : 0);
         return 0;
@@ -503,6 +512,11 @@ bool GridView::HeaderHitTest(const QPoint& screen) {
 void GridView::contextMenuEvent(QContextMenuEvent* e) {
     if (HeaderHitTest(e->globalPos())) {
         e->accept();
+        return;
+    }
+    if (m_list->GetColumnCount() > 0) {
+        e->accept();
+        OnContextMenu(e->globalPos(), e->modifiers());
         return;
     }
     View::contextMenuEvent(e);

@@ -2,13 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/LiveObjects.h"
+#include "platform/gui/MenuHandle.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/View.h"
 #include "workstation/toolkit/TList.h"
@@ -29,6 +33,7 @@ namespace olbem {
 class ColumnDef;
 class FindDlg;
 class Sink;
+class SheetLinkDialog;
 
 // A document that read a definition before its view existed hands the bytes over here.
 class GridDefinitionSource {
@@ -215,7 +220,7 @@ public:
     int GetCellStyle(int row, int column, CellStyle& style) override;
     int EnsureRowLoaded(int row) override;
     int GetDisplayText(int row, int column, std::string& out) override;
-    void BeginDrag(int, const QRect&) override {}
+    void BeginDrag(int row, const QRect& cell) override;
     void OnCellDoubleClick(int, int, const QRect&) override {}
     // The header menu (popup "Columns" of menu 135) for the column, shown at the point with
     // this view as its command target; the column becomes the header and current column.
@@ -226,8 +231,8 @@ public:
     // 1 for a company key column of a table whose key columns must stay.
     bool IsCompanyKeyColumn(int column) const;
     int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
-    void OnSymbolSelected(int) override {}
-    int DoAction(int, int) override { return 0; }
+    void OnSymbolSelected(int row) override;
+    int DoAction(int action, int keyFlags) override;
     int OnRowClick(int) override { return 0; }
     int IsFixed() const override;
     // The view font by points (the ribbon's bigger and smaller); nothing without a font.
@@ -245,7 +250,8 @@ public:
     int GetFrozenScrollInfo(FrozenScrollInfo& info) override;
     // The column at a horizontal offset from the first unfrozen column; -1 past the last.
     int GetColumnAtX(int x) const;
-    void MoveSelection(int) override {}
+    // The record before (-1) or after (+1) the one selected alone; before the first none.
+    void MoveSelection(int direction) override;
     std::string GetColumnField(int column) const override;
     void OnColumnAction(int column, int action) override;
     void OnMenuCommand(std::uint32_t) override {}
@@ -255,6 +261,60 @@ public:
     bool DragsDisabled() const override { return false; }
     bool SwallowsButtonUp() const override { return false; }
 
+    // ---- Symbol actions, view links, menus and drops (GridLinks.cpp, GridMenus.cpp,
+    // GridViewDrops.cpp) ----
+    // Window handles of the views that follow this one, and of those this one follows.
+    const std::vector<std::uint32_t>& Followers() const { return m_followers; }
+    const std::vector<std::uint32_t>& Masters() const { return m_masters; }
+    // Whether the view may follow another (it has no followers itself).
+    bool FollowsLinks() const { return m_followers.empty(); }
+    // Makes `follower` follow this view's selection (an opener run with Shift held).
+    void LinkFollower(GridView& follower);
+    // The selection question (code 100) or a master's symbol; the answer code.
+    int FollowSymbol(int code, std::string& symbol);
+    // The "SymbolID" cell of a row (the "Symbol" cell when empty, for `fallback`).
+    std::string SymbolOfRow(int row, bool fallback = false) const;
+    int FirstSelectedRow() const;
+    // The selected records' symbols in selection order, each record once.
+    std::vector<std::string> SelectedSymbols() const;
+    bool HasSymbolColumn() const;
+    // The symbol actions on the first selected row.
+    void OnSymbolTrades();
+    void OpenNewsPage();
+    GridView* OnHistory(bool link);
+    void OnPassSelected(bool allow);
+    // Caption "English|Arabic"; "_NoCaption_" and empty change nothing.
+    void SetCaptionText(const std::string& caption);
+    void ApplyCaption();
+    void SetFilter(const std::string& filter);
+    // Selects the record alone and scrolls to it; -1 clears the selection.
+    void SelectRecord(int record);
+    // Rebuilds the view on its definition: columns, font, frame place, caption, query.
+    void ReattachView();
+    // The view's context menu at a screen point; the chosen command is dispatched.
+    void OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys);
+    // Fills the symbol-list submenus of a popup about to open over the view and makes it
+    // owner-drawn; false when the popup was not one of those.
+    bool FillContextMenu(platform::gui::HMENU popup);
+    // The list ID of a symbol-list command of the last filled popups; -1 when none.
+    long ListIdOfCommand(std::uint32_t id) const;
+    // The context submenu as it would open (tests read it); 0 when the list has no columns.
+    platform::gui::HMENU BuildContextMenu(int row);
+    platform::gui::HMENU BuildManageMenu();
+    void OnManage();
+    // The spreadsheet link: opens its dialog and returns at once (no nested loop); a live
+    // link ends with the view.
+    void OnExcelLink();
+    SheetLinkDialog* SheetDialog() const { return m_sheetDialog.get(); }
+    bool HasExcelLink() const { return m_core.Link() != nullptr; }
+    // Drops of symbols and view definitions; the answers of the drop target.
+    int SymbolDragOver(const platform::gui::DataObject& data) const;
+    bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState);
+    // The payloads a drag of the selected records carries.
+    std::map<std::uint32_t, std::string> DragPayloads() const;
+    // The delete target's request: the dragged symbols leave this view's filter.
+    void DeleteDraggedSymbols();
+    platform::gui::LiveId LiveIdOf() const { return m_live.Id(); }
     // --- Views opened from this one (GridListCommands.cpp) ---
     // "English|Arabic"; the document title takes the interface language's half, unless the
     // caption is empty or kNoCaption.
@@ -338,6 +398,20 @@ private:
     ListMenuItems m_listItems;
     // --- end ---
     Downloads m_downloads{*this};
+    // ---- Symbol actions, view links, menus and drops ----
+    std::optional<platform::gui::LRESULT>
+    ActionMessage(std::uint32_t msg, platform::gui::WPARAM wParam, platform::gui::LPARAM lParam);
+    void FillListPopup(platform::gui::HMENU popup, std::uint32_t base);
+    void UnlinkAll();
+    void AddActionCommands();
+    void FitFrameToColumns();
+    void ReportUndefinedSymbol();
+    std::vector<std::uint32_t> m_followers, m_masters;
+    std::unique_ptr<SheetLinkDialog> m_sheetDialog; // while the link's dialog is open
+    void SheetDialogEnded(bool ok);
+    bool m_dragging = false;
+    std::map<std::uint32_t, long> m_listIds; // symbol-list command -> list ID
+    platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
     std::unique_ptr<FindDlg> m_find[2]; // one per language, made on first use
 };

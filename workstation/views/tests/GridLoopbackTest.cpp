@@ -21,6 +21,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 
@@ -218,6 +219,67 @@ TEST_F(GridLoopbackTest, ALayoutSentAsADownloadReplacesTheDefinition) {
     std::vector<std::uint8_t> damaged = MarketView("Bad|", "SymbolID");
     damaged.resize(damaged.size() / 2);
     EXPECT_EQ(Open("Bad.sav", damaged), nullptr);
+}
+
+// What the view's symbol actions send, as the loopback server logs it: "AllOrders" once,
+// and asked again by the session after the "AllSent" of a new connection.
+TEST_F(GridLoopbackTest, SymbolActionLinesReachTheServerAndOrdersAreAskedAgain) {
+    struct SessionServices : GridActionServices {
+        explicit SessionServices(MarketSession& s) : session(s) {}
+        int SendToServer(const std::string& text) override { return session.SendToServer(text); }
+        void WatchOrders(const std::vector<std::string>& symbols) override {
+            session.SetDepthSymbols(symbols);
+        }
+        GridView* OpenGridDocument(const std::string&, bool) override {
+            views.push_back(std::make_unique<GridView>());
+            return views.back().get();
+        }
+        MarketSession& session;
+        std::vector<std::unique_ptr<GridView>> views;
+    } services(m_port->Session());
+    SetGridActionServices(&services);
+    ResetOrderWatch();
+    GridView* view = Open("Actions.sav", MarketView("Market|", "SymbolID"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->List().GetRowCount(), 6);
+    view->List().SetItemState(0, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+    view->OnSymbolTrades();
+    view->OnPassSelected(true);
+    GridView* history = view->OnHistory(false);
+    ASSERT_NE(history, nullptr);
+    const std::string graph =
+        "Graph?" + std::to_string(history->HistoryRequest()->GetId()) + "|EGS30901C010|51";
+    EXPECT_EQ(RequestAllOrders("EGS30901C010"), 1);
+    EXPECT_EQ(RequestAllOrders("EGS30901C010"), 0);
+
+    const std::string orders = "AllOrders:EGS30901C010|3";
+    auto count = [&](std::size_t connection, const std::string& line) {
+        const auto received = m_server->Received();
+        if (received.size() <= connection)
+            return -1;
+        return static_cast<int>(
+            std::count(received[connection].begin(), received[connection].end(), line));
+    };
+    ASSERT_TRUE(Pump([&] { return count(0, orders) >= 1; }));
+    const std::vector<std::string> first = m_server->Received()[0];
+    auto has = [&](const std::string& line) {
+        return std::find(first.begin(), first.end(), line) != first.end();
+    };
+    EXPECT_TRUE(has("Pass:1 +EGS30901C010,|8 +EGS30901C010,|9 +EGS30901C010,"));
+    EXPECT_TRUE(has(graph));
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const std::string& line) {
+        return line.rfind("SymbolTrades:EGS30901C010|", 0) == 0 && line.size() > 4 &&
+               line.compare(line.size() - 3, 3, "-*|") == 0;
+    }));
+    EXPECT_EQ(count(0, orders), 1);
+
+    m_server->DropConnections();
+    ASSERT_TRUE(Pump([&] { return m_port->allSent >= 2; }));
+    ASSERT_TRUE(Pump([&] { return count(1, orders) >= 1; }));
+    EXPECT_EQ(count(0, orders), 1);
+    EXPECT_EQ(count(1, orders), 1);
+    SetGridActionServices(nullptr);
+    ResetOrderWatch();
 }
 
 } // namespace

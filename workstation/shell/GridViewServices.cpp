@@ -1,0 +1,96 @@
+#include "workstation/shell/GridViewServices.h"
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "recordsets/queries/ARset.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/SymbolFilters.h"
+
+namespace olbem {
+
+namespace {
+
+std::string Unscrambled(const std::string& stored) {
+    std::string plain;
+    StrScrambler().DecodeTimed(platform::ToCp1256(stored), plain);
+    return platform::FromCp1256(plain);
+}
+
+} // namespace
+
+int FrameGridServices::SendToServer(const std::string& text) {
+    return m_frame.Session().SendToServer(text);
+}
+
+void FrameGridServices::WatchOrders(const std::vector<std::string>& symbols) {
+    m_frame.Session().SetDepthSymbols(symbols);
+}
+
+std::string FrameGridServices::SymbolName(const std::string& id, int language) {
+    COlbemApp* app = COlbemApp::Instance();
+    std::string name;
+    if (app == nullptr || !app->Tables().LookupSymbolName(id, name, language != 1))
+        return id;
+    return name;
+}
+
+int FrameGridServices::InterfaceLanguage() {
+    COlbemApp* app = COlbemApp::Instance();
+    return app && app->IsArabic() ? 1 : 0;
+}
+
+int FrameGridServices::PassFlags() {
+    return m_frame.GetPassFlags();
+}
+
+bool FrameGridServices::HasAdminRights() {
+    COlbemApp* app = COlbemApp::Instance();
+    return app && app->HasAdminRights();
+}
+
+std::string FrameGridServices::NewsPattern() {
+    COlbemApp* app = COlbemApp::Instance();
+    if (app == nullptr)
+        return {};
+    std::optional<std::string> page;
+    if (std::string stored; app->GetParam(11, stored))
+        page = stored == kUnsetNewsPage ? stored : Unscrambled(stored);
+    std::string host, user, password;
+    app->GetSetting("NewsHost", host);
+    app->QuerySingleValue("Select val from SysParams where Name = 'NewsUserID'", user);
+    if (app->QuerySingleValue("Select val from SysParams where Name = 'NewsUserPW'", password))
+        password = Unscrambled(password);
+    return olbem::NewsPattern(page, host, user, password);
+}
+
+std::vector<SymbolList> FrameGridServices::SymbolLists(int language) {
+    const std::string name = language == 1 ? "Name_Arab" : "Name_Eng";
+    kelmora::ARset rs;
+    std::vector<SymbolList> lists;
+    if (!rs.Open(("Select ID, " + name + " from WsList order by " + name).c_str()))
+        return lists;
+    for (int row = 0; row < rs.GetCount(); ++row) {
+        std::string id, text;
+        if (rs.GetFieldValue(row, 0, id) && rs.GetFieldValue(row, 1, text))
+            lists.push_back({platform::ReadLong(id), text});
+    }
+    return lists;
+}
+
+GridView* FrameGridServices::OpenGridDocument(const std::string& templateName, bool show) {
+    AppDocuments* docs = AppDocuments::Instance();
+    platform::gui::Document* doc = docs ? docs->OpenByDocName(templateName, show) : nullptr;
+    if (doc == nullptr)
+        return nullptr;
+    for (platform::gui::View* view : doc->Views())
+        if (auto* grid = dynamic_cast<GridView*>(view))
+            return grid;
+    return nullptr;
+}
+
+} // namespace olbem

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "workstation/views/GridActions.h"
+
+// The grid views' actions served by the main frame: its session, its pass flags, the
+// application's reference tables, rights, parameters and documents.
+namespace olbem {
+
+class CMainFrame;
+
+class FrameGridServices : public GridActionServices {
+public:
+    explicit FrameGridServices(CMainFrame& frame) : m_frame(frame) {}
+
+    int SendToServer(const std::string& text) override;
+    void WatchOrders(const std::vector<std::string>& symbols) override;
+    std::string SymbolName(const std::string& id, int language) override;
+    int InterfaceLanguage() override;
+    int PassFlags() override;
+    bool HasAdminRights() override;
+    std::string NewsPattern() override;
+    std::vector<SymbolList> SymbolLists(int language) override;
+    GridView* OpenGridDocument(const std::string& templateName, bool show) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+} // namespace olbem

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a grid view's symbol actions, links, menus and drops ask of the application and the
+// session. The shell installs one; tests install fakes. Without one a view sends nothing and
+// opens nothing.
+namespace olbem {
+
+class GridView;
+
+// Link and selection messages between views (wParam, lParam as noted).
+inline constexpr std::uint32_t kWmDeleteSymbols = 4066;   // -, -: the drag source drops them
+inline constexpr std::uint32_t kMsgSymbolSelected = 4067; // code, std::string* symbol
+inline constexpr std::uint32_t kMsgLinkFollower = 4069;   // 0 add, 1 remove: master handle
+inline constexpr std::uint32_t kMsgLinkMaster = 4070;     // 0 add, 1 remove: follower handle
+inline constexpr std::uint32_t kWmReattachView = 4075;
+inline constexpr std::uint32_t kWmManage = 1589;
+inline constexpr int kSelectedCode = 0, kOpenerCode = 1, kQuestionCode = 100;
+
+// Commands of the view's menus.
+inline constexpr std::uint32_t kCmdDuplicateCopyAll = 32947, kCmdDuplicateSector = 32948,
+                               kCmdCopyButton = 33171;
+inline constexpr std::uint32_t kCmdAllowSelected = 33094, kCmdStopSelected = 33096;
+inline constexpr std::uint32_t kCmdAllowListHead = 33124, kCmdStopListHead = 33125,
+                               kCmdFromListHead = 33103;
+// Symbol-list items: base + position of the list in its popup (at most 100 per popup).
+inline constexpr std::uint32_t kFromListBase = 3001, kAllowListBase = 3101, kStopListBase = 3201;
+inline constexpr int kListsPerPopup = 100;
+inline constexpr std::uint32_t kCmdExcelLink = 32855, kCmdWallpaper = 33045, kCmdUpload = 33074,
+                               kCmdNews = 33032, kCmdHistory = 32975, kCmdSymbolTrades = 33131,
+                               kCmdCompany = 33111, kCmdTheme = 33167,
+                               kCmdFixedHeader = 33010, kCmdOrdersSell = 32955,
+                               kCmdOrdersBuy = 32956;
+inline constexpr int kContextMenuResource = 134;
+
+struct SymbolList {
+    long id = 0;
+    std::string name;
+};
+
+class GridActionServices {
+public:
+    virtual ~GridActionServices() = default;
+    // A line for the market server; 0 when it was not queued.
+    virtual int SendToServer(const std::string& text) = 0;
+    // The symbols whose orders the session asks for again after each "AllSent".
+    virtual void WatchOrders(const std::vector<std::string>& symbols) { (void)symbols; }
+    // The symbol's name in the language (1 Arabic); empty when unknown.
+    virtual std::string SymbolName(const std::string& id, int language) {
+        (void)language;
+        return id;
+    }
+    // The interface language (1 Arabic).
+    virtual int InterfaceLanguage() { return 0; }
+    // The main frame's pass flags (bit 1: the market-by-price stream).
+    virtual int PassFlags() { return 0; }
+    virtual bool HasAdminRights() { return false; }
+    // The news page pattern (one "%s" for the symbol); empty for no page.
+    virtual std::string NewsPattern() { return {}; }
+    // The symbol lists ordered by their name in the language.
+    virtual std::vector<SymbolList> SymbolLists(int language) {
+        (void)language;
+        return {};
+    }
+    // A new document of the template with a grid view (a hidden one when `show` is false);
+    // null when none could be made.
+    virtual GridView* OpenGridDocument(const std::string& templateName, bool show) {
+        (void)templateName;
+        (void)show;
+        return nullptr;
+    }
+    virtual void OpenWebPage(const std::string& address) { (void)address; }
+    // The layout file of the name in the data folder, read whole; empty when missing.
+    virtual std::vector<std::uint8_t> ReadLayout(const std::string& fileName) {
+        (void)fileName;
+        return {};
+    }
+};
+
+GridActionServices* GetGridActionServices();
+void SetGridActionServices(GridActionServices* services);
+
+// Asks the server for a symbol's orders once per run and connection set: 1 when sent, 0 when
+// the symbol was asked for already (the session asks again for all after "AllSent").
+int RequestAllOrders(const std::string& symbol);
+// Forgets the symbols asked for (tests).
+void ResetOrderWatch();
+
+} // namespace olbem

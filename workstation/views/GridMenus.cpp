@@ -1,0 +1,265 @@
+// A grid view's context menu, its symbol-list submenus and the Manage popup.
+#include <QCoreApplication>
+#include <QCursor>
+
+#include "platform/core/Text.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/MenuOwnerDraw.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/ToolBar.h"
+#include "recordsets/queries/ARset.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/TMessage.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/views/GridSheetDialog.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+
+namespace {
+
+using namespace platform::gui;
+
+constexpr int kMainPopup = 1, kNoSymbolPopup = 5, kIndexPopup = 6;
+// The resources' alarm commands (moved off the chart commands' numbers).
+constexpr std::uint32_t kMenuAlarm = 34865, kMenuResetAlarm = 34866;
+constexpr std::uint32_t kViewFlagNoDatabase = 0x08;
+
+HMENU CopyOfPopup(const std::vector<int>& path) {
+    std::optional<Menu> base = Resources::LoadMenu(kContextMenuResource);
+    if (!base)
+        return 0;
+    Menu* level = &*base;
+    for (int pos : path) {
+        level = level->GetSubMenu(pos);
+        if (level == nullptr)
+            return 0;
+    }
+    return CreateMenuFrom(level->Clone());
+}
+
+// Whether the symbol is one of the index names the local parameters hold; read once, and
+// again while empty.
+bool IsIndexName(const std::string& symbol) {
+    static std::string names;
+    if (names.empty()) {
+        kelmora::ARset rs;
+        if (rs.Open("Select Val from sysparams where Name = 'IndexNames'") && rs.GetCount() > 0)
+            rs.GetFieldValue(0, 0, names);
+        if (names.empty())
+            return false;
+    }
+    return !symbol.empty() && names.find(symbol) != std::string::npos;
+}
+
+} // namespace
+
+HMENU GridView::BuildContextMenu(int row) {
+    if (m_list->GetColumnCount() == 0)
+        return 0;
+    const bool symbols = HasSymbolColumn();
+    const bool index =
+        !symbols && platform::EqualsAsciiNoCase(m_core.Definition().table, "Zorv_Index");
+    const HMENU menu = CopyOfPopup({symbols ? kMainPopup : index ? kIndexPopup : kNoSymbolPopup});
+    if (menu == 0)
+        return 0;
+    if (symbols) {
+        DeleteMenu(menu, kCmdCompany, 0);
+        const int last = GetMenuItemCount(menu) - 1;
+        if (last >= 0 && GetMenuItemID(menu, last) == 0)
+            DeleteMenu(menu, static_cast<std::uint32_t>(last), MF_BYPOSITION);
+    }
+    if (index && row >= 0) {
+        std::string symbol;
+        for (int c = 0; c < m_core.ColumnCount(); ++c)
+            if (platform::EqualsAsciiNoCase(GetColumnField(c), "symbol"))
+                m_core.ItemText(row, c, symbol);
+        if (!IsIndexName(symbol))
+            EnableMenuItem(menu, 3, MF_BYPOSITION | MF_GRAYED);
+    }
+    RemoveMenu(menu, 0, MF_BYPOSITION);
+    RemoveMenu(menu, 0, MF_BYPOSITION);
+    if (m_core.Definition().pinned)
+        CheckMenuItem(menu, kCmdWallpaper, MF_CHECKED);
+    if (GridActionServices* s = GetGridActionServices(); s && s->HasAdminRights()) {
+        AppendMenu(menu, MF_SEPARATOR, 0, {});
+        AppendMenu(menu, 0, kCmdUpload, "Upload");
+    }
+    return menu;
+}
+
+void GridView::OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
+    if (m_list->GetColumnCount() == 0 || HeaderHitTest(screen))
+        return;
+    if (keys.testFlag(Qt::ControlModifier)) {
+        if (MDIChildWnd* frame = ParentFrame())
+            frame->PostMessage(WM_CONTEXTMENU, 0,
+                               static_cast<LPARAM>((screen.y() << 16) | (screen.x() & 0xFFFF)));
+        return;
+    }
+    m_currentRow = m_list->HitTest(m_list->viewport()->mapFromGlobal(screen));
+    CMenu menu;
+    if (!menu.Attach(BuildContextMenu(m_currentRow)))
+        return;
+    TrackGMenuPopup(&menu, TPM_RIGHTBUTTON, screen.x(), screen.y(), this);
+}
+
+bool GridView::FillContextMenu(HMENU popup) {
+    const std::uint32_t first = GetMenuItemID(popup, 0);
+    if (first == kCmdDuplicateCopyAll) {
+        const HMENU lists = GetSubMenu(popup, 4);
+        if (lists == 0 || GetMenuItemID(lists, 0) != kCmdFromListHead)
+            return false;
+        FillListPopup(lists, kFromListBase);
+    } else if (first == kCmdAllowListHead) {
+        FillListPopup(popup, kAllowListBase);
+    } else if (first == kCmdStopListHead) {
+        FillListPopup(popup, kStopListBase);
+    } else if (first == kCmdFromListHead) {
+        FillListPopup(popup, kFromListBase);
+    } else {
+        return false;
+    }
+    GMenu::MakeOwnerDraw(popup);
+    return true;
+}
+
+void GridView::FillListPopup(HMENU popup, std::uint32_t base) {
+    // Items are numbered by position so that no list ID reaches the next command range;
+    // the view keeps which list each position stands for.
+    for (auto it = m_listIds.lower_bound(base);
+         it != m_listIds.end() && it->first < base + kListsPerPopup;)
+        it = m_listIds.erase(it);
+    GridActionServices* s = GetGridActionServices();
+    const std::vector<SymbolList> lists =
+        s ? s->SymbolLists(s->InterfaceLanguage()) : std::vector<SymbolList>{};
+    int position = 0;
+    std::vector<SymbolLists::List> kept;
+    for (const SymbolList& list : lists) {
+        if (position == kListsPerPopup)
+            break;
+        const std::uint32_t id = base + static_cast<std::uint32_t>(position++);
+        AppendMenu(popup, 0, id, list.name);
+        m_listIds[id] = list.id;
+        kept.push_back({static_cast<int>(list.id), list.name});
+    }
+    // What the list commands' handlers read.
+    m_listItems.Fill(std::move(kept));
+    RemoveMenu(popup, 0, MF_BYPOSITION); // the placeholder
+}
+
+long GridView::ListIdOfCommand(std::uint32_t id) const {
+    auto it = m_listIds.find(id);
+    return it == m_listIds.end() ? -1 : it->second;
+}
+
+HMENU GridView::BuildManageMenu() {
+    const HMENU menu = CopyOfPopup({kMainPopup, 0});
+    if (menu == 0)
+        return 0;
+    const ViewDefinition& def = m_core.Definition();
+    GridActionServices* s = GetGridActionServices();
+    if (!(s && s->HasAdminRights()))
+        DeleteMenu(menu, kCmdTheme, 0);
+    if ((def.viewFlags & kViewFlagNoDatabase) ||
+        platform::EqualsAsciiNoCase(def.table, "Local_operations") || !m_core.IsOpen())
+        EnableMenuItem(menu, kCmdCondition, MF_GRAYED);
+    if (HasExcelLink())
+        EnableMenuItem(menu, kCmdExcelLink, MF_GRAYED);
+    if (def.alarmOn)
+        CheckMenuItem(menu, kMenuAlarm, MF_CHECKED);
+    if (!AlarmSounding())
+        EnableMenuItem(menu, kMenuResetAlarm, MF_GRAYED);
+    if (const HMENU font = GetSubMenu(menu, 1); font != 0 && m_list->IsHeaderOwnFont())
+        CheckMenuItem(font, kCmdFixedHeader, MF_CHECKED);
+    return menu;
+}
+
+void GridView::OnManage() {
+    CMenu menu;
+    if (!menu.Attach(BuildManageMenu()))
+        return;
+    const QPoint at = QCursor::pos();
+    TrackGMenuPopup(&menu, 0, at.x(), at.y(), this);
+}
+
+} // namespace olbem
+
+namespace olbem {
+
+namespace {
+
+// A live link: the dialog's link, fed with every changed cell while the view lives.
+class DialogSheetLink : public GridLink {
+public:
+    explicit DialogSheetLink(std::unique_ptr<SheetLinkDialog> dialog)
+        : m_dialog(std::move(dialog)) {}
+    bool WriteCell(int row, int column, const std::string& text) override {
+        return m_dialog->SetCell(row, column, text);
+    }
+    void SetExtent(int rows, int columns) override { m_dialog->ResizeArea(rows, columns); }
+    void RewriteHeader() override {
+        if (m_dialog->header)
+            m_dialog->WriteHeaderRow(0);
+    }
+
+private:
+    std::unique_ptr<SheetLinkDialog> m_dialog;
+};
+
+} // namespace
+
+SheetLinkDialog::SheetLinkDialog(GridView& view, std::function<void(bool)> ended)
+    : SheetGridHolder(view), Elink(grid, nullptr), m_ended(std::move(ended)) {}
+
+void SheetLinkDialog::OnOK() {
+    Elink::OnOK();
+    if (m_ended)
+        m_ended(true);
+}
+
+void SheetLinkDialog::OnCancel() {
+    Elink::OnCancel();
+    if (m_ended)
+        m_ended(false);
+}
+
+void GridView::OnExcelLink() {
+    if (HasExcelLink() || m_sheetDialog)
+        return;
+    auto dialog = std::make_unique<SheetLinkDialog>(*this, [this](bool ok) {
+        // After the dialog's own handler has returned.
+        QMetaObject::invokeMethod(
+            this, [this, ok] { SheetDialogEnded(ok); }, Qt::QueuedConnection);
+    });
+    const ViewDefinition& def = m_core.Definition();
+    dialog->allowedTypes = Elink::AllowLiveLink;
+    if (HasSymbolColumn() && !(def.viewFlags & 0x0C))
+        dialog->allowedTypes |= Elink::AllowLinkData;
+    if (!dialog->Create())
+        return;
+    dialog->show();
+    m_sheetDialog = std::move(dialog);
+}
+
+void GridView::SheetDialogEnded(bool ok) {
+    std::unique_ptr<SheetLinkDialog> dialog = std::move(m_sheetDialog);
+    if (!dialog || !ok)
+        return;
+    if (dialog->IsExcelUnavailable()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                ThemedMessageBoxCaption(Elink::kUnavailable, "Error",
+                                        platform::gui::MB_OK | platform::gui::MB_ICONHAND);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (dialog->linkType == ExcelLink::LiveLink)
+        m_core.SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));
+}
+
+} // namespace olbem

@@ -1,0 +1,858 @@
+// A grid view's links to other views, its symbol actions, its menus and the drags between
+// views, over small registered market tables, as a user sees them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+
+#include "platform/core/EventLoop.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/LiveObjects.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/TestSupport.h"
+#include "recordsets/database/MemTable.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/DropTargets.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/views/GridSheetDialog.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
+
+namespace {
+
+using namespace platform::gui;
+
+struct Table {
+    Table(const std::string& name, const std::vector<std::string>& columns) {
+        t.name = name;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            t.AddColumn(static_cast<int>(i), columns[i], columns[i] == "Close" ? 1 : 0);
+        t.Register();
+    }
+    void Write(const std::string& key, const std::vector<std::string>& values) {
+        std::string row;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            row += std::to_string(i) + "=" + values[i] + ";";
+        t.WriteRec(key, row);
+    }
+    kelmora::MemTable t;
+};
+
+// Three quoted symbols S1 to S3.
+struct Quotes : Table {
+    explicit Quotes(const std::string& name) : Table(name, {"SymbolID", "Close", "Name"}) {
+        for (int i = 1; i <= 3; ++i)
+            Write("S" + std::to_string(i), {"S" + std::to_string(i), std::to_string(1000 + i),
+                                            "Bank S" + std::to_string(i)});
+    }
+};
+
+struct Services : GridActionServices {
+    std::vector<std::string> sent;
+    std::vector<std::string> watched;
+    std::vector<std::string> pages;
+    std::vector<SymbolList> lists;
+    std::string newsPattern;
+    int passFlags = 0;
+    bool admin = false;
+    int interfaceLanguage = 0;
+    std::string table; // of the views the openers make
+    std::vector<std::unique_ptr<platform::gui::Document>> docs;
+    std::vector<std::unique_ptr<GridView>> opened;
+
+    int SendToServer(const std::string& text) override {
+        sent.push_back(text);
+        return 1;
+    }
+    void WatchOrders(const std::vector<std::string>& symbols) override { watched = symbols; }
+    std::string SymbolName(const std::string& id, int language) override {
+        return (language == 1 ? "\xD8\xA8\xD9\x86\xD9\x83 " : "Bank ") + id;
+    }
+    int InterfaceLanguage() override { return interfaceLanguage; }
+    int PassFlags() override { return passFlags; }
+    bool HasAdminRights() override { return admin; }
+    std::string NewsPattern() override { return newsPattern; }
+    std::vector<SymbolList> SymbolLists(int) override { return lists; }
+    void OpenWebPage(const std::string& address) override { pages.push_back(address); }
+    GridView* OpenGridDocument(const std::string&, bool show) override {
+        docs.push_back(std::make_unique<platform::gui::Document>());
+        auto view = std::make_unique<GridView>();
+        view->SetDocument(docs.back().get());
+        EXPECT_TRUE(view->LoadDefinition(GridViewTestBytes(table, 0)));
+        view->Core().Definition().symbolMode = 1; // as the history view's class has it
+        view->resize(300, 120);
+        if (show)
+            view->show();
+        opened.push_back(std::move(view));
+        return opened.back().get();
+    }
+};
+
+class GridActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        platform::EventLoop::SetCurrent(&loop);
+        SetGridActionServices(&services);
+        ResetOrderWatch();
+    }
+    void TearDown() override {
+        SetDragLoop(nullptr);
+        views.clear();
+        services.opened.clear();
+        SetGridActionServices(nullptr);
+        ResetOrderWatch();
+        DeleteAllSinks();
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    GridView* View(const std::string& table, int language = 0, const std::string& filter = {}) {
+        docs.push_back(std::make_unique<platform::gui::Document>());
+        auto view = std::make_unique<GridView>();
+        view->SetDocument(docs.back().get());
+        view->SetLanguage(language);
+        EXPECT_TRUE(view->LoadDefinition(GridViewTestBytes(table, 0)));
+        view->Core().Definition().filter = filter;
+        view->resize(300, 120);
+        view->show();
+        PumpPending();
+        views.push_back(std::move(view));
+        return views.back().get();
+    }
+    static void Select(GridView* view, std::vector<int> rows) {
+        for (int r = 0; r < view->List().GetItemCount(); ++r)
+            view->List().SetItemState(r, 0, LVIS_SELECTED);
+        for (int r : rows)
+            view->List().SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    static std::vector<std::string> Column0(GridView* view) {
+        std::vector<std::string> out;
+        for (int r = 0; r < view->List().GetItemCount(); ++r) {
+            std::string t;
+            view->Core().ItemText(r, 0, t);
+            out.push_back(t);
+        }
+        return out;
+    }
+    static void Shot(QWidget* w, const std::string& name) {
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        PumpPending();
+        ASSERT_TRUE(GrabToPng(w, std::string(QEB_SHOTS_DIR) + "/" + name + ".png"));
+    }
+
+    platform::ManualLoop loop;
+    Services services;
+    std::vector<std::unique_ptr<platform::gui::Document>> docs;
+    std::vector<std::unique_ptr<GridView>> views;
+};
+
+// ---- links ----
+
+TEST_F(GridActionsTest, AShiftOpenedFollowerShowsTheMastersSelectionInBothLanguages) {
+    Quotes q("LinkQuotes");
+    services.table = "LinkQuotes";
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        services.sent.clear();
+        services.interfaceLanguage = language;
+        GridView* master = View("LinkQuotes", language);
+        ASSERT_EQ(master->List().GetItemCount(), 3);
+        Select(master, {0});
+        GridView* follower = master->OnHistory(true);
+        ASSERT_NE(follower, nullptr);
+        EXPECT_EQ(master->Followers(), std::vector<std::uint32_t>{follower->Handle()});
+        EXPECT_EQ(follower->Masters(), std::vector<std::uint32_t>{master->Handle()});
+        ASSERT_EQ(services.sent.size(), 1u);
+        const long id = follower->HistoryRequest()->GetId();
+        EXPECT_EQ(services.sent[0], "Graph?" + std::to_string(id) + "|S1|51");
+        EXPECT_EQ(follower->HistoryRequest()->GetKey(), "Graph?");
+        EXPECT_EQ(follower->Core().Definition().filter, "SymbolID = 'S1'");
+        EXPECT_EQ(Column0(follower), std::vector<std::string>{"S1"});
+        EXPECT_EQ(follower->GetDocument()->GetTitle(), services.SymbolName("S1", language));
+
+        Select(master, {2});
+        EXPECT_EQ(follower->Core().Definition().filter, "SymbolID = 'S3'");
+        EXPECT_EQ(follower->Core().Definition().followedSymbol, "S3");
+        EXPECT_EQ(Column0(follower), std::vector<std::string>{"S3"});
+        EXPECT_EQ(follower->GetDocument()->GetTitle(), services.SymbolName("S3", language));
+        follower->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+        Shot(master, std::string("links-master-") + (language ? "ar" : "en"));
+        Shot(follower, std::string("links-follower-") + (language ? "ar" : "en"));
+        views.clear();
+        services.opened.clear();
+    }
+}
+
+TEST_F(GridActionsTest, LinksStayOneLevelDeepAndGoWithTheirViews) {
+    Quotes q("ChainQuotes");
+    GridView* a = View("ChainQuotes");
+    GridView* b = View("ChainQuotes");
+    GridView* c = View("ChainQuotes");
+    a->LinkFollower(*b);
+    EXPECT_EQ(a->Followers(), std::vector<std::uint32_t>{b->Handle()});
+    b->LinkFollower(*c); // b follows a: it takes no followers
+    c->LinkFollower(*a); // a has followers: it follows nobody
+    a->LinkFollower(*a);
+    EXPECT_EQ(a->Followers(), std::vector<std::uint32_t>{b->Handle()});
+    EXPECT_TRUE(a->Masters().empty());
+    EXPECT_TRUE(b->Followers().empty());
+    EXPECT_TRUE(c->Followers().empty());
+    EXPECT_TRUE(c->Masters().empty());
+    // A view with followers refuses a master sent to it directly too.
+    EXPECT_EQ(a->SendMessage(kMsgLinkFollower, 0, c->Handle()), 0);
+    EXPECT_TRUE(a->Masters().empty());
+
+    // Closing the follower empties the master's map; closing the master the follower's.
+    a->LinkFollower(*c);
+    ASSERT_EQ(c->Masters(), std::vector<std::uint32_t>{a->Handle()});
+    views[1].reset(); // b
+    EXPECT_EQ(a->Followers(), std::vector<std::uint32_t>{c->Handle()});
+    views[0].reset(); // a
+    EXPECT_TRUE(c->Masters().empty());
+    EXPECT_TRUE(c->Followers().empty());
+}
+
+TEST_F(GridActionsTest, AFollowerRewritesOnlyItsQuotedSymbol) {
+    Quotes q("FollowQuotes");
+    Table orders("Orders", {"SymbolID", "Close", "Name"});
+    struct Case {
+        const char* table;
+        const char* filter;
+        int symbolMode;
+        bool linked;
+        const char* symbol;
+        const char* expected;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"FollowQuotes", "", 1, true, "S2", "SymbolID = 'S2'", {}},
+        {"FollowQuotes",
+         "SymbolID = 'S1' And Close > 0",
+         1,
+         true,
+         "S3",
+         "SymbolID = 'S3' And Close > 0",
+         {}},
+        {"FollowQuotes", "SymbolID = 'S1'", 1, true, "S'2", "SymbolID = 'S1'", {}},
+        {"FollowQuotes", "SymbolID = 'S1'", 1, true, "S\n2", "SymbolID = 'S1'", {}},
+        {"FollowQuotes", "SymbolID = 'S1'", 0, true, "S2", "SymbolID = 'S1'", {}},
+        {"FollowQuotes", "SymbolID = 'S1'", 1, false, "S2", "SymbolID = 'S1'", {}},
+        {"Orders", "SymbolID = 'S1'", 1, true, "S2", "SymbolID = 'S2'", {"AllOrders:S2|3"}},
+    };
+    GridView* master = View("FollowQuotes");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " <- " + c.symbol);
+        services.sent.clear();
+        ResetOrderWatch();
+        GridView* v = View(c.table, 0, c.filter);
+        v->Core().Definition().symbolMode = c.symbolMode;
+        if (c.linked)
+            master->LinkFollower(*v);
+        std::string symbol = c.symbol;
+        EXPECT_EQ(v->SendMessage(kMsgSymbolSelected, kSelectedCode, LPARAM(&symbol)), 0);
+        EXPECT_EQ(v->Core().Definition().filter, c.expected);
+        EXPECT_EQ(services.sent, c.sent);
+        // The same symbol again asks for nothing more.
+        v->SendMessage(kMsgSymbolSelected, kSelectedCode, LPARAM(&symbol));
+        EXPECT_EQ(services.sent, c.sent);
+        views.pop_back();
+    }
+    // The frame's question to a view that tells its frame: the selected symbol, answer 100.
+    GridView* asked = View("FollowQuotes");
+    asked->Core().Definition().viewFlags |= kViewTellsFrame;
+    std::string answer;
+    EXPECT_EQ(asked->SendMessage(kMsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 0);
+    Select(asked, {1});
+    EXPECT_EQ(asked->SendMessage(kMsgSymbolSelected, kQuestionCode, LPARAM(&answer)), 100);
+    EXPECT_EQ(answer, "S2");
+}
+
+TEST_F(GridActionsTest, ReattachRebuildsTheViewFromItsDefinition) {
+    Quotes q("ReattachQuotes");
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        services.interfaceLanguage = language;
+        docs.push_back(std::make_unique<platform::gui::Document>());
+        auto view = std::make_unique<GridView>();
+        view->SetDocument(docs.back().get());
+        view->SetLanguage(language);
+        view->resize(300, 120);
+        // A definition read into the view's core only, as code that loads one does.
+        ASSERT_TRUE(view->Core().Load(GridViewTestBytes("ReattachQuotes", 0), language, nullptr));
+        view->Core().Definition().title.caption = "Quotes|\xD8\xA3\xD8\xB3\xD8\xB9\xD8\xA7\xD8\xB1";
+        EXPECT_EQ(view->List().GetColumnCount(), 0);
+        EXPECT_EQ(view->SendMessage(kWmReattachView), 0);
+        EXPECT_EQ(view->List().GetColumnCount(), 3);
+        EXPECT_EQ(Column0(view.get()), (std::vector<std::string>{"S1", "S2", "S3"}));
+        EXPECT_EQ(view->GetDocument()->GetTitle(),
+                  language ? "\xD8\xA3\xD8\xB3\xD8\xB9\xD8\xA7\xD8\xB1" : "Quotes");
+        view->show();
+        Shot(view.get(), std::string("reattached-") + (language ? "ar" : "en"));
+    }
+}
+
+TEST_F(GridActionsTest, CaptionsByTheInterfaceLanguage) {
+    Quotes q("CaptionQuotes");
+    GridView* v = View("CaptionQuotes");
+    struct Case {
+        const char* caption;
+        int language;
+        const char* title;
+    };
+    const Case cases[] = {{"Quotes", 0, "Quotes"}, {"Quotes", 1, "Quotes"},
+                          {"Eng|Arab", 0, "Eng"},  {"Eng|Arab", 1, "Arab"},
+                          {"|Both", 1, "|Both"},   {"_NoCaption_", 0, "Arab"},
+                          {"", 0, "Arab"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        services.interfaceLanguage = c.language;
+        v->SetCaptionText(c.caption);
+        EXPECT_EQ(v->GetDocument()->GetTitle(), c.title);
+        if (std::string(c.caption) == "|Both")
+            v->SetCaptionText("Eng|Arab"); // the next cases start from "Arab"
+    }
+}
+
+TEST_F(GridActionsTest, ArrowKeysStepTheSelectionAndItsFollowers) {
+    Quotes q("StepQuotes");
+    GridView* master = View("StepQuotes");
+    GridView* follower = View("StepQuotes");
+    follower->Core().Definition().symbolMode = 1;
+    master->LinkFollower(*follower);
+    auto key = [&](Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(&master->List(), &press);
+        QCoreApplication::sendEvent(&master->List(), &release);
+    };
+    auto selected = [&] {
+        std::vector<int> rows;
+        for (int r = master->List().GetNextSelectedItem(-1); r >= 0;
+             r = master->List().GetNextSelectedItem(r))
+            rows.push_back(r);
+        return rows;
+    };
+    key(Qt::Key_Down); // nothing selected: nothing moves
+    EXPECT_TRUE(selected().empty());
+    master->SelectRecord(0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(), std::vector<int>{1});
+    EXPECT_EQ(Column0(follower), std::vector<std::string>{"S2"});
+    key(Qt::Key_Down);
+    key(Qt::Key_Down); // from the last record: stays
+    EXPECT_EQ(selected(), std::vector<int>{2});
+    EXPECT_EQ(Column0(follower), std::vector<std::string>{"S3"});
+    master->SelectRecord(0);
+    key(Qt::Key_Up); // from the first record: none
+    EXPECT_TRUE(selected().empty());
+}
+
+// ---- symbol actions ----
+
+TEST_F(GridActionsTest, SymbolActionsSendTheirServerLines) {
+    Quotes q("ActionQuotes");
+    Table trades("SymbolTrade", {"SymbolID", "Trade_Seq"});
+    for (int n : {9, 1, 2, 5, 6})
+        trades.Write("S1:" + std::to_string(n), {"S1", std::to_string(n)});
+    Table info("SymbolInfo", {"SymbolID", "Market"});
+    info.Write("S1", {"S1", "1"});
+    services.table = "ActionQuotes";
+    GridView* v = View("ActionQuotes");
+
+    v->OnSymbolTrades(); // nothing selected: nothing sent
+    EXPECT_TRUE(services.sent.empty());
+    Select(v, {0});
+    v->OnSymbolTrades();
+    Select(v, {1});
+    v->OnSymbolTrades();
+    v->OnPassSelected(true); // the list selects one row at a time
+    services.passFlags = 2;
+    v->OnPassSelected(true);
+    v->OnPassSelected(false);
+    EXPECT_EQ(RequestAllOrders("X"), 1);
+    EXPECT_EQ(RequestAllOrders("X"), 0);
+    EXPECT_EQ(services.watched, std::vector<std::string>{"X"});
+    EXPECT_EQ(services.sent, (std::vector<std::string>{
+                                 "SymbolTrades:S1|3-4|7-8|9-*|",
+                                 "SymbolTrades:S2|1-*|",
+                                 "Pass:1 +S2,|8 +S2,|9 +S2,",
+                                 "Pass:8 +S2,|9 +S2,",
+                                 "Pass:8 -S2,|9 -S2,",
+                                 "AllOrders:X|3",
+                             }));
+}
+
+TEST_F(GridActionsTest, TheNewsPageAddressChangesOnlyItsPlaceholder) {
+    Table odd("NewsQuotes", {"SymbolID", "Close", "Name"});
+    odd.Write("A%s", {"A%s&x", "1", "Odd"});
+    odd.Write("B", {"B", "2", "Plain"});
+    GridView* v = View("NewsQuotes");
+    v->OpenNewsPage(); // no selection
+    services.newsPattern = "https://news.example/c.aspx?user=u%25&no=%s";
+    Select(v, {0});
+    v->OpenNewsPage();
+    Select(v, {1});
+    v->OpenNewsPage();
+    services.newsPattern.clear(); // no page set
+    v->OpenNewsPage();
+    EXPECT_EQ(services.pages, (std::vector<std::string>{
+                                  "https://news.example/c.aspx?user=u%25&no=A%25s%26x",
+                                  "https://news.example/c.aspx?user=u%25&no=B",
+                              }));
+}
+
+// ---- menus ----
+
+class GridMenusTest : public GridActionsTest {
+protected:
+    void SetUp() override {
+        GridActionsTest::SetUp();
+        ASSERT_TRUE(InstallProgramResources());
+    }
+    static std::vector<std::uint32_t> Ids(HMENU menu) {
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i)
+            ids.push_back(GetMenuItemID(menu, i));
+        return ids;
+    }
+    static bool Has(HMENU menu, std::uint32_t id) {
+        return GetMenuState(menu, id, 0) != 0xFFFFFFFFu;
+    }
+};
+
+TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
+    Quotes q("MenuQuotes");
+    Table index("Zorv_Index", {"symbol", "Close"});
+    index.Write("EGX30", {"EGX30", "1"});
+    index.Write("OTHER", {"OTHER", "2"});
+    Table params("sysparams", {"Name", "Val"});
+    params.Write("IndexNames", {"IndexNames", "EGX30,EGX70"});
+
+    GridView* withSymbols = View("MenuQuotes");
+    HMENU m = withSymbols->BuildContextMenu(-1);
+    ASSERT_NE(m, 0u);
+    EXPECT_TRUE(Has(m, kCmdHistory));
+    EXPECT_TRUE(Has(m, kCmdSymbolTrades));
+    EXPECT_FALSE(Has(m, kCmdCompany));
+    EXPECT_FALSE(Has(m, kCmdCondition)); // the Manage popup went with the first two items
+    EXPECT_NE(GetMenuItemID(m, GetMenuItemCount(m) - 1), 0u); // no separator left last
+    EXPECT_FALSE(Has(m, kCmdUpload));
+    EXPECT_EQ(GetMenuState(m, kCmdWallpaper, 0) & MF_CHECKED, 0u);
+    DestroyMenu(m);
+
+    withSymbols->Core().Definition().pinned = 1;
+    services.admin = true;
+    m = withSymbols->BuildContextMenu(-1);
+    EXPECT_NE(GetMenuState(m, kCmdWallpaper, 0) & MF_CHECKED, 0u);
+    const std::vector<std::uint32_t> ids = Ids(m);
+    ASSERT_GE(ids.size(), 2u);
+    EXPECT_EQ(ids[ids.size() - 2], 0u);
+    EXPECT_EQ(ids.back(), kCmdUpload);
+    DestroyMenu(m);
+    services.admin = false;
+
+    // Without a symbol column: the menu of views without symbols.
+    Table plain("MenuPlain", {"SymbolID", "Close", "Name"});
+    ViewDefinition none;
+    ASSERT_EQ(LoadViewFile(GridViewTestBytes("MenuPlain", 0), ViewFileContext{}, none), 1);
+    none.columns[0]->m_field = "Code";
+    GridView* noSymbols = View("MenuPlain");
+    ASSERT_TRUE(noSymbols->LoadDefinition(SaveViewFile(none)));
+    m = noSymbols->BuildContextMenu(-1);
+    ASSERT_NE(m, 0u);
+    EXPECT_FALSE(Has(m, kCmdHistory));
+    EXPECT_TRUE(Has(m, kCmdDuplicateEmpty));
+    DestroyMenu(m);
+
+    // The index table: its menu, with the fourth item grayed on a row that is no index.
+    ViewDefinition idx;
+    ASSERT_EQ(LoadViewFile(GridViewTestBytes("Zorv_Index", 0), ViewFileContext{}, idx), 1);
+    idx.columns[0]->m_field = "symbol";
+    idx.columns.pop_back();
+    idx.orderBy = "[symbol]";
+    GridView* indexView = View("MenuQuotes");
+    ASSERT_TRUE(indexView->LoadDefinition(SaveViewFile(idx)));
+    ASSERT_TRUE(indexView->OpenQuery());
+    ASSERT_EQ(Column0(indexView), (std::vector<std::string>{"EGX30", "OTHER"}));
+    for (int row : {0, 1}) {
+        m = indexView->BuildContextMenu(row);
+        ASSERT_NE(m, 0u);
+        EXPECT_TRUE(Has(m, kCmdHistory));
+        EXPECT_FALSE(Has(m, kCmdSymbolTrades));
+        // Grayed before the first two items go: the second item of the menu shown.
+        EXPECT_EQ((GetMenuState(m, 1, MF_BYPOSITION) & MF_GRAYED) != 0, row == 1) << row;
+        DestroyMenu(m);
+    }
+    // A view without columns has no menu.
+    GridView empty;
+    EXPECT_EQ(empty.BuildContextMenu(-1), 0u);
+}
+
+TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
+    Quotes q("ShownMenuQuotes");
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
+        GridView* v = View("ShownMenuQuotes", language);
+        const HMENU h = v->BuildContextMenu(0);
+        ASSERT_NE(h, 0u);
+        const Menu* menu = MenuFromHandle(h);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetMenuString(kCmdHistory, 0),
+                  language ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE"
+                           : "History");
+        QMenu shown;
+        shown.setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+        FillQMenu(&shown, *menu, nullptr, [](std::uint32_t) {});
+        shown.popup(QPoint(0, 0));
+        PumpPending();
+        Shot(&shown, std::string("context-menu-") + (language ? "ar" : "en"));
+        shown.close();
+        DestroyMenu(h);
+    }
+    SwitchResourceLanguage(false);
+}
+
+TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
+    Quotes q("ListQuotes");
+    for (int i = 0; i < 150; ++i)
+        services.lists.push_back({7 + i * 13, "List " + std::to_string(i)});
+    GridView* v = View("ListQuotes");
+    std::optional<Menu> base = Resources::LoadMenu(kContextMenuResource);
+    ASSERT_TRUE(base);
+    // The Copy button's Duplicate popup fills its From List submenu.
+    const HMENU duplicate = CreateMenuFrom(base->GetSubMenu(9)->Clone());
+    ASSERT_TRUE(v->FillContextMenu(duplicate));
+    const HMENU fromList = GetSubMenu(duplicate, 4);
+    ASSERT_EQ(GetMenuItemCount(fromList), kListsPerPopup);
+    for (int i = 0; i < kListsPerPopup; ++i) {
+        EXPECT_EQ(GetMenuItemID(fromList, i), kFromListBase + std::uint32_t(i));
+        EXPECT_EQ(v->ListIdOfCommand(kFromListBase + std::uint32_t(i)), 7 + i * 13);
+    }
+    MENUITEMINFO info;
+    info.fMask = MIIM_STRING;
+    ASSERT_TRUE(GetMenuItemInfo(fromList, 99, true, info));
+    EXPECT_EQ(info.text, "List 99");
+    // Filled once: opening it again adds nothing.
+    EXPECT_FALSE(v->FillContextMenu(duplicate));
+    EXPECT_EQ(GetMenuItemCount(fromList), kListsPerPopup);
+
+    // Allow > List and Stop > List of the context menu: their own ranges, never the next one.
+    Menu* main = base->GetSubMenu(1);
+    for (auto [head, first] : {std::pair{kCmdAllowListHead, kAllowListBase},
+                               std::pair{kCmdStopListHead, kStopListBase}}) {
+        HMENU popup = 0;
+        const HMENU whole = CreateMenuFrom(main->Clone());
+        for (int i = 0; i < GetMenuItemCount(whole) && popup == 0; ++i)
+            if (const HMENU sub = GetSubMenu(whole, i))
+                for (int j = 0; j < GetMenuItemCount(sub); ++j)
+                    if (const HMENU inner = GetSubMenu(sub, j); GetMenuItemID(inner, 0) == head)
+                        popup = inner;
+        ASSERT_NE(popup, 0u) << head;
+        ASSERT_TRUE(v->FillContextMenu(popup));
+        const std::vector<std::uint32_t> ids = Ids(popup);
+        ASSERT_EQ(ids.size(), std::size_t(kListsPerPopup));
+        EXPECT_EQ(ids.front(), first);
+        EXPECT_EQ(ids.back(), first + kListsPerPopup - 1);
+        EXPECT_EQ(v->ListIdOfCommand(first + 5), 7 + 5 * 13);
+        DestroyMenu(whole);
+    }
+    EXPECT_EQ(v->ListIdOfCommand(kFromListBase + 3), 7 + 3 * 13); // kept beside the others
+    EXPECT_EQ(v->ListIdOfCommand(kStopListBase + kListsPerPopup), -1);
+
+    // A Duplicate popup without a From List submenu, and any other popup, stay unfilled.
+    const HMENU bare = CreatePopupMenu();
+    AppendMenu(bare, 0, kCmdDuplicateCopyAll, "Copy All");
+    AppendMenu(bare, 0, kCmdDuplicateEmpty, "Empty");
+    EXPECT_FALSE(v->FillContextMenu(bare));
+    EXPECT_EQ(GetMenuItemCount(bare), 2);
+    const HMENU other = CreatePopupMenu();
+    AppendMenu(other, 0, kCmdHistory, "History");
+    EXPECT_FALSE(v->FillContextMenu(other));
+    for (HMENU h : {duplicate, bare, other})
+        DestroyMenu(h);
+}
+
+TEST_F(GridMenusTest, TheManagePopupsStates) {
+    Quotes q("ManageQuotes");
+    Table local("Local_operations", {"SymbolID", "Close", "Name"});
+    struct Case {
+        const char* name;
+        const char* table;
+        int flags;
+        bool admin;
+        bool open;
+        bool alarmOn;
+        bool sounding;
+        bool conditionGrayed;
+        bool ownHeaderFont;
+    };
+    const Case cases[] = {
+        {"plain", "ManageQuotes", 0, false, true, false, false, false, true},
+        {"admin, alarm sounding", "ManageQuotes", 0, true, true, true, true, false, false},
+        {"no database flag", "ManageQuotes", 8, false, true, false, false, true, true},
+        {"local operations", "Local_operations", 0, false, true, false, false, true, true},
+        {"not open", "ManageQuotes", 0, false, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.admin = c.admin;
+        GridView* v = View(c.table);
+        v->Core().Definition().viewFlags = c.flags;
+        if (!c.open)
+            v->Core().Close();
+        v->Core().Definition().alarmOn = c.alarmOn;
+        v->SetAlarmSounding(c.sounding);
+        v->List().SetHeaderOwnFont(c.ownHeaderFont);
+        const HMENU m = v->BuildManageMenu();
+        ASSERT_NE(m, 0u);
+        EXPECT_EQ(GetMenuState(m, kCmdTheme, 0) != 0xFFFFFFFFu, c.admin);
+        EXPECT_EQ((GetMenuState(m, kCmdCondition, 0) & MF_GRAYED) != 0, c.conditionGrayed);
+        EXPECT_EQ(GetMenuState(m, kCmdExcelLink, 0) & MF_GRAYED, 0u);
+        EXPECT_EQ((GetMenuState(m, 34865, 0) & MF_CHECKED) != 0, c.alarmOn);
+        EXPECT_EQ((GetMenuState(m, 34866, 0) & MF_GRAYED) != 0, !c.sounding);
+        EXPECT_EQ((GetMenuState(m, kCmdFixedHeader, 0) & MF_CHECKED) != 0, c.ownHeaderFont);
+        DestroyMenu(m);
+        v->SetAlarmSounding(false);
+    }
+}
+
+TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithItsView) {
+    Quotes q("SheetQuotes");
+    std::vector<std::filesystem::path> shown;
+    Elink::SetOpener([&](const std::filesystem::path& file) {
+        shown.push_back(file);
+        return true;
+    });
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        SwitchResourceLanguage(language == 1);
+        GridView* v = View("SheetQuotes", language);
+        v->OnExcelLink(); // returns with the dialog open
+        SheetLinkDialog* dialog = v->SheetDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->IsModalRunning());
+        v->OnExcelLink(); // one at a time
+        EXPECT_EQ(v->SheetDialog(), dialog);
+        Shot(dialog, std::string("sheet-link-") + (language ? "ar" : "en"));
+        dialog->CheckDlgButton(Elink::IdCopyData, 0);
+        dialog->CheckDlgButton(Elink::IdLiveLink, 1);
+        dialog->OnOK();
+        PumpPending();
+        EXPECT_EQ(v->SheetDialog(), nullptr);
+        EXPECT_TRUE(v->HasExcelLink());
+        const HMENU m = v->BuildManageMenu();
+        EXPECT_NE(GetMenuState(m, kCmdExcelLink, 0) & MF_GRAYED, 0u);
+        DestroyMenu(m);
+        v->OnExcelLink(); // a view with a link opens no second one
+        EXPECT_EQ(v->SheetDialog(), nullptr);
+    }
+    SwitchResourceLanguage(false);
+    EXPECT_EQ(shown.size(), 2u);
+
+    GridView* cancelled = View("SheetQuotes");
+    cancelled->OnExcelLink();
+    ASSERT_NE(cancelled->SheetDialog(), nullptr);
+    cancelled->SheetDialog()->OnCancel();
+    PumpPending();
+    EXPECT_EQ(cancelled->SheetDialog(), nullptr);
+    EXPECT_FALSE(cancelled->HasExcelLink());
+
+    // A view closed while its dialog is open takes the dialog with it.
+    GridView* closing = View("SheetQuotes");
+    closing->OnExcelLink();
+    QPointer<QWidget> dialog = closing->SheetDialog();
+    ASSERT_FALSE(dialog.isNull());
+    views.pop_back();
+    PumpPending();
+    EXPECT_TRUE(dialog.isNull());
+    Elink::SetOpener(nullptr);
+}
+
+// ---- drags between views ----
+
+// Runs drags synchronously: the data a view starts a drag with is dropped on `target`.
+struct DragRoute {
+    explicit DragRoute(QWidget** target) {
+        SetDragLoop([target](QMimeData* data, int allowed, QWidget*) {
+            if (*target == nullptr)
+                return;
+            const QPoint at((*target)->width() / 2, (*target)->height() / 2);
+            effect = SendDragOver(*target, data, at, allowed, modifiers);
+            performed = SendDrop(*target, data, at, allowed, modifiers).performed;
+        });
+    }
+    ~DragRoute() { SetDragLoop(nullptr); }
+    static inline int effect = 0;
+    static inline bool performed = false;
+    static inline Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+TEST_F(GridActionsTest, DraggedSymbolsChangeTheTargetsFilterInBothLanguages) {
+    Quotes q("DropQuotes");
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        GridView* source = View("DropQuotes", language);
+        GridView* target = View("DropQuotes", language, "SymbolID = '0'");
+        ASSERT_TRUE(Column0(target).empty());
+        QWidget* to = target;
+        DragRoute route(&to);
+        Select(source, {0});
+        source->BeginDrag(0, {});
+        EXPECT_EQ(DragRoute::effect, DROPEFFECT_COPY);
+        EXPECT_TRUE(DragRoute::performed);
+        EXPECT_EQ(target->Core().Definition().filter, "SymbolID = 'S1'");
+        Select(source, {1});
+        source->BeginDrag(1, {});
+        EXPECT_EQ(target->Core().Definition().filter, "SymbolID = 'S1' Or SymbolID = 'S2'");
+        EXPECT_EQ(Column0(target), (std::vector<std::string>{"S1", "S2"}));
+        // Of a list of several (another program's drag) the first is taken.
+        std::unique_ptr<QMimeData> several(
+            MakeMimeData({{RegisterClipboardFormat("CnumCucode"), std::string("S3@S1@\0", 7)}}));
+        EXPECT_TRUE(SendDrop(target, several.get(), {5, 5}, DROPEFFECT_COPY).performed);
+        EXPECT_EQ(target->Core().Definition().filter,
+                  "SymbolID = 'S1' Or SymbolID = 'S2' Or SymbolID = 'S3'");
+        target->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+        Shot(target, std::string("dropped-symbols-") + (language ? "ar" : "en"));
+
+        // A symbol holding a quote never enters the filter.
+        std::unique_ptr<QMimeData> quoted(
+            MakeDragData({{RegisterClipboardFormat("CnumCucode"), "S'1@"}}));
+        EXPECT_FALSE(SendDrop(target, quoted.get(), {5, 5}, DROPEFFECT_COPY).performed);
+        EXPECT_EQ(target->Core().Definition().filter,
+                  "SymbolID = 'S1' Or SymbolID = 'S2' Or SymbolID = 'S3'");
+        views.clear();
+    }
+}
+
+TEST_F(GridActionsTest, ASymbolDroppedOnASymbolModeViewIsTheOneItShows) {
+    Quotes q("ModeQuotes");
+    GridView* quote = View("ModeQuotes", 0, "SymbolID = 'S1'");
+    ViewDefinition& def = quote->Core().Definition();
+    def.symbolMode = 1;
+    def.followedSymbol = "S1";
+    quote->SetCaptionText("Quote Bank S1|\xD8\xA8\xD9\x86\xD9\x83 S1");
+    std::unique_ptr<QMimeData> data(
+        MakeDragData({{RegisterClipboardFormat("CnumCucode"), "S3@S2@"}}));
+    EXPECT_TRUE(SendDrop(quote, data.get(), {5, 5}, DROPEFFECT_COPY).performed);
+    EXPECT_EQ(def.followedSymbol, "S3");
+    EXPECT_EQ(def.filter, "SymbolID = 'S3'");
+    EXPECT_EQ(Column0(quote), std::vector<std::string>{"S3"});
+    EXPECT_EQ(def.title.caption, "Quote Bank S3|\xD8\xA8\xD9\x86\xD9\x83 S3");
+}
+
+TEST_F(GridActionsTest, AViewDragFillsAFreshViewAndAForeignOrStaleOneIsRefused) {
+    Quotes q("FreshQuotes");
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        GridView* source = View("FreshQuotes", language);
+        source->Core().Definition().filter = "SymbolID = 'S1' Or SymbolID = 'S3'";
+        auto fresh = std::make_unique<GridView>();
+        fresh->SetLanguage(language);
+        fresh->resize(300, 120);
+        fresh->show();
+        PumpPending();
+        const std::string id = LiveObjects::Encode(source->LiveIdOf());
+        const std::uint32_t mainView = RegisterClipboardFormat("_MainView");
+
+        // Another program's bytes (not made by this process's drag) and a gone view.
+        std::unique_ptr<QMimeData> foreign(MakeMimeData({{mainView, id}}));
+        EXPECT_EQ(SendDragOver(fresh.get(), foreign.get(), {5, 5}, DROPEFFECT_COPY), 0);
+        EXPECT_FALSE(SendDrop(fresh.get(), foreign.get(), {5, 5}, DROPEFFECT_COPY).performed);
+        {
+            auto gone = std::make_unique<GridView>();
+            const std::string goneId = LiveObjects::Encode(gone->LiveIdOf());
+            gone.reset();
+            std::unique_ptr<QMimeData> stale(MakeDragData({{mainView, goneId}}));
+            EXPECT_FALSE(SendDrop(fresh.get(), stale.get(), {5, 5}, DROPEFFECT_COPY).performed);
+        }
+        EXPECT_EQ(fresh->List().GetColumnCount(), 0);
+
+        std::unique_ptr<QMimeData> own(MakeDragData({{mainView, id}}));
+        EXPECT_EQ(SendDragOver(fresh.get(), own.get(), {5, 5}, DROPEFFECT_COPY), DROPEFFECT_COPY);
+        EXPECT_TRUE(SendDrop(fresh.get(), own.get(), {5, 5}, DROPEFFECT_COPY).performed);
+        EXPECT_EQ(fresh->List().GetColumnCount(), 3);
+        EXPECT_EQ(Column0(fresh.get()), (std::vector<std::string>{"S1", "S3"}));
+        fresh->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+        Shot(fresh.get(), std::string("view-dropped-") + (language ? "ar" : "en"));
+        // A view with columns ignores another definition.
+        GridView* other = View("FreshQuotes", language, "SymbolID = 'S2'");
+        std::unique_ptr<QMimeData> again(MakeDragData({{mainView, id}}));
+        EXPECT_FALSE(SendDrop(other, again.get(), {5, 5}, DROPEFFECT_COPY).performed);
+        EXPECT_EQ(other->Core().Definition().filter, "SymbolID = 'S2'");
+        views.clear();
+    }
+}
+
+TEST_F(GridActionsTest, ShiftDropOfSymbolsLinksTheTargetToItsSource) {
+    Quotes q("ShiftQuotes");
+    GridView* source = View("ShiftQuotes");
+    GridView* target = View("ShiftQuotes", 0, "SymbolID = 'S1'");
+    target->Core().Definition().symbolMode = 1;
+    QWidget* to = target;
+    DragRoute route(&to);
+    DragRoute::modifiers = Qt::ShiftModifier;
+    Select(source, {1});
+    source->BeginDrag(1, {});
+    DragRoute::modifiers = Qt::NoModifier;
+    EXPECT_EQ(target->Masters(), std::vector<std::uint32_t>{source->Handle()});
+    EXPECT_EQ(source->Followers(), std::vector<std::uint32_t>{target->Handle()});
+    Select(source, {2});
+    EXPECT_EQ(Column0(target), std::vector<std::string>{"S3"});
+}
+
+TEST_F(GridActionsTest, TheDeleteTargetTakesTheDraggedSymbolsOutOfTheSourcesList) {
+    Quotes q("DeleteQuotes");
+    GridView* source = View("DeleteQuotes", 0, "SymbolID In ('S1','S2','S3')");
+    Window frame; // the main frame's delete target on a window of its own
+    frame.resize(200, 100);
+    frame.show();
+    TDelDropTarget target;
+    ASSERT_TRUE(target.Register(&frame));
+    QWidget* to = &frame;
+    DragRoute route(&to);
+
+    Select(source, {1});
+    source->BeginDrag(1, {});
+    EXPECT_EQ(DragRoute::effect, DROPEFFECT_DELETE);
+    EXPECT_TRUE(DragRoute::performed);
+    PumpPending();
+    EXPECT_EQ(source->Core().Definition().filter, "SymbolID In ('S1','S3')");
+    EXPECT_EQ(Column0(source), (std::vector<std::string>{"S1", "S3"}));
+    Select(source, {1});
+    source->BeginDrag(1, {});
+    PumpPending();
+    EXPECT_EQ(source->Core().Definition().filter, "SymbolID In ('S1')");
+    Select(source, {0});
+    source->BeginDrag(0, {});
+    PumpPending();
+    EXPECT_EQ(source->Core().Definition().filter, "SymbolID = '0'");
+    EXPECT_TRUE(Column0(source).empty());
+
+    // A view whose filter is no symbol list offers nothing to delete.
+    GridView* plain = View("DeleteQuotes", 0, "SymbolID = 'S1'");
+    Select(plain, {0});
+    plain->BeginDrag(0, {});
+    EXPECT_EQ(DragRoute::effect, DROPEFFECT_NONE);
+    PumpPending();
+    EXPECT_EQ(plain->Core().Definition().filter, "SymbolID = 'S1'");
+}
+
+} // namespace
+} // namespace olbem
