@@ -983,12 +983,13 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     for (unsigned i = 0; i < 5; ++i)
         EXPECT_EQ(ListDefaultColor(i), app.GetDefaultColor(int(i))) << i;
 
-    // The main tool bar's buttons follow the update rules: Language is on, Open (no handler
-    // anywhere) off.
+    // The main tool bar's buttons follow the update rules: Language and Open (the
+    // application's) on, Print (no document to print) off.
     XToolbar* tools = frame->GetMainToolBar();
     ASSERT_NE(tools, nullptr);
     EXPECT_TRUE(PumpUntil([&] { return (tools->GetState(32969) & TBSTATE_ENABLED) != 0; }, 3000));
-    EXPECT_FALSE(tools->GetState(0xE101) & TBSTATE_ENABLED);
+    EXPECT_TRUE(tools->GetState(0xE101) & TBSTATE_ENABLED);
+    EXPECT_FALSE(tools->GetState(0xE107) & TBSTATE_ENABLED);
 
     // News Web opens nothing without the news host (and without the server's leave).
     std::vector<std::string> opened;
