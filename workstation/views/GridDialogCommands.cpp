@@ -53,11 +53,7 @@ void GridView::ChooseFormat() {
     ColumnDef* def = CurrentDef();
     if (def == nullptr)
         return;
-    const int type = def->m_type;
-    const char kind =
-        type == ColumnDef::Short || type == ColumnDef::Long || type == ColumnDef::Double ? 'n'
-        : type == ColumnDef::Date                                                        ? 'd'
-                                                                                         : 's';
+    const char kind = FormatKindOfType(def->m_type);
     std::string format;
     if (RunFormatChooser(kind, def->m_format, format, this))
         SetColumnFormat(def->m_id, format);

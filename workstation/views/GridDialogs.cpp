@@ -347,4 +347,10 @@ void InsertColumnDlg::OnOK() {
     EndDialog(platform::gui::IDOK);
 }
 
+char FormatKindOfType(int type) {
+    if (type == ColumnDef::Short || type == ColumnDef::Long || type == ColumnDef::Double)
+        return 'n';
+    return type == ColumnDef::Date ? 'd' : 's';
+}
+
 } // namespace olbem

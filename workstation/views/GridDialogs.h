@@ -115,6 +115,8 @@ private:
 // format on OK.
 bool RunFormatChooser(char kind, const std::string& format, std::string& result,
                       QWidget* parent = nullptr);
+// The chooser's kind for a column's type (ColumnDef::m_type).
+char FormatKindOfType(int type);
 
 class HeadEditDlg : public platform::gui::Dialog {
     Q_OBJECT

@@ -309,11 +309,7 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         SendCommand(33159);
         return 0;
     case kFormat: {
-        const int type = def->m_type;
-        const char kind =
-            type == ColumnDef::Short || type == ColumnDef::Long || type == ColumnDef::Double ? 'n'
-            : type == ColumnDef::Date                                                        ? 'd'
-                                                                                             : 's';
+        const char kind = FormatKindOfType(def->m_type);
         std::string format;
         if (RunFormatChooser(kind, def->m_format, format, this))
             SendEdit(0, format);

@@ -30,6 +30,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/WorkspaceFile.h"
@@ -50,82 +51,22 @@ struct DocsPort : AppTestPort {
     }
 };
 
-class DocumentsLoopback : public ::testing::Test {
+class DocumentsLoopback : public StartedAppLoopback<DocsPort> {
 protected:
-    void SetUp() override {
-        platform::gui::EnsureApplication();
-        const auto root = platform::PathMap::Root();
-        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
+    void Prepare(const std::filesystem::path& root) override {
         std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
         ASSERT_TRUE(seed::WriteDefaultProfile(root, &error)) << error;
         std::filesystem::remove(root / "trader.sto");
-        const auto prog = root / "prog";
-        std::filesystem::create_directories(prog);
-        if (!std::filesystem::exists(prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
-        AppSettings().SetSetting("TimeZone", "2");
         AppSettings().SetSetting("DefaultProfile", "");
         AppSettings().SetSetting("IgnoreClubProfile", "1");
         AppSettings().SetSetting("Graph_Template", "");
-        m_app = std::make_unique<COlbemApp>(std::string(), prog);
-        m_app->GetHooks().message = [](const std::string&) {};
-        m_app->GetHooks().marketSession = [this] { return &m_port->Session(); };
-        m_app->GetHooks().mainFrame = [this] {
-            m_port = std::make_unique<DocsPort>(m_loop, *m_app);
-            return true;
-        };
-        // A plain MDI frame stands in for the main frame's window.
-        m_app->GetHooks().mainFrameWindow = [this] {
-            m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
-            m_frame->resize(1000, 700);
-            m_frame->show();
-            m_app->SetMainWindow(m_frame.get());
-            return true;
-        };
-        m_app->GetHooks().maximise = [] { return true; };
-        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
-        platform::EventLoop::SetCurrent(&m_loop);
-        ASSERT_TRUE(m_app->InitInstance());
-        m_docs = AppDocuments::Instance();
-        ASSERT_NE(m_docs, nullptr);
-        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
-        loopbacktest::PointAt(m_port->Session(), *m_server);
-        m_port->Session().Connect(false);
-        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
     }
-    void TearDown() override {
-        DeleteAllSinks();
-        if (m_app && m_app->IsArabic())
-            m_app->SwitchLanguage();
-        m_port.reset();
-        if (m_server)
-            m_server->Stop();
-        if (m_app)
-            m_app->ExitInstance();
-        m_frame.reset();
-        m_app.reset();
-        Panel::SetRunner(nullptr);
-        AppSettings().SetSetting("TimeZone", "*");
-        platform::EventLoop::SetCurrent(nullptr);
-    }
-    template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
     void Send(const std::vector<std::string>& lines) {
         const long before = m_port->Session().GetHandledCount();
         for (const auto& l : lines)
             m_server->Broadcast(l);
         ASSERT_TRUE(Pump(
             [&] { return m_port->Session().GetHandledCount() >= before + long(lines.size()); }));
-    }
-    // The request lines the server got that start with the key.
-    std::vector<std::string> Received(const std::string& key) const {
-        std::vector<std::string> out;
-        for (const auto& connection : m_server->Received())
-            for (const auto& line : connection)
-                if (line.rfind(key, 0) == 0)
-                    out.push_back(line);
-        return out;
     }
     // A chart of the symbol, filled by the server's 20 bars (merged into `bars` of its own).
     GraphChartView* Chart(const std::string& symbol, int unit, int count, int bars = 20) {
@@ -148,12 +89,6 @@ protected:
         return std::string(QEB_SHOTS_DIR) + "/" + name;
     }
 
-    platform::ManualLoop m_loop;
-    std::unique_ptr<COlbemApp> m_app;
-    std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
-    std::unique_ptr<DocsPort> m_port;
-    std::unique_ptr<loopback::MarketServer> m_server;
-    AppDocuments* m_docs = nullptr;
 };
 
 TEST_F(DocumentsLoopback, AfterAllSentAUserWithoutAProfileGetsTheSeedRootsDefault) {

@@ -22,6 +22,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
@@ -31,69 +32,12 @@ namespace {
 
 constexpr const char* kSymbol = "EGS60121C018"; // "FE", last closed at 52.30 in the built-in set
 
-class GridOpenersLoopback : public ::testing::Test {
+class GridOpenersLoopback : public StartedAppLoopback<> {
 protected:
     void SetUp() override {
-        platform::gui::EnsureApplication();
-        const auto root = platform::PathMap::Root();
-        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
-        const auto prog = root / "prog";
-        std::filesystem::create_directories(prog);
-        if (!std::filesystem::exists(prog / "libsorbix.so"))
-            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
-        AppSettings().SetSetting("TimeZone", "2");
-        m_app = std::make_unique<COlbemApp>(std::string(), prog);
-        m_app->GetHooks().message = [](const std::string&) {};
-        m_app->GetHooks().marketSession = [this] { return &m_port->Session(); };
-        m_app->GetHooks().mainFrame = [this] {
-            m_port = std::make_unique<AppTestPort>(m_loop, *m_app);
-            return true;
-        };
-        m_app->GetHooks().mainFrameWindow = [this] {
-            m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
-            m_frame->resize(1000, 700);
-            m_frame->show();
-            m_app->SetMainWindow(m_frame.get());
-            return true;
-        };
-        m_app->GetHooks().maximise = [] { return true; };
-        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
-        platform::EventLoop::SetCurrent(&m_loop);
-        ASSERT_TRUE(m_app->InitInstance());
-        m_docs = AppDocuments::Instance();
-        ASSERT_NE(m_docs, nullptr);
-        ASSERT_NE(m_docs->Grids(), nullptr);
-        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
-        ASSERT_TRUE(m_server->Start(&error)) << error;
-        loopbacktest::PointAt(m_port->Session(), *m_server);
-        m_port->Session().Connect(false);
-        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
-    }
-    void TearDown() override {
-        DeleteAllSinks();
-        if (m_app && m_app->IsArabic())
-            m_app->SwitchLanguage();
-        m_port.reset();
-        if (m_server)
-            m_server->Stop();
-        if (m_app)
-            m_app->ExitInstance();
-        m_frame.reset();
-        m_app.reset();
-        Panel::SetRunner(nullptr);
-        AppSettings().SetSetting("TimeZone", "*");
-        platform::EventLoop::SetCurrent(nullptr);
-    }
-    template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
-    std::vector<std::string> Received(const std::string& key) const {
-        std::vector<std::string> out;
-        for (const auto& connection : m_server->Received())
-            for (const auto& line : connection)
-                if (line.rfind(key, 0) == 0)
-                    out.push_back(line);
-        return out;
+        StartedAppLoopback::SetUp();
+        if (!HasFatalFailure())
+            ASSERT_NE(m_docs->Grids(), nullptr);
     }
     // In sight or not.
     static std::string Text(GridView* view, int row, int column) {
@@ -105,13 +49,6 @@ protected:
         platform::gui::Document* doc = m_docs->OpenByDocName("Olbem", true);
         return doc ? dynamic_cast<GridView*>(doc->Views().front()) : nullptr;
     }
-
-    platform::ManualLoop m_loop;
-    std::unique_ptr<COlbemApp> m_app;
-    std::unique_ptr<AppTestPort> m_port;
-    std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
-    std::unique_ptr<loopback::MarketServer> m_server;
-    AppDocuments* m_docs = nullptr;
 };
 
 TEST_F(GridOpenersLoopback, OrderViewsFillFromTheOrderBookAskedOncePerRun) {

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/TestSupport.h"
+#include "tools/seed/SeedRoot.h"
+#include "tools/tests/LoopbackSupport.h"
+#include "workstation/feed/requests/Sink.h"
+#include "workstation/shell/Disclaimer.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/Settings.h"
+#include "workstation/shell/tests/AppTestPort.h"
+
+// A started application over a seed data root, the driver beside the program and a plain
+// MDI frame standing in for the main frame's window, its session connected to the loopback
+// market server until the first "AllSent".
+namespace olbem {
+
+template <class Port = AppTestPort> class StartedAppLoopback : public ::testing::Test {
+protected:
+    // The fixture's own files and settings, before the application is made.
+    virtual void Prepare(const std::filesystem::path&) {}
+
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        const auto root = platform::PathMap::Root();
+        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
+        const auto prog = root / "prog";
+        std::filesystem::create_directories(prog);
+        if (!std::filesystem::exists(prog / "libsorbix.so"))
+            std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
+        AppSettings().SetSetting("TimeZone", "2");
+        Prepare(root);
+        if (HasFatalFailure())
+            return;
+        m_app = std::make_unique<COlbemApp>(std::string(), prog);
+        m_app->GetHooks().message = [](const std::string&) {};
+        m_app->GetHooks().marketSession = [this] { return &m_port->Session(); };
+        m_app->GetHooks().mainFrame = [this] {
+            m_port = std::make_unique<Port>(m_loop, *m_app);
+            return true;
+        };
+        m_app->GetHooks().mainFrameWindow = [this] {
+            m_frame = std::make_unique<platform::gui::MDIFrameWnd>();
+            m_frame->resize(1000, 700);
+            m_frame->show();
+            m_app->SetMainWindow(m_frame.get());
+            return true;
+        };
+        m_app->GetHooks().maximise = [] { return true; };
+        Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
+        platform::EventLoop::SetCurrent(&m_loop);
+        ASSERT_TRUE(m_app->InitInstance());
+        m_docs = AppDocuments::Instance();
+        ASSERT_NE(m_docs, nullptr);
+        m_server = loopbacktest::MakeServer(loopbacktest::QuietSettings());
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        loopbacktest::PointAt(m_port->Session(), *m_server);
+        m_port->Session().Connect(false);
+        ASSERT_TRUE(Pump([&] { return m_port->allSent >= 1; }));
+    }
+
+    void TearDown() override {
+        DeleteAllSinks();
+        if (m_app && m_app->IsArabic())
+            m_app->SwitchLanguage();
+        m_port.reset();
+        if (m_server)
+            m_server->Stop();
+        if (m_app)
+            m_app->ExitInstance();
+        m_frame.reset();
+        m_app.reset();
+        Panel::SetRunner(nullptr);
+        AppSettings().SetSetting("TimeZone", "*");
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+
+    template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
+
+    // The request lines the server got that start with the key.
+    std::vector<std::string> Received(const std::string& key) const {
+        std::vector<std::string> out;
+        for (const auto& connection : m_server->Received())
+            for (const auto& line : connection)
+                if (line.rfind(key, 0) == 0)
+                    out.push_back(line);
+        return out;
+    }
+
+    platform::ManualLoop m_loop;
+    std::unique_ptr<COlbemApp> m_app;
+    std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
+    std::unique_ptr<Port> m_port;
+    std::unique_ptr<loopback::MarketServer> m_server;
+    AppDocuments* m_docs = nullptr;
+};
+
+} // namespace olbem
