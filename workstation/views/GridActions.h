@@ -58,6 +58,8 @@ public:
     // The main frame's pass flags (bit 1: the market-by-price stream).
     virtual int PassFlags() { return 0; }
     virtual bool HasAdminRights() { return false; }
+    // Started with "/Quarnix": symbol drags carry the ';'-separated form as well.
+    virtual bool QuarnixMode() { return false; }
     // The news page pattern (one "%s" for the symbol); empty for no page.
     virtual std::string NewsPattern() { return {}; }
     // The symbol lists ordered by their name in the language.

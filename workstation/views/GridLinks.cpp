@@ -15,6 +15,7 @@
 #include "platform/gui/MessageBox.h"
 #include "recordsets/queries/ARset.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
@@ -104,6 +105,8 @@ void GridView::AddActionCommands() {
     AddCommand(kCmdAllowSelected, [this] { OnPassSelected(true); });
     AddCommand(kCmdStopSelected, [this] { OnPassSelected(false); });
     AddCommand(kCmdExcelLink, [this] { OnExcelLink(); });
+    AddCommand(kCmdDuplicateSector, [this] { OnDuplicateSector(); });
+    AddCommand(kCmdWallpaper, [this] { OnWallpaper(); });
     // The menus' alarm items (off the chart commands' numbers).
     AddCommand(34865, [this] { ToggleAlarm(); });
     AddCommand(34866, [this] { SetAlarmSounding(false); });
@@ -410,6 +413,63 @@ GridView* GridView::OnHistory(bool link) {
     if (link)
         LinkFollower(*view);
     return view;
+}
+
+GridView* GridView::OnDuplicateSector() {
+    const int row = FirstSelectedRow();
+    GridActionServices* s = TheServices();
+    if (row < 0 || s == nullptr)
+        return nullptr;
+    const std::string symbol = SymbolOfRow(row);
+    if (!IsFilterSafeSymbol(symbol))
+        return nullptr;
+    kelmora::ARset rs;
+    std::string sector, name;
+    if (!rs.Open(
+            ("Select Sector_ID, Sector_Name_Eng from SymbolInfo where SymbolID = '" + symbol + "'")
+                .c_str()) ||
+        rs.GetCount() == 0 || !rs.GetFieldValue(0, 0, sector))
+        return nullptr;
+    rs.GetFieldValue(0, 1, name);
+    // The id enters the filter bare: only a number may.
+    sector = std::string(platform::TrimBlanks(sector));
+    if (sector.empty() || !std::all_of(sector.begin(), sector.end(), platform::IsDigit))
+        return nullptr;
+    const ViewDefinition& mine = m_core.Definition();
+    std::string filter = mine.filter;
+    if (!filter.empty())
+        filter += " And ";
+    filter += " Sector_ID = " + sector;
+    GridView* view = s->OpenGridDocument("Olbem", true);
+    if (view == nullptr)
+        return nullptr;
+    view->CopyDefinition(*this);
+    ViewDefinition& def = view->Core().Definition();
+    def.filter = filter;
+    def.orderBy = mine.orderBy;
+    def.title.caption = name;
+    TListVisuals looks;
+    m_list->GetVisuals(looks);
+    view->List().SetVisuals(looks);
+    view->ApplyFont();
+    view->ApplyCaption();
+    view->m_initialised = true;
+    view->Requery();
+    view->FitFrameToColumns();
+    return view;
+}
+
+void GridView::OnWallpaper() {
+    platform::gui::MDIChildWnd* frame = ParentFrame();
+    if (platform::gui::MDIFrameWnd* main = frame ? frame->GetMDIFrame() : nullptr)
+        for (platform::gui::MDIChildWnd* child : main->MDIChildren())
+            child->SendMessage(res::WmPinFrameBottom, 0, 0);
+    int& pinned = m_core.Definition().pinned;
+    pinned = pinned != 0 ? 0 : 1;
+    if (pinned != 0)
+        PlaceWallpaperFrame();
+    if (frame != nullptr)
+        frame->SendMessage(res::WmPinFrameBottom, static_cast<platform::gui::WPARAM>(pinned), 0);
 }
 
 void GridView::OnPassSelected(bool allow) {

@@ -133,6 +133,12 @@ void GridView::SetCaptionText(const std::string& text, bool arabicInterface) {
     const std::optional<std::string> title = CaptionTitle(text, arabicInterface);
     if (!title)
         return;
+    // The frame's command states and title then speak of this view.
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* frame = dynamic_cast<platform::gui::FrameWnd*>(w)) {
+            frame->SetActiveView(this);
+            break;
+        }
     if (platform::gui::Document* doc = GetDocument())
         doc->SetTitle(*title);
     if (platform::gui::MDIChildWnd* frame = ParentFrame())

@@ -60,7 +60,7 @@ bool GridSheetLink::ViewGrid::GetRowSymbol(int row, std::string& symbol, std::st
     if (column < 0 || !m_view.Core().ItemText(row, column, text))
         return false;
     symbol = std::string(platform::TrimBlanks(text));
-    code.clear();
+    code = "1"; // the topic number of the row's link
     return !symbol.empty();
 }
 

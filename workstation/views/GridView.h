@@ -283,6 +283,10 @@ public:
     void OpenNewsPage();
     GridView* OnHistory(bool link);
     void OnPassSelected(bool allow);
+    // A copy of this view narrowed to the first selected row's sector.
+    GridView* OnDuplicateSector();
+    // Toggles the wallpaper mode: the frame then fills the document area under every other.
+    void OnWallpaper();
     // Caption "English|Arabic"; "_NoCaption_" and empty change nothing.
     void SetCaptionText(const std::string& caption);
     void ApplyCaption();
@@ -323,6 +327,9 @@ public:
     // Order views take no drops.
     bool RefusesDrops() const { return m_refusesDrops; }
     void SetRefusesDrops(bool on) { m_refusesDrops = on; }
+    // The right pane of a selection window: its symbol drops and deletes go to that window.
+    bool InSelectionFrame() const { return m_inSelectionFrame; }
+    void SetInSelectionFrame(bool on) { m_inSelectionFrame = on; }
     // The view's pending history request; a new one deletes the old.
     void SetHistoryRequest(Sink* request);
     Sink* HistoryRequest() const;
@@ -393,6 +400,7 @@ private:
     // --- views opened from this one ---
     void AddListCommands();
     bool m_refusesDrops = false;
+    bool m_inSelectionFrame = false;
     Sink* m_historyRequest = nullptr; // a registered request; see HistoryRequest
     long m_historyRequestId = 0;
     ListMenuItems m_listItems;

@@ -5,6 +5,7 @@
 #include "platform/gui/Clipboard.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/GridColumns.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/ViewFile.h"
@@ -16,6 +17,7 @@ namespace {
 using namespace platform::gui;
 
 constexpr const char* kSymbolsFormat = "CnumCucode";
+constexpr const char* kQuarnixFormat = "Quarnix";
 constexpr const char* kMainViewFormat = "_MainView";
 constexpr const char* kFilterFormat = "_FilterStr";
 constexpr const char* kDelSymbolsFormat = "_DelSymbols";
@@ -43,10 +45,13 @@ std::map<std::uint32_t, std::string> GridView::DragPayloads() const {
     payloads[Format(kMainViewFormat)] = LiveObjects::Encode(m_live.Id());
     if (!HasSymbolColumn())
         return payloads;
-    payloads[Format(kSymbolsFormat)] = CnumCucodeText(SelectedSymbols());
+    const std::vector<std::string> ids = SelectedSymbols();
+    payloads[Format(kSymbolsFormat)] = CnumCucodeText(ids);
+    if (GridActionServices* s = GetGridActionServices(); s && s->QuarnixMode())
+        payloads[Format(kQuarnixFormat)] = QuarnixText(ids);
     if (!def.filter.empty())
         payloads[Format(kFilterFormat)] = def.table + ":" + def.filter;
-    if (IsSymbolListFilter(def.filter, false))
+    if (IsSymbolListFilter(def.filter, m_inSelectionFrame))
         payloads[Format(kDelSymbolsFormat)] = DelSymbolsPayload(*this);
     return payloads;
 }
@@ -62,7 +67,8 @@ void GridView::BeginDrag(int, const QRect&) {
                    DROPEFFECT_COPY, this);
         return;
     }
-    if (m_dragging || SelectedSymbols().empty())
+    // Tables of fixed kind bit 2 give no symbols away.
+    if (m_dragging || TableHasFlag(m_core.Definition().table, 2) || SelectedSymbols().empty())
         return;
     m_dragging = true;
     DoDragDrop(MakeDragData(DragPayloads()), DROPEFFECT_COPY | DROPEFFECT_DELETE, this);

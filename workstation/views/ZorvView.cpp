@@ -5,6 +5,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/LiveObjects.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MainWnd.h"
@@ -250,7 +251,7 @@ int ZorvView::DragOverEffect(const pg::DataObject& data, const QPoint& point) co
     return (def.viewFlags & 0x0C) ? pg::DROPEFFECT_NONE : pg::DROPEFFECT_COPY;
 }
 
-bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32_t) {
+bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32_t keys) {
     if (TakesNoDrops())
         return false;
     const ViewDefinition& def = Core().Definition();
@@ -278,13 +279,68 @@ bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32
         OpenQuery();
         return true;
     }
-    if (toolFormat)
-        for (const char* name : {kKovOrder, kKovColor})
-            if (auto bytes = data.GetData(Format(name)))
-                return DropVisuals(name, *bytes, point);
+    if (toolFormat) {
+        if (auto bytes = data.GetData(Format(kKovColor)))
+            return DropColour(*bytes, point, keys);
+        if (auto bytes = data.GetData(Format(kKovOrder)))
+            return DropVisuals(kKovOrder, *bytes, point);
+    }
     if (auto text = data.GetData(Format(kCnumCucode)))
-        return DropSymbols(*text);
+        return InSelectionFrame() ? HandSymbolsToFrame(*text) : DropSymbols(*text);
     return false;
+}
+
+bool ZorvView::DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys) {
+    std::uint32_t colour = 0, part = 0;
+    if (!ReadColourPayload(bytes, colour, part))
+        return false;
+    TListVisuals looks;
+    List().GetVisuals(looks);
+    const pg::ListCtrl::HitInfo hit =
+        List().SubItemHitTest(List().viewport()->mapFrom(this, point));
+    if (hit.item < 0) {
+        if (!looks.horizontalLines && !looks.verticalLines)
+            return false;
+        SetListColour(3, colour); // the separator lines
+        return true;
+    }
+    const int column = hit.subItem;
+    if (keys & pg::MK_SHIFT)
+        SetColumnTextColour(column, colour);
+    else if (looks.ownColors)
+        SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
+    else if (part == 0)
+        SetColumnBackColour(column, colour);
+    else if (part == 1)
+        SetColumnTextColour(column, colour);
+    else
+        return false;
+    List().viewport()->update();
+    if (GetDocument())
+        GetDocument()->SetModifiedFlag(true);
+    return true;
+}
+
+bool ZorvView::HandSymbolsToFrame(const std::string& text) {
+    std::string compact;
+    for (char c : text)
+        if (!platform::IsBlank(c) && c != '\0')
+            compact += c;
+    if (!compact.empty())
+        compact.pop_back();
+    // The window builds its query from the list: every id must be safe inside quotes.
+    const std::vector<std::string> ids = ParseCnumCucode(compact);
+    if (ids.empty() || !std::all_of(ids.begin(), ids.end(), IsFilterSafeSymbol))
+        return false;
+    std::string joined;
+    for (char c : compact)
+        joined += c == '@' ? std::string("','") : std::string(1, c);
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* frame = dynamic_cast<pg::FrameWnd*>(w)) {
+            frame->SendMessage(res::WmSelectionPane, 10, reinterpret_cast<pg::LPARAM>(&joined));
+            break;
+        }
+    return false; // the window's, not this drop's
 }
 
 bool ZorvView::DropSymbols(const std::string& text) {

@@ -9,15 +9,20 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include "platform/core/EventLoop.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/LiveObjects.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Messages.h"
@@ -25,6 +30,7 @@
 #include "recordsets/database/MemTable.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridSheetDialog.h"
@@ -71,6 +77,7 @@ struct Services : GridActionServices {
     std::string newsPattern;
     int passFlags = 0;
     bool admin = false;
+    bool quarnix = false;
     int interfaceLanguage = 0;
     std::string table; // of the views the openers make
     std::vector<std::unique_ptr<platform::gui::Document>> docs;
@@ -87,6 +94,7 @@ struct Services : GridActionServices {
     int InterfaceLanguage() override { return interfaceLanguage; }
     int PassFlags() override { return passFlags; }
     bool HasAdminRights() override { return admin; }
+    bool QuarnixMode() override { return quarnix; }
     std::string NewsPattern() override { return newsPattern; }
     std::vector<SymbolList> SymbolLists(int) override { return lists; }
     void OpenWebPage(const std::string& address) override { pages.push_back(address); }
@@ -328,6 +336,28 @@ TEST_F(GridActionsTest, CaptionsByTheInterfaceLanguage) {
     }
 }
 
+TEST_F(GridActionsTest, AnAppliedCaptionMakesTheViewItsFramesActiveView) {
+    Quotes q("ActiveQuotes");
+    FrameWnd frame;
+    auto* pane = new QWidget(&frame); // a frame holding its views a level down
+    GridView* first = View("ActiveQuotes");
+    GridView* second = View("ActiveQuotes");
+    first->setParent(pane);
+    second->setParent(pane);
+    frame.SetActiveView(second);
+    struct Case {
+        const char* caption;
+        GridView* active;
+    };
+    for (const Case& c : {Case{"", second}, Case{"_NoCaption_", second}, Case{"Eng|Arab", first}}) {
+        SCOPED_TRACE(c.caption);
+        first->SetCaptionText(c.caption);
+        EXPECT_EQ(frame.GetActiveView(), c.active);
+    }
+    first->setParent(nullptr);
+    second->setParent(nullptr);
+}
+
 TEST_F(GridActionsTest, ArrowKeysStepTheSelectionAndItsFollowers) {
     Quotes q("StepQuotes");
     GridView* master = View("StepQuotes");
@@ -395,6 +425,109 @@ TEST_F(GridActionsTest, SymbolActionsSendTheirServerLines) {
                                  "Pass:8 -S2,|9 -S2,",
                                  "AllOrders:X|3",
                              }));
+}
+
+TEST_F(GridActionsTest, ASectorDuplicateNarrowsACopyToTheRowsSectorInBothLanguages) {
+    Table quotes("SectorQuotes", {"SymbolID", "Close", "Name", "Sector_ID"});
+    quotes.Write("S1", {"S1", "1001", "Bank S1", "3"});
+    quotes.Write("S2", {"S2", "1002", "Bank S2", "4"});
+    quotes.Write("S3", {"S3", "1003", "Bank S3", "3"});
+    quotes.Write("S4", {"S4", "1004", "Bank S4", "3"});
+    Table info("SymbolInfo", {"SymbolID", "Sector_ID", "Sector_Name_Eng"});
+    info.Write("S1", {"S1", "3", "Banks"});
+    info.Write("S2", {"S2", "4 Or 1 = 1", "Forged"}); // never entered bare into a filter
+    services.table = "SectorQuotes";
+    struct Case {
+        const char* filter;
+        int row;
+        const char* newFilter; // null: nothing opened
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"", 0, " Sector_ID = 3", {"S4", "S3", "S1"}},
+        {"SymbolID = 'S1' Or SymbolID = 'S4'",
+         0,
+         "SymbolID = 'S1' Or SymbolID = 'S4' And  Sector_ID = 3",
+         {"S4", "S1"}},
+        {"", 1, nullptr, {}},
+        {"", 2, nullptr, {}}, // no sector known
+    };
+    for (int language : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(language) + ":" + c.filter + ":" + std::to_string(c.row));
+            GridView* source = View("SectorQuotes", language, c.filter);
+            source->Core().Definition().orderBy = "Close Desc"; // for the copy alone
+            Select(source, {c.row});
+            const std::string symbol = c.row == 0 ? "S1" : c.row == 1 ? "S2" : "S3";
+            if (c.row != 0) { // the unfiltered list shows S2 and S3 as rows 1 and 2
+                ASSERT_EQ(source->SymbolOfRow(c.row), symbol);
+            }
+            const std::size_t before = services.opened.size();
+            GridView* copy = source->OnDuplicateSector();
+            if (c.newFilter == nullptr) {
+                EXPECT_EQ(copy, nullptr);
+                EXPECT_EQ(services.opened.size(), before);
+                continue;
+            }
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->Core().Definition().filter, c.newFilter);
+            EXPECT_EQ(copy->Core().Definition().orderBy, "Close Desc");
+            EXPECT_EQ(copy->GetDocument()->GetTitle(), "Banks");
+            EXPECT_EQ(Column0(copy), c.rows);
+            EXPECT_EQ(source->Core().Definition().filter, c.filter);
+            if (*c.filter == 0) {
+                copy->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+                Shot(copy, std::string("sector-copy-") + (language ? "ar" : "en"));
+            }
+        }
+        views.clear();
+        services.opened.clear();
+    }
+}
+
+TEST_F(GridActionsTest, WallpaperPinsTheFrameUnderTheOthersAndBackAgain) {
+    struct PinFrame : MDIChildWnd {
+        std::vector<WPARAM> pins;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            if (msg == std::uint32_t(res::WmPinFrameBottom))
+                pins.push_back(w);
+            return MDIChildWnd::WindowProc(msg, w, l);
+        }
+    };
+    Quotes q("PinQuotes");
+    MDIFrameWnd main;
+    main.resize(500, 360);
+    auto* other = new PinFrame;
+    auto* frame = new PinFrame;
+    auto* view = new GridView(frame);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    main.AddChild(other);
+    main.AddChild(frame);
+    main.show();
+    frame->SubWindow()->setGeometry(40, 30, 200, 120);
+    other->SubWindow()->setGeometry(10, 10, 150, 100);
+    platform::gui::Document doc;
+    view->SetDocument(&doc);
+    ASSERT_TRUE(view->LoadDefinition(GridViewTestBytes("PinQuotes", 0)));
+    ASSERT_TRUE(view->OpenQuery());
+    PumpPending();
+
+    ASSERT_TRUE(view->ExecuteCommand(kCmdWallpaper));
+    EXPECT_EQ(view->Core().Definition().pinned, 1);
+    EXPECT_EQ(frame->SubWindow()->geometry(),
+              QRect(QPoint(0, 0), main.MdiArea()->viewport()->size()));
+    EXPECT_EQ(other->pins, std::vector<WPARAM>{0});
+    EXPECT_EQ(frame->pins, (std::vector<WPARAM>{0, 1}));
+    const auto order = main.MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_EQ(order.front(), frame->SubWindow()); // at the bottom
+    Shot(&main, "wallpaper-on");
+
+    ASSERT_TRUE(view->ExecuteCommand(kCmdWallpaper));
+    EXPECT_EQ(view->Core().Definition().pinned, 0);
+    EXPECT_EQ(frame->pins, (std::vector<WPARAM>{0, 1, 0, 0}));
+    view->SetDocument(nullptr);
 }
 
 TEST_F(GridActionsTest, TheNewsPageAddressChangesOnlyItsPlaceholder) {
@@ -741,6 +874,30 @@ TEST_F(GridActionsTest, DraggedSymbolsChangeTheTargetsFilterInBothLanguages) {
     }
 }
 
+TEST_F(GridActionsTest, TablesOfFixedKindBitTwoGiveNoSymbolsAway) {
+    Quotes q("FixedKindQuotes");
+    GridView* source = View("FixedKindQuotes");
+    GridView* target = View("FixedKindQuotes", 0, "SymbolID = '0'");
+    QWidget* to = target;
+    DragRoute route(&to);
+    struct Case {
+        const char* table;
+        bool dragged;
+    };
+    for (const Case& c : {Case{"GDR_Quotes", false}, Case{"gdr_quotes", false},
+                          Case{"Market_Index", true}, Case{"History", true}}) {
+        SCOPED_TRACE(c.table);
+        source->Core().Definition().table = c.table;
+        target->Core().Definition().filter = "SymbolID = '0'";
+        DragRoute::performed = false;
+        Select(source, {1});
+        source->BeginDrag(1, {});
+        EXPECT_EQ(DragRoute::performed, c.dragged);
+        EXPECT_EQ(target->Core().Definition().filter,
+                  c.dragged ? "SymbolID = 'S2'" : "SymbolID = '0'");
+    }
+}
+
 TEST_F(GridActionsTest, ASymbolDroppedOnASymbolModeViewIsTheOneItShows) {
     Quotes q("ModeQuotes");
     GridView* quote = View("ModeQuotes", 0, "SymbolID = 'S1'");
@@ -815,6 +972,24 @@ TEST_F(GridActionsTest, ShiftDropOfSymbolsLinksTheTargetToItsSource) {
     EXPECT_EQ(source->Followers(), std::vector<std::uint32_t>{target->Handle()});
     Select(source, {2});
     EXPECT_EQ(Column0(target), std::vector<std::string>{"S3"});
+}
+
+TEST_F(GridActionsTest, ADragCarriesTheSemicolonFormOnlyInQuarnixMode) {
+    Quotes q("QuarnixQuotes");
+    GridView* source = View("QuarnixQuotes", 0, "SymbolID In ('S1','S3')");
+    Select(source, {0});
+    const std::uint32_t semicolons = RegisterClipboardFormat("Quarnix");
+    const std::uint32_t ats = RegisterClipboardFormat("CnumCucode");
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        services.quarnix = on;
+        const auto payloads = source->DragPayloads();
+        EXPECT_EQ(payloads.at(ats), "S1@");
+        EXPECT_EQ(payloads.count(semicolons), on ? 1u : 0u);
+        if (on) {
+            EXPECT_EQ(payloads.at(semicolons), "S1;");
+        }
+    }
 }
 
 TEST_F(GridActionsTest, TheDeleteTargetTakesTheDraggedSymbolsOutOfTheSourcesList) {

@@ -1,6 +1,8 @@
 // The grid view window over a small registered market table, as a user sees it.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -953,6 +955,37 @@ TEST(GridViewLink, AWorkbookFollowsTheViewBelowItsCaptions) {
     platform::gui::PumpPending();
     EXPECT_EQ(link->Sheet().ExtentRows(), 3); // the captions and two rows
     EXPECT_EQ(cell(3, 0), "-");
+}
+
+TEST(GridViewLink, ARowsSymbolIsItsTrimmedSymbolIdWithTopicOne) {
+    Quotes q("GridRowSymbols");
+    q.Register();
+    q.t.WriteRec("S4", "0=  S4  ;1=1;2=Padded;");
+    q.t.WriteRec("S5", "0= ;1=1;2=Blank;");
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridRowSymbols", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    GridSheetLink::ViewGrid grid(*w.view);
+    // By the row's name: the query keeps no order of its own.
+    const std::map<std::string, const char*> expected = {{"Bank S1", "S1"},
+                                                         {"Bank S2", "S2"},
+                                                         {"Bank S3", "S3"},
+                                                         {"Padded", "S4"},
+                                                         {"Blank", nullptr}};
+    ASSERT_EQ(w.view->List().GetRowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        std::string name, symbol, code;
+        w.view->Core().ItemText(row, 2, name);
+        SCOPED_TRACE(name);
+        const char* want = expected.at(name);
+        EXPECT_EQ(grid.GetRowSymbol(row, symbol, code), want != nullptr);
+        if (want != nullptr) {
+            EXPECT_EQ(symbol, want);
+            EXPECT_EQ(code, "1");
+        }
+    }
+    std::string symbol, code;
+    EXPECT_FALSE(grid.GetRowSymbol(9, symbol, code));
 }
 
 TEST(GridViewDefinition, AReceivedLayoutReplacesTheViewOnlyWhenWhole) {

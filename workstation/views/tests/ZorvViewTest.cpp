@@ -12,6 +12,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/LiveObjects.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
@@ -19,6 +20,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/CondHelp.h"
+#include "workstation/views/GridDrags.h"
 #include "workstation/views/ViewFile.h"
 #include "workstation/views/ZorvView.h"
 
@@ -178,6 +180,92 @@ TEST_F(ZorvViewTest, ASymbolModeViewShowsTheSymbolDroppedOnIt) {
     // One the filter cannot quote changes nothing.
     EXPECT_FALSE(DropText(*view, kCnumCucode, "E'@"));
     EXPECT_EQ(view->Core().Definition().followedSymbol, "C");
+}
+
+TEST_F(ZorvViewTest, ADroppedColourGoesWhereShiftMonoAndLinesSay) {
+    enum Target { ColumnText, ColumnBack, Mono1, Mono2, Lines, Nothing };
+    struct Case {
+        int row; // -1: below every row
+        bool shift, mono, lines;
+        std::uint32_t part;
+        Target target;
+    };
+    const Case cases[] = {
+        {0, false, false, false, 0, ColumnBack}, {0, false, false, false, 1, ColumnText},
+        {0, false, false, false, 7, Nothing},    {0, true, false, false, 0, ColumnText},
+        {0, true, true, false, 0, ColumnText},   {0, false, true, false, 1, Mono1},
+        {1, false, true, false, 0, Mono2},       {-1, false, false, true, 0, Lines},
+        {-1, true, true, true, 1, Lines},        {-1, false, false, false, 0, Nothing},
+    };
+    constexpr std::uint32_t kDropped = 0x123456;
+    for (int language : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(language) + " row " + std::to_string(c.row) + " part " +
+                         std::to_string(c.part) + (c.shift ? " shift" : "") +
+                         (c.mono ? " mono" : "") + (c.lines ? " lines" : ""));
+            auto view = Make("", language);
+            view->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+            TListVisuals looks;
+            view->List().GetVisuals(looks);
+            looks.ownColors = c.mono;
+            looks.horizontalLines = c.lines;
+            looks.verticalLines = 0;
+            view->List().SetVisuals(looks);
+            pg::PumpPending();
+            TListVisuals before;
+            view->List().GetVisuals(before);
+            QPoint at(10, view->height() - 4);
+            if (c.row >= 0) {
+                QRect cell;
+                ASSERT_TRUE(view->List().GetSubItemRect(c.row, 1, cell));
+                at = view->List().viewport()->mapTo(view.get(), cell.center());
+            }
+            const ColumnDef& name = *view->Core().Definition().columns[1];
+            const std::uint32_t text = name.m_textColor, back = name.m_backColor;
+            QMimeData* data = pg::MakeDragData(
+                {{pg::RegisterClipboardFormat(kKovColor), ColourPayload(kDropped, c.part)}});
+            const auto outcome = pg::SendDrop(view.get(), data, at, pg::DROPEFFECT_COPY,
+                                              c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+            delete data;
+            EXPECT_EQ(outcome.performed, c.target != Nothing);
+            TListVisuals after;
+            view->List().GetVisuals(after);
+            EXPECT_EQ(name.m_textColor, c.target == ColumnText ? kDropped : text);
+            EXPECT_EQ(name.m_backColor, c.target == ColumnBack ? kDropped : back);
+            EXPECT_EQ(after.background, c.target == Mono1 ? kDropped : before.background);
+            EXPECT_EQ(after.background2, c.target == Mono2 ? kDropped : before.background2);
+            EXPECT_EQ(after.grid, c.target == Lines ? kDropped : before.grid);
+            if (c.target == ColumnBack) {
+                pg::PumpPending();
+                ASSERT_TRUE(pg::GrabToPng(view.get(), std::string(QEB_SHOTS_DIR) + "/zorv-colour-" +
+                                                          (language ? "ar" : "en") + ".png"));
+            }
+        }
+    }
+}
+
+TEST_F(ZorvViewTest, SymbolsDroppedOnASelectionPaneGoToItsWindow) {
+    struct PaneFrame : pg::FrameWnd {
+        std::vector<std::string> handed;
+        pg::LRESULT WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) override {
+            if (msg == std::uint32_t(res::WmSelectionPane) && w == 10)
+                handed.push_back(*reinterpret_cast<const std::string*>(l));
+            return pg::FrameWnd::WindowProc(msg, w, l);
+        }
+    };
+    PaneFrame frame;
+    auto view = Make("SymbolID In ('A')");
+    view->setParent(&frame);
+    view->SetInSelectionFrame(true);
+    frame.resize(320, 160);
+    frame.show();
+    pg::PumpPending();
+    const std::string sent[] = {"B@C@", " D @", "X'@"};
+    for (const std::string& text : sent)
+        EXPECT_FALSE(DropText(*view, kCnumCucode, text));
+    EXPECT_EQ(frame.handed, (std::vector<std::string>{"B','C", "D"}));
+    EXPECT_EQ(view->Core().Definition().filter, "SymbolID In ('A')"); // the window's to change
+    view->setParent(nullptr);
 }
 
 TEST_F(ZorvViewTest, SomeViewsTakeNoDrops) {
