@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/DragCursors.h"
 #include "platform/gui/Window.h"
 
 namespace platform::gui {
@@ -170,6 +171,22 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* e) {
 }
 
 int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source) {
+    return DoDragDrop(data, allowedEffects, source, DragCursors());
+}
+
+void ApplyDragCursors(QDrag& drag, int allowedEffects, const DragCursors& cursors) {
+    for (const auto& [effect, cursor] : cursors) {
+        if (cursor.isNull() || !(effect & allowedEffects))
+            continue;
+        if (effect == DROPEFFECT_DELETE && (allowedEffects & DROPEFFECT_MOVE))
+            continue;
+        if (effect == DROPEFFECT_MOVE || effect == DROPEFFECT_DELETE || effect == DROPEFFECT_COPY ||
+            effect == DROPEFFECT_LINK)
+            drag.setDragCursor(cursor, ToAction(effect));
+    }
+}
+
+int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source, const DragCursors& cursors) {
     if (!data)
         return DROPEFFECT_NONE;
     const int saved = g_reportedEffect;
@@ -182,6 +199,7 @@ int DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source) {
     } else {
         auto* drag = new QDrag(source);
         drag->setMimeData(data);
+        ApplyDragCursors(*drag, allowedEffects, cursors);
         const Qt::DropAction a = drag->exec(ToActions(allowedEffects), ToAction(allowedEffects));
         result = g_reportedEffect >= 0 ? g_reportedEffect : FromAction(a);
         drag->deleteLater();

@@ -63,6 +63,8 @@ DATA ICON IDR_HISTTYPE "HistoryDoc.xpm"
 DATA ICON IDR_ORDERSPOSTYPE "OrdersDoc.xpm"
 DATA ICON IDR_OLBEMTYPE "GridDoc.xpm"
 DATA ICON IDR_OLBEMTYPEX "GridAlarm.xpm"
+# The pointer of a drag that a drop will delete.
+DATA CURSOR 3 "DeleteDrag.xpm"
 
 # The main frame's tool bar: its buttons take the 24 x 24 cells of bitmap 368 in order.
 TOOLBAR IDR_MAINFRAME 24 24

@@ -1,6 +1,11 @@
 #include "workstation/shell/GridViewServices.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "platform/core/Number.h"
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "recordsets/queries/ARset.h"
 #include "workstation/feed/session/MarketSession.h"
@@ -91,6 +96,23 @@ GridView* FrameGridServices::OpenGridDocument(const std::string& templateName, b
         if (auto* grid = dynamic_cast<GridView*>(view))
             return grid;
     return nullptr;
+}
+
+void FrameGridServices::OpenWebPage(const std::string& address) {
+    if (!address.empty() && CMainFrame::GetFactories().openPrivatePage)
+        CMainFrame::GetFactories().openPrivatePage(m_frame, address);
+}
+
+std::vector<std::uint8_t> FrameGridServices::ReadLayout(const std::string& fileName) {
+    if (fileName.empty() || fileName.find_first_of("\\/:") != std::string::npos)
+        return {};
+    const auto file =
+        platform::PathMap::Resolve("c:\\Qeb\\" + fileName, platform::PathMap::Origin::Outside);
+    if (!file || !std::filesystem::is_regular_file(*file))
+        return {};
+    std::ifstream in(*file, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>());
 }
 
 } // namespace olbem

@@ -21,6 +21,10 @@ public:
     std::string NewsPattern() override;
     std::vector<SymbolList> SymbolLists(int language) override;
     GridView* OpenGridDocument(const std::string& templateName, bool show) override;
+    // The news page carries the login in its address: it opens in the private page only.
+    void OpenWebPage(const std::string& address) override;
+    // A plain name in the data folder; a name leaving it reads nothing.
+    std::vector<std::uint8_t> ReadLayout(const std::string& fileName) override;
 
 private:
     CMainFrame& m_frame;

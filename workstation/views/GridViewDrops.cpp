@@ -3,6 +3,8 @@
 
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/DragCursors.h"
+#include "platform/gui/Resources.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumns.h"
@@ -71,7 +73,10 @@ void GridView::BeginDrag(int, const QRect&) {
     if (m_dragging || TableHasFlag(m_core.Definition().table, 2) || SelectedSymbols().empty())
         return;
     m_dragging = true;
-    DoDragDrop(MakeDragData(DragPayloads()), DROPEFFECT_COPY | DROPEFFECT_DELETE, this);
+    // Over the delete target the pointer says the symbols will go.
+    const DragCursors cursors{
+        {DROPEFFECT_DELETE, QPixmap::fromImage(Resources::LoadImage("CURSOR", 3))}};
+    DoDragDrop(MakeDragData(DragPayloads()), DROPEFFECT_COPY | DROPEFFECT_DELETE, this, cursors);
     m_dragging = false;
 }
 

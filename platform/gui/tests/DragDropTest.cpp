@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDrag>
 #include <QMimeData>
+#include <QPixmap>
 
 #include <memory>
 #include <string>
 
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/DragCursors.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/LiveObjects.h"
 #include "platform/gui/TestSupport.h"
@@ -155,6 +158,61 @@ TEST(DragDrop, TheDeleteEffectNeedsADragOfThisProcess) {
     EXPECT_EQ(SendDragOver(&window, foreign.get(), QPoint(1, 1), 9), DROPEFFECT_NONE);
     EXPECT_FALSE(SendDrop(&window, foreign.get(), QPoint(1, 1), 9).performed);
     EXPECT_EQ(target.drops, 0);
+}
+
+// A cursor per effect: the delete cursor shows for the move action that carries it, only
+// where move itself is not offered; null cursors and effects not offered change nothing.
+TEST(DragDrop, ADragShowsTheCursorOfEachOfferedEffect) {
+    EnsureApplication();
+    auto pixmap = [](QRgb colour) {
+        QPixmap p(4, 4);
+        p.fill(QColor::fromRgb(colour));
+        return p;
+    };
+    const QRgb red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
+    const DragCursors cursors{{DROPEFFECT_DELETE, pixmap(red)},
+                              {DROPEFFECT_COPY, pixmap(green)},
+                              {DROPEFFECT_LINK, QPixmap()}};
+    struct Row {
+        int offered;
+        DragCursors cursors;
+        QRgb copy, move, link; // 0: the default cursor
+    };
+    const Row rows[] = {
+        {DROPEFFECT_COPY | DROPEFFECT_DELETE, cursors, green, red, 0},
+        {DROPEFFECT_DELETE, cursors, 0, red, 0},
+        {DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_DELETE, cursors, green, 0, 0},
+        {DROPEFFECT_COPY | DROPEFFECT_LINK, cursors, green, 0, 0},
+        {DROPEFFECT_MOVE, {{DROPEFFECT_MOVE, pixmap(blue)}}, 0, blue, 0},
+        {DROPEFFECT_COPY | DROPEFFECT_DELETE, {}, 0, 0, 0},
+    };
+    auto shown = [](const QDrag& drag, Qt::DropAction action) -> QRgb {
+        const QPixmap p = drag.dragCursor(action);
+        return p.isNull() ? 0 : p.toImage().pixel(1, 1);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.offered);
+        Window source;
+        QDrag drag(&source);
+        ApplyDragCursors(drag, r.offered, r.cursors);
+        EXPECT_EQ(shown(drag, Qt::CopyAction), r.copy);
+        EXPECT_EQ(shown(drag, Qt::MoveAction), r.move);
+        EXPECT_EQ(shown(drag, Qt::LinkAction), r.link);
+    }
+
+    // The drag itself ends as it would without cursors.
+    Window window;
+    Target target;
+    ASSERT_TRUE(target.Register(&window));
+    target.effect = DROPEFFECT_DELETE;
+    target.perform = true;
+    SetDragLoop([&](QMimeData* data, int allowed, QWidget*) {
+        SendDrop(&window, data, QPoint(3, 3), allowed);
+    });
+    const std::uint32_t probe = RegisterClipboardFormat("Probe");
+    EXPECT_EQ(DoDragDrop(MakeDragData({{probe, "x"}}), 9, &window, cursors), DROPEFFECT_DELETE);
+    EXPECT_EQ(target.drops, 1);
+    SetDragLoop(nullptr);
 }
 
 } // namespace

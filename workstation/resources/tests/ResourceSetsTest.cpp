@@ -181,6 +181,25 @@ TEST_F(ResourceSets, MenuFromResourceRunsUpdateHandlersBeforeItOpens) {
     EXPECT_EQ(ran, std::vector<std::uint32_t>{0xE100});
 }
 
+// The pointer a drag shows over a delete target, in either language: an arrow with a red
+// cross, clear around them.
+TEST_F(ResourceSets, TheDeleteDragCursorLoadsInBothLanguages) {
+    for (bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic);
+        ASSERT_TRUE(olbem::SwitchResourceLanguage(arabic));
+        const QImage cursor = Resources::LoadImage("CURSOR", 3);
+        ASSERT_FALSE(cursor.isNull());
+        EXPECT_EQ(cursor.size(), QSize(32, 32));
+        EXPECT_EQ(cursor.pixel(0, 0), 0xFF000000u);   // the arrow's tip
+        EXPECT_EQ(cursor.pixel(22, 22), 0xFFD00000u); // the cross's middle
+        EXPECT_EQ(qAlpha(cursor.pixel(31, 0)), 0);
+        const auto shot = std::filesystem::temp_directory_path() /
+                          (arabic ? "qeb-delete-drag-ar.png" : "qeb-delete-drag-en.png");
+        EXPECT_TRUE(cursor.scaled(128, 128).save(QString::fromStdString(shot.string())));
+    }
+    ASSERT_TRUE(olbem::SwitchResourceLanguage(false));
+}
+
 TEST_F(ResourceSets, LanguageSwitchReloadsAWindowFromTheArabicSet) {
     Dialog open(res::IDD_THEME_EDIT);
     ASSERT_TRUE(open.Create());

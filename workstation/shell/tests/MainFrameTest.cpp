@@ -13,12 +13,14 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
 #include <list>
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
+#include "platform/gui/Document.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/PropertySheet.h"
@@ -27,6 +29,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/ToolBar.h"
+#include "recordsets/queries/ARset.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
@@ -36,6 +39,7 @@
 #include "workstation/feed/session/Entity.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/Bubble.h"
@@ -44,9 +48,12 @@
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/XToolbar.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/Sectors.h"
 #include "workstation/views/TickerTape.h"
+#include "workstation/views/ViewFile.h"
 
 namespace olbem {
 namespace {
@@ -1443,6 +1450,109 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     }
     CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
+    app.ExitInstance();
+}
+
+// A grid view's trades layout and news page through the frame: the layout is read from the
+// data folder (a missing one leaves the new document hidden), the page opens privately.
+TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    GridActionServices* services = GetGridActionServices();
+    ASSERT_NE(services, nullptr);
+    const auto root = platform::PathMap::Root();
+    auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    auto view = [](const char* table, const char* caption) {
+        ViewDefinition v;
+        v.table = table;
+        v.title.caption = caption;
+        v.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
+        v.listState.columns = 1;
+        v.frame = {10, 10, 330, 220};
+        return SaveViewFile(v);
+    };
+
+    // Plain names of the data folder only; the bytes come back whole.
+    const std::vector<std::uint8_t> layout = view("SymbolTrade", "Trades|");
+    write("Layout Probe.sav", layout);
+    std::filesystem::create_directories(root / "inner");
+    write("inner/Layout Probe.sav", layout);
+    EXPECT_EQ(services->ReadLayout("Layout Probe.sav"), layout);
+    EXPECT_EQ(services->ReadLayout("layout probe.SAV"), layout);
+    for (const char* refused :
+         {"", "Missing.sav", "inner", "inner/Layout Probe.sav", "inner\\Layout Probe.sav", "..",
+          "../Layout Probe.sav", "c:Layout Probe.sav"})
+        EXPECT_TRUE(services->ReadLayout(refused).empty()) << refused;
+
+    // The news page goes to the private page maker, never to the plain one.
+    std::vector<std::string> privatePages, plainPages;
+    auto& f = CMainFrame::GetFactories();
+    f.openPrivatePage = [&](CMainFrame& by, const std::string& a) {
+        EXPECT_EQ(&by, frame);
+        privatePages.push_back(a);
+    };
+    f.openWebPage = [&](CMainFrame&, const std::string& a) { plainPages.push_back(a); };
+    services->OpenWebPage("https://news.example/n.aspx?user=u&pass=p&no=A");
+    services->OpenWebPage("");
+    EXPECT_EQ(privatePages,
+              std::vector<std::string>{"https://news.example/n.aspx?user=u&pass=p&no=A"});
+    EXPECT_TRUE(plainPages.empty());
+    f.openPrivatePage = nullptr;
+    f.openWebPage = nullptr;
+    services->OpenWebPage("https://news.example/"); // no maker: nothing happens
+
+    // Trades of the selected symbol open in the layout of its market.
+    write("Market Probe.sav", view("SymbolMarketStats", "Market|"));
+    int wasOpen = -1;
+    Document* doc =
+        AppDocuments::Instance()->OpenDocumentPath("c:\\Qeb\\Market Probe.sav", &wasOpen, true);
+    ASSERT_TRUE(doc != nullptr && !doc->Views().empty());
+    auto* source = dynamic_cast<GridView*>(doc->Views().front());
+    ASSERT_NE(source, nullptr);
+    PumpPending();
+    ASSERT_GT(source->List().GetRowCount(), 0);
+    std::string symbol;
+    source->GetDisplayText(0, 0, symbol);
+    kelmora::ARset rs;
+    ASSERT_TRUE(
+        rs.Open(("Select Market from SymbolInfo where SymbolID = '" + symbol + "'").c_str()));
+    std::string market = "1";
+    if (rs.GetCount() > 0)
+        rs.GetFieldValue(0, 0, market);
+    const std::string file =
+        market == "1" ? std::string("Symbol Trades.sav")
+                      : platform::FormatC("Symbol Trades%04d.sav", platform::ReadLong(market));
+    auto tradeViews = [&] {
+        std::vector<GridView*> out;
+        for (const auto& t : AppDocuments::Instance()->Templates())
+            for (Document* d : t->Documents())
+                for (View* v : d->Views())
+                    if (auto* g = dynamic_cast<GridView*>(v);
+                        g && g->Core().Definition().table == "SymbolTrade")
+                        out.push_back(g);
+        return out;
+    };
+    std::filesystem::remove(root / file);
+    source->List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    source->OnSymbolTrades();
+    EXPECT_TRUE(tradeViews().empty());
+    write(file, layout);
+    source->OnSymbolTrades();
+    PumpPending();
+    const std::vector<GridView*> trades = tradeViews();
+    ASSERT_EQ(trades.size(), 1u);
+    EXPECT_EQ(trades[0]->Core().Definition().filter, "SymbolID = '" + symbol + "'");
+    EXPECT_EQ(trades[0]->Core().Definition().title.caption, "All Trades of " + symbol);
+    ASSERT_NE(trades[0]->ParentFrame(), nullptr);
+    EXPECT_TRUE(trades[0]->ParentFrame()->IsChildVisible());
     app.ExitInstance();
 }
 
