@@ -71,6 +71,8 @@ void Filter::OnSetEvent(long a, unsigned long event, void* item) {
         }
         break;
     case WatchDelete:
+        if (walkGone_)
+            walkGone_->Insert(record, 0);
         if (Leave(record))
             watcher_.NotifyAll(a, WatchDelete, this, record, nullptr);
         break;
@@ -113,19 +115,24 @@ int MakeFilter(WRset& set, const std::string& condition, Filter& filter) {
     filter.source_ = &set;
     filter.TakeMemberBit();
     filter.subscriptions_.Add(set.Watch(1, &Filter::WatchFunc, &filter));
-    // Keys first: event-3 callbacks may insert or delete records.
-    std::vector<std::string> keys;
-    keys.reserve(static_cast<std::size_t>(set.GetCount()));
+    // The records first: event-3 callbacks may insert or delete records. A record deleted
+    // meanwhile reaches the filter as event 9 while it still exists and is passed over (its
+    // memory may be freed or reused); a record inserted meanwhile had its own event 3.
+    std::vector<WRecord*> walk;
+    walk.reserve(static_cast<std::size_t>(set.GetCount()));
     Position pos = set.GetStartPosition();
     while (pos)
         if (WRecord* r = set.GetNextRecord(pos))
-            keys.push_back(r->GetKey());
-    for (const std::string& key : keys) {
+            walk.push_back(r);
+    Filter::Members gone;
+    filter.walkGone_ = &gone;
+    for (WRecord* r : walk) {
         if (filter.detached_)
             break;
-        if (WRecord* r = set.GetRecord(key))
+        if (gone.empty() || !gone.count(r))
             filter.OnSetEvent(0, WatchInsert, r);
     }
+    filter.walkGone_ = nullptr;
     return 1;
 }
 

@@ -74,6 +74,8 @@ private:
     WRset* source_ = nullptr;
     int bit_ = -1; // the set's membership bit this filter holds, -1 none
     bool detached_ = false;
+    // While MakeFilter announces the first members: the records deleted meanwhile.
+    Members* walkGone_ = nullptr;
 };
 
 // Parses the condition into the filter's tree, subscribes the filter to the set and announces

@@ -180,6 +180,62 @@ TEST(FilterPopulation, LoadSurvivesCallbacksThatDelete) {
     EXPECT_EQ(filter.GetCount(), 1);
 }
 
+// Callbacks of the load that delete records it has not reached and insert others in their
+// place (reusing their memory, or their keys): the members are exactly the passing records,
+// each of them announced.
+TEST(FilterPopulation, LoadAnnouncesEachPassingRecordOnceAmidDeletesAndInserts) {
+    QuoteSet q;
+    for (int i = 0; i < 40; ++i)
+        q.Add(testing::Numbered("K", i), testing::Numbered("2=", i) + ";");
+    Filter filter;
+    struct Churner {
+        WRset* set;
+        std::vector<std::string> announced;
+        int round = 0;
+        static int Callback(long, unsigned long event, void* context, void*, void* item, void*) {
+            auto* self = static_cast<Churner*>(context);
+            if (event != WatchInsert)
+                return 0;
+            self->announced.push_back(static_cast<WRecord*>(item)->GetKey());
+            if (self->round++ >= 3)
+                return 0;
+            // Deletes every record but this one, then puts back half of them under the same
+            // keys (passing and failing alike) and adds new ones.
+            std::vector<std::string> keys;
+            Position pos = self->set->GetStartPosition();
+            while (pos)
+                if (WRecord* r = self->set->GetNextRecord(pos))
+                    if (r != item)
+                        keys.push_back(r->GetKey());
+            for (const auto& k : keys)
+                self->set->Delete(k);
+            for (std::size_t i = 0; i < keys.size(); i += 2)
+                self->set->Insert(keys[i], testing::Numbered("2=", int(i % 30)) + ";");
+            for (int i = 0; i < 5; ++i)
+                self->set->Insert(testing::Numbered("N", self->round * 10 + i),
+                                  testing::Numbered("2=", 8 + i) + ";");
+            return 0;
+        }
+    } churner{&q.set};
+    filter.Watch(1, &Churner::Callback, &churner);
+    ASSERT_EQ(MakeFilter(q.set, "Last > 10", filter), 1);
+
+    std::vector<std::string> passing;
+    Position pos = q.set.GetStartPosition();
+    while (pos)
+        if (WRecord* r = q.set.GetNextRecord(pos)) {
+            EXPECT_EQ(filter.IsMember(r), filter.IsOk(*r)) << r->GetKey();
+            if (filter.IsOk(*r))
+                passing.push_back(r->GetKey());
+        }
+    EXPECT_EQ(filter.GetCount(), static_cast<int>(passing.size()));
+    EXPECT_GT(passing.size(), 5u);
+    for (const std::string& key : passing)
+        EXPECT_NE(std::find(churner.announced.begin(), churner.announced.end(), key),
+                  churner.announced.end())
+            << key;
+}
+
 TEST(FilterGrid, AddConditionChecksSlots) {
     Filter filter;
     EXPECT_EQ(filter.AddCondition(0, 0, 0, nullptr, "x"), 1);
