@@ -47,6 +47,17 @@ bool GridView::BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
                                                                                      : MF_ENABLED));
     EnableMenuItem(popup, kCmdNoSort,
                    MF_BYCOMMAND | (def.orderBy.empty() ? MF_GRAYED : MF_ENABLED));
+    int flags = 0;
+    const int kind = GetColumnKind(def.columns, column, flags);
+    const std::uint32_t types[] = {kCmdTypeText, kMenuTypeLong, kCmdTypeDouble, kMenuTypeDate};
+    for (int k = 0; k < 4; ++k)
+        CheckMenuItem(popup, types[k], MF_BYCOMMAND | (k == kind ? MF_CHECKED : 0u));
+    CheckMenuItem(popup, kCmdTick, MF_BYCOMMAND | ((flags & 1) ? MF_CHECKED : 0u));
+    const int align = GetColumnAlignment(def.columns, column);
+    const std::uint32_t aligns[] = {kMenuAlignDefault, kCmdAlignLeft, kCmdAlignCenter,
+                                    kCmdAlignRight};
+    for (int a = 0; a < 4; ++a)
+        CheckMenuItem(popup, aligns[a], MF_BYCOMMAND | (a == align ? MF_CHECKED : 0u));
     return true;
 }
 

@@ -156,12 +156,16 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
     });
     AddUpdate(kCmdCondition, [this](platform::gui::CmdUI& ui) {
         const ViewDefinition& def = m_core.Definition();
+        // A view whose query is not open has no connection to build a condition on.
         ui.Enable((def.viewFlags & kViewPriceColumn) == 0 &&
-                  !platform::EqualsAsciiNoCase(def.table, "Orders"));
+                  !platform::EqualsAsciiNoCase(def.table, "Orders") && m_core.IsOpen());
     });
     AddUpdate(kCmdFixed, [this](platform::gui::CmdUI& ui) { ui.SetCheck(IsFixed()); });
-    const std::pair<std::uint32_t, int> aligns[] = {
-        {kCmdAlignDefault, 0}, {kCmdAlignLeft, 1}, {kCmdAlignCenter, 2}, {kCmdAlignRight, 3}};
+    const std::pair<std::uint32_t, int> aligns[] = {{kCmdAlignDefault, 0},
+                                                    {kCmdAlignLeft, 1},
+                                                    {kCmdAlignCenter, 2},
+                                                    {kCmdAlignRight, 3},
+                                                    {kMenuAlignDefault, 0}};
     for (auto [id, align] : aligns)
         AddCommand(id, [this, align = align] {
             if (ColumnDef* def = CurrentDef()) {
@@ -169,10 +173,10 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
                 ColumnChanged(false);
             }
         });
-    const std::pair<std::uint32_t, int> types[] = {{kCmdTypeText, ColumnDef::Text},
-                                                   {kCmdTypeLong, ColumnDef::Long},
-                                                   {kCmdTypeDouble, ColumnDef::Double},
-                                                   {kCmdTypeDate, ColumnDef::Date}};
+    const std::pair<std::uint32_t, int> types[] = {
+        {kCmdTypeText, ColumnDef::Text},     {kCmdTypeLong, ColumnDef::Long},
+        {kCmdTypeDouble, ColumnDef::Double}, {kCmdTypeDate, ColumnDef::Date},
+        {kMenuTypeLong, ColumnDef::Long},    {kMenuTypeDate, ColumnDef::Date}};
     for (auto [id, type] : types)
         AddCommand(id, [this, type = type] {
             if (ColumnDef* def = CurrentDef(); def && SetColumnType(*def, type))

@@ -62,6 +62,10 @@ inline constexpr std::uint32_t kCmdAlignDefault = 32864, kCmdAlignLeft = 32861,
                                kCmdAlignCenter = 32862, kCmdAlignRight = 32863;
 inline constexpr std::uint32_t kCmdTypeText = 32885, kCmdTypeLong = 32886, kCmdTypeDouble = 32887,
                                kCmdTypeDate = 32888;
+// The menus carry these three items off the chart commands' numbers; the tool windows send the
+// numbers above.
+inline constexpr std::uint32_t kMenuAlignDefault = 34864, kMenuTypeLong = 34886,
+                               kMenuTypeDate = 34888;
 inline constexpr std::uint32_t kCmdTick = 32904, kCmdNoTranslate = 32970, kCmdUseMono = 33159;
 inline constexpr std::uint32_t kCmdInsertColumn = 32857, kCmdDeleteColumn = 32858;
 inline constexpr std::uint32_t kCmdCopyAttributes = 33033, kCmdPasteAll = 33035,

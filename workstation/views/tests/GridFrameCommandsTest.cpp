@@ -110,6 +110,69 @@ TEST(GridHeaderMenu, MarksFollowTheColumnAndTheView) {
     }
 }
 
+// The Type and Alignment items are picked from the menu itself, so items whose numbers the
+// view does not handle would show as dead here.
+TEST(GridHeaderMenu, TypeAndAlignmentItemsActOnTheColumnAndMarkIt) {
+    platform::gui::EnsureApplication();
+    ASSERT_TRUE(InstallProgramResources());
+    using namespace platform::gui;
+    Market market("HeaderMenuTypes");
+    Loop loop;
+    GridView view;
+    view.resize(300, 120);
+    view.show();
+    ASSERT_TRUE(view.LoadDefinition(GridViewTestBytes(market.t.name, 0)));
+    ASSERT_TRUE(view.OpenQuery());
+    // The popup holding an item (Left for Alignment, Text for Type).
+    auto submenu = [](CMenu& menu, std::uint32_t member) -> HMENU {
+        for (int pos = 0; pos < menu.GetMenuItemCount(); ++pos)
+            if (HMENU sub = menu.GetSubMenu(pos))
+                for (int i = 0; i < GetMenuItemCount(sub); ++i)
+                    if (GetMenuItemID(sub, i) == member)
+                        return sub;
+        return HMENU(0);
+    };
+    auto checkedAt = [](HMENU sub, int count) {
+        int at = -1;
+        for (int pos = 0; pos < count; ++pos)
+            if (GetMenuState(sub, static_cast<std::uint32_t>(pos), MF_BYPOSITION) & MF_CHECKED)
+                at = at < 0 ? pos : 99; // more than one checked
+        return at;
+    };
+    struct Case {
+        std::uint32_t menu; // an item of the popup
+        int position;
+        int type, alignment; // the column's after the item ran (-1: not looked at)
+    };
+    const Case cases[] = {
+        {kCmdTypeText, 1, ColumnDef::Long, -1},
+        {kCmdTypeText, 3, ColumnDef::Date, -1},
+        {kCmdTypeText, 0, ColumnDef::Text, -1},
+        {kCmdTypeText, 2, ColumnDef::Double, -1},
+        {kCmdAlignLeft, 3, -1, 3},
+        {kCmdAlignLeft, 0, -1, 0},
+        {kCmdAlignLeft, 2, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.menu) + " " + std::to_string(c.position));
+        CMenu menu;
+        ASSERT_TRUE(view.BuildHeaderMenu(1, menu));
+        HMENU sub = submenu(menu, c.menu);
+        ASSERT_NE(sub, HMENU(0));
+        const std::uint32_t id = GetMenuItemID(sub, c.position);
+        view.SetCurrentColumn(1);
+        ASSERT_TRUE(view.ExecuteCommand(id));
+        const ColumnDef& def = *view.Core().Definition().columns[1];
+        if (c.type >= 0)
+            EXPECT_EQ(def.m_type, c.type);
+        if (c.alignment >= 0)
+            EXPECT_EQ(def.m_alignment, c.alignment);
+        CMenu after;
+        ASSERT_TRUE(view.BuildHeaderMenu(1, after));
+        EXPECT_EQ(checkedAt(submenu(after, c.menu), 4), c.position);
+    }
+}
+
 struct MainWindow : ToolkitServices {
     std::string GetSetting(const std::string&, const std::string& fallback) const override {
         return fallback;
@@ -139,6 +202,8 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
         MainWindow main;
         ToolkitServices* old = GetToolkitServices();
         SetToolkitServices(&main);
+        // The Arabic program runs right to left.
+        QApplication::setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
         GridView view;
         view.SetLanguage(language);
         view.resize(300, 120);
@@ -153,7 +218,7 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
             EXPECT_TRUE(GrabToPng(popup, std::string(QEB_SHOTS_DIR) + "/grid-header-menu-" +
                                              (language ? "ar" : "en") + ".png"));
             for (QAction* a : popup->actions())
-                texts.push_back(a->isSeparator() ? "-" : "item");
+                texts.push_back(a->isSeparator() ? "-" : a->menu() ? "popup" : "item");
             // Freeze is the tenth entry: five column items, a separator, three sort items.
             if (popup->actions().size() < 10 || popup->actions()[9]->isSeparator()) {
                 popup->close();
@@ -166,33 +231,42 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
         });
         view.ShowHeaderMenu(1, QPoint(40, 40));
         PumpPending();
-        EXPECT_FALSE(texts.empty());
+        ASSERT_GE(texts.size(), 2u);
+        // Alignment and Type close the menu in either language.
+        EXPECT_EQ(texts[texts.size() - 2], "popup");
+        EXPECT_EQ(texts.back(), "popup");
         EXPECT_EQ(view.HeaderColumn(), 1);
         EXPECT_EQ(view.CurrentColumn(), 1);
         EXPECT_EQ(view.FrozenColumnCount(), 2); // the chosen Freeze ran on column 1
         EXPECT_EQ(main.commands, std::vector<std::uint32_t>{1580});
         SetToolkitServices(old);
         SwitchResourceLanguage(false);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
     }
 }
 
-TEST(GridViewState, ConditionIsGrayedForOrdersAndPriceColumnViews) {
+TEST(GridViewState, ConditionIsGrayedForOrdersPriceColumnAndUnconnectedViews) {
     struct Case {
         const char* table;
         int flags;
+        bool open; // the view's query opened on its table
         bool enabled;
     };
     const Case cases[] = {
-        {"ConditionQuotes", 0, true},
-        {"Orders", 0, false},
-        {"oRDERS", 0, false},
-        {"ConditionPriced", 0x08, false},
+        {"ConditionQuotes", 0, true, true},
+        {"ConditionUnopened", 0, false, false},
+        {"Orders", 0, true, false},
+        {"oRDERS", 0, true, false},
+        {"ConditionPriced", 0x08, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
+        Market market(c.table);
         Loop loop;
         GridView view;
         ASSERT_TRUE(view.LoadDefinition(GridViewTestBytes(c.table, c.flags)));
+        if (c.open)
+            ASSERT_TRUE(view.OpenQuery());
         EXPECT_EQ(view.QueryState(kCmdCondition).m_enabled, c.enabled);
     }
 }
