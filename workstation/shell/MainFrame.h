@@ -237,6 +237,10 @@ public:
     // What the frame does before a popup of its bar or of a tracked menu shows: the market
     // entries, the owner-drawn items, then the update handlers of its items.
     void OnInitMenuPopup(platform::gui::HMENU popup);
+    // The bar's Window popup (the one holding the window-arranging commands), in which the
+    // first item whose text ends in "Config.con" (the hidden designer document) is greyed; 0
+    // when the bar has none, as the frame's own menus.
+    static platform::gui::HMENU GetWindowMenuPopup(platform::gui::HMENU bar);
     // Command 32969: the other interface language, the menus reloaded, the combo refilled.
     void OnLanguage();
     // The market combo: one entry per market in the interface language, the selection kept.

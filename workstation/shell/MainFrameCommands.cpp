@@ -1,12 +1,15 @@
 // The main frame's menus, commands and private messages: the owner-drawn menu bar and popups,
 // the language switch, the workspaces, the market choice, the bars' commands, the context
 // menu and the tool windows other windows summon.
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -19,6 +22,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/Color.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/ReBar.h"
@@ -46,6 +50,33 @@ namespace olbem {
 namespace pg = platform::gui;
 
 namespace {
+
+// F1 inside an open popup: the popup holds the keyboard, so the frame's shortcut cannot fire;
+// the highlighted item's help is asked for as a menu item's.
+class PopupHelpKey : public QObject {
+public:
+    explicit PopupHelpKey(CMainFrame& frame) : QObject(&frame), m_frame(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1)
+            return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        const QAction* action = menu && menu->isVisible() ? menu->activeAction() : nullptr;
+        const std::uint32_t id =
+            action && !action->menu() ? platform::gui::ActionCommandId(action) : 0;
+        if (id == 0)
+            return false;
+        CMainFrame::HelpInfo info;
+        info.contextType = CMainFrame::HelpInfo::kMenuItem;
+        info.id = id;
+        m_frame.OnHelp(&info, static_cast<QKeyEvent*>(e)->modifiers() & Qt::ShiftModifier);
+        return true;
+    }
+
+private:
+    CMainFrame& m_frame;
+};
 
 CMainFrame::ModalRunner g_modalRunner;
 CMainFrame::SheetRunner g_sheetRunner;
@@ -505,6 +536,36 @@ void CMainFrame::OnOpenBubble(const BubbleRequest& request) {
     const QRect client(mapToGlobal(QPoint(0, 0)), size());
     bubble->ShowModalAt(QPoint(request.x, request.y), client, request.mode);
     delete bubble.data();
+}
+
+pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
+    // The class library's window commands: New Window, Arrange, Cascade, Tile, Split.
+    constexpr std::uint32_t kFirstWindowCommand = 0xE130, kLastWindowCommand = 0xE135;
+    for (int pos = 0; pos < pg::GetMenuItemCount(bar); ++pos) {
+        const pg::HMENU popup = pg::GetSubMenu(bar, pos);
+        pg::Menu* menu = popup ? pg::MenuFromHandle(popup) : nullptr;
+        if (!menu)
+            continue;
+        bool arranges = false;
+        for (int i = 0; i < menu->GetMenuItemCount() && !arranges; ++i) {
+            const int id = menu->GetMenuItemID(i);
+            arranges = id >= int(kFirstWindowCommand) && id <= int(kLastWindowCommand);
+        }
+        if (!arranges)
+            continue;
+        static const std::string kDesigner = "Config.con";
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+            const std::string text = menu->GetMenuString(std::uint32_t(i), pg::MF_BYPOSITION);
+            if (text.size() >= kDesigner.size() &&
+                text.compare(text.size() - kDesigner.size(), kDesigner.size(), kDesigner) == 0) {
+                menu->EnableMenuItem(std::uint32_t(i),
+                                     pg::MF_BYPOSITION | pg::MF_DISABLED | pg::MF_GRAYED);
+                break;
+            }
+        }
+        return popup;
+    }
+    return 0;
 }
 
 pg::LRESULT CMainFrame::OnHelp(const HelpInfo* info, bool shift) {
@@ -1025,6 +1086,7 @@ void CMainFrame::AddFrameMessages() {
             OnHelp(&info, shift);
         });
     }
+    qApp->installEventFilter(new PopupHelpKey(*this));
     const std::pair<std::uint32_t, bool> visuals[] = {{res::MsgColumnVisuals, true},
                                                       {res::WmListVisuals, false}};
     for (const auto& [message, column] : visuals)

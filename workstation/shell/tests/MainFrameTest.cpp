@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/PropertySheet.h"
@@ -96,6 +98,48 @@ TEST(MainFrameStatusBar, PanesArePaintedWhereTheirWidthsPutThem) {
         EXPECT_EQ(platform::gui::PixelAt(shot, p2.left(), p2.top() + 5), COLORREF(0xA0A0A0));
         EXPECT_EQ(platform::gui::PixelAt(shot, p0.left(), p0.top() + 5), COLORREF(0xF0F0F0));
     }
+}
+
+// The Window popup is the one with the window commands; in it only the first item naming
+// the designer's document is greyed. The frame's own menu bars have none.
+TEST(MainFrameMenus, TheWindowPopupGreysTheFirstDesignerDocument) {
+    using namespace platform::gui;
+    const HMENU file = CreatePopupMenu();
+    AppendMenu(file, 0, 0xE100, "&New");
+    const HMENU window = CreatePopupMenu();
+    AppendMenu(window, 0, 0xE132, "&Cascade");
+    AppendMenu(window, 0, 0xFF00, "&1 Market.sav");
+    AppendMenu(window, 0, 0xFF01, "&2 c:\\Qeb\\Config.con");
+    AppendMenu(window, 0, 0xFF02, "&3 Other Config.con");
+    AppendMenu(window, 0, 0xFF03, "&4 Config.con.sav");
+    const HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, file, "&File");
+    AppendMenu(bar, MF_POPUP, window, "&Window");
+    EXPECT_EQ(CMainFrame::GetWindowMenuPopup(bar), window);
+    auto greyed = [&](std::uint32_t id) {
+        return (GetMenuState(window, id, 0) & (MF_GRAYED | MF_DISABLED)) ==
+               (MF_GRAYED | MF_DISABLED);
+    };
+    EXPECT_FALSE(greyed(0xE132));
+    EXPECT_FALSE(greyed(0xFF00));
+    EXPECT_TRUE(greyed(0xFF01));
+    EXPECT_FALSE(greyed(0xFF02));
+    EXPECT_FALSE(greyed(0xFF03));
+
+    const HMENU plain = CreateMenu();
+    AppendMenu(plain, MF_POPUP, CreatePopupMenu(), "&Empty");
+    EXPECT_EQ(CMainFrame::GetWindowMenuPopup(plain), 0u);
+    EXPECT_EQ(CMainFrame::GetWindowMenuPopup(0), 0u);
+    ASSERT_TRUE(InstallProgramResources());
+    for (int id : {res::IDR_MAINFRAME, res::IDR_OLBEMTYPE}) {
+        auto menu = Resources::LoadMenu(id);
+        ASSERT_TRUE(menu) << id;
+        const HMENU own = CreateMenuFrom(*menu);
+        EXPECT_EQ(CMainFrame::GetWindowMenuPopup(own), 0u) << id;
+        DestroyMenu(own);
+    }
+    DestroyMenu(bar);
+    DestroyMenu(plain);
 }
 
 // Start-up with its own hooks for the main frame, against a seed root and a server on a free
@@ -1553,6 +1597,60 @@ TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
     EXPECT_EQ(trades[0]->Core().Definition().title.caption, "All Trades of " + symbol);
     ASSERT_NE(trades[0]->ParentFrame(), nullptr);
     EXPECT_TRUE(trades[0]->ParentFrame()->IsChildVisible());
+    app.ExitInstance();
+}
+
+// F1 inside an open popup asks for the highlighted item's help; with Shift the interactive
+// help starts; without a highlighted command nothing is asked.
+TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
+    app.GetHooks().help = [&](std::uintptr_t data, std::uint32_t command) {
+        asked.push_back({data, command});
+    };
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    Window capture;
+    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    QMenu popup; // gone before the frame
+    QAction* item = popup.addAction("Item");
+    SetActionCommandId(item, 33049);
+    QMenu* sub = popup.addMenu("Sub");
+    SetActionCommandId(sub->menuAction(), 33050);
+    QAction* plain = popup.addAction("Plain"); // no command
+    popup.popup(frame->mapToGlobal(QPoint(40, 40)));
+    PumpPending();
+    ASSERT_TRUE(popup.isVisible());
+    struct Case {
+        QAction* active;
+        Qt::KeyboardModifiers mods;
+        std::size_t asked;
+        bool captureShown;
+    } const cases[] = {
+        {item, Qt::NoModifier, 1, false},
+        {item, Qt::ShiftModifier, 0, true},
+        {sub->menuAction(), Qt::NoModifier, 0, false},
+        {plain, Qt::NoModifier, 0, false},
+        {nullptr, Qt::NoModifier, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.active ? c.active->text().toStdString() : "none");
+        asked.clear();
+        capture.hide();
+        popup.setActiveAction(c.active);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, c.mods);
+        QApplication::sendEvent(&popup, &f1);
+        ASSERT_EQ(asked.size(), c.asked);
+        if (c.asked)
+            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(33049), CMainFrame::kHelpContext));
+        EXPECT_EQ(capture.isVisible(), c.captureShown);
+    }
+    popup.hide();
+    CMainFrame::GetFactories().helpCapture = nullptr;
+    capture.hide();
     app.ExitInstance();
 }
 
