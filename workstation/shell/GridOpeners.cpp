@@ -136,17 +136,6 @@ void GridOpeners::SizeFrameToColumns(GridView& view) {
     outer->resize(columns + border + (bar->isVisible() ? bar->width() : 0) + 2, height);
 }
 
-int GridOpeners::RequestAllOrders(const std::string& symbol) {
-    if (!m_orderWatch.insert(symbol).second)
-        return 0;
-    // The session asks for the watched symbols again after every "AllSent".
-    if (m_app.GetHooks().marketSession)
-        if (MarketSession* session = m_app.GetHooks().marketSession())
-            session->SetDepthSymbols({m_orderWatch.begin(), m_orderWatch.end()});
-    Send(AllOrdersRequest(symbol));
-    return 1;
-}
-
 GridView* GridOpeners::OpenOrdersView(GridView& source, const std::string& symbol, int side) {
     if (!IsFilterSafeSymbol(symbol))
         return nullptr;

@@ -45,11 +45,6 @@ public:
     ~GridOpeners() override;
     Hooks& GetHooks() { return m_hooks; }
 
-    // 1 when sent, 0 when the symbol's orders were asked for already in this run (the
-    // session asks again after "AllSent").
-    int RequestAllOrders(const std::string& symbol) override;
-    const std::set<std::string>& OrderWatch() const { return m_orderWatch; }
-
     // Side 1 sell, 0 buy. Null when the symbol cannot be quoted or nothing opened.
     GridView* OpenOrdersView(GridView& source, const std::string& symbol, int side) override;
     // `language`: the view's when opened from a view, the interface's from the application.
@@ -79,7 +74,6 @@ private:
     COlbemApp& m_app;
     AppDocuments& m_docs;
     Hooks m_hooks;
-    std::set<std::string> m_orderWatch;
     std::unique_ptr<TablePickerSource> m_tables; // the market list views' picker and builder
 };
 

@@ -69,8 +69,8 @@ public:
     virtual GridView* DuplicateEmpty(GridView& source) = 0;
     // Allow or stop, for "*" or a list.
     virtual void SendPass(bool allow, const std::string& target) = 0;
-    // The symbol's views; from a view in the view's language (1 Arabic).
-    virtual int RequestAllOrders(const std::string& symbol) = 0;
+    // The symbol's views; from a view in the view's language (1 Arabic). Their orders are
+    // asked for by RequestAllOrders (GridActions.h).
     virtual GridView* OpenOrdersView(GridView& source, const std::string& symbol, int side) = 0;
     virtual GridView* OpenFullQuoteView(const std::string& symbol, int language) = 0;
     virtual GridView* OpenHistoryView(const std::string& symbol, int language) = 0;

@@ -24,6 +24,7 @@
 #include "workstation/shell/tests/AppTestPort.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 
@@ -53,12 +54,29 @@ protected:
 
 TEST_F(GridOpenersLoopback, OrderViewsFillFromTheOrderBookAskedOncePerRun) {
     GridOpeners& openers = *m_docs->Grids();
+    // What the main frame's services do: the session sends and watches.
+    struct SessionServices : GridActionServices {
+        MarketSession* session = nullptr;
+        int SendToServer(const std::string& text) override { return session->SendToServer(text); }
+        void WatchOrders(const std::vector<std::string>& symbols) override {
+            session->SetDepthSymbols(symbols);
+        }
+    } services;
+    services.session = &m_port->Session();
+    SetGridActionServices(&services);
+    ResetOrderWatch();
+    struct Uninstall {
+        ~Uninstall() {
+            SetGridActionServices(nullptr);
+            ResetOrderWatch();
+        }
+    } uninstall;
     GridView* source = NewGridView();
     ASSERT_NE(source, nullptr);
     // All > Sell and All > Buy: the request, then the views, before any order arrived.
-    EXPECT_EQ(openers.RequestAllOrders(kSymbol), 1);
+    EXPECT_EQ(RequestAllOrders(kSymbol), 1);
     GridView* sell = openers.OpenOrdersView(*source, kSymbol, 1);
-    EXPECT_EQ(openers.RequestAllOrders(kSymbol), 0);
+    EXPECT_EQ(RequestAllOrders(kSymbol), 0);
     source->SetLanguage(1);
     GridView* buy = openers.OpenOrdersView(*source, kSymbol, 0);
     ASSERT_NE(sell, nullptr);

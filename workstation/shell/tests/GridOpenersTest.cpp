@@ -26,6 +26,7 @@
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SymbolFilters.h"
 
@@ -333,9 +334,25 @@ TEST_F(GridOpenersTest, TheNewsPageTakesTheSymbolIntoItsOnePlaceholder) {
 }
 
 TEST_F(GridOpenersTest, AllOrdersIsAskedOncePerSymbol) {
-    EXPECT_EQ(m_openers->RequestAllOrders("X"), 1);
-    EXPECT_EQ(m_openers->RequestAllOrders("X"), 0);
-    EXPECT_EQ(m_openers->RequestAllOrders("Y"), 1);
+    struct Sending : GridActionServices {
+        std::vector<std::string>* sent = nullptr;
+        int SendToServer(const std::string& text) override {
+            sent->push_back(text);
+            return 1;
+        }
+    } services;
+    services.sent = &m_sent;
+    SetGridActionServices(&services);
+    ResetOrderWatch();
+    struct Uninstall {
+        ~Uninstall() {
+            SetGridActionServices(nullptr);
+            ResetOrderWatch();
+        }
+    } uninstall;
+    EXPECT_EQ(RequestAllOrders("X"), 1);
+    EXPECT_EQ(RequestAllOrders("X"), 0);
+    EXPECT_EQ(RequestAllOrders("Y"), 1);
     EXPECT_EQ(m_sent, (std::vector<std::string>{"AllOrders:X|3", "AllOrders:Y|3"}));
 }
 
