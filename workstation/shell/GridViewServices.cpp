@@ -58,6 +58,11 @@ bool FrameGridServices::HasAdminRights() {
     return app && app->HasAdminRights();
 }
 
+bool FrameGridServices::QuarnixMode() {
+    COlbemApp* app = COlbemApp::Instance();
+    return app && app->IsQuarnixMode() != 0;
+}
+
 std::string FrameGridServices::NewsPattern() {
     COlbemApp* app = COlbemApp::Instance();
     if (app == nullptr)

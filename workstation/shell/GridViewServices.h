@@ -18,6 +18,7 @@ public:
     int InterfaceLanguage() override;
     int PassFlags() override;
     bool HasAdminRights() override;
+    bool QuarnixMode() override;
     std::string NewsPattern() override;
     std::vector<SymbolList> SymbolLists(int language) override;
     GridView* OpenGridDocument(const std::string& templateName, bool show) override;

@@ -288,12 +288,13 @@ TEST(LinkFailures, ASuccessStartsTheFailureCountAgain) {
     while (!link.IsConnected() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(link.IsConnected());
-    int failuresBefore = link.ConnectAttempts() - 1;
+    // Attempts that connected are no failures (a slow run may connect twice to the listener).
+    int failuresBefore = link.ConnectAttempts() - link.Connections();
     peer.reset(); // the server goes away; every attempt now fails
     waitAttempts(failuresBefore + 1 + 7);
     link.Stop();
     loop.RunPending();
-    int failuresAfter = link.ConnectAttempts() - failuresBefore - 1;
+    int failuresAfter = link.ConnectAttempts() - failuresBefore - link.Connections();
     // Counted apart: the failures before the connection do not bring the next notice closer.
     int expected = failuresBefore / 3 + failuresAfter / 3;
     int expectedIfLastUncounted = failuresBefore / 3 + (failuresAfter - 1) / 3;
