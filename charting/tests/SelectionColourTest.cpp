@@ -23,12 +23,7 @@ protected:
         EnsureApplication();
         FixScreen();
         ASSERT_TRUE(InstallLibraryResources());
-        view = std::make_unique<GraphView>();
-        view->setLayoutDirection(GetParam());
-        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
-        view->OnInitialUpdate();
-        view->resize(700, 500);
-        view->show();
+        view = MakeShownChartView(GetParam());
         view->m_Price.ShowGraph(Bars100());
         view->m_Volume.ShowGraph(Bars100());
         view->SetHRez(4);

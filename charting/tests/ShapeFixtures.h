@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "charting/GShape.h"
+#include "charting/GraphView.h"
 #include "charting/XWnd.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/core/Archive.h"
@@ -164,5 +166,19 @@ struct OnePane {
     }
     QPoint OnScreen(int x, int y) { return pane.mapToGlobal(pane.ClientOrigin() + QPoint(x, y)); }
 };
+
+// A 700 x 500 chart view made, updated and shown as a frame would; a direction given is set
+// on the view itself.
+inline std::unique_ptr<GraphView> MakeShownChartView(
+    std::optional<Qt::LayoutDirection> direction = std::nullopt) {
+    auto view = std::make_unique<GraphView>();
+    if (direction)
+        view->setLayoutDirection(*direction);
+    view->Create(nullptr, QRect(0, 0, 700, 500), 1);
+    view->OnInitialUpdate();
+    view->resize(700, 500);
+    view->show();
+    return view;
+}
 
 } // namespace vantrel::testing

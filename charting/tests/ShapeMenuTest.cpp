@@ -40,12 +40,7 @@ protected:
         FixScreen();
         ASSERT_TRUE(InstallLibraryResources());
         QApplication::setLayoutDirection(GetParam()); // the sheet is a window of its own
-        view = std::make_unique<GraphView>();
-        view->setLayoutDirection(GetParam());
-        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
-        view->OnInitialUpdate();
-        view->resize(700, 500);
-        view->show();
+        view = MakeShownChartView(GetParam());
         view->m_Price.ShowGraph(Bars100());
         view->SetHRez(4);
         PumpPending();

@@ -21,11 +21,7 @@ protected:
         EnsureApplication();
         FixScreen();
         ASSERT_TRUE(InstallLibraryResources());
-        view = std::make_unique<GraphView>();
-        view->Create(nullptr, QRect(0, 0, 700, 500), 1);
-        view->OnInitialUpdate();
-        view->resize(700, 500);
-        view->show();
+        view = MakeShownChartView();
         PumpPending();
     }
     void TearDown() override {
