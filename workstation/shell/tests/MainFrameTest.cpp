@@ -393,25 +393,28 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     Logon* again = Shown<Logon>();
     EXPECT_EQ(again->GetDlgItemText(Logon::IdUserId), "trader");
     EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "");
-    // While the user types, the link tries the refused login again: the same dialog stays
-    // with what was typed, and the same answer opens no second box.
+    // The user reads the answer and closes it while typing; the connection is lost and made
+    // again meanwhile: the refused login is not sent again, no box comes back, and the same
+    // dialog keeps what was typed.
     again->SetDlgItemText(Logon::IdPassword, "secre");
-    const int refused = m_server->GetStats().refusedLogins;
+    box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    const auto before = m_server->GetStats();
+    m_server->DropConnections();
     ASSERT_TRUE(platform::gui::PumpUntil(
-        [&] { return m_server->GetStats().refusedLogins > refused; }, 20000));
-    platform::gui::PumpUntil([] { return false; }, 300);
+        [&] { return m_server->GetStats().connections > before.connections; }, 20000));
+    platform::gui::PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(m_server->GetStats().refusedLogins, before.refusedLogins);
     int boxes = 0, logons = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         boxes += dynamic_cast<TMessage*>(w) && w->isVisible();
         logons += dynamic_cast<Logon*>(w) && w->isVisible();
     }
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(boxes, 0);
     EXPECT_EQ(logons, 1);
     EXPECT_EQ(Shown<Logon>(), again);
     EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "secre");
     again->SetDlgItemText(Logon::IdPassword, "secret1");
     again->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
-    box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     EXPECT_EQ(m_server->GetStats().logins, 1);
