@@ -1,12 +1,12 @@
 #include "workstation/feed/session/TableWatches.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "recordsets/records/UpdateString.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/feed/session/MarketSession.h"
 
@@ -14,6 +14,7 @@ namespace olbem {
 
 namespace {
 
+using kelmora::UpdateString;
 using kelmora::WRecord;
 using kelmora::WRset;
 
@@ -73,20 +74,10 @@ std::string ByName(const WRset& set, const WRecord* r, const char* name) {
     return v;
 }
 
-// Appends "<code>=<value>;", the value as it may stand in an update text: ';' travels as '^'.
-void AppendField(std::string& out, int code, std::string_view value) {
-    char digits[12];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, code).ptr);
-    out.push_back('=');
-    const std::size_t at = out.size();
-    out.append(value);
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), ';', '^');
-    out.push_back(';');
-}
-
+// A value as it may stand in an update text: ';' travels as '^'.
 std::string Field(int code, std::string_view value) {
     std::string out;
-    AppendField(out, code, value);
+    UpdateString::AppendPair(out, code, value);
     return out;
 }
 
@@ -144,13 +135,13 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
         if (m.Exists(symbolKey)) {
             for (int code : {130, 131, 117})
                 if (HasByCode(*trades, r, code, v))
-                    AppendField(update, code, v);
+                    UpdateString::AppendPair(update, code, v);
             if (!update.empty())
                 m.Update(symbolKey, update);
             if (WRecord* mr = m.GetRecord(symbolKey)) {
                 if (HasByCode(m, mr, 288, v) && trades->GetColOrd(288) >= 0) {
                     update.clear();
-                    AppendField(update, 288, v);
+                    UpdateString::AppendPair(update, 288, v);
                     trades->Update(key, update);
                 }
             }
@@ -182,10 +173,10 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
         summary->Update(sumKey, platform::FormatC("1=%ld;2=%0.0f;", n, total));
     } else {
         update.clear();
-        AppendField(update, 0, symbol);
+        UpdateString::AppendPair(update, 0, symbol);
         update += "1=1;";
         update += platform::FormatC("2=%0.0f;", volume);
-        AppendField(update, 3, priceText);
+        UpdateString::AppendPair(update, 3, priceText);
         summary->Insert(sumKey, update);
     }
     return 0;
