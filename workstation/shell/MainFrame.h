@@ -386,6 +386,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    class FrameToolkitServices;
     bool CreateStatusBar();
     // The rebars with the information bar and the main tool bar; false when a bar's
     // resource is missing.
@@ -453,6 +454,7 @@ private:
     std::map<std::uint32_t, std::string> m_styleCommands;
     QPointer<QWidget> m_chat; // the chat window command 32966 opened
     QPointer<QWidget> m_leftToolBar, m_bottomToolBar;
+    std::unique_ptr<FrameToolkitServices> m_toolkitServices;
 };
 
 } // namespace olbem

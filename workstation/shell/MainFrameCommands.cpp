@@ -990,9 +990,13 @@ bool CMainFrame::OnAddBand(Banner* banner) {
         auto* bar = new TToolBar(this);
         bar->SetDlgCtrlID(barId);
         bar->SetOwner(this);
-        m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
-        // Nothing relays the bar's announcements here: the frame reads the ids itself.
+        // The bar announces the buttons it gives ids; those that had theirs are read here.
+        std::vector<const Button*> numbered;
         for (const Button* b : banner->Buttons())
+            if (b && b->CommandId() > 0)
+                numbered.push_back(b);
+        m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
+        for (const Button* b : numbered)
             OnToolbarCommand(b);
         child = bar;
         if (index == 0 || index == 2)

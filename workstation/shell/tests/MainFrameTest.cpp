@@ -1676,6 +1676,39 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     app.ExitInstance();
 }
 
+// The toolkit's windows reach the frame while it lives: a bar's new button is announced to it
+// (and through it to the help capture), and the frame's workspace is the toolkit's.
+TEST_F(MainFrameStartTest, ToolkitWindowsReachTheFrameWhileItLives) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    {
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame* frame = app.GetMainFrame();
+        ToolkitServices* services = GetToolkitServices();
+        ASSERT_NE(services, nullptr);
+        GuideStub guide;
+        CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+        struct Named : OneButtonBanner::OneButton {
+            std::string name = "Fresh";
+            std::string Name() const override { return name; }
+        } fresh;
+        {
+            TToolBar bar(frame);
+            EXPECT_EQ(bar.AddButton(&fresh, QImage(), 2400), 2401);
+            EXPECT_EQ(bar.AddButton(&fresh, QImage(), 2401), 2401); // numbered: no news
+        }
+        EXPECT_EQ(frame->CommandName(2400), "Fresh");
+        EXPECT_EQ(guide.items, (std::vector<const Button*>{&fresh}));
+        frame->SwitchWorkspace(2);
+        EXPECT_EQ(services->CurrentWorkspace(), 2);
+        CMainFrame::GetFactories().helpCapture = nullptr;
+        app.ExitInstance();
+    }
+    EXPECT_EQ(GetToolkitServices(), nullptr);
+}
+
 // The guided pointer's step to the context menu: the guide glides 500 pixels down from 50
 // pixels right of the pointer, watches for "Change Theme" and the window under the point
 // gets a right-button release and its context menu; a click (stop value 100) or another
