@@ -315,6 +315,9 @@ void BM_DispatchToRecordSets(benchmark::State& state) {
         session.OnServerMessage(l);
     auto views = OpenViews(static_cast<std::size_t>(state.range(0)));
     const auto& ticks = TheFeed().ticks;
+    // One cycle first: from then on every trade is an update, so the figures hold still.
+    for (const auto& t : ticks)
+        session.OnServerMessage(t);
     std::size_t i = 0;
     const long allocations = t_allocations;
     for (auto _ : state)
