@@ -275,6 +275,11 @@ void GMenu::MeasureMenuItem(HMENU menu, MeasureItemStruct* item) {
     const bool popup =
         platform::gui::GetMenuState(menu, std::uint32_t(pos), MF_BYPOSITION) & MF_POPUP;
     item->itemWidth = bar ? extent.width() : extent.width() + (popup ? 60 : 30);
+    // A shortcut is drawn apart, ending 30 pixels before the trailing edge: room for the
+    // text, a 30-pixel gap, the shortcut and that margin, so the two never run together.
+    if (const auto tab = text.find('\t'); !bar && tab != std::string::npos)
+        item->itemWidth = MenuTextExtent(text.substr(0, tab)).width() +
+                          MenuTextExtent(text.substr(tab + 1)).width() + 90;
     item->itemHeight = std::max(extent.height() + 8, 20);
 }
 

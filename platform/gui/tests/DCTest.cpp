@@ -309,5 +309,62 @@ TEST(DCText, ReadingRightToLeftMirrorsTheAlignment) {
     }
 }
 
+// A "&" mark underlines its letter and changes nothing else: Arabic letters stay joined
+// across the marked one, so only the underline's rows differ from the unmarked text.
+TEST(DCText, AMnemonicMarkOnlyUnderlinesItsLetter) {
+    EnsureApplication();
+    struct Case {
+        const char* marked;
+        const char* plain;
+        std::uint32_t reading;
+        bool underlineAtRight; // the marked letter is the rightmost one
+    } cases[] = {
+        {"&File", "File", 0, false},
+        {"&\xD9\x85\xD9\x84\xD9\x81", "\xD9\x85\xD9\x84\xD9\x81", DT_RTLREADING, true},
+        {"&\xD9\x85\xD9\x84\xD9\x81", "\xD9\x85\xD9\x84\xD9\x81", 0, true},
+    };
+    auto draw = [](const char* text, std::uint32_t format) {
+        QImage image = White(120, 30);
+        DC dc(&image);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(kBlack);
+        QFont font = dc.GetFont();
+        font.setPixelSize(20);
+        font.setBold(true);
+        dc.SelectFont(font);
+        QRect r(0, 0, 120, 30);
+        dc.DrawText(text, r, format | DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marked);
+        const QImage marked = draw(c.marked, c.reading);
+        const QImage plain = draw(c.plain, c.reading | DT_NOPREFIX);
+        int top = 30, bottom = -1, left = 120, right = -1, differing = 0;
+        int inkLeft = 120, inkRight = -1;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) {
+                if (PixelAt(plain, x, y) != kWhite) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+                if (PixelAt(marked, x, y) == PixelAt(plain, x, y))
+                    continue;
+                ++differing;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        ASSERT_GT(differing, 3) << "no underline";
+        EXPECT_LE(bottom - top, 2) << "rows " << top << ".." << bottom;
+        const int middle = (inkLeft + inkRight) / 2;
+        if (c.underlineAtRight)
+            EXPECT_GT(left, middle) << left << " " << right;
+        else
+            EXPECT_LT(right, middle) << left << " " << right;
+    }
+}
+
 } // namespace
 } // namespace platform::gui

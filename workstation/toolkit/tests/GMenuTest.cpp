@@ -114,6 +114,8 @@ TEST_F(GMenuTest, MeasuringTable) {
         {"separator, small font", false, true, MF_SEPARATOR, "", -1},
         {"popup item", false, false, 0, "&File", TextWidth("File") + 30},
         {"popup item with submenu", false, false, MF_POPUP, "&File", TextWidth("File") + 60},
+        {"popup item with a shortcut", false, false, 0, "&Print...\tCtrl+P",
+         TextWidth("Print...") + TextWidth("Ctrl+P") + 90},
         {"bar item", true, false, 0, "&File", TextWidth("File")},
         {"bar item with submenu", true, false, MF_POPUP, "&File", TextWidth("File")},
     };
@@ -559,16 +561,14 @@ TEST_F(GMenuTest, TrackGMenuPopupShowsTheBarsMenuOwnerDrawnAndDestroysIt) {
 TEST_F(GMenuTest, APopupIsMirroredWholeRightToLeft) {
     struct Texts {
         bool arabic;
-        std::string checked, submenu, print;
+        std::string checked, submenu, open;
     };
     const Texts languages[] = {
-        {false, "Alerts", "More choices", "Print"},
+        {false, "Alerts", "More", "Open..."},
         {true, "\xD8\xAA\xD9\x86\xD8\xA8\xD9\x8A\xD9\x87\xD8\xA7\xD8\xAA",
-         "\xD8\xA7\xD9\x84\xD9\x85\xD8\xB2\xD9\x8A\xD8\xAF \xD9\x85\xD9\x86 "
-         "\xD8\xA7\xD9\x84\xD8\xAE\xD9\x8A\xD8\xA7\xD8\xB1\xD8\xA7\xD8\xAA",
-         "\xD8\xB7\xD8\xA8\xD8\xA7\xD8\xB9\xD8\xA9"},
+         "\xD8\xA7\xD9\x84\xD9\x85\xD8\xB2\xD9\x8A\xD8\xAF", "\xD9\x81\xD8\xAA\xD8\xAD..."},
     };
-    const std::string keys = "Ctrl+P";
+    const std::string keys = "Ctrl+O";
     for (const Texts& lang : languages) {
         const std::string tag = lang.arabic ? "ar" : "en";
         std::string error;
@@ -581,7 +581,7 @@ TEST_F(GMenuTest, APopupIsMirroredWholeRightToLeft) {
         const HMENU sub = CreatePopupMenu();
         AppendMenu(sub, 0, 7, "Inner");
         menu.AppendMenu(MF_POPUP, sub, lang.submenu);
-        menu.AppendMenu(0, 2, lang.print + "\t" + keys);
+        menu.AppendMenu(0, 2, lang.open + "\t" + keys);
         TrackWhile(&menu, TPM_RETURNCMD, &owner, [&](OwnerDrawMenu* popup) {
             PumpPending();
             EXPECT_TRUE(GrabToPng(popup, olbem::test::ShotPath("gmenu-mirrored-" + tag)));
@@ -595,7 +595,7 @@ TEST_F(GMenuTest, APopupIsMirroredWholeRightToLeft) {
             auto ink = [&](const QRect& box, COLORREF c) { return CountColor(img, box, c); };
             const QRect checked = popup->actionGeometry(popup->actions()[0]);
             const QRect more = popup->actionGeometry(popup->actions()[1]);
-            const QRect print = popup->actionGeometry(popup->actions()[2]);
+            const QRect open = popup->actionGeometry(popup->actions()[2]);
             const int width = checked.width();
             // The check mark in the leading box, the text right after it and nowhere else.
             EXPECT_GT(ink(lead(checked, 5, 25), kMenuTextColor), 3) << tag;
@@ -620,10 +620,21 @@ TEST_F(GMenuTest, APopupIsMirroredWholeRightToLeft) {
             EXPECT_GT(broad, point) << tag;
             // The shortcut ends 30 pixels before the trailing edge; the text keeps its place.
             const int keysWidth = TextWidth(keys);
-            EXPECT_GT(ink(lead(print, 30, 30 + TextWidth(lang.print)), kPen), 10) << tag;
-            EXPECT_GT(ink(lead(print, width - 30 - keysWidth, width - 30), kPen), 10) << tag;
-            EXPECT_EQ(ink(lead(print, width - 28, width), kPen), 0) << tag;
-            EXPECT_EQ(ink(lead(print, 0, 30), kPen), 0) << tag;
+            EXPECT_GT(ink(lead(open, 30, 30 + TextWidth(lang.open)), kPen), 10) << tag;
+            EXPECT_GT(ink(lead(open, width - 30 - keysWidth, width - 30), kPen), 10) << tag;
+            EXPECT_EQ(ink(lead(open, width - 28, width), kPen), 0) << tag;
+            EXPECT_EQ(ink(lead(open, 0, 30), kPen), 0) << tag;
+            // And the two stay apart: a clear run of columns between them.
+            int run = -1, widest = 0; // clear columns since the last inked one (-1: none yet)
+            for (int at = 30; at < width - 30; ++at) {
+                if (ink(lead(open, at, at + 1), kPen) == 0) {
+                    run += run >= 0;
+                    continue;
+                }
+                widest = std::max(widest, run);
+                run = 0;
+            }
+            EXPECT_GE(widest, 20) << tag;
             popup->close();
         });
     }
