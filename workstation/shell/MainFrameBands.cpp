@@ -119,6 +119,8 @@ void CMainFrame::Serialize(platform::Archive& ar) {
             record->window->deleteLater();
     m_bands.clear();
     m_serverButtons.clear();
+    m_leftToolBar = nullptr;
+    m_bottomToolBar = nullptr;
 
     for (int i = 0; i < 4; ++i) {
         const std::int32_t n = ar.ReadLong();
@@ -157,6 +159,10 @@ void CMainFrame::Serialize(platform::Archive& ar) {
                     child = bar;
                     if (i == 0 || i == 2)
                         text = record->name;
+                    if (i == 1 && !m_leftToolBar)
+                        m_leftToolBar = bar;
+                    if (i == 2)
+                        m_bottomToolBar = bar;
                 }
             }
             // A record whose window is missing stays in the list without a band.

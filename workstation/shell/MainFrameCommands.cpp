@@ -928,8 +928,11 @@ void CMainFrame::AddFrameCommands() {
 }
 
 void CMainFrame::OnToolbarCommand(const Button* button) {
-    if (button && button->CommandId() > 0)
-        m_commandNames[std::uint32_t(button->CommandId())] = button->Name();
+    if (!button || button->CommandId() <= 0)
+        return;
+    m_commandNames[std::uint32_t(button->CommandId())] = button->Name();
+    if (HelpGuide* guide = GetHelpGuide())
+        guide->RegisterToolbarItem(button);
 }
 
 std::string CMainFrame::CommandName(std::uint32_t id) const {
@@ -994,6 +997,8 @@ bool CMainFrame::OnAddBand(Banner* banner) {
         child = bar;
         if (index == 0 || index == 2)
             text = banner->Name();
+        if (index == 1 || index == 3)
+            m_leftToolBar = bar;
     }
     auto record = std::make_unique<ReBarInfo>();
     record->name = banner->Name();
@@ -1112,6 +1117,14 @@ void CMainFrame::AddFrameMessages() {
     });
     OnMessage(res::WmToolbarCommand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
         OnToolbarCommand(reinterpret_cast<const Button*>(l));
+        return 0;
+    });
+    OnMessage(res::WmTrainingAction, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+        OnTrainingAction(std::uint32_t(w), l);
+        return 0;
+    });
+    OnMessage(res::WmGuidedPointer, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+        OnGuidedPointer(w, l);
         return 0;
     });
     OnMessage(res::WmAddBand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
