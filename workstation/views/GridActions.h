@@ -10,6 +10,7 @@
 namespace olbem {
 
 class GridView;
+class XThemeBase;
 
 // Link and selection messages between views (wParam, lParam as noted).
 inline constexpr std::uint32_t kWmDeleteSymbols = 4066;   // -, -: the drag source drops them
@@ -75,6 +76,12 @@ public:
         return nullptr;
     }
     virtual void OpenWebPage(const std::string& address) { (void)address; }
+    // The main frame's theme editor on the view's theme; a null view lets it go (hidden when
+    // it was editing that theme).
+    virtual void BindThemeEditor(XThemeBase* theme, GridView* view) {
+        (void)theme;
+        (void)view;
+    }
     // The layout file of the name in the data folder, read whole; empty when missing.
     virtual std::vector<std::uint8_t> ReadLayout(const std::string& fileName) {
         (void)fileName;

@@ -27,6 +27,7 @@
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDialogTexts.h"
@@ -112,8 +113,11 @@ std::uint32_t DrawFormat(int align) {
 }
 } // namespace
 
-GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_core(*this) {
+GridView::GridView(QWidget* parent)
+    : View(parent), XThemeBase(this, kThemeCategory), m_list(new TList(this)), m_core(*this) {
     m_list->SetView(this);
+    AdoptList();
+    AddCommand(kCmdTheme, [this] { OpenThemeEditor(); });
     AddActionCommands();
     AddListCommands(); // views opened from this one
     AddCommand(kCmdToggleAlarm, [this] { ToggleAlarm(); });
@@ -237,6 +241,9 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
 GridView::~GridView() {
     // The list asks this view while it is torn down; it goes first.
     m_list->SetView(nullptr);
+    if (m_themeEditorBound)
+        if (GridActionServices* services = GetGridActionServices())
+            services->BindThemeEditor(this, nullptr);
     UnlinkAll();
     m_core.Close();
     SetHistoryRequest(nullptr); // views opened from this one
@@ -290,6 +297,7 @@ void GridView::InitialUpdate() {
                 Report(error);
         }
     PlaceFrame();
+    ImportThemeOverrides(); // the frame's part, now that there is a frame
     if (!m_core.Definition().table.empty())
         OpenQuery();
 }
@@ -336,6 +344,7 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
                 if (width > 0) // a column hidden past the frozen ones keeps its width
                     column->m_width = width;
             }
+        ExportThemeOverrides();
         m_core.Save(ar, rect);
         return;
     }
@@ -382,6 +391,16 @@ void GridView::CopyDefinition(const GridView& source) {
     m_core.CopyDefinition(source.Core(), m_language);
     m_list->DeleteAllItems();
     BuildColumns();
+    // The source's own and its frame's theme overrides come along (saving leaves them as
+    // they are).
+    auto& from = const_cast<GridView&>(source);
+    ViewDefinition& def = m_core.Definition();
+    def.themeOverrides.clear();
+    def.title.frameOverrides.clear();
+    from.ExchangeOverrides(def.themeOverrides, 1);
+    if (XThemeBase* frame = from.GetParentTheme())
+        frame->ExchangeOverrides(def.title.frameOverrides, 1);
+    ImportThemeOverrides();
 }
 
 platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
@@ -390,6 +409,17 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         return *answer;
     if (msg == kLanguageChanged) {
         SetLanguage(wParam == 1 ? 1 : 0);
+        return 0;
+    }
+    if (msg == res::WmThemeRelayout) {
+        ApplyFont();
+        ApplyTheme();
+        m_list->viewport()->update();
+        update();
+        return 1;
+    }
+    if (msg == res::WmOpenThemeEditor && wParam == 0) {
+        m_themeEditorBound = false; // the editor let the view go
         return 0;
     }
     if (msg == WmFileReceived) {
@@ -1223,6 +1253,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
     m_alarm.on = m_core.Definition().alarmOn != 0;
     BuildColumns();
     ApplyFont();
+    ImportThemeOverrides();
     return true;
 }
 
@@ -1245,6 +1276,7 @@ void GridView::BuildColumns() {
         m_list->setLayoutDirection(layoutDirection());
         m_list->setParent(this);
         m_list->SetView(this);
+        AdoptList();
         m_list->setGeometry(ClientRect());
         m_list->show();
     }

@@ -133,6 +133,9 @@ const ZorvView::Services& ZorvView::GetServices() {
 
 ZorvView::ZorvView(QWidget* parent) : GridView(parent) {
     setObjectName("ZorvView");
+    SetDefaultColor(kSlotIndexbarPen, 0xC8C8FF);
+    SetDefaultInt(kSlotListLineExtraPix, kDefaultLineExtraPix);
+    ApplyTheme();
     AddCommand(kCmdDatabaseOpen, [this] { OnDatabaseOpen(); });
     AddCommand(kCmdCondition, [this] { OnCondition(); });
     AddCommand(kCmdCompanyPicker, [this] {

@@ -40,6 +40,7 @@ public:
         // The interface's language picks the caption's half for the title.
         std::function<bool()> arabicInterface;
     };
+    static constexpr int kSlotIndexbarPen = 22;
     static void SetServices(Services services);
     static const Services& GetServices();
 
