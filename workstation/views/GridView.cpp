@@ -68,10 +68,13 @@ public:
     explicit VisualsDropTarget(GridView& view) : m_view(view) {}
     int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data, std::uint32_t,
                    QPoint point) override {
-        const bool ours =
-            data.IsDataAvailable(Format(kKovColor)) || data.IsDataAvailable(Format(kKovOrder));
-        if (!ours)
+        const bool colour = data.IsDataAvailable(Format(kKovColor));
+        if (!colour && !data.IsDataAvailable(Format(kKovOrder)))
             return m_view.SymbolDragOver(data);
+        if (m_view.RefusesDrops())
+            return platform::gui::DROPEFFECT_NONE;
+        if (colour)
+            return m_view.ColourDragEffect(point);
         return m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
                                            : platform::gui::DROPEFFECT_NONE;
     }
@@ -79,9 +82,12 @@ public:
                 QPoint point) override {
         if (!data.IsDataAvailable(Format(kKovColor)) && !data.IsDataAvailable(Format(kKovOrder)))
             return m_view.DropSymbols(data, DropKeyState());
-        for (const char* name : {kKovOrder, kKovColor})
-            if (auto bytes = data.GetData(Format(name)))
-                return m_view.DropVisuals(name, *bytes, point);
+        if (m_view.RefusesDrops())
+            return false;
+        if (auto bytes = data.GetData(Format(kKovOrder)))
+            return m_view.DropVisuals(kKovOrder, *bytes, point);
+        if (auto bytes = data.GetData(Format(kKovColor)))
+            return m_view.DropColour(*bytes, point, DropKeyState());
         return false;
     }
 
@@ -1115,16 +1121,8 @@ bool GridView::DropVisuals(const std::string& format, const std::string& bytes,
                            const QPoint& point) {
     const int column = ColumnAt(point);
     ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    if (format == kKovColor) {
-        std::uint32_t colour = 0, part = 0;
-        if (def == nullptr || !ReadColourPayload(bytes, colour, part))
-            return false;
-        if (part == 1)
-            SetColumnTextColour(column, colour);
-        else
-            SetColumnBackColour(column, colour);
-        return true;
-    }
+    if (format == kKovColor)
+        return DropColour(bytes, point, 0);
     std::uint32_t order = 0;
     if (format != kKovOrder || !ReadOrderPayload(bytes, order))
         return false;

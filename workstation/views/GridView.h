@@ -174,6 +174,13 @@ public:
     // A drop of the tool windows' formats on the column under a view point; false when it
     // was not taken.
     bool DropVisuals(const std::string& format, const std::string& bytes, const QPoint& point);
+    // A dropped colour (a "KovColor" payload) at a view point: with Shift the text colour of
+    // the column under it, in mono mode the even or odd rows' background, else the column's
+    // back (part 0) or text (part 1) colour; off the rows, the lines' colour while they
+    // show. False when nothing took it.
+    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys);
+    // The drop effect of a colour over that point.
+    int ColourDragEffect(const QPoint& point) const;
     // The view's answer to the column tool window: the column into the drag buffer.
     void CopyColumnToDragBuffer(int column) const;
     // Binds the column or the list visuals window to this view.

@@ -72,7 +72,6 @@ protected:
 
 private:
     bool TakesNoDrops() const;
-    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys);
     // A selection window's pane: the window takes the dropped symbols.
     bool HandSymbolsToFrame(const std::string& text);
     bool HasQuery() const;
