@@ -60,12 +60,11 @@ protected:
         ThemeDefaultsSuppressed = true;
         platform::EventLoop::SetCurrent(nullptr);
     }
-    // A current palette with the grid views' two slots; std::nullopt leaves a slot out.
+    // The program's own palette with the case's spacing (std::nullopt: none) and track colour
+    // (std::nullopt: the program's white).
     static void UsePalette(std::optional<int> extra, std::optional<pg::COLORREF> scroll) {
-        // The program's own palette without the slots, then the case's.
         auto p = MakeDefaultPalette();
         p->Properties().Remove(kListLineExtraPixName);
-        p->SetEntryColor(GridView::kSlotScrollBg, 0xFF, 0xFF, 0xFF);
         if (scroll)
             p->SetEntryColor(GridView::kSlotScrollBg, int(*scroll & 0xFF),
                              int((*scroll >> 8) & 0xFF), int((*scroll >> 16) & 0xFF));
@@ -122,27 +121,35 @@ protected:
 };
 
 TEST_F(GridThemeTest, RowsAndScrollBarsFollowTheThemeInBothLanguages) {
+    enum Palette { None, Program, Test };
+    constexpr pg::COLORREF kPlatform = 0xFFFFFFFF, kWhite = 0xFFFFFF;
     struct Case {
         const char* name;
-        bool palette;
+        Palette palette;
         std::optional<int> paletteExtra;
         std::optional<int> frameExtra, ownExtra;
         int expectedExtra;
-        bool scrollColoured;
+        pg::COLORREF track; // kPlatform: the platform's own, neither colour
     };
     const Case cases[] = {
-        {"no theme at all", false, {}, {}, {}, 4, false},
-        {"the palette's", true, 10, {}, {}, 10, true},
-        {"0 reads as 4", true, 0, {}, {}, 4, true},
-        {"the frame's over the palette's", true, 10, 7, {}, 7, true},
-        {"the view's own over its frame's", true, 10, 7, 1, 1, true},
+        {"no theme at all", None, {}, {}, {}, 4, kPlatform},
+        {"the program's palette", Program, {}, {}, {}, 2, kWhite},
+        {"the palette's", Test, 10, {}, {}, 10, kScroll},
+        {"0 reads as 4", Test, 0, {}, {}, 4, kScroll},
+        {"the frame's over the palette's", Test, 10, 7, {}, 7, kScroll},
+        {"the view's own over its frame's", Test, 10, 7, 1, 1, kScroll},
     };
     for (int language : {0, 1}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (language ? " ar" : " en"));
             DeleteThemePalettes();
-            if (c.palette)
+            if (c.palette == Program) {
+                auto p = MakeDefaultPalette();
+                RegisterPalette("Theme 1", p);
+                SetCurrentPalette(FindPalette("Theme 1"));
+            } else if (c.palette == Test) {
                 UsePalette(c.paletteExtra, kScroll);
+            }
             TMDIChildWnd frame;
             frame.resize(320, 200);
             if (c.frameExtra)
@@ -156,12 +163,17 @@ TEST_F(GridThemeTest, RowsAndScrollBarsFollowTheThemeInBothLanguages) {
             const QImage img = pg::GrabWindow(view.get());
             EXPECT_EQ(RowPitch(*view, img), FontHeight(*view) + c.expectedExtra);
             ASSERT_TRUE(view->List().verticalScrollBar()->isVisible());
-            EXPECT_EQ(TrackColour(*view, img) == kScroll, c.scrollColoured);
+            const pg::COLORREF track = TrackColour(*view, img);
+            if (c.track == kPlatform)
+                EXPECT_TRUE(track != kScroll && track != kWhite) << track;
+            else
+                EXPECT_EQ(track, c.track);
             // The bar stands on the reading side's far edge.
             const int barX = view->List().verticalScrollBar()->mapTo(view.get(), QPoint()).x();
             EXPECT_EQ(barX < view->width() / 2, language == 1);
-            if (c.expectedExtra == 10)
+            if (c.palette == Program || c.expectedExtra == 10)
                 ASSERT_TRUE(pg::GrabToPng(view.get(), std::string(QEB_SHOTS_DIR) + "/grid-theme-" +
+                                                          (c.palette == Program ? "program-" : "") +
                                                           (language ? "ar" : "en") + ".png"));
             view.reset();
         }
