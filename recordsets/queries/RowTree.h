@@ -163,6 +163,13 @@ public:
             for (std::size_t i = 0; i < block->count; ++i)
                 out.push_back(block->rows[i].record);
     }
+    // Takes every row's note off its record, rows kept (before the slot is given back).
+    void ForgetAll() {
+        for (const Block* block : blocks_)
+            for (std::size_t i = 0; i < block->count; ++i)
+                if (Own(block->rows[i].record))
+                    Forget(block->rows[i].record);
+    }
     void Clear() {
         for (Block* block : blocks_)
             spare_.push_back(block);

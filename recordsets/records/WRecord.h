@@ -120,6 +120,7 @@ private:
     friend class WRset;
     friend class Filter;
     friend class RowTree; // recordsets/queries/RowTree.h, the rows of a query view
+    friend class FieldIndexes;
     // Where a view's row of this record lies: its block and the row's place in it when last
     // seen, exact while the block's version is still the one noted. One per row-note slot of
     // the owner (WRset::AcquireRowSlot); a null block: not in that view.
