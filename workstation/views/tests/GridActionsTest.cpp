@@ -736,6 +736,30 @@ TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
         DestroyMenu(h);
 }
 
+TEST_F(GridMenusTest, UploadStaysDisabledUntilItsDialogCanBeMade) {
+    Quotes q("UploadQuotes");
+    services.admin = true;
+    GridView* v = View("UploadQuotes");
+    EXPECT_FALSE(v->QueryState(kCmdUpload).m_enabled);
+    EXPECT_TRUE(v->ExecuteCommand(kCmdUpload)); // nothing to open, nothing happens
+    std::vector<GridView*> asked;
+    platform::gui::Window dialog;
+    GetGridViewFactories().upload = [&](GridView& view) {
+        asked.push_back(&view);
+        return &dialog;
+    };
+    EXPECT_TRUE(v->QueryState(kCmdUpload).m_enabled);
+    ASSERT_TRUE(v->ExecuteCommand(kCmdUpload));
+    EXPECT_EQ(asked, std::vector<GridView*>{v});
+    EXPECT_TRUE(dialog.isVisible());
+    // A maker that cannot make one this time: nothing is shown.
+    GetGridViewFactories().upload = [](GridView&) -> platform::gui::Window* { return nullptr; };
+    EXPECT_TRUE(v->ExecuteCommand(kCmdUpload));
+    GetGridViewFactories().upload = nullptr;
+    EXPECT_FALSE(v->QueryState(kCmdUpload).m_enabled);
+    services.admin = false;
+}
+
 TEST_F(GridMenusTest, TheManagePopupsStates) {
     Quotes q("ManageQuotes");
     Table local("Local_operations", {"SymbolID", "Close", "Name"});
