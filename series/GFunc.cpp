@@ -288,12 +288,10 @@ template <bool kSpread>
                                              int to, int n, double factor, double* out) {
     double shift = *w.shift, sum = *w.sum, sumSq = *w.sumSq, inv = *w.inv;
     long changes = *w.changes;
-    auto emit = [&](int i) {
-        const double ci = c[i];
-        if (n >= 2 && changes == 0 && ci == c[i - 1]) {
-            out[i - from] = ci;
-            return;
-        }
+    // A flat window (no change between neighbours) is its close exactly.
+    auto valueOf = [&](double ci, bool flat) __attribute__((always_inline)) {
+        if (flat)
+            return ci;
         const double x = ci - shift;
         const double total = sum + x;
         double value = shift + total * inv;
@@ -302,7 +300,10 @@ template <bool kSpread>
             const double radicand = n * q - total * total;
             value += factor * (radicand > 0 ? std::sqrt(radicand) * inv : 0);
         }
-        out[i - from] = value;
+        return value;
+    };
+    auto emit = [&](int i) {
+        out[i - from] = valueOf(c[i], n >= 2 && changes == 0 && c[i] == c[i - 1]);
     };
     for (int i = from; i < to;) {
         if (i % kReanchor == 0) [[unlikely]] {
@@ -324,6 +325,20 @@ template <bool kSpread>
         }
         // Up to the next re-anchoring, no test of the index.
         const int stop = static_cast<int>(std::min<long>(to, (i / kReanchor + 1) * kReanchor));
+        if (n < 2) {
+            for (; i < stop; ++i) {
+                const double in = c[i - 1] - shift;
+                const double gone = c[i - n] - shift;
+                sum += in - gone;
+                if (kSpread)
+                    sumSq += in * in - gone * gone;
+                emit(i);
+            }
+            continue;
+        }
+        // The move into i - 1 was the last step's move into its own index: carried, not
+        // compared again.
+        int cameIn = c[i - 1] != c[i - 2] ? 1 : 0;
         for (; i < stop; ++i) {
             const int s = i - n + 1;
             const double in = c[i - 1] - shift;
@@ -331,9 +346,11 @@ template <bool kSpread>
             sum += in - gone;
             if (kSpread)
                 sumSq += in * in - gone * gone;
-            if (n >= 2)
-                changes += (c[i - 1] != c[i - 2] ? 1 : 0) - (c[s] != c[s - 1] ? 1 : 0);
-            emit(i);
+            changes += cameIn - (c[s] != c[s - 1] ? 1 : 0);
+            const double ci = c[i];
+            const int moved = ci != c[i - 1] ? 1 : 0;
+            cameIn = moved;
+            out[i - from] = valueOf(ci, changes == 0 && !moved);
         }
     }
     *w.shift = shift;

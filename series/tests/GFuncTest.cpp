@@ -439,7 +439,8 @@ TEST(IndicatorValues, WholeRsiIsBitForBitThePointByPointOne) {
 // Point by point, as a caller stepping the indexes and as a follower fed tick by tick, gives
 // the whole computation's values to the bit, its stamps, and the volumes points added one by
 // one read (0 dated, absent undated): over dated ticks, undated closes, dated ticks with
-// undated points among them, and ticks merged into their point, across the re-anchoring.
+// undated points among them, and ticks merged into their point, across the re-anchoring and
+// a flat stretch.
 TEST(IndicatorValues, PointByPointIsTheWholeComputationToTheBit) {
     const std::vector<GFunc> funcs = {Make(1, 20), Make(4, 20), Make(5, 20, 2), Make(2, 14),
                                       Make(15, 9)};
@@ -451,7 +452,9 @@ TEST(IndicatorValues, PointByPointIsTheWholeComputationToTheBit) {
                  {Undated, "undated"},
                  {DatedWithUndated, "dated with undated points"},
                  {DatedWithMerges, "dated with merges"}};
-    const std::vector<Bar> bars = RandomBars(2600, 21);
+    std::vector<Bar> bars = RandomBars(2600, 21);
+    for (int k = 1200; k < 1260; ++k) // flat windows: the close itself, exactly
+        bars[k].close = 50;
     for (const Case& c : cases) {
         PGraph source;
         source.SetTimeUnit(1, 1);
