@@ -256,16 +256,28 @@ void CMainFrame::OnInitMenuPopup(pg::HMENU popup) {
 // ---- language ----
 
 void CMainFrame::OnLanguage() {
+    const bool wasArabic = m_app.IsArabic();
     m_app.SwitchLanguage();
     const bool arabic = m_app.IsArabic();
     Hub().SetEnglish(!arabic);
     if (AppDocuments* docs = AppDocuments::Instance())
         docs->ReloadMenus(arabic);
     const Qt::LayoutDirection dir = pg::Resources::CurrentLayoutDirection();
+    // The information bar's items change sides (they were placed for the other language),
+    // keeping the sizes and texts the frame gave them; the rebars lay their bands out from
+    // the other side.
+    auto* info = dynamic_cast<pg::DialogBar*>(InformationBar());
+    QWidget* body = info ? info->Body() : nullptr;
+    if (body && arabic != wasArabic)
+        for (QWidget* item : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            item->move(body->width() - item->x() - item->width(), item->y());
     setLayoutDirection(dir);
     for (QWidget* w : findChildren<QWidget*>())
         if (!w->isWindow())
             w->setLayoutDirection(dir);
+    for (int i = 0; i < 4; ++i)
+        if (pg::ReBarCtrl* r = AsRebar(GetRebar(i)))
+            r->RecalcLayout();
     LoadOwnMenu();
     ShowActiveMenu();
     RefillMarketCombo();

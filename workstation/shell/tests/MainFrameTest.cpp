@@ -1709,6 +1709,74 @@ TEST_F(MainFrameStartTest, ToolkitWindowsReachTheFrameWhileItLives) {
     EXPECT_EQ(GetToolkitServices(), nullptr);
 }
 
+// The seed's profile, loaded after the first "AllSent", keeps the frame's own bars in the top
+// rebar, and its data view's menu the frame's commands.
+TEST_F(MainFrameStartTest, TheSeedProfileKeepsTheInformationBarAndTheToolBar) {
+    using namespace platform::gui;
+    std::string error;
+    ASSERT_TRUE(seed::WriteDefaultProfile(platform::PathMap::Root(), &error)) << error;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    // The profile's one window shows once it has loaded.
+    ASSERT_TRUE(PumpUntil([&] { return !frame->MDIChildren().empty(); }, 20000));
+    PumpPending();
+    EXPECT_EQ(frame->FindBandWindow(0, kBandInformation, false), frame->InformationBar());
+    EXPECT_EQ(frame->FindBandWindow(0, kBandMainToolBar, false),
+              static_cast<QWidget*>(frame->GetMainToolBar()));
+    ASSERT_NE(frame->GetRebar(0), nullptr);
+    EXPECT_TRUE(frame->GetRebar(0)->isVisible());
+    EXPECT_TRUE(frame->InformationBar()->isVisible());
+    EXPECT_GT(frame->GetRebar(0)->height(), 20);
+    // The view's menu on the bar keeps the frame's own popups after its File.
+    const HMENU shown = frame->GetShownMenu();
+    ASSERT_EQ(GetMenuItemCount(shown), 4);
+    EXPECT_EQ(ItemText(shown, 1), "&View");
+    EXPECT_EQ(ItemText(shown, 3), "&Help");
+    std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
+    app.ExitInstance();
+}
+
+// The language switch mirrors the information bar and the top rebar, keeping what the frame
+// wrote into the bar; switching back puts everything in its place again.
+TEST_F(MainFrameStartTest, TheLanguageSwitchMirrorsTheInformationBar) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    frame->ShowConnected(true);
+    QWidget* info = frame->InformationBar();
+    auto place = [&](int id) { return FindControl(info, id)->geometry(); };
+    const QRect user = place(CMainFrame::kUserNameItem), clock = place(CMainFrame::kClockItem);
+    ASSERT_LT(user.left(), clock.left());
+    const std::string name = frame->GetItemText(CMainFrame::kUserNameItem);
+    ASSERT_EQ(name, "trader");
+    const int infoX = info->geometry().left();
+    ASSERT_LT(infoX, frame->GetMainToolBar()->geometry().left());
+
+    frame->OnLanguage();
+    PumpPending();
+    EXPECT_GT(place(CMainFrame::kUserNameItem).left(), place(CMainFrame::kClockItem).left());
+    EXPECT_EQ(frame->GetItemText(CMainFrame::kUserNameItem), name);
+    EXPECT_GT(info->geometry().left(), frame->GetMainToolBar()->geometry().left());
+    auto* lamp = qobject_cast<QLabel*>(FindControl(info, CMainFrame::kLinkItem));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FALSE(lamp->pixmap().isNull());
+    EXPECT_TRUE(GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/main-frame-switched-ar.png"));
+
+    frame->OnLanguage();
+    PumpPending();
+    EXPECT_EQ(place(CMainFrame::kUserNameItem), user);
+    EXPECT_EQ(place(CMainFrame::kClockItem), clock);
+    EXPECT_EQ(info->geometry().left(), infoX);
+    app.ExitInstance();
+}
+
 // The guided pointer's step to the context menu: the guide glides 500 pixels down from 50
 // pixels right of the pointer, watches for "Change Theme" and the window under the point
 // gets a right-button release and its context menu; a click (stop value 100) or another
