@@ -25,8 +25,8 @@ create table Market(ID integer primary key, Session_Times varchar(40), Weekend i
   Holidays varchar(400));
 create table OrdersAll(SymbolID varchar(12), OrderID varchar(20), Price double, Volume integer);
 create table TradesAll(SymbolID varchar(12), TradeID varchar(20), Price double, Volume integer);
-create table History(SymbolID varchar(12), TDate datetime, Open double, High double,
-  Low double, Close double, Volume integer);
+create table History(SymbolID varchar(12), TDate datetime, Open double, Close double,
+  High double, Low double, Volume integer);
 create table MarketFlag(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
 create table OrderStatus(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
 create table OrderType(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
