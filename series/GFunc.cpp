@@ -816,7 +816,7 @@ template <std::uint32_t kType>
 // Each type's step in a function of its own, small enough for its state to stay in
 // registers; every other case goes on to AddPointFull.
 template <std::uint32_t kType>
-[[gnu::noinline]] int GFunc::FollowStep(PGraph& source, PGraph& target, int i) {
+[[gnu::noinline, gnu::flatten]] int GFunc::FollowStep(PGraph& source, PGraph& target, int i) {
     double value = 0;
     if (i >= 0 && i < source.GetSize() && NextValue<kType>(source, target, i, value)) [[likely]] {
         target.AppendAtStampOf(value, source, i);
