@@ -1,5 +1,6 @@
 // Replays market updates into a record set: 100,000 update strings of 5 to 10 pairs into a
-// 5,000-row, 40-column set watched by 3 subscribers. Reported as updates per second.
+// 5,000-row, 40-column set watched by 3 subscribers, without and with computed columns of the
+// kinds the market tables carry. Reported as updates per second.
 #include "recordsets/records/UpdateString.h"
 #include "recordsets/records/WRset.h"
 
@@ -50,10 +51,14 @@ struct Feed {
     std::size_t touched = 0;
     WatchList watches;
 
-    Feed() {
+    explicit Feed(bool computed = false) {
         set.AddColumn(1, "Symbol", 0);
         for (int c = 2; c <= kColumns; ++c)
             set.AddColumn(c, "Col" + std::to_string(c), c % 4 == 0 ? 0 : 1);
+        if (computed)
+            for (const char* f : {"(Col2/Col3) Avg", "(Col5-Avg) Diff", "Max(Col5, High) High",
+                                  "Min(Col5, Low) Low", "Col6*Col7 Value"})
+                set.AddColumn(-1, f, 1);
         std::mt19937 rng(12345);
         for (int r = 0; r < kRows; ++r) {
             std::string text;
@@ -76,7 +81,8 @@ struct Feed {
 };
 
 void BM_ReplayUpdates(benchmark::State& state) {
-    static Feed feed;
+    static Feed plain, computed(true);
+    Feed& feed = state.range(0) ? computed : plain;
     for (auto _ : state) {
         for (const Update& u : feed.updates)
             benchmark::DoNotOptimize(feed.set.Update(u.key, u.text));
@@ -85,6 +91,7 @@ void BM_ReplayUpdates(benchmark::State& state) {
     state.counters["updates/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kUpdates, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReplayUpdates)->Unit(benchmark::kMillisecond);
+// 0: stored columns only; 1: with five computed columns over them.
+BENCHMARK(BM_ReplayUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,7 +23,12 @@ std::int32_t FuncArgs::Integer(int i) const { return (*this)[i].ToInt32(); }
 
 std::string FuncArgs::Text(int i) const { return (*this)[i].ToString(); }
 
-double FuncArgs::Atof(int i) const { return platform::ReadNumber((*this)[i].ToString()); }
+double FuncArgs::Atof(int i) const {
+    const Variant& value = (*this)[i];
+    if (value.IsText()) // read in place: most arguments are column texts
+        return platform::ReadNumber(value.Text());
+    return platform::ReadNumber(value.ToString());
+}
 
 namespace {
 

@@ -1082,19 +1082,27 @@ void PNode::EvalVariant(Variant& out, TextResolver resolver, void* context) cons
 void PNode::EvalCall(Variant& out, TextResolver resolver, void* context) const {
     // Arguments in the order written: the first at the bottom of the list's left chain,
     // each further one the right child of the next node up.
-    std::vector<Variant> args;
+    // They go on one stack per thread that keeps its room from call to call, so a call
+    // allocates nothing once it has grown; a nested call uses the room above and gives it back.
+    thread_local std::vector<Variant> stack;
+    struct Release {
+        std::size_t base;
+        ~Release() { stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end()); }
+    } release{stack.size()};
     const PNode* arg = GetParam(0);
     const PNode* at = arg;
     while (arg) {
-        args.emplace_back();
-        arg->EvalVariant(args.back(), resolver, context);
+        Variant value; // evaluated apart: a nested call may move the stack
+        arg->EvalVariant(value, resolver, context);
+        stack.push_back(std::move(value));
         at = at->m_parent;
         if (!at || at == this)
             break;
         arg = at->m_right;
     }
+    const int count = static_cast<int>(stack.size() - release.base);
     if (m_function && m_function->function)
-        out = FuncMan::Call(*m_function, FuncArgs(args.data(), static_cast<int>(args.size())));
+        out = FuncMan::Call(*m_function, FuncArgs(stack.data() + release.base, count));
     else
         out = Variant();
 }

@@ -18,6 +18,30 @@ const bool installed = (WRset::SetFormulaMaker(&MakeFormulaColumn), true);
 
 } // namespace
 
+// A record's columns for the tree's own names by the ordinals bound to them; any other name
+// is found as RecordValues finds it.
+class FormulaColumn::BoundValues : public TextValues {
+public:
+    BoundValues(const FormulaColumn& column, const WRecord* record)
+        : column_(column), record_(record) {}
+    bool GetText(std::string_view name, std::string& text) const override {
+        for (const BoundName& bound : column_.names_) {
+            if (bound.text != name.data())
+                continue;
+            if (bound.ordinal < 0)
+                return false;
+            text.clear();
+            column_.owner_->GetData(record_, bound.ordinal, text);
+            return true;
+        }
+        return RecordValues(column_.owner_, record_).GetText(name, text);
+    }
+
+private:
+    const FormulaColumn& column_;
+    const WRecord* record_;
+};
+
 std::unique_ptr<FormulaColumnBase> MakeFormulaColumn() {
     (void)installed;
     return std::make_unique<FormulaColumn>();
@@ -31,6 +55,8 @@ int FormulaColumn::Init(int ordinal, const std::string& expression, WRset* owner
     kind_ = 0;
     parser_.reset();
     sources_.clear();
+    names_.clear();
+    boundColumns_ = -1;
     const ExpressionGrammar grammar = ChooseGrammar(expression);
     if (grammar == ExpressionGrammar::Column)
         return 0;
@@ -48,7 +74,30 @@ int FormulaColumn::Init(int ordinal, const std::string& expression, WRset* owner
             sources_.push_back(o);
     parser_ = std::move(parser);
     kind_ = formula ? -6 : -5;
+    BindNames();
     return 1;
+}
+
+void FormulaColumn::BindNames() {
+    names_.clear();
+    boundColumns_ = owner_ ? owner_->GetColumnCount() : -1;
+    PNode* tree = parser_ ? parser_->GetTree() : nullptr;
+    std::vector<const PNode*> stack;
+    if (tree)
+        stack.push_back(tree);
+    while (!stack.empty()) {
+        const PNode* n = stack.back();
+        stack.pop_back();
+        if (n->Left())
+            stack.push_back(n->Left());
+        if (n->Right())
+            stack.push_back(n->Right());
+        if (!n->IsLeaf() || n->Kind() == KindNumber)
+            continue;
+        const char* text = n->Text();
+        if (*text)
+            names_.push_back({text, ColumnOfName(owner_, text)});
+    }
 }
 
 int FormulaColumn::Recompute(WRecord* record, int all) {
@@ -62,20 +111,23 @@ int FormulaColumn::Recompute(WRecord* record, int all) {
         if (!touched)
             return 0;
     }
+    if (owner_->GetColumnCount() != boundColumns_)
+        BindNames();
     std::string text;
     PNode* tree = parser_ ? parser_->GetTree() : nullptr;
+    const BoundValues values(*this, record);
     if (kind_ == -6 && tree)
-        text = EvalVariantText(tree, RecordValues(owner_, record));
+        text = EvalVariantText(tree, values);
     else if (kind_ == -5 && tree)
-        text = Format2(Eval(tree, record));
+        text = Format2(record->GetOwner() == owner_ ? EvalTexts(tree, values) : Eval(tree, record));
     // "-0" would read as the code 0: the first ordinal goes by its own code.
     int code = -ordinal_;
     if (ordinal_ == 0)
         if (const ColDef* col = owner_->GetColumnDef(0))
             code = col->code;
-    std::string update;
-    UpdateString::AppendPair(update, code, text);
-    record->Update(update);
+    update_.clear();
+    UpdateString::AppendPair(update_, code, text);
+    record->Update(update_);
     return 1;
 }
 

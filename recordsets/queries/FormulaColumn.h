@@ -30,7 +30,21 @@ public:
     const std::vector<int>& GetSources() const { return sources_; }
 
 private:
+    // The tree's name texts by address (the parser keeps them for the tree's life) with the
+    // ordinal each names, so an evaluation finds its columns without upper-casing a name.
+    struct BoundName {
+        const char* text;
+        int ordinal;
+    };
+    class BoundValues;
+    // Binds the names again when the set's columns changed since they were bound: a column
+    // added later may be the one a name means.
+    void BindNames();
+
     std::vector<int> sources_;
+    std::vector<BoundName> names_;
+    int boundColumns_ = -1;
+    std::string update_; // reused from update to update
     WRset* owner_ = nullptr;
     int ordinal_ = -1;
     int kind_ = 0; // -5 Calc, -6 Formula, 0 none

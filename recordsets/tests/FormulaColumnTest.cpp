@@ -103,5 +103,49 @@ TEST(FormulaColumns, ChainedColumnsRecomputeInOnePass) {
     EXPECT_EQ(r->GetData(2), "9.00");
 }
 
+TEST(FormulaColumns, NamesFindColumnsAddedAfterTheFormula) {
+    // The formula comes first; the column it names is added to the set afterwards, and a
+    // later column may take over a name.
+    struct Case {
+        const char* column;
+        const char* later;
+        const char* insert;
+        const char* value;
+    } cases[] = {
+        {"Last+Later X", "Later", "1=1;2=5;", "6.00"},
+        {"Max(Last, Later) X", "Later", "1=1;2=5;", "5"},
+        {"Last*2 X", "Last", "1=1;2=5;", "10.00"},
+        {"Min(Last, 9) X", "Last", "1=1;2=5;", "5"},
+    };
+    for (const Case& c : cases) {
+        WRset s;
+        s.AddColumn(1, "Last", 1);
+        ASSERT_EQ(s.AddColumn(-1, c.column, 1), 1) << c.column;
+        s.AddColumn(2, c.later, 1);
+        WRecord* r = s.Insert("A", c.insert);
+        EXPECT_EQ(r->GetData(1), c.value) << c.column;
+    }
+}
+
+TEST(FormulaColumns, NestedCallsAndFailedArgumentsOverManyUpdates) {
+    WRset s;
+    s.AddColumn(1, "A", 1);
+    s.AddColumn(2, "B", 1);
+    s.AddColumn(3, "Name", 0);
+    ASSERT_EQ(s.AddColumn(-1, "Max(Min(A, B), Min(B, 3)) M", 1), 3);
+    ASSERT_EQ(s.AddColumn(-1, "Max(Upper(Name)*1, A) N", 1), 4);
+    WRecord* r = s.Insert("K", "1=1;2=2;3=7;");
+    EXPECT_EQ(r->GetData(3), "2");
+    EXPECT_EQ(r->GetData(4), "7");
+    for (int i = 0; i < 40; ++i) {
+        // A name that is no number fails the second column's evaluation midway through.
+        s.Update("K", i % 2 ? "3=x;" : "3=4;");
+        const int a = 10 + i, b = 40 - i;
+        s.Update("K", "1=" + std::to_string(a) + ";2=" + std::to_string(b) + ";");
+        EXPECT_EQ(r->GetData(3), std::to_string(std::max(std::min(a, b), std::min(b, 3))));
+        EXPECT_EQ(r->GetData(4), i % 2 ? "" : std::to_string(10 + i));
+    }
+}
+
 } // namespace
 } // namespace kelmora
