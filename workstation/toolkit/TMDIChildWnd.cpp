@@ -209,6 +209,23 @@ void TMDIChildWnd::resizeEvent(QResizeEvent* e) {
     LayoutBars();
 }
 
+void TMDIChildWnd::changeEvent(QEvent* e) {
+    MDIChildWnd::changeEvent(e);
+    if (e->type() != QEvent::LayoutDirectionChange)
+        return;
+    // The button rectangles of the last paint lie on the old side until the next paint.
+    if (m_hot >= 0 || m_pressed >= 0)
+        LeaveHot();
+    m_rects.clear();
+    if (m_reBar) {
+        m_reBar->setLayoutDirection(layoutDirection());
+        if (IsReBarShown())
+            m_reBar->RecalcLayout();
+    }
+    RecalcNonClient();
+    LayoutBars();
+}
+
 // ---- painting ----
 
 void TMDIChildWnd::PaintNonClient(bool active) {

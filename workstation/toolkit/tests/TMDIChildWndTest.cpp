@@ -305,6 +305,55 @@ TEST(ThemedMdiChild, CaptionButtonsInBothDirections) {
     }
 }
 
+// The language switch turns the main frame and every window inside it.
+void TurnFrame(QWidget& main, Qt::LayoutDirection dir) {
+    main.setLayoutDirection(dir);
+    for (QWidget* w : main.findChildren<QWidget*>())
+        if (!w->isWindow())
+            w->setLayoutDirection(dir);
+    PumpPending();
+}
+
+// Pixels of a caption button's face or glyph: anything but the plain caption colour.
+int ButtonPixels(const QImage& img, QRect r, COLORREF caption) {
+    int n = 0;
+    r.adjust(2, 2, -2, -2); // clear of the title's first pixels
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += Near(PixelAt(img, x, y), caption, 8) ? 0 : 1;
+    return n;
+}
+
+TEST(ThemedMdiChild, CaptionButtonsFollowALanguageSwitchMadeLater) {
+    OneFrame<TMDIChildWnd> t; // made in English
+    constexpr COLORREF kCaption = 0x0000C000;
+    for (int slot : {8, 10})
+        t.frame->SetColorBySlot(slot, kCaption);
+    t.frame->RecalcNonClient();
+    const int W = t.frame->width();
+    const int right = W - GetSystemMetrics(SM_CXFRAME) - 27;
+    const QRect onRight(right, 1, 23, 17), onLeft(W - right - 23, 1, 23, 17);
+    struct Step {
+        Qt::LayoutDirection dir;
+        const char* shot;
+    };
+    for (const Step& step :
+         {Step{Qt::LeftToRight, "mdi-switch-en"}, Step{Qt::RightToLeft, "mdi-switch-ar"},
+          Step{Qt::LeftToRight, "mdi-switch-en-again"}}) {
+        TurnFrame(t.main, step.dir);
+        const bool rtl = step.dir == Qt::RightToLeft;
+        const QImage img = GrabWindow(t.frame);
+        EXPECT_TRUE(GrabToPng(&t.main, olbem::test::ShotPath(step.shot)));
+        EXPECT_EQ(t.frame->CaptionButtonRect(0).left(), (rtl ? onLeft : onRight).left())
+            << step.shot;
+        EXPECT_GT(ButtonPixels(img, rtl ? onLeft : onRight, kCaption), 40) << step.shot;
+        EXPECT_EQ(ButtonPixels(img, rtl ? onRight : onLeft, kCaption), 0) << step.shot;
+        // A click lands on the button drawn there.
+        EXPECT_EQ(t.frame->CaptionButtonAt(t.Screen((rtl ? onLeft : onRight).center())), 0)
+            << step.shot;
+    }
+}
+
 TEST(ThemedMdiChild, IconOfTheTemplateAtTen) {
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         OneFrame<TMDIChildWnd> t(dir);
