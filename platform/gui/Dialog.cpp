@@ -221,7 +221,14 @@ int Dialog::DoModal() {
         setWindowModality(Qt::ApplicationModal);
     else
         setWindowModality(Qt::WindowModal);
+    // Without a window manager nothing else places it; one that moved itself stays. Placed
+    // again once shown, when the size of its frame is known.
+    const bool place = isWindow() && !testAttribute(Qt::WA_Moved);
+    if (place)
+        CentreOverOwner(*this);
     show();
+    if (place)
+        CentreOverOwner(*this);
     QEventLoop loop;
     m_loop = &loop;
     m_result = -1;
@@ -410,6 +417,24 @@ void Dialog::keyPressEvent(QKeyEvent* e) {
         }
     }
     Window::keyPressEvent(e);
+}
+
+void CentreOverOwner(QWidget& dialog) {
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (owner && (!owner->isVisible() || owner->isMinimized()))
+        owner = nullptr;
+    const QScreen* screen = owner ? owner->screen() : dialog.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect over = owner ? owner->frameGeometry() : area;
+    const QRect frame = dialog.frameGeometry();
+    QPoint at = over.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    at.setX(
+        std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+    at.setY(
+        std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+    dialog.move(at);
 }
 
 void SetControlStyle(QWidget* control, std::uint32_t style) {

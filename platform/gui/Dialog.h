@@ -98,6 +98,10 @@ private:
     bool m_created = false;
 };
 
+// Where a modal dialog opens when it has not placed itself: centred over its owner's window
+// (over the screen's work area without a shown owner), kept on that screen.
+void CentreOverOwner(QWidget& dialog);
+
 // The template properties each control carries (Qt dynamic properties of the widget).
 // SetControlStyle changes the bits the control is known by (a themed control that draws
 // itself takes BS_OWNERDRAW).

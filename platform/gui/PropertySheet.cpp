@@ -178,7 +178,13 @@ int PropertySheet::DoModal() {
     if (!Create())
         return -1;
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    // Placed as a dialog is: over its owner unless it placed itself.
+    const bool place = isWindow() && !testAttribute(Qt::WA_Moved);
+    if (place)
+        CentreOverOwner(*this);
     show();
+    if (place)
+        CentreOverOwner(*this);
     QEventLoop loop;
     m_loop = &loop;
     m_result = -1;

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 
@@ -354,6 +355,82 @@ END
         EXPECT_FALSE(apply->isEnabled());
         sheet.PressButton(IDCANCEL);
         EXPECT_EQ(a.resets, 1);
+    }
+    Resources::RemoveModule(m);
+}
+
+// Runs the dialog modally and notes where it showed.
+template <class D> QRect ShownAt(D& dialog) {
+    QRect shown;
+    QTimer::singleShot(0, [&] {
+        shown = dialog.frameGeometry();
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    return shown;
+}
+
+class PlacedDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+    bool OnInitDialog() override {
+        move(37, 41);
+        return true;
+    }
+};
+
+TEST_F(WindowFrames, ModalDialogsOpenCentredOverTheirOwner) {
+    std::string error;
+    auto m = ResourceModule::Parse(R"(LANGUAGE english LTR
+DIALOG 9220 0 0 160 90 CAPTION "Defaults"
+END
+DIALOG 9221 0 0 100 60 STYLE WS_CHILD CAPTION "General"
+END
+)",
+                                   nullptr, &error);
+    ASSERT_TRUE(m) << error;
+    Resources::AddModule(m);
+    Window owner;
+    owner.setGeometry(120, 90, 500, 360);
+    owner.show();
+    PumpPending();
+    ASSERT_NE(owner.screen(), nullptr);
+    const QRect screen = owner.screen()->availableGeometry();
+    auto centredOver = [](const QRect& shown, const QRect& over) {
+        return (shown.center() - over.center()).manhattanLength() <= 2;
+    };
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir == Qt::LeftToRight ? "en" : "ar");
+        owner.setLayoutDirection(dir);
+        {
+            PropertySheet sheet("Defaults", &owner);
+            CountingPage page(9221);
+            sheet.AddPage(&page);
+            EXPECT_TRUE(centredOver(ShownAt(sheet), owner.frameGeometry()));
+        }
+        {
+            Dialog owned(9220, &owner);
+            EXPECT_TRUE(centredOver(ShownAt(owned), owner.frameGeometry()));
+        }
+    }
+    {
+        Dialog alone(9220);
+        EXPECT_TRUE(centredOver(ShownAt(alone), screen));
+        PropertySheet sheet("Defaults");
+        EXPECT_TRUE(centredOver(ShownAt(sheet), screen));
+    }
+    {
+        // A dialog that places itself stays there.
+        PlacedDialog placed(9220, &owner);
+        EXPECT_EQ(ShownAt(placed).topLeft(), QPoint(37, 41));
+    }
+    {
+        // Over an owner at the screen's corner the dialog stays on the screen.
+        owner.setGeometry(screen.left(), screen.top(), 60, 40);
+        PumpPending();
+        Dialog owned(9220, &owner);
+        const QRect shown = ShownAt(owned);
+        EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y();
     }
     Resources::RemoveModule(m);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/core/KeyStore.h"
@@ -248,6 +249,25 @@ TEST_F(DefDialogsTest, OnScreenInBothLanguages) {
                                                               "/defaults-misc-" +
                                                               (arabic ? "ar" : "en") + ".png"));
         sheet->PressButton(platform::gui::IDCANCEL);
+    }
+}
+
+TEST_F(DefDialogsTest, OpensCentredOverItsFrame) {
+    QWidget frame;
+    frame.setGeometry(60, 40, 700, 520);
+    frame.show();
+    platform::gui::PumpPending();
+    for (bool arabic : {false, true}) {
+        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+        DefDialogs sheet(&m_set, &frame);
+        QRect shown;
+        QTimer::singleShot(0, [&] {
+            shown = sheet.frameGeometry();
+            sheet.PressButton(platform::gui::IDCANCEL);
+        });
+        EXPECT_EQ(sheet.DoModal(), platform::gui::IDCANCEL);
+        EXPECT_LE((shown.center() - frame.frameGeometry().center()).manhattanLength(), 2)
+            << (arabic ? "ar " : "en ") << shown.x() << "," << shown.y();
     }
 }
 
