@@ -1,8 +1,13 @@
 #include "platform/gui/Menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QVariant>
 
 #include "platform/gui/CmdTarget.h"
@@ -139,6 +144,33 @@ Menu Menu::Clone() const {
 namespace {
 const char* const kCommandIdProperty = "qebCommandId";
 
+// Qt's painters take the application's direction, not the widget's, so a right-to-left
+// popup would still set left-to-right item texts at its left edge. Only the painter's
+// direction changes; the item is drawn by the application's style.
+class DirectedMenuStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
+        if (el != CE_MenuItem || p->layoutDirection() == opt->direction) {
+            QProxyStyle::drawControl(el, opt, p, w);
+            return;
+        }
+        p->save();
+        p->setLayoutDirection(opt->direction);
+        QProxyStyle::drawControl(el, opt, p, w);
+        p->restore();
+    }
+};
+
+QStyle* RightToLeftMenuStyle() {
+    static QPointer<DirectedMenuStyle> style;
+    if (!style) {
+        style = new DirectedMenuStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 QString ItemText(const std::string& text) {
     return MenuItemQtText(text);
 }
@@ -161,7 +193,6 @@ void FillActions(QWidget* owner, const Menu& menu, CmdTarget* router,
         }
         if (it.submenu) {
             auto* sub = new QMenu(ItemText(it.text), owner);
-            sub->setLayoutDirection(Resources::CurrentLayoutDirection());
             FillQMenu(sub, *it.submenu, router, onCommand);
             sub->menuAction()->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
             owner->addAction(sub->menuAction());
@@ -187,6 +218,16 @@ void FillActions(QWidget* owner, const Menu& menu, CmdTarget* router,
 
 void FillQMenu(QMenu* target, const Menu& menu, CmdTarget* router,
                std::function<void(std::uint32_t)> onCommand) {
+    // A popup is a window of its own, so Qt gives it the application's direction rather
+    // than its owner's; it takes the owner's here (submenus then follow their parent).
+    if (!target->testAttribute(Qt::WA_SetLayoutDirection)) {
+        const QWidget* owner = target->parentWidget();
+        target->setLayoutDirection(owner ? owner->layoutDirection()
+                                         : Resources::CurrentLayoutDirection());
+    }
+    // Left to right the application's own style is kept, pixel for pixel.
+    if (target->layoutDirection() == Qt::RightToLeft && !target->testAttribute(Qt::WA_SetStyle))
+        target->setStyle(RightToLeftMenuStyle());
     FillActions(target, menu, router, onCommand, false);
     if (router) {
         // The update handlers run just before the popup shows, as the platform's menus do.

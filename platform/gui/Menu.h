@@ -68,7 +68,8 @@ private:
 // Builds Qt menus from a Menu. Chosen items call `onCommand` with their id; when `router`
 // is given, each popup runs the update handlers of its items before it opens (enabled,
 // checked and text), and items with no handler anywhere are disabled. "&" marks keep
-// their meaning; "\t" separates the shortcut text.
+// their meaning; "\t" separates the shortcut text. A popup not given a direction of its own
+// takes its parent widget's (the current language's when it has none).
 void FillQMenu(QMenu* target, const Menu& menu, CmdTarget* router,
                std::function<void(std::uint32_t)> onCommand);
 void FillQMenuBar(QMenuBar* target, const Menu& menu, CmdTarget* router,
