@@ -6,10 +6,12 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <mutex>
 #include <netinet/in.h>
+#include <new>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -28,6 +30,9 @@
 #include "workstation/feed/wire/WSock.h"
 
 namespace {
+
+// Allocations on this thread, counted by the replaced operator new below.
+thread_local long t_allocations = 0;
 
 constexpr std::time_t kNoon = 1797588000; // 2026-12-18 10:00:00 GMT
 constexpr int kSymbols = 200;
@@ -299,7 +304,8 @@ void BM_SocketToRecordSets(benchmark::State& state) {
 BENCHMARK(BM_SocketToRecordSets)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same messages handed to the dispatcher directly, with 10 views and with none: the
-// share of the link thread and the pump, and the share of the views.
+// share of the link thread and the pump, and the share of the views; with the heap
+// allocations per message.
 void BM_DispatchToRecordSets(benchmark::State& state) {
     platform::ManualLoop loop;
     BenchPort port;
@@ -309,14 +315,33 @@ void BM_DispatchToRecordSets(benchmark::State& state) {
         session.OnServerMessage(l);
     auto views = OpenViews(static_cast<std::size_t>(state.range(0)));
     const auto& ticks = TheFeed().ticks;
+    // One cycle first: from then on every trade is an update, so the figures hold still.
+    for (const auto& t : ticks)
+        session.OnServerMessage(t);
     std::size_t i = 0;
+    const long allocations = t_allocations;
     for (auto _ : state)
         session.OnServerMessage(ticks[i++ % ticks.size()]);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(t_allocations - allocations), benchmark::Counter::kAvgIterations);
     views.clear();
 }
 BENCHMARK(BM_DispatchToRecordSets)->Arg(10)->Arg(0);
 
 } // namespace
+
+void* operator new(std::size_t n) {
+    ++t_allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 BENCHMARK_MAIN();

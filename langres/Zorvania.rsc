@@ -407,12 +407,31 @@ CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 200 208 52 14 "إرسال"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 261 208 52 14 "إغلاق"
 END
 
+# A data view's menu: its File popup, then the frame's own popups.
 MENU IDR_OLBEMTYPE
 POPUP "&ملف"
 ITEM ID_FILE_NEW "&جديد\tCtrl+N"
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
 ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
 ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&عرض"
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "&السمة التالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة"
+ITEM ID_MESSAGES "&الرسائل"
+ITEM ID_VIEW_INFORMATION "&شريط المعلومات"
+END
+POPUP "&المدير"
+ITEM ID_ADMINISTRATOR_COLORS "&الألوان"
+ITEM ID_DATABASE_COLORS "&لوحة الألوان"
+ITEM ID_DEFAULTS "&الإعدادات الافتراضية..."
+END
+POPUP "&مساعدة"
+ITEM ID_HELP_CONTENTS "&المحتويات"
+ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
 

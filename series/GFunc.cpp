@@ -6,6 +6,7 @@
 
 #include "platform/core/Number.h"
 #include "series/PGraph.h"
+#include "series/PGraphAppend.h"
 
 namespace plintar {
 
@@ -43,7 +44,9 @@ double TargetClose(const PGraph& target, long j) {
 
 } // namespace
 
-GFunc::GFunc() = default;
+GFunc::GFunc() {
+    Changed();
+}
 
 GFunc::GFunc(const GFunc& other) : platform::Serializable(), m_type(other.m_type) {
     std::copy(other.m_p, other.m_p + 5, m_p);
@@ -99,6 +102,7 @@ int GFunc::GetParam(int i, double& v) const {
 void GFunc::Changed() {
     m_n = std::max(ClampToInt(m_p[0]), 0);
     m_m = ClampToInt(m_p[1]);
+    m_alpha = m_p[1] != 0 ? m_p[1] : 2.0 / (m_n + 1);
     m_run = Running{};
 }
 
@@ -208,6 +212,11 @@ PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
     return true;
 }
 
+[[gnu::always_inline]] inline bool GFunc::Follows(const Track& t, const PGraph& source, long i) {
+    return t.source == &source && t.generation == source.GetGeneration() && t.index == i - 1 &&
+           i % kReanchor != 0;
+}
+
 // Brings a running state to index i: true when it holds the values before i (a repeat of the
 // last index, or the next one), false when it must be rebuilt.
 bool GFunc::Sync(Track& t, const PGraph& source, long i, bool reseedHere) {
@@ -228,7 +237,9 @@ template <class W, class Close>
                                               bool repeat, double& mean, double& spread,
                                               bool wantSpread) {
     const int s = i - n + 1;
-    auto changed = [&](int k) { return close(k) != close(k - 1) ? 1 : 0; };
+    auto changed = [&](int k) __attribute__((always_inline)) {
+        return close(k) != close(k - 1) ? 1 : 0;
+    };
     if (!kept) {
         // A close before i: final already, so a repeated i cannot change the shift.
         w.shift = s < i ? close(s) : 0;
@@ -277,12 +288,10 @@ template <bool kSpread>
                                              int to, int n, double factor, double* out) {
     double shift = *w.shift, sum = *w.sum, sumSq = *w.sumSq, inv = *w.inv;
     long changes = *w.changes;
-    auto emit = [&](int i) {
-        const double ci = c[i];
-        if (n >= 2 && changes == 0 && ci == c[i - 1]) {
-            out[i - from] = ci;
-            return;
-        }
+    // A flat window (no change between neighbours) is its close exactly.
+    auto valueOf = [&](double ci, bool flat) __attribute__((always_inline)) {
+        if (flat)
+            return ci;
         const double x = ci - shift;
         const double total = sum + x;
         double value = shift + total * inv;
@@ -291,7 +300,10 @@ template <bool kSpread>
             const double radicand = n * q - total * total;
             value += factor * (radicand > 0 ? std::sqrt(radicand) * inv : 0);
         }
-        out[i - from] = value;
+        return value;
+    };
+    auto emit = [&](int i) {
+        out[i - from] = valueOf(c[i], n >= 2 && changes == 0 && c[i] == c[i - 1]);
     };
     for (int i = from; i < to;) {
         if (i % kReanchor == 0) [[unlikely]] {
@@ -313,6 +325,20 @@ template <bool kSpread>
         }
         // Up to the next re-anchoring, no test of the index.
         const int stop = static_cast<int>(std::min<long>(to, (i / kReanchor + 1) * kReanchor));
+        if (n < 2) {
+            for (; i < stop; ++i) {
+                const double in = c[i - 1] - shift;
+                const double gone = c[i - n] - shift;
+                sum += in - gone;
+                if (kSpread)
+                    sumSq += in * in - gone * gone;
+                emit(i);
+            }
+            continue;
+        }
+        // The move into i - 1 was the last step's move into its own index: carried, not
+        // compared again.
+        int cameIn = c[i - 1] != c[i - 2] ? 1 : 0;
         for (; i < stop; ++i) {
             const int s = i - n + 1;
             const double in = c[i - 1] - shift;
@@ -320,9 +346,11 @@ template <bool kSpread>
             sum += in - gone;
             if (kSpread)
                 sumSq += in * in - gone * gone;
-            if (n >= 2)
-                changes += (c[i - 1] != c[i - 2] ? 1 : 0) - (c[s] != c[s - 1] ? 1 : 0);
-            emit(i);
+            changes += cameIn - (c[s] != c[s - 1] ? 1 : 0);
+            const double ci = c[i];
+            const int moved = ci != c[i - 1] ? 1 : 0;
+            cameIn = moved;
+            out[i - from] = valueOf(ci, changes == 0 && !moved);
         }
     }
     *w.shift = shift;
@@ -367,7 +395,7 @@ template <class MoveOf>
     // Plain sums, no branch on the direction (rises and falls of prices come at random): the
     // side that does not move gets a zero of either sign, which leaves it as it is, since a
     // sum that starts at +0 never becomes -0.
-    auto add = [&](int k, int sign) {
+    auto add = [&](int k, int sign) __attribute__((always_inline)) {
         const Move mv = move(k);
         m.up += sign * mv.up;
         m.down += sign * mv.down;
@@ -575,7 +603,7 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
     const double* c = source.Closes().data();
     auto closeOf = [c](int k) { return c[k]; };
     auto rsiMove = [c](int k) { return CloseMove(c[k - 1], c[k]); };
-    const double a = m_p[1] != 0 ? m_p[1] : 2.0 / (n + 1);
+    const double a = m_alpha;
     double exp = 0;
     // Values go out a block at a time: the loop over the closes stays tight, the appends
     // stay in the cache.
@@ -709,7 +737,8 @@ bool GFunc::WholeStochastic(PGraph& source, PGraph& target, int begin, int count
 namespace {
 
 // One step of the running MACD(12, 26, 9); true with the histogram value from index 33 on.
-bool MacdStep(const PGraph& source, int k, PGraph::MacdState& st, double& value) {
+[[gnu::always_inline]] inline bool MacdStep(const PGraph& source, int k, PGraph::MacdState& st,
+                                            double& value) {
     if (k < 11)
         return false;
     const double c = source.GetClose(k);
@@ -735,7 +764,86 @@ bool MacdStep(const PGraph& source, int k, PGraph::MacdState& st, double& value)
 
 } // namespace
 
+template <std::uint32_t kType>
+[[gnu::always_inline]] inline bool GFunc::NextValue(const PGraph& source, PGraph& target, int i,
+                                                    double& value) {
+    const int n = Period();
+    const double* c = source.Closes().data();
+    if constexpr (kType == IndMovingAverage || kType == IndBollinger) {
+        constexpr bool spread = kType == IndBollinger;
+        if (n < 1 || i < n || (spread && source.GetTimeUnit() != UnitTick) ||
+            !Follows(m_run.first, source, i))
+            return false;
+        auto closeOf = [c](int k) __attribute__((always_inline)) {
+            return c[k];
+        };
+        double mean = 0, sd = 0;
+        Window(m_run.first, source, closeOf, i, n, mean, sd, spread);
+        value = spread ? mean + m_p[1] * sd : mean;
+        return true;
+    } else if constexpr (kType == IndRsi) {
+        if (n < 2 || i < n || source.GetTimeUnit() != UnitTick || !Follows(m_run.moves, source, i))
+            return false;
+        auto move = [c](int k) __attribute__((always_inline)) {
+            return CloseMove(c[k - 1], c[k]);
+        };
+        double up = 0, down = 0;
+        Moves(m_run.moves, source, i, n, move, up, down);
+        value = down == 0 ? 100 : up * 100 / (up + down);
+        return true;
+    } else if constexpr (kType == IndExpMovingAverage) {
+        // The value before i is the target's, where the whole series put it.
+        if (n < 1 || i < n || i - n >= target.GetSize())
+            return false;
+        const double previous = target.GetClose(i - n);
+        value = previous + (c[i] - previous) * m_alpha;
+        return true;
+    } else {
+        static_assert(kType == IndMacd);
+        PGraph::MacdState& st = target.Macd();
+        // From index 33 on every step gives a value.
+        if (i <= 33 || st.source != &source || st.generation != source.GetGeneration() ||
+            st.index != i - 1)
+            return false;
+        st.index = i;
+        st.fastBefore = st.fast;
+        st.slowBefore = st.slow;
+        st.signalBefore = st.signal;
+        return MacdStep(source, i, st, value);
+    }
+}
+
+// Each type's step in a function of its own, small enough for its state to stay in
+// registers; every other case goes on to AddPointFull.
+template <std::uint32_t kType>
+[[gnu::noinline]] int GFunc::FollowStep(PGraph& source, PGraph& target, int i) {
+    double value = 0;
+    if (i >= 0 && i < source.GetSize() && NextValue<kType>(source, target, i, value)) [[likely]] {
+        target.AppendAtStampOf(value, source, i);
+        return 1;
+    }
+    return AddPointFull(source, target, i);
+}
+
 int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
+    switch (m_type) {
+    case IndMovingAverage:
+        return FollowStep<IndMovingAverage>(source, target, i);
+    case IndBollinger:
+        return FollowStep<IndBollinger>(source, target, i);
+    case IndRsi:
+        return FollowStep<IndRsi>(source, target, i);
+    case IndExpMovingAverage:
+        return FollowStep<IndExpMovingAverage>(source, target, i);
+    case IndMacd:
+        return FollowStep<IndMacd>(source, target, i);
+    default:
+        return AddPointFull(source, target, i);
+    }
+}
+
+// Every case of AddPoint, the running states rebuilt or stepped as they stand.
+[[gnu::noinline]] int GFunc::AddPointFull(PGraph& source, PGraph& target, int i) {
     if (i < 0 || i >= source.GetSize())
         return 0;
     const std::size_t at = static_cast<std::size_t>(i);
@@ -784,7 +892,7 @@ int GFunc::AddPoint(PGraph& source, PGraph& target, int i) {
         break;
     }
     case IndExpMovingAverage: {
-        const double a = m_p[1] != 0 ? m_p[1] : 2.0 / (n + 1);
+        const double a = m_alpha;
         double previous = 0;
         if (i == n - 1)
             previous = source.GetAverage(0, n);

@@ -117,6 +117,8 @@ private:
     };
 
     static bool Sync(Track& t, const PGraph& source, long i, bool reseedHere);
+    // True when the state holds the values before i, kept from i - 1 (NextIndex would step it).
+    static bool Follows(const Track& t, const PGraph& source, long i);
     static bool NextIndex(Track& t, const PGraph& source, long i);
     // close(k) is the close of source point k.
     template <class Close>
@@ -126,6 +128,14 @@ private:
     static void Moves(MoveSums& m, const PGraph& source, int i, int n, MoveOf&& move, double& up,
                       double& down);
     bool DiffExp(const PGraph& source, int i, double& value);
+    // The follower's common step (the index after the last one, running state kept): the
+    // value at i, as AddPointFull computes it; false, changing nothing, for every other case.
+    template <std::uint32_t kType>
+    bool NextValue(const PGraph& source, PGraph& target, int i, double& value);
+    // Bound inside the library, not through its symbol table.
+    template <std::uint32_t kType>
+    [[gnu::visibility("hidden")]] int FollowStep(PGraph& source, PGraph& target, int i);
+    int AddPointFull(PGraph& source, PGraph& target, int i);
     // GetK(i - n + 1, n, smooth) at index i, from the queues instead of a scan per window.
     double Stochastic(const PGraph& source, int i, int n, int smooth);
     // MakePGraph's loop over indices begin .. count - 1 with the closes read from one array;
@@ -136,8 +146,9 @@ private:
 
     std::uint32_t m_type = 0;
     double m_p[5] = {0, 0, 0, 0, 0};
-    int m_n = 0; // from p0
-    int m_m = 0; // from p1
+    int m_n = 0;        // from p0
+    int m_m = 0;        // from p1
+    double m_alpha = 0; // type 4's weight, from p1 or n
     Running m_run;
 };
 

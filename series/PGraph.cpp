@@ -1,4 +1,5 @@
 #include "series/PGraph.h"
+#include "series/PGraphAppend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,14 +21,6 @@ QEB_IMPLEMENT_SERIAL(PGraph, void, 0)
 namespace {
 bool SameStamp(const OleDate& a, const OleDate& b) {
     return a.Value() == b.Value() && a.GetStatus() == b.GetStatus();
-}
-
-// a > b. Valid dates from 1899-12-30 on order as their raw values; the others (the time of a
-// day before 1899-12-30 counts away from zero) go through the date's own order.
-[[gnu::always_inline]] inline bool Later(const OleDate& a, const OleDate& b) {
-    if (a.IsValid() && b.IsValid() && a.Value() >= 0 && b.Value() >= 0)
-        return a.Value() > b.Value();
-    return a > b;
 }
 
 // One point's values in a series' columns with PObj's rules, for the append paths: no
@@ -80,11 +73,6 @@ private:
     std::size_t m_i;
     std::uint8_t m_type;
 };
-
-// The units TrimDate2 changes a date in; the others (ticks) keep it.
-inline bool Trims(int unit) {
-    return (unit >= 2 && unit <= 5) || unit == 7;
-}
 } // namespace
 
 double PMap::Update(std::uint32_t id, double price, double volume) {
@@ -439,8 +427,10 @@ PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double 
 }
 
 // The common case of an indicator target: a tick series of dated points, the stamp after the
-// last one, a weekday already seen. AddDated does the same with more tests.
-[[gnu::always_inline]] inline long PGraph::AddStamped(double close, const OleDate& stamp) {
+// last one, a weekday already seen. AddDated does the same with more tests. With from, the
+// stamp is entry at of that column (another series'), held rather than copied where it can.
+[[gnu::always_inline]] inline long PGraph::AddStamped(double close, const OleDate& stamp,
+                                                      const StampColumn* from, std::size_t at) {
     if (!Storable(close))
         return -1;
     const int mask = m_first.GetWeekendMask();
@@ -450,13 +440,15 @@ PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double 
         QEB_INVARIANT(StampsAfterLast(stamp));
         static_cast<OleDate&>(m_last) = stamp;
         // The memory was reserved by the block appends; push_back checks it once more.
+        m_cols.LeaveOutVolumes(0.0); // before the point: its volume 0 is left out
         m_cols.type.push_back(PointDated);
         m_cols.close.push_back(close);
-        m_cols.VolumesUpTo(i);
-        m_cols.volume.push_back(0);
-        if (m_cols.stamp.size() == i)
-            m_cols.stamp.push_back(stamp);
-        else {
+        if (m_cols.stamp.size() == i) {
+            if (from)
+                m_cols.stamp.PushFrom(*from, at);
+            else
+                m_cols.stamp.push_back(stamp);
+        } else {
             PointColumns::Reach(m_cols.stamp, i, OleDate());
             m_cols.stamp.Set(i, stamp);
         }
@@ -477,11 +469,16 @@ PObj* PGraph::AddAtStamp(double close, const PObj& at) {
 }
 
 bool PGraph::AddAtStampOf(double value, const PGraph& source, int i) {
-    const OleDate* stamp = source.StampAt(static_cast<std::size_t>(i));
+    return AppendAtStampOf(value, source, i);
+}
+
+bool PGraph::AddAtStampOfAny(double value, const PGraph& source, int i) {
+    const auto k = static_cast<std::size_t>(i);
+    const OleDate* stamp = source.StampAt(k);
     if (!stamp || !stamp->IsValid())
         return AddClose(value) >= 0;
     const OleDate copy = *stamp;
-    return AddStamped(value, copy) >= 0;
+    return AddStamped(value, copy, &source == this ? nullptr : &source.m_cols.stamp, k) >= 0;
 }
 
 void PGraph::AddAtStampsOf(const double* values, const PGraph& source, int first, int count) {
@@ -502,7 +499,8 @@ void PGraph::AddAtStampsOf(const double* values, const PGraph& source, int first
             continue;
         }
         const OleDate copy = *stamp;
-        AddStamped(values[k], copy);
+        AddStamped(values[k], copy, &source == this ? nullptr : &source.m_cols.stamp,
+                   static_cast<std::size_t>(first + k));
     }
 }
 
@@ -570,8 +568,11 @@ void PGraph::Reserve(int points) {
 long PGraph::AddClose(double close) {
     if (!Storable(close))
         return -1;
-    const std::size_t i = NewPoint(PointClose);
-    m_cols.close[i] = close;
+    // NewPoint's work for an undated point, its volume left out of the column.
+    const std::size_t i = m_cols.Size();
+    m_cols.LeaveOutVolumes(kAbsent);
+    m_cols.type.push_back(PointClose);
+    m_cols.close.push_back(close);
     Notify(EventPointAdded);
     return static_cast<long>(i);
 }

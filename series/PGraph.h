@@ -304,8 +304,14 @@ private:
     // AddPoint's body: the index of the point added or merged into, -1 for none.
     long AddDated(double close, const platform::OleDate& date, double volume, double open,
                   double high, double low, long id);
-    long AddStamped(double close, const platform::OleDate& stamp);
+    long AddStamped(double close, const platform::OleDate& stamp, const StampColumn* from = nullptr,
+                    std::size_t at = 0);
     bool AppendBlock(const double* values, const PGraph& source, int first, int count);
+    // AddAtStampOf: the common cases inline (PGraphAppend.h, for the indicators' per-value
+    // path), the rest through AddAtStampOfAny.
+    friend class GFunc;
+    bool AppendAtStampOf(double value, const PGraph& source, int i);
+    bool AddAtStampOfAny(double value, const PGraph& source, int i);
     long AddClose(double close);
     PGraph* NewLike() const;
     void Combine(PGraph& result, PGraph& other, int op);

@@ -166,8 +166,11 @@ public:
     std::span<const OleDate> View() const { return {begin(), m_n}; }
 
     void push_back(const OleDate& stamp) {
-        if (m_array && m_array.use_count() == 1 && m_offset == 0 && m_array->size() == m_n) {
-            m_array->push_back(stamp); // the common case: the array held alone, filled
+        if (m_array && m_offset + m_n == m_array->size() &&
+            (m_array.use_count() == 1 ? m_offset == 0 : m_array->size() < m_array->capacity())) {
+            // At the end of the array: held alone and filled (the common case), or shared with
+            // room left, where the append moves no entry and the other runs end before it.
+            m_array->push_back(stamp);
         } else if (m_array && m_offset + m_n < m_array->size() && SameBits(Next(), stamp)) {
             // The stamp the shared array already holds next (an indicator's point that
             // came the long way): the run grows over it, nothing is copied.
@@ -175,6 +178,18 @@ public:
             Own().push_back(stamp);
         }
         ++m_n;
+    }
+    // Appends other's entry from (other is not this column): by growing as the run of
+    // other's array when this column is the run just before it, or becomes one while short.
+    void PushFrom(const StampColumn& other, std::size_t from) {
+        if (m_array && m_array == other.m_array && m_offset + m_n == other.m_offset + from) {
+            ++m_n;
+            return;
+        }
+        constexpr std::size_t kShort = 16; // bounds ShareRun's comparisons of our own entries
+        if (m_n < kShort && ShareRun(other, from, from + 1))
+            return;
+        push_back(other[from]);
     }
     void Set(std::size_t i, const OleDate& stamp) { Own()[i] = stamp; }
     void resize(std::size_t n, const OleDate& fill = OleDate()) {

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTextLayout>
 #include <QWidget>
 
 namespace platform::gui {
@@ -36,6 +37,31 @@ Qt::BrushStyle HatchPattern(int hatch) {
 std::optional<ScreenCaps>& ScreenOverride() {
     static std::optional<ScreenCaps> caps;
     return caps;
+}
+
+bool HasRightToLeftLetters(const QString& t) {
+    for (QChar c : t)
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            return true;
+    return false;
+}
+
+// The text without its "&" marks ("&&" keeps one); `mnemonic` gets the position of the first
+// marked character, -1 when none.
+QString StripMnemonics(const QString& t, int* mnemonic) {
+    QString out;
+    *mnemonic = -1;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i] == u'&' && i + 1 < t.size()) {
+            ++i;
+            if (t[i] != u'&' && *mnemonic < 0)
+                *mnemonic = int(out.size());
+        } else if (t[i] == u'&') {
+            continue; // a trailing mark shows nothing
+        }
+        out += t[i];
+    }
+    return out;
 }
 } // namespace
 
@@ -431,8 +457,19 @@ int DC::DrawText(const std::string& text, QRect& r, std::uint32_t format) {
         r.setHeight(bound.height());
         return bound.height();
     }
-    if (format & DT_END_ELLIPSIS)
+    // Qt's mnemonic underline splits the text where it starts, which breaks the joining of
+    // Arabic letters: such a line is drawn whole and the underline added under its letter.
+    int mnemonic = -1;
+    if ((flags & Qt::TextShowMnemonic) && (format & DT_SINGLELINE) && HasRightToLeftLetters(t)) {
+        t = StripMnemonics(t, &mnemonic);
+        flags &= ~Qt::TextShowMnemonic;
+    }
+    if (format & DT_END_ELLIPSIS) {
+        const QString whole = t;
         t = fm.elidedText(t, Qt::ElideRight, r.width());
+        if (t != whole)
+            mnemonic = -1;
+    }
     m_painter.save();
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QRect bound;
@@ -446,6 +483,25 @@ int DC::DrawText(const std::string& text, QRect& r, std::uint32_t format) {
     if (format & DT_RTLREADING)
         m_painter.setLayoutDirection(Qt::RightToLeft);
     m_painter.drawText(r, flags, t, m_bkMode == OPAQUE ? nullptr : &bound);
+    if (mnemonic >= 0 && mnemonic < t.size()) {
+        QTextLayout layout(t, m_font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(m_painter.layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (line.isValid()) {
+            const qreal start = std::min(line.cursorToX(0), line.cursorToX(int(t.size())));
+            const qreal a = line.cursorToX(mnemonic), b = line.cursorToX(mnemonic + 1);
+            const int x0 = bound.left() + int(std::lround(std::min(a, b) - start));
+            const int x1 = bound.left() + int(std::lround(std::max(a, b) - start));
+            const int y = bound.top() + fm.ascent() + fm.underlinePos();
+            m_painter.fillRect(QRect(x0, y, std::max(1, x1 - x0), std::max(1, fm.lineWidth())),
+                               Q(m_textColor));
+        }
+    }
     m_painter.restore();
     return bound.height();
 }

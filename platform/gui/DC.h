@@ -128,7 +128,9 @@ public:
     void GradientFill(const QRect& r, COLORREF c1, COLORREF c2, bool vertical);
 
     // The text in the rectangle with the platform's DT_ format; DT_CALCRECT only measures
-    // and sets the rectangle. Returns the text height.
+    // and sets the rectangle. Returns the text height. DT_RTLREADING reads the text right to
+    // left and mirrors the alignment, as a right-to-left window does: DT_LEFT puts the text
+    // at the rectangle's right edge, DT_RIGHT at its left one.
     int DrawText(const std::string& text, QRect& r, std::uint32_t format);
     bool TextOut(int x, int y, const std::string& text);
     QSize GetTextExtent(const std::string& text) const;

@@ -143,8 +143,10 @@ void ARset::UnbindRows() {
         return;
     // A set that went away (the filter then follows nothing), or is going away, took its
     // records, and their notes, with it.
-    if (filter_ && filter_->GetSource() == rowSet_ && !rowSet_->GetWatcher().IsDying())
-        rowSet_->ReleaseRowSlot(rowSlot_);
+    if (filter_ && filter_->GetSource() == rowSet_ && !rowSet_->GetWatcher().IsDying()) {
+        rows_->ForgetAll(); // only the rows hold notes: the next holder need not walk
+        rowSet_->ReleaseRowSlot(rowSlot_, true);
+    }
     rowSet_ = nullptr;
     rowSlot_ = -1;
     rows_->Bind(nullptr, -1);

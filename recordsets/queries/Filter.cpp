@@ -1,6 +1,7 @@
 #include "recordsets/queries/Filter.h"
 
 #include "platform/core/Text.h"
+#include "recordsets/queries/FillCandidates.h"
 #include "recordsets/records/WRset.h"
 
 namespace kelmora {
@@ -9,8 +10,14 @@ Filter::Filter() = default;
 
 Filter::~Filter() {
     // A set that is going away is not touched: its records and bits go with it.
-    if (bit_ >= 0 && source_ && !detached_ && !source_->GetWatcher().IsDying())
-        source_->ReleaseMemberBit(bit_);
+    if (bit_ >= 0 && source_ && !detached_ && !source_->GetWatcher().IsDying()) {
+        // The bit is set in the own members only: clearing them spares the next holder a walk.
+        const std::uint64_t mask = ~(std::uint64_t{1} << bit_);
+        for (WRecord* r : members_)
+            if (r->owner_ == source_)
+                r->memberBits_ &= mask;
+        source_->ReleaseMemberBit(bit_, true);
+    }
     bit_ = -1;
     tree_.reset();
     for (auto& leaf : grid_)
@@ -118,12 +125,15 @@ int MakeFilter(WRset& set, const std::string& condition, Filter& filter) {
     // The records first: event-3 callbacks may insert or delete records. A record deleted
     // meanwhile reaches the filter as event 9 while it still exists and is passed over (its
     // memory may be freed or reused); a record inserted meanwhile had its own event 3.
+    // An equality on a filed column narrows the walk to the records holding its text.
     std::vector<WRecord*> walk;
-    walk.reserve(static_cast<std::size_t>(set.GetCount()));
-    Position pos = set.GetStartPosition();
-    while (pos)
-        if (WRecord* r = set.GetNextRecord(pos))
-            walk.push_back(r);
+    if (!FillCandidates(set, filter.tree_.get(), walk)) {
+        walk.reserve(static_cast<std::size_t>(set.GetCount()));
+        Position pos = set.GetStartPosition();
+        while (pos)
+            if (WRecord* r = set.GetNextRecord(pos))
+                walk.push_back(r);
+    }
     Filter::Members gone;
     filter.walkGone_ = &gone;
     for (WRecord* r : walk) {

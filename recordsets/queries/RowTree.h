@@ -186,6 +186,13 @@ public:
             for (std::size_t i = 0; i < block->Count(); ++i)
                 out.push_back(block->Row(i).record);
     }
+    // Takes every row's note off its record, rows kept (before the slot is given back).
+    void ForgetAll() {
+        for (const Block* block : blocks_)
+            for (std::size_t i = 0; i < block->Count(); ++i)
+                if (Own(block->Row(i).record))
+                    Forget(block->Row(i).record);
+    }
     void Clear() {
         for (Block* block : blocks_)
             spare_.push_back(block);

@@ -3,6 +3,7 @@ list(APPEND kelmora_sources
   ${CMAKE_CURRENT_LIST_DIR}/RecordEval.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FilBit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Filter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FillCandidates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ARset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormulaColumn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GR_Func.cpp
@@ -11,6 +12,7 @@ list(APPEND kelmora_sources
 qeb_add_tests(recordsets_queries_tests LABEL recordsets
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/FilterTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/FillCandidatesTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/ARsetTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/FormulaColumnTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/GRsetTest.cpp

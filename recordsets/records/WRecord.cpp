@@ -82,6 +82,8 @@ void WRecord::ApplyOne(std::int32_t code, std::string_view value, OldValues* old
                 if (!old->Has(dep))
                     old->Save(dep, GetData(dep));
     }
+    if (FieldIndexes* indexes = owner->FindFieldIndexes(); indexes && indexes->Covers(ordinal))
+        indexes->Moved(this, ordinal, value); // before the write: value may lie in this store
     StoreAt(slot, ordinal, value);
     dirty_.push_back(ordinal);
     if (col)

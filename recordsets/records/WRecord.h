@@ -121,6 +121,7 @@ private:
     friend class WRset;
     friend class Filter;
     friend class RowTree; // recordsets/queries/RowTree.h, the rows of a query view
+    friend class FieldIndexes;
     // Where a view's row of this record lies: the row as it stood when last seen, within its
     // block (a block of kRowBlockBytes aligned to that size, found from the row's address);
     // null: not in that view. One per row-note slot of the owner (WRset::AcquireRowSlot). The

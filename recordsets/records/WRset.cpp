@@ -107,6 +107,7 @@ WRset::~WRset() {
     for (auto it = reg.begin(); it != reg.end();)
         it = it->second == this ? reg.erase(it) : std::next(it);
     QEB_CHECKED_ONLY(for (const auto& [name, set] : reg) QEB_INVARIANT(set != this);)
+    indexes_.reset();
     records_.clear();
     order_.clear();
     codes_.clear();
@@ -310,42 +311,77 @@ WRecord2* WRset::Find(const std::string& key) const {
 
 WRecord* WRset::GetRecord(const std::string& key) const { return Find(key); }
 
-int WRset::AcquireMemberBit() {
-    for (int bit = 0; bit < 64; ++bit) {
-        const std::uint64_t mask = std::uint64_t{1} << bit;
-        if (memberBitsHeld_ & mask)
-            continue;
-        memberBitsHeld_ |= mask;
-        for (const auto& r : order_)
-            r->memberBits_ &= ~mask;
-        return bit;
-    }
+namespace {
+
+// The free bit to take: one known clear first, else the lowest free one; -1 when all are held.
+int FreeBit(std::uint64_t held, std::uint64_t stale) {
+    for (const std::uint64_t avoid : {held | stale, held})
+        for (int bit = 0; bit < 64; ++bit)
+            if (!((avoid >> bit) & 1u))
+                return bit;
     return -1;
 }
 
-void WRset::ReleaseMemberBit(int bit) {
-    if (bit >= 0 && bit < 64)
-        memberBitsHeld_ &= ~(std::uint64_t{1} << bit);
+} // namespace
+
+int WRset::AcquireMemberBit() {
+    const int bit = FreeBit(memberBitsHeld_, memberBitsStale_);
+    if (bit < 0)
+        return -1;
+    const std::uint64_t mask = std::uint64_t{1} << bit;
+    memberBitsHeld_ |= mask;
+    if (memberBitsStale_ & mask) {
+        memberBitsStale_ &= ~mask;
+        for (const auto& r : order_)
+            r->memberBits_ &= ~mask;
+    }
+    QEB_INVARIANT(std::all_of(order_.begin(), order_.end(),
+                              [mask](const auto& r) { return !(r->memberBits_ & mask); }));
+    return bit;
+}
+
+void WRset::ReleaseMemberBit(int bit, bool cleared) {
+    if (bit < 0 || bit >= 64)
+        return;
+    const std::uint64_t mask = std::uint64_t{1} << bit;
+    memberBitsHeld_ &= ~mask;
+    if (!cleared)
+        memberBitsStale_ |= mask;
 }
 
 int WRset::AcquireRowSlot() {
-    for (int slot = 0; slot < 64; ++slot) {
-        const std::uint64_t mask = std::uint64_t{1} << slot;
-        if (rowSlotsHeld_ & mask)
-            continue;
-        rowSlotsHeld_ |= mask;
-        const std::size_t at = static_cast<std::size_t>(slot);
+    const int slot = FreeBit(rowSlotsHeld_, rowSlotsStale_);
+    if (slot < 0)
+        return -1;
+    const std::uint64_t mask = std::uint64_t{1} << slot;
+    const std::size_t at = static_cast<std::size_t>(slot);
+    rowSlotsHeld_ |= mask;
+    if (rowSlotsStale_ & mask) {
+        rowSlotsStale_ &= ~mask;
         for (const auto& r : order_)
             if (WRecord::RowNote* note = r->FindNote(at))
                 *note = WRecord::RowNote{};
-        return slot;
     }
-    return -1;
+    QEB_INVARIANT(std::all_of(order_.begin(), order_.end(), [at](const auto& r) {
+        const WRecord::RowNote* note = r->FindNote(at);
+        return !note || !note->row;
+    }));
+    return slot;
 }
 
-void WRset::ReleaseRowSlot(int slot) {
-    if (slot >= 0 && slot < 64)
-        rowSlotsHeld_ &= ~(std::uint64_t{1} << slot);
+void WRset::ReleaseRowSlot(int slot, bool cleared) {
+    if (slot < 0 || slot >= 64)
+        return;
+    const std::uint64_t mask = std::uint64_t{1} << slot;
+    rowSlotsHeld_ &= ~mask;
+    if (!cleared)
+        rowSlotsStale_ |= mask;
+}
+
+FieldIndexes& WRset::GetFieldIndexes() {
+    if (!indexes_)
+        indexes_ = std::make_unique<FieldIndexes>(*this);
+    return *indexes_;
 }
 
 WRecord* WRset::GetNextRecord(Position& pos) const {
@@ -366,6 +402,8 @@ WRecord* WRset::Insert(const std::string& key) {
     WRecord2* added = rec.get();
     order_.push_back(std::move(rec));
     records_.Insert(added);
+    if (indexes_)
+        indexes_->Added(added);
     return added;
 }
 
@@ -430,6 +468,8 @@ int WRset::Update(const std::string& key, std::span<const CodedValue> values) {
 }
 
 void WRset::Remove(WRecord2* record, std::unique_ptr<WRecord2>& owned) {
+    if (indexes_)
+        indexes_->Removed(record);
     records_.Erase(record);
     std::size_t slot = record->slot_;
     owned = std::move(order_[slot]);

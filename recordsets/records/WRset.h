@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recordsets/records/FieldIndex.h"
 #include "recordsets/records/KeyIndex.h"
 #include "recordsets/records/TStore.h"
 #include "recordsets/records/WRecord.h"
@@ -117,6 +118,10 @@ public:
     std::string_view DataView(const WRecord* record, int ordinal, std::string& scratch) const;
     int UpdateFormulaColumns(WRecord* record, int all);
 
+    // The records by text of filed columns (FieldIndex.h), made on first use.
+    FieldIndexes& GetFieldIndexes();
+    FieldIndexes* FindFieldIndexes() const { return indexes_.get(); }
+
     void* Watch(unsigned long mask, WatchCallback callback, void* context) {
         return watcher_.Add(mask, callback, context);
     }
@@ -160,14 +165,16 @@ public:
 
 private:
     friend class Filter;
-    // A free bit of the records' membership word, cleared in every record; -1 when all 64 are
-    // held. Released bits are cleared again when next acquired, so release touches no record.
+    // A free bit of the records' membership word, clear in every record; -1 when all 64 are
+    // held. A holder that cleared its bit in the records it set it in says so on release
+    // (cleared); any other released bit is cleared in every record when next acquired, and a
+    // bit known clear is taken first, so acquiring walks no records while the holders clean up.
     int AcquireMemberBit();
-    void ReleaseMemberBit(int bit);
+    void ReleaseMemberBit(int bit, bool cleared = false);
     // The same for the row notes of the views (WRecord::RowNote), up to 64 slots.
     friend class ARset;
     int AcquireRowSlot();
-    void ReleaseRowSlot(int slot);
+    void ReleaseRowSlot(int slot, bool cleared = false);
 
     int ColOrdOther(int code) const;
     void AppendColumnPair(std::string& out, const WRecord* record, int ordinal) const;
@@ -190,7 +197,10 @@ private:
     std::vector<ColDef*> smallCodes_; // codes below 1024 by code, to skip the hash on the hot path
     std::vector<std::unique_ptr<FormulaColumnBase>> formulas_;
     std::uint64_t memberBitsHeld_ = 0;
+    std::uint64_t memberBitsStale_ = 0; // released without being cleared
     std::uint64_t rowSlotsHeld_ = 0;
+    std::uint64_t rowSlotsStale_ = 0;
+    std::unique_ptr<FieldIndexes> indexes_;
     std::int32_t updateRefOrdinal_ = -1;
     std::uint32_t updateRef_ = 0;
     std::int32_t tableType_ = 0;

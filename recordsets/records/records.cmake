@@ -5,6 +5,7 @@ list(APPEND kelmora_sources
   ${CMAKE_CURRENT_LIST_DIR}/UpdateString.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WRset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FieldIndex.cpp
 )
 qeb_add_tests(recordsets_records_tests LABEL recordsets
   SOURCES

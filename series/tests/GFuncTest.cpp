@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Archive.h"
@@ -15,6 +16,7 @@ using platform::OleDate;
 using platform::OleDateSpan;
 using plintar::GFunc;
 using plintar::PGraph;
+using plintar::PObj;
 
 namespace {
 
@@ -430,6 +432,72 @@ TEST(IndicatorValues, WholeRsiIsBitForBitThePointByPointOne) {
             const double a = whole->GetClose(i), b = each.GetClose(i);
             ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
                 << n << " at " << i << ": " << a << " " << b;
+        }
+    }
+}
+
+// Point by point, as a caller stepping the indexes and as a follower fed tick by tick, gives
+// the whole computation's values to the bit, its stamps, and the volumes points added one by
+// one read (0 dated, absent undated): over dated ticks, undated closes, dated ticks with
+// undated points among them, and ticks merged into their point, across the re-anchoring and
+// a flat stretch.
+TEST(IndicatorValues, PointByPointIsTheWholeComputationToTheBit) {
+    const std::vector<GFunc> funcs = {Make(1, 20), Make(4, 20), Make(5, 20, 2), Make(2, 14),
+                                      Make(15, 9)};
+    enum Shape { Dated, Undated, DatedWithUndated, DatedWithMerges };
+    struct Case {
+        Shape shape;
+        const char* name;
+    } cases[] = {{Dated, "dated"},
+                 {Undated, "undated"},
+                 {DatedWithUndated, "dated with undated points"},
+                 {DatedWithMerges, "dated with merges"}};
+    std::vector<Bar> bars = RandomBars(2600, 21);
+    for (int k = 1200; k < 1260; ++k) // flat windows: the close itself, exactly
+        bars[k].close = 50;
+    for (const Case& c : cases) {
+        PGraph source;
+        source.SetTimeUnit(1, 1);
+        std::vector<std::unique_ptr<PGraph>> followers;
+        for (const GFunc& f : funcs) {
+            followers.push_back(std::make_unique<PGraph>());
+            followers.back()->FillGraph(&source, &f, 1);
+        }
+        for (std::size_t k = 0; k < bars.size(); ++k) {
+            const double close = bars[k].close;
+            const OleDate stamp = TickStamp(static_cast<int>(k));
+            if (c.shape == Undated || (c.shape == DatedWithUndated && k % 97 < 3))
+                source.AddPoint(close);
+            else if (c.shape == DatedWithMerges && k % 5 == 0)
+                for (double d : {0.5, -0.25, 0.0})
+                    source.AddPoint(close + d, stamp, 100, 0, 0, 0, 0);
+            else
+                source.AddPoint(close, stamp, 100, 0, 0, 0, 0);
+        }
+        for (std::size_t f = 0; f < funcs.size(); ++f) {
+            const std::string what = funcs[f].GetName() + ", " + c.name;
+            auto whole = Whole(funcs[f], source);
+            ASSERT_GT(whole->GetSize(), 2000) << what;
+            PGraph stepped;
+            stepped.SetTimeUnit(1, 1);
+            GFunc running = funcs[f];
+            for (int i = 0; i < source.GetSize(); ++i)
+                running.AddPoint(source, stepped, i);
+            for (const PGraph* each : {&stepped, followers[f].get()}) {
+                const char* how = each == &stepped ? " stepped" : " followed";
+                ASSERT_EQ(each->GetSize(), whole->GetSize()) << what << how;
+                for (int i = 0; i < whole->GetSize(); ++i) {
+                    const double a = whole->GetClose(i), b = each->GetClose(i);
+                    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what << how << " at " << i;
+                    const PObj* p = each->GetPoint(i);
+                    const PObj* q = whole->GetPoint(i);
+                    ASSERT_EQ(p->GetType(), q->GetType()) << what << how << " at " << i;
+                    OleDate da, db;
+                    ASSERT_EQ(p->GetDate(da), q->GetDate(db)) << what << how << " at " << i;
+                    ASSERT_EQ(da, db) << what << how << " at " << i;
+                    ASSERT_EQ(p->GetVolume(), p->GetType() == 1 ? -1 : 0) << what << how;
+                }
+            }
         }
     }
 }

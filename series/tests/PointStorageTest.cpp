@@ -294,6 +294,64 @@ TEST(PriceSeriesStorage, AWholeIndicatorSharesItsSourcesStampsUntilOneOfThemChan
     EXPECT_EQ(target->Stamps()[2981], Stamp(3000));
 }
 
+// An indicator stepped point by point along its source holds the source's stamps too: the
+// source growing in the room its array has or into a new one, merging, taking a new date and
+// clearing leave the follower's stamps, and their addresses while it does not grow, as they
+// were; the follower's own new date reaches only the follower.
+TEST(PriceSeriesStorage, AStepwiseIndicatorSharesItsSourcesStampsUntilOneOfThemChanges) {
+    PGraph source;
+    source.SetTimeUnit(1, 1);
+    for (int k = 0; k < 3000; ++k)
+        source.AddPoint(100 + k % 13, Stamp(k), 10, 0, 0, 0, 0);
+    GFunc average;
+    average.SetType(1);
+    average.SetParam(0, 20);
+    PGraph target;
+    target.SetTimeUnit(1, 1);
+    int stepped = 0;
+    const auto step = [&] {
+        for (; stepped < source.GetSize(); ++stepped)
+            average.AddPoint(source, target, stepped);
+    };
+    const auto stampsRight = [&] {
+        ASSERT_EQ(target.Stamps().size(), static_cast<std::size_t>(stepped - 19));
+        for (int k = 0; k + 19 < stepped; ++k)
+            ASSERT_EQ(target.Stamps()[k], Stamp(k + 19)) << k;
+    };
+    step();
+    stampsRight();
+    EXPECT_EQ(target.Stamps().data(), source.Stamps().data() + 19); // held, not copied
+    const OleDate* early = target.StampAt(5);
+    // Grown in room the array has, and merged into: still held after the next step.
+    source.AddPoint(1, Stamp(3000), 1, 0, 0, 0, 0);
+    source.AddPoint(2, Stamp(3000), 1, 0, 0, 0, 0);
+    EXPECT_EQ(target.StampAt(5), early);
+    step();
+    stampsRight();
+    EXPECT_EQ(target.Stamps().data(), source.Stamps().data() + 19);
+    // Grown past the array's room: the source moves to an array of its own.
+    for (int k = 3001; k < 9000; ++k)
+        source.AddPoint(100 + k % 13, Stamp(k), 10, 0, 0, 0, 0);
+    EXPECT_EQ(target.StampAt(5), early);
+    stampsRight();
+    step();
+    stampsRight();
+    ASSERT_EQ(source.Stamps().size(), 9000u);
+    for (int k = 0; k < 9000; ++k)
+        ASSERT_EQ(source.Stamps()[k], Stamp(k)) << k;
+    // New dates and clearing reach only their own series.
+    const OleDate moved = Stamp(40) + OleDateSpan(0.5 / 86400);
+    EXPECT_EQ(source.GetPoint(40L)->SetDate(moved), 1);
+    stampsRight();
+    EXPECT_EQ(target.GetPoint(30L)->SetDate(moved), 1);
+    EXPECT_EQ(source.Stamps()[49], Stamp(49));
+    EXPECT_EQ(source.Stamps()[40], moved);
+    source.RemoveAll();
+    EXPECT_EQ(target.Stamps()[30], moved);
+    EXPECT_EQ(target.Stamps()[29], Stamp(48));
+    EXPECT_EQ(target.Stamps()[8980], Stamp(8999));
+}
+
 // A whole result writes no volumes; its points still read what points added one by one read
 // (0 dated, absent undated), and take the volumes written to them or appended after them.
 TEST(PriceSeriesStorage, AWholeIndicatorsVolumesReadAsAddedAndTakeWrites) {
@@ -347,8 +405,8 @@ TEST(PriceSeriesStorage, AWholeIndicatorsVolumesReadAsAddedAndTakeWrites) {
         const struct {
             int k;
             double volume;
-        } expected[] = {{2999, c.volume}, {3000, 7},     {3001, c.volume},
-                        {n - 1, c.volume}, {n, 4},       {n + 1, plintar::kAbsent}};
+        } expected[] = {{2999, c.volume},  {3000, 7}, {3001, c.volume},
+                        {n - 1, c.volume}, {n, 4},    {n + 1, plintar::kAbsent}};
         for (const auto& e : expected) {
             EXPECT_EQ(target->Volumes()[static_cast<std::size_t>(e.k)], e.volume) << e.k;
             EXPECT_EQ(target->GetPoint(static_cast<long>(e.k))->GetVolume(), e.volume) << e.k;

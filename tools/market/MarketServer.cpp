@@ -247,6 +247,8 @@ void MarketServer::Handle(Client& c, const std::string& message) {
             ++m_stats.loads;
             for (const std::string& line : BuildInitialLoad(m_data, m_options, std::time(nullptr)))
                 Queue(c, line);
+            for (const std::string& line : m_settings.afterLoad)
+                Queue(c, line);
         }
         return;
     }

@@ -41,6 +41,8 @@ struct MarketSettings {
     int loginTimeoutMs = 30000;
     // The received messages kept for Received(), the oldest going first.
     std::size_t logBytes = 8u << 20;
+    // Lines sent to each connection right after its initial load, as they stand.
+    std::vector<std::string> afterLoad;
 };
 
 class MarketServer {

@@ -43,7 +43,8 @@ void Usage() {
         "  --admin USER      USER may send Panic and Alert messages (repeatable; default "
         "operator)\n"
         "  --file PATH=FILE  serve FILE to File: requests for the server path PATH (repeatable)\n"
-        "  --object NAME=FILE serve FILE to DataImg? requests for NAME (repeatable)\n",
+        "  --object NAME=FILE serve FILE to DataImg? requests for NAME (repeatable)\n"
+        "  --after-load LINE send LINE to each client after its initial load (repeatable)\n",
         stderr);
 }
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
             settings.version = value();
         } else if (a == "--verbose") {
             settings.verbose = true;
+        } else if (a == "--after-load") {
+            settings.afterLoad.push_back(value());
         } else if (a == "--admin") {
             admins.push_back(value());
         } else if (a == "--file" || a == "--object") {

@@ -25,8 +25,8 @@ create table Market(ID integer primary key, Session_Times varchar(40), Weekend i
   Holidays varchar(400));
 create table OrdersAll(SymbolID varchar(12), OrderID varchar(20), Price double, Volume integer);
 create table TradesAll(SymbolID varchar(12), TradeID varchar(20), Price double, Volume integer);
-create table History(SymbolID varchar(12), TDate datetime, Open double, High double,
-  Low double, Close double, Volume integer);
+create table History(SymbolID varchar(12), TDate datetime, Open double, Close double,
+  High double, Low double, Volume integer);
 create table MarketFlag(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
 create table OrderStatus(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
 create table OrderType(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
@@ -206,8 +206,28 @@ bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) 
          {0x000000u, 0x000080u, 0x008000u, 0x008080u, 0x800000u, 0x800080u, 0x808000u, 0x808080u,
           0x000000u, 0x0000FFu, 0x00FF00u, 0x00FFFFu, 0xFF0000u, 0xFF00FFu, 0xFFFF00u, 0xFFFFFFu})
         L(std::int32_t(c)); // custom colours; top byte of the first 0: no palette theme
-    for (int bar = 0; bar < 4; ++bar)
-        L(0); // the main frame: no bands in any of its four rebars
+    // The main frame: its information bar and main tool bar in the top rebar, as a new frame
+    // has them (band records, the first bringing its class); no bands in the other three.
+    auto W = [&](std::uint16_t v) {
+        b.push_back(char(v & 0xFF));
+        b.push_back(char(v >> 8));
+    };
+    L(2);
+    W(0xFFFF); // a new class: schema 0, its name
+    W(0);
+    W(9);
+    b += "ReBarInfo";
+    S("State");
+    L(1); // the information bar
+    for (int i = 0; i < 4; ++i)
+        L(0);  // the band rectangle, taken again from the rebar when stored
+    W(0x8001); // the same class
+    S("Toolbar");
+    L(2); // the main tool bar
+    for (int i = 0; i < 4; ++i)
+        L(0);
+    for (int bar = 1; bar < 4; ++bar)
+        L(0);
     S("");    // no links, no workspace membership
     std::error_code ec;
     std::filesystem::create_directories(root, ec);

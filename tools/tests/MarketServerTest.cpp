@@ -408,6 +408,23 @@ TEST_F(Session, RefusedLoginAndScriptedReplies) {
     EXPECT_EQ(server->GetStats().refusedLogins, 1);
 }
 
+TEST_F(Session, AfterLoadLinesFollowEachInitialLoadOnly) {
+    MarketSettings s;
+    s.afterLoad = {"Msg:0=0|1=operator|2=10:41:00|3=Halt|4=Trading halted|", "HB:"};
+    StartServer(s);
+    link.Start();
+    TakeUntil("Log:OK");
+    link.Post("Update:71");
+    TakeUntil("AllSent:");
+    auto after = TakeUntil("HB:");
+    EXPECT_EQ(after, (std::vector<std::string>{s.afterLoad[0], "HB:"}));
+    // A repeated feed request sends neither the load nor the lines again.
+    link.Post("Update:71");
+    link.Post("Graph?1000|**EGS60121C018|31");
+    auto chart = TakeUntil("G:");
+    EXPECT_EQ(chart.size(), 1u) << chart.front();
+}
+
 TEST_F(Session, LiveTicksReachLoadedClients) {
     StartServer();
     link.Start();

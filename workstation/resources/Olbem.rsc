@@ -420,12 +420,32 @@ CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 200 208 52 14 "Send"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 261 208 52 14 "Close"
 END
 
+# A data view's menu: its File popup, then the frame's own popups, so that the frame's commands
+# stay on the bar while a view is active.
 MENU IDR_OLBEMTYPE
 POPUP "&File"
 ITEM ID_FILE_NEW "&New\tCtrl+N"
 ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
 ITEM ID_FILE_SAVE "&Save\tCtrl+S"
 ITEM ID_FILE_SAVE_AS "Save &As..."
+SEPARATOR
+ITEM ID_APP_EXIT "E&xit"
+END
+POPUP "&View"
+ITEM ID_LANGUAGE "&Arabic"
+ITEM ID_MAIN_CHANGE_THEME "&Next Theme"
+ITEM ID_MAIN_EDITTHEME "&Edit Theme"
+ITEM ID_MESSAGES "&Messages"
+ITEM ID_VIEW_INFORMATION "&Information Bar"
+END
+POPUP "&Administrator"
+ITEM ID_ADMINISTRATOR_COLORS "&Colors"
+ITEM ID_DATABASE_COLORS "&Palette"
+ITEM ID_DEFAULTS "&Defaults..."
+END
+POPUP "&Help"
+ITEM ID_HELP_CONTENTS "&Contents"
+ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
 

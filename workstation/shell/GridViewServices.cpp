@@ -108,6 +108,11 @@ void FrameGridServices::OpenWebPage(const std::string& address) {
         CMainFrame::GetFactories().openPrivatePage(m_frame, address);
 }
 
+void FrameGridServices::BindThemeEditor(XThemeBase* theme, GridView* view) {
+    m_frame.SendMessage(res::WmOpenThemeEditor, reinterpret_cast<platform::gui::WPARAM>(theme),
+                        reinterpret_cast<platform::gui::LPARAM>(view));
+}
+
 std::vector<std::uint8_t> FrameGridServices::ReadLayout(const std::string& fileName) {
     if (fileName.empty() || fileName.find_first_of("\\/:") != std::string::npos)
         return {};

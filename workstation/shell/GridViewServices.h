@@ -24,6 +24,7 @@ public:
     GridView* OpenGridDocument(const std::string& templateName, bool show) override;
     // The news page carries the login in its address: it opens in the private page only.
     void OpenWebPage(const std::string& address) override;
+    void BindThemeEditor(XThemeBase* theme, GridView* view) override;
     // A plain name in the data folder; a name leaving it reads nothing.
     std::vector<std::uint8_t> ReadLayout(const std::string& fileName) override;
 

@@ -91,6 +91,29 @@ std::string BuiltInMarketHost() {
 
 } // namespace
 
+// What the toolkit's windows ask of the application and of this frame.
+class CMainFrame::FrameToolkitServices : public ToolkitServices {
+public:
+    explicit FrameToolkitServices(CMainFrame& frame) : m_frame(frame) {}
+    std::string GetSetting(const std::string& name, const std::string& fallback) const override {
+        std::string value;
+        return m_frame.m_app.GetSetting(name, value) ? value : fallback;
+    }
+    bool HasAdminRights() const override { return m_frame.m_app.HasAdminRights(); }
+    bool IsSystemFile(const std::string& path) const override {
+        return AppDocuments::IsSystemFile(path);
+    }
+    bool ShowsMenus() const override { return m_frame.m_app.MainMenuShown(); }
+    int CurrentWorkspace() const override { return m_frame.m_workspace; }
+    platform::gui::LRESULT SendToMainWindow(std::uint32_t msg, platform::gui::WPARAM w,
+                                            platform::gui::LPARAM l) override {
+        return m_frame.SendMessage(msg, w, l);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
 void CMainFrame::SetLoginRunner(LoginRunner runner) {
     g_loginRunner = std::move(runner);
 }
@@ -121,9 +144,14 @@ CMainFrame::CMainFrame(COlbemApp& app)
     AddFrameMessages();
     // The lists take their default colours from the application while the frame lives.
     g_builtInListColors = SetListDefaultColors(&AppListColor);
+    // The toolkit's windows (the bars among them) reach the frame from now on.
+    m_toolkitServices = std::make_unique<FrameToolkitServices>(*this);
+    SetToolkitServices(m_toolkitServices.get());
 }
 
 CMainFrame::~CMainFrame() {
+    if (GetToolkitServices() == m_toolkitServices.get())
+        SetToolkitServices(nullptr);
     KillTimer(kStatusTimer);
     // Joined, never deleted while it runs; the tapes still alive go with it.
     m_ticker.reset();

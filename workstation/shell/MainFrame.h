@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 
 #include "platform/core/Archive.h"
@@ -65,6 +66,17 @@ public:
     QImage LoadImage() override { return image; }
 };
 
+// What the frame asks of the help capture's window besides showing it: the window the
+// helpCapture factory gives does these when it implements this class.
+class HelpGuide {
+public:
+    virtual ~HelpGuide() = default;
+    // The guided pointer goes to the screen point; with a window, as mouse moves over it.
+    virtual void GlideTo(const QPoint& screen, int mode, platform::gui::Window* window) = 0;
+    // A band button that just got its command id.
+    virtual void RegisterToolbarItem(const Button* item) = 0;
+};
+
 class CMainFrame : public platform::gui::MDIFrameWnd, public FramePort, public XThemeBase {
     Q_OBJECT
 
@@ -84,6 +96,8 @@ public:
     static constexpr std::uint32_t kFirstWorkspaceCommand = 3340, kMarketPopupMark = 33142;
     static constexpr std::uint32_t kFirstUserObjectCommand = 2501;
     static constexpr int kMarketBoardTable = 222;
+    // The symbol the training actions open their windows on.
+    static constexpr const char* kSampleSymbol = "ZZS655L1C012";
 
     // Shows the login dialog of start-up and gives its result (IDOK or another answer). The
     // default runs it modally; a test fills and ends it without a loop.
@@ -208,6 +222,22 @@ public:
     QWidget* FindBandWindow(int rebar, std::int32_t kind, bool detach);
     // WmToolbarCommand: a button that just got its command id; the frame keeps id -> name.
     void OnToolbarCommand(const Button* button);
+    // The help capture's guide, when the factory gives a capture that has one.
+    HelpGuide* GetHelpGuide();
+    // WmTrainingAction: `action` 2, 3 or 4 glides the guided pointer to the button of
+    // `command` on the main, left or bottom tool bar; any other runs action `command` on the
+    // sample symbol (1 full quote, 5 chart, 6 history, 7 news page, 8 the top view that
+    // answers, 9 a new data view asked for its table, 10 and 11 the order dialog, 12 trades,
+    // 13 the frame's context menu at the cursor).
+    void OnTrainingAction(std::uint32_t command, std::intptr_t action);
+    // WmGuidedPointer (a glide ended with that stop value and mode): mode 10 moves the
+    // pointer on and opens the context menu under it, the guide watching for "Change Theme";
+    // stop value 100 (the user clicked) and the other modes do nothing.
+    void OnGuidedPointer(std::uintptr_t stop, std::intptr_t mode);
+    // The first tool bar of the left rebar (or one added to the right) and the last one of the
+    // bottom rebar, as training actions find them; null when there is none.
+    QWidget* GetLeftToolBar() const { return m_leftToolBar.data(); }
+    QWidget* GetBottomToolBar() const { return m_bottomToolBar.data(); }
     // The name a band button's command id was given; empty when none.
     std::string CommandName(std::uint32_t id) const;
     // Commands 2000-2500 of band buttons: a server button opens its page; a designer button
@@ -356,6 +386,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    class FrameToolkitServices;
     bool CreateStatusBar();
     // The rebars with the information bar and the main tool bar; false when a bar's
     // resource is missing.
@@ -422,6 +453,8 @@ private:
     std::map<std::uint32_t, std::string> m_commandNames;
     std::map<std::uint32_t, std::string> m_styleCommands;
     QPointer<QWidget> m_chat; // the chat window command 32966 opened
+    QPointer<QWidget> m_leftToolBar, m_bottomToolBar;
+    std::unique_ptr<FrameToolkitServices> m_toolkitServices;
 };
 
 } // namespace olbem

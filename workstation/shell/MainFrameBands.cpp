@@ -119,6 +119,8 @@ void CMainFrame::Serialize(platform::Archive& ar) {
             record->window->deleteLater();
     m_bands.clear();
     m_serverButtons.clear();
+    m_leftToolBar = nullptr;
+    m_bottomToolBar = nullptr;
 
     for (int i = 0; i < 4; ++i) {
         const std::int32_t n = ar.ReadLong();
@@ -150,13 +152,22 @@ void CMainFrame::Serialize(platform::Archive& ar) {
                     auto* bar = new TToolBar(this);
                     bar->SetDlgCtrlID(m_nextBarId++);
                     bar->SetOwner(this);
-                    m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
-                    // Nothing relays the bar's announcements here: the frame reads the ids itself.
+                    // The bar announces the buttons it gives ids; those that had theirs are read
+                    // here.
+                    std::vector<const Button*> numbered;
                     for (const Button* b : banner->Buttons())
+                        if (b && b->CommandId() > 0)
+                            numbered.push_back(b);
+                    m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
+                    for (const Button* b : numbered)
                         OnToolbarCommand(b);
                     child = bar;
                     if (i == 0 || i == 2)
                         text = record->name;
+                    if (i == 1 && !m_leftToolBar)
+                        m_leftToolBar = bar;
+                    if (i == 2)
+                        m_bottomToolBar = bar;
                 }
             }
             // A record whose window is missing stays in the list without a band.

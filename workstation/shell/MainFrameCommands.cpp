@@ -256,16 +256,28 @@ void CMainFrame::OnInitMenuPopup(pg::HMENU popup) {
 // ---- language ----
 
 void CMainFrame::OnLanguage() {
+    const bool wasArabic = m_app.IsArabic();
     m_app.SwitchLanguage();
     const bool arabic = m_app.IsArabic();
     Hub().SetEnglish(!arabic);
     if (AppDocuments* docs = AppDocuments::Instance())
         docs->ReloadMenus(arabic);
     const Qt::LayoutDirection dir = pg::Resources::CurrentLayoutDirection();
+    // The information bar's items change sides (they were placed for the other language),
+    // keeping the sizes and texts the frame gave them; the rebars lay their bands out from
+    // the other side.
+    auto* info = dynamic_cast<pg::DialogBar*>(InformationBar());
+    QWidget* body = info ? info->Body() : nullptr;
+    if (body && arabic != wasArabic)
+        for (QWidget* item : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            item->move(body->width() - item->x() - item->width(), item->y());
     setLayoutDirection(dir);
     for (QWidget* w : findChildren<QWidget*>())
         if (!w->isWindow())
             w->setLayoutDirection(dir);
+    for (int i = 0; i < 4; ++i)
+        if (pg::ReBarCtrl* r = AsRebar(GetRebar(i)))
+            r->RecalcLayout();
     LoadOwnMenu();
     ShowActiveMenu();
     RefillMarketCombo();
@@ -928,8 +940,11 @@ void CMainFrame::AddFrameCommands() {
 }
 
 void CMainFrame::OnToolbarCommand(const Button* button) {
-    if (button && button->CommandId() > 0)
-        m_commandNames[std::uint32_t(button->CommandId())] = button->Name();
+    if (!button || button->CommandId() <= 0)
+        return;
+    m_commandNames[std::uint32_t(button->CommandId())] = button->Name();
+    if (HelpGuide* guide = GetHelpGuide())
+        guide->RegisterToolbarItem(button);
 }
 
 std::string CMainFrame::CommandName(std::uint32_t id) const {
@@ -987,13 +1002,19 @@ bool CMainFrame::OnAddBand(Banner* banner) {
         auto* bar = new TToolBar(this);
         bar->SetDlgCtrlID(barId);
         bar->SetOwner(this);
-        m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
-        // Nothing relays the bar's announcements here: the frame reads the ids itself.
+        // The bar announces the buttons it gives ids; those that had theirs are read here.
+        std::vector<const Button*> numbered;
         for (const Button* b : banner->Buttons())
+            if (b && b->CommandId() > 0)
+                numbered.push_back(b);
+        m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
+        for (const Button* b : numbered)
             OnToolbarCommand(b);
         child = bar;
         if (index == 0 || index == 2)
             text = banner->Name();
+        if (index == 1 || index == 3)
+            m_leftToolBar = bar;
     }
     auto record = std::make_unique<ReBarInfo>();
     record->name = banner->Name();
@@ -1112,6 +1133,14 @@ void CMainFrame::AddFrameMessages() {
     });
     OnMessage(res::WmToolbarCommand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {
         OnToolbarCommand(reinterpret_cast<const Button*>(l));
+        return 0;
+    });
+    OnMessage(res::WmTrainingAction, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+        OnTrainingAction(std::uint32_t(w), l);
+        return 0;
+    });
+    OnMessage(res::WmGuidedPointer, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+        OnGuidedPointer(w, l);
         return 0;
     });
     OnMessage(res::WmAddBand, [this](pg::WPARAM, pg::LPARAM l) -> pg::LRESULT {

@@ -16,6 +16,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/ReBarInfo.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 
@@ -81,11 +82,17 @@ void WorkspaceFile::MainFrameState(Archive& ar) {
         m_hooks.mainFrameState(ar);
         return;
     }
+    // Without a main frame its band records are read past.
     for (int i = 0; i < 4; ++i) {
-        if (ar.IsStoring())
+        if (ar.IsStoring()) {
             ar.WriteLong(0);
-        else
-            ar.ReadLong();
+            continue;
+        }
+        const std::int32_t n = ar.ReadLong();
+        ar.CheckAvailable(std::uint64_t(std::max(n, 0)), 2);
+        for (std::int32_t k = 0; k < n; ++k)
+            if (!ar.ReadOwnedObjectAs<ReBarInfo>())
+                throw platform::ArchiveError("null band record");
     }
 }
 

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "platform/core/PathMap.h"
+#include "platform/gui/QtEventLoop.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/ProgramAudio.h"
 #include "workstation/shell/ProgramObjects.h"
 #include "workstation/shell/StartupRules.h"
 
@@ -20,8 +22,16 @@ int main(int argc, char** argv) {
     }
     platform::PathMap::InitFromArgs(argc, argv);
     QApplication qt(argc, argv);
+    // The UI thread's loop, made first so that the sound output can run on it from the start.
+    platform::gui::QtEventLoop loop;
+    struct Current {
+        explicit Current(platform::EventLoop& l) { platform::EventLoop::SetCurrent(&l); }
+        ~Current() { platform::EventLoop::SetCurrent(nullptr); }
+    } current(loop);
     // Built before the application object and destroyed after it.
     olbem::ProgramObjects objects;
+    // The tones and alarm sounds; none without a sound device (or QEB_AUDIO_FILE).
+    olbem::ProgramAudio audio(loop);
     int result = 0;
     {
         olbem::COlbemApp app(olbem::JoinArguments(argc, argv));

@@ -275,6 +275,11 @@ void GMenu::MeasureMenuItem(HMENU menu, MeasureItemStruct* item) {
     const bool popup =
         platform::gui::GetMenuState(menu, std::uint32_t(pos), MF_BYPOSITION) & MF_POPUP;
     item->itemWidth = bar ? extent.width() : extent.width() + (popup ? 60 : 30);
+    // A shortcut is drawn apart, ending 30 pixels before the trailing edge: room for the
+    // text, a 30-pixel gap, the shortcut and that margin, so the two never run together.
+    if (const auto tab = text.find('\t'); !bar && tab != std::string::npos)
+        item->itemWidth = MenuTextExtent(text.substr(0, tab)).width() +
+                          MenuTextExtent(text.substr(tab + 1)).width() + 90;
     item->itemHeight = std::max(extent.height() + 8, 20);
 }
 
@@ -322,10 +327,12 @@ void GMenu::DrawMenuItem(HMENU menu, MenuDrawItemStruct* item) {
     FillItemGradient(dc, painted, c1, c2, SlotNumber(2004, 1) != 0, SlotNumber(2005, 1) == 1);
 
     const bool rtl = item->rightToLeft;
-    // Places a box measured from the item's leading edge (the right one when right to left).
-    auto lead = [&](int offset, int width, int top, int height) {
-        return rtl ? QRect(r.right() + 1 - offset - width, top, width, height)
-                   : QRect(r.left() + offset, top, width, height);
+    // The layout is made left to right and mirrored whole in a right-to-left menu: check
+    // mark and icon at the right, the text right-aligned after them, the submenu arrow
+    // (pointing left) and the shortcut at the left.
+    auto place = [&](const QRect& box) {
+        return rtl ? QRect(r.left() + r.right() - box.right(), box.top(), box.width(), box.height())
+                   : box;
     };
     std::string text = pos >= 0 ? ItemText(menu, pos) : std::string();
     std::string shortcut;
@@ -337,37 +344,33 @@ void GMenu::DrawMenuItem(HMENU menu, MenuDrawItemStruct* item) {
     if (!bar) {
         const QImage icon = MenuIcon(text);
         if (!icon.isNull())
-            DrawIcon(dc, icon, lead(7, 16, r.top() + (r.height() - 16) / 2, 16));
-        (rtl ? textRect.setRight(r.right() - 30) : textRect.setLeft(r.left() + 30));
+            DrawIcon(dc, icon, place(QRect(r.left() + 7, r.top() + (r.height() - 16) / 2, 16, 16)));
+        textRect.setLeft(r.left() + 30);
     }
     const bool enabled = !(state & (MF_GRAYED | MF_DISABLED));
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc.SetTextColor(SlotColor(28, kMenuPen));
-    std::uint32_t format = DT_SINGLELINE | DT_VCENTER;
+    // Under DT_RTLREADING the context mirrors the alignment too, so one format serves both.
+    const std::uint32_t reading = rtl ? DT_RTLREADING : 0;
+    std::uint32_t format = DT_SINGLELINE | DT_VCENTER | reading;
     if (bar)
         format |= DT_CENTER;
-    else if (rtl)
-        format |= DT_RIGHT | DT_RTLREADING;
     auto draw = [&](const std::string& t, QRect place, std::uint32_t f) {
         if (enabled)
             dc.DrawText(t, place, f);
         else
             DrawEmbossedText(dc, place, t, f);
     };
-    draw(text, textRect, format);
-    if (!shortcut.empty() && !bar) {
-        QRect keys = rtl ? textRect.adjusted(30, 0, 0, 0) : textRect.adjusted(0, 0, -30, 0);
-        draw(shortcut, keys,
-             DT_SINGLELINE | DT_VCENTER | (rtl ? DT_LEFT | DT_RTLREADING : DT_RIGHT));
-    }
+    draw(text, place(textRect), format);
+    if (!shortcut.empty() && !bar)
+        draw(shortcut, place(textRect.adjusted(0, 0, -30, 0)),
+             DT_SINGLELINE | DT_VCENTER | DT_RIGHT | reading);
     if (!bar && (state & MF_POPUP)) {
         const int middle = r.top() + r.height() / 2;
-        const QRect box = rtl ? QRect(r.left(), middle - 10, 30, 20)
-                              : QRect(r.right() + 1 - 30, middle - 10, 30, 20);
-        DrawMenuArrow(dc, box, enabled);
+        DrawMenuArrow(dc, place(QRect(r.right() + 1 - 30, middle - 10, 30, 20)), enabled, rtl);
     }
     if (state & MF_CHECKED)
-        DrawMenuCheck(dc, lead(5, 20, r.top(), r.height()), enabled);
+        DrawMenuCheck(dc, place(QRect(r.left() + 5, r.top(), 20, r.height())), enabled);
     dc.SetTextColor(oldColor);
     dc.SetBkMode(oldMode);
     dc.SelectFont(oldFont);

@@ -137,15 +137,21 @@ template <class Draw> void DrawGlyph(DC& dc, const QRect& rect, COLORREF colour,
 }
 } // namespace
 
-void DrawMenuArrow(DC& dc, const QRect& rect, bool enabled) {
-    DrawGlyph(dc, rect, enabled ? kMenuTextColor : kGrayTextColor, [](QPainter& p, QRect r) {
-        // A right-pointing triangle, centred, half the cell high.
-        int h = std::max(2, r.height() / 2) | 1, w = h / 2 + 1;
-        int x = r.left() + (r.width() - w) / 2, y = r.top() + (r.height() - h) / 2;
-        QPolygon tri;
-        tri << QPoint(x, y) << QPoint(x + w, y + h / 2) << QPoint(x, y + h - 1);
-        p.drawPolygon(tri);
-    });
+void DrawMenuArrow(DC& dc, const QRect& rect, bool enabled, bool pointsLeft) {
+    DrawGlyph(dc, rect, enabled ? kMenuTextColor : kGrayTextColor,
+              [pointsLeft](QPainter& p, QRect r) {
+                  // A triangle, centred, half the cell high; mirrored column for column when it
+                  // points left.
+                  int h = std::max(2, r.height() / 2) | 1, w = h / 2 + 1;
+                  int x = r.left() + (r.width() - w) / 2, y = r.top() + (r.height() - h) / 2;
+                  auto at = [&](int dx, int dy) {
+                      return pointsLeft ? QPoint(r.left() + r.right() - (x + dx), y + dy)
+                                        : QPoint(x + dx, y + dy);
+                  };
+                  QPolygon tri;
+                  tri << at(0, 0) << at(w, h / 2) << at(0, h - 1);
+                  p.drawPolygon(tri);
+              });
 }
 
 void DrawMenuCheck(DC& dc, const QRect& rect, bool enabled) {

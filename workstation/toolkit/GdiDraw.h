@@ -40,7 +40,8 @@ void DrawTabOutline(DC& dc, const QRect& rect);
 // The path of that outline closed along the bottom (the tab's inside).
 QPainterPath TabOutlinePath(const QRect& rect, bool closed);
 // The menu glyphs drawn in the menu-text colour (grey when disabled) over what is below.
-void DrawMenuArrow(DC& dc, const QRect& rect, bool enabled);
+// The submenu arrow points right, or left (its mirror image) in a right-to-left menu.
+void DrawMenuArrow(DC& dc, const QRect& rect, bool enabled, bool pointsLeft = false);
 void DrawMenuCheck(DC& dc, const QRect& rect, bool enabled);
 // The colours menus use for enabled and disabled text.
 constexpr COLORREF kMenuTextColor = 0x000000;

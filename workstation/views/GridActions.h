@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace platform::gui {
+class Window;
+}
 
 // What a grid view's symbol actions, links, menus and drops ask of the application and the
 // session. The shell installs one; tests install fakes. Without one a view sends nothing and
@@ -10,6 +15,7 @@
 namespace olbem {
 
 class GridView;
+class XThemeBase;
 
 // Link and selection messages between views (wParam, lParam as noted).
 inline constexpr std::uint32_t kWmDeleteSymbols = 4066;   // -, -: the drag source drops them
@@ -75,6 +81,12 @@ public:
         return nullptr;
     }
     virtual void OpenWebPage(const std::string& address) { (void)address; }
+    // The main frame's theme editor on the view's theme; a null view lets it go (hidden when
+    // it was editing that theme).
+    virtual void BindThemeEditor(XThemeBase* theme, GridView* view) {
+        (void)theme;
+        (void)view;
+    }
     // The layout file of the name in the data folder, read whole; empty when missing.
     virtual std::vector<std::uint8_t> ReadLayout(const std::string& fileName) {
         (void)fileName;
@@ -84,6 +96,14 @@ public:
 
 GridActionServices* GetGridActionServices();
 void SetGridActionServices(GridActionServices* services);
+
+// Windows of the grid views that other parts of the system make. Each is unset until its
+// maker is built; a command that needs an unset one stays disabled.
+struct GridViewFactories {
+    // The upload of the view's document as a user object: its dialog, shown by the view.
+    std::function<platform::gui::Window*(GridView& view)> upload;
+};
+GridViewFactories& GetGridViewFactories();
 
 // Asks the server for a symbol's orders once per run and connection set: 1 when sent, 0 when
 // the symbol was asked for already (the session asks again for all after "AllSent").

@@ -98,6 +98,11 @@ void ResetOrderWatch() {
     OrderWatch().clear();
 }
 
+GridViewFactories& GetGridViewFactories() {
+    static GridViewFactories factories;
+    return factories;
+}
+
 void GridView::AddActionCommands() {
     AddCommand(kCmdNews, [this] { OpenNewsPage(); });
     AddCommand(kCmdHistory, [this] { OnHistory(ShiftHeld()); });
@@ -107,6 +112,14 @@ void GridView::AddActionCommands() {
     AddCommand(kCmdExcelLink, [this] { OnExcelLink(); });
     AddCommand(kCmdDuplicateSector, [this] { OnDuplicateSector(); });
     AddCommand(kCmdWallpaper, [this] { OnWallpaper(); });
+    // Offered to administrators; its dialog comes from outside the views.
+    AddCommand(kCmdUpload, [this] {
+        if (auto& make = GetGridViewFactories().upload)
+            if (platform::gui::Window* w = make(*this))
+                w->show();
+    });
+    AddUpdate(kCmdUpload,
+              [](platform::gui::CmdUI& ui) { ui.Enable(bool(GetGridViewFactories().upload)); });
     // The menus' alarm items (off the chart commands' numbers).
     AddCommand(34865, [this] { ToggleAlarm(); });
     AddCommand(34866, [this] { SetAlarmSounding(false); });

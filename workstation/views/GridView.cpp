@@ -27,6 +27,7 @@
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDialogTexts.h"
@@ -67,10 +68,13 @@ public:
     explicit VisualsDropTarget(GridView& view) : m_view(view) {}
     int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data, std::uint32_t,
                    QPoint point) override {
-        const bool ours =
-            data.IsDataAvailable(Format(kKovColor)) || data.IsDataAvailable(Format(kKovOrder));
-        if (!ours)
+        const bool colour = data.IsDataAvailable(Format(kKovColor));
+        if (!colour && !data.IsDataAvailable(Format(kKovOrder)))
             return m_view.SymbolDragOver(data);
+        if (m_view.RefusesDrops())
+            return platform::gui::DROPEFFECT_NONE;
+        if (colour)
+            return m_view.ColourDragEffect(point);
         return m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
                                            : platform::gui::DROPEFFECT_NONE;
     }
@@ -78,9 +82,12 @@ public:
                 QPoint point) override {
         if (!data.IsDataAvailable(Format(kKovColor)) && !data.IsDataAvailable(Format(kKovOrder)))
             return m_view.DropSymbols(data, DropKeyState());
-        for (const char* name : {kKovOrder, kKovColor})
-            if (auto bytes = data.GetData(Format(name)))
-                return m_view.DropVisuals(name, *bytes, point);
+        if (m_view.RefusesDrops())
+            return false;
+        if (auto bytes = data.GetData(Format(kKovOrder)))
+            return m_view.DropVisuals(kKovOrder, *bytes, point);
+        if (auto bytes = data.GetData(Format(kKovColor)))
+            return m_view.DropColour(*bytes, point, DropKeyState());
         return false;
     }
 
@@ -112,8 +119,11 @@ std::uint32_t DrawFormat(int align) {
 }
 } // namespace
 
-GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_core(*this) {
+GridView::GridView(QWidget* parent)
+    : View(parent), XThemeBase(this, kThemeCategory), m_list(new TList(this)), m_core(*this) {
     m_list->SetView(this);
+    AdoptList();
+    AddCommand(kCmdTheme, [this] { OpenThemeEditor(); });
     AddActionCommands();
     AddListCommands(); // views opened from this one
     AddCommand(kCmdToggleAlarm, [this] { ToggleAlarm(); });
@@ -237,6 +247,9 @@ GridView::GridView(QWidget* parent) : View(parent), m_list(new TList(this)), m_c
 GridView::~GridView() {
     // The list asks this view while it is torn down; it goes first.
     m_list->SetView(nullptr);
+    if (m_themeEditorBound)
+        if (GridActionServices* services = GetGridActionServices())
+            services->BindThemeEditor(this, nullptr);
     UnlinkAll();
     m_core.Close();
     SetHistoryRequest(nullptr); // views opened from this one
@@ -290,6 +303,7 @@ void GridView::InitialUpdate() {
                 Report(error);
         }
     PlaceFrame();
+    ImportThemeOverrides(); // the frame's part, now that there is a frame
     if (!m_core.Definition().table.empty())
         OpenQuery();
 }
@@ -336,6 +350,7 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
                 if (width > 0) // a column hidden past the frozen ones keeps its width
                     column->m_width = width;
             }
+        ExportThemeOverrides();
         m_core.Save(ar, rect);
         return;
     }
@@ -382,6 +397,16 @@ void GridView::CopyDefinition(const GridView& source) {
     m_core.CopyDefinition(source.Core(), m_language);
     m_list->DeleteAllItems();
     BuildColumns();
+    // The source's own and its frame's theme overrides come along (saving leaves them as
+    // they are).
+    auto& from = const_cast<GridView&>(source);
+    ViewDefinition& def = m_core.Definition();
+    def.themeOverrides.clear();
+    def.title.frameOverrides.clear();
+    from.ExchangeOverrides(def.themeOverrides, 1);
+    if (XThemeBase* frame = from.GetParentTheme())
+        frame->ExchangeOverrides(def.title.frameOverrides, 1);
+    ImportThemeOverrides();
 }
 
 platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
@@ -390,6 +415,17 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         return *answer;
     if (msg == kLanguageChanged) {
         SetLanguage(wParam == 1 ? 1 : 0);
+        return 0;
+    }
+    if (msg == res::WmThemeRelayout) {
+        ApplyFont();
+        ApplyTheme();
+        m_list->viewport()->update();
+        update();
+        return 1;
+    }
+    if (msg == res::WmOpenThemeEditor && wParam == 0) {
+        m_themeEditorBound = false; // the editor let the view go
         return 0;
     }
     if (msg == WmFileReceived) {
@@ -1085,16 +1121,8 @@ bool GridView::DropVisuals(const std::string& format, const std::string& bytes,
                            const QPoint& point) {
     const int column = ColumnAt(point);
     ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    if (format == kKovColor) {
-        std::uint32_t colour = 0, part = 0;
-        if (def == nullptr || !ReadColourPayload(bytes, colour, part))
-            return false;
-        if (part == 1)
-            SetColumnTextColour(column, colour);
-        else
-            SetColumnBackColour(column, colour);
-        return true;
-    }
+    if (format == kKovColor)
+        return DropColour(bytes, point, 0);
     std::uint32_t order = 0;
     if (format != kKovOrder || !ReadOrderPayload(bytes, order))
         return false;
@@ -1223,6 +1251,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
     m_alarm.on = m_core.Definition().alarmOn != 0;
     BuildColumns();
     ApplyFont();
+    ImportThemeOverrides();
     return true;
 }
 
@@ -1245,6 +1274,7 @@ void GridView::BuildColumns() {
         m_list->setLayoutDirection(layoutDirection());
         m_list->setParent(this);
         m_list->SetView(this);
+        AdoptList();
         m_list->setGeometry(ClientRect());
         m_list->show();
     }

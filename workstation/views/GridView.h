@@ -16,6 +16,7 @@
 #include "platform/gui/Printing.h"
 #include "platform/gui/View.h"
 #include "workstation/toolkit/TList.h"
+#include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/GridCommands.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridTimers.h"
@@ -101,10 +102,31 @@ inline constexpr std::uint32_t kCmdResetAlarm = 32866;
 inline constexpr int kAlarmIconOn = 192;
 inline constexpr int kAlarmIconOff = 129;
 
-class GridView : public platform::gui::View, public TListView, private GridListPort {
+class GridView : public platform::gui::View,
+                 public TListView,
+                 private GridListPort,
+                 public XThemeBase {
 public:
+    // The grid views' theme slots: the scroll bars' background and the rows' extra height.
+    static constexpr int kThemeCategory = 3;
+    static constexpr int kSlotScrollBg = 18, kSlotListLineExtraPix = 2003;
+    // The extra height when the theme gives none (or 0).
+    static constexpr int kDefaultLineExtraPix = 4;
+    static constexpr int kScrollBarPixels = 10;
+
     explicit GridView(QWidget* parent = nullptr);
     ~GridView() override;
+
+    // ---- The theme (GridTheme.cpp) ----
+    // The view inherits its parent frame's theme.
+    XThemeBase* GetParentTheme() const override;
+    // The theme's look on the list: its rows' height and its scroll bars' background.
+    void ApplyTheme();
+    // The rows' extra height over the font's.
+    int LineExtraPixels() const;
+    // "List > Theme": the main frame's theme editor on this view.
+    void OpenThemeEditor();
+    bool ThemeEditorBound() const { return m_themeEditorBound; }
 
     static void SetAlarmPlayer(AlarmPlayer* player);
     // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
@@ -152,6 +174,13 @@ public:
     // A drop of the tool windows' formats on the column under a view point; false when it
     // was not taken.
     bool DropVisuals(const std::string& format, const std::string& bytes, const QPoint& point);
+    // A dropped colour (a "KovColor" payload) at a view point: with Shift the text colour of
+    // the column under it, in mono mode the even or odd rows' background, else the column's
+    // back (part 0) or text (part 1) colour; off the rows, the lines' colour while they
+    // show. False when nothing took it.
+    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys);
+    // The drop effect of a colour over that point.
+    int ColourDragEffect(const QPoint& point) const;
     // The view's answer to the column tool window: the column into the drag buffer.
     void CopyColumnToDragBuffer(int column) const;
     // Binds the column or the list visuals window to this view.
@@ -344,6 +373,7 @@ public:
     // --- end ---
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -362,6 +392,11 @@ private:
     void RowCountChanged() override;
 
     void BuildColumns();
+    // A list made for the view: it hears the theme.
+    void AdoptList();
+    // The overrides the definition carries, into the view's and its frame's themes; and back.
+    void ImportThemeOverrides();
+    void ExportThemeOverrides();
     void ReadWindow();
     void SoundAlarm();
     void SetFrameIcon(bool on);
@@ -401,6 +436,8 @@ private:
     int m_currentRow = -1;
     int m_frozenCount = 0;
     int m_firstScrolled = 0;
+    bool m_themeEditorBound = false;
+    bool m_inFontChange = false;
     // --- views opened from this one ---
     void AddListCommands();
     bool m_refusesDrops = false;

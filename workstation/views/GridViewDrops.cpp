@@ -8,6 +8,7 @@
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumns.h"
+#include "workstation/views/GridDrags.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/ViewFile.h"
@@ -144,6 +145,40 @@ bool GridView::DropSymbols(const DataObject& data, std::uint32_t keyState) {
     if (def.loadedFromFile)
         MarkModified();
     Requery();
+    return true;
+}
+
+int GridView::ColourDragEffect(const QPoint& point) const {
+    // Anywhere while the lines show (off the rows they take the colour), else on a row.
+    return m_list->HasGridLines() || ColumnAt(point) >= 0 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+bool GridView::DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys) {
+    std::uint32_t colour = 0, part = 0;
+    if (!ReadColourPayload(bytes, colour, part))
+        return false;
+    TListVisuals looks;
+    m_list->GetVisuals(looks);
+    const ListCtrl::HitInfo hit = m_list->SubItemHitTest(m_list->viewport()->mapFrom(this, point));
+    if (hit.item < 0 || hit.subItem < 0) {
+        if (!m_list->HasGridLines())
+            return false;
+        SetListColour(3, colour); // the separator lines
+        return true;
+    }
+    const int column = hit.subItem;
+    if (keys & MK_SHIFT)
+        SetColumnTextColour(column, colour);
+    else if (looks.ownColors)
+        SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
+    else if (part == 0)
+        SetColumnBackColour(column, colour);
+    else if (part == 1)
+        SetColumnTextColour(column, colour);
+    else
+        return false;
+    m_list->viewport()->update();
+    MarkModified();
     return true;
 }
 

@@ -133,6 +133,9 @@ const ZorvView::Services& ZorvView::GetServices() {
 
 ZorvView::ZorvView(QWidget* parent) : GridView(parent) {
     setObjectName("ZorvView");
+    SetDefaultColor(kSlotIndexbarPen, 0xC8C8FF);
+    SetDefaultInt(kSlotListLineExtraPix, kDefaultLineExtraPix);
+    ApplyTheme();
     AddCommand(kCmdDatabaseOpen, [this] { OnDatabaseOpen(); });
     AddCommand(kCmdCondition, [this] { OnCondition(); });
     AddCommand(kCmdCompanyPicker, [this] {
@@ -239,13 +242,8 @@ int ZorvView::DragOverEffect(const pg::DataObject& data, const QPoint& point) co
         return data.IsDataAvailable(Format(kMainView)) ? pg::DROPEFFECT_COPY : pg::DROPEFFECT_NONE;
     if (TakesNoDrops())
         return pg::DROPEFFECT_NONE;
-    if (data.IsDataAvailable(Format(kKovColor))) {
-        TListVisuals looks;
-        const_cast<ZorvView*>(this)->List().GetVisuals(looks);
-        return looks.horizontalLines || looks.verticalLines || ColumnAt(point) >= 0
-                   ? pg::DROPEFFECT_COPY
-                   : pg::DROPEFFECT_NONE;
-    }
+    if (data.IsDataAvailable(Format(kKovColor)))
+        return ColourDragEffect(point);
     if (data.IsDataAvailable(Format(kKovOrder)))
         return pg::DROPEFFECT_COPY;
     return (def.viewFlags & 0x0C) ? pg::DROPEFFECT_NONE : pg::DROPEFFECT_COPY;
@@ -259,9 +257,10 @@ bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32
         data.IsDataAvailable(Format(kKovColor)) || data.IsDataAvailable(Format(kKovOrder));
     if (def.viewFlags & 0x0C) {
         // The base's drop: the tool windows' formats only.
-        for (const char* name : {kKovOrder, kKovColor})
-            if (auto bytes = data.GetData(Format(name)))
-                return DropVisuals(name, *bytes, point);
+        if (auto bytes = data.GetData(Format(kKovOrder)))
+            return DropVisuals(kKovOrder, *bytes, point);
+        if (auto bytes = data.GetData(Format(kKovColor)))
+            return DropColour(*bytes, point, keys);
         return false;
     }
     if (!HasQuery()) {
@@ -288,37 +287,6 @@ bool ZorvView::Drop(const pg::DataObject& data, const QPoint& point, std::uint32
     if (auto text = data.GetData(Format(kCnumCucode)))
         return InSelectionFrame() ? HandSymbolsToFrame(*text) : DropSymbols(*text);
     return false;
-}
-
-bool ZorvView::DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys) {
-    std::uint32_t colour = 0, part = 0;
-    if (!ReadColourPayload(bytes, colour, part))
-        return false;
-    TListVisuals looks;
-    List().GetVisuals(looks);
-    const pg::ListCtrl::HitInfo hit =
-        List().SubItemHitTest(List().viewport()->mapFrom(this, point));
-    if (hit.item < 0) {
-        if (!looks.horizontalLines && !looks.verticalLines)
-            return false;
-        SetListColour(3, colour); // the separator lines
-        return true;
-    }
-    const int column = hit.subItem;
-    if (keys & pg::MK_SHIFT)
-        SetColumnTextColour(column, colour);
-    else if (looks.ownColors)
-        SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
-    else if (part == 0)
-        SetColumnBackColour(column, colour);
-    else if (part == 1)
-        SetColumnTextColour(column, colour);
-    else
-        return false;
-    List().viewport()->update();
-    if (GetDocument())
-        GetDocument()->SetModifiedFlag(true);
-    return true;
 }
 
 bool ZorvView::HandSymbolsToFrame(const std::string& text) {

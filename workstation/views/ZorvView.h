@@ -40,6 +40,7 @@ public:
         // The interface's language picks the caption's half for the title.
         std::function<bool()> arabicInterface;
     };
+    static constexpr int kSlotIndexbarPen = 22;
     static void SetServices(Services services);
     static const Services& GetServices();
 
@@ -71,7 +72,6 @@ protected:
 
 private:
     bool TakesNoDrops() const;
-    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys);
     // A selection window's pane: the window takes the dropped symbols.
     bool HandSymbolsToFrame(const std::string& text);
     bool HasQuery() const;

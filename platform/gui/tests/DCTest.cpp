@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -258,6 +261,108 @@ TEST(DCMapping, ExtentsScaleLogicalUnitsAndTheOriginStaysInPixels) {
         EXPECT_EQ(PixelAt(image, d.right(), d.bottom()), 0x0000FFu);
         EXPECT_EQ(PixelAt(image, d.right() + 1, d.bottom() + 1), 0xFFFFFFu);
         EXPECT_EQ(PixelAt(image, d.left() - 1, d.top() - 1), 0xFFFFFFu);
+    }
+}
+
+// Where the ink of a line of text falls in a 200-pixel rectangle: DT_RTLREADING mirrors the
+// alignment (the callers of right-to-left windows rely on DT_LEFT meaning the reading start),
+// whatever the script of the text.
+TEST(DCText, ReadingRightToLeftMirrorsTheAlignment) {
+    EnsureApplication();
+    enum Side { Left, Middle, Right };
+    struct Case {
+        const char* name;
+        std::uint32_t format;
+        Side side;
+    } cases[] = {
+        {"left", DT_LEFT, Left},
+        {"right", DT_RIGHT, Right},
+        {"centre", DT_CENTER, Middle},
+        {"left, right to left", DT_LEFT | DT_RTLREADING, Right},
+        {"right, right to left", DT_RIGHT | DT_RTLREADING, Left},
+        {"centre, right to left", DT_CENTER | DT_RTLREADING, Middle},
+    };
+    for (const char* text : {"File", "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + text);
+            QImage image = White(200, 30);
+            {
+                DC dc(&image);
+                dc.SetBkMode(TRANSPARENT);
+                dc.SetTextColor(kBlack);
+                QRect r(0, 0, 200, 30);
+                dc.DrawText(text, r, c.format | DT_SINGLELINE | DT_VCENTER);
+            }
+            int first = -1, last = -1;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (PixelAt(image, x, y) != kWhite) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                    }
+            ASSERT_GE(first, 0);
+            EXPECT_EQ(first < 10, c.side == Left) << first;
+            EXPECT_EQ(last > 189, c.side == Right) << last;
+            if (c.side == Middle)
+                EXPECT_LT(std::abs((first + last) / 2 - 100), 10) << first << " " << last;
+        }
+    }
+}
+
+// A "&" mark underlines its letter and changes nothing else: Arabic letters stay joined
+// across the marked one, so only the underline's rows differ from the unmarked text.
+TEST(DCText, AMnemonicMarkOnlyUnderlinesItsLetter) {
+    EnsureApplication();
+    struct Case {
+        const char* marked;
+        const char* plain;
+        std::uint32_t reading;
+        bool underlineAtRight; // the marked letter is the rightmost one
+    } cases[] = {
+        {"&File", "File", 0, false},
+        {"&\xD9\x85\xD9\x84\xD9\x81", "\xD9\x85\xD9\x84\xD9\x81", DT_RTLREADING, true},
+        {"&\xD9\x85\xD9\x84\xD9\x81", "\xD9\x85\xD9\x84\xD9\x81", 0, true},
+    };
+    auto draw = [](const char* text, std::uint32_t format) {
+        QImage image = White(120, 30);
+        DC dc(&image);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(kBlack);
+        QFont font = dc.GetFont();
+        font.setPixelSize(20);
+        font.setBold(true);
+        dc.SelectFont(font);
+        QRect r(0, 0, 120, 30);
+        dc.DrawText(text, r, format | DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marked);
+        const QImage marked = draw(c.marked, c.reading);
+        const QImage plain = draw(c.plain, c.reading | DT_NOPREFIX);
+        int top = 30, bottom = -1, left = 120, right = -1, differing = 0;
+        int inkLeft = 120, inkRight = -1;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) {
+                if (PixelAt(plain, x, y) != kWhite) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+                if (PixelAt(marked, x, y) == PixelAt(plain, x, y))
+                    continue;
+                ++differing;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        ASSERT_GT(differing, 3) << "no underline";
+        EXPECT_LE(bottom - top, 2) << "rows " << top << ".." << bottom;
+        const int middle = (inkLeft + inkRight) / 2;
+        if (c.underlineAtRight)
+            EXPECT_GT(left, middle) << left << " " << right;
+        else
+            EXPECT_LT(right, middle) << left << " " << right;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -338,7 +339,8 @@ void MarketSession::PumpTick() {
         }
     }
     if (m_indicator && changed && m_link)
-        PostDirect(platform::FormatC("Update:%d", FeedRequestNumber()));
+        if (!m_loginRefused)
+            PostDirect(platform::FormatC("Update:%d", FeedRequestNumber()));
     if (m_pumpTimer)
         m_loop.ResetTimer(m_pumpTimer, kPumpMs);
     if (handled > 0) {
@@ -351,7 +353,7 @@ void MarketSession::PumpTick() {
 void MarketSession::SilenceTick() {
     m_indicator = false;
     m_port.ShowConnected(false);
-    if (m_link && m_link->IsConnected())
+    if (m_link && m_link->IsConnected() && !m_loginRefused)
         PostDirect("HB:");
 }
 
@@ -617,6 +619,9 @@ void MarketSession::ShowDialogMessage(const std::string& payload) {
 
 void MarketSession::OnLoginReply(const std::string& reply) {
     if (reply == "OK" || reply == "OK*") {
+        // After a refusal the pump's feed request was held (or died with its connection).
+        if (std::exchange(m_loginRefused, false) && m_relogin != 1)
+            PostDirect(platform::FormatC("Update:%d", FeedRequestNumber()));
         if (reply == "OK*") {
             if (!m_arabicStartApplied) {
                 m_arabicStartApplied = true;
@@ -650,11 +655,19 @@ void MarketSession::OnLoginReply(const std::string& reply) {
         StopLink();
         return;
     }
+    m_loginRefused = true;
+    if (m_link && !m_redirect)
+        m_link->SetLoginLine({});
+    // The user is already being asked: the answer once, the question once.
+    if (m_loginAsked)
+        return;
+    m_loginAsked = true;
     m_port.ShowMessage(reply, "Error", MessageIcon::Error);
     std::weak_ptr<int> alive = m_alive;
     m_port.AskLogin([this, alive](bool ok, LoginAnswer answer) {
         if (alive.expired())
             return;
+        m_loginAsked = false;
         if (!ok) {
             StopLink();
             return;

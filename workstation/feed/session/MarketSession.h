@@ -185,6 +185,11 @@ private:
     std::string m_fixedAddress, m_loginServer, m_repName;
     bool m_redirect = false;
     int m_relogin = 0;
+    // A login was refused and none accepted since: the server drops a connection that sends
+    // it anything but a login, so the session's own lines wait, and the refused credentials
+    // are not sent again by the link's reconnects.
+    bool m_loginRefused = false;
+    bool m_loginAsked = false; // the user is being asked for the login again
     int m_sessionValue = 0;
     int m_serverFlags = 1;
     bool m_initialLoad = false;

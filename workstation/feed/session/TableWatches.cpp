@@ -1,10 +1,12 @@
 #include "workstation/feed/session/TableWatches.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "recordsets/records/UpdateString.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/feed/session/MarketSession.h"
 
@@ -12,6 +14,7 @@ namespace olbem {
 
 namespace {
 
+using kelmora::UpdateString;
 using kelmora::WRecord;
 using kelmora::WRset;
 
@@ -72,9 +75,10 @@ std::string ByName(const WRset& set, const WRecord* r, const char* name) {
 }
 
 // A value as it may stand in an update text: ';' travels as '^'.
-std::string Field(int code, std::string value) {
-    std::replace(value.begin(), value.end(), ';', '^');
-    return std::to_string(code) + "=" + value + ";";
+std::string Field(int code, std::string_view value) {
+    std::string out;
+    UpdateString::AppendPair(out, code, value);
+    return out;
 }
 
 // One side of the book in "OrdersAll".
@@ -123,45 +127,57 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
         return 0;
     // The ';' belongs to the symbol key when the row key ends with one (the market table's
     // keys keep it).
-    std::string symbolKey = key.substr(0, key.back() == ';' ? semi + 1 : semi);
+    const std::string symbolKey = key.substr(0, key.back() == ';' ? semi + 1 : semi);
+    // One text and one value buffer for the whole row: no allocation per field.
+    std::string update, v;
     if (Entity* market = session->GetEntity(kTableSymbolStats)) {
         WRset& m = market->Set();
         if (m.Exists(symbolKey)) {
-            std::string update;
-            for (int code : {130, 131, 117}) {
-                std::string v;
+            for (int code : {130, 131, 117})
                 if (HasByCode(*trades, r, code, v))
-                    update += Field(code, v);
-            }
+                    UpdateString::AppendPair(update, code, v);
             if (!update.empty())
                 m.Update(symbolKey, update);
             if (WRecord* mr = m.GetRecord(symbolKey)) {
-                std::string close;
-                if (HasByCode(m, mr, 288, close) && trades->GetColOrd(288) >= 0)
-                    trades->Update(key, Field(288, close));
+                if (HasByCode(m, mr, 288, v) && trades->GetColOrd(288) >= 0) {
+                    update.clear();
+                    UpdateString::AppendPair(update, 288, v);
+                    trades->Update(key, update);
+                }
             }
         }
     }
-    std::string symbol = symbolKey;
+    std::string_view symbol;
     std::size_t q1 = symbolKey.find('\'');
     std::size_t q2 = q1 == std::string::npos ? q1 : symbolKey.find('\'', q1 + 1);
     if (q2 != std::string::npos)
-        symbol = symbolKey.substr(q1 + 1, q2 - q1 - 1);
+        symbol = std::string_view(symbolKey).substr(q1 + 1, q2 - q1 - 1);
     else
-        symbol = key.substr(0, semi); // the summary is keyed by the bare symbol
+        symbol = std::string_view(key).substr(0, semi); // the summary is keyed by the bare symbol
     WRset* summary = WRset::GetEntity("TradesAll");
     if (!summary)
         return 0;
-    double price = platform::ReadNumber(ByCode(*trades, r, 409));
-    double volume = platform::ReadNumber(ByCode(*trades, r, 410));
-    std::string sumKey = symbol + ":" + platform::FormatDouble(price);
+    HasByCode(*trades, r, 409, v);
+    const double price = platform::ReadNumber(v);
+    HasByCode(*trades, r, 410, v);
+    const double volume = platform::ReadNumber(v);
+    const std::string priceText = platform::FormatDouble(price);
+    std::string sumKey;
+    sumKey.reserve(symbol.size() + 1 + priceText.size());
+    sumKey.append(symbol).append(1, ':').append(priceText);
     if (WRecord* s = summary->GetRecord(sumKey)) {
-        long n = platform::ReadLong(ByCode(*summary, s, 1)) + 1;
-        double v = platform::ReadNumber(ByCode(*summary, s, 2)) + volume;
-        summary->Update(sumKey, platform::FormatC("1=%ld;2=%0.0f;", n, v));
+        HasByCode(*summary, s, 1, v);
+        long n = platform::ReadLong(v) + 1;
+        HasByCode(*summary, s, 2, v);
+        double total = platform::ReadNumber(v) + volume;
+        summary->Update(sumKey, platform::FormatC("1=%ld;2=%0.0f;", n, total));
     } else {
-        summary->Insert(sumKey, Field(0, symbol) + "1=1;" + platform::FormatC("2=%0.0f;", volume) +
-                                    Field(3, platform::FormatDouble(price)));
+        update.clear();
+        UpdateString::AppendPair(update, 0, symbol);
+        update += "1=1;";
+        update += platform::FormatC("2=%0.0f;", volume);
+        UpdateString::AppendPair(update, 3, priceText);
+        summary->Insert(sumKey, update);
     }
     return 0;
 }

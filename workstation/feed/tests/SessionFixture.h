@@ -53,6 +53,7 @@ public:
     std::function<void(bool, olbem::LoginAnswer)> loginAnswer;
     std::function<void(bool, std::string)> passwordAnswer;
     int closed = 0;
+    int loginQuestions = 0;
     bool connectedOnMake = false;
     std::string capabilities;
 
@@ -97,6 +98,7 @@ public:
         shown.push_back(std::string(icons[static_cast<int>(icon)]) + " " + caption + ": " + text);
     }
     void AskLogin(std::function<void(bool, olbem::LoginAnswer)> done) override {
+        ++loginQuestions;
         loginAnswer = std::move(done);
     }
     void AskNewPassword(const std::string&, int, int,

@@ -193,6 +193,53 @@ TEST_F(Session, RejectedLoginAsksAgainAndTheThreadKeepsTheNewLine) {
     EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]");
 }
 
+// After a refusal the server drops a connection that sends anything but a login: while the
+// user is asked again nothing else goes out, the refused login is not sent again by the
+// reconnects, and a refusal meanwhile shows nothing new. The accepted login asks for the feed.
+TEST_F(Session, ARefusedLoginIsShownOnceAndNothingElseGoesOutUntilOneIsAccepted) {
+    port.connectedOnMake = true;
+    s->Connect(false);
+    loop.Advance(olbem::kPumpFirstMs);
+    ASSERT_EQ(Sent(), (std::vector<std::string>{"Update:65"})); // before the answer came
+    Sent().clear();
+    port.incoming = {"Log:Invalid user ID or password"};
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(port.shown, (std::vector<std::string>{"error Error: Invalid user ID or password"}));
+    EXPECT_EQ(port.loginQuestions, 1);
+    EXPECT_EQ(port.Link().loginLine, "");
+    // The connection is lost and made again, then 5 s of silence, then the server says it
+    // again: nothing is sent, shown or asked.
+    port.Link().connected = false;
+    loop.Advance(olbem::kPumpMs);
+    port.Link().connected = true;
+    for (int t = 0; t < 6000; t += 10)
+        loop.Advance(olbem::kPumpMs);
+    port.incoming = {"Log:Invalid user ID or password"};
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(port.shown.size(), 1u);
+    EXPECT_EQ(port.loginQuestions, 1);
+
+    // The new login goes out at once and is the thread's line from now on.
+    port.loginAnswer(true, {"trader", "better22", false});
+    const std::string id = olbem::AppendClientId();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Log:_trader/better22=" + id + " [6.50]"}));
+    EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]");
+    // Refused again: shown again, asked again.
+    port.incoming = {"Log:Invalid user ID or password"};
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(port.shown.size(), 2u);
+    EXPECT_EQ(port.loginQuestions, 2);
+    port.loginAnswer(true, {"trader", "secret1", false});
+    Sent().clear();
+    port.incoming = {"SK:24680", "Log:OK"};
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
+    for (int t = 0; t < 5020; t += 10)
+        loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71", "HB:", "Update:71"}));
+}
+
 TEST_F(Session, CancelledLoginDialogStopsTheLink) {
     s->Connect(false);
     Feed({"Log:Refused"});
@@ -251,10 +298,11 @@ TEST_F(Session, SavedLoginReadsBack) {
 TEST_F(Session, AnAnswerAfterTheSessionEndedIsDropped) {
     s->Connect(false);
     Feed({"Log:Refused", "Log:OK*"});
+    const std::vector<std::string> before = port.Link().posted;
     s.reset();
     port.loginAnswer(true, {"trader", "another1", false});
     port.passwordAnswer(true, "another2");
-    EXPECT_TRUE(port.Link().posted.empty());
+    EXPECT_EQ(port.Link().posted, before);
 }
 
 TEST_F(Session, QuitStopsTheLink) {

@@ -61,6 +61,22 @@ TEST_F(Watches, TradesFeedTheMarketTableAndTheSummary) {
                                       "S1:10.5|Symbol=S1;Trades=1;Volume=5;Price=10.5;\n");
 }
 
+// Several fields go to the market table in one text: a ';' inside one value must come through
+// whole and leave the fields around it alone.
+TEST_F(Watches, TradeValuesWithSemicolonsReachTheMarketTableWhole) {
+    LocalTable summary("TradesAll", {{0, "Symbol"}, {1, "Trades"}, {2, "Volume"}, {3, "Price"}});
+    Feed({"E:8=SymbolMarketStats", "T:8;101=SymbolID;288=ClosePrice|N;", "E:1=SymbolTrade",
+          "T:1;101=SymbolID;409=TradePrice|N;410=TradeVolume|N;130=Change|N;117=TradeTime;",
+          "D:8;'S1';1;|101=S1;288=9.5;", "D:1;'S1';7;|101=S1;409=10;410=3;130=1.5;117=a^b;"});
+    kelmora::WRset& market = s->GetEntity(8)->Set();
+    std::string v;
+    market.GetData("'S1';", market.GetColOrd(117), v);
+    EXPECT_EQ(v, "a;b");
+    market.GetData("'S1';", market.GetColOrd(130), v);
+    EXPECT_EQ(v, "1.5");
+    EXPECT_EQ(DumpTable(summary.set), "S1:10|Symbol=S1;Trades=1;Volume=3;Price=10;\n");
+}
+
 struct Book : Watches {
     std::unique_ptr<LocalTable> depth;
     void SetUp() override {

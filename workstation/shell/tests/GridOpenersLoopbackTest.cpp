@@ -4,7 +4,9 @@
 // from its reply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include <QMdiSubWindow>
 
@@ -130,7 +132,11 @@ TEST_F(GridOpenersLoopback, AHistoryViewIsFilledFromItsReply) {
     def.table = "History";
     def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
     def.columns.push_back(std::make_unique<ColumnDef>(1, "Date|Date", "TDate"));
-    def.listState.columns = 2;
+    def.columns.push_back(std::make_unique<ColumnDef>(2, "Open|Open", "Open"));
+    def.columns.push_back(std::make_unique<ColumnDef>(3, "Close|Close", "Close"));
+    def.columns.push_back(std::make_unique<ColumnDef>(4, "High|High", "High"));
+    def.columns.push_back(std::make_unique<ColumnDef>(5, "Low|Low", "Low"));
+    def.listState.columns = 6;
     view->ApplyDefinition();
     view->OpenQuery();
     ASSERT_TRUE(Pump([&] {
@@ -138,6 +144,13 @@ TEST_F(GridOpenersLoopback, AHistoryViewIsFilledFromItsReply) {
         return view->List().GetRowCount() == 20;
     })) << view->List().GetRowCount();
     EXPECT_EQ(Text(view, 0, 0), kSymbol);
+    // Each day's prices land in their own columns: the low under open and close, the high over.
+    for (int row = 0; row < 20; ++row) {
+        const double open = std::stod(Text(view, row, 2)), close = std::stod(Text(view, row, 3)),
+                     high = std::stod(Text(view, row, 4)), low = std::stod(Text(view, row, 5));
+        EXPECT_LE(low, std::min(open, close)) << "row " << row;
+        EXPECT_GE(high, std::max(open, close)) << "row " << row;
+    }
     EXPECT_EQ(Received("Graph?"),
               std::vector<std::string>{"Graph?" + std::to_string(id) + "|" + kSymbol + "|51"});
 }

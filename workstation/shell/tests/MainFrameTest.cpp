@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -41,11 +42,13 @@
 #include "workstation/feed/session/Entity.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
+#include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/GdiDraw.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TMessage.h"
@@ -390,25 +393,28 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     Logon* again = Shown<Logon>();
     EXPECT_EQ(again->GetDlgItemText(Logon::IdUserId), "trader");
     EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "");
-    // While the user types, the link tries the refused login again: the same dialog stays
-    // with what was typed, and the same answer opens no second box.
+    // The user reads the answer and closes it while typing; the connection is lost and made
+    // again meanwhile: the refused login is not sent again, no box comes back, and the same
+    // dialog keeps what was typed.
     again->SetDlgItemText(Logon::IdPassword, "secre");
-    const int refused = m_server->GetStats().refusedLogins;
+    box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    const auto before = m_server->GetStats();
+    m_server->DropConnections();
     ASSERT_TRUE(platform::gui::PumpUntil(
-        [&] { return m_server->GetStats().refusedLogins > refused; }, 20000));
-    platform::gui::PumpUntil([] { return false; }, 300);
+        [&] { return m_server->GetStats().connections > before.connections; }, 20000));
+    platform::gui::PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(m_server->GetStats().refusedLogins, before.refusedLogins);
     int boxes = 0, logons = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         boxes += dynamic_cast<TMessage*>(w) && w->isVisible();
         logons += dynamic_cast<Logon*>(w) && w->isVisible();
     }
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(boxes, 0);
     EXPECT_EQ(logons, 1);
     EXPECT_EQ(Shown<Logon>(), again);
     EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "secre");
     again->SetDlgItemText(Logon::IdPassword, "secret1");
     again->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
-    box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     EXPECT_EQ(m_server->GetStats().logins, 1);
@@ -1494,6 +1500,371 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     }
     CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
+    app.ExitInstance();
+}
+
+// The help capture as the training actions see it: its glides and the band buttons it is told of.
+struct GuideStub : platform::gui::Window, HelpGuide {
+    struct Glide {
+        QPoint to;
+        int mode;
+        platform::gui::Window* window;
+    };
+    std::vector<Glide> glides;
+    std::vector<const Button*> items;
+    void GlideTo(const QPoint& to, int mode, platform::gui::Window* window) override {
+        glides.push_back({to, mode, window});
+    }
+    void RegisterToolbarItem(const Button* item) override { items.push_back(item); }
+};
+
+// The grid view of a template that follows the symbol; null when none.
+GridView* FollowingView(const char* docName, const std::string& symbol) {
+    for (const auto& t : AppDocuments::Instance()->Templates()) {
+        if (t->GetDocString(TMultiDocTemplate::docName) != docName)
+            continue;
+        for (platform::gui::Document* d : t->Documents())
+            for (platform::gui::View* v : d->Views())
+                if (auto* g = dynamic_cast<GridView*>(v);
+                    g && g->Core().Definition().followedSymbol == symbol)
+                    return g;
+    }
+    return nullptr;
+}
+
+// Training cards glide the guided pointer to a tool-bar button (a bar or button that is not
+// there: no glide, and nothing without a capture) or open a window on the sample symbol.
+TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    std::vector<int> orderSides;
+    app.GetHooks().showOrderDialog = [&](int side) { orderSides.push_back(side); };
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    const std::uint32_t training = res::WmTrainingAction;
+
+    XToolbar* main = frame->GetMainToolBar();
+    ASSERT_NE(main, nullptr);
+    std::uint32_t mainCommand = 0;
+    for (int i = 0; i < main->GetButtonCount() && !mainCommand; ++i)
+        mainCommand = main->GetButton(i)->idCommand;
+    ASSERT_NE(mainCommand, 0u);
+    struct LeftBar : OneButtonBanner {
+        int RebarIndex() const override { return 1; }
+    } leftBar;
+    ASSERT_TRUE(frame->OnAddBand(&leftBar));
+    auto* leftTools = dynamic_cast<ToolBarCtrl*>(frame->GetLeftToolBar());
+    ASSERT_NE(leftTools, nullptr);
+    const auto centre = [](ToolBarCtrl* bar, std::uint32_t id) {
+        QRect r;
+        EXPECT_TRUE(bar->GetRect(id, r));
+        return bar->mapToGlobal(r.center());
+    };
+
+    // Without a capture nothing glides and nothing breaks.
+    frame->SendMessage(training, mainCommand, 2);
+    GuideStub guide;
+    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    const std::uint32_t leftCommand = std::uint32_t(leftBar.button.id);
+    struct Case {
+        std::uint32_t command;
+        LPARAM bar;
+        ToolBarCtrl* glidesOn; // null: no glide
+    } const cases[] = {
+        {mainCommand, 2, main},
+        {leftCommand, 3, leftTools},
+        {leftCommand, 2, nullptr}, // not a button of the main bar
+        {mainCommand, 4, nullptr}, // no bottom bar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        guide.glides.clear();
+        frame->SendMessage(training, c.command, c.bar);
+        if (!c.glidesOn) {
+            EXPECT_TRUE(guide.glides.empty());
+            continue;
+        }
+        ASSERT_EQ(guide.glides.size(), 1u);
+        EXPECT_EQ(guide.glides[0].to, centre(c.glidesOn, c.command));
+        EXPECT_EQ(guide.glides[0].mode, 1);
+        EXPECT_EQ(guide.glides[0].window, nullptr);
+    }
+
+    // Windows on the sample symbol (full quote and trades are stand-ins, not grid views yet).
+    const std::string sample = CMainFrame::kSampleSymbol;
+    auto documents = [](const char* docName) {
+        return AppDocuments::Instance()->FindTemplateByDocName(docName)->DocumentCount();
+    };
+    const std::pair<WPARAM, const char*> views[] = {
+        {1, "AlvView"}, {6, "HistView"}, {12, "Trades"}};
+    for (const auto& [action, docName] : views) {
+        SCOPED_TRACE(docName);
+        const int before = documents(docName);
+        frame->SendMessage(training, action, 0);
+        EXPECT_EQ(documents(docName), before + 1);
+    }
+    EXPECT_NE(FollowingView("HistView", sample), nullptr);
+    std::vector<std::string> chartLines;
+    AppDocuments::Instance()->Charts()->GetHooks().sendToServer = [&](const std::string& line) {
+        chartLines.push_back(line);
+        return 1;
+    };
+    frame->SendMessage(training, 5, 0);
+    ASSERT_EQ(chartLines.size(), 1u);
+    EXPECT_NE(chartLines[0].find(ChartOpeners::RequestText(sample, 3, 10)), std::string::npos)
+        << chartLines[0];
+    AppDocuments::Instance()->Charts()->GetHooks().sendToServer = nullptr;
+    frame->SendMessage(training, 10, 0);
+    frame->SendMessage(training, 11, 7);
+    EXPECT_EQ(orderSides, (std::vector<int>{0, 1}));
+
+    // A new data view is asked for its table.
+    const int dataBefore = documents("Olbem");
+    frame->SendMessage(training, 9, 0);
+    ASSERT_EQ(documents("Olbem"), dataBefore + 1);
+    View* fresh = AppDocuments::Instance()
+                      ->FindTemplateByDocName("Olbem")
+                      ->Documents()
+                      .back()
+                      ->Views()
+                      .front();
+    int asked = 0;
+    fresh->OnMessage(WM_COMMAND, [&](WPARAM w, LPARAM) -> LRESULT {
+        asked += (w & 0xFFFF) == 33175;
+        return 0;
+    });
+    PumpPending();
+    EXPECT_EQ(asked, 1);
+
+    // The top view that answers takes it; those below are not asked.
+    std::vector<std::string> heard;
+    std::vector<std::unique_ptr<MDIChildWnd>> children;
+    for (const char* name : {"low", "answers", "top"}) {
+        auto child = std::make_unique<MDIChildWnd>();
+        frame->AddChild(child.get());
+        const bool answers = std::string(name) == "answers";
+        child->OnMessage(res::WmForwardToView,
+                         [&heard, name, answers](WPARAM w, LPARAM) -> LRESULT {
+                             EXPECT_EQ(w, 8u);
+                             heard.push_back(name);
+                             return answers ? 1 : 0;
+                         });
+        child->show();
+        child->MDIActivate();
+        children.push_back(std::move(child));
+    }
+    PumpPending();
+    frame->SendMessage(training, 8, 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"top", "answers"}));
+
+    // The frame's context menu opens at the pointer.
+    QCursor::setPos(frame->mapToGlobal(frame->rect().center()));
+    bool popupOpen = false;
+    QTimer::singleShot(200, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popupOpen = true;
+            popup->close();
+        }
+    });
+    frame->SendMessage(training, 13, 0);
+    EXPECT_TRUE(popupOpen);
+    children.clear();
+    CMainFrame::GetFactories().helpCapture = nullptr;
+    app.ExitInstance();
+}
+
+// The toolkit's windows reach the frame while it lives: a bar's new button is announced to it
+// (and through it to the help capture), and the frame's workspace is the toolkit's.
+TEST_F(MainFrameStartTest, ToolkitWindowsReachTheFrameWhileItLives) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    {
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame* frame = app.GetMainFrame();
+        ToolkitServices* services = GetToolkitServices();
+        ASSERT_NE(services, nullptr);
+        GuideStub guide;
+        CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+        struct Named : OneButtonBanner::OneButton {
+            std::string name = "Fresh";
+            std::string Name() const override { return name; }
+        } fresh;
+        {
+            TToolBar bar(frame);
+            EXPECT_EQ(bar.AddButton(&fresh, QImage(), 2400), 2401);
+            EXPECT_EQ(bar.AddButton(&fresh, QImage(), 2401), 2401); // numbered: no news
+        }
+        EXPECT_EQ(frame->CommandName(2400), "Fresh");
+        EXPECT_EQ(guide.items, (std::vector<const Button*>{&fresh}));
+        frame->SwitchWorkspace(2);
+        EXPECT_EQ(services->CurrentWorkspace(), 2);
+        CMainFrame::GetFactories().helpCapture = nullptr;
+        app.ExitInstance();
+    }
+    EXPECT_EQ(GetToolkitServices(), nullptr);
+}
+
+// The seed's profile, loaded after the first "AllSent", keeps the frame's own bars in the top
+// rebar, and its data view's menu the frame's commands.
+TEST_F(MainFrameStartTest, TheSeedProfileKeepsTheInformationBarAndTheToolBar) {
+    using namespace platform::gui;
+    std::string error;
+    ASSERT_TRUE(seed::WriteDefaultProfile(platform::PathMap::Root(), &error)) << error;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    // The profile's one window shows once it has loaded.
+    ASSERT_TRUE(PumpUntil([&] { return !frame->MDIChildren().empty(); }, 20000));
+    PumpPending();
+    EXPECT_EQ(frame->FindBandWindow(0, kBandInformation, false), frame->InformationBar());
+    EXPECT_EQ(frame->FindBandWindow(0, kBandMainToolBar, false),
+              static_cast<QWidget*>(frame->GetMainToolBar()));
+    ASSERT_NE(frame->GetRebar(0), nullptr);
+    EXPECT_TRUE(frame->GetRebar(0)->isVisible());
+    EXPECT_TRUE(frame->InformationBar()->isVisible());
+    EXPECT_GT(frame->GetRebar(0)->height(), 20);
+    // The view's menu on the bar keeps the frame's own popups after its File.
+    const HMENU shown = frame->GetShownMenu();
+    ASSERT_EQ(GetMenuItemCount(shown), 4);
+    EXPECT_EQ(ItemText(shown, 1), "&View");
+    EXPECT_EQ(ItemText(shown, 3), "&Help");
+    std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
+    app.ExitInstance();
+}
+
+// The language switch mirrors the information bar and the top rebar, keeping what the frame
+// wrote into the bar; switching back puts everything in its place again.
+TEST_F(MainFrameStartTest, TheLanguageSwitchMirrorsTheInformationBar) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    frame->ShowConnected(true);
+    QWidget* info = frame->InformationBar();
+    auto place = [&](int id) { return FindControl(info, id)->geometry(); };
+    const QRect user = place(CMainFrame::kUserNameItem), clock = place(CMainFrame::kClockItem);
+    ASSERT_LT(user.left(), clock.left());
+    const std::string name = frame->GetItemText(CMainFrame::kUserNameItem);
+    ASSERT_EQ(name, "trader");
+    const int infoX = info->geometry().left();
+    ASSERT_LT(infoX, frame->GetMainToolBar()->geometry().left());
+
+    frame->OnLanguage();
+    PumpPending();
+    EXPECT_GT(place(CMainFrame::kUserNameItem).left(), place(CMainFrame::kClockItem).left());
+    EXPECT_EQ(frame->GetItemText(CMainFrame::kUserNameItem), name);
+    EXPECT_GT(info->geometry().left(), frame->GetMainToolBar()->geometry().left());
+    auto* lamp = qobject_cast<QLabel*>(FindControl(info, CMainFrame::kLinkItem));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FALSE(lamp->pixmap().isNull());
+    EXPECT_TRUE(GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/main-frame-switched-ar.png"));
+
+    frame->OnLanguage();
+    PumpPending();
+    EXPECT_EQ(place(CMainFrame::kUserNameItem), user);
+    EXPECT_EQ(place(CMainFrame::kClockItem), clock);
+    EXPECT_EQ(info->geometry().left(), infoX);
+    app.ExitInstance();
+}
+
+// The guided pointer's step to the context menu: the guide glides 500 pixels down from 50
+// pixels right of the pointer, watches for "Change Theme" and the window under the point
+// gets a right-button release and its context menu; a click (stop value 100) or another
+// mode does nothing.
+TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
+    using namespace platform::gui;
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    GuideStub guide;
+    int highlighted = 0;
+    guide.OnMessage(res::WmMenuItemHighlighted, [&](WPARAM, LPARAM) -> LRESULT {
+        ++highlighted;
+        return 0;
+    });
+    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    QWidget* area = frame->DocumentClient();
+    ASSERT_NE(area, nullptr);
+    QWidget* viewport = static_cast<QMdiArea*>(area)->viewport();
+    struct Recorder : QObject {
+        std::vector<std::pair<QEvent::Type, QPoint>> events;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ContextMenu) {
+                events.push_back({e->type(), static_cast<QContextMenuEvent*>(e)->pos()});
+                return true; // no menu loop in the test
+            }
+            if (e->type() == QEvent::MouseButtonRelease &&
+                static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+                events.push_back({e->type(), static_cast<QMouseEvent*>(e)->pos()});
+            return false;
+        }
+    } recorder;
+    viewport->installEventFilter(&recorder);
+    const QPoint start = viewport->mapToGlobal(QPoint(40, 40));
+    struct Case {
+        WPARAM stop;
+        LPARAM mode;
+        bool acts;
+    } const cases[] = {{0, 11, false}, {100, 10, false}, {0, 10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QCursor::setPos(start);
+        guide.glides.clear();
+        recorder.events.clear();
+        frame->SendMessage(res::WmGuidedPointer, c.stop, c.mode);
+        PumpPending();
+        if (!c.acts) {
+            EXPECT_TRUE(guide.glides.empty());
+            EXPECT_TRUE(recorder.events.empty());
+            continue;
+        }
+        const QPoint at = QCursor::pos() == start ? start + QPoint(50, 0) : QCursor::pos();
+        EXPECT_EQ(at, start + QPoint(50, 0));
+        ASSERT_EQ(guide.glides.size(), 1u);
+        EXPECT_EQ(guide.glides[0].to, at + QPoint(0, 500));
+        EXPECT_EQ(guide.glides[0].mode, 11);
+        const QPoint local = viewport->mapFromGlobal(at);
+        EXPECT_EQ(recorder.events,
+                  (std::vector<std::pair<QEvent::Type, QPoint>>{{QEvent::MouseButtonRelease, local},
+                                                                {QEvent::ContextMenu, local}}));
+    }
+    // The watch: the frame's "Change Theme" drawn highlighted tells the capture once.
+    GMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(0, 33161, "Change Theme");
+    GMenu::MakeOwnerDraw(&menu);
+    MENUITEMINFO info;
+    info.fMask = MIIM_STATE;
+    info.fState = MFS_HILITE;
+    menu.SetMenuItemInfo(0, info, true);
+    MENUITEMINFO data;
+    data.fMask = MIIM_DATA;
+    GetMenuItemInfo(menu.m_hMenu, 0, true, data);
+    QImage surface(120, 24, QImage::Format_RGB32);
+    DC dc(&surface);
+    MenuDrawItemStruct item;
+    item.itemID = 33161;
+    item.itemData = data.dwItemData;
+    item.hDC = &dc;
+    item.rcItem = QRect(0, 0, 120, 24);
+    item.hwndItem = menu.m_hMenu;
+    GMenu::DrawMenuItem(menu.m_hMenu, &item);
+    PumpPending();
+    EXPECT_EQ(highlighted, 1);
+    viewport->removeEventFilter(&recorder);
+    CMainFrame::GetFactories().helpCapture = nullptr;
     app.ExitInstance();
 }
 

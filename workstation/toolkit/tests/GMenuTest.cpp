@@ -114,6 +114,8 @@ TEST_F(GMenuTest, MeasuringTable) {
         {"separator, small font", false, true, MF_SEPARATOR, "", -1},
         {"popup item", false, false, 0, "&File", TextWidth("File") + 30},
         {"popup item with submenu", false, false, MF_POPUP, "&File", TextWidth("File") + 60},
+        {"popup item with a shortcut", false, false, 0, "&Print...\tCtrl+P",
+         TextWidth("Print...") + TextWidth("Ctrl+P") + 90},
         {"bar item", true, false, 0, "&File", TextWidth("File")},
         {"bar item with submenu", true, false, MF_POPUP, "&File", TextWidth("File")},
     };
@@ -203,6 +205,9 @@ TEST_F(GMenuTest, BarModeCentresTextAndReachesAcrossTheWindow) {
         const QRect view = bar->actionGeometry(bar->actions()[1]);
         EXPECT_EQ(file.width(), TextWidth("File") + platform::gui::kOwnerDrawBarExtra) << tag;
         EXPECT_EQ(view.width(), TextWidth("View") + platform::gui::kOwnerDrawBarExtra) << tag;
+        // The first item at the leading edge, the next after it.
+        EXPECT_EQ(file.left() < view.left(), dir == Qt::LeftToRight) << tag;
+        EXPECT_LT(dir == Qt::LeftToRight ? file.left() : 419 - file.right(), 4) << tag;
         // The text is centred: pen pixels on both halves of the item.
         const QRect left(file.left(), file.top(), file.width() / 2, file.height());
         const QRect right(file.center().x() + 1, file.top(), file.width() / 2, file.height());
@@ -545,6 +550,93 @@ TEST_F(GMenuTest, TrackGMenuPopupShowsTheBarsMenuOwnerDrawnAndDestroysIt) {
         EXPECT_EQ(popupMenu.m_hMenu, 0u) << "detached from the caller's object";
         EXPECT_EQ(GMenu::Current(), nullptr);
         EXPECT_EQ(TrackGMenuPopup(&popupMenu, 0, 0, 0, &owner), 0) << "nothing left to show";
+    }
+    std::string error;
+    ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;
+}
+
+// One popup as a user sees it, in both directions: a checked item, an item with a submenu
+// and one with a shortcut. Right to left the whole item is mirrored: the check mark and the
+// text at the right, the arrow (pointing left) and the shortcut at the left.
+TEST_F(GMenuTest, APopupIsMirroredWholeRightToLeft) {
+    struct Texts {
+        bool arabic;
+        std::string checked, submenu, open;
+    };
+    const Texts languages[] = {
+        {false, "Alerts", "More", "Open..."},
+        {true, "\xD8\xAA\xD9\x86\xD8\xA8\xD9\x8A\xD9\x87\xD8\xA7\xD8\xAA",
+         "\xD8\xA7\xD9\x84\xD9\x85\xD8\xB2\xD9\x8A\xD8\xAF", "\xD9\x81\xD8\xAA\xD8\xAD..."},
+    };
+    const std::string keys = "Ctrl+O";
+    for (const Texts& lang : languages) {
+        const std::string tag = lang.arabic ? "ar" : "en";
+        std::string error;
+        ASSERT_TRUE(SwitchResourceLanguage(lang.arabic, &error)) << error;
+        Window owner;
+        owner.setLayoutDirection(Resources::CurrentLayoutDirection());
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_CHECKED, 1, lang.checked);
+        const HMENU sub = CreatePopupMenu();
+        AppendMenu(sub, 0, 7, "Inner");
+        menu.AppendMenu(MF_POPUP, sub, lang.submenu);
+        menu.AppendMenu(0, 2, lang.open + "\t" + keys);
+        TrackWhile(&menu, TPM_RETURNCMD, &owner, [&](OwnerDrawMenu* popup) {
+            PumpPending();
+            EXPECT_TRUE(GrabToPng(popup, olbem::test::ShotPath("gmenu-mirrored-" + tag)));
+            const QImage img = GrabWindow(popup);
+            ASSERT_EQ(popup->actions().size(), 3);
+            // A box `from` .. `to` pixels in from the item's leading edge.
+            auto lead = [&](const QRect& g, int from, int to) {
+                return lang.arabic ? QRect(g.right() + 1 - to, g.top(), to - from, g.height())
+                                   : QRect(g.left() + from, g.top(), to - from, g.height());
+            };
+            auto ink = [&](const QRect& box, COLORREF c) { return CountColor(img, box, c); };
+            const QRect checked = popup->actionGeometry(popup->actions()[0]);
+            const QRect more = popup->actionGeometry(popup->actions()[1]);
+            const QRect open = popup->actionGeometry(popup->actions()[2]);
+            const int width = checked.width();
+            // The check mark in the leading box, the text right after it and nowhere else.
+            EXPECT_GT(ink(lead(checked, 5, 25), kMenuTextColor), 3) << tag;
+            EXPECT_EQ(ink(lead(checked, 25, width), kMenuTextColor), 0) << tag;
+            const int checkedText = TextWidth(lang.checked);
+            EXPECT_GT(ink(lead(checked, 30, 30 + checkedText), kPen), 10) << tag;
+            EXPECT_EQ(ink(lead(checked, 0, 30), kPen), 0) << tag;
+            EXPECT_EQ(ink(lead(checked, 30 + checkedText + 3, width), kPen), 0) << tag;
+            // The arrow alone in the trailing 30 pixels, its broad side leading, its point
+            // trailing; the text after the leading 30.
+            const QRect arrowBox = lead(more, width - 30, width);
+            EXPECT_GT(ink(arrowBox, kMenuTextColor), 3) << tag;
+            EXPECT_EQ(ink(arrowBox, kPen), 0) << tag;
+            EXPECT_EQ(ink(lead(more, 0, width - 30), kMenuTextColor), 0) << tag;
+            EXPECT_GT(ink(lead(more, 30, 30 + TextWidth(lang.submenu)), kPen), 10) << tag;
+            EXPECT_EQ(ink(lead(more, 0, 30), kPen), 0) << tag;
+            int broad = 0, point = 0; // ink of the glyph's leading and trailing halves
+            for (int step = 0; step < 15; ++step) {
+                broad += ink(lead(more, width - 30 + step, width - 29 + step), kMenuTextColor);
+                point += ink(lead(more, width - 15 + step, width - 14 + step), kMenuTextColor);
+            }
+            EXPECT_GT(broad, point) << tag;
+            // The shortcut ends 30 pixels before the trailing edge; the text keeps its place.
+            const int keysWidth = TextWidth(keys);
+            EXPECT_GT(ink(lead(open, 30, 30 + TextWidth(lang.open)), kPen), 10) << tag;
+            EXPECT_GT(ink(lead(open, width - 30 - keysWidth, width - 30), kPen), 10) << tag;
+            EXPECT_EQ(ink(lead(open, width - 28, width), kPen), 0) << tag;
+            EXPECT_EQ(ink(lead(open, 0, 30), kPen), 0) << tag;
+            // And the two stay apart: a clear run of columns between them.
+            int run = -1, widest = 0; // clear columns since the last inked one (-1: none yet)
+            for (int at = 30; at < width - 30; ++at) {
+                if (ink(lead(open, at, at + 1), kPen) == 0) {
+                    run += run >= 0;
+                    continue;
+                }
+                widest = std::max(widest, run);
+                run = 0;
+            }
+            EXPECT_GE(widest, 20) << tag;
+            popup->close();
+        });
     }
     std::string error;
     ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/core/EventLoop.h"
@@ -25,6 +26,7 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
+#include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
@@ -649,14 +651,27 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
         EXPECT_EQ(menu->GetMenuString(kCmdHistory, 0),
                   language ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE"
                            : "History");
-        QMenu shown;
-        shown.setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
-        FillQMenu(&shown, *menu, nullptr, [](std::uint32_t) {});
-        shown.popup(QPoint(0, 0));
-        PumpPending();
-        Shot(&shown, std::string("context-menu-") + (language ? "ar" : "en"));
-        shown.close();
         DestroyMenu(h);
+        // Opened as a right click opens it: owner-drawn, the texts on the reading side.
+        const std::string tag = language ? "ar" : "en";
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            seen = true;
+            Shot(popup, "context-menu-" + tag);
+            const QImage img = GrabWindow(popup);
+            const int half = img.width() / 2;
+            int leading = 0, trailing = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if ((PixelAt(img, x, y) & 0xFFFFFF) == 0xFF0000) // the menu text colour
+                        ++((x < half) == (language == 0) ? leading : trailing);
+            EXPECT_GT(leading, 2 * trailing) << tag;
+            popup->close();
+        });
+        v->OnContextMenu(v->List().viewport()->mapToGlobal(QPoint(20, 8)), Qt::NoModifier);
+        EXPECT_TRUE(seen) << tag;
     }
     SwitchResourceLanguage(false);
 }
@@ -719,6 +734,30 @@ TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
     EXPECT_FALSE(v->FillContextMenu(other));
     for (HMENU h : {duplicate, bare, other})
         DestroyMenu(h);
+}
+
+TEST_F(GridMenusTest, UploadStaysDisabledUntilItsDialogCanBeMade) {
+    Quotes q("UploadQuotes");
+    services.admin = true;
+    GridView* v = View("UploadQuotes");
+    EXPECT_FALSE(v->QueryState(kCmdUpload).m_enabled);
+    EXPECT_TRUE(v->ExecuteCommand(kCmdUpload)); // nothing to open, nothing happens
+    std::vector<GridView*> asked;
+    platform::gui::Window dialog;
+    GetGridViewFactories().upload = [&](GridView& view) {
+        asked.push_back(&view);
+        return &dialog;
+    };
+    EXPECT_TRUE(v->QueryState(kCmdUpload).m_enabled);
+    ASSERT_TRUE(v->ExecuteCommand(kCmdUpload));
+    EXPECT_EQ(asked, std::vector<GridView*>{v});
+    EXPECT_TRUE(dialog.isVisible());
+    // A maker that cannot make one this time: nothing is shown.
+    GetGridViewFactories().upload = [](GridView&) -> platform::gui::Window* { return nullptr; };
+    EXPECT_TRUE(v->ExecuteCommand(kCmdUpload));
+    GetGridViewFactories().upload = nullptr;
+    EXPECT_FALSE(v->QueryState(kCmdUpload).m_enabled);
+    services.admin = false;
 }
 
 TEST_F(GridMenusTest, TheManagePopupsStates) {

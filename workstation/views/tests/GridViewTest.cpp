@@ -25,6 +25,8 @@
 #include "platform/gui/Menu.h"
 
 #include "charting/FontDef.h"
+#include "platform/core/AudioFileOutput.h"
+#include "platform/core/AudioWav.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "platform/gui/Clipboard.h"
@@ -32,6 +34,7 @@
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/views/AudioAlarmPlayer.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridDrags.h"
 #include "workstation/views/GridSheetLink.h"
@@ -875,6 +878,79 @@ TEST(GridViewAlarm, ASoundNamedOutsideTheDataRootIsNeverPlayed) {
     w.loop.Advance(1000);
     EXPECT_EQ(player.calls, (std::vector<std::string>{"tone 400 300"}));
     GridView::SetAlarmPlayer(nullptr);
+}
+
+// Sign changes between samples that are not zero.
+int ZeroCrossings(const std::vector<std::int16_t>& s) {
+    int crossings = 0, last = 0;
+    for (std::int16_t v : s) {
+        const int sign = v > 0 ? 1 : v < 0 ? -1 : 0;
+        crossings += sign != 0 && last != 0 && sign != last;
+        last = sign != 0 ? sign : last;
+    }
+    return crossings;
+}
+
+TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTheTone) {
+    const std::vector<std::int16_t> bell = platform::MakeTone(8000, 500, 500);
+    auto wave = [&](std::uint16_t formatTag) {
+        const auto header = platform::WavHeader(8000, std::uint32_t(bell.size() * 2));
+        std::vector<std::uint8_t> bytes(header.begin(), header.end());
+        bytes[20] = std::uint8_t(formatTag);
+        for (std::int16_t v : bell) {
+            bytes.push_back(std::uint8_t(std::uint16_t(v)));
+            bytes.push_back(std::uint8_t(std::uint16_t(v) >> 8));
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* file;
+        std::uint16_t formatTag;
+        int heardRate;
+        int heardMs;
+        int hertz;
+    } cases[] = {
+        {"Bell.wav", 1, 8000, 500, 500},    // PCM: the file itself, at its rate
+        {"Packed.wav", 2, 22050, 300, 400}, // ADPCM is not played: the view's tone instead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto root = platform::PathMap::Root();
+        {
+            const auto bytes = wave(c.formatTag);
+            std::ofstream(root / c.file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        const auto heard = root / "heard.wav";
+        std::filesystem::remove(heard);
+        Quotes q("GridAlarmWave");
+        q.Register();
+        Shown w(0);
+        AudioAlarmPlayer player(std::make_unique<platform::AudioFileOutput>(w.loop, heard));
+        ASSERT_EQ(player.Start(), "");
+        GridView::SetAlarmPlayer(&player);
+        ASSERT_TRUE(w.view->LoadDefinition(
+            WithAlarmSound("GridAlarmWave", std::string("c:\\Qeb\\") + c.file)));
+        ASSERT_TRUE(w.view->OpenQuery());
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
+        q.Write("S7", 12);
+        platform::gui::PumpPending();
+        w.loop.Advance(1000); // the first sound
+        w.loop.Advance(c.heardMs);
+        platform::WavSound sound;
+        ASSERT_EQ(platform::ReadWavFile(heard, sound), "");
+        EXPECT_EQ(sound.format.sampleRate, c.heardRate);
+        ASSERT_EQ(sound.samples.size(), std::size_t(c.heardRate) * c.heardMs / 1000);
+        EXPECT_NEAR(ZeroCrossings(sound.samples), 2 * c.hertz * c.heardMs / 1000, 2);
+        if (c.formatTag == 1) {
+            EXPECT_EQ(sound.samples, bell);
+            EXPECT_EQ(w.view->AlarmIntervalMs(), olbem::AlarmIntervalMs(0.5));
+        } else {
+            EXPECT_NE(player.LastError().find("not PCM"), std::string::npos);
+        }
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdResetAlarm));
+        GridView::SetAlarmPlayer(nullptr);
+    }
 }
 
 // Records what the view writes to its live copy.

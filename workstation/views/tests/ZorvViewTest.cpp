@@ -98,8 +98,9 @@ protected:
         SwitchResourceLanguage(false);
         platform::EventLoop::SetCurrent(nullptr);
     }
-    std::unique_ptr<ZorvView> Make(const std::string& filter, int language = 0) {
-        auto view = std::make_unique<ZorvView>();
+    template <class View = ZorvView>
+    std::unique_ptr<View> Make(const std::string& filter, int language = 0) {
+        auto view = std::make_unique<View>();
         view->SetLanguage(language);
         view->resize(320, 160);
         ViewDefinition& def = view->Core().Definition();
@@ -182,6 +183,7 @@ TEST_F(ZorvViewTest, ASymbolModeViewShowsTheSymbolDroppedOnIt) {
     EXPECT_EQ(view->Core().Definition().followedSymbol, "C");
 }
 
+// The market list view and the plain grid view share these rules.
 TEST_F(ZorvViewTest, ADroppedColourGoesWhereShiftMonoAndLinesSay) {
     enum Target { ColumnText, ColumnBack, Mono1, Mono2, Lines, Nothing };
     struct Case {
@@ -199,48 +201,58 @@ TEST_F(ZorvViewTest, ADroppedColourGoesWhereShiftMonoAndLinesSay) {
     };
     constexpr std::uint32_t kDropped = 0x123456;
     for (int language : {0, 1}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(language) + " row " + std::to_string(c.row) + " part " +
-                         std::to_string(c.part) + (c.shift ? " shift" : "") +
-                         (c.mono ? " mono" : "") + (c.lines ? " lines" : ""));
-            auto view = Make("", language);
-            view->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
-            TListVisuals looks;
-            view->List().GetVisuals(looks);
-            looks.ownColors = c.mono;
-            looks.horizontalLines = c.lines;
-            looks.verticalLines = 0;
-            view->List().SetVisuals(looks);
-            pg::PumpPending();
-            TListVisuals before;
-            view->List().GetVisuals(before);
-            QPoint at(10, view->height() - 4);
-            if (c.row >= 0) {
-                QRect cell;
-                ASSERT_TRUE(view->List().GetSubItemRect(c.row, 1, cell));
-                at = view->List().viewport()->mapTo(view.get(), cell.center());
-            }
-            const ColumnDef& name = *view->Core().Definition().columns[1];
-            const std::uint32_t text = name.m_textColor, back = name.m_backColor;
-            QMimeData* data = pg::MakeDragData(
-                {{pg::RegisterClipboardFormat(kKovColor), ColourPayload(kDropped, c.part)}});
-            const auto outcome = pg::SendDrop(view.get(), data, at, pg::DROPEFFECT_COPY,
-                                              c.shift ? Qt::ShiftModifier : Qt::NoModifier);
-            delete data;
-            EXPECT_EQ(outcome.performed, c.target != Nothing);
-            TListVisuals after;
-            view->List().GetVisuals(after);
-            EXPECT_EQ(name.m_textColor, c.target == ColumnText ? kDropped : text);
-            EXPECT_EQ(name.m_backColor, c.target == ColumnBack ? kDropped : back);
-            EXPECT_EQ(after.background, c.target == Mono1 ? kDropped : before.background);
-            EXPECT_EQ(after.background2, c.target == Mono2 ? kDropped : before.background2);
-            EXPECT_EQ(after.grid, c.target == Lines ? kDropped : before.grid);
-            if (c.target == ColumnBack) {
+        for (bool plain : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::to_string(language) + " row " + std::to_string(c.row) + " part " +
+                             std::to_string(c.part) + (c.shift ? " shift" : "") +
+                             (c.mono ? " mono" : "") + (c.lines ? " lines" : "") +
+                             (plain ? " grid view" : " market list view"));
+                std::unique_ptr<GridView> view;
+                if (plain)
+                    view = Make<GridView>("", language);
+                else
+                    view = Make("", language);
+                view->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+                TListVisuals looks;
+                view->List().GetVisuals(looks);
+                looks.ownColors = c.mono;
+                looks.horizontalLines = c.lines;
+                looks.verticalLines = 0;
+                view->List().SetVisuals(looks);
                 pg::PumpPending();
-                ASSERT_TRUE(pg::GrabToPng(view.get(), std::string(QEB_SHOTS_DIR) + "/zorv-colour-" +
-                                                          (language ? "ar" : "en") + ".png"));
+                TListVisuals before;
+                view->List().GetVisuals(before);
+                QPoint at(10, view->height() - 4);
+                if (c.row >= 0) {
+                    QRect cell;
+                    ASSERT_TRUE(view->List().GetSubItemRect(c.row, 1, cell));
+                    at = view->List().viewport()->mapTo(view.get(), cell.center());
+                }
+                const ColumnDef& name = *view->Core().Definition().columns[1];
+                const std::uint32_t text = name.m_textColor, back = name.m_backColor;
+                QMimeData* data = pg::MakeDragData(
+                    {{pg::RegisterClipboardFormat(kKovColor), ColourPayload(kDropped, c.part)}});
+                // Taken over a row, or anywhere while the lines show.
+                EXPECT_EQ(pg::SendDragOver(view.get(), data, at, pg::DROPEFFECT_COPY),
+                          c.row >= 0 || c.lines ? pg::DROPEFFECT_COPY : pg::DROPEFFECT_NONE);
+                const auto outcome = pg::SendDrop(view.get(), data, at, pg::DROPEFFECT_COPY,
+                                                  c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+                delete data;
+                EXPECT_EQ(outcome.performed, c.target != Nothing);
+                TListVisuals after;
+                view->List().GetVisuals(after);
+                EXPECT_EQ(name.m_textColor, c.target == ColumnText ? kDropped : text);
+                EXPECT_EQ(name.m_backColor, c.target == ColumnBack ? kDropped : back);
+                EXPECT_EQ(after.background, c.target == Mono1 ? kDropped : before.background);
+                EXPECT_EQ(after.background2, c.target == Mono2 ? kDropped : before.background2);
+                EXPECT_EQ(after.grid, c.target == Lines ? kDropped : before.grid);
+                if (c.target == ColumnBack && !plain) {
+                    pg::PumpPending();
+                    ASSERT_TRUE(pg::GrabToPng(view.get(), std::string(QEB_SHOTS_DIR) +
+                                                              "/zorv-colour-" +
+                                                              (language ? "ar" : "en") + ".png"));
+                }
             }
-        }
     }
 }
 

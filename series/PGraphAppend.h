@@ -1,0 +1,65 @@
+// The append paths an indicator takes for every value, inline where they are called (the
+// series and the indicators); nothing else includes this.
+#pragma once
+
+#include "platform/core/Invariant.h"
+#include "series/PGraph.h"
+
+namespace plintar {
+
+// a > b. Valid dates from 1899-12-30 on order as their raw values; the others (the time of a
+// day before 1899-12-30 counts away from zero) go through the date's own order.
+[[gnu::always_inline]] inline bool Later(const platform::OleDate& a, const platform::OleDate& b) {
+    if (a.IsValid() && b.IsValid() && a.Value() >= 0 && b.Value() >= 0)
+        return a.Value() > b.Value();
+    return a > b;
+}
+
+// The units TrimDate2 changes a date in; the others (ticks) keep it.
+inline bool Trims(int unit) {
+    return (unit >= 2 && unit <= 5) || unit == 7;
+}
+
+[[gnu::always_inline]] inline bool PGraph::AppendAtStampOf(double value, const PGraph& source,
+                                                           int i) {
+    const auto k = static_cast<std::size_t>(i);
+    const PointColumns& src = source.m_cols;
+    if (&source == this || !Storable(value)) [[unlikely]]
+        return AddAtStampOfAny(value, source, i);
+    const std::uint8_t type = src.type[k];
+    const std::size_t at = m_cols.Size();
+    if ((type != PointDated && type != PointDatedBar) || k >= src.stamp.size() ||
+        !src.stamp[k].IsValid()) {
+        // No stamp: AddClose.
+        m_cols.LeaveOutVolumes(kAbsent);
+        m_cols.type.push_back(PointClose);
+        m_cols.close.push_back(value);
+        Notify(EventPointAdded);
+        return true;
+    }
+    // A dated point after the last one on a tick series, within a weekday already seen and
+    // from 1899-12-30 on (AddStamped's short path); the rest goes the long way.
+    const platform::OleDate& stamp = src.stamp[k];
+    const double v = stamp.Value(), last = m_last.Value();
+    const int mask = m_first.GetWeekendMask();
+    if (m_pointType != PointDated || !m_haveLast || at == 0 || Trims(m_first.GetType()) ||
+        ((mask & 127) && !m_weekday.Covers(mask, v)) || !m_last.IsValid() || !(last >= 0) ||
+        !(v > last)) [[unlikely]]
+        return AddAtStampOfAny(value, source, i);
+    QEB_INVARIANT(StampsAfterLast(stamp));
+    static_cast<platform::OleDate&>(m_last) = stamp;
+    m_cols.LeaveOutVolumes(0.0); // before the point: its volume 0 is left out
+    m_cols.type.push_back(PointDated);
+    m_cols.close.push_back(value);
+    if (m_cols.stamp.size() == at) {
+        m_cols.stamp.PushFrom(src.stamp, k);
+    } else {
+        PointColumns::Reach(m_cols.stamp, at, platform::OleDate());
+        m_cols.stamp.Set(at, stamp);
+    }
+    ++m_dated;
+    Notify(EventPointAdded);
+    return true;
+}
+
+} // namespace plintar

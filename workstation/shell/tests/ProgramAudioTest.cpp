@@ -1,0 +1,192 @@
+#include "workstation/shell/ProgramAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/AudioFileOutput.h"
+#include "platform/core/AudioWav.h"
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/QtEventLoop.h"
+#include "platform/gui/TestSupport.h"
+#include "tools/market/MarketData.h"
+#include "tools/market/MarketServer.h"
+#include "tools/seed/SeedRoot.h"
+#include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+
+namespace olbem {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sign changes between samples that are not zero.
+int ZeroCrossings(const std::int16_t* s, std::size_t n) {
+    int crossings = 0, last = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int sign = s[i] > 0 ? 1 : s[i] < 0 ? -1 : 0;
+        crossings += sign != 0 && last != 0 && sign != last;
+        last = sign != 0 ? sign : last;
+    }
+    return crossings;
+}
+
+struct AudioFileSetting {
+    explicit AudioFileSetting(const fs::path& file) {
+        ::setenv(kAudioFileVariable, file.c_str(), 1);
+    }
+    ~AudioFileSetting() { ::unsetenv(kAudioFileVariable); }
+};
+
+TEST(ProgramAudio, TheFileSettingChoosesTheFileOutputAndABadOneInstallsNothing) {
+    platform::ManualLoop loop;
+    const fs::path file = platform::PathMap::Root() / "program.wav";
+    {
+        AudioFileSetting setting(file);
+        std::string why;
+        auto player = MakeProgramPlayer(loop, &why);
+        ASSERT_NE(player, nullptr) << why;
+        EXPECT_NE(dynamic_cast<platform::AudioFileOutput*>(&player->Output()), nullptr);
+        player->Tone(1000, 100);
+        loop.Advance(100);
+        platform::WavSound sound;
+        ASSERT_EQ(platform::ReadWavFile(file, sound), "");
+        EXPECT_EQ(sound.samples.size(), std::size_t(AudioAlarmPlayer::kToneRate) / 10);
+    }
+    {
+        AudioFileSetting setting(platform::PathMap::Root() / "no-folder" / "x.wav");
+        std::string why;
+        EXPECT_EQ(MakeProgramPlayer(loop, &why), nullptr);
+        EXPECT_NE(why.find("no-folder"), std::string::npos);
+        ProgramAudio audio(loop);
+        EXPECT_EQ(audio.Player(), nullptr);
+    }
+}
+
+// The program against the loopback server, its sound going to a file on a clock of its own.
+class ProgramAudioFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        platform::EventLoop::SetCurrent(&m_loop);
+        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
+        m_prog = platform::PathMap::Root() / "prog";
+        fs::create_directories(m_prog);
+        if (!fs::exists(m_prog / "libsorbix.so"))
+            fs::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
+        loopback::MarketSettings settings;
+        settings.port = 0;
+        settings.tickMs = 0;
+        settings.users["trader"] = "secret1";
+        m_server =
+            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
+            frame.Session().SetServerPort(m_server->Port());
+            int result = 0;
+            logon.SetOnEnd([&](int r) { result = r; });
+            if (!logon.Create())
+                return -1;
+            logon.show();
+            logon.SetDlgItemText(Logon::IdUserId, "trader");
+            logon.SetDlgItemText(Logon::IdPassword, "secret1");
+            logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+            return result;
+        });
+        fs::create_directories(QEB_SHOTS_DIR);
+    }
+    void TearDown() override {
+        CMainFrame::SetLoginRunner(nullptr);
+        if (m_server)
+            m_server->Stop();
+        SwitchResourceLanguage(false);
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    void QuietHooks(COlbemApp& app, bool arabic) {
+        auto& h = app.GetHooks();
+        auto none = [] { return true; };
+        h.communityTypes = none;
+        h.templates = none;
+        h.disclaimer = [&app, arabic] {
+            if (arabic)
+                app.SwitchLanguage();
+            return true;
+        };
+        h.ddeServer = none;
+        h.configurationView = none;
+        h.newsReader = none;
+        h.message = [](const std::string&) {};
+    }
+    platform::gui::QtEventLoop m_loop;
+    fs::path m_prog;
+    std::unique_ptr<loopback::MarketServer> m_server;
+};
+
+TEST_F(ProgramAudioFrameTest, APanicMessageOpensMessagesWithItsFourTonesInTheFile) {
+    struct Case {
+        bool arabic;
+        const char* shot;
+    } cases[] = {{false, "messages-panic-en.png"}, {true, "messages-panic-ar.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        const fs::path file = platform::PathMap::Root() / "tones.wav";
+        fs::remove(file);
+        platform::ManualLoop soundClock;
+        AudioFileSetting setting(file);
+        ProgramAudio audio(soundClock);
+        ASSERT_NE(audio.Player(), nullptr);
+        COlbemApp app({}, m_prog);
+        QuietHooks(app, c.arabic);
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(
+            platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        // What an operator's panic message to this user looks like when it arrives.
+        m_server->Broadcast("Msg:0=0|1=operator|2=10:41:00|3=Halt|4=Trading stops now|");
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] {
+                Messages* d = frame->GetMessagesDialog();
+                return d != nullptr && d->isVisible() && d->RowCount() == 1;
+            },
+            20000));
+        Messages* dialog = frame->GetMessagesDialog();
+        EXPECT_EQ(dialog->GetDlgItemText(Messages::IdShown), "Trading stops now");
+        EXPECT_TRUE(platform::gui::GrabToPng(dialog, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
+
+        // 1200, 800 and 1200 Hz for 200 ms each, then 1600 Hz for 600 ms, back to back.
+        soundClock.Advance(1199);
+        platform::WavSound sound;
+        ASSERT_EQ(platform::ReadWavFile(file, sound), "");
+        EXPECT_EQ(sound.samples.size(), 3u * 4410); // the last tone is still playing
+        soundClock.Advance(1);
+        ASSERT_EQ(platform::ReadWavFile(file, sound), "");
+        EXPECT_EQ(sound.format.sampleRate, AudioAlarmPlayer::kToneRate);
+        const struct {
+            int hertz, ms;
+        } tones[] = {{1200, 200}, {800, 200}, {1200, 200}, {1600, 600}};
+        std::size_t at = 0;
+        for (const auto& t : tones) {
+            SCOPED_TRACE(t.hertz);
+            const std::size_t n = std::size_t(AudioAlarmPlayer::kToneRate) * t.ms / 1000;
+            ASSERT_LE(at + n, sound.samples.size());
+            EXPECT_NEAR(ZeroCrossings(&sound.samples[at], n), 2 * t.hertz * t.ms / 1000, 2);
+            at += n;
+        }
+        EXPECT_EQ(at, sound.samples.size());
+        frame->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+        SwitchResourceLanguage(false);
+    }
+}
+
+} // namespace
+} // namespace olbem
