@@ -53,6 +53,11 @@ std::vector<Update> MakeUpdates(int rows = kRows) {
     return out;
 }
 
+// One update of the stream, kept out of line so a profile can single out the update path.
+[[gnu::noinline]] void Apply(WRset& set, const Update& u) {
+    set.Update(u.key, u.text);
+}
+
 int CountEvents(long, unsigned long, void* ctx, void*, void*, void*) {
     ++*static_cast<std::size_t*>(ctx);
     return 0;
@@ -114,8 +119,7 @@ void BM_TenLiveViews(benchmark::State& state) {
     grouped.Watch(1, &CountEvents, &events);
     std::size_t i = 0;
     for (auto _ : state) {
-        const Update& u = m.updates[i++ % m.updates.size()];
-        m.set.Update(u.key, u.text);
+        Apply(m.set, m.updates[i++ % m.updates.size()]);
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["views"] = static_cast<double>(views.size() + 1);
@@ -128,8 +132,7 @@ void BM_NoViews(benchmark::State& state) {
     Market m(static_cast<int>(state.range(0)));
     std::size_t i = 0;
     for (auto _ : state) {
-        const Update& u = m.updates[i++ % m.updates.size()];
-        m.set.Update(u.key, u.text);
+        Apply(m.set, m.updates[i++ % m.updates.size()]);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -145,8 +148,7 @@ void BM_GroupedOnly(benchmark::State& state) {
     grouped.Watch(1, &CountEvents, &events);
     std::size_t i = 0;
     for (auto _ : state) {
-        const Update& u = m.updates[i++ % m.updates.size()];
-        m.set.Update(u.key, u.text);
+        Apply(m.set, m.updates[i++ % m.updates.size()]);
     }
     state.SetItemsProcessed(state.iterations());
     benchmark::DoNotOptimize(events);
@@ -163,8 +165,7 @@ void BM_EachView(benchmark::State& state) {
     view.Watch(1, &CountEvents, &events);
     std::size_t i = 0;
     for (auto _ : state) {
-        const Update& u = m.updates[i++ % m.updates.size()];
-        m.set.Update(u.key, u.text);
+        Apply(m.set, m.updates[i++ % m.updates.size()]);
     }
     state.SetItemsProcessed(state.iterations());
     benchmark::DoNotOptimize(events);
@@ -181,8 +182,7 @@ void BM_IncrementalView(benchmark::State& state) {
     view.Watch(1, &CountEvents, &events);
     std::size_t i = 0;
     for (auto _ : state) {
-        const Update& u = m.updates[i++ % m.updates.size()];
-        m.set.Update(u.key, u.text);
+        Apply(m.set, m.updates[i++ % m.updates.size()]);
     }
     state.SetItemsProcessed(state.iterations());
     benchmark::DoNotOptimize(events);

@@ -314,14 +314,24 @@ int ARset::GetDirtyList(const WRecord* record, std::vector<int>& columns) const 
 void ARset::FillCache(const WRecord* record, SortCache& cache) const {
     cache = SortCache{};
     for (std::size_t k = 0; k < sortKeys_.size() && k < SortCache::Keys; ++k) {
-        if (!cacheable_[k])
+        if (cacheable_[k] == KeptLive)
             continue;
         const std::int32_t m = (sortKeys_[k] < 0 ? -sortKeys_[k] : sortKeys_[k]) - 1;
-        if (m < kCalcBase) {
-            cache.value[k] = platform::ReadNumber(source_->DataView(record, m, scratchA_));
+        SortCache::Value& v = cache.value[k];
+        if (cacheable_[k] == KeptText) {
+            const std::string_view text = m >= kKeyBase ? std::string_view(record->GetKey())
+                                                        : source_->DataView(record, m, scratchA_);
+            if (text.size() <= SortCache::TextBytes) {
+                std::memcpy(v.text, text.data(), text.size());
+                v.length = static_cast<std::uint8_t>(text.size());
+            } else {
+                v.length = SortCache::Long;
+            }
+        } else if (m < kCalcBase) {
+            v.number = platform::ReadNumber(source_->DataView(record, m, scratchA_));
         } else {
             auto it = parsers_.find(m - kCalcBase);
-            cache.value[k] = it == parsers_.end() ? 0.0 : Eval(it->second->GetTree(), record);
+            v.number = it == parsers_.end() ? 0.0 : Eval(it->second->GetTree(), record);
         }
     }
 }
@@ -333,10 +343,18 @@ int ARset::CompareCached(const WRecord* a, const SortCache& ca, const WRecord* b
     for (std::size_t k = 0; k < sortKeys_.size(); ++k) {
         const std::int32_t key = sortKeys_[k];
         int c;
-        if (cacheable_[k])
-            c = ca.value[k] > cb.value[k] ? 1 : ca.value[k] < cb.value[k] ? -1 : 0;
-        else
+        const char kept = k < cacheable_.size() ? cacheable_[k] : static_cast<char>(KeptLive);
+        if (kept == KeptNumber) {
+            const double x = ca.value[k].number, y = cb.value[k].number;
+            c = x > y ? 1 : x < y ? -1 : 0;
+        } else if (kept == KeptText && ca.value[k].length != SortCache::Long &&
+                   cb.value[k].length != SortCache::Long) {
+            // The texts CompareKey would read, held whole.
+            c = Compare(std::string_view(ca.value[k].text, ca.value[k].length),
+                        std::string_view(cb.value[k].text, cb.value[k].length), 0);
+        } else {
             c = CompareKey(key, a, b);
+        }
         if (c != 0)
             return key < 0 ? -c : c;
     }
@@ -637,23 +655,31 @@ int ARset::SetSort(const std::string& items) {
         else
             continue; // an unknown column shows one blank on every row
         sortKeys_.push_back(descending ? -(d + 1) : d + 1);
-        bool cacheable = false;
+        char cacheable = KeptLive;
         if (code >= 0) {
+            // Stored columns only: a lookup may change with no event here. A text column
+            // compares as type 0, the key as well.
             const ColDef* col = source_ ? source_->GetColumnDef(code) : nullptr;
-            cacheable = col && col->code != -1 && col->type == 1;
+            if (col && col->code != -1 && col->type == 1)
+                cacheable = KeptNumber;
+            else if (col && col->code != -1 && col->type == 0)
+                cacheable = KeptText;
+        } else if (code == ColumnKey) {
+            cacheable = KeptText;
         } else if (code == ColumnCalc) {
             // Only over stored columns: a lookup may change with no event here.
             auto p = parsers_.find(column);
             std::vector<int> ordinals;
             if (p != parsers_.end())
                 GetDepCols(p->second->GetTree(), source_, ordinals);
-            cacheable = p != parsers_.end() && std::all_of(ordinals.begin(), ordinals.end(),
-                                                           [this](int o) {
-                                                               const ColDef* c = source_->GetColumnDef(o);
-                                                               return c && c->code != -1;
-                                                           });
+            if (p != parsers_.end() && std::all_of(ordinals.begin(), ordinals.end(), [this](int o) {
+                    const ColDef* c = source_->GetColumnDef(o);
+                    return c && c->code != -1;
+                }))
+                cacheable = KeptNumber;
         }
-        cacheable_.push_back(cacheable && cacheable_.size() < SortCache::Keys ? 1 : 0);
+        cacheable_.push_back(cacheable_.size() < SortCache::Keys ? cacheable
+                                                                 : static_cast<char>(KeptLive));
     }
     int moved = 0;
     return Sort(moved);
@@ -799,7 +825,7 @@ bool ARset::RowsInStep(int from, int to) const {
     from = std::max(from, 0);
     to = std::min(to, rows_->Size());
     const bool ordered =
-        std::all_of(cacheable_.begin(), cacheable_.end(), [](char c) { return c; });
+        std::all_of(cacheable_.begin(), cacheable_.end(), [](char c) { return c == KeptNumber; });
     for (int row = from; row < to; ++row) {
         const RowTree::Node* node = rows_->NodeAt(row);
         if (!node || rows_->Find(node->record) != row)

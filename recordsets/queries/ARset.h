@@ -19,11 +19,21 @@ class WRecord;
 class WRset;
 class RowTree;
 
-// A row's numeric sort values by sort key, for the first SortCache::Keys keys (unused for keys
-// read live); kept inside the row so a comparison reads no further memory.
+// A row's sort values by sort key, for the first SortCache::Keys keys (unused for keys read
+// live): a number, or a short text held whole; kept inside the row so a comparison reads no
+// further memory.
 struct SortCache {
-    static constexpr std::size_t Keys = 4;
-    double value[Keys] = {};
+    static constexpr std::size_t Keys = 2;
+    static constexpr std::size_t TextBytes = 15;
+    static constexpr std::uint8_t Long = 0xFF; // a text too long to hold: read live
+    struct Value {
+        union {
+            double number;
+            char text[TextBytes];
+        };
+        std::uint8_t length; // a text's length, or Long
+    };
+    Value value[Keys] = {};
 };
 
 // Kinds of view columns, stored where a source ordinal would be.
@@ -40,9 +50,9 @@ inline constexpr int ColumnKey = -8;     // "$Key$": the record key
 // such views follow no particular order. An update that puts a row out of order moves that row
 // alone, to where a stable sort of all rows would put it.
 //
-// Numeric sort values (numeric columns, Calc columns over stored columns) are read when a row
-// enters or one of its sort columns changes, and kept with the row; other sort values are read
-// at each comparison.
+// Numeric sort values (numeric columns, Calc columns over stored columns) and short texts of
+// stored text columns and keys are read when a row enters or one of its sort columns changes,
+// and kept with the row; other sort values are read at each comparison.
 class ARset {
 public:
     using Expressions = std::unordered_map<std::string, std::string>;
@@ -153,7 +163,9 @@ private:
     Watcher watcher_;
     WatchList subscriptions_;
     std::vector<std::int32_t> sortKeys_;
-    std::vector<char> cacheable_; // by sort key
+    // By sort key: how its values are kept with the rows.
+    enum : char { KeptLive, KeptNumber, KeptText };
+    std::vector<char> cacheable_;
     std::vector<int> touched_;    // scratch of the update relay
     // Scratch texts of the comparisons, so sorting allocates nothing per compare.
     mutable std::string scratchA_, scratchB_;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "recordsets/queries/ARset.h"
@@ -15,17 +17,19 @@
 namespace kelmora {
 
 // The rows in order: a two-level order-statistic tree. Leaves are blocks of up to kMaxBlock
-// rows stored inline, in order; the root is the list of blocks with a Fenwick tree over their
-// row counts, so a row's position, the block holding row k and the bound of an ordered search
-// each cost O(log blocks) plus one block; the last row of every block is kept again side by
-// side, so an ordered search through the blocks stays within one small array. Each record's
-// block comes from its row note (or the index, for records of other sets). Blocks are pooled:
-// once the rows have grown to a size, inserting, moving and removing rows allocates nothing.
+// rows stored inline, in order, somewhere within the block's array (a row comes or goes by
+// shifting the shorter side of it); the root is the list of blocks with a Fenwick tree over
+// their row counts, so a row's position, the block holding row k and the bound of an ordered
+// search each cost O(log blocks) plus one block; the last row of every block is kept again
+// side by side, so an ordered search through the blocks stays within one small array. Each
+// record's block comes from its row note (or the index, for records of other sets). Blocks
+// are pooled: once the rows have grown to a size, inserting, moving and removing rows
+// allocates nothing.
 class RowTree {
 public:
     struct Node {
         WRecord* record;
-        SortCache cache; // the record's numeric sort values, by sort key
+        SortCache cache; // the record's kept sort values, by sort key
     };
 
     RowTree() = default;
@@ -50,7 +54,7 @@ public:
             return nullptr;
         }
         row = Before(block->index) + static_cast<int>(at);
-        return &block->rows[at];
+        return &block->Row(at);
     }
     int Find(const WRecord* record) const {
         int row;
@@ -61,7 +65,7 @@ public:
         if (k < 0 || k >= size_)
             return nullptr;
         const std::size_t b = BlockOf(k);
-        return &blocks_[b]->rows[static_cast<std::size_t>(k)];
+        return &blocks_[b]->Row(static_cast<std::size_t>(k));
     }
     WRecord* At(int k) const {
         const Node* n = NodeAt(k);
@@ -71,19 +75,19 @@ public:
     void SetCache(const WRecord* record, const SortCache& cache) {
         std::size_t at;
         if (Block* block = Place(record, at)) {
-            block->rows[at].cache = cache;
-            if (at + 1 == block->count)
-                last_[block->index] = block->rows[at];
+            block->Row(at).cache = cache;
+            if (at + 1 == block->Count())
+                last_[block->index] = block->Row(at);
         }
     }
     // Every row's cached values at once, in row order.
     template <class Fill> void SetCaches(Fill fill) {
         std::size_t row = 0;
         for (Block* block : blocks_)
-            for (std::size_t i = 0; i < block->count; ++i)
-                fill(row++, block->rows[i].cache);
+            for (std::size_t i = 0; i < block->Count(); ++i)
+                fill(row++, block->Row(i).cache);
         for (std::size_t b = 0; b < blocks_.size(); ++b)
-            last_[b] = blocks_[b]->rows[blocks_[b]->count - 1];
+            last_[b] = blocks_[b]->Row(blocks_[b]->Count() - 1);
     }
     void InsertAt(int k, WRecord* record, SortCache cache) {
         k = std::clamp(k, 0, size_);
@@ -97,16 +101,24 @@ public:
             at = static_cast<std::size_t>(before) + 1;
         }
         Block& block = *blocks_[b];
-        std::move_backward(block.rows + at, block.rows + block.count, block.rows + block.count + 1);
-        block.rows[at] = Node{record, cache};
-        ++block.count;
-        if (at + 1 == block.count)
-            last_[b] = block.rows[at];
-        Changed(block);
+        const std::size_t count = block.Count();
+        // A block never fills its array (it splits first), so one side has room.
+        std::size_t p = block.lo + at;
+        if (block.lo > 0 && (block.hi == kSlots || at < count - at)) {
+            MoveRows(block.rows + block.lo - 1, block.rows + block.lo, at);
+            --block.lo;
+            --p;
+        } else {
+            MoveRows(block.rows + p + 1, block.rows + p, count - at);
+            ++block.hi;
+        }
+        block.rows[p] = Node{record, cache};
+        if (at == count)
+            last_[b] = block.rows[p];
         Grow(b, 1);
         ++size_;
-        Note(record, Where{&block, static_cast<std::uint32_t>(at), block.version});
-        if (block.count > kMaxBlock)
+        Note(record, Where{&block.rows[p]});
+        if (block.Count() > kMaxBlock)
             SplitBlock(b);
     }
     // The former row, -1 when absent; the row's cached values go to cache when given.
@@ -117,19 +129,25 @@ public:
             return -1;
         const std::size_t b = block->index;
         const int row = Before(b) + static_cast<int>(at);
+        const std::size_t count = block->Count();
+        const std::size_t p = block->lo + at;
         if (cache)
-            *cache = block->rows[at].cache;
-        std::move(block->rows + at + 1, block->rows + block->count, block->rows + at);
-        --block->count;
-        if (block->count > 0 && at == block->count)
-            last_[b] = block->rows[at - 1];
-        Changed(*block);
+            *cache = block->rows[p].cache;
+        if (at < count - 1 - at) {
+            MoveRows(block->rows + block->lo + 1, block->rows + block->lo, at);
+            ++block->lo;
+        } else {
+            MoveRows(block->rows + p, block->rows + p + 1, count - 1 - at);
+            --block->hi;
+        }
+        if (block->Count() > 0 && at == count - 1)
+            last_[b] = block->Row(at - 1);
         Grow(b, -1);
         --size_;
         Forget(record);
-        if (block->count == 0)
+        if (block->Count() == 0)
             RemoveBlock(b);
-        else if (block->count < kMinBlock)
+        else if (block->Count() < kMinBlock)
             MergeBlock(b);
         return row;
     }
@@ -146,10 +164,15 @@ public:
         if (lo == blocks_.size())
             return size_;
         const Block& block = *blocks_[lo];
-        std::size_t l = 0, h = block.count;
+        const Node* rows = block.rows + block.lo;
+        std::size_t l = 0, h = block.Count();
+        // The rows the first four halvings read, asked for at once rather than one miss after
+        // another; the rest then lies within a few lines.
+        for (std::size_t k = 1; k < 16; ++k)
+            Prefetch(&rows[k * h / 16]);
         while (l < h) {
             const std::size_t mid = (l + h) / 2;
-            if (below(&block.rows[mid]))
+            if (below(&rows[mid]))
                 l = mid + 1;
             else
                 h = mid;
@@ -160,15 +183,15 @@ public:
         out.clear();
         out.reserve(static_cast<std::size_t>(size_));
         for (const Block* block : blocks_)
-            for (std::size_t i = 0; i < block->count; ++i)
-                out.push_back(block->rows[i].record);
+            for (std::size_t i = 0; i < block->Count(); ++i)
+                out.push_back(block->Row(i).record);
     }
     // Takes every row's note off its record, rows kept (before the slot is given back).
     void ForgetAll() {
         for (const Block* block : blocks_)
-            for (std::size_t i = 0; i < block->count; ++i)
-                if (Own(block->rows[i].record))
-                    Forget(block->rows[i].record);
+            for (std::size_t i = 0; i < block->Count(); ++i)
+                if (Own(block->Row(i).record))
+                    Forget(block->Row(i).record);
     }
     void Clear() {
         for (Block* block : blocks_)
@@ -181,27 +204,37 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMaxBlock = 128;
+    // A block fills one aligned page, so a row's address gives its block (the notes hold
+    // rows only).
+    static constexpr std::size_t kBlockBytes = WRecord::kRowBlockBytes;
+    static constexpr std::size_t kHeadBytes = 2 * sizeof(std::uint32_t) + sizeof(std::size_t);
+    static constexpr std::size_t kSlots = (kBlockBytes - kHeadBytes) / sizeof(Node);
+    static constexpr std::size_t kMaxBlock = kSlots - 1; // one over: it then splits
     static constexpr std::size_t kMinBlock = 16;
 
-    struct Block {
-        std::size_t count = 0;
-        std::size_t index = 0;     // position in blocks_
-        std::uint32_t version = 1; // advances whenever rows move within the block
-        Node rows[kMaxBlock + 1];  // one over: a block splits once it holds more than kMaxBlock
+    struct alignas(kBlockBytes) Block {
+        // The rows stand in rows[lo, hi).
+        std::uint32_t lo = 0;
+        std::uint32_t hi = 0;
+        std::size_t index = 0; // position in blocks_
+        Node rows[kSlots];
+        std::size_t Count() const { return hi - lo; }
+        Node& Row(std::size_t at) { return rows[lo + at]; }
+        const Node& Row(std::size_t at) const { return rows[lo + at]; }
     };
-
-    // After the rows of block moved. Before the version wraps, every row is noted afresh, so
-    // no old note can match a reused version.
-    void Changed(Block& block) {
-        if (++block.version != 0)
-            return;
-        block.version = 1;
-        Renote(block);
+    static_assert(sizeof(Block) == kBlockBytes);
+    static_assert(std::is_trivially_copyable_v<Node>);
+    static Block* BlockOfRow(void* row) {
+        return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(row) & ~(kBlockBytes - 1));
     }
+    static void MoveRows(Node* to, const Node* from, std::size_t n) {
+        if (n)
+            std::memmove(static_cast<void*>(to), from, n * sizeof(Node));
+    }
+
     void Renote(Block& block) {
-        for (std::size_t i = 0; i < block.count; ++i)
-            Note(block.rows[i].record, Where{&block, static_cast<std::uint32_t>(i), block.version});
+        for (std::size_t i = block.lo; i < block.hi; ++i)
+            Note(block.rows[i].record, Where{&block.rows[i]});
     }
 
     // The Fenwick tree over the block counts (counts_[i] covers blocks (i - lowbit(i), i]).
@@ -235,24 +268,27 @@ private:
         counts_.assign(n + 1, 0);
         last_.resize(n);
         for (std::size_t i = 1; i <= n; ++i) {
-            blocks_[i - 1]->index = i - 1;
-            if (blocks_[i - 1]->count)
-                last_[i - 1] = blocks_[i - 1]->rows[blocks_[i - 1]->count - 1];
-            counts_[i] += static_cast<int>(blocks_[i - 1]->count);
+            Block& block = *blocks_[i - 1];
+            block.index = i - 1;
+            if (block.Count())
+                last_[i - 1] = block.Row(block.Count() - 1);
+            counts_[i] += static_cast<int>(block.Count());
             const std::size_t up = i + (i & (~i + 1));
             if (up <= n)
                 counts_[up] += counts_[i];
         }
     }
+    // An empty block, its rows to start mid-array so either side can grow.
     Block* NewBlock() {
+        Block* block;
         if (spare_.empty()) {
             store_.push_back(std::make_unique<Block>());
-            return store_.back().get();
+            block = store_.back().get();
+        } else {
+            block = spare_.back();
+            spare_.pop_back();
         }
-        Block* block = spare_.back();
-        spare_.pop_back();
-        block->count = 0;
-        Changed(*block); // a reused block never shows a version an old note holds
+        block->lo = block->hi = static_cast<std::uint32_t>(kSlots / 2);
         return block;
     }
     void AddBlock(std::size_t at) {
@@ -267,76 +303,77 @@ private:
     void SplitBlock(std::size_t b) {
         Block* to = NewBlock();
         Block* from = blocks_[b];
-        const std::size_t half = from->count / 2;
-        std::copy(from->rows + half, from->rows + from->count, to->rows);
-        to->count = from->count - half;
-        from->count = half;
-        Changed(*from);
+        const std::size_t half = from->Count() / 2, rest = from->Count() - half;
+        to->lo = static_cast<std::uint32_t>((kSlots - rest) / 2);
+        to->hi = static_cast<std::uint32_t>(to->lo + rest);
+        MoveRows(to->rows + to->lo, from->rows + from->lo + half, rest);
+        from->hi = static_cast<std::uint32_t>(from->lo + half);
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, to);
         Reindex();
         Renote(*to);
     }
-    // A small block joins a neighbour when both fit in one.
+    // A small block joins a neighbour when both fit in one; the joined rows stand mid-array.
     void MergeBlock(std::size_t b) {
         std::size_t into;
-        if (b > 0 && blocks_[b - 1]->count + blocks_[b]->count <= kMaxBlock)
+        if (b > 0 && blocks_[b - 1]->Count() + blocks_[b]->Count() <= kMaxBlock)
             into = b - 1;
-        else if (b + 1 < blocks_.size() && blocks_[b + 1]->count + blocks_[b]->count <= kMaxBlock)
+        else if (b + 1 < blocks_.size() &&
+                 blocks_[b + 1]->Count() + blocks_[b]->Count() <= kMaxBlock)
             into = b + 1;
         else
             return;
         Block* from = blocks_[b];
         Block* to = blocks_[into];
-        if (into < b) {
-            std::copy(from->rows, from->rows + from->count, to->rows + to->count);
+        const std::size_t mine = to->Count(), theirs = from->Count();
+        const std::size_t lo = (kSlots - mine - theirs) / 2;
+        if (into < b) { // to's rows first
+            MoveRows(to->rows + lo, to->rows + to->lo, mine);
+            MoveRows(to->rows + lo + mine, from->rows + from->lo, theirs);
         } else {
-            std::move_backward(to->rows, to->rows + to->count, to->rows + to->count + from->count);
-            std::copy(from->rows, from->rows + from->count, to->rows);
+            MoveRows(to->rows + lo + theirs, to->rows + to->lo, mine);
+            MoveRows(to->rows + lo, from->rows + from->lo, theirs);
         }
-        to->count += from->count;
-        from->count = 0;
+        to->lo = static_cast<std::uint32_t>(lo);
+        to->hi = static_cast<std::uint32_t>(lo + mine + theirs);
+        from->hi = from->lo;
         // Every row of to, the joined ones included, is noted exactly again.
-        Changed(*to);
         Renote(*to);
         RemoveBlock(b);
     }
 
     // A record's block, and where in it the record stood when last seen: rows shift as others
-    // come and go, so the search starts there and widens.
+    // come and go, so the search starts there and widens. The block is always exact.
     using Where = WRecord::RowNote;
     bool Own(const WRecord* record) const { return set_ && record->owner_ == set_; }
     // The record's place, null when it has no row here.
     Where* WhereOf(const WRecord* record) const {
         if (Own(record)) {
-            auto& notes = const_cast<WRecord*>(record)->rowNotes_;
-            return slot_ < notes.size() && notes[slot_].block ? &notes[slot_] : nullptr;
+            Where* note = const_cast<WRecord*>(record)->FindNote(slot_);
+            return note && note->row ? note : nullptr;
         }
         return const_cast<PtrMap<const WRecord*, Where>&>(index_).Find(record);
     }
-    // The record's block and its place there; null when it has no row.
+    // The record's block and its place there (counted from the block's first row); null when
+    // it has no row.
     Block* Place(const WRecord* record, std::size_t& at) const {
         Where* found = WhereOf(record);
         if (!found)
             return nullptr;
-        Block* block = static_cast<Block*>(found->block);
-        at = found->hint;
-        if (found->version != block->version || at >= block->count ||
-            block->rows[at].record != record) {
-            at = Seek(*block, record, found->hint);
-            if (at == kAbsent)
+        Block* block = BlockOfRow(found->row);
+        std::size_t p = static_cast<std::size_t>(static_cast<Node*>(found->row) - block->rows);
+        if (p < block->lo || p >= block->hi || block->rows[p].record != record) {
+            p = Seek(*block, record, p);
+            if (p == kAbsent)
                 return nullptr;
-            found->hint = static_cast<std::uint32_t>(at);
-            found->version = block->version;
+            found->row = &block->rows[p];
         }
+        at = p - block->lo;
         return block;
     }
     // Sets the record's place, noted or not before.
     void Note(const WRecord* record, Where where) {
         if (Own(record)) {
-            auto& notes = const_cast<WRecord*>(record)->rowNotes_;
-            if (notes.size() <= slot_)
-                notes.resize(slot_ + 1);
-            notes[slot_] = where;
+            const_cast<WRecord*>(record)->NoteOf(slot_) = where;
         } else if (Where* known = index_.Find(record)) {
             *known = where;
         } else {
@@ -344,26 +381,32 @@ private:
         }
     }
     void Forget(const WRecord* record) {
-        if (Own(record))
-            const_cast<WRecord*>(record)->rowNotes_[slot_] = Where{};
-        else
+        if (Own(record)) {
+            if (Where* note = const_cast<WRecord*>(record)->FindNote(slot_))
+                *note = Where{};
+        } else
             index_.Erase(record);
     }
+    static void Prefetch(const void* at) {
+        __builtin_prefetch(at);
+        asm volatile("" ::"r"(at)); // the compiler drops a loop that only prefetches
+    }
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+    // The record's slot in rows[lo, hi), searched outwards from slot hint; kAbsent if none.
     static std::size_t Seek(const Block& block, const WRecord* record, std::size_t hint) {
-        const std::size_t n = block.count;
-        if (hint >= n)
-            hint = n ? n - 1 : 0;
-        for (std::size_t d = 0; d < n; ++d) {
-            const bool up = hint >= d, down = hint + d < n;
+        const std::size_t lo = block.lo, hi = block.hi;
+        if (lo == hi)
+            return kAbsent;
+        hint = std::clamp(hint, lo, hi - 1);
+        for (std::size_t d = 0;; ++d) {
+            const bool down = hint + d < hi, up = hint >= lo + d;
             if (!up && !down)
-                break;
+                return kAbsent;
             if (down && block.rows[hint + d].record == record)
                 return hint + d;
             if (d && up && block.rows[hint - d].record == record)
                 return hint - d;
         }
-        return kAbsent;
     }
 
     std::vector<Block*> blocks_;                // in row order, never empty

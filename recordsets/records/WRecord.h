@@ -2,6 +2,7 @@
 
 #include "recordsets/records/TStore.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -121,14 +122,47 @@ private:
     friend class Filter;
     friend class RowTree; // recordsets/queries/RowTree.h, the rows of a query view
     friend class FieldIndexes;
-    // Where a view's row of this record lies: its block and the row's place in it when last
-    // seen, exact while the block's version is still the one noted. One per row-note slot of
-    // the owner (WRset::AcquireRowSlot); a null block: not in that view.
+    // Where a view's row of this record lies: the row as it stood when last seen, within its
+    // block (a block of kRowBlockBytes aligned to that size, found from the row's address);
+    // null: not in that view. One per row-note slot of the owner (WRset::AcquireRowSlot). The
+    // first slots are held in the record itself, so finding a row reads no memory beyond the
+    // record and the row.
     struct RowNote {
-        void* block = nullptr;
-        std::uint32_t hint = 0;
-        std::uint32_t version = 0;
+        void* row = nullptr;
     };
+    static constexpr std::size_t kRowBlockBytes = 4096;
+    static constexpr std::size_t kInlineNotes = 16;
+    // The note of a slot, null for a slot beyond those held (which notes nothing).
+    RowNote* FindNote(std::size_t slot) {
+        if (slot < kInlineNotes)
+            return &notes_[slot];
+        slot -= kInlineNotes;
+        return slot < moreNotes_.size() ? &moreNotes_[slot] : nullptr;
+    }
+    // Asks for the rows of the slots held (bit n: slot n) and their blocks to be brought
+    // into the cache, so the views' look-ups of one update overlap instead of waiting in turn.
+    void PrefetchRows(std::uint64_t held) const {
+        if constexpr (kInlineNotes < 64)
+            held &= (std::uint64_t{1} << kInlineNotes) - 1;
+        for (; held; held &= held - 1) {
+            const void* row = notes_[std::countr_zero(held)].row;
+            if (!row)
+                continue;
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(row);
+            __builtin_prefetch(row);
+            __builtin_prefetch(reinterpret_cast<const void*>(at & ~(kRowBlockBytes - 1)));
+            // The compiler drops a loop that only prefetches; this empty statement keeps it.
+            asm volatile("" ::"r"(row));
+        }
+    }
+    RowNote& NoteOf(std::size_t slot) {
+        if (slot < kInlineNotes)
+            return notes_[slot];
+        slot -= kInlineNotes;
+        if (moreNotes_.size() <= slot)
+            moreNotes_.resize(slot + 1);
+        return moreNotes_[slot];
+    }
     WRset* owner_ = nullptr;
     std::string key_;
     std::vector<int> dirty_;
@@ -138,7 +172,8 @@ private:
     // Bit n: a member of the owner's filter holding bit n (WRset::AcquireMemberBit), so a
     // filter tells membership from the record itself, with no lookup of its own.
     std::uint64_t memberBits_ = 0;
-    std::vector<RowNote> rowNotes_; // by row-note slot
+    RowNote notes_[kInlineNotes];    // by row-note slot
+    std::vector<RowNote> moreNotes_; // slots from kInlineNotes on
 };
 
 // The record kind every set creates: also keeps, per changed column, its value from before the

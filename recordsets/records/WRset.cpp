@@ -306,8 +306,7 @@ int WRset::GetColumnInfo(const std::string& name, std::int32_t& width) const {
 // Records ----------------------------------------------------------------------------------
 
 WRecord2* WRset::Find(const std::string& key) const {
-    auto it = records_.find(key);
-    return it == records_.end() ? nullptr : it->second;
+    return records_.Find(key);
 }
 
 WRecord* WRset::GetRecord(const std::string& key) const { return Find(key); }
@@ -360,11 +359,12 @@ int WRset::AcquireRowSlot() {
     if (rowSlotsStale_ & mask) {
         rowSlotsStale_ &= ~mask;
         for (const auto& r : order_)
-            if (at < r->rowNotes_.size())
-                r->rowNotes_[at] = WRecord::RowNote{};
+            if (WRecord::RowNote* note = r->FindNote(at))
+                *note = WRecord::RowNote{};
     }
     QEB_INVARIANT(std::all_of(order_.begin(), order_.end(), [at](const auto& r) {
-        return at >= r->rowNotes_.size() || !r->rowNotes_[at].block;
+        const WRecord::RowNote* note = r->FindNote(at);
+        return !note || !note->row;
     }));
     return slot;
 }
@@ -395,16 +395,16 @@ WRecord* WRset::GetNextRecord(Position& pos) const {
 }
 
 WRecord* WRset::Insert(const std::string& key) {
-    auto [it, added] = records_.emplace(key, nullptr);
-    if (!added)
+    if (records_.Find(key))
         return nullptr;
     auto rec = std::make_unique<WRecord2>(key, this);
     rec->slot_ = order_.size();
-    it->second = rec.get();
+    WRecord2* added = rec.get();
     order_.push_back(std::move(rec));
+    records_.Insert(added);
     if (indexes_)
-        indexes_->Added(it->second);
-    return it->second;
+        indexes_->Added(added);
+    return added;
 }
 
 void WRset::Announce(WRecord2* record, unsigned long event) {
@@ -436,6 +436,11 @@ template <class Values> int WRset::UpdateWith(const std::string& key, const Valu
     WRecord2* rec = Find(key);
     if (!rec)
         return 0;
+    // The record's text and changed list are read next and the views' rows once the update
+    // is announced: asked for at once, they arrive together instead of one after another.
+    __builtin_prefetch(rec->GetEncoded().data());
+    __builtin_prefetch(rec->dirty_.data());
+    rec->PrefetchRows(rowSlotsHeld_);
     const bool nested = rec->notifying_ != 0;
     if (!nested)
         rec->ClearOldValues();
@@ -465,7 +470,7 @@ int WRset::Update(const std::string& key, std::span<const CodedValue> values) {
 void WRset::Remove(WRecord2* record, std::unique_ptr<WRecord2>& owned) {
     if (indexes_)
         indexes_->Removed(record);
-    records_.erase(record->key_);
+    records_.Erase(record);
     std::size_t slot = record->slot_;
     owned = std::move(order_[slot]);
     if (slot + 1 != order_.size()) {

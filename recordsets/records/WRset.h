@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recordsets/records/FieldIndex.h"
+#include "recordsets/records/KeyIndex.h"
 #include "recordsets/records/TStore.h"
 #include "recordsets/records/WRecord.h"
 #include "recordsets/records/Watcher.h"
@@ -103,7 +104,7 @@ public:
     // announcement returns.
     int Delete(const std::string& key);
     int DeleteAll();
-    int Exists(const std::string& key) const { return records_.count(key) ? 1 : 0; }
+    int Exists(const std::string& key) const { return records_.Find(key) ? 1 : 0; }
     int GetCount() const { return static_cast<int>(records_.size()); }
     WRecord* GetRecord(const std::string& key) const;
     // Walk over the records; survives inserts and deletes (it may then skip or repeat one).
@@ -188,7 +189,7 @@ private:
     // Declared first: destroyed last, so event 1 goes out after everything else is gone.
     Watcher watcher_;
     WatchList ownWatches_;
-    std::unordered_map<std::string, WRecord2*> records_;
+    KeyIndex<WRecord2> records_;
     std::vector<std::unique_ptr<WRecord2>> order_; // owns the records; record->slot_ indexes it
     std::vector<std::unique_ptr<ColDef>> columns_;
     std::unordered_map<std::string, ColDef*> names_;

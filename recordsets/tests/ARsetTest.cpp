@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,73 @@ TEST(QueryViewSort, RandomUpdatesOfALargeSetKeepTheSortedOrder) {
         if (HasFatalFailure())
             return;
     }
+}
+
+// Text sort values are kept with the rows when short and read live when long: with names of
+// every kind changing at random (numbered names, lengths about the kept size, separators the
+// store escapes, empty), the rows must stay in the order a stable sort by the same comparison
+// gives.
+TEST(QueryViewSort, TextKeysOfEveryLengthKeepTheSortedOrder) {
+    const std::string names[] = {
+        "",
+        "A9",
+        "A10",
+        "a10",
+        "SYM2",
+        "SYM10",
+        "B",
+        std::string(15, 'M'),
+        std::string(15, 'M') + "1",
+        std::string(14, 'M') + "2",
+        std::string(16, 'M') + "10",
+        std::string(16, 'M') + "9",
+        std::string("X\x1E") + "Y",
+        std::string("X\x1C") + "Y" + std::string(20, 'z'),
+        "\xD8\xB3\xD9\x87\xD9\x85",
+    };
+    QuoteSet q("TEXTQ");
+    std::mt19937 rng(77);
+    auto pick = [&] { return names[rng() % std::size(names)]; };
+    auto key = [](int n) { // one width: keys of other widths do not order transitively
+        char text[16];
+        std::snprintf(text, sizeof text, "K%04d", n);
+        return std::string(text);
+    };
+    for (int n = 0; n < 400; ++n) {
+        WRecord* r = q.Add(key(n), "");
+        ASSERT_NE(r, nullptr);
+        q.set.Update(r->GetKey(), std::span<const CodedValue>({CodedValue{4, pick()}}));
+    }
+    ARset view;
+    ASSERT_EQ(view.Open("select Sector, $Key$ K from TEXTQ order by Sector desc, K"), 1);
+    auto check = [&](int step) {
+        std::vector<const WRecord*> expected;
+        Position pos = q.set.GetStartPosition();
+        while (pos)
+            if (const WRecord* r = q.set.GetNextRecord(pos))
+                expected.push_back(r);
+        std::stable_sort(expected.begin(), expected.end(), [](const WRecord* a, const WRecord* b) {
+            const int c = ARset::Compare(a->GetData(3), b->GetData(3), 0);
+            if (c != 0)
+                return c > 0;
+            return ARset::Compare(a->GetKey(), b->GetKey(), 0) < 0;
+        });
+        ASSERT_EQ(view.GetCount(), static_cast<int>(expected.size())) << step;
+        for (int row = 0; row < view.GetCount(); ++row)
+            ASSERT_EQ(view.GetRecord(row), expected[static_cast<std::size_t>(row)])
+                << "step " << step << " row " << row;
+    };
+    check(-1);
+    for (int step = 0; step < 3000; ++step) {
+        const std::string name = pick();
+        q.set.Update(key(static_cast<int>(rng() % 400)),
+                     std::span<const CodedValue>({CodedValue{4, name}}));
+        if (step % 500 == 0)
+            check(step);
+        if (HasFatalFailure())
+            return;
+    }
+    check(3000);
 }
 
 TEST(QueryViewSort, ComparisonsByColumnType) {

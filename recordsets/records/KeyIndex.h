@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+// Records by key in one flat array (open addressing, linear probing, no tombstones): a look-up
+// reads one slot line and the record itself, whose key it compares, instead of a bucket, a
+// node and the node's key. Record is any type with GetKey() giving the key as text.
+namespace kelmora {
+
+template <class Record> class KeyIndex {
+public:
+    std::size_t size() const { return size_; }
+
+    static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+    Record* Find(std::string_view key) const {
+        if (slots_.empty())
+            return nullptr;
+        const std::uint64_t h = Hash(key);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (!s.record)
+                return nullptr;
+            if (s.hash == h && s.record->GetKey() == key)
+                return s.record;
+        }
+    }
+    // The record's key must not be present yet.
+    void Insert(Record* record) {
+        if ((size_ + 1) * 2 > slots_.size())
+            Grow();
+        Place(Hash(record->GetKey()), record);
+        ++size_;
+    }
+    // false when the record is not held under its key.
+    bool Erase(const Record* record) {
+        if (slots_.empty())
+            return false;
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = Hash(record->GetKey()) & mask;
+        for (;; i = (i + 1) & mask) {
+            if (!slots_[i].record)
+                return false;
+            if (slots_[i].record == record)
+                break;
+        }
+        // Shifts back the entries after the hole that may move into it, so no probe chain
+        // breaks.
+        for (std::size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
+            Slot& s = slots_[j];
+            if (!s.record)
+                break;
+            const std::size_t home = s.hash & mask;
+            // s may fill the hole at i when its home does not lie in (i, j].
+            if (((j - home) & mask) >= ((j - i) & mask)) {
+                slots_[i] = s;
+                i = j;
+            }
+        }
+        slots_[i] = Slot{};
+        --size_;
+        return true;
+    }
+    void clear() {
+        slots_.clear();
+        size_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        Record* record = nullptr; // null: empty
+    };
+    void Place(std::uint64_t h, Record* record) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = h & mask;
+        while (slots_[i].record)
+            i = (i + 1) & mask;
+        slots_[i] = Slot{h, record};
+    }
+    void Grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+        for (const Slot& s : old)
+            if (s.record)
+                Place(s.hash, s.record);
+    }
+
+    std::vector<Slot> slots_; // size a power of two, or empty
+    std::size_t size_ = 0;
+};
+
+} // namespace kelmora
