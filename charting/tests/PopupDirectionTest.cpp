@@ -74,7 +74,7 @@ TEST_P(PopupDirection, ChartPopupsTakeTheirWindowsDirection) {
     for (const Maker& m : makers) {
         SCOPED_TRACE(std::string(m.name) + " " + tag);
         SeenPopup seen;
-        InspectNextPopup(seen, "charting-png/popup-" + std::string(m.name) + "-" + tag + ".png",
+        LookAtNextPopup(seen, "charting-png/popup-" + std::string(m.name) + "-" + tag + ".png",
                          dir);
         m.show();
         PumpUntil([&] { return seen.shown; }, 2000);

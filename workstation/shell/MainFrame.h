@@ -43,6 +43,7 @@ class Logon;
 class Logon2;
 class Messages;
 class TMessage;
+class TToolBar;
 class TickerWorker;
 class Sectors;
 class AlarmPlayer;
@@ -222,6 +223,8 @@ public:
     QWidget* FindBandWindow(int rebar, std::int32_t kind, bool detach);
     // WmToolbarCommand: a button that just got its command id; the frame keeps id -> name.
     void OnToolbarCommand(const Button* button);
+    // A tool bar of the banner's buttons, numbering those without ids.
+    TToolBar* MakeBannerBar(Banner* banner, int barId);
     // The help capture's guide, when the factory gives a capture that has one.
     HelpGuide* GetHelpGuide();
     // WmTrainingAction: `action` 2, 3 or 4 glides the guided pointer to the button of

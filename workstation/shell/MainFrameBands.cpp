@@ -149,18 +149,7 @@ void CMainFrame::Serialize(platform::Archive& ar) {
                 Banner* banner =
                     GetFactories().findBanner ? GetFactories().findBanner(record->name) : nullptr;
                 if (banner) {
-                    auto* bar = new TToolBar(this);
-                    bar->SetDlgCtrlID(m_nextBarId++);
-                    bar->SetOwner(this);
-                    // The bar announces the buttons it gives ids; those that had theirs are read
-                    // here.
-                    std::vector<const Button*> numbered;
-                    for (const Button* b : banner->Buttons())
-                        if (b && b->CommandId() > 0)
-                            numbered.push_back(b);
-                    m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
-                    for (const Button* b : numbered)
-                        OnToolbarCommand(b);
+                    TToolBar* bar = MakeBannerBar(banner, m_nextBarId++);
                     child = bar;
                     if (i == 0 || i == 2)
                         text = record->name;
@@ -184,6 +173,21 @@ void CMainFrame::Serialize(platform::Archive& ar) {
     if (m_app.GetParam(14, buttons))
         AddServerButtons(buttons);
     FitLeftBar();
+}
+
+TToolBar* CMainFrame::MakeBannerBar(Banner* banner, int barId) {
+    auto* bar = new TToolBar(this);
+    bar->SetDlgCtrlID(barId);
+    bar->SetOwner(this);
+    // The bar announces the buttons it gives ids; those that had theirs are read here.
+    std::vector<const Button*> numbered;
+    for (const Button* b : banner->Buttons())
+        if (b && b->CommandId() > 0)
+            numbered.push_back(b);
+    m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
+    for (const Button* b : numbered)
+        OnToolbarCommand(b);
+    return bar;
 }
 
 void CMainFrame::AddServerButtons(const std::string& entries) {

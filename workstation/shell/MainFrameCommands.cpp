@@ -999,17 +999,7 @@ bool CMainFrame::OnAddBand(Banner* banner) {
         child->resize(200, 32);
         child->setFont(rebar->font());
     } else {
-        auto* bar = new TToolBar(this);
-        bar->SetDlgCtrlID(barId);
-        bar->SetOwner(this);
-        // The bar announces the buttons it gives ids; those that had theirs are read here.
-        std::vector<const Button*> numbered;
-        for (const Button* b : banner->Buttons())
-            if (b && b->CommandId() > 0)
-                numbered.push_back(b);
-        m_nextCommandId = bar->AddButtons(banner, m_nextCommandId);
-        for (const Button* b : numbered)
-            OnToolbarCommand(b);
+        TToolBar* bar = MakeBannerBar(banner, barId);
         child = bar;
         if (index == 0 || index == 2)
             text = banner->Name();

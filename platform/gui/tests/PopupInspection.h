@@ -64,7 +64,7 @@ inline void ExpectTextsOnTheLeadingSide(const SeenPopup& seen, bool rightToLeft)
 
 // The pop-up open at the next turn of the event loop (tracked ones run their own loop):
 // looked at, saved and closed choosing nothing.
-inline void InspectNextPopup(SeenPopup& seen, const std::string& png, Qt::LayoutDirection dir) {
+inline void LookAtNextPopup(SeenPopup& seen, const std::string& png, Qt::LayoutDirection dir) {
     QTimer::singleShot(0, [&seen, png, dir] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)

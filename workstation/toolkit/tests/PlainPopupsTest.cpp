@@ -84,7 +84,7 @@ TEST_P(PlainPopups, TakeTheirOwnersDirection) {
     for (const Maker& m : makers) {
         SCOPED_TRACE(std::string(m.name) + " " + tag);
         SeenPopup seen;
-        InspectNextPopup(seen, test::ShotPath("plain-popup-" + std::string(m.name) + "-" + tag),
+        LookAtNextPopup(seen, test::ShotPath("plain-popup-" + std::string(m.name) + "-" + tag),
                          dir);
         m.show();
         PumpUntil([&] { return seen.shown; }, 2000);
