@@ -15,7 +15,7 @@
 #include "charting/ResSwitch.h"
 #include "charting/tests/ShapeFixtures.h"
 #include "platform/gui/TestSupport.h"
-#include "platform/gui/tests/PopupInspection.h"
+#include "platform/gui/tests/PopupProbe.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;

@@ -13,7 +13,7 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
-#include "platform/gui/tests/PopupInspection.h"
+#include "platform/gui/tests/PopupProbe.h"
 #include "platform/gui/Window.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/PopupMenus.h"
