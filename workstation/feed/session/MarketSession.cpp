@@ -1087,6 +1087,15 @@ void CutMarketKey(std::string& key) {
         key.resize(s + 1);
 }
 
+// ASCII without ';' or '^': values that read the same apart as in an update text. One pass:
+// find_first_of would search its set once per byte.
+bool PlainValues(std::string_view bytes) {
+    bool plain = true;
+    for (unsigned char c : bytes)
+        plain &= c < 0x80 && c != ';' && c != '^';
+    return plain;
+}
+
 bool ShortSymbolKey(const std::string& key) {
     std::size_t keySemi = key.find(';');
     return keySemi == 2 || key.size() == 2 || (key.size() == 3 && key[2] == ' ');
@@ -1103,7 +1112,7 @@ bool MarketSession::ApplyItems(Entity& e, bool market, std::string_view rowBytes
     }
     // Rows that read differently as text go that way, before anything changes: one-byte and
     // empty records, bytes to convert, '^' to turn and ';' (only a symbol brings one).
-    if (d.count == 0 || !IsAscii(d.text) || d.text.find_first_of(";^") != std::string::npos)
+    if (d.count == 0 || !PlainValues(d.text))
         return false;
     const std::span<const FieldItem> items(d.items.data(), static_cast<std::size_t>(d.count));
     const std::string* symbol = nullptr;
@@ -1112,7 +1121,7 @@ bool MarketSession::ApplyItems(Entity& e, bool market, std::string_view rowBytes
         code[0] = key[0];
         code[1] = key[1];
         symbol = m_symbolCode.SymbolOf(std::string_view(code, 2));
-        if (symbol && symbol->find_first_of(";^") != std::string::npos)
+        if (symbol && !PlainValues(*symbol))
             return false;
     }
     for (const FieldItem& item : items) {
