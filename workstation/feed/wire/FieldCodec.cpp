@@ -688,6 +688,7 @@ public:
         *w++ = ';';
         return w;
     }
+    void Spilled() {}
     void Finish() {}
 
 private:
@@ -696,14 +697,23 @@ private:
     const std::size_t m_stride;
 };
 
+// Every code's field when no FieldCode is set.
+constexpr std::array<int, 256> MakeNoFields() {
+    std::array<int, 256> t{};
+    t.fill(-2);
+    return t;
+}
+constexpr std::array<int, 256> kNoFields = MakeNoFields();
+
 // The item form: each value's field and place in the text, nothing written between values.
 class ItemRow {
 public:
     ItemRow(FieldItems& out, const FieldCode* codes)
-        : m_out(out), m_codes(codes), m_next(out.items.data()) {}
+        : m_out(out), m_fields(codes ? codes->FieldSlots() : kNoFields.data()),
+          m_next(out.items.data()) {}
     std::string& Out() { return m_out.text; }
     char* Coded(char* w, char* buf, Byte code) {
-        m_next->field = m_codes ? m_codes->FieldOf(code) : -2;
+        m_next->field = m_fields[code];
         m_next->coded = true;
         m_next->offset = Offset(w, buf);
         return w;
@@ -718,16 +728,19 @@ public:
         ++m_next;
         return w;
     }
+    // The text took what the buffer held (and maybe more).
+    void Spilled() { m_base = m_out.text.size(); }
     void Finish() { m_out.count = static_cast<int>(m_next - m_out.items.data()); }
 
 private:
     // The place in the whole text: what was spilled, then the buffer.
     std::uint32_t Offset(const char* w, const char* buf) const {
-        return static_cast<std::uint32_t>(m_out.text.size() + static_cast<std::size_t>(w - buf));
+        return static_cast<std::uint32_t>(m_base + static_cast<std::size_t>(w - buf));
     }
     FieldItems& m_out;
-    const FieldCode* const m_codes;
-    FieldItem* m_next; // an item is counted once ended
+    const int* const m_fields;
+    FieldItem* m_next;     // an item is counted once ended
+    std::size_t m_base = 0; // the text is cleared first
 };
 
 // Inlined into each form, so that its row's state stays in registers.
@@ -818,6 +831,7 @@ template <class Row>
                     p += 4;
                     if (w > loose)
                         w = Spill(out, buf, w);
+                    row.Spilled();
                 } else {
                     result = -1; // no such tag
                     break;
@@ -834,14 +848,17 @@ template <class Row>
         const Byte* stop = semi ? static_cast<const Byte*>(semi) : end;
         w = PutBytes(out, buf, w, reinterpret_cast<const char*>(p),
                      static_cast<std::size_t>(stop - p));
+        row.Spilled();
         if (!semi) {
             result = -1;
             break;
         }
         p = stop + 1;
         w = row.End(w, buf);
-        if (w > loose)
+        if (w > loose) {
             w = Spill(out, buf, w);
+            row.Spilled();
+        }
     }
     Spill(out, buf, w);
     row.Finish();

@@ -43,6 +43,8 @@ public:
         *length = static_cast<unsigned char>(p[15]);
         return p.data();
     }
+    // FieldOf of every code, by code.
+    const int* FieldSlots() const { return m_fields.data(); }
     // The 256 slots of Prefix in a row, 16 bytes each, the length in each slot's last byte.
     const char* PrefixSlots() const { return reinterpret_cast<const char*>(m_prefixes.data()); }
 
