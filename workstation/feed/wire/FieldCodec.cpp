@@ -739,7 +739,7 @@ private:
     }
     FieldItems& m_out;
     const int* const m_fields;
-    FieldItem* m_next;     // an item is counted once ended
+    FieldItem* m_next;      // an item is counted once ended
     std::size_t m_base = 0; // the text is cleared first
 };
 
