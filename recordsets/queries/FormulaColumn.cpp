@@ -125,9 +125,7 @@ int FormulaColumn::Recompute(WRecord* record, int all) {
     if (ordinal_ == 0)
         if (const ColDef* col = owner_->GetColumnDef(0))
             code = col->code;
-    update_.clear();
-    UpdateString::AppendPair(update_, code, text);
-    record->Update(update_);
+    record->UpdatePair(code, text, update_);
     return 1;
 }
 

@@ -21,8 +21,9 @@ public:
     // Formula grammar when '(' follows the first character, else Calc when + - * / does;
     // 1 when accepted, 0 otherwise (no expression: an empty value on insert, never updated).
     int Init(int ordinal, const std::string& expression, WRset* owner) override;
-    // all 0: only when the record's changed-field list names a source. Writes the value with
-    // the update "-<ordinal>=<text>;" through the record, so only a change enters its list.
+    // all 0: only when the record's changed-field list names a source. Writes the value as
+    // the pair "-<ordinal>=<text>;" would (WRecord::UpdatePair), so only a change enters its
+    // list.
     int Recompute(WRecord* record, int all) override;
 
     int GetKind() const { return kind_; }
@@ -44,7 +45,7 @@ private:
     std::vector<int> sources_;
     std::vector<BoundName> names_;
     int boundColumns_ = -1;
-    std::string update_; // reused from update to update
+    std::string update_; // the pair's text where one is needed, reused
     WRset* owner_ = nullptr;
     int ordinal_ = -1;
     int kind_ = 0; // -5 Calc, -6 Formula, 0 none

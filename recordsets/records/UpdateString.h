@@ -64,6 +64,17 @@ public:
     // Appends "<code>=<value>;" with every ';' of the value written as '^'.
     static void AppendPair(std::string& out, std::int32_t code, std::string_view value);
 
+    // Whether a pair written by AppendPair reads back as value itself with nothing to settle:
+    // no ';' or '^' and no enclosing quotes that the reading would take off.
+    static bool CarriesPlain(std::string_view value) {
+        if (value.size() > 2 && value.front() == '\'' && value.back() == '\'')
+            return false;
+        for (char c : value)
+            if (c == ';' || c == '^')
+                return false;
+        return true;
+    }
+
 private:
     // The common code: one to nine digits and nothing else, read as ReadCode would.
     static bool ShortDigits(const char* p, const char* end, std::int32_t& code) {

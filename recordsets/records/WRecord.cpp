@@ -44,6 +44,16 @@ std::string WRecord::GetData(int ordinal) const {
 
 int WRecord::Update(std::string_view update) { return Apply(update, nullptr); }
 
+void WRecord::UpdatePair(std::int32_t code, std::string_view value, std::string& scratch) {
+    if (UpdateString::CarriesPlain(value)) {
+        ApplyValue(code, value);
+        return;
+    }
+    scratch.clear();
+    UpdateString::AppendPair(scratch, code, value);
+    Update(scratch);
+}
+
 void WRecord::ResetUpdates() { dirty_.clear(); }
 
 int WRecord::Apply(std::string_view update, OldValues* old) {

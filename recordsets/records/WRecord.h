@@ -49,6 +49,10 @@ public:
     // Applies an update string to this record only: no event, no formula recomputation.
     // 1 when read to its end, 0 when a pair without '=' stopped it.
     virtual int Update(std::string_view update);
+    // Update's effect for the one pair "<code>=<value>;", the text neither written nor read
+    // where it would carry value as it is (UpdateString::CarriesPlain); otherwise through that
+    // text, written into scratch.
+    void UpdatePair(std::int32_t code, std::string_view value, std::string& scratch);
     virtual void ResetUpdates();
 
 protected:
@@ -113,11 +117,14 @@ protected:
     int Apply(std::string_view update, OldValues* old);
     // The same for values held apart; gives 1.
     int Apply(std::span<const CodedValue> values, OldValues* old);
-
-private:
     // One pair of Apply.
     void ApplyOne(std::int32_t code, std::string_view value, OldValues* old);
+    // One value held apart, with the old values of this kind of record.
+    virtual void ApplyValue(std::int32_t code, std::string_view value) {
+        ApplyOne(code, value, nullptr);
+    }
 
+private:
     friend class WRset;
     friend class Filter;
     friend class RowTree; // recordsets/queries/RowTree.h, the rows of a query view
@@ -196,6 +203,10 @@ public:
     int CopyOld(WRecord& target) const;
     void ClearOldValues() { old_.Clear(); }
 
+protected:
+    void ApplyValue(std::int32_t code, std::string_view value) override {
+        ApplyOne(code, value, &old_);
+    }
 
 private:
     OldValues old_;

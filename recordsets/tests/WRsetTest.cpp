@@ -1,4 +1,5 @@
 #include "recordsets/records/WRset.h"
+#include "recordsets/records/UpdateString.h"
 
 #include <gtest/gtest.h>
 
@@ -469,6 +470,105 @@ TEST(WRsetRecords, FormulaColumnsRecomputeBeforeTheEventAndKeepFirstOldValues) {
     EXPECT_EQ(r.seen[2].dirty, (std::vector<int>{0, 2}));
     EXPECT_EQ(oldName, "abc"); // the recomputation did not wipe the triggering update's old value
     EXPECT_EQ(oldLen, "3");
+}
+
+namespace {
+
+// Stands in for the formula engine: copies column 0 into its own column, as one pair written
+// directly (WRecord::UpdatePair) or through the pair's update text.
+struct EchoColumn : FormulaColumnBase {
+    static bool direct;
+    bool viaPair = direct;
+    int ordinal = -1;
+    std::string scratch;
+    int Init(int ord, const std::string&, WRset*) override {
+        ordinal = ord;
+        return 1;
+    }
+    int Recompute(WRecord* record, int) override {
+        const std::string value = record->GetAt(0);
+        if (viaPair) {
+            record->UpdatePair(-ordinal, value, scratch);
+        } else {
+            std::string text;
+            UpdateString::AppendPair(text, -ordinal, value);
+            record->Update(text);
+        }
+        return 1;
+    }
+};
+bool EchoColumn::direct = false;
+
+} // namespace
+
+// A pair written directly does what its update text does: the same stored bytes, events,
+// changed lists and old values, over plain values, values the text would lose quotes or
+// carets of, empty values and an ordinal written twice in one update.
+TEST(WRsetRecords, OnePairUpdatesAsItsUpdateText) {
+    const char* const steps[] = {
+        "1=ABC;",       // plain
+        "1=ABC;",       // unchanged: the copy changes nothing either
+        "1=''q'';",     // Name 'q': its text loses the quotes
+        "1='';",        // two quotes only: kept
+        "1=;",          // empty
+        "1=a^b;",       // Name a;b: travels as a caret
+        "-2=zz;1=XY;",  // the copy's ordinal written by the update, then by the copy
+        "1=1234.5678;", // another length
+        "1=\x1Dx\x1E;", // the store's own bytes
+    };
+    const WRset::FormulaMaker engine = WRset::GetFormulaMaker();
+    WRset::SetFormulaMaker(
+        []() -> std::unique_ptr<FormulaColumnBase> { return std::make_unique<EchoColumn>(); });
+    WRset byText, byPair;
+    for (WRset* s : {&byText, &byPair}) {
+        EchoColumn::direct = s == &byPair;
+        s->AddColumn(1, "Name", 0);
+        s->AddColumn(2, "Other", 0);
+        ASSERT_EQ(s->AddColumn(-1, "Echo(Name) Copy", 0), 2);
+    }
+    WRset::SetFormulaMaker(engine);
+    const auto olds = [](std::vector<std::string>& out) {
+        return [&out](unsigned long, WRecord* rec) {
+            std::string line = rec->GetEncoded() + "|";
+            for (int ordinal = 0; ordinal < 3; ++ordinal) {
+                std::string v = "-";
+                static_cast<WRecord2*>(rec)->GetOldValue(ordinal, v);
+                line += v + "|";
+            }
+            out.push_back(line);
+        };
+    };
+    std::vector<std::string> seenByText, seenByPair;
+    Recorder textEvents(byText), pairEvents(byPair);
+    textEvents.action = olds(seenByText);
+    pairEvents.action = olds(seenByPair);
+    byText.Insert("A", "2=o;");
+    byPair.Insert("A", "2=o;");
+    for (const char* step : steps) {
+        EXPECT_EQ(byPair.Update("A", step), byText.Update("A", step)) << step;
+        ASSERT_EQ(pairEvents.seen.size(), textEvents.seen.size()) << step;
+        EXPECT_EQ(pairEvents.seen.back().dirty, textEvents.seen.back().dirty) << step;
+        EXPECT_EQ(seenByPair.back(), seenByText.back()) << step;
+    }
+    EXPECT_EQ(pairEvents.Events(), textEvents.Events());
+    EXPECT_EQ(Get(byPair, "A", 2), "\x1Dx\x1E");
+
+    // A record of no kind that keeps old values, the same ordinal twice.
+    struct Pair {
+        int code;
+        const char* value;
+    };
+    const Pair pairs[] = {{2, "x"}, {2, "'y'"}, {2, ""}, {2, "u;v^w"}, {2, "z"}, {9, "none"}};
+    WRecord direct("K", &byPair), text("K", &byPair);
+    std::string scratch;
+    for (const Pair& p : pairs) {
+        direct.UpdatePair(p.code, p.value, scratch);
+        std::string update;
+        UpdateString::AppendPair(update, p.code, p.value);
+        text.Update(update);
+        EXPECT_EQ(direct.GetEncoded(), text.GetEncoded()) << p.value;
+        EXPECT_EQ(direct.GetDirtyList(), text.GetDirtyList()) << p.value;
+    }
 }
 
 // DataView reads what GetData reads (empty where GetData gives 0): values the store keeps as
