@@ -60,6 +60,28 @@ void BM_DecodeBinaryRows(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeBinaryRows);
 
+// The same records decoded into items, as the dispatcher takes them.
+void BM_DecodeBinaryRowItems(benchmark::State& state) {
+    Codec c;
+    std::vector<std::string> rows;
+    for (int i = 0; i < 256; ++i) {
+        std::string binary;
+        c.codec.Encode(MarketRow(i), binary);
+        rows.push_back(binary);
+    }
+    olbem::FieldItems items;
+    std::size_t i = 0, bytes = 0;
+    for (auto _ : state) {
+        const std::string& r = rows[i++ & 255];
+        benchmark::DoNotOptimize(c.codec.DecodeItems(r, items));
+        benchmark::DoNotOptimize(items.items.data());
+        bytes += r.size();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_DecodeBinaryRowItems);
+
 // The reference of the decoder: the same records only copied, into a string kept from row to
 // row as the decoder's output is.
 void BM_CopyBinaryRows(benchmark::State& state) {

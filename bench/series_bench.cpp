@@ -1,7 +1,9 @@
 // Price series: merging ticks into bars, and the indicators whole and point by point.
 // Figures are points per second (items_per_second). Each indicator also runs a plain loop of
 // the same formula over std::vector<double> for as many rounds, and reports
-// vs_plain_array = the plain loop's time / the series' time (1 would be as fast).
+// vs_plain_array = the plain loop's time / the series' time (1 would be as fast). Point by
+// point also runs the streaming form of the formula (one step per new close over running
+// state, called once per point) and reports vs_plain_stream = its time / the series' time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -183,6 +185,110 @@ void PlainMacd(const std::vector<double>& c, std::vector<double>& out) {
     }
 }
 
+// The streaming forms: one step per new close i over running state, appending the value the
+// plain loop gives at i (the same operations in the same order), called across a call
+// boundary once per point as a streaming library's update is.
+struct WindowStream {
+    double sum = 0, sumSq = 0;
+};
+
+[[gnu::noinline]] void StreamMovingAverage(WindowStream& s, const std::vector<double>& c,
+                                           std::size_t i, std::vector<double>& out) {
+    constexpr std::size_t n = 20;
+    s.sum += c[i];
+    if (i < n - 1)
+        return;
+    out.push_back(s.sum * (1.0 / n));
+    s.sum -= c[i - (n - 1)];
+}
+
+struct ExpStream {
+    double sum = 0, e = 0;
+};
+
+[[gnu::noinline]] void StreamExpMovingAverage(ExpStream& s, const std::vector<double>& c,
+                                              std::size_t i, std::vector<double>& out) {
+    constexpr std::size_t n = 20;
+    if (i < n) {
+        s.sum += c[i];
+        if (i < n - 1)
+            return;
+        s.e = s.sum / n;
+    }
+    s.e += (c[i] - s.e) * (2.0 / (n + 1));
+    out.push_back(s.e);
+}
+
+[[gnu::noinline]] void StreamBollinger(WindowStream& s, const std::vector<double>& c, std::size_t i,
+                                       std::vector<double>& out) {
+    constexpr std::size_t n = 20;
+    constexpr double inv = 1.0 / n;
+    s.sum += c[i];
+    s.sumSq += c[i] * c[i];
+    if (i < n - 1)
+        return;
+    const double mean = s.sum * inv;
+    const double var = s.sumSq * inv - mean * mean;
+    out.push_back(mean + 2 * std::sqrt(var > 0 ? var : 0));
+    const double old = c[i - (n - 1)];
+    s.sum -= old;
+    s.sumSq -= old * old;
+}
+
+struct RsiStream {
+    double up = 0, down = 0;
+};
+
+[[gnu::noinline]] void StreamRsi(RsiStream& s, const std::vector<double>& c, std::size_t i,
+                                 std::vector<double>& out) {
+    constexpr std::size_t n = 14;
+    auto move = [&](std::size_t k, double sign) {
+        const double d = c[k] - c[k - 1];
+        s.up += sign * (d > 0 ? d : 0);
+        s.down += sign * (d < 0 ? -d : 0);
+    };
+    if (i == 0)
+        return;
+    move(i, 1);
+    if (i < n - 1)
+        return;
+    out.push_back(s.down == 0 ? 100 : s.up * 100 / (s.up + s.down));
+    move(i - (n - 2), -1);
+}
+
+struct MacdStream {
+    double fastSum = 0, slowSum = 0, fast = 0, slow = 0, signal = 0;
+};
+
+[[gnu::noinline]] void StreamMacd(MacdStream& s, const std::vector<double>& c, std::size_t i,
+                                  std::vector<double>& out) {
+    if (i < 26) {
+        s.slowSum += c[i];
+        if (i < 12)
+            s.fastSum += c[i];
+        if (i < 11)
+            return;
+        if (i == 11)
+            s.fast = s.fastSum / 12;
+        s.fast += (c[i] - s.fast) * (2.0 / 13);
+        if (i < 25)
+            return;
+        s.slow = s.slowSum / 26;
+    } else {
+        s.fast += (c[i] - s.fast) * (2.0 / 13);
+    }
+    s.slow += (c[i] - s.slow) * (2.0 / 27);
+    const double d = s.fast - s.slow;
+    if (i < 33) {
+        s.signal = i == 25 ? d : s.signal + d;
+        return;
+    }
+    if (i == 33)
+        s.signal = (s.signal + d) / 9;
+    s.signal += (d - s.signal) * 0.2;
+    out.push_back(d - s.signal);
+}
+
 // CPU time of this thread: the machine may be shared, and a wait is no one's cost.
 double CpuSeconds() {
     timespec t{};
@@ -206,6 +312,41 @@ void ReportPlain(benchmark::State& state, Plain plain, double seriesSeconds) {
     state.counters["vs_plain_array"] = seriesSeconds > 0 ? plainSeconds / seriesSeconds : 0;
 }
 
+// A plain loop with its streaming form.
+template <class S> struct Formula {
+    Plain plain;
+    void (*step)(S&, const std::vector<double>&, std::size_t, std::vector<double>&);
+};
+
+// Times the streaming form over the same closes for as many rounds as the series ran, after
+// checking that it gives the plain loop's values.
+template <class S>
+void ReportStream(benchmark::State& state, Formula<S> formula, double seriesSeconds) {
+    static const std::vector<double> closes = Closes(kPoints);
+    std::vector<double> out, plain;
+    out.reserve(closes.size());
+    formula.plain(closes, plain);
+    {
+        S s{};
+        for (std::size_t i = 0; i < closes.size(); ++i)
+            formula.step(s, closes, i, out);
+        if (out != plain)
+            state.SkipWithError("the streaming form differs from the plain loop");
+    }
+    const auto rounds = state.iterations();
+    const double start = CpuSeconds();
+    for (benchmark::IterationCount k = 0; k < rounds; ++k) {
+        out.clear();
+        S s{};
+        for (std::size_t i = 0; i < closes.size(); ++i)
+            formula.step(s, closes, i, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    const double streamSeconds = CpuSeconds() - start;
+    state.counters["vs_plain_stream"] = seriesSeconds > 0 ? streamSeconds / seriesSeconds : 0;
+}
+
 // A recomputation as a chart does it: the target is cleared (keeping its memory) and filled
 // again.
 void Whole(benchmark::State& state, GFunc f, bool dated, Plain plain) {
@@ -223,7 +364,8 @@ void Whole(benchmark::State& state, GFunc f, bool dated, Plain plain) {
 }
 
 // The follower's path: one AddPoint per source index.
-void PointByPoint(benchmark::State& state, GFunc f, bool dated, Plain plain) {
+template <class S>
+void PointByPoint(benchmark::State& state, GFunc f, bool dated, Formula<S> formula) {
     PGraph& source = Source(dated);
     const int count = source.GetSize();
     PGraph target;
@@ -238,7 +380,8 @@ void PointByPoint(benchmark::State& state, GFunc f, bool dated, Plain plain) {
     }
     const double seconds = CpuSeconds() - start;
     state.SetItemsProcessed(state.iterations() * count);
-    ReportPlain(state, plain, seconds);
+    ReportPlain(state, formula.plain, seconds);
+    ReportStream(state, formula, seconds);
 }
 
 // A new target every time: adds the first touch of ~100 MB of fresh point memory.
@@ -256,18 +399,18 @@ void BM_MovingAverage20_WholeFreshTarget(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingAverage20_WholeFreshTarget)->Unit(benchmark::kMillisecond);
 
-#define SERIES_INDICATOR(name, func, plain)                                                        \
+#define SERIES_INDICATOR(name, func, plain, state, stream)                                         \
     void BM_##name##_Whole(benchmark::State& s) {                                                  \
         Whole(s, func, true, plain);                                                               \
     }                                                                                              \
     void BM_##name##_PointByPoint(benchmark::State& s) {                                           \
-        PointByPoint(s, func, true, plain);                                                        \
+        PointByPoint(s, func, true, Formula<state>{plain, stream});                                \
     }                                                                                              \
     void BM_##name##_WholeUndated(benchmark::State& s) {                                           \
         Whole(s, func, false, plain);                                                              \
     }                                                                                              \
     void BM_##name##_PointByPointUndated(benchmark::State& s) {                                    \
-        PointByPoint(s, func, false, plain);                                                       \
+        PointByPoint(s, func, false, Formula<state>{plain, stream});                               \
     }                                                                                              \
     BENCHMARK(BM_##name##_Whole)->Unit(benchmark::kMillisecond);                                   \
     BENCHMARK(BM_##name##_PointByPoint)->Unit(benchmark::kMillisecond);                            \
@@ -359,10 +502,12 @@ void BM_StochasticK14x3_PointByPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_StochasticK14x3_PointByPoint)->Unit(benchmark::kMillisecond);
 
-SERIES_INDICATOR(MovingAverage20, Make(1, 20), PlainMovingAverage)
-SERIES_INDICATOR(ExpMovingAverage20, Make(4, 20), PlainExpMovingAverage)
-SERIES_INDICATOR(Bollinger20x2, Make(5, 20, 2), PlainBollinger)
-SERIES_INDICATOR(Rsi14, Make(2, 14), PlainRsi)
-SERIES_INDICATOR(Macd, Make(15, 9), PlainMacd)
+SERIES_INDICATOR(MovingAverage20, Make(1, 20), PlainMovingAverage, WindowStream,
+                 StreamMovingAverage)
+SERIES_INDICATOR(ExpMovingAverage20, Make(4, 20), PlainExpMovingAverage, ExpStream,
+                 StreamExpMovingAverage)
+SERIES_INDICATOR(Bollinger20x2, Make(5, 20, 2), PlainBollinger, WindowStream, StreamBollinger)
+SERIES_INDICATOR(Rsi14, Make(2, 14), PlainRsi, RsiStream, StreamRsi)
+SERIES_INDICATOR(Macd, Make(15, 9), PlainMacd, MacdStream, StreamMacd)
 
 } // namespace

@@ -128,8 +128,10 @@ GRset::~GRset() {
     groupParsers_.clear();
     inner_.reset(); // its event 1 makes this set forget the handle
     items_.clear();
+    memberIds_.clear();
     members_.clear();
     groups_.clear();
+    groupIds_.clear();
 }
 
 int GRset::WatchFunc(long a, unsigned long event, void* context, void* sender, void* item,
@@ -347,8 +349,8 @@ double GRset::Rescan(const GroupState& group, std::size_t item, int output) cons
     const bool max = items_[item]->func->kind == GR_Func::Max;
     bool any = false;
     double best = 0.0;
-    for (const auto& [m, state] : group.members) {
-        const Part& p = state->parts[item];
+    for (std::size_t at = item; at < group.parts.size(); at += items_.size()) {
+        const Part& p = group.parts[at];
         if (p.output != output)
             continue;
         if (!any || (max ? p.x > best : p.x < best))
@@ -356,6 +358,45 @@ double GRset::Rescan(const GroupState& group, std::size_t item, int output) cons
         any = true;
     }
     return best;
+}
+
+std::uint32_t GRset::GroupOf(const std::string& key) const {
+    auto it = groupIds_.find(key);
+    return it == groupIds_.end() ? kNone : it->second;
+}
+
+void GRset::Unplace(std::uint32_t id) {
+    MemberState& state = members_[id];
+    GroupState& group = groups_[state.group];
+    const std::size_t n = items_.size();
+    const std::uint32_t last = group.members.back();
+    if (last != id) {
+        group.members[state.place] = last;
+        std::copy_n(group.parts.begin() +
+                        static_cast<std::ptrdiff_t>((group.members.size() - 1) * n),
+                    n, group.parts.begin() + static_cast<std::ptrdiff_t>(state.place * n));
+        members_[last].place = state.place;
+    }
+    group.members.pop_back();
+    group.parts.resize(group.members.size() * n);
+    memberIds_.Erase(state.record);
+    state = MemberState{};
+    freeMembers_.push_back(id);
+}
+
+void GRset::DropGroup(std::uint32_t g) {
+    GroupState& group = groups_[g];
+    for (std::uint32_t id : group.members) {
+        memberIds_.Erase(members_[id].record);
+        members_[id] = MemberState{};
+        freeMembers_.push_back(id);
+    }
+    groupIds_.erase(group.key);
+    group.key.clear();
+    group.members.clear();
+    group.parts.clear();
+    group.cells.clear();
+    freeGroups_.push_back(g);
 }
 
 const std::string& GRset::CellText(Cell& cell) const {
@@ -379,22 +420,37 @@ void GRset::AddCell(const GR_Def& def, int output, Cell& cell) {
     values_.push_back({def.firstCode + output, CellText(cell)});
 }
 
-int GRset::Join(WRecord* member, const std::string& key, MemberState state) {
-    auto found = groups_.find(key);
-    const bool exists = found != groups_.end() && Exists(key);
+int GRset::Join(WRecord* member, const std::string& key, const std::vector<Part>& parts) {
+    std::uint32_t g = GroupOf(key);
+    const bool exists = g != kNone && Exists(key);
     if (!exists) {
-        if (found != groups_.end()) // its record went away: start the group afresh
-            for (const auto& m : found->second.members)
-                members_.erase(m.first);
-        GroupState fresh;
-        fresh.cells.resize(static_cast<std::size_t>(outputs_));
-        groups_[key] = std::move(fresh);
+        if (g != kNone) // its record went away: start the group afresh
+            DropGroup(g);
+        if (freeGroups_.empty()) {
+            g = static_cast<std::uint32_t>(groups_.size());
+            groups_.emplace_back();
+        } else {
+            g = freeGroups_.back();
+            freeGroups_.pop_back();
+        }
+        groups_[g].key = key;
+        groups_[g].cells.assign(static_cast<std::size_t>(outputs_), Cell{});
+        groupIds_[key] = g;
     }
-    GroupState& g = groups_[key];
-    MemberState& held = members_[member];
-    held = std::move(state);
-    g.members[member] = &held;
-    const std::vector<Part>& parts = held.parts;
+    std::uint32_t id;
+    if (freeMembers_.empty()) {
+        id = static_cast<std::uint32_t>(members_.size());
+        members_.emplace_back();
+    } else {
+        id = freeMembers_.back();
+        freeMembers_.pop_back();
+    }
+    GroupState& grp = groups_[g];
+    members_[id] = MemberState{g, static_cast<std::uint32_t>(grp.members.size()), member};
+    memberIds_.Insert(member, id);
+    grp.members.push_back(id);
+    grp.parts.insert(grp.parts.end(), parts.begin(), parts.end());
+    const Part* held = grp.parts.data() + (grp.parts.size() - items_.size());
 
     std::string update;
     if (!exists) {
@@ -402,7 +458,7 @@ int GRset::Join(WRecord* member, const std::string& key, MemberState state) {
         UpdateString::AppendPair(update, 1, key);
         UpdateString::AppendPair(update, 2, "1");
     } else {
-        UpdateString::AppendPair(update, 2, std::to_string(g.members.size()));
+        UpdateString::AppendPair(update, 2, std::to_string(grp.members.size()));
     }
     std::string text;
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -428,16 +484,16 @@ int GRset::Join(WRecord* member, const std::string& key, MemberState state) {
             }
             continue;
         }
-        const Part& p = parts[i];
+        const Part& p = held[i];
         if (p.output < 0)
             continue;
-        Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
+        Cell& cell = grp.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
         def.func->Set(cell.value, cell.count);
         const int kept = def.func->Add(p.x);
         cell.value = def.func->value;
         ++cell.count;
         if (!kept)
-            cell.value = Rescan(g, i, p.output);
+            cell.value = Rescan(grp, i, p.output);
         AppendCell(update, def, p.output, cell);
     }
     if (exists)
@@ -447,24 +503,22 @@ int GRset::Join(WRecord* member, const std::string& key, MemberState state) {
     return 0;
 }
 
-int GRset::Leave(WRecord* member, const MemberState& state) {
-    auto it = groups_.find(state.key);
-    if (it == groups_.end()) {
-        members_.erase(member);
-        return -1;
-    }
-    GroupState& g = it->second;
-    g.members.erase(member);
-    const std::string key = state.key;
-    const std::vector<Part> parts = state.parts;
-    members_.erase(member); // state is gone from here on
-    if (g.members.empty()) {
-        groups_.erase(it);
+int GRset::Leave(std::uint32_t id) {
+    const std::uint32_t g = members_[id].group;
+    GroupState& grp = groups_[g];
+    const std::size_t n = items_.size();
+    const auto from = grp.parts.begin() + static_cast<std::ptrdiff_t>(members_[id].place * n);
+    before_.assign(from, from + static_cast<std::ptrdiff_t>(n));
+    Unplace(id); // the member's state is gone from here on
+    const std::string key = grp.key;
+    if (grp.members.empty()) {
+        DropGroup(g);
         return Delete(key) ? 0 : -1;
     }
+    const std::vector<Part>& parts = before_;
     // Counts and aggregates only: their texts go to the record as they are.
     values_.clear();
-    const std::string count = std::to_string(g.members.size());
+    const std::string count = std::to_string(grp.members.size());
     values_.push_back({2, count});
     for (std::size_t i = 0; i < items_.size(); ++i) {
         GR_Def& def = *items_[i];
@@ -473,14 +527,14 @@ int GRset::Leave(WRecord* member, const MemberState& state) {
         const Part& p = parts[i];
         if (p.output < 0)
             continue;
-        Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
+        Cell& cell = grp.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
         def.func->Set(cell.value, cell.count);
         const int kept = def.func->Remove(p.x);
         cell.value = def.func->value;
         if (cell.count > 0)
             --cell.count;
         if (!kept)
-            cell.value = Rescan(g, i, p.output);
+            cell.value = Rescan(grp, i, p.output);
         AddCell(def, p.output, cell);
     }
     if (!Exists(key))
@@ -489,16 +543,17 @@ int GRset::Leave(WRecord* member, const MemberState& state) {
     return 0;
 }
 
-int GRset::Change(WRecord* member, MemberState& state) {
-    auto it = groups_.find(state.key);
-    if (it == groups_.end() || !Exists(state.key))
+int GRset::Change(std::uint32_t id) {
+    GroupState& g = groups_[members_[id].group];
+    if (!Exists(g.key))
         return -1;
-    GroupState& g = it->second;
-    const std::string key = state.key; // a watcher of the update may remove the member
-    state.parts.swap(parts_); // rescans see the member's new contribution
-    const std::vector<Part>& before = parts_;
-    const std::vector<Part>& after = state.parts;
-    (void)member;
+    const std::string key = g.key; // a watcher of the update may remove the member
+    const std::size_t n = items_.size();
+    const auto mine = g.parts.begin() + static_cast<std::ptrdiff_t>(members_[id].place * n);
+    before_.assign(mine, mine + static_cast<std::ptrdiff_t>(n));
+    std::copy(parts_.begin(), parts_.end(), mine); // rescans see the member's new contribution
+    const std::vector<Part>& before = before_;
+    const std::vector<Part>& after = parts_;
     values_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         GR_Def& def = *items_[i];
@@ -551,8 +606,12 @@ void GRset::OnSourceGone() {
     for (auto& def : items_)
         def->source = nullptr;
     // The members went with their set.
+    memberIds_.clear();
     members_.clear();
+    freeMembers_.clear();
     groups_.clear();
+    groupIds_.clear();
+    freeGroups_.clear();
     DeleteAll();
 }
 
@@ -566,7 +625,8 @@ int GRset::ProcessWatch(long, unsigned long event, void*, void* item, void*) {
     if (!source_)
         return -1;
     WRecord* member = static_cast<WRecord*>(item);
-    auto known = members_.find(member);
+    const std::uint32_t* found = memberIds_.Find(member);
+    const std::uint32_t known = found ? *found : kNone;
     switch (event) {
     case WatchInsert:
     case WatchUpdate: {
@@ -574,21 +634,19 @@ int GRset::ProcessWatch(long, unsigned long event, void*, void* item, void*) {
         if (!MakeGroupKey(member, key, 0))
             return -1;
         PartsOf(member, parts_);
-        if (known == members_.end())
-            return Join(member, key, MemberState{key, parts_});
-        if (known->second.key == key)
-            return Change(member, known->second);
-        std::vector<Part> now = parts_;
-        const MemberState former = known->second;
-        const int left = Leave(member, former);
-        const int joined = Join(member, key, MemberState{key, std::move(now)});
+        if (known == kNone)
+            return Join(member, key, parts_);
+        if (groups_[members_[known].group].key == key)
+            return Change(known);
+        const std::vector<Part> now = parts_;
+        const int left = Leave(known);
+        const int joined = Join(member, key, now);
         return left < 0 || joined < 0 ? -1 : 0;
     }
     case WatchDelete: {
-        if (known == members_.end())
+        if (known == kNone)
             return -1;
-        const MemberState former = known->second;
-        return Leave(member, former);
+        return Leave(known);
     }
     default:
         return 0;

@@ -7,9 +7,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "recordsets/queries/ARset.h"
 #include "recordsets/formula/Bison.h"
+#include "recordsets/queries/ARset.h"
 #include "recordsets/queries/GR_Func.h"
+#include "recordsets/queries/PtrMap.h"
 #include "recordsets/records/WRset.h"
 
 // Grouped record sets: the records of another set that pass a condition, grouped by the values
@@ -105,25 +106,37 @@ private:
         int output = -1; // output index within the item, -1 none
         double x = 0.0;
     };
-    struct MemberState {
-        std::string key;
-        std::vector<Part> parts; // one per aggregate item
-    };
+    // A group's state in flat arrays: its members by place, and their contributions in one
+    // array (place * items + item), so a rescan reads the group's values in a row and a
+    // member's change finds its own with no look-up of its own.
     struct GroupState {
-        // Each member's state in members_ (whose elements never move), so a rescan reads
-        // the contributions with no look-up per member.
-        std::unordered_map<WRecord*, const MemberState*> members;
-        std::vector<Cell> cells; // by output column, from code 3
+        std::string key;
+        std::vector<std::uint32_t> members; // by place: member id
+        std::vector<Part> parts;            // by place, then item
+        std::vector<Cell> cells;            // by output column, from code 3
     };
+    // Where a member's contribution stands.
+    struct MemberState {
+        std::uint32_t group = 0;
+        std::uint32_t place = 0;
+        WRecord* record = nullptr; // null: a free id
+    };
+    static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
 
     int KeyFrom(const TextValues& values, const WRecord* record, std::string& key,
                 bool old) const;
     void PartsOf(const WRecord* member, std::vector<Part>& parts) const;
-    int Join(WRecord* member, const std::string& key, MemberState state);
-    int Leave(WRecord* member, const MemberState& state);
-    // The member's new contribution is in parts_; its former one is left there.
-    int Change(WRecord* member, MemberState& state);
+    // The member joins the group of key with the contribution parts.
+    int Join(WRecord* member, const std::string& key, const std::vector<Part>& parts);
+    int Leave(std::uint32_t id);
+    // The member's new contribution is in parts_.
+    int Change(std::uint32_t id);
     double Rescan(const GroupState& group, std::size_t item, int output) const;
+    // The group of key, kNone when none.
+    std::uint32_t GroupOf(const std::string& key) const;
+    // Takes the member off its group's places (the last place fills the hole) and frees its id.
+    void Unplace(std::uint32_t id);
+    void DropGroup(std::uint32_t g);
     // The cell's "%0.4lf" text, made again only when its value changed.
     const std::string& CellText(Cell& cell) const;
     void AppendCell(std::string& update, const GR_Def& def, int output, Cell& cell) const;
@@ -139,10 +152,14 @@ private:
     WRset* source_ = nullptr;
     void* sourceWatch_ = nullptr; // the source's end (mask 0: event 1 only)
     int outputs_ = 0;
-    std::unordered_map<std::string, GroupState> groups_;
-    std::unordered_map<WRecord*, MemberState> members_;
+    std::unordered_map<std::string, std::uint32_t> groupIds_; // key -> place in groups_
+    std::vector<GroupState> groups_;                          // key empty and no members: free
+    std::vector<std::uint32_t> freeGroups_;
+    PtrMap<WRecord*, std::uint32_t> memberIds_; // member -> id in members_
+    std::vector<MemberState> members_;
+    std::vector<std::uint32_t> freeMembers_;
     // Scratch of the update path, reused so a steady update allocates nothing.
-    std::vector<Part> parts_;
+    std::vector<Part> parts_, before_;
     std::vector<CodedValue> values_; // texts in the cells, or a local of the caller
 };
 

@@ -53,7 +53,7 @@ public:
             row = -1;
             return nullptr;
         }
-        row = Before(block->index) + static_cast<int>(at);
+        row = Before(PositionOf(*block)) + static_cast<int>(at);
         return &block->Row(at);
     }
     int Find(const WRecord* record) const {
@@ -77,7 +77,7 @@ public:
         if (Block* block = Place(record, at)) {
             block->Row(at).cache = cache;
             if (at + 1 == block->Count())
-                last_[block->index] = block->Row(at);
+                last_[PositionOf(*block)] = block->Row(at);
         }
     }
     // Every row's cached values at once, in row order.
@@ -127,7 +127,7 @@ public:
         Block* block = Place(record, at);
         if (!block)
             return -1;
-        const std::size_t b = block->index;
+        const std::size_t b = PositionOf(*block);
         const int row = Before(b) + static_cast<int>(at);
         const std::size_t count = block->Count();
         const std::size_t p = block->lo + at;
@@ -197,6 +197,8 @@ public:
         for (Block* block : blocks_)
             spare_.push_back(block);
         blocks_.clear();
+        ids_.clear();
+        sizes_.clear();
         counts_.clear();
         last_.clear();
         index_.clear();
@@ -216,7 +218,7 @@ private:
         // The rows stand in rows[lo, hi).
         std::uint32_t lo = 0;
         std::uint32_t hi = 0;
-        std::size_t index = 0; // position in blocks_
+        std::uint32_t id = 0; // its place in store_, for its position in blocks_
         Node rows[kSlots];
         std::size_t Count() const { return hi - lo; }
         Node& Row(std::size_t at) { return rows[lo + at]; }
@@ -245,6 +247,7 @@ private:
         return n;
     }
     void Grow(std::size_t b, int by) {
+        sizes_[b] += by;
         for (std::size_t i = b + 1; i < counts_.size(); i += i & (~i + 1))
             counts_[i] += by;
     }
@@ -262,17 +265,16 @@ private:
             }
         return pos;
     }
-    // After blocks came or went: positions and the tree afresh, O(blocks).
-    void Reindex() {
+    std::size_t PositionOf(const Block& block) const { return at_[block.id]; }
+    // After blocks came or went at from: positions from there on and the tree afresh, from the
+    // side arrays alone, so no block is read.
+    void Reindex(std::size_t from) {
         const std::size_t n = blocks_.size();
+        for (std::size_t i = from; i < n; ++i)
+            at_[ids_[i]] = static_cast<std::uint32_t>(i);
         counts_.assign(n + 1, 0);
-        last_.resize(n);
         for (std::size_t i = 1; i <= n; ++i) {
-            Block& block = *blocks_[i - 1];
-            block.index = i - 1;
-            if (block.Count())
-                last_[i - 1] = block.Row(block.Count() - 1);
-            counts_[i] += static_cast<int>(block.Count());
+            counts_[i] += sizes_[i - 1];
             const std::size_t up = i + (i & (~i + 1));
             if (up <= n)
                 counts_[up] += counts_[i];
@@ -284,6 +286,8 @@ private:
         if (spare_.empty()) {
             store_.push_back(std::make_unique<Block>());
             block = store_.back().get();
+            block->id = static_cast<std::uint32_t>(store_.size() - 1);
+            at_.push_back(0);
         } else {
             block = spare_.back();
             spare_.pop_back();
@@ -291,14 +295,24 @@ private:
         block->lo = block->hi = static_cast<std::uint32_t>(kSlots / 2);
         return block;
     }
-    void AddBlock(std::size_t at) {
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(at), NewBlock());
-        Reindex();
+    // A block placed at position at, its last row to be set by the caller once it has one.
+    void PutBlock(std::size_t at, Block* block) {
+        const auto d = static_cast<std::ptrdiff_t>(at);
+        blocks_.insert(blocks_.begin() + d, block);
+        ids_.insert(ids_.begin() + d, block->id);
+        sizes_.insert(sizes_.begin() + d, static_cast<int>(block->Count()));
+        last_.insert(last_.begin() + d, block->Count() ? block->Row(block->Count() - 1) : Node{});
+        Reindex(at);
     }
+    void AddBlock(std::size_t at) { PutBlock(at, NewBlock()); }
     void RemoveBlock(std::size_t b) {
         spare_.push_back(blocks_[b]);
-        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
-        Reindex();
+        const auto d = static_cast<std::ptrdiff_t>(b);
+        blocks_.erase(blocks_.begin() + d);
+        ids_.erase(ids_.begin() + d);
+        sizes_.erase(sizes_.begin() + d);
+        last_.erase(last_.begin() + d);
+        Reindex(b);
     }
     void SplitBlock(std::size_t b) {
         Block* to = NewBlock();
@@ -308,17 +322,18 @@ private:
         to->hi = static_cast<std::uint32_t>(to->lo + rest);
         MoveRows(to->rows + to->lo, from->rows + from->lo + half, rest);
         from->hi = static_cast<std::uint32_t>(from->lo + half);
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, to);
-        Reindex();
+        sizes_[b] = static_cast<int>(half);
+        last_[b] = from->Row(half - 1);
+        PutBlock(b + 1, to);
         Renote(*to);
     }
     // A small block joins a neighbour when both fit in one; the joined rows stand mid-array.
     void MergeBlock(std::size_t b) {
         std::size_t into;
-        if (b > 0 && blocks_[b - 1]->Count() + blocks_[b]->Count() <= kMaxBlock)
+        const auto size = [&](std::size_t i) { return static_cast<std::size_t>(sizes_[i]); };
+        if (b > 0 && size(b - 1) + size(b) <= kMaxBlock)
             into = b - 1;
-        else if (b + 1 < blocks_.size() &&
-                 blocks_[b + 1]->Count() + blocks_[b]->Count() <= kMaxBlock)
+        else if (b + 1 < blocks_.size() && size(b + 1) + size(b) <= kMaxBlock)
             into = b + 1;
         else
             return;
@@ -336,6 +351,9 @@ private:
         to->lo = static_cast<std::uint32_t>(lo);
         to->hi = static_cast<std::uint32_t>(lo + mine + theirs);
         from->hi = from->lo;
+        sizes_[into] = static_cast<int>(to->Count());
+        sizes_[b] = 0;
+        last_[into] = to->Row(to->Count() - 1);
         // Every row of to, the joined ones included, is noted exactly again.
         Renote(*to);
         RemoveBlock(b);
@@ -410,6 +428,9 @@ private:
     }
 
     std::vector<Block*> blocks_;                // in row order, never empty
+    std::vector<std::uint32_t> ids_;            // by position: the block's id
+    std::vector<int> sizes_;                    // by position: the block's row count
+    std::vector<std::uint32_t> at_;             // by block id: its position in blocks_
     std::vector<int> counts_;                   // Fenwick tree over blocks_' counts, 1-based
     std::vector<Node> last_;                    // by block: a copy of its last row
     std::vector<std::unique_ptr<Block>> store_; // every block made

@@ -700,4 +700,51 @@ int WRset::GetSqlUpdate(const WRecord* record, std::string& key, std::string& as
     return 1;
 }
 
+// Insert(key, update) and UpdateWith over a record found once.
+template <class Values>
+int WRset::InsertOrUpdateWith(const std::string& key, const Values& values) {
+    WRecord2* rec = Find(key);
+    if (!rec) {
+        rec = static_cast<WRecord2*>(Insert(key));
+        rec->Update(values);
+        if (!formulas_.empty())
+            UpdateFormulaColumns(rec, 1);
+        Announce(rec, WatchInsert);
+        if (rec->deletePending_) {
+            FinishDelete(rec);
+            return 0;
+        }
+        if (autoReset_)
+            rec->ResetUpdates();
+        return 1;
+    }
+    __builtin_prefetch(rec->GetEncoded().data());
+    __builtin_prefetch(rec->dirty_.data());
+    rec->PrefetchRows(rowSlotsHeld_);
+    const bool nested = rec->notifying_ != 0;
+    if (!nested)
+        rec->ClearOldValues();
+    int result = rec->Update(values);
+    if (!formulas_.empty())
+        UpdateFormulaColumns(rec, 0);
+    if (nested)
+        return result;
+    Announce(rec, WatchUpdate);
+    if (rec->deletePending_) {
+        FinishDelete(rec);
+        return result;
+    }
+    if (autoReset_)
+        rec->ResetUpdates();
+    return result;
+}
+
+int WRset::InsertOrUpdate(const std::string& key, std::string_view update) {
+    return InsertOrUpdateWith(key, update);
+}
+
+int WRset::InsertOrUpdate(const std::string& key, std::span<const CodedValue> values) {
+    return InsertOrUpdateWith(key, values);
+}
+
 } // namespace kelmora

@@ -205,6 +205,16 @@ private:
     std::uint32_t updateRef_ = 0;
     std::int32_t tableType_ = 0;
     int autoReset_ = 1;
+
+public:
+    // Update when the key exists (its result), else Insert (1, or 0 when a callback deleted the
+    // new record): one look-up of the key. Values held apart are applied as given, with no
+    // quotes stripped and no '^' turned.
+    int InsertOrUpdate(const std::string& key, std::string_view update);
+    int InsertOrUpdate(const std::string& key, std::span<const CodedValue> values);
+
+private:
+    template <class Values> int InsertOrUpdateWith(const std::string& key, const Values& values);
 };
 
 } // namespace kelmora

@@ -15,6 +15,7 @@ qeb_add_tests(recordsets_records_tests LABEL recordsets
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/WRsetTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/WRsetTextsTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/KeyIndexTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/WRsetInsertOrUpdateTest.cpp
   LIBS kelmora)
 qeb_add_fuzzer(recordsets_records_fuzz
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/RecordsFuzz.cpp

@@ -59,7 +59,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     codec.SetDictionary(&symbols);
     std::string_view record(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string text;
-    codec.Decode(record, text);
+    int decoded = codec.Decode(record, text);
+    // The item form gives the same result and, read back, the same text.
+    static olbem::FieldItems items;
+    if (codec.DecodeItems(record, items) != decoded)
+        std::abort();
+    if (decoded >= 0 && record.size() > 1) {
+        std::string joined;
+        for (int i = 0; i < items.count; ++i) {
+            const olbem::FieldItem& item = items.items[static_cast<std::size_t>(i)];
+            if (item.coded)
+                joined += std::to_string(item.field) + "=";
+            joined += items.Text(item);
+            joined += ';';
+        }
+        if (joined != text)
+            std::abort();
+    }
     codec.DecodeGraphRecord(record, text);
     // What the encoder writes from the decoded text must decode again.
     std::string again;

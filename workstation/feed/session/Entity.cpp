@@ -60,9 +60,13 @@ int Entity::Apply(const std::string& key, const std::string& row) {
         return m_set.Delete(key);
     if (key == "*" && row.empty())
         return m_set.DeleteAll();
-    if (m_set.Exists(key))
-        return m_set.Update(key, row);
-    return m_set.Insert(key, row) ? 1 : 0;
+    return m_set.InsertOrUpdate(key, row);
+}
+
+int Entity::Apply(const std::string& key, std::span<const kelmora::CodedValue> values) {
+    if (key == "*" && values.empty())
+        return m_set.DeleteAll();
+    return m_set.InsertOrUpdate(key, values);
 }
 
 void Entity::FillList(DepthList& list, const std::map<std::string, std::string>* values) {

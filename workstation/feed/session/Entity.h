@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // Row "*" deletes the key; key "*" with an empty row deletes every row; otherwise an
     // update of an existing row or an insert (1 when a record was made).
     int Apply(const std::string& key, const std::string& row);
+    // The same for a row's values held apart (no "*" row): key "*" with no values deletes
+    // every row.
+    int Apply(const std::string& key, std::span<const kelmora::CodedValue> values);
     int GetURefStr(std::string& text) const { return m_set.GetURefStr(text); }
 
     // One row per name-map entry (name, code, value); with a filter only its codes, whose

@@ -1029,16 +1029,169 @@ int MarketSession::TableRowLine(const std::string& command, std::string_view pay
     // them taken and makes its own.
     std::string key = std::move(m_rowKey);
     std::string row = std::move(m_rowText);
-    int applied = ApplyRow(*e, market, EqualsNoCase(command, "C"), keyBytes, rowBytes, key, row);
+    std::unique_ptr<RowItems> items = std::move(m_rowItems);
+    if (!items)
+        items = std::make_unique<RowItems>();
+    int applied =
+        ApplyRow(*e, market, EqualsNoCase(command, "C"), keyBytes, rowBytes, key, row, *items);
     m_rowKey = std::move(key);
     m_rowText = std::move(row);
+    m_rowItems = std::move(items);
     return applied;
 }
 
+std::string_view MarketSession::TradeClock(std::string_view digits, char* clock) {
+    int d = platform::ReadLong(digits.substr(0, 8));
+    int t = platform::ReadLong(digits.substr(8, 6));
+    if (d > m_feedDate) {
+        m_feedDate = d;
+        m_feedTime = 0;
+        OnNewMarketDay();
+    }
+    int hour = platform::ReadLong(digits.substr(8, 2));
+    // "%2d:mm:ss". No wrap at 24: the text keeps a feed day's trades in order when sorted.
+    const int shifted = hour + m_timeZoneOffset;
+    char* c = clock;
+    if (shifted >= 0 && shifted < 10) {
+        *c++ = ' ';
+        *c++ = static_cast<char>('0' + shifted);
+    } else {
+        c = std::to_chars(c, clock + 12, shifted).ptr;
+    }
+    *c++ = ':';
+    c = std::copy_n(digits.begin() + 10, 2, c);
+    *c++ = ':';
+    c = std::copy_n(digits.begin() + 12, 2, c);
+    const std::string_view text(clock, static_cast<std::size_t>(c - clock));
+    if (d == m_feedDate && t > m_feedTime) {
+        m_feedTime = t;
+        m_port.ShowLastTradeTime(std::string(text));
+    }
+    return text;
+}
+
+namespace {
+
+bool IsQuotedStamp(std::string_view v) {
+    return v.size() >= 20 && v[0] == '\'' && v[19] == '\'' &&
+           std::all_of(v.begin() + 1, v.begin() + 19, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The market table's key: the symbol and its ';'.
+void CutMarketKey(std::string& key) {
+    if (key.empty())
+        return;
+    key.pop_back();
+    std::size_t s = key.find(';', 1);
+    if (s != std::string::npos)
+        key.resize(s + 1);
+}
+
+// ASCII without ';' or '^': values that read the same apart as in an update text. One pass:
+// find_first_of would search its set once per byte.
+bool PlainValues(std::string_view bytes) {
+    bool plain = true;
+    for (unsigned char c : bytes)
+        plain &= c < 0x80 && c != ';' && c != '^';
+    return plain;
+}
+
+bool ShortSymbolKey(const std::string& key) {
+    std::size_t keySemi = key.find(';');
+    return keySemi == 2 || key.size() == 2 || (key.size() == 3 && key[2] == ' ');
+}
+
+} // namespace
+
+bool MarketSession::ApplyItems(Entity& e, bool market, std::string_view rowBytes, std::string& key,
+                               RowItems& r, int& applied) {
+    FieldItems& d = r.decoded;
+    if (m_codec.DecodeItems(rowBytes, d) < 0) {
+        applied = 0; // a damaged record is never applied
+        return true;
+    }
+    // Rows that read differently as text go that way, before anything changes: one-byte and
+    // empty records, bytes to convert, '^' to turn and ';' (only a symbol brings one).
+    if (d.count == 0 || !PlainValues(d.text))
+        return false;
+    const std::span<const FieldItem> items(d.items.data(), static_cast<std::size_t>(d.count));
+    const std::string* symbol = nullptr;
+    char code[2] = {};
+    if (ShortSymbolKey(key)) {
+        code[0] = key[0];
+        code[1] = key[1];
+        symbol = m_symbolCode.SymbolOf(std::string_view(code, 2));
+        if (symbol && !PlainValues(*symbol))
+            return false;
+    }
+    for (const FieldItem& item : items) {
+        if (!item.coded)
+            return false;
+        // A value that only begins with the code is rewritten in place as text.
+        std::string_view v = d.Text(item);
+        if (symbol && item.field == 101 && v.size() > 2 &&
+            v.substr(0, 2) == std::string_view(code, 2))
+            return false;
+    }
+    // The trade time, as the text form finds it: the first field 117 after another, else a
+    // leading one.
+    std::size_t time = items.size();
+    for (std::size_t i = 1; i < items.size() && time == items.size(); ++i)
+        if (items[i].field == 117)
+            time = i;
+    if (time == items.size() && items[0].field == 117)
+        time = 0;
+    enum { Keep, Drop, Clock } timeRule = Keep;
+    if (time < items.size()) {
+        std::string_view v = d.Text(items[time]);
+        if (v.size() == 2) {
+            timeRule = Drop;
+        } else if (IsQuotedStamp(v)) {
+            if (v.size() != 20)
+                return false; // the text form keeps what follows the stamp
+            timeRule = Clock;
+        }
+    }
+
+    if (symbol) {
+        r.symbol = *symbol;
+        key.replace(0, 2, r.symbol);
+    }
+    if (market)
+        CutMarketKey(key);
+    std::string_view clock;
+    if (timeRule == Clock)
+        clock = TradeClock(d.Text(items[time]).substr(1, 18), r.clock);
+    r.values.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const FieldItem& item = items[i];
+        std::string_view v = d.Text(item);
+        if (i == time && timeRule != Keep) {
+            if (timeRule == Drop)
+                continue;
+            v = clock;
+        } else {
+            if (symbol && item.field == 101 && v == std::string_view(code, 2))
+                v = r.symbol;
+            // As an update text is read: one pair of quotes around a value goes.
+            if (v.size() > 2 && v.front() == '\'' && v.back() == '\'')
+                v = v.substr(1, v.size() - 2);
+        }
+        r.values.push_back({item.field, v});
+    }
+    applied = e.Apply(key, r.values);
+    return true;
+}
+
 int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view keyBytes,
-                            std::string_view rowBytes, std::string& key, std::string& row) {
+                            std::string_view rowBytes, std::string& key, std::string& row,
+                            RowItems& items) {
     ToProgramText(keyBytes, key);
     if (coded && !rowBytes.empty()) {
+        // Values straight from the record into the table, no row text between.
+        int applied = 0;
+        if (ApplyItems(e, market, rowBytes, key, items, applied))
+            return applied;
         // Decoded straight into the row; converted only when it holds non-ASCII bytes.
         if (m_codec.Decode(rowBytes, row) < 0)
             return 0; // a damaged record is never applied
@@ -1051,8 +1204,7 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
     }
 
     // The short symbol code.
-    std::size_t keySemi = key.find(';');
-    if (keySemi == 2 || key.size() == 2 || (key.size() == 3 && key[2] == ' ')) {
+    if (ShortSymbolKey(key)) {
         // "101=" and the code, kept apart from the key that changes below.
         const char from[6] = {'1', '0', '1', '=', key[0], key[1]};
         if (const std::string* symbol = m_symbolCode.SymbolOf(std::string_view(from + 4, 2))) {
@@ -1069,13 +1221,8 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
             }
         }
     }
-    // The market table's key: the symbol and its ';'
-    if (market && !key.empty()) {
-        key.pop_back();
-        std::size_t s = key.find(';', 1);
-        if (s != std::string::npos)
-            key.resize(s + 1);
-    }
+    if (market)
+        CutMarketKey(key);
     // The trade time: p is the ';' before "117=", -1 when the row begins with it
     long p = -2;
     std::size_t field = row.find(";117=");
@@ -1088,38 +1235,11 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
         if (value + 2 < row.size() && row[value + 2] == ';') {
             // A two-character value: the field goes, the ';' that ends the field before stays.
             row.erase(static_cast<std::size_t>(p + 1), 7);
-        } else if (value + 20 <= row.size() && row[value] == '\'' && row[value + 19] == '\'' &&
-                   std::all_of(row.begin() + static_cast<long>(value) + 1,
-                               row.begin() + static_cast<long>(value) + 19,
-                               [](char c) { return c >= '0' && c <= '9'; })) {
-            int d = platform::ReadLong(std::string_view(row).substr(value + 1, 8));
-            int t = platform::ReadLong(std::string_view(row).substr(value + 9, 6));
-            if (d > m_feedDate) {
-                m_feedDate = d;
-                m_feedTime = 0;
-                OnNewMarketDay();
-            }
-            int hour = platform::ReadLong(std::string_view(row).substr(value + 9, 2));
-            // "%2d:mm:ss". No wrap at 24: the text keeps a feed day's trades in order when
-            // sorted.
-            const int shifted = hour + m_timeZoneOffset;
+        } else if (value + 20 <= row.size() &&
+                   IsQuotedStamp(std::string_view(row).substr(value, 20))) {
             char clock[24];
-            char* c = clock;
-            if (shifted >= 0 && shifted < 10) {
-                *c++ = ' ';
-                *c++ = static_cast<char>('0' + shifted);
-            } else {
-                c = std::to_chars(c, clock + 12, shifted).ptr;
-            }
-            *c++ = ':';
-            c = std::copy_n(row.begin() + static_cast<long>(value) + 11, 2, c);
-            *c++ = ':';
-            c = std::copy_n(row.begin() + static_cast<long>(value) + 13, 2, c);
-            const std::string_view text(clock, static_cast<std::size_t>(c - clock));
-            if (d == m_feedDate && t > m_feedTime) {
-                m_feedTime = t;
-                m_port.ShowLastTradeTime(std::string(text));
-            }
+            const std::string_view text =
+                TradeClock(std::string_view(row).substr(value + 1, 18), clock);
             row.replace(value + 1, 18, text);
         }
         // any other value is kept as received

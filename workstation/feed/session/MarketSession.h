@@ -154,9 +154,23 @@ private:
     void Lookup(Entity& e, const char* name, const char* source, const char* key);
     void AddNumeric(Entity& e, int code, const char* name, int type = 1);
     int TableRowLine(const std::string& command, std::string_view payload);
+    // A coded row's items and the values handed to its table, kept from row to row.
+    struct RowItems {
+        FieldItems decoded;
+        std::vector<kelmora::CodedValue> values;
+        std::string symbol;
+        char clock[24];
+    };
     // The key rules, the trade time and the row itself into the table.
     int ApplyRow(Entity& e, bool market, bool coded, std::string_view keyBytes,
-                 std::string_view rowBytes, std::string& key, std::string& row);
+                 std::string_view rowBytes, std::string& key, std::string& row, RowItems& items);
+    // ApplyRow for a coded row as values: false, with nothing changed, when the row is one
+    // to read as text.
+    bool ApplyItems(Entity& e, bool market, std::string_view rowBytes, std::string& key,
+                    RowItems& items, int& applied);
+    // The trade clock of a stamp's 18 digits, written into clock; a later day starts a new
+    // market day, a later time is shown.
+    std::string_view TradeClock(std::string_view digits, char* clock);
     bool AcceptServerHost(const std::string& host) const;
     bool MaySetSetting(const std::string& name) const;
     void OnAllSent();
@@ -220,6 +234,7 @@ private:
     StrScrambler m_scrambler;
     std::string m_decoded; // scratch of the coded rows
     std::string m_rowKey, m_rowText; // room of the last row's key and text, reused
+    std::unique_ptr<RowItems> m_rowItems; // the same for a coded row's items
     // Dialog answers hold it weakly: an answer that comes after the session is gone is dropped.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

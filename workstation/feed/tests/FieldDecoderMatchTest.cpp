@@ -1,5 +1,5 @@
 // The decoder against its plain former self on random, damaged and oversized coded rows: the
-// text and the result must be the same byte for byte.
+// text and the result must be the same byte for byte, and the item form must give that text.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +12,7 @@
 
 using olbem::FieldCode;
 using olbem::FieldCodec;
+using olbem::FieldItems;
 using olbem::SymbolCode;
 
 namespace {
@@ -67,6 +68,21 @@ std::vector<std::string> FillSymbols(SymbolCode& symbols, Rng& rng) {
     symbols.Add("LONGCODE", "ABC");
     symbols.Add("EGS60121C018", "FE");
     return twoByte;
+}
+
+// The items written back as the text form; a one-byte record's text as it is.
+std::string Joined(const std::string& record, const FieldItems& items) {
+    if (record.size() == 1)
+        return items.text;
+    std::string out;
+    for (int i = 0; i < items.count; ++i) {
+        const olbem::FieldItem& item = items.items[static_cast<std::size_t>(i)];
+        if (item.coded)
+            out += std::to_string(item.field) + "=";
+        out += items.Text(item);
+        out += ';';
+    }
+    return out;
 }
 
 struct Generator {
@@ -185,6 +201,7 @@ TEST(FieldDecoder, MatchesItsReferenceOnRandomAndDamagedRecords) {
         {"no dictionary", true, false, 2015, 250000},
     };
     std::string expected, got;
+    FieldItems decoded; // kept from record to record, as the dispatcher keeps it
     for (const Setup& s : setups) {
         FieldCodec::SetBaseYear(s.baseYear);
         FieldCodec codec;
@@ -198,6 +215,9 @@ TEST(FieldDecoder, MatchesItsReferenceOnRandomAndDamagedRecords) {
             int result = codec.Decode(record, got);
             ASSERT_EQ(result, want) << s.what << ": " << Hex(record);
             ASSERT_EQ(got, expected) << s.what << ": " << Hex(record);
+            ASSERT_EQ(codec.DecodeItems(record, decoded), want) << s.what << ": " << Hex(record);
+            if (want >= 0)
+                ASSERT_EQ(Joined(record, decoded), expected) << s.what << ": " << Hex(record);
         }
     }
     // Rows as the encoder writes them, of every value kind.
@@ -234,6 +254,8 @@ TEST(FieldDecoder, MatchesItsReferenceOnRandomAndDamagedRecords) {
         ASSERT_EQ(want, items) << text;
         ASSERT_EQ(codec.Decode(record, got), want) << text;
         ASSERT_EQ(got, expected) << text;
+        ASSERT_EQ(codec.DecodeItems(record, decoded), want) << text;
+        ASSERT_EQ(Joined(record, decoded), expected) << text;
     }
     FieldCodec::SetBaseYear(savedYear);
 }

@@ -670,9 +670,84 @@ inline char* PutSymbol(std::string& out, char* buf, char* w, const Byte* t,
 // The prefix of every code when no FieldCode is set, in a slot as FieldCode keeps them.
 constexpr char kNoCodePrefix[16] = {'-', '2', '=', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3};
 
-} // namespace
+// The text form: "<field>=" from the code's slot before each value, ';' after it.
+class TextRow {
+public:
+    TextRow(std::string& out, const FieldCode* codes)
+        : m_out(out), m_slots(codes ? codes->PrefixSlots() : kNoCodePrefix),
+          m_stride(codes ? 16 : 0) {}
+    std::string& Out() { return m_out; }
+    char* Coded(char* w, char*, Byte code) {
+        // The whole 16-byte slot is copied; only "<field>=" is kept.
+        const char* slot = m_slots + code * m_stride;
+        std::memcpy(w, slot, 16);
+        return w + static_cast<unsigned char>(slot[15]);
+    }
+    void Uncoded(char*, char*) {}
+    char* End(char* w, char*) {
+        *w++ = ';';
+        return w;
+    }
+    void Spilled() {}
+    void Finish() {}
 
-int FieldCodec::Decode(std::string_view record, std::string& out) const {
+private:
+    std::string& m_out;
+    const char* const m_slots;
+    const std::size_t m_stride;
+};
+
+// Every code's field when no FieldCode is set.
+constexpr std::array<int, 256> MakeNoFields() {
+    std::array<int, 256> t{};
+    t.fill(-2);
+    return t;
+}
+constexpr std::array<int, 256> kNoFields = MakeNoFields();
+
+// The item form: each value's field and place in the text, nothing written between values.
+class ItemRow {
+public:
+    ItemRow(FieldItems& out, const FieldCode* codes)
+        : m_out(out), m_fields(codes ? codes->FieldSlots() : kNoFields.data()),
+          m_next(out.items.data()) {}
+    std::string& Out() { return m_out.text; }
+    char* Coded(char* w, char* buf, Byte code) {
+        m_next->field = m_fields[code];
+        m_next->coded = true;
+        m_next->offset = Offset(w, buf);
+        return w;
+    }
+    void Uncoded(char* w, char* buf) {
+        m_next->field = 0;
+        m_next->coded = false;
+        m_next->offset = Offset(w, buf);
+    }
+    char* End(char* w, char* buf) {
+        m_next->length = Offset(w, buf) - m_next->offset;
+        ++m_next;
+        return w;
+    }
+    // The text took what the buffer held (and maybe more).
+    void Spilled() { m_base = m_out.text.size(); }
+    void Finish() { m_out.count = static_cast<int>(m_next - m_out.items.data()); }
+
+private:
+    // The place in the whole text: what was spilled, then the buffer.
+    std::uint32_t Offset(const char* w, const char* buf) const {
+        return static_cast<std::uint32_t>(m_base + static_cast<std::size_t>(w - buf));
+    }
+    FieldItems& m_out;
+    const int* const m_fields;
+    FieldItem* m_next;      // an item is counted once ended
+    std::size_t m_base = 0; // the text is cleared first
+};
+
+// Inlined into each form, so that its row's state stays in registers.
+template <class Row>
+[[gnu::always_inline]] inline int DecodeRow(std::string_view record, Row& row,
+                                            const SymbolCode* const symbols) {
+    std::string& out = row.Out();
     out.clear();
     if (record.empty())
         return 0;
@@ -684,8 +759,6 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
     if (count <= 0)
         return 0;
     const int baseYear = g_baseYear.load(std::memory_order_relaxed);
-    const FieldCode* const codes = m_codes;
-    const SymbolCode* const symbols = m_symbols;
     // Written through a local pointer into a local buffer, handed over once per row: no
     // store through the string's own fields on the way.
     char buf[kRowBuffer];
@@ -702,15 +775,10 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
     const Byte* const end = start + record.size();
     int result = count;
     char* const loose = buf + kLoose;
-    // Without codes every item has the one prefix.
-    const char* const slots = codes ? codes->PrefixSlots() : kNoCodePrefix;
-    const std::size_t stride = codes ? 16 : 0;
     for (int i = 0; i < count; ++i) {
         // The common item, a coded packed number well before the end: no check on the way.
         if (end - p >= kNumberReach && p[0] != kText && p[1] != kText && p[1] != kTagged) {
-            const char* slot = slots + p[0] * stride;
-            std::memcpy(w, slot, 16);
-            w += static_cast<unsigned char>(slot[15]);
+            w = row.Coded(w, buf, p[0]);
             const Byte h = p[1];
             const NumberHeader& d = kNumberHeaders[h];
             std::uint64_t m = (LoadLow(p + 2) & d.mask) | static_cast<std::uint64_t>(h & 3u)
@@ -718,7 +786,7 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
             p += 1 + d.size;
             w = m < 100000000 ? WriteShortNumber(w, d, static_cast<std::uint32_t>(m))
                               : WriteNumber(w, h, m);
-            *w++ = ';';
+            w = row.End(w, buf);
             continue;
         }
         if (p == end) {
@@ -727,10 +795,7 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
         }
         Byte c = *p++;
         if (c != kText) {
-            // The whole 16-byte slot is copied; only "<field>=" is kept.
-            const char* slot = slots + c * stride;
-            std::memcpy(w, slot, 16);
-            w += static_cast<unsigned char>(slot[15]);
+            w = row.Coded(w, buf, c);
             if (p == end) {
                 result = -1;
                 break;
@@ -766,31 +831,51 @@ int FieldCodec::Decode(std::string_view record, std::string& out) const {
                     p += 4;
                     if (w > loose)
                         w = Spill(out, buf, w);
+                    row.Spilled();
                 } else {
                     result = -1; // no such tag
                     break;
                 }
-                *w++ = ';';
+                w = row.End(w, buf);
                 continue;
             }
             ++p; // an unpacked value: its text follows
+        } else {
+            row.Uncoded(w, buf);
         }
         // Up to ';', which is written too.
         const void* semi = std::memchr(p, ';', static_cast<std::size_t>(end - p));
         const Byte* stop = semi ? static_cast<const Byte*>(semi) : end;
         w = PutBytes(out, buf, w, reinterpret_cast<const char*>(p),
                      static_cast<std::size_t>(stop - p));
+        row.Spilled();
         if (!semi) {
             result = -1;
             break;
         }
         p = stop + 1;
-        *w++ = ';';
-        if (w > loose)
+        w = row.End(w, buf);
+        if (w > loose) {
             w = Spill(out, buf, w);
+            row.Spilled();
+        }
     }
     Spill(out, buf, w);
+    row.Finish();
     return result;
+}
+
+} // namespace
+
+int FieldCodec::Decode(std::string_view record, std::string& out) const {
+    TextRow row(out, m_codes);
+    return DecodeRow(record, row, m_symbols);
+}
+
+int FieldCodec::DecodeItems(std::string_view record, FieldItems& out) const {
+    out.count = 0;
+    ItemRow row(out, m_codes);
+    return DecodeRow(record, row, m_symbols);
 }
 
 int FieldCodec::DecodeGraphRecord(std::string_view payload, std::string& out) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ public:
         *length = static_cast<unsigned char>(p[15]);
         return p.data();
     }
+    // FieldOf of every code, by code.
+    const int* FieldSlots() const { return m_fields.data(); }
     // The 256 slots of Prefix in a row, 16 bytes each, the length in each slot's last byte.
     const char* PrefixSlots() const { return reinterpret_cast<const char*>(m_prefixes.data()); }
 
@@ -95,6 +98,24 @@ private:
     std::unique_ptr<const std::string*[], Free> m_twoByte;
 };
 
+// A decoded record as items: each value's field and its text, all values in one buffer that
+// is kept from row to row.
+struct FieldItem {
+    int field;            // the code's field: -1 for an unknown code, -2 without a FieldCode
+    bool coded;           // false for an item without a code: its text is "field=value"
+    std::uint32_t offset; // of the text in FieldItems::text
+    std::uint32_t length;
+};
+
+struct FieldItems {
+    std::array<FieldItem, 127> items;
+    int count = 0;
+    std::string text;
+    std::string_view Text(const FieldItem& item) const {
+        return std::string_view(text).substr(item.offset, item.length);
+    }
+};
+
 class FieldCodec {
 public:
     FieldCodec() = default;
@@ -111,6 +132,9 @@ public:
     // one-byte record (that byte as the text), or -1 when the record is damaged (an item cut
     // short, an unknown tag); `out` then holds what was read and the row must not be used.
     int Decode(std::string_view record, std::string& out) const;
+    // Decode into items: the same result, and every item's text as Decode writes it after
+    // "<field>=". A one-byte record gives 1 and no item (its byte in `text`).
+    int DecodeItems(std::string_view record, FieldItems& out) const;
     // The text of a coded chart reply: value 0, '|', values 1..7 separated by ','.
     // Gives 8, or -1 when damaged.
     int DecodeGraphRecord(std::string_view payload, std::string& out) const;
