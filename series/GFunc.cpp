@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -44,6 +45,26 @@ double Fraction(double v) {
 
 double TargetClose(const PGraph& target, long j) {
     return j >= 0 && j < target.GetSize() ? target.GetClose(static_cast<int>(j)) : 0;
+}
+
+// max(x, 0), either zero giving +0, as one max instruction: the compiler makes a compare and a
+// jump of the plain form, and rises and falls of prices come at random.
+[[gnu::always_inline]] inline double Positive(double x) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd()));
+#else
+    return x > 0 ? x : 0.0;
+#endif
+}
+
+// The square root as one instruction: no test for setting errno on a negative.
+[[gnu::always_inline]] inline double Root(double x) {
+#if defined(__SSE2__)
+    const __m128d v = _mm_set_sd(x);
+    return _mm_cvtsd_f64(_mm_sqrt_sd(v, v));
+#else
+    return std::sqrt(x);
+#endif
 }
 
 } // namespace
@@ -281,20 +302,24 @@ template <class W, class Close>
     if (wantSpread) {
         const double q = w.sumSq + x * x;
         const double radicand = n * q - sum * sum;
-        spread = radicand > 0 ? std::sqrt(radicand) * w.inv : 0;
+        spread = Root(Positive(radicand)) * w.inv; // 0 for a radicand of 0 or below
     }
 }
 
 } // namespace
 
 // Window's steps for i = from .. to - 1 over one array of closes, the state held in registers:
-// w holds the sums before from (of from - 1's window). out[i - from] gets the mean plus
-// factor times the spread. The same operations in the same order as WindowStep.
+// w holds the sums before from (of from - 1's window). out[i - from] gets the mean plus factor
+// times the spread. The same operations in the same order as WindowStep.
 template <bool kSpread>
 [[gnu::always_inline]] inline void WindowRun(GFunc::WindowSumsView w, const double* c, int from,
                                              int to, int n, double factor, double* out) {
     double shift = *w.shift, sum = *w.sum, sumSq = *w.sumSq, inv = *w.inv;
     long changes = *w.changes;
+    const double count = n;
+    auto put = [&](double value) __attribute__((always_inline)) {
+        *out++ = value;
+    };
     // A flat window (no change between neighbours) is its close exactly.
     auto valueOf = [&](double ci, bool flat) __attribute__((always_inline)) {
         if (flat)
@@ -304,14 +329,12 @@ template <bool kSpread>
         double value = shift + total * inv;
         if (kSpread) {
             const double q = sumSq + x * x;
-            const double radicand = n * q - total * total;
-            value += factor * (radicand > 0 ? std::sqrt(radicand) * inv : 0);
+            const double radicand = count * q - total * total;
+            value += factor * (Root(Positive(radicand)) * inv);
         }
         return value;
     };
-    auto emit = [&](int i) {
-        out[i - from] = valueOf(c[i], n >= 2 && changes == 0 && c[i] == c[i - 1]);
-    };
+    auto emit = [&](int i) { put(valueOf(c[i], n >= 2 && changes == 0 && c[i] == c[i - 1])); };
     for (int i = from; i < to;) {
         if (i % kReanchor == 0) [[unlikely]] {
             const int s = i - n + 1;
@@ -343,22 +366,29 @@ template <bool kSpread>
             }
             continue;
         }
-        // The move into i - 1 was the last step's move into its own index: carried, not
-        // compared again.
-        int cameIn = c[i - 1] != c[i - 2] ? 1 : 0;
+        // Instead of counting the changes in and out, the last index whose close differs
+        // from the one before: i's window is flat when that is not after its first index
+        // (changes == 0 and no move into i). The count is made again after the run.
+        int changed = i - n + 1;
+        for (int k = i - 1; k > i - n + 1; --k)
+            if (c[k] != c[k - 1]) {
+                changed = k;
+                break;
+            }
         for (; i < stop; ++i) {
-            const int s = i - n + 1;
             const double in = c[i - 1] - shift;
             const double gone = c[i - n] - shift;
             sum += in - gone;
             if (kSpread)
                 sumSq += in * in - gone * gone;
-            changes += cameIn - (c[s] != c[s - 1] ? 1 : 0);
             const double ci = c[i];
-            const int moved = ci != c[i - 1] ? 1 : 0;
-            cameIn = moved;
-            out[i - from] = valueOf(ci, changes == 0 && !moved);
+            changed = ci != c[i - 1] ? i : changed;
+            put(valueOf(ci, changed <= i - n + 1));
         }
+        // The count of the last window: its neighbours but the last one.
+        changes = 0;
+        for (int k = i - n + 1; k < i - 1; ++k)
+            changes += c[k] != c[k - 1] ? 1 : 0;
     }
     *w.shift = shift;
     *w.sum = sum;
@@ -437,16 +467,6 @@ template <class MoveOf>
 }
 
 namespace {
-// max(x, 0), either zero giving +0, as one max instruction: the compiler makes a compare and a
-// jump of the plain form, and rises and falls of prices come at random.
-[[gnu::always_inline]] inline double Positive(double x) {
-#if defined(__SSE2__)
-    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd()));
-#else
-    return x > 0 ? x : 0.0;
-#endif
-}
-
 // A close's move. The two differences are exact negatives (+0 both when equal), and no
 // branch depends on the direction. A zero of either sign added to or taken from a sum leaves
 // it as it is, so the sums are those of the plain max.
@@ -653,17 +673,26 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
                 values[0] = spread ? mean + m_p[1] * sd : mean;
                 ++i;
             }
+            // Straight into the target's close column when the block takes the short path.
+            double* out = target.OpenBlock(source, first, last - first);
+            if (out && i > first)
+                out[0] = values[0];
             if (i < last) {
+                double* to = (out ? out : values) + (i - first);
                 const WindowSumsView view{&w.shift, &w.sum, &w.sumSq, &w.inv, &w.changes};
                 if (spread)
-                    WindowRun<true>(view, c, i, last, n, m_p[1], values + (i - first));
+                    WindowRun<true>(view, c, i, last, n, m_p[1], to);
                 else
-                    WindowRun<false>(view, c, i, last, n, 0, values + (i - first));
+                    WindowRun<false>(view, c, i, last, n, 0, to);
                 w.source = &source;
                 w.generation = source.GetGeneration();
                 w.index = last - 1;
             }
-            target.AddAtStampsOf(values, source, first, last - first);
+            if (out)
+                target.CloseBlock(source, first, last - first,
+                                  AllStorable(out, static_cast<std::size_t>(last - first)));
+            else
+                target.AddAtStampsOf(values, source, first, last - first);
             continue;
         }
         if (m_type == IndRsi && n >= 2) {

@@ -309,6 +309,13 @@ private:
     long AddStamped(double close, const platform::OleDate& stamp, const StampColumn* from = nullptr,
                     std::size_t at = 0);
     bool AppendBlock(const double* values, const PGraph& source, int first, int count);
+    bool BlockFits(const PGraph& source, int first, int count) const;
+    void TakeBlock(const PGraph& source, int first, int count);
+    // AppendBlock with the values written straight into the close column: OpenBlock answers
+    // where the count values go when the block fits, else null; the caller writes them and
+    // tells CloseBlock whether all were finite (if not, they go the long way).
+    double* OpenBlock(const PGraph& source, int first, int count);
+    void CloseBlock(const PGraph& source, int first, int count, bool finite);
     // AddAtStampOf: the common cases inline (PGraphAppend.h, for the indicators' per-value
     // path), the rest through AddAtStampOfAny.
     friend class GFunc;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Archive.h"
@@ -246,8 +247,22 @@ private:
 // and offset -1). volume may stop short too: the points past it have volume volumeTail (an
 // indicator's whole block writes none), so read it through VolumeAt and write it through
 // VolumeOf.
+// An allocator whose resize leaves new entries unset, for a column whose new entries are
+// written right after (an indicator's block of values).
+template <class T> struct UnsetOnResize : std::allocator<T> {
+    template <class U> struct rebind { using other = UnsetOnResize<U>; };
+    UnsetOnResize() = default;
+    template <class U> UnsetOnResize(const UnsetOnResize<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct PointColumns {
-    std::vector<double> close, volume;
+    // A resize of close leaves the new entries unset: whoever grows it so writes them.
+    std::vector<double, UnsetOnResize<double>> close;
+    std::vector<double> volume;
     std::vector<double> open, high, low;
     StampColumn stamp;
     std::vector<std::uint8_t> type; // 0, 1, 3, 5 or 7

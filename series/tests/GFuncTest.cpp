@@ -304,6 +304,43 @@ TEST(IndicatorValues, FlatAndShortDataStayFinite) {
     }
 }
 
+// Values too large for a double (sums of closes near the largest) are left out of a whole
+// result as they are of one computed point by point, and the points around them stay.
+TEST(IndicatorValues, ValuesBeyondADoubleAreLeftOutAlike) {
+    std::vector<double> closes;
+    for (int k = 0; k < 5000; ++k)
+        closes.push_back(k >= 2500 && k < 2600 ? (k % 2 ? -1.7e308 : 1.7e308) : 100 + k % 13);
+    for (bool dated : {true, false}) {
+        PGraph source;
+        source.SetTimeUnit(1, 1);
+        for (std::size_t k = 0; k < closes.size(); ++k) {
+            if (dated)
+                source.AddPoint(closes[k], TickStamp(static_cast<int>(k)), 100, 0, 0, 0, 0);
+            else
+                source.AddPoint(closes[k]);
+        }
+        for (const GFunc& f : {Make(1, 20), Make(5, 20, 2)}) {
+            const std::string what = f.GetName() + (dated ? " dated" : " undated");
+            auto whole = Whole(f, source);
+            PGraph stepped;
+            stepped.SetTimeUnit(1, 1);
+            GFunc running = f;
+            for (int i = 0; i < source.GetSize(); ++i)
+                running.AddPoint(source, stepped, i);
+            ASSERT_EQ(whole->GetSize(), stepped.GetSize()) << what;
+            EXPECT_LT(whole->GetSize(), 5000 - 19) << what; // some were left out
+            for (int i = 0; i < whole->GetSize(); ++i) {
+                const double a = whole->GetClose(i), b = stepped.GetClose(i);
+                ASSERT_TRUE(std::isfinite(a)) << what << " at " << i;
+                ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what << " at " << i;
+                OleDate da, db;
+                ASSERT_EQ(whole->GetPoint(i)->GetDate(da), stepped.GetPoint(i)->GetDate(db));
+                ASSERT_EQ(da, db) << what << " at " << i;
+            }
+        }
+    }
+}
+
 namespace {
 
 // Feeds bars tick by tick into a source that an indicator follows; each bar arrives as up to
