@@ -47,15 +47,30 @@ public:
     }
     bool Contains(const WRecord* record) const { return WhereOf(record) != nullptr; }
     // The record's node (valid until the rows change) and its row; null and -1 when absent.
+    // With before and after, also the rows either side (null at the ends), asked for at once.
     // A node's cache changes through SetCache only.
-    const Node* Locate(const WRecord* record, int& row) const {
+    const Node* Locate(const WRecord* record, int& row, const Node** before = nullptr,
+                       const Node** after = nullptr) const {
         std::size_t at;
         Block* block = Place(record, at);
         if (!block) {
             row = -1;
             return nullptr;
         }
-        row = Before(PositionOf(*block)) + static_cast<int>(at);
+        const std::size_t b = PositionOf(*block);
+        if (before) { // the last row of the block before is kept beside the blocks
+            *before = at > 0 ? &block->Row(at - 1) : b > 0 ? &last_[b - 1] : nullptr;
+            if (*before)
+                Prefetch(*before);
+        }
+        if (after) {
+            *after = at + 1 < block->Count()  ? &block->Row(at + 1)
+                     : b + 1 < blocks_.size() ? &blocks_[b + 1]->Row(0)
+                                              : nullptr;
+            if (*after)
+                Prefetch(*after);
+        }
+        row = Before(b) + static_cast<int>(at);
         return &block->Row(at);
     }
     int Find(const WRecord* record) const {
