@@ -4,6 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/Number.h"
 #include "series/PGraph.h"
 #include "series/PGraphAppend.h"
@@ -212,9 +216,12 @@ PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
     return true;
 }
 
+// A generation is never another series', so it stands for the source too; a state is kept
+// only at an index of at least n - 1 of a period n of at least 1 (2 for moves), so i passes
+// the first tests of its type.
 [[gnu::always_inline]] inline bool GFunc::Follows(const Track& t, const PGraph& source, long i) {
-    return t.source == &source && t.generation == source.GetGeneration() && t.index == i - 1 &&
-           i % kReanchor != 0;
+    return t.generation == source.GetGeneration() && t.index == i - 1 &&
+           (static_cast<unsigned long>(i) & (kReanchor - 1)) != 0;
 }
 
 // Brings a running state to index i: true when it holds the values before i (a repeat of the
@@ -391,6 +398,15 @@ template <class MoveOf>
         repeat = m.source == &source && m.generation == source.GetGeneration() && m.index == i;
         kept = Sync(m, source, i, i % kReanchor == 0);
     }
+    MoveStep(m, i, n, move, kept, repeat, up, down);
+}
+
+// Moves' step at i, n at least 2: kept says m holds the moves before i (of i - 1's window when
+// not a repeat of i), else they are rebuilt here.
+template <class MoveOf>
+[[gnu::always_inline]] inline void GFunc::MoveStep(MoveSums& m, int i, int n, MoveOf& move,
+                                                   bool kept, bool repeat, double& up,
+                                                   double& down) {
     const int s = i - n + 1;
     // Plain sums, no branch on the direction (rises and falls of prices come at random): the
     // side that does not move gets a zero of either sign, which leaves it as it is, since a
@@ -421,11 +437,22 @@ template <class MoveOf>
 }
 
 namespace {
-// A close's move. The two differences are exact negatives (+0 both when equal), and each
-// max(x, 0) compiles to a compare mask and an and: no branch on the direction.
+// max(x, 0), either zero giving +0, as one max instruction: the compiler makes a compare and a
+// jump of the plain form, and rises and falls of prices come at random.
+[[gnu::always_inline]] inline double Positive(double x) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd()));
+#else
+    return x > 0 ? x : 0.0;
+#endif
+}
+
+// A close's move. The two differences are exact negatives (+0 both when equal), and no
+// branch depends on the direction. A zero of either sign added to or taken from a sum leaves
+// it as it is, so the sums are those of the plain max.
 [[gnu::always_inline]] inline GFunc::Move CloseMove(double before, double close) {
     const double rise = close - before, fall = before - close;
-    return {std::max(rise, 0.0), std::max(fall, 0.0), rise > 0 ? 1 : 0, fall > 0 ? 1 : 0};
+    return {Positive(rise), Positive(fall), rise > 0 ? 1 : 0, fall > 0 ? 1 : 0};
 }
 } // namespace
 
@@ -771,24 +798,27 @@ template <std::uint32_t kType>
     const double* c = source.Closes().data();
     if constexpr (kType == IndMovingAverage || kType == IndBollinger) {
         constexpr bool spread = kType == IndBollinger;
-        if (n < 1 || i < n || (spread && source.GetTimeUnit() != UnitTick) ||
-            !Follows(m_run.first, source, i))
+        WindowSums& w = m_run.first;
+        if (!Follows(w, source, i) || (spread && source.GetTimeUnit() != UnitTick))
             return false;
         auto closeOf = [c](int k) __attribute__((always_inline)) {
             return c[k];
         };
         double mean = 0, sd = 0;
-        Window(m_run.first, source, closeOf, i, n, mean, sd, spread);
+        w.index = i;
+        WindowStep(w, closeOf, i, n, true, false, mean, sd, spread);
         value = spread ? mean + m_p[1] * sd : mean;
         return true;
     } else if constexpr (kType == IndRsi) {
-        if (n < 2 || i < n || source.GetTimeUnit() != UnitTick || !Follows(m_run.moves, source, i))
+        MoveSums& m = m_run.moves;
+        if (!Follows(m, source, i) || source.GetTimeUnit() != UnitTick)
             return false;
         auto move = [c](int k) __attribute__((always_inline)) {
             return CloseMove(c[k - 1], c[k]);
         };
         double up = 0, down = 0;
-        Moves(m_run.moves, source, i, n, move, up, down);
+        m.index = i;
+        MoveStep(m, i, n, move, true, false, up, down);
         value = down == 0 ? 100 : up * 100 / (up + down);
         return true;
     } else if constexpr (kType == IndExpMovingAverage) {
@@ -802,8 +832,7 @@ template <std::uint32_t kType>
         static_assert(kType == IndMacd);
         PGraph::MacdState& st = target.Macd();
         // From index 33 on every step gives a value.
-        if (i <= 33 || st.source != &source || st.generation != source.GetGeneration() ||
-            st.index != i - 1)
+        if (st.generation != source.GetGeneration() || st.index != i - 1 || i <= 33)
             return false;
         st.index = i;
         st.fastBefore = st.fast;

@@ -2,6 +2,7 @@
 #include "series/PGraphAppend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -19,6 +20,12 @@ using platform::OleDate;
 QEB_IMPLEMENT_SERIAL(PGraph, void, 0)
 
 namespace {
+// Generations count for all series together, so none is ever another series' too.
+std::uint64_t NewGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 bool SameStamp(const OleDate& a, const OleDate& b) {
     return a.Value() == b.Value() && a.GetStatus() == b.GetStatus();
 }
@@ -99,7 +106,7 @@ void PMap::ResetVolumes() {
         c.volume = 0;
 }
 
-PGraph::PGraph() {
+PGraph::PGraph() : m_generation(NewGeneration()) {
     m_watcher.SetOwner(this);
 }
 
@@ -140,6 +147,7 @@ int PGraph::SetType(std::uint32_t pointType) {
     if (m_cols.Size() != 0)
         return 0;
     m_pointType = pointType;
+    m_shortUntil = kNoShortAppend;
     return 1;
 }
 
@@ -256,6 +264,7 @@ long PGraph::AddDated(double close, const OleDate& date, double volume, double o
                       double low, long id) {
     if (!date.IsValid() || !Storable(close))
         return -1;
+    m_shortUntil = kNoShortAppend; // the weekday seen and the last date may change
     // A value that is not finite is absent: 0, as a source's missing volume or bar value.
     // One test for the four: a sum of finite values is finite unless it overflows, and then
     // the values are tested one by one.
@@ -453,6 +462,7 @@ PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double 
             m_cols.stamp.Set(i, stamp);
         }
         ++m_dated;
+        ShortAppendHeld(mask);
         Notify(EventPointAdded);
         return static_cast<long>(i);
     }
@@ -596,8 +606,9 @@ void PGraph::RemoveAll() {
     m_cols.offset.clear();
     m_dated = 0;
     m_haveLast = false;
+    m_shortUntil = kNoShortAppend;
     m_unitsToNext.clear();
-    ++m_generation;
+    m_generation = NewGeneration();
     Notify(EventCleared);
 }
 
@@ -1042,7 +1053,7 @@ PGraph& PGraph::operator+=(double x) {
         PObj pView = View(k_);
         pView.SetClose(pView.GetClose() + x);
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator-=(double x) {
@@ -1050,7 +1061,7 @@ PGraph& PGraph::operator-=(double x) {
         PObj pView = View(k_);
         pView.SetClose(pView.GetClose() - x);
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator*=(double x) {
@@ -1058,7 +1069,7 @@ PGraph& PGraph::operator*=(double x) {
         PObj pView = View(k_);
         pView.SetClose(pView.GetClose() * x);
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator/=(double x) {
@@ -1066,7 +1077,7 @@ PGraph& PGraph::operator/=(double x) {
         PObj pView = View(k_);
         pView.SetClose(x == 0 ? 0 : pView.GetClose() / x);
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator%=(double x) {
@@ -1074,7 +1085,7 @@ PGraph& PGraph::operator%=(double x) {
         PObj pView = View(k_);
         pView.SetClose(pView.GetClose() == 0 ? 0 : x / pView.GetClose());
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator^=(double x) {
@@ -1082,7 +1093,7 @@ PGraph& PGraph::operator^=(double x) {
         PObj pView = View(k_);
         pView.SetClose(x - pView.GetClose());
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 

@@ -24,6 +24,25 @@ inline bool Trims(int unit) {
                                                            int i) {
     const auto k = static_cast<std::size_t>(i);
     const PointColumns& src = source.m_cols;
+    // The follower's step: this series' stamps are the run of the source's up to point k (so
+    // not this series), every point dated, and the stamp is within what the last short append
+    // allowed; the stamp stays where it is, in the source's array.
+    if (m_cols.stamp.Continues(src.stamp, k) && m_cols.stamp.size() == m_cols.Size() &&
+        (src.type[k] | 4) == PointDatedBar && Storable(value)) [[likely]] {
+        const platform::OleDate& stamp = src.stamp[k];
+        const double v = stamp.Value();
+        if (v > m_last.Value() && v < m_shortUntil && stamp.IsValid()) [[likely]] {
+            QEB_INVARIANT(StampsAfterLast(stamp));
+            static_cast<platform::OleDate&>(m_last) = stamp;
+            m_cols.LeaveOutVolumes(0.0);
+            m_cols.type.push_back(PointDated);
+            m_cols.close.push_back(value);
+            m_cols.stamp.Grow();
+            ++m_dated;
+            Notify(EventPointAdded);
+            return true;
+        }
+    }
     if (&source == this || !Storable(value)) [[unlikely]]
         return AddAtStampOfAny(value, source, i);
     const std::uint8_t type = src.type[k];
@@ -58,6 +77,7 @@ inline bool Trims(int unit) {
         m_cols.stamp.Set(at, stamp);
     }
     ++m_dated;
+    ShortAppendHeld(mask);
     Notify(EventPointAdded);
     return true;
 }

@@ -191,6 +191,12 @@ public:
             return;
         push_back(other[from]);
     }
+    // This column is the run of other's array just before other's entry at (held in it).
+    bool Continues(const StampColumn& other, std::size_t at) const {
+        return m_array == other.m_array && at < other.m_n && m_offset + m_n == other.m_offset + at;
+    }
+    // Takes the next entry of the array it is a run of (Continues answered true).
+    void Grow() { ++m_n; }
     void Set(std::size_t i, const OleDate& stamp) { Own()[i] = stamp; }
     void resize(std::size_t n, const OleDate& fill = OleDate()) {
         Own().resize(n, fill);

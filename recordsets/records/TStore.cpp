@@ -124,7 +124,7 @@ TStore::Slot TStore::FindSearched(int id) const {
             return s;
         s.found = true;
         s.begin = index_[id] - 1;
-        s.lead = s.begin - 1 - DecimalDigits(id) - 1;
+        s.lead = s.begin - 2 - (1 + (id >= 10) + (id >= 100));
     } else {
         char key[16];
         key[0] = kEntryEnd;
@@ -137,11 +137,7 @@ TStore::Slot TStore::FindSearched(int id) const {
         s.lead = at;
         s.begin = at + (p - key);
     }
-    const char* data = encoded_.data();
-    std::size_t end = s.begin;
-    while (end < encoded_.size() && data[end] != kEntryEnd)
-        ++end;
-    s.end = end;
+    FindEnd(s);
     return s;
 }
 
@@ -153,23 +149,37 @@ void TStore::AppendUnescaped(std::string_view raw, std::string& out) { out.appen
 
 std::string TStore::SlotValue(const Slot& s) const { return Unescape(RawValue(s)); }
 
-void TStore::StoreShifting(const Slot& s, int id, std::string_view value) {
+void TStore::WriteEscaped(char* out, std::string_view value) {
+    for (char c : value) {
+        if (c >= kKeyEnd && c <= kEntryEnd) {
+            *out++ = kEscape;
+            *out++ = static_cast<char>(c + 0x20); // '<', '=', '>'
+        } else {
+            *out++ = c;
+        }
+    }
+}
+
+void TStore::StoreShifting(const Slot& s, int id, std::string_view value, std::size_t stored) {
     if (id < 0)
         return;
     if (!indexValid_)
         BuildIndex();
     if (s.found) {
         const std::size_t oldLen = s.end - s.begin;
-        std::size_t newLen = value.size();
-        if (!NeedsEscape(value)) {
+        if (stored == value.size()) {
             encoded_.replace(s.begin, oldLen, value);
+        } else if (!Overlaps(value)) {
+            // Room made in place, then the escaped form written into it.
+            encoded_.replace(s.begin, oldLen, stored, '\0');
+            WriteEscaped(encoded_.data() + s.begin, value);
         } else {
             std::string esc;
             AppendEscaped(esc, value);
-            newLen = esc.size();
             encoded_.replace(s.begin, oldLen, esc);
         }
-        ShiftIndex(s.begin, static_cast<std::ptrdiff_t>(newLen) - static_cast<std::ptrdiff_t>(oldLen));
+        ShiftIndex(s.begin,
+                   static_cast<std::ptrdiff_t>(stored) - static_cast<std::ptrdiff_t>(oldLen));
     } else {
         if (encoded_.empty() || encoded_.back() != kEntryEnd)
             encoded_.push_back(kEntryEnd);
@@ -204,7 +214,7 @@ int TStore::Lookup(int id, std::string& value) const {
         return 0;
     // Straight into the caller's text, whose buffer is reused.
     const std::string_view raw = RawValue(s);
-    if (!HasByte(raw, kEscapeByte))
+    if (!s.escaped)
         value.assign(raw.data(), raw.size());
     else
         value = Unescape(raw);
@@ -216,7 +226,7 @@ std::string_view TStore::View(int id, std::string& scratch) const {
     if (!s.found)
         return {};
     const std::string_view raw = RawValue(s);
-    if (!HasByte(raw, kEscapeByte))
+    if (!s.escaped)
         return raw;
     scratch = Unescape(raw);
     return scratch;

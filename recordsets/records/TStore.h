@@ -69,6 +69,7 @@ protected:
         std::size_t lead = 0;  // the entry's leading 0x1E
         std::size_t begin = 0; // first byte of the value
         std::size_t end = 0;   // the closing 0x1E, or the text's size when it is missing
+        bool escaped = false;  // the raw value holds an escape byte (0x1D)
     };
     // The indexed case inline: a market update looks up every value it carries.
     Slot Find(int id) const {
@@ -79,13 +80,9 @@ protected:
             return s;
         s.found = true;
         s.begin = index_[id] - 1;
-        s.lead = s.begin - 1 - DecimalDigits(id) - 1;
-        const char* data = encoded_.data();
-        const std::size_t size = encoded_.size();
-        std::size_t end = s.begin;
-        while (end < size && data[end] != kEntryEndByte)
-            ++end;
-        s.end = end;
+        // Indexed ids have one to three digits.
+        s.lead = s.begin - 2 - (1 + (id >= 10) + (id >= 100));
+        FindEnd(s);
         return s;
     }
     std::string_view RawValue(const Slot& s) const {
@@ -97,29 +94,45 @@ protected:
         // Byte-equal texts are equal values unless they hold escapes; a raw text without
         // escapes is its own value.
         if (raw == value)
-            return !HasByte(value, kEscapeByte);
-        if (!HasByte(raw, kEscapeByte))
+            return !s.escaped;
+        if (!s.escaped)
             return false;
         return EscapedEquals(raw, value);
     }
     std::string SlotValue(const Slot& s) const;
     void AppendSlotValue(const Slot& s, std::string& out) const {
         const std::string_view raw = RawValue(s);
-        if (!HasByte(raw, kEscapeByte))
+        if (!s.escaped)
             out.append(raw);
         else
             AppendUnescaped(raw, out);
     }
-    // Stores value into a slot found by Find(id) (found or not), with no further search.
-    void StoreAt(const Slot& s, int id, std::string_view value) {
-        // A value of the same length with nothing to escape is written over the old one: no
-        // offsets move.
-        if (s.found && indexValid_ && value.size() == s.end - s.begin && !NeedsEscapeBytes(value)) {
-            if (!value.empty()) // memmove: the value may lie in this very text
-                std::memmove(encoded_.data() + s.begin, value.data(), value.size());
-            return;
+    // The number of bytes value takes stored: one more for each byte that is escaped.
+    static std::size_t StoredSize(std::string_view value) {
+        std::size_t n = value.size();
+        for (char c : value)
+            n += static_cast<unsigned char>(c - '\x1C') < 3;
+        return n;
+    }
+    // Stores value into a slot found by Find(id) (found or not), with no further search;
+    // stored is StoredSize(value).
+    void StoreAt(const Slot& s, int id, std::string_view value, std::size_t stored) {
+        // A value that takes as many bytes as the old one is written over it: no offsets move.
+        if (s.found && indexValid_ && stored == s.end - s.begin) {
+            if (stored == value.size()) {
+                if (!value.empty()) // memmove: the value may lie in this very text
+                    std::memmove(encoded_.data() + s.begin, value.data(), value.size());
+                return;
+            }
+            if (!Overlaps(value)) {
+                WriteEscaped(encoded_.data() + s.begin, value);
+                return;
+            }
         }
-        StoreShifting(s, id, value);
+        StoreShifting(s, id, value, stored);
+    }
+    void StoreAt(const Slot& s, int id, std::string_view value) {
+        StoreAt(s, id, value, StoredSize(value));
     }
 
 private:
@@ -131,24 +144,28 @@ private:
                 return true;
         return false;
     }
-    static bool NeedsEscapeBytes(std::string_view v) {
-        for (char c : v)
-            if (c >= '\x1C' && c <= '\x1E')
-                return true;
-        return false;
+    // The closing separator of a found slot from its begin, noting an escape on the way.
+    void FindEnd(Slot& s) const {
+        const char* data = encoded_.data();
+        const std::size_t size = encoded_.size();
+        std::size_t end = s.begin;
+        bool escaped = false;
+        for (; end < size && data[end] != kEntryEndByte; ++end)
+            escaped |= data[end] == kEscapeByte;
+        s.end = end;
+        s.escaped = escaped;
     }
-    static std::size_t DecimalDigits(int id) {
-        std::size_t n = 1;
-        while (id >= 10) {
-            id /= 10;
-            ++n;
-        }
-        return n;
+    bool Overlaps(std::string_view v) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(v.data());
+        const auto from = reinterpret_cast<std::uintptr_t>(encoded_.data());
+        return at + v.size() > from && at < from + encoded_.size();
     }
+    // Writes value's stored form at out (StoredSize(value) bytes).
+    static void WriteEscaped(char* out, std::string_view value);
     Slot FindSearched(int id) const;
     static bool EscapedEquals(std::string_view raw, std::string_view value);
     static void AppendUnescaped(std::string_view raw, std::string& out);
-    void StoreShifting(const Slot& s, int id, std::string_view value);
+    void StoreShifting(const Slot& s, int id, std::string_view value, std::size_t stored);
 
     bool EntryAt(std::size_t lead, int& id, std::size_t& valueBegin, std::size_t& valueEnd) const;
     Position NextEntry(std::size_t from) const;

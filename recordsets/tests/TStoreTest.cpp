@@ -29,6 +29,21 @@ std::vector<std::pair<int, std::string>> Walk(const TStore& s) {
     return out;
 }
 
+// The text the header's encoding gives for entries in storage order.
+std::string Encode(const std::vector<std::pair<int, std::string>>& entries) {
+    std::string out = RS;
+    for (const auto& [id, value] : entries) {
+        out += std::to_string(id) + US;
+        for (char c : value)
+            if (c >= '\x1C' && c <= '\x1E')
+                out += {'\x1D', static_cast<char>(c + 0x20)};
+            else
+                out += c;
+        out += RS;
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(TStoreEncoding, EmptyStore) {
@@ -258,6 +273,7 @@ TEST(TStoreEncoding, AgreesWithAModelUnderRandomChanges) {
             platform::Archive in(out.Buffer());
             s.Serialize(in);
         }
+        ASSERT_EQ(s.GetEncoded(), Encode(model)) << step;
         int probe = static_cast<int>(next(40));
         auto m = std::find_if(model.begin(), model.end(), [probe](const auto& e) { return e.first == probe; });
         std::string got;
@@ -268,6 +284,24 @@ TEST(TStoreEncoding, AgreesWithAModelUnderRandomChanges) {
     }
     EXPECT_EQ(Walk(s), model);
     EXPECT_EQ(s.GetCount(), static_cast<int>(model.size()));
+}
+
+// A value read from the store's own text, separators included, is stored as a copy of it would be.
+TEST(TStoreEncoding, ValueFromTheStoresOwnText) {
+    for (int id : {1, 2, 3}) {
+        TStore s, copy;
+        for (TStore* t : {&s, &copy}) {
+            t->SetAt(1, "ab");
+            t->SetAt(2, std::string(13, 'x')); // as many stored bytes as the value below
+            t->SetAt(3, "c");
+        }
+        const std::string before = s.GetEncoded();
+        const std::string_view own = std::string_view(s.GetEncoded()).substr(0, 9);
+        copy.SetAt(id, before.substr(0, 9));
+        s.SetAt(id, own);
+        EXPECT_EQ(s.GetEncoded(), copy.GetEncoded()) << id;
+        EXPECT_EQ(s.GetAt(id), before.substr(0, 9)) << id;
+    }
 }
 
 // A loaded text that holds an id twice answers with the first entry, as a search of the text does.
