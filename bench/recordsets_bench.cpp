@@ -1,12 +1,15 @@
 // Replays market updates into a record set: 100,000 update strings of 5 to 10 pairs into a
 // 5,000-row, 40-column set watched by 3 subscribers, without and with computed columns of the
-// kinds the market tables carry. Reported as updates per second.
+// kinds the market tables carry. Reported as updates per second, with the heap allocations per
+// update.
 #include "recordsets/records/UpdateString.h"
 #include "recordsets/records/WRset.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +17,9 @@
 using namespace kelmora;
 
 namespace {
+
+// Allocations on this thread, counted by the replaced operator new below.
+thread_local long t_allocations = 0;
 
 constexpr int kRows = 5000;
 constexpr int kColumns = 40;
@@ -83,6 +89,7 @@ struct Feed {
 void BM_ReplayUpdates(benchmark::State& state) {
     static Feed plain, computed(true);
     Feed& feed = state.range(0) ? computed : plain;
+    const long allocations = t_allocations;
     for (auto _ : state) {
         for (const Update& u : feed.updates)
             benchmark::DoNotOptimize(feed.set.Update(u.key, u.text));
@@ -90,8 +97,19 @@ void BM_ReplayUpdates(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kUpdates);
     state.counters["updates/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kUpdates, benchmark::Counter::kIsRate);
+    state.counters["allocations"] =
+        static_cast<double>(t_allocations - allocations) / (static_cast<double>(state.iterations()) * kUpdates);
 }
 // 0: stored columns only; 1: with five computed columns over them.
 BENCHMARK(BM_ReplayUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+void* operator new(std::size_t n) {
+    ++t_allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

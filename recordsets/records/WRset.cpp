@@ -178,8 +178,8 @@ int WRset::AddColumn(int code, const std::string& name, int type) {
             codes_.emplace(code, col);
             if (code >= 0 && code < kSmallCodes) {
                 if (smallCodes_.size() <= static_cast<std::size_t>(code))
-                    smallCodes_.resize(code + 1, nullptr);
-                smallCodes_[code] = col;
+                    smallCodes_.resize(code + 1, -1);
+                smallCodes_[code] = col->ordinal;
             }
             if (IsUpdateRefName(same->first))
                 updateRefOrdinal_ = col->ordinal;
@@ -198,8 +198,8 @@ int WRset::AddColumn(int code, const std::string& name, int type) {
     codes_.emplace(code, c);
     if (code >= 0 && code < kSmallCodes) {
         if (smallCodes_.size() <= static_cast<std::size_t>(code))
-            smallCodes_.resize(code + 1, nullptr);
-        smallCodes_[code] = c;
+            smallCodes_.resize(code + 1, -1);
+        smallCodes_[code] = c->ordinal;
     }
     if (!expression.empty()) {
         if (FormulaMaker maker = TheFormulaMaker()) {
@@ -280,10 +280,8 @@ int WRset::ColOrdOther(int code) const {
         std::int64_t ordinal = -static_cast<std::int64_t>(code);
         return ordinal < GetColumnCount() ? static_cast<int>(ordinal) : -1;
     }
-    if (code < static_cast<int>(smallCodes_.size())) {
-        const ColDef* c = smallCodes_[code];
-        return c ? c->ordinal : -1;
-    }
+    if (code < static_cast<int>(smallCodes_.size()))
+        return smallCodes_[code];
     if (code < kSmallCodes)
         return -1;
     auto it = codes_.find(code);

@@ -79,10 +79,8 @@ public:
     // Code below 0: its negation when that is an ordinal of this set; else the code's ordinal;
     // -1 when unknown.
     int GetColOrd(int code) const {
-        if (code >= 0 && code < static_cast<int>(smallCodes_.size())) {
-            const ColDef* c = smallCodes_[static_cast<std::size_t>(code)];
-            return c ? c->ordinal : -1;
-        }
+        if (code >= 0 && code < static_cast<int>(smallCodes_.size()))
+            return smallCodes_[static_cast<std::size_t>(code)];
         return ColOrdOther(code);
     }
     int GetColumnType(int ordinal) const;
@@ -194,7 +192,9 @@ private:
     std::vector<std::unique_ptr<ColDef>> columns_;
     std::unordered_map<std::string, ColDef*> names_;
     std::unordered_map<std::int32_t, ColDef*> codes_;
-    std::vector<ColDef*> smallCodes_; // codes below 1024 by code, to skip the hash on the hot path
+    // Ordinals of codes below 1024 by code (-1: none), to skip the hash and the column on the
+    // hot path; a column keeps its ordinal for the set's life.
+    std::vector<std::int32_t> smallCodes_;
     std::vector<std::unique_ptr<FormulaColumnBase>> formulas_;
     std::uint64_t memberBitsHeld_ = 0;
     std::uint64_t memberBitsStale_ = 0; // released without being cleared
