@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/Number.h"
 #include "series/PGraph.h"
@@ -40,6 +45,26 @@ double Fraction(double v) {
 
 double TargetClose(const PGraph& target, long j) {
     return j >= 0 && j < target.GetSize() ? target.GetClose(static_cast<int>(j)) : 0;
+}
+
+// max(x, 0), either zero giving +0, as one max instruction: the compiler makes a compare and a
+// jump of the plain form, and rises and falls of prices come at random.
+[[gnu::always_inline]] inline double Positive(double x) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd()));
+#else
+    return x > 0 ? x : 0.0;
+#endif
+}
+
+// The square root as one instruction: no test for setting errno on a negative.
+[[gnu::always_inline]] inline double Root(double x) {
+#if defined(__SSE2__)
+    const __m128d v = _mm_set_sd(x);
+    return _mm_cvtsd_f64(_mm_sqrt_sd(v, v));
+#else
+    return std::sqrt(x);
+#endif
 }
 
 } // namespace
@@ -212,9 +237,12 @@ PGraph* GFunc::MakePGraph(PGraph* target, PGraph& source, int start, double) {
     return true;
 }
 
+// A generation is never another series', so it stands for the source too; a state is kept
+// only at an index of at least n - 1 of a period n of at least 1 (2 for moves), so i passes
+// the first tests of its type.
 [[gnu::always_inline]] inline bool GFunc::Follows(const Track& t, const PGraph& source, long i) {
-    return t.source == &source && t.generation == source.GetGeneration() && t.index == i - 1 &&
-           i % kReanchor != 0;
+    return t.generation == source.GetGeneration() && t.index == i - 1 &&
+           (static_cast<unsigned long>(i) & (kReanchor - 1)) != 0;
 }
 
 // Brings a running state to index i: true when it holds the values before i (a repeat of the
@@ -274,20 +302,24 @@ template <class W, class Close>
     if (wantSpread) {
         const double q = w.sumSq + x * x;
         const double radicand = n * q - sum * sum;
-        spread = radicand > 0 ? std::sqrt(radicand) * w.inv : 0;
+        spread = Root(Positive(radicand)) * w.inv; // 0 for a radicand of 0 or below
     }
 }
 
 } // namespace
 
 // Window's steps for i = from .. to - 1 over one array of closes, the state held in registers:
-// w holds the sums before from (of from - 1's window). out[i - from] gets the mean plus
-// factor times the spread. The same operations in the same order as WindowStep.
+// w holds the sums before from (of from - 1's window). out[i - from] gets the mean plus factor
+// times the spread. The same operations in the same order as WindowStep.
 template <bool kSpread>
 [[gnu::always_inline]] inline void WindowRun(GFunc::WindowSumsView w, const double* c, int from,
                                              int to, int n, double factor, double* out) {
     double shift = *w.shift, sum = *w.sum, sumSq = *w.sumSq, inv = *w.inv;
     long changes = *w.changes;
+    const double count = n;
+    auto put = [&](double value) __attribute__((always_inline)) {
+        *out++ = value;
+    };
     // A flat window (no change between neighbours) is its close exactly.
     auto valueOf = [&](double ci, bool flat) __attribute__((always_inline)) {
         if (flat)
@@ -297,14 +329,12 @@ template <bool kSpread>
         double value = shift + total * inv;
         if (kSpread) {
             const double q = sumSq + x * x;
-            const double radicand = n * q - total * total;
-            value += factor * (radicand > 0 ? std::sqrt(radicand) * inv : 0);
+            const double radicand = count * q - total * total;
+            value += factor * (Root(Positive(radicand)) * inv);
         }
         return value;
     };
-    auto emit = [&](int i) {
-        out[i - from] = valueOf(c[i], n >= 2 && changes == 0 && c[i] == c[i - 1]);
-    };
+    auto emit = [&](int i) { put(valueOf(c[i], n >= 2 && changes == 0 && c[i] == c[i - 1])); };
     for (int i = from; i < to;) {
         if (i % kReanchor == 0) [[unlikely]] {
             const int s = i - n + 1;
@@ -336,22 +366,29 @@ template <bool kSpread>
             }
             continue;
         }
-        // The move into i - 1 was the last step's move into its own index: carried, not
-        // compared again.
-        int cameIn = c[i - 1] != c[i - 2] ? 1 : 0;
+        // Instead of counting the changes in and out, the last index whose close differs
+        // from the one before: i's window is flat when that is not after its first index
+        // (changes == 0 and no move into i). The count is made again after the run.
+        int changed = i - n + 1;
+        for (int k = i - 1; k > i - n + 1; --k)
+            if (c[k] != c[k - 1]) {
+                changed = k;
+                break;
+            }
         for (; i < stop; ++i) {
-            const int s = i - n + 1;
             const double in = c[i - 1] - shift;
             const double gone = c[i - n] - shift;
             sum += in - gone;
             if (kSpread)
                 sumSq += in * in - gone * gone;
-            changes += cameIn - (c[s] != c[s - 1] ? 1 : 0);
             const double ci = c[i];
-            const int moved = ci != c[i - 1] ? 1 : 0;
-            cameIn = moved;
-            out[i - from] = valueOf(ci, changes == 0 && !moved);
+            changed = ci != c[i - 1] ? i : changed;
+            put(valueOf(ci, changed <= i - n + 1));
         }
+        // The count of the last window: its neighbours but the last one.
+        changes = 0;
+        for (int k = i - n + 1; k < i - 1; ++k)
+            changes += c[k] != c[k - 1] ? 1 : 0;
     }
     *w.shift = shift;
     *w.sum = sum;
@@ -391,6 +428,15 @@ template <class MoveOf>
         repeat = m.source == &source && m.generation == source.GetGeneration() && m.index == i;
         kept = Sync(m, source, i, i % kReanchor == 0);
     }
+    MoveStep(m, i, n, move, kept, repeat, up, down);
+}
+
+// Moves' step at i, n at least 2: kept says m holds the moves before i (of i - 1's window when
+// not a repeat of i), else they are rebuilt here.
+template <class MoveOf>
+[[gnu::always_inline]] inline void GFunc::MoveStep(MoveSums& m, int i, int n, MoveOf& move,
+                                                   bool kept, bool repeat, double& up,
+                                                   double& down) {
     const int s = i - n + 1;
     // Plain sums, no branch on the direction (rises and falls of prices come at random): the
     // side that does not move gets a zero of either sign, which leaves it as it is, since a
@@ -421,11 +467,12 @@ template <class MoveOf>
 }
 
 namespace {
-// A close's move. The two differences are exact negatives (+0 both when equal), and each
-// max(x, 0) compiles to a compare mask and an and: no branch on the direction.
+// A close's move. The two differences are exact negatives (+0 both when equal), and no
+// branch depends on the direction. A zero of either sign added to or taken from a sum leaves
+// it as it is, so the sums are those of the plain max.
 [[gnu::always_inline]] inline GFunc::Move CloseMove(double before, double close) {
     const double rise = close - before, fall = before - close;
-    return {std::max(rise, 0.0), std::max(fall, 0.0), rise > 0 ? 1 : 0, fall > 0 ? 1 : 0};
+    return {Positive(rise), Positive(fall), rise > 0 ? 1 : 0, fall > 0 ? 1 : 0};
 }
 } // namespace
 
@@ -626,17 +673,26 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
                 values[0] = spread ? mean + m_p[1] * sd : mean;
                 ++i;
             }
+            // Straight into the target's close column when the block takes the short path.
+            double* out = target.OpenBlock(source, first, last - first);
+            if (out && i > first)
+                out[0] = values[0];
             if (i < last) {
+                double* to = (out ? out : values) + (i - first);
                 const WindowSumsView view{&w.shift, &w.sum, &w.sumSq, &w.inv, &w.changes};
                 if (spread)
-                    WindowRun<true>(view, c, i, last, n, m_p[1], values + (i - first));
+                    WindowRun<true>(view, c, i, last, n, m_p[1], to);
                 else
-                    WindowRun<false>(view, c, i, last, n, 0, values + (i - first));
+                    WindowRun<false>(view, c, i, last, n, 0, to);
                 w.source = &source;
                 w.generation = source.GetGeneration();
                 w.index = last - 1;
             }
-            target.AddAtStampsOf(values, source, first, last - first);
+            if (out)
+                target.CloseBlock(source, first, last - first,
+                                  AllStorable(out, static_cast<std::size_t>(last - first)));
+            else
+                target.AddAtStampsOf(values, source, first, last - first);
             continue;
         }
         if (m_type == IndRsi && n >= 2) {
@@ -771,24 +827,27 @@ template <std::uint32_t kType>
     const double* c = source.Closes().data();
     if constexpr (kType == IndMovingAverage || kType == IndBollinger) {
         constexpr bool spread = kType == IndBollinger;
-        if (n < 1 || i < n || (spread && source.GetTimeUnit() != UnitTick) ||
-            !Follows(m_run.first, source, i))
+        WindowSums& w = m_run.first;
+        if (!Follows(w, source, i) || (spread && source.GetTimeUnit() != UnitTick))
             return false;
         auto closeOf = [c](int k) __attribute__((always_inline)) {
             return c[k];
         };
         double mean = 0, sd = 0;
-        Window(m_run.first, source, closeOf, i, n, mean, sd, spread);
+        w.index = i;
+        WindowStep(w, closeOf, i, n, true, false, mean, sd, spread);
         value = spread ? mean + m_p[1] * sd : mean;
         return true;
     } else if constexpr (kType == IndRsi) {
-        if (n < 2 || i < n || source.GetTimeUnit() != UnitTick || !Follows(m_run.moves, source, i))
+        MoveSums& m = m_run.moves;
+        if (!Follows(m, source, i) || source.GetTimeUnit() != UnitTick)
             return false;
         auto move = [c](int k) __attribute__((always_inline)) {
             return CloseMove(c[k - 1], c[k]);
         };
         double up = 0, down = 0;
-        Moves(m_run.moves, source, i, n, move, up, down);
+        m.index = i;
+        MoveStep(m, i, n, move, true, false, up, down);
         value = down == 0 ? 100 : up * 100 / (up + down);
         return true;
     } else if constexpr (kType == IndExpMovingAverage) {
@@ -802,8 +861,7 @@ template <std::uint32_t kType>
         static_assert(kType == IndMacd);
         PGraph::MacdState& st = target.Macd();
         // From index 33 on every step gives a value.
-        if (i <= 33 || st.source != &source || st.generation != source.GetGeneration() ||
-            st.index != i - 1)
+        if (st.generation != source.GetGeneration() || st.index != i - 1 || i <= 33)
             return false;
         st.index = i;
         st.fastBefore = st.fast;

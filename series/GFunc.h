@@ -127,6 +127,9 @@ private:
     template <class MoveOf>
     static void Moves(MoveSums& m, const PGraph& source, int i, int n, MoveOf&& move, double& up,
                       double& down);
+    template <class MoveOf>
+    static void MoveStep(MoveSums& m, int i, int n, MoveOf& move, bool kept, bool repeat,
+                         double& up, double& down);
     bool DiffExp(const PGraph& source, int i, double& value);
     // The follower's common step (the index after the last one, running state kept): the
     // value at i, as AddPointFull computes it; false, changing nothing, for every other case.

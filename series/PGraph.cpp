@@ -2,6 +2,7 @@
 #include "series/PGraphAppend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -19,6 +20,12 @@ using platform::OleDate;
 QEB_IMPLEMENT_SERIAL(PGraph, void, 0)
 
 namespace {
+// Generations count for all series together, so none is ever another series' too.
+std::uint64_t NewGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 bool SameStamp(const OleDate& a, const OleDate& b) {
     return a.Value() == b.Value() && a.GetStatus() == b.GetStatus();
 }
@@ -99,7 +106,7 @@ void PMap::ResetVolumes() {
         c.volume = 0;
 }
 
-PGraph::PGraph() {
+PGraph::PGraph() : m_generation(NewGeneration()) {
     m_watcher.SetOwner(this);
 }
 
@@ -140,6 +147,7 @@ int PGraph::SetType(std::uint32_t pointType) {
     if (m_cols.Size() != 0)
         return 0;
     m_pointType = pointType;
+    m_shortUntil = kNoShortAppend;
     return 1;
 }
 
@@ -256,6 +264,7 @@ long PGraph::AddDated(double close, const OleDate& date, double volume, double o
                       double low, long id) {
     if (!date.IsValid() || !Storable(close))
         return -1;
+    m_shortUntil = kNoShortAppend; // the weekday seen and the last date may change
     // A value that is not finite is absent: 0, as a source's missing volume or bar value.
     // One test for the four: a sum of finite values is finite unless it overflows, and then
     // the values are tested one by one.
@@ -453,6 +462,7 @@ PObj* PGraph::AddPoint(double close, const OleDate& date, double volume, double 
             m_cols.stamp.Set(i, stamp);
         }
         ++m_dated;
+        ShortAppendHeld(mask);
         Notify(EventPointAdded);
         return static_cast<long>(i);
     }
@@ -508,45 +518,74 @@ void PGraph::AddAtStampsOf(const double* values, const PGraph& source, int first
 // value is finite, and either no source point of the block has a stamp, or all have and they
 // follow the last stamp within one weekday already seen on a tick series of dated points.
 bool PGraph::AppendBlock(const double* values, const PGraph& source, int first, int count) {
-    if (!m_watcher.IsEmpty() || &source == this)
+    if (!BlockFits(source, first, count) || !AllStorable(values, static_cast<std::size_t>(count)))
         return false;
-    for (int k = 0; k < count; ++k)
-        if (!Storable(values[k]))
-            return false;
+    m_cols.close.insert(m_cols.close.end(), values, values + count);
+    TakeBlock(source, first, count);
+    return true;
+}
+
+// AppendBlock's tests but the values'.
+bool PGraph::BlockFits(const PGraph& source, int first, int count) const {
+    if (!m_watcher.IsEmpty() || &source == this || count <= 0)
+        return false;
+    if (source.m_dated == 0)
+        return true;
+    if (source.m_dated != source.GetSize() || m_pointType != PointDated || !m_haveLast ||
+        m_cols.Size() == 0 || Trims(m_first.GetType()))
+        return false;
     const auto from = static_cast<std::size_t>(first), to = from + static_cast<std::size_t>(count);
-    const PointColumns& src = source.m_cols;
+    const OleDate& head = source.m_cols.stamp[from];
+    const OleDate& tail = source.m_cols.stamp[to - 1];
+    const int mask = m_first.GetWeekendMask();
+    // The source's stamps increase, so the ends of the block bound all of them.
+    return Later(head, m_last) && (!(mask & 127) || (m_weekday.Covers(mask, head.Value()) &&
+                                                     m_weekday.Covers(mask, tail.Value())));
+}
+
+// The rest of a block that fits, its closes already at the end of the close column.
+void PGraph::TakeBlock(const PGraph& source, int first, int count) {
+    const auto from = static_cast<std::size_t>(first), to = from + static_cast<std::size_t>(count);
     if (source.m_dated == 0) {
         // Their volumes are absent: left out of the column, which then stops short of them.
         m_cols.LeaveOutVolumes(kAbsent);
         m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointClose});
-        m_cols.close.insert(m_cols.close.end(), values, values + count);
-        return true;
+        return;
     }
-    if (source.m_dated != source.GetSize() || m_pointType != PointDated || !m_haveLast ||
-        m_cols.Size() == 0 || Trims(m_first.GetType()))
-        return false;
-    const OleDate& head = src.stamp[from];
-    const OleDate& tail = src.stamp[to - 1];
-    const int mask = m_first.GetWeekendMask();
-    // The source's stamps increase, so the ends of the block bound all of them.
-    if (!Later(head, m_last) || ((mask & 127) && !(m_weekday.Covers(mask, head.Value()) &&
-                                                   m_weekday.Covers(mask, tail.Value()))))
-        return false;
-    QEB_INVARIANT(StampsAfterLast(head));
+    const PointColumns& src = source.m_cols;
+    QEB_INVARIANT(StampsAfterLast(src.stamp[from]));
     const std::size_t at = m_cols.Size();
     if (m_cols.stamp.size() < at)
         m_cols.stamp.resize(at);
     // Their volumes are 0, left out as above.
     m_cols.LeaveOutVolumes(0.0);
     m_cols.type.insert(m_cols.type.end(), to - from, std::uint8_t{PointDated});
-    m_cols.close.insert(m_cols.close.end(), values, values + count);
     // The source's stamps are this block's: held with the source's array when they continue
     // this series' own.
     if (!m_cols.stamp.ShareRun(src.stamp, from, to))
         m_cols.stamp.Append(src.stamp.begin() + from, src.stamp.begin() + to);
-    static_cast<OleDate&>(m_last) = tail;
+    static_cast<OleDate&>(m_last) = src.stamp[to - 1];
     m_dated += count;
-    return true;
+}
+
+double* PGraph::OpenBlock(const PGraph& source, int first, int count) {
+    if (!BlockFits(source, first, count))
+        return nullptr;
+    const std::size_t at = m_cols.close.size();
+    m_cols.close.resize(at + static_cast<std::size_t>(count));
+    return m_cols.close.data() + at;
+}
+
+void PGraph::CloseBlock(const PGraph& source, int first, int count, bool finite) {
+    const std::size_t at = m_cols.close.size() - static_cast<std::size_t>(count);
+    if (finite) {
+        TakeBlock(source, first, count);
+        return;
+    }
+    const std::vector<double> values(m_cols.close.begin() + static_cast<std::ptrdiff_t>(at),
+                                     m_cols.close.end());
+    m_cols.close.resize(at);
+    AddAtStampsOf(values.data(), source, first, count);
 }
 
 void PGraph::Reserve(int points) {
@@ -596,8 +635,9 @@ void PGraph::RemoveAll() {
     m_cols.offset.clear();
     m_dated = 0;
     m_haveLast = false;
+    m_shortUntil = kNoShortAppend;
     m_unitsToNext.clear();
-    ++m_generation;
+    m_generation = NewGeneration();
     Notify(EventCleared);
 }
 
@@ -1042,7 +1082,7 @@ PGraph& PGraph::operator+=(double x) {
         PObj pView = View(k_);
         pView.SetClose(pView.GetClose() + x);
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator-=(double x) {
@@ -1050,7 +1090,7 @@ PGraph& PGraph::operator-=(double x) {
         PObj pView = View(k_);
         pView.SetClose(pView.GetClose() - x);
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator*=(double x) {
@@ -1058,7 +1098,7 @@ PGraph& PGraph::operator*=(double x) {
         PObj pView = View(k_);
         pView.SetClose(pView.GetClose() * x);
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator/=(double x) {
@@ -1066,7 +1106,7 @@ PGraph& PGraph::operator/=(double x) {
         PObj pView = View(k_);
         pView.SetClose(x == 0 ? 0 : pView.GetClose() / x);
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator%=(double x) {
@@ -1074,7 +1114,7 @@ PGraph& PGraph::operator%=(double x) {
         PObj pView = View(k_);
         pView.SetClose(pView.GetClose() == 0 ? 0 : x / pView.GetClose());
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 PGraph& PGraph::operator^=(double x) {
@@ -1082,7 +1122,7 @@ PGraph& PGraph::operator^=(double x) {
         PObj pView = View(k_);
         pView.SetClose(x - pView.GetClose());
     }
-    ++m_generation;
+    m_generation = NewGeneration();
     return *this;
 }
 

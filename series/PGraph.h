@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -270,7 +271,8 @@ public:
     MacdState& Macd() { return m_macd; }
 
     // Raised by changes other than appending or merging into the last point (clearing, the
-    // in-place operators); indicators drop their running windows when it moves.
+    // in-place operators); indicators drop their running windows when it moves. No two series
+    // ever have the same generation, so an equal one is the same series, unchanged.
     std::uint64_t GetGeneration() const { return m_generation; }
 
     static int Callback(long a, unsigned long event, void* context, void* sender, void* item,
@@ -307,6 +309,13 @@ private:
     long AddStamped(double close, const platform::OleDate& stamp, const StampColumn* from = nullptr,
                     std::size_t at = 0);
     bool AppendBlock(const double* values, const PGraph& source, int first, int count);
+    bool BlockFits(const PGraph& source, int first, int count) const;
+    void TakeBlock(const PGraph& source, int first, int count);
+    // AppendBlock with the values written straight into the close column: OpenBlock answers
+    // where the count values go when the block fits, else null; the caller writes them and
+    // tells CloseBlock whether all were finite (if not, they go the long way).
+    double* OpenBlock(const PGraph& source, int first, int count);
+    void CloseBlock(const PGraph& source, int first, int count, bool finite);
     // AddAtStampOf: the common cases inline (PGraphAppend.h, for the indicators' per-value
     // path), the rest through AddAtStampOfAny.
     friend class GFunc;
@@ -328,9 +337,18 @@ private:
     int LowerBound(const platform::OleDate& date) const;
     template <class F> double WalkUnits(int start, int n, F&& visit) const;
 
+    // After a short append: how far the next ones may go without the other tests.
+    void ShortAppendHeld(int mask) {
+        const double last = m_last.Value();
+        if (!m_last.IsValid() || !(last >= 0))
+            m_shortUntil = kNoShortAppend;
+        else
+            m_shortUntil = (mask & 127) ? m_weekday.to : std::numeric_limits<double>::infinity();
+    }
     void CalendarChanged() {
         m_step.valid = false;
         m_unitsToNext.clear();
+        m_shortUntil = kNoShortAppend;
     }
     // Trading units from point k's stamp to point k + 1's (k below the last point).
     int UnitsToNext(int k) const;
@@ -419,7 +437,12 @@ private:
     int m_dated = 0;          // dated points among the points
     bool m_haveLast = false;  // a dated tick has set the last date
     bool m_computing = false; // inside the indicator's AddPoint for the followed series
-    std::uint64_t m_generation = 0;
+    std::uint64_t m_generation;
+    // A stamp after the last one and below this takes the short append (AddStamped's): every
+    // other test of it held at the last short append, and nothing changed them since (the
+    // calendar, the weekday seen, the last date, clearing each set it back).
+    static constexpr double kNoShortAppend = -std::numeric_limits<double>::infinity();
+    double m_shortUntil = kNoShortAppend;
     // Last, so that subscribers told event 1 still find every other member alive.
     kelmora::Watcher m_watcher;
 };

@@ -2,10 +2,46 @@
 // series and the indicators); nothing else includes this.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/Invariant.h"
 #include "series/PGraph.h"
 
 namespace plintar {
+
+// Storable for all of values[0 .. count - 1], two at a time on the bits: adding 1 to an
+// exponent of all ones (infinity, NaN) carries into the sign bit.
+inline bool AllStorable(const double* values, std::size_t count) {
+    constexpr std::uint64_t kExponent = 0x7ff0000000000000, kOne = 0x0010000000000000;
+    std::uint64_t carried = 0;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i exponent = _mm_set1_epi64x(static_cast<long long>(kExponent));
+    const __m128i one = _mm_set1_epi64x(static_cast<long long>(kOne));
+    __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
+    auto load = [values](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + at));
+    };
+    for (; k + 4 <= count; k += 4) {
+        a = _mm_or_si128(a, _mm_add_epi64(_mm_and_si128(load(k), exponent), one));
+        b = _mm_or_si128(b, _mm_add_epi64(_mm_and_si128(load(k + 2), exponent), one));
+    }
+    a = _mm_or_si128(a, b);
+    carried = static_cast<std::uint64_t>(_mm_cvtsi128_si64(a)) |
+              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(a, a)));
+#endif
+    for (; k < count; ++k) {
+        std::uint64_t bits;
+        std::memcpy(&bits, values + k, sizeof bits);
+        carried |= (bits & kExponent) + kOne;
+    }
+    return (carried >> 63) == 0;
+}
 
 // a > b. Valid dates from 1899-12-30 on order as their raw values; the others (the time of a
 // day before 1899-12-30 counts away from zero) go through the date's own order.
@@ -24,6 +60,25 @@ inline bool Trims(int unit) {
                                                            int i) {
     const auto k = static_cast<std::size_t>(i);
     const PointColumns& src = source.m_cols;
+    // The follower's step: this series' stamps are the run of the source's up to point k (so
+    // not this series), every point dated, and the stamp is within what the last short append
+    // allowed; the stamp stays where it is, in the source's array.
+    if (m_cols.stamp.Continues(src.stamp, k) && m_cols.stamp.size() == m_cols.Size() &&
+        (src.type[k] | 4) == PointDatedBar && Storable(value)) [[likely]] {
+        const platform::OleDate& stamp = src.stamp[k];
+        const double v = stamp.Value();
+        if (v > m_last.Value() && v < m_shortUntil && stamp.IsValid()) [[likely]] {
+            QEB_INVARIANT(StampsAfterLast(stamp));
+            static_cast<platform::OleDate&>(m_last) = stamp;
+            m_cols.LeaveOutVolumes(0.0);
+            m_cols.type.push_back(PointDated);
+            m_cols.close.push_back(value);
+            m_cols.stamp.Grow();
+            ++m_dated;
+            Notify(EventPointAdded);
+            return true;
+        }
+    }
     if (&source == this || !Storable(value)) [[unlikely]]
         return AddAtStampOfAny(value, source, i);
     const std::uint8_t type = src.type[k];
@@ -58,6 +113,7 @@ inline bool Trims(int unit) {
         m_cols.stamp.Set(at, stamp);
     }
     ++m_dated;
+    ShortAppendHeld(mask);
     Notify(EventPointAdded);
     return true;
 }

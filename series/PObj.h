@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Archive.h"
@@ -191,6 +192,12 @@ public:
             return;
         push_back(other[from]);
     }
+    // This column is the run of other's array just before other's entry at (held in it).
+    bool Continues(const StampColumn& other, std::size_t at) const {
+        return m_array == other.m_array && at < other.m_n && m_offset + m_n == other.m_offset + at;
+    }
+    // Takes the next entry of the array it is a run of (Continues answered true).
+    void Grow() { ++m_n; }
     void Set(std::size_t i, const OleDate& stamp) { Own()[i] = stamp; }
     void resize(std::size_t n, const OleDate& fill = OleDate()) {
         Own().resize(n, fill);
@@ -240,8 +247,22 @@ private:
 // and offset -1). volume may stop short too: the points past it have volume volumeTail (an
 // indicator's whole block writes none), so read it through VolumeAt and write it through
 // VolumeOf.
+// An allocator whose resize leaves new entries unset, for a column whose new entries are
+// written right after (an indicator's block of values).
+template <class T> struct UnsetOnResize : std::allocator<T> {
+    template <class U> struct rebind { using other = UnsetOnResize<U>; };
+    UnsetOnResize() = default;
+    template <class U> UnsetOnResize(const UnsetOnResize<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct PointColumns {
-    std::vector<double> close, volume;
+    // A resize of close leaves the new entries unset: whoever grows it so writes them.
+    std::vector<double, UnsetOnResize<double>> close;
+    std::vector<double> volume;
     std::vector<double> open, high, low;
     StampColumn stamp;
     std::vector<std::uint8_t> type; // 0, 1, 3, 5 or 7

@@ -871,12 +871,22 @@ void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
     case WatchUpdate: {
         unsigned long relayed = WatchUpdate;
         int row = -1;
-        const RowTree::Node* node = rows_->Locate(record, row);
         touched_.clear();
-        if (node && Touched(record, touched_)) {
+        const bool sortTouched = Touched(record, touched_);
+        // The neighbours only where the row may have to move.
+        const RowTree::Node *before = nullptr, *after = nullptr;
+        const RowTree::Node* node =
+            sortTouched ? rows_->Locate(record, row, &before, &after) : rows_->Locate(record, row);
+        if (node && sortTouched) {
             SortCache cache;
             FillCache(record, cache);
-            if (const int direction = OutOfOrder(record, cache, row)) {
+            // As OutOfOrder, with the neighbours found along with the row.
+            int direction = 0;
+            if (before && CompareCached(record, cache, before->record, before->cache) < 0)
+                direction = -1;
+            else if (after && CompareCached(record, cache, after->record, after->cache) > 0)
+                direction = 1;
+            if (direction) {
                 const int at = Reposition(record, std::move(cache), row, direction);
                 if (at != row)
                     relayed = WatchMoved;

@@ -128,7 +128,6 @@ GRset::~GRset() {
     groupParsers_.clear();
     inner_.reset(); // its event 1 makes this set forget the handle
     items_.clear();
-    memberIds_.clear();
     members_.clear();
     groups_.clear();
     groupIds_.clear();
@@ -365,32 +364,26 @@ std::uint32_t GRset::GroupOf(const std::string& key) const {
     return it == groupIds_.end() ? kNone : it->second;
 }
 
-void GRset::Unplace(std::uint32_t id) {
-    MemberState& state = members_[id];
+void GRset::Unplace(WRecord* member, MemberState state) {
     GroupState& group = groups_[state.group];
     const std::size_t n = items_.size();
-    const std::uint32_t last = group.members.back();
-    if (last != id) {
+    WRecord* last = group.members.back();
+    if (last != member) {
         group.members[state.place] = last;
         std::copy_n(group.parts.begin() +
                         static_cast<std::ptrdiff_t>((group.members.size() - 1) * n),
                     n, group.parts.begin() + static_cast<std::ptrdiff_t>(state.place * n));
-        members_[last].place = state.place;
+        members_.Find(last)->place = state.place;
     }
     group.members.pop_back();
     group.parts.resize(group.members.size() * n);
-    memberIds_.Erase(state.record);
-    state = MemberState{};
-    freeMembers_.push_back(id);
+    members_.Erase(member);
 }
 
 void GRset::DropGroup(std::uint32_t g) {
     GroupState& group = groups_[g];
-    for (std::uint32_t id : group.members) {
-        memberIds_.Erase(members_[id].record);
-        members_[id] = MemberState{};
-        freeMembers_.push_back(id);
-    }
+    for (WRecord* member : group.members)
+        members_.Erase(member);
     groupIds_.erase(group.key);
     group.key.clear();
     group.members.clear();
@@ -437,18 +430,9 @@ int GRset::Join(WRecord* member, const std::string& key, const std::vector<Part>
         groups_[g].cells.assign(static_cast<std::size_t>(outputs_), Cell{});
         groupIds_[key] = g;
     }
-    std::uint32_t id;
-    if (freeMembers_.empty()) {
-        id = static_cast<std::uint32_t>(members_.size());
-        members_.emplace_back();
-    } else {
-        id = freeMembers_.back();
-        freeMembers_.pop_back();
-    }
     GroupState& grp = groups_[g];
-    members_[id] = MemberState{g, static_cast<std::uint32_t>(grp.members.size()), member};
-    memberIds_.Insert(member, id);
-    grp.members.push_back(id);
+    members_.Insert(member, MemberState{g, static_cast<std::uint32_t>(grp.members.size())});
+    grp.members.push_back(member);
     grp.parts.insert(grp.parts.end(), parts.begin(), parts.end());
     const Part* held = grp.parts.data() + (grp.parts.size() - items_.size());
 
@@ -503,13 +487,13 @@ int GRset::Join(WRecord* member, const std::string& key, const std::vector<Part>
     return 0;
 }
 
-int GRset::Leave(std::uint32_t id) {
-    const std::uint32_t g = members_[id].group;
+int GRset::Leave(WRecord* member, MemberState state) {
+    const std::uint32_t g = state.group;
     GroupState& grp = groups_[g];
     const std::size_t n = items_.size();
-    const auto from = grp.parts.begin() + static_cast<std::ptrdiff_t>(members_[id].place * n);
+    const auto from = grp.parts.begin() + static_cast<std::ptrdiff_t>(state.place * n);
     before_.assign(from, from + static_cast<std::ptrdiff_t>(n));
-    Unplace(id); // the member's state is gone from here on
+    Unplace(member, state); // the member's state is gone from here on
     const std::string key = grp.key;
     if (grp.members.empty()) {
         DropGroup(g);
@@ -543,13 +527,13 @@ int GRset::Leave(std::uint32_t id) {
     return 0;
 }
 
-int GRset::Change(std::uint32_t id) {
-    GroupState& g = groups_[members_[id].group];
+int GRset::Change(MemberState state) {
+    GroupState& g = groups_[state.group];
     if (!Exists(g.key))
         return -1;
     const std::string key = g.key; // a watcher of the update may remove the member
     const std::size_t n = items_.size();
-    const auto mine = g.parts.begin() + static_cast<std::ptrdiff_t>(members_[id].place * n);
+    const auto mine = g.parts.begin() + static_cast<std::ptrdiff_t>(state.place * n);
     before_.assign(mine, mine + static_cast<std::ptrdiff_t>(n));
     std::copy(parts_.begin(), parts_.end(), mine); // rescans see the member's new contribution
     const std::vector<Part>& before = before_;
@@ -606,9 +590,7 @@ void GRset::OnSourceGone() {
     for (auto& def : items_)
         def->source = nullptr;
     // The members went with their set.
-    memberIds_.clear();
     members_.clear();
-    freeMembers_.clear();
     groups_.clear();
     groupIds_.clear();
     freeGroups_.clear();
@@ -625,8 +607,9 @@ int GRset::ProcessWatch(long, unsigned long event, void*, void* item, void*) {
     if (!source_)
         return -1;
     WRecord* member = static_cast<WRecord*>(item);
-    const std::uint32_t* found = memberIds_.Find(member);
-    const std::uint32_t known = found ? *found : kNone;
+    const MemberState* found = members_.Find(member);
+    const bool known = found != nullptr;
+    const MemberState state = known ? *found : MemberState{};
     switch (event) {
     case WatchInsert:
     case WatchUpdate: {
@@ -634,19 +617,19 @@ int GRset::ProcessWatch(long, unsigned long event, void*, void* item, void*) {
         if (!MakeGroupKey(member, key, 0))
             return -1;
         PartsOf(member, parts_);
-        if (known == kNone)
+        if (!known)
             return Join(member, key, parts_);
-        if (groups_[members_[known].group].key == key)
-            return Change(known);
+        if (groups_[state.group].key == key)
+            return Change(state);
         const std::vector<Part> now = parts_;
-        const int left = Leave(known);
+        const int left = Leave(member, state);
         const int joined = Join(member, key, now);
         return left < 0 || joined < 0 ? -1 : 0;
     }
     case WatchDelete: {
-        if (known == kNone)
+        if (!known)
             return -1;
-        return Leave(known);
+        return Leave(member, state);
     }
     default:
         return 0;

@@ -111,7 +111,7 @@ private:
     // member's change finds its own with no look-up of its own.
     struct GroupState {
         std::string key;
-        std::vector<std::uint32_t> members; // by place: member id
+        std::vector<WRecord*> members;      // by place
         std::vector<Part> parts;            // by place, then item
         std::vector<Cell> cells;            // by output column, from code 3
     };
@@ -119,7 +119,6 @@ private:
     struct MemberState {
         std::uint32_t group = 0;
         std::uint32_t place = 0;
-        WRecord* record = nullptr; // null: a free id
     };
     static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
 
@@ -128,14 +127,14 @@ private:
     void PartsOf(const WRecord* member, std::vector<Part>& parts) const;
     // The member joins the group of key with the contribution parts.
     int Join(WRecord* member, const std::string& key, const std::vector<Part>& parts);
-    int Leave(std::uint32_t id);
+    int Leave(WRecord* member, MemberState state);
     // The member's new contribution is in parts_.
-    int Change(std::uint32_t id);
+    int Change(MemberState state);
     double Rescan(const GroupState& group, std::size_t item, int output) const;
     // The group of key, kNone when none.
     std::uint32_t GroupOf(const std::string& key) const;
-    // Takes the member off its group's places (the last place fills the hole) and frees its id.
-    void Unplace(std::uint32_t id);
+    // Takes the member off its group's places (the last place fills the hole).
+    void Unplace(WRecord* member, MemberState state);
     void DropGroup(std::uint32_t g);
     // The cell's "%0.4lf" text, made again only when its value changed.
     const std::string& CellText(Cell& cell) const;
@@ -155,9 +154,7 @@ private:
     std::unordered_map<std::string, std::uint32_t> groupIds_; // key -> place in groups_
     std::vector<GroupState> groups_;                          // key empty and no members: free
     std::vector<std::uint32_t> freeGroups_;
-    PtrMap<WRecord*, std::uint32_t> memberIds_; // member -> id in members_
-    std::vector<MemberState> members_;
-    std::vector<std::uint32_t> freeMembers_;
+    PtrMap<WRecord*, MemberState> members_;
     // Scratch of the update path, reused so a steady update allocates nothing.
     std::vector<Part> parts_, before_;
     std::vector<CodedValue> values_; // texts in the cells, or a local of the caller

@@ -2,6 +2,7 @@
 
 // Inside the query views only: the rows of one view in order.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,8 +18,9 @@
 namespace kelmora {
 
 // The rows in order: a two-level order-statistic tree. Leaves are blocks of up to kMaxBlock
-// rows stored inline, in order, somewhere within the block's array (a row comes or goes by
-// shifting the shorter side of it); the root is the list of blocks with a Fenwick tree over
+// rows stored inline; a row keeps its slot while it stays in its block, and the block's order
+// is a byte per row (a row comes or goes by shifting those bytes, not the rows), so a row's
+// note always names its slot exactly; the root is the list of blocks with a Fenwick tree over
 // their row counts, so a row's position, the block holding row k and the bound of an ordered
 // search each cost O(log blocks) plus one block; the last row of every block is kept again
 // side by side, so an ordered search through the blocks stays within one small array. Each
@@ -45,15 +47,30 @@ public:
     }
     bool Contains(const WRecord* record) const { return WhereOf(record) != nullptr; }
     // The record's node (valid until the rows change) and its row; null and -1 when absent.
+    // With before and after, also the rows either side (null at the ends), asked for at once.
     // A node's cache changes through SetCache only.
-    const Node* Locate(const WRecord* record, int& row) const {
+    const Node* Locate(const WRecord* record, int& row, const Node** before = nullptr,
+                       const Node** after = nullptr) const {
         std::size_t at;
         Block* block = Place(record, at);
         if (!block) {
             row = -1;
             return nullptr;
         }
-        row = Before(PositionOf(*block)) + static_cast<int>(at);
+        const std::size_t b = PositionOf(*block);
+        if (before) { // the last row of the block before is kept beside the blocks
+            *before = at > 0 ? &block->Row(at - 1) : b > 0 ? &last_[b - 1] : nullptr;
+            if (*before)
+                Prefetch(*before);
+        }
+        if (after) {
+            *after = at + 1 < block->Count()  ? &block->Row(at + 1)
+                     : b + 1 < blocks_.size() ? &blocks_[b + 1]->Row(0)
+                                              : nullptr;
+            if (*after)
+                Prefetch(*after);
+        }
+        row = Before(b) + static_cast<int>(at);
         return &block->Row(at);
     }
     int Find(const WRecord* record) const {
@@ -102,22 +119,17 @@ public:
         }
         Block& block = *blocks_[b];
         const std::size_t count = block.Count();
-        // A block never fills its array (it splits first), so one side has room.
-        std::size_t p = block.lo + at;
-        if (block.lo > 0 && (block.hi == kSlots || at < count - at)) {
-            MoveRows(block.rows + block.lo - 1, block.rows + block.lo, at);
-            --block.lo;
-            --p;
-        } else {
-            MoveRows(block.rows + p + 1, block.rows + p, count - at);
-            ++block.hi;
-        }
-        block.rows[p] = Node{record, cache};
+        // A block never fills its array (it splits first), so a slot is free.
+        const std::size_t slot = block.TakeSlot();
+        std::memmove(block.order + at + 1, block.order + at, count - at);
+        block.order[at] = static_cast<std::uint8_t>(slot);
+        ++block.count;
+        block.rows[slot] = Node{record, cache};
         if (at == count)
-            last_[b] = block.rows[p];
+            last_[b] = block.rows[slot];
         Grow(b, 1);
         ++size_;
-        Note(record, Where{&block.rows[p]});
+        Note(record, Where{&block.rows[slot]});
         if (block.Count() > kMaxBlock)
             SplitBlock(b);
     }
@@ -130,16 +142,12 @@ public:
         const std::size_t b = PositionOf(*block);
         const int row = Before(b) + static_cast<int>(at);
         const std::size_t count = block->Count();
-        const std::size_t p = block->lo + at;
+        const std::size_t slot = block->order[at];
         if (cache)
-            *cache = block->rows[p].cache;
-        if (at < count - 1 - at) {
-            MoveRows(block->rows + block->lo + 1, block->rows + block->lo, at);
-            ++block->lo;
-        } else {
-            MoveRows(block->rows + p, block->rows + p + 1, count - 1 - at);
-            --block->hi;
-        }
+            *cache = block->rows[slot].cache;
+        std::memmove(block->order + at, block->order + at + 1, count - 1 - at);
+        --block->count;
+        block->FreeSlot(slot);
         if (block->Count() > 0 && at == count - 1)
             last_[b] = block->Row(at - 1);
         Grow(b, -1);
@@ -164,15 +172,14 @@ public:
         if (lo == blocks_.size())
             return size_;
         const Block& block = *blocks_[lo];
-        const Node* rows = block.rows + block.lo;
         std::size_t l = 0, h = block.Count();
         // The rows the first four halvings read, asked for at once rather than one miss after
-        // another; the rest then lies within a few lines.
+        // another.
         for (std::size_t k = 1; k < 16; ++k)
-            Prefetch(&rows[k * h / 16]);
+            Prefetch(&block.Row(k * h / 16));
         while (l < h) {
             const std::size_t mid = (l + h) / 2;
-            if (below(&rows[mid]))
+            if (below(&block.Row(mid)))
                 l = mid + 1;
             else
                 h = mid;
@@ -209,34 +216,51 @@ private:
     // A block fills one aligned page, so a row's address gives its block (the notes hold
     // rows only).
     static constexpr std::size_t kBlockBytes = WRecord::kRowBlockBytes;
-    static constexpr std::size_t kHeadBytes = 2 * sizeof(std::uint32_t) + sizeof(std::size_t);
-    static constexpr std::size_t kSlots = (kBlockBytes - kHeadBytes) / sizeof(Node);
+    // Head: count, id, the two words of used slots; then a byte of order per slot, rows
+    // from the next 8-byte boundary.
+    static constexpr std::size_t kHeadBytes = 2 * sizeof(std::uint32_t) + 2 * sizeof(std::uint64_t);
+    static constexpr std::size_t kSlots = (kBlockBytes - kHeadBytes - 8) / (sizeof(Node) + 1);
+    static_assert(kSlots <= 128, "slots are counted in two words and ordered by bytes");
     static constexpr std::size_t kMaxBlock = kSlots - 1; // one over: it then splits
     static constexpr std::size_t kMinBlock = 16;
 
     struct alignas(kBlockBytes) Block {
-        // The rows stand in rows[lo, hi).
-        std::uint32_t lo = 0;
-        std::uint32_t hi = 0;
-        std::uint32_t id = 0; // its place in store_, for its position in blocks_
+        std::uint32_t count = 0;
+        std::uint32_t id = 0;            // its place in store_, for its position in blocks_
+        std::uint64_t used[2] = {};      // bit s: rows[s] holds a row
+        std::uint8_t order[kSlots] = {}; // order[k]: the slot of the block's row k
         Node rows[kSlots];
-        std::size_t Count() const { return hi - lo; }
-        Node& Row(std::size_t at) { return rows[lo + at]; }
-        const Node& Row(std::size_t at) const { return rows[lo + at]; }
+        std::size_t Count() const { return count; }
+        Node& Row(std::size_t at) { return rows[order[at]]; }
+        const Node& Row(std::size_t at) const { return rows[order[at]]; }
+        void Reset() {
+            count = 0;
+            used[0] = 0;
+            used[1] = kSlots >= 128 ? 0 : ~std::uint64_t{0} << (kSlots - 64); // no such slots
+        }
+        // The lowest free slot; there is one while count < kSlots.
+        std::size_t TakeSlot() {
+            const std::size_t w = ~used[0] ? 0 : 1;
+            const std::size_t bit = static_cast<std::size_t>(std::countr_zero(~used[w]));
+            used[w] |= std::uint64_t{1} << bit;
+            return w * 64 + bit;
+        }
+        void FreeSlot(std::size_t slot) { used[slot / 64] &= ~(std::uint64_t{1} << (slot % 64)); }
+        bool Holds(std::size_t slot) const { return (used[slot / 64] >> (slot % 64)) & 1u; }
+        // The place in the order of the row in slot.
+        std::size_t PlaceOf(std::size_t slot) const {
+            const void* at = std::memchr(order, static_cast<int>(slot), count);
+            return static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - order);
+        }
     };
     static_assert(sizeof(Block) == kBlockBytes);
     static_assert(std::is_trivially_copyable_v<Node>);
     static Block* BlockOfRow(void* row) {
         return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(row) & ~(kBlockBytes - 1));
     }
-    static void MoveRows(Node* to, const Node* from, std::size_t n) {
-        if (n)
-            std::memmove(static_cast<void*>(to), from, n * sizeof(Node));
-    }
-
     void Renote(Block& block) {
-        for (std::size_t i = block.lo; i < block.hi; ++i)
-            Note(block.rows[i].record, Where{&block.rows[i]});
+        for (std::size_t i = 0; i < block.Count(); ++i)
+            Note(block.Row(i).record, Where{&block.Row(i)});
     }
 
     // The Fenwick tree over the block counts (counts_[i] covers blocks (i - lowbit(i), i]).
@@ -280,7 +304,6 @@ private:
                 counts_[up] += counts_[i];
         }
     }
-    // An empty block, its rows to start mid-array so either side can grow.
     Block* NewBlock() {
         Block* block;
         if (spare_.empty()) {
@@ -292,7 +315,7 @@ private:
             block = spare_.back();
             spare_.pop_back();
         }
-        block->lo = block->hi = static_cast<std::uint32_t>(kSlots / 2);
+        block->Reset();
         return block;
     }
     // A block placed at position at, its last row to be set by the caller once it has one.
@@ -318,16 +341,21 @@ private:
         Block* to = NewBlock();
         Block* from = blocks_[b];
         const std::size_t half = from->Count() / 2, rest = from->Count() - half;
-        to->lo = static_cast<std::uint32_t>((kSlots - rest) / 2);
-        to->hi = static_cast<std::uint32_t>(to->lo + rest);
-        MoveRows(to->rows + to->lo, from->rows + from->lo + half, rest);
-        from->hi = static_cast<std::uint32_t>(from->lo + half);
+        for (std::size_t i = 0; i < rest; ++i) {
+            const std::size_t slot = from->order[half + i];
+            const std::size_t into = to->TakeSlot();
+            to->rows[into] = from->rows[slot];
+            to->order[i] = static_cast<std::uint8_t>(into);
+            from->FreeSlot(slot);
+        }
+        to->count = static_cast<std::uint32_t>(rest);
+        from->count = static_cast<std::uint32_t>(half);
         sizes_[b] = static_cast<int>(half);
         last_[b] = from->Row(half - 1);
         PutBlock(b + 1, to);
         Renote(*to);
     }
-    // A small block joins a neighbour when both fit in one; the joined rows stand mid-array.
+    // A small block joins a neighbour when both fit in one; only the joined rows move.
     void MergeBlock(std::size_t b) {
         std::size_t into;
         const auto size = [&](std::size_t i) { return static_cast<std::size_t>(sizes_[i]); };
@@ -340,27 +368,24 @@ private:
         Block* from = blocks_[b];
         Block* to = blocks_[into];
         const std::size_t mine = to->Count(), theirs = from->Count();
-        const std::size_t lo = (kSlots - mine - theirs) / 2;
-        if (into < b) { // to's rows first
-            MoveRows(to->rows + lo, to->rows + to->lo, mine);
-            MoveRows(to->rows + lo + mine, from->rows + from->lo, theirs);
-        } else {
-            MoveRows(to->rows + lo + theirs, to->rows + to->lo, mine);
-            MoveRows(to->rows + lo, from->rows + from->lo, theirs);
+        const std::size_t first = into < b ? mine : 0; // where the joined rows stand in order
+        if (into > b)
+            std::memmove(to->order + theirs, to->order, mine);
+        for (std::size_t i = 0; i < theirs; ++i) {
+            const std::size_t slot = to->TakeSlot();
+            to->rows[slot] = from->Row(i);
+            to->order[first + i] = static_cast<std::uint8_t>(slot);
+            Note(to->rows[slot].record, Where{&to->rows[slot]});
         }
-        to->lo = static_cast<std::uint32_t>(lo);
-        to->hi = static_cast<std::uint32_t>(lo + mine + theirs);
-        from->hi = from->lo;
+        to->count = static_cast<std::uint32_t>(mine + theirs);
+        from->Reset();
         sizes_[into] = static_cast<int>(to->Count());
         sizes_[b] = 0;
         last_[into] = to->Row(to->Count() - 1);
-        // Every row of to, the joined ones included, is noted exactly again.
-        Renote(*to);
         RemoveBlock(b);
     }
 
-    // A record's block, and where in it the record stood when last seen: rows shift as others
-    // come and go, so the search starts there and widens. The block is always exact.
+    // A record's place: its block (from the slot's address) and its slot there, always exact.
     using Where = WRecord::RowNote;
     bool Own(const WRecord* record) const { return set_ && record->owner_ == set_; }
     // The record's place, null when it has no row here.
@@ -378,14 +403,11 @@ private:
         if (!found)
             return nullptr;
         Block* block = BlockOfRow(found->row);
-        std::size_t p = static_cast<std::size_t>(static_cast<Node*>(found->row) - block->rows);
-        if (p < block->lo || p >= block->hi || block->rows[p].record != record) {
-            p = Seek(*block, record, p);
-            if (p == kAbsent)
-                return nullptr;
-            found->row = &block->rows[p];
-        }
-        at = p - block->lo;
+        const std::size_t slot =
+            static_cast<std::size_t>(static_cast<Node*>(found->row) - block->rows);
+        if (slot >= kSlots || !block->Holds(slot) || block->rows[slot].record != record)
+            return nullptr;
+        at = block->PlaceOf(slot);
         return block;
     }
     // Sets the record's place, noted or not before.
@@ -408,23 +430,6 @@ private:
     static void Prefetch(const void* at) {
         __builtin_prefetch(at);
         asm volatile("" ::"r"(at)); // the compiler drops a loop that only prefetches
-    }
-    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
-    // The record's slot in rows[lo, hi), searched outwards from slot hint; kAbsent if none.
-    static std::size_t Seek(const Block& block, const WRecord* record, std::size_t hint) {
-        const std::size_t lo = block.lo, hi = block.hi;
-        if (lo == hi)
-            return kAbsent;
-        hint = std::clamp(hint, lo, hi - 1);
-        for (std::size_t d = 0;; ++d) {
-            const bool down = hint + d < hi, up = hint >= lo + d;
-            if (!up && !down)
-                return kAbsent;
-            if (down && block.rows[hint + d].record == record)
-                return hint + d;
-            if (d && up && block.rows[hint - d].record == record)
-                return hint - d;
-        }
     }
 
     std::vector<Block*> blocks_;                // in row order, never empty

@@ -72,6 +72,37 @@ TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
     EXPECT_EQ(rec.events, expected);
 }
 
+// A group record deleted from the grouped set itself: the next member to join starts the
+// group afresh, and the former members count again only as they come back one by one.
+TEST(GroupedSets, AGroupWhoseRecordWentAwayStartsAfresh) {
+    QuoteSet q;
+    q.Add("T1", "4=Banks;5=10;");
+    q.Add("T2", "4=Banks;5=20;");
+    q.Add("T3", "4=Banks;5=30;");
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol|Max(Volume) Hi", ""), 1);
+    const std::string key = "Banks|";
+    ASSERT_TRUE(g.Delete(key));
+    q.set.Update("T1", "5=11;"); // a former member changing brings nothing back
+    EXPECT_EQ(g.GetRecord(key), nullptr);
+    q.Add("T4", "4=Banks;5=5;");
+    EXPECT_EQ(Out(g, key, "_ID"), "2");
+    EXPECT_EQ(Out(g, key, "_CC"), "1");
+    EXPECT_EQ(Out(g, key, "Vol"), "5.0000");
+    EXPECT_EQ(Out(g, key, "Hi"), "5.0000");
+    q.set.Update("T3", "5=25;");
+    EXPECT_EQ(Out(g, key, "_CC"), "2");
+    EXPECT_EQ(Out(g, key, "Vol"), "30.0000");
+    EXPECT_EQ(Out(g, key, "Hi"), "25.0000");
+    q.set.Update("T1", "5=12;");
+    q.set.Delete("T4"); // the first place goes: the last member fills it
+    EXPECT_EQ(Out(g, key, "_CC"), "2");
+    EXPECT_EQ(Out(g, key, "Vol"), "37.0000");
+    q.set.Update("T3", "5=1;");
+    EXPECT_EQ(Out(g, key, "Vol"), "13.0000");
+    EXPECT_EQ(Out(g, key, "Hi"), "12.0000");
+}
+
 TEST(GroupedSets, SourceDestroyedFirstEmptiesTheGroupedSet) {
     auto q = std::make_unique<QuoteSet>();
     q->Add("T1", "4=Banks;5=10;");

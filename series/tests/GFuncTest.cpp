@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,43 @@ TEST(IndicatorValues, FlatAndShortDataStayFinite) {
     }
 }
 
+// Values too large for a double (sums of closes near the largest) are left out of a whole
+// result as they are of one computed point by point, and the points around them stay.
+TEST(IndicatorValues, ValuesBeyondADoubleAreLeftOutAlike) {
+    std::vector<double> closes;
+    for (int k = 0; k < 5000; ++k)
+        closes.push_back(k >= 2500 && k < 2600 ? (k % 2 ? -1.7e308 : 1.7e308) : 100 + k % 13);
+    for (bool dated : {true, false}) {
+        PGraph source;
+        source.SetTimeUnit(1, 1);
+        for (std::size_t k = 0; k < closes.size(); ++k) {
+            if (dated)
+                source.AddPoint(closes[k], TickStamp(static_cast<int>(k)), 100, 0, 0, 0, 0);
+            else
+                source.AddPoint(closes[k]);
+        }
+        for (const GFunc& f : {Make(1, 20), Make(5, 20, 2)}) {
+            const std::string what = f.GetName() + (dated ? " dated" : " undated");
+            auto whole = Whole(f, source);
+            PGraph stepped;
+            stepped.SetTimeUnit(1, 1);
+            GFunc running = f;
+            for (int i = 0; i < source.GetSize(); ++i)
+                running.AddPoint(source, stepped, i);
+            ASSERT_EQ(whole->GetSize(), stepped.GetSize()) << what;
+            EXPECT_LT(whole->GetSize(), 5000 - 19) << what; // some were left out
+            for (int i = 0; i < whole->GetSize(); ++i) {
+                const double a = whole->GetClose(i), b = stepped.GetClose(i);
+                ASSERT_TRUE(std::isfinite(a)) << what << " at " << i;
+                ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what << " at " << i;
+                OleDate da, db;
+                ASSERT_EQ(whole->GetPoint(i)->GetDate(da), stepped.GetPoint(i)->GetDate(db));
+                ASSERT_EQ(da, db) << what << " at " << i;
+            }
+        }
+    }
+}
+
 namespace {
 
 // Feeds bars tick by tick into a source that an indicator follows; each bar arrives as up to
@@ -499,6 +537,94 @@ TEST(IndicatorValues, PointByPointIsTheWholeComputationToTheBit) {
                 }
             }
         }
+    }
+}
+
+// A running state belongs to one series: a series made later in the place of the one it was
+// taken from (the same address, never cleared) starts its windows afresh.
+TEST(IndicatorValues, RunningStateStaysWithItsSeries) {
+    std::vector<double> before, after;
+    for (int k = 0; k < 60; ++k) {
+        before.push_back(100 + k % 7);
+        after.push_back(50 + (k % 5) * 3.5);
+    }
+    auto fill = [](PGraph& g, const std::vector<double>& closes) {
+        g.SetTimeUnit(1, 1);
+        for (std::size_t k = 0; k < closes.size(); ++k)
+            g.AddPoint(closes[k], TickStamp(static_cast<int>(k)), 100, 0, 0, 0, 0);
+    };
+    for (const GFunc& proto : {Make(1, 20), Make(5, 20, 2), Make(2, 14), Make(15, 9)}) {
+        std::optional<PGraph> source;
+        source.emplace();
+        fill(*source, before);
+        GFunc f = proto;
+        PGraph target;
+        target.SetTimeUnit(1, 1);
+        for (int i = 0; i < 40; ++i)
+            f.AddPoint(*source, target, i);
+        const PGraph* place = &*source;
+        source.reset();
+        source.emplace();
+        ASSERT_EQ(&*source, place);
+        fill(*source, after);
+        for (int i = 40; i < 60; ++i)
+            ASSERT_EQ(f.AddPoint(*source, target, i), 1) << proto.GetName();
+        auto whole = Whole(proto, *source);
+        for (int j = 1; j <= 20; ++j)
+            EXPECT_EQ(target.GetClose(target.GetSize() - j), whole->GetClose(whole->GetSize() - j))
+                << proto.GetName() << " at " << 60 - j;
+    }
+}
+
+// A follower's points, one AddPoint per index, carry the stamps, the weekend days seen and
+// the last date that the same values added through AddAtStamp do, over ticks through
+// weekends, with the calendar reset on a weekend day and a point of someone else's between.
+TEST(IndicatorValues, FollowerKeepsTheCalendarOfTheLongWay) {
+    const std::vector<Bar> bars = RandomBars(1800, 31);
+    PGraph source;
+    source.SetTimeUnit(1, 1);
+    const OleDate start(2024, 5, 16, 10, 0, 0); // a Thursday
+    for (std::size_t k = 0; k < bars.size(); ++k)
+        source.AddPoint(bars[k].close, start + OleDateSpan(0, 0, static_cast<int>(17 * k), 0), 100,
+                        0, 0, 0, 0);
+    ASSERT_EQ(source.GetSize(), 1800);
+    for (const GFunc& proto :
+         {Make(1, 20), Make(4, 20), Make(5, 20, 2), Make(2, 14), Make(15, 9)}) {
+        GFunc f = proto;
+        PGraph target, longWay;
+        for (PGraph* g : {&target, &longWay})
+            g->SetTimeUnit(1, 1);
+        for (int i = 0; i < source.GetSize(); ++i) {
+            if (i == 760) { // Saturday 25 May, 09:20: its day counts as a weekend again
+                for (PGraph* g : {&target, &longWay})
+                    g->SetHolidays(nullptr, 96);
+            }
+            if (i == 1200) {
+                for (PGraph* g : {&target, &longWay})
+                    g->AddPoint(5.0);
+            }
+            const int size = target.GetSize();
+            f.AddPoint(source, target, i);
+            if (target.GetSize() > size)
+                longWay.AddAtStamp(target.GetClose(size), *source.GetPoint(i));
+            ASSERT_EQ(target.GetFirstDate().GetWeekendMask(),
+                      longWay.GetFirstDate().GetWeekendMask())
+                << proto.GetName() << " at " << i;
+        }
+        const std::string what = proto.GetName();
+        ASSERT_EQ(target.GetSize(), longWay.GetSize()) << what;
+        ASSERT_GT(target.GetSize(), 1700) << what;
+        for (int j = 0; j < target.GetSize(); ++j) {
+            const PObj* p = target.GetPoint(j);
+            const PObj* q = longWay.GetPoint(j);
+            ASSERT_EQ(p->GetType(), q->GetType()) << what << " at " << j;
+            OleDate a, b;
+            ASSERT_EQ(p->GetDate(a), q->GetDate(b)) << what << " at " << j;
+            ASSERT_EQ(a, b) << what << " at " << j;
+            ASSERT_EQ(p->GetVolume(), q->GetVolume()) << what << " at " << j;
+        }
+        EXPECT_EQ(target.GetLastDateRef(), longWay.GetLastDateRef()) << what;
+        EXPECT_EQ(target.FirstPlus(600), longWay.FirstPlus(600)) << what;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/Number.h"
@@ -1087,13 +1089,27 @@ void CutMarketKey(std::string& key) {
         key.resize(s + 1);
 }
 
-// ASCII without ';' or '^': values that read the same apart as in an update text. One pass:
-// find_first_of would search its set once per byte.
+// ASCII without ';' or '^': values that read the same apart as in an update text. Eight
+// bytes at a time: it passes over every coded row.
 bool PlainValues(std::string_view bytes) {
-    bool plain = true;
-    for (unsigned char c : bytes)
-        plain &= c < 0x80 && c != ';' && c != '^';
-    return plain;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    // High bits where a byte equals b (exact as to whether there is one).
+    const auto has = [](std::uint64_t x, unsigned char b) {
+        const std::uint64_t y = x ^ (kOnes * b);
+        return (y - kOnes) & ~y & kHighs;
+    };
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, bytes.data() + i, 8);
+        seen |= x | has(x, ';') | has(x, '^');
+    }
+    for (; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        seen |= c | (c == ';' || c == '^' ? 0x80u : 0u);
+    }
+    return (seen & kHighs) == 0;
 }
 
 bool ShortSymbolKey(const std::string& key) {

@@ -1,6 +1,8 @@
 #include "workstation/feed/session/TableWatches.h"
 
 #include <algorithm>
+#include <charconv>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +81,14 @@ std::string Field(int code, std::string_view value) {
     std::string out;
     UpdateString::AppendPair(out, code, value);
     return out;
+}
+
+// printf's "%.0f" (to_chars with a precision writes what printf writes): DBL_MAX has 309
+// digits.
+constexpr std::size_t kWholeRoom = 320;
+std::string_view Whole(double v, char (&buf)[kWholeRoom]) {
+    return std::string_view(
+        buf, std::to_chars(buf, buf + kWholeRoom, v, std::chars_format::fixed, 0).ptr);
 }
 
 // One side of the book in "OrdersAll".
@@ -170,7 +180,12 @@ int TableWatches::OnTradeRow(long, unsigned long event, void* context, void* sen
         long n = platform::ReadLong(v) + 1;
         HasByCode(*summary, s, 2, v);
         double total = platform::ReadNumber(v) + volume;
-        summary->Update(sumKey, platform::FormatC("1=%ld;2=%0.0f;", n, total));
+        // As "1=%ld;2=%0.0f;" would carry them, without writing and reading that text.
+        char count[24], sum[kWholeRoom];
+        const kelmora::CodedValue values[] = {
+            {1, std::string_view(count, std::to_chars(count, count + sizeof count, n).ptr)},
+            {2, Whole(total, sum)}};
+        summary->Update(sumKey, std::span<const kelmora::CodedValue>(values));
     } else {
         update.clear();
         UpdateString::AppendPair(update, 0, symbol);

@@ -20,7 +20,8 @@ const char* const kDeclare[] = {
     "E:30=All_Symbols",
     "T:30;2=SCode;",
     "D:30;EGS1|2=FE;",
-    "D:30;EGS;2|2=FX;", // a symbol with a ';' in it
+    "D:30;EGS;2|2=FX;", // symbols with a ';' in them
+    "D:30;AB;CDEFGHIJ|2=FY;",
     "E:8=SymbolMarketStats",
     "T:8;101=SymbolID;102=GroupID|N;103=Last|N;104=Name;117=Time;150=Other;",
     "E:5=Plain",
@@ -50,6 +51,11 @@ const Row kRows[] = {
     {"9", "FE;22;", "117='202401011018000003'x;102=1;"},
     {"9", "FE;23;", "117='202401020930000001';102=1;"},
     {"9", "FE;24;", "117=;104=;"},
+    // The same kinds of bytes well inside long values.
+    {"9", "FE;25;", "104=abcdefgh^ijklmnop;103=4;"},
+    {"9", "FE;26;", "103=5;104=abcdefghijkl\xd9\x85xyz;"},
+    {"9", "FY;27;", "101=FY;103=6;"},
+    {"9", "FE;28;", "104=abcdefghijklmnopqrstuvwxyz;"},
     {"5", "K1", "101=K;103=1;117='202401020931000001';"},
     {"5", "K2", "103=2;104=two;"},
     {"5", "K1", "104='';103=1.25;"},
@@ -112,7 +118,9 @@ TEST(SessionCodedRows, GoInAsTheirTextWould) {
         EXPECT_EQ(coded.lines[i], text.lines[i]);
     // The rows did reach the tables, with their rules applied.
     const std::string& last = text.lines.back();
-    EXPECT_NE(last.find("EGS1;|SymbolID=EGS1;GroupID=1;Last=2;Other=uncoded;\n"), std::string::npos)
+    EXPECT_NE(last.find("EGS1;|SymbolID=EGS1;GroupID=1;Last=5;Name=abcdefghijklmnopqrstuvwxyz;"
+                        "Other=uncoded;\n"),
+              std::string::npos)
         << last;
     EXPECT_NE(last.find("K3|Last=7;"), std::string::npos) << last;
     EXPECT_EQ(last.find("K1|"), std::string::npos) << last;

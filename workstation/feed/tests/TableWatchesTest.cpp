@@ -61,6 +61,33 @@ TEST_F(Watches, TradesFeedTheMarketTableAndTheSummary) {
                                       "S1:10.5|Symbol=S1;Trades=1;Volume=5;Price=10.5;\n");
 }
 
+// The summary's running volume is written as "%.0f" writes it: halves to even, no exponent.
+TEST_F(Watches, SummaryVolumesAddUpAsWholeNumbers) {
+    LocalTable summary("TradesAll", {{0, "Symbol"}, {1, "Trades"}, {2, "Volume"}, {3, "Price"}});
+    Feed({"E:1=SymbolTrade", "T:1;101=SymbolID;409=TradePrice|N;410=TradeVolume|N;",
+          "D:1;'S1';1;|101=S1;409=2;410=100;"});
+    const struct {
+        const char* volume;
+        const char* total;
+    } steps[] = {{"50.5", "150"},
+                 {"1.5", "152"},
+                 {"0.5", "152"},
+                 {"-200", "-48"},
+                 {"48.25", "0"},
+                 {"-0.25", "-0"},
+                 {"1e20", "100000000000000000000"}};
+    int serial = 2;
+    for (const auto& step : steps) {
+        Feed({"D:1;'S1';" + std::to_string(serial++) + ";|101=S1;409=2;410=" + step.volume + ";"});
+        std::string v;
+        summary.set.GetData("S1:2", summary.set.GetColOrd(2), v);
+        EXPECT_EQ(v, step.total) << step.volume;
+    }
+    std::string n;
+    summary.set.GetData("S1:2", summary.set.GetColOrd(1), n);
+    EXPECT_EQ(n, "8");
+}
+
 // Several fields go to the market table in one text: a ';' inside one value must come through
 // whole and leave the fields around it alone.
 TEST_F(Watches, TradeValuesWithSemicolonsReachTheMarketTableWhole) {

@@ -653,6 +653,27 @@ inline char* WriteDateTimeWords(char* w, const Byte* t, int baseYear) {
     return w + quoted;
 }
 
+// n <= 16 bytes in two overlapping loads and stores, none outside the n bytes of either side.
+inline char* PutShort(char* w, const char* p, std::size_t n) {
+    if (n >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        std::memcpy(w, &a, 8);
+        std::memcpy(w + n - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        std::memcpy(w, &a, 4);
+        std::memcpy(w + n - 4, &b, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            w[i] = p[i];
+    }
+    return w + n;
+}
+
 // The symbol of a symbol tag (t: the tag byte, then the two-byte code).
 inline char* PutSymbol(std::string& out, char* buf, char* w, const Byte* t,
                        const SymbolCode* symbols) {
@@ -661,8 +682,11 @@ inline char* PutSymbol(std::string& out, char* buf, char* w, const Byte* t,
     w += quoted;
     if (symbols)
         if (const std::string* symbol =
-                symbols->SymbolOf(std::string_view(reinterpret_cast<const char*>(t + 1), 2)))
-            w = PutBytes(out, buf, w, symbol->data(), symbol->size());
+                symbols->SymbolOf(std::string_view(reinterpret_cast<const char*>(t + 1), 2))) {
+            // The common short symbol fits the item's room: no call to copy it.
+            w = symbol->size() <= 16 ? PutShort(w, symbol->data(), symbol->size())
+                                     : PutBytes(out, buf, w, symbol->data(), symbol->size());
+        }
     *w = '\'';
     return w + quoted;
 }
@@ -688,6 +712,7 @@ public:
         *w++ = ';';
         return w;
     }
+    void Begin(const char*) {}
     void Spilled() {}
     void Finish() {}
 
@@ -711,36 +736,45 @@ public:
     ItemRow(FieldItems& out, const FieldCode* codes)
         : m_out(out), m_fields(codes ? codes->FieldSlots() : kNoFields.data()),
           m_next(out.items.data()) {}
+    // The row's buffer; the text is empty.
+    void Begin(const char* buf) {
+        m_buf = buf;
+        m_origin = reinterpret_cast<std::uintptr_t>(buf);
+    }
     std::string& Out() { return m_out.text; }
-    char* Coded(char* w, char* buf, Byte code) {
+    char* Coded(char* w, char*, Byte code) {
+        m_start = Offset(w);
         m_next->field = m_fields[code];
         m_next->coded = true;
-        m_next->offset = Offset(w, buf);
+        m_next->offset = m_start;
         return w;
     }
-    void Uncoded(char* w, char* buf) {
+    void Uncoded(char* w, char*) {
+        m_start = Offset(w);
         m_next->field = 0;
         m_next->coded = false;
-        m_next->offset = Offset(w, buf);
+        m_next->offset = m_start;
     }
-    char* End(char* w, char* buf) {
-        m_next->length = Offset(w, buf) - m_next->offset;
+    char* End(char* w, char*) {
+        m_next->length = Offset(w) - m_start;
         ++m_next;
         return w;
     }
     // The text took what the buffer held (and maybe more).
-    void Spilled() { m_base = m_out.text.size(); }
+    void Spilled() { m_origin = reinterpret_cast<std::uintptr_t>(m_buf) - m_out.text.size(); }
     void Finish() { m_out.count = static_cast<int>(m_next - m_out.items.data()); }
 
 private:
     // The place in the whole text: what was spilled, then the buffer.
-    std::uint32_t Offset(const char* w, const char* buf) const {
-        return static_cast<std::uint32_t>(m_base + static_cast<std::size_t>(w - buf));
+    std::uint32_t Offset(const char* w) const {
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(w) - m_origin);
     }
     FieldItems& m_out;
     const int* const m_fields;
-    FieldItem* m_next;      // an item is counted once ended
-    std::size_t m_base = 0; // the text is cleared first
+    FieldItem* m_next; // an item is counted once ended
+    const char* m_buf = nullptr;
+    std::uintptr_t m_origin = 0;
+    std::uint32_t m_start = 0;
 };
 
 // Inlined into each form, so that its row's state stays in registers.
@@ -763,6 +797,7 @@ template <class Row>
     // store through the string's own fields on the way.
     char buf[kRowBuffer];
     char* w = buf;
+    row.Begin(buf);
     const Byte* start = reinterpret_cast<const Byte*>(record.data());
     // A short record is read from a copy with room in front: the last word of a record
     // always lies within the bytes read.
