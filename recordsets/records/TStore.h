@@ -62,6 +62,24 @@ public:
 
     const std::string& GetEncoded() const { return encoded_; }
 
+    // Asks for the text and its index to be brought into the cache (up to 1 KB of each), so
+    // an update's look-ups of several values wait for memory once rather than once per value.
+    void Prefetch() const {
+        constexpr std::size_t kLine = 64, kMost = 1024;
+        const char* text = encoded_.data();
+        // The empty statements keep the compiler from dropping loops that only prefetch.
+        for (std::size_t at = 0; at < encoded_.size() && at < kMost; at += kLine) {
+            __builtin_prefetch(text + at);
+            asm volatile("" ::"r"(text + at));
+        }
+        const char* index = reinterpret_cast<const char*>(index_.data());
+        const std::size_t bytes = index_.size() * sizeof(std::uint32_t);
+        for (std::size_t at = 0; at < bytes && at < kMost; at += kLine) {
+            __builtin_prefetch(index + at);
+            asm volatile("" ::"r"(index + at));
+        }
+    }
+
 protected:
     // Where an entry's value lies in the encoded text (escaped form).
     struct Slot {

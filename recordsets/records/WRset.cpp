@@ -436,7 +436,7 @@ template <class Values> int WRset::UpdateWith(const std::string& key, const Valu
         return 0;
     // The record's text and changed list are read next and the views' rows once the update
     // is announced: asked for at once, they arrive together instead of one after another.
-    __builtin_prefetch(rec->GetEncoded().data());
+    rec->Prefetch();
     __builtin_prefetch(rec->dirty_.data());
     rec->PrefetchRows(rowSlotsHeld_);
     const bool nested = rec->notifying_ != 0;
@@ -716,7 +716,7 @@ int WRset::InsertOrUpdateWith(const std::string& key, const Values& values) {
             rec->ResetUpdates();
         return 1;
     }
-    __builtin_prefetch(rec->GetEncoded().data());
+    rec->Prefetch();
     __builtin_prefetch(rec->dirty_.data());
     rec->PrefetchRows(rowSlotsHeld_);
     const bool nested = rec->notifying_ != 0;
