@@ -413,9 +413,11 @@ void WRset::Announce(WRecord2* record, unsigned long event) {
 
 WRecord* WRset::Insert(const std::string& key, std::string_view update) {
     WRecord2* rec = static_cast<WRecord2*>(Insert(key));
-    if (!rec)
-        return nullptr;
-    rec->Update(update); // a text that stops early still gets its formulas and event
+    return rec ? Inserted(rec, update) : nullptr;
+}
+
+template <class Values> WRecord2* WRset::Inserted(WRecord2* rec, const Values& values) {
+    rec->Update(values); // a text that stops early still gets its formulas and event
     if (!formulas_.empty())
         UpdateFormulaColumns(rec, 1);
     Announce(rec, WatchInsert);
@@ -432,8 +434,10 @@ WRecord* WRset::Insert(const std::string& key, std::string_view update) {
 
 template <class Values> int WRset::UpdateWith(const std::string& key, const Values& values) {
     WRecord2* rec = Find(key);
-    if (!rec)
-        return 0;
+    return rec ? Updated(rec, values) : 0;
+}
+
+template <class Values> int WRset::Updated(WRecord2* rec, const Values& values) {
     // The record's text and changed list are read next and the views' rows once the update
     // is announced: asked for at once, they arrive together instead of one after another.
     rec->Prefetch();
@@ -698,43 +702,12 @@ int WRset::GetSqlUpdate(const WRecord* record, std::string& key, std::string& as
     return 1;
 }
 
-// Insert(key, update) and UpdateWith over a record found once.
+// Insert(key, update) or Update over a record found once.
 template <class Values>
 int WRset::InsertOrUpdateWith(const std::string& key, const Values& values) {
-    WRecord2* rec = Find(key);
-    if (!rec) {
-        rec = static_cast<WRecord2*>(Insert(key));
-        rec->Update(values);
-        if (!formulas_.empty())
-            UpdateFormulaColumns(rec, 1);
-        Announce(rec, WatchInsert);
-        if (rec->deletePending_) {
-            FinishDelete(rec);
-            return 0;
-        }
-        if (autoReset_)
-            rec->ResetUpdates();
-        return 1;
-    }
-    rec->Prefetch();
-    __builtin_prefetch(rec->dirty_.data());
-    rec->PrefetchRows(rowSlotsHeld_);
-    const bool nested = rec->notifying_ != 0;
-    if (!nested)
-        rec->ClearOldValues();
-    int result = rec->Update(values);
-    if (!formulas_.empty())
-        UpdateFormulaColumns(rec, 0);
-    if (nested)
-        return result;
-    Announce(rec, WatchUpdate);
-    if (rec->deletePending_) {
-        FinishDelete(rec);
-        return result;
-    }
-    if (autoReset_)
-        rec->ResetUpdates();
-    return result;
+    if (WRecord2* rec = Find(key))
+        return Updated(rec, values);
+    return Inserted(static_cast<WRecord2*>(Insert(key)), values) ? 1 : 0;
 }
 
 int WRset::InsertOrUpdate(const std::string& key, std::string_view update) {

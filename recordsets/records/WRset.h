@@ -180,6 +180,10 @@ private:
     void Announce(WRecord2* record, unsigned long event);
     // Update's body over an update text or values held apart.
     template <class Values> int UpdateWith(const std::string& key, const Values& values);
+    // The bodies of an update of a record found and of an insert of a record just made: the
+    // values applied, formulas, the event, a delete asked for meanwhile, the reset.
+    template <class Values> int Updated(WRecord2* rec, const Values& values);
+    template <class Values> WRecord2* Inserted(WRecord2* rec, const Values& values);
     void Remove(WRecord2* record, std::unique_ptr<WRecord2>& owned);
     void FinishDelete(WRecord2* record);
     WRecord2* Find(const std::string& key) const;
