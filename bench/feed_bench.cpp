@@ -40,7 +40,8 @@ struct Codec {
     }
 };
 
-void BM_DecodeBinaryRows(benchmark::State& state) {
+// Each row through step(row), counted as rows and bytes.
+template <class Step> void OverBinaryRows(benchmark::State& state, Step step) {
     Codec c;
     std::vector<std::string> rows;
     for (int i = 0; i < 256; ++i) {
@@ -48,60 +49,42 @@ void BM_DecodeBinaryRows(benchmark::State& state) {
         c.codec.Encode(MarketRow(i), binary);
         rows.push_back(binary);
     }
-    std::string text;
     std::size_t i = 0, bytes = 0;
     for (auto _ : state) {
         const std::string& r = rows[i++ & 255];
-        benchmark::DoNotOptimize(c.codec.Decode(r, text));
+        step(c.codec, r);
         bytes += r.size();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
+
+void BM_DecodeBinaryRows(benchmark::State& state) {
+    std::string text;
+    OverBinaryRows(state, [&](const olbem::FieldCodec& codec, const std::string& r) {
+        benchmark::DoNotOptimize(codec.Decode(r, text));
+    });
+}
 BENCHMARK(BM_DecodeBinaryRows);
 
 // The same records decoded into items, as the dispatcher takes them.
 void BM_DecodeBinaryRowItems(benchmark::State& state) {
-    Codec c;
-    std::vector<std::string> rows;
-    for (int i = 0; i < 256; ++i) {
-        std::string binary;
-        c.codec.Encode(MarketRow(i), binary);
-        rows.push_back(binary);
-    }
     olbem::FieldItems items;
-    std::size_t i = 0, bytes = 0;
-    for (auto _ : state) {
-        const std::string& r = rows[i++ & 255];
-        benchmark::DoNotOptimize(c.codec.DecodeItems(r, items));
+    OverBinaryRows(state, [&](const olbem::FieldCodec& codec, const std::string& r) {
+        benchmark::DoNotOptimize(codec.DecodeItems(r, items));
         benchmark::DoNotOptimize(items.items.data());
-        bytes += r.size();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    });
 }
 BENCHMARK(BM_DecodeBinaryRowItems);
 
 // The reference of the decoder: the same records only copied, into a string kept from row to
 // row as the decoder's output is.
 void BM_CopyBinaryRows(benchmark::State& state) {
-    Codec c;
-    std::vector<std::string> rows;
-    for (int i = 0; i < 256; ++i) {
-        std::string binary;
-        c.codec.Encode(MarketRow(i), binary);
-        rows.push_back(binary);
-    }
     std::string copy;
-    std::size_t i = 0, bytes = 0;
-    for (auto _ : state) {
-        const std::string& r = rows[i++ & 255];
+    OverBinaryRows(state, [&](const olbem::FieldCodec&, const std::string& r) {
         copy.assign(r);
         benchmark::DoNotOptimize(copy.data());
-        bytes += r.size();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    });
 }
 BENCHMARK(BM_CopyBinaryRows);
 
