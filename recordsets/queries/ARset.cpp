@@ -286,6 +286,30 @@ bool ARset::Touched(const WRecord* record, std::vector<int>& columns) const {
     return false;
 }
 
+bool ARset::SortTouched(const WRecord* record) const {
+    for (int ordinal : record->GetDirtyList())
+        if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < sortReads_.size() &&
+            sortReads_[static_cast<std::size_t>(ordinal)])
+            return true;
+    return false;
+}
+
+void ARset::NoteSortReads() {
+    sortReads_.clear();
+    if (sortKeys_.empty())
+        return;
+    const std::size_t n = std::max(sourceToView_.size(), dependents_.size());
+    sortReads_.assign(n, 0);
+    for (std::size_t o = 0; o < n; ++o) {
+        bool reads =
+            o < sourceToView_.size() && sourceToView_[o] >= 0 && IsSortCol(sourceToView_[o]);
+        if (o < dependents_.size())
+            for (int c : dependents_[o])
+                reads = reads || IsSortCol(c);
+        sortReads_[o] = reads ? 1 : 0;
+    }
+}
+
 int ARset::OutOfOrder(const WRecord* record, const SortCache& cache, int row) const {
     if (row > 0) {
         const RowTree::Node* before = rows_->NodeAt(row - 1);
@@ -531,6 +555,7 @@ int ARset::AddDepend(int column, int sourceOrdinal) {
     std::vector<int>& list = dependents_[o];
     if (std::find(list.begin(), list.end(), column) == list.end())
         list.push_back(column);
+    NoteSortReads();
     return it->second;
 }
 
@@ -568,6 +593,7 @@ int ARset::AddColumn(const std::string& item, Expressions& expressions, int rese
         names_.clear();
         parsers_.clear();
         columnCount_ = 0;
+        NoteSortReads();
     }
     if (!source_)
         return -1;
@@ -619,7 +645,9 @@ int ARset::AddColumn(const std::string& item, Expressions& expressions, int rese
         }
     }
     names_[platform::ToUpper(alias)] = column;
-    return ++columnCount_;
+    ++columnCount_;
+    NoteSortReads();
+    return columnCount_;
 }
 
 int ARset::SetSort(const std::string& items) {
@@ -681,6 +709,7 @@ int ARset::SetSort(const std::string& items) {
         cacheable_.push_back(cacheable_.size() < SortCache::Keys ? cacheable
                                                                  : static_cast<char>(KeptLive));
     }
+    NoteSortReads();
     int moved = 0;
     return Sort(moved);
 }
@@ -871,8 +900,7 @@ void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
     case WatchUpdate: {
         unsigned long relayed = WatchUpdate;
         int row = -1;
-        touched_.clear();
-        const bool sortTouched = Touched(record, touched_);
+        const bool sortTouched = SortTouched(record);
         // The neighbours only where the row may have to move.
         const RowTree::Node *before = nullptr, *after = nullptr;
         const RowTree::Node* node =

@@ -142,6 +142,10 @@ private:
     void OnFilterEvent(long a, unsigned long event, WRecord* record);
     // Collects the touched columns; true when a sort column is among them.
     bool Touched(const WRecord* record, std::vector<int>& columns) const;
+    // Touched's answer alone, from the source ordinals the sort keys read.
+    bool SortTouched(const WRecord* record) const;
+    // Notes the source ordinals a sort key reads (sortReads_), after columns or sort change.
+    void NoteSortReads();
     // -1 when the record now sorts before the row above it, 1 after the row below, else 0.
     int OutOfOrder(const WRecord* record, const SortCache& cache, int row) const;
     // Moves a record that an update put out of order (direction as OutOfOrder answered) to
@@ -166,7 +170,7 @@ private:
     // By sort key: how its values are kept with the rows.
     enum : char { KeptLive, KeptNumber, KeptText };
     std::vector<char> cacheable_;
-    std::vector<int> touched_;    // scratch of the update relay
+    std::vector<char> sortReads_; // by source ordinal: read by a sort key
     // Scratch texts of the comparisons, so sorting allocates nothing per compare.
     mutable std::string scratchA_, scratchB_;
     std::vector<std::int32_t> columns_;

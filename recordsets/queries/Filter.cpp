@@ -55,6 +55,45 @@ bool Filter::Leave(WRecord* record) {
     return true;
 }
 
+void Filter::NoteReads(const WRset& set) {
+    reads_.clear();
+    readsAll_ = false;
+    std::vector<const FilBit*> stack;
+    if (tree_)
+        stack.push_back(tree_.get());
+    while (!stack.empty() && !readsAll_) {
+        const FilBit* n = stack.back();
+        stack.pop_back();
+        if (dynamic_cast<const FilBitAnd*>(n) || dynamic_cast<const FilBitOr*>(n) ||
+            dynamic_cast<const FilBitNot*>(n)) {
+            if (n->left)
+                stack.push_back(n->left.get());
+            if (n->right)
+                stack.push_back(n->right.get());
+            continue;
+        }
+        const ColDef* col = n->column >= 0 ? set.GetColumnDef(n->column) : nullptr;
+        if (!col || col->code == -1 || n->left || n->right) {
+            readsAll_ = true;
+            break;
+        }
+        const std::size_t o = static_cast<std::size_t>(n->column);
+        if (reads_.size() <= o)
+            reads_.resize(o + 1, 0);
+        reads_[o] = 1;
+    }
+}
+
+bool Filter::MayChange(const WRecord& record) const {
+    if (readsAll_)
+        return true;
+    for (int ordinal : record.GetDirtyList())
+        if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < reads_.size() &&
+            reads_[static_cast<std::size_t>(ordinal)])
+            return true;
+    return false;
+}
+
 void Filter::OnSetEvent(long a, unsigned long event, void* item) {
     WRecord* record = static_cast<WRecord*>(item);
     switch (event) {
@@ -65,7 +104,10 @@ void Filter::OnSetEvent(long a, unsigned long event, void* item) {
         }
         break;
     case WatchUpdate:
-        if (Holds(record)) {
+        if (!MayChange(*record)) {
+            if (Holds(record))
+                watcher_.NotifyAll(a, WatchUpdate, this, record, nullptr);
+        } else if (Holds(record)) {
             if (IsOk(*record)) {
                 watcher_.NotifyAll(a, WatchUpdate, this, record, nullptr);
             } else {
@@ -119,6 +161,7 @@ int MakeFilter(WRset& set, const std::string& condition, Filter& filter) {
     if (!text.empty() && !BuildTestTree(set, text, tree))
         return 0;
     filter.tree_ = std::move(tree);
+    filter.NoteReads(set);
     filter.source_ = &set;
     filter.TakeMemberBit();
     filter.subscriptions_.Add(set.Watch(1, &Filter::WatchFunc, &filter));

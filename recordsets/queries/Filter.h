@@ -63,6 +63,12 @@ private:
     void Join(WRecord* record);
     bool Leave(WRecord* record);
     void TakeMemberBit();
+    // Notes the columns the tree reads; any leaf whose value may change with no entry in a
+    // record's changed list (a lookup, an expression) makes every update a test.
+    void NoteReads(const WRset& set);
+    // False when the record's changed list names none of the columns the tree reads, so the
+    // tree's answer is the one it gave before.
+    bool MayChange(const WRecord& record) const;
 
     // Declaration order gives the destruction order: tree, members, event 1 to the
     // subscribers, then the watch on the set is removed.
@@ -73,6 +79,8 @@ private:
     std::unique_ptr<FilBit> tree_;
     WRset* source_ = nullptr;
     int bit_ = -1; // the set's membership bit this filter holds, -1 none
+    std::vector<char> reads_; // by source ordinal: read by the tree
+    bool readsAll_ = true;
     bool detached_ = false;
     // While MakeFilter announces the first members: the records deleted meanwhile.
     Members* walkGone_ = nullptr;

@@ -131,6 +131,62 @@ TEST(FilterPopulation, FollowsUpdatesWithEnterChangeLeave) {
     EXPECT_EQ(filter.GetCount(), 0);
 }
 
+// An update is tested again only where it may change the answer: a column the condition reads,
+// a computed column whose sources changed, an expression, or a lookup whose other set changed
+// with no word to this one.
+TEST(FilterPopulation, UpdatesFollowWhatTheConditionReads) {
+    struct Case {
+        const char* condition;
+        const char* insert;
+        const char* board; // the looked-up set's Name for the record, before the update
+        const char* update;
+        std::vector<unsigned long> events;
+    };
+    const Case cases[] = {
+        {"Last > 10", "2=5;", "", "2=12;", {3}},         // read column, in
+        {"Last > 10", "2=12;", "", "2=5;", {9}},         // read column, out
+        {"Last > 10", "2=12;", "", "2=15;", {5}},        // read column, stays
+        {"Last > 10", "2=12;", "", "2=12;", {5}},        // same value written
+        {"Sector = 'S3'", "4=S3;2=1;", "", "2=5;", {5}}, // other column, member
+        {"Sector = 'S3'", "4=S1;2=1;", "", "2=5;", {}},  // other column, outside
+        {"Last > 10 and Sector = 'S3'", "2=5;4=S3;", "", "2=12;", {3}},
+        {"not (Sector = 'S1') or Last > 10", "2=5;4=S1;", "", "4=S2;", {3}},
+        {"Value > 100", "2=5;5=10;", "", "5=30;", {3}},    // computed column, in
+        {"Value > 100", "2=5;5=30;", "", "2=1;", {9}},     // computed column, out
+        {"[&Last-Prev] > 0", "2=4;3=5;", "", "3=3;", {3}}, // expression
+        {"[&Last-Prev] > 0", "2=4;3=3;", "", "3=5;", {9}},
+        {"Board = 'Main'", "2=1;", "Main", "2=2;", {3}}, // lookup changed unseen
+        {"Board = 'Main'", "2=1;", "Other", "2=2;", {}},
+    };
+    for (const Case& c : cases) {
+        WRset boards;
+        boards.AddColumn(1, "Name", 0);
+        WRset::Register(&boards, "BOARDS");
+        boards.Insert("R", "1=Other;");
+        QuoteSet q;
+        ASSERT_EQ(q.set.AddColumn(-1, "Last*Volume Value", 1), 7);
+        q.set.AddLookupColumn("Board", "BOARDS.Name", "Symbol");
+        q.Add("R", c.insert);
+        Recorder rec;
+        rec.isView = false;
+        {
+            Filter filter;
+            ASSERT_EQ(MakeFilter(q.set, c.condition, filter), 1) << c.condition;
+            filter.Watch(1, &Recorder::Callback, &rec);
+            if (*c.board)
+                boards.Update("R", std::string("1=") + c.board + ";");
+            q.set.Update("R", c.update);
+            std::vector<unsigned long> events;
+            for (const Event& e : rec.events)
+                events.push_back(e.event);
+            EXPECT_EQ(events, c.events) << c.condition << " after " << c.update;
+            WRecord* r = q.set.GetRecord("R");
+            EXPECT_EQ(filter.IsMember(r), filter.IsOk(*r)) << c.condition << " after " << c.update;
+        }
+        WRset::Unregister("BOARDS");
+    }
+}
+
 TEST(FilterPopulation, SetDestroyedFirstDetachesQuietly) {
     auto q = std::make_unique<QuoteSet>();
     q->Add("A", "2=12;");
