@@ -129,10 +129,11 @@ std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
 
 int TakeIncomingFrom(std::deque<std::string>& incoming, std::mutex& lock, int max,
                      const std::function<void(std::string&&)>& out) {
-    std::deque<std::string> taken;
+    std::vector<std::string> taken;
     int left;
     {
         std::lock_guard guard(lock);
+        taken.reserve(std::min(static_cast<std::size_t>(std::max(max, 0)), incoming.size()));
         for (int i = 0; i < max && !incoming.empty(); ++i) {
             taken.push_back(std::move(incoming.front()));
             incoming.pop_front();
@@ -325,7 +326,8 @@ void MarketSession::PumpTick() {
     // Messages leave the list in order, a batch under one lock, and are dispatched with the
     // lock released: the link thread keeps appending meanwhile.
     int handled = 0;
-    std::vector<std::string> batch;
+    // The room of the last tick's batch is reused; a tick nested in a handler gets its own.
+    std::vector<std::string> batch = std::move(m_pumpBatch);
     while (handled < kPumpBatch) {
         batch.clear();
         int left = m_port.TakeIncoming(kPumpBatch - handled,
@@ -340,6 +342,8 @@ void MarketSession::PumpTick() {
             m_waiting = left + static_cast<int>(batch.size() - i - 1);
         }
     }
+    batch.clear();
+    m_pumpBatch = std::move(batch);
     if (m_indicator && changed && m_link)
         if (!m_loginRefused)
             PostDirect(platform::FormatC("Update:%d", FeedRequestNumber()));

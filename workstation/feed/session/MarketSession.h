@@ -217,6 +217,8 @@ private:
     bool m_indicator = false;
     int m_countdown = 60;
     long m_handled = 0;
+    // The pump's batch, kept so that its room is not allocated again every tick.
+    std::vector<std::string> m_pumpBatch;
     int m_waiting = 0;
     int m_disconnections = 0;
 

@@ -189,6 +189,44 @@ TEST_F(LinkFixture, StopReturnsWhileThePeerNeverStopsSending) {
     peer.Close();
 }
 
+TEST_F(LinkFixture, AFullIncomingListLeavesTheRestInTheSocketAndLosesNothing) {
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    ReadOne();
+    const std::size_t total = olbem::kMaxIncomingBacklog + 5000;
+    std::vector<std::string> sent;
+    std::string bytes;
+    for (std::size_t i = 0; i < total; ++i) {
+        sent.push_back("M:" + std::to_string(i));
+        olbem::AppendFrame(bytes, sent.back());
+    }
+    // The peer blocks once the list is full and the socket's buffers fill behind it.
+    std::thread sender([&] { peer.SendRaw(bytes); });
+    auto queued = [&] {
+        std::lock_guard g(lock);
+        return incoming.size();
+    };
+    ASSERT_TRUE(WaitFor([&] { return queued() >= olbem::kMaxIncomingBacklog; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(queued(), olbem::kMaxIncomingBacklog);
+
+    // Taken in small bites while the thread reads on: every message once, in order.
+    std::vector<std::string> got;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
+    while (got.size() < total && std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard g(lock);
+            for (int n = 0; n < 100 && !incoming.empty(); ++n) {
+                got.push_back(std::move(incoming.front()));
+                incoming.pop_front();
+            }
+        }
+        std::this_thread::yield();
+    }
+    sender.join();
+    EXPECT_TRUE(got == sent) << got.size() << " of " << total;
+}
+
 TEST_F(LinkFixture, AMessagePostedOnceConnectedIsNeverDropped) {
     // The pump posts "Update:" the moment it sees the link connected: the thread must have
     // emptied its list and queued the login line before it says so.

@@ -15,6 +15,8 @@ namespace {
 constexpr int kSocketBufferBytes = 20000000;
 // Incoming messages handed to the owner in one go, at most.
 constexpr std::size_t kDeliveryBatch = 256;
+// The wait before looking again at a full list.
+constexpr std::chrono::milliseconds kBacklogPause{1};
 // How long "_Bye:" may wait for room in the send buffer when the link stops.
 constexpr int kByeWaitMs = 1000;
 // Connection numbers of every link of the process.
@@ -128,6 +130,11 @@ void Listsener::Notify(LinkState state) {
 bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
     std::vector<std::string> batch;
     std::string message;
+    std::size_t backlog = 0;
+    {
+        std::lock_guard guard(Lock());
+        backlog = m_incoming->size();
+    }
     auto deliver = [&] {
         if (batch.empty())
             return;
@@ -135,16 +142,19 @@ bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
         for (auto& m : batch)
             m_incoming->push_back(std::move(m));
         batch.clear();
+        backlog = m_incoming->size();
     };
     int r = -1;
     // A peer that never stops sending must not keep Stop waiting.
-    while (!stop.stop_requested() && (r = sock.ReceiveMessage(message)) == 1) {
+    while (!stop.stop_requested() && backlog + batch.size() < kMaxIncomingBacklog &&
+           (r = sock.ReceiveMessage(message)) == 1) {
         batch.push_back(std::move(message));
         message.clear();
         if (batch.size() >= kDeliveryBatch)
             deliver();
     }
     deliver();
+    const bool full = backlog >= kMaxIncomingBacklog;
     if (stop.stop_requested())
         return false;
     if (r == 0 || r == -2)
@@ -166,6 +176,8 @@ bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
             return false;
         return sock.SendMessage(head, stop) > 0;
     }
+    if (full)
+        return Pause(stop, kBacklogPause);
     // Nothing to send: wait a millisecond, or less when bytes arrive.
     pollfd pfd{sock.Handle(), POLLIN, 0};
     ::poll(&pfd, 1, 1);

@@ -37,6 +37,10 @@ enum LinkState : std::uintptr_t {
 inline constexpr const char* kBreakMessage = "_Break_:";
 // Sent when Stop ends a connected link.
 inline constexpr const char* kByeMessage = "_Bye:";
+// Messages not yet taken by the owner at which the thread stops reading: an owner that
+// falls behind leaves the rest in the socket, and TCP holds the peer back, instead of the
+// list (and the heap) growing without bound.
+inline constexpr std::size_t kMaxIncomingBacklog = 65536;
 
 // The name is the system's own spelling, kept: logs, documents and peers know it so.
 class Listsener {
