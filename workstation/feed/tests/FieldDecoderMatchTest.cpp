@@ -216,8 +216,9 @@ TEST(FieldDecoder, MatchesItsReferenceOnRandomAndDamagedRecords) {
             ASSERT_EQ(result, want) << s.what << ": " << Hex(record);
             ASSERT_EQ(got, expected) << s.what << ": " << Hex(record);
             ASSERT_EQ(codec.DecodeItems(record, decoded), want) << s.what << ": " << Hex(record);
-            if (want >= 0)
+            if (want >= 0) {
                 ASSERT_EQ(Joined(record, decoded), expected) << s.what << ": " << Hex(record);
+            }
         }
     }
     // Rows as the encoder writes them, of every value kind.
