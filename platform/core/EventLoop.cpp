@@ -454,15 +454,20 @@ void RealLoop::Run(std::int64_t maxMs) {
     const bool bounded = maxMs >= 0;
     const std::int64_t deadline = bounded ? SteadyMs() + maxMs : 0;
     std::unique_lock lock(m_impl->mutex);
+    // Tasks posted before the run are run even when a busy machine passes the bound before
+    // the first look at the queue.
+    std::size_t owed = m_impl->tasks.size();
     for (;;) {
         if (m_impl->quit)
             break;
         std::int64_t now = SteadyMs();
-        if (bounded && now >= deadline)
+        owed = std::min(owed, m_impl->tasks.size());
+        if (bounded && now >= deadline && owed == 0)
             break;
         if (!m_impl->tasks.empty()) {
             auto task = std::move(m_impl->tasks.front());
             m_impl->tasks.pop_front();
+            owed -= owed != 0;
             lock.unlock();
             task();
             lock.lock();

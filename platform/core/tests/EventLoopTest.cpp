@@ -191,11 +191,22 @@ TEST(RealLoop, TimersFireAndKilledOnesStaySilent) {
 }
 
 TEST(RealLoop, BoundedRunReturns) {
-    RealLoop loop;
-    std::atomic<bool> ran{false};
-    loop.Post([&] { ran = true; });
-    loop.Run(1); // no Quit: the bound ends it
-    EXPECT_TRUE(ran);
+    // A bound of 0 has passed at the first look, as a longer one has on a busy machine: what
+    // was posted before still runs, and what it posts waits for the next run.
+    for (std::int64_t bound : {0, 1}) {
+        RealLoop loop;
+        int ran = 0;
+        loop.Post([&] {
+            ++ran;
+            loop.Post([&] { ran += 10; });
+        });
+        loop.Post([&] { ++ran; });
+        loop.Run(bound); // no Quit: the bound ends it
+        EXPECT_GE(ran, 2) << bound;
+        if (bound == 0) {
+            EXPECT_EQ(ran, 2);
+        }
+    }
 }
 
 } // namespace
