@@ -1,6 +1,8 @@
 // DDE server hook on SymbolMarketStats updates, advise throughput, and MetaStock writes.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCount.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +16,6 @@
 #include "workstation/feed/links/MetaStockWriter.h"
 
 namespace {
-
-// Allocations on this thread, counted by the replaced operator new below.
-thread_local long t_allocations = 0;
 
 namespace fs = std::filesystem;
 
@@ -67,13 +66,13 @@ void Updates(benchmark::State& state, bool hooked) {
     for (int r = 0; r < kRows; ++r)
         m.stats.Insert("X" + std::to_string(r), "0=X" + std::to_string(r) + ";");
     std::size_t i = 0;
-    long before = t_allocations;
+    long before = bench::AllocationsSoFar();
     for (auto _ : state) {
         m.stats.Update(m.keys[i % kRows], m.updates[i % 16]);
         ++i;
     }
     state.counters["allocs/update"] =
-        double(t_allocations - before) / double(std::max<std::size_t>(i, 1));
+        double(bench::AllocationsSoFar() - before) / double(std::max<std::size_t>(i, 1));
 }
 void BM_StatsUpdate_Reference(benchmark::State& s) {
     Updates(s, false);
@@ -172,16 +171,3 @@ BENCHMARK(BM_WriteGraph_OneSecurity_Reference)
 BENCHMARK(BM_WriteGraph_1000Securities)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
-
-void* operator new(std::size_t n) {
-    ++t_allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCount.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -17,9 +19,6 @@
 using namespace kelmora;
 
 namespace {
-
-// Allocations on this thread, counted by the replaced operator new below.
-thread_local long t_allocations = 0;
 
 constexpr int kRows = 5000;
 constexpr int kColumns = 40;
@@ -89,7 +88,7 @@ struct Feed {
 void BM_ReplayUpdates(benchmark::State& state) {
     static Feed plain, computed(true);
     Feed& feed = state.range(0) ? computed : plain;
-    const long allocations = t_allocations;
+    const long allocations = bench::AllocationsSoFar();
     for (auto _ : state) {
         for (const Update& u : feed.updates)
             benchmark::DoNotOptimize(feed.set.Update(u.key, u.text));
@@ -98,18 +97,9 @@ void BM_ReplayUpdates(benchmark::State& state) {
     state.counters["updates/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kUpdates, benchmark::Counter::kIsRate);
     state.counters["allocations"] =
-        static_cast<double>(t_allocations - allocations) / (static_cast<double>(state.iterations()) * kUpdates);
+        static_cast<double>(bench::AllocationsSoFar() - allocations) / (static_cast<double>(state.iterations()) * kUpdates);
 }
 // 0: stored columns only; 1: with five computed columns over them.
 BENCHMARK(BM_ReplayUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-void* operator new(std::size_t n) {
-    ++t_allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -2,6 +2,8 @@
 // pump and the dispatcher into the market tables, with 10 live query views attached.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCount.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -30,9 +32,6 @@
 #include "workstation/feed/wire/WSock.h"
 
 namespace {
-
-// Allocations on this thread, counted by the replaced operator new below.
-thread_local long t_allocations = 0;
 
 constexpr std::time_t kNoon = 1797588000; // 2026-12-18 10:00:00 GMT
 constexpr int kSymbols = 200;
@@ -319,29 +318,16 @@ void BM_DispatchToRecordSets(benchmark::State& state) {
     for (const auto& t : ticks)
         session.OnServerMessage(t);
     std::size_t i = 0;
-    const long allocations = t_allocations;
+    const long allocations = bench::AllocationsSoFar();
     for (auto _ : state)
         session.OnServerMessage(ticks[i++ % ticks.size()]);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(t_allocations - allocations), benchmark::Counter::kAvgIterations);
+        static_cast<double>(bench::AllocationsSoFar() - allocations), benchmark::Counter::kAvgIterations);
     views.clear();
 }
 BENCHMARK(BM_DispatchToRecordSets)->Arg(10)->Arg(0);
 
 } // namespace
-
-void* operator new(std::size_t n) {
-    ++t_allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();
