@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Variant.h"
 
@@ -179,6 +180,22 @@ public:
     double Eval(LeafResolver resolver, int a, int b) override;
     virtual std::string& ParamText(std::string& out) const;
 };
+
+// Calls visit(node) for every node of the tree, without recursion.
+template <class Visit> void ForEachNode(const PNode* tree, Visit&& visit) {
+    std::vector<const PNode*> stack;
+    if (tree)
+        stack.push_back(tree);
+    while (!stack.empty()) {
+        const PNode* n = stack.back();
+        stack.pop_back();
+        if (n->Left())
+            stack.push_back(n->Left());
+        if (n->Right())
+            stack.push_back(n->Right());
+        visit(n);
+    }
+}
 
 // Rounds to 6 significant decimal digits exactly as formatting with "%.6g" and reading the
 // text back does (ties on the exact binary value go to even).

@@ -563,25 +563,18 @@ void ARset::GetDepCols(const PNode* tree, const WRset* set, std::vector<int>& or
     if (!tree || !set)
         return;
     const bool formula = tree->EvalMode() == EvalModeVariant;
-    std::vector<const PNode*> stack{tree};
-    while (!stack.empty()) {
-        const PNode* n = stack.back();
-        stack.pop_back();
-        if (n->Left())
-            stack.push_back(n->Left());
-        if (n->Right())
-            stack.push_back(n->Right());
+    ForEachNode(tree, [&](const PNode* n) {
         if (!n->IsLeaf() || n->Left() || n->Right())
-            continue;
+            return;
         if (formula ? n->Kind() != KindIdentifier : n->Kind() == KindNumber)
-            continue;
+            return;
         const std::string_view text = n->Text();
         if (text.empty() || (text.front() >= '0' && text.front() <= '9'))
-            continue;
+            return;
         const int ordinal = ColumnOfName(set, text);
         if (ordinal >= 0)
             ordinals.push_back(ordinal);
-    }
+    });
 }
 
 int ARset::AddColumn(const std::string& item, Expressions& expressions, int reset) {

@@ -82,22 +82,13 @@ void FormulaColumn::BindNames() {
     names_.clear();
     boundColumns_ = owner_ ? owner_->GetColumnCount() : -1;
     PNode* tree = parser_ ? parser_->GetTree() : nullptr;
-    std::vector<const PNode*> stack;
-    if (tree)
-        stack.push_back(tree);
-    while (!stack.empty()) {
-        const PNode* n = stack.back();
-        stack.pop_back();
-        if (n->Left())
-            stack.push_back(n->Left());
-        if (n->Right())
-            stack.push_back(n->Right());
+    ForEachNode(tree, [this](const PNode* n) {
         if (!n->IsLeaf() || n->Kind() == KindNumber)
-            continue;
+            return;
         const char* text = n->Text();
         if (*text)
             names_.push_back({text, ColumnOfName(owner_, text)});
-    }
+    });
 }
 
 int FormulaColumn::Recompute(WRecord* record, int all) {
