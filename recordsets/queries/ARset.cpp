@@ -496,26 +496,36 @@ int ARset::Sort(int& moved, WRecord* record, int skip) {
     moved = 1;
     SortCache cache;
     FillCache(record, cache);
-    const int at = rows_->Bound([&](const RowTree::Node* n) {
-        return CompareCached(n->record, n->cache, record, cache) < 0;
-    });
+    const int at = BoundOf(record, cache, false);
     rows_->InsertAt(at, record, std::move(cache));
     return 0;
+}
+
+int ARset::BoundOf(const WRecord* record, const SortCache& cache, bool equalsFirst) const {
+    if (lone_ != 0 && source_) {
+        const double y = cache.value[0].number;
+        // CompareCached(row, record) < 0, or <= 0 with equalsFirst, on the lone number.
+        if (lone_ > 0)
+            return equalsFirst ? rows_->BoundByNumber([y](double x) { return !(x > y); })
+                               : rows_->BoundByNumber([y](double x) { return x < y; });
+        return equalsFirst ? rows_->BoundByNumber([y](double x) { return !(x < y); })
+                           : rows_->BoundByNumber([y](double x) { return x > y; });
+    }
+    if (equalsFirst)
+        return rows_->Bound([&](const RowTree::Node* n) {
+            return CompareCached(n->record, n->cache, record, cache) <= 0;
+        });
+    return rows_->Bound([&](const RowTree::Node* n) {
+        return CompareCached(n->record, n->cache, record, cache) < 0;
+    });
 }
 
 int ARset::Reposition(WRecord* record, SortCache cache, int row, int direction) {
     rows_->Erase(record);
     // Where a stable sort puts it: moving up, after the equals that stood before it; moving
     // down, before the equals that stood after it.
-    int at;
-    if (direction < 0)
-        at = std::min(row, rows_->Bound([&](const RowTree::Node* n) {
-            return CompareCached(n->record, n->cache, record, cache) <= 0;
-        }));
-    else
-        at = std::max(row, rows_->Bound([&](const RowTree::Node* n) {
-            return CompareCached(n->record, n->cache, record, cache) < 0;
-        }));
+    int at = direction < 0 ? std::min(row, BoundOf(record, cache, true))
+                           : std::max(row, BoundOf(record, cache, false));
     at = std::clamp(at, 0, rows_->Size());
     rows_->InsertAt(at, record, std::move(cache));
     return at;
@@ -647,6 +657,8 @@ int ARset::SetSort(const std::string& items) {
     const std::string text = platform::ToUpper(items);
     sortKeys_.clear();
     cacheable_.clear();
+    lone_ = 0;
+    rows_->SetKeyed(false);
     std::size_t start = 0;
     for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos;
          start = comma + 1) {
@@ -702,6 +714,9 @@ int ARset::SetSort(const std::string& items) {
         cacheable_.push_back(cacheable_.size() < SortCache::Keys ? cacheable
                                                                  : static_cast<char>(KeptLive));
     }
+    lone_ = sortKeys_.size() == 1 && cacheable_[0] == KeptNumber ? (sortKeys_[0] < 0 ? -1 : 1)
+                                                                   : 0;
+    rows_->SetKeyed(lone_ != 0);
     NoteSortReads();
     int moved = 0;
     return Sort(moved);
@@ -902,11 +917,13 @@ void ARset::OnFilterEvent(long a, unsigned long event, WRecord* record) {
             SortCache cache;
             FillCache(record, cache);
             // As OutOfOrder, with the neighbours found along with the row.
-            int direction = 0;
-            if (before && CompareCached(record, cache, before->record, before->cache) < 0)
-                direction = -1;
-            else if (after && CompareCached(record, cache, after->record, after->cache) > 0)
-                direction = 1;
+            const int direction = WithOrder([&](auto compare) {
+                if (before && compare(record, cache, before->record, before->cache) < 0)
+                    return -1;
+                if (after && compare(record, cache, after->record, after->cache) > 0)
+                    return 1;
+                return 0;
+            });
             if (direction) {
                 const int at = Reposition(record, std::move(cache), row, direction);
                 if (at != row)

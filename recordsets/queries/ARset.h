@@ -151,11 +151,31 @@ private:
     // Moves a record that an update put out of order (direction as OutOfOrder answered) to
     // where a stable sort would put it; its new row.
     int Reposition(WRecord* record, SortCache cache, int row, int direction);
+    // The first row that does not sort before the record (equalsFirst: nor equal to it).
+    int BoundOf(const WRecord* record, const SortCache& cache, bool equalsFirst) const;
     // Numeric sort keys (plain numeric columns, Calc columns over stored columns) are read
     // once per change and kept with the row; the others are read at each comparison.
     void FillCache(const WRecord* record, SortCache& cache) const;
     int CompareCached(const WRecord* a, const SortCache& ca, const WRecord* b,
                       const SortCache& cb) const;
+    // CompareCached for a lone kept numeric key, inline and without branches: most sorted
+    // views order by one price or count.
+    struct LoneNumber {
+        bool descending;
+        int operator()(const WRecord*, const SortCache& ca, const WRecord*,
+                       const SortCache& cb) const {
+            const double x = ca.value[0].number, y = cb.value[0].number;
+            const int c = (x > y) - (x < y);
+            return descending ? -c : c;
+        }
+    };
+    // fn(compare), compare as CompareCached: LoneNumber where it gives the same answers.
+    template <class Fn> decltype(auto) WithOrder(Fn fn) const {
+        if (lone_ != 0 && source_)
+            return fn(LoneNumber{lone_ < 0});
+        return fn([this](const WRecord* a, const SortCache& ca, const WRecord* b,
+                         const SortCache& cb) { return CompareCached(a, ca, b, cb); });
+    }
     void Notify(long a, unsigned long event, WRecord* record, int row);
     // For the checked build. Rows [from, to) each find their own place and, when every sort
     // key is kept with the rows (others may change unseen), follow the sort order.
@@ -170,6 +190,7 @@ private:
     // By sort key: how its values are kept with the rows.
     enum : char { KeptLive, KeptNumber, KeptText };
     std::vector<char> cacheable_;
+    int lone_ = 0; // 1 or -1: one sort key, a kept number, ascending or descending
     std::vector<char> sortReads_; // by source ordinal: read by a sort key
     // Scratch texts of the comparisons, so sorting allocates nothing per compare.
     mutable std::string scratchA_, scratchB_;

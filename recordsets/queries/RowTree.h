@@ -93,18 +93,23 @@ public:
         std::size_t at;
         if (Block* block = Place(record, at)) {
             block->Row(at).cache = cache;
+            if (keyed_)
+                block->keys[at] = FirstNumber(cache);
             if (at + 1 == block->Count())
-                last_[PositionOf(*block)] = block->Row(at);
+                SetLast(PositionOf(*block), block->Row(at));
         }
     }
     // Every row's cached values at once, in row order.
     template <class Fill> void SetCaches(Fill fill) {
         std::size_t row = 0;
         for (Block* block : blocks_)
-            for (std::size_t i = 0; i < block->Count(); ++i)
+            for (std::size_t i = 0; i < block->Count(); ++i) {
                 fill(row++, block->Row(i).cache);
+                if (keyed_)
+                    block->keys[i] = FirstNumber(block->Row(i).cache);
+            }
         for (std::size_t b = 0; b < blocks_.size(); ++b)
-            last_[b] = blocks_[b]->Row(blocks_[b]->Count() - 1);
+            SetLast(b, blocks_[b]->Row(blocks_[b]->Count() - 1));
     }
     void InsertAt(int k, WRecord* record, SortCache cache) {
         k = std::clamp(k, 0, size_);
@@ -123,10 +128,14 @@ public:
         const std::size_t slot = block.TakeSlot();
         std::memmove(block.order + at + 1, block.order + at, count - at);
         block.order[at] = static_cast<std::uint8_t>(slot);
+        if (keyed_) {
+            std::memmove(block.keys + at + 1, block.keys + at, (count - at) * sizeof(double));
+            block.keys[at] = FirstNumber(cache);
+        }
         ++block.count;
         block.rows[slot] = Node{record, cache};
         if (at == count)
-            last_[b] = block.rows[slot];
+            SetLast(b, block.rows[slot]);
         Grow(b, 1);
         ++size_;
         Note(record, Where{&block.rows[slot]});
@@ -146,10 +155,12 @@ public:
         if (cache)
             *cache = block->rows[slot].cache;
         std::memmove(block->order + at, block->order + at + 1, count - 1 - at);
+        if (keyed_)
+            std::memmove(block->keys + at, block->keys + at + 1, (count - 1 - at) * sizeof(double));
         --block->count;
         block->FreeSlot(slot);
         if (block->Count() > 0 && at == count - 1)
-            last_[b] = block->Row(at - 1);
+            SetLast(b, block->Row(at - 1));
         Grow(b, -1);
         --size_;
         Forget(record);
@@ -186,6 +197,33 @@ public:
         }
         return Before(lo) + static_cast<int>(l);
     }
+    // Whether the rows' first kept numbers are kept apart for BoundByNumber; the caches
+    // must then hold a number first.
+    void SetKeyed(bool keyed) {
+        if (keyed && !keyed_)
+            for (Block* block : blocks_)
+                for (std::size_t i = 0; i < block->Count(); ++i)
+                    block->keys[i] = FirstNumber(block->Row(i).cache);
+        keyed_ = keyed;
+    }
+    // On a keyed tree: Bound over the rows' first kept numbers (SortCache value 0), read from
+    // arrays of their own: a search reads a few lines of doubles instead of a row per step,
+    // and halves without a branch on the answer (a new row's place is as good as random, so
+    // a branch would be mispredicted at every other step).
+    template <class Below> int BoundByNumber(Below below) const {
+        const std::size_t lo = Bounded(lastKeys_.data(), lastKeys_.size(), below, 32);
+        if (lo == blocks_.size())
+            return size_;
+        // The block is as good as random, so its lines are likely far: its count comes from
+        // the side array and every key is counted, so all its loads go out at once.
+        const Block& block = *blocks_[lo];
+        const std::size_t h = static_cast<std::size_t>(sizes_[lo]);
+        // Within the block the rows that satisfy below are counted, all loads at once rather
+        // than one after another. Sorted keys make them a prefix, so the count is the bound;
+        // keys that are not in order (NaN compares equal to all) fail the check at the edge
+        // and the block is halved instead.
+        return Before(lo) + static_cast<int>(Bounded(block.keys, h, below, kSlots));
+    }
     void ToVector(std::vector<WRecord*>& out) const {
         out.clear();
         out.reserve(static_cast<std::size_t>(size_));
@@ -208,18 +246,75 @@ public:
         sizes_.clear();
         counts_.clear();
         last_.clear();
+        lastKeys_.clear();
         index_.clear();
         size_ = 0;
     }
 
 private:
+    void SetLast(std::size_t b, const Node& node) {
+        last_[b] = node;
+        lastKeys_[b] = FirstNumber(node.cache);
+    }
+    // A cache's value 0 read as a number, whatever it holds.
+    static double FirstNumber(const SortCache& cache) {
+        double x;
+        std::memcpy(&x, &cache.value[0], sizeof x);
+        return x;
+    }
+    // The first i in [0, n) where below(i) is false (n when none), below true on a prefix.
+    template <class Below> static std::size_t Halve(std::size_t n, Below below) {
+        if (n == 0)
+            return 0;
+        std::size_t base = 0;
+        while (n > 1) {
+            const std::size_t half = n / 2;
+            base += static_cast<std::size_t>(below(base + half - 1)) * half;
+            n -= half;
+        }
+        return base + static_cast<std::size_t>(below(base));
+    }
+
+    // The first of n sorted keys that does not satisfy below: halved down to counted keys,
+    // which are then counted, all loads at once rather than one after another. Sorted keys
+    // make them a prefix, so the count is the bound; keys out of order (NaN compares equal to
+    // all) fail the check at its edge and are halved instead.
+    template <class Below>
+    static std::size_t Bounded(const double* keys, std::size_t n, Below below, std::size_t counted) {
+        std::size_t base = 0;
+        while (n > counted) {
+            const std::size_t half = n / 2;
+            base += static_cast<std::size_t>(below(keys[base + half - 1])) * half;
+            n -= half;
+        }
+        const double* k = keys + base;
+        std::size_t l = CountBelow(k, n, below);
+        if ((l > 0 && !below(k[l - 1])) || (l < n && below(k[l])))
+            l = Halve(n, [&](std::size_t i) { return below(k[i]); });
+        return base + l;
+    }
+    // How many of the n keys satisfy below, four at a time in independent sums.
+    template <class Below> static std::size_t CountBelow(const double* keys, std::size_t n, Below below) {
+        std::size_t c0 = 0, c1 = 0, c2 = 0, c3 = 0, i = 0;
+        for (; i + 4 <= n; i += 4) {
+            c0 += static_cast<std::size_t>(below(keys[i]));
+            c1 += static_cast<std::size_t>(below(keys[i + 1]));
+            c2 += static_cast<std::size_t>(below(keys[i + 2]));
+            c3 += static_cast<std::size_t>(below(keys[i + 3]));
+        }
+        for (; i < n; ++i)
+            c0 += static_cast<std::size_t>(below(keys[i]));
+        return c0 + c1 + c2 + c3;
+    }
+
     // A block fills one aligned page, so a row's address gives its block (the notes hold
     // rows only).
     static constexpr std::size_t kBlockBytes = WRecord::kRowBlockBytes;
-    // Head: count, id, the two words of used slots; then a byte of order per slot, rows
-    // from the next 8-byte boundary.
+    // Head: count, id, the two words of used slots; then a byte of order per slot, and from
+    // the next 8-byte boundary a first number per place and the rows.
     static constexpr std::size_t kHeadBytes = 2 * sizeof(std::uint32_t) + 2 * sizeof(std::uint64_t);
-    static constexpr std::size_t kSlots = (kBlockBytes - kHeadBytes - 8) / (sizeof(Node) + 1);
+    static constexpr std::size_t kSlots =
+        (kBlockBytes - kHeadBytes - 8) / (sizeof(Node) + sizeof(double) + 1);
     static_assert(kSlots <= 128, "slots are counted in two words and ordered by bytes");
     static constexpr std::size_t kMaxBlock = kSlots - 1; // one over: it then splits
     static constexpr std::size_t kMinBlock = 16;
@@ -229,6 +324,7 @@ private:
         std::uint32_t id = 0;            // its place in store_, for its position in blocks_
         std::uint64_t used[2] = {};      // bit s: rows[s] holds a row
         std::uint8_t order[kSlots] = {}; // order[k]: the slot of the block's row k
+        double keys[kSlots];             // keys[k]: FirstNumber of row k's cache, when keyed
         Node rows[kSlots];
         std::size_t Count() const { return count; }
         Node& Row(std::size_t at) { return rows[order[at]]; }
@@ -325,6 +421,7 @@ private:
         ids_.insert(ids_.begin() + d, block->id);
         sizes_.insert(sizes_.begin() + d, static_cast<int>(block->Count()));
         last_.insert(last_.begin() + d, block->Count() ? block->Row(block->Count() - 1) : Node{});
+        lastKeys_.insert(lastKeys_.begin() + d, FirstNumber(last_[at].cache));
         Reindex(at);
     }
     void AddBlock(std::size_t at) { PutBlock(at, NewBlock()); }
@@ -335,6 +432,7 @@ private:
         ids_.erase(ids_.begin() + d);
         sizes_.erase(sizes_.begin() + d);
         last_.erase(last_.begin() + d);
+        lastKeys_.erase(lastKeys_.begin() + d);
         Reindex(b);
     }
     void SplitBlock(std::size_t b) {
@@ -346,12 +444,14 @@ private:
             const std::size_t into = to->TakeSlot();
             to->rows[into] = from->rows[slot];
             to->order[i] = static_cast<std::uint8_t>(into);
+            if (keyed_)
+                to->keys[i] = from->keys[half + i];
             from->FreeSlot(slot);
         }
         to->count = static_cast<std::uint32_t>(rest);
         from->count = static_cast<std::uint32_t>(half);
         sizes_[b] = static_cast<int>(half);
-        last_[b] = from->Row(half - 1);
+        SetLast(b, from->Row(half - 1));
         PutBlock(b + 1, to);
         Renote(*to);
     }
@@ -369,19 +469,24 @@ private:
         Block* to = blocks_[into];
         const std::size_t mine = to->Count(), theirs = from->Count();
         const std::size_t first = into < b ? mine : 0; // where the joined rows stand in order
-        if (into > b)
+        if (into > b) {
             std::memmove(to->order + theirs, to->order, mine);
+            if (keyed_)
+                std::memmove(to->keys + theirs, to->keys, mine * sizeof(double));
+        }
         for (std::size_t i = 0; i < theirs; ++i) {
             const std::size_t slot = to->TakeSlot();
             to->rows[slot] = from->Row(i);
             to->order[first + i] = static_cast<std::uint8_t>(slot);
+            if (keyed_)
+                to->keys[first + i] = from->keys[i];
             Note(to->rows[slot].record, Where{&to->rows[slot]});
         }
         to->count = static_cast<std::uint32_t>(mine + theirs);
         from->Reset();
         sizes_[into] = static_cast<int>(to->Count());
         sizes_[b] = 0;
-        last_[into] = to->Row(to->Count() - 1);
+        SetLast(into, to->Row(to->Count() - 1));
         RemoveBlock(b);
     }
 
@@ -438,12 +543,14 @@ private:
     std::vector<std::uint32_t> at_;             // by block id: its position in blocks_
     std::vector<int> counts_;                   // Fenwick tree over blocks_' counts, 1-based
     std::vector<Node> last_;                    // by block: a copy of its last row
+    std::vector<double> lastKeys_;              // by block: FirstNumber of its last row
     std::vector<std::unique_ptr<Block>> store_; // every block made
     std::vector<Block*> spare_;                 // blocks of store_ not in use
     PtrMap<const WRecord*, Where> index_;       // rows of records not noted in themselves
     const WRset* set_ = nullptr;
     std::size_t slot_ = 0;
     int size_ = 0;
+    bool keyed_ = false;
 };
 
 } // namespace kelmora

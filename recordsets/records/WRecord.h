@@ -157,7 +157,9 @@ private:
                 continue;
             const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(row);
             __builtin_prefetch(row);
+            // The block's head and the order bytes after it.
             __builtin_prefetch(reinterpret_cast<const void*>(at & ~(kRowBlockBytes - 1)));
+            __builtin_prefetch(reinterpret_cast<const void*>((at & ~(kRowBlockBytes - 1)) + 64));
             // The compiler drops a loop that only prefetches; this empty statement keeps it.
             asm volatile("" ::"r"(row));
         }

@@ -232,6 +232,72 @@ TEST(QueryViewSort, RandomUpdatesOfALargeSetKeepTheSortedOrder) {
     }
 }
 
+// A view ordered by one kept number searches its rows by the numbers alone; the same order
+// written with the key twice goes the general way. Under random updates, inserts and deletes
+// with many ties (and a Calc key that goes infinite), both must hold the same rows in the same
+// places, event for event.
+TEST(QueryViewSort, OneNumericKeyMovesRowsAsTheGeneralComparison) {
+    constexpr int kRows = 6000;
+    QuoteSet q("LONEQ");
+    std::mt19937 rng(77);
+    auto key = [](int n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "K%06d", n);
+        return std::string(text);
+    };
+    auto values = [&] {
+        return "2=" + std::to_string(rng() % 60) + ";3=" + std::to_string(rng() % 4) + ";";
+    };
+    for (int n = 0; n < kRows; ++n)
+        q.Add(key(n), values());
+    const struct {
+        const char* lone;
+        const char* twice;
+    } pairs[] = {
+        {"select $Key$ K, Last from LONEQ order by Last desc",
+         "select $Key$ K, Last from LONEQ order by Last desc, Last desc"},
+        {"select $Key$ K, Last from LONEQ where Last < 40 order by Last",
+         "select $Key$ K, Last from LONEQ where Last < 40 order by Last, Last"},
+        {"select $Key$ K, Last/Prev R from LONEQ order by R desc",
+         "select $Key$ K, Last/Prev R from LONEQ order by R desc, R desc"},
+    };
+    struct Views {
+        Recorder loneEvents, twiceEvents; // first: the views' last event reaches them
+        ARset lone, twice;
+    };
+    std::vector<std::unique_ptr<Views>> views;
+    for (const auto& p : pairs) {
+        views.push_back(std::make_unique<Views>());
+        ASSERT_EQ(views.back()->lone.Open(p.lone), 1) << p.lone;
+        ASSERT_EQ(views.back()->twice.Open(p.twice), 1) << p.twice;
+        views.back()->lone.Watch(1, &Recorder::Callback, &views.back()->loneEvents);
+        views.back()->twice.Watch(1, &Recorder::Callback, &views.back()->twiceEvents);
+    }
+    int next = kRows;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 15000; ++i) {
+            const int pick = static_cast<int>(rng() % 100);
+            const std::string k = key(static_cast<int>(rng() % static_cast<unsigned>(next)));
+            if (pick < 90)
+                q.set.Update(k, values());
+            else if (pick < 95)
+                q.Add(key(next++), values());
+            else
+                q.set.Delete(k);
+        }
+        for (std::size_t v = 0; v < views.size(); ++v) {
+            const Views& w = *views[v];
+            ASSERT_EQ(w.lone.GetCount(), w.twice.GetCount()) << pairs[v].lone;
+            for (int row = 0; row < w.lone.GetCount(); ++row) {
+                ASSERT_EQ(w.lone.GetRecord(row), w.twice.GetRecord(row))
+                    << pairs[v].lone << " row " << row;
+                ASSERT_EQ(w.lone.GetRecordSeq(w.lone.GetRecord(row)), row) << pairs[v].lone;
+            }
+            ASSERT_TRUE(w.loneEvents.events == w.twiceEvents.events) << pairs[v].lone;
+        }
+    }
+}
+
 // Text sort values are kept with the rows when short and read live when long: with names of
 // every kind changing at random (numbered names, lengths about the kept size, separators the
 // store escapes, empty), the rows must stay in the order a stable sort by the same comparison
