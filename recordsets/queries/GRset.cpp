@@ -257,6 +257,10 @@ int GRset::Group(const std::string& sourceName, const std::string& groupColumns,
     sourceWatch_ = set->Watch(0, &GRset::WatchFunc, this);
     GetOwnWatches().Add(sourceWatch_);
     groupColumns_ = std::move(groupOrdinals);
+    plainGroups_ = std::all_of(groupColumns_.begin(), groupColumns_.end(), [set](int c) {
+        const ColDef* col = c >= 0 ? set->GetColumnDef(c) : nullptr;
+        return col && col->code != -1;
+    });
     groupParsers_ = std::move(groupParsers);
     items_ = std::move(items);
     AddColumn(0, "_ID", 1);
@@ -298,6 +302,15 @@ int GRset::KeyFrom(const TextValues& values, const WRecord* record, std::string&
         key += '|';
     }
     return 1;
+}
+
+bool GRset::KeyMayChange(const WRecord* record) const {
+    if (!plainGroups_ || !record->IsNotifying())
+        return true;
+    for (int ordinal : record->GetDirtyList())
+        if (std::find(groupColumns_.begin(), groupColumns_.end(), ordinal) != groupColumns_.end())
+            return true;
+    return false;
 }
 
 int GRset::MakeGroupKey(const WRecord* record, std::string& key, int old) const {
@@ -610,9 +623,16 @@ int GRset::ProcessWatch(long, unsigned long event, void*, void* item, void*) {
     const MemberState* found = members_.Find(member);
     const bool known = found != nullptr;
     const MemberState state = known ? *found : MemberState{};
+    if (known) // the member's contribution, far in its group's arrays, is read after PartsOf
+        __builtin_prefetch(groups_[state.group].parts.data() + state.place * items_.size());
     switch (event) {
     case WatchInsert:
     case WatchUpdate: {
+        // Most updates leave a member's group columns alone: its group stands, unread.
+        if (known && event == WatchUpdate && !KeyMayChange(member)) {
+            PartsOf(member, parts_);
+            return Change(state);
+        }
         std::string key;
         if (!MakeGroupKey(member, key, 0))
             return -1;

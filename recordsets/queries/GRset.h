@@ -124,6 +124,9 @@ private:
 
     int KeyFrom(const TextValues& values, const WRecord* record, std::string& key,
                 bool old) const;
+    // False when the update being announced changed no group column (all stored columns),
+    // so the member's group key is the one it has.
+    bool KeyMayChange(const WRecord* record) const;
     void PartsOf(const WRecord* member, std::vector<Part>& parts) const;
     // The member joins the group of key with the contribution parts.
     int Join(WRecord* member, const std::string& key, const std::vector<Part>& parts);
@@ -144,6 +147,7 @@ private:
     void OnSourceGone();
 
     std::vector<int> groupColumns_; // source ordinal, or -5 / -6
+    bool plainGroups_ = false;      // every group column a stored column of the source
     std::vector<std::unique_ptr<GR_Def>> items_;
     std::int32_t nextGroup_ = 1;
     std::unordered_map<int, std::unique_ptr<Bison>> groupParsers_;

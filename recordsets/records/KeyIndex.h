@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,31 @@ template <class Record> class KeyIndex {
 public:
     std::size_t size() const { return size_; }
 
-    static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    // Keys are mostly short symbols: up to 16 bytes are mixed from two overlapping words by
+    // one wide multiply, cheaper than the library's byte loop; longer keys go to the library.
+    static std::uint64_t Hash(std::string_view key) {
+        const std::size_t n = key.size();
+        if (n > 16)
+            return std::hash<std::string_view>{}(key);
+        const char* p = key.data();
+        std::uint64_t a = 0, b = 0;
+        if (n >= 8) {
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t x, y;
+            std::memcpy(&x, p, 4);
+            std::memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else if (n > 0) {
+            a = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+                static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+        }
+        const unsigned __int128 m = static_cast<unsigned __int128>(a ^ 0x9E3779B97F4A7C15ull) *
+                                    (b ^ (0xC2B2AE3D27D4EB4Full + n));
+        return static_cast<std::uint64_t>(m) ^ static_cast<std::uint64_t>(m >> 64);
+    }
 
     Record* Find(std::string_view key) const {
         if (slots_.empty())
