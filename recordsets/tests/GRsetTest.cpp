@@ -208,6 +208,39 @@ TEST(GroupedSets, ConditionAndExpressionGroups) {
     EXPECT_EQ(g.GetRecord("15.00|"), nullptr);
 }
 
+// A member's group is read again only when the update may have changed it: for a group by
+// a plain column, when that column changed; for a group by an expression, on every update.
+TEST(GroupedSets, AMemberMovesWhenWhatItsGroupReadsChanges) {
+    const struct {
+        const char* groups;
+        const char* update; // of A, which starts in group "from" with B (volumes 1 and 2)
+        const char* from;
+        const char* fromVolume;
+        const char* to; // A's group after the update, null when it stays
+        const char* toVolume;
+    } cases[] = {
+        {"Sector", "5=7;", "Banks|", "9.0000", nullptr, nullptr},
+        {"Sector", "4=Steel;", "Banks|", "2.0000", "Steel|", "1.0000"},
+        {"Sector", "4=Steel;5=7;", "Banks|", "2.0000", "Steel|", "7.0000"},
+        {"&Last-Prev", "5=7;", "5.00|", "9.0000", nullptr, nullptr},
+        {"&Last-Prev", "2=30;", "5.00|", "2.0000", "25.00|", "1.0000"},
+        {"&Last-Prev", "3=1;5=7;", "5.00|", "2.0000", "9.00|", "7.0000"},
+        {"Sector|&Last-Prev", "3=1;", "Banks|5.00|", "2.0000", "Banks|9.00|", "1.0000"},
+    };
+    for (const auto& c : cases) {
+        QuoteSet q;
+        q.Add("A", "2=10;3=5;4=Banks;5=1;");
+        q.Add("B", "2=10;3=5;4=Banks;5=2;");
+        GRset g;
+        ASSERT_EQ(g.Group("QUOTES", c.groups, "Sum(Volume) V", ""), 1) << c.groups;
+        q.set.Update("A", c.update);
+        EXPECT_EQ(Out(g, c.from, "V"), c.fromVolume) << c.groups << " " << c.update;
+        EXPECT_EQ(g.GetCount(), c.to ? 2 : 1) << c.groups << " " << c.update;
+        if (c.to)
+            EXPECT_EQ(Out(g, c.to, "V"), c.toVolume) << c.groups << " " << c.update;
+    }
+}
+
 TEST(GroupedSets, MalformedSpecificationsAreRefused) {
     QuoteSet q;
     struct Case {
