@@ -178,20 +178,38 @@ TEST(QueryViewSort, EqualRowsKeepTheirOrderWhenAnotherMoves) {
     EXPECT_EQ(rec.events.back(), (Event{17, rest[2], 0}));
 }
 
+// Record keys of the large random tests.
+std::string NumberedKey(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "K%06d", n);
+    return text;
+}
+
+// count random changes to the records keyed 0 .. next - 1: nine in ten an update by values(),
+// one in twenty a new record, one in twenty a delete of a key that may already be gone.
+template <class Values>
+void Churn(QuoteSet& q, std::mt19937& rng, int& next, int count, Values values) {
+    for (int i = 0; i < count; ++i) {
+        const int pick = static_cast<int>(rng() % 100);
+        const std::string k = NumberedKey(static_cast<int>(rng() % static_cast<unsigned>(next)));
+        if (pick < 90)
+            q.set.Update(k, values());
+        else if (pick < 95)
+            q.Add(NumberedKey(next++), values());
+        else
+            q.set.Delete(k);
+    }
+}
+
 // Many rows over many blocks, moved, added and removed at random: the order kept step by step
 // must be the order a sort from scratch gives, and each row must find its own place.
 TEST(QueryViewSort, RandomUpdatesOfALargeSetKeepTheSortedOrder) {
     constexpr int kRows = 50000;
     QuoteSet q("BIGQ");
     std::mt19937 rng(4242);
-    auto key = [](int n) {
-        char text[16];
-        std::snprintf(text, sizeof text, "K%06d", n);
-        return std::string(text);
-    };
     auto price = [&] { return "2=" + std::to_string(rng() % 500) + ";"; }; // many ties
     for (int n = 0; n < kRows; ++n)
-        q.Add(key(n), price());
+        q.Add(NumberedKey(n), price());
     ARset view;
     ASSERT_EQ(view.Open("select $Key$ K, Last from BIGQ where Last < 450 order by Last desc, K"),
               1);
@@ -216,16 +234,7 @@ TEST(QueryViewSort, RandomUpdatesOfALargeSetKeepTheSortedOrder) {
     };
     check("after the fill");
     for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < 20000; ++i) {
-            const int pick = static_cast<int>(rng() % 100);
-            const std::string k = key(static_cast<int>(rng() % static_cast<unsigned>(next)));
-            if (pick < 90)
-                q.set.Update(k, price());
-            else if (pick < 95)
-                q.Add(key(next++), price());
-            else
-                q.set.Delete(k);
-        }
+        Churn(q, rng, next, 20000, price);
         check("after a round of updates");
         if (HasFatalFailure())
             return;
@@ -240,16 +249,11 @@ TEST(QueryViewSort, OneNumericKeyMovesRowsAsTheGeneralComparison) {
     constexpr int kRows = 6000;
     QuoteSet q("LONEQ");
     std::mt19937 rng(77);
-    auto key = [](int n) {
-        char text[16];
-        std::snprintf(text, sizeof text, "K%06d", n);
-        return std::string(text);
-    };
     auto values = [&] {
         return "2=" + std::to_string(rng() % 60) + ";3=" + std::to_string(rng() % 4) + ";";
     };
     for (int n = 0; n < kRows; ++n)
-        q.Add(key(n), values());
+        q.Add(NumberedKey(n), values());
     const struct {
         const char* lone;
         const char* twice;
@@ -275,16 +279,7 @@ TEST(QueryViewSort, OneNumericKeyMovesRowsAsTheGeneralComparison) {
     }
     int next = kRows;
     for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 15000; ++i) {
-            const int pick = static_cast<int>(rng() % 100);
-            const std::string k = key(static_cast<int>(rng() % static_cast<unsigned>(next)));
-            if (pick < 90)
-                q.set.Update(k, values());
-            else if (pick < 95)
-                q.Add(key(next++), values());
-            else
-                q.set.Delete(k);
-        }
+        Churn(q, rng, next, 15000, values);
         for (std::size_t v = 0; v < views.size(); ++v) {
             const Views& w = *views[v];
             ASSERT_EQ(w.lone.GetCount(), w.twice.GetCount()) << pairs[v].lone;
