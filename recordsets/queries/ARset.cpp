@@ -714,8 +714,7 @@ int ARset::SetSort(const std::string& items) {
         cacheable_.push_back(cacheable_.size() < SortCache::Keys ? cacheable
                                                                  : static_cast<char>(KeptLive));
     }
-    lone_ = sortKeys_.size() == 1 && cacheable_[0] == KeptNumber ? (sortKeys_[0] < 0 ? -1 : 1)
-                                                                   : 0;
+    lone_ = sortKeys_.size() == 1 && cacheable_[0] == KeptNumber ? (sortKeys_[0] < 0 ? -1 : 1) : 0;
     rows_->SetKeyed(lone_ != 0);
     NoteSortReads();
     int moved = 0;

@@ -190,7 +190,7 @@ private:
     // By sort key: how its values are kept with the rows.
     enum : char { KeptLive, KeptNumber, KeptText };
     std::vector<char> cacheable_;
-    int lone_ = 0; // 1 or -1: one sort key, a kept number, ascending or descending
+    int lone_ = 0;                // 1 or -1: one sort key, a kept number, ascending or descending
     std::vector<char> sortReads_; // by source ordinal: read by a sort key
     // Scratch texts of the comparisons, so sorting allocates nothing per compare.
     mutable std::string scratchA_, scratchB_;

@@ -207,21 +207,16 @@ public:
         keyed_ = keyed;
     }
     // On a keyed tree: Bound over the rows' first kept numbers (SortCache value 0), read from
-    // arrays of their own: a search reads a few lines of doubles instead of a row per step,
-    // and halves without a branch on the answer (a new row's place is as good as random, so
-    // a branch would be mispredicted at every other step).
+    // arrays of their own, so a search reads a few lines of doubles instead of a row per step.
+    // A new row's place is as good as random: no step branches on an answer, and the block
+    // found, likely far from the cache, has its count read from the side array and all its
+    // keys counted, so its loads go out at once.
     template <class Below> int BoundByNumber(Below below) const {
         const std::size_t lo = Bounded(lastKeys_.data(), lastKeys_.size(), below, 32);
         if (lo == blocks_.size())
             return size_;
-        // The block is as good as random, so its lines are likely far: its count comes from
-        // the side array and every key is counted, so all its loads go out at once.
         const Block& block = *blocks_[lo];
         const std::size_t h = static_cast<std::size_t>(sizes_[lo]);
-        // Within the block the rows that satisfy below are counted, all loads at once rather
-        // than one after another. Sorted keys make them a prefix, so the count is the bound;
-        // keys that are not in order (NaN compares equal to all) fail the check at the edge
-        // and the block is halved instead.
         return Before(lo) + static_cast<int>(Bounded(block.keys, h, below, kSlots));
     }
     void ToVector(std::vector<WRecord*>& out) const {
@@ -280,7 +275,8 @@ private:
     // make them a prefix, so the count is the bound; keys out of order (NaN compares equal to
     // all) fail the check at its edge and are halved instead.
     template <class Below>
-    static std::size_t Bounded(const double* keys, std::size_t n, Below below, std::size_t counted) {
+    static std::size_t Bounded(const double* keys, std::size_t n, Below below,
+                               std::size_t counted) {
         std::size_t base = 0;
         while (n > counted) {
             const std::size_t half = n / 2;
@@ -294,7 +290,8 @@ private:
         return base + l;
     }
     // How many of the n keys satisfy below, four at a time in independent sums.
-    template <class Below> static std::size_t CountBelow(const double* keys, std::size_t n, Below below) {
+    template <class Below>
+    static std::size_t CountBelow(const double* keys, std::size_t n, Below below) {
         std::size_t c0 = 0, c1 = 0, c2 = 0, c3 = 0, i = 0;
         for (; i + 4 <= n; i += 4) {
             c0 += static_cast<std::size_t>(below(keys[i]));
