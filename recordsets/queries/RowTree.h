@@ -326,10 +326,18 @@ private:
         std::size_t Count() const { return count; }
         Node& Row(std::size_t at) { return rows[order[at]]; }
         const Node& Row(std::size_t at) const { return rows[order[at]]; }
-        void Reset() {
+        void Reset() { // the bits of slots beyond kSlots stand set: no such slots
             count = 0;
-            used[0] = 0;
-            used[1] = kSlots >= 128 ? 0 : ~std::uint64_t{0} << (kSlots - 64); // no such slots
+            constexpr std::uint64_t kAll = ~std::uint64_t{0};
+            if constexpr (kSlots >= 128) {
+                used[0] = used[1] = 0;
+            } else if constexpr (kSlots > 64) {
+                used[0] = 0;
+                used[1] = kAll << (kSlots - 64);
+            } else {
+                used[0] = kSlots == 64 ? 0 : kAll << (kSlots % 64);
+                used[1] = kAll;
+            }
         }
         // The lowest free slot; there is one while count < kSlots.
         std::size_t TakeSlot() {

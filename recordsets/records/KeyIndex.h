@@ -37,8 +37,9 @@ public:
             a = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
                 static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
         }
-        const unsigned __int128 m = static_cast<unsigned __int128>(a ^ 0x9E3779B97F4A7C15ull) *
-                                    (b ^ (0xC2B2AE3D27D4EB4Full + n));
+        __extension__ using Wide = unsigned __int128; // GCC and Clang both have it
+        const Wide m =
+            static_cast<Wide>(a ^ 0x9E3779B97F4A7C15ull) * (b ^ (0xC2B2AE3D27D4EB4Full + n));
         return static_cast<std::uint64_t>(m) ^ static_cast<std::uint64_t>(m >> 64);
     }
 
