@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "workstation/feed/tests/FieldItemsText.h"
 #include "workstation/feed/wire/FieldCodec.h"
 #include "workstation/feed/wire/WSock.h"
 
@@ -64,18 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static olbem::FieldItems items;
     if (codec.DecodeItems(record, items) != decoded)
         std::abort();
-    if (decoded >= 0 && record.size() > 1) {
-        std::string joined;
-        for (int i = 0; i < items.count; ++i) {
-            const olbem::FieldItem& item = items.items[static_cast<std::size_t>(i)];
-            if (item.coded)
-                joined += std::to_string(item.field) + "=";
-            joined += items.Text(item);
-            joined += ';';
-        }
-        if (joined != text)
-            std::abort();
-    }
+    if (decoded >= 0 && record.size() > 1 && olbem::testing::JoinedItems(items) != text)
+        std::abort();
     codec.DecodeGraphRecord(record, text);
     // What the encoder writes from the decoded text must decode again.
     std::string again;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "workstation/feed/tests/FieldDecoderReference.h"
+#include "workstation/feed/tests/FieldItemsText.h"
 #include "workstation/feed/wire/FieldCodec.h"
 
 using olbem::FieldCode;
@@ -72,17 +73,7 @@ std::vector<std::string> FillSymbols(SymbolCode& symbols, Rng& rng) {
 
 // The items written back as the text form; a one-byte record's text as it is.
 std::string Joined(const std::string& record, const FieldItems& items) {
-    if (record.size() == 1)
-        return items.text;
-    std::string out;
-    for (int i = 0; i < items.count; ++i) {
-        const olbem::FieldItem& item = items.items[static_cast<std::size_t>(i)];
-        if (item.coded)
-            out += std::to_string(item.field) + "=";
-        out += items.Text(item);
-        out += ';';
-    }
-    return out;
+    return record.size() == 1 ? items.text : olbem::testing::JoinedItems(items);
 }
 
 struct Generator {
