@@ -43,8 +43,10 @@ inline std::uint32_t SpeedIconColor(int pingMs) {
 }
 
 inline constexpr int kPumpBatch = 100;
-inline constexpr std::uint32_t kPumpFirstMs = 500;
 inline constexpr std::uint32_t kPumpMs = 10;
+// The first tick comes as soon as the later ones: a longer first delay only holds the
+// initial load back, the pump re-arms itself whether or not the link is up yet.
+inline constexpr std::uint32_t kPumpFirstMs = kPumpMs;
 inline constexpr std::uint32_t kSilenceMs = 5000;
 
 class MarketSession : public platform::MessageTarget {

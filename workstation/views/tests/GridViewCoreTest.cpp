@@ -47,7 +47,9 @@ namespace {
 struct FakePort : GridListPort {
     std::vector<std::map<int, std::string>> rows;
     int refreshes = 0;
+    std::vector<std::pair<int, int>> writes; // (row, column) of every cell write
     void SetCellText(int row, int column, const std::string& text) override {
+        writes.emplace_back(row, column);
         rows.at(static_cast<std::size_t>(row))[column] = text;
     }
     void InsertRow(int row, const std::string& first) override {
@@ -90,6 +92,31 @@ TEST(GridViewCoreTest, OpensTheDefinitionsQueryAndFillsTheList) {
     ASSERT_EQ(heads.size(), 3u);
     EXPECT_EQ(heads[1].label, "الإغلاق");
     EXPECT_EQ(core.Columns(0)[1].label, "Close");
+}
+
+TEST(GridViewCoreTest, AnUpdateWritesOnlyTheCellsOfItsChangedFields) {
+    Market m("CoreChanged");
+    FakePort port;
+    GridViewCore core(port);
+    ASSERT_TRUE(core.Load(GridViewTestBytes("CoreChanged", 0), 0, nullptr));
+    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    struct Case {
+        const char* update;
+        std::vector<std::pair<int, int>> written;
+    };
+    const Case cases[] = {
+        {"1=1100;", {{1, 1}}},           // the close alone
+        {"1=1100;", {}},                 // the same close again
+        {"2=Bank Two;1=1100.0;", {{1, 2}}}, // a new name; the close reads the same
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.update);
+        port.writes.clear();
+        m.t.WriteRec("B", c.update);
+        EXPECT_EQ(port.writes, c.written);
+    }
+    EXPECT_EQ(port.rows[1][1], "1,100");
+    EXPECT_EQ(port.rows[1][2], "Bank Two");
 }
 
 TEST(GridViewCoreTest, CellColours) {

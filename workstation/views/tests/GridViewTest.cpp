@@ -988,8 +988,8 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     log.clear();
     q.Write("S2", 1250);
     platform::gui::PumpPending();
-    // The record's written fields, changed or not, as the list gets them.
-    EXPECT_EQ(log, (std::vector<std::string>{"1,0=S2", "1,1=1,250", "1,2=Bank S2"}));
+    // Of the record's written fields only the cell whose text changed reaches the link.
+    EXPECT_EQ(log, (std::vector<std::string>{"1,1=1,250"}));
     log.clear();
     w.view->SetLanguage(1);
     EXPECT_EQ(log.back(), "header");
