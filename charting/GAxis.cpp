@@ -501,7 +501,20 @@ void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
         const int count = TickCountFromOwner();
         dc.MoveTo(left, top);
         dc.LineTo(m_HRez * m_TickUnits * count + m_LeftOffset + left, top);
-        for (int i = 0; i <= count; ++i) {
+        // Only the ticks whose mark or label can reach the strip in sight: tick i > 0 lies at
+        // (i * units - 1) * hRez + offset + left, so the range follows from the shift, and a
+        // frame costs the same whatever the length of the series.
+        int firstTick = 0, lastTick = count;
+        const long long step = static_cast<long long>(m_TickUnits) * m_HRez;
+        if (!printing && step > 0) {
+            const long long margin = 200; // beyond a label's reach either side of its tick
+            const long long base = static_cast<long long>(m_LeftOffset) + left - m_HRez;
+            const long long lo = left - xShift - margin - base;
+            const long long hi = right - xShift + margin - base;
+            firstTick = static_cast<int>(std::clamp<long long>(lo / step, 0, count));
+            lastTick = static_cast<int>(std::clamp<long long>(hi / step + 1, 0, count));
+        }
+        for (int i = firstTick; i <= lastTick; ++i) {
             const int g = i == 0 ? m_LeftOffset + left - 1
                                  : XTick(i - 1, count, m_TickUnits, m_HRez, m_LeftOffset, left);
             if (g < 0)

@@ -63,6 +63,21 @@ TEST_F(AxisWindow, LabelCacheFilledByPaintingAndEmptiedBySetHRez) {
     EXPECT_EQ(x->Labels(), std::vector<std::string>(50));
 }
 
+TEST_F(AxisWindow, APaintAsksOnlyForTheLabelsInSight) {
+    // 200,000 bars at 113 per tick: about 1,770 ticks, of which a few fit the 800 pixels.
+    plintar::PGraph* s = DailyBars(std::vector<Bar>(200000, Bar{10, 12, 9, 11, 100}));
+    pane->ShowGraph(s);
+    view->show();
+    GAxis* x = pane->GetXAxis();
+    GrabWindow(view.get());
+    ASSERT_GT(x->GetTick(1000), 0);
+    int cached = 0;
+    for (const std::string& l : x->Labels())
+        cached += !l.empty();
+    EXPECT_GT(cached, 0);
+    EXPECT_LT(cached, 30);
+}
+
 TEST_F(AxisWindow, YLabelsDivisionsAndExponent) {
     GAxis* y = pane->GetYAxis();
     EXPECT_TRUE(y->YLabels().empty()); // a maximum of 0 draws ticks without labels
