@@ -438,6 +438,27 @@ int GAxis::GetTick(int i) {
     return XTick(i, TickCountFromOwner(), m_TickUnits, m_HRez, m_LeftOffset, 0);
 }
 
+void GAxis::XTicksWithin(int from, int to, int& first, int& last) {
+    first = 0;
+    last = -1;
+    if (m_Type == 2)
+        return;
+    if (m_TickUnits == 0)
+        ComputeTickUnits();
+    const int count = TickCountFromOwner();
+    if (count <= 0 || m_TickUnits <= 0 || m_HRez <= 0)
+        return;
+    // Tick i lies at ((i + 1) * units - 1) * hRez + offset: solve for i at both ends.
+    const long long step = static_cast<long long>(m_TickUnits) * m_HRez;
+    const long long base = static_cast<long long>(m_LeftOffset) - m_HRez;
+    const auto below = [&](long long x) { // the number of ticks before x
+        const long long n = x - base <= 0 ? 0 : (x - base + step - 1) / step - 1;
+        return std::clamp<long long>(n, 0, count);
+    };
+    first = static_cast<int>(below(from));
+    last = static_cast<int>(below(static_cast<long long>(to) + 1)) - 1;
+}
+
 int GAxis::OfferDate(const platform::OleDate& date) {
     return m_Dates.Offer(date);
 }

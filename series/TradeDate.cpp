@@ -421,32 +421,36 @@ int TradeDate::WorkingDays(const OleDate& other) const {
     if (!IsValid() || !other.IsValid())
         return 0;
     int cached = 0;
-    if (GetWorkingDays(other, cached))
+    if (m_cache && GetWorkingDays(other, cached))
         return cached;
     const bool forward = *this <= other;
-    const OleDate earlier = Midnight(forward ? static_cast<const OleDate&>(*this) : other);
-    const OleDate later = Midnight(forward ? other : static_cast<const OleDate&>(*this));
-    OleDateSpan span = later - earlier;
-    NormalizeSpan(span);
-    const long d = static_cast<long>(span.GetTotalDays());
+    // Counted on day numbers, not calendar dates: a chart asks this for every point it
+    // draws, so it must not cost a date's conversion to parts and back.
+    const std::int64_t here = DayOf(platform::SecondOfDate(*this));
+    const std::int64_t there = DayOf(platform::SecondOfDate(other));
+    const std::int64_t laterDay = forward ? there : here;
+    const long d = static_cast<long>(forward ? there - here : here - there);
     const int mask = TradingMask(m_weekendMask);
     int count = 0;
-    OleDate day = later;
-    for (long i = 0; i < d % 7; ++i, day -= OleDateSpan(1.0)) {
-        if (!IsWeekend2(day, mask))
+    for (long i = 0; i < d % 7; ++i) {
+        const int weekday = static_cast<int>(((laterDay - i + 6) % 7 + 7) % 7); // 0 is Sunday
+        if (!((mask >> weekday) & 1))
             ++count;
     }
     const int tradingPerWeek = 7 - std::popcount(static_cast<unsigned>(mask & 127));
     int result = static_cast<int>((d / 7) * tradingPerWeek) + count;
     if (result == 0)
         return 0;
-    if (m_holidays) {
+    if (m_holidays && !m_holidays->empty()) {
+        const OleDate earlier = Midnight(forward ? static_cast<const OleDate&>(*this) : other);
+        const OleDate later = Midnight(forward ? other : static_cast<const OleDate&>(*this));
         for (std::uint32_t key : *m_holidays)
             result -=
                 CountHoliday(earlier, later, static_cast<int>(key >> 9),
                              static_cast<int>((key >> 5) & 15), static_cast<int>(key & 31), mask);
     }
-    SetWorkingDays(other, result);
+    if (m_cache)
+        SetWorkingDays(other, result);
     return result;
 }
 
