@@ -78,6 +78,36 @@ TEST_F(AxisWindow, APaintAsksOnlyForTheLabelsInSight) {
     EXPECT_LT(cached, 30);
 }
 
+// The ticks within a strip are those whose GetTick lies in it, at every resolution.
+TEST_F(AxisWindow, TheTicksWithinAStripAreTheOnesGetTickPlacesThere) {
+    pane->ShowGraph(Closes(std::vector<double>(3000, 1.0)));
+    GAxis* x = pane->GetXAxis();
+    const struct { int from, to; } strips[] = {
+        {-500, -1}, {0, 59}, {0, 800}, {172, 172}, {173, 400}, {1000, 2500}, {90000, 99999}};
+    for (int hRez : {1, 3, 7}) {
+        x->SetHRez(hRez);
+        for (const auto& s : strips) {
+            int want0 = -1, want1 = -2;
+            for (int i = 0; x->GetTick(i) != -1; ++i) {
+                const int at = x->GetTick(i);
+                if (at >= s.from && at <= s.to) {
+                    if (want0 < 0)
+                        want0 = i;
+                    want1 = i;
+                }
+            }
+            int first = 0, last = 0;
+            x->XTicksWithin(s.from, s.to, first, last);
+            if (want0 < 0) {
+                EXPECT_GT(first, last) << hRez << " " << s.from << ".." << s.to;
+            } else {
+                EXPECT_EQ(first, want0) << hRez << " " << s.from << ".." << s.to;
+                EXPECT_EQ(last, want1) << hRez << " " << s.from << ".." << s.to;
+            }
+        }
+    }
+}
+
 TEST_F(AxisWindow, YLabelsDivisionsAndExponent) {
     GAxis* y = pane->GetYAxis();
     EXPECT_TRUE(y->YLabels().empty()); // a maximum of 0 draws ticks without labels
