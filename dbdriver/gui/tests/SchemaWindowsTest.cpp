@@ -256,7 +256,7 @@ TEST_F(SchemaWindowsTest, CopyTableListsFollowTheUser) {
         ASSERT_EQ(windows.RunCopyTable(d), 1);
         EXPECT_EQ(d.destName, "Dst2");
         d.Ok();
-        EXPECT_EQ(d.selectList, "Name,(Select Code From Markets Where Id = Market ) as Market");
+        EXPECT_EQ(d.selectList, "[Name],(Select Code From Markets Where Id = Market ) as Market");
         EXPECT_EQ(d.destinationColumns, "TITLE,MARKET");
     }
 }
