@@ -26,11 +26,48 @@ constexpr std::int32_t kKeyBase = 3000;
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-bool IsAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+bool IsDigitByte(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Texts in reading order: runs of digits compare by their numbers ("K9" before "K10"), other
+// bytes by their codes. Equal numbers then put fewer leading zeros first, and texts equal
+// even so fall back to their bytes: every pair decides the same way, so any sort is stable.
+int CompareNatural(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    int zeros = 0; // the first difference of leading zeros, kept for a tie
+    while (i < a.size() && j < b.size()) {
+        if (IsDigitByte(a[i]) && IsDigitByte(b[j])) {
+            std::size_t si = i, sj = j;
+            while (si < a.size() && a[si] == '0')
+                ++si;
+            while (sj < b.size() && b[sj] == '0')
+                ++sj;
+            std::size_t ei = si, ej = sj;
+            while (ei < a.size() && IsDigitByte(a[ei]))
+                ++ei;
+            while (ej < b.size() && IsDigitByte(b[ej]))
+                ++ej;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj ? -1 : 1;
+            if (const int c = a.substr(si, ei - si).compare(b.substr(sj, ej - sj)); c != 0)
+                return Sign(c);
+            if (zeros == 0 && si - i != sj - j)
+                zeros = si - i < sj - j ? -1 : 1;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const unsigned char x = static_cast<unsigned char>(a[i]),
+                            y = static_cast<unsigned char>(b[j]);
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return zeros != 0 ? zeros : Sign(a.compare(b));
 }
 
 
@@ -397,15 +434,8 @@ int ARset::Compare(std::string_view a, std::string_view b, int type) {
             return 0;
         return *x > *y ? 1 : -1;
     }
-    case 0: {
-        // Plain ASCII texts of one length are never ordered by a trailing number.
-        if (a.size() == b.size() && IsAscii(a) && IsAscii(b))
-            return Sign(a.compare(b));
-        int result = 0;
-        if (CompareNumbered(a, b, result))
-            return Sign(result);
-        return Sign(a.compare(b));
-    }
+    case 0:
+        return CompareNatural(a, b);
     default:
         return 0;
     }
