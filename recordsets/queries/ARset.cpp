@@ -30,46 +30,42 @@ bool IsDigitByte(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Texts in reading order: runs of digits compare by their numbers ("K9" before "K10"), other
-// bytes by their codes. Equal numbers then put fewer leading zeros first, and texts equal
-// even so fall back to their bytes: every pair decides the same way, so any sort is stable.
+// Texts by what precedes their trailing number (bytes), then by that number, so "K9" comes
+// before "K10" and codes of one width that differ before their last digits keep their byte
+// order. Equal numbers put fewer leading zeros first. A lexicographic key: every pair decides
+// the same way, so any sort is stable.
 int CompareNatural(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    int zeros = 0; // the first difference of leading zeros, kept for a tie
-    while (i < a.size() && j < b.size()) {
-        if (IsDigitByte(a[i]) && IsDigitByte(b[j])) {
-            std::size_t si = i, sj = j;
-            while (si < a.size() && a[si] == '0')
-                ++si;
-            while (sj < b.size() && b[sj] == '0')
-                ++sj;
-            std::size_t ei = si, ej = sj;
-            while (ei < a.size() && IsDigitByte(a[ei]))
-                ++ei;
-            while (ej < b.size() && IsDigitByte(b[ej]))
-                ++ej;
-            if (ei - si != ej - sj)
-                return ei - si < ej - sj ? -1 : 1;
-            if (const int c = a.substr(si, ei - si).compare(b.substr(sj, ej - sj)); c != 0)
-                return Sign(c);
-            if (zeros == 0 && si - i != sj - j)
-                zeros = si - i < sj - j ? -1 : 1;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const unsigned char x = static_cast<unsigned char>(a[i]),
-                            y = static_cast<unsigned char>(b[j]);
+    auto prefixEnd = [](std::string_view s) {
+        std::size_t end = s.size();
+        while (end > 0 && IsDigitByte(s[end - 1]))
+            --end;
+        return end;
+    };
+    const std::size_t pa = prefixEnd(a), pb = prefixEnd(b);
+    const std::string_view prefixA = a.substr(0, pa), prefixB = b.substr(0, pb);
+    const std::size_t common = std::min(pa, pb);
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = static_cast<unsigned char>(prefixA[i]),
+                            y = static_cast<unsigned char>(prefixB[i]);
         if (x != y)
             return x < y ? -1 : 1;
-        ++i;
-        ++j;
     }
-    if (i < a.size() || j < b.size())
-        return i < a.size() ? 1 : -1;
-    return zeros != 0 ? zeros : Sign(a.compare(b));
+    if (pa != pb)
+        return pa < pb ? -1 : 1;
+    std::string_view digitsA = a.substr(pa), digitsB = b.substr(pb);
+    if (digitsA.empty() != digitsB.empty())
+        return digitsA.empty() ? -1 : 1;
+    const std::size_t zerosA = std::min(digitsA.find_first_not_of('0'), digitsA.size());
+    const std::size_t zerosB = std::min(digitsB.find_first_not_of('0'), digitsB.size());
+    const std::string_view valueA = digitsA.substr(zerosA), valueB = digitsB.substr(zerosB);
+    if (valueA.size() != valueB.size())
+        return valueA.size() < valueB.size() ? -1 : 1;
+    if (const int c = valueA.compare(valueB); c != 0)
+        return Sign(c);
+    if (zerosA != zerosB)
+        return zerosA < zerosB ? -1 : 1;
+    return 0;
 }
-
 
 int ResolveRecord(std::string_view name, std::string& text, void* context) {
     return static_cast<const TextValues*>(context)->GetText(name, text) ? 1 : 0;
