@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "charting/ChartCursors.h"
 #include "charting/GAxis.h"
 #include "charting/Info.h"
@@ -106,6 +108,24 @@ TEST_F(AxisWindow, TheTicksWithinAStripAreTheOnesGetTickPlacesThere) {
             }
         }
     }
+}
+
+// The label at the axis's left edge names the first day of the data, not the day before.
+TEST_F(AxisWindow, TheFirstLabelIsTheFirstDay) {
+    auto* s = new plintar::PGraph;
+    s->SetType(plintar::PointDatedBar);
+    s->SetTimeUnit(plintar::UnitDays, 1);
+    platform::OleDate day(2024, 1, 1);
+    for (int i = 0; i < 400; ++i, day = day + platform::OleDateSpan(1.0))
+        s->AddPoint(11, day, 100, 10, 12, 9, 0);
+    pane->ShowGraph(s);
+    view->show();
+    const QImage shot = GrabWindow(view.get()); // paints the axis and fills its labels
+    if (const char* dir = std::getenv("QEB_TEST_PNG_DIR"))
+        shot.save(QString::fromUtf8(dir) + "/first-axis-label.png");
+    const std::vector<std::string> labels = pane->GetXAxis()->Labels();
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels[0], "Jan24");
 }
 
 TEST_F(AxisWindow, YLabelsDivisionsAndExponent) {

@@ -457,6 +457,20 @@ TEST(FileSourceLines, LinesOverTheCapAreSkippedWithOneMessage) {
     EXPECT_EQ(messages.size(), 1u);
 }
 
+// The header is one line however long it is: the record after a long first line is sent.
+TEST(FileSourceLines, ALongHeaderLineIsSkippedAndTheRecordsAfterItAreRead) {
+    ManualClock clock;
+    kelmora::SetDbLogSink([](std::string_view) {});
+    const std::string text =
+        std::string(2 * FileSource::kMaxLineBytes, 'h') + "\n" + "2026-01-03,99.25,1000\n";
+    auto s = PriceSource(-1);
+    SourceRecorder rec(*s);
+    ASSERT_EQ(s->Fetch(new MemorySourceFile(text), nullptr, 0), 1);
+    kelmora::SetDbLogSink(nullptr);
+    EXPECT_EQ(rec.Values(plintar::ItemPrice), (std::vector<double>{99.25}));
+    EXPECT_EQ(rec.Values(plintar::ItemVolume), (std::vector<double>{1000}));
+}
+
 // A field that reads as infinity is absent, so windows after it are those of the other closes.
 TEST(FileSourceSeries, AnInfiniteCloseNeverReachesTheIndicators) {
     ManualClock clock;

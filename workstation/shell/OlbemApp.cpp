@@ -135,7 +135,8 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
             std::string name;
             m_tables.LookupSymbolName(symbol, name, true);
             return name;
-        });
+        },
+        [this](const std::string& failure) { Tell(failure); });
     m_hooks.stopMetaStock = [] { UninstallMetaStockExport(); };
 }
 
@@ -351,6 +352,7 @@ platform::gui::Window* COlbemApp::MetaStockSheet() {
     s.aliasFile = platform::PathMap::Root() / MsAliasFile::kName;
     s.writer = std::make_shared<MetaStockWriter>();
     s.writer->SetRefreshQueue([](const std::string& key) { QueueMetaStockChartRefresh(key); });
+    s.writer->SetFailureReport([this](const std::string& failure) { Tell(failure); });
     s.dailyFolder = [this] {
         std::string root, sub;
         m_settings.GetSetting("MS_Path", root);

@@ -1229,12 +1229,15 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
         const char from[6] = {'1', '0', '1', '=', key[0], key[1]};
         if (const std::string* symbol = m_symbolCode.SymbolOf(std::string_view(from + 4, 2))) {
             key.replace(0, 2, *symbol);
+            // In the row a ';' of the symbol travels as '^', as every value's does.
+            std::string value = *symbol;
+            std::replace(value.begin(), value.end(), ';', '^');
             // Only a whole field 101 (at the start or after ';'), not 1101= and the like.
             std::size_t at = 0;
             while ((at = row.find(from, at, sizeof from)) != std::string::npos) {
                 if (at == 0 || row[at - 1] == ';') {
-                    row.replace(at + 4, 2, *symbol);
-                    at += 4 + symbol->size();
+                    row.replace(at + 4, 2, value);
+                    at += 4 + value.size();
                 } else {
                     at += sizeof from;
                 }
