@@ -94,16 +94,20 @@ protected:
 TEST_F(DocumentsLoopback, AfterAllSentAUserWithoutAProfileGetsTheSeedRootsDefault) {
     TMultiDocTemplate* data = m_docs->FindTemplateByDocName("Olbem");
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->DocumentCount(), 1);
-    platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(data->Documents()[0]);
-    ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->IsChildVisible());
-    EXPECT_EQ(m_frame->MDIGetActive(), frame);
-    EXPECT_EQ(frame->GetWindowPlacement().normalPosition, QRect(0, 0, 640, 360));
+    // The most active symbols under the market watch, which is the active window.
+    ASSERT_EQ(data->DocumentCount(), 2);
+    for (platform::gui::Document* doc : data->Documents()) {
+        platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->IsChildVisible());
+    }
+    platform::gui::MDIChildWnd* watch = m_frame->MDIGetActive();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->GetWindowPlacement().normalPosition, QRect(0, 0, 940, 270));
     // A later "AllSent" (a new connection's initial load) opens no second copy.
     m_server->DropConnections();
     ASSERT_TRUE(Pump([&] { return m_port->allSent >= 2; }));
-    EXPECT_EQ(data->DocumentCount(), 1);
+    EXPECT_EQ(data->DocumentCount(), 2);
 }
 
 TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem) {
