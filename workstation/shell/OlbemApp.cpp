@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+#include <QObject>
+
 #include <system_error>
 
 #include "charting/GraphView.h"
@@ -27,6 +30,7 @@
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/OwnerDrawnPopups.h"
+#include "workstation/toolkit/ResourceSymbols.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/views/GridToolWindows.h"
@@ -140,6 +144,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
 }
 
 COlbemApp::~COlbemApp() {
+    m_idleWatch.reset();
     CMainFrame::GetFactories().metaStock = nullptr;
     m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
@@ -188,12 +193,16 @@ bool COlbemApp::InitInstance() {
     Step("base", nullptr);
     Step("themes", [&] {
         RegisterThemeSlots();
+        // A file or archive error that escapes a command is shown, not dropped.
+        InstallThemedErrorReporter();
         LoadThemeFileAtStart(m_paletteFile, [&](const std::string& m) { Tell(m); });
         return true;
     });
     Step("communityTypes", m_hooks.communityTypes);
     Step("resources", [&] {
         InstallProgramResources();
+        // The form buttons name their menus and images by resource symbol.
+        PrepareResourceIdLookup();
         return true;
     });
     Step("language", nullptr);
@@ -269,10 +278,22 @@ bool COlbemApp::InitInstance() {
     Step("maximise", m_hooks.maximise);
     Step("configurationView", m_hooks.configurationView);
     Step("newsReader", m_hooks.newsReader);
+    WatchIdle();
     return true;
 }
 
+void COlbemApp::WatchIdle() {
+    m_idleWatch.reset();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    m_idleWatch = std::make_unique<QObject>();
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_idleWatch.get(),
+                     [this] { OnIdle(0); });
+}
+
 int COlbemApp::ExitInstance() {
+    m_idleWatch.reset();
     // The frame's session points into the group sets below.
     if (m_mainFrame) {
         vantrel::SetMainWindow(nullptr);

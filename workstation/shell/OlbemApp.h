@@ -20,6 +20,8 @@
 #include "workstation/shell/StartupRules.h"
 #include "workstation/toolkit/THeme.h"
 
+class QObject;
+
 namespace kelmora {
 class GRset;
 }
@@ -199,6 +201,9 @@ public:
 
     // Idle time: the queued DDE advises first. False: no more idle work wanted.
     bool OnIdle(int count);
+    // From the end of start-up until exit, OnIdle runs whenever the UI thread's loop has
+    // nothing left to do (the queued advises' first values go out then).
+    void WatchIdle();
     // The four most recent documents, newest first; program files are never listed.
     void AddToRecentFileList(const std::string& path);
     // From the key store (start-up's profile step).
@@ -268,6 +273,8 @@ private:
     std::unique_ptr<platform::gui::QtEventLoop> m_loop; // when nobody else set one
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<DdeServer> m_dde;
+    // Runs OnIdle each time the UI thread's loop is about to wait; gone with the application.
+    std::unique_ptr<QObject> m_idleWatch;
     // The MetaStock link manager, made on its first command; it sends through the frame.
     std::unique_ptr<EquisMan> m_equis;
     platform::gui::Window* MetaStockSheet();

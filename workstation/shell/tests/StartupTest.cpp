@@ -5,10 +5,19 @@
 #include <sstream>
 #include <thread>
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "platform/core/Archive.h"
 #include "platform/core/PathMap.h"
+#include "platform/gui/CmdTarget.h"
 #include "platform/gui/TestSupport.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/ResourceSymbols.h"
+#include "workstation/toolkit/TMessage.h"
 #include "workstation/views/TDaoDatabase.h"
 
 namespace olbem {
@@ -77,6 +86,57 @@ TEST_F(StartupTest, StepsRunInTheirOrderAndLoadTheSeedRoot) {
     EXPECT_TRUE(app.GetCommandLine().quarnix);
     EXPECT_EQ(app.GetCommandLine().server, "host");
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// What start-up wires besides its steps: the idle step on the UI thread's loop, the resource
+// symbols the form buttons look up, and the themed box for errors that escape a command.
+TEST_F(StartupTest, StartedTheProgramRunsItsIdleStepKnowsItsSymbolsAndShowsCommandErrors) {
+    EXPECT_EQ(LookupResourceId("IDR_MAINFRAME"), 0) << "filled by start-up, not before";
+    COlbemApp app({}, m_prog);
+    Record(app);
+    int idle = 0;
+    QEventLoop loop;
+    app.GetHooks().idleAdvises = [&] {
+        ++idle;
+        loop.quit();
+    };
+    ASSERT_TRUE(app.InitInstance()) << (m_messages.empty() ? "" : m_messages[0]);
+    EXPECT_EQ(LookupResourceId("IDR_MAINFRAME"), 128);
+
+    // Idle: the loop runs until it has nothing to do, and then the step runs.
+    bool late = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        late = true;
+        loop.quit();
+    });
+    guard.start(10000);
+    loop.exec();
+    EXPECT_FALSE(late);
+    EXPECT_GE(idle, 1);
+
+    // A command whose file does not read says so in the program's own box.
+    platform::gui::CmdTarget target;
+    target.AddCommand(1, [] { throw platform::ArchiveError("archive: truncated record"); });
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = dynamic_cast<TMessage*>(w); box && box->isVisible()) {
+                shown = box->GetDlgItemText(kMessageTextId);
+                box->OnOK();
+            }
+    });
+    EXPECT_FALSE(platform::gui::RunCommandReporting(target, 1));
+    EXPECT_EQ(shown, "archive: truncated record");
+
+    // After exit the idle step is gone with the application's windows.
+    EXPECT_EQ(app.ExitInstance(), 0);
+    const int before = idle;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(idle, before);
+    platform::gui::SetCommandErrorReporter(nullptr);
 }
 
 TEST_F(StartupTest, ADeclinedDisclaimerEndsBeforeTheDatabaseAndStartsNoInstaller) {
