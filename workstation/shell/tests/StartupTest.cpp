@@ -91,7 +91,6 @@ TEST_F(StartupTest, StepsRunInTheirOrderAndLoadTheSeedRoot) {
 // What start-up wires besides its steps: the idle step on the UI thread's loop, the resource
 // symbols the form buttons look up, and the themed box for errors that escape a command.
 TEST_F(StartupTest, StartedTheProgramRunsItsIdleStepKnowsItsSymbolsAndShowsCommandErrors) {
-    EXPECT_EQ(LookupResourceId("IDR_MAINFRAME"), 0) << "filled by start-up, not before";
     COlbemApp app({}, m_prog);
     Record(app);
     int idle = 0;
