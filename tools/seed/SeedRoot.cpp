@@ -8,9 +8,15 @@
 #include <system_error>
 #include <vector>
 
+#include <QApplication>
+
 #include "platform/core/Archive.h"
 #include "platform/core/FileReplace.h"
+#include "series/GFunc.h"
+#include "series/PGraph.h"
+#include "series/TradeDate.h"
 #include "tools/market/MarketData.h"
+#include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/ViewFile.h"
@@ -256,15 +262,69 @@ bool WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
     return false;
 }
 
+// The first symbol in the market watch's order.
+loopback::Symbol FirstSymbol() {
+    const std::vector<loopback::Symbol> symbols = loopback::MarketData::BuiltIn().symbols;
+    const loopback::Symbol* first = &symbols.front();
+    for (const loopback::Symbol& s : symbols)
+        if (s.id < first->id)
+            first = &s;
+    return *first;
+}
+
+constexpr olbem::FrameRect kChartFrame = {620, 270, 1000, 620};
+
+// The chart document's record, as its view writes it: the daily series of the first symbol
+// (its bars come from the server when the workspace is read), candles over the volume pane,
+// and a 10-day simple moving average over the price.
+// Written into the workspace's own archive: its objects and classes are numbered with the
+// rest of the file.
+void WriteDailyChart(platform::Archive& ar) {
+    olbem::GraphChartView view;
+    const loopback::Symbol s = FirstSymbol();
+    auto* graph = new plintar::PGraph;
+    graph->AddUser();
+    graph->SetType(7);
+    graph->SetCloseType(1);
+    graph->SetTimeUnit(plintar::UnitDays, 1);
+    graph->SetTitle(s.nameEng);
+    graph->SetID(s.id, s.nameEng, 0);
+    view.ShowPGraph(graph);
+    plintar::GFunc average;
+    average.SetType(plintar::IndMovingAverage);
+    average.SetParam(0, 10);
+    view.m_Price.NewGraph(view.m_Price.GetMainGGraph(), &average, 1, 1);
+    view.SetHRez(5);
+    view.m_FrameRect = {kChartFrame.left, kChartFrame.top, kChartFrame.right, kChartFrame.bottom};
+    view.Serialize(ar);
+    graph->DecUser();
+}
+
 std::vector<std::uint8_t> WorkspaceBytes() {
+    // The chart's record needs the window layer; a tool without one starts it offscreen.
+    std::unique_ptr<QApplication> layer;
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "olbem-seed-root";
+        static char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        layer = std::make_unique<QApplication>(argc, argv);
+    }
     platform::Archive ar;
     ar.WriteLong(-2); // the current format, with the links text
     ar.WriteLong(1);  // saved in English
     // Bottom-most first: the market watch is the active window.
     const ViewDefinition active = MostActiveView(), watch = MarketWatchView();
-    ar.WriteLong(2);
-    WriteEmbedded(ar, 1, active);
-    WriteEmbedded(ar, 2, watch);
+    ar.WriteLong(3);
+    ar.WriteString("TgrView");
+    ar.WriteString("__1");
+    for (std::int32_t v : {kChartFrame.left, kChartFrame.top, kChartFrame.right,
+                           kChartFrame.bottom, -1, -1, 1})
+        ar.WriteLong(v);
+    WriteDailyChart(ar);
+    WriteEmbedded(ar, 2, active);
+    WriteEmbedded(ar, 3, watch);
     for (std::uint32_t c : {0xC0C0C0u, 0x80FFFFu, 0x808080u, 0xC0C0C0u, 0x000000u})
         ar.WriteDword(c); // list colours Col1, Col2, Bg1, Bg2, Fg
     for (std::uint32_t c :

@@ -16,8 +16,9 @@ const platform::ProgramInfo kInfo = {
     "olbem-seed-root", QEB_VERSION,
     "usage: olbem-seed-root [--root DIR] [--force]\n"
     "Writes the files of a new user's data root that it lacks: the local database, the\n"
-    "default workspace DEFAULT.STO (market watch, most active symbols, symbol ticker), the\n"
-    "column library, a colour set, two symbol lists and the Symbol Trades layouts.\n"
+    "default workspace DEFAULT.STO (market watch, most active symbols, a daily chart, symbol\n"
+    "ticker), the column library, a colour set, two symbol lists and the Symbol Trades\n"
+    "layouts.\n"
     "  --root DIR  the data root (default $QEB_ROOT, else ~/.local/share/qeb)\n"
     "  --force     replace the files that exist\n"
     "  --help      this text\n"

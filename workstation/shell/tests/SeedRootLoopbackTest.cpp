@@ -13,7 +13,10 @@
 #include "platform/core/PathMap.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/TestSupport.h"
+#include "series/PGraph.h"
+#include "series/TradeDate.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
@@ -82,6 +85,35 @@ protected:
             platform::gui::GrabToPng(m_frame.get(), std::string(QEB_SHOTS_DIR) + "/" + name));
     }
 };
+
+// Beside them, the first symbol's daily chart: asked of the server when the workspace is read,
+// its candles over the volume pane with a moving average.
+TEST_F(SeedRootLoopback, TheDefaultWorkspaceChartsTheFirstSymbolDaily) {
+    TMultiDocTemplate* charts = m_docs->FindTemplateByDocName("TgrView");
+    ASSERT_NE(charts, nullptr);
+    ASSERT_EQ(charts->DocumentCount(), 1);
+    platform::gui::Document* doc = charts->Documents().front();
+    ASSERT_FALSE(doc->Views().empty());
+    auto* chart = dynamic_cast<GraphChartView*>(doc->Views().front());
+    ASSERT_NE(chart, nullptr);
+    platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsChildVisible());
+    ASSERT_TRUE(Pump([&] { return !Received("Graph?").empty(); }));
+    const std::vector<std::string> asked = Received("Graph?");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("|EGS30901C010|51"), std::string::npos) << asked[0];
+    plintar::PGraph* series = chart->m_Price.GetMainPGraph();
+    ASSERT_NE(series, nullptr);
+    ASSERT_TRUE(Pump([&] { return series->GetSize() > 0; }));
+    EXPECT_EQ(series->GetTimeUnit(), plintar::UnitDays);
+    // The candles and their average; the volume pane's bars.
+    EXPECT_EQ(chart->m_Price.GraphCount(), 2);
+    EXPECT_EQ(chart->m_Volume.GraphCount(), 1);
+    ASSERT_NE(chart->m_Volume.GetMainPGraph(), nullptr);
+    EXPECT_TRUE(Pump([&] { return chart->m_Volume.GetMainPGraph()->GetSize() > 0; }));
+    Shot("seed-root-chart.png");
+}
 
 TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostActive) {
     GridView* watch = ViewTitled("Market Watch|");
