@@ -274,16 +274,22 @@ loopback::Symbol FirstSymbol() {
 
 constexpr olbem::FrameRect kChartFrame = {620, 270, 1000, 620};
 
-// The chart document's record, as its view writes it: the daily series of the first symbol
-// (its bars come from the server when the workspace is read), candles over the volume pane,
-// and a 10-day simple moving average over the price.
-// Written into the workspace's own archive: its objects and classes are numbered with the
-// rest of the file.
-void WriteDailyChart(platform::Archive& ar) {
-    olbem::GraphChartView view;
-    const loopback::Symbol s = FirstSymbol();
-    auto* graph = new plintar::PGraph;
-    graph->AddUser();
+// The window layer for the chart's record; a tool without one starts it offscreen.
+std::unique_ptr<QApplication> EnsureWindowLayer() {
+    if (QApplication::instance())
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "olbem-seed-root";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+// Candles of the symbol's daily series over the volume pane, and a 10-day simple moving
+// average over the price; `graph` stays the caller's.
+void BuildDailyChart(olbem::GraphChartView& view, plintar::PGraph* graph,
+                     const loopback::Symbol& s) {
     graph->SetType(7);
     graph->SetCloseType(1);
     graph->SetTimeUnit(plintar::UnitDays, 1);
@@ -295,22 +301,34 @@ void WriteDailyChart(platform::Archive& ar) {
     average.SetParam(0, 10);
     view.m_Price.NewGraph(view.m_Price.GetMainGGraph(), &average, 1, 1);
     view.SetHRez(5);
+}
+
+// The chart document's record, as its view writes it, into the workspace's own archive: its
+// objects and classes are numbered with the rest of the file. The series' bars come from the
+// server when the workspace is read.
+void WriteDailyChart(platform::Archive& ar) {
+    olbem::GraphChartView view;
+    auto* graph = new plintar::PGraph;
+    graph->AddUser();
+    BuildDailyChart(view, graph, FirstSymbol());
     view.m_FrameRect = {kChartFrame.left, kChartFrame.top, kChartFrame.right, kChartFrame.bottom};
     view.Serialize(ar);
     graph->DecUser();
 }
 
+bool WriteChartTemplate(const std::filesystem::path& file, std::string* error) {
+    const auto layer = EnsureWindowLayer();
+    olbem::GraphChartView view;
+    auto* graph = new plintar::PGraph;
+    graph->AddUser();
+    BuildDailyChart(view, graph, FirstSymbol());
+    const bool saved = view.SaveTemplate(file, error);
+    graph->DecUser();
+    return saved;
+}
+
 std::vector<std::uint8_t> WorkspaceBytes() {
-    // The chart's record needs the window layer; a tool without one starts it offscreen.
-    std::unique_ptr<QApplication> layer;
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "olbem-seed-root";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        layer = std::make_unique<QApplication>(argc, argv);
-    }
+    const auto layer = EnsureWindowLayer();
     platform::Archive ar;
     ar.WriteLong(-2); // the current format, with the links text
     ar.WriteLong(1);  // saved in English
@@ -431,7 +449,7 @@ bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) 
 std::vector<std::string> SeedRootFiles() {
     return {"QebLocal.mdb",        "DEFAULT.STO",          "ZorvColumns.cld",
             "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
-            "Symbol Trades.sav",   "Symbol Trades0002.sav"};
+            "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -466,6 +484,8 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
     for (const char* name : {"Symbol Trades.sav", "Symbol Trades0002.sav"})
         if (wanted(name) && !WriteBytes(root / name, trades, error))
             return false;
+    if (wanted("Moving Average.tlt") && !WriteChartTemplate(root / "Moving Average.tlt", error))
+        return false;
     return true;
 }
 

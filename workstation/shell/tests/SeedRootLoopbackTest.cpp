@@ -115,6 +115,30 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceChartsTheFirstSymbolDaily) {
     Shot("seed-root-chart.png");
 }
 
+// The seed's chart template, once it is the user's: a new chart starts with its moving
+// average over the candles.
+TEST_F(SeedRootLoopback, ANewChartFromTheSeedsTemplateCarriesItsMovingAverage) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(platform::PathMap::Root() / "Moving Average.tlt"));
+    struct Restore {
+        COlbemApp& app;
+        ~Restore() { app.SetSetting("Graph_Template", ""); }
+    } restore{*m_app};
+    for (const char* setting : {"", "c:\\Qeb\\Moving Average.tlt"}) {
+        SCOPED_TRACE(setting);
+        m_app->SetSetting("Graph_Template", setting);
+        auto* view = dynamic_cast<GraphChartView*>(
+            m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 5, 1, nullptr));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(Pump([&] { return view->GetMainPGraph() && view->GetMainPGraph()->GetSize() > 0; }));
+        std::string symbol, name;
+        long number = 0;
+        view->GetMainPGraph()->GetID(symbol, name, number);
+        EXPECT_EQ(symbol, "EGS48031C016") << "the template's own symbol is not taken";
+        EXPECT_EQ(view->m_Price.GraphCount(), *setting ? 2 : 1);
+        EXPECT_EQ(view->m_Volume.GraphCount(), 1);
+    }
+}
+
 TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostActive) {
     GridView* watch = ViewTitled("Market Watch|");
     GridView* active = ViewTitled("Most Active|");
