@@ -10,6 +10,7 @@
 
 #include <QApplication>
 
+#include "charting/DBsMan.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FileReplace.h"
 #include "series/GFunc.h"
@@ -168,6 +169,9 @@ bool WriteSeedDatabase(const std::filesystem::path& root, std::string* error) {
 }
 
 namespace {
+
+// The driver's type of the local database file.
+constexpr int kLocalDatabaseType = 0x22000;
 
 using olbem::ColumnDef;
 using olbem::ViewDefinition;
@@ -363,6 +367,35 @@ std::vector<std::uint8_t> WorkspaceBytes() {
     return ar.Buffer();
 }
 
+// The chart databases a new user has: the local database, its history table read by a
+// template of its own column names.
+std::vector<std::uint8_t> ChartDatabasesBytes() {
+    vantrel::DBsMan man;
+    auto item = std::make_unique<vantrel::DBsItem>();
+    item->m_Name = "Local History";
+    item->m_Query[vantrel::kDbHistory] = "History";
+    item->m_Cols[vantrel::kDbHistory][vantrel::kDbId] = "SymbolID";
+    item->m_Cols[vantrel::kDbHistory][vantrel::kDbDate] = "TDate";
+    item->m_Query[vantrel::kDbStockList] = "Symbolinfo";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbId] = "isin";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbSymbol] = "Reuters";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbName] = "Eng_Name";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbSectorId] = "Sector_ID";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbSectorName] = "";
+    man.AddItem(std::move(item));
+    auto local = std::make_unique<vantrel::DBs>();
+    local->m_Name = "Local";
+    local->m_Location = "c:\\Qeb\\QebLocal.mdb";
+    local->m_User = "Admin";
+    local->m_Template = "Local History";
+    local->m_Type = kLocalDatabaseType;
+    local->m_Weekend = 96;
+    man.AddDb(std::move(local));
+    platform::Archive ar;
+    man.Serialize(ar);
+    return ar.Buffer();
+}
+
 std::vector<std::uint8_t> ColumnLibraryBytes() {
     olbem::ColumnLibrary library;
     int id = 0;
@@ -449,7 +482,8 @@ bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) 
 std::vector<std::string> SeedRootFiles() {
     return {"QebLocal.mdb",        "DEFAULT.STO",          "ZorvColumns.cld",
             "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
-            "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt"};
+            "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt",
+            "ChartDatabases.dbm"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -485,6 +519,9 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
         if (wanted(name) && !WriteBytes(root / name, trades, error))
             return false;
     if (wanted("Moving Average.tlt") && !WriteChartTemplate(root / "Moving Average.tlt", error))
+        return false;
+    if (wanted("ChartDatabases.dbm") &&
+        !WriteBytes(root / "ChartDatabases.dbm", ChartDatabasesBytes(), error))
         return false;
     return true;
 }

@@ -36,7 +36,8 @@ std::vector<std::string> SeedRootFiles();
 // Writes every file of a new user's data root that `root` lacks: the database and its
 // data-link file, "DEFAULT.STO", the column library "ZorvColumns.cld", the colour set
 // "ZorvColors.clr", two symbol lists, the "Symbol Trades" layouts and the chart template
-// "Moving Average.tlt" (candles, volume and a moving average). A file that exists is
+// "Moving Average.tlt" (candles, volume and a moving average) and the chart databases
+// "ChartDatabases.dbm" (the local database's history table). A file that exists is
 // left as it is unless `replace`. The names written go to `written` when given. False with
 // a message on failure; the files written until then stay.
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,

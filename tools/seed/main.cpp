@@ -18,7 +18,7 @@ const platform::ProgramInfo kInfo = {
     "Writes the files of a new user's data root that it lacks: the local database, the\n"
     "default workspace DEFAULT.STO (market watch, most active symbols, a daily chart, symbol\n"
     "ticker), the column library, a colour set, two symbol lists, the Symbol Trades\n"
-    "layouts and a chart template.\n"
+    "layouts, a chart template and the chart databases.\n"
     "  --root DIR  the data root (default $QEB_ROOT, else ~/.local/share/qeb)\n"
     "  --force     replace the files that exist\n"
     "  --help      this text\n"

@@ -5,8 +5,11 @@
 #include <QAbstractEventDispatcher>
 #include <QObject>
 
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "charting/DBsMan.h"
 #include "charting/GraphView.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/MainWnd.h"
@@ -250,6 +253,7 @@ bool COlbemApp::InitInstance() {
         m_tables.Load(m_database.get());
         return true;
     });
+    LoadChartDatabases();
     if (!Step("mainFrame", m_hooks.mainFrame))
         return false;
     // The dispatcher's copies: the chart requests' and the main frame's session's.
@@ -280,6 +284,37 @@ bool COlbemApp::InitInstance() {
     Step("newsReader", m_hooks.newsReader);
     WatchIdle();
     return true;
+}
+
+void COlbemApp::LoadChartDatabases() {
+    const std::string name = "c:\\Qeb\\ChartDatabases.dbm";
+    const auto file = platform::PathMap::Resolve(name);
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec))
+        return;
+    std::ifstream in(*file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    auto man = std::make_unique<vantrel::DBsMan>();
+    try {
+        platform::Archive ar(std::move(bytes));
+        man->Serialize(ar);
+    } catch (const platform::ArchiveError& e) {
+        Tell("The chart databases could not be read: " + file->string() + "\r\n" + e.what());
+        return;
+    }
+    // Locations are data-root paths, mapped as the local database's is.
+    man->SetOpener([this](const vantrel::DBs& def, std::string& why) {
+        const auto place = platform::PathMap::ResolveOrHost(def.m_Location);
+        std::unique_ptr<kelmora::XDb> db;
+        if (place)
+            db = m_drivers.GetDB(place->string(), def.m_User, def.m_Password, def.m_Type);
+        if (!db)
+            why = "Cannot open " + def.m_Location;
+        return db;
+    });
+    m_ownChartDatabases = std::move(man);
+    SetChartDatabases(m_ownChartDatabases.get());
 }
 
 void COlbemApp::WatchIdle() {

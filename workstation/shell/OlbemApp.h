@@ -204,6 +204,9 @@ public:
     // From the end of start-up until exit, OnIdle runs whenever the UI thread's loop has
     // nothing left to do (the queued advises' first values go out then).
     void WatchIdle();
+    // The chart databases of "ChartDatabases.dbm" in the data root, opened through the
+    // driver; none without the file. A file that does not read is told and left unused.
+    void LoadChartDatabases();
     // The four most recent documents, newest first; program files are never listed.
     void AddToRecentFileList(const std::string& path);
     // From the key store (start-up's profile step).
@@ -259,6 +262,8 @@ private:
     std::vector<std::string> m_installer;
     Hooks m_hooks;
     vantrel::DBsMan* m_chartDatabases = nullptr;
+    // The data root's chart databases, read at start; outlives the frame's charts.
+    std::unique_ptr<vantrel::DBsMan> m_ownChartDatabases;
     std::vector<std::string> m_steps;
     std::map<int, std::string> m_params;
     std::string m_brokerText;

@@ -13,6 +13,8 @@
 #include "platform/core/PathMap.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/TestSupport.h"
+#include "charting/DBsMan.h"
+#include "recordsets/database/XDb.h"
 #include "series/PGraph.h"
 #include "series/TradeDate.h"
 #include "tools/seed/SeedRoot.h"
@@ -137,6 +139,36 @@ TEST_F(SeedRootLoopback, ANewChartFromTheSeedsTemplateCarriesItsMovingAverage) {
         EXPECT_EQ(view->m_Price.GraphCount(), *setting ? 2 : 1);
         EXPECT_EQ(view->m_Volume.GraphCount(), 1);
     }
+}
+
+// The chart databases a new user starts with: the local database, whose history table a
+// chart reads through the driver.
+TEST_F(SeedRootLoopback, AChartReadsTheLocalDatabasesHistory) {
+    vantrel::DBsMan* man = m_app->ChartDatabases();
+    ASSERT_NE(man, nullptr);
+    ASSERT_NE(man->FindDb("Local"), nullptr);
+    std::string name, symbol;
+    ASSERT_EQ(man->LookupCompany("Local", "EGS60121C018", name, symbol), 1);
+    EXPECT_EQ(name, "Commercial Bank");
+    // Days the table holds (it is empty in a new root), written through the same driver.
+    std::string error;
+    kelmora::XDb* db = man->OpenDb("Local", error);
+    ASSERT_NE(db, nullptr) << error;
+    for (int day = 1; day <= 5; ++day)
+        ASSERT_EQ(db->Execute("insert into History values('EGS60121C018', '2026-11-0" +
+                              std::to_string(day) + "', 50, 51, 52, 49, " +
+                              std::to_string(1000 * day) + ")"),
+                  1);
+    man->ReleaseDb("Local");
+    GraphChartView view;
+    plintar::PGraph* series =
+        view.MakePGraph("Local", 5, "Commercial Bank", "EGS60121C018", "", "", 1);
+    ASSERT_NE(series, nullptr);
+    ASSERT_TRUE(Pump([&] { return series->GetSize() == 5; })) << series->GetSize();
+    // A definition whose place does not open says so, and nothing else changes.
+    std::string why;
+    EXPECT_EQ(man->OpenDb("Nowhere", why), nullptr);
+    EXPECT_EQ(why, "Database not defined");
 }
 
 TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostActive) {

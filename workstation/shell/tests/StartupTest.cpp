@@ -138,6 +138,31 @@ TEST_F(StartupTest, StartedTheProgramRunsItsIdleStepKnowsItsSymbolsAndShowsComma
     platform::gui::SetCommandErrorReporter(nullptr);
 }
 
+// The chart databases file: none gives no manager; a damaged one is told, naming the file,
+// and start-up goes on without it.
+TEST_F(StartupTest, ADamagedChartDatabasesFileIsToldAndLeftUnused) {
+    const auto file = platform::PathMap::Root() / "ChartDatabases.dbm";
+    for (const char* content : {static_cast<const char*>(nullptr), "\x05\x00\x00"}) {
+        SCOPED_TRACE(content ? "damaged" : "none");
+        std::filesystem::remove(file);
+        if (content)
+            std::ofstream(file, std::ios::binary) << content;
+        m_messages.clear();
+        COlbemApp app({}, m_prog);
+        Record(app);
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.ChartDatabases(), nullptr);
+        if (content) {
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_NE(m_messages[0].find(file.string()), std::string::npos) << m_messages[0];
+        } else {
+            EXPECT_TRUE(m_messages.empty());
+        }
+        app.ExitInstance();
+    }
+    std::filesystem::remove(file);
+}
+
 TEST_F(StartupTest, ADeclinedDisclaimerEndsBeforeTheDatabaseAndStartsNoInstaller) {
     std::ofstream(m_prog / "ondra") << "#!/bin/sh\ntouch \"" << (m_prog / "ran").string() << "\"\n";
     std::filesystem::permissions(m_prog / "ondra", std::filesystem::perms::owner_all);
