@@ -8,6 +8,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 
 #include "platform/core/Archive.h"
@@ -16,6 +17,7 @@
 #include "platform/gui/TestSupport.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/ResourceSymbols.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/TDaoDatabase.h"
@@ -129,8 +131,15 @@ TEST_F(StartupTest, StartedTheProgramRunsItsIdleStepKnowsItsSymbolsAndShowsComma
     EXPECT_FALSE(platform::gui::RunCommandReporting(target, 1));
     EXPECT_EQ(shown, "archive: truncated record");
 
+    // A shimmer running at exit: its worker thread is joined with the program's end.
+    QImage source(8, 8, QImage::Format_RGB32);
+    source.fill(Qt::white);
+    ASSERT_NE(StartShimmer(1, QRect(0, 0, 8, 8), source, 1), nullptr);
+    ASSERT_NE(Mover::Instance(), nullptr);
+
     // After exit the idle step is gone with the application's windows.
     EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(Mover::Instance(), nullptr);
     const int before = idle;
     QTimer::singleShot(0, &loop, &QEventLoop::quit);
     loop.exec();
