@@ -2,8 +2,14 @@
 
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+#include <QObject>
+
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "charting/DBsMan.h"
 #include "charting/GraphView.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/MainWnd.h"
@@ -27,6 +33,7 @@
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/OwnerDrawnPopups.h"
+#include "workstation/toolkit/ResourceSymbols.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/views/GridToolWindows.h"
@@ -141,6 +148,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
 }
 
 COlbemApp::~COlbemApp() {
+    m_idleWatch.reset();
     CMainFrame::GetFactories().metaStock = nullptr;
     m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
@@ -189,12 +197,16 @@ bool COlbemApp::InitInstance() {
     Step("base", nullptr);
     Step("themes", [&] {
         RegisterThemeSlots();
+        // A file or archive error that escapes a command is shown, not dropped.
+        InstallThemedErrorReporter();
         LoadThemeFileAtStart(m_paletteFile, [&](const std::string& m) { Tell(m); });
         return true;
     });
     Step("communityTypes", m_hooks.communityTypes);
     Step("resources", [&] {
         InstallProgramResources();
+        // The form buttons name their menus and images by resource symbol.
+        PrepareResourceIdLookup();
         return true;
     });
     Step("language", nullptr);
@@ -242,6 +254,7 @@ bool COlbemApp::InitInstance() {
         m_tables.Load(m_database.get());
         return true;
     });
+    LoadChartDatabases();
     if (!Step("mainFrame", m_hooks.mainFrame))
         return false;
     // The dispatcher's copies: the chart requests' and the main frame's session's.
@@ -270,10 +283,53 @@ bool COlbemApp::InitInstance() {
     Step("maximise", m_hooks.maximise);
     Step("configurationView", m_hooks.configurationView);
     Step("newsReader", m_hooks.newsReader);
+    WatchIdle();
     return true;
 }
 
+void COlbemApp::LoadChartDatabases() {
+    const std::string name = "c:\\Qeb\\ChartDatabases.dbm";
+    const auto file = platform::PathMap::Resolve(name);
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec))
+        return;
+    std::ifstream in(*file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    auto man = std::make_unique<vantrel::DBsMan>();
+    try {
+        platform::Archive ar(std::move(bytes));
+        man->Serialize(ar);
+    } catch (const platform::ArchiveError& e) {
+        Tell("The chart databases could not be read: " + file->string() + "\r\n" + e.what());
+        return;
+    }
+    // Locations are data-root paths, mapped as the local database's is.
+    man->SetOpener([this](const vantrel::DBs& def, std::string& why) {
+        const auto place = platform::PathMap::ResolveOrHost(def.m_Location);
+        std::unique_ptr<kelmora::XDb> db;
+        if (place)
+            db = m_drivers.GetDB(place->string(), def.m_User, def.m_Password, def.m_Type);
+        if (!db)
+            why = "Cannot open " + def.m_Location;
+        return db;
+    });
+    m_ownChartDatabases = std::move(man);
+    SetChartDatabases(m_ownChartDatabases.get());
+}
+
+void COlbemApp::WatchIdle() {
+    m_idleWatch.reset();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    m_idleWatch = std::make_unique<QObject>();
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_idleWatch.get(),
+                     [this] { OnIdle(0); });
+}
+
 int COlbemApp::ExitInstance() {
+    m_idleWatch.reset();
     // The frame's session points into the group sets below.
     if (m_mainFrame) {
         vantrel::SetMainWindow(nullptr);

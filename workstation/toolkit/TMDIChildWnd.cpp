@@ -79,6 +79,20 @@ TMDIChildWnd::TMDIChildWnd(QWidget* parent)
     // does not reach children made before a switch.
     setLayoutDirection(Resources::CurrentLayoutDirection());
     EnableNonClient();
+    // The workspace items of the system menu grey and check by the frame's own rules; run
+    // through the command chain they do what the menu's message does.
+    AddUpdateRange(kCmdWorkspaceFirst, kCmdOneWorkspace, [this](platform::gui::CmdUI& ui) {
+        WorkspaceRules::Update state;
+        if (m_workspaces.UpdateCommand(ui.m_nID, state)) {
+            ui.Enable(state.enabled);
+            ui.SetCheck(state.checked ? 1 : 0);
+        }
+    });
+    AddCommandRange(kCmdWorkspaceFirst, kCmdOneWorkspace, [this](std::uint32_t id) {
+        bool hide = false;
+        if (m_workspaces.OnCommand(id, CurrentWorkspace(), hide) && hide)
+            LeaveWorkspace();
+    });
 }
 
 TMDIChildWnd::~TMDIChildWnd() {

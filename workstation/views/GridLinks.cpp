@@ -374,8 +374,9 @@ void GridView::OnSymbolTrades() {
     def.filter = "SymbolID = '" + symbol + "'";
     def.topCount = 0;
     def.title.caption = "All Trades of " + symbol;
-    view->InitialUpdate();
-    view->ApplyCaption();
+    // The new document's view had its first update when it was made, before the layout
+    // came: columns, frame, caption and query are taken again from the definition.
+    view->ReattachView();
     if (platform::gui::MDIChildWnd* frame = view->ParentFrame()) {
         frame->ShowChild(true);
         frame->MDIActivate();

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -222,6 +224,21 @@ TEST_F(DataLinksLoopbackTest, ADdeClientSeesTheLiveFeedsAdvises) {
     for (int i = 0; i < 6; ++i)
         m_server->Tick();
     ASSERT_TRUE(Pump([&] { return client.Lines() >= 2; })) << client.text;
+    ::kill(client.pid, SIGINT);
+}
+
+// A new advise loop's first value goes out when the program's event loop next goes idle, with
+// no tick of the feed in between.
+TEST_F(DataLinksLoopbackTest, ANewAdviseGetsItsFirstValueWhenTheProgramIsIdle) {
+    DdeCommand client({"advise", std::string("S") + kSymbol + "C1", "LastTradePrice"});
+    ASSERT_TRUE(Pump([&] { return client.Lines() >= 1; })) << "the request's answer";
+    const std::string answer = client.text;
+    ASSERT_EQ(answer.rfind("LastTradePrice\t", 0), 0u) << answer;
+    // The advise was started before the request: it waits for the loop's next idle, which
+    // Qt announces before it waits for events.
+    emit QAbstractEventDispatcher::instance()->aboutToBlock();
+    ASSERT_TRUE(Pump([&] { return client.Lines() >= 2; })) << client.text;
+    EXPECT_EQ(client.text.substr(answer.size()), answer) << "the same last price, advised";
     ::kill(client.pid, SIGINT);
 }
 

@@ -94,16 +94,20 @@ protected:
 TEST_F(DocumentsLoopback, AfterAllSentAUserWithoutAProfileGetsTheSeedRootsDefault) {
     TMultiDocTemplate* data = m_docs->FindTemplateByDocName("Olbem");
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->DocumentCount(), 1);
-    platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(data->Documents()[0]);
-    ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->IsChildVisible());
-    EXPECT_EQ(m_frame->MDIGetActive(), frame);
-    EXPECT_EQ(frame->GetWindowPlacement().normalPosition, QRect(0, 0, 640, 360));
+    // The most active symbols under the market watch, which is the active window.
+    ASSERT_EQ(data->DocumentCount(), 2);
+    for (platform::gui::Document* doc : data->Documents()) {
+        platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->IsChildVisible());
+    }
+    platform::gui::MDIChildWnd* watch = m_frame->MDIGetActive();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->GetWindowPlacement().normalPosition, QRect(0, 0, 940, 270));
     // A later "AllSent" (a new connection's initial load) opens no second copy.
     m_server->DropConnections();
     ASSERT_TRUE(Pump([&] { return m_port->allSent >= 2; }));
-    EXPECT_EQ(data->DocumentCount(), 1);
+    EXPECT_EQ(data->DocumentCount(), 2);
 }
 
 TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem) {
@@ -172,6 +176,8 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
     } cases[] = {{false, "en"}, {true, "ar"}};
     const std::string ext = m_docs->ChartTemplate()->GetDocString(TMultiDocTemplate::filterExt);
     ASSERT_FALSE(ext.empty());
+    // The default workspace's own chart stays open throughout.
+    const int seeded = m_docs->ChartTemplate()->DocumentCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         if (c.arabic) {
@@ -184,7 +190,7 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
         ASSERT_TRUE(made->GetDocument()->OnSaveDocument(path));
         AppDocuments::FrameOf(made->GetDocument())->SubWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), 0);
+        ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), seeded);
 
         const std::size_t before = Received("Graph?").size();
         Document* doc = m_docs->OpenDocumentPath(path, nullptr, true);
@@ -233,13 +239,14 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
     EXPECT_NE(filter.find("|*" + ext + "|"), std::string::npos) << filter;
     EXPECT_TRUE(filter.ends_with("|All Files (*.*)|*.*||")) << filter;
 
+    const int seeded = m_docs->ChartTemplate()->DocumentCount(); // the default workspace's
     GraphChartView* made = Chart("EGS48031C016", 3, 1);
     ASSERT_NE(made, nullptr);
     const std::filesystem::path saved = platform::PathMap::Root() / ("opened" + ext);
     ASSERT_TRUE(made->GetDocument()->OnSaveDocument("c:\\Qeb\\opened" + ext));
     AppDocuments::FrameOf(made->GetDocument())->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), 0);
+    ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), seeded);
     const std::filesystem::path other = platform::PathMap::Root() / "notes.xyz";
     { std::ofstream(other) << "nothing a template reads"; }
 
@@ -265,7 +272,7 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
         m_app->ExecuteCommand(57601);
         platform::gui::SetFileChooser(previous);
         EXPECT_EQ(askedFilter, filter);
-        EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), c.charts);
+        EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), seeded + c.charts);
         EXPECT_EQ(m_frame->MDIChildren().size(), children + std::size_t(c.charts));
         EXPECT_EQ(told.size(), c.reports);
     }
@@ -367,9 +374,12 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
         }
     }
     // The chart came back with its record: its series' graph ids and resolution.
-    auto charts = m_docs->ChartTemplate()->Documents();
-    ASSERT_EQ(charts.size(), 1u);
-    auto* chart = dynamic_cast<GraphChartView*>(charts[0]->Views().front());
+    // (Beside the default workspace's daily chart.)
+    GraphChartView* chart = nullptr;
+    for (Document* doc : m_docs->ChartTemplate()->Documents())
+        if (auto* v = dynamic_cast<GraphChartView*>(doc->Views().front());
+            v && v->m_StockId == "EGS65571C019")
+            chart = v;
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->m_HRez, 5);
     EXPECT_TRUE(platform::gui::GrabToPng(m_frame.get(), Shot("workspace-reloaded-en.png")));

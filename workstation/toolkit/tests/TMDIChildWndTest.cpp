@@ -507,6 +507,38 @@ TEST(ThemedMdiChild, WorkspaceMenuFromTheIconBox) {
     EXPECT_EQ(items, 6); // "One WS" and five workspaces
 }
 
+// The system menu's workspace items ask the frame through the command chain, as every
+// pop-up item does: greyed and checked by its rules, and run by it.
+TEST(ThemedMdiChild, WorkspaceItemsTakeTheirStatesFromTheFramesRules) {
+    OneFrame<TMDIChildWnd> t;
+    struct Expected {
+        bool enabled, checked;
+    };
+    auto check = [&](const char* step, const std::vector<Expected>& items) {
+        SCOPED_TRACE(step);
+        // 4360..4364 the workspaces, 4365 "One WS".
+        for (std::uint32_t id = 4360; id <= 4365; ++id) {
+            const platform::gui::CmdUI ui = t.frame->QueryState(id);
+            EXPECT_TRUE(ui.m_handled) << id;
+            EXPECT_EQ(ui.m_enabled, items[id - 4360].enabled) << id;
+            EXPECT_EQ(ui.m_checked, items[id - 4360].checked ? 1 : 0) << id;
+        }
+    };
+    // A new frame shows on workspace 0 alone: that item is the one it cannot move to.
+    check("new", {{false, false}, {true, false}, {true, false}, {true, false}, {true, false},
+                  {true, true}});
+    ASSERT_TRUE(t.frame->ExecuteCommand(4365));
+    check("several workspaces", {{false, true}, {true, false}, {true, false}, {true, false},
+                                 {true, false}, {true, false}});
+    ASSERT_TRUE(t.frame->ExecuteCommand(4362));
+    check("on 0 and 2", {{true, true}, {true, false}, {true, true}, {true, false}, {true, false},
+                         {true, false}});
+    EXPECT_TRUE(t.frame->IsChildVisible());
+    std::string state;
+    ASSERT_EQ(t.frame->SendMessage(res::WmWorkspaceState, 0, LPARAM(&state)), 1);
+    EXPECT_EQ(state, "05");
+}
+
 } // namespace
 
 namespace {
