@@ -390,11 +390,11 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
             background = st.background;
             textColor = st.textColor;
         } else {
-            background = m_background;
+            // The list's own colours stripe its rows with its two backgrounds.
+            background = oddRow ? m_background2 : m_background;
             if (!st.highlight)
-                textBackground = m_background;
+                textBackground = background;
             textColor = m_text;
-            overlay = oddRow;
         }
         dc.FillSolidRect(fill, background);
         if (overlay)

@@ -169,12 +169,16 @@ TEST_P(TListPaint, StripesSelectionArrowsAndGrid) {
     EXPECT_TRUE(dark);
 }
 
-TEST_P(TListPaint, OwnColoursOverlayOddRowsAndKeepFlaggedCells) {
+TEST_P(TListPaint, OwnColoursStripeRowsWithBothBackgroundsAndKeepFlaggedCells) {
     const bool arabic = GetParam();
     Painted f(arabic);
-    const COLORREF bg = 0x603020;
+    const COLORREF bg = 0x603020, bg2 = 0x204060;
     f.list.SetOwnColors(1);
     f.list.SetColors(bg, 0x00FFFF);
+    TListVisuals looks;
+    f.list.GetVisuals(looks);
+    looks.background2 = bg2;
+    f.list.SetVisuals(looks);
     f.list.SetGridLines(1, 1, 0x0000FF);
     CellStyle own;
     own.flags = 4;
@@ -184,7 +188,13 @@ TEST_P(TListPaint, OwnColoursOverlayOddRowsAndKeepFlaggedCells) {
     const QImage img = platform::gui::GrabWindow(&f.list);
     platform::gui::GrabToPng(&f.list, test::ShotPath(arabic ? "TList_own_ar" : "TList_own_en"));
     EXPECT_EQ(f.Probe(img, 0, 0, 30, 3), bg);
-    EXPECT_TRUE(Near(f.Probe(img, 1, 0, 30, 3), Overlay(bg)));
+    EXPECT_EQ(f.Probe(img, 1, 0, 30, 3), bg2);
+    EXPECT_EQ(f.Probe(img, 3, 5, 30, 3), bg2);
+    EXPECT_EQ(f.Probe(img, 2, 5, 30, 3), bg);
+    // A flagged cell keeps its view's colours with the overlay on an odd row.
+    f.view.styles[{1, 2}] = own;
+    const QImage again = platform::gui::GrabWindow(&f.list);
+    EXPECT_TRUE(Near(f.Probe(again, 1, 2, 30, 3), Overlay(0x00C000)));
     EXPECT_TRUE(f.CellHasNear(img, 0, 0, 0x00FFFF)); // the list's text colour
     EXPECT_FALSE(f.CellHasNear(img, 0, 0, 0xFFFFFF));
     EXPECT_EQ(f.Probe(img, 0, 2, 30, 3), 0x00C000u);
