@@ -78,9 +78,11 @@ int DrawEmbossedText(DC& dc, const QRect& rect, const std::string& text, std::ui
 
 void DrawBrace(DC& dc, const QRect& rect, QSize radius) {
     const int rx = radius.width(), ry = radius.height();
-    // The platform's rectangle edges: right and bottom are exclusive.
-    const int left = rect.left() + rx, top = rect.top() + ry;
-    const int right = rect.left() + rect.width() - rx, bottom = rect.top() + rect.height() - ry;
+    // The platform's rectangle edges: right and bottom are exclusive. The sides stand one
+    // radius in from the edges, so that the feet, curving out by a radius, end on them.
+    const int left = rect.left() + 2 * rx + 1, top = rect.top() + ry;
+    const int right = rect.left() + rect.width() - 2 * rx - 1,
+              bottom = rect.top() + rect.height() - ry;
     const int cx = rect.left() + rect.width() / 2;
     dc.MoveTo(cx, rect.top());
     dc.AngleArc(right, top, rx, 90, -90);
