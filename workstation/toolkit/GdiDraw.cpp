@@ -87,9 +87,12 @@ void DrawBrace(DC& dc, const QRect& rect, QSize radius) {
     dc.MoveTo(cx, rect.top());
     dc.AngleArc(right, top, rx, 90, -90);
     dc.AngleArc(right + 2 * rx, bottom - 1, rx, 180, 90);
+    // An aliased arc can stop a pixel short of its end: each foot closes on its edge pixel.
+    dc.LineTo(rect.left() + rect.width(), rect.top() + rect.height() - 1);
     dc.MoveTo(cx, rect.top());
     dc.AngleArc(left - 1, top, rx, 90, 90);
     dc.AngleArc(left - 2 * rx - 1, bottom - 1, rx, 0, -90);
+    dc.LineTo(rect.left() - 1, rect.top() + rect.height() - 1);
 }
 
 QPainterPath TabOutlinePath(const QRect& rect, bool closed) {
