@@ -46,12 +46,11 @@ constexpr COLORREF kArrowUp = 0xFF0000;   // blue
 constexpr COLORREF kArrowDown = 0x0000FF; // red
 const QColor kOddRowOverlay(255, 255, 255, 150);
 
-// A mirrored list aligns from the other edge; numbers keep reading left to right ("-3").
+// A mirrored list starts its text at the right edge; right-aligned text (the numbers) keeps
+// to the right edge too, where the figures line up, and reads left to right ("-3").
 std::uint32_t Mirrored(std::uint32_t format) {
     if (format & DT_CENTER)
         return format;
-    if (format & DT_RIGHT)
-        return format & ~DT_RIGHT;
     return format | DT_RIGHT;
 }
 

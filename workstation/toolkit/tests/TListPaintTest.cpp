@@ -205,6 +205,45 @@ TEST_P(TListPaint, OwnColoursStripeRowsWithBothBackgroundsAndKeepFlaggedCells) {
     EXPECT_NE(f.Probe(img, 0, 0, kWidth - 2, 5), 0x0000FFu);
 }
 
+// Right-aligned numbers keep to the right edge of their cells in both languages; text aligned
+// to the start edge goes to the right in a mirrored list. Either way the text is drawn once,
+// whichever drawing path its format takes.
+TEST_P(TListPaint, RightAlignedTextKeepsToTheRightEdgeAndStartTextFollowsTheLanguage) {
+    using namespace platform::gui;
+    const bool arabic = GetParam();
+    Painted f(arabic);
+    struct Case {
+        const char* name;
+        std::uint32_t format;
+        bool right; // where the text lies in the cell on screen
+    } const cases[] = {
+        {"right, one line", DT_RIGHT | DT_SINGLELINE | DT_VCENTER, true},
+        {"right, wrapped", DT_RIGHT | DT_WORDBREAK, true},
+        {"start, one line", DT_LEFT | DT_SINGLELINE | DT_VCENTER, arabic},
+        {"start, wrapped", DT_LEFT | DT_WORDBREAK, arabic},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        CellStyle st;
+        st.format = cases[i].format;
+        f.view.styles[{1, 2 * i}] = st;
+        f.view.texts[{1, 2 * i}] = "12";
+    }
+    const QImage img = GrabWindow(&f.list);
+    GrabToPng(&f.list, test::ShotPath(arabic ? "TList_align_ar" : "TList_align_en"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        // Dark pixels in the screen's left and right halves of the cell.
+        int left = 0, right = 0;
+        for (int dx = 1; dx < kWidth - 1; ++dx)
+            for (int dy = 0; dy < f.list.GetItemHeight(); ++dy) {
+                const COLORREF c = f.Probe(img, 1, 2 * i, dx, dy);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100)
+                    ++((dx < kWidth / 2) != arabic ? left : right);
+            }
+        EXPECT_GT(cases[i].right ? right : left, 0) << cases[i].name;
+        EXPECT_EQ(cases[i].right ? left : right, 0) << cases[i].name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TListPaint, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Arabic" : "English"; });
 
