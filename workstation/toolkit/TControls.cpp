@@ -186,9 +186,10 @@ void TBut1::Draw(DC& dc, bool pressed, bool active) {
             textRect.setRight(client.width() - side - 6 - 1);
         else
             textRect.setLeft(side + 6);
-        bool alignRight = m_rightText != rtl;
+        // Under DT_RTLREADING the context mirrors the alignment itself: the text starts
+        // beside the glyph in either direction.
         dc.DrawText(text, textRect,
-                    (alignRight ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE |
+                    (m_rightText ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE |
                         (rtl ? DT_RTLREADING : 0));
         return;
     }
@@ -266,9 +267,8 @@ void TStatic::OnPaint(DC& dc) {
     dc.SetBkMode(TRANSPARENT);
     const std::uint32_t type = ControlStyle(w) & SS_TYPEMASK;
     const bool rtl = IsRtl(w);
-    std::uint32_t align = type == SS_CENTER           ? DT_CENTER
-                          : (type == SS_RIGHT) != rtl ? DT_RIGHT
-                                                      : DT_LEFT;
+    // DT_RTLREADING mirrors the alignment: SS_LEFT starts at the reading start.
+    std::uint32_t align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
     QRect r = w->rect();
     dc.DrawText(ControlText(w), r, align | DT_WORDBREAK | (rtl ? DT_RTLREADING : 0));
 }

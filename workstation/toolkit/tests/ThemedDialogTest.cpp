@@ -460,6 +460,57 @@ TEST_F(ThemedDialog, GroupBoxesShowAndDisabledButtonsLookDisabled) {
     Resources::SetCurrent(nullptr);
 }
 
+// A check box's text starts beside its glyph and a static's at its reading start, in either
+// direction; a long Arabic text stays whole within the box.
+TEST_F(ThemedDialog, TextsStartAtTheReadingStart) {
+    for (bool rtl : {false, true}) {
+        const std::string name = rtl ? "arabic" : "english";
+        Resources::SetCurrent(rtl ? arabic() : english());
+        TD1 d(kTestDialog);
+        ASSERT_TRUE(d.Create());
+        if (rtl)
+            d.SetDlgItemText(2005, "تغيير كلمة المرور");
+        const QImage shot = GrabWindow(&d);
+        GrabToPng(&d, olbem::test::ShotPath("td1-reading-start-" + name));
+        // The dark columns of a control, in its own x.
+        auto ink = [&](QWidget* w, int& first, int& last) {
+            first = last = -1;
+            for (int x = 0; x < w->width(); ++x)
+                for (int y = 2; y < w->height() - 2; ++y) {
+                    const QPoint p = w->mapTo(&d, QPoint(x, y));
+                    const COLORREF c = PixelAt(shot, p.x(), p.y());
+                    if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 60) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                    }
+                }
+        };
+        QWidget* box = d.GetDlgItem(2005);
+        const int side = box->height();
+        int first = 0, last = 0;
+        ink(box, first, last);
+        ASSERT_GE(first, 0) << name;
+        // The glyph's square at the start edge; the text within 10 pixels past it, and clear
+        // of the far end's rounded corner.
+        if (rtl) {
+            EXPECT_GE(last, box->width() - side - 16) << name;
+            EXPECT_GT(first, 4) << name;
+        } else {
+            EXPECT_LE(first, side + 10) << name;
+            EXPECT_LT(last, box->width() - 4) << name;
+        }
+        QWidget* label = d.GetDlgItem(2010);
+        ink(label, first, last);
+        ASSERT_GE(first, 0) << name;
+        if (rtl)
+            EXPECT_GE(last, label->width() - 4) << name;
+        else
+            EXPECT_LE(first, 3) << name;
+    }
+    Resources::SetCurrent(nullptr);
+}
+
 TEST_F(ThemedDialog, Screenshots) {
     for (bool rtl : {false, true}) {
         if (rtl)
