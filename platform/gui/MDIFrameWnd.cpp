@@ -11,6 +11,16 @@
 
 namespace platform::gui {
 
+namespace {
+// A right-to-left area counts x from its right edge, as the placements it saves and takes do;
+// the same turn maps either way.
+QRect Mirrored(const QRect& r, const QMdiArea* area) {
+    if (!area || area->layoutDirection() != Qt::RightToLeft || r.isNull())
+        return r;
+    return QRect(area->viewport()->width() - r.x() - r.width(), r.y(), r.width(), r.height());
+}
+} // namespace
+
 MDIFrameWnd::MDIFrameWnd(QWidget* parent)
     : FrameWnd(parent), m_layout(new QVBoxLayout(this)), m_area(new QMdiArea(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -204,7 +214,7 @@ void MDIChildWnd::ShowWindow(int cmd) {
     else if (cmd == SW_SHOWMAXIMIZED)
         state = SW_SHOWMAXIMIZED;
     if (m_state == SW_SHOWNORMAL && state != SW_SHOWNORMAL && sub && !sub->isHidden())
-        m_normal = sub->geometry();
+        m_normal = Mirrored(sub->geometry(), GetMDIFrame() ? GetMDIFrame()->MdiArea() : nullptr);
     m_state = state;
     ShowChild(true);
 }
@@ -216,7 +226,9 @@ WindowPlacement MDIChildWnd::GetWindowPlacement() const {
     p.minPosition = m_minPosition;
     QMdiSubWindow* sub = SubWindow();
     p.normalPosition =
-        m_state == SW_SHOWNORMAL && sub && !sub->isHidden() ? sub->geometry() : m_normal;
+        m_state == SW_SHOWNORMAL && sub && !sub->isHidden()
+            ? Mirrored(sub->geometry(), GetMDIFrame() ? GetMDIFrame()->MdiArea() : nullptr)
+            : m_normal;
     return p;
 }
 
@@ -258,12 +270,12 @@ void MDIChildWnd::ApplyState() {
         const QPoint at = (m_placementFlags & WPF_SETMINPOSITION) && m_minPosition.x() >= 0
                               ? m_minPosition
                               : QPoint(0, area.height() - h);
-        sub->setGeometry(QRect(at, QSize(160, h)));
+        sub->setGeometry(Mirrored(QRect(at, QSize(160, h)), frame->MdiArea()));
         break;
     }
     default:
         if (m_normal.isValid())
-            sub->setGeometry(m_normal);
+            sub->setGeometry(Mirrored(m_normal, frame->MdiArea()));
     }
 }
 

@@ -119,6 +119,9 @@ Document* TMDIChildWnd::ActiveDocument() const {
 std::string TMDIChildWnd::CaptionTitle() const {
     const Document* doc = ActiveDocument();
     std::string t = doc ? doc->GetTitle() : GetWindowText();
+    // A new document has no title until its view names it: its kind shows meanwhile.
+    if (t.empty())
+        return m_documentType;
     const std::size_t dot = t.rfind('.');
     return dot == std::string::npos ? t : t.substr(0, dot);
 }

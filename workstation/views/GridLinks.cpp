@@ -457,6 +457,7 @@ GridView* GridView::OnDuplicateSector() {
     GridView* view = s->OpenGridDocument("Olbem", true);
     if (view == nullptr)
         return nullptr;
+    view->SetLanguage(m_language); // the copy speaks the source's language, headers included
     view->CopyDefinition(*this);
     ViewDefinition& def = view->Core().Definition();
     def.filter = filter;

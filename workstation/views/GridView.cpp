@@ -302,6 +302,9 @@ void GridView::InitialUpdate() {
             if (!LoadDefinition(bytes, &error))
                 Report(error);
         }
+    // A reopened view is titled by its caption, as when it was saved, not by its file.
+    if (m_core.Definition().loadedFromFile)
+        ApplyCaption();
     PlaceFrame();
     ImportThemeOverrides(); // the frame's part, now that there is a frame
     if (!m_core.Definition().table.empty())

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -324,6 +325,35 @@ TEST_F(Frames, MdiPlacementReadAndAppliedWhileHidden) {
     c->ShowWindow(SW_RESTORE);
     EXPECT_EQ(c->SubWindow()->geometry(), QRect(10, 10, 220, 120));
     EXPECT_EQ(c->GetWindowPlacement().showCmd, SW_SHOWNORMAL);
+}
+
+// A right-to-left area mirrors the placements: x counts from its right edge, both ways.
+TEST_F(Frames, MdiPlacementMirrorsInARightToLeftArea) {
+    ThreeChildren t;
+    t.main.setLayoutDirection(Qt::RightToLeft);
+    PumpPending();
+    const int areaWidth = t.main.MdiArea()->viewport()->width();
+    MDIChildWnd* c = t.c[1];
+    WindowPlacement p;
+    p.flags = WPF_SETMINPOSITION;
+    p.showCmd = SW_SHOWNORMAL;
+    p.minPosition = QPoint(30, 40);
+    p.normalPosition = QRect(10, 10, 220, 120);
+    c->SetWindowPlacement(p);
+    EXPECT_EQ(c->SubWindow()->geometry(), QRect(areaWidth - 230, 10, 220, 120));
+    EXPECT_EQ(c->GetWindowPlacement().normalPosition, QRect(10, 10, 220, 120));
+    if (const char* shots = std::getenv("QEB_SHOTS"))
+        GrabToPng(&t.main, std::string(shots) + "/mdi-placement-rtl.png");
+    // Minimised at its position from the right edge; restored where it was.
+    c->ShowWindow(SW_SHOWMINIMIZED);
+    EXPECT_EQ(c->SubWindow()->geometry().right(), areaWidth - 1 - 30);
+    EXPECT_EQ(c->SubWindow()->y(), 40);
+    EXPECT_EQ(c->GetWindowPlacement().normalPosition, QRect(10, 10, 220, 120));
+    c->ShowWindow(SW_RESTORE);
+    EXPECT_EQ(c->SubWindow()->geometry(), QRect(areaWidth - 230, 10, 220, 120));
+    // A child the user moved reads back from the right edge.
+    c->SubWindow()->move(areaWidth - 300, 25);
+    EXPECT_EQ(c->GetWindowPlacement().normalPosition, QRect(80, 25, 220, 120));
 }
 
 // A child frame with a 4-pixel border and a 20-pixel title band.

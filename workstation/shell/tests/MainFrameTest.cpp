@@ -3,7 +3,10 @@
 // clock, the document area, and the close that stops the link.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +103,44 @@ TEST(MainFrameStatusBar, PanesArePaintedWhereTheirWidthsPutThem) {
         EXPECT_EQ(platform::gui::PixelAt(shot, p1.right(), p1.top() + 5), COLORREF(0xFFFFFF));
         EXPECT_EQ(platform::gui::PixelAt(shot, p2.left(), p2.top() + 5), COLORREF(0xA0A0A0));
         EXPECT_EQ(platform::gui::PixelAt(shot, p0.left(), p0.top() + 5), COLORREF(0xF0F0F0));
+    }
+}
+
+// A fixed pane too narrow for its text grows to show all of it ("Loopback" in a pane set
+// for fewer letters), in either direction; its neighbours move over.
+TEST(MainFrameStatusBar, ANarrowPaneGrowsToShowItsWholeText) {
+    platform::gui::EnsureApplication();
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        MainFrameStatusBar bar;
+        bar.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        bar.SetIndicators({5000, 5001, 5002});
+        bar.SetPaneInfo(0, 5000,
+                        MainFrameStatusBar::SBPS_NOBORDERS | MainFrameStatusBar::SBPS_STRETCH, 0);
+        bar.SetPaneInfo(1, 5001, 0, 20);
+        bar.SetPaneInfo(2, 5002, 0, 30);
+        bar.resize(300, 22);
+        bar.SetPaneText(1, "Loopback");
+        bar.SetPaneText(2, "x");
+        const QRect p1 = bar.GetItemRect(1), p2 = bar.GetItemRect(2);
+        EXPECT_FALSE(p1.intersects(p2));
+        EXPECT_EQ(p2.width(), 32); // wide enough already: its own width
+        const QImage shot = platform::gui::GrabWindow(&bar);
+        if (const char* shots = std::getenv("QEB_SHOTS"))
+            platform::gui::GrabToPng(&bar, std::string(shots) + "/status-loopback-" +
+                                               (rtl ? "rtl" : "ltr") + ".png");
+        // The ink of the text spans the whole word, its last letter included.
+        int first = -1, last = -1;
+        for (int x = p1.left() + 1; x < p1.right(); ++x)
+            for (int y = p1.top() + 1; y < p1.bottom(); ++y)
+                if (platform::gui::PixelAt(shot, x, y) < 0x606060) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+        ASSERT_GE(first, 0);
+        const QFontMetrics fm(bar.font());
+        EXPECT_GT(last - first + 1, fm.horizontalAdvance("Loopbac") + 1);
     }
 }
 
@@ -295,6 +336,11 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         XToolbar* tools = frame->GetMainToolBar();
         ASSERT_NE(tools, nullptr);
         EXPECT_TRUE(tools->isVisible());
+        // On a screen too narrow for both bands in one row the tool bar takes a row of its
+        // own: every button stays within the frame.
+        const QRect toolsInFrame(tools->mapTo(frame, QPoint(0, 0)), tools->size());
+        EXPECT_GE(toolsInFrame.left(), 0);
+        EXPECT_LE(toolsInFrame.right(), frame->width() - 1);
         EXPECT_EQ(tools->GetButtonCount(), 10);
         EXPECT_EQ(tools->BitmapCount(0), 8);
         const auto& bands = frame->GetBandRecords();
@@ -1757,13 +1803,24 @@ TEST_F(MainFrameStartTest, TheLanguageSwitchMirrorsTheInformationBar) {
     const std::string name = frame->GetItemText(CMainFrame::kUserNameItem);
     ASSERT_EQ(name, "trader");
     const int infoX = info->geometry().left();
-    ASSERT_LT(infoX, frame->GetMainToolBar()->geometry().left());
+    QWidget* top = frame->GetRebar(0);
+    // The information bar at the leading edge; the tool bar after it in the same row, or at
+    // the leading edge of the next row when the two do not fit side by side.
+    auto toolsFollow = [&](bool rtl) {
+        const QRect i = info->geometry(), t = frame->GetMainToolBar()->geometry();
+        if (t.top() > i.top())
+            return t.top() >= i.bottom() && (rtl ? t.right() == top->width() - 1 : t.left() == 0);
+        return rtl ? t.right() < i.left() : t.left() > i.right();
+    };
+    ASSERT_EQ(infoX, 0);
+    EXPECT_TRUE(toolsFollow(false));
 
     frame->OnLanguage();
     PumpPending();
     EXPECT_GT(place(CMainFrame::kUserNameItem).left(), place(CMainFrame::kClockItem).left());
     EXPECT_EQ(frame->GetItemText(CMainFrame::kUserNameItem), name);
-    EXPECT_GT(info->geometry().left(), frame->GetMainToolBar()->geometry().left());
+    EXPECT_EQ(info->geometry().right(), top->width() - 1);
+    EXPECT_TRUE(toolsFollow(true));
     auto* lamp = qobject_cast<QLabel*>(FindControl(info, CMainFrame::kLinkItem));
     ASSERT_NE(lamp, nullptr);
     EXPECT_FALSE(lamp->pixmap().isNull());

@@ -375,6 +375,24 @@ TEST(ThemedMdiChild, IconOfTheTemplateAtTen) {
     }
 }
 
+// A new document, not named yet, shows its template's kind in the caption, never a blank.
+TEST(ThemedMdiChild, AnUntitledDocumentShowsItsKind) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        OneFrame<TMDIChildWnd> t(dir);
+        t.doc.SetTitle("");
+        t.frame->SetTemplateInfo(0, "Data Display");
+        t.frame->RedrawNonClient();
+        PumpPending();
+        EXPECT_EQ(t.frame->CaptionTitle(), "Data Display");
+        const QImage img = GrabWindow(t.frame);
+        const int W = img.width();
+        EXPECT_TRUE(HasDarkText(img, dir == Qt::LeftToRight ? QRect(30, 2, 60, 16)
+                                                            : QRect(W - 90, 2, 60, 16)));
+        GrabToPng(t.frame, olbem::test::ShotPath(std::string("mdi-untitled-") +
+                                                 (dir == Qt::LeftToRight ? "en" : "ar")));
+    }
+}
+
 TEST(ThemedMdiChild, BarToggleAndCommandsShowTheRebar) {
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         OneFrame<TMDIChildWnd> t(dir, true);

@@ -477,10 +477,17 @@ TEST_F(GridActionsTest, ASectorDuplicateNarrowsACopyToTheRowsSectorInBothLanguag
             EXPECT_EQ(copy->GetDocument()->GetTitle(), "Banks");
             EXPECT_EQ(Column0(copy), c.rows);
             EXPECT_EQ(source->Core().Definition().filter, c.filter);
-            if (*c.filter == 0) {
-                copy->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
-                Shot(copy, std::string("sector-copy-") + (language ? "ar" : "en"));
+            // The copy in the source's language: its headers and its direction.
+            EXPECT_EQ(copy->Language(), language);
+            EXPECT_EQ(copy->layoutDirection(), language ? Qt::RightToLeft : Qt::LeftToRight);
+            for (int column = 0; column < source->List().GetColumnCount(); ++column) {
+                platform::gui::ListColumn mine, theirs;
+                ASSERT_TRUE(copy->List().GetColumn(column, mine));
+                ASSERT_TRUE(source->List().GetColumn(column, theirs));
+                EXPECT_EQ(mine.text, theirs.text) << column;
             }
+            if (*c.filter == 0)
+                Shot(copy, std::string("sector-copy-") + (language ? "ar" : "en"));
         }
         views.clear();
         services.opened.clear();

@@ -159,6 +159,8 @@ TEST_F(GridLoopbackTest, AnOpenedViewShowsTheFeedsRowsAndItsTicks) {
     GridView* view = Open("Market.sav", MarketView("Market|", "SymbolID"));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->Core().IsOpen()) << view->Core().QueryText();
+    // Titled by its caption, as when it was saved, not by its file.
+    EXPECT_EQ(view->GetDocument()->GetTitle(), "Market");
     ASSERT_EQ(view->List().GetRowCount(), 6);
     const char* sorted[] = {"EGS30901C010", "EGS3G0Z1C014", "EGS48031C016",
                             "EGS60121C018", "EGS65571C019", "EGS70431C019"};
