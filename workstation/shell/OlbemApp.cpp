@@ -220,8 +220,6 @@ bool COlbemApp::InitInstance() {
     if (!Step("disclaimer", m_hooks.disclaimer))
         return false;
     if (!Step("localDatabase", [&] {
-            std::error_code ec;
-            std::filesystem::current_path(platform::PathMap::Root(), ec);
             m_database = std::make_unique<TDaoDatabase>();
             std::string user = "Admin", password;
             m_settings.GetSetting("LocalDbUser", user);
