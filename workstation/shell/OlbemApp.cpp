@@ -52,7 +52,7 @@ std::filesystem::path RunningProgramFolder() {
 
 COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolder)
     : m_programFolder(programFolder.empty() ? RunningProgramFolder() : std::move(programFolder)),
-      m_rawCommandLine(std::move(commandLine)), m_version(VersionNumberOf(QEB_VERSION)),
+      m_rawCommandLine(std::move(commandLine)), m_version(QEB_VERSION_NUMBER),
       m_listColors(DefaultListColors()), m_customColors(DefaultCustomColors()) {
     std::string zone = "*";
     m_settings.GetSetting("TimeZone", zone);

@@ -58,7 +58,8 @@ public:
     virtual bool GetSetting(const std::string& name, std::string& value) = 0;
     virtual bool SetSetting(const std::string& name, const std::string& value) = 0;
     virtual bool GetParam(int number, std::string& value) = 0;
-    virtual int GetVersionNumber() { return 100; }
+    // The program's version number (M*100 + B*10 + R); only the application knows it.
+    virtual int GetVersionNumber() = 0;
     virtual std::string GetLoginCapabilities() { return {}; }
     // The highest UpdateRef of the local symbol table read at start-up.
     virtual long GetSymbolUpdateRef() { return 0; }
