@@ -616,6 +616,12 @@ int CMainFrame::GetVersionNumber() {
     return m_app.GetVersionNumber();
 }
 
+std::string CMainFrame::GetLoginCapabilities() {
+    std::string caps;
+    m_app.GetLoginCapabilities(caps);
+    return caps;
+}
+
 long CMainFrame::GetSymbolUpdateRef() {
     return m_app.Tables().HighestUpdateRef();
 }

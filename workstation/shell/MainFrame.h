@@ -358,6 +358,7 @@ public:
                         const std::string& groups, const std::string& columns,
                         const std::string& filter, kelmora::GRset*& made) override;
     int GetVersionNumber() override;
+    std::string GetLoginCapabilities() override;
     long GetSymbolUpdateRef() override;
     void ShowMessage(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;

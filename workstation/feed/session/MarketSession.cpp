@@ -183,6 +183,10 @@ std::string MarketSession::LoginLine(bool changePassword) const {
             param = platform::ReadLong(n);
         return platform::FormatC("Redirect:%s|%ld", m_repName.c_str(), param);
     }
+    return LogLine(changePassword);
+}
+
+std::string MarketSession::LogLine(bool changePassword) const {
     std::string line = "Log:_" + m_userId + "/" + m_password + "=" + AppendClientId() +
                        platform::FormatC(" [%.2f]", m_port.GetVersionNumber() / 100.0);
     std::string caps = m_port.GetLoginCapabilities();
@@ -680,18 +684,17 @@ void MarketSession::OnLoginReply(const std::string& reply) {
         }
         m_userId = answer.userId;
         m_password = answer.password;
-        std::string line = "Log:_" + m_userId + "/" + m_password + "=" + AppendClientId() +
-                           platform::FormatC(" [%.2f]", m_port.GetVersionNumber() / 100.0);
-        if (answer.changePassword)
-            line += "|";
-        PostDirect(line);
+        PostDirect(LogLine(answer.changePassword));
         ResetThreadLine();
     });
 }
 
 void MarketSession::ContinueLogin() {
-    if (m_relogin != 1)
-        return; // the first login's feed request comes from the pump
+    if (m_relogin != 1) {
+        // The first login's feed request comes from the pump; the hub learns the user now.
+        m_port.OnServiceCommand("SetUser", m_userId);
+        return;
+    }
     int n = FeedRequestNumber();
     if (m_serverFlags & 2) {
         LoginHandshake(n);

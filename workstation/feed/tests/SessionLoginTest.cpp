@@ -3,6 +3,7 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/Text.h"
@@ -95,6 +96,8 @@ TEST_F(Session, FirstLoginSendsNothingAndThePumpAsksForTheFeed) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
     loop.Advance(olbem::kPumpMs);
     EXPECT_EQ(Sent().size(), 1u);
+    // The link hub learns who logged on, from the first login on.
+    EXPECT_EQ(std::count(port.services.begin(), port.services.end(), "SetUser|trader"), 1);
 }
 
 TEST_F(Session, FeedRequestNumber) {
@@ -191,6 +194,20 @@ TEST_F(Session, RejectedLoginAsksAgainAndTheThreadKeepsTheNewLine) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{"Log:_trader/better22=" + id + " [6.50]|"}));
     // Every reconnect from now on logs on with the corrected password, without "|".
     EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]");
+}
+
+// The login typed again after a refusal is the same line as the first: towards the default
+// host it carries the capabilities too.
+TEST_F(Session, TheLoginAfterARefusalCarriesTheCapabilities) {
+    port.capabilities = "Oms,";
+    s->Connect(false);
+    const std::string id = olbem::AppendClientId();
+    EXPECT_EQ(port.Link().loginLine, "Log:_trader/secret1=" + id + " [6.50]{Oms,}");
+    Feed({"Log:Invalid user ID or password"});
+    ASSERT_TRUE(port.loginAnswer);
+    port.loginAnswer(true, {"trader", "better22", true});
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Log:_trader/better22=" + id + " [6.50]{Oms,}|"}));
+    EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]{Oms,}");
 }
 
 // After a refusal the server drops a connection that sends anything but a login: while the

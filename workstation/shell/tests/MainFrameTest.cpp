@@ -355,6 +355,37 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
     }
 }
 
+// "/Quarnix" gives the login line its capability part, and the first login names the user
+// to the link hub.
+TEST_F(MainFrameStartTest, QuarnixModeLogsOnWithItsCapabilitiesAndTellsTheHubTheUser) {
+    for (const bool quarnix : {false, true}) {
+        SCOPED_TRACE(quarnix);
+        LogOnAs("trader", "secret1");
+        const std::size_t connectionsBefore = m_server->Received().size();
+        COlbemApp app(quarnix ? "/Quarnix" : "", m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(
+            platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        const auto received = m_server->Received();
+        ASSERT_GT(received.size(), connectionsBefore);
+        std::string login;
+        for (const std::string& line : received.back())
+            if (line.rfind("Log:_trader/", 0) == 0)
+                login = line;
+        ASSERT_FALSE(login.empty());
+        EXPECT_EQ(login.find("{Oms,}") != std::string::npos, quarnix) << login;
+        std::string name;
+        long id = 0;
+        frame->Hub().GetUser(name, id);
+        EXPECT_EQ(name, "trader");
+        frame->SendMessage(platform::gui::WM_CLOSE);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+}
+
 TEST_F(MainFrameStartTest, ACancelledLoginEndsStartUpWithoutAFrame) {
     LogOnAs("trader", "12345"); // too short: refused, then cancelled
     COlbemApp app({}, m_prog);
