@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "charting/PasswordProtect.h"
 #include "platform/core/Invariant.h"
 #include "platform/core/KeyStore.h"
 #include "platform/core/Text.h"
@@ -620,6 +621,16 @@ std::string CMainFrame::GetLoginCapabilities() {
     std::string caps;
     m_app.GetLoginCapabilities(caps);
     return caps;
+}
+
+std::string CMainFrame::SealSecret(const std::string& plain) {
+    return vantrel::SealPassword(plain, platform::KeyStore::Default());
+}
+
+std::optional<std::string> CMainFrame::OpenSecret(const std::string& stored) {
+    if (!vantrel::IsSealedPassword(stored))
+        return std::nullopt;
+    return vantrel::OpenPassword(stored, platform::KeyStore::Default());
 }
 
 long CMainFrame::GetSymbolUpdateRef() {

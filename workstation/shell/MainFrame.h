@@ -359,6 +359,9 @@ public:
                         const std::string& filter, kelmora::GRset*& made) override;
     int GetVersionNumber() override;
     std::string GetLoginCapabilities() override;
+    // Sealed with the user's key of the key store.
+    std::string SealSecret(const std::string& plain) override;
+    std::optional<std::string> OpenSecret(const std::string& stored) override;
     long GetSymbolUpdateRef() override;
     void ShowMessage(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;

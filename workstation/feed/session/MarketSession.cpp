@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/core/Number.h"
@@ -241,12 +242,11 @@ bool MarketSession::SettingOn(const char* name) {
 
 int MarketSession::SaveDefaultLogin() {
     m_port.SetSetting("DefaultUserID", m_userId);
-    // The password is kept only while the user asked for an automatic login; otherwise any
-    // copy left from before is removed.
-    std::string stored;
-    if (SettingOn("AutoLogin"))
-        m_scrambler.EncodeTimed(platform::ToCp1256(m_password), stored);
-    m_port.SetSetting("DefaultPassword", platform::FromCp1256(stored));
+    // The password is kept only while the user asked for an automatic login (otherwise any
+    // copy left from before is removed), sealed for this user: one that cannot be sealed is
+    // not kept at all.
+    const std::string stored = SettingOn("AutoLogin") ? m_port.SealSecret(m_password) : "";
+    m_port.SetSetting("DefaultPassword", stored);
     return 1;
 }
 
@@ -254,9 +254,19 @@ bool MarketSession::LoadDefaultLogin() {
     std::string user, stored, password;
     if (!SettingOn("AutoLogin") || !m_port.GetSetting("DefaultUserID", user) || user.empty())
         return false;
-    if (m_port.GetSetting("DefaultPassword", stored))
-        m_scrambler.DecodeTimed(platform::ToCp1256(stored), password);
-    SetCredentials(user, platform::FromCp1256(password));
+    if (m_port.GetSetting("DefaultPassword", stored) && !stored.empty()) {
+        if (std::optional<std::string> opened = m_port.OpenSecret(stored)) {
+            password = std::move(*opened);
+        } else {
+            // Kept by an older version, only scrambled: read it once and keep it sealed.
+            std::string decoded;
+            m_scrambler.DecodeTimed(platform::ToCp1256(stored), decoded);
+            password = platform::FromCp1256(decoded);
+            m_port.SetSetting("DefaultPassword", m_port.SealSecret(password));
+        }
+    }
+    SetCredentials(user, password);
+    password.assign(password.size(), '\0');
     return true;
 }
 

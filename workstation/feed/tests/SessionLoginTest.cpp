@@ -277,11 +277,8 @@ TEST_F(Session, PasswordChange) {
     EXPECT_EQ(s->GetPassword(), "newpass9");
     EXPECT_EQ(port.Link().loginLine.find("/newpass9="), 11u);
     EXPECT_NE(port.Link().loginLine.back(), '|');
-    // The saved login was renewed, scrambled.
-    olbem::StrScrambler scrambler;
-    std::string saved;
-    scrambler.DecodeTimed(platform::ToCp1256(port.settings["DefaultPassword"]), saved);
-    EXPECT_EQ(saved, "newpass9");
+    // The saved login was renewed, sealed.
+    EXPECT_EQ(port.OpenSecret(port.settings["DefaultPassword"]), "newpass9");
 
     Feed({"Log:OK*"});
     port.passwordAnswer(false, "");
@@ -297,6 +294,28 @@ TEST_F(Session, SavedPasswordOnlyWithAutoLogin) {
     s->SaveDefaultLogin();
     EXPECT_NE(port.settings["DefaultPassword"], "");
     EXPECT_EQ(port.settings["DefaultPassword"].find("secret1"), std::string::npos);
+}
+
+// A password kept only scrambled, by an older version, is read once and then kept sealed; a
+// sealed one that no longer opens gives an empty password and the user types it.
+TEST_F(Session, AnOldScrambledPasswordIsReadOnceAndSealed) {
+    port.settings["AutoLogin"] = "1";
+    port.settings["DefaultUserID"] = "saved";
+    std::string scrambled;
+    olbem::StrScrambler().EncodeTimed(platform::ToCp1256("kept99"), scrambled);
+    port.settings["DefaultPassword"] = platform::FromCp1256(scrambled);
+    ASSERT_TRUE(s->LoadDefaultLogin());
+    EXPECT_EQ(s->GetPassword(), "kept99");
+    const std::string rewritten = port.settings["DefaultPassword"];
+    EXPECT_EQ(rewritten.rfind("sealed:", 0), 0u) << rewritten;
+    EXPECT_EQ(port.OpenSecret(rewritten), "kept99");
+    s->SetCredentials("", "");
+    ASSERT_TRUE(s->LoadDefaultLogin());
+    EXPECT_EQ(s->GetPassword(), "kept99");
+    EXPECT_EQ(port.settings["DefaultPassword"], rewritten);
+    // Saving again never writes the scrambled form back.
+    s->SaveDefaultLogin();
+    EXPECT_EQ(port.OpenSecret(port.settings["DefaultPassword"]), "kept99");
 }
 
 TEST_F(Session, SavedLoginReadsBack) {

@@ -18,10 +18,13 @@
 #include <fstream>
 #include <list>
 
+#include "charting/PasswordProtect.h"
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/KeyStore.h"
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -40,6 +43,7 @@
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/Entity.h"
+#include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
@@ -532,35 +536,54 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
         app.GetSetting("DefaultPassword", stored);
         EXPECT_FALSE(stored.empty());
         EXPECT_EQ(stored.find("secret1"), std::string::npos);
+        // Sealed under this user's key: another key store cannot open it.
+        EXPECT_TRUE(vantrel::IsSealedPassword(stored)) << stored;
+        EXPECT_EQ(vantrel::OpenPassword(stored, platform::KeyStore::Default()), "secret1");
+        platform::KeyStore elsewhere(platform::PathMap::Root() / "other-user-registry");
+        EXPECT_EQ(vantrel::OpenPassword(stored, elsewhere), "");
         app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
         app.ExitInstance();
     }
-    // The next start: the dialog opens filled; the password edit echoes no characters.
-    std::string shownUser, shownPassword;
-    bool masked = false;
-    CMainFrame::SetLoginRunner([&](Logon& logon, CMainFrame& frame) {
-        frame.Session().SetServerPort(m_server->Port());
-        int result = 0;
-        logon.SetOnEnd([&](int r) { result = r; });
-        if (!logon.Create())
-            return -1;
-        shownUser = logon.GetDlgItemText(Logon::IdUserId);
-        shownPassword = logon.GetDlgItemText(Logon::IdPassword);
-        auto* edit = qobject_cast<QLineEdit*>(logon.GetDlgItem(Logon::IdPassword));
-        masked = edit && edit->echoMode() == QLineEdit::Password;
-        logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
-        return result;
-    });
-    COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
-    ASSERT_TRUE(app.InitInstance());
-    EXPECT_EQ(shownUser, "trader");
-    EXPECT_EQ(shownPassword, "secret1");
-    EXPECT_TRUE(masked);
-    ASSERT_TRUE(platform::gui::PumpUntil(
-        [&] { return app.GetMainFrame()->Session().IsInitialLoadDone(); }, 20000));
-    app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
-    app.ExitInstance();
+    // The next start: the dialog opens filled; the password edit echoes no characters. Then
+    // the same from a password an older version kept only scrambled, which is sealed now.
+    for (const bool oldForm : {false, true}) {
+        SCOPED_TRACE(oldForm);
+        if (oldForm) {
+            std::string scrambled;
+            StrScrambler().EncodeTimed(platform::ToCp1256("secret1"), scrambled);
+            COlbemApp settings;
+            ASSERT_EQ(settings.SetSetting("DefaultPassword", platform::FromCp1256(scrambled)), 1);
+        }
+        std::string shownUser, shownPassword;
+        bool masked = false;
+        CMainFrame::SetLoginRunner([&](Logon& logon, CMainFrame& frame) {
+            frame.Session().SetServerPort(m_server->Port());
+            int result = 0;
+            logon.SetOnEnd([&](int r) { result = r; });
+            if (!logon.Create())
+                return -1;
+            shownUser = logon.GetDlgItemText(Logon::IdUserId);
+            shownPassword = logon.GetDlgItemText(Logon::IdPassword);
+            auto* edit = qobject_cast<QLineEdit*>(logon.GetDlgItem(Logon::IdPassword));
+            masked = edit && edit->echoMode() == QLineEdit::Password;
+            logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+            return result;
+        });
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(shownUser, "trader");
+        EXPECT_EQ(shownPassword, "secret1");
+        EXPECT_TRUE(masked);
+        std::string stored;
+        app.GetSetting("DefaultPassword", stored);
+        EXPECT_TRUE(vantrel::IsSealedPassword(stored)) << stored;
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return app.GetMainFrame()->Session().IsInitialLoadDone(); }, 20000));
+        app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
+    COlbemApp app;
     for (const char* name : {"AutoLogin", "DefaultUserID", "DefaultPassword"})
         app.SetSetting(name, name == std::string("AutoLogin") ? "0" : "");
 }
