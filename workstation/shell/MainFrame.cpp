@@ -289,6 +289,9 @@ bool CMainFrame::CreateStatusBar() {
 void CMainFrame::OnClose() {
     if (m_closed)
         return;
+    // Asked before anything stops, so that Cancel leaves the workstation as it was.
+    if (AppDocuments* docs = AppDocuments::Instance(); docs && !docs->SaveAllModified())
+        return;
     m_closed = true;
     hide();
     KillTimer(kStatusTimer);
@@ -304,7 +307,10 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
     OnClose();
-    e->accept();
+    if (m_closed)
+        e->accept();
+    else
+        e->ignore();
 }
 
 void CMainFrame::contextMenuEvent(QContextMenuEvent* e) {

@@ -50,6 +50,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
@@ -387,6 +388,92 @@ TEST_F(MainFrameStartTest, QuarnixModeLogsOnWithItsCapabilitiesAndTellsTheHubThe
         EXPECT_EQ(name, "trader");
         frame->SendMessage(platform::gui::WM_CLOSE);
         EXPECT_EQ(app.ExitInstance(), 0);
+    }
+}
+
+// A changed document's window, and Exit with changed documents: each is asked about by its
+// title, in the interface language; Cancel keeps the workstation running, a given-up save
+// too; Yes saves and the workstation closes.
+TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
+    struct Case {
+        bool arabic;
+        const char* question;
+        const char* file;
+    } const cases[] = {{false, "Save changes to Banks?", "Banks-en.sav"},
+                       {true, "هل تريد حفظ التغييرات في Banks؟", "Banks-ar.sav"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, c.arabic);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        AppDocuments* docs = AppDocuments::Instance();
+        ASSERT_NE(docs, nullptr);
+        platform::gui::Document* changed = docs->OpenByDocName("Olbem", true);
+        platform::gui::Document* untouched = docs->OpenByDocName("Olbem", true);
+        ASSERT_TRUE(changed && untouched);
+        changed->SetTitle("Banks");
+        changed->SetModifiedFlag(true);
+        std::vector<std::string> questions;
+        std::vector<int> answers;
+        platform::gui::Document::SetSaveQuestion(
+            [&](const platform::gui::Document&, const std::string& text) {
+                questions.push_back(text);
+                const int answer = answers.empty() ? platform::gui::IDCANCEL : answers.front();
+                if (!answers.empty())
+                    answers.erase(answers.begin());
+                return answer;
+            });
+        std::string chosen;
+        COlbemDoc::SetSaveAsChooser([&](const COlbemDoc&) { return chosen; });
+        struct Restore {
+            ~Restore() {
+                platform::gui::Document::SetSaveQuestion(nullptr);
+                COlbemDoc::SetSaveAsChooser(nullptr);
+            }
+        } restore;
+
+        // The window's own close, cancelled: it stays with its document.
+        platform::gui::MDIChildWnd* window = AppDocuments::FrameOf(changed);
+        ASSERT_NE(window, nullptr);
+        const std::size_t windows = frame->MDIChildren().size();
+        window->PostMessage(platform::gui::WM_CLOSE);
+        platform::gui::PumpPending();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions.back(), c.question);
+        EXPECT_EQ(frame->MDIChildren().size(), windows);
+        EXPECT_EQ(AppDocuments::FrameOf(changed), window);
+
+        // Exit cancelled, and Yes with the save dialog given up: everything stays as it was.
+        for (const int answer : {platform::gui::IDCANCEL, platform::gui::IDYES}) {
+            answers = {answer};
+            frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+            platform::gui::PumpPending();
+            EXPECT_EQ(questions.back(), c.question);
+            EXPECT_FALSE(frame->IsClosed());
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_TRUE(frame->Session().HasLink());
+            EXPECT_TRUE(frame->HasTimer(CMainFrame::kStatusTimer));
+            EXPECT_TRUE(changed->IsModified());
+        }
+        EXPECT_EQ(questions.size(), 3u); // never about the unchanged one
+
+        // Yes with a name: saved there, then the workstation closes.
+        chosen = std::string("c:\\Qeb\\") + c.file;
+        answers = {platform::gui::IDYES};
+        frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+        ASSERT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 5000));
+        EXPECT_EQ(questions.size(), 4u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(platform::PathMap::Root() / c.file));
+        EXPECT_FALSE(frame->Session().HasLink());
+        EXPECT_EQ(app.ExitInstance(), 0);
+        if (c.arabic)
+            app.SwitchLanguage();
     }
 }
 
