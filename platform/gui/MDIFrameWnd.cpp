@@ -1,5 +1,6 @@
 #include "platform/gui/MDIFrameWnd.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/Document.h"
 
 namespace platform::gui {
 
@@ -144,6 +146,19 @@ MDIChildWnd::MDIChildWnd(QWidget* parent) : FrameWnd(parent) {}
 MDIChildWnd::~MDIChildWnd() {
     if (MDIFrameWnd* f = GetMDIFrame(); f && f->m_lastActive == this)
         f->m_lastActive = nullptr;
+}
+
+void MDIChildWnd::closeEvent(QCloseEvent* e) {
+    Document* doc = GetActiveView() ? GetActiveView()->GetDocument() : nullptr;
+    if (!doc)
+        for (View* v : findChildren<View*>())
+            if ((doc = v->GetDocument()) != nullptr)
+                break;
+    if (doc && !doc->CanCloseFrame(this)) {
+        e->ignore();
+        return;
+    }
+    FrameWnd::closeEvent(e);
 }
 
 QMdiSubWindow* MDIChildWnd::SubWindow() const {

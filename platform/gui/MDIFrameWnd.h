@@ -105,6 +105,10 @@ public:
     // The icon box in window coordinates (x 10, centred in the title band).
     QRect IconBox() const;
 
+protected:
+    // The last frame of a modified document asks to save it first; Cancel keeps it open.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void ApplyState();
 

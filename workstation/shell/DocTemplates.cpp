@@ -365,6 +365,14 @@ bool AppDocuments::IsUserObjectFile(const std::string& path) {
     return std::count(name.begin(), name.end(), '.') > 1;
 }
 
+bool AppDocuments::SaveAllModified() {
+    for (const auto& t : m_templates)
+        for (Document* doc : t->Documents())
+            if (!doc->SaveModified())
+                return false;
+    return true;
+}
+
 bool AppDocuments::IsSystemFile(const std::string& path) {
     const std::string name = platform::AsciiUpper(FileNamePart(path));
     return name == "DEFAULT.ALT" || name == "DDESYS.SAV";

@@ -143,6 +143,10 @@ public:
     // The grid views' openers (symbol lists, order, quote, history, trades, news page).
     GridOpeners* Grids() const { return m_grids.get(); }
 
+    // Exit: every modified document asks to be saved, template by template; false when the
+    // user cancelled one (or its save failed), and everything stays open.
+    bool SaveAllModified();
+
     // The frame of the document's first view; null when it has none.
     static platform::gui::MDIChildWnd* FrameOf(platform::gui::Document* doc);
 

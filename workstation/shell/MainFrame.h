@@ -165,7 +165,8 @@ public:
     bool LoadFrame(int id);
     // 0, or -1 when creation fails (the login was cancelled, the database did not open...).
     int OnCreate();
-    // Hides the frame, stops the market link and the status timer, and ends the application.
+    // Asks to save every modified document (Cancel keeps all open); then hides the frame, stops
+    // the market link and the status timer, and ends the application.
     void OnClose();
     bool IsClosed() const { return m_closed; }
     // Maximised, and the difference of the left and top rebars' heights recorded.
@@ -358,6 +359,10 @@ public:
                         const std::string& groups, const std::string& columns,
                         const std::string& filter, kelmora::GRset*& made) override;
     int GetVersionNumber() override;
+    std::string GetLoginCapabilities() override;
+    // Sealed with the user's key of the key store.
+    std::string SealSecret(const std::string& plain) override;
+    std::optional<std::string> OpenSecret(const std::string& stored) override;
     long GetSymbolUpdateRef() override;
     void ShowMessage(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;

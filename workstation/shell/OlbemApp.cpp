@@ -59,7 +59,7 @@ std::filesystem::path RunningProgramFolder() {
 
 COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolder)
     : m_programFolder(programFolder.empty() ? RunningProgramFolder() : std::move(programFolder)),
-      m_rawCommandLine(std::move(commandLine)), m_version(VersionNumberOf(QEB_VERSION)),
+      m_rawCommandLine(std::move(commandLine)), m_version(QEB_VERSION_NUMBER),
       m_listColors(DefaultListColors()), m_customColors(DefaultCustomColors()) {
     std::string zone = "*";
     m_settings.GetSetting("TimeZone", zone);
@@ -233,8 +233,6 @@ bool COlbemApp::InitInstance() {
     if (!Step("disclaimer", m_hooks.disclaimer))
         return false;
     if (!Step("localDatabase", [&] {
-            std::error_code ec;
-            std::filesystem::current_path(platform::PathMap::Root(), ec);
             m_database = std::make_unique<TDaoDatabase>();
             std::string user = "Admin", password;
             m_settings.GetSetting("LocalDbUser", user);

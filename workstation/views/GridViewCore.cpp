@@ -118,7 +118,6 @@ bool GridViewCore::Load(const std::vector<std::uint8_t>& bytes, int language, st
 bool GridViewCore::Load(platform::Archive& ar, int language, std::string* error) {
     ViewFileContext context;
     context.language = language;
-    context.localDbPath = m_impl->view.dbPath;
     ViewDefinition read;
     if (LoadViewRecord(ar, context, read, error) == 0)
         return false;

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/Application.h"
@@ -16,6 +20,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/DocTemplate.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/TestSupport.h"
 
@@ -393,6 +398,102 @@ TEST_F(Frames, MdiChildHitCodes) {
             << k.x << "," << k.y;
     }
     EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Closing the last frame of a modified document asks to save it; the table answers the
+// question and says what must be left.
+TEST_F(Frames, ClosingAModifiedDocumentAsksToSaveIt) {
+    std::filesystem::create_directories(platform::PathMap::Root());
+    std::ofstream(platform::PathMap::Root() / "blocked") << "a file, not a folder";
+    struct Case {
+        const char* name;
+        bool modified;
+        const char* path; // saved under it on Yes
+        int answer;
+        bool asked;
+        bool stays;
+        bool saved;
+    } const cases[] = {
+        {"unmodified", false, "", IDCANCEL, false, false, false},
+        {"cancel", true, "c:\\Qeb\\cancel.num", IDCANCEL, true, true, false},
+        {"no", true, "c:\\Qeb\\no.num", IDNO, true, false, false},
+        {"yes", true, "c:\\Qeb\\yes.num", IDYES, true, false, true},
+        {"yes, save fails", true, "c:\\Qeb\\blocked\\x.num", IDYES, true, true, false},
+        {"yes, no path", true, "", IDYES, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MDIFrameWnd main;
+        main.resize(400, 300);
+        main.show();
+        DocTemplate tpl(
+            128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
+            [] { return new View; });
+        auto* doc = static_cast<NumbersDoc*>(tpl.OpenDocumentFile("", &main));
+        ASSERT_NE(doc, nullptr);
+        doc->SetTitle("Quotes");
+        doc->SetPathName(c.path);
+        doc->values = {7, 8};
+        doc->SetModifiedFlag(c.modified);
+        std::vector<std::string> questions;
+        Document::SetSaveQuestion([&](const Document&, const std::string& text) {
+            questions.push_back(text);
+            return c.answer;
+        });
+        main.MDIGetActive()->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Document::SetSaveQuestion(nullptr);
+        EXPECT_EQ(questions,
+                  c.asked ? std::vector<std::string>{"Save changes to Quotes?"}
+                          : std::vector<std::string>{});
+        EXPECT_EQ(main.MDIChildren().size(), c.stays ? 1u : 0u);
+        EXPECT_EQ(tpl.Documents().size(), c.stays ? 1u : 0u);
+        if (c.stays) {
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_TRUE(main.MDIChildren()[0]->isVisible());
+        }
+        const auto file = platform::PathMap::Resolve(c.path);
+        EXPECT_EQ(*c.path && file && std::filesystem::is_regular_file(*file), c.saved);
+    }
+}
+
+// Without an answer set, the question is the platform's box with Yes, No and Cancel.
+TEST_F(Frames, TheSaveQuestionIsABoxWithYesNoAndCancel) {
+    MDIFrameWnd main;
+    main.resize(400, 300);
+    main.show();
+    DocTemplate tpl(
+        128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
+        [] { return new View; });
+    Document* doc = tpl.OpenDocumentFile("", &main);
+    ASSERT_NE(doc, nullptr);
+    doc->SetTitle("Quotes");
+    doc->SetModifiedFlag(true);
+    std::string text;
+    int buttons = 0;
+    bool pumped = false;
+    QTimer::singleShot(0, [&] {
+        pumped = PumpUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    text = box->text().toStdString();
+                    buttons = int(box->buttons().size());
+                    box->button(QMessageBox::Cancel)->click();
+                    return true;
+                }
+            return false;
+        });
+    });
+    main.MDIGetActive()->SubWindow()->close();
+    EXPECT_TRUE(pumped);
+    EXPECT_EQ(text, "Save changes to Quotes?");
+    EXPECT_EQ(buttons, 3);
+    EXPECT_EQ(main.MDIChildren().size(), 1u);
+    doc->SetModifiedFlag(false);
 }
 
 } // namespace

@@ -68,7 +68,11 @@ public:
     int Connect() { return Connect(m_changePassword); }
     // The login line of the next connect (redirect or normal form).
     std::string LoginLine(bool changePassword) const;
-    // DefaultUserID, and DefaultPassword scrambled; the password only while AutoLogin is on.
+    // The "Log:" line: user, password, client identity, version and, towards the default
+    // host, the capability part.
+    std::string LogLine(bool changePassword) const;
+    // DefaultUserID, and DefaultPassword sealed by the port; the password only while AutoLogin
+    // is on.
     int SaveDefaultLogin();
     // The remembered login as the frame reads it at start when AutoLogin is on: true when a
     // user id was remembered (the credentials are then taken).

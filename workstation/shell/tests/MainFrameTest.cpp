@@ -21,10 +21,13 @@
 #include <fstream>
 #include <list>
 
+#include "charting/PasswordProtect.h"
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/KeyStore.h"
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -43,12 +46,14 @@
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/Entity.h"
+#include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
@@ -401,6 +406,123 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
     }
 }
 
+// "/Quarnix" gives the login line its capability part, and the first login names the user
+// to the link hub.
+TEST_F(MainFrameStartTest, QuarnixModeLogsOnWithItsCapabilitiesAndTellsTheHubTheUser) {
+    for (const bool quarnix : {false, true}) {
+        SCOPED_TRACE(quarnix);
+        LogOnAs("trader", "secret1");
+        const std::size_t connectionsBefore = m_server->Received().size();
+        COlbemApp app(quarnix ? "/Quarnix" : "", m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(
+            platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        const auto received = m_server->Received();
+        ASSERT_GT(received.size(), connectionsBefore);
+        std::string login;
+        for (const std::string& line : received.back())
+            if (line.rfind("Log:_trader/", 0) == 0)
+                login = line;
+        ASSERT_FALSE(login.empty());
+        EXPECT_EQ(login.find("{Oms,}") != std::string::npos, quarnix) << login;
+        std::string name;
+        long id = 0;
+        frame->Hub().GetUser(name, id);
+        EXPECT_EQ(name, "trader");
+        frame->SendMessage(platform::gui::WM_CLOSE);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+}
+
+// A changed document's window, and Exit with changed documents: each is asked about by its
+// title, in the interface language; Cancel keeps the workstation running, a given-up save
+// too; Yes saves and the workstation closes.
+TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
+    struct Case {
+        bool arabic;
+        const char* question;
+        const char* file;
+    } const cases[] = {{false, "Save changes to Banks?", "Banks-en.sav"},
+                       {true, "هل تريد حفظ التغييرات في Banks؟", "Banks-ar.sav"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, c.arabic);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        AppDocuments* docs = AppDocuments::Instance();
+        ASSERT_NE(docs, nullptr);
+        platform::gui::Document* changed = docs->OpenByDocName("Olbem", true);
+        platform::gui::Document* untouched = docs->OpenByDocName("Olbem", true);
+        ASSERT_TRUE(changed && untouched);
+        changed->SetTitle("Banks");
+        changed->SetModifiedFlag(true);
+        std::vector<std::string> questions;
+        std::vector<int> answers;
+        platform::gui::Document::SetSaveQuestion(
+            [&](const platform::gui::Document&, const std::string& text) {
+                questions.push_back(text);
+                const int answer = answers.empty() ? platform::gui::IDCANCEL : answers.front();
+                if (!answers.empty())
+                    answers.erase(answers.begin());
+                return answer;
+            });
+        std::string chosen;
+        COlbemDoc::SetSaveAsChooser([&](const COlbemDoc&) { return chosen; });
+        struct Restore {
+            ~Restore() {
+                platform::gui::Document::SetSaveQuestion(nullptr);
+                COlbemDoc::SetSaveAsChooser(nullptr);
+            }
+        } restore;
+
+        // The window's own close, cancelled: it stays with its document.
+        platform::gui::MDIChildWnd* window = AppDocuments::FrameOf(changed);
+        ASSERT_NE(window, nullptr);
+        const std::size_t windows = frame->MDIChildren().size();
+        window->PostMessage(platform::gui::WM_CLOSE);
+        platform::gui::PumpPending();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions.back(), c.question);
+        EXPECT_EQ(frame->MDIChildren().size(), windows);
+        EXPECT_EQ(AppDocuments::FrameOf(changed), window);
+
+        // Exit cancelled, and Yes with the save dialog given up: everything stays as it was.
+        for (const int answer : {platform::gui::IDCANCEL, platform::gui::IDYES}) {
+            answers = {answer};
+            frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+            platform::gui::PumpPending();
+            EXPECT_EQ(questions.back(), c.question);
+            EXPECT_FALSE(frame->IsClosed());
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_TRUE(frame->Session().HasLink());
+            EXPECT_TRUE(frame->HasTimer(CMainFrame::kStatusTimer));
+            EXPECT_TRUE(changed->IsModified());
+        }
+        EXPECT_EQ(questions.size(), 3u); // never about the unchanged one
+
+        // Yes with a name: saved there, then the workstation closes.
+        chosen = std::string("c:\\Qeb\\") + c.file;
+        answers = {platform::gui::IDYES};
+        frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+        ASSERT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 5000));
+        EXPECT_EQ(questions.size(), 4u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(platform::PathMap::Root() / c.file));
+        EXPECT_FALSE(frame->Session().HasLink());
+        EXPECT_EQ(app.ExitInstance(), 0);
+        if (c.arabic)
+            app.SwitchLanguage();
+    }
+}
+
 TEST_F(MainFrameStartTest, ACancelledLoginEndsStartUpWithoutAFrame) {
     LogOnAs("trader", "12345"); // too short: refused, then cancelled
     COlbemApp app({}, m_prog);
@@ -547,35 +669,54 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
         app.GetSetting("DefaultPassword", stored);
         EXPECT_FALSE(stored.empty());
         EXPECT_EQ(stored.find("secret1"), std::string::npos);
+        // Sealed under this user's key: another key store cannot open it.
+        EXPECT_TRUE(vantrel::IsSealedPassword(stored)) << stored;
+        EXPECT_EQ(vantrel::OpenPassword(stored, platform::KeyStore::Default()), "secret1");
+        platform::KeyStore elsewhere(platform::PathMap::Root() / "other-user-registry");
+        EXPECT_EQ(vantrel::OpenPassword(stored, elsewhere), "");
         app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
         app.ExitInstance();
     }
-    // The next start: the dialog opens filled; the password edit echoes no characters.
-    std::string shownUser, shownPassword;
-    bool masked = false;
-    CMainFrame::SetLoginRunner([&](Logon& logon, CMainFrame& frame) {
-        frame.Session().SetServerPort(m_server->Port());
-        int result = 0;
-        logon.SetOnEnd([&](int r) { result = r; });
-        if (!logon.Create())
-            return -1;
-        shownUser = logon.GetDlgItemText(Logon::IdUserId);
-        shownPassword = logon.GetDlgItemText(Logon::IdPassword);
-        auto* edit = qobject_cast<QLineEdit*>(logon.GetDlgItem(Logon::IdPassword));
-        masked = edit && edit->echoMode() == QLineEdit::Password;
-        logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
-        return result;
-    });
-    COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
-    ASSERT_TRUE(app.InitInstance());
-    EXPECT_EQ(shownUser, "trader");
-    EXPECT_EQ(shownPassword, "secret1");
-    EXPECT_TRUE(masked);
-    ASSERT_TRUE(platform::gui::PumpUntil(
-        [&] { return app.GetMainFrame()->Session().IsInitialLoadDone(); }, 20000));
-    app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
-    app.ExitInstance();
+    // The next start: the dialog opens filled; the password edit echoes no characters. Then
+    // the same from a password an older version kept only scrambled, which is sealed now.
+    for (const bool oldForm : {false, true}) {
+        SCOPED_TRACE(oldForm);
+        if (oldForm) {
+            std::string scrambled;
+            StrScrambler().EncodeTimed(platform::ToCp1256("secret1"), scrambled);
+            COlbemApp settings;
+            ASSERT_EQ(settings.SetSetting("DefaultPassword", platform::FromCp1256(scrambled)), 1);
+        }
+        std::string shownUser, shownPassword;
+        bool masked = false;
+        CMainFrame::SetLoginRunner([&](Logon& logon, CMainFrame& frame) {
+            frame.Session().SetServerPort(m_server->Port());
+            int result = 0;
+            logon.SetOnEnd([&](int r) { result = r; });
+            if (!logon.Create())
+                return -1;
+            shownUser = logon.GetDlgItemText(Logon::IdUserId);
+            shownPassword = logon.GetDlgItemText(Logon::IdPassword);
+            auto* edit = qobject_cast<QLineEdit*>(logon.GetDlgItem(Logon::IdPassword));
+            masked = edit && edit->echoMode() == QLineEdit::Password;
+            logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+            return result;
+        });
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(shownUser, "trader");
+        EXPECT_EQ(shownPassword, "secret1");
+        EXPECT_TRUE(masked);
+        std::string stored;
+        app.GetSetting("DefaultPassword", stored);
+        EXPECT_TRUE(vantrel::IsSealedPassword(stored)) << stored;
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return app.GetMainFrame()->Session().IsInitialLoadDone(); }, 20000));
+        app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
+    COlbemApp app;
     for (const char* name : {"AutoLogin", "DefaultUserID", "DefaultPassword"})
         app.SetSetting(name, name == std::string("AutoLogin") ? "0" : "");
 }

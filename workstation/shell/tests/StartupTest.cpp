@@ -71,7 +71,11 @@ protected:
 TEST_F(StartupTest, StepsRunInTheirOrderAndLoadTheSeedRoot) {
     COlbemApp app("/s:Host /Quarnix", m_prog);
     Record(app);
+    const std::filesystem::path startedIn = std::filesystem::current_path();
+    ASSERT_NE(startedIn, platform::PathMap::Root());
     ASSERT_TRUE(app.InitInstance()) << (m_messages.empty() ? "" : m_messages[0]);
+    // Relative names the user gives resolve from where the program was started.
+    EXPECT_EQ(std::filesystem::current_path(), startedIn);
     const std::vector<std::string> order = {
         "base",        "themes",        "communityTypes",    "resources",
         "language",    "profile",       "templates",         "driver",

@@ -161,6 +161,23 @@ TEST(GridViewCoreTest, CellColours) {
     EXPECT_EQ(port.RowCount(), 0);
 }
 
+// Whatever path a file carries, a loaded view reads the local database, and saves that.
+TEST(GridViewCoreTest, ALoadedViewTakesTheLocalDatabasePath) {
+    FakePort port;
+    GridViewCore core(port);
+    ViewDefinition elsewhere;
+    elsewhere.dbPath = "d:\\other\\remote.mdb";
+    elsewhere.table = "Quotes";
+    for (const std::vector<std::uint8_t>& bytes :
+         {GridViewTestBytes("Quotes", 0), SaveViewFile(elsewhere)}) {
+        ASSERT_TRUE(core.Load(bytes, 0, nullptr));
+        EXPECT_EQ(core.Definition().dbPath, kLocalDbPath);
+    }
+    platform::Archive ar(SaveViewFile(core.Definition()));
+    std::string tail;
+    EXPECT_EQ(ar.ReadMixedString(&tail), kLocalDbPath);
+}
+
 TEST(GridViewCoreTest, DefinitionsThatCannotOpen) {
     Market m("CoreRefuse");
     FakePort port;
