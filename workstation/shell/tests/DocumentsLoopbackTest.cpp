@@ -329,7 +329,7 @@ TEST_F(DocumentsLoopback, TwoChartsOfDifferentMarketsLeaveTheSecondMarketsSessio
 }
 
 TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
-    // File > New > Data, File > New, Position, Tree; Graph and Mask open nothing.
+    // File > New > Data, File > New, Position, Tree; Chart opens an empty chart, Mask nothing.
     struct Case {
         std::uint32_t command;
         const char* docName;
@@ -341,7 +341,16 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
             << c.command;
     }
     const std::size_t children = m_frame->MDIChildren().size();
-    m_app->ExecuteCommand(32794);
+    const int chartsBefore = m_docs->ChartTemplate()->DocumentCount();
+    EXPECT_TRUE(m_app->ExecuteCommand(32794));
+    ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), chartsBefore + 1);
+    ASSERT_EQ(m_frame->MDIChildren().size(), children + 1);
+    // The empty chart goes again: the workspace below holds one chart of a symbol.
+    platform::gui::MDIChildWnd* empty =
+        AppDocuments::FrameOf(m_docs->ChartTemplate()->Documents().back());
+    ASSERT_NE(empty, nullptr);
+    empty->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_app->ExecuteCommand(32798);
     EXPECT_EQ(m_frame->MDIChildren().size(), children);
 

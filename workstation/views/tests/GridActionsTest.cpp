@@ -37,6 +37,7 @@
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/ZorvView.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -633,9 +634,19 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
         EXPECT_EQ((GetMenuState(m, 1, MF_BYPOSITION) & MF_GRAYED) != 0, row == 1) << row;
         DestroyMenu(m);
     }
-    // A view without columns has no menu.
+    // A view without columns: the menu of a view without symbols, with the Display Builder
+    // that gives it its columns.
     GridView empty;
-    EXPECT_EQ(empty.BuildContextMenu(-1), 0u);
+    m = empty.BuildContextMenu(-1);
+    ASSERT_NE(m, 0u);
+    EXPECT_TRUE(Has(m, kCmdDatabaseOpen));
+    EXPECT_TRUE(Has(m, kCmdDuplicateEmpty));
+    EXPECT_FALSE(Has(m, kCmdHistory));
+    DestroyMenu(m);
+    // ... and so do the views with columns.
+    m = withSymbols->BuildContextMenu(-1);
+    EXPECT_TRUE(Has(m, kCmdDatabaseOpen));
+    DestroyMenu(m);
 }
 
 TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
@@ -648,9 +659,10 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
         ASSERT_NE(h, 0u);
         const Menu* menu = MenuFromHandle(h);
         ASSERT_NE(menu, nullptr);
+        // With the view's key for it, the same in both languages.
         EXPECT_EQ(menu->GetMenuString(kCmdHistory, 0),
-                  language ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE"
-                           : "History");
+                  language ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE\tF6"
+                           : "History\tF6");
         DestroyMenu(h);
         // Opened as a right click opens it: owner-drawn, the texts on the reading side.
         const std::string tag = language ? "ar" : "en";
