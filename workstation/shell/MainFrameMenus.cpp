@@ -148,6 +148,11 @@ void CMainFrame::AddWindowCommands() {
                     MdiArea()->setActiveSubWindow(w);
                 }
     });
+    for (std::uint32_t i = 0; i < kWindowItems; ++i)
+        AddUpdate(kFirstWindowItem + i, [this, i](pg::CmdUI& ui) {
+            ui.SetCheck(i < m_windowItems.size() &&
+                        m_windowItems[i] == MdiArea()->activeSubWindow());
+        });
 }
 
 void CMainFrame::FillWindowList(pg::HMENU popup) {

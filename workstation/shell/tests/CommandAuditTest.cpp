@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QString>
@@ -19,10 +20,13 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/KeyStore.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
+#include "platform/gui/MenuOwnerDraw.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
@@ -478,6 +482,99 @@ TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
     frame->SendMessage(pg::WM_CLOSE);
     app.ExitInstance();
     std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
+}
+
+// The Window popup lists the open windows and its commands arrange and activate them; the File
+// popup lists the recent files, whose items open them or say what failed.
+TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
+    constexpr const char* kRecentKey = "SOFTWARE\\Brenlow\\Zorvani\\Recent File List";
+    auto& store = platform::KeyStore::Default();
+    std::vector<std::optional<std::string>> kept;
+    for (int i = 1; i <= 4; ++i)
+        kept.push_back(store.GetString(platform::Hive::CurrentUser, kRecentKey,
+                                       "File" + std::to_string(i)));
+    COlbemApp app({}, m_prog);
+    Quiet(app);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    AppDocuments* docs = AppDocuments::Instance();
+    const std::size_t before = frame->MDIChildren().size();
+    ASSERT_TRUE(docs->OpenByDocName("Olbem", true));
+    ASSERT_TRUE(docs->OpenByDocName("Olbem", true));
+    ASSERT_EQ(frame->MDIChildren().size(), before + 2);
+    const pg::HMENU window = CMainFrame::GetWindowMenuPopup(frame->GetShownMenu());
+    ASSERT_NE(window, 0u);
+    auto windowItems = [&] {
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i < pg::GetMenuItemCount(window); ++i)
+            if (const std::uint32_t id = pg::GetMenuItemID(window, i);
+                id >= CMainFrame::kFirstWindowItem && id < CMainFrame::kFirstWindowItem + 32)
+                ids.push_back(id);
+        return ids;
+    };
+    for (int opened = 0; opened < 2; ++opened) { // opening it again adds nothing
+        frame->SendMessage(pg::WM_INITMENUPOPUP, window, 0);
+        EXPECT_EQ(windowItems().size(), before + 2);
+    }
+    const std::uint32_t last = CMainFrame::kFirstWindowItem + std::uint32_t(before + 1);
+    EXPECT_TRUE(pg::GetMenuState(window, last, pg::MF_BYCOMMAND) & pg::MF_CHECKED);
+    // The first window's item makes it the active one.
+    pg::MDIChildWnd* first = frame->MDIChildren().front();
+    ASSERT_TRUE(frame->ExecuteCommand(CMainFrame::kFirstWindowItem));
+    EXPECT_EQ(frame->MDIGetActive(), first);
+    // Tiled windows do not overlap; cascaded ones step down from each other.
+    ASSERT_TRUE(frame->ExecuteCommand(0xE132));
+    auto rects = [&] {
+        std::vector<QRect> out;
+        for (pg::MDIChildWnd* c : frame->MDIChildren())
+            out.push_back(c->SubWindow()->geometry());
+        return out;
+    };
+    std::vector<QRect> tiled = rects();
+    ASSERT_GE(tiled.size(), 2u);
+    EXPECT_FALSE(tiled[0].intersects(tiled[1]));
+    ASSERT_TRUE(frame->ExecuteCommand(0xE131));
+    std::vector<QRect> cascaded = rects();
+    EXPECT_NE(cascaded[0].top(), cascaded[1].top());
+    EXPECT_NE(cascaded[0].left(), cascaded[1].left());
+    EXPECT_NE(cascaded, tiled);
+
+    // Recent files: none gives the one greyed item; a file gives its item.
+    pg::HMENU file = pg::GetSubMenu(frame->GetShownMenu(), 0);
+    ASSERT_NE(file, 0u);
+    const std::string missing = (platform::PathMap::Root() / "gone.sav").string();
+    app.AddToRecentFileList(missing);
+    frame->SendMessage(pg::WM_INITMENUPOPUP, file, 0);
+    const int at = [&] {
+        for (int i = 0; i < pg::GetMenuItemCount(file); ++i)
+            if (pg::GetMenuItemID(file, i) == 0xE110)
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(at, 0);
+    pg::MENUITEMINFO info;
+    info.fMask = pg::MIIM_STRING;
+    ASSERT_TRUE(pg::GetMenuItemInfo(file, std::uint32_t(at), true, info));
+    EXPECT_EQ(info.text, "&1 gone.sav");
+    EXPECT_FALSE(pg::GetMenuState(file, 0xE110, pg::MF_BYCOMMAND) & pg::MF_GRAYED);
+    std::string reported;
+    docs->SetOpenFailureReporter([&](const std::string& text) { reported = text; });
+    const std::size_t open = frame->MDIChildren().size();
+    ASSERT_TRUE(frame->ExecuteCommand(0xE110));
+    EXPECT_NE(reported.find(missing), std::string::npos) << reported;
+    EXPECT_EQ(frame->MDIChildren().size(), open); // no half-made window
+
+    frame->SendMessage(pg::WM_CLOSE);
+    app.ExitInstance();
+    std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "File" + std::to_string(i);
+        if (kept[std::size_t(i - 1)])
+            store.SetString(platform::Hive::CurrentUser, kRecentKey, name, *kept[std::size_t(i - 1)]);
+        else
+            store.DeleteValue(platform::Hive::CurrentUser, kRecentKey, name);
+    }
 }
 
 } // namespace olbem

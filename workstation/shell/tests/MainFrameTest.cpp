@@ -816,8 +816,8 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     frame->SendMessage(WM_INITMENUPOPUP, help, 0);
     EXPECT_TRUE(GetMenuState(help, 32810, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_EQ(popupWith(34926), 0u);
-    app.SetParam("4=1");
-    frame->ApplyMenuRights();
+    // The server's rights come with the logon and put the popup back.
+    ASSERT_TRUE(app.OnServiceCommand("Privs", "4=1|"));
     const HMENU admin = popupWith(34926);
     ASSERT_NE(admin, 0u);
     frame->SendMessage(WM_INITMENUPOPUP, admin, 0);

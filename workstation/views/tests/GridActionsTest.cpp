@@ -35,6 +35,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ZorvView.h"
@@ -428,6 +429,70 @@ TEST_F(GridActionsTest, SymbolActionsSendTheirServerLines) {
                                  "Pass:8 -S2,|9 -S2,",
                                  "AllOrders:X|3",
                              }));
+}
+
+// The context menu's openers reach the application's openers with the first selected row's
+// symbol; without a selected row, or without the stream, they open nothing.
+TEST_F(GridActionsTest, ContextMenuOpenersTakeTheSelectedRowsSymbol) {
+    struct Port : GridOpenerPort {
+        std::vector<std::string> calls;
+        GridView* OpenListView(GridView&, int) override { return nullptr; }
+        GridView* DuplicateAll(GridView&) override { return nullptr; }
+        GridView* DuplicateEmpty(GridView&) override { return nullptr; }
+        void SendPass(bool, const std::string&) override {}
+        GridView* OpenOrdersView(GridView&, const std::string& symbol, int side) override {
+            calls.push_back("orders " + symbol + " " + std::to_string(side));
+            return nullptr;
+        }
+        GridView* OpenFullQuoteView(const std::string& symbol, int language) override {
+            calls.push_back("quote " + symbol + " " + std::to_string(language));
+            return nullptr;
+        }
+        GridView* OpenHistoryView(const std::string&, int) override { return nullptr; }
+        GridView* OpenTradesView(const std::string& symbol, int language) override {
+            calls.push_back("trades " + symbol + " " + std::to_string(language));
+            return nullptr;
+        }
+        bool OpenChart(const std::string& symbol, int unit, int count) override {
+            calls.push_back("chart " + symbol + " " + std::to_string(unit) + " " +
+                            std::to_string(count));
+            return true;
+        }
+        GridView* OpenSelection(const std::string& file, const std::string& symbol) override {
+            calls.push_back("sel " + file + " " + symbol);
+            return nullptr;
+        }
+    } port;
+    GridOpenerPort::Set(&port);
+    Quotes q("OpenerQuotes");
+    GridView* v = View("OpenerQuotes", 1);
+    struct Case {
+        std::uint32_t command;
+        std::string call; // for the second row, S2; empty: nothing opens
+    } const cases[] = {
+        {32942, "chart S2 3 1"},   {32943, "chart S2 3 2"},   {32944, "chart S2 3 5"},
+        {32945, "chart S2 3 10"},  {32946, "chart S2 4 1"},   {32950, "chart S2 5 1"},
+        {32924, "sel orders5-sum.sel S2"},  {32983, "sel allorders-sum.sel S2"},
+        {32953, "sel orders10-sum.sel S2"}, {32955, "orders S2 0"},
+        {32956, "orders S2 1"},    {33011, "quote S2 1"},
+        {32982, ""}, // trades by price: only while a stream is on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        port.calls.clear();
+        Select(v, {});
+        EXPECT_TRUE(v->ExecuteCommand(c.command));
+        EXPECT_TRUE(port.calls.empty()); // no row: nothing
+        Select(v, {1});
+        EXPECT_TRUE(v->ExecuteCommand(c.command));
+        EXPECT_EQ(port.calls, c.call.empty() ? std::vector<std::string>{}
+                                             : std::vector<std::string>{c.call});
+    }
+    services.passFlags = 2;
+    port.calls.clear();
+    EXPECT_TRUE(v->ExecuteCommand(32982));
+    EXPECT_EQ(port.calls, std::vector<std::string>{"trades S2 1"});
+    GridOpenerPort::Set(nullptr);
 }
 
 TEST_F(GridActionsTest, ASectorDuplicateNarrowsACopyToTheRowsSectorInBothLanguages) {
