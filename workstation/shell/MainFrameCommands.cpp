@@ -1101,7 +1101,9 @@ void CMainFrame::AddFrameMessages() {
         const bool shift = keys[0].keyboardModifiers() & Qt::ShiftModifier;
         connect(shortcut, &QShortcut::activated, this, [this, shift] {
             const HelpInfo info;
-            OnHelp(&info, shift);
+            // Outside a menu F1 is the help command: the help file's contents.
+            if (!OnHelp(&info, shift))
+                SendMessage(pg::WM_COMMAND, kHelpIndex, 0);
         });
     }
     qApp->installEventFilter(new PopupHelpKey(*this));

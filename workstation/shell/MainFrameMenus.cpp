@@ -87,8 +87,9 @@ void CMainFrame::InstallAccelerators() {
         // F1 is the help key the frame binds itself (with the menu item's help in a popup).
         if (a.command == kHelpContents && a.keys == QKeySequence(Qt::Key_F1))
             continue;
+        // Only while the frame's window is active: not behind a dialog.
         auto* shortcut = new QShortcut(a.keys, this);
-        shortcut->setContext(Qt::ApplicationShortcut);
+        shortcut->setContext(Qt::WindowShortcut);
         const std::uint32_t id = a.command;
         connect(shortcut, &QShortcut::activated, this, [this, id] {
             // Only what the routing enables, as the item would be.

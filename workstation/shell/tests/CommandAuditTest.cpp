@@ -479,6 +479,19 @@ TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
     const int before = grids->DocumentCount();
     emit newData->activated();
     EXPECT_EQ(grids->DocumentCount(), before + 1);
+    // F1 outside a menu asks for the help window.
+    int asked = 0;
+    auto& help = CMainFrame::GetFactories().helpCapture;
+    const auto keptHelp = help;
+    help = [&](CMainFrame&) -> pg::Window* {
+        ++asked;
+        return nullptr;
+    };
+    for (QShortcut* s : frame->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::Key_F1))
+            emit s->activated();
+    EXPECT_EQ(asked, 1);
+    help = keptHelp;
     frame->SendMessage(pg::WM_CLOSE);
     app.ExitInstance();
     std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");

@@ -753,6 +753,25 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
     SwitchResourceLanguage(false);
 }
 
+// A right click on a view without columns opens its menu, and the Display Builder is on it.
+TEST_F(GridMenusTest, AnEmptyViewsRightClickOffersTheDisplayBuilder) {
+    GridView empty;
+    empty.resize(300, 120);
+    empty.show();
+    PumpPending();
+    bool builder = false, seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        seen = true;
+        builder = GetMenuState(popup->Handle(), kCmdDatabaseOpen, MF_BYCOMMAND) != 0xFFFFFFFFu;
+        popup->close();
+    });
+    empty.OnContextMenu(empty.List().viewport()->mapToGlobal(QPoint(20, 20)), Qt::NoModifier);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(builder);
+}
+
 TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
     Quotes q("ListQuotes");
     for (int i = 0; i < 150; ++i)
