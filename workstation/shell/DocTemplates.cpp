@@ -43,8 +43,8 @@ std::unique_ptr<AppDocuments>& TheDocuments() {
 
 constexpr std::uint32_t kFileNewData = 32793, kFileNew = 57600, kFileNewPosition = 32915,
                         kFileNewTree = 32916, kFileNewGraph = 32794, kFileNewMask = 32798,
-                        kFileNewNews = 32845, kFileOpen = 57601, kNoText1 = 32844, kNoText2 = 32854, kTmpOrder = 33110,
-                        kPrintPreview = 57609, kFileRecentFirst = 57616;
+                        kFileNewNews = 32845, kFileOpen = 57601, kNoText1 = 32844, kNoText2 = 32854,
+                        kTmpOrder = 33110, kPrintPreview = 57609, kFileRecentFirst = 57616;
 
 // A view whose class arrives with a later part of the program; it carries that class's name.
 class PlaceholderView : public View {

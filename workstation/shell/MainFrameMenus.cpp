@@ -30,8 +30,8 @@ constexpr std::uint32_t kHelpContents = 32810;
 // The position of the popup whose first item is `first`; -1 when none.
 int PopupStartingWith(pg::HMENU menu, std::uint32_t first) {
     for (int pos = 0; pos < pg::GetMenuItemCount(menu); ++pos)
-        if (pg::HMENU sub = pg::GetSubMenu(menu, pos); sub && pg::GetMenuItemCount(sub) > 0 &&
-                                                        pg::GetMenuItemID(sub, 0) == first)
+        if (pg::HMENU sub = pg::GetSubMenu(menu, pos);
+            sub && pg::GetMenuItemCount(sub) > 0 && pg::GetMenuItemID(sub, 0) == first)
             return pos;
     return -1;
 }
@@ -59,8 +59,9 @@ std::vector<CMainFrame::Accelerator> CMainFrame::ParseAccelerators(const std::st
             continue;
         const std::size_t space = trimmed.find(' ');
         const std::string key = trimmed.substr(0, space);
-        const std::string symbol =
-            space == std::string::npos ? std::string() : std::string(platform::TrimBlanks(trimmed.substr(space)));
+        const std::string symbol = space == std::string::npos
+                                       ? std::string()
+                                       : std::string(platform::TrimBlanks(trimmed.substr(space)));
         const QKeySequence keys = QKeySequence::fromString(QString::fromStdString(key));
         std::optional<int> id = ResolveResourceSymbol(symbol);
         if (!id && !symbol.empty() && platform::IsDigit(symbol[0]))
@@ -139,16 +140,17 @@ void CMainFrame::AddWindowCommands() {
                 x += w->width();
             }
     });
-    AddCommandRange(kFirstWindowItem, kFirstWindowItem + kWindowItems - 1, [this](std::uint32_t id) {
-        const std::size_t at = id - kFirstWindowItem;
-        if (at < m_windowItems.size())
-            for (QMdiSubWindow* w : MdiArea()->subWindowList())
-                if (w == m_windowItems[at]) {
-                    if (w->isMinimized())
-                        w->showNormal();
-                    MdiArea()->setActiveSubWindow(w);
-                }
-    });
+    AddCommandRange(kFirstWindowItem, kFirstWindowItem + kWindowItems - 1,
+                    [this](std::uint32_t id) {
+                        const std::size_t at = id - kFirstWindowItem;
+                        if (at < m_windowItems.size())
+                            for (QMdiSubWindow* w : MdiArea()->subWindowList())
+                                if (w == m_windowItems[at]) {
+                                    if (w->isMinimized())
+                                        w->showNormal();
+                                    MdiArea()->setActiveSubWindow(w);
+                                }
+                    });
     for (std::uint32_t i = 0; i < kWindowItems; ++i)
         AddUpdate(kFirstWindowItem + i, [this, i](pg::CmdUI& ui) {
             ui.SetCheck(i < m_windowItems.size() &&
@@ -176,8 +178,8 @@ void CMainFrame::FillWindowList(pg::HMENU popup) {
         if (m_windowItems.empty())
             pg::AppendMenu(popup, pg::MF_SEPARATOR, 0, {});
         const std::uint32_t id = kFirstWindowItem + std::uint32_t(m_windowItems.size());
-        const std::string title = w->widget() ? w->widget()->windowTitle().toStdString()
-                                              : w->windowTitle().toStdString();
+        const std::string title =
+            w->widget() ? w->widget()->windowTitle().toStdString() : w->windowTitle().toStdString();
         pg::AppendMenu(popup, w == active ? pg::MF_CHECKED : 0, id,
                        "&" + std::to_string(m_windowItems.size() + 1) + " " + title);
         m_windowItems.push_back(w);

@@ -141,8 +141,7 @@ bool COlbemApp::OnServiceCommand(const std::string& command, const std::string& 
         // The rights decide which menus the user sees.
         if (CMainFrame* frame = GetMainFrame())
             frame->ApplyMenuRights();
-    }
-    else if (command == "NewSymbol")
+    } else if (command == "NewSymbol")
         AddSymbolRecord(payload);
     else if (platform::EqualsAsciiNoCase(command, "BrokerStr"))
         SetBrokerString(payload);

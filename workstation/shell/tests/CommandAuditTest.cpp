@@ -23,10 +23,10 @@
 #include "platform/core/KeyStore.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/MenuOwnerDraw.h"
-#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
@@ -224,8 +224,8 @@ std::string Named(const Ids& ids) {
     for (std::uint32_t id : ids) {
         out += " " + std::to_string(id);
         for (const Row& r : rows)
-            if (std::uint32_t(r.id) == id &&
-                (std::string_view(r.kind) == "command" || std::string_view(r.kind) == "chartcommand")) {
+            if (std::uint32_t(r.id) == id && (std::string_view(r.kind) == "command" ||
+                                              std::string_view(r.kind) == "chartcommand")) {
                 out += std::string("=") + r.name;
                 break;
             }
@@ -272,12 +272,14 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
         }
         const Ids frameOffered = Union({MenuItems(m, res::IDR_MAINFRAME),
                                         ToolBarItems(m, res::IDR_MAINFRAME),
-                                        MenuItems(m, res::IDR_CRTYPE, 0), frameContext,
+                                        MenuItems(m, res::IDR_CRTYPE, 0),
+                                        frameContext,
                                         MenuItems(m, res::IDR_TTOOLBAR),
                                         MenuItems(m, res::IDR_BVIEW),
                                         {kWorkspaceButton, kMarketCombo}});
         // The ticker tape dispatches its menu's items itself.
-        offers.push_back({"main frame", frameOffered, Union({shared, MenuItems(m, res::IDR_BVIEW)})});
+        offers.push_back(
+            {"main frame", frameOffered, Union({shared, MenuItems(m, res::IDR_BVIEW)})});
         Ids reached = frameOffered;
         Ids handledAnywhere = shared;
 
@@ -339,9 +341,8 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             for (std::uint32_t id : own)
                 if (!offered.count(id) && !IsInternal(id))
                     unreachable.insert(id);
-            std::cout << m->Language() << " " << name << ": handles " << own.size()
-                      << ", offers " << offered.size() << ", unreachable " << unreachable.size()
-                      << "\n";
+            std::cout << m->Language() << " " << name << ": handles " << own.size() << ", offers "
+                      << offered.size() << ", unreachable " << unreachable.size() << "\n";
             EXPECT_TRUE(unreachable.empty()) << name << " handles but offers" << Named(unreachable);
             child->SendMessage(pg::WM_CLOSE);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -400,8 +401,7 @@ TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
                 const pg::Menu::Item* item = menu.ItemAt(i);
                 if (item->flags & pg::MF_SEPARATOR)
                     continue;
-                if (item->id != std::uint32_t(res::ID_LANGUAGE) &&
-                    !kPlaceholders.count(item->id))
+                if (item->id != std::uint32_t(res::ID_LANGUAGE) && !kPlaceholders.count(item->id))
                     texts.push_back(item->text);
                 if (const pg::Menu* sub = menu.GetSubMenu(i)) {
                     walk(*sub, keys, texts);
@@ -430,11 +430,11 @@ TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
         // Every caption of the Arabic bars is Arabic (the language item names the other one).
         if (m == m_ar)
             for (const std::string& t : texts)
-                EXPECT_TRUE(QString::fromStdString(t).contains(QRegularExpression("[\\x{0600}-\\x{06FF}]")))
+                EXPECT_TRUE(
+                    QString::fromStdString(t).contains(QRegularExpression("[\\x{0600}-\\x{06FF}]")))
                     << t;
         // The table and the Ctrl shortcuts the captions show are the same pairs.
-        const std::optional<std::string> table =
-            m->FindData("ACCELERATORS", res::IDR_MAINFRAME);
+        const std::optional<std::string> table = m->FindData("ACCELERATORS", res::IDR_MAINFRAME);
         ASSERT_TRUE(table);
         std::string error;
         const auto accelerators = CMainFrame::ParseAccelerators(*table, &error);
@@ -447,9 +447,9 @@ TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
                 fromCaptions.insert({id, key});
         EXPECT_EQ(fromTable, fromCaptions);
         for (const char* key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "F1"})
-            EXPECT_TRUE(std::any_of(fromTable.begin(), fromTable.end(),
-                                    [&](const auto& p) { return p.second == key; }))
-                << key;
+            EXPECT_TRUE(std::any_of(fromTable.begin(), fromTable.end(), [&](const auto& p) {
+                return p.second == key;
+            })) << key;
         // The tool tips: the part after the string's line break.
         const pg::ToolBarTemplate* bar = m->FindToolBar(res::IDR_MAINFRAME);
         ASSERT_NE(bar, nullptr);
@@ -504,8 +504,8 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
     auto& store = platform::KeyStore::Default();
     std::vector<std::optional<std::string>> kept;
     for (int i = 1; i <= 4; ++i)
-        kept.push_back(store.GetString(platform::Hive::CurrentUser, kRecentKey,
-                                       "File" + std::to_string(i)));
+        kept.push_back(
+            store.GetString(platform::Hive::CurrentUser, kRecentKey, "File" + std::to_string(i)));
     COlbemApp app({}, m_prog);
     Quiet(app);
     ASSERT_TRUE(app.InitInstance());
@@ -584,7 +584,8 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
     for (int i = 1; i <= 4; ++i) {
         const std::string name = "File" + std::to_string(i);
         if (kept[std::size_t(i - 1)])
-            store.SetString(platform::Hive::CurrentUser, kRecentKey, name, *kept[std::size_t(i - 1)]);
+            store.SetString(platform::Hive::CurrentUser, kRecentKey, name,
+                            *kept[std::size_t(i - 1)]);
         else
             store.DeleteValue(platform::Hive::CurrentUser, kRecentKey, name);
     }

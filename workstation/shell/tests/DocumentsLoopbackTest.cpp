@@ -29,11 +29,11 @@
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
-#include "workstation/shell/tests/AppTestPort.h"
-#include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/StartedAppLoopback.h"
 
 namespace olbem {
 namespace {
@@ -88,7 +88,6 @@ protected:
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         return std::string(QEB_SHOTS_DIR) + "/" + name;
     }
-
 };
 
 TEST_F(DocumentsLoopback, AfterAllSentAUserWithoutAProfileGetsTheSeedRootsDefault) {

@@ -291,8 +291,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         EXPECT_TRUE(info->isVisible());
         EXPECT_EQ(info->parentWidget(), top);
         EXPECT_NE(frame->GetItemText(CMainFrame::kClockItem).find(':'), std::string::npos);
-        const QFont clockFont =
-            platform::gui::FindControl(info, CMainFrame::kClockItem)->font();
+        const QFont clockFont = platform::gui::FindControl(info, CMainFrame::kClockItem)->font();
         EXPECT_EQ(clockFont.family().toStdString(), "Arial");
         EXPECT_DOUBLE_EQ(clockFont.pointSizeF(), 8.5);
         XToolbar* tools = frame->GetMainToolBar();
@@ -1753,7 +1752,7 @@ TEST_F(MainFrameStartTest, TheSeedProfileKeepsTheInformationBarAndTheToolBar) {
     EXPECT_GT(frame->GetRebar(0)->height(), 20);
     // The view's menu on the bar keeps the frame's own popups after its File.
     const HMENU shown = frame->GetShownMenu();
-    const std::vector<std::string> popups = {"&File",  "&View",  "&Database", "&Columns", "&List",
+    const std::vector<std::string> popups = {"&File",   "&View",  "&Database", "&Columns", "&List",
                                              "&Alarms", "&Tools", "&Window",   "&Help"};
     ASSERT_EQ(GetMenuItemCount(shown), int(popups.size()));
     for (int i = 0; i < int(popups.size()); ++i)

@@ -38,8 +38,8 @@
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
-#include "workstation/views/ZorvView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/ZorvView.h"
 
 namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
@@ -470,11 +470,18 @@ TEST_F(GridActionsTest, ContextMenuOpenersTakeTheSelectedRowsSymbol) {
         std::uint32_t command;
         std::string call; // for the second row, S2; empty: nothing opens
     } const cases[] = {
-        {32942, "chart S2 3 1"},   {32943, "chart S2 3 2"},   {32944, "chart S2 3 5"},
-        {32945, "chart S2 3 10"},  {32946, "chart S2 4 1"},   {32950, "chart S2 5 1"},
-        {32924, "sel orders5-sum.sel S2"},  {32983, "sel allorders-sum.sel S2"},
-        {32953, "sel orders10-sum.sel S2"}, {32955, "orders S2 0"},
-        {32956, "orders S2 1"},    {33011, "quote S2 1"},
+        {32942, "chart S2 3 1"},
+        {32943, "chart S2 3 2"},
+        {32944, "chart S2 3 5"},
+        {32945, "chart S2 3 10"},
+        {32946, "chart S2 4 1"},
+        {32950, "chart S2 5 1"},
+        {32924, "sel orders5-sum.sel S2"},
+        {32983, "sel allorders-sum.sel S2"},
+        {32953, "sel orders10-sum.sel S2"},
+        {32955, "orders S2 0"},
+        {32956, "orders S2 1"},
+        {33011, "quote S2 1"},
         {32982, ""}, // trades by price: only while a stream is on
     };
     for (const Case& c : cases) {
@@ -485,8 +492,8 @@ TEST_F(GridActionsTest, ContextMenuOpenersTakeTheSelectedRowsSymbol) {
         EXPECT_TRUE(port.calls.empty()); // no row: nothing
         Select(v, {1});
         EXPECT_TRUE(v->ExecuteCommand(c.command));
-        EXPECT_EQ(port.calls, c.call.empty() ? std::vector<std::string>{}
-                                             : std::vector<std::string>{c.call});
+        EXPECT_EQ(port.calls,
+                  c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
     }
     services.passFlags = 2;
     port.calls.clear();
