@@ -53,6 +53,8 @@ public:
     // The shared menu of the current language, reloaded; then every view hears
     // WmLanguageChanged.
     void ReloadMenus(bool arabic);
+    // The shared menu reloaded from the current resources (rights changed, items taken off).
+    void ReloadMenu();
 
     std::string GetDocString(DocString index) const;
     platform::gui::HMENU SharedMenu() const { return m_sharedMenu; }

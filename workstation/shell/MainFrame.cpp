@@ -196,7 +196,8 @@ bool CMainFrame::LoadFrame(int id) {
     m_menuId = id;
     setLayoutDirection(platform::gui::Resources::CurrentLayoutDirection());
     LoadOwnMenu();
-    ShowActiveMenu();
+    ApplyMenuRights();
+    InstallAccelerators();
     setWindowTitle(QString::fromStdString(platform::gui::Resources::LoadStringOr(id, "Olbem")));
     return OnCreate() == 0;
 }

@@ -29,11 +29,11 @@
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
-#include "workstation/shell/tests/AppTestPort.h"
-#include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/StartedAppLoopback.h"
 
 namespace olbem {
 namespace {
@@ -88,7 +88,6 @@ protected:
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         return std::string(QEB_SHOTS_DIR) + "/" + name;
     }
-
 };
 
 TEST_F(DocumentsLoopback, AfterAllSentAUserWithoutAProfileGetsTheSeedRootsDefault) {
@@ -336,7 +335,7 @@ TEST_F(DocumentsLoopback, TwoChartsOfDifferentMarketsLeaveTheSecondMarketsSessio
 }
 
 TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
-    // File > New > Data, File > New, Position, Tree; Graph and Mask open nothing.
+    // File > New > Data, File > New, Position, Tree; Chart opens an empty chart, Mask nothing.
     struct Case {
         std::uint32_t command;
         const char* docName;
@@ -348,7 +347,16 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
             << c.command;
     }
     const std::size_t children = m_frame->MDIChildren().size();
-    m_app->ExecuteCommand(32794);
+    const int chartsBefore = m_docs->ChartTemplate()->DocumentCount();
+    EXPECT_TRUE(m_app->ExecuteCommand(32794));
+    ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), chartsBefore + 1);
+    ASSERT_EQ(m_frame->MDIChildren().size(), children + 1);
+    // The empty chart goes again: the workspace below holds one chart of a symbol.
+    platform::gui::MDIChildWnd* empty =
+        AppDocuments::FrameOf(m_docs->ChartTemplate()->Documents().back());
+    ASSERT_NE(empty, nullptr);
+    empty->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_app->ExecuteCommand(32798);
     EXPECT_EQ(m_frame->MDIChildren().size(), children);
 

@@ -180,11 +180,14 @@ TEST(MainFrameMenus, TheWindowPopupGreysTheFirstDesignerDocument) {
     EXPECT_EQ(CMainFrame::GetWindowMenuPopup(plain), 0u);
     EXPECT_EQ(CMainFrame::GetWindowMenuPopup(0), 0u);
     ASSERT_TRUE(InstallProgramResources());
-    for (int id : {res::IDR_MAINFRAME, res::IDR_OLBEMTYPE}) {
+    // The frame's and the views' menus have a Window popup: the one with Cascade.
+    for (int id : {res::IDR_MAINFRAME, res::IDR_OLBEMTYPE, res::IDR_TGRTYPE}) {
         auto menu = Resources::LoadMenu(id);
         ASSERT_TRUE(menu) << id;
         const HMENU own = CreateMenuFrom(*menu);
-        EXPECT_EQ(CMainFrame::GetWindowMenuPopup(own), 0u) << id;
+        const HMENU popup = CMainFrame::GetWindowMenuPopup(own);
+        ASSERT_NE(popup, 0u) << id;
+        EXPECT_NE(GetMenuState(popup, 0xE131, MF_BYCOMMAND), 0xFFFFFFFFu) << id;
         DestroyMenu(own);
     }
     DestroyMenu(bar);
@@ -334,8 +337,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         EXPECT_TRUE(info->isVisible());
         EXPECT_EQ(info->parentWidget(), top);
         EXPECT_NE(frame->GetItemText(CMainFrame::kClockItem).find(':'), std::string::npos);
-        const QFont clockFont =
-            platform::gui::FindControl(info, CMainFrame::kClockItem)->font();
+        const QFont clockFont = platform::gui::FindControl(info, CMainFrame::kClockItem)->font();
         EXPECT_EQ(clockFont.family().toStdString(), "Arial");
         EXPECT_DOUBLE_EQ(clockFont.pointSizeF(), 8.5);
         XToolbar* tools = frame->GetMainToolBar();
@@ -985,13 +987,30 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     viewMenu->PrepareNow();
     EXPECT_FALSE(stateOf(32803).checked);
     ASSERT_TRUE(frame->ExecuteCommand(32803));
-    // Help waits for its window's maker: disabled; the colours dialog is there.
-    const HMENU help = GetSubMenu(shown, 3);
-    frame->SendMessage(WM_INITMENUPOPUP, help, 3);
+    // Help waits for its window's maker: disabled; the colours dialog is there, but only for
+    // a user with administrator rights.
+    auto popupWith = [&](std::uint32_t id) -> HMENU {
+        const HMENU bar = frame->GetShownMenu();
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+            if (const HMENU sub = GetSubMenu(bar, i);
+                sub && GetMenuState(sub, id, MF_BYCOMMAND) != 0xFFFFFFFFu)
+                return sub;
+        return 0;
+    };
+    const HMENU help = popupWith(32810);
+    ASSERT_NE(help, 0u);
+    frame->SendMessage(WM_INITMENUPOPUP, help, 0);
     EXPECT_TRUE(GetMenuState(help, 32810, MF_BYCOMMAND) & MF_GRAYED);
-    const HMENU admin = GetSubMenu(shown, 2);
-    frame->SendMessage(WM_INITMENUPOPUP, admin, 2);
+    EXPECT_EQ(popupWith(34926), 0u);
+    // The server's rights come with the logon and put the popup back.
+    ASSERT_TRUE(app.OnServiceCommand("Privs", "4=1|"));
+    const HMENU admin = popupWith(34926);
+    ASSERT_NE(admin, 0u);
+    frame->SendMessage(WM_INITMENUPOPUP, admin, 0);
     EXPECT_FALSE(GetMenuState(admin, 34926, MF_BYCOMMAND) & MF_GRAYED);
+    app.SetParam("4=0");
+    frame->ApplyMenuRights();
+    EXPECT_EQ(popupWith(34926), 0u);
 
     // The language: the bar, the frame's direction and the market combo, and back.
     const std::vector<std::string> english = {"Main Market", "Over the Counter", "Bonds", "Funds"};
@@ -1174,7 +1193,8 @@ TEST_F(MainFrameStartTest, TheContextMenuFollowsTheUsersRights) {
         std::vector<std::uint32_t> ids; // 0xFFFFFFFF a popup, 0 a separator
     } const cases[] = {
         {"4=0", {0xFFFFFFFF, 33048, 33161, 0, 3340, 3341}},
-        {"4=1", {0xFFFFFFFF, 33048, 33161, 33162, 0, 0xFFFFFFFF, 0, 3340, 3341}},
+        // Nothing here uploads: no Upload popup for the administrator either.
+        {"4=1", {0xFFFFFFFF, 33048, 33161, 33162, 0, 3340, 3341}},
     };
     for (const Case& c : cases) {
         app.SetParam(c.admin);
@@ -1919,9 +1939,11 @@ TEST_F(MainFrameStartTest, TheSeedProfileKeepsTheInformationBarAndTheToolBar) {
     EXPECT_GT(frame->GetRebar(0)->height(), 20);
     // The view's menu on the bar keeps the frame's own popups after its File.
     const HMENU shown = frame->GetShownMenu();
-    ASSERT_EQ(GetMenuItemCount(shown), 4);
-    EXPECT_EQ(ItemText(shown, 1), "&View");
-    EXPECT_EQ(ItemText(shown, 3), "&Help");
+    const std::vector<std::string> popups = {"&File",   "&View",  "&Database", "&Columns", "&List",
+                                             "&Alarms", "&Tools", "&Window",   "&Help"};
+    ASSERT_EQ(GetMenuItemCount(shown), int(popups.size()));
+    for (int i = 0; i < int(popups.size()); ++i)
+        EXPECT_EQ(ItemText(shown, i), popups[std::size_t(i)]) << i;
     std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
     app.ExitInstance();
 }

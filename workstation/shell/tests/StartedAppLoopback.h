@@ -83,6 +83,8 @@ protected:
             m_app->ExitInstance();
         m_frame.reset();
         m_app.reset();
+        // The profile the exit saved is no later test's start.
+        std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
         Panel::SetRunner(nullptr);
         AppSettings().SetSetting("TimeZone", "*");
         platform::EventLoop::SetCurrent(nullptr);
