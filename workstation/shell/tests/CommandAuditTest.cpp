@@ -183,6 +183,7 @@ const Internal kInternal[] = {
     {3001, 3300, "a grid's symbol-list popups (From List, Allow > List, Stop > List)"},
     {3321, 3331, "the market popup's entries, one per market"},
     {3340, 3344, "the workspace popup of the information bar's WS button"},
+    {4360, 4365, "a document frame's workspace items: its system-menu button's right-click popup"},
     // Sent by the tool windows (column visuals), whose menu items carry other numbers.
     {32864, 32866, "column visuals: default alignment, alarm, reset alarm"},
     {32886, 32886, "column visuals: type Long"},
