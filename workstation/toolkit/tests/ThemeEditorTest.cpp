@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TPalette.h"
@@ -123,6 +124,7 @@ TEST(ThemeEditorSlots, ListTheSlotsOfTheTargetsCategory) {
 class ThemeEditorUpdate : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     const bool arabic = GetParam();
     test::SetUpThemedWindows();
     std::string error;
@@ -184,7 +186,6 @@ TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
         EXPECT_EQ(TBListCtrl::ItemColor(e.editor.Slots()->GetItemData(item)), 0u);
         EXPECT_FALSE(e.Visible(XThemEdit::kReset));
     }
-    SwitchResourceLanguage(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ThemeEditorUpdate, ::testing::Values(false, true),

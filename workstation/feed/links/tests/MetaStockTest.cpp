@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "series/PGraph.h"
 #include "workstation/feed/requests/SinkKinds.h"
 
@@ -518,6 +519,7 @@ TEST_F(Folder, TheProgramsExportWritesChartRequestsIntoTheRealTimeFolder) {
     InstallMetaStockExport(setting, [](const std::string& s) { return s + " Company"; });
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
+    const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
     {
         auto* graph = new plintar::PGraph;
         graph->SetType(7);
@@ -541,7 +543,6 @@ TEST_F(Folder, TheProgramsExportWritesChartRequestsIntoTheRealTimeFolder) {
         EXPECT_EQ(Stored("RealTime", "ABC", 5).size(), 2u);
     }
     UninstallMetaStockExport();
-    platform::EventLoop::SetCurrent(nullptr);
 }
 
 } // namespace
