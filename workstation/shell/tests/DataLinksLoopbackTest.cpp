@@ -15,6 +15,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 #include "tools/seed/SeedRoot.h"
@@ -32,6 +33,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem {
@@ -205,6 +207,7 @@ protected:
         return found;
     }
 
+    test::RootProfiles m_profiles; // those the application saves go with the test
     platform::ManualLoop m_loop;
     std::unique_ptr<COlbemApp> m_app;
     std::unique_ptr<LinksPort> m_port;
@@ -306,6 +309,7 @@ TEST_F(DataLinksLoopbackTest, AWorkbookOfTheFeedIsWrittenAndReadBack) {
     StatsGrid grid;
     grid.rows = {{kSymbol, price}};
     Elink::SetOpener([](const fs::path&) { return true; });
+    const qebtest::AtScopeEnd undoSetOpener([&] { Elink::SetOpener(nullptr); });
     Elink link(grid);
     ASSERT_TRUE(link.Create());
     link.OnOK();

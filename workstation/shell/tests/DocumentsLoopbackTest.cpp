@@ -57,9 +57,9 @@ protected:
         std::string error;
         ASSERT_TRUE(seed::WriteDefaultProfile(root, &error)) << error;
         std::filesystem::remove(root / "trader.sto");
-        AppSettings().SetSetting("DefaultProfile", "");
-        AppSettings().SetSetting("IgnoreClubProfile", "1");
-        AppSettings().SetSetting("Graph_Template", "");
+        SetSettingForTest("DefaultProfile", "");
+        SetSettingForTest("IgnoreClubProfile", "1");
+        SetSettingForTest("Graph_Template", "");
     }
     void Send(const std::vector<std::string>& lines) {
         const long before = m_port->Session().GetHandledCount();

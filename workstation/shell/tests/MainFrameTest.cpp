@@ -22,6 +22,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -46,6 +47,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
@@ -210,6 +212,7 @@ protected:
         h.message = [this](const std::string& m) { m_errors.push_back(m); };
     }
     platform::gui::QtEventLoop m_loop;
+    test::RootProfiles m_profiles; // those the application saves go with the test
     std::filesystem::path m_prog;
     std::unique_ptr<loopback::MarketServer> m_server;
     std::vector<std::string> m_errors;
@@ -430,6 +433,7 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
         void Tone(int hz, int ms) override { tones.push_back({hz, ms}); }
     } audio;
     CMainFrame::SetAudioPlayer(&audio);
+    const qebtest::AtScopeEnd undoSetAudioPlayer([&] { CMainFrame::SetAudioPlayer(nullptr); });
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
@@ -908,6 +912,7 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         sheet.PressButton(IDOK);
         return IDOK;
     });
+    const qebtest::AtScopeEnd undoSetSheetRunner([&] { CMainFrame::SetSheetRunner(nullptr); });
     ASSERT_TRUE(frame->ExecuteCommand(32958));
     CMainFrame::SetSheetRunner(nullptr);
     std::string count;
@@ -1145,6 +1150,8 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     CMainFrame::GetFactories().findBanner = [&](const std::string& name) -> Banner* {
         return name == "Quotes" || name == "Charts" ? &banner : nullptr;
     };
+    const qebtest::AtScopeEnd undoFindBanner(
+        [&] { CMainFrame::GetFactories().findBanner = nullptr; });
 
     // Parameter 14's entries: one button; the same entry twice gives one; an entry without
     // its apostrophes or its ';' gives none.
@@ -1252,6 +1259,8 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     CMainFrame::GetFactories().tickerTape = [&](CMainFrame&, int which) -> QWidget* {
         return which == 0 ? tape : nullptr;
     };
+    const qebtest::AtScopeEnd undoTickerTape(
+        [&] { CMainFrame::GetFactories().tickerTape = nullptr; });
     ASSERT_TRUE(frame->ExecuteCommand(33049));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
     EXPECT_EQ(frame->QueryState(33049).m_checked, 1);
@@ -1384,6 +1393,7 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     f.findBanner = [&](const std::string& name) -> Banner* {
         return name == "More" ? &more : nullptr;
     };
+    const qebtest::AtScopeEnd undoFindBanner2([&] { f.findBanner = nullptr; });
     f.designerButton = [](const std::string& name, CMainFrame::Factories::DesignerButton& out) {
         if (name == "OpenBoard")
             out = {2, "Board", "Board|اللوحة"};
@@ -1393,11 +1403,14 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
             return false;
         return true;
     };
+    const qebtest::AtScopeEnd undoDesignerButton([&] { f.designerButton = nullptr; });
     f.viewFile = [](const std::string& name) {
         return name == "Board" ? std::string("views/Board__.sav") : std::string();
     };
+    const qebtest::AtScopeEnd undoViewFile([&] { f.viewFile = nullptr; });
     std::vector<std::string> opened;
     f.openDocument = [&](const std::string& path) { opened.push_back(path); };
+    const qebtest::AtScopeEnd undoOpenDocument([&] { f.openDocument = nullptr; });
 
     ASSERT_TRUE(frame->OnAddBand(&tools));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Tools"});
@@ -1452,10 +1465,6 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
         EXPECT_EQ(frame->GetStyleCommands().at(id), name);
         ++id;
     }
-    f.findBanner = nullptr;
-    f.designerButton = nullptr;
-    f.viewFile = nullptr;
-    f.openDocument = nullptr;
     app.ExitInstance();
 }
 
@@ -1474,6 +1483,8 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    const qebtest::AtScopeEnd undoHelpCapture(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     struct Case {
         bool shift;
         int context;
@@ -1498,7 +1509,6 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
         if (c.asked)
             EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(33049), CMainFrame::kHelpContext));
     }
-    CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
     app.ExitInstance();
 }
@@ -1568,6 +1578,8 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     frame->SendMessage(training, mainCommand, 2);
     GuideStub guide;
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    const qebtest::AtScopeEnd undoHelpCapture2(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     const std::uint32_t leftCommand = std::uint32_t(leftBar.button.id);
     struct Case {
         std::uint32_t command;
@@ -1672,7 +1684,6 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     frame->SendMessage(training, 13, 0);
     EXPECT_TRUE(popupOpen);
     children.clear();
-    CMainFrame::GetFactories().helpCapture = nullptr;
     app.ExitInstance();
 }
 
@@ -1795,6 +1806,8 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
         return 0;
     });
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    const qebtest::AtScopeEnd undoHelpCapture3(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     QWidget* area = frame->DocumentClient();
     ASSERT_NE(area, nullptr);
     QWidget* viewport = static_cast<QMdiArea*>(area)->viewport();
@@ -1864,7 +1877,6 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
     PumpPending();
     EXPECT_EQ(highlighted, 1);
     viewport->removeEventFilter(&recorder);
-    CMainFrame::GetFactories().helpCapture = nullptr;
     app.ExitInstance();
 }
 
@@ -1986,6 +1998,8 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    const qebtest::AtScopeEnd undoHelpCapture4(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     QMenu popup; // gone before the frame
     QAction* item = popup.addAction("Item");
     SetActionCommandId(item, 33049);
@@ -2020,7 +2034,6 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
         EXPECT_EQ(capture.isVisible(), c.captureShown);
     }
     popup.hide();
-    CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
     app.ExitInstance();
 }
@@ -2098,8 +2111,10 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
         ++chats;
         return made = new Window();
     };
+    const qebtest::AtScopeEnd undoChat([&] { f.chat = nullptr; });
     Window designer;
     f.configurationFrame = [&](CMainFrame&) -> Window* { return &designer; };
+    const qebtest::AtScopeEnd undoConfigurationFrame([&] { f.configurationFrame = nullptr; });
     EXPECT_TRUE(frame->QueryState(32966).m_enabled);
     ASSERT_TRUE(frame->ExecuteCommand(32966));
     EXPECT_EQ(chats, 1);
@@ -2113,8 +2128,6 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     ASSERT_TRUE(frame->ExecuteCommand(32933));
     EXPECT_TRUE(designer.isVisible());
     designer.hide();
-    f.chat = nullptr;
-    f.configurationFrame = nullptr;
     app.ExitInstance();
 }
 
