@@ -397,16 +397,20 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     EXPECT_EQ(again->GetDlgItemText(Logon::IdUserId), "trader");
     EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "");
     // The user reads the answer and closes it while typing; the connection is lost and made
-    // again meanwhile: the refused login is not sent again, no box comes back, and the same
-    // dialog keeps what was typed.
+    // again meanwhile: no box comes back and the same dialog keeps what was typed, and the
+    // refused login is not sent again (what the server got after the drop is read once the
+    // next login has been answered).
     again->SetDlgItemText(Logon::IdPassword, "secre");
     box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     const auto before = m_server->GetStats();
+    const int disconnections = frame->Session().GetDisconnections();
     m_server->DropConnections();
     ASSERT_TRUE(platform::gui::PumpUntil(
-        [&] { return m_server->GetStats().connections > before.connections; }, 20000));
-    platform::gui::PumpUntil([] { return false; }, 500);
-    EXPECT_EQ(m_server->GetStats().refusedLogins, before.refusedLogins);
+        [&] {
+            return frame->Session().GetDisconnections() > disconnections &&
+                   m_server->GetStats().connections > before.connections;
+        },
+        20000));
     int boxes = 0, logons = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         boxes += dynamic_cast<TMessage*>(w) && w->isVisible();
@@ -421,6 +425,11 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     EXPECT_EQ(m_server->GetStats().logins, 1);
+    EXPECT_EQ(m_server->GetStats().refusedLogins, before.refusedLogins);
+    const auto received = m_server->Received();
+    for (std::size_t i = std::size_t(before.connections); i < received.size(); ++i)
+        for (const std::string& line : received[i])
+            EXPECT_EQ(line.find("secret9"), std::string::npos) << line;
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
