@@ -6,8 +6,9 @@
 // shared with other tests or a running workstation hands a test someone else's data. So is
 // the temporary folder (TMPDIR): a file a test names there cannot meet another process's.
 // Both sit in the starting temporary folder (a socket's address has room for about 100
-// characters) under names made for this process. All are removed when the process ends;
-// children inherit them.
+// characters) under names made for this process. All are removed when the process ends,
+// but for the temporary folder after a failure: the pictures tests leave there are kept for
+// a look. Children inherit them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
     if (!root.empty())
         fs::remove_all(root, ec);
     fs::remove_all(runtime, ec);
-    fs::remove_all(temporary, ec);
+    if (result == 0 || fs::is_empty(temporary, ec))
+        fs::remove_all(temporary, ec);
+    else
+        std::fprintf(stderr, "the test files are kept in %s\n", temporary.c_str());
     return result;
 }
