@@ -517,6 +517,7 @@ TEST_F(Folder, TheProgramsExportWritesChartRequestsIntoTheRealTimeFolder) {
         {"MS_Path", root.string()}, {"MS_RealTime", "RealTime"}, {"MS_Com", "77"}};
     auto setting = [&](const std::string& name) { return settings[name]; };
     InstallMetaStockExport(setting, [](const std::string& s) { return s + " Company"; });
+    const qebtest::AtScopeEnd uninstall([] { UninstallMetaStockExport(); });
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
     const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
@@ -542,7 +543,6 @@ TEST_F(Folder, TheProgramsExportWritesChartRequestsIntoTheRealTimeFolder) {
         settings["MS_Path"] = root.string();
         EXPECT_EQ(Stored("RealTime", "ABC", 5).size(), 2u);
     }
-    UninstallMetaStockExport();
 }
 
 } // namespace
