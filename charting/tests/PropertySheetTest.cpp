@@ -17,6 +17,7 @@
 #include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/TestSupport.h"
 
@@ -315,6 +316,8 @@ TEST_F(PropertySheetTest, FillerTitleTextAndScalePagesReadAndApply) {
 }
 
 TEST_F(PropertySheetTest, APaneSheetInBothDirections) {
+    const qebtest::AtScopeEnd undoDirection(
+        [] { QApplication::setLayoutDirection(Qt::LeftToRight); });
     std::filesystem::create_directories("charting-png");
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         SCOPED_TRACE(dir);
@@ -341,7 +344,6 @@ TEST_F(PropertySheetTest, APaneSheetInBothDirections) {
         GrabToPng(&sheet, dir == Qt::RightToLeft ? "charting-png/graph-properties-ar.png"
                                                  : "charting-png/graph-properties-en.png");
     }
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 // A target keeping the font it is given, as the drawing objects' texts do.

@@ -17,6 +17,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 #include "tools/seed/SeedRoot.h"
@@ -34,6 +35,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem {
@@ -207,6 +209,7 @@ protected:
         return found;
     }
 
+    test::RootProfiles m_profiles; // those the application saves go with the test
     platform::ManualLoop m_loop;
     std::unique_ptr<COlbemApp> m_app;
     std::unique_ptr<LinksPort> m_port;
@@ -323,6 +326,7 @@ TEST_F(DataLinksLoopbackTest, AWorkbookOfTheFeedIsWrittenAndReadBack) {
     StatsGrid grid;
     grid.rows = {{kSymbol, price}};
     Elink::SetOpener([](const fs::path&) { return true; });
+    const qebtest::AtScopeEnd undoSetOpener([&] { Elink::SetOpener(nullptr); });
     Elink link(grid);
     ASSERT_TRUE(link.Create());
     link.OnOK();

@@ -15,6 +15,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
@@ -57,9 +58,9 @@ protected:
         std::string error;
         ASSERT_TRUE(seed::WriteDefaultProfile(root, &error)) << error;
         std::filesystem::remove(root / "trader.sto");
-        AppSettings().SetSetting("DefaultProfile", "");
-        AppSettings().SetSetting("IgnoreClubProfile", "1");
-        AppSettings().SetSetting("Graph_Template", "");
+        SetSettingForTest("DefaultProfile", "");
+        SetSettingForTest("IgnoreClubProfile", "1");
+        SetSettingForTest("Graph_Template", "");
     }
     void Send(const std::vector<std::string>& lines) {
         const long before = m_port->Session().GetHandledCount();
@@ -251,6 +252,7 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
 
     std::vector<std::string> told;
     m_docs->SetOpenFailureReporter([&](const std::string& text) { told.push_back(text); });
+    // Each case counts from where it starts: one that fails does not put the next ones off.
     const struct {
         const char* what;
         std::optional<std::string> chosen;
@@ -258,7 +260,7 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
         std::size_t reports;
     } cases[] = {{"cancelled", std::nullopt, 0, 0},
                  {"no template takes it", other.string(), 0, 1},
-                 {"a saved chart", saved.string(), 1, 1}};
+                 {"a saved chart", saved.string(), 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string askedFilter;
@@ -267,15 +269,19 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
                 askedFilter = r.filter;
                 return c.chosen;
             });
+        const qebtest::AtScopeEnd restoreChooser(
+            [&] { platform::gui::SetFileChooser(std::move(previous)); });
         const std::size_t children = m_frame->MDIChildren().size();
+        const int charts = m_docs->ChartTemplate()->DocumentCount();
+        const std::size_t reports = told.size();
         m_app->ExecuteCommand(57601);
-        platform::gui::SetFileChooser(previous);
         EXPECT_EQ(askedFilter, filter);
-        EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), seeded + c.charts);
+        EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), charts + c.charts);
         EXPECT_EQ(m_frame->MDIChildren().size(), children + std::size_t(c.charts));
-        EXPECT_EQ(told.size(), c.reports);
+        EXPECT_EQ(told.size(), reports + c.reports);
+        if (c.reports && told.size() > reports)
+            EXPECT_EQ(told.back(), "Failed to open document.");
     }
-    EXPECT_EQ(told.back(), "Failed to open document.");
 }
 
 TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {

@@ -28,6 +28,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -54,6 +55,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
@@ -259,6 +261,7 @@ protected:
         h.message = [this](const std::string& m) { m_errors.push_back(m); };
     }
     platform::gui::QtEventLoop m_loop;
+    test::RootProfiles m_profiles; // those the application saves go with the test
     std::filesystem::path m_prog;
     std::unique_ptr<loopback::MarketServer> m_server;
     std::vector<std::string> m_errors;
@@ -564,16 +567,20 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     EXPECT_EQ(again->GetDlgItemText(Logon::IdUserId), "trader");
     EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "");
     // The user reads the answer and closes it while typing; the connection is lost and made
-    // again meanwhile: the refused login is not sent again, no box comes back, and the same
-    // dialog keeps what was typed.
+    // again meanwhile: no box comes back and the same dialog keeps what was typed, and the
+    // refused login is not sent again (what the server got after the drop is read once the
+    // next login has been answered).
     again->SetDlgItemText(Logon::IdPassword, "secre");
     box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     const auto before = m_server->GetStats();
+    const int disconnections = frame->Session().GetDisconnections();
     m_server->DropConnections();
     ASSERT_TRUE(platform::gui::PumpUntil(
-        [&] { return m_server->GetStats().connections > before.connections; }, 20000));
-    platform::gui::PumpUntil([] { return false; }, 500);
-    EXPECT_EQ(m_server->GetStats().refusedLogins, before.refusedLogins);
+        [&] {
+            return frame->Session().GetDisconnections() > disconnections &&
+                   m_server->GetStats().connections > before.connections;
+        },
+        20000));
     int boxes = 0, logons = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         boxes += dynamic_cast<TMessage*>(w) && w->isVisible();
@@ -588,6 +595,11 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     EXPECT_EQ(m_server->GetStats().logins, 1);
+    EXPECT_EQ(m_server->GetStats().refusedLogins, before.refusedLogins);
+    const auto received = m_server->Received();
+    for (std::size_t i = std::size_t(before.connections); i < received.size(); ++i)
+        for (const std::string& line : received[i])
+            EXPECT_EQ(line.find("secret9"), std::string::npos) << line;
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
@@ -600,6 +612,7 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
         void Tone(int hz, int ms) override { tones.push_back({hz, ms}); }
     } audio;
     CMainFrame::SetAudioPlayer(&audio);
+    const qebtest::AtScopeEnd undoSetAudioPlayer([&] { CMainFrame::SetAudioPlayer(nullptr); });
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
@@ -1114,6 +1127,7 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         sheet.PressButton(IDOK);
         return IDOK;
     });
+    const qebtest::AtScopeEnd undoSetSheetRunner([&] { CMainFrame::SetSheetRunner(nullptr); });
     ASSERT_TRUE(frame->ExecuteCommand(32958));
     CMainFrame::SetSheetRunner(nullptr);
     std::string count;
@@ -1352,6 +1366,8 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     CMainFrame::GetFactories().findBanner = [&](const std::string& name) -> Banner* {
         return name == "Quotes" || name == "Charts" ? &banner : nullptr;
     };
+    const qebtest::AtScopeEnd undoFindBanner(
+        [&] { CMainFrame::GetFactories().findBanner = nullptr; });
 
     // Parameter 14's entries: one button; the same entry twice gives one; an entry without
     // its apostrophes or its ';' gives none.
@@ -1459,6 +1475,8 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     CMainFrame::GetFactories().tickerTape = [&](CMainFrame&, int which) -> QWidget* {
         return which == 0 ? tape : nullptr;
     };
+    const qebtest::AtScopeEnd undoTickerTape(
+        [&] { CMainFrame::GetFactories().tickerTape = nullptr; });
     ASSERT_TRUE(frame->ExecuteCommand(33049));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
     EXPECT_EQ(frame->QueryState(33049).m_checked, 1);
@@ -1591,6 +1609,7 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     f.findBanner = [&](const std::string& name) -> Banner* {
         return name == "More" ? &more : nullptr;
     };
+    const qebtest::AtScopeEnd undoFindBanner2([&] { f.findBanner = nullptr; });
     f.designerButton = [](const std::string& name, CMainFrame::Factories::DesignerButton& out) {
         if (name == "OpenBoard")
             out = {2, "Board", "Board|اللوحة"};
@@ -1600,11 +1619,14 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
             return false;
         return true;
     };
+    const qebtest::AtScopeEnd undoDesignerButton([&] { f.designerButton = nullptr; });
     f.viewFile = [](const std::string& name) {
         return name == "Board" ? std::string("views/Board__.sav") : std::string();
     };
+    const qebtest::AtScopeEnd undoViewFile([&] { f.viewFile = nullptr; });
     std::vector<std::string> opened;
     f.openDocument = [&](const std::string& path) { opened.push_back(path); };
+    const qebtest::AtScopeEnd undoOpenDocument([&] { f.openDocument = nullptr; });
 
     ASSERT_TRUE(frame->OnAddBand(&tools));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Tools"});
@@ -1659,10 +1681,6 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
         EXPECT_EQ(frame->GetStyleCommands().at(id), name);
         ++id;
     }
-    f.findBanner = nullptr;
-    f.designerButton = nullptr;
-    f.viewFile = nullptr;
-    f.openDocument = nullptr;
     app.ExitInstance();
 }
 
@@ -1681,6 +1699,8 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    const qebtest::AtScopeEnd undoHelpCapture(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     struct Case {
         bool shift;
         int context;
@@ -1705,7 +1725,6 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
         if (c.asked)
             EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(33049), CMainFrame::kHelpContext));
     }
-    CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
     app.ExitInstance();
 }
@@ -1775,6 +1794,8 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     frame->SendMessage(training, mainCommand, 2);
     GuideStub guide;
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    const qebtest::AtScopeEnd undoHelpCapture2(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     const std::uint32_t leftCommand = std::uint32_t(leftBar.button.id);
     struct Case {
         std::uint32_t command;
@@ -1879,7 +1900,6 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     frame->SendMessage(training, 13, 0);
     EXPECT_TRUE(popupOpen);
     children.clear();
-    CMainFrame::GetFactories().helpCapture = nullptr;
     app.ExitInstance();
 }
 
@@ -2015,6 +2035,8 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
         return 0;
     });
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    const qebtest::AtScopeEnd undoHelpCapture3(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     QWidget* area = frame->DocumentClient();
     ASSERT_NE(area, nullptr);
     QWidget* viewport = static_cast<QMdiArea*>(area)->viewport();
@@ -2084,7 +2106,6 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
     PumpPending();
     EXPECT_EQ(highlighted, 1);
     viewport->removeEventFilter(&recorder);
-    CMainFrame::GetFactories().helpCapture = nullptr;
     app.ExitInstance();
 }
 
@@ -2206,6 +2227,8 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    const qebtest::AtScopeEnd undoHelpCapture4(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     QMenu popup; // gone before the frame
     QAction* item = popup.addAction("Item");
     SetActionCommandId(item, 33049);
@@ -2240,7 +2263,6 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
         EXPECT_EQ(capture.isVisible(), c.captureShown);
     }
     popup.hide();
-    CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
     app.ExitInstance();
 }
@@ -2318,8 +2340,10 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
         ++chats;
         return made = new Window();
     };
+    const qebtest::AtScopeEnd undoChat([&] { f.chat = nullptr; });
     Window designer;
     f.configurationFrame = [&](CMainFrame&) -> Window* { return &designer; };
+    const qebtest::AtScopeEnd undoConfigurationFrame([&] { f.configurationFrame = nullptr; });
     EXPECT_TRUE(frame->QueryState(32966).m_enabled);
     ASSERT_TRUE(frame->ExecuteCommand(32966));
     EXPECT_EQ(chats, 1);
@@ -2333,8 +2357,6 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     ASSERT_TRUE(frame->ExecuteCommand(32933));
     EXPECT_TRUE(designer.isVisible());
     designer.hide();
-    f.chat = nullptr;
-    f.configurationFrame = nullptr;
     app.ExitInstance();
 }
 

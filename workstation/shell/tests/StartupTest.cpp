@@ -13,10 +13,12 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/CmdTarget.h"
 #include "platform/gui/TestSupport.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/ResourceSymbols.h"
 #include "workstation/toolkit/TMessage.h"
@@ -63,6 +65,7 @@ protected:
         h.newsReader = rec("newsReader");
         h.message = [this](const std::string& m) { m_messages.push_back(m); };
     }
+    test::RootProfiles m_profiles; // those the application saves go with the test
     std::filesystem::path m_prog;
     std::vector<std::string> m_hooksRun;
     std::vector<std::string> m_messages;
@@ -178,6 +181,10 @@ TEST_F(StartupTest, ADamagedChartDatabasesFileIsToldAndLeftUnused) {
 
 TEST_F(StartupTest, ADeclinedDisclaimerEndsBeforeTheDatabaseAndStartsNoInstaller) {
     std::ofstream(m_prog / "ondra") << "#!/bin/sh\ntouch \"" << (m_prog / "ran").string() << "\"\n";
+    const qebtest::AtScopeEnd removeAfter([&] {
+        std::error_code ec;
+        std::filesystem::remove(m_prog / "ondra", ec);
+    });
     std::filesystem::permissions(m_prog / "ondra", std::filesystem::perms::owner_all);
     {
         COlbemApp app({}, m_prog);
@@ -192,8 +199,19 @@ TEST_F(StartupTest, ADeclinedDisclaimerEndsBeforeTheDatabaseAndStartsNoInstaller
 
 TEST_F(StartupTest, APreparedInstallerStartsOnceFromTheDestructor) {
     const auto out = m_prog / "installer-args.txt";
+    // The installer appends its arguments, then marks its run: the mark says they are all
+    // written.
+    const auto ran = m_prog / "installer-runs.txt";
+    auto removeFiles = [&] {
+        std::error_code ec;
+        for (const auto& f : {m_prog / "ondra", out, ran})
+            std::filesystem::remove(f, ec);
+    };
+    removeFiles();
+    const qebtest::AtScopeEnd removeAfter(removeFiles);
     std::ofstream(m_prog / "ondra")
-        << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> \"" << out.string() << "\"\n";
+        << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> \"" << out.string()
+        << "\"\necho ran >> \"" << ran.string() << "\"\n";
     std::filesystem::permissions(m_prog / "ondra", std::filesystem::perms::owner_all);
     {
         COlbemApp app({}, m_prog);
@@ -203,9 +221,8 @@ TEST_F(StartupTest, APreparedInstallerStartsOnceFromTheDestructor) {
         app.ExitInstance();
         EXPECT_FALSE(std::filesystem::exists(out));
     }
-    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+    for (int i = 0; i < 2000 && !std::filesystem::exists(ran); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::ifstream in(out);
     std::stringstream got;
     got << in.rdbuf();

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
@@ -65,6 +66,8 @@ protected:
         SetMenuSmallFont(false);
         SetCurrentPalette(FindPalette("Theme 1"));
     }
+    // Whatever a test switched, the next test of the process starts in English.
+    void TearDown() override { SwitchResourceLanguage(false); }
 };
 
 // The data value MakeOwnerDraw gave the item.
@@ -469,6 +472,11 @@ TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
     const auto savedProgram = Resources::ProgramModule();
     const auto savedCurrent = Resources::SetCurrent(nullptr);
     Resources::SetProgramModule(module);
+    const qebtest::AtScopeEnd restoreModules([&] {
+        Resources::SetProgramModule(savedProgram);
+        Resources::SetCurrent(savedCurrent);
+        ResetMenuIcons();
+    });
     ResetMenuIcons();
 
     EXPECT_TRUE(MenuIcon("Other").isNull());
@@ -490,9 +498,6 @@ TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
     EXPECT_NE(PixelAt(img, 6, 12) & 0xFFFFFF, 0x00FF00u);
     EXPECT_NE(PixelAt(img, 23, 12) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(CountColor(img, QRect(0, 0, 30, 24), kPen), 0) << "no text left of 30";
-    Resources::SetProgramModule(savedProgram);
-    Resources::SetCurrent(savedCurrent);
-    ResetMenuIcons();
 }
 
 // Opens the menu through TrackGMenuPopup and hands the open popup to `act`, which ends it.

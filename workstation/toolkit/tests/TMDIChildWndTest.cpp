@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
@@ -85,7 +86,6 @@ TEST(ThemedMdiChild, CaptionsActiveAndInactiveInBothDirections) {
         ASSERT_EQ(t.c[0]->NonClientInsets().top(), 20);
         const std::string name = dir == Qt::LeftToRight ? "en" : "ar";
         EXPECT_TRUE(GrabToPng(&t.main, olbem::test::TestRoot().string() + "/mdi-" + name + ".png"));
-        EXPECT_TRUE(GrabToPng(&t.main, "/tmp/frames-mdi-" + name + ".png"));
         const QImage active = GrabWindow(t.c[0]);
         const QImage inactive = GrabWindow(t.c[1]);
         const int W = active.width();
@@ -107,7 +107,7 @@ TEST(ThemedMdiChild, VerticalCaptionGradient) {
     const QImage img = GrabWindow(t.c[0]);
     EXPECT_TRUE(Near(PixelAt(img, 150, 0), kActiveBg));
     EXPECT_TRUE(Near(PixelAt(img, 150, 9), kActiveFg, 40));
-    EXPECT_TRUE(GrabToPng(t.c[0], "/tmp/frames-mdi-vertical.png"));
+    EXPECT_TRUE(GrabToPng(t.c[0], olbem::test::TestRoot().string() + "/mdi-vertical.png"));
 }
 
 TEST(ThemedMdiChild, WorkspaceMessages) {
@@ -488,6 +488,7 @@ TEST(ThemedMdiChild, RightDragFromTheCaptionOffersTheDocument) {
         for (const QString& f : data->formats())
             seen->setData(f, data->data(f));
     });
+    const qebtest::AtScopeEnd undoSetDragLoop([&] { SetDragLoop(nullptr); });
     t.Press(QPoint(150, 8), Qt::RightButton);
     SetDragLoop(nullptr);
     ASSERT_TRUE(seen);

@@ -14,6 +14,7 @@
 
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TPalette.h"
@@ -129,6 +130,7 @@ TEST(ThemeEditorSlots, ListTheSlotsOfTheTargetsCategory) {
 class ThemeEditorUpdate : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     const bool arabic = GetParam();
     test::SetUpThemedWindows();
     std::string error;
@@ -190,7 +192,6 @@ TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
         EXPECT_EQ(TBListCtrl::ItemColor(e.editor.Slots()->GetItemData(item)), 0u);
         EXPECT_FALSE(e.Visible(XThemEdit::kReset));
     }
-    SwitchResourceLanguage(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ThemeEditorUpdate, ::testing::Values(false, true),

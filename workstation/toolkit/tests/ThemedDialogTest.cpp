@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/toolkit/Mover.h"
@@ -308,6 +309,7 @@ TEST_F(ThemedDialog, RadioClickClearsOnlyItsOwnGroup) {
 TEST_F(ThemedDialog, CloseButtonActsOnlyWhenReleasedOnIt) {
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
+    const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
     {
         ProbeDialog d(kTestDialog);
         ASSERT_TRUE(d.Create());
@@ -342,7 +344,6 @@ TEST_F(ThemedDialog, CloseButtonActsOnlyWhenReleasedOnIt) {
         PumpPending();
         EXPECT_EQ(d.cancels, 1);
     }
-    platform::EventLoop::SetCurrent(nullptr);
 }
 
 TEST_F(ThemedDialog, AnimatedTitleChangesUntilOk) {
@@ -512,6 +513,7 @@ TEST_F(ThemedDialog, TextsStartAtTheReadingStart) {
 }
 
 TEST_F(ThemedDialog, Screenshots) {
+    const qebtest::AtScopeEnd undoSetCurrent([] { Resources::SetCurrent(nullptr); });
     for (bool rtl : {false, true}) {
         if (rtl)
             Resources::SetCurrent(arabic());

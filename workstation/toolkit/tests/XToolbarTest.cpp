@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
@@ -275,6 +276,7 @@ TEST(TToolBar, ContextMenuOnlyInsideARebar) {
     SetPopupPresenter([&](const Menu& m, QPoint at, std::uint32_t flags, Window* owner) {
         shown.push_back({m.GetMenuItemCount() ? m.ItemAt(0)->text : "", at, flags, owner});
     });
+    const qebtest::AtScopeEnd undoSetPopupPresenter([&] { SetPopupPresenter(nullptr); });
     auto rightClick = [](QWidget* w) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(w, &e);
@@ -299,7 +301,6 @@ TEST(TToolBar, ContextMenuOnlyInsideARebar) {
     EXPECT_EQ(shown[0].at, banded->mapToGlobal(QPoint(5, 5)));
     EXPECT_EQ(shown[0].flags, kPopupRightButton);
     EXPECT_EQ(shown[0].owner, banded);
-    SetPopupPresenter(nullptr);
     Resources::RemoveModule(menus);
 }
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
@@ -729,6 +730,7 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
 }
 
 TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     Quotes q("ShownMenuQuotes");
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
@@ -764,7 +766,6 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
         v->OnContextMenu(v->List().viewport()->mapToGlobal(QPoint(20, 8)), Qt::NoModifier);
         EXPECT_TRUE(seen) << tag;
     }
-    SwitchResourceLanguage(false);
 }
 
 // A right click on a view without columns opens its menu, and the Display Builder is on it.
@@ -921,6 +922,7 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         shown.push_back(file);
         return true;
     });
+    const qebtest::AtScopeEnd undoSetOpener([&] { Elink::SetOpener(nullptr); });
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         SwitchResourceLanguage(language == 1);
@@ -964,7 +966,6 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
     views.pop_back();
     PumpPending();
     EXPECT_TRUE(dialog.isNull());
-    Elink::SetOpener(nullptr);
 }
 
 // ---- drags between views ----

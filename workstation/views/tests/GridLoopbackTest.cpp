@@ -9,6 +9,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/queries/GRset.h"
@@ -240,6 +241,7 @@ TEST_F(GridLoopbackTest, SymbolActionLinesReachTheServerAndOrdersAreAskedAgain) 
         std::vector<std::unique_ptr<GridView>> views;
     } services(m_port->Session());
     SetGridActionServices(&services);
+    const qebtest::AtScopeEnd undoSetGridActionServices([&] { SetGridActionServices(nullptr); });
     ResetOrderWatch();
     GridView* view = Open("Actions.sav", MarketView("Market|", "SymbolID"));
     ASSERT_NE(view, nullptr);
@@ -280,7 +282,6 @@ TEST_F(GridLoopbackTest, SymbolActionLinesReachTheServerAndOrdersAreAskedAgain) 
     ASSERT_TRUE(Pump([&] { return count(1, orders) >= 1; }));
     EXPECT_EQ(count(0, orders), 1);
     EXPECT_EQ(count(1, orders), 1);
-    SetGridActionServices(nullptr);
     ResetOrderWatch();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "series/PGraph.h"
 #include "workstation/feed/requests/SinkKinds.h"
 
@@ -728,8 +729,10 @@ TEST_F(Folder, TheProgramsExportWritesChartRequestsIntoTheRealTimeFolder) {
         {"MS_Path", root.string()}, {"MS_RealTime", "RealTime"}, {"MS_Com", "77"}};
     auto setting = [&](const std::string& name) { return settings[name]; };
     InstallMetaStockExport(setting, [](const std::string& s) { return s + " Company"; });
+    const qebtest::AtScopeEnd uninstall([] { UninstallMetaStockExport(); });
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
+    const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
     {
         auto* graph = new plintar::PGraph;
         graph->SetType(7);
@@ -752,8 +755,6 @@ TEST_F(Folder, TheProgramsExportWritesChartRequestsIntoTheRealTimeFolder) {
         settings["MS_Path"] = root.string();
         EXPECT_EQ(Stored("RealTime", "ABC", 5).size(), 2u);
     }
-    UninstallMetaStockExport();
-    platform::EventLoop::SetCurrent(nullptr);
 }
 
 } // namespace
