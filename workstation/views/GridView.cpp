@@ -367,6 +367,9 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
 }
 
 void GridView::AfterDefinitionChanged() {
+    // A view a workspace brings back is titled by its caption too.
+    if (m_core.Definition().loadedFromFile)
+        ApplyCaption();
     PlaceFrame();
     if (!m_core.Definition().table.empty())
         OpenQuery();
