@@ -202,6 +202,7 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
     std::vector<MDIChildWnd*> opened;
     Document* pending = nullptr; // opened by the record being read, not yet whole
     platform::gui::DocTemplate* pendingTemplate = nullptr;
+    m_loadError.clear();
     const bool firstRead = m_firstRead;
     m_firstRead = false;
     m_themeRead = -1;
@@ -225,8 +226,11 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             } else {
                 TMultiDocTemplate* t = m_docs.FindTemplateByDocName(docName);
                 // No template: its record cannot be skipped, embedded content may follow.
-                if (!t)
+                if (!t) {
+                    m_loadError = "stopped at byte " + std::to_string(ar.Position()) +
+                                  ": no kind of window is called \"" + docName + "\"";
                     return 1;
+                }
                 const bool embedded = path.compare(0, 2, "__") == 0;
                 const std::vector<Document*> before = t->Documents();
                 if (!embedded && AppDocuments::IsUserObjectFile(path))

@@ -332,6 +332,12 @@ TEST_F(WorkspaceFileTest, ADamagedFileKeepsTheWindowsOpenedSoFar) {
     auto views = OpenViews();
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(views[0]->text, "three");
+    EXPECT_NE(m_ws->LastLoadError().find("\"Nowhere\""), std::string::npos)
+        << m_ws->LastLoadError();
+    // A whole file leaves no error behind.
+    CloseAll();
+    EXPECT_EQ(Load(CurrentFormat()), 1);
+    EXPECT_EQ(m_ws->LastLoadError(), "");
 }
 
 // File > Load of a damaged file, or of one past what a screen holds: told with the file and
