@@ -1,10 +1,13 @@
 // The chart view's record and its template files.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
 #include "charting/GraphView.h"
+#include "platform/core/FileReplace.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MessageBox.h"
@@ -91,13 +94,15 @@ void GraphView::ReadRecord(platform::Archive& ar, bool apply) {
     r.bottom = ar.ReadLong();
     bool hasMin = false;
     QPoint minPosition;
+    platform::Archive::CheckScreenCoordinate(r.bottom, "the chart's frame");
     if (r.bottom < 0) {
         r.bottom = -r.bottom;
-        const int x = ar.ReadLong();
-        const int y = ar.ReadLong();
+        const int x = platform::Archive::CheckScreenCoordinate(ar.ReadLong(), "the chart's icon");
+        const int y = platform::Archive::CheckScreenCoordinate(ar.ReadLong(), "the chart's icon");
         minPosition = QPoint(x, y);
         hasMin = true;
     }
+    platform::Archive::CheckScreenRect(r.left, r.top, r.right, r.bottom, "the chart's frame");
     XWnd scratchPrice;
     XVolume scratchVolume;
     XWnd& price = apply ? m_Price : scratchPrice;
@@ -168,35 +173,14 @@ bool GraphView::SaveTemplate(const std::filesystem::path& path, std::string* err
     m_TemplateMode = 1;
     Serialize(ar);
     m_TemplateMode = 0;
-    const std::vector<std::uint8_t>& bytes = ar.Buffer();
-    std::filesystem::path part = path;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-        if (out)
-            out.flush();
-        if (!out) {
-            std::error_code ignored;
-            if (!std::filesystem::is_directory(part, ignored))
-                std::filesystem::remove(part, ignored);
-            if (error)
-                *error = "Cannot write " + path.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
-        if (error)
-            *error = "Cannot write " + path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    errno = 0;
+    if (platform::ReplaceFile(path, ar.Buffer()))
+        return true;
+    const int why = errno;
+    if (error)
+        *error = "Cannot write " + path.string() +
+                 (why ? std::string(": ") + std::strerror(why) : std::string());
+    return false;
 }
 
 bool GraphView::LoadTemplate(const std::filesystem::path& path, std::string* error) {
@@ -217,7 +201,7 @@ bool GraphView::LoadTemplate(const std::filesystem::path& path, std::string* err
     } catch (const platform::ArchiveError& e) {
         m_TemplateMode = 0;
         if (error)
-            *error = e.what();
+            *error = path.string() + ": " + e.what();
         return false;
     }
     m_TemplateMode = 0;

@@ -248,6 +248,8 @@ long GAxis::SetValue(unsigned id, long value) {
             TogglePercent();
         return 1;
     case 2:
+        if (value < 0 || value > kMaxDivisions)
+            return 0;
         if (value != m_Divisions) {
             m_Divisions = static_cast<int>(value);
             if (QWidget* view = parentWidget())
@@ -339,6 +341,11 @@ GAxis::Record GAxis::ReadRecord(platform::Archive& ar) {
     r.percent = ar.ReadLong();
     r.divisions = ar.ReadLong();
     r.thickness = ar.ReadLong();
+    // Painting runs once per division, and the axis window is as thick as it says.
+    if (r.divisions < 0 || r.divisions > kMaxDivisions)
+        throw platform::ArchiveError("an axis of " + std::to_string(r.divisions) +
+                                     " divisions is more than a pane can draw");
+    platform::Archive::CheckScreenLength(r.thickness, "an axis's thickness");
     return r;
 }
 

@@ -85,6 +85,8 @@ public:
     void Serialize(platform::Archive& ar) override;
     // The record read apart from the axis, so that a pane applies it only once its whole
     // record has read.
+    // One division is at least a pixel row of the tallest pane a screen holds.
+    static constexpr int kMaxDivisions = platform::Archive::kMaxScreenExtent;
     struct Record {
         bool hasWindow = false;
         platform::gui::COLORREF fg = 0, back = 0;

@@ -31,6 +31,9 @@ QEB_IMPLEMENT_SERIAL_NAMED(GShape, void, "Shape", 0)
 
 namespace {
 
+// Wider than a pen the drawing tools offer by far; past it a file is damaged.
+constexpr int kMaxLineWidth = 255;
+
 constexpr std::uint32_t kRefreshTimer = 1000;
 constexpr int kRegionPen = 8;
 // A ring never holds more members than there are windows; the walks stop there regardless.
@@ -1104,6 +1107,12 @@ void GShape::Serialize(platform::Archive& ar) {
     const int savedId = ar.ReadLong();
     if (count != count2)
         throw platform::ArchiveError("a drawing object's point counts differ");
+    // The line's width sizes the object's window on both sides.
+    if (lineWidth < 0 || lineWidth > kMaxLineWidth)
+        throw platform::ArchiveError("a drawing object's line of " + std::to_string(lineWidth) +
+                                     " px");
+    platform::Archive::CheckScreenCoordinate(offX, "a drawing object's anchor offset");
+    platform::Archive::CheckScreenCoordinate(offY, "a drawing object's anchor offset");
     if (count < 0)
         throw platform::ArchiveError("a drawing object has a negative point count");
     // Each point takes at least two doubles and four counts or flags.

@@ -1275,6 +1275,9 @@ void XWnd::Serialize(platform::Archive& ar) {
     const int percent = ar.ReadLong();
     const int gridHorz = ar.ReadLong();
     const int gridVert = ar.ReadLong();
+    platform::Archive::CheckScreenLength(height, "a pane's height");
+    if (hRez > platform::Archive::kMaxScreenExtent)
+        throw platform::ArchiveError("a pane of " + std::to_string(hRez) + " px per bar");
     std::vector<std::unique_ptr<GGraph>> graphs;
     const std::uint32_t count = ar.ReadCount();
     for (std::uint32_t i = 0; i < count; ++i) {

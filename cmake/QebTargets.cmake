@@ -25,10 +25,11 @@ function(qeb_add_tests name)
     PROPERTIES LABELS ${T_LABEL} ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()
 
-# qeb_add_fuzzer(NAME SOURCES... LIBS ...): built only with -DQEB_FUZZ=ON (clang, libFuzzer).
-# Registered as a test with label "fuzz" that runs for QEB_FUZZ_SECONDS.
+# qeb_add_fuzzer(NAME SOURCES... LIBS ... [SEEDS dir]): built only with -DQEB_FUZZ=ON (clang,
+# libFuzzer). Registered as a test with label "fuzz" that runs for QEB_FUZZ_SECONDS; SEEDS is
+# read as a second corpus (new inputs go to the first).
 function(qeb_add_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SEEDS" "SOURCES;LIBS" ${ARGN})
   if(NOT QEB_FUZZ)
     return()
   endif()
@@ -39,7 +40,7 @@ function(qeb_add_fuzzer name)
   set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME ${name}
-    COMMAND ${name} -max_total_time=${QEB_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=1 ${corpus})
+    COMMAND ${name} -max_total_time=${QEB_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=1 ${corpus} ${F_SEEDS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
 

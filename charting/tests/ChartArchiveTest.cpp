@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +17,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "charting/GShape.h"
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/tests/ChartFixtures.h"
@@ -258,12 +267,155 @@ TEST_F(ChartArchive, AFailedSaveLeavesTheOldFileWhole) {
     const Bytes old = ReadFile(file);
     ASSERT_FALSE(old.empty());
     view->m_Price.SetTitle("Changed");
-    // The new file cannot be made beside the old one.
-    std::filesystem::create_directories(dir / "kept.tlt.part");
+    // A full disk, as a limit on the size of any file written.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     std::string error;
-    EXPECT_FALSE(view->SaveTemplate(file, &error));
-    EXPECT_FALSE(error.empty());
+    const bool saved_ok = view->SaveTemplate(file, &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved_ok);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
     EXPECT_EQ(ReadFile(file), old);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"kept.tlt"});
+}
+
+// Two programs saving one template at once: whatever either reads is one whole template.
+TEST_F(ChartArchive, TwoProcessesSavingATemplateAtOnceNeverLeaveAPartFile) {
+    auto view = Running();
+    const auto file = dir / "shared.tlt";
+    std::vector<Bytes> wanted;
+    for (const char* title : {"Parent", "A much longer title the child writes"}) {
+        view->m_Price.SetTitle(title);
+        platform::Archive ar;
+        view->m_TemplateMode = 1;
+        view->Serialize(ar);
+        view->m_TemplateMode = 0;
+        wanted.push_back(ar.Buffer());
+    }
+    auto run = [&](const char* title) {
+        view->m_Price.SetTitle(title);
+        int bad = 0;
+        for (int i = 0; i < 300; ++i) {
+            if (!view->SaveTemplate(file))
+                ++bad;
+            const Bytes read = ReadFile(file);
+            if (read != wanted[0] && read != wanted[1])
+                ++bad;
+        }
+        return bad;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(run("A much longer title the child writes") == 0 ? 0 : 1);
+    EXPECT_EQ(run("Parent"), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Links planted under the names a save might use beside the template: none is written
+// through, and the template stays a file of its own.
+TEST_F(ChartArchive, ALinkPlantedBesideATemplateIsNotWrittenThrough) {
+    auto view = Running();
+    const auto file = dir / "planted.tlt";
+    const auto outside = dir / "outside.dat";
+    std::ofstream(outside) << "keep";
+    for (const char* suffix : {".part", ".tmp", ".new"})
+        std::filesystem::create_symlink(outside, file.string() + suffix);
+    ASSERT_TRUE(view->SaveTemplate(file));
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(ReadFile(outside), (Bytes{'k', 'e', 'e', 'p'}));
+    std::string error;
+    EXPECT_TRUE(view->LoadTemplate(file, &error)) << error;
+}
+
+// Sizes and counts past what a screen or a pane holds: refused, nothing taken.
+TEST_F(ChartArchive, RecordsPastWhatAScreenHoldsAreRefused) {
+    auto chart = [](std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+        Bytes out = Header(2, 1, l, t, r, b);
+        if (b < 0) {
+            Append(out, Long(-1));
+            Append(out, Long(-1));
+        }
+        Append(out, PaneRecords("Damaged"));
+        Append(out, {0, 0, 0, 0});
+        return out;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    XWnd tall;
+    tall.m_Place.height = 200000;
+    platform::Archive tallAr;
+    tall.Serialize(tallAr);
+    XVolume volume;
+    platform::Archive volumeAr;
+    volume.Serialize(volumeAr);
+    Bytes tallPane = Header(2, 1, 0, 0, 300, -200);
+    Append(tallPane, Long(-1));
+    Append(tallPane, Long(-1));
+    Append(tallPane, tallAr.Buffer());
+    Append(tallPane, volumeAr.Buffer());
+    Append(tallPane, {0, 0, 0, 0});
+    const Case cases[] = {
+        {"bottom at INT_MIN", chart(0, 0, 300, std::numeric_limits<std::int32_t>::min())},
+        {"3,000,000 px wide", chart(0, 0, 3000000, -200)},
+        {"a corner far off", chart(-40000, 0, 300, -200)},
+        {"a pane 200,000 px high", tallPane},
+    };
+    auto view = Running();
+    view->m_Price.SetTitle("Before");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Archive ar(c.bytes);
+        EXPECT_THROW(view->Serialize(ar), platform::ArchiveError);
+        EXPECT_EQ(view->m_Price.m_Title, "Before");
+    }
+    EXPECT_NO_THROW({
+        platform::Archive ar(chart(0, 0, 300, -200));
+        GraphView().Serialize(ar);
+    });
+
+    // An axis record: has a window, colours, linear, percent, divisions, thickness.
+    auto axis = [](std::int32_t divisions, std::int32_t thickness) {
+        Bytes out;
+        for (std::int32_t v : {1, 0, 0, 1, 0, divisions, thickness})
+            Append(out, Long(v));
+        return out;
+    };
+    for (const auto& [divisions, thickness] :
+         {std::pair{2000000000, 30}, {-1, 30}, {32768, 30}, {4, 100000}, {4, -1}}) {
+        SCOPED_TRACE(divisions);
+        platform::Archive ar(axis(divisions, thickness));
+        EXPECT_THROW(GAxis::ReadRecord(ar), platform::ArchiveError);
+    }
+    platform::Archive fine(axis(GAxis::kMaxDivisions, 60));
+    EXPECT_EQ(GAxis::ReadRecord(fine).divisions, GAxis::kMaxDivisions);
+
+    // Drawing objects: the line's width and the anchor offset place the object's window.
+    for (int field = 0; field < 3; ++field) {
+        SCOPED_TRACE(field);
+        std::unique_ptr<GShape> s(GShape::CreateForKind(GShape::Line));
+        s->SetupKind(QRect(0, 0, 40, 20), GShape::Line, QPoint(0, 0));
+        (field == 0   ? s->m_LineWidth
+         : field == 1 ? s->m_AnchorOffX
+                      : s->m_AnchorOffY) = std::numeric_limits<std::int32_t>::max();
+        platform::Archive out;
+        out.WriteObject(s.get());
+        platform::Archive in(out.Buffer());
+        EXPECT_THROW(in.ReadOwnedObjectAs<GShape>(), platform::ArchiveError);
+    }
 }
 
 TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
@@ -307,20 +459,33 @@ TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
     EXPECT_NE(boxes[0].find("already exists"), std::string::npos);
     EXPECT_EQ(ReadFile(file), first);
 
-    // A write that fails says so and leaves the old file whole.
-    std::filesystem::create_directories(dir / "saved.tlt.part");
-    answerBox(QMessageBox::Yes);
-    QTimer::singleShot(50, [&boxes] {
+    // A write that fails (a full disk: a limit on the size of any file written) says so,
+    // once, and leaves the old file whole.
+    QTimer::singleShot(0, [&boxes] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             boxes.push_back(box->text().toStdString());
-            box->accept();
+            box->button(QMessageBox::Yes)->click();
+            // The next box opens once the failed write is done.
+            QTimer::singleShot(0, [&boxes] {
+                if (auto* next = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    boxes.push_back(next->text().toStdString());
+                    next->accept();
+                }
+            });
         }
     });
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     view->ExecuteCommand(ID_FILE_SAVETEMPLATE);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_NE(boxes[2].find("Cannot write"), std::string::npos);
+    EXPECT_NE(boxes[2].find("Cannot write " + file.string()), std::string::npos) << boxes[2];
     EXPECT_EQ(ReadFile(file), first);
-    std::filesystem::remove_all(dir / "saved.tlt.part");
 
     // Load: the file must exist; the first title comes back.
     answer = file.string();

@@ -84,6 +84,31 @@ void Archive::CheckAvailable(std::uint64_t count, std::uint64_t itemSize) const 
                            std::to_string(Remaining()) + " bytes left");
 }
 
+std::int32_t Archive::CheckScreenCoordinate(std::int32_t value, const char* what) {
+    if (value < -kMaxScreenExtent || value > kMaxScreenExtent)
+        throw ArchiveError(std::string(what) + " at " + std::to_string(value) +
+                           " px lies past any screen");
+    return value;
+}
+
+std::int32_t Archive::CheckScreenLength(std::int32_t value, const char* what) {
+    if (value < 0 || value > kMaxScreenExtent)
+        throw ArchiveError(std::string(what) + " of " + std::to_string(value) +
+                           " px is past what a screen holds");
+    return value;
+}
+
+void Archive::CheckScreenRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                              std::int32_t bottom, const char* what) {
+    for (std::int32_t v : {left, top, right, bottom})
+        CheckScreenCoordinate(v, what);
+    const std::int64_t width = std::int64_t(right) - left, height = std::int64_t(bottom) - top;
+    if (width > kMaxScreenExtent || width < -kMaxScreenExtent || height > kMaxScreenExtent ||
+        height < -kMaxScreenExtent)
+        throw ArchiveError(std::string(what) + " of " + std::to_string(width) + " x " +
+                           std::to_string(height) + " px is past what a screen holds");
+}
+
 // --- storing -----------------------------------------------------------------------------
 
 void Archive::WriteByte(std::uint8_t v) {

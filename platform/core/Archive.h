@@ -81,6 +81,8 @@ public:
     const std::vector<std::uint8_t>& Buffer() const { return m_bytes; }
     // Loading: bytes not yet read.
     std::size_t Remaining() const { return m_bytes.size() - m_pos; }
+    // The byte offset reached, to say where a damaged file went wrong.
+    std::size_t Position() const { return m_pos; }
     bool AtEnd() const { return Remaining() == 0; }
 
     void WriteByte(std::uint8_t v);
@@ -153,6 +155,17 @@ public:
     // Upper bound on a length, count or size field: what a loading archive can still hold.
     // Throws ArchiveError when `count * itemSize` exceeds the remaining bytes.
     void CheckAvailable(std::uint64_t count, std::uint64_t itemSize = 1) const;
+
+    // Screen positions and sizes: no window of a real file lies or reaches past
+    // kMaxScreenExtent pixels. Each throws an ArchiveError naming `what` and the value.
+    static constexpr std::int32_t kMaxScreenExtent = 32767;
+    // A coordinate within -kMaxScreenExtent .. kMaxScreenExtent.
+    static std::int32_t CheckScreenCoordinate(std::int32_t value, const char* what);
+    // A length within 0 .. kMaxScreenExtent.
+    static std::int32_t CheckScreenLength(std::int32_t value, const char* what);
+    // Corners within the coordinate bound, neither side longer than the bound either way.
+    static void CheckScreenRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                                std::int32_t bottom, const char* what);
 
 private:
     struct Loaded {

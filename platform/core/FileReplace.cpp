@@ -1,10 +1,12 @@
 #include "platform/core/FileReplace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -30,8 +32,45 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 8 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// A save holds an exclusive lock on its temporary until the rename, so an unlocked one is
+// what a stopped save left. Only our own regular files go, never a link or another user's.
+void RemoveStaleTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".new-";
+    fs::path folder = file.parent_path();
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path candidate = it->path();
+        if (!IsTemporaryName(candidate.filename().string(), prefix))
+            continue;
+        struct stat named {};
+        if (::lstat(candidate.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid())
+            continue;
+        int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::lstat(candidate.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+            opened.st_dev == named.st_dev)
+            ::unlink(candidate.c_str());
+        ::close(fd);
+    }
+}
+
 // "<file>.new-<8 hex>", opened O_EXCL|O_NOFOLLOW: whatever already stands under a name (a
-// planted link included) makes us pick another rather than write through it.
+// planted link included) makes us pick another rather than write through it. Locked before
+// use; if a cleaner took the name between the open and the lock, another name is tried.
 int CreateTemporary(const fs::path& file, unsigned createMode, fs::path& temp) {
     static std::atomic<std::uint32_t> counter{0};
     static const std::uint32_t seed = std::random_device{}();
@@ -44,8 +83,18 @@ int CreateTemporary(const fs::path& file, unsigned createMode, fs::path& temp) {
         temp += suffix;
         int fd =
             ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return fd;
+            continue;
+        }
+        // Where the file system has no locks the cleaner cannot lock either, and leaves it.
+        ::flock(fd, LOCK_EX);
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
+            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
             return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
@@ -59,15 +108,21 @@ bool Replace(const fs::path& file, std::span<const std::uint8_t> bytes,
         if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode))
             mode = old.st_mode & 07777;
     }
+    RemoveStaleTemporaries(file);
     fs::path temp;
     // Without a mode to copy, the kernel applies the umask to 0666 as for any new file.
     int fd = CreateTemporary(file, mode ? 0600 : 0666, temp);
     if (fd < 0)
         return false;
     bool ok = (!mode || ::fchmod(fd, *mode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+    // The lock lasts until the rename: closing first would let a cleaner take the temporary.
+    ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
+    const int why = errno; // the caller tells the reason
+    if (!ok)
         ::unlink(temp.c_str());
+    ::close(fd); // synced already: nothing of the data waits on the close
+    if (!ok) {
+        errno = why;
         return false;
     }
     // The rename itself lasts only once the folder is synced.

@@ -10,7 +10,8 @@ namespace platform {
 // file holds either its old contents or all the new ones. The temporary is created new under a
 // name of its own (never opened through a link or file someone left there) and synced before
 // the rename. The file keeps the permissions it had; a new one gets 0666 less the umask. False
-// when any step fails; the temporary never stays behind.
+// when any step fails; the temporary never stays behind. Temporaries of this file that a
+// stopped save left (ours, unlocked) are removed first.
 bool ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 // The same, but the file ends with exactly `mode` (the key store's owner-only files).

@@ -14,6 +14,7 @@
 #include "recordsets/records/WRset.h"
 #include "series/TradeDate.h"
 #include "workstation/feed/requests/ProgLink.h"
+#include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/PropDefs.h"
@@ -374,7 +375,8 @@ void COlbemApp::LoadRecentFiles() {
 }
 
 void COlbemApp::AddToRecentFileList(const std::string& path) {
-    if (path.empty())
+    // The program's own files stay off the list whether or not a main frame lives.
+    if (path.empty() || AppDocuments::IsSystemFile(path))
         return;
     if (const ToolkitServices* services = GetToolkitServices())
         if (services->IsSystemFile(path))

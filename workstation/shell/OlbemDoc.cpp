@@ -1,5 +1,7 @@
 #include "workstation/shell/OlbemDoc.h"
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 #include <QFileDialog>
@@ -9,7 +11,9 @@
 #include "platform/core/Text.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/View.h"
+#include "platform/gui/MessageBox.h"
 #include "workstation/feed/requests/VFileMan.h"
+#include "workstation/toolkit/TMessage.h"
 
 namespace olbem {
 
@@ -34,6 +38,11 @@ std::string ChooseWithDialog(const COlbemDoc& doc) {
         .toStdString();
 }
 
+COlbemDoc::SaveFailureReporter& FailureReporter() {
+    static auto* reporter = new COlbemDoc::SaveFailureReporter;
+    return *reporter;
+}
+
 constexpr std::uint32_t kFileSave = 57603, kFileSaveAs = 57604;
 
 } // namespace
@@ -47,16 +56,37 @@ void COlbemDoc::SetSaveAsChooser(SaveAsChooser chooser) {
     Chooser() = std::move(chooser);
 }
 
+void COlbemDoc::SetSaveFailureReporter(SaveFailureReporter reporter) {
+    FailureReporter() = std::move(reporter);
+}
+
 bool COlbemDoc::OnFileSave() {
     // A memory path names no file of its own to write back to.
     if (GetPathName().empty() || IsMemoryPath(GetPathName()))
         return OnFileSaveAs();
-    return SaveKeepingTitle(GetPathName());
+    return SaveTelling(GetPathName());
 }
 
 bool COlbemDoc::OnFileSaveAs() {
     const std::string chosen = Chooser() ? Chooser()(*this) : ChooseWithDialog(*this);
-    return !chosen.empty() && SaveKeepingTitle(chosen);
+    return !chosen.empty() && SaveTelling(chosen);
+}
+
+bool COlbemDoc::SaveTelling(const std::string& path) {
+    errno = 0;
+    if (SaveKeepingTitle(path))
+        return true;
+    const int why = errno;
+    std::string text = "Cannot save " + path;
+    if (!LastError().empty() && LastError().find(path) == std::string::npos)
+        text += ": " + LastError();
+    if (why != 0)
+        text += std::string(": ") + std::strerror(why);
+    if (FailureReporter())
+        FailureReporter()(text);
+    else
+        ThemedMessageBoxCaption(text, "Save", platform::gui::MB_ICONHAND);
+    return false;
 }
 COlbemDoc::~COlbemDoc() = default;
 
@@ -115,7 +145,9 @@ bool COlbemDoc::OnSaveDocument(const std::string& path) {
 bool COlbemDoc::SaveKeepingTitle(const std::string& path) {
     const std::string title = GetTitle();
     const bool ok = OnSaveDocument(path);
+    const int why = errno; // a failed save's reason, past the window updates
     SetTitle(title);
+    errno = why;
     return ok;
 }
 

@@ -55,13 +55,19 @@ public:
     // File > Save and Save As: the ordinary save, the title kept (views give their documents
     // captions of their own, which a save would replace by the file name).
     bool SaveKeepingTitle(const std::string& path);
+    // SaveKeepingTitle, telling a failure.
+    bool SaveTelling(const std::string& path);
     // File > Save (57603): under the document's path, or as Save As while it has none.
     // File > Save As (57604): under a name the save dialog gives. False when nothing was
-    // written (cancelled or failed; the old file is then whole).
+    // written (cancelled or failed; the old file is then whole). A failed save is told once,
+    // with the file and the reason.
     bool OnFileSave();
     bool OnFileSaveAs();
     // Yes to the save question: File > Save.
     bool DoFileSave() override { return OnFileSave(); }
+    // Where a failed save is told: the themed message box unless set (tests read it).
+    using SaveFailureReporter = std::function<void(const std::string& text)>;
+    static void SetSaveFailureReporter(SaveFailureReporter reporter);
     // The save dialog, starting in the data root: the chosen name, empty when cancelled. A
     // Qt file dialog unless set (tests answer it).
     using SaveAsChooser = std::function<std::string(const COlbemDoc&)>;

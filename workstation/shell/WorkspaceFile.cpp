@@ -1,6 +1,8 @@
 #include "workstation/shell/WorkspaceFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -22,6 +24,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 
 namespace olbem {
 
@@ -197,6 +200,9 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
     using Placement = platform::gui::WindowPlacement;
     std::map<std::string, View*> windows; // lower-cased alias -> window
     std::vector<MDIChildWnd*> opened;
+    Document* pending = nullptr; // opened by the record being read, not yet whole
+    platform::gui::DocTemplate* pendingTemplate = nullptr;
+    m_loadError.clear();
     const bool firstRead = m_firstRead;
     m_firstRead = false;
     m_themeRead = -1;
@@ -212,6 +218,7 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             const std::string path = ar.ReadString();
             View* window = nullptr;
             Document* doc = nullptr;
+            pending = nullptr;
             if (docName == "NexView") {
                 // The application's own News Reader takes the placement.
                 if (Document* news = m_docs.NewsReader(); news && !news->Views().empty())
@@ -219,13 +226,21 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             } else {
                 TMultiDocTemplate* t = m_docs.FindTemplateByDocName(docName);
                 // No template: its record cannot be skipped, embedded content may follow.
-                if (!t)
+                if (!t) {
+                    m_loadError = "stopped at byte " + std::to_string(ar.Position()) +
+                                  ": no kind of window is called \"" + docName + "\"";
                     return 1;
+                }
                 const bool embedded = path.compare(0, 2, "__") == 0;
+                const std::vector<Document*> before = t->Documents();
                 if (!embedded && AppDocuments::IsUserObjectFile(path))
                     doc = m_docs.OpenUserObject(path.substr(path.find_last_of('\\') + 1), false);
                 if (!doc && (embedded || !fromOutside || platform::PathMap::IsUnderRoot(path)))
                     doc = m_docs.Open(t, embedded ? std::string() : path, false);
+                if (doc && std::find(before.begin(), before.end(), doc) == before.end()) {
+                    pending = doc;
+                    pendingTemplate = t;
+                }
                 if (doc && !doc->Views().empty())
                     window = doc->Views().front();
             }
@@ -233,12 +248,16 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             std::int32_t r[7];
             for (auto& v : r)
                 v = ar.ReadLong();
+            Archive::CheckScreenRect(r[0], r[1], r[2], r[3], "a window's place");
+            Archive::CheckScreenCoordinate(r[4], "a window's icon");
+            Archive::CheckScreenCoordinate(r[5], "a window's icon");
             wp.flags = 1; // WPF_SETMINPOSITION
             wp.normalPosition = QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1));
             wp.minPosition = QPoint(r[4], r[5]);
             wp.showCmd = r[6];
             if (doc && doc->GetPathName().empty())
                 doc->Serialize(ar);
+            pending = nullptr; // its record is whole
             if (!window)
                 continue;
             windows[platform::AsciiLower(path)] = window;
@@ -314,8 +333,22 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
         }
         if (MDIFrameWnd* main = m_docs.MainFrame())
             main->PostMessage(res::WmWorkspace, 1, 0);
-    } catch (const platform::ArchiveError&) {
-        // Damaged: what was opened stays.
+    } catch (const platform::ArchiveError& e) {
+        // Damaged: the windows whose records were whole stay; the one being read goes, or
+        // the next save would write it as a hidden empty window.
+        if (pending) {
+            if (MDIChildWnd* frame = AppDocuments::FrameOf(pending)) {
+                QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow())
+                                                    : static_cast<QWidget*>(frame);
+                delete outer; // its view's end closes the document
+            }
+            if (pendingTemplate) {
+                const std::vector<Document*> docs = pendingTemplate->Documents();
+                if (std::find(docs.begin(), docs.end(), pending) != docs.end())
+                    pendingTemplate->CloseDocument(pending);
+            }
+        }
+        m_loadError = "damaged at byte " + std::to_string(ar.Position()) + ": " + e.what();
     }
     return 1;
 }
@@ -335,6 +368,7 @@ void WorkspaceFile::ReadOlderFormat(Archive& ar, std::int32_t first) {
                 std::int32_t r[4];
                 for (auto& v : r)
                     v = ar.ReadLong();
+                Archive::CheckScreenRect(r[0], r[1], r[2], r[3], "a window's place");
                 Document* doc = m_docs.Open(t.get(), path, false);
                 if (!doc || doc->Views().empty())
                     continue;
@@ -358,7 +392,8 @@ void WorkspaceFile::ReadOlderFormat(Archive& ar, std::int32_t first) {
             }
         }
         ReadColorsAndFrame(ar);
-    } catch (const platform::ArchiveError&) {
+    } catch (const platform::ArchiveError& e) {
+        m_loadError = "damaged at byte " + std::to_string(ar.Position()) + ": " + e.what();
     }
     if (firstView)
         if (MDIChildWnd* frame = AppDocuments::FrameOf(firstView->GetDocument()))
@@ -380,19 +415,26 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& name) 
 
 } // namespace
 
-bool WorkspaceFile::LoadWorkspaceFile(const std::string& name) {
+bool WorkspaceFile::LoadWorkspaceFile(const std::string& name, std::string* error) {
     auto bytes = ReadWholeFile("c:\\Qeb\\" + name);
-    if (!bytes)
+    if (!bytes) {
+        if (error)
+            *error = name + ": cannot be read";
         return false;
+    }
     Archive ar(std::move(*bytes));
+    m_loadError.clear();
     try {
         const std::int32_t first = ar.ReadLong();
         if (first < 0)
             LoadWorkspaceArchive(ar, first);
         else
             ReadOlderFormat(ar, first);
-    } catch (const platform::ArchiveError&) {
+    } catch (const platform::ArchiveError& e) {
+        m_loadError = "damaged at byte " + std::to_string(ar.Position()) + ": " + e.what();
     }
+    if (error && !m_loadError.empty())
+        *error = name + ": " + m_loadError;
     return true;
 }
 
@@ -510,16 +552,24 @@ void WorkspaceFile::OnFileLoad() {
     const std::string chosen =
         m_hooks.chooseFile ? m_hooks.chooseFile(false) : ChooseWithDialog(false);
     // Looked for in the data folder whatever folder it was chosen in.
-    if (!chosen.empty())
-        LoadWorkspaceFile(FileNameOf(chosen));
+    if (chosen.empty())
+        return;
+    std::string error;
+    LoadWorkspaceFile(FileNameOf(chosen), &error);
+    if (!error.empty())
+        Tell("Cannot load the workspace " + error, "Load Workspace", platform::gui::MB_ICONHAND);
+}
+
+void WorkspaceFile::Tell(const std::string& text, const std::string& caption, std::uint32_t type) {
+    if (m_hooks.message)
+        m_hooks.message(text, caption, type);
+    else
+        ThemedMessageBoxCaption(text, caption, type);
 }
 
 bool WorkspaceFile::OnFileSaveAll() {
     auto tell = [this](const std::string& text, const std::string& caption, std::uint32_t type) {
-        if (m_hooks.message)
-            m_hooks.message(text, caption, type);
-        else
-            ThemedMessageBoxCaption(text, caption, type);
+        Tell(text, caption, type);
     };
     bool unsaved = false;
     for (const auto& t : m_docs.Templates()) {
@@ -536,15 +586,25 @@ bool WorkspaceFile::OnFileSaveAll() {
         tell("Configuration NOT saved", "Error", platform::gui::MB_ICONHAND);
         return false;
     }
-    const std::string chosen =
-        m_hooks.chooseFile ? m_hooks.chooseFile(true) : ChooseWithDialog(true);
-    return !chosen.empty() && SaveWorkspaceFile(chosen, false);
+    return SaveChosen(false);
 }
 
 bool WorkspaceFile::OnFileSaveLayout() {
+    return SaveChosen(true);
+}
+
+bool WorkspaceFile::SaveChosen(bool embed) {
     const std::string chosen =
         m_hooks.chooseFile ? m_hooks.chooseFile(true) : ChooseWithDialog(true);
-    return !chosen.empty() && SaveWorkspaceFile(chosen, true);
+    if (chosen.empty())
+        return false;
+    errno = 0;
+    if (SaveWorkspaceFile(chosen, embed))
+        return true;
+    const int why = errno;
+    Tell("Cannot save " + chosen + (why ? std::string(": ") + std::strerror(why) : std::string()),
+         embed ? "Save Layout" : "Save Workspace", platform::gui::MB_ICONHAND);
+    return false;
 }
 
 } // namespace olbem

@@ -66,11 +66,15 @@ public:
     // 0 when there is no window to write, else 1.
     int SaveWorkspaceArchive(platform::Archive& ar, int marker, bool embed);
     // Reads after the marker. A damaged or truncated archive stops the reading where the
-    // error is met; the windows opened until then stay. Also stops at a docName no template
+    // error is met (LastLoadError says where and why); the windows whose records were whole
+    // stay, the one whose record was cut is closed. Also stops at a docName no template
     // has. `fromOutside`: paths that leave the data root are not opened.
     int LoadWorkspaceArchive(platform::Archive& ar, int marker, bool fromOutside = false);
-    // A name in the data folder; false when it cannot be opened.
-    bool LoadWorkspaceFile(const std::string& name);
+    // A name in the data folder; false when it cannot be opened. `error`: the file and what
+    // failed, when it could not be read or was damaged.
+    bool LoadWorkspaceFile(const std::string& name, std::string* error = nullptr);
+    // Empty when the last read met no damage.
+    const std::string& LastLoadError() const { return m_loadError; }
     // A workspace object from the in-memory store; 0 when absent or empty.
     int LoadWorkspaceObject(const std::string& name);
     // Writes a new file and renames it over the old one; false when it cannot be written.
@@ -90,7 +94,8 @@ public:
     // File > Load (32772), Save All (32773), Save Layout (33092) on the application.
     void AddCommands();
     void OnFileLoad();
-    // False, writing nothing, while a document that belongs in workspaces has no path.
+    // False, writing nothing, while a document that belongs in workspaces has no path. A
+    // save that fails says so with the file and the reason.
     bool OnFileSaveAll();
     bool OnFileSaveLayout();
 
@@ -102,6 +107,8 @@ private:
     void ReadOlderFormat(platform::Archive& ar, std::int32_t first);
     void ReadColorsAndFrame(platform::Archive& ar);
     void MainFrameState(platform::Archive& ar);
+    bool SaveChosen(bool embed);
+    void Tell(const std::string& text, const std::string& caption, std::uint32_t type);
 
     COlbemApp& m_app;
     AppDocuments& m_docs;
@@ -109,6 +116,7 @@ private:
     bool m_firstRead = true;
     bool m_sumsAdded = false;
     int m_themeRead = -1;
+    std::string m_loadError;
     static std::map<const void*, std::string> m_aliases; // filled only while writing
 };
 

@@ -1,5 +1,8 @@
 #include "workstation/toolkit/ThemeEditor.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QCursor>
 #include <QIcon>
@@ -10,6 +13,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/Resources.h"
 #include "workstation/toolkit/GdiDraw.h"
+#include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem {
@@ -372,10 +376,18 @@ void XThemEdit::PaintClient(DC& dc) {
 }
 
 void XThemEdit::OnOK() {
-    if (m_target)
+    if (m_target) {
         m_target->NotifyEditorReleased();
-    else
-        SaveThemeFile(RememberedThemeFilePath());
+    } else {
+        const std::string path = RememberedThemeFilePath();
+        errno = 0;
+        if (!SaveThemeFile(path)) {
+            const int why = errno;
+            ThemedMessageBoxCaption("Cannot save the themes to " + path +
+                                        (why ? std::string(": ") + std::strerror(why) : ""),
+                                    "Themes", platform::gui::MB_OK | platform::gui::MB_ICONHAND);
+        }
+    }
     m_target = nullptr;
     m_notify = nullptr;
     hide();

@@ -1,10 +1,12 @@
 #include "workstation/views/ColumnDef.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/Text.h"
 
 namespace olbem {
@@ -88,6 +90,10 @@ void ColumnDef::Serialize(platform::Archive& ar) {
     }
     d.m_field = ar.ReadString();
     d.m_width = ar.ReadLong();
+    if (d.m_width < -platform::Archive::kMaxScreenExtent ||
+        d.m_width > platform::Archive::kMaxScreenExtent)
+        throw platform::ArchiveError("column \"" + d.m_field + "\" is " +
+                                     std::to_string(d.m_width) + " px wide");
     d.m_textColor = ar.ReadDword();
     d.m_backColor = ar.ReadDword();
     std::uint32_t packed = ar.ReadDword();
@@ -233,7 +239,10 @@ int ReadColumnLibrary(const std::vector<std::uint8_t>& bytes, ColumnLibrary& lib
             std::unique_ptr<ColumnDef> def = ar.ReadOwnedObjectAs<ColumnDef>();
             if (!def)
                 throw platform::ArchiveError("column library entry without a definition");
-            fresh[key] = std::move(def);
+            // A second definition under a key would free the first, which later
+            // back-references in the archive still name.
+            if (!fresh.emplace(key, std::move(def)).second)
+                throw platform::ArchiveError("column library key \"" + key + "\" repeated");
         }
         library = std::move(fresh);
         return 1;
@@ -244,39 +253,31 @@ int ReadColumnLibrary(const std::vector<std::uint8_t>& bytes, ColumnLibrary& lib
     }
 }
 
-int LoadColumnLibrary(const std::filesystem::path& file, ColumnLibrary& library) {
+int LoadColumnLibrary(const std::filesystem::path& file, ColumnLibrary& library,
+                      std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return static_cast<int>(library.size());
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    if (in.bad())
+    if (in.bad()) {
+        if (error != nullptr)
+            *error = file.string() + ": cannot be read";
         return static_cast<int>(library.size());
-    ReadColumnLibrary(bytes, library);
+    }
+    std::string why;
+    if (!ReadColumnLibrary(bytes, library, &why) && error != nullptr)
+        *error = file.string() + ": " + why;
     return static_cast<int>(library.size());
 }
 
-int SaveColumnLibrary(const std::filesystem::path& file, const ColumnLibrary& library) {
-    std::vector<std::uint8_t> bytes = WriteColumnLibrary(library);
-    // Written beside and renamed over, so a failed write keeps the old library.
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return 0;
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return 0;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    return ec ? 0 : 1;
+int SaveColumnLibrary(const std::filesystem::path& file, const ColumnLibrary& library,
+                      std::string* error) {
+    if (platform::ReplaceFile(file, WriteColumnLibrary(library)))
+        return 1;
+    if (error != nullptr)
+        *error = file.string() + ": " + std::strerror(errno);
+    return 0;
 }
 
 std::unique_ptr<ColumnDef> MakeDefaultColumn(const ColumnLibrary& library, std::string_view table,

@@ -114,9 +114,14 @@ int ReadColumnLibrary(const std::vector<std::uint8_t>& bytes, ColumnLibrary& lib
 
 inline constexpr const char* kColumnLibraryFile = "ZorvColumns.cld";
 // Replaces `library` with the file's entries; a file that is missing or damaged leaves it
-// as it was. Returns the number of entries in `library`.
-int LoadColumnLibrary(const std::filesystem::path& file, ColumnLibrary& library);
-int SaveColumnLibrary(const std::filesystem::path& file, const ColumnLibrary& library);
+// as it was (a damaged one sets `error`: the file and what is wrong). Returns the number of
+// entries in `library`.
+int LoadColumnLibrary(const std::filesystem::path& file, ColumnLibrary& library,
+                      std::string* error = nullptr);
+// Atomic: the file holds the old library or the whole new one. 0 and `error` (the file and
+// the reason) when it cannot be written.
+int SaveColumnLibrary(const std::filesystem::path& file, const ColumnLibrary& library,
+                      std::string* error = nullptr);
 
 // What a table knows of a field when the library has no definition for it.
 struct FieldShape {

@@ -1,5 +1,7 @@
 #include "workstation/views/ViewFile.h"
 
+#include <string>
+
 #include "platform/core/Text.h"
 
 namespace olbem {
@@ -9,6 +11,9 @@ constexpr std::uint32_t kAlarmBlock = 0x40000;
 constexpr std::uint32_t kSymbolBlock = 0x80000;
 constexpr std::uint32_t kPinnedBit = 0x1000000;
 constexpr std::size_t kMaxFaceChars = 31;
+constexpr std::int32_t kMaxFontPixels = 32767;
+// A column is at least a pixel wide.
+constexpr std::int32_t kMaxListColumns = platform::Archive::kMaxScreenExtent;
 } // namespace
 
 void ListStateRecord::Write(platform::Archive& ar) const {
@@ -27,8 +32,12 @@ void ListStateRecord::Write(platform::Archive& ar) const {
 
 void ListStateRecord::Read(platform::Archive& ar) {
     columns = ar.ReadLong();
-    std::int32_t word = ar.ReadLong();
-    groups = word & ~0x700;
+    if (columns < 0 || columns > kMaxListColumns)
+        throw platform::ArchiveError("a list of " + std::to_string(columns) + " columns");
+    const std::int32_t word = ar.ReadLong();
+    // The groups are written as the low byte under the block bits; bits above are no count
+    // (read as one, a file would claim 65,538 rows per record and save back as 2).
+    groups = word & 0xFF;
     if (word & 0x100) {
         ownColours = ar.ReadLong();
         background = ar.ReadDword();
@@ -58,6 +67,11 @@ void FontRecord::Write(platform::Archive& ar) const {
 void FontRecord::Read(platform::Archive& ar) {
     for (std::int32_t* v : {&height, &width, &escapement, &orientation, &weight})
         *v = ar.ReadLong();
+    // A character cell larger than any screen is damage (and -height must not overflow).
+    if (height < -kMaxFontPixels || height > kMaxFontPixels || width < -kMaxFontPixels ||
+        width > kMaxFontPixels)
+        throw platform::ArchiveError("font size " + std::to_string(height) + " x " +
+                                     std::to_string(width) + " is past what a screen shows");
     for (std::uint8_t* b : {&italic, &underline, &strikeOut, &charSet, &outPrecision,
                             &clipPrecision, &quality, &pitchAndFamily})
         *b = ar.ReadByte();
@@ -116,6 +130,8 @@ void ViewDefinition::Read(platform::Archive& ar) {
     frame.top = ar.ReadLong();
     frame.right = ar.ReadLong();
     frame.bottom = ar.ReadLong();
+    platform::Archive::CheckScreenRect(frame.left, frame.top, frame.right, frame.bottom,
+                                       "the view's frame");
     std::uint32_t word = ar.ReadDword();
     titleShown = ar.ReadLong();
     sqlText = ar.ReadString();

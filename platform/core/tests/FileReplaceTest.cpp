@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,6 +107,32 @@ TEST_F(FileReplaceTest, KeepsTheReplacedFilesPermissions) {
     EXPECT_EQ(modeOf(file), 0600u);
     ASSERT_TRUE(platform::ReplaceFileWithMode(m_dir / "b.keys", bytes, 0600));
     EXPECT_EQ(modeOf(m_dir / "b.keys"), 0600u);
+}
+
+TEST_F(FileReplaceTest, TheNextSaveRemovesWhatStoppedSavesLeftAndNothingElse) {
+    const fs::path file = m_dir / "a.sav";
+    auto plant = [&](const std::string& name) {
+        std::ofstream(m_dir / name) << "half";
+        return m_dir / name;
+    };
+    plant("a.sav.new-0badf00d");
+    plant("a.sav.new-12345678");
+    plant("a.sav.new-xyz");           // not a name we make
+    plant("b.sav.new-0badf00d");      // another file's
+    const fs::path live = plant("a.sav.new-cafe0001");
+    fs::create_symlink(m_dir / "b.sav.new-0badf00d", m_dir / "a.sav.new-aaaaaaaa");
+    // A save under way elsewhere holds its temporary locked.
+    const int fd = ::open(live.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
+    ASSERT_TRUE(ReplaceFile(file, bytes));
+    ::close(fd);
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.sav", "a.sav.new-aaaaaaaa", "a.sav.new-cafe0001",
+                                               "a.sav.new-xyz", "b.sav.new-0badf00d"}));
+    EXPECT_EQ(Read(file), "new");
 }
 
 } // namespace

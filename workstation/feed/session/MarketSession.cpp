@@ -336,6 +336,10 @@ void MarketSession::PumpTick() {
         m_indicator = m_link->IsConnected();
         m_port.ShowConnected(m_indicator);
         changed = true;
+        // Armed at connect: a server that accepts and never answers is silence too.
+        if (m_indicator && !m_silenceTimer)
+            m_silenceTimer =
+                m_loop.SetTimer(kSilenceMs, [this](platform::TimerId) { SilenceTick(); });
     }
     // Messages leave the list in order, a batch under one lock, and are dispatched with the
     // lock released: the link thread keeps appending meanwhile.

@@ -1,6 +1,8 @@
 // The connect sequence, the login conversation, the pump and the watchdog, over a recorded link.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/utsname.h>
 
 #include <algorithm>
@@ -498,6 +500,16 @@ TEST_F(Session, SilenceSendsAHeartbeatThenTheFeedRequest) {
     for (int t = 0; t < 4000; t += 10)
         loop.Advance(olbem::kPumpMs);
     EXPECT_EQ(Sent().size(), 5u);
+}
+
+TEST_F(Session, AServerThatAcceptsAndNeverAnswersGetsAHeartbeat) {
+    port.connectedOnMake = true;
+    s->Connect(false);
+    loop.Advance(olbem::kPumpFirstMs);
+    for (int t = 0; t < 5100; t += 10)
+        loop.Advance(olbem::kPumpMs);
+    const std::vector<std::string> sent = Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "HB:"), sent.end());
 }
 
 TEST_F(Session, IndicatorCountdownTurnsOffOnceAfterSixtySeconds) {

@@ -284,6 +284,10 @@ TEST_F(AppServicesTest, RecentFilesKeepFourNewestAndSkipProgramFiles) {
     EXPECT_TRUE(next.RecentFiles().empty());
     next.LoadRecentFiles();
     EXPECT_EQ(next.RecentFiles(), (std::vector<std::string>{"c.gr", "e.gr", "d.gr", "b.gr"}));
+    // Without a main frame's services the program's own files stay off the list too.
+    next.AddToRecentFileList("c:\\qeb\\ddesys.sav");
+    next.AddToRecentFileList("c:\\qeb\\Default.alt");
+    EXPECT_EQ(next.RecentFiles(), (std::vector<std::string>{"c.gr", "e.gr", "d.gr", "b.gr"}));
 }
 
 TEST_F(AppServicesTest, HelpKeyOpensContentsThroughTheMainWindow) {

@@ -2,6 +2,9 @@
 // caption, and split selection windows closing their document once.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -119,14 +122,29 @@ TEST(OlbemDocSave, SaveAndSaveAsCommandsReplaceTheFileAndKeepTheCaption) {
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(std::filesystem::file_size(root / "saved-as.sav"), 1u);
     EXPECT_FALSE(std::filesystem::exists(root / "saved-as.sav.new"));
-    // Save As cancelled writes nothing; one that cannot be written keeps the old file.
+    // Save As cancelled writes nothing and tells nothing; one that cannot be written keeps
+    // the old file and is told once, with the file and the reason.
+    std::vector<std::string> told;
+    COlbemDoc::SetSaveFailureReporter([&](const std::string& text) { told.push_back(text); });
     answer.clear();
     EXPECT_FALSE(doc.OnFileSaveAs());
+    EXPECT_TRUE(told.empty());
     answer = "c:\\Qeb\\no-such-folder\\x.sav";
     view.bytes = {1, 1, 1};
     EXPECT_FALSE(doc.OnFileSaveAs());
     EXPECT_EQ(doc.GetPathName(), "c:\\Qeb\\saved-as.sav");
     EXPECT_EQ(std::filesystem::file_size(root / "saved-as.sav"), 1u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Cannot save c:\\Qeb\\no-such-folder\\x.sav: " +
+                           std::string(std::strerror(ENOENT)));
+    // File > Save under a path that cannot be written: told the same way.
+    told.clear();
+    doc.SetPathName("c:\\Qeb\\no-such-folder\\y.sav");
+    EXPECT_FALSE(doc.OnFileSave());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("y.sav: " + std::string(std::strerror(ENOENT))), std::string::npos)
+        << told[0];
+    COlbemDoc::SetSaveFailureReporter(nullptr);
     COlbemDoc::SetSaveAsChooser(nullptr);
 }
 

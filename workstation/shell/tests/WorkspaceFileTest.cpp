@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
+
+#include <QMdiSubWindow>
 
 #include "platform/core/FileReplace.h"
 #include "platform/core/KeyStore.h"
@@ -156,6 +159,14 @@ protected:
             out.push_back(static_cast<TextView*>(d->Views().front()));
         return out;
     }
+    // Closes every window as the user would; each one's document goes with it.
+    void CloseAll() {
+        for (Document* d : m_data->Documents())
+            if (platform::gui::MDIChildWnd* f = AppDocuments::FrameOf(d))
+                delete (f->SubWindow() ? static_cast<QWidget*>(f->SubWindow())
+                                       : static_cast<QWidget*>(f));
+        ASSERT_TRUE(m_data->Documents().empty());
+    }
     int Load(Bytes bytes) {
         platform::Archive ar(std::move(bytes));
         return m_ws->LoadWorkspaceArchive(ar, ar.ReadLong());
@@ -303,11 +314,14 @@ TEST_F(WorkspaceFileTest, OnlySomeViewsTakeTheSavedRectangle) {
 
 TEST_F(WorkspaceFileTest, ADamagedFileKeepsTheWindowsOpenedSoFar) {
     const Bytes whole = CurrentFormat();
-    // Cut inside the second record's placement: the first document stays.
+    // Cut inside the second record's placement: the first document stays, the second, opened
+    // before its cut, is closed rather than left hidden for the next save to write.
     Bytes cut(whole.begin(), whole.begin() + 4 * 3 + 6 + 4 + 28 + 4 + 6 + 4 + 10);
     EXPECT_EQ(Load(cut), 1);
-    ASSERT_EQ(OpenViews().size(), 2u); // the second document was opened before its cut
+    ASSERT_EQ(OpenViews().size(), 1u);
     EXPECT_EQ(OpenViews()[0]->text, "one");
+    EXPECT_NE(m_ws->LastLoadError().find("byte 72"), std::string::npos) << m_ws->LastLoadError();
+    CloseAll();
 
     // A docName no template has: reading stops there, nothing after it is read.
     Fixture f;
@@ -319,8 +333,75 @@ TEST_F(WorkspaceFileTest, ADamagedFileKeepsTheWindowsOpenedSoFar) {
     f.S("");
     EXPECT_EQ(Load(f.b), 1);
     auto views = OpenViews();
-    ASSERT_EQ(views.size(), 3u);
-    EXPECT_EQ(views[2]->text, "three");
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]->text, "three");
+    EXPECT_NE(m_ws->LastLoadError().find("\"Nowhere\""), std::string::npos)
+        << m_ws->LastLoadError();
+    // A whole file leaves no error behind.
+    CloseAll();
+    EXPECT_EQ(Load(CurrentFormat()), 1);
+    EXPECT_EQ(m_ws->LastLoadError(), "");
+}
+
+// File > Load of a damaged file, or of one past what a screen holds: told with the file and
+// where, and no hidden half-read window stays for Save Layout to write.
+TEST_F(WorkspaceFileTest, LoadingADamagedWorkspaceSaysWhereAndKeepsNoHalfWindow) {
+    std::vector<std::string> told;
+    auto& h = m_ws->GetHooks();
+    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
+        told.push_back(caption + ": " + text);
+    };
+    const Bytes whole = CurrentFormat();
+    Fixture huge;
+    huge.L(-2).L(1).L(1).S("Olbem").S("__1");
+    huge.L(0).L(0).L(12000).L(40000).L(-1).L(-1).L(1).S("big");
+    Colors(huge);
+    huge.S("");
+    Fixture minimum;
+    minimum.L(-2).L(1).L(1).S("Olbem").S("__1");
+    minimum.L(std::numeric_limits<std::int32_t>::min()).L(0).L(10).L(10).L(-1).L(-1).L(1);
+    minimum.S("x");
+    const std::pair<Bytes, const char*> cases[] = {
+        {Bytes(whole.begin(), whole.begin() + 4 * 3 + 6 + 4 + 28 + 4 + 6 + 4 + 10), "byte 72"},
+        {huge.b, "40000"},
+        {minimum.b, "-2147483648"},
+    };
+    for (const auto& [bytes, where] : cases) {
+        SCOPED_TRACE(where);
+        told.clear();
+        ASSERT_TRUE(platform::ReplaceFile(platform::PathMap::Root() / "bad.sto", bytes));
+        h.chooseFile = [](bool) { return std::string("c:\\Qeb\\bad.sto"); };
+        m_ws->OnFileLoad();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("bad.sto"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(where), std::string::npos) << told[0];
+        for (TextView* v : OpenViews())
+            EXPECT_TRUE(AppDocuments::FrameOf(v->GetDocument())->isVisible()) << v->text;
+        CloseAll();
+    }
+    // A whole file tells nothing.
+    told.clear();
+    ASSERT_TRUE(platform::ReplaceFile(platform::PathMap::Root() / "bad.sto", whole));
+    m_ws->OnFileLoad();
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(OpenViews().size(), 2u);
+}
+
+TEST_F(WorkspaceFileTest, AFailedSaveIsToldWithTheFileAndTheReason) {
+    std::vector<std::string> told;
+    auto& h = m_ws->GetHooks();
+    h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
+        told.push_back(caption + ": " + text);
+    };
+    Open("saved")->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
+    // The chosen name is a folder: the new file cannot be renamed over it.
+    std::filesystem::create_directories(platform::PathMap::Root() / "busy.sto" / "inside");
+    h.chooseFile = [](bool) { return std::string("c:\\Qeb\\busy.sto"); };
+    EXPECT_FALSE(m_ws->OnFileSaveLayout());
+    EXPECT_FALSE(m_ws->OnFileSaveAll());
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].rfind("Save Layout: Cannot save c:\\Qeb\\busy.sto: ", 0), 0u) << told[0];
+    EXPECT_EQ(told[1].rfind("Save Workspace: Cannot save c:\\Qeb\\busy.sto: ", 0), 0u) << told[1];
 }
 
 TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {

@@ -1,21 +1,28 @@
 #include "workstation/toolkit/ThemeEditor.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMimeData>
+#include <QTimer>
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
-#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
+#include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
@@ -262,6 +269,43 @@ TEST(ThemeEditorPalette, WithoutATargetItEditsTheCurrentPalette) {
     EXPECT_EQ(p->GetEntryColor(18), 0x302010u);
     p->SetEntryColor(18, platform::gui::GetRValue(before), platform::gui::GetGValue(before),
                      platform::gui::GetBValue(before));
+}
+
+// OK without a target saves the theme file; a save that fails is told once, with the file
+// and the reason.
+TEST(ThemeEditorPalette, OkSavesTheThemeFileAndSaysWhenItCannot) {
+    Editor e;
+    e.editor.SetTarget(nullptr, nullptr);
+    const std::string logical = "c:\\Qeb\\editor-ok.thm";
+    const std::filesystem::path file = platform::PathMap::Root() / "editor-ok.thm";
+    ForgetThemeFilePath();
+    ASSERT_TRUE(SaveThemeFile(logical));
+    LoadThemeFile(logical);
+    ASSERT_EQ(RememberedThemeFilePath(), logical);
+    std::vector<std::string> told;
+    auto answer = [&told] {
+        QTimer::singleShot(0, [&told] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = dynamic_cast<TMessage*>(w); box && box->isVisible()) {
+                    told.push_back(box->GetDlgItemText(kMessageTextId));
+                    test::SendKey(box, Qt::Key_Return);
+                }
+        });
+    };
+    std::filesystem::remove(file);
+    e.editor.OnOK();
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_TRUE(told.empty());
+    // A folder stands where the file goes: the new file cannot take its name.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "inside");
+    answer();
+    e.editor.OnOK();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(logical), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(std::strerror(EISDIR)), std::string::npos) << told[0];
+    std::filesystem::remove_all(file);
+    ForgetThemeFilePath();
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -253,15 +257,21 @@ TEST(ColumnDefaults, FormatReducedForCatalogueMatching) {
         EXPECT_EQ(ReduceFormatForMatching(in), out) << in;
 }
 
+// A definition's archive form, `width` as the file's four bytes.
+Bytes EntryA(const char* width = "60000000") {
+    return Cat({Hex("01000000 0E"), Bytes{'A'}, Hex("00 00000000 00000000 00 FF 0000"),
+                Str("Close"), Hex(width), Hex("00000000 FFFF0000 07030000"), Str("12.2lf")});
+}
+Bytes EntryB() {
+    return Cat({Hex("00000000 0F"), Bytes{'N', 'm'}, Hex("00 00000000 00000000 01 FF 0000"),
+                Str("Name_Eng"), Hex("F0000000 00000000 FFFF0000 0A010000"), Str("s")});
+}
+const Bytes kColumnDefClass = Cat({Hex("FFFF 0000 0900"), Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'}});
+
 // Two entries: the first carries the class tag, the second a class reference.
 Bytes TwoEntryLibrary() {
-    Bytes entryA = Cat({Hex("01000000 0E"), Bytes{'A'}, Hex("00 00000000 00000000 00 FF 0000"),
-                        Str("Close"), Hex("60000000 00000000 FFFF0000 07030000"), Str("12.2lf")});
-    Bytes entryB = Cat({Hex("00000000 0F"), Bytes{'N', 'm'}, Hex("00 00000000 00000000 01 FF 0000"),
-                        Str("Name_Eng"), Hex("F0000000 00000000 FFFF0000 0A010000"), Str("s")});
-    return Cat({Hex("0200"), Str("MAINL.CLOSE"), Hex("FFFF 0000 0900"),
-                Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'}, entryA, Str("MAINL.NAME_ENG"),
-                Hex("0180"), entryB});
+    return Cat({Hex("0200"), Str("MAINL.CLOSE"), kColumnDefClass, EntryA(), Str("MAINL.NAME_ENG"),
+                Hex("0180"), EntryB()});
 }
 
 TEST(ColumnLibraryFile, ReadWriteSameBytes) {
@@ -287,6 +297,14 @@ TEST(ColumnLibraryFile, DamagedBytesChangeNothing) {
         Cat({Hex("FFFF FFFFFF7F")}),                             // a count beyond the bytes
         Cat({Hex("0100"), Str("K"), Hex("0000")}),               // a null definition
         wrongClass,
+        // A repeated key; then a third entry naming the first definition (object 2) back,
+        // which a library keeping the second would have freed.
+        Cat({Hex("0200"), Str("K"), kColumnDefClass, EntryA(), Str("K"), Hex("0180"), EntryB()}),
+        Cat({Hex("0300"), Str("K"), kColumnDefClass, EntryA(), Str("K"), Hex("0180"), EntryB(),
+             Str("L"), Hex("0200")}),
+        // Wider than any screen, either way.
+        Cat({Hex("0100"), Str("K"), kColumnDefClass, EntryA("00800000")}),
+        Cat({Hex("0100"), Str("K"), kColumnDefClass, EntryA("FF7FFFFF")}),
     };
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
@@ -299,8 +317,9 @@ TEST(ColumnLibraryFile, DamagedBytesChangeNothing) {
 }
 
 TEST(ColumnLibraryFile, LoadAndSaveOnDisk) {
-    auto dir = std::filesystem::temp_directory_path() / "qeb_cld_test";
-    std::filesystem::create_directories(dir);
+    char folder[] = "/tmp/qeb-cld-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::filesystem::path dir = folder;
     auto file = dir / kColumnLibraryFile;
     std::filesystem::remove(file);
     ColumnLibrary lib;
@@ -320,6 +339,71 @@ TEST(ColumnLibraryFile, LoadAndSaveOnDisk) {
     EXPECT_EQ(lib.count("KEEP.ME"), 0u);
     EXPECT_EQ(lib.count("MAINL.CLOSE"), 1u);
     std::filesystem::remove_all(dir);
+}
+
+// Links planted under the names a save might use beside the library: none is written
+// through, and the library stays a file of its own.
+TEST(ColumnLibraryFile, ALinkPlantedBesideTheLibraryIsNotWrittenThrough) {
+    char folder[] = "/tmp/qeb-cld-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::filesystem::path dir = folder;
+    const auto file = dir / kColumnLibraryFile;
+    const auto outside = dir / "outside.dat";
+    std::ofstream(outside) << "keep";
+    for (const char* suffix : {".tmp", ".part", ".new"})
+        std::filesystem::create_symlink(outside, file.string() + suffix);
+    ColumnLibrary lib;
+    ASSERT_EQ(ReadColumnLibrary(TwoEntryLibrary(), lib), 1);
+    ASSERT_EQ(SaveColumnLibrary(file, lib), 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+              "keep");
+    ColumnLibrary back;
+    EXPECT_EQ(LoadColumnLibrary(file, back), 2);
+    std::filesystem::remove_all(dir);
+}
+
+// Two programs saving one library at once: whatever either reads is one whole library.
+TEST(ColumnLibraryFile, TwoProcessesSavingAtOnceNeverLeaveAPartFile) {
+    char folder[] = "/tmp/qeb-cld-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::filesystem::path file = std::filesystem::path(folder) / kColumnLibraryFile;
+    auto libraryOf = [](int entries) {
+        ColumnLibrary lib;
+        for (int i = 0; i < entries; ++i)
+            lib["T.F" + std::to_string(i)] =
+                std::make_unique<ColumnDef>(i, std::string(200, 'x'), "F" + std::to_string(i));
+        return lib;
+    };
+    // Saves its own library and reads the file back, 300 times; the count of bad reads.
+    auto run = [&](int entries) {
+        const ColumnLibrary mine = libraryOf(entries);
+        int bad = 0;
+        for (int i = 0; i < 300; ++i) {
+            if (!SaveColumnLibrary(file, mine))
+                ++bad;
+            std::ifstream in(file, std::ios::binary);
+            Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ColumnLibrary read;
+            if (!ReadColumnLibrary(bytes, read) || (read.size() != 40 && read.size() != 90))
+                ++bad;
+        }
+        return bad;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(run(90) == 0 ? 0 : 1);
+    EXPECT_EQ(run(40), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{kColumnLibraryFile});
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

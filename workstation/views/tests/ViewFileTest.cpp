@@ -46,24 +46,26 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 const char* const kLocal = "C:\\Qeb\\local.mdb";
 
 // Fields 1-10 with the given flags word.
-Bytes Head(const std::string& flagsWordHex) {
+Bytes Head(const std::string& flagsWordHex,
+           const std::string& frameHex = "0A000000 14000000 90010000 2C010000") {
     return Cat({Str(std::string(kLocal) + '\0' + "T=1"), // path, NUL, own theme overrides
                 Str("Mainl"), Str("Close DESC"), Str("SymbolID In ('A','B')"), Str(""),
-                Hex("0A000000 14000000 90010000 2C010000"), // frame 10, 20, 400, 300
+                Hex(frameHex), // frame 10, 20, 400, 300 unless given
                 Hex(flagsWordHex), Hex("01000000"),         // title shown
                 Str("Select  [SymbolID] from [Mainl] "), Hex("07000000")});
 }
 
 // Fields 16-19: one column, list state, font, title.
-Bytes Tail() {
+Bytes Tail(const std::string& listHead = "01000000 01070000",
+           const std::string& fontHeight = "F4FFFFFF") {
     Bytes column = Cat({Hex("FFFF 0000 0900"), Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'},
                         Hex("00000000 0E"), Bytes{'S'}, Hex("00 00000000 00000000 00 FF 0000"),
                         Str("SymbolID"), Hex("40000000 00000000 FFFFFF00 0A010000"), Str("s")});
-    Bytes list = Hex("01000000 01070000"                   // 1 column, groups 1 + 0x700
+    Bytes list = Hex(listHead +                             // 1 column, groups 1 + 0x700
                      "01000000 C0C0C000 FFFFFF00 00000000" // own colours, bg, bg2, text
                      "01000000 808080 00"                  // horizontal lines, grid colour
                      "00000000 00000000 01000000");        // vertical, reserved, header flags
-    Bytes font = Cat({Hex("F4FFFFFF 00000000 00000000 00000000 90010000"), // -12, 0, 0, 0, 400
+    Bytes font = Cat({Hex(fontHeight + "00000000 00000000 00000000 90010000"), // -12, 0, 0, 0, 400
                       Hex("00 00 00 B2 00 00 00 00"), Str("Tahoma")});
     Bytes title = Cat({Str(std::string("Quotes|Prix") + '\0' + "F=2"), Hex("FFFFFF00 00000000")});
     return Cat({Hex("0100"), column, list, font, title});
@@ -132,6 +134,25 @@ TEST(ViewFileFormat, FlagsWordBothWays) {
         EXPECT_EQ(back.viewFlags, c.flags);
         EXPECT_EQ(back.topCount, c.top);
         EXPECT_EQ(back.pinned, c.pinned);
+    }
+}
+
+// The list-state word holds the rows per record in its low byte under the block bits; bits
+// above are read past, so what is read is what is written back.
+TEST(ViewFileFormat, ListStateWordReadsAsItIsWritten) {
+    for (const auto& [word, groups] : {std::pair{"01070000", 1}, {"02070100", 2},
+                                       {"FF070000", 255}, {"0207FF7F", 2}}) {
+        SCOPED_TRACE(word);
+        ViewDefinition v;
+        std::string error;
+        ASSERT_EQ(LoadViewFile(Cat({Head("01140000"), Tail(std::string("01000000 ") + word)}),
+                               Context(), v, &error),
+                  1)
+            << error;
+        EXPECT_EQ(v.listState.groups, groups);
+        ViewDefinition back;
+        ASSERT_EQ(LoadViewFile(SaveViewFile(v), Context(), back), 1);
+        EXPECT_EQ(back.listState.groups, groups);
     }
 }
 
@@ -217,6 +238,11 @@ TEST(ViewFileFormat, DamagedFileChangesNothing) {
         hugeCount,
         nullColumn,
         Bytes{},
+        // Sizes past any screen: a frame 3,000,000 px wide, a font of INT_MIN px, a list of
+        // -1 columns.
+        Cat({Head("01140000", "00000000 00000000 C0C62D00 2C010000"), Tail()}),
+        Cat({Head("01140000"), Tail("01000000 01070000", "00000080")}),
+        Cat({Head("01140000"), Tail("FFFFFFFF 01070000")}),
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
