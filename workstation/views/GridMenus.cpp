@@ -57,8 +57,8 @@ bool IsIndexName(const std::string& symbol) {
 } // namespace
 
 HMENU GridView::BuildContextMenu(int row) {
-    if (m_list->GetColumnCount() == 0)
-        return 0;
+    // A view still without columns gets the menu of views without symbols: it is where the
+    // user starts defining one.
     const bool symbols = HasSymbolColumn();
     const bool index =
         !symbols && platform::EqualsAsciiNoCase(m_core.Definition().table, "Zorv_Index");
@@ -91,7 +91,7 @@ HMENU GridView::BuildContextMenu(int row) {
 }
 
 void GridView::OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
-    if (m_list->GetColumnCount() == 0 || HeaderHitTest(screen))
+    if (HeaderHitTest(screen))
         return;
     if (keys.testFlag(Qt::ControlModifier)) {
         if (MDIChildWnd* frame = ParentFrame())

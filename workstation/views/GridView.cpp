@@ -550,16 +550,9 @@ bool GridView::HeaderHitTest(const QPoint& screen) {
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent* e) {
-    if (HeaderHitTest(e->globalPos())) {
-        e->accept();
-        return;
-    }
-    if (m_list->GetColumnCount() > 0) {
-        e->accept();
+    e->accept();
+    if (!HeaderHitTest(e->globalPos()))
         OnContextMenu(e->globalPos(), e->modifiers());
-        return;
-    }
-    View::contextMenuEvent(e);
 }
 
 std::string GridView::DelimitedRows(const DelimitedOptions& options) const {

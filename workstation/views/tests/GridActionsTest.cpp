@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -633,9 +634,29 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
         EXPECT_EQ((GetMenuState(m, 1, MF_BYPOSITION) & MF_GRAYED) != 0, row == 1) << row;
         DestroyMenu(m);
     }
-    // A view without columns has no menu.
+    // A view without columns has the menu of views without symbols, and a right click on
+    // it shows that menu.
     GridView empty;
-    EXPECT_EQ(empty.BuildContextMenu(-1), 0u);
+    m = empty.BuildContextMenu(-1);
+    ASSERT_NE(m, 0u);
+    EXPECT_EQ(Ids(m), Ids(noSymbols->BuildContextMenu(-1)));
+    DestroyMenu(m);
+    empty.resize(300, 120);
+    empty.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+    std::vector<std::uint32_t> shown;
+    QTimer::singleShot(0, [&] {
+        auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator() && !a->menu())
+                shown.push_back(ActionCommandId(a));
+        popup->close();
+    });
+    QTest::mouseClick(empty.windowHandle(), Qt::RightButton, {},
+                      empty.List().viewport()->mapTo(&empty, QPoint(30, 30)));
+    PumpPending();
+    EXPECT_FALSE(shown.empty()) << "a right click on an empty grid opens its menu";
 }
 
 TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
