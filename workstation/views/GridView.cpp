@@ -903,8 +903,7 @@ int GridView::FindText(bool next, int column, const std::string& text, int mode)
         m_core.ItemText(row, column, cell);
         if (FindMatches(cell, text, mode)) {
             m_currentRow = row;
-            m_list->SetItemState(row, platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED,
-                                 platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED);
+            m_list->SelectOnly(row);
             m_list->EnsureVisible(row);
             return row;
         }
