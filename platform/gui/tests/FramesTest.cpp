@@ -299,6 +299,53 @@ TEST_F(Frames, MdiActivationHidingAndKeepAtBottom) {
     EXPECT_EQ(t.main.ChildrenInZOrder().back(), t.c[0]);
 }
 
+TEST_F(Frames, TheWindowMenuListsTheOpenWindowsAndItsCommandsArrangeThem) {
+    ThreeChildren t;
+    const char* titles[] = {"Quotes", "Chart", "Trades"};
+    for (int i = 0; i < 3; ++i)
+        t.c[i]->SetWindowText(titles[i]);
+    t.c[1]->ShowChild(false); // a hidden child is not listed
+    t.main.MDIActivate(t.c[2]);
+    Menu window;
+    window.AppendMenu(0, ID_WINDOW_CASCADE, "&Cascade");
+    window.AppendMenu(0, ID_WINDOW_TILE_HORZ, "&Tile");
+    const HMENU h = CreateMenuFrom(std::move(window));
+    auto listed = [&] {
+        std::vector<std::string> out;
+        const Menu* m = MenuFromHandle(h);
+        for (int pos = 0; pos < m->GetMenuItemCount(); ++pos) {
+            const Menu::Item& it = *m->ItemAt(pos);
+            if (it.id >= kFirstMdiChildCommand)
+                out.push_back(it.text + ((it.flags & MF_CHECKED) ? " *" : ""));
+        }
+        return out;
+    };
+    for (int opening = 0; opening < 2; ++opening) { // made anew, never doubled
+        t.main.FillWindowMenu(h);
+        EXPECT_EQ(listed(), (std::vector<std::string>{"&1 Quotes", "&2 Trades *"}));
+        EXPECT_EQ(GetMenuItemCount(h), 5);
+    }
+    // Choosing an entry activates its window; the commands are enabled while one is open.
+    EXPECT_TRUE(t.main.ExecuteCommand(kFirstMdiChildCommand));
+    EXPECT_EQ(t.main.MDIGetActive(), t.c[0]);
+    EXPECT_TRUE(t.main.QueryState(ID_WINDOW_CASCADE).m_enabled);
+    // Tiling lays the visible windows over the whole area, one above the other.
+    EXPECT_TRUE(t.main.ExecuteCommand(ID_WINDOW_TILE_HORZ));
+    const QRect area = t.main.MdiArea()->viewport()->rect();
+    const QRect first = t.c[0]->SubWindow()->geometry(), last = t.c[2]->SubWindow()->geometry();
+    EXPECT_EQ(first.width(), area.width());
+    EXPECT_EQ(first.top(), area.top());
+    EXPECT_EQ(last.bottom(), area.bottom());
+    EXPECT_EQ(first.height() + last.height(), area.height());
+    t.c[0]->ShowChild(false);
+    t.c[2]->ShowChild(false);
+    EXPECT_FALSE(t.main.QueryState(ID_WINDOW_CASCADE).m_enabled);
+    t.main.FillWindowMenu(h);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(GetMenuItemCount(h), 2);
+    DestroyMenu(h);
+}
+
 TEST_F(Frames, MdiPlacementReadAndAppliedWhileHidden) {
     ThreeChildren t;
     MDIChildWnd* c = t.c[1];
