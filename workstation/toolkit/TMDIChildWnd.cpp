@@ -79,6 +79,14 @@ TMDIChildWnd::TMDIChildWnd(QWidget* parent)
     // does not reach children made before a switch.
     setLayoutDirection(Resources::CurrentLayoutDirection());
     EnableNonClient();
+    // The workspace items' states, as the frame's pop-ups ask them of the command route.
+    AddUpdateRange(kCmdWorkspaceFirst, kCmdOneWorkspace, [this](CmdUI& ui) {
+        WorkspaceRules::Update state;
+        if (m_workspaces.UpdateCommand(ui.m_nID, state)) {
+            ui.Enable(state.enabled);
+            ui.SetCheck(state.checked ? 1 : 0);
+        }
+    });
 }
 
 TMDIChildWnd::~TMDIChildWnd() {
