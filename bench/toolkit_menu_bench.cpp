@@ -13,8 +13,8 @@
 
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/MenuOwnerDraw.h"
-#include "platform/gui/View.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/View.h"
 #include "platform/gui/Window.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TPalette.h"

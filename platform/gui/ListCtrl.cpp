@@ -484,15 +484,26 @@ void ListCtrl::keyPressEvent(QKeyEvent* e) {
         const int from = m_focus >= 0 && m_focus < count ? m_focus : GetNextSelectedItem(-1);
         int to = -1;
         switch (e->key()) {
-        case Qt::Key_Up: to = std::max(0, from - 1); break;
-        case Qt::Key_Down: to = std::min(count - 1, from + 1); break;
-        case Qt::Key_Home: to = 0; break;
-        case Qt::Key_End: to = count - 1; break;
-        case Qt::Key_PageUp: to = std::max(0, from - std::max(1, GetCountPerPage())); break;
+        case Qt::Key_Up:
+            to = std::max(0, from - 1);
+            break;
+        case Qt::Key_Down:
+            to = std::min(count - 1, from + 1);
+            break;
+        case Qt::Key_Home:
+            to = 0;
+            break;
+        case Qt::Key_End:
+            to = count - 1;
+            break;
+        case Qt::Key_PageUp:
+            to = std::max(0, from - std::max(1, GetCountPerPage()));
+            break;
         case Qt::Key_PageDown:
             to = std::min(count - 1, from + std::max(1, GetCountPerPage()));
             break;
-        default: break;
+        default:
+            break;
         }
         if (to >= 0) {
             if (from < 0)

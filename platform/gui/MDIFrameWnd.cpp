@@ -56,8 +56,7 @@ void MDIFrameWnd::Tile(bool columns) {
     for (int i = 0; i < n; ++i) {
         subs[std::size_t(i)]->showNormal();
         QRect r = columns ? QRect(area.left() + area.width() * i / n, area.top(),
-                                  area.width() * (i + 1) / n - area.width() * i / n,
-                                  area.height())
+                                  area.width() * (i + 1) / n - area.width() * i / n, area.height())
                           : QRect(area.left(), area.top() + area.height() * i / n, area.width(),
                                   area.height() * (i + 1) / n - area.height() * i / n);
         subs[std::size_t(i)]->setGeometry(r);

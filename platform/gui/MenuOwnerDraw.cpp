@@ -4,9 +4,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QKeySequence>
 #include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
@@ -242,8 +242,8 @@ void BuildActions(QWidget* target, HMENU h, Window* owner, const MenuCommandFn& 
         const QString text = (it.flags & MF_OWNERDRAW) ? QString() : MenuItemQtText(it.text);
         QAction* action = nullptr;
         if (it.submenu) {
-            auto* sub = new OwnerDrawMenu(GetSubMenu(h, pos), owner, onCommand, target, pos, true,
-                                          routed);
+            auto* sub =
+                new OwnerDrawMenu(GetSubMenu(h, pos), owner, onCommand, target, pos, true, routed);
             sub->setTitle(text);
             action = sub->menuAction();
         } else {

@@ -1,10 +1,10 @@
 #include "platform/gui/Window.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -450,8 +450,7 @@ void Window::contextMenuEvent(QContextMenuEvent* e) {
         t_menuKeyServed = false;
         return;
     }
-    const QPoint at =
-        e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos();
+    const QPoint at = e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos();
     SendMessage(WM_CONTEXTMENU, WPARAM(m_handle), MakePointParam(at.x(), at.y()));
 }
 

@@ -14,8 +14,8 @@
 
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/MenuOwnerDraw.h"
-#include "platform/gui/View.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/View.h"
 #include "platform/gui/Window.h"
 
 using namespace platform::gui;
@@ -345,14 +345,14 @@ TEST_F(OwnerDrawnMenus, RoutedPopupsTakeEachItemsStateFromTheHandlers) {
         bool grayed, checked;
     };
     const std::vector<Case> cases = {
-        {1, 0, false, false},          // the view handles it
-        {7, MF_GRAYED, true, false},   // handled, greyed by the menu's maker: kept
-        {2, 0, true, false},           // the frame's update handler disables it
-        {3, MF_CHECKED, false, true},  // an update handler's check and text
-        {4, 0, true, false},           // nobody handles it
-        {5, MF_GRAYED, false, false},  // only an update handler, which enables
-        {6, MF_CHECKED, true, true},   // unhandled: greyed, its check left alone
-        {0xF060, 0, false, false},     // a system command is not routed
+        {1, 0, false, false},         // the view handles it
+        {7, MF_GRAYED, true, false},  // handled, greyed by the menu's maker: kept
+        {2, 0, true, false},          // the frame's update handler disables it
+        {3, MF_CHECKED, false, true}, // an update handler's check and text
+        {4, 0, true, false},          // nobody handles it
+        {5, MF_GRAYED, false, false}, // only an update handler, which enables
+        {6, MF_CHECKED, true, true},  // unhandled: greyed, its check left alone
+        {0xF060, 0, false, false},    // a system command is not routed
     };
     RoutedChain ch;
     Menu m;
@@ -434,10 +434,10 @@ TEST_F(OwnerDrawnMenus, TheShortcutsTheBarShowsRunTheirCommandsWhenEnabled) {
     };
     const std::vector<Case> cases = {
         {Qt::Key_N, Qt::ControlModifier, false, {100}},
-        {Qt::Key_O, Qt::ControlModifier, false, {}},  // unhandled: disabled
+        {Qt::Key_O, Qt::ControlModifier, false, {}},    // unhandled: disabled
         {Qt::Key_P, Qt::ControlModifier, false, {103}}, // from a submenu
-        {Qt::Key_T, Qt::ControlModifier, false, {}},  // greyed
-        {Qt::Key_F5, Qt::NoModifier, false, {}},      // its update handler disables it
+        {Qt::Key_T, Qt::ControlModifier, false, {}},    // greyed
+        {Qt::Key_F5, Qt::NoModifier, false, {}},        // its update handler disables it
         {Qt::Key_F5, Qt::NoModifier, true, {102}},
     };
     frame.ran.clear();

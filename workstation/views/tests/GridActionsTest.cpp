@@ -1047,7 +1047,8 @@ TEST_F(GridActionsTest, ActionsOnTheSelectedRowsTakeEveryChosenRow) {
     const std::vector<Choice> choices = {
         {"two with ctrl", {{0, {}}, {2, Qt::ControlModifier}}, {"S1", "S3"}},
         {"three with shift", {{0, {}}, {2, Qt::ShiftModifier}}, {"S1", "S2", "S3"}},
-        {"three with ctrl", {{2, {}}, {0, Qt::ControlModifier}, {1, Qt::ControlModifier}},
+        {"three with ctrl",
+         {{2, {}}, {0, Qt::ControlModifier}, {1, Qt::ControlModifier}},
          {"S1", "S2", "S3"}},
     };
     struct Action {
