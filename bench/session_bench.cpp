@@ -99,6 +99,7 @@ struct BenchPort : olbem::SessionPort {
     int TakeIncoming(int max, std::function<void(std::string&&)> out) override {
         return olbem::TakeIncomingFrom(wire, lock, max, out);
     }
+    int GetVersionNumber() override { return 650; }
     bool GetSetting(const std::string&, std::string&) override { return false; }
     bool SetSetting(const std::string&, const std::string&) override { return true; }
     bool GetParam(int, std::string&) override { return false; }

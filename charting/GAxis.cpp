@@ -438,6 +438,27 @@ int GAxis::GetTick(int i) {
     return XTick(i, TickCountFromOwner(), m_TickUnits, m_HRez, m_LeftOffset, 0);
 }
 
+void GAxis::XTicksWithin(int from, int to, int& first, int& last) {
+    first = 0;
+    last = -1;
+    if (m_Type == 2)
+        return;
+    if (m_TickUnits == 0)
+        ComputeTickUnits();
+    const int count = TickCountFromOwner();
+    if (count <= 0 || m_TickUnits <= 0 || m_HRez <= 0)
+        return;
+    // Tick i lies at ((i + 1) * units - 1) * hRez + offset: solve for i at both ends.
+    const long long step = static_cast<long long>(m_TickUnits) * m_HRez;
+    const long long base = static_cast<long long>(m_LeftOffset) - m_HRez;
+    const auto below = [&](long long x) { // the number of ticks before x
+        const long long n = x - base <= 0 ? 0 : (x - base + step - 1) / step - 1;
+        return std::clamp<long long>(n, 0, count);
+    };
+    first = static_cast<int>(below(from));
+    last = static_cast<int>(below(static_cast<long long>(to) + 1)) - 1;
+}
+
 int GAxis::OfferDate(const platform::OleDate& date) {
     return m_Dates.Offer(date);
 }
@@ -501,7 +522,20 @@ void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
         const int count = TickCountFromOwner();
         dc.MoveTo(left, top);
         dc.LineTo(m_HRez * m_TickUnits * count + m_LeftOffset + left, top);
-        for (int i = 0; i <= count; ++i) {
+        // Only the ticks whose mark or label can reach the strip in sight: tick i > 0 lies at
+        // (i * units - 1) * hRez + offset + left, so the range follows from the shift, and a
+        // frame costs the same whatever the length of the series.
+        int firstTick = 0, lastTick = count;
+        const long long step = static_cast<long long>(m_TickUnits) * m_HRez;
+        if (!printing && step > 0) {
+            const long long margin = 200; // beyond a label's reach either side of its tick
+            const long long base = static_cast<long long>(m_LeftOffset) + left - m_HRez;
+            const long long lo = left - xShift - margin - base;
+            const long long hi = right - xShift + margin - base;
+            firstTick = static_cast<int>(std::clamp<long long>(lo / step, 0, count));
+            lastTick = static_cast<int>(std::clamp<long long>(hi / step + 1, 0, count));
+        }
+        for (int i = firstTick; i <= lastTick; ++i) {
             const int g = i == 0 ? m_LeftOffset + left - 1
                                  : XTick(i - 1, count, m_TickUnits, m_HRez, m_LeftOffset, left);
             if (g < 0)

@@ -118,6 +118,10 @@ public:
     // Y: -1 divisions, -2 spacing, -3 bottom, 0..n rows; X: 0..count-1 positions; -1 else.
     int GetTick(int i);
     // Takes a date offered by the pane; 1 when the axis must repaint.
+    // The X ticks whose position, as GetTick answers it, lies within [from, to]: a frame
+    // asks for the ticks it can show without a walk over the whole series. first > last
+    // when none does.
+    void XTicksWithin(int from, int to, int& first, int& last);
     int OfferDate(const platform::OleDate& date);
     // Label texts of a Y axis by division, bottom first (none while the maximum is 0), and the
     // power-of-ten label ("" for exponent 0).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "charting/ChartHelpers.h"
 #include "series/Source.h"
@@ -499,6 +500,10 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
     const int rightEdge = rect.right - xShift;
     const int zeroRow = row(0);
     bool moved = false;
+    // A curve's segments go out in one call; a selected one draws its marks between them.
+    const bool gather = (m_Style & Curve) && !(m_Style & (Histogram | Point)) && !m_LevelOnly &&
+                        !m_Selected;
+    std::vector<QPoint> curve;
     for (int i = start; i >= 0 && i < count; ++i) {
         const int k = static_cast<int>(static_cast<long long>(i) * size / m_FactorCount);
         const std::size_t u = static_cast<std::size_t>(k);
@@ -515,6 +520,8 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
         } else if (m_Style & Curve) {
             if (!moved)
                 dc.MoveTo(x, yC);
+            else if (gather)
+                curve.emplace_back(x, yC);
             else
                 dc.LineTo(x, yC);
             moved = true;
@@ -550,6 +557,8 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
         if (x > rightEdge)
             break; // the next points are all outside
     }
+    if (!curve.empty())
+        dc.PolylineTo(curve);
     painter.restore();
     dc.SetBkColor(oldBk);
     dc.SetBkMode(oldMode);

@@ -140,6 +140,20 @@ void GPage::Set(unsigned id, long value) {
 }
 
 bool GPage::OnInitDialog() {
+    // The library's pages are laid out left to right only: a right-to-left sheet (made in a
+    // right-to-left interface; the pages are built from the library's own resources) turns
+    // them over, as the interface's own pages are.
+    const DialogTemplate* t = Template();
+    const PropertySheet* sheet = Sheet();
+    if (t && !t->rtl && sheet && sheet->layoutDirection() == Qt::RightToLeft) {
+        const QRect client = ClientRect();
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QRect r = w->geometry();
+            r.moveLeft(client.left() + client.right() - r.right());
+            w->setGeometry(r);
+        }
+        setLayoutDirection(Qt::RightToLeft);
+    }
     m_Reading = true;
     Read();
     m_Reading = false;

@@ -313,6 +313,23 @@ QPainterPath GShape::BuildPath(const QRect& rect) const {
     return path;
 }
 
+namespace {
+// The segments of a polyline path joined end to end: the area a fill covers.
+QPainterPath FillArea(const QPainterPath& path) {
+    QPainterPath area;
+    QPointF last(-1e9, -1e9);
+    for (int i = 0; i + 1 < path.elementCount(); i += 2) {
+        const QPointF a = path.elementAt(i), b = path.elementAt(i + 1);
+        if (a != last)
+            area.moveTo(a);
+        area.lineTo(b);
+        last = b;
+    }
+    area.closeSubpath();
+    return area;
+}
+} // namespace
+
 QPoint OffsetLogicalOrg(DC& dc, int dx, int dy) {
     const QTransform& t = dc.Painter().transform();
     return dc.OffsetViewportOrg(static_cast<int>(std::lround(dx * t.m11())),
@@ -339,18 +356,7 @@ void GShape::Draw(DC& dc, const QRect& rect, COLORREF colour, bool clear, bool) 
             dc.SelectBrush(oldBrush);
             dc.SelectPen(oldPen);
         } else {
-            // The segments joined end to end make the area to fill.
-            QPainterPath area;
-            QPointF last(-1e9, -1e9);
-            for (int i = 0; i + 1 < path.elementCount(); i += 2) {
-                const QPointF a = path.elementAt(i), b = path.elementAt(i + 1);
-                if (a != last)
-                    area.moveTo(a);
-                area.lineTo(b);
-                last = b;
-            }
-            area.closeSubpath();
-            dc.SelectClipPath(area);
+            dc.SelectClipPath(FillArea(path));
             dc.FillRect(local, brush);
             dc.RemoveClip();
         }
@@ -385,10 +391,12 @@ QRegion GShape::OutlineRegion() {
     QPainterPathStroker stroker;
     stroker.setWidth(kRegionPen);
     stroker.setCapStyle(Qt::RoundCap);
+    // A filled object shows its fill, so its face belongs to the region as well as its outline.
+    const bool filled = (m_FillStyle & 3) != 0;
     if (m_DrawMode == 2) {
         region = QRegion(stroker.createStroke(path).toFillPolygon().toPolygon(), Qt::WindingFill);
         // A fixed-size object's face lies inside its outline: it must show and take the mouse.
-        if (m_FixedSize)
+        if (m_FixedSize || filled)
             region += QRegion(path.boundingRect().toRect().adjusted(0, 0, 1, 1), QRegion::Ellipse);
         return region;
     }
@@ -401,6 +409,8 @@ QRegion GShape::OutlineRegion() {
         seg.lineTo(path.elementAt(i + 1));
         region += QRegion(stroker.createStroke(seg).toFillPolygon().toPolygon(), Qt::WindingFill);
     }
+    if (filled)
+        region += QRegion(FillArea(path).toFillPolygon().toPolygon(), Qt::WindingFill);
     return region;
 }
 
@@ -966,6 +976,7 @@ LRESULT GShape::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         case 8:
             if (m_FillStyle != static_cast<int>(lParam)) {
                 m_FillStyle = static_cast<int>(lParam);
+                m_RegionCurrent = false; // a fill changes what the region covers
                 redraw();
             }
             break;

@@ -831,7 +831,9 @@ void XWnd::DrawOnDC(DC& dc, const PaneRect& rect, int xShift) {
     }
     GAxis* xAxis = GetXAxis();
     if (m_GridVert && xAxis) {
-        for (int i = 0;; ++i) {
+        int first = 0, last = -1;
+        xAxis->XTicksWithin(rect.left - xShift, rect.right - xShift, first, last);
+        for (int i = first; i <= last; ++i) {
             const int x = xAxis->GetTick(i);
             if (x == -1)
                 break;
@@ -844,11 +846,20 @@ void XWnd::DrawOnDC(DC& dc, const PaneRect& rect, int xShift) {
         const int oldMode = dc.SetBkMode(TRANSPARENT);
         dc.SelectPen(Pen{PS_DOT, 1, 0xC0C0C0});
         const int days = std::min(s->GetSize() + 1, kMaxDays);
-        for (int n = 1; n <= days; ++n) {
+        // Day n lies at leftOffset + hRez * n * b + xShift: start at the first in sight.
+        int n = 1;
+        if (const int b = s->GetDayInfo(1); b > 0) {
+            const long long span = static_cast<long long>(m_HRez) * b;
+            const long long lead = static_cast<long long>(rect.left) - xShift - leftOffset;
+            n = static_cast<int>(std::clamp<long long>(lead / span, 1, days + 1));
+        }
+        for (; n <= days; ++n) {
             const int offset = s->GetDayInfo(n);
             if (offset < 0)
                 break;
             const int x = leftOffset + m_HRez * offset + xShift;
+            if (x > rect.right + 1)
+                break;
             dc.MoveTo(x, 0);
             dc.LineTo(x, rect.bottom + 1);
         }

@@ -136,6 +136,8 @@ public:
     GShape* NewShape(const QRect& rect, int kind, const QPoint& click, int id);
     // The object's anchors back into pixels: placed, told the resolution, region rebuilt.
     int AdjustShapeRect(GShape* shape, int redraw);
+    // A mark's window rectangle moved, when needed, to lie within the rows of the graph.
+    QRect KeepMarkInRows(const QRect& placed) const;
     void RecalcInds(int redraw);
     // Phase 0 makes the windows of loaded objects with their stored ids; phase 1 places and
     // shows them.

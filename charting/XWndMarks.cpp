@@ -1,5 +1,6 @@
 // The pane's pattern marks: signal marks at the notable points of its main series.
 #include "charting/ChartMessages.h"
+#include "charting/GShape.h"
 #include "charting/PatternMarks.h"
 #include "charting/XWnd.h"
 #include "series/PGraph.h"
@@ -23,6 +24,12 @@ int XWnd::DisplaySignal(const plintar::PObj* point, int high, int atClose) {
     if (!point || !point->GetDate(date))
         return 1;
     const double value = atClose ? point->GetClose() : high ? point->GetHigh() : point->GetLow();
+    // A point keeps one mark of each kind however often a command runs.
+    const platform::gui::COLORREF colour = high ? 0x0000FF : 0x00FF00;
+    for (const GShape* s : m_Shapes)
+        if (s->GetKind() == GShape::SignalKind && !s->IsRemoving() && s->m_LineColor == colour &&
+            s->AnchorValue(0) == value && s->AnchorDate(0) == date)
+            return 1;
     DisplaySignal(date, value, high);
     return 1;
 }

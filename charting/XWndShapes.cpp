@@ -25,6 +25,13 @@ GShape* XWnd::NewShape(const QRect& rect, int kind, const QPoint& click, int id)
     return shape;
 }
 
+QRect XWnd::KeepMarkInRows(const QRect& placed) const {
+    // A mark near the top or bottom value would hang over the pane's edge or the X axis.
+    const int lowest = GraphClientRect().bottom - m_XAxisHeight;
+    const int top = std::max(0, std::min(placed.top(), lowest - placed.height() + 1));
+    return placed.translated(0, top - placed.top());
+}
+
 int XWnd::AdjustShapeRect(GShape* shape, int redraw) {
     int y0 = 0, y1 = 0;
     const int x0 = ValueToPosition(shape->AnchorDate(0), shape->AnchorValue(0), y0);
@@ -34,6 +41,12 @@ int XWnd::AdjustShapeRect(GShape* shape, int redraw) {
                                           : QRect(std::min(x0, x1), std::min(y0, y1),
                                                   std::abs(x1 - x0), std::abs(y1 - y0));
     shape->Place(rect);
+    if (shape->GetKind() == GShape::SignalKind) {
+        const QRect placed = shape->PaneRectOfWindow();
+        const QRect kept = KeepMarkInRows(placed);
+        if (kept != placed)
+            shape->MoveWindowTo(kept);
+    }
     shape->SetResolution(m_HRez);
     shape->DropPicture();
     if (shape->isVisible() || shape->IsSelected())
@@ -157,6 +170,7 @@ GShape* XWnd::DisplaySignal(const platform::OleDate& date, double value, int hig
     signal->SetupKind(rect, GShape::SignalKind, rect.topLeft());
     RecalcInds(0);
     signal->SetSize(QSize(16, 16));
+    AdjustShapeRect(signal, 0); // placed again at its final size, within the graph's rows
     signal->DropPicture();
     signal->ShowObject();
     return signal;
@@ -201,6 +215,14 @@ LRESULT XWnd::ShapeMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam, bool
         }
         const QRect r = shape->PaneRectOfWindow();
         const QPoint off = shape->GetAnchorOffset();
+        if (shape->GetKind() == GShape::SignalKind) {
+            // A mark kept within the rows and not moved since keeps its point.
+            int y = 0;
+            const int x = ValueToPosition(shape->AnchorDate(0), shape->AnchorValue(0), y);
+            const QRect placed(QPoint(x, y) - off, r.size());
+            if (placed != r && KeepMarkInRows(placed) == r)
+                return 0;
+        }
         double value = 0;
         platform::OleDate date = PositionToValue(r.left() + off.x(), r.top() + off.y(), value);
         shape->SetAnchor(0, date, value);

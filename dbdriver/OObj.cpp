@@ -608,7 +608,11 @@ std::string JoinNamesQuoted(const ObjectList& list, std::string_view brackets) {
         first = false;
         if (open)
             out += open;
-        out += member->name;
+        for (char c : member->name) {
+            out += c;
+            if (close && c == close)
+                out += c; // a closing bracket inside stays part of the name
+        }
         if (close)
             out += close;
     }

@@ -11,6 +11,7 @@
 #include "dbdriver/Catalog.h"
 #include "dbdriver/Odbc.h"
 #include "dbdriver/OledbRset.h"
+#include "dbdriver/SqliteGuard.h"
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
@@ -425,6 +426,7 @@ std::int32_t OledbDb::Open() {
         SetLastError("Unknown", 0);
         return 0;
     }
+    GuardSqliteExtensions();
     SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connection.data()),
                                     static_cast<SQLSMALLINT>(connection.size()), nullptr, 0,
                                     nullptr, SQL_DRIVER_NOPROMPT);

@@ -537,7 +537,117 @@ std::int32_t OledbRset::SetFieldValue(std::int32_t column, const ByteArray& valu
 
 // --- changes --------------------------------------------------------------------------------
 
+namespace {
+
+// Whether the statement's rows stand for groups of stored rows: GROUP BY or HAVING, or an
+// aggregate (count, sum, avg, total, group_concat, one-argument min or max) in the outer
+// query. Quoted texts, names and comments are passed over; subqueries do not count.
+bool GroupsRows(const std::string& sql) {
+    const std::size_t n = sql.size();
+    auto isWord = [](char c) {
+        return platform::IsDigit(c) || c == '_' || (c >= 'a' && c <= 'z') ||
+               (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+    };
+    // Past a quoted text or name, or a comment, from i; i itself when none starts there.
+    auto skipQuoted = [&](std::size_t i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            std::size_t j = i + 1;
+            for (; j < n; ++j)
+                if (sql[j] == close) {
+                    if (close != ']' && j + 1 < n && sql[j + 1] == close)
+                        ++j; // a doubled quote stays inside
+                    else
+                        break;
+                }
+            return std::min(j + 1, n);
+        }
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const std::size_t end = sql.find('\n', i);
+            return end == std::string::npos ? n : end + 1;
+        }
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const std::size_t end = sql.find("*/", i + 2);
+            return end == std::string::npos ? n : end + 2;
+        }
+        return i;
+    };
+    int depth = 0;
+    std::string previous;
+    for (std::size_t i = 0; i < n;) {
+        if (const std::size_t past = skipQuoted(i); past != i) {
+            i = past;
+            continue;
+        }
+        const char c = sql[i];
+        if (c == '(') {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == ')') {
+            depth = std::max(0, depth - 1);
+            ++i;
+            continue;
+        }
+        if (!isWord(c)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < n && isWord(sql[end]))
+            ++end;
+        std::string word = sql.substr(i, end - i);
+        for (char& ch : word)
+            if (ch >= 'a' && ch <= 'z')
+                ch = static_cast<char>(ch - 'a' + 'A');
+        i = end;
+        if (depth != 0)
+            continue;
+        if ((previous == "GROUP" && word == "BY") || word == "HAVING")
+            return true;
+        std::size_t open = i;
+        while (open < n && (sql[open] == ' ' || sql[open] == '\t' || sql[open] == '\r' ||
+                            sql[open] == '\n'))
+            ++open;
+        if (open < n && sql[open] == '(') {
+            if (word == "COUNT" || word == "SUM" || word == "AVG" || word == "TOTAL" ||
+                word == "GROUP_CONCAT")
+                return true;
+            if (word == "MIN" || word == "MAX") {
+                // One argument aggregates; more make the scalar function.
+                int inner = 0;
+                bool comma = false;
+                for (std::size_t j = open; j < n;) {
+                    if (const std::size_t past = skipQuoted(j); past != j) {
+                        j = past;
+                        continue;
+                    }
+                    if (sql[j] == '(')
+                        ++inner;
+                    else if (sql[j] == ')' && --inner == 0)
+                        break;
+                    else if (sql[j] == ',' && inner == 1)
+                        comma = true;
+                    ++j;
+                }
+                if (!comma)
+                    return true;
+            }
+        }
+        previous = word;
+    }
+    return false;
+}
+
+} // namespace
+
 void OledbRset::FindUpdateTarget() {
+    // A row of a grouped result stands for many stored rows: changing it through one row's
+    // key or row id would change that one only.
+    if (GroupsRows(m_text))
+        return;
     std::string table;
     for (const Column& c : m_columns) {
         if (c.baseTable.empty())

@@ -32,6 +32,17 @@ std::string AfterOwner(const std::string& name) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(dot + 1);
 }
 
+// Column names for a key's list, each quoted where its dialect needs it.
+std::string NamesWhereNeeded(std::int32_t type, const ObjectList& columns) {
+    std::string out;
+    for (const OObj* column : columns) {
+        if (!out.empty())
+            out += ',';
+        out += QuoteWhereNeeded(type, column->name);
+    }
+    return out;
+}
+
 // The default text without one pair of outer parentheses.
 std::string WithoutOuterParentheses(const std::string& text) {
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
@@ -76,20 +87,23 @@ std::int32_t SIndDef::GetValidity(DDb* db, std::string& status, std::string& val
 std::int32_t SIndDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
     Indent(out, level);
-    const std::string own = GetNameWithoutOwner();
+    const std::string rawOwn = GetNameWithoutOwner();
+    const std::string own = QuoteWhereNeeded(type, rawOwn);
+    const std::string table = QuoteWhereNeeded(type, tableName);
     const char letter = KindLetter();
     if (letter == 'I' || letter == 'X') {
         out += "Create " + std::string(kind == "X" ? "Unique " : "") + "Index " + own + " On " +
-               tableName + " (";
+               table + " (";
     } else if (letter == 'P' || letter == 'U') {
-        out += "Alter Table " + tableName + " Add ";
-        if (!IsSystemName(own))
+        out += "Alter Table " + table + " Add ";
+        if (!IsSystemName(rawOwn))
             out += "Constraint " + own + " ";
         out += letter == 'P' ? "Primary Key (" : "Unique (";
     }
     std::string brackets;
     ProviderBracketText(type, brackets);
-    out += brackets.size() >= 2 ? JoinNamesQuoted(columns, brackets) : JoinNames(columns);
+    out += brackets.size() >= 2 ? JoinNamesQuoted(columns, brackets)
+                                : NamesWhereNeeded(type, columns);
     out += ")";
     if (status != "ENABLED")
         out += " Disable";
@@ -101,9 +115,10 @@ std::int32_t SIndDef::ScriptCreate(std::string& out, std::int32_t level) {
 std::string SIndDef::GetDropText() {
     const char letter = KindLetter();
     if (letter == 'I' || letter == 'X')
-        return "Drop " + typeText + " " + GetNameWithoutOwner();
+        return "Drop " + typeText + " " + QuoteWhereNeeded(type, GetNameWithoutOwner());
     if (letter == 'P' || letter == 'U')
-        return "Alter Table " + tableName + " Drop Constraint " + GetNameWithoutOwner();
+        return "Alter Table " + QuoteWhereNeeded(type, tableName) + " Drop Constraint " +
+               QuoteWhereNeeded(type, GetNameWithoutOwner());
     return "";
 }
 
@@ -128,7 +143,8 @@ std::int32_t SIndDef::GetEnableText(std::int32_t mode, std::string& text) {
     default:
         return 0;
     }
-    text = "Alter Table " + tableName + " " + word + " Constraint " + GetNameWithoutOwner() + " ";
+    text = "Alter Table " + QuoteWhereNeeded(type, tableName) + " " + word + " Constraint " +
+           QuoteWhereNeeded(type, GetNameWithoutOwner()) + " ";
     return 1;
 }
 
@@ -168,7 +184,7 @@ OObj* SIndDef::CopyFrom(const OObj* other) {
     DeleteAllObjects(columns);
     CloneObjects(columns, o->GetColumns(), GetDbCode());
     status = "ENABLED";
-    name = (tableName + "_" + o->name).substr(0, 30);
+    name = platform::CharLeft(tableName + "_" + o->name, 30);
     if (kind == " ")
         kind = "Index";
     return this;
@@ -314,7 +330,7 @@ std::string ReferencedPlain(std::int32_t type, const std::string& text) {
         return text;
     std::string table(platform::TrimBlanks(text.substr(0, open)));
     QuoteName(type, table);
-    return table + " " + text.substr(open);
+    return table + " " + ColumnListWhereNeeded(type, text.substr(open));
 }
 
 std::string ReferencedBracketed(const std::string& text, const std::string& brackets) {
@@ -377,9 +393,9 @@ std::int32_t SConDef::ScriptCreate(std::string& out, std::int32_t level) {
         out += statement;
     } else {
         const std::string own = GetNameWithoutOwner();
-        out += "Alter Table " + tableName + " Add ";
+        out += "Alter Table " + QuoteWhereNeeded(type, tableName) + " Add ";
         if (!IsSystemName(own))
-            out += "Constraint " + own + " ";
+            out += "Constraint " + QuoteWhereNeeded(type, own) + " ";
         switch (TypeLetter()) {
         case 'C':
             out += "Check (" + condition + ")";
@@ -398,7 +414,8 @@ std::int32_t SConDef::ScriptCreate(std::string& out, std::int32_t level) {
                 out += BracketColumnList(from, brackets) + " References " +
                        ReferencedBracketed(refColumnText, brackets);
             else
-                out += from + " References " + ReferencedPlain(type, refColumnText);
+                out += ColumnListWhereNeeded(type, from) + " References " +
+                       ReferencedPlain(type, refColumnText);
             if (deleteRule == "CASCADE")
                 out += " On Delete Cascade";
             break;

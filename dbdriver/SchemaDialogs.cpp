@@ -231,9 +231,9 @@ void CopyTableDlg::Ok() {
                           " = " + Quoted(sourceType, r.name) + " ) as " +
                           Quoted(sourceType, r.name);
         } else {
-            selectList += r.name;
+            selectList += QuoteWhereNeeded(sourceType, r.name);
         }
-        destinationColumns += r.copyTo;
+        destinationColumns += QuoteWhereNeeded(destType, r.copyTo);
         const int dest = FindDest(r.copyTo);
         if (dest >= 0 && lookupMap) {
             const ColumnRow& d = destRows[static_cast<std::size_t>(dest)];

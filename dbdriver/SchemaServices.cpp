@@ -530,17 +530,25 @@ std::string DDb::QuoteTableName(const std::string& table) {
     if (!dialect)
         return table;
     const std::int32_t code = dialect->TypeCode();
+    // Connected, a name is quoted as the engine quotes (brackets are no quote to every
+    // engine); before that, by the dialect's rule.
+    const auto quote = [&](std::string& name) {
+        if (!IsOpen())
+            QuoteName(code, name);
+        else if (!IsPlainIdentifier(name) || dialect->IsReservedWord(name))
+            name = QuoteIdentifier(name);
+    };
     const std::size_t dot = table.find('.');
     if (dot != std::string::npos && table.find('.', dot + 1) == std::string::npos) {
         std::string owner = table.substr(0, dot), name = table.substr(dot + 1);
         if (IsPlainIdentifier(owner) && IsPlainIdentifier(name)) {
-            QuoteName(code, owner);
-            QuoteName(code, name);
+            quote(owner);
+            quote(name);
             return owner + "." + name;
         }
     }
     std::string quoted = table;
-    QuoteName(code, quoted);
+    quote(quoted);
     return quoted;
 }
 

@@ -1,5 +1,6 @@
 #include "dbdriver/XKeys.h"
 
+#include "dbdriver/XProv.h"
 #include "platform/core/Text.h"
 
 namespace sorbix {
@@ -122,16 +123,20 @@ std::int32_t XIndDef::ScriptCreate(std::string& out, std::int32_t level) {
     Indent(out, level);
     const char letter = KindLetter();
     const bool index = letter == 'I' || letter == 'X';
+    const std::string table = QuoteWhereNeeded(type, tableName);
     if (index) {
-        out += "Create " + std::string(kind == "X" ? "Unique " : "") + "Index " + name + " On " +
-               tableName + " (";
+        out += "Create " + std::string(kind == "X" ? "Unique " : "") + "Index " +
+               QuoteWhereNeeded(type, name) + " On " + table + " (";
     } else if (letter == 'P' || letter == 'U') {
-        out += "Alter Table " + tableName + " Add (";
+        out += "Alter Table " + table + " Add (";
         if (!IsSystemName(name))
-            out += "Constraint " + name + " ";
+            out += "Constraint " + QuoteWhereNeeded(type, name) + " ";
         out += letter == 'P' ? "Primary Key (" : "Unique (";
     }
-    out += JoinNames(columns) + ")";
+    std::string names;
+    for (const OObj* column : columns)
+        names += (names.empty() ? "" : ",") + QuoteWhereNeeded(type, column->name);
+    out += names + ")";
     if (status != "ENABLED")
         out += " Disable";
     if (!index)
@@ -195,7 +200,7 @@ OObj* XIndDef::CopyFrom(const OObj* other) {
         SetUnique(o->IsUnique());
     CloneObjects(columns, o->GetColumns(), GetDbCode());
     status = "ENABLED";
-    name = (tableName + "_" + name).substr(0, 30);
+    name = platform::CharLeft(tableName + "_" + name, 30);
     if (kind == " ")
         kind = "Index";
     return this;

@@ -470,6 +470,64 @@ std::int32_t XProv::GetIcon(std::int32_t, std::int32_t& iconId) {
     return 1;
 }
 
+namespace {
+
+// "(a, b)" with each element through quote; a list without parentheses is one element.
+template <class Quote>
+std::string ColumnListBy(const std::string& list, const Quote& quote) {
+    size_t paren = list.find('(');
+    if (paren == std::string::npos)
+        return quote(list);
+    std::string out = list.substr(0, paren + 1);
+    size_t pos = paren + 1;
+    while (pos < list.size()) {
+        size_t start = pos;
+        while (start < list.size() && list[start] == ' ')
+            ++start;
+        out.append(list, pos, start - pos);
+        size_t stop = list.find_first_of(",)", start);
+        if (stop == std::string::npos)
+            break; // no closing parenthesis: what follows the last comma is dropped
+        out += quote(list.substr(start, stop - start));
+        if (list[stop] == ')') {
+            out.append(list, stop, std::string::npos);
+            return out;
+        }
+        out += ',';
+        pos = stop + 1;
+    }
+    // Drop the trailing blanks we may have copied for the dropped element.
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+std::string QuoteWhereNeededBy(XProv& dialect, const std::string& name) {
+    if (IsPlainIdentifier(name) && !dialect.IsReservedWord(name))
+        return name;
+    std::string brackets;
+    dialect.GetProperty(2, brackets);
+    if (brackets.size() < 2)
+        brackets = "\"\"";
+    return BracketName(name, brackets[0], brackets[1]);
+}
+
+// "T (a, b)": the table and each column where needed; a bare list is columns alone.
+std::string ReferenceWhereNeeded(XProv& dialect, const std::string& text) {
+    const auto quote = [&](const std::string& n) { return QuoteWhereNeededBy(dialect, n); };
+    const std::size_t open = text.empty() ? std::string::npos : text.find('(', 1);
+    if (open == std::string::npos)
+        return text.empty() || text[0] == '(' ? ColumnListBy(text, quote) : quote(text);
+    return quote(std::string(platform::TrimBlanks(text.substr(0, open)))) + " " +
+           ColumnListBy(text.substr(open), quote);
+}
+
+} // namespace
+
 void XProv::AppendConstraintLists(XProv& dialect, const ConstraintFacts& o, std::string& script) {
     std::string from = ReferencingList(o.referencing);
     std::string to = o.referenced;
@@ -478,6 +536,10 @@ void XProv::AppendConstraintLists(XProv& dialect, const ConstraintFacts& o, std:
     if (brackets.size() >= 2) {
         from = BracketColumnList(from, brackets);
         to = BracketColumnList(to, brackets);
+    } else {
+        from = ColumnListBy(
+            from, [&](const std::string& n) { return QuoteWhereNeededBy(dialect, n); });
+        to = ReferenceWhereNeeded(dialect, to);
     }
     script += "Foreign Key " + from + " References " + to;
     if (o.deleteRule == "CASCADE")
@@ -527,9 +589,9 @@ std::int32_t SqlProv::GetConstraintText(const ConstraintFacts& o, std::string& t
 std::int32_t SqlProv::GetConstraintDdl(const ConstraintFacts& o, std::string& script) {
     if (o.isTrigger)
         return 0;
-    script += "Alter Table " + o.table + " Add ";
+    script += "Alter Table " + QuoteWhereNeededBy(*this, o.table) + " Add ";
     if (!IsSystemName(o.name))
-        script += "Constraint " + o.name + " ";
+        script += "Constraint " + QuoteWhereNeededBy(*this, o.name) + " ";
     if (o.type == 'C')
         script += "Check " + o.checkText;
     else if (o.type == 'D')
@@ -580,12 +642,13 @@ std::int32_t OraProv::GetConstraintDdl(const ConstraintFacts& o, std::string& sc
             script += "Create or Replace Trigger ";
         script += o.body + eol + "/" + eol;
         if (o.status != "ENABLED")
-            script += "Alter Trigger " + o.name + " Disable" + eol + "/" + eol;
+            script += "Alter Trigger " + QuoteWhereNeededBy(*this, o.name) + " Disable" + eol +
+                      "/" + eol;
         return 1;
     }
-    script += "Alter Table " + o.table + " Add (";
+    script += "Alter Table " + QuoteWhereNeededBy(*this, o.table) + " Add (";
     if (!IsSystemName(o.name))
-        script += "Constraint " + o.name + " ";
+        script += "Constraint " + QuoteWhereNeededBy(*this, o.name) + " ";
     if (o.type == 'C')
         script += "Check (" + o.checkText + ")";
     else if (o.type == 'R')
@@ -688,6 +751,14 @@ std::int32_t QuoteName(std::int32_t typeCode, std::string& name) {
     return answer;
 }
 
+
+std::string QuoteWhereNeeded(std::int32_t typeCode, const std::string& name) {
+    auto dialect = CreateProvider(typeCode & 0xFF000);
+    if (!dialect)
+        return IsPlainIdentifier(name) ? name : BracketName(name, '"', '"');
+    return QuoteWhereNeededBy(*dialect, name);
+}
+
 std::string BracketName(const std::string& name, char open, char close) {
     std::string quoted(1, open);
     for (char c : name) {
@@ -699,37 +770,17 @@ std::string BracketName(const std::string& name, char open, char close) {
     return quoted;
 }
 
+
 std::string BracketColumnList(const std::string& list, const std::string& brackets) {
     if (brackets.size() < 2)
         return list;
     const char open = brackets[0], close = brackets[1];
-    size_t paren = list.find('(');
-    if (paren == std::string::npos)
-        return std::string(1, open) + list + close;
-    std::string out = list.substr(0, paren + 1);
-    size_t pos = paren + 1;
-    while (pos < list.size()) {
-        size_t start = pos;
-        while (start < list.size() && list[start] == ' ')
-            ++start;
-        out.append(list, pos, start - pos);
-        size_t stop = list.find_first_of(",)", start);
-        if (stop == std::string::npos)
-            break; // no closing parenthesis: what follows the last comma is dropped
-        out += open;
-        out.append(list, start, stop - start);
-        out += close;
-        if (list[stop] == ')') {
-            out.append(list, stop, std::string::npos);
-            return out;
-        }
-        out += ',';
-        pos = stop + 1;
-    }
-    // Drop the trailing blanks we may have copied for the dropped element.
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
+    return ColumnListBy(list, [&](const std::string& n) { return BracketName(n, open, close); });
+}
+
+std::string ColumnListWhereNeeded(std::int32_t typeCode, const std::string& list) {
+    return ColumnListBy(list,
+                           [&](const std::string& n) { return QuoteWhereNeeded(typeCode, n); });
 }
 
 std::int32_t ProviderConstraintText(const ConstraintFacts& object, std::int32_t typeCode,

@@ -227,9 +227,15 @@ std::unique_ptr<XProv> CreateProvider(std::int32_t letterOrCode);
 // Brackets a name by the type's dialect rule, doubling a closing bracket inside. Answers what
 // GetBrackets answers; 0 for an unknown type.
 std::int32_t QuoteName(std::int32_t typeCode, std::string& name);
+// The name as it may stand in a statement of the type's dialect: as it is when it is a plain
+// identifier and no reserved word, else bracketed by the dialect's brackets (even where the
+// dialect does not bracket every name), so no name can end or add to the statement.
+std::string QuoteWhereNeeded(std::int32_t typeCode, const std::string& name);
 // open + name + close, each `close` inside the name doubled.
 std::string BracketName(const std::string& name, char open, char close);
 std::string BracketColumnList(const std::string& list, const std::string& brackets);
+// The same list with each name quoted only where QuoteWhereNeeded quotes it.
+std::string ColumnListWhereNeeded(std::int32_t typeCode, const std::string& list);
 // Non-empty and starting with T, Y, 1 or - (letters in any case).
 bool IsTrueText(const std::string& text);
 // A plain identifier: a letter (or a byte of a non-ASCII character) or '_', then those and digits.

@@ -15,6 +15,7 @@ IDS_STR_NAME_ARAB "الاسم بالعربية"
 33182 "تصغير"
 33183 "الشريط"
 33184 "استعادة"
+61703 "هل تريد حفظ التغييرات في %1؟"
 ID_FRAME_THEME "تحرير سمة الإطار\nالسمة"
 ID_MAINVIEW_VISUALS "تغيير مظهر العرض\nالمظهر"
 ID_MAINVIEW_COPY "نسخ العرض\nنسخ"
@@ -43,6 +44,15 @@ IDR_SELTYPE "\nSel\nSelDisplay\nSel Files (*.SEL)\n.sel\nSel.Document\nSel Docum
 IDR_ALLTYPE "\nAlvView\nAllView\nAlvFiles (*.ALV)\n.alv\nAlv.Document\nAlv Document"
 IDR_SYMBOLFINDTYPE "\nSFT\nSFT View\n\n\nSFT.Document\nSFT Document"
 IDR_SELLISTTYPE "\nSelList\nSelList View\nSelList Files (*.SLL)\n.sll\nSelList.Document\nSelList Document"
+# The main tool bar's tool tips.
+ID_FILE_NEW "فتح شاشة بيانات جديدة\nشاشة بيانات جديدة (Ctrl+N)"
+ID_FILE_OPEN "فتح مستند\nفتح (Ctrl+O)"
+ID_FILE_SAVE "حفظ المستند النشط\nحفظ (Ctrl+S)"
+ID_FILE_PRINT "طباعة النافذة النشطة\nطباعة (Ctrl+P)"
+ID_LANGUAGE "تبديل لغة الواجهة\nاللغة"
+ID_APP_EXIT "إنهاء البرنامج\nخروج"
+ID_MAIN_SYMBOLFIND "إظهار البحث عن رمز أو إخفاؤه\nبحث عن رمز (Ctrl+F)"
+ID_APP_ABOUT "عرض إصدار البرنامج\nحول"
 END
 
 TOOLBAR IDR_MAINVIEW 16 15
@@ -83,31 +93,84 @@ CONTROL 1326 Button BS_PUSHBUTTON|WS_TABSTOP 246 4 22 12 "WS"
 CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
+# The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS"
+
+# The main frame's menu bar, shown while no window is active. The Administrator popup is
+# taken off for a user without administrator rights; the Window popup lists the open windows.
 MENU IDR_MAINFRAME
 POPUP "&ملف"
-ITEM ID_FILE_NEW "&جديد\tCtrl+N"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_TREE "&شجرة"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
 ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
 SEPARATOR
 ITEM ID_FILE_PRINT "&طباعة...\tCtrl+P"
-ITEM ID_FILE_PRINT_PREVIEW "&معاينة الطباعة"
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
 SEPARATOR
 ITEM ID_APP_EXIT "&خروج"
 END
 POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
 ITEM ID_LANGUAGE "&English"
-ITEM ID_MAIN_CHANGE_THEME "&السمة التالية"
-ITEM ID_MAIN_EDITTHEME "&تحرير السمة"
-ITEM ID_MESSAGES "&الرسائل"
-ITEM ID_VIEW_INFORMATION "&شريط المعلومات"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
 END
-POPUP "&المدير"
-ITEM ID_ADMINISTRATOR_COLORS "&الألوان"
-ITEM ID_DATABASE_COLORS "&لوحة الألوان"
-ITEM ID_DEFAULTS "&الإعدادات الافتراضية..."
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير..."
+SEPARATOR
+ITEM ID_FILE_VESK "ال&وسيط..."
+ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
+SEPARATOR
+ITEM ID_CHAT "م&حادثة"
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
-POPUP "&مساعدة"
-ITEM ID_HELP_CONTENTS "&المحتويات"
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -123,6 +186,7 @@ POPUP "رئيسي"
 POPUP "&عرض"
 ITEM ID_VIEW_LEFTBAR "الشريط الأيسر"
 ITEM ID_VIEW_TOPBAR "الشريط العلوي"
+ITEM ID_Menu "شريط ال&قوائم"
 END
 ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة المخفية"
 ITEM ID_MAIN_CHANGE_THEME "&تغيير السمة"
@@ -142,8 +206,8 @@ MENU IDR_TTOOLBAR
 POPUP "الأشرطة"
 ITEM ID_VIEW_TOPBAR "الشريط العلوي"
 ITEM ID_VIEW_LEFTBAR "الشريط الأيسر"
-ITEM ID_VIEW_RIBBON "الشريط الرئيسي"
-ITEM ID_VIEW_MENU "القائمة"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_Menu "القائمة"
 SEPARATOR
 ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة المخفية"
 END
@@ -407,30 +471,157 @@ CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 200 208 52 14 "إرسال"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 261 208 52 14 "إغلاق"
 END
 
-# A data view's menu: its File popup, then the frame's own popups.
+# A data view's menu bar: the frame's popups with the view's own between them.
 MENU IDR_OLBEMTYPE
 POPUP "&ملف"
-ITEM ID_FILE_NEW "&جديد\tCtrl+N"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_TREE "&شجرة"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
 ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
 ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
 SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
 ITEM ID_APP_EXIT "&خروج"
 END
 POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
 ITEM ID_LANGUAGE "&English"
-ITEM ID_MAIN_CHANGE_THEME "&السمة التالية"
-ITEM ID_MAIN_EDITTHEME "&تحرير السمة"
-ITEM ID_MESSAGES "&الرسائل"
-ITEM ID_VIEW_INFORMATION "&شريط المعلومات"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
 END
-POPUP "&المدير"
-ITEM ID_ADMINISTRATOR_COLORS "&الألوان"
-ITEM ID_DATABASE_COLORS "&لوحة الألوان"
-ITEM ID_DEFAULTS "&الإعدادات الافتراضية..."
+POPUP "&قاعدة البيانات"
+ITEM ID_DATABASE_OPEN "&منشئ الشاشات...\tCtrl+B"
+ITEM ID_DATABASE_CONDITION "ال&شرط..."
+ITEM ID_DATABASE_SECTORS "ال&قطاعات..."
+SEPARATOR
+ITEM ID_COND_EXCELLINK "ربط إ&كسل..."
+ITEM ID_COND_FIX "نافذة &ثابتة"
 END
-POPUP "&مساعدة"
-ITEM ID_HELP_CONTENTS "&المحتويات"
+POPUP "الأ&عمدة"
+ITEM ID_COLUMNS_HEADER "ال&عنوان..."
+ITEM ID_COLUMNS_FORMAT "الت&نسيق..."
+ITEM ID_COLUMNS_VISUALS "الم&ظهر..."
+SEPARATOR
+POPUP "&فرز"
+ITEM ID_COLUMNS_SORT_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORT_DESCENDING "ت&نازلي"
+END
+POPUP "فرز &ضمن"
+ITEM ID_COLUMNS_SORTWITHIN_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORTWITHIN_DESCENDING "ت&نازلي"
+END
+ITEM ID_COLUMNS_NOSORT "&بدون فرز"
+ITEM ID_COLUMNS_FREEZE "ت&جميد"
+SEPARATOR
+ITEM ID_COLUMNS_INSERT "إ&دراج عمود..."
+ITEM ID_COLUMNS_DELETE "&حذف عمود"
+ITEM ID_COLUMNS_FIND "&بحث..."
+SEPARATOR
+POPUP "الم&حاذاة"
+ITEM ID_COLUMNS_ALIGNMENT_DEFAULT "الا&فتراضية"
+ITEM ID_COLUMNS_ALIGNMENT_LEFT "&يسار"
+ITEM ID_COLUMNS_ALIGNMENT_CENTER "&وسط"
+ITEM ID_COLUMNS_ALIGNMENT_RIGHT "ي&مين"
+END
+POPUP "ال&نوع"
+ITEM ID_COLUMNS_TYPE_TEXT "&نص"
+ITEM ID_COLUMNS_TYPE_LONG "عدد &صحيح"
+ITEM ID_COLUMNS_TYPE_DOUBLE "عدد &عشري"
+ITEM ID_COLUMNS_TYPE_DATE "&تاريخ"
+ITEM ID_COLUMNS_TICK "&تغير"
+END
+ITEM ID_COLUMNS_NOTRANSLATE "بدون ت&رجمة"
+ITEM ID_COLUMNS_USE_MONO "ألوان &أحادية"
+SEPARATOR
+ITEM ID_COLUMNS_COPYATTRIBUTES "&نسخ الخصائص"
+POPUP "&لصق الخصائص"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_ALL "ال&كل"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_COLORS "الأ&لوان"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_FORM "الت&نسيق"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_WIDTH "ال&عرض"
+END
+END
+POPUP "ال&قائمة"
+ITEM ID_LIST_VISUALS "الم&ظهر..."
+ITEM ID_LIST_THEME "ال&سمة..."
+SEPARATOR
+ITEM ID_MAIN_LIST_MONO "أ&حادي اللون"
+ITEM ID_MAIN_LIST_SHOWLINE "إظهار ال&خطوط"
+ITEM ID_MAIN_LIST_SHOWVERT "إظهار الخطوط ال&رأسية"
+POPUP "ال&خط"
+ITEM ID_FONT_FONTBIGGER "أ&كبر"
+ITEM ID_FONT_FONTSMALLER "أ&صغر"
+ITEM ID_LIST_FONT_FIXEDHEADER "عنوان &ثابت"
+END
+SEPARATOR
+ITEM ID_MAIN_LIST_COPYATTRIBUTES "&نسخ الخصائص"
+ITEM ID_MAIN_LIST_PASTEATTRIBUTES "&لصق الخصائص"
+SEPARATOR
+ITEM ID_MAIN_SETBG "&خلفية"
+END
+POPUP "الت&نبيهات"
+ITEM ID_COND_ALARM "&تنبيه"
+ITEM ID_COND_RESETALARM "إ&عادة ضبط التنبيه"
+ITEM ID_COND_ALARMSOUND "&صوت التنبيه..."
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير..."
+SEPARATOR
+ITEM ID_FILE_VESK "ال&وسيط..."
+ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
+SEPARATOR
+ITEM ID_CHAT "م&حادثة"
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+SEPARATOR
+ITEM ID_MAIN_UPLOAD "&رفع الشاشة"
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -571,11 +762,11 @@ ITEM ID_LIST_THEME "السمة"
 END
 SEPARATOR
 POPUP "قائمة المراكز"
-ITEM ID_MAIN_POSITIONLIST "أفضل 5"
-ITEM ID_MAIN_POSITIONLIST_ALL "الكل"
+ITEM ID_MAIN_POSITIONLIST "أفضل 5\tF3"
+ITEM ID_MAIN_POSITIONLIST_ALL "الكل\tF8"
 END
 POPUP "الأوامر"
-ITEM ID_MAIN_ORDERS_BEST10 "أفضل 10"
+ITEM ID_MAIN_ORDERS_BEST10 "أفضل 10\tF2"
 POPUP "الكل"
 ITEM ID_MAIN_ORDERS_ALL_SELL "بيع"
 ITEM ID_MAIN_ORDERS_ALL_BUY "شراء"
@@ -589,11 +780,11 @@ ITEM ID_MAIN_GRAPHS_10MIN "10 دقائق"
 ITEM ID_MAIN_GRAPHS_1HOUR "ساعة"
 ITEM ID_MAIN_GRAPHS_DAILY "يومي"
 END
-ITEM ID_MAIN_HISTORY "التاريخ"
+ITEM ID_MAIN_HISTORY "التاريخ\tF6"
 ITEM ID_MAIN_TRADES "الصفقات"
-ITEM ID_MAIN_TRADESBYPRICE "الصفقات حسب السعر"
-ITEM ID_MAIN_ALLVIEW "التسعيرة الكاملة"
-ITEM ID_MAIN_NEWS "الأخبار"
+ITEM ID_MAIN_TRADESBYPRICE "الصفقات حسب السعر\tF11"
+ITEM ID_MAIN_ALLVIEW "التسعيرة الكاملة\tF7"
+ITEM ID_MAIN_NEWS "الأخبار\tF5"
 POPUP "سماح"
 ITEM ID_ALLOW_SELECTED "المحدد"
 ITEM ID_ALLOW_ALL "الكل"
@@ -619,6 +810,7 @@ END
 END
 ITEM ID_MAIN_COMP "الشركة"
 SEPARATOR
+ITEM ID_DATABASE_OPEN "منشئ الشاشات...\tCtrl+B"
 ITEM ID_MAIN_SETBG "خلفية"
 END
 POPUP "Spare"
@@ -638,6 +830,7 @@ ITEM ID_MAIN_DUPLICATE_COPYALL "نسخ الكل"
 ITEM ID_MAIN_DUPLICATE_EMPTY "فارغ"
 END
 SEPARATOR
+ITEM ID_DATABASE_OPEN "منشئ الشاشات...\tCtrl+B"
 ITEM ID_MAIN_SETBG "خلفية"
 END
 POPUP "MainIndex"
@@ -651,10 +844,11 @@ ITEM ID_MAIN_GRAPHS_1MIN "دقيقة"
 ITEM ID_MAIN_GRAPHS_1HOUR "ساعة"
 ITEM ID_MAIN_GRAPHS_DAILY "يومي"
 END
-ITEM ID_MAIN_HISTORY "التاريخ"
-ITEM ID_MAIN_ALLVIEW "التسعيرة الكاملة"
-ITEM ID_MAIN_NEWS "الأخبار"
+ITEM ID_MAIN_HISTORY "التاريخ\tF6"
+ITEM ID_MAIN_ALLVIEW "التسعيرة الكاملة\tF7"
+ITEM ID_MAIN_NEWS "الأخبار\tF5"
 SEPARATOR
+ITEM ID_DATABASE_OPEN "منشئ الشاشات...\tCtrl+B"
 ITEM ID_MAIN_SETBG "خلفية"
 END
 POPUP "Spare"
@@ -782,4 +976,293 @@ CONTROL 1360 msctls_updown32 WS_TABSTOP 176 109 28 14 ""
 CONTROL -1 Button BS_GROUPBOX 7 126 252 32 "مقابض السحب"
 CONTROL 1362 Static SS_CENTER|SS_NOTIFY 14 137 60 16 "اسحبني"
 CONTROL 1363 Static SS_CENTER|SS_NOTIFY 80 137 60 16 "اسحب المظهر"
+END
+
+# A history view's menu bar: the data view's.
+MENU IDR_HISTTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_TREE "&شجرة"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "&قاعدة البيانات"
+ITEM ID_DATABASE_OPEN "&منشئ الشاشات...\tCtrl+B"
+ITEM ID_DATABASE_CONDITION "ال&شرط..."
+ITEM ID_DATABASE_SECTORS "ال&قطاعات..."
+SEPARATOR
+ITEM ID_COND_EXCELLINK "ربط إ&كسل..."
+ITEM ID_COND_FIX "نافذة &ثابتة"
+END
+POPUP "الأ&عمدة"
+ITEM ID_COLUMNS_HEADER "ال&عنوان..."
+ITEM ID_COLUMNS_FORMAT "الت&نسيق..."
+ITEM ID_COLUMNS_VISUALS "الم&ظهر..."
+SEPARATOR
+POPUP "&فرز"
+ITEM ID_COLUMNS_SORT_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORT_DESCENDING "ت&نازلي"
+END
+POPUP "فرز &ضمن"
+ITEM ID_COLUMNS_SORTWITHIN_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORTWITHIN_DESCENDING "ت&نازلي"
+END
+ITEM ID_COLUMNS_NOSORT "&بدون فرز"
+ITEM ID_COLUMNS_FREEZE "ت&جميد"
+SEPARATOR
+ITEM ID_COLUMNS_INSERT "إ&دراج عمود..."
+ITEM ID_COLUMNS_DELETE "&حذف عمود"
+ITEM ID_COLUMNS_FIND "&بحث..."
+SEPARATOR
+POPUP "الم&حاذاة"
+ITEM ID_COLUMNS_ALIGNMENT_DEFAULT "الا&فتراضية"
+ITEM ID_COLUMNS_ALIGNMENT_LEFT "&يسار"
+ITEM ID_COLUMNS_ALIGNMENT_CENTER "&وسط"
+ITEM ID_COLUMNS_ALIGNMENT_RIGHT "ي&مين"
+END
+POPUP "ال&نوع"
+ITEM ID_COLUMNS_TYPE_TEXT "&نص"
+ITEM ID_COLUMNS_TYPE_LONG "عدد &صحيح"
+ITEM ID_COLUMNS_TYPE_DOUBLE "عدد &عشري"
+ITEM ID_COLUMNS_TYPE_DATE "&تاريخ"
+ITEM ID_COLUMNS_TICK "&تغير"
+END
+ITEM ID_COLUMNS_NOTRANSLATE "بدون ت&رجمة"
+ITEM ID_COLUMNS_USE_MONO "ألوان &أحادية"
+SEPARATOR
+ITEM ID_COLUMNS_COPYATTRIBUTES "&نسخ الخصائص"
+POPUP "&لصق الخصائص"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_ALL "ال&كل"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_COLORS "الأ&لوان"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_FORM "الت&نسيق"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_WIDTH "ال&عرض"
+END
+END
+POPUP "ال&قائمة"
+ITEM ID_LIST_VISUALS "الم&ظهر..."
+ITEM ID_LIST_THEME "ال&سمة..."
+SEPARATOR
+ITEM ID_MAIN_LIST_MONO "أ&حادي اللون"
+ITEM ID_MAIN_LIST_SHOWLINE "إظهار ال&خطوط"
+ITEM ID_MAIN_LIST_SHOWVERT "إظهار الخطوط ال&رأسية"
+POPUP "ال&خط"
+ITEM ID_FONT_FONTBIGGER "أ&كبر"
+ITEM ID_FONT_FONTSMALLER "أ&صغر"
+ITEM ID_LIST_FONT_FIXEDHEADER "عنوان &ثابت"
+END
+SEPARATOR
+ITEM ID_MAIN_LIST_COPYATTRIBUTES "&نسخ الخصائص"
+ITEM ID_MAIN_LIST_PASTEATTRIBUTES "&لصق الخصائص"
+SEPARATOR
+ITEM ID_MAIN_SETBG "&خلفية"
+END
+POPUP "الت&نبيهات"
+ITEM ID_COND_ALARM "&تنبيه"
+ITEM ID_COND_RESETALARM "إ&عادة ضبط التنبيه"
+ITEM ID_COND_ALARMSOUND "&صوت التنبيه..."
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير..."
+SEPARATOR
+ITEM ID_FILE_VESK "ال&وسيط..."
+ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
+SEPARATOR
+ITEM ID_CHAT "م&حادثة"
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+SEPARATOR
+ITEM ID_MAIN_UPLOAD "&رفع الشاشة"
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
+END
+
+# A chart's menu bar: the frame's popups with the chart's Edit and Graph popups.
+MENU IDR_TGRTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_TREE "&شجرة"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_PRINT "&طباعة...\tCtrl+P"
+ITEM ID_FILE_PRINT_DIRECT "طباعة &مباشرة"
+ITEM ID_FILE_PRINT_PREVIEW "&معاينة الطباعة"
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "ت&حرير"
+ITEM ID_EDIT_PASTE "&لصق"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "ال&رسم"
+POPUP "ال&بيانات"
+ITEM ID_PICK_FROMDATABASE "من &قاعدة البيانات..."
+ITEM ID_PICK_FROMFILE "من &ملف..."
+ITEM ID_PICK_FROMEXCEL "من إ&كسل..."
+ITEM ID_SELECT_STOCK "ا&ختيار سهم..."
+END
+POPUP "الم&ؤشرات"
+ITEM ID_VIEW_XWND_ANALYSE "ت&حليل..."
+ITEM ID_VIEW_XWND_TESTFUNCTION "ا&ختبار دالة..."
+ITEM ID_TEST "ا&ختبار"
+ITEM ID_VIEW_XWND_COMPAREALL "&مقارنة الكل"
+ITEM ID_PORTFOLIO_VIEW "ال&محفظة"
+END
+POPUP "أدوات ال&رسم"
+ITEM ID_NORMAL_CURSOR "ال&مؤشر"
+ITEM ID_CROSS_HAIR "ت&قاطع"
+SEPARATOR
+ITEM ID_TREND_LINE "خط الا&تجاه"
+ITEM ID_VERTICAL_LINE "خط &رأسي"
+ITEM ID_HORIZONTAL_LINE "خط &أفقي"
+ITEM ID_RECTANGLE "م&ستطيل"
+ITEM ID_TRIANGLE "م&ثلث"
+ITEM ID_CIRCLE "&دائرة"
+ITEM ID_FIB "&فيبوناتشي"
+ITEM ID_TEXT "&نص"
+END
+POPUP "الت&كبير"
+ITEM ID_ZOOM "&تكبير"
+ITEM ID_ZOOM_IN "ت&كبير"
+ITEM ID_ZOOM_OUT "ت&صغير"
+ITEM ID_ZOOM_RESET "إ&عادة الضبط"
+END
+POPUP "ال&قوالب"
+ITEM ID_FILE_LOADTEMPLATE "&تحميل قالب..."
+ITEM ID_FILE_SAVETEMPLATE "&حفظ قالب..."
+END
+SEPARATOR
+ITEM ID_TITLE "ال&عنوان"
+ITEM ID_LEGEND "م&فتاح الرسم"
+ITEM ID_OBJECTS_PANE "لوحة ال&عناصر"
+ITEM ID_OBJECTS_VIEW "عرض العنا&صر"
+ITEM ID_VIEW_WINDOWS_INFO "معلومات ال&نوافذ"
+ITEM ID_SHOW "إ&ظهار"
+ITEM ID_VIEW_XWND_SETREFDATE "تاريخ الم&رجع..."
+SEPARATOR
+ITEM ID_VIEW_XWND_PASTE "&لصق رسم"
+ITEM ID_RED "أ&حمر"
+ITEM ID_VIEW_XWND_COLOR "ال&لون..."
+ITEM ID_VIEW_XWND_PROPERTIES "ال&خصائص..."
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير..."
+SEPARATOR
+ITEM ID_FILE_VESK "ال&وسيط..."
+ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
+SEPARATOR
+ITEM ID_CHAT "م&حادثة"
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
 END

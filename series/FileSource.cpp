@@ -154,7 +154,7 @@ int FileSource::PrepareSource() {
     if (!SeekTo(0))
         return 0;
     m_toldLongLine = false;
-    GetLine(m_line); // the header
+    ReadLine(m_line); // the header: one line, however long
     for (;;) {
         const std::uint64_t offset = Position();
         const int got = ReadLine(m_line);

@@ -349,6 +349,7 @@ private:
         m_step.valid = false;
         m_unitsToNext.clear();
         m_shortUntil = kNoShortAppend;
+        m_cols.offset.clear(); // offsets count units of the calendar they were found in
     }
     // Trading units from point k's stamp to point k + 1's (k below the last point).
     int UnitsToNext(int k) const;

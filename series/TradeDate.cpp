@@ -147,23 +147,24 @@ int TradeDate::IsWeekend2(const OleDate& date, int mask) {
 
 int TradeDate::IsHoliday() const {
     const int mask = TradingMask(m_weekendMask);
-    if (IsWeekend2(*this, mask))
-        return 1;
-    if (!m_holidays)
-        return 0;
     const int k = EffectiveN();
+    // A bucket of several days trades when one of its days does, whatever day it starts on.
     if (m_unit == 5 && k != 1) {
         OleDate start = *this;
         TrimDate2(start, m_unit, m_n);
         if (start == *this) {
             OleDate day = *this;
             for (int i = 0; i < k; ++i, day += OleDateSpan(1.0)) {
-                if (!IsWeekend2(day, mask) && !IsHoliday2(day, *m_holidays))
+                if (!IsWeekend2(day, mask) && !(m_holidays && IsHoliday2(day, *m_holidays)))
                     return 0;
             }
             return 1;
         }
     }
+    if (IsWeekend2(*this, mask))
+        return 1;
+    if (!m_holidays)
+        return 0;
     return IsHoliday2(*this, *m_holidays);
 }
 
@@ -252,8 +253,13 @@ int TradeDate::TrimDate2(OleDate& date, int unit, int n) {
         date = platform::DateOfSecond(day * kSecondsPerDay + h * 3600 + m * 60 + sec);
         return 1;
     }
-    if (unit == 5 && k == 1) {
-        date = platform::DateOfSecond(DayOf(platform::SecondOfDate(date)) * kSecondsPerDay);
+    if (unit == 5 && k <= 30) {
+        // Buckets of k days counted from a fixed Monday (1900-01-01, day 2), so that a bucket
+        // start trims to itself and the start k days on is the next bucket's; weeks still
+        // start on Mondays.
+        const std::int64_t day = DayOf(platform::SecondOfDate(date));
+        const std::int64_t start = day - (((day - 2) % k) + k) % k;
+        date = platform::DateOfSecond(start * kSecondsPerDay);
         return 1;
     }
     if (unit != 5 && unit != 7)
@@ -273,14 +279,7 @@ int TradeDate::TrimDate2(OleDate& date, int unit, int n) {
         break;
     case 5:
         p.hour = p.minute = p.second = 0;
-        if (k >= 2 && k <= 30) {
-            // Monday on or before the date (day of week 2).
-            const int back = (date.GetDayOfWeek() + 5) % 7;
-            date = OleDate(p.year, p.month, p.day) - OleDateSpan(static_cast<double>(back));
-            return 1;
-        }
-        if (k > 30)
-            p.day = 1;
+        p.day = 1; // over 30 days: the month
         break;
     case 7:
         p.month = 1 + k * ((p.month - 1) / k);
@@ -421,32 +420,36 @@ int TradeDate::WorkingDays(const OleDate& other) const {
     if (!IsValid() || !other.IsValid())
         return 0;
     int cached = 0;
-    if (GetWorkingDays(other, cached))
+    if (m_cache && GetWorkingDays(other, cached))
         return cached;
     const bool forward = *this <= other;
-    const OleDate earlier = Midnight(forward ? static_cast<const OleDate&>(*this) : other);
-    const OleDate later = Midnight(forward ? other : static_cast<const OleDate&>(*this));
-    OleDateSpan span = later - earlier;
-    NormalizeSpan(span);
-    const long d = static_cast<long>(span.GetTotalDays());
+    // Counted on day numbers, not calendar dates: a chart asks this for every point it
+    // draws, so it must not cost a date's conversion to parts and back.
+    const std::int64_t here = DayOf(platform::SecondOfDate(*this));
+    const std::int64_t there = DayOf(platform::SecondOfDate(other));
+    const std::int64_t laterDay = forward ? there : here;
+    const long d = static_cast<long>(forward ? there - here : here - there);
     const int mask = TradingMask(m_weekendMask);
     int count = 0;
-    OleDate day = later;
-    for (long i = 0; i < d % 7; ++i, day -= OleDateSpan(1.0)) {
-        if (!IsWeekend2(day, mask))
+    for (long i = 0; i < d % 7; ++i) {
+        const int weekday = static_cast<int>(((laterDay - i + 6) % 7 + 7) % 7); // 0 is Sunday
+        if (!((mask >> weekday) & 1))
             ++count;
     }
     const int tradingPerWeek = 7 - std::popcount(static_cast<unsigned>(mask & 127));
     int result = static_cast<int>((d / 7) * tradingPerWeek) + count;
     if (result == 0)
         return 0;
-    if (m_holidays) {
+    if (m_holidays && !m_holidays->empty()) {
+        const OleDate earlier = Midnight(forward ? static_cast<const OleDate&>(*this) : other);
+        const OleDate later = Midnight(forward ? other : static_cast<const OleDate&>(*this));
         for (std::uint32_t key : *m_holidays)
             result -=
                 CountHoliday(earlier, later, static_cast<int>(key >> 9),
                              static_cast<int>((key >> 5) & 15), static_cast<int>(key & 31), mask);
     }
-    SetWorkingDays(other, result);
+    if (m_cache)
+        SetWorkingDays(other, result);
     return result;
 }
 
@@ -573,7 +576,9 @@ int TradeDate::GetTickString(int step, int index, std::string& text) const {
     TradeDate copy(*this);
     copy.ResetTime();
     copy = copy + step * index;
-    --copy;
+    // Tick i > 0 stands at the last unit of its step; the first stands at the first unit.
+    if (index > 0)
+        --copy;
     text = copy.Format(pattern);
     return 1;
 }

@@ -8,6 +8,7 @@ target_link_libraries(loopback-market-lib PUBLIC olbem-wire)
 
 add_executable(loopback-market ${CMAKE_CURRENT_LIST_DIR}/market/main.cpp)
 qeb_warnings(loopback-market)
+target_compile_definitions(loopback-market PRIVATE QEB_VERSION="${PROJECT_VERSION}")
 target_link_libraries(loopback-market PRIVATE loopback-market-lib)
 
 qeb_add_tests(tools_market_tests LABEL tools

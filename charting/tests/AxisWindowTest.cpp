@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "charting/ChartCursors.h"
 #include "charting/GAxis.h"
 #include "charting/Info.h"
@@ -61,6 +63,69 @@ TEST_F(AxisWindow, LabelCacheFilledByPaintingAndEmptiedBySetHRez) {
     EXPECT_GT(cached, 0);
     x->SetHRez(2);
     EXPECT_EQ(x->Labels(), std::vector<std::string>(50));
+}
+
+TEST_F(AxisWindow, APaintAsksOnlyForTheLabelsInSight) {
+    // 200,000 bars at 113 per tick: about 1,770 ticks, of which a few fit the 800 pixels.
+    plintar::PGraph* s = DailyBars(std::vector<Bar>(200000, Bar{10, 12, 9, 11, 100}));
+    pane->ShowGraph(s);
+    view->show();
+    GAxis* x = pane->GetXAxis();
+    GrabWindow(view.get());
+    ASSERT_GT(x->GetTick(1000), 0);
+    int cached = 0;
+    for (const std::string& l : x->Labels())
+        cached += !l.empty();
+    EXPECT_GT(cached, 0);
+    EXPECT_LT(cached, 30);
+}
+
+// The ticks within a strip are those whose GetTick lies in it, at every resolution.
+TEST_F(AxisWindow, TheTicksWithinAStripAreTheOnesGetTickPlacesThere) {
+    pane->ShowGraph(Closes(std::vector<double>(3000, 1.0)));
+    GAxis* x = pane->GetXAxis();
+    const struct { int from, to; } strips[] = {
+        {-500, -1}, {0, 59}, {0, 800}, {172, 172}, {173, 400}, {1000, 2500}, {90000, 99999}};
+    for (int hRez : {1, 3, 7}) {
+        x->SetHRez(hRez);
+        for (const auto& s : strips) {
+            int want0 = -1, want1 = -2;
+            for (int i = 0; x->GetTick(i) != -1; ++i) {
+                const int at = x->GetTick(i);
+                if (at >= s.from && at <= s.to) {
+                    if (want0 < 0)
+                        want0 = i;
+                    want1 = i;
+                }
+            }
+            int first = 0, last = 0;
+            x->XTicksWithin(s.from, s.to, first, last);
+            if (want0 < 0) {
+                EXPECT_GT(first, last) << hRez << " " << s.from << ".." << s.to;
+            } else {
+                EXPECT_EQ(first, want0) << hRez << " " << s.from << ".." << s.to;
+                EXPECT_EQ(last, want1) << hRez << " " << s.from << ".." << s.to;
+            }
+        }
+    }
+}
+
+// The label at the axis's left edge names the first day of the data, not the day before.
+TEST_F(AxisWindow, TheFirstLabelIsTheFirstDay) {
+    auto* s = new plintar::PGraph;
+    s->SetType(plintar::PointDatedBar);
+    s->SetTimeUnit(plintar::UnitDays, 1);
+    platform::OleDate day(2024, 1, 1);
+    for (int i = 0; i < 400; ++i, day = day + platform::OleDateSpan(1.0))
+        s->AddPoint(11, day, 100, 10, 12, 9, 0);
+    pane->ShowGraph(s);
+    view->show();
+    const QImage shot = GrabWindow(view.get()); // paints the axis and fills its labels
+    if (const char* dir = std::getenv("QEB_TEST_PNG_DIR"))
+        shot.save(QString::fromUtf8(dir) + "/first-axis-label.png");
+    const std::vector<std::string> labels = pane->GetXAxis()->Labels();
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels[0], "Jan24");
 }
 
 TEST_F(AxisWindow, YLabelsDivisionsAndExponent) {

@@ -8,6 +8,7 @@
 #include "charting/BotLine.h"
 #include "charting/ChartMessages.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Resources.h"
 
 using namespace vantrel;
@@ -31,6 +32,7 @@ TEST(BottomBar, ScrollBarAndZoomButtonsPlacedAtTheViewsBottom) {
     EnsureApplication();
     auto host = HostStrings();
     Resources::SetCurrent(host);
+    const qebtest::AtScopeEnd undoSetCurrent([&] { Resources::SetCurrent(nullptr); });
     for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         SCOPED_TRACE(direction);
         ViewStub view(600, 300);
@@ -71,7 +73,6 @@ TEST(BottomBar, ScrollBarAndZoomButtonsPlacedAtTheViewsBottom) {
         GrabToPng(&view, direction == Qt::RightToLeft ? "charting-png/bottom-bar-ar.png"
                                                       : "charting-png/bottom-bar-en.png");
     }
-    Resources::SetCurrent(nullptr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
@@ -272,6 +273,7 @@ TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
         asked.push_back(r);
         return answer;
     });
+    const qebtest::AtScopeEnd undoSetFileChooser([&] { SetFileChooser({}); });
     std::vector<std::string> boxes;
     auto answerBox = [&](QMessageBox::StandardButton button) {
         QTimer::singleShot(0, [&boxes, button] {
@@ -326,7 +328,6 @@ TEST_F(ChartArchive, TemplateCommandsGoThroughTheFileDialog) {
     EXPECT_TRUE(asked.back().open);
     EXPECT_TRUE(asked.back().flags & OFN_FILEMUSTEXIST);
     EXPECT_EQ(view->m_Price.GetTitle(), "First");
-    SetFileChooser({});
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "charting/ResSwitch.h"
 #include "charting/XList.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/DllMan.h"
 #include "recordsets/database/XDb.h"
@@ -696,6 +697,7 @@ TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
     Host host;
     // The user picks Paste from the view's menu over the price pane.
     SetMenuTracker([](const Menu&, QPoint, QWidget*) { return std::uint32_t(ID_XWND_PASTE); });
+    const qebtest::AtScopeEnd undoSetMenuTracker([&] { SetMenuTracker(nullptr); });
     const struct {
         const char* what;
         const char* tail;
@@ -727,7 +729,6 @@ TEST_F(ChartDbHost, APastedGraphsQueryRunsOnlyAsOneSelect) {
             ExpectHistory(view->m_Price.GetMainGGraph()->GetPGraph());
         EXPECT_EQ(host.file.Count("select count(*) from History"), kHistoryRows);
     }
-    SetMenuTracker(nullptr);
 }
 
 TEST_F(ChartDbHost, AnIntradayRequestReadsOnlyRowsAfterItsLastUpdate) {

@@ -12,6 +12,7 @@
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 
 using namespace vantrel;
@@ -157,6 +158,8 @@ TEST_F(ChartParams, WithoutADatabaseOkAsksForOneAndTheListCannotOpen) {
 }
 
 TEST_F(ChartParams, TheViewOpensItWithTheLastStockAndPicturesInBothDirections) {
+    const qebtest::AtScopeEnd undoDirection(
+        [] { QApplication::setLayoutDirection(Qt::LeftToRight); });
     std::filesystem::create_directories("charting-png");
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         SCOPED_TRACE(dir);
@@ -176,7 +179,6 @@ TEST_F(ChartParams, TheViewOpensItWithTheLastStockAndPicturesInBothDirections) {
         GrabToPng(&params, dir == Qt::RightToLeft ? "charting-png/chart-params-ar.png"
                                                   : "charting-png/chart-params-en.png");
     }
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace

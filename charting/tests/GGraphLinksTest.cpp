@@ -81,6 +81,11 @@ TEST(GraphUnits, TickStringsFromTheGraphsStart) {
         EXPECT_EQ(mine, direct) << i;
         EXPECT_FALSE(mine.empty()) << i;
     }
+    // The first label, at the axis's left edge, names the first day shown.
+    EXPECT_EQ(g.GetTickString(5, 0, text), 1);
+    EXPECT_EQ(text, "13May24");
+    EXPECT_EQ(g.GetTickString(31, 0, text), 1);
+    EXPECT_EQ(text, "May24");
 }
 
 TEST(GraphDescription, NearestPointWithinFivePixels) {

@@ -120,7 +120,15 @@ TEST_F(PaneMarks, EachCommandMarksItsPointsAtTheirDatesValuesAndPixels) {
             // On the point's own column and the value's row.
             int y = 0;
             chart.pane.ValueToPosition(m->AnchorDate(0), value, y);
-            EXPECT_EQ(HangsAt(m), QPoint(kAxis + kRez * i, y)) << c.id << " point " << i;
+            // A mark that would reach over the X axis sits on the graph's lowest row instead.
+            int yAxisWidth = 0, xAxisHeight = 0;
+            chart.pane.GetMargins(yAxisWidth, xAxisHeight);
+            const int lowestRow = chart.pane.GraphClientRect().bottom - xAxisHeight;
+            const QRect window = m->PaneRectOfWindow();
+            const int hang = y - m->GetAnchorOffset().y() + window.height() - 1 > lowestRow
+                                 ? lowestRow - window.height() + 1 + m->GetAnchorOffset().y()
+                                 : y;
+            EXPECT_EQ(HangsAt(m), QPoint(kAxis + kRez * i, hang)) << c.id << " point " << i;
         }
     }
 }
@@ -374,6 +382,58 @@ TEST_F(PaneMarks, AChartViewLeavesTheMarkerQuestionUnanswered) {
     auto* mark = static_cast<Signal*>(view.m_Price.Shapes().front());
     EXPECT_EQ(mark->m_Marker, nullptr);
     EXPECT_EQ(mark->m_SignalBitmap, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Repeating a pattern command marks its points once; a mark never hangs below the lowest row
+// of the graph area, over the X axis.
+TEST_F(PaneMarks, RepeatedCommandsMarkOnceAndLowMarksStayAboveTheAxis) {
+    std::filesystem::create_directories("charting-png");
+    for (Qt::LayoutDirection d : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const bool rtl = d == Qt::RightToLeft;
+        MarkPane chart(d);
+        const std::uint32_t ids[] = {
+            ID_MARK_HIGHEST,   ID_MARK_RELATIVE_HIGH, ID_MARK_RELATIVE_LOW, ID_MARK_SPIKE_HIGH,
+            ID_MARK_SPIKE_LOW, ID_MARK_GAP_HIGH,      ID_MARK_GAP_LOW};
+        std::size_t once = 0;
+        for (int round = 0; round < 2; ++round) {
+            for (std::uint32_t id : ids)
+                chart.pane.SendMessage(WM_COMMAND, id);
+            PumpPending();
+            if (round == 0)
+                once = chart.Marks().size();
+            EXPECT_EQ(chart.Marks().size(), once) << "round " << round << (rtl ? " rtl" : "");
+        }
+        GrabToPng(chart.view.get(),
+                  rtl ? "charting-png/low-marks-ar.png" : "charting-png/low-marks-en.png");
+        // A high and a low mark at the same point are two marks, not a repeat.
+        const std::size_t before = chart.Marks().size();
+        chart.pane.DisplaySignal(chart.Series().GetPoint(3), 1, 1);
+        chart.pane.DisplaySignal(chart.Series().GetPoint(3), 0, 1);
+        EXPECT_EQ(chart.Marks().size(), before + 2);
+        int yAxisWidth = 0, xAxisHeight = 0;
+        chart.pane.GetMargins(yAxisWidth, xAxisHeight);
+        const int lowestRow = chart.pane.GraphClientRect().bottom - xAxisHeight;
+        chart.pane.RecalcInds(0);
+        for (Signal* m : chart.Marks()) {
+            const QRect shown = m->PaneRectOfWindow();
+            EXPECT_LE(shown.bottom(), lowestRow) << m->AnchorValue(0) << (rtl ? " rtl" : "");
+            EXPECT_GE(shown.top(), 0) << m->AnchorValue(0) << (rtl ? " rtl" : "");
+        }
+        // Selecting and leaving the low spike's mark, kept off the axis, keeps its point.
+        int lowSpikes = 0;
+        for (Signal* m : chart.Marks())
+            if (m->AnchorValue(0) == 4.0) {
+                ++lowSpikes;
+                m->ToggleSelect();
+                m->ToggleSelect();
+                EXPECT_EQ(m->AnchorValue(0), 4.0) << (rtl ? " rtl" : "");
+            }
+        EXPECT_EQ(lowSpikes, 1);
+    }
 }
 
 } // namespace

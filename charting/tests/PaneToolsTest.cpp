@@ -11,6 +11,7 @@
 #include "charting/Handle.h"
 #include "charting/tests/ShapeFixtures.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/MouseTracking.h"
 #include "platform/gui/Resources.h"
@@ -268,6 +269,7 @@ TEST_P(PaneTools, GraphSelectionTellsTheViewOnTheFirstAndTheLast) {
 TEST_P(PaneTools, AnObjectUnderTheMouseIsDescribedAfterASecond) {
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
+    const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
     XWnd& price = chart->price;
     GShape* h = price.NewShape(QRect(0, 150, price.ClientRect().width(), 1), GShape::HorzLine,
                                QPoint(0, 150), 0);
@@ -306,7 +308,6 @@ TEST_P(PaneTools, AnObjectUnderTheMouseIsDescribedAfterASecond) {
     EXPECT_EQ(price.PendingShape(), nullptr);
     loop.Advance(1000);
     EXPECT_FALSE(price.GetInfo()->IsShown());
-    platform::EventLoop::SetCurrent(nullptr);
 }
 
 TEST_P(PaneTools, ReadoutOneSecondAfterRestAndPositionReport) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "charting/ResSwitch.h"
 #include "charting/XWnd.h"
 #include "charting/tests/ChartFixtures.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/TestSupport.h"
 
@@ -133,6 +135,55 @@ TEST_F(PropertySheetTest, LayoutOpensOnTheStyleAndAppliesTheChosenOne) {
     EXPECT_TRUE(layout->IsModified());
     sheet.PressButton(PropertySheet::ID_APPLY_NOW);
     EXPECT_EQ(graph.GetStyle(), unsigned(GGraph::Candle));
+}
+
+// In a right-to-left interface the library's pages, laid out left to right, turn over: each
+// control sits as far from the right edge as it sits from the left one in English.
+TEST_F(PropertySheetTest, PagesMirrorInARightToLeftInterface) {
+    std::map<int, QRect> english;
+    int pageWidth = 0;
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        std::string error;
+        Resources::SwitchLanguage(
+            rtl ? ResourceModule::Parse(
+                      "LANGUAGE arabic RTL\n", [](std::string_view) { return std::nullopt; },
+                      &error)
+                : nullptr);
+        GGraph graph;
+        GPropertySheet sheet("Graph Properties", &graph);
+        ASSERT_TRUE(sheet.Create());
+        auto* layout = PageOf<PropGraphLayout>(sheet);
+        ASSERT_TRUE(layout);
+        sheet.show();
+        PumpPending();
+        EXPECT_EQ(layout->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        const QRect client = layout->ClientRect();
+        int checked = 0;
+        for (QWidget* w : layout->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const int id = ControlId(w);
+            if (id <= 0)
+                continue;
+            if (!rtl) {
+                english[id] = w->geometry();
+                pageWidth = client.width();
+                continue;
+            }
+            ASSERT_TRUE(english.count(id)) << id;
+            const QRect was = english[id];
+            EXPECT_EQ(w->geometry().right() - client.left(),
+                      pageWidth - 1 - (was.left() - client.left()))
+                << id;
+            EXPECT_EQ(w->geometry().size(), was.size()) << id;
+            ++checked;
+        }
+        if (rtl)
+            EXPECT_GT(checked, 3);
+        if (const char* shots = std::getenv("QEB_SHOTS"))
+            GrabToPng(&sheet, std::string(shots) + "/chart-layout-page-" + (rtl ? "ar" : "en") +
+                                  ".png");
+    }
+    Resources::SwitchLanguage(nullptr);
 }
 
 TEST_F(PropertySheetTest, LinePageBuildsThePackedPenStyle) {
@@ -265,6 +316,8 @@ TEST_F(PropertySheetTest, FillerTitleTextAndScalePagesReadAndApply) {
 }
 
 TEST_F(PropertySheetTest, APaneSheetInBothDirections) {
+    const qebtest::AtScopeEnd undoDirection(
+        [] { QApplication::setLayoutDirection(Qt::LeftToRight); });
     std::filesystem::create_directories("charting-png");
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         SCOPED_TRACE(dir);
@@ -291,7 +344,6 @@ TEST_F(PropertySheetTest, APaneSheetInBothDirections) {
         GrabToPng(&sheet, dir == Qt::RightToLeft ? "charting-png/graph-properties-ar.png"
                                                  : "charting-png/graph-properties-en.png");
     }
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 // A target keeping the font it is given, as the drawing objects' texts do.

@@ -11,6 +11,8 @@
 #include "dbdriver/OledbRset.h"
 #include "dbdriver/SKeys.h"
 #include "dbdriver/STexts.h"
+#include "dbdriver/XKeys.h"
+#include "platform/core/Text.h"
 
 using namespace sorbix;
 
@@ -105,6 +107,58 @@ TEST(CatalogKeys, ScriptsFollowTheDialect) {
     auto index = Key(kAccess, "Quotes", "ByCode", "I", {"Code"});
     EXPECT_EQ(index->GetDropText(), "Drop Index ByCode");
     EXPECT_EQ(index->GetEnableText(1, text), 0);
+}
+
+// Names from a catalog are data: whatever they hold, each stands as one quoted name and
+// cannot end the statement or add to it.
+TEST(CatalogKeys, HostileNamesStayNamesInEveryDialect) {
+    const std::string table = "V2 RENAME TO GONE; DROP TABLE VICTIM; --";
+    const struct {
+        std::int32_t db;
+        const char* kind;
+        const char* script;
+        const char* drop;
+    } cases[] = {
+        {kAccess, "I",
+         "Create Index [ix]]; Drop Table X] On [V2 RENAME TO GONE; DROP TABLE VICTIM; --] "
+         "([a]]b],[c\"d])\r\n/\r\n",
+         "Drop Index [ix]]; Drop Table X]"},
+        {kSql, "P",
+         "Alter Table [V2 RENAME TO GONE; DROP TABLE VICTIM; --] Add Constraint "
+         "[ix]]; Drop Table X] Primary Key ([a]]b],[c\"d])\r\n/\r\n",
+         "Alter Table [V2 RENAME TO GONE; DROP TABLE VICTIM; --] Drop Constraint "
+         "[ix]]; Drop Table X]"},
+        {kOracle, "U",
+         "Alter Table \"V2 RENAME TO GONE; DROP TABLE VICTIM; --\" Add Constraint "
+         "\"ix]; Drop Table X\" Unique (\"a]b\",\"c\"\"d\")\r\n/\r\n",
+         "Alter Table \"V2 RENAME TO GONE; DROP TABLE VICTIM; --\" Drop Constraint "
+         "\"ix]; Drop Table X\""},
+    };
+    for (const auto& c : cases) {
+        auto key = Key(c.db, table, "ix]; Drop Table X", c.kind, {"a]b", "c\"d"});
+        EXPECT_EQ(Create(*key), c.script) << c.db;
+        EXPECT_EQ(key->GetDropText(), c.drop) << c.db;
+    }
+    // Foreign keys: both lists and the referenced table.
+    auto fk = Constraint(kOracle, "R", "FK 1");
+    fk->columnText = "Lines (Order Id)";
+    fk->refColumnText = "Old Orders (Id; x)";
+    EXPECT_EQ(Create(*fk), "Alter Table Lines Add (Constraint \"FK 1\" Foreign Key "
+                           "(\"Order Id\") References \"Old Orders\" (\"Id; x\"))\r\n/\r\n");
+}
+
+// A key name made from the table's is cut at 30 characters, never inside one.
+TEST(CatalogKeys, MadeNamesAreCutAtCharacters) {
+    XIndDef source;
+    source.name = "IX";
+    source.SetTableName("\u062c\u062f\u0648\u0644\u0627\u0644\u0623\u0633\u0639\u0627\u0631"
+                        "\u0627\u0644\u064a\u0648\u0645\u064a\u0629\u0644\u0644\u0633\u0648"
+                        "\u0642\u0627\u0644\u0645\u0627\u0644\u064a\u0629");
+    SIndDef made;
+    made.SetDbType(kSql);
+    made.CopyFrom(&source);
+    EXPECT_EQ(platform::CharLength(made.name), 30u) << made.name;
+    EXPECT_EQ(platform::CharMid(made.name, 0, 29), platform::CharMid(source.GetTableName(), 0, 29));
 }
 
 TEST(CatalogKeys, DescriptionsNamesAndKindOrder) {

@@ -98,7 +98,7 @@ const char* const kCustomers =
     "\tId Counter, \r\n\t[Name] Varchar(40) Not Null, \r\n\tRegion Varchar(10) Default 'EU'\r\n"
     ")\r\n/\r\n"
     "Alter Table Customers Add Constraint PK_Customers Primary Key (Id)\r\n/\r\n"
-    "Alter Table Customers Add Constraint UX_Customers_Name Unique (Name)\r\n/\r\n"
+    "Alter Table Customers Add Constraint UX_Customers_Name Unique ([Name])\r\n/\r\n"
     "Alter Table Customers Add Constraint CK_Name Check (length(Name) > 0)\r\n/\r\n";
 
 const char* const kOrders =

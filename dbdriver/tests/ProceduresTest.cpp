@@ -682,6 +682,39 @@ TEST_F(LocalDb, LongTextsAndDoublesAreNotCutOrRounded) {
     EXPECT_EQ(file.Scalar("select Name from Orders where Id = 2"), std::string(12, ' ') + "3.5000");
 }
 
+// A row of a grouped result stands for several stored rows: it is never changed through one
+// of them, by key or by row id. Rows that are stored rows stay changeable.
+TEST_F(LocalDb, GroupedRowsCannotBeChanged) {
+    Execute(db, "insert into Orders (Id, Name, Qty) values (4, 'Alpha', 5)");
+    const char* grouped[] = {
+        "select Name, sum(Qty) as Total from Orders group by Name",
+        "select Id, Name from Orders group by Name",
+        "select Name, Qty from Orders Group\n  By Name having count(*) > 1",
+        "select max(Qty) as Most from Orders",
+        "select Id, COUNT (*) as N from Orders",
+        "select Name, total(Qty) as T from Orders /* rows */ group by 1",
+    };
+    for (const char* sql : grouped) {
+        DriverHandle rs = Rs(sql);
+        EXPECT_EQ(Edit(rs), 0) << sql;
+        std::string value = "Changed";
+        SetFieldValueNS(rs, 0, value);
+        EXPECT_EQ(Update(rs), 0) << sql;
+    }
+    EXPECT_EQ(file.Scalar("select group_concat(Name || ':' || Qty, ',') from Orders"),
+              "Alpha:10,beta:20,Gamma:30,Alpha:5");
+    const char* stored[] = {
+        "select Id, Name from Orders where Note <> 'group by' order by Id",
+        "select Id, Name from Orders where Id in (select max(Id) from Orders group by Name)",
+        "select Id, max(Qty, 1) as Q, Name from Orders order by Id",
+        "select Id, Name as \"group by\" from Orders -- count(*)",
+    };
+    for (const char* sql : stored) {
+        DriverHandle rs = Rs(sql);
+        EXPECT_EQ(Edit(rs), 1) << sql;
+    }
+}
+
 TEST_F(LocalDb, AddEditAndUpdateRows) {
     DriverHandle rs = Rs("select Id, Name, Qty, Stamp, Data from Orders order by Id");
     // Edit changes only the columns written.

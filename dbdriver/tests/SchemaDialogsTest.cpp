@@ -138,7 +138,7 @@ TEST(CopyTableLogic, OkBuildsTheSelectListAndQuotedLookups) {
     d.CycleLookup(d.destRows, 2);
     d.Ok();
     EXPECT_EQ(d.selectList, "Id,(Select Code From Orders Where [key] = [order] ) as [order]");
-    EXPECT_EQ(d.destinationColumns, "Id,order");
+    EXPECT_EQ(d.destinationColumns, "Id,[order]");
     EXPECT_EQ(map, (TextMap{{"1", "(Select [key] From Orders Where Code = %s)"}}));
 }
 
@@ -286,7 +286,7 @@ TEST_F(SchemaProcedures, CopyTableFillsTheTransferOnlyOnOk) {
     EXPECT_EQ(transfer.destinationColumns, "");
     ui.answer = 1;
     EXPECT_EQ(CopyTable(db, "", &transfer), 1);
-    EXPECT_EQ(transfer.selectList, "Id,Name");
-    EXPECT_EQ(transfer.destinationColumns, "ID,NAME");
+    EXPECT_EQ(transfer.selectList, "Id,[Name]");
+    EXPECT_EQ(transfer.destinationColumns, "ID,[NAME]");
     EXPECT_TRUE(transfer.lookups.empty());
 }

@@ -152,12 +152,12 @@ TEST(WriteTable, AMissingTableWritesNothingAndKeepsTheEnginesText) {
     TestDatabase file;
     file.Exec("create table T(a integer);");
     Driver driver(file.Path());
-    // The SQLite ODBC driver refuses the second text before the engine sees a name.
+    // Quoted as the engine quotes, a name with a statement in it is only a name.
     const struct {
         const char* table;
         const char* error;
     } cases[] = {{"Missing", "no such table"},
-                 {"T; drop table T", "only one SQL statement"},
+                 {"T; drop table T", "no such table: T; drop table T"},
                  {"x.y.z", "no such table"}};
     for (const auto& [table, error] : cases) {
         platform::Archive ar;

@@ -344,19 +344,20 @@ Serializable* Archive::ReadObject(const ClassInfo* expected) {
 
 std::unique_ptr<Serializable> Archive::ReadOwnedObject(const ClassInfo* expected) {
     bool isNew = false;
-    Serializable* object = ReadObject(expected, &isNew);
-    if (object != nullptr && !isNew)
-        throw ArchiveError("archive: a back-reference where a new object is required");
-    return std::unique_ptr<Serializable>(object);
+    return std::unique_ptr<Serializable>(ReadObject(expected, &isNew, true));
 }
 
 Serializable* Archive::ReadObject(const ClassInfo* expected, bool* isNew) {
+    return ReadObject(expected, isNew, false);
+}
+
+Serializable* Archive::ReadObject(const ClassInfo* expected, bool* isNew, bool owned) {
     if (isNew != nullptr)
         *isNew = false;
     if (m_objectFailed)
         throw ArchiveError("archive: an earlier object failed to load");
     try {
-        return ReadObjectTag(expected, isNew);
+        return ReadObjectTag(expected, isNew, owned);
     } catch (...) {
         // What was loaded may be deleted by now, by us or by owners unwinding.
         m_objectFailed = true;
@@ -364,7 +365,7 @@ Serializable* Archive::ReadObject(const ClassInfo* expected, bool* isNew) {
     }
 }
 
-Serializable* Archive::ReadObjectTag(const ClassInfo* expected, bool* isNew) {
+Serializable* Archive::ReadObjectTag(const ClassInfo* expected, bool* isNew, bool owned) {
     if (m_depth >= kMaxDepth)
         throw ArchiveError("archive: objects nested too deeply");
 
@@ -402,6 +403,8 @@ Serializable* Archive::ReadObjectTag(const ClassInfo* expected, bool* isNew) {
             if (entry.object == nullptr)
                 throw ArchiveError("archive: tag " + std::to_string(index) +
                                    " does not name an object");
+            if (owned)
+                throw ArchiveError("archive: a back-reference where a new object is required");
             if (expected != nullptr && !entry.object->IsKindOf(expected))
                 throw ArchiveError(std::string("archive: object of class ") +
                                    entry.object->GetRuntimeClass()->name + " where a " +

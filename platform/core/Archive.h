@@ -165,7 +165,10 @@ private:
     std::size_t ReadLength();
     void WriteTag(std::uint32_t index, bool isClass);
     std::uint32_t NextIndex();
-    Serializable* ReadObjectTag(const ClassInfo* expected, bool* isNew);
+    // `owned`: the caller takes the object, so a back-reference is refused before the object
+    // it names (perhaps deleted by its owner) is looked at.
+    Serializable* ReadObjectTag(const ClassInfo* expected, bool* isNew, bool owned);
+    Serializable* ReadObject(const ClassInfo* expected, bool* isNew, bool owned);
 
     Mode m_mode;
     std::vector<std::uint8_t> m_bytes;

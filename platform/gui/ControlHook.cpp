@@ -144,7 +144,7 @@ bool DrawFrameControl(DC& dc, const QRect& rect, std::uint32_t type, std::uint32
     QStyle* style = styleOf ? styleOf->style() : QApplication::style();
     QStyleOptionButton opt;
     opt.rect = rect;
-    opt.state = QStyle::State_Enabled;
+    opt.state = (state & DFCS_INACTIVE) ? QStyle::State_None : QStyle::State_Enabled;
     opt.state |= (state & DFCS_CHECKED) ? QStyle::State_On : QStyle::State_Off;
     if (state & DFCS_PUSHED)
         opt.state |= QStyle::State_Sunken;

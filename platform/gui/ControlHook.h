@@ -75,6 +75,7 @@ LRESULT DefControlProc(QWidget* control, std::uint32_t msg, WPARAM wParam, LPARA
 constexpr std::uint32_t DFC_BUTTON = 4;
 constexpr std::uint32_t DFCS_BUTTONCHECK = 0x0000;
 constexpr std::uint32_t DFCS_BUTTONRADIO = 0x0004;
+constexpr std::uint32_t DFCS_INACTIVE = 0x0100;
 constexpr std::uint32_t DFCS_PUSHED = 0x0200;
 constexpr std::uint32_t DFCS_CHECKED = 0x0400;
 bool DrawFrameControl(DC& dc, const QRect& rect, std::uint32_t type, std::uint32_t state,

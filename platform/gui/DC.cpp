@@ -342,6 +342,48 @@ bool DC::LineTo(int x, int y) {
     return true;
 }
 
+bool DC::PolylineTo(const std::vector<QPoint>& points) {
+    const bool opaqueGaps = m_bkMode == OPAQUE && (m_pen.hatch >= 0 ||
+                                                   (m_pen.style >= PS_DASH &&
+                                                    m_pen.style <= PS_DASHDOTDOT) ||
+                                                   m_pen.style == PS_USERSTYLE);
+    if (m_pen.style == PS_NULL || m_pen.width > 1 || opaqueGaps) {
+        for (const QPoint& p : points)
+            LineTo(p.x(), p.y());
+        return true;
+    }
+    // The same segments LineTo draws, gathered.
+    std::vector<QLine> lines;
+    std::vector<QPoint> dots;
+    lines.reserve(points.size());
+    for (const QPoint& to : points) {
+        if (to == m_current)
+            continue;
+        const QPoint d = to - m_current;
+        const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+        auto along = [&](int delta) {
+            return int(std::lround(double(delta) * (steps - 1) / steps));
+        };
+        const QPoint last = m_current + QPoint(along(d.x()), along(d.y()));
+        if (last == m_current)
+            dots.push_back(last);
+        else
+            lines.emplace_back(m_current, last);
+        m_current = to;
+    }
+    if (!m_squareCap) {
+        QPen pen = m_painter.pen();
+        pen.setCapStyle(Qt::SquareCap);
+        m_painter.setPen(pen);
+        m_squareCap = true;
+    }
+    if (!lines.empty())
+        m_painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    if (!dots.empty())
+        m_painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    return true;
+}
+
 bool DC::AngleArc(int x, int y, int radius, double startDeg, double sweepDeg) {
     if (radius < 0)
         return false;

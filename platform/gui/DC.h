@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QFont>
 #include <QImage>
@@ -113,6 +114,9 @@ public:
     QPoint MoveTo(int x, int y);
     QPoint GetCurrentPosition() const { return m_current; }
     bool LineTo(int x, int y);
+    // LineTo through each point in turn, the same pixels in one paint call where the pen
+    // allows: a long curve costs its points, not a call per segment.
+    bool PolylineTo(const std::vector<QPoint>& points);
     // A line from the current point to the arc's start, then the arc (degrees,
     // counter-clockwise for positive sweeps, y up); the current point ends at the arc's end.
     bool AngleArc(int x, int y, int radius, double startDeg, double sweepDeg);

@@ -4,9 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
+
+#include <QApplication>
 
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
+#include "platform/gui/FrameWnd.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/View.h"
 
 namespace platform::gui {
@@ -76,6 +83,71 @@ bool Document::OnSaveDocument(const std::string& path) {
 
 void Document::OnCloseDocument() {
     DeleteContents();
+}
+
+namespace {
+
+Document::SaveQuestion& TheSaveQuestion() {
+    static auto* ask = new Document::SaveQuestion;
+    return *ask;
+}
+
+// The class library's prompt string, so that the language library can carry its own.
+constexpr int kAskToSaveString = 0xF107;
+
+QWidget* PromptOwner() {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active->window() : nullptr;
+}
+
+} // namespace
+
+Document::SaveQuestion Document::SetSaveQuestion(SaveQuestion ask) {
+    return std::exchange(TheSaveQuestion(), std::move(ask));
+}
+
+bool Document::SaveModified() {
+    if (!IsModified())
+        return true;
+    std::string name = m_title;
+    if (name.empty()) {
+        const std::size_t slash = m_path.find_last_of("\\/");
+        name = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+    }
+    if (name.empty())
+        name = "Untitled";
+    std::string text = Resources::LoadStringOr(kAskToSaveString, "Save changes to %1?");
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, name);
+    const int answer =
+        TheSaveQuestion()
+            ? TheSaveQuestion()(*this, text)
+            : MessageBox(PromptOwner(), text, QApplication::applicationDisplayName().toStdString(),
+                         3 | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES)
+        return DoFileSave();
+    return true;
+}
+
+bool Document::CanCloseFrame(QWidget* frame) {
+    for (View* v : m_views) {
+        QWidget* w = v;
+        while (w && !qobject_cast<FrameWnd*>(w))
+            w = w->parentWidget();
+        // A view inside the closing frame's own split panes does not count.
+        QWidget* own = w;
+        while (own && own != frame)
+            own = own->parentWidget();
+        if (w && own != frame)
+            return true;
+    }
+    return SaveModified();
+}
+
+bool Document::DoFileSave() {
+    return !m_path.empty() && OnSaveDocument(m_path);
 }
 
 void Document::AddView(View* view) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 // A document: data archived as a whole, shown by views, a command target between its
 // views and their frame.
+class QWidget;
+
 namespace platform::gui {
 
 class View;
@@ -29,6 +32,19 @@ public:
     virtual bool OnSaveDocument(const std::string& path);
     virtual void DeleteContents() {}
     virtual void OnCloseDocument();
+
+    // Unmodified: true. Modified: asks "Save changes to <title>?"; Yes saves (false when the
+    // save fails or is given up), No goes on without saving, Cancel answers false.
+    virtual bool SaveModified();
+    // Closing `frame`: true while another frame still shows the document, else SaveModified.
+    virtual bool CanCloseFrame(QWidget* frame);
+    // What Yes runs: the save under the document's path (false without one). Documents with a
+    // save dialog of their own replace it.
+    virtual bool DoFileSave();
+    // The save question's answer (IDYES, IDNO or IDCANCEL): the platform's message box unless
+    // one is set (tests answer it); returns the previous one.
+    using SaveQuestion = std::function<int(const Document&, const std::string& text)>;
+    static SaveQuestion SetSaveQuestion(SaveQuestion ask);
 
     void AddView(View* view);
     void RemoveView(View* view);

@@ -95,14 +95,23 @@ int HeaderCtrl::HitTest(const QPoint& p) const {
 }
 
 int HeaderCtrl::EdgeAt(const QPoint& p) const {
+    if (p.y() < 0 || p.y() >= height())
+        return -1;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // A hidden (zero-width) item shares its edge with a shown one: only shown items offer
+    // theirs, the nearest when two lie within the grip.
+    int best = -1, bestDistance = kEdgeGrip + 1;
     for (int i = 0; i < int(m_items.size()); ++i) {
-        QRect r = GetItemRect(i);
-        int edge = rtl ? r.left() : r.right() + 1;
-        if (std::abs(p.x() - edge) <= kEdgeGrip && p.y() >= 0 && p.y() < height())
-            return i;
+        if (m_items[std::size_t(i)].width <= 0)
+            continue;
+        const QRect r = GetItemRect(i);
+        const int distance = std::abs(p.x() - (rtl ? r.left() : r.right() + 1));
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
     }
-    return -1;
+    return best;
 }
 
 QSize HeaderCtrl::sizeHint() const {

@@ -391,8 +391,12 @@ void ListCtrl::DrawItem(DC& dc, const ListDrawItem& item) {
             continue;
         dc.FillSolidRect(r, selected ? 0x800000 : 0xFFFFFF);
         QRect t = r.adjusted(2, 0, -2, 0);
+        // A mirrored list starts its texts at the right; right-aligned ones stay there.
+        std::uint32_t format = m_columns[std::size_t(c)].format;
+        if (IsRightToLeft() && !(format & DT_CENTER))
+            format |= DT_RIGHT;
         dc.DrawText(GetItemText(item.item, c), t,
-                    m_columns[std::size_t(c)].format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+                    format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
 }
 

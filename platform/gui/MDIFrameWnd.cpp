@@ -1,5 +1,6 @@
 #include "platform/gui/MDIFrameWnd.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -8,8 +9,19 @@
 #include <algorithm>
 
 #include "platform/gui/Application.h"
+#include "platform/gui/Document.h"
 
 namespace platform::gui {
+
+namespace {
+// A right-to-left area counts x from its right edge, as the placements it saves and takes do;
+// the same turn maps either way.
+QRect Mirrored(const QRect& r, const QMdiArea* area) {
+    if (!area || area->layoutDirection() != Qt::RightToLeft || r.isNull())
+        return r;
+    return QRect(area->viewport()->width() - r.x() - r.width(), r.y(), r.width(), r.height());
+}
+} // namespace
 
 MDIFrameWnd::MDIFrameWnd(QWidget* parent)
     : FrameWnd(parent), m_layout(new QVBoxLayout(this)), m_area(new QMdiArea(this)) {
@@ -18,102 +30,6 @@ MDIFrameWnd::MDIFrameWnd(QWidget* parent)
     m_layout->addWidget(m_area);
     connect(m_area, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* sub) { OnSubWindowActivated(sub); });
-    AddCommand(ID_WINDOW_CASCADE, [this] { m_area->cascadeSubWindows(); });
-    AddCommand(ID_WINDOW_TILE_HORZ, [this] { Tile(false); });
-    AddCommand(ID_WINDOW_TILE_VERT, [this] { Tile(true); });
-    AddCommand(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(); });
-    AddUpdateRange(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT,
-                   [this](CmdUI& ui) { ui.Enable(!ListedChildren().empty()); });
-    AddCommandRange(kFirstMdiChildCommand, kFirstMdiChildCommand + kMdiChildItems - 1,
-                    [this](std::uint32_t id) {
-                        const std::vector<MDIChildWnd*> list = ListedChildren();
-                        const std::size_t i = id - kFirstMdiChildCommand;
-                        if (i < list.size()) {
-                            if (list[i]->IsIconic())
-                                list[i]->ShowWindow(SW_RESTORE);
-                            MDIActivate(list[i]);
-                        }
-                    });
-}
-
-std::vector<MDIChildWnd*> MDIFrameWnd::ListedChildren() const {
-    std::vector<MDIChildWnd*> out;
-    for (MDIChildWnd* c : MDIChildren())
-        if (c->IsChildVisible())
-            out.push_back(c);
-    return out;
-}
-
-void MDIFrameWnd::Tile(bool columns) {
-    std::vector<QMdiSubWindow*> subs;
-    for (MDIChildWnd* c : ListedChildren())
-        if (!c->IsIconic() && c->SubWindow())
-            subs.push_back(c->SubWindow());
-    if (subs.empty())
-        return;
-    const QRect area = m_area->viewport()->rect();
-    const int n = int(subs.size());
-    for (int i = 0; i < n; ++i) {
-        subs[std::size_t(i)]->showNormal();
-        QRect r = columns ? QRect(area.left() + area.width() * i / n, area.top(),
-                                  area.width() * (i + 1) / n - area.width() * i / n, area.height())
-                          : QRect(area.left(), area.top() + area.height() * i / n, area.width(),
-                                  area.height() * (i + 1) / n - area.height() * i / n);
-        subs[std::size_t(i)]->setGeometry(r);
-    }
-}
-
-void MDIFrameWnd::ArrangeIcons() {
-    // Minimised children in a row along the bottom, from the leading corner.
-    const QRect area = m_area->viewport()->rect();
-    int x = 0;
-    for (MDIChildWnd* c : ListedChildren()) {
-        QMdiSubWindow* sub = c->SubWindow();
-        if (!c->IsIconic() || !sub)
-            continue;
-        const QSize size = sub->size();
-        const int left = layoutDirection() == Qt::RightToLeft ? area.right() + 1 - x - size.width()
-                                                              : area.left() + x;
-        sub->move(left, area.bottom() + 1 - size.height());
-        x += size.width();
-    }
-}
-
-void MDIFrameWnd::FillWindowMenu(HMENU popup) const {
-    Menu* menu = MenuFromHandle(popup);
-    if (!menu)
-        return;
-    bool windowMenu = false;
-    for (int pos = 0; pos < menu->GetMenuItemCount() && !windowMenu; ++pos) {
-        const std::uint32_t id = menu->ItemAt(pos)->id;
-        windowMenu = !menu->ItemAt(pos)->submenu && id >= ID_WINDOW_ARRANGE && id <= 0xE135;
-    }
-    if (!windowMenu)
-        return;
-    // The list of an earlier opening goes, with the separator before it.
-    for (int pos = menu->GetMenuItemCount() - 1; pos >= 0; --pos) {
-        const Menu::Item& it = *menu->ItemAt(pos);
-        const bool listed = !it.submenu && it.id >= kFirstMdiChildCommand &&
-                            it.id < kFirstMdiChildCommand + kMdiChildItems;
-        if (listed) {
-            RemoveMenu(popup, std::uint32_t(pos), MF_BYPOSITION);
-            if (pos > 0 && (menu->ItemAt(pos - 1)->flags & MF_SEPARATOR)) {
-                RemoveMenu(popup, std::uint32_t(pos - 1), MF_BYPOSITION);
-                --pos;
-            }
-        }
-    }
-    const std::vector<MDIChildWnd*> list = ListedChildren();
-    if (list.empty())
-        return;
-    AppendMenu(popup, MF_SEPARATOR, 0, {});
-    const MDIChildWnd* active = MDIGetActive();
-    for (int i = 0; i < int(list.size()) && i < kMdiChildItems; ++i) {
-        const std::string title = list[std::size_t(i)]->GetWindowText();
-        AppendMenu(popup, list[std::size_t(i)] == active ? MF_CHECKED : 0u,
-                   kFirstMdiChildCommand + std::uint32_t(i),
-                   "&" + std::to_string(i + 1) + " " + title);
-    }
 }
 
 std::vector<MDIChildWnd*> MDIFrameWnd::ChildrenInZOrder() const {
@@ -232,6 +148,19 @@ MDIChildWnd::~MDIChildWnd() {
         f->m_lastActive = nullptr;
 }
 
+void MDIChildWnd::closeEvent(QCloseEvent* e) {
+    Document* doc = GetActiveView() ? GetActiveView()->GetDocument() : nullptr;
+    if (!doc)
+        for (View* v : findChildren<View*>())
+            if ((doc = v->GetDocument()) != nullptr)
+                break;
+    if (doc && !doc->CanCloseFrame(this)) {
+        e->ignore();
+        return;
+    }
+    FrameWnd::closeEvent(e);
+}
+
 QMdiSubWindow* MDIChildWnd::SubWindow() const {
     return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
@@ -300,7 +229,7 @@ void MDIChildWnd::ShowWindow(int cmd) {
     else if (cmd == SW_SHOWMAXIMIZED)
         state = SW_SHOWMAXIMIZED;
     if (m_state == SW_SHOWNORMAL && state != SW_SHOWNORMAL && sub && !sub->isHidden())
-        m_normal = sub->geometry();
+        m_normal = Mirrored(sub->geometry(), GetMDIFrame() ? GetMDIFrame()->MdiArea() : nullptr);
     m_state = state;
     ShowChild(true);
 }
@@ -312,7 +241,9 @@ WindowPlacement MDIChildWnd::GetWindowPlacement() const {
     p.minPosition = m_minPosition;
     QMdiSubWindow* sub = SubWindow();
     p.normalPosition =
-        m_state == SW_SHOWNORMAL && sub && !sub->isHidden() ? sub->geometry() : m_normal;
+        m_state == SW_SHOWNORMAL && sub && !sub->isHidden()
+            ? Mirrored(sub->geometry(), GetMDIFrame() ? GetMDIFrame()->MdiArea() : nullptr)
+            : m_normal;
     return p;
 }
 
@@ -354,12 +285,12 @@ void MDIChildWnd::ApplyState() {
         const QPoint at = (m_placementFlags & WPF_SETMINPOSITION) && m_minPosition.x() >= 0
                               ? m_minPosition
                               : QPoint(0, area.height() - h);
-        sub->setGeometry(QRect(at, QSize(160, h)));
+        sub->setGeometry(Mirrored(QRect(at, QSize(160, h)), frame->MdiArea()));
         break;
     }
     default:
         if (m_normal.isValid())
-            sub->setGeometry(m_normal);
+            sub->setGeometry(Mirrored(m_normal, frame->MdiArea()));
     }
 }
 

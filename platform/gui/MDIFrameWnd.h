@@ -5,7 +5,6 @@
 
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
-#include "platform/gui/MenuHandle.h"
 #include "platform/gui/Messages.h"
 
 #include <QPoint>
@@ -22,12 +21,6 @@ class QVBoxLayout;
 namespace platform::gui {
 
 class MDIChildWnd;
-
-// The class library's window commands and the ids of the open windows' items.
-constexpr std::uint32_t ID_WINDOW_ARRANGE = 0xE130, ID_WINDOW_CASCADE = 0xE131,
-                        ID_WINDOW_TILE_HORZ = 0xE132, ID_WINDOW_TILE_VERT = 0xE133;
-constexpr std::uint32_t kFirstMdiChildCommand = 0xFF00;
-constexpr int kMdiChildItems = 9;
 
 class MDIFrameWnd : public FrameWnd {
     Q_OBJECT
@@ -57,19 +50,9 @@ public:
     // Visible children, top of the z-order first.
     std::vector<MDIChildWnd*> ChildrenInZOrder() const;
 
-    // A popup holding a window command is the Window menu: its list of the open windows
-    // (visible children in creation order, "&1 title" on, the active one checked) is made
-    // anew. Other popups are left alone.
-    void FillWindowMenu(HMENU popup) const;
-
 private:
     friend class MDIChildWnd;
     void OnSubWindowActivated(QMdiSubWindow* sub);
-    std::vector<MDIChildWnd*> ListedChildren() const;
-    // Side by side (columns) or one above another (rows), each over the area's full height
-    // or width.
-    void Tile(bool columns);
-    void ArrangeIcons();
 
     QVBoxLayout* m_layout;
     QPointer<MDIChildWnd> m_lastActive;
@@ -121,6 +104,10 @@ public:
 
     // The icon box in window coordinates (x 10, centred in the title band).
     QRect IconBox() const;
+
+protected:
+    // The last frame of a modified document asks to save it first; Cancel keeps it open.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void ApplyState();

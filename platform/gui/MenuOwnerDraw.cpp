@@ -13,7 +13,6 @@
 #include <QVariant>
 
 #include "platform/gui/FrameWnd.h"
-#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/Window.h"
 
@@ -331,11 +330,8 @@ Window* OwnerDrawMenu::Owner() const {
 void OwnerDrawMenu::PrepareNow() {
     if (m_notify && Owner() && IsMenu(m_menu))
         Owner()->SendMessage(WM_INITMENUPOPUP, WPARAM(m_menu), LPARAM(m_index & 0xFFFF));
-    if (m_routed && Owner()) {
-        if (auto* mdi = dynamic_cast<MDIFrameWnd*>(Owner()); mdi && IsMenu(m_menu))
-            mdi->FillWindowMenu(m_menu);
+    if (m_routed && Owner())
         ApplyRoutedStates(m_menu, *Owner());
-    }
     Rebuild();
     m_prepared = true;
 }

@@ -118,12 +118,39 @@ bool ReBarCtrl::DeleteBand(int index) {
     return true;
 }
 
-int ReBarCtrl::GetBarHeight() const {
+int ReBarCtrl::RowHeight() const {
     int h = 0;
     for (const Band& b : m_bands)
         if (!(b.info.fStyle & RBBS_HIDDEN) && b.child)
             h = std::max(h, std::max(b.info.cyMinChild, b.child->sizeHint().height()));
     return h;
+}
+
+std::vector<int> ReBarCtrl::BandRows(int width, int* rows) const {
+    std::vector<int> row(m_bands.size(), -1);
+    int x = 0, current = 0, seen = 0;
+    for (std::size_t i = 0; i < m_bands.size(); ++i) {
+        const Band& b = m_bands[i];
+        if ((b.info.fStyle & RBBS_HIDDEN) || !b.child)
+            continue;
+        const int w = std::max(b.info.cx, b.info.cxMinChild);
+        if (x > 0 && width > 0 && x + w > width) {
+            ++current;
+            x = 0;
+        }
+        row[i] = current;
+        x += w;
+        ++seen;
+    }
+    if (rows)
+        *rows = seen ? current + 1 : 0;
+    return row;
+}
+
+int ReBarCtrl::GetBarHeight() const {
+    int rows = 0;
+    BandRows(width(), &rows);
+    return RowHeight() * std::max(rows, 1);
 }
 
 QSize ReBarCtrl::sizeHint() const {
@@ -138,36 +165,44 @@ void ReBarCtrl::RecalcLayout() {
     if (m_laying)
         return;
     m_laying = true;
-    const int h = GetBarHeight();
+    const int h = RowHeight();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    int x = 0;
-    const int visible = int(std::count_if(m_bands.begin(), m_bands.end(), [](const Band& b) {
-        return !(b.info.fStyle & RBBS_HIDDEN) && b.child;
-    }));
-    int seen = 0;
-    for (Band& b : m_bands) {
-        if ((b.info.fStyle & RBBS_HIDDEN) || !b.child) {
+    const std::vector<int> rows = BandRows(width());
+    int x = 0, row = 0;
+    for (std::size_t i = 0; i < m_bands.size(); ++i) {
+        Band& b = m_bands[i];
+        if (rows[i] < 0) {
             b.rect = QRect();
             if (b.child)
                 b.child->hide();
             continue;
         }
-        ++seen;
+        if (rows[i] != row) {
+            row = rows[i];
+            x = 0;
+        }
+        bool lastInRow = true;
+        for (std::size_t j = i + 1; j < m_bands.size(); ++j)
+            if (rows[j] >= 0) {
+                lastInRow = rows[j] != rows[i];
+                break;
+            }
         int w = std::max(b.info.cx, b.info.cxMinChild);
-        if (seen == visible)
-            w = std::max(w, width() - x); // the last band takes the rest
-        b.rect = QRect(x, 0, w, h);
+        if (lastInRow)
+            w = std::max(w, width() - x); // the last band of a row takes the rest
+        b.rect = QRect(x, rows[i] * h, w, h);
         x += w;
         QRect r = b.rect;
         if (rtl)
             r.moveLeft(width() - r.right() - 1);
         // The child keeps its own width at the band's leading edge.
         const int cw = std::min(std::max(b.child->sizeHint().width(), 1), r.width());
-        b.child->setGeometry(QRect(rtl ? r.right() - cw + 1 : r.left(), 0, cw, h));
+        b.child->setGeometry(QRect(rtl ? r.right() - cw + 1 : r.left(), r.top(), cw, h));
         b.child->show();
     }
-    if ((m_style & RBS_AUTOSIZE) && height() != h && h > 0)
-        resize(width(), h);
+    const int total = GetBarHeight();
+    if ((m_style & RBS_AUTOSIZE) && height() != total && total > 0)
+        resize(width(), total);
     updateGeometry();
     update();
     m_laying = false;

@@ -64,7 +64,8 @@ public:
 
     void SetBkColor(const QColor& colour);
     QColor GetBkColor() const { return m_background; }
-    // The height of the tallest visible band.
+    // The height of the rows of bands: each row as tall as the tallest visible band. A band
+    // that does not fit beside the ones before it starts a new row.
     int GetBarHeight() const;
     QSize sizeHint() const override;
 
@@ -82,6 +83,10 @@ private:
         QPointer<QWidget> child;
         QRect rect;
     };
+    // The row of each band at the width (-1 for a band not shown), and the number of rows.
+    std::vector<int> BandRows(int width, int* rows = nullptr) const;
+    int RowHeight() const;
+
     std::vector<Band> m_bands;
     QColor m_background;
     std::uint32_t m_style;

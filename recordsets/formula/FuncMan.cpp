@@ -281,12 +281,11 @@ Variant Max(const FuncArgs& args) {
     return Variant(best);
 }
 
-// Later arguments count only when positive; a 0 so far is replaced by any of them.
 Variant Min(const FuncArgs& args) {
     double best = args.Atof(0);
     for (int i = 1; i < args.Count(); ++i) {
         double v = args.Atof(i);
-        if (v > 0 && (v < best || best == 0))
+        if (v < best)
             best = v;
     }
     return Variant(best);

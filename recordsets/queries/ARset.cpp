@@ -26,13 +26,46 @@ constexpr std::int32_t kKeyBase = 3000;
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-bool IsAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+bool IsDigitByte(char c) {
+    return c >= '0' && c <= '9';
 }
 
+// Texts by what precedes their trailing number (bytes), then by that number, so "K9" comes
+// before "K10" and codes of one width that differ before their last digits keep their byte
+// order. Equal numbers put fewer leading zeros first. A lexicographic key: every pair decides
+// the same way, so any sort is stable.
+int CompareNatural(std::string_view a, std::string_view b) {
+    auto prefixEnd = [](std::string_view s) {
+        std::size_t end = s.size();
+        while (end > 0 && IsDigitByte(s[end - 1]))
+            --end;
+        return end;
+    };
+    const std::size_t pa = prefixEnd(a), pb = prefixEnd(b);
+    const std::string_view prefixA = a.substr(0, pa), prefixB = b.substr(0, pb);
+    const std::size_t common = std::min(pa, pb);
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = static_cast<unsigned char>(prefixA[i]),
+                            y = static_cast<unsigned char>(prefixB[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (pa != pb)
+        return pa < pb ? -1 : 1;
+    std::string_view digitsA = a.substr(pa), digitsB = b.substr(pb);
+    if (digitsA.empty() != digitsB.empty())
+        return digitsA.empty() ? -1 : 1;
+    const std::size_t zerosA = std::min(digitsA.find_first_not_of('0'), digitsA.size());
+    const std::size_t zerosB = std::min(digitsB.find_first_not_of('0'), digitsB.size());
+    const std::string_view valueA = digitsA.substr(zerosA), valueB = digitsB.substr(zerosB);
+    if (valueA.size() != valueB.size())
+        return valueA.size() < valueB.size() ? -1 : 1;
+    if (const int c = valueA.compare(valueB); c != 0)
+        return Sign(c);
+    if (zerosA != zerosB)
+        return zerosA < zerosB ? -1 : 1;
+    return 0;
+}
 
 int ResolveRecord(std::string_view name, std::string& text, void* context) {
     return static_cast<const TextValues*>(context)->GetText(name, text) ? 1 : 0;
@@ -397,15 +430,8 @@ int ARset::Compare(std::string_view a, std::string_view b, int type) {
             return 0;
         return *x > *y ? 1 : -1;
     }
-    case 0: {
-        // Plain ASCII texts of one length are never ordered by a trailing number.
-        if (a.size() == b.size() && IsAscii(a) && IsAscii(b))
-            return Sign(a.compare(b));
-        int result = 0;
-        if (CompareNumbered(a, b, result))
-            return Sign(result);
-        return Sign(a.compare(b));
-    }
+    case 0:
+        return CompareNatural(a, b);
     default:
         return 0;
     }

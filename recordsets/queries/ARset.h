@@ -79,6 +79,12 @@ public:
     // Appends the view columns the record's changed-field list touches; 1 when a sort column
     // is among them and the record is now out of order with a neighbouring row.
     int GetDirtyList(const WRecord* record, std::vector<int>& columns) const;
+    // Appends the view columns the record's changed-field list touches, without the order
+    // check; a column may come more than once.
+    void GetChangedColumns(const WRecord* record, std::vector<int>& columns) const {
+        if (record)
+            Touched(record, columns);
+    }
     int IsSortCol(int column) const;
     // Adds a view column from "expression [as] alias"; the new column count, -1 without a
     // source, -3 when the expression does not parse, -4 when it gives no tree.

@@ -1,5 +1,7 @@
 #include "recordsets/queries/GR_Func.h"
 
+#include <cmath>
+
 namespace kelmora {
 
 std::unique_ptr<GR_Func> GR_Func::Create(const std::string& name) {
@@ -52,26 +54,36 @@ int GR_Sum::Remove(double x) {
     return 1;
 }
 
+void GR_Func::Accumulate(double x) {
+    const double t = sum + x;
+    carry += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+    sum = t;
+}
+
 int GR_Avg::Add(double x) {
-    value = (count * value + x) / (count + 1);
+    Accumulate(x);
     ++count;
+    value = (sum + carry) / count;
     return 1;
 }
 
 int GR_Avg::Replace(double now, double before) {
-    if (count > 0)
-        value = (count * value + now - before) / count;
+    if (count > 0) {
+        Accumulate(now);
+        Accumulate(-before);
+        value = (sum + carry) / count;
+    }
     return 1;
 }
 
 int GR_Avg::Remove(double x) {
-    const int before = count;
-    if (before - 1 > 0) {
-        count = before - 1;
-        value = (before * value - x) / count;
+    if (count - 1 > 0) {
+        --count;
+        Accumulate(-x);
+        value = (sum + carry) / count;
     } else {
         count = 0;
-        value = 0.0;
+        value = sum = carry = 0.0;
     }
     return 1;
 }

@@ -28,10 +28,20 @@ public:
     virtual int Add(double x) = 0;
     virtual int Replace(double now, double before) = 0;
     virtual int Remove(double x) = 0;
+    // Restores value and count; the running sum is taken as value x count until SetSum gives
+    // the exact one.
     int Set(double v, int c) {
         value = v;
         count = c;
+        sum = v * c;
+        carry = 0.0;
         return 1;
+    }
+    // The members' sum as a compensated pair (sum + carry), kept by the caller beside the
+    // value so that an average never drifts from its members.
+    void SetSum(double s, double c) {
+        sum = s;
+        carry = c;
     }
     int Get(double& v) const {
         v = value;
@@ -45,6 +55,11 @@ public:
     double value = 0.0;
     std::int32_t count = 0;
     std::int32_t kind;
+    double sum = 0.0, carry = 0.0;
+
+protected:
+    // Adds x to the compensated sum (Neumaier): the lost low part of each addition is kept.
+    void Accumulate(double x);
 };
 
 class GR_Count : public GR_Func {

@@ -53,7 +53,9 @@ std::vector<std::string> SplitTrimmed(const std::string& text, const char* delim
 }
 
 // Every record a set makes is a WRecord2.
-const WRecord2* AsRecord2(const WRecord* record) { return static_cast<const WRecord2*>(record); }
+const WRecord2* AsRecord2(const WRecord* record) {
+    return static_cast<const WRecord2*>(record);
+}
 
 } // namespace
 
@@ -486,8 +488,11 @@ int GRset::Join(WRecord* member, const std::string& key, const std::vector<Part>
             continue;
         Cell& cell = grp.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
         def.func->Set(cell.value, cell.count);
+        def.func->SetSum(cell.sum, cell.carry);
         const int kept = def.func->Add(p.x);
         cell.value = def.func->value;
+        cell.sum = def.func->sum;
+        cell.carry = def.func->carry;
         ++cell.count;
         if (!kept)
             cell.value = Rescan(grp, i, p.output);
@@ -526,8 +531,11 @@ int GRset::Leave(WRecord* member, MemberState state) {
             continue;
         Cell& cell = grp.cells[static_cast<std::size_t>(def.firstCode - 3 + p.output)];
         def.func->Set(cell.value, cell.count);
+        def.func->SetSum(cell.sum, cell.carry);
         const int kept = def.func->Remove(p.x);
         cell.value = def.func->value;
+        cell.sum = def.func->sum;
+        cell.carry = def.func->carry;
         if (cell.count > 0)
             --cell.count;
         if (!kept)
@@ -563,8 +571,11 @@ int GRset::Change(MemberState state) {
                 continue;
             Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + o.output)];
             def.func->Set(cell.value, cell.count);
+            def.func->SetSum(cell.sum, cell.carry);
             const int kept = def.func->Replace(n.x, o.x);
             cell.value = def.func->value;
+            cell.sum = def.func->sum;
+            cell.carry = def.func->carry;
             if (!kept)
                 cell.value = Rescan(g, i, o.output);
             AddCell(def, o.output, cell);
@@ -573,8 +584,11 @@ int GRset::Change(MemberState state) {
         if (o.output >= 0) { // leaves its former column
             Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + o.output)];
             def.func->Set(cell.value, cell.count);
+            def.func->SetSum(cell.sum, cell.carry);
             const int kept = def.func->Remove(o.x);
             cell.value = def.func->value;
+            cell.sum = def.func->sum;
+            cell.carry = def.func->carry;
             if (cell.count > 0)
                 --cell.count;
             if (!kept)
@@ -584,8 +598,11 @@ int GRset::Change(MemberState state) {
         if (n.output >= 0) { // and joins the new one
             Cell& cell = g.cells[static_cast<std::size_t>(def.firstCode - 3 + n.output)];
             def.func->Set(cell.value, cell.count);
+            def.func->SetSum(cell.sum, cell.carry);
             def.func->Add(n.x);
             cell.value = def.func->value;
+            cell.sum = def.func->sum;
+            cell.carry = def.func->carry;
             ++cell.count;
             AddCell(def, n.output, cell);
         }

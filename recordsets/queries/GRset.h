@@ -97,6 +97,7 @@ private:
     struct Cell {
         double value = 0.0;
         int count = 0;
+        double sum = 0.0, carry = 0.0; // the members' exact sum, for averages
         // The value's last written text and the bits it was made from: most updates leave
         // some aggregates of their group as they were.
         std::uint64_t textBits = 0;
@@ -111,9 +112,9 @@ private:
     // member's change finds its own with no look-up of its own.
     struct GroupState {
         std::string key;
-        std::vector<WRecord*> members;      // by place
-        std::vector<Part> parts;            // by place, then item
-        std::vector<Cell> cells;            // by output column, from code 3
+        std::vector<WRecord*> members; // by place
+        std::vector<Part> parts;       // by place, then item
+        std::vector<Cell> cells;       // by output column, from code 3
     };
     // Where a member's contribution stands.
     struct MemberState {
@@ -122,8 +123,7 @@ private:
     };
     static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
 
-    int KeyFrom(const TextValues& values, const WRecord* record, std::string& key,
-                bool old) const;
+    int KeyFrom(const TextValues& values, const WRecord* record, std::string& key, bool old) const;
     // False when the update being announced changed no group column (all stored columns),
     // so the member's group key is the one it has.
     bool KeyMayChange(const WRecord* record) const;

@@ -62,13 +62,61 @@ bool IsPlainNumber(std::string_view s) {
     return i == n;
 }
 
-// A numeric column's value goes bare only when it is a plain number, so no feed text can end up
+// The plain number a numeric text with commas stands for: one comma and no point is a
+// decimal comma ("1,5" is 1.5); with a point, the commas group thousands ("1,234.5"). Empty
+// when the text is no such number.
+std::string WithoutCommas(std::string_view s) {
+    const std::size_t commas = static_cast<std::size_t>(std::count(s.begin(), s.end(), ','));
+    if (commas == 0)
+        return {};
+    const bool point = s.find('.') != std::string_view::npos;
+    if (!point && commas == 1) {
+        std::string r(s);
+        r[r.find(',')] = '.';
+        return IsPlainNumber(r) ? r : std::string();
+    }
+    if (!point && commas > 1)
+        return {};
+    // Groups: 1-3 digits first, then exactly three after each comma, all before the point.
+    const std::size_t start = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    const std::size_t dot = s.find('.');
+    std::size_t run = 0;
+    bool first = true;
+    for (std::size_t i = start; i < dot; ++i) {
+        if (s[i] == ',') {
+            if (run == 0 || (first ? run > 3 : run != 3))
+                return {};
+            first = false;
+            run = 0;
+        } else if (platform::IsDigit(s[i])) {
+            ++run;
+        } else {
+            return {};
+        }
+    }
+    if (run != 3)
+        return {};
+    std::string r;
+    for (char c : s)
+        if (c != ',')
+            r.push_back(c);
+    return IsPlainNumber(r) ? r : std::string();
+}
+
+// A numeric column's value goes bare only when it is a plain number (a decimal comma or
+// thousands commas are written as the number they stand for), so no feed text can end up
 // unquoted in a statement; everything else is quoted with its quotes doubled.
 void AppendSqlValue(std::string& out, std::string_view value, bool numeric) {
     std::string_view trimmed = platform::TrimBlanks(value);
     if (numeric && IsPlainNumber(trimmed)) {
         out.append(trimmed);
         return;
+    }
+    if (numeric && !trimmed.empty()) {
+        if (const std::string number = WithoutCommas(trimmed); !number.empty()) {
+            out.append(number);
+            return;
+        }
     }
     out.push_back('\'');
     for (char c : value) {

@@ -376,6 +376,28 @@ TEST(QueryViewSort, ComparisonsByColumnType) {
         EXPECT_EQ(ARset::Compare(c.a, c.b, c.type), c.result) << c.a << " " << c.b;
 }
 
+// Text keys of mixed widths sort as read (K9 before K10), codes of one width that differ before
+// their last digits keep their byte order, and all in one order: any three keys compare
+// transitively, so a sorted view never depends on the order its records came in.
+TEST(QueryViewSort, TextKeysOfMixedWidthsOrderConsistently) {
+    const std::vector<std::string> sorted = {
+        "2AB",  "AB9", "AB09", "AB10", "AB-1", "EGS30901C010", "EGS3G0Z1C014", "K",     "K1",
+        "K9",   "K09", "K10",  "K99",  "K100", "KA",           "SYM2",         "SYM10", "\xd8\xa71",
+        "\xd8\xa72"};
+    std::vector<std::string> keys(sorted.rbegin(), sorted.rend());
+    std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        return ARset::Compare(a, b, 0) < 0;
+    });
+    EXPECT_EQ(keys, sorted);
+    for (const std::string& a : sorted)
+        for (const std::string& b : sorted) {
+            EXPECT_EQ(ARset::Compare(a, b, 0), -ARset::Compare(b, a, 0)) << a << " " << b;
+            for (const std::string& c : sorted)
+                if (ARset::Compare(a, b, 0) < 0 && ARset::Compare(b, c, 0) < 0)
+                    EXPECT_LT(ARset::Compare(a, c, 0), 0) << a << " " << b << " " << c;
+        }
+}
+
 TEST(QueryViewSort, NumericAscendingCalcDescendingAndKey) {
     QuoteSet q;
     q.Add("K1", "2=10;3=1;");

@@ -29,8 +29,7 @@ TEST(GroupedSets, SumCountAvgFollowInsertsUpdatesAndDeletes) {
     q.Add("T2", "4=Banks;5=20;2=2;");
     q.Add("T3", "4=Banks;5=30;2=3;");
     GRset g;
-    ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol|Count(Volume) N|Avg(Last) AvgP", ""),
-              1);
+    ASSERT_EQ(g.Group("QUOTES", "Sector", "Sum(Volume) Vol|Count(Volume) N|Avg(Last) AvgP", ""), 1);
     const std::string key = "Banks|";
     EXPECT_EQ(Out(g, key, "_ID"), "1");
     EXPECT_EQ(Out(g, key, "_Key"), key);
@@ -45,6 +44,30 @@ TEST(GroupedSets, SumCountAvgFollowInsertsUpdatesAndDeletes) {
     q.set.Update("T1", "5=15;");
     EXPECT_EQ(Out(g, key, "Vol"), "35.0000");
     EXPECT_EQ(Out(g, key, "_CC"), "2");
+}
+
+// A long run of changes leaves the average of the members as it would be computed afresh.
+TEST(GroupedSets, AnAverageDoesNotDriftOverALongRunOfChanges) {
+    QuoteSet q;
+    // Turnover-sized values, where each rounding of the average costs a visible fraction.
+    const char* prices[] = {"100000000000.1", "200000000000.2", "300000000000.3", "0.7"};
+    for (int i = 0; i < 3; ++i)
+        q.Add("T" + std::to_string(i), std::string("4=Banks;2=") + prices[i] + ";");
+    GRset g;
+    ASSERT_EQ(g.Group("QUOTES", "Sector", "Avg(Last) AvgP", ""), 1);
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const std::string id = "T" + std::to_string(random() % 3);
+        q.set.Update(id, std::string("2=") + prices[random() % 4] + ";");
+    }
+    for (int i = 0; i < 3; ++i) // every member back to its first price
+        q.set.Update("T" + std::to_string(i), std::string("2=") + prices[(i + 1) % 4] + ";");
+    for (int i = 0; i < 3; ++i)
+        q.set.Update("T" + std::to_string(i), std::string("2=") + prices[i] + ";");
+    EXPECT_EQ(Out(g, "Banks|", "AvgP"), "200000000000.2000");
+    q.set.Delete("T2");
+    q.set.Delete("T1");
+    EXPECT_EQ(Out(g, "Banks|", "AvgP"), "100000000000.1000");
 }
 
 TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
@@ -66,9 +89,9 @@ TEST(GroupedSets, MemberChangingGroupMovesAndEmptyGroupsGo) {
     EXPECT_EQ(Out(g, "Steel|", "_CC"), "2");
     q.set.Update("T2", "4=Banks;");
     EXPECT_EQ(Out(g, "Banks|", "_ID"), "3"); // numbers are never reused
-    const std::vector<testing::Event> expected = {
-        {5, "Banks|", -1}, {3, "Steel|", -1}, {9, "Banks|", -1}, {5, "Steel|", -1},
-        {5, "Steel|", -1}, {3, "Banks|", -1}};
+    const std::vector<testing::Event> expected = {{5, "Banks|", -1}, {3, "Steel|", -1},
+                                                  {9, "Banks|", -1}, {5, "Steel|", -1},
+                                                  {5, "Steel|", -1}, {3, "Banks|", -1}};
     EXPECT_EQ(rec.events, expected);
 }
 
@@ -137,8 +160,9 @@ TEST(GroupedSets, MaxAndMinAreRecomputedWhenTheirHolderGoes) {
     q.Add("A", "5=5;");
     q.Add("B", "5=9;");
     GRset g;
-    ASSERT_EQ(g.Group("QUOTES", "", "Max(Volume) Hi|Min(Volume) Lo|Highest(Volume) H|"
-                                    "Lowest(Volume) L",
+    ASSERT_EQ(g.Group("QUOTES", "",
+                      "Max(Volume) Hi|Min(Volume) Lo|Highest(Volume) H|"
+                      "Lowest(Volume) L",
                       ""),
               1);
     EXPECT_EQ(Out(g, "Main", "Hi"), "9.0000");
@@ -161,8 +185,9 @@ TEST(GroupedSets, PerValueColumnsMoveWithTheSelector) {
     q.Add("B", "7=2;5=4;");
     q.Add("C", "7=5;5=1;");
     GRset g;
-    ASSERT_EQ(g.Group("QUOTES", "", "Sum(Volume)[Side:1,BuyVol:2,SellVol:*,Other]|"
-                                    "Avg(Volume)[Side:1,BuyAvg:*,RestAvg] x",
+    ASSERT_EQ(g.Group("QUOTES", "",
+                      "Sum(Volume)[Side:1,BuyVol:2,SellVol:*,Other]|"
+                      "Avg(Volume)[Side:1,BuyAvg:*,RestAvg] x",
                       ""),
               1);
     EXPECT_EQ(Out(g, "Main", "BuyVol"), "10.0000");
@@ -249,14 +274,10 @@ TEST(GroupedSets, MalformedSpecificationsAreRefused) {
         const char* aggregates;
         const char* condition;
     } cases[] = {
-        {"NOSUCH", "", "Sum(Volume) V", ""},
-        {"QUOTES", "Nosuch", "Sum(Volume) V", ""},
-        {"QUOTES", "&Last+", "Sum(Volume) V", ""},
-        {"QUOTES", "", "Sum(Volume V", ""},
-        {"QUOTES", "", "Sum(Nosuch) V", ""},
-        {"QUOTES", "", "Sum(Volume)[Side] V", ""},
-        {"QUOTES", "", "Sum(Volume)[Side:1] V", ""},
-        {"QUOTES", "", "Sum(Volume) V", "Nosuch > 1"},
+        {"NOSUCH", "", "Sum(Volume) V", ""},         {"QUOTES", "Nosuch", "Sum(Volume) V", ""},
+        {"QUOTES", "&Last+", "Sum(Volume) V", ""},   {"QUOTES", "", "Sum(Volume V", ""},
+        {"QUOTES", "", "Sum(Nosuch) V", ""},         {"QUOTES", "", "Sum(Volume)[Side] V", ""},
+        {"QUOTES", "", "Sum(Volume)[Side:1] V", ""}, {"QUOTES", "", "Sum(Volume) V", "Nosuch > 1"},
     };
     q.Add("T1", "4=Banks;5=10;");
     for (const Case& c : cases) {

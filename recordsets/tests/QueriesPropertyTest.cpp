@@ -104,7 +104,8 @@ TEST(QueriesProperty, RandomStreamsMatchRecomputation) {
          [](const WRecord* r) { return Num(r, 4) >= 3 && Num(r, 4) <= 20; },
          [](const WRecord* a, const WRecord* b) {
              const int c = Cmp(Num(a, 4), Num(b, 4));
-             return c ? c : a->GetKey().compare(b->GetKey());
+             // Keys are "K" and a number: they read in the number's order.
+             return c ? c : Cmp(std::stod(a->GetKey().substr(1)), std::stod(b->GetKey().substr(1)));
          }},
     };
     std::vector<std::unique_ptr<ARset>> views;

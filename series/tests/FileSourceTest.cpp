@@ -16,6 +16,7 @@
 #include "SourceTestSupport.h"
 #include "platform/core/Archive.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "recordsets/database/DbLog.h"
 #include "series/ExcelSource.h"
 #include "series/GFunc.h"
@@ -444,6 +445,7 @@ TEST(FileSourceLines, LinesOverTheCapAreSkippedWithOneMessage) {
     ManualClock clock;
     std::vector<std::string> messages;
     kelmora::SetDbLogSink([&](std::string_view line) { messages.emplace_back(line); });
+    const qebtest::AtScopeEnd undoSetDbLogSink([&] { kelmora::SetDbLogSink(nullptr); });
     const std::size_t cap = FileSource::kMaxLineBytes;
     // Carriage returns do not count; a line of exactly the cap is kept.
     const std::string atCap = "2024-03-04,2," + std::string(cap - 13, '7');
@@ -452,9 +454,22 @@ TEST(FileSourceLines, LinesOverTheCapAreSkippedWithOneMessage) {
     auto s = PriceSource(-1);
     SourceRecorder rec(*s);
     ASSERT_EQ(s->Fetch(new MemorySourceFile(text), nullptr, 0), 1);
-    kelmora::SetDbLogSink(nullptr);
     EXPECT_EQ(rec.Values(plintar::ItemPrice), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// The header is one line however long it is: the record after a long first line is sent.
+TEST(FileSourceLines, ALongHeaderLineIsSkippedAndTheRecordsAfterItAreRead) {
+    ManualClock clock;
+    kelmora::SetDbLogSink([](std::string_view) {});
+    const std::string text =
+        std::string(2 * FileSource::kMaxLineBytes, 'h') + "\n" + "2026-01-03,99.25,1000\n";
+    auto s = PriceSource(-1);
+    SourceRecorder rec(*s);
+    ASSERT_EQ(s->Fetch(new MemorySourceFile(text), nullptr, 0), 1);
+    kelmora::SetDbLogSink(nullptr);
+    EXPECT_EQ(rec.Values(plintar::ItemPrice), (std::vector<double>{99.25}));
+    EXPECT_EQ(rec.Values(plintar::ItemVolume), (std::vector<double>{1000}));
 }
 
 // A field that reads as infinity is absent, so windows after it are those of the other closes.

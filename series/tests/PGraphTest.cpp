@@ -269,6 +269,27 @@ TEST(PriceSeriesPoints, OffsetsAndSpans) {
     EXPECT_EQ(bars.GetOffset(nullptr), -1);
 }
 
+// An offset counts trading units of the calendar it was found in: a change of the calendar
+// finds it again.
+TEST(PriceSeriesPoints, OffsetsFollowACalendarChange) {
+    auto g = Days({1, 2, 3, 4}); // Monday 13 to Thursday 16
+    PObj* thursday = g->GetPoint(3L);
+    ASSERT_EQ(g->GetOffset(thursday), 3);
+    const plintar::HolidayMap tuesday{plintar::TradeDate::Date2Val(D(2024, 5, 14))};
+    g->SetHolidays(&tuesday, 96);
+    EXPECT_EQ(g->GetOffset(thursday), 2);
+    g->SetHolidays(nullptr, 96);
+    EXPECT_EQ(g->GetOffset(thursday), 3);
+
+    auto m = Minutes(1);
+    m->AddPoint(10, D(2024, 5, 16, 10, 0), 1, 0, 0, 0, 0);
+    m->AddPoint(20, D(2024, 5, 19, 9, 45), 1, 0, 0, 0, 0); // the next session (Sunday)
+    PObj* sunday = m->GetPoint(1L);
+    ASSERT_EQ(m->GetOffset(sunday), 75); // 74 minutes to Thursday's 11:14 close, then 09:45
+    m->SetSessionTimes(OleDate(1899, 12, 30, 9, 45, 0), OleDate(1899, 12, 30, 10, 30, 0));
+    EXPECT_EQ(m->GetOffset(sunday), 31);
+}
+
 TEST(PriceSeriesPoints, ValuesAndTexts) {
     auto g = Days({10, 11});
     EXPECT_EQ(g->GetValue(1, 0), 11);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using platform::OleDate;
 using platform::OleDateSpan;
 using plintar::HolidayMap;
@@ -43,7 +45,10 @@ TEST(TradeDateTrimming, EveryUnit) {
         {3, 45, D(2024, 5, 16, 11, 14, 0), "2024-05-16 11:00:00"},
         {4, 4, D(2024, 5, 16, 10, 23, 47), "2024-05-16 08:00:00"},
         {5, 1, D(2024, 5, 16, 10, 23, 47), "2024-05-16 00:00:00"},
-        {5, 5, D(2024, 5, 16, 10, 23, 47), "2024-05-13 00:00:00"}, // Monday on or before
+        // k days counted from Monday 1900-01-01: 2024-05-15 is 45,425 days on, 9,085 x 5
+        {5, 5, D(2024, 5, 16, 10, 23, 47), "2024-05-15 00:00:00"},
+        {5, 2, D(2024, 5, 16, 10, 23, 47), "2024-05-16 00:00:00"},
+        {5, 14, D(2024, 5, 16), "2024-05-06 00:00:00"},
         {5, 7, D(2024, 5, 13), "2024-05-13 00:00:00"},             // a Monday stays
         {5, 7, D(2024, 5, 19), "2024-05-13 00:00:00"},             // Sunday: previous week
         {5, 45, D(2024, 5, 16, 10, 23, 47), "2024-05-01 00:00:00"},
@@ -61,6 +66,31 @@ TEST(TradeDateTrimming, EveryUnit) {
         OleDate d = c.in;
         EXPECT_EQ(TradeDate::TrimDate2(d, c.unit, c.n), 1);
         EXPECT_EQ(Text(d), c.out) << "unit " << c.unit << " n " << c.n << " " << Text(c.in);
+    }
+}
+
+// Buckets of 2 to 30 days: a bucket start trims to itself, the next bucket starts where a step
+// lands, and every date in between trims to the start before it.
+TEST(TradeDateTrimming, DayBucketsRoundTrip) {
+    for (int k = 2; k <= 30; ++k) {
+        TradeDate t = Calendar(5, k, D(2024, 5, 16, 10, 23, 47), nullptr);
+        t.TrimDate();
+        for (int step = 0; step < 10; ++step) {
+            const OleDate start = t;
+            OleDate again = start;
+            TradeDate::TrimDate2(again, 5, k);
+            ASSERT_EQ(Text(again), Text(start)) << "k " << k << " step " << step;
+            for (int hours = 0; hours < 24 * k; hours += 13) {
+                const OleDate d = start + OleDateSpan(0, hours, 0, 0);
+                OleDate inside = d;
+                TradeDate::TrimDate2(inside, 5, k);
+                ASSERT_EQ(Text(inside), Text(start)) << "k " << k << " " << Text(d);
+            }
+            ++t; // to the next bucket that trades: whole buckets on
+            const double days = (t - start).GetTotalDays();
+            ASSERT_GT(days, 0) << "k " << k;
+            ASSERT_EQ(std::fmod(std::round(days), k), 0) << "k " << k << " " << Text(t);
+        }
     }
 }
 
@@ -413,6 +443,10 @@ TEST(TradeDateFormats, AxisLabels) {
         {4, 1, 1, 1, D(2024, 5, 16, 10, 20), 1, "09:00"},
         {5, 1, 5, 1, D(2024, 5, 16), 1, "22May24"},
         {5, 1, 31, 1, D(2024, 5, 16), 1, "Jun24"},
+        // The first label is the first unit itself, never the one before it.
+        {5, 1, 31, 0, D(2024, 1, 1), 1, "Jan24"},
+        {5, 1, 5, 0, D(2024, 5, 16), 1, "16May24"},
+        {3, 1, 15, 0, D(2024, 5, 16, 10, 20), 1, "09:45"},
         {7, 1, 1, 1, D(2024, 5, 1), 0, ""},
         {1, 1, 1, 1, D(2024, 5, 1), 0, ""},
     };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Dde.h"
+#include "platform/core/ProgramOptions.h"
 
 namespace {
 
@@ -22,8 +23,17 @@ void OnSignal(int) {
     g_stop = 1;
 }
 
+const platform::ProgramInfo kInfo = {
+    "olbem-dde", QEB_VERSION,
+    "usage: olbem-dde [--service NAME] request|advise TOPIC ITEM...\n"
+    "Asks a DDE service (ZORVAN by default) for items of a topic: request prints each once,\n"
+    "advise prints every change until interrupted.\n"
+    "  --service NAME  the service to ask\n"
+    "  --help          this text\n"
+    "  --version       the program's version\n"};
+
 int Usage() {
-    std::fprintf(stderr, "usage: olbem-dde [--service NAME] request|advise TOPIC ITEM...\n");
+    std::fputs(kInfo.usage, stderr);
     return 2;
 }
 
@@ -35,12 +45,18 @@ void Print(const std::string& item, const std::string& value) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (auto answered = platform::AnswerStandardOptions(argc, argv, kInfo))
+        return *answered;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string service = "ZORVAN";
-    if (args.size() >= 2 && args[0] == "--service") {
+    if (!args.empty() && args[0] == "--service") {
+        if (args.size() < 2)
+            return platform::RefuseMissingValue(kInfo, args[0]);
         service = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (!args.empty() && !args[0].empty() && args[0][0] == '-')
+        return platform::RefuseOption(kInfo, args[0]);
     if (args.size() < 3 || (args[0] != "request" && args[0] != "advise"))
         return Usage();
     const bool advise = args[0] == "advise";

@@ -23,12 +23,14 @@ void OnSignal(int) {
     g_quit = 1;
 }
 
-void Usage() {
-    std::fprintf(stderr,
+const char* const kName = "loopback-market";
+
+void Usage(std::FILE* out) {
+    std::fprintf(out,
                  "usage: loopback-market [options]\n"
                  "  --port N          TCP port on 127.0.0.1 (default %d; 0 = any free port)\n",
                  olbem::kDefaultMarketPort);
-    std::fprintf(stderr, "  --handshake TEXT  handshake sentence (default \"%s\")\n",
+    std::fprintf(out, "  --handshake TEXT  handshake sentence (default \"%s\")\n",
                  olbem::kDefaultHandshake);
     std::fputs(
         "  --script FILE     data set to serve instead of the built-in one\n"
@@ -38,14 +40,16 @@ void Usage() {
         "  --heartbeat MS    DateTime line interval (default 1000; 0 = off)\n"
         "  --tick MS         live row interval (default 500; 0 = off)\n"
         "  --plain           send market and trade rows as D: text rows, not C: coded rows\n"
-        "  --version TEXT    version text of RunVersion and AllSent (default 1.0)\n"
+        "  --feed-version TEXT version text of RunVersion and AllSent (default 1.0)\n"
         "  --verbose         log every message to standard error\n"
         "  --admin USER      USER may send Panic and Alert messages (repeatable; default "
         "operator)\n"
         "  --file PATH=FILE  serve FILE to File: requests for the server path PATH (repeatable)\n"
         "  --object NAME=FILE serve FILE to DataImg? requests for NAME (repeatable)\n"
-        "  --after-load LINE send LINE to each client after its initial load (repeatable)\n",
-        stderr);
+        "  --after-load LINE send LINE to each client after its initial load (repeatable)\n"
+        "  --help            this text\n"
+        "  --version         the program's version\n",
+        out);
 }
 
 } // namespace
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
             settings.tickMs = platform::ReadLong(value());
         } else if (a == "--plain") {
             settings.coded = false;
-        } else if (a == "--version") {
+        } else if (a == "--feed-version") {
             settings.version = value();
         } else if (a == "--verbose") {
             settings.verbose = true;
@@ -112,11 +116,14 @@ int main(int argc, char** argv) {
             std::string bytes((std::istreambuf_iterator<char>(in)), {});
             (a == "--file" ? files : objects).emplace_back(v.substr(0, eq), std::move(bytes));
         } else if (a == "--help" || a == "-h") {
-            Usage();
+            Usage(stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("%s %s\n", kName, QEB_VERSION);
             return 0;
         } else {
             std::fprintf(stderr, "loopback-market: unknown option %s\n", a.c_str());
-            Usage();
+            Usage(stderr);
             return 2;
         }
     }

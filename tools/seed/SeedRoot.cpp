@@ -3,10 +3,24 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <initializer_list>
+#include <memory>
 #include <system_error>
 #include <vector>
 
+#include <QApplication>
+
+#include "charting/DBsMan.h"
+#include "platform/core/Archive.h"
+#include "platform/core/FileReplace.h"
+#include "series/GFunc.h"
+#include "series/PGraph.h"
+#include "series/TradeDate.h"
 #include "tools/market/MarketData.h"
+#include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ReBarInfo.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/ViewFile.h"
 
 namespace seed {
 
@@ -154,100 +168,361 @@ bool WriteSeedDatabase(const std::filesystem::path& root, std::string* error) {
     return true;
 }
 
-bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) {
-    // The workspace archive: little-endian int32 and byte-length-prefixed text.
-    std::string b;
-    auto L = [&](std::int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(char(std::uint32_t(v) >> (8 * i)));
-    };
-    auto S = [&](const std::string& text) {
-        b.push_back(char(text.size()));
-        b += text;
-    };
-    L(-2);      // the current format, with the links text
-    L(1);       // saved in English
-    L(1);       // one window
-    S("Olbem"); // a Data Display
-    S("__1");   // a new document, its content embedded after its placement
-    L(0);       // normal rectangle: left, top, right, bottom
-    L(0);
-    L(640);
-    L(360);
-    L(-1); // minimised position: none
-    L(-1);
-    L(1); // shown normally
-    // The embedded document: a new view's definition record, as the grid view writes it.
-    for (int i = 0; i < 5; ++i)
-        S(""); // database path, table, order, filter, group
-    for (std::int32_t v : {20, 20, 500, 300})
-        L(v);          // the view's own frame rectangle
-    L(0x000C0000);     // options word: the alarm and symbol blocks follow
-    L(0);              // title shown
-    S("");             // query text
-    L(0);              // kept value
-    L(0);              // alarm off
-    S("");             // alarm sound
-    L(0);              // union history
-    L(0);              // not in symbol mode
-    b.append(2, '\0'); // no columns
-    // The list state, font and title records of a new view.
-    static const unsigned char kNewViewTail[] = {
-        0x00, 0x00, 0x00, 0x00, 0x01, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF,
-        0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00};
-    b.append(reinterpret_cast<const char*>(kNewViewTail), sizeof kNewViewTail);
+namespace {
+
+// The driver's type of the local database file.
+constexpr int kLocalDatabaseType = 0x22000;
+
+using olbem::ColumnDef;
+using olbem::ViewDefinition;
+
+struct Column {
+    const char* label; // "English|Arabic"
+    const char* field;
+    int type;
+    const char* format;
+    int width;
+};
+
+// The market table's columns as the seed's views and its column library show them.
+const Column kSymbol = {"Symbol|الرمز", "SymbolID", ColumnDef::Text, "", 110};
+const Column kName = {"Name|الاسم", "Name_Eng", ColumnDef::Text, "", 160};
+const Column kLast = {"Last|الأخير", "LastTradePrice", ColumnDef::Double, ",%.2lf", 70};
+const Column kChange = {"Change|التغير", "PriceChangeFromClose", ColumnDef::Double, "%.2lf", 70};
+const Column kPercent = {"% Change|% التغير", "PercentChangeFromClose", ColumnDef::Double,
+                         "%.2lf", 75};
+const Column kBid = {"Bid|الطلب", "BestBidPrice", ColumnDef::Double, ",%.2lf", 70};
+const Column kAsk = {"Ask|العرض", "BestAskPrice", ColumnDef::Double, ",%.2lf", 70};
+const Column kVolume = {"Volume|الكمية", "TodaysVol", ColumnDef::Double, ",%.0lf", 90};
+const Column kTrades = {"Trades|الصفقات", "TodaysTrades", ColumnDef::Double, ",%.0lf", 60};
+const Column kHigh = {"High|الأعلى", "DailyHighPrice", ColumnDef::Double, ",%.2lf", 70};
+const Column kLow = {"Low|الأدنى", "DailyLowPrice", ColumnDef::Double, ",%.2lf", 70};
+const Column kValue = {"Value|القيمة", "TodaysValue", ColumnDef::Double, ",%.0lf", 110};
+const Column kOpen = {"Open|الافتتاح", "OpenPrice", ColumnDef::Double, ",%.2lf", 70};
+const Column kClose = {"Close|الإغلاق السابق", "YestClose", ColumnDef::Double, ",%.2lf", 70};
+
+const Column kTradeTime = {"Time|الوقت", "TradeTime", ColumnDef::Text, "", 140};
+const Column kTradePrice = {"Price|السعر", "TradePrice", ColumnDef::Double, ",%.2lf", 70};
+const Column kTradeVolume = {"Volume|الكمية", "TradeVolume", ColumnDef::Double, ",%.0lf", 80};
+const Column kTradeChange = {"Change|التغير", "PriceChange", ColumnDef::Double, "%.2lf", 70};
+const Column kTradeSerial = {"Serial|المسلسل", "TradeSerial", ColumnDef::Double, "%.0lf", 70};
+
+std::unique_ptr<ColumnDef> MakeColumn(const Column& c, int id) {
+    auto def = std::make_unique<ColumnDef>(id, c.label, c.field);
+    def->m_type = c.type;
+    def->m_format = c.format;
+    def->m_width = c.width;
+    def->m_alignment = olbem::DefaultColumnAlignment(c.type, c.field);
+    return def;
+}
+
+ViewDefinition MakeView(const char* table, const char* caption,
+                        std::initializer_list<const Column*> columns, olbem::FrameRect frame) {
+    ViewDefinition v;
+    v.table = table;
+    v.title.caption = caption;
+    v.frame = frame;
+    for (const Column* c : columns)
+        v.columns.push_back(MakeColumn(*c, int(v.columns.size())));
+    v.listState.columns = int(v.columns.size());
+    // Striped rows with light lines, so a wide row reads across.
+    v.listState.ownColours = 1;
+    v.listState.background = 0xFFFFFF;
+    v.listState.background2 = 0xF7F1EC;
+    v.listState.textColour = 0x000000;
+    v.listState.horizontalLines = 1;
+    v.listState.gridColour = 0xE0E0E0;
+    return v;
+}
+
+// A workspace record of an embedded document: docName, alias, placement, content.
+void WriteEmbedded(platform::Archive& ar, int k, const ViewDefinition& view) {
+    ar.WriteString("Olbem");
+    ar.WriteString("__" + std::to_string(k));
+    for (std::int32_t v : {view.frame.left, view.frame.top, view.frame.right, view.frame.bottom})
+        ar.WriteLong(v);
+    ar.WriteLong(-1); // no minimised position
+    ar.WriteLong(-1);
+    ar.WriteLong(1); // shown normally
+    view.Write(ar);
+}
+
+// The archive knows objects by address: each band stays alive until the archive is done,
+// or a later one would be written as a reference to the first.
+void WriteBand(platform::Archive& ar, std::vector<std::unique_ptr<olbem::ReBarInfo>>& bands,
+               const char* name, std::int32_t kind) {
+    bands.push_back(std::make_unique<olbem::ReBarInfo>());
+    bands.back()->name = name;
+    bands.back()->kind = kind;
+    ar.WriteObject(bands.back().get());
+}
+
+bool WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
+                std::string* error) {
+    if (platform::ReplaceFile(file, bytes))
+        return true;
+    if (error)
+        *error = "cannot write " + file.string();
+    return false;
+}
+
+// The first symbol in the market watch's order.
+loopback::Symbol FirstSymbol() {
+    const std::vector<loopback::Symbol> symbols = loopback::MarketData::BuiltIn().symbols;
+    const loopback::Symbol* first = &symbols.front();
+    for (const loopback::Symbol& s : symbols)
+        if (s.id < first->id)
+            first = &s;
+    return *first;
+}
+
+constexpr olbem::FrameRect kChartFrame = {620, 270, 1000, 620};
+
+// The window layer for the chart's record; a tool without one starts it offscreen.
+std::unique_ptr<QApplication> EnsureWindowLayer() {
+    if (QApplication::instance())
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "olbem-seed-root";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+// Candles of the symbol's daily series over the volume pane, and a 10-day simple moving
+// average over the price; `graph` stays the caller's.
+void BuildDailyChart(olbem::GraphChartView& view, plintar::PGraph* graph,
+                     const loopback::Symbol& s) {
+    graph->SetType(7);
+    graph->SetCloseType(1);
+    graph->SetTimeUnit(plintar::UnitDays, 1);
+    graph->SetTitle(s.nameEng);
+    graph->SetID(s.id, s.nameEng, 0);
+    view.ShowPGraph(graph);
+    plintar::GFunc average;
+    average.SetType(plintar::IndMovingAverage);
+    average.SetParam(0, 10);
+    view.m_Price.NewGraph(view.m_Price.GetMainGGraph(), &average, 1, 1);
+    view.SetHRez(5);
+}
+
+// The chart document's record, as its view writes it, into the workspace's own archive: its
+// objects and classes are numbered with the rest of the file. The series' bars come from the
+// server when the workspace is read.
+void WriteDailyChart(platform::Archive& ar) {
+    olbem::GraphChartView view;
+    auto* graph = new plintar::PGraph;
+    graph->AddUser();
+    BuildDailyChart(view, graph, FirstSymbol());
+    view.m_FrameRect = {kChartFrame.left, kChartFrame.top, kChartFrame.right, kChartFrame.bottom};
+    view.Serialize(ar);
+    graph->DecUser();
+}
+
+bool WriteChartTemplate(const std::filesystem::path& file, std::string* error) {
+    const auto layer = EnsureWindowLayer();
+    olbem::GraphChartView view;
+    auto* graph = new plintar::PGraph;
+    graph->AddUser();
+    BuildDailyChart(view, graph, FirstSymbol());
+    const bool saved = view.SaveTemplate(file, error);
+    graph->DecUser();
+    return saved;
+}
+
+std::vector<std::uint8_t> WorkspaceBytes() {
+    const auto layer = EnsureWindowLayer();
+    platform::Archive ar;
+    ar.WriteLong(-2); // the current format, with the links text
+    ar.WriteLong(1);  // saved in English
+    // Bottom-most first: the market watch is the active window.
+    const ViewDefinition active = MostActiveView(), watch = MarketWatchView();
+    ar.WriteLong(3);
+    ar.WriteString("TgrView");
+    ar.WriteString("__1");
+    for (std::int32_t v : {kChartFrame.left, kChartFrame.top, kChartFrame.right,
+                           kChartFrame.bottom, -1, -1, 1})
+        ar.WriteLong(v);
+    WriteDailyChart(ar);
+    WriteEmbedded(ar, 2, active);
+    WriteEmbedded(ar, 3, watch);
     for (std::uint32_t c : {0xC0C0C0u, 0x80FFFFu, 0x808080u, 0xC0C0C0u, 0x000000u})
-        L(std::int32_t(c)); // list colours Col1, Col2, Bg1, Bg2, Fg
+        ar.WriteDword(c); // list colours Col1, Col2, Bg1, Bg2, Fg
     for (std::uint32_t c :
          {0x000000u, 0x000080u, 0x008000u, 0x008080u, 0x800000u, 0x800080u, 0x808000u, 0x808080u,
           0x000000u, 0x0000FFu, 0x00FF00u, 0x00FFFFu, 0xFF0000u, 0xFF00FFu, 0xFFFF00u, 0xFFFFFFu})
-        L(std::int32_t(c)); // custom colours; top byte of the first 0: no palette theme
-    // The main frame: its information bar and main tool bar in the top rebar, as a new frame
-    // has them (band records, the first bringing its class); no bands in the other three.
-    auto W = [&](std::uint16_t v) {
-        b.push_back(char(v & 0xFF));
-        b.push_back(char(v >> 8));
-    };
-    L(2);
-    W(0xFFFF); // a new class: schema 0, its name
-    W(0);
-    W(9);
-    b += "ReBarInfo";
-    S("State");
-    L(1); // the information bar
-    for (int i = 0; i < 4; ++i)
-        L(0);  // the band rectangle, taken again from the rebar when stored
-    W(0x8001); // the same class
-    S("Toolbar");
-    L(2); // the main tool bar
-    for (int i = 0; i < 4; ++i)
-        L(0);
-    for (int bar = 1; bar < 4; ++bar)
-        L(0);
-    S("");    // no links, no workspace membership
+        ar.WriteDword(c); // custom colours; top byte of the first 0: no palette theme
+    // The main frame: the information bar and the main tool bar on top, the symbol ticker
+    // at the bottom; nothing on the sides.
+    std::vector<std::unique_ptr<olbem::ReBarInfo>> bands;
+    ar.WriteLong(2);
+    WriteBand(ar, bands, "State", olbem::kBandInformation);
+    WriteBand(ar, bands, "Toolbar", olbem::kBandMainToolBar);
+    ar.WriteLong(0);
+    ar.WriteLong(1);
+    WriteBand(ar, bands, "Symbol Ticker", olbem::kBandSymbolTicker);
+    ar.WriteLong(0);
+    ar.WriteString(""); // no links, no workspace membership
+    return ar.Buffer();
+}
+
+// The chart databases a new user has: the local database, its history table read by a
+// template of its own column names.
+std::vector<std::uint8_t> ChartDatabasesBytes() {
+    vantrel::DBsMan man;
+    auto item = std::make_unique<vantrel::DBsItem>();
+    item->m_Name = "Local History";
+    item->m_Query[vantrel::kDbHistory] = "History";
+    item->m_Cols[vantrel::kDbHistory][vantrel::kDbId] = "SymbolID";
+    item->m_Cols[vantrel::kDbHistory][vantrel::kDbDate] = "TDate";
+    item->m_Query[vantrel::kDbStockList] = "Symbolinfo";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbId] = "isin";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbSymbol] = "Reuters";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbName] = "Eng_Name";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbSectorId] = "Sector_ID";
+    item->m_Cols[vantrel::kDbStockList][vantrel::kDbSectorName] = "";
+    man.AddItem(std::move(item));
+    auto local = std::make_unique<vantrel::DBs>();
+    local->m_Name = "Local";
+    local->m_Location = "c:\\Qeb\\QebLocal.mdb";
+    local->m_User = "Admin";
+    local->m_Template = "Local History";
+    local->m_Type = kLocalDatabaseType;
+    local->m_Weekend = 96;
+    man.AddDb(std::move(local));
+    platform::Archive ar;
+    man.Serialize(ar);
+    return ar.Buffer();
+}
+
+std::vector<std::uint8_t> ColumnLibraryBytes() {
+    olbem::ColumnLibrary library;
+    int id = 0;
+    for (const Column* c : {&kSymbol, &kName, &kLast, &kChange, &kPercent, &kBid, &kAsk,
+                            &kVolume, &kTrades, &kHigh, &kLow, &kValue, &kOpen, &kClose})
+        library[olbem::ColumnLibraryKey("SymbolMarketStats", c->field)] = MakeColumn(*c, id++);
+    // The Arabic name under its own field, so the builder offers it labelled too.
+    Column arabic = kName;
+    arabic.field = "Name_Arab";
+    library[olbem::ColumnLibraryKey("SymbolMarketStats", arabic.field)] = MakeColumn(arabic, id++);
+    id = 0;
+    for (const Column* c : {&kSymbol, &kTradeTime, &kTradePrice, &kTradeVolume, &kTradeChange,
+                            &kPercent, &kTradeSerial}) {
+        Column t = *c;
+        if (c == &kPercent)
+            t.field = "PercentChange";
+        library[olbem::ColumnLibraryKey("SymbolTrade", t.field)] = MakeColumn(t, id++);
+    }
+    return olbem::WriteColumnLibrary(library);
+}
+
+// 32 COLORREFs: the user cells of the colour palette.
+std::vector<std::uint8_t> ColourSetBytes() {
+    static const std::uint32_t colours[32] = {
+        0x000000, 0x404040, 0x808080, 0xC0C0C0, 0xE0E0E0, 0xFFFFFF, 0x0000C0, 0x0000FF,
+        0x4040FF, 0x8080FF, 0x008000, 0x00C000, 0x40FF40, 0x80FF80, 0xC00000, 0xFF0000,
+        0xFF8040, 0xFFC080, 0x00C0C0, 0x00FFFF, 0x80FFFF, 0xC000C0, 0xFF80FF, 0x004080,
+        0x0080FF, 0x80C0FF, 0x808000, 0xC0C000, 0xFFFF80, 0x400040, 0x800080, 0xF7F1EC};
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t c : colours)
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(std::uint8_t(c >> (8 * i)));
+    return bytes;
+}
+
+// A symbol list: its SymbolIDs, one a line.
+std::vector<std::uint8_t> SymbolListBytes(int group) {
+    std::string text;
+    for (const loopback::Symbol& s : loopback::MarketData::BuiltIn().symbols)
+        if (s.group == group)
+            text += s.id + "\r\n";
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
+ViewDefinition MarketWatchView() {
+    ViewDefinition v = MakeView(
+        "SymbolMarketStats", "Market Watch|مراقبة السوق",
+        {&kSymbol, &kName, &kLast, &kChange, &kPercent, &kBid, &kAsk, &kVolume, &kTrades, &kHigh,
+         &kLow},
+        {0, 0, 940, 270});
+    v.orderBy = "SymbolID";
+    return v;
+}
+
+ViewDefinition MostActiveView() {
+    ViewDefinition v =
+        MakeView("SymbolMarketStats", "Most Active|الأكثر نشاطا",
+                 {&kSymbol, &kName, &kLast, &kPercent, &kValue, &kVolume}, {0, 270, 620, 520});
+    v.orderBy = "TodaysValue Desc";
+    v.topCount = 10;
+    return v;
+}
+
+ViewDefinition SymbolTradesView() {
+    Column percent = kPercent;
+    percent.field = "PercentChange";
+    ViewDefinition v = MakeView(
+        "SymbolTrade", "Trades|الصفقات",
+        {&kSymbol, &kTradeTime, &kTradePrice, &kTradeVolume, &kTradeChange, &percent,
+         &kTradeSerial},
+        {40, 40, 640, 340});
+    v.orderBy = "TradeSerial Desc";
+    return v;
+}
+
+bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
-    const std::filesystem::path file = root / "DEFAULT.STO";
-    const std::filesystem::path part = root / "DEFAULT.STO.new";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(b.data(), std::streamsize(b.size()));
-        if (!out) {
-            if (error)
-                *error = "cannot write " + part.string();
+    return WriteBytes(root / "DEFAULT.STO", WorkspaceBytes(), error);
+}
+
+std::vector<std::string> SeedRootFiles() {
+    return {"QebLocal.mdb",        "DEFAULT.STO",          "ZorvColumns.cld",
+            "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
+            "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt",
+            "ChartDatabases.dbm"};
+}
+
+bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
+                   std::vector<std::string>* written) {
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    auto wanted = [&](const char* name) {
+        if (!replace && std::filesystem::exists(root / name, ec))
             return false;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        if (error)
-            *error = "cannot write " + file.string() + ": " + ec.message();
+        if (written)
+            written->push_back(name);
+        return true;
+    };
+    // The data-link file goes with its database.
+    if (wanted("QebLocal.mdb") && !WriteSeedDatabase(root, error))
         return false;
-    }
+    if (wanted("DEFAULT.STO") && !WriteDefaultProfile(root, error))
+        return false;
+    if (wanted(olbem::kColumnLibraryFile) &&
+        !WriteBytes(root / olbem::kColumnLibraryFile, ColumnLibraryBytes(), error))
+        return false;
+    if (wanted("ZorvColors.clr") && !WriteBytes(root / "ZorvColors.clr", ColourSetBytes(), error))
+        return false;
+    if (wanted("Main Market.lst") &&
+        !WriteBytes(root / "Main Market.lst", SymbolListBytes(1), error))
+        return false;
+    if (wanted("Over the Counter.lst") &&
+        !WriteBytes(root / "Over the Counter.lst", SymbolListBytes(2), error))
+        return false;
+    // Market 1's layout, and the second market's under its number.
+    const std::vector<std::uint8_t> trades = olbem::SaveViewFile(SymbolTradesView());
+    for (const char* name : {"Symbol Trades.sav", "Symbol Trades0002.sav"})
+        if (wanted(name) && !WriteBytes(root / name, trades, error))
+            return false;
+    if (wanted("Moving Average.tlt") && !WriteChartTemplate(root / "Moving Average.tlt", error))
+        return false;
+    if (wanted("ChartDatabases.dbm") &&
+        !WriteBytes(root / "ChartDatabases.dbm", ChartDatabasesBytes(), error))
+        return false;
     return true;
 }
 

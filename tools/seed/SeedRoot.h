@@ -2,10 +2,16 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+namespace olbem {
+class ViewDefinition;
+}
 
 // A new user's data root as start-up expects it: the local database with the reference
-// tables filled from the loopback server's data set, its data-link file, and (by the
-// palette tool) the palette file.
+// tables filled from the loopback server's data set, its data-link file, the default
+// workspace that shows the market, and the files the commands read from the start (the
+// palette comes from its own tool).
 namespace seed {
 
 // Writes "QebLocal.mdb" (a SQLite file) and "qeblocal.udl" into `root`, replacing both.
@@ -13,7 +19,28 @@ namespace seed {
 bool WriteSeedDatabase(const std::filesystem::path& root, std::string* error);
 
 // Writes "DEFAULT.STO" into `root`, replacing it: the workspace a user without a profile of
-// their own starts with, one new Data Display window. False with a message on failure.
+// their own starts with: the market watch, the most active symbols, the first symbol's daily
+// chart and the symbol ticker. The chart's record needs the window layer: without an
+// application object one is made offscreen for the call. False with a message on failure.
 bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error);
+
+// The views of the default workspace, as their documents hold them.
+olbem::ViewDefinition MarketWatchView();
+olbem::ViewDefinition MostActiveView();
+// The layout the grid's Trades action opens ("Symbol Trades.sav").
+olbem::ViewDefinition SymbolTradesView();
+
+// The names of the files WriteSeedRoot writes, in writing order.
+std::vector<std::string> SeedRootFiles();
+
+// Writes every file of a new user's data root that `root` lacks: the database and its
+// data-link file, "DEFAULT.STO", the column library "ZorvColumns.cld", the colour set
+// "ZorvColors.clr", two symbol lists, the "Symbol Trades" layouts and the chart template
+// "Moving Average.tlt" (candles, volume and a moving average) and the chart databases
+// "ChartDatabases.dbm" (the local database's history table). A file that exists is
+// left as it is unless `replace`. The names written go to `written` when given. False with
+// a message on failure; the files written until then stay.
+bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
+                   std::vector<std::string>* written = nullptr);
 
 } // namespace seed

@@ -50,6 +50,7 @@ struct TestFrame : olbem::FramePort {
         return true;
     }
     bool GetParam(int, std::string&) override { return false; }
+    int GetVersionNumber() override { return 650; }
     void ShowMessage(const std::string& text, const std::string& caption,
                      olbem::MessageIcon) override {
         shown.push_back(caption + ": " + text);

@@ -10,17 +10,18 @@
 #include <unistd.h>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "recordsets/records/WRset.h"
 #include "series/PGraph.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/tests/LoopbackSupport.h"
-#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/RequestServices.h"
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/feed/requests/ProgLink.h"
-#include "workstation/feed/RequestServices.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/tests/SessionFixture.h"
 
 namespace {
@@ -252,6 +253,8 @@ TEST_F(Requests, UploadGoesInChunksAfterTheServersTicket) {
     // Refused: the server's words are shown, nothing is sent.
     std::vector<std::string> shown;
     olbem::SetObjectSendMessageBox([&](const std::string& m) { shown.push_back(m); });
+    const qebtest::AtScopeEnd undoSetObjectSendMessageBox(
+        [&] { olbem::SetObjectSendMessageBox(nullptr); });
     server->Desk().SetMaxUpload(100);
     auto* refused = new olbem::ObjectSend;
     long refusedId = refused->GetId();
@@ -259,7 +262,6 @@ TEST_F(Requests, UploadGoesInChunksAfterTheServersTicket) {
     ASSERT_TRUE(PumpUntil([&] { return olbem::FindSink(refusedId) == nullptr; }));
     EXPECT_EQ(shown, (std::vector<std::string>{"Object too large"}));
     EXPECT_EQ(server->Desk().Uploads().size(), 2u);
-    olbem::SetObjectSendMessageBox(nullptr);
 }
 
 TEST_F(Requests, UserMessagesBothWays) {

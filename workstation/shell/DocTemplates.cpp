@@ -43,8 +43,8 @@ std::unique_ptr<AppDocuments>& TheDocuments() {
 
 constexpr std::uint32_t kFileNewData = 32793, kFileNew = 57600, kFileNewPosition = 32915,
                         kFileNewTree = 32916, kFileNewGraph = 32794, kFileNewMask = 32798,
-                        kFileNewNews = 32845, kFileOpen = 57601, kNoText1 = 32844, kNoText2 = 32854, kTmpOrder = 33110,
-                        kPrintPreview = 57609;
+                        kFileNewNews = 32845, kFileOpen = 57601, kNoText1 = 32844, kNoText2 = 32854,
+                        kTmpOrder = 33110, kPrintPreview = 57609, kFileRecentFirst = 57616;
 
 // A view whose class arrives with a later part of the program; it carries that class's name.
 class PlaceholderView : public View {
@@ -146,7 +146,7 @@ bool TMultiDocTemplate::SetupMenu() {
     return true;
 }
 
-void TMultiDocTemplate::ReloadMenus(bool arabic) {
+void TMultiDocTemplate::ReloadMenu() {
     if (m_menu && m_menu->GetSafeHmenu())
         m_menu->Detach();
     DropSharedMenu();
@@ -155,6 +155,10 @@ void TMultiDocTemplate::ReloadMenus(bool arabic) {
             m_sharedMenu = platform::gui::CreateMenuFrom(std::move(*menu));
             SetupMenu();
         }
+}
+
+void TMultiDocTemplate::ReloadMenus(bool arabic) {
+    ReloadMenu();
     for (Document* doc : Documents())
         for (View* view : std::vector<View*>(doc->Views()))
             view->SendMessage(WmLanguageChanged, arabic ? 1 : 0, 0);
@@ -273,10 +277,29 @@ void AppDocuments::AddCommands() {
     m_app.AddCommand(kFileNew, openNew("Olbem"));
     m_app.AddCommand(kFileNewPosition, openNew("PosView"));
     m_app.AddCommand(kFileNewTree, openNew("TView"));
-    // No template has these docNames: nothing opens, as before.
-    m_app.AddCommand(kFileNewGraph, openNew("GDoc"));
+    m_app.AddCommand(kFileNewGraph, openNew("TgrView"));
+    // No template has this docName: nothing opens, as before.
     m_app.AddCommand(kFileNewMask, openNew("Mask"));
     m_app.AddCommand(kFileOpen, [this] { OnFileOpen(); });
+    // The File menu's recent files, in the order the list keeps them.
+    m_app.AddCommandRange(kFileRecentFirst, kFileRecentFirst + 3, [this](std::uint32_t id) {
+        const auto& files = m_app.RecentFiles();
+        const std::size_t at = id - kFileRecentFirst;
+        if (at >= files.size())
+            return;
+        const std::string path = files[at];
+        if (!OpenDocumentPath(path, nullptr, true)) {
+            const std::string text = "Failed to open document " + path + ".";
+            if (m_openFailure)
+                m_openFailure(text);
+            else
+                ThemedMessageBox(text, platform::gui::MB_OK | platform::gui::MB_ICONEXCLAMATION);
+        }
+    });
+    for (std::uint32_t i = 0; i < 4; ++i)
+        m_app.AddUpdate(kFileRecentFirst + i, [this, i](platform::gui::CmdUI& ui) {
+            ui.Enable(i < m_app.RecentFiles().size());
+        });
     // The template "Tmp Order" would use is never set up: the command stays disabled.
     for (std::uint32_t id : {kFileNewNews, kNoText1, kNoText2, kTmpOrder})
         m_app.AddUpdate(id, [](platform::gui::CmdUI& ui) { ui.Enable(false); });
@@ -363,6 +386,14 @@ int AppDocuments::GetResourceIdByExtension(const std::string& extension) const {
 bool AppDocuments::IsUserObjectFile(const std::string& path) {
     const std::string name = FileNamePart(path);
     return std::count(name.begin(), name.end(), '.') > 1;
+}
+
+bool AppDocuments::SaveAllModified() {
+    for (const auto& t : m_templates)
+        for (Document* doc : t->Documents())
+            if (!doc->SaveModified())
+                return false;
+    return true;
 }
 
 bool AppDocuments::IsSystemFile(const std::string& path) {

@@ -53,6 +53,8 @@ public:
     // The shared menu of the current language, reloaded; then every view hears
     // WmLanguageChanged.
     void ReloadMenus(bool arabic);
+    // The shared menu reloaded from the current resources (rights changed, items taken off).
+    void ReloadMenu();
 
     std::string GetDocString(DocString index) const;
     platform::gui::HMENU SharedMenu() const { return m_sharedMenu; }
@@ -142,6 +144,10 @@ public:
     ChartOpeners* Charts() const { return m_charts.get(); }
     // The grid views' openers (symbol lists, order, quote, history, trades, news page).
     GridOpeners* Grids() const { return m_grids.get(); }
+
+    // Exit: every modified document asks to be saved, template by template; false when the
+    // user cancelled one (or its save failed), and everything stays open.
+    bool SaveAllModified();
 
     // The frame of the document's first view; null when it has none.
     static platform::gui::MDIChildWnd* FrameOf(platform::gui::Document* doc);

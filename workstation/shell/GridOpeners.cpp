@@ -11,10 +11,12 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/ViewFile.h"
@@ -312,6 +314,30 @@ void GridOpeners::SendPass(bool allow, const std::string& target) {
 
 bool GridOpeners::HasSymbolLists() {
     return MarketSymbolLists().Loaded();
+}
+
+} // namespace olbem
+
+namespace olbem {
+
+bool GridOpeners::OpenChart(const std::string& symbol, int unit, int count) {
+    ChartOpeners* charts = m_docs.Charts();
+    return charts && !symbol.empty() && charts->OpenSymbolGraph(symbol, unit, count, nullptr);
+}
+
+GridView* GridOpeners::OpenSelection(const std::string& fileName, const std::string& symbol) {
+    const std::string path = (platform::PathMap::Root() / fileName).string();
+    platform::gui::Document* doc = m_docs.OpenDocumentPath(path, nullptr, true);
+    if (!doc || doc->Views().empty())
+        return nullptr;
+    auto* view = dynamic_cast<GridView*>(doc->Views().front());
+    if (view)
+        if (platform::gui::MDIChildWnd* frame = view->ParentFrame()) {
+            std::string copy = symbol;
+            frame->SendMessage(kMsgSymbolSelected, kOpenerCode,
+                               reinterpret_cast<platform::gui::LPARAM>(&copy));
+        }
+    return view;
 }
 
 } // namespace olbem

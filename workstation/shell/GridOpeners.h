@@ -51,6 +51,8 @@ public:
     GridView* OpenFullQuoteView(const std::string& symbol, int language) override;
     GridView* OpenHistoryView(const std::string& symbol, int language) override;
     GridView* OpenTradesView(const std::string& symbol, int language) override;
+    bool OpenChart(const std::string& symbol, int unit, int count) override;
+    GridView* OpenSelection(const std::string& fileName, const std::string& symbol) override;
     WebPageView* OpenCompanyNewsPage(const std::string& symbolNumber);
 
     GridView* OpenListView(GridView& source, int listId) override;

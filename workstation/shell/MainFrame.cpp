@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "charting/PasswordProtect.h"
 #include "platform/core/Invariant.h"
 #include "platform/core/KeyStore.h"
 #include "platform/core/Text.h"
@@ -195,7 +196,8 @@ bool CMainFrame::LoadFrame(int id) {
     m_menuId = id;
     setLayoutDirection(platform::gui::Resources::CurrentLayoutDirection());
     LoadOwnMenu();
-    ShowActiveMenu();
+    ApplyMenuRights();
+    InstallAccelerators();
     setWindowTitle(QString::fromStdString(platform::gui::Resources::LoadStringOr(id, "Olbem")));
     return OnCreate() == 0;
 }
@@ -288,6 +290,9 @@ bool CMainFrame::CreateStatusBar() {
 void CMainFrame::OnClose() {
     if (m_closed)
         return;
+    // Asked before anything stops, so that Cancel leaves the workstation as it was.
+    if (AppDocuments* docs = AppDocuments::Instance(); docs && !docs->SaveAllModified())
+        return;
     m_closed = true;
     hide();
     KillTimer(kStatusTimer);
@@ -303,7 +308,10 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
     OnClose();
-    e->accept();
+    if (m_closed)
+        e->accept();
+    else
+        e->ignore();
 }
 
 void CMainFrame::contextMenuEvent(QContextMenuEvent* e) {
@@ -614,6 +622,22 @@ bool CMainFrame::CreateGroupSet(const std::string& name, const std::string& sour
 
 int CMainFrame::GetVersionNumber() {
     return m_app.GetVersionNumber();
+}
+
+std::string CMainFrame::GetLoginCapabilities() {
+    std::string caps;
+    m_app.GetLoginCapabilities(caps);
+    return caps;
+}
+
+std::string CMainFrame::SealSecret(const std::string& plain) {
+    return vantrel::SealPassword(plain, platform::KeyStore::Default());
+}
+
+std::optional<std::string> CMainFrame::OpenSecret(const std::string& stored) {
+    if (!vantrel::IsSealedPassword(stored))
+        return std::nullopt;
+    return vantrel::OpenPassword(stored, platform::KeyStore::Default());
 }
 
 long CMainFrame::GetSymbolUpdateRef() {

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include <QImage>
+#include <QKeySequence>
 #include <QPoint>
 #include <QPointer>
+
+class QMdiSubWindow;
+class QShortcut;
 
 #include "platform/core/Archive.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -165,7 +169,8 @@ public:
     bool LoadFrame(int id);
     // 0, or -1 when creation fails (the login was cancelled, the database did not open...).
     int OnCreate();
-    // Hides the frame, stops the market link and the status timer, and ends the application.
+    // Asks to save every modified document (Cancel keeps all open); then hides the frame, stops
+    // the market link and the status timer, and ends the application.
     void OnClose();
     bool IsClosed() const { return m_closed; }
     // Maximised, and the difference of the left and top rebars' heights recorded.
@@ -276,6 +281,19 @@ public:
     static platform::gui::HMENU GetWindowMenuPopup(platform::gui::HMENU bar);
     // Command 32969: the other interface language, the menus reloaded, the combo refilled.
     void OnLanguage();
+    // The Administrator popup only for a user with administrator rights: taken off the
+    // frame's and the templates' menus, or put back when the rights came.
+    void ApplyMenuRights();
+    // The shortcuts of the resources' accelerator table ("key symbol|key symbol...").
+    struct Accelerator {
+        QKeySequence keys;
+        std::uint32_t command = 0;
+    };
+    static std::vector<Accelerator> ParseAccelerators(const std::string& text,
+                                                      std::string* error = nullptr);
+    void InstallAccelerators();
+    // The open windows' items of the Window popup.
+    static constexpr std::uint32_t kFirstWindowItem = 0xFF00, kWindowItems = 32;
     // The market combo: one entry per market in the interface language, the selection kept.
     void RefillMarketCombo();
     // Item data of the combo's selection, 0 when nothing is selected.
@@ -358,6 +376,10 @@ public:
                         const std::string& groups, const std::string& columns,
                         const std::string& filter, kelmora::GRset*& made) override;
     int GetVersionNumber() override;
+    std::string GetLoginCapabilities() override;
+    // Sealed with the user's key of the key store.
+    std::string SealSecret(const std::string& plain) override;
+    std::optional<std::string> OpenSecret(const std::string& stored) override;
     long GetSymbolUpdateRef() override;
     void ShowMessage(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;
@@ -411,6 +433,9 @@ private:
     void AddFrameCommands();
     void AddFrameMessages();
     void LoadOwnMenu();
+    void AddWindowCommands();
+    void FillWindowList(platform::gui::HMENU popup);
+    void FillRecentFiles(platform::gui::HMENU popup);
     void ToggleRebar(int index);
     QWidget* BandOf(QWidget* child, int* rebarIndex, int* band) const;
     void SelectMarket(long id);
@@ -442,6 +467,9 @@ private:
     std::unique_ptr<GMenu> m_ownMenu;   // the frame's menu from its resource, bar mode
     std::unique_ptr<GMenu> m_popupMenu; // draws the popups nobody else owns
     platform::gui::HMENU m_shownMenu = 0;
+    bool m_adminMenuTaken = false;
+    std::vector<QShortcut*> m_accelerators;
+    std::vector<QMdiSubWindow*> m_windowItems;
     int m_workspace = 0;
     int m_useUserObjects = -1; // the database's UseUobj, -1 until read
     std::map<std::uint32_t, std::string> m_userObjectCommands;

@@ -215,6 +215,8 @@ void CMainFrame::ShowActiveMenu() {
 }
 
 void CMainFrame::OnInitMenuPopup(pg::HMENU popup) {
+    FillWindowList(popup);
+    FillRecentFiles(popup);
     // The market popup: its placeholder gives way to one entry per market.
     if (pg::GetMenuItemCount(popup) > 0 && pg::GetMenuItemID(popup, 0) == kMarketPopupMark) {
         const bool arabic = m_app.IsArabic();
@@ -279,7 +281,8 @@ void CMainFrame::OnLanguage() {
         if (pg::ReBarCtrl* r = AsRebar(GetRebar(i)))
             r->RecalcLayout();
     LoadOwnMenu();
-    ShowActiveMenu();
+    m_adminMenuTaken = false; // the menus are the resources' again
+    ApplyMenuRights();
     RefillMarketCombo();
 }
 
@@ -432,12 +435,15 @@ bool CMainFrame::BuildContextMenu(pg::CMenu& out, bool shift) {
     if ((html || order) && lastIsSeparator())
         out.RemoveMenu(std::uint32_t(out.GetMenuItemCount() - 1), pg::MF_BYPOSITION);
     const bool privileged = m_app.HasAdminRights();
-    if (!privileged) {
-        // The upload popup and its separator, and the theme editor.
+    // The upload popup only where something uploads: an item nothing handles is no offer.
+    const bool uploads = HasHandler(res::ID_MAIN_UPLOAD) || HasHandler(res::ID_MAIN_UPLOAD_LAYOUT);
+    if (!privileged || !uploads) {
+        // The upload popup and its separator.
         for (int k = 0; k < 2 && out.GetMenuItemCount() > 0; ++k)
             out.DeleteMenu(std::uint32_t(out.GetMenuItemCount() - 1), pg::MF_BYPOSITION);
-        out.DeleteMenu(kEditTheme, pg::MF_BYCOMMAND);
     }
+    if (!privileged)
+        out.DeleteMenu(kEditTheme, pg::MF_BYCOMMAND);
 
     bool listed = privileged;
     if (!listed) {
@@ -725,6 +731,7 @@ void CMainFrame::AddFrameCommands() {
         return [test = std::move(test)](pg::CmdUI& ui) { ui.Enable(test()); };
     };
 
+    AddWindowCommands();
     AddCommand(kViewInformation, [this] {
         if (QWidget* bar = InformationBar())
             bar->setVisible(!bar->isVisible());
@@ -1094,7 +1101,9 @@ void CMainFrame::AddFrameMessages() {
         const bool shift = keys[0].keyboardModifiers() & Qt::ShiftModifier;
         connect(shortcut, &QShortcut::activated, this, [this, shift] {
             const HelpInfo info;
-            OnHelp(&info, shift);
+            // Outside a menu F1 is the help command: the help file's contents.
+            if (!OnHelp(&info, shift))
+                SendMessage(pg::WM_COMMAND, kHelpIndex, 0);
         });
     }
     qApp->installEventFilter(new PopupHelpKey(*this));

@@ -68,10 +68,24 @@ bool MainFrameStatusBar::SetPaneText(int index, const std::string& text) {
         return false;
     Pane& p = m_panes[std::size_t(index)];
     if (p.text != text) {
+        const int before = PaneWidth(p);
         p.text = text;
-        update(GetItemRect(index));
+        // A pane that grows for its text moves the others.
+        if (PaneWidth(p) != before)
+            update();
+        else
+            update(GetItemRect(index));
     }
     return true;
+}
+
+int MainFrameStatusBar::PaneWidth(const Pane& p) const {
+    // A fixed pane is never narrower than its text (and icon) needs, so no text is cut.
+    int need = fontMetrics().horizontalAdvance(QString::fromStdString(p.text)) +
+               2 * (kTextInset - kBorder) + 1;
+    if (!p.icon.isNull())
+        need += p.icon.width() + 2;
+    return std::max(p.width, need);
 }
 
 std::string MainFrameStatusBar::GetPaneText(int index) const {
@@ -82,7 +96,7 @@ void MainFrameStatusBar::SetPaneIcon(int index, const QImage& icon) {
     if (index < 0 || index >= GetCount())
         return;
     m_panes[std::size_t(index)].icon = icon;
-    update(GetItemRect(index));
+    update();
 }
 
 void MainFrameStatusBar::SetPaneTip(int index, const std::string& tip) {
@@ -103,7 +117,7 @@ QRect MainFrameStatusBar::GetItemRect(int index) const {
         if (p.style & SBPS_STRETCH)
             ++stretching;
         else
-            fixed += p.width + 2 * kBorder;
+            fixed += PaneWidth(p) + 2 * kBorder;
     }
     fixed += kGap * (GetCount() + 1);
     const int spare = std::max(0, width() - fixed);
@@ -112,7 +126,7 @@ QRect MainFrameStatusBar::GetItemRect(int index) const {
     for (int i = 0; i <= index; ++i) {
         const Pane& p = m_panes[std::size_t(i)];
         const int w = (p.style & SBPS_STRETCH) ? std::max(p.width, spare / stretching)
-                                               : p.width + 2 * kBorder;
+                                               : PaneWidth(p) + 2 * kBorder;
         r = QRect(x, kGap, w, height() - 2 * kGap);
         x += w + kGap;
     }

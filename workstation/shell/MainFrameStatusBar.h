@@ -50,6 +50,8 @@ private:
         std::string tip;
         QImage icon;
     };
+    int PaneWidth(const Pane& p) const;
+
     std::vector<Pane> m_panes;
 };
 

@@ -2,8 +2,14 @@
 
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+#include <QObject>
+
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "charting/DBsMan.h"
 #include "charting/GraphView.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/MainWnd.h"
@@ -27,6 +33,7 @@
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/OwnerDrawnPopups.h"
+#include "workstation/toolkit/ResourceSymbols.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/views/GridToolWindows.h"
@@ -52,7 +59,7 @@ std::filesystem::path RunningProgramFolder() {
 
 COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolder)
     : m_programFolder(programFolder.empty() ? RunningProgramFolder() : std::move(programFolder)),
-      m_rawCommandLine(std::move(commandLine)), m_version(VersionNumberOf(QEB_VERSION)),
+      m_rawCommandLine(std::move(commandLine)), m_version(QEB_VERSION_NUMBER),
       m_listColors(DefaultListColors()), m_customColors(DefaultCustomColors()) {
     std::string zone = "*";
     m_settings.GetSetting("TimeZone", zone);
@@ -135,11 +142,13 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
             std::string name;
             m_tables.LookupSymbolName(symbol, name, true);
             return name;
-        });
+        },
+        [this](const std::string& failure) { Tell(failure); });
     m_hooks.stopMetaStock = [] { UninstallMetaStockExport(); };
 }
 
 COlbemApp::~COlbemApp() {
+    m_idleWatch.reset();
     CMainFrame::GetFactories().metaStock = nullptr;
     m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
@@ -188,12 +197,16 @@ bool COlbemApp::InitInstance() {
     Step("base", nullptr);
     Step("themes", [&] {
         RegisterThemeSlots();
+        // A file or archive error that escapes a command is shown, not dropped.
+        InstallThemedErrorReporter();
         LoadThemeFileAtStart(m_paletteFile, [&](const std::string& m) { Tell(m); });
         return true;
     });
     Step("communityTypes", m_hooks.communityTypes);
     Step("resources", [&] {
         InstallProgramResources();
+        // The form buttons name their menus and images by resource symbol.
+        PrepareResourceIdLookup();
         return true;
     });
     Step("language", nullptr);
@@ -220,8 +233,6 @@ bool COlbemApp::InitInstance() {
     if (!Step("disclaimer", m_hooks.disclaimer))
         return false;
     if (!Step("localDatabase", [&] {
-            std::error_code ec;
-            std::filesystem::current_path(platform::PathMap::Root(), ec);
             m_database = std::make_unique<TDaoDatabase>();
             std::string user = "Admin", password;
             m_settings.GetSetting("LocalDbUser", user);
@@ -241,6 +252,7 @@ bool COlbemApp::InitInstance() {
         m_tables.Load(m_database.get());
         return true;
     });
+    LoadChartDatabases();
     if (!Step("mainFrame", m_hooks.mainFrame))
         return false;
     // The dispatcher's copies: the chart requests' and the main frame's session's.
@@ -269,10 +281,53 @@ bool COlbemApp::InitInstance() {
     Step("maximise", m_hooks.maximise);
     Step("configurationView", m_hooks.configurationView);
     Step("newsReader", m_hooks.newsReader);
+    WatchIdle();
     return true;
 }
 
+void COlbemApp::LoadChartDatabases() {
+    const std::string name = "c:\\Qeb\\ChartDatabases.dbm";
+    const auto file = platform::PathMap::Resolve(name);
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec))
+        return;
+    std::ifstream in(*file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    auto man = std::make_unique<vantrel::DBsMan>();
+    try {
+        platform::Archive ar(std::move(bytes));
+        man->Serialize(ar);
+    } catch (const platform::ArchiveError& e) {
+        Tell("The chart databases could not be read: " + file->string() + "\r\n" + e.what());
+        return;
+    }
+    // Locations are data-root paths, mapped as the local database's is.
+    man->SetOpener([this](const vantrel::DBs& def, std::string& why) {
+        const auto place = platform::PathMap::ResolveOrHost(def.m_Location);
+        std::unique_ptr<kelmora::XDb> db;
+        if (place)
+            db = m_drivers.GetDB(place->string(), def.m_User, def.m_Password, def.m_Type);
+        if (!db)
+            why = "Cannot open " + def.m_Location;
+        return db;
+    });
+    m_ownChartDatabases = std::move(man);
+    SetChartDatabases(m_ownChartDatabases.get());
+}
+
+void COlbemApp::WatchIdle() {
+    m_idleWatch.reset();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    m_idleWatch = std::make_unique<QObject>();
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_idleWatch.get(),
+                     [this] { OnIdle(0); });
+}
+
 int COlbemApp::ExitInstance() {
+    m_idleWatch.reset();
     // The frame's session points into the group sets below.
     if (m_mainFrame) {
         vantrel::SetMainWindow(nullptr);
@@ -351,6 +406,7 @@ platform::gui::Window* COlbemApp::MetaStockSheet() {
     s.aliasFile = platform::PathMap::Root() / MsAliasFile::kName;
     s.writer = std::make_shared<MetaStockWriter>();
     s.writer->SetRefreshQueue([](const std::string& key) { QueueMetaStockChartRefresh(key); });
+    s.writer->SetFailureReport([this](const std::string& failure) { Tell(failure); });
     s.dailyFolder = [this] {
         std::string root, sub;
         m_settings.GetSetting("MS_Path", root);

@@ -20,6 +20,8 @@
 #include "workstation/shell/StartupRules.h"
 #include "workstation/toolkit/THeme.h"
 
+class QObject;
+
 namespace kelmora {
 class GRset;
 }
@@ -199,6 +201,12 @@ public:
 
     // Idle time: the queued DDE advises first. False: no more idle work wanted.
     bool OnIdle(int count);
+    // From the end of start-up until exit, OnIdle runs whenever the UI thread's loop has
+    // nothing left to do (the queued advises' first values go out then).
+    void WatchIdle();
+    // The chart databases of "ChartDatabases.dbm" in the data root, opened through the
+    // driver; none without the file. A file that does not read is told and left unused.
+    void LoadChartDatabases();
     // The four most recent documents, newest first; program files are never listed.
     void AddToRecentFileList(const std::string& path);
     // From the key store (start-up's profile step).
@@ -254,6 +262,8 @@ private:
     std::vector<std::string> m_installer;
     Hooks m_hooks;
     vantrel::DBsMan* m_chartDatabases = nullptr;
+    // The data root's chart databases, read at start; outlives the frame's charts.
+    std::unique_ptr<vantrel::DBsMan> m_ownChartDatabases;
     std::vector<std::string> m_steps;
     std::map<int, std::string> m_params;
     std::string m_brokerText;
@@ -268,6 +278,8 @@ private:
     std::unique_ptr<platform::gui::QtEventLoop> m_loop; // when nobody else set one
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<DdeServer> m_dde;
+    // Runs OnIdle each time the UI thread's loop is about to wait; gone with the application.
+    std::unique_ptr<QObject> m_idleWatch;
     // The MetaStock link manager, made on its first command; it sends through the frame.
     std::unique_ptr<EquisMan> m_equis;
     platform::gui::Window* MetaStockSheet();

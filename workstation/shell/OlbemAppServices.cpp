@@ -14,6 +14,7 @@
 #include "recordsets/records/WRset.h"
 #include "series/TradeDate.h"
 #include "workstation/feed/requests/ProgLink.h"
+#include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/PropDefs.h"
 #include "workstation/toolkit/SharedHelpers.h"
@@ -135,9 +136,12 @@ void COlbemApp::AddSymbolRecord(const std::string& text) {
 }
 
 bool COlbemApp::OnServiceCommand(const std::string& command, const std::string& payload) {
-    if (platform::EqualsAsciiNoCase(command, "Privs"))
+    if (platform::EqualsAsciiNoCase(command, "Privs")) {
         SetParams(payload);
-    else if (command == "NewSymbol")
+        // The rights decide which menus the user sees.
+        if (CMainFrame* frame = GetMainFrame())
+            frame->ApplyMenuRights();
+    } else if (command == "NewSymbol")
         AddSymbolRecord(payload);
     else if (platform::EqualsAsciiNoCase(command, "BrokerStr"))
         SetBrokerString(payload);

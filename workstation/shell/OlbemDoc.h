@@ -60,6 +60,8 @@ public:
     // written (cancelled or failed; the old file is then whole).
     bool OnFileSave();
     bool OnFileSaveAs();
+    // Yes to the save question: File > Save.
+    bool DoFileSave() override { return OnFileSave(); }
     // The save dialog, starting in the data root: the chosen name, empty when cancelled. A
     // Qt file dialog unless set (tests answer it).
     using SaveAsChooser = std::function<std::string(const COlbemDoc&)>;

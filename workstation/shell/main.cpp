@@ -1,9 +1,10 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 
 #include "platform/core/PathMap.h"
+#include "platform/core/ProgramOptions.h"
 #include "platform/gui/QtEventLoop.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
@@ -11,15 +12,69 @@
 #include "workstation/shell/ProgramObjects.h"
 #include "workstation/shell/StartupRules.h"
 
+namespace {
+
+const platform::ProgramInfo kInfo = {
+    "olbem", QEB_VERSION,
+    "usage: olbem [--root DIR] [Qt options] [/SWITCH...]\n"
+    "The market workstation. Start-up switches begin with '/' (/v:TEXT, ...).\n"
+    "  --root DIR  the data root (default $QEB_ROOT, else ~/.local/share/qeb)\n"
+    "  --help      this text\n"
+    "  --version   the program's version\n"
+    "Qt's own options (-platform NAME, -style NAME, -reverse, ...) are passed to Qt.\n"};
+
+// Qt's application options, and whether each takes a value. Qt takes them with one dash
+// or two.
+int QtOptionArity(std::string_view a) {
+    if (a.rfind("--", 0) == 0)
+        a.remove_prefix(1);
+    static constexpr std::string_view withValue[] = {
+        "-platform",       "-platformpluginpath", "-platformtheme", "-plugin",
+        "-qwindowgeometry", "-qwindowicon",       "-qwindowtitle",  "-session",
+        "-display",        "-geometry",           "-style",         "-stylesheet",
+        "-qmljsdebugger",  "-title",              "-name"};
+    static constexpr std::string_view alone[] = {"-reverse", "-widgetcount", "-nograb",
+                                                 "-dograb", "-sync", "-testability"};
+    for (std::string_view o : withValue)
+        if (a == o)
+            return 1;
+    for (std::string_view o : alone)
+        if (a == o)
+            return 0;
+    return -1;
+}
+
+// The exit code for an argument that no one takes, before anything is written.
+std::optional<int> RefuseUnknownOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.empty() || a.front() != '-')
+            continue; // start-up's own switches and texts
+        if (a == "--root") {
+            if (i + 1 >= argc)
+                return platform::RefuseMissingValue(kInfo, a);
+            ++i;
+            continue;
+        }
+        if (a.rfind("--root=", 0) == 0)
+            continue;
+        const int arity = QtOptionArity(a);
+        if (arity < 0)
+            return platform::RefuseOption(kInfo, a);
+        i += arity;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 // The workstation's entry: our own options first (--root), then Qt's, then the rest is the
 // command line that start-up reads.
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("olbem %s\n", QEB_VERSION);
-            return 0;
-        }
-    }
+    if (auto answered = platform::AnswerStandardOptions(argc, argv, kInfo))
+        return *answered;
+    if (auto refused = RefuseUnknownOptions(argc, argv))
+        return *refused;
     platform::PathMap::InitFromArgs(argc, argv);
     QApplication qt(argc, argv);
     // The UI thread's loop, made first so that the sound output can run on it from the start.

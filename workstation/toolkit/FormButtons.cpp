@@ -10,6 +10,7 @@
 
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
@@ -539,6 +540,12 @@ void TMenu::Fire() {
         return;
     const std::optional<Menu> menu = Resources::LoadMenu(id);
     Window* owner = m_routing == 0 ? GetMainWnd() : nullptr;
+    // Without "pm" the popup's commands are the active view's, and with none nothing shows.
+    if (owner && !m_parsed.Value("pm")) {
+        auto* frame = dynamic_cast<MDIFrameWnd*>(owner);
+        MDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+        owner = child ? child->GetActiveView() : nullptr;
+    }
     if (!menu || !owner)
         return;
     // The submenu at the first position, then at each further one; a missing one shows

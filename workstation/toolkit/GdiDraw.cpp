@@ -78,16 +78,21 @@ int DrawEmbossedText(DC& dc, const QRect& rect, const std::string& text, std::ui
 
 void DrawBrace(DC& dc, const QRect& rect, QSize radius) {
     const int rx = radius.width(), ry = radius.height();
-    // The platform's rectangle edges: right and bottom are exclusive.
-    const int left = rect.left() + rx, top = rect.top() + ry;
-    const int right = rect.left() + rect.width() - rx, bottom = rect.top() + rect.height() - ry;
+    // The platform's rectangle edges: right and bottom are exclusive. The sides stand one
+    // radius in from the edges, so that the feet, curving out by a radius, end on them.
+    const int left = rect.left() + 2 * rx + 1, top = rect.top() + ry;
+    const int right = rect.left() + rect.width() - 2 * rx - 1,
+              bottom = rect.top() + rect.height() - ry;
     const int cx = rect.left() + rect.width() / 2;
     dc.MoveTo(cx, rect.top());
     dc.AngleArc(right, top, rx, 90, -90);
     dc.AngleArc(right + 2 * rx, bottom - 1, rx, 180, 90);
+    // An aliased arc can stop a pixel short of its end: each foot closes on its edge pixel.
+    dc.LineTo(rect.left() + rect.width(), rect.top() + rect.height() - 1);
     dc.MoveTo(cx, rect.top());
     dc.AngleArc(left - 1, top, rx, 90, 90);
     dc.AngleArc(left - 2 * rx - 1, bottom - 1, rx, 0, -90);
+    dc.LineTo(rect.left() - 1, rect.top() + rect.height() - 1);
 }
 
 QPainterPath TabOutlinePath(const QRect& rect, bool closed) {

@@ -11,21 +11,11 @@
 #include "platform/gui/Resources.h"
 #include "workstation/toolkit/PropDefs.h"
 
-#ifndef QEB_VERSION_MINOR
-#define QEB_VERSION_MINOR 0
-#define QEB_VERSION_PATCH 0
-#define QEB_VERSION_TWEAK 0
-#endif
-
 namespace olbem {
 
 int GetProgramVersion(std::string& out) {
-    const int m = QEB_VERSION_MINOR, b = QEB_VERSION_PATCH, r = QEB_VERSION_TWEAK;
-    const long long major = m;                                   // most significant word
-    const long long low = (static_cast<long long>(b) << 16) | r; // least significant word
-    const long long number = major * 100 + (low >> 16) * 10 + (low & 0xFFFF);
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", double(number) / 100.0);
+    std::snprintf(text, sizeof text, "%.2f", QEB_VERSION_NUMBER / 100.0);
     out = text;
     return 1;
 }

@@ -24,6 +24,8 @@ bool IsRtl(const QWidget* w) {
     return w && w->layoutDirection() == Qt::RightToLeft;
 }
 
+constexpr COLORREF kDisabledText = 0xA0A0A0;
+
 COLORREF SlotOr(const XThemeBase& theme, int slot, COLORREF fallback) {
     int c = 0;
     return (theme.GetColorBySlot(slot, c) & 0x8000) ? fallback : COLORREF(c);
@@ -127,8 +129,11 @@ void TBut1::Draw(DC& dc, bool pressed, bool active) {
     }
     const QSize extent = m_extent;
     QPainter& p = dc.Painter();
+    // A disabled control keeps its layout and draws its text and glyph greyed.
+    const bool enabled = w->isEnabled();
     if (Type() == int(BS_GROUPBOX)) {
-        const COLORREF pen = GetColor(kSlotDialogButtonPen);
+        // A theme without the pen colour still shows the frame, in the buttons' text colour.
+        const COLORREF pen = enabled ? SlotOr(*this, kSlotDialogButtonPen, 0) : kDisabledText;
         const int top = extent.height() / 2;
         QRect frame(0, top, client.width() - 1, client.height() - top - 1);
         // The caption sits 10 pixels in from the start edge with a 4-pixel gap either side.
@@ -146,7 +151,7 @@ void TBut1::Draw(DC& dc, bool pressed, bool active) {
         return;
     }
     const COLORREF bg = SlotOr(*this, kSlotDialogButtonBg, 0xE0E0E0);
-    const COLORREF textColor = SlotOr(*this, kSlotDialogButtonPen, 0);
+    const COLORREF textColor = enabled ? SlotOr(*this, kSlotDialogButtonPen, 0) : kDisabledText;
     const COLORREF edge = active ? RGB(100, 100, 100) : bg;
     const std::uint64_t key = (std::uint64_t(bg) << 32) ^ (std::uint64_t(edge) << 8) ^
                               (std::uint64_t(client.width()) << 48) ^
@@ -174,14 +179,17 @@ void TBut1::Draw(DC& dc, bool pressed, bool active) {
             state |= DFCS_CHECKED;
         if (pressed)
             state |= DFCS_PUSHED;
+        if (!enabled)
+            state |= DFCS_INACTIVE;
         DrawFrameControl(dc, glyph, DFC_BUTTON, state, w);
         if (glyphAtRight)
             textRect.setRight(client.width() - side - 6 - 1);
         else
             textRect.setLeft(side + 6);
-        bool alignRight = m_rightText != rtl;
+        // Under DT_RTLREADING the context mirrors the alignment itself: the text starts
+        // beside the glyph in either direction.
         dc.DrawText(text, textRect,
-                    (alignRight ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE |
+                    (m_rightText ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE |
                         (rtl ? DT_RTLREADING : 0));
         return;
     }
@@ -259,9 +267,8 @@ void TStatic::OnPaint(DC& dc) {
     dc.SetBkMode(TRANSPARENT);
     const std::uint32_t type = ControlStyle(w) & SS_TYPEMASK;
     const bool rtl = IsRtl(w);
-    std::uint32_t align = type == SS_CENTER           ? DT_CENTER
-                          : (type == SS_RIGHT) != rtl ? DT_RIGHT
-                                                      : DT_LEFT;
+    // DT_RTLREADING mirrors the alignment: SS_LEFT starts at the reading start.
+    std::uint32_t align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
     QRect r = w->rect();
     dc.DrawText(ControlText(w), r, align | DT_WORDBREAK | (rtl ? DT_RTLREADING : 0));
 }

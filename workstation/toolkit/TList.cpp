@@ -46,12 +46,11 @@ constexpr COLORREF kArrowUp = 0xFF0000;   // blue
 constexpr COLORREF kArrowDown = 0x0000FF; // red
 const QColor kOddRowOverlay(255, 255, 255, 150);
 
-// A mirrored list aligns from the other edge; numbers keep reading left to right ("-3").
+// A mirrored list starts its text at the right edge; right-aligned text (the numbers) keeps
+// to the right edge too, where the figures line up, and reads left to right ("-3").
 std::uint32_t Mirrored(std::uint32_t format) {
     if (format & DT_CENTER)
         return format;
-    if (format & DT_RIGHT)
-        return format & ~DT_RIGHT;
     return format | DT_RIGHT;
 }
 
@@ -390,11 +389,11 @@ void TList::DrawItem(DC& dc, const ListDrawItem& d) {
             background = st.background;
             textColor = st.textColor;
         } else {
-            background = m_background;
+            // The list's own colours stripe its rows with its two backgrounds.
+            background = oddRow ? m_background2 : m_background;
             if (!st.highlight)
-                textBackground = m_background;
+                textBackground = background;
             textColor = m_text;
-            overlay = oddRow;
         }
         dc.FillSolidRect(fill, background);
         if (overlay)

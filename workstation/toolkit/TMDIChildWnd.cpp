@@ -79,13 +79,19 @@ TMDIChildWnd::TMDIChildWnd(QWidget* parent)
     // does not reach children made before a switch.
     setLayoutDirection(Resources::CurrentLayoutDirection());
     EnableNonClient();
-    // The workspace items' states, as the frame's pop-ups ask them of the command route.
-    AddUpdateRange(kCmdWorkspaceFirst, kCmdOneWorkspace, [this](CmdUI& ui) {
+    // The workspace items of the system menu grey and check by the frame's own rules; run
+    // through the command chain they do what the menu's message does.
+    AddUpdateRange(kCmdWorkspaceFirst, kCmdOneWorkspace, [this](platform::gui::CmdUI& ui) {
         WorkspaceRules::Update state;
         if (m_workspaces.UpdateCommand(ui.m_nID, state)) {
             ui.Enable(state.enabled);
             ui.SetCheck(state.checked ? 1 : 0);
         }
+    });
+    AddCommandRange(kCmdWorkspaceFirst, kCmdOneWorkspace, [this](std::uint32_t id) {
+        bool hide = false;
+        if (m_workspaces.OnCommand(id, CurrentWorkspace(), hide) && hide)
+            LeaveWorkspace();
     });
 }
 
@@ -113,6 +119,9 @@ Document* TMDIChildWnd::ActiveDocument() const {
 std::string TMDIChildWnd::CaptionTitle() const {
     const Document* doc = ActiveDocument();
     std::string t = doc ? doc->GetTitle() : GetWindowText();
+    // A new document has no title until its view names it: its kind shows meanwhile.
+    if (t.empty())
+        return m_documentType;
     const std::size_t dot = t.rfind('.');
     return dot == std::string::npos ? t : t.substr(0, dot);
 }

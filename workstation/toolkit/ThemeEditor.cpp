@@ -128,6 +128,8 @@ bool XThemEdit::OnInitDialog() {
         }
     }
     m_current = m_saved = 0;
+    m_colorDrop.SetFormat("KovColor", int(WmColorDropped));
+    m_colorDrop.Register(this);
     return true;
 }
 

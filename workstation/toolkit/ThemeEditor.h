@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "platform/gui/ListCtrl.h"
+#include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/TD1.h"
 
 // The theme editor: a modeless dialog in which the user changes the theme slots of one window
@@ -105,6 +106,7 @@ private:
     std::uint32_t m_saved = 0;
     bool m_swatches = false;
     TBListCtrl* m_list = nullptr;
+    GOleDropTarget m_colorDrop; // colours dragged from the palette and the column tools
     std::string m_value;
     std::string m_source;
 };

@@ -20,6 +20,21 @@ constexpr int kMainViewMenu = res::IDR_TTOOLBAR;
 ToolkitServices* Services() {
     return GetToolkitServices();
 }
+
+// A disabled button's picture: its own pixels in light greys that keep their shading, so
+// that an image drawn in dark colours still shows its details rather than a dark block.
+QImage Greyed(const QImage& masked) {
+    QImage out = masked.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                const int grey = 128 + qGray(line[x]) / 2;
+                line[x] = qRgb(grey, grey, grey);
+            }
+    }
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 } // namespace
 
 // ---- XToolbar ----
@@ -43,7 +58,7 @@ XToolbar::Cell XToolbar::MakeCell(const QImage& bitmap) {
     Cell c;
     c.bitmap = bitmap;
     c.masked = MaskedByTopLeft(bitmap);
-    c.black = Silhouette(c.masked, qRgb(0, 0, 0));
+    c.greyed = Greyed(c.masked);
     return c;
 }
 
@@ -145,7 +160,7 @@ int XToolbar::CustomDraw(NMTBCUSTOMDRAW& cd) {
             p.drawImage(cd.rc, picture);
         } else if (cell) {
             const bool disabled = cd.uItemState & CDIS_DISABLED;
-            const QImage& img = disabled ? cell->black : cell->masked;
+            const QImage& img = disabled ? cell->greyed : cell->masked;
             const QPoint at(cd.rc.x() + (cd.rc.width() - img.width()) / 2,
                             cd.rc.y() + (cd.rc.height() - img.height()) / 2);
             if (!atRest) {

@@ -25,7 +25,7 @@ constexpr platform::gui::COLORREF kHotFill = 0x59BFFF;     // RGB(255, 191, 89)
 
 // A tool bar drawing each button itself: the state fill (pressed red, hot orange, else the
 // ribbon colour) and the button's bitmap through its mask, stretched over the item while
-// pressed, in black while disabled. Each button has two bitmap variants; a command's chosen
+// pressed, in light greys while disabled. Each button has two bitmap variants; a command's chosen
 // variant shows from the next repaint.
 //
 // Bitmaps are indexed by the button's own image index (as TB_ADDBUTTONS gave it; -1: none).
@@ -69,7 +69,7 @@ private:
     struct Cell {
         QImage bitmap;   // as given
         QImage masked;   // transparent where the mask says background
-        QImage black;    // the masked shape in black, for disabled buttons
+        QImage greyed;   // the masked image in light greys, for disabled buttons
         QImage restTile; // the item at rest: the image on its fill, made at first use
         QColor restBackground;
     };

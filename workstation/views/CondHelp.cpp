@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Resources.h"
@@ -220,7 +221,7 @@ LRESULT CondHelp::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 void CondHelp::OnSelections() {
-    MList picker(ListFile(m_listFolder.empty() ? std::filesystem::current_path() : m_listFolder),
+    MList picker(ListFile(m_listFolder.empty() ? platform::PathMap::Root() : m_listFolder),
                  this);
     const int answer = m_picker ? m_picker(picker) : picker.DoModal();
     if (answer != IDOK || picker.Result().empty())

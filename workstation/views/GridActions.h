@@ -37,9 +37,9 @@ inline constexpr std::uint32_t kFromListBase = 3001, kAllowListBase = 3101, kSto
 inline constexpr int kListsPerPopup = 100;
 inline constexpr std::uint32_t kCmdExcelLink = 32855, kCmdWallpaper = 33045, kCmdUpload = 33074,
                                kCmdNews = 33032, kCmdHistory = 32975, kCmdSymbolTrades = 33131,
-                               kCmdCompany = 33111, kCmdTheme = 33167,
-                               kCmdFixedHeader = 33010, kCmdOrdersSell = 32955,
-                               kCmdOrdersBuy = 32956;
+                               kCmdCompany = 33111, kCmdTheme = 33167, kCmdFixedHeader = 33010,
+                               kCmdOrdersSell = 32955, kCmdOrdersBuy = 32956, kCmdFullQuote = 33011,
+                               kCmdTradesByPrice = 32982;
 inline constexpr int kContextMenuResource = 134;
 
 struct SymbolList {

@@ -18,6 +18,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/ViewFile.h"
@@ -120,6 +121,75 @@ void GridView::AddActionCommands() {
     });
     AddUpdate(kCmdUpload,
               [](platform::gui::CmdUI& ui) { ui.Enable(bool(GetGridViewFactories().upload)); });
+    // The symbol's other windows, from the first selected row.
+    auto symbol = [this](bool fallback) {
+        const int row = FirstSelectedRow();
+        return row < 0 ? std::string() : SymbolOfRow(row, fallback);
+    };
+    struct Chart {
+        std::uint32_t id;
+        int unit, count;
+    };
+    static constexpr Chart kCharts[] = {{32942, 3, 1},  {32943, 3, 2}, {32944, 3, 5},
+                                        {32945, 3, 10}, {32946, 4, 1}, {32950, 5, 1}};
+    for (const Chart& c : kCharts)
+        AddCommand(c.id, [this, symbol, c] {
+            if (FirstSelectedRow() < 0)
+                return;
+            const std::string s = symbol(true);
+            if (s.empty()) {
+                if (c.unit == 5)
+                    ReportUndefinedSymbol();
+                return;
+            }
+            if (GridOpenerPort* port = GridOpenerPort::Get())
+                port->OpenChart(s, c.unit, c.count);
+        });
+    const std::pair<std::uint32_t, const char*> selections[] = {
+        {32924, "orders5-sum.sel"}, {32983, "allorders-sum.sel"}, {32953, "orders10-sum.sel"}};
+    for (const auto& [id, file] : selections)
+        AddCommand(id, [this, symbol, file = file] {
+            const std::string s = symbol(false);
+            GridOpenerPort* port = GridOpenerPort::Get();
+            if (s.empty() || !port)
+                return;
+            if (GridView* view = port->OpenSelection(file, s); view && ShiftHeld())
+                LinkFollower(*view);
+        });
+    for (const auto& [id, side] : {std::pair{kCmdOrdersSell, 0}, std::pair{kCmdOrdersBuy, 1}})
+        AddCommand(id, [this, symbol, side = side] {
+            const std::string s = symbol(false);
+            GridOpenerPort* port = GridOpenerPort::Get();
+            if (s.empty() || !port)
+                return;
+            RequestAllOrders(s);
+            if (GridView* view = port->OpenOrdersView(*this, s, side); view && ShiftHeld())
+                LinkFollower(*view);
+        });
+    AddCommand(kCmdFullQuote, [this, symbol] {
+        const std::string s = symbol(false);
+        GridOpenerPort* port = GridOpenerPort::Get();
+        if (s.empty() || !port)
+            return;
+        if (GridView* view = port->OpenFullQuoteView(s, m_language); view && ShiftHeld())
+            LinkFollower(*view);
+    });
+    AddCommand(kCmdTradesByPrice, [this, symbol] {
+        const std::string s = symbol(false);
+        GridOpenerPort* port = GridOpenerPort::Get();
+        GridActionServices* services = TheServices();
+        // Only while the frame receives all trades or the market by price.
+        if (s.empty() || !port || !services || (services->PassFlags() & 3) == 0)
+            return;
+        if (GridView* view = port->OpenTradesView(s, m_language); view && ShiftHeld())
+            LinkFollower(*view);
+    });
+    AddCommand(kCmdFixedHeader, [this] {
+        m_list->SetHeaderOwnFont(!m_list->IsHeaderOwnFont());
+        MarkModified();
+    });
+    AddUpdate(kCmdFixedHeader,
+              [this](platform::gui::CmdUI& ui) { ui.SetCheck(m_list->IsHeaderOwnFont()); });
     // The menus' alarm items (off the chart commands' numbers).
     AddCommand(34865, [this] { ToggleAlarm(); });
     AddCommand(34866, [this] { SetAlarmSounding(false); });
@@ -374,8 +444,9 @@ void GridView::OnSymbolTrades() {
     def.filter = "SymbolID = '" + symbol + "'";
     def.topCount = 0;
     def.title.caption = "All Trades of " + symbol;
-    view->InitialUpdate();
-    view->ApplyCaption();
+    // The new document's view had its first update when it was made, before the layout
+    // came: columns, frame, caption and query are taken again from the definition.
+    view->ReattachView();
     if (platform::gui::MDIChildWnd* frame = view->ParentFrame()) {
         frame->ShowChild(true);
         frame->MDIActivate();
@@ -456,6 +527,7 @@ GridView* GridView::OnDuplicateSector() {
     GridView* view = s->OpenGridDocument("Olbem", true);
     if (view == nullptr)
         return nullptr;
+    view->SetLanguage(m_language); // the copy speaks the source's language, headers included
     view->CopyDefinition(*this);
     ViewDefinition& def = view->Core().Definition();
     def.filter = filter;

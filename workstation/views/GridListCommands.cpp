@@ -115,7 +115,9 @@ std::optional<std::string> CaptionTitle(const std::string& caption, bool arabicI
     const std::size_t bar = caption.find('|');
     if (bar == std::string::npos || bar == 0)
         return caption;
-    return arabicInterface ? caption.substr(bar + 1) : caption.substr(0, bar);
+    // A caption with one language's half only is the title in both.
+    const std::string english = caption.substr(0, bar), arabic = caption.substr(bar + 1);
+    return arabicInterface && !arabic.empty() ? arabic : english;
 }
 
 void GridOpenerPort::Set(GridOpenerPort* port) {

@@ -75,6 +75,17 @@ public:
     virtual GridView* OpenFullQuoteView(const std::string& symbol, int language) = 0;
     virtual GridView* OpenHistoryView(const std::string& symbol, int language) = 0;
     virtual GridView* OpenTradesView(const std::string& symbol, int language) = 0;
+    // The symbol's chart of the time unit and count; false when none opened.
+    virtual bool OpenChart(const std::string& symbol, int unit, int count) {
+        (void)symbol, (void)unit, (void)count;
+        return false;
+    }
+    // The selection document of the data folder (an open one is reused) whose frame then hears
+    // the symbol as an opener's; its first grid view, or null.
+    virtual GridView* OpenSelection(const std::string& fileName, const std::string& symbol) {
+        (void)fileName, (void)symbol;
+        return nullptr;
+    }
     static void Set(GridOpenerPort* port);
     static GridOpenerPort* Get();
 };

@@ -32,6 +32,9 @@ void GridLive::OnUpdate(int row, const std::vector<int>& changedColumns) {
             // A cell the buffer does not hold is skipped; the other changed cells still count.
             if (!m_display->GetCell(row, column, before))
                 continue;
+            // The same text again changes nothing the user sees: no write, no repaint.
+            if (now == before)
+                continue;
             m_display->SetCell(row, column, now);
         } else {
             before.clear();

@@ -57,8 +57,8 @@ bool IsIndexName(const std::string& symbol) {
 } // namespace
 
 HMENU GridView::BuildContextMenu(int row) {
-    // A view still without columns gets the menu of views without symbols: it is where the
-    // user starts defining one.
+    // A view without columns gets the menu of a view without symbols: the Display Builder
+    // on it is how the view gets its columns.
     const bool symbols = HasSymbolColumn();
     const bool index =
         !symbols && platform::EqualsAsciiNoCase(m_core.Definition().table, "Zorv_Index");
@@ -91,7 +91,7 @@ HMENU GridView::BuildContextMenu(int row) {
 }
 
 void GridView::OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
-    if (HeaderHitTest(screen))
+    if (m_list->GetColumnCount() > 0 && HeaderHitTest(screen))
         return;
     if (keys.testFlag(Qt::ControlModifier)) {
         if (MDIChildWnd* frame = ParentFrame())

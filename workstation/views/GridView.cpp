@@ -302,6 +302,9 @@ void GridView::InitialUpdate() {
             if (!LoadDefinition(bytes, &error))
                 Report(error);
         }
+    // A reopened view is titled by its caption, as when it was saved, not by its file.
+    if (m_core.Definition().loadedFromFile)
+        ApplyCaption();
     PlaceFrame();
     ImportThemeOverrides(); // the frame's part, now that there is a frame
     if (!m_core.Definition().table.empty())
@@ -364,6 +367,9 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
 }
 
 void GridView::AfterDefinitionChanged() {
+    // A view a workspace brings back is titled by its caption too.
+    if (m_core.Definition().loadedFromFile)
+        ApplyCaption();
     PlaceFrame();
     if (!m_core.Definition().table.empty())
         OpenQuery();

@@ -118,7 +118,6 @@ bool GridViewCore::Load(const std::vector<std::uint8_t>& bytes, int language, st
 bool GridViewCore::Load(platform::Archive& ar, int language, std::string* error) {
     ViewFileContext context;
     context.language = language;
-    context.localDbPath = m_impl->view.dbPath;
     ViewDefinition read;
     if (LoadViewRecord(ar, context, read, error) == 0)
         return false;
@@ -194,10 +193,22 @@ int GridViewCore::OnEvent(long, unsigned long event, void* context, void*, void*
         live->OnInsert(row);
         break;
     case kelmora::WatchUpdate: {
-        // Every column is offered: the live rows write only cells whose text changed marks.
-        std::vector<int> columns(static_cast<std::size_t>(self->ColumnCount()));
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            columns[i] = static_cast<int>(i);
+        // Only the columns the record's changed fields reach are read and formatted; the
+        // prefix column of the serial and price flags is not the view's.
+        std::vector<int>& columns = self->m_changedColumns;
+        columns.clear();
+        self->m_impl->set->GetChangedColumns(static_cast<const kelmora::WRecord*>(item), columns);
+        const int offset = (self->m_impl->view.viewFlags & 0x0C) ? 1 : 0;
+        std::size_t kept = 0;
+        for (int column : columns) {
+            column -= offset;
+            if (column < 0 ||
+                std::find(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(kept),
+                          column) != columns.begin() + static_cast<std::ptrdiff_t>(kept))
+                continue;
+            columns[kept++] = column;
+        }
+        columns.resize(kept);
         live->OnUpdate(row, columns);
         break;
     }

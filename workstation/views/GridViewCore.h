@@ -122,6 +122,7 @@ private:
     GridListPort& m_port;
     std::unique_ptr<Impl> m_impl;
     std::string m_queryText;
+    std::vector<int> m_changedColumns; // one update's columns, the room reused
 };
 
 } // namespace olbem

@@ -123,9 +123,12 @@ public:
     void Read(platform::Archive& ar);
 };
 
+// The application's local database, the one every loaded view opens.
+inline constexpr const char* kLocalDbPath = "c:\\qeb\\QebLocal.mdb";
+
 // What reading a file settles besides the bytes.
 struct ViewFileContext {
-    std::string localDbPath; // every view opens the local database
+    std::string localDbPath = kLocalDbPath; // every view opens the local database
     int language = 0;        // 1 Arabic, 0 English
     bool (*acceptsField)(std::string_view, std::string_view) = MarketTableAcceptsField;
 };

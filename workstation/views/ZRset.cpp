@@ -354,6 +354,11 @@ void ZRset::SeekEntry(const JoinedKey& entry, const std::string& key) {
     m_currentKey = key;
 }
 
+void ZRset::GetChangedColumns(const kelmora::WRecord* record, std::vector<int>& columns) const {
+    if (m_results[0])
+        m_results[0]->GetChangedColumns(record, columns);
+}
+
 kelmora::WRecord* ZRset::GetRecord(int row) {
     return m_results[0] ? m_results[0]->GetRecord(row) : nullptr;
 }

@@ -68,6 +68,8 @@ public:
     int Join();
     int SeekKey(const std::string& key);
     kelmora::WRecord* GetRecord(int row);
+    // The first result's columns that the record's last update touched (see ARset).
+    void GetChangedColumns(const kelmora::WRecord* record, std::vector<int>& columns) const;
     // A field of a record of the first result, without moving the cursor.
     int GetFieldValue(const kelmora::WRecord* record, int column, std::string& value);
     int OnSetEvent(long value, unsigned long event, void* sender, void* record, void* extra);

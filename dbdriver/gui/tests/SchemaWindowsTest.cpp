@@ -21,6 +21,7 @@
 #include "dbdriver/SchemaTable.h"
 #include "dbdriver/gui/SchemaWindows.h"
 #include "platform/core/SharedLibrary.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/TestSupport.h"
 
@@ -256,7 +257,7 @@ TEST_F(SchemaWindowsTest, CopyTableListsFollowTheUser) {
         ASSERT_EQ(windows.RunCopyTable(d), 1);
         EXPECT_EQ(d.destName, "Dst2");
         d.Ok();
-        EXPECT_EQ(d.selectList, "Name,(Select Code From Markets Where Id = Market ) as Market");
+        EXPECT_EQ(d.selectList, "[Name],(Select Code From Markets Where Id = Market ) as Market");
         EXPECT_EQ(d.destinationColumns, "TITLE,MARKET");
     }
 }
@@ -350,6 +351,7 @@ std::vector<std::string> Names(const ObjectList& list) {
 TEST_F(SchemaWindowsOnFile, FetchChosenInTheWindowReportsEachObject) {
     platform::gui::QtEventLoop loop;
     platform::EventLoop::SetCurrent(&loop);
+    const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
     ObjectList list;
     std::int32_t count = -1;
     {
@@ -385,7 +387,6 @@ TEST_F(SchemaWindowsOnFile, FetchChosenInTheWindowReportsEachObject) {
         EXPECT_EQ(list.size(), 3u);
         DeleteAllObjects(list);
     }
-    platform::EventLoop::SetCurrent(nullptr);
 }
 
 TEST(SchemaListSink, RowsLandUnderTheirHeaders) {

@@ -95,7 +95,7 @@ const char* const kCustomers =
     "\tid Counter Not Null, \r\n\t[name] Varchar(40) Not Null, \r\n"
     "\tregion Varchar(10) Default 'EU'::character varying\r\n)\r\n/\r\n"
     "Alter Table customers Add Constraint customers_pkey Primary Key (id)\r\n/\r\n"
-    "Alter Table customers Add Constraint ux_customers_name Unique (name)\r\n/\r\n"
+    "Alter Table customers Add Constraint ux_customers_name Unique ([name])\r\n/\r\n"
     "Alter Table customers Add Constraint ck_name Check (((length((name)::text) > 0)))\r\n/\r\n";
 
 TEST_F(PostgresCatalog, SilentFetchReadsTheSchemaAsOnSqlite) {

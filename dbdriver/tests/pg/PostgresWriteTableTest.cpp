@@ -75,6 +75,14 @@ TEST(PostgresWriteTable, SameBytesAsOnSqlite) {
     // clang-format on
     EXPECT_EQ(ar.Buffer(), expected);
 
+    // A reserved word and a blank in a name are quoted as this engine quotes.
+    for (const char* awkward : {"order", "a b"}) {
+        platform::Archive named;
+        EXPECT_EQ(writeTable(db, named, awkward), 1)
+            << awkward << ": " << (getErrorStr(db, error, &code), error);
+        EXPECT_FALSE(named.Buffer().empty()) << awkward;
+    }
+
     platform::Archive missing;
     EXPECT_EQ(writeTable(db, missing, "Missing"), 0);
     EXPECT_TRUE(missing.Buffer().empty());

@@ -489,6 +489,11 @@ TEST(ArchiveErrors, OwnedFieldRefusesBackReference) {
     auto first = in.ReadOwnedObjectAs<ArCircle>();
     ASSERT_TRUE(first);
     EXPECT_THROW(in.ReadOwnedObjectAs<ArCircle>(), ArchiveError);
+    // The first owner may be gone by then, as after a record it read and dropped: the
+    // back-reference is refused without looking at the object it names.
+    Archive again(Cat({kCircle, {0x02, 0x00}}));
+    again.ReadOwnedObjectAs<ArCircle>().reset();
+    EXPECT_THROW(again.ReadOwnedObjectAs<ArCircle>(), ArchiveError);
 }
 
 TEST(ArchiveErrors, BadStringsCountsAndDates) {

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/core/Text.h"
@@ -30,6 +31,8 @@ struct DdeFixture : ::testing::Test {
     std::vector<Transaction> log;
     std::vector<std::string> infoAtDisconnect;
     std::unique_ptr<Instance> server;
+    std::string processRuntime =
+        std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
 
     void SetUp() override {
         char pattern[] = "/tmp/qebddeXXXXXX";
@@ -42,6 +45,7 @@ struct DdeFixture : ::testing::Test {
     void TearDown() override {
         server.reset();
         fs::remove_all(runtime);
+        ::setenv("XDG_RUNTIME_DIR", processRuntime.c_str(), 1);
     }
 
     // Topics starting with "T" are served; item "ITEM" answers its value text.
@@ -271,6 +275,48 @@ TEST_F(DdeFixture, ClientsTryEachServerOfTheServiceAndLeftoverSocketsAreCleared)
     EXPECT_TRUE(fs::exists(mine));
     other.UnregisterService();
     EXPECT_FALSE(fs::exists(mine));
+}
+
+// Test programs start the application, which serves DDE; a client takes the first server of
+// the service that answers. A server in the runtime folder a test program was started with
+// (another test's, a running workstation's) is never one it sees: the program's main gives
+// it a runtime folder of its own, and a temporary folder of its own.
+TEST_F(DdeFixture, ATestProgramNeverSeesAServerOfTheFolderItWasStartedWith) {
+    std::error_code ec;
+    const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+    ASSERT_FALSE(self.empty());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::setenv("QEB_DDE_PROBE", runtime.c_str(), 1);
+        ::setenv("QEB_TMP_PROBE", fs::temp_directory_path().c_str(), 1);
+        const std::string filter = "--gtest_filter=DdeProbe.FindsNoServerOfTheStartingFolder";
+        ::execl(self.c_str(), self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0)
+        loop.PollSockets(5); // a connect would be answered, as for any client
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Count(XTYP_CONNECT), 0);
+}
+
+// The other side of the test above, in the program it starts.
+TEST(DdeProbe, FindsNoServerOfTheStartingFolder) {
+    const char* starting = std::getenv("QEB_DDE_PROBE");
+    if (starting == nullptr)
+        GTEST_SKIP() << "run by ATestProgramNeverSeesAServerOfTheFolderItWasStartedWith";
+    const char* own = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(fs::path(own), fs::path(starting));
+    EXPECT_FALSE(Client::Connect("svc", "T1"));
+    // Nor its temporary folder: a file named there meets no other process's.
+    const char* startingTmp = std::getenv("QEB_TMP_PROBE");
+    ASSERT_NE(startingTmp, nullptr);
+    EXPECT_NE(fs::temp_directory_path(), fs::path(startingTmp));
+    EXPECT_TRUE(fs::is_empty(fs::temp_directory_path()));
 }
 
 } // namespace

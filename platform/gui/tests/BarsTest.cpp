@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,6 +297,59 @@ TEST(ReBarCtrl, BandsHoldTheirChildrenAndReportThem) {
         EXPECT_TRUE(label->isHidden());
         EXPECT_EQ(rebar.GetBarHeight(), 24);
     }
+}
+
+// A band that does not fit beside the others starts a new row at the leading edge, so no
+// band runs past the rebar's edge; the rebar grows by a row and gives it back when wide.
+TEST(ReBarCtrl, BandsThatDoNotFitWrapOntoANewRow) {
+    EnsureApplication();
+    struct Case {
+        int width;
+        int rows;
+    } const cases[] = {{300, 2}, {400, 1}, {350, 1}, {349, 2}};
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.width) + (dir == Qt::RightToLeft ? " rtl" : " ltr"));
+            QWidget host;
+            host.resize(c.width, 100);
+            auto* rebar = new ReBarCtrl(&host);
+            rebar->setLayoutDirection(dir);
+            rebar->SetBkColor(QColor(0, 0, 255));
+            QLabel* labels[2];
+            for (int i = 0; i < 2; ++i) {
+                labels[i] = new QLabel;
+                labels[i]->setAutoFillBackground(true);
+                QPalette pal = labels[i]->palette();
+                pal.setColor(QPalette::Window, i ? QColor(0, 255, 0) : QColor(255, 0, 0));
+                labels[i]->setPalette(pal);
+                labels[i]->setFixedSize(i ? 150 : 200, 30);
+                ASSERT_TRUE(rebar->AddBar(labels[i]));
+            }
+            rebar->setGeometry(0, 0, c.width, 30);
+            rebar->RecalcLayout();
+            host.show();
+            EXPECT_EQ(rebar->GetBarHeight(), 30 * c.rows);
+            EXPECT_EQ(rebar->height(), 30 * c.rows);
+            const QRect second = labels[1]->geometry();
+            EXPECT_EQ(second.top(), c.rows == 2 ? 30 : 0);
+            EXPECT_GE(second.left(), 0);
+            EXPECT_LE(second.right(), c.width - 1);
+            if (c.rows == 2) {
+                // The new row starts at the leading edge; the first band's row ends at its own.
+                if (dir == Qt::LeftToRight)
+                    EXPECT_EQ(second.left(), 0);
+                else
+                    EXPECT_EQ(second.right(), c.width - 1);
+                EXPECT_EQ(rebar->BandRect(0).width(), c.width);
+            }
+            const QImage shot = GrabWindow(rebar);
+            const int y = second.center().y();
+            const int x = dir == Qt::LeftToRight ? second.left() + 5 : second.right() - 5;
+            EXPECT_EQ(PixelAt(shot, x, y), COLORREF(0x00FF00));
+            if (const char* shots = std::getenv("QEB_SHOTS"); shots && c.width == 300)
+                GrabToPng(rebar, std::string(shots) + "/rebar-wrapped-" +
+                                     (dir == Qt::LeftToRight ? "ltr" : "rtl") + ".png");
+        }
 }
 
 TEST(DialogBar, BuiltFromItsTemplateSendsCommandsToTheFrame) {

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,50 @@ TEST(DCLine, LeavesOutOnlyTheLastPointInEveryDirection) {
         EXPECT_EQ(PixelAt(image, c.to.x(), c.to.y()), kWhite);
         const QPoint before = c.from - unit;
         EXPECT_EQ(PixelAt(image, before.x(), before.y()), kWhite);
+    }
+}
+
+// A polyline leaves the same pixels and the same current point as LineTo point by point,
+// for the pens it gathers and for those it hands back to LineTo.
+TEST(DCLine, APolylineDrawsWhatItsLinesDrawOneByOne) {
+    const std::vector<QPoint> points = {{9, 3},   {9, 3},   {10, 4}, {30, 4}, {12, 35},
+                                        {13, 35}, {13, 20}, {2, 30}, {39, 0}};
+    const struct {
+        const char* name;
+        Pen pen;
+        int bkMode;
+        int rop;
+    } cases[] = {
+        {"solid", Pen{PS_SOLID, 1, kBlack}, TRANSPARENT, R2_COPYPEN},
+        {"xor", Pen{PS_SOLID, 1, kRed}, TRANSPARENT, R2_XORPEN},
+        {"dashed on an opaque back", Pen{PS_DASH, 1, kBlack}, OPAQUE, R2_COPYPEN},
+        {"wide", Pen{PS_SOLID, 3, kRed}, TRANSPARENT, R2_COPYPEN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage one = White(), all = White();
+        QPoint endOne, endAll;
+        {
+            DC dc(&one);
+            dc.SelectPen(c.pen);
+            dc.SetBkMode(c.bkMode);
+            dc.SetROP2(c.rop);
+            dc.MoveTo(5, 5);
+            for (const QPoint& p : points)
+                dc.LineTo(p.x(), p.y());
+            endOne = dc.GetCurrentPosition();
+        }
+        {
+            DC dc(&all);
+            dc.SelectPen(c.pen);
+            dc.SetBkMode(c.bkMode);
+            dc.SetROP2(c.rop);
+            dc.MoveTo(5, 5);
+            dc.PolylineTo(points);
+            endAll = dc.GetCurrentPosition();
+        }
+        EXPECT_EQ(endAll, endOne);
+        EXPECT_TRUE(one == all);
     }
 }
 

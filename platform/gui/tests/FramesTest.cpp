@@ -1,13 +1,18 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/Application.h"
@@ -15,6 +20,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/DocTemplate.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/TestSupport.h"
 
@@ -299,53 +305,6 @@ TEST_F(Frames, MdiActivationHidingAndKeepAtBottom) {
     EXPECT_EQ(t.main.ChildrenInZOrder().back(), t.c[0]);
 }
 
-TEST_F(Frames, TheWindowMenuListsTheOpenWindowsAndItsCommandsArrangeThem) {
-    ThreeChildren t;
-    const char* titles[] = {"Quotes", "Chart", "Trades"};
-    for (int i = 0; i < 3; ++i)
-        t.c[i]->SetWindowText(titles[i]);
-    t.c[1]->ShowChild(false); // a hidden child is not listed
-    t.main.MDIActivate(t.c[2]);
-    Menu window;
-    window.AppendMenu(0, ID_WINDOW_CASCADE, "&Cascade");
-    window.AppendMenu(0, ID_WINDOW_TILE_HORZ, "&Tile");
-    const HMENU h = CreateMenuFrom(std::move(window));
-    auto listed = [&] {
-        std::vector<std::string> out;
-        const Menu* m = MenuFromHandle(h);
-        for (int pos = 0; pos < m->GetMenuItemCount(); ++pos) {
-            const Menu::Item& it = *m->ItemAt(pos);
-            if (it.id >= kFirstMdiChildCommand)
-                out.push_back(it.text + ((it.flags & MF_CHECKED) ? " *" : ""));
-        }
-        return out;
-    };
-    for (int opening = 0; opening < 2; ++opening) { // made anew, never doubled
-        t.main.FillWindowMenu(h);
-        EXPECT_EQ(listed(), (std::vector<std::string>{"&1 Quotes", "&2 Trades *"}));
-        EXPECT_EQ(GetMenuItemCount(h), 5);
-    }
-    // Choosing an entry activates its window; the commands are enabled while one is open.
-    EXPECT_TRUE(t.main.ExecuteCommand(kFirstMdiChildCommand));
-    EXPECT_EQ(t.main.MDIGetActive(), t.c[0]);
-    EXPECT_TRUE(t.main.QueryState(ID_WINDOW_CASCADE).m_enabled);
-    // Tiling lays the visible windows over the whole area, one above the other.
-    EXPECT_TRUE(t.main.ExecuteCommand(ID_WINDOW_TILE_HORZ));
-    const QRect area = t.main.MdiArea()->viewport()->rect();
-    const QRect first = t.c[0]->SubWindow()->geometry(), last = t.c[2]->SubWindow()->geometry();
-    EXPECT_EQ(first.width(), area.width());
-    EXPECT_EQ(first.top(), area.top());
-    EXPECT_EQ(last.bottom(), area.bottom());
-    EXPECT_EQ(first.height() + last.height(), area.height());
-    t.c[0]->ShowChild(false);
-    t.c[2]->ShowChild(false);
-    EXPECT_FALSE(t.main.QueryState(ID_WINDOW_CASCADE).m_enabled);
-    t.main.FillWindowMenu(h);
-    EXPECT_TRUE(listed().empty());
-    EXPECT_EQ(GetMenuItemCount(h), 2);
-    DestroyMenu(h);
-}
-
 TEST_F(Frames, MdiPlacementReadAndAppliedWhileHidden) {
     ThreeChildren t;
     MDIChildWnd* c = t.c[1];
@@ -371,6 +330,35 @@ TEST_F(Frames, MdiPlacementReadAndAppliedWhileHidden) {
     c->ShowWindow(SW_RESTORE);
     EXPECT_EQ(c->SubWindow()->geometry(), QRect(10, 10, 220, 120));
     EXPECT_EQ(c->GetWindowPlacement().showCmd, SW_SHOWNORMAL);
+}
+
+// A right-to-left area mirrors the placements: x counts from its right edge, both ways.
+TEST_F(Frames, MdiPlacementMirrorsInARightToLeftArea) {
+    ThreeChildren t;
+    t.main.setLayoutDirection(Qt::RightToLeft);
+    PumpPending();
+    const int areaWidth = t.main.MdiArea()->viewport()->width();
+    MDIChildWnd* c = t.c[1];
+    WindowPlacement p;
+    p.flags = WPF_SETMINPOSITION;
+    p.showCmd = SW_SHOWNORMAL;
+    p.minPosition = QPoint(30, 40);
+    p.normalPosition = QRect(10, 10, 220, 120);
+    c->SetWindowPlacement(p);
+    EXPECT_EQ(c->SubWindow()->geometry(), QRect(areaWidth - 230, 10, 220, 120));
+    EXPECT_EQ(c->GetWindowPlacement().normalPosition, QRect(10, 10, 220, 120));
+    if (const char* shots = std::getenv("QEB_SHOTS"))
+        GrabToPng(&t.main, std::string(shots) + "/mdi-placement-rtl.png");
+    // Minimised at its position from the right edge; restored where it was.
+    c->ShowWindow(SW_SHOWMINIMIZED);
+    EXPECT_EQ(c->SubWindow()->geometry().right(), areaWidth - 1 - 30);
+    EXPECT_EQ(c->SubWindow()->y(), 40);
+    EXPECT_EQ(c->GetWindowPlacement().normalPosition, QRect(10, 10, 220, 120));
+    c->ShowWindow(SW_RESTORE);
+    EXPECT_EQ(c->SubWindow()->geometry(), QRect(areaWidth - 230, 10, 220, 120));
+    // A child the user moved reads back from the right edge.
+    c->SubWindow()->move(areaWidth - 300, 25);
+    EXPECT_EQ(c->GetWindowPlacement().normalPosition, QRect(80, 25, 220, 120));
 }
 
 // A child frame with a 4-pixel border and a 20-pixel title band.
@@ -410,6 +398,102 @@ TEST_F(Frames, MdiChildHitCodes) {
             << k.x << "," << k.y;
     }
     EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Closing the last frame of a modified document asks to save it; the table answers the
+// question and says what must be left.
+TEST_F(Frames, ClosingAModifiedDocumentAsksToSaveIt) {
+    std::filesystem::create_directories(platform::PathMap::Root());
+    std::ofstream(platform::PathMap::Root() / "blocked") << "a file, not a folder";
+    struct Case {
+        const char* name;
+        bool modified;
+        const char* path; // saved under it on Yes
+        int answer;
+        bool asked;
+        bool stays;
+        bool saved;
+    } const cases[] = {
+        {"unmodified", false, "", IDCANCEL, false, false, false},
+        {"cancel", true, "c:\\Qeb\\cancel.num", IDCANCEL, true, true, false},
+        {"no", true, "c:\\Qeb\\no.num", IDNO, true, false, false},
+        {"yes", true, "c:\\Qeb\\yes.num", IDYES, true, false, true},
+        {"yes, save fails", true, "c:\\Qeb\\blocked\\x.num", IDYES, true, true, false},
+        {"yes, no path", true, "", IDYES, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MDIFrameWnd main;
+        main.resize(400, 300);
+        main.show();
+        DocTemplate tpl(
+            128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
+            [] { return new View; });
+        auto* doc = static_cast<NumbersDoc*>(tpl.OpenDocumentFile("", &main));
+        ASSERT_NE(doc, nullptr);
+        doc->SetTitle("Quotes");
+        doc->SetPathName(c.path);
+        doc->values = {7, 8};
+        doc->SetModifiedFlag(c.modified);
+        std::vector<std::string> questions;
+        Document::SetSaveQuestion([&](const Document&, const std::string& text) {
+            questions.push_back(text);
+            return c.answer;
+        });
+        main.MDIGetActive()->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Document::SetSaveQuestion(nullptr);
+        EXPECT_EQ(questions,
+                  c.asked ? std::vector<std::string>{"Save changes to Quotes?"}
+                          : std::vector<std::string>{});
+        EXPECT_EQ(main.MDIChildren().size(), c.stays ? 1u : 0u);
+        EXPECT_EQ(tpl.Documents().size(), c.stays ? 1u : 0u);
+        if (c.stays) {
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_TRUE(main.MDIChildren()[0]->isVisible());
+        }
+        const auto file = platform::PathMap::Resolve(c.path);
+        EXPECT_EQ(*c.path && file && std::filesystem::is_regular_file(*file), c.saved);
+    }
+}
+
+// Without an answer set, the question is the platform's box with Yes, No and Cancel.
+TEST_F(Frames, TheSaveQuestionIsABoxWithYesNoAndCancel) {
+    MDIFrameWnd main;
+    main.resize(400, 300);
+    main.show();
+    DocTemplate tpl(
+        128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
+        [] { return new View; });
+    Document* doc = tpl.OpenDocumentFile("", &main);
+    ASSERT_NE(doc, nullptr);
+    doc->SetTitle("Quotes");
+    doc->SetModifiedFlag(true);
+    std::string text;
+    int buttons = 0;
+    bool pumped = false;
+    QTimer::singleShot(0, [&] {
+        pumped = PumpUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    text = box->text().toStdString();
+                    buttons = int(box->buttons().size());
+                    box->button(QMessageBox::Cancel)->click();
+                    return true;
+                }
+            return false;
+        });
+    });
+    main.MDIGetActive()->SubWindow()->close();
+    EXPECT_TRUE(pumped);
+    EXPECT_EQ(text, "Save changes to Quotes?");
+    EXPECT_EQ(buttons, 3);
+    EXPECT_EQ(main.MDIChildren().size(), 1u);
+    doc->SetModifiedFlag(false);
 }
 
 } // namespace

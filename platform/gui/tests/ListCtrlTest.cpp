@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -99,6 +100,41 @@ TEST_F(ListCtrlLayer, HeaderSectionsLieOverTheirColumnsInEitherDirection) {
         else
             EXPECT_EQ(firstLeft, 0);
         EXPECT_TRUE(GrabToPng(&parent, Shot(std::string("list-") + c.name)));
+    }
+}
+
+// Cell texts: right-aligned ones (numbers) keep to the right edge in either direction; the
+// others start at the leading edge, the right one in a mirrored list.
+TEST_F(ListCtrlLayer, CellTextsAlignFromTheReadingStartAndNumbersStayRight) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const bool rtl = dir == Qt::RightToLeft;
+        SCOPED_TRACE(rtl);
+        Window parent;
+        parent.setLayoutDirection(dir);
+        parent.resize(300, 100);
+        auto* list = new ListCtrl(&parent);
+        list->setGeometry(0, 0, 300, 100);
+        list->InsertColumn(0, ListColumn{"Name", 120});
+        list->InsertColumn(1, ListColumn{"Last", 120, DT_RIGHT});
+        list->InsertItem(0, "ab");
+        list->SetItemText(0, 1, "12");
+        parent.show();
+        PumpPending();
+        const QImage shot = GrabWindow(list->viewport());
+        for (int column : {0, 1}) {
+            QRect cell;
+            ASSERT_TRUE(list->GetSubItemRect(0, column, cell));
+            int left = 0, right = 0;
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                for (int y = cell.top(); y <= cell.bottom(); ++y)
+                    if (qGray(shot.pixel(x, y)) < 100)
+                        ++(x < cell.center().x() ? left : right);
+            const bool atRight = column == 1 || rtl;
+            EXPECT_GT(atRight ? right : left, 0) << column;
+            EXPECT_EQ(atRight ? left : right, 0) << column;
+        }
+        if (const char* shots = std::getenv("QEB_SHOTS"))
+            GrabToPng(&parent, std::string(shots) + "/list-align-" + (rtl ? "rtl" : "ltr") + ".png");
     }
 }
 

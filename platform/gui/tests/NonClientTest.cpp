@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/ColorDialog.h"
 #include "platform/gui/HeaderCtrl.h"
 #include "platform/gui/MessageBox.h"
@@ -156,6 +157,7 @@ TEST_F(WindowFrames, FrameMouseMessagesCarryTheHitTest) {
 TEST_F(WindowFrames, WindowTimersRunOnTheCurrentLoop) {
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
+    const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
     {
         Framed w;
         ASSERT_TRUE(w.SetTimer(7, 100));
@@ -169,7 +171,6 @@ TEST_F(WindowFrames, WindowTimersRunOnTheCurrentLoop) {
         EXPECT_TRUE(w.HasTimer(8));
     }
     EXPECT_EQ(loop.LiveTimers(), 0u) << "a window's timers go with it";
-    platform::EventLoop::SetCurrent(nullptr);
 }
 
 TEST_F(WindowFrames, RegionsShapeOrHideTheWindow) {

@@ -9,6 +9,7 @@
 
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
 #include "workstation/feed/links/MetaStockWriter.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
@@ -20,12 +21,19 @@ namespace {
 
 struct Column {
     const char* caption;
+    const char* arabic; // the caption in the Arabic interface
     bool right;
 };
-constexpr Column kDailyColumns[] = {
-    {"Isin", false}, {"Name", false}, {"Arab Name", true}, {"Last Date", true}};
-constexpr Column kRealTimeColumns[] = {
-    {"Isin", false}, {"Type", false}, {"Name", false}, {"Arab Name", true}};
+constexpr Column kDailyColumns[] = {{"Isin", "الرمز", false},
+                                    {"Name", "الاسم", false},
+                                    {"Arab Name", "الاسم العربي", true},
+                                    {"Last Date", "آخر تاريخ", true}};
+constexpr Column kRealTimeColumns[] = {{"Isin", "الرمز", false},
+                                       {"Type", "النوع", false},
+                                       {"Name", "الاسم", false},
+                                       {"Arab Name", "الاسم العربي", true}};
+// Right-aligned columns keep to the right edge in a mirrored list too.
+constexpr Qt::Alignment kRight = Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter;
 
 QTreeWidget* SetUpList(QWidget* control, const Column (&columns)[4], std::vector<int>& widths) {
     auto* list = qobject_cast<QTreeWidget*>(control);
@@ -36,14 +44,15 @@ QTreeWidget* SetUpList(QWidget* control, const Column (&columns)[4], std::vector
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setColumnCount(4);
+    const bool arabic = platform::gui::Resources::CurrentLayoutDirection() == Qt::RightToLeft;
     QStringList captions;
     for (const Column& c : columns)
-        captions << QString::fromUtf8(c.caption);
+        captions << QString::fromUtf8(arabic ? c.arabic : c.caption);
     list->setHeaderLabels(captions);
     list->header()->setSectionsClickable(true);
     for (int i = 0; i < 4; ++i) {
         if (columns[i].right)
-            list->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+            list->headerItem()->setTextAlignment(i, kRight);
         if (std::size_t(i) < widths.size())
             list->header()->resizeSection(i, widths[std::size_t(i)]);
     }
@@ -60,7 +69,7 @@ void FillList(QTreeWidget* list, const Column (&columns)[4],
         for (int i = 0; i < 4; ++i) {
             item->setText(i, QString::fromStdString(row[std::size_t(i)]));
             if (columns[i].right)
-                item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+                item->setTextAlignment(i, kRight);
         }
     }
 }

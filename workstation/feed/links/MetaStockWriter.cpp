@@ -152,6 +152,8 @@ void MetaStockWriter::LogLine(std::FILE* log, const std::string& text) {
 }
 
 void MetaStockWriter::LogError(std::FILE* log, int code, const std::string& context) {
+    if (m_failure.empty())
+        m_failure = m_calls->GetErrorMessage(code);
     if (!log)
         return;
     char head[64];
@@ -180,6 +182,7 @@ int MetaStockWriter::WriteBars(const std::string& symbol, const std::vector<Meta
     if (platform::CharLength(symbol) <= std::size_t(kMaxSymbolChars) && !symbol.empty()) {
         std::lock_guard lock(g_metaStockLock);
         std::string path = FolderPath(root, sub);
+        m_failure.clear();
         std::int8_t dir = 0;
         int r = m_calls->OpenDirectory(path, &dir, MSFL_DIR_READ_WRITE);
         if (r < 0)
@@ -197,6 +200,12 @@ int MetaStockWriter::WriteBars(const std::string& symbol, const std::vector<Meta
                 }
                 LogError(log, closed, "WriteGraph MSFL1_CloseDirectory");
             }
+        }
+        if (m_failure.empty()) {
+            m_toldFolders.erase(path);
+        } else if (m_toldFolders.insert(path).second && m_report) {
+            m_report("The MetaStock export into " + (path.empty() ? root + "\\" + sub : path) +
+                     " failed: " + m_failure);
         }
     }
     QueueChartRefresh(symbol, interval);
@@ -311,9 +320,11 @@ void MetaStockWriter::InstallAsExporter(
 
 std::shared_ptr<MetaStockWriter>
 InstallMetaStockExport(std::function<std::string(const std::string& name)> setting,
-                       MetaStockWriter::NameLookup englishName) {
+                       MetaStockWriter::NameLookup englishName,
+                       MetaStockWriter::FailureReport report) {
     auto writer = std::make_shared<MetaStockWriter>();
     writer->SetNameLookup(std::move(englishName));
+    writer->SetFailureReport(std::move(report));
     writer->SetRefreshQueue([](const std::string& key) { QueueMetaStockChartRefresh(key); });
     SetMetaStockWorkerMaker([setting] {
         unsigned command = EquisWorker::kDefaultCommand;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "workstation/feed/links/Msfl.h"
@@ -56,6 +57,10 @@ public:
     void SetNameLookup(NameLookup lookup) { m_names = std::move(lookup); }
     // Receives "%s%02d" of the symbol and the interval after each write.
     void SetRefreshQueue(RefreshQueue queue) { m_refresh = std::move(queue); }
+    // Told of a write that failed, with the folder and the library's reason: once, and again
+    // only after a write into that folder has gone through.
+    using FailureReport = std::function<void(const std::string& text)>;
+    void SetFailureReport(FailureReport report) { m_report = std::move(report); }
 
     // Writes the series' points from `first` on into root\sub (a logical path). 0 always;
     // the refresh is queued whatever the outcome. `log` may be null (no caller has one).
@@ -93,6 +98,9 @@ private:
     std::shared_ptr<MsflCalls> m_calls;
     NameLookup m_names;
     RefreshQueue m_refresh;
+    FailureReport m_report;
+    std::string m_failure;               // the first failure of the write under way
+    std::set<std::string> m_toldFolders; // failures told and not yet followed by a success
 };
 
 // The program's MetaStock export: a writer whose names come from `englishName`, installed as
@@ -100,9 +108,11 @@ private:
 // empty), and whose writes queue chart refreshes with the process-wide worker (command id
 // MS_Com, read when the worker starts). `setting` reads a named setting ("" when unset).
 // Everything given must outlive UninstallMetaStockExport.
+// Failures of its writes go to `report` (see SetFailureReport).
 std::shared_ptr<MetaStockWriter>
 InstallMetaStockExport(std::function<std::string(const std::string& name)> setting,
-                       MetaStockWriter::NameLookup englishName);
+                       MetaStockWriter::NameLookup englishName,
+                       MetaStockWriter::FailureReport report = nullptr);
 // Stops the worker and takes the export and the worker's maker away.
 void UninstallMetaStockExport();
 

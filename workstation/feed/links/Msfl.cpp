@@ -1,16 +1,21 @@
 #include "workstation/feed/links/Msfl.h"
 
+#include "platform/core/FileReplace.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -50,18 +55,43 @@ namespace {
 constexpr std::size_t kMasterRec = 53, kEmasterRec = 192, kXmasterRec = 150;
 
 struct Security {
-    int file = 0; // F<n>
+    int file = 0;   // F<n>
+    int record = 0; // its record in MASTER and EMASTER (files up to 255) or in XMASTER
     std::string symbol, name, longName;
     char periodicity = 'D';
     int interval = 0;
     int fields = 6;
-    int firstDate = 0, lastDate = 0; // yyyymmdd of the stored bars, 0 for none
+    int firstDate = 0, lastDate = 0; // yyyymmdd as the index holds them, 0 for none
+    int collectionDate = 0;          // yyyymmdd, written once when the security is added
+    bool added = false;              // staged: not in the folder's files yet
+};
+
+struct Bar {
+    int date = 0; // yyyymmdd
+    int time = 0; // hhmmss
+    float open = 0, high = 0, low = 0, close = 0, volume = 0;
+};
+
+// The parsed index of a folder. Records counts are those of the index files (header record
+// not counted), staged additions included.
+struct Index {
+    std::map<int, Security> securities; // by file number
+    int masterRecords = 0, xmasterRecords = 0;
+};
+
+// Writes are staged here and reach the files together at the next unlock or close, through
+// the folder's journal (see Commit).
+struct Staged {
+    std::vector<Bar> bars; // every bar of the security after the staged writes
+    std::size_t from = 0;  // the first bar that differs from the data file
 };
 
 struct Directory {
     fs::path path;
     bool writable = false;
-    std::map<int, Security> securities; // by file number
+    bool failed = false; // a commit failed: the parsed index is not kept at close
+    Index index;
+    std::map<int, Staged> staged; // by file number
 };
 
 struct Handle {
@@ -86,7 +116,7 @@ struct IndexStamp {
 };
 struct CachedIndex {
     IndexStamp stamp;
-    std::map<int, Security> securities;
+    Index index;
 };
 
 std::mutex g_mutex;
@@ -173,141 +203,381 @@ bool ReadFile(const fs::path& p, std::string& out) {
     return true;
 }
 
-// Writes `bytes` at `offset` of the file, creating it when missing.
-bool WriteAt(const fs::path& p, std::size_t offset, const std::string& bytes) {
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+// The bytes of one record of an index file; zeros where the file has none.
+std::string RecordAt(const fs::path& p, std::size_t size, int record) {
+    std::string r(size, '\0');
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(offset + done));
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return ::close(fd) == 0;
+        return r;
+    ssize_t n = ::pread(fd, r.data(), size, off_t(std::size_t(record) * size));
+    ::close(fd);
+    if (n < ssize_t(size))
+        std::fill(r.begin() + std::max<ssize_t>(n, 0), r.end(), '\0');
+    return r;
 }
 
-fs::path DataPath(const Directory& d, int file) {
-    return d.path / ("F" + std::to_string(file) + (file <= kMasterSecurities ? ".DAT" : ".MWD"));
+std::function<bool()> g_writeStep;
+
+bool WriteStep() {
+    return !g_writeStep || g_writeStep();
+}
+
+// --- the folder's journal ---------------------------------------------------------------
+//
+// A change to a folder touches a data file and one to three index files. All of it is first
+// written to the journal "MSFL.JNL" (replaced whole, synced), then applied in place, then the
+// journal is removed. Opening a folder applies a journal left behind by a stop, so a folder
+// always reads as before the change or after it. Changes are applied in place (never by
+// renaming new files over the old) so that a lock another program holds on a data file keeps
+// guarding that file.
+//
+// Journal: "QEBMSJ01", u32 changes; each: u16 name length, name (a file of the folder), u64
+// offset, u32 length, u8 truncate after, the bytes; then u64 FNV-1a of everything before it.
+
+constexpr const char* kJournal = "MSFL.JNL";
+constexpr const char kJournalMagic[8] = {'Q', 'E', 'B', 'M', 'S', 'J', '0', '1'};
+
+struct Change {
+    std::string file;
+    std::uint64_t offset = 0;
+    std::string bytes;
+    bool truncate = false; // the file ends after these bytes
+};
+
+std::uint64_t Fnv(const std::string& b) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : b)
+        h = (h ^ c) * 1099511628211ULL;
+    return h;
+}
+
+void Append(std::string& b, std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        b.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t Take(const std::string& b, std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= std::uint64_t(std::uint8_t(b[at + std::size_t(i)])) << (8 * i);
+    return v;
+}
+
+std::string JournalBytes(const std::vector<Change>& changes) {
+    std::string b(kJournalMagic, sizeof kJournalMagic);
+    Append(b, changes.size(), 4);
+    for (const Change& c : changes) {
+        Append(b, c.file.size(), 2);
+        b += c.file;
+        Append(b, c.offset, 8);
+        Append(b, c.bytes.size(), 4);
+        b.push_back(c.truncate ? 1 : 0);
+        b += c.bytes;
+    }
+    Append(b, Fnv(b), 8);
+    return b;
+}
+
+// Null when the bytes are not a whole journal.
+std::optional<std::vector<Change>> ParseJournal(const std::string& b) {
+    if (b.size() < sizeof kJournalMagic + 12 ||
+        b.compare(0, sizeof kJournalMagic, kJournalMagic, sizeof kJournalMagic) != 0 ||
+        Take(b, b.size() - 8, 8) != Fnv(b.substr(0, b.size() - 8)))
+        return std::nullopt;
+    std::vector<Change> out;
+    const std::size_t end = b.size() - 8;
+    std::size_t at = sizeof kJournalMagic;
+    std::uint64_t count = Take(b, at, 4);
+    at += 4;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (end - at < 2)
+            return std::nullopt;
+        Change c;
+        std::size_t name = std::size_t(Take(b, at, 2));
+        at += 2;
+        if (end - at < name + 13)
+            return std::nullopt;
+        c.file = b.substr(at, name);
+        at += name;
+        c.offset = Take(b, at, 8);
+        std::size_t length = std::size_t(Take(b, at + 8, 4));
+        c.truncate = b[at + 12] != 0;
+        at += 13;
+        if (end - at < length || c.file.empty() || c.file.find('/') != std::string::npos ||
+            c.file[0] == '.')
+            return std::nullopt;
+        c.bytes = b.substr(at, length);
+        at += length;
+        out.push_back(std::move(c));
+    }
+    if (at != end)
+        return std::nullopt;
+    return out;
+}
+
+bool SyncFolder(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Applies the changes to one file in their order, then syncs it.
+bool ApplyToFile(const fs::path& dir, const std::vector<const Change*>& changes) {
+    if (!WriteStep())
+        return false;
+    int fd = ::open((dir / changes.front()->file).c_str(),
+                    O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (const Change* c : changes) {
+        std::size_t done = 0;
+        while (ok && done < c->bytes.size()) {
+            ssize_t n = ::pwrite(fd, c->bytes.data() + done, c->bytes.size() - done,
+                                 off_t(c->offset + done));
+            ok = n > 0;
+            done += ok ? std::size_t(n) : 0;
+        }
+        if (ok && c->truncate)
+            ok = ::ftruncate(fd, off_t(c->offset + c->bytes.size())) == 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+bool ApplyAndForget(const fs::path& dir, const std::vector<Change>& changes) {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<const Change*>> byFile;
+    for (const Change& c : changes) {
+        auto& list = byFile[c.file];
+        if (list.empty())
+            order.push_back(c.file);
+        list.push_back(&c);
+    }
+    for (const std::string& file : order)
+        if (!ApplyToFile(dir, byFile[file]))
+            return false;
+    if (!WriteStep())
+        return false;
+    std::error_code ec;
+    fs::remove(dir / kJournal, ec);
+    return !ec && SyncFolder(dir);
+}
+
+// Only one process changes a folder's files at a time.
+struct FolderLock {
+    explicit FolderLock(const fs::path& dir)
+        : fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+};
+
+bool Commit(const fs::path& dir, const std::vector<Change>& changes) {
+    if (changes.empty())
+        return true;
+    FolderLock lock(dir);
+    const std::string journal = JournalBytes(changes);
+    if (!WriteStep() || !platform::ReplaceFile(
+                            dir / kJournal, {reinterpret_cast<const std::uint8_t*>(journal.data()),
+                                             journal.size()}))
+        return false;
+    return ApplyAndForget(dir, changes);
+}
+
+// Finishes a change a stop interrupted, and removes our own temporaries of the journal. False
+// when a journal is there and cannot be applied.
+bool Recover(const fs::path& dir) {
+    FolderLock lock(dir); // another process's temporary is not stale
+    std::error_code ec;
+    if (!fs::exists(dir / kJournal, ec)) {
+        if (DIR* d = ::opendir(dir.c_str())) {
+            const std::string stale = std::string(kJournal) + ".new-";
+            std::vector<std::string> names;
+            while (dirent* e = ::readdir(d))
+                if (std::string(e->d_name).rfind(stale, 0) == 0)
+                    names.push_back(e->d_name);
+            ::closedir(d);
+            for (const std::string& n : names)
+                fs::remove(dir / n, ec);
+        }
+        return true;
+    }
+    std::string bytes;
+    if (!ReadFile(dir / kJournal, bytes))
+        return !fs::exists(dir / kJournal, ec); // another process finished it
+    auto changes = ParseJournal(bytes);
+    if (!changes) // never ours, or not whole: nothing of it was applied
+        return fs::remove(dir / kJournal, ec), true;
+    return ApplyAndForget(dir, *changes);
+}
+
+// --- the index files ---------------------------------------------------------------------
+
+fs::path DataPath(const fs::path& dir, int file) {
+    return dir / ("F" + std::to_string(file) + (file <= kMasterSecurities ? ".DAT" : ".MWD"));
+}
+std::string DataName(int file) {
+    return "F" + std::to_string(file) + (file <= kMasterSecurities ? ".DAT" : ".MWD");
 }
 
 // Reads the index files of a folder; false when one is damaged.
-bool LoadIndex(Directory& d) {
+bool LoadIndex(const fs::path& dir, Index& index) {
     std::string master, emaster, xmaster;
-    if (ReadFile(d.path / "MASTER", master)) {
-        ReadFile(d.path / "EMASTER", emaster);
+    if (ReadFile(dir / "MASTER", master)) {
+        ReadFile(dir / "EMASTER", emaster);
         if (master.size() % kMasterRec != 0)
             return false;
+        index.masterRecords = master.empty() ? 0 : int(master.size() / kMasterRec) - 1;
         for (std::size_t at = kMasterRec; at + kMasterRec <= master.size(); at += kMasterRec) {
             Security s;
             s.file = std::uint8_t(master[at]);
             if (s.file == 0)
                 continue;
+            s.record = int(at / kMasterRec);
             s.fields = std::uint8_t(master[at + 4]);
             s.name = GetText(master, at + 7, 16);
             s.periodicity = master[at + 33];
             s.interval = int(GetU16(master, at + 34));
             s.symbol = GetText(master, at + 36, 14);
             s.longName = s.name;
-            std::size_t e = (at / kMasterRec) * kEmasterRec;
+            std::size_t e = std::size_t(s.record) * kEmasterRec;
             if (e + kEmasterRec <= emaster.size()) {
                 s.longName = GetText(emaster, e + 139, 53);
+                if (s.longName.empty())
+                    s.longName = s.name;
                 s.firstDate = LongDate(GetFloat(emaster, e + 64));
                 s.lastDate = LongDate(GetFloat(emaster, e + 72));
+            } else {
+                s.firstDate = LongDate(FromMbf(GetU32(master, at + 25)));
+                s.lastDate = LongDate(FromMbf(GetU32(master, at + 29)));
             }
-            d.securities[s.file] = s;
+            index.securities[s.file] = s;
         }
     }
-    if (ReadFile(d.path / "XMASTER", xmaster)) {
+    if (ReadFile(dir / "XMASTER", xmaster)) {
         if (xmaster.size() % kXmasterRec != 0)
             return false;
+        index.xmasterRecords = xmaster.empty() ? 0 : int(xmaster.size() / kXmasterRec) - 1;
         for (std::size_t at = kXmasterRec; at + kXmasterRec <= xmaster.size(); at += kXmasterRec) {
             if (xmaster[at] != 0x01)
                 continue;
             Security s;
+            s.record = int(at / kXmasterRec);
             s.symbol = GetText(xmaster, at + 1, 15);
             s.longName = s.name = GetText(xmaster, at + 16, 46);
             s.periodicity = xmaster[at + 62];
             s.interval = int(GetU16(xmaster, at + 63));
             s.file = int(GetU16(xmaster, at + 65));
-            s.fields = (GetU16(xmaster, at + 70) & 128) ? 7 : 6;
-            s.firstDate = int(GetU32(xmaster, at + 104));
-            s.lastDate = int(GetU32(xmaster, at + 108));
-            d.securities[s.file] = s;
+            s.fields = (std::uint8_t(xmaster[at + 70]) & 128) ? 7 : 6;
+            s.collectionDate = int(GetU32(xmaster, at + 104));
+            s.firstDate = int(GetU32(xmaster, at + 108));
+            s.lastDate = int(GetU32(xmaster, at + 116));
+            if (s.lastDate == 0 && s.firstDate != 0 && s.collectionDate != 0) {
+                // Written by our own earlier releases: first date at 104, last at 108.
+                s.lastDate = s.firstDate;
+                s.firstDate = s.collectionDate;
+            }
+            if (s.file > kMasterSecurities)
+                index.securities[s.file] = s;
         }
     }
     return true;
 }
 
-int HighestFile(const Directory& d, bool master) {
+int HighestFile(const Index& index, bool master) {
     int top = 0;
-    for (const auto& [file, s] : d.securities)
+    for (const auto& [file, s] : index.securities)
         if ((file <= kMasterSecurities) == master)
             top = std::max(top, file);
     return top;
 }
 
-// The index entry of one security, written where it belongs; with `counts`, the headers'
-// counts too (only adding a security changes them).
-bool WriteEntry(const Directory& d, const Security& s, bool counts) {
-    int masters = 0, xmasters = 0;
-    if (counts)
-        for (const auto& [file, other] : d.securities)
-            (file <= kMasterSecurities ? masters : xmasters)++;
+int FieldBits(const Security& s) {
+    return s.fields == 7 ? 191 : 63;
+}
+
+// The index records of one security as changes: a new security's records are ours whole
+// (with the headers' counts); an existing one's records keep every byte but the dates, so
+// that what other programs keep there survives.
+void EntryChanges(const fs::path& dir, const Index& index, const Security& s,
+                  std::vector<Change>& out) {
+    const std::uint32_t first = std::uint32_t(s.firstDate), last = std::uint32_t(s.lastDate);
     if (s.file <= kMasterSecurities) {
-        std::string head(kMasterRec, '\0');
-        PutU16(head, 0, unsigned(masters));
-        PutU16(head, 2, unsigned(HighestFile(d, true)));
-        std::string m(kMasterRec, '\0');
-        m[0] = char(s.file);
-        PutU16(m, 1, 0x65);
-        m[3] = char(4 * s.fields);
-        m[4] = char(s.fields);
-        PutText(m, 7, 16, s.name.substr(0, 16), ' ');
-        PutU32(m, 25, ToMbf(float(ShortDate(s.firstDate))));
-        PutU32(m, 29, ToMbf(float(ShortDate(s.lastDate))));
-        m[33] = s.periodicity;
-        PutU16(m, 34, unsigned(s.interval));
-        PutText(m, 36, 14, s.symbol, ' ');
-        std::string ehead(kEmasterRec, '\0');
-        PutU16(ehead, 0, unsigned(masters));
-        PutU16(ehead, 2, unsigned(HighestFile(d, true)));
-        std::string e(kEmasterRec, '\0');
-        e[2] = char(s.file);
-        e[6] = char(s.fields);
-        PutText(e, 11, 14, s.symbol, '\0');
-        PutText(e, 32, 16, s.name.substr(0, 16), '\0');
-        e[60] = s.periodicity;
-        PutU16(e, 62, unsigned(s.interval));
-        PutFloat(e, 64, float(ShortDate(s.firstDate)));
-        PutFloat(e, 72, float(ShortDate(s.lastDate)));
-        PutFloat(e, 126, float(s.firstDate));
-        PutText(e, 139, 53, s.longName.substr(0, 52), '\0');
-        return (!counts || WriteAt(d.path / "MASTER", 0, head)) &&
-               WriteAt(d.path / "MASTER", std::size_t(s.file) * kMasterRec, m) &&
-               (!counts || WriteAt(d.path / "EMASTER", 0, ehead)) &&
-               WriteAt(d.path / "EMASTER", std::size_t(s.file) * kEmasterRec, e);
+        std::string m = s.added ? std::string(kMasterRec, '\0')
+                                : RecordAt(dir / "MASTER", kMasterRec, s.record);
+        std::string e = s.added ? std::string(kEmasterRec, '\0')
+                                : RecordAt(dir / "EMASTER", kEmasterRec, s.record);
+        if (s.added) {
+            m[0] = char(s.file);
+            PutU16(m, 1, 0x65);
+            m[3] = char(4 * s.fields);
+            m[4] = char(s.fields);
+            PutText(m, 7, 16, s.name.substr(0, 16), ' ');
+            m[33] = s.periodicity;
+            PutU16(m, 34, unsigned(s.interval));
+            PutText(m, 36, 14, s.symbol, ' ');
+            m[50] = ' ';
+            e[2] = char(s.file);
+            e[6] = char(s.fields);
+            e[7] = char(FieldBits(s));
+            e[9] = ' ';
+            PutText(e, 11, 14, s.symbol, '\0');
+            PutText(e, 32, 16, s.name.substr(0, 16), '\0');
+            e[60] = s.periodicity;
+            PutU16(e, 62, unsigned(s.interval));
+            PutText(e, 139, 53, s.longName.substr(0, 52), '\0');
+        }
+        PutU32(m, 25, ToMbf(float(ShortDate(int(first)))));
+        PutU32(m, 29, ToMbf(float(ShortDate(int(last)))));
+        PutFloat(e, 64, float(ShortDate(int(first))));
+        PutFloat(e, 72, float(ShortDate(int(last))));
+        PutU32(e, 126, first);
+        out.push_back({"MASTER", std::uint64_t(s.record) * kMasterRec, m, false});
+        out.push_back({"EMASTER", std::uint64_t(s.record) * kEmasterRec, e, false});
+        if (s.added) {
+            for (const char* name : {"MASTER", "EMASTER"}) {
+                const std::size_t size = name[0] == 'M' ? kMasterRec : kEmasterRec;
+                std::string head = RecordAt(dir / name, size, 0);
+                PutU16(head, 0, unsigned(index.masterRecords));
+                PutU16(head, 2, unsigned(HighestFile(index, true)));
+                out.push_back({name, 0, head, false});
+            }
+        }
+        return;
     }
-    std::string head(kXmasterRec, '\0');
-    const unsigned char magic[4] = {0x5D, 0xFE, 0x58, 0x4D};
-    std::memcpy(head.data(), magic, 4);
-    PutU16(head, 10, unsigned(xmasters));
-    PutU16(head, 20, unsigned(HighestFile(d, false) + 1));
-    std::string x(kXmasterRec, '\0');
-    x[0] = 0x01;
-    PutText(x, 1, 15, s.symbol.substr(0, 14), '\0');
-    PutText(x, 16, 46, s.longName.substr(0, 45), '\0');
-    x[62] = s.periodicity;
-    PutU16(x, 63, unsigned(s.interval));
-    PutU16(x, 65, unsigned(s.file));
-    PutU16(x, 70, s.fields == 7 ? 191u : 63u);
-    PutU32(x, 104, std::uint32_t(s.firstDate));
-    PutU32(x, 108, std::uint32_t(s.lastDate));
-    return (!counts || WriteAt(d.path / "XMASTER", 0, head)) &&
-           WriteAt(d.path / "XMASTER", std::size_t(s.file - kMasterSecurities) * kXmasterRec, x);
+    std::string x =
+        s.added ? std::string(kXmasterRec, '\0') : RecordAt(dir / "XMASTER", kXmasterRec, s.record);
+    if (s.added) {
+        x[0] = 0x01;
+        PutText(x, 1, 15, s.symbol.substr(0, 14), '\0');
+        PutText(x, 16, 46, s.longName.substr(0, 45), '\0');
+        x[62] = s.periodicity;
+        PutU16(x, 63, unsigned(s.interval));
+        PutU16(x, 65, unsigned(s.file));
+        PutU16(x, 70, unsigned(FieldBits(s)));
+        PutU32(x, 104, std::uint32_t(s.collectionDate));
+    }
+    PutU32(x, 108, first);
+    PutU32(x, 116, last);
+    out.push_back({"XMASTER", std::uint64_t(s.record) * kXmasterRec, x, false});
+    if (s.added) {
+        std::string head = RecordAt(dir / "XMASTER", kXmasterRec, 0);
+        const unsigned char magic[4] = {0x5D, 0xFE, 0x58, 0x4D};
+        std::memcpy(head.data(), magic, 4);
+        PutU16(head, 10, unsigned(index.xmasterRecords));
+        PutU16(head, 14, unsigned(index.xmasterRecords));
+        PutU16(head, 18, unsigned(HighestFile(index, false) + 1));
+        out.push_back({"XMASTER", 0, head, false});
+    }
 }
 
 Directory* DirOf(int number) {
@@ -323,8 +593,8 @@ Security* SecurityOf(std::int32_t handle, Directory** dir = nullptr, Handle** h 
     Directory* d = DirOf(it->second.dir);
     if (!d)
         return nullptr;
-    auto s = d->securities.find(it->second.file);
-    if (s == d->securities.end())
+    auto s = d->index.securities.find(it->second.file);
+    if (s == d->index.securities.end())
         return nullptr;
     if (dir)
         *dir = d;
@@ -349,17 +619,16 @@ std::string Bounded(const char* text, std::size_t width) {
     return std::string(text, n);
 }
 
-struct Bar {
-    int date = 0; // yyyymmdd
-    int time = 0; // hhmmss
-    float open = 0, high = 0, low = 0, close = 0, volume = 0;
-};
-
+// The bars of the security: the staged ones, else those of its data file.
 std::vector<Bar> ReadBarsOf(const Directory& d, const Security& s) {
+    if (auto st = d.staged.find(s.file); st != d.staged.end())
+        return st->second.bars;
     std::vector<Bar> bars;
+    if (s.added)
+        return bars;
     std::string data;
     const std::size_t rec = std::size_t(4 * s.fields);
-    if (!ReadFile(DataPath(d, s.file), data) || data.size() < rec)
+    if (!ReadFile(DataPath(d.path, s.file), data) || data.size() < rec)
         return bars;
     std::size_t count =
         std::min<std::size_t>(GetU16(data, 2) > 0 ? GetU16(data, 2) - 1 : 0, data.size() / rec - 1);
@@ -399,6 +668,69 @@ std::string BarBytes(const Security& s, const Bar& b) {
     return r;
 }
 
+// Writes what is staged in the folder: data, index records and headers in one journal. On
+// failure the staged writes are dropped and the folder reads as before them (or, when the
+// journal was written, as after them at its next opening).
+bool CommitStaged(Directory& d) {
+    bool anyAdded = false;
+    for (const auto& [file, s] : d.index.securities)
+        anyAdded = anyAdded || s.added;
+    if (d.staged.empty() && !anyAdded)
+        return true;
+    std::vector<Change> changes;
+    std::vector<Security> updated;
+    for (auto& [file, s] : d.index.securities) {
+        auto st = d.staged.find(file);
+        if (st == d.staged.end() && !s.added)
+            continue;
+        Security next = s;
+        const std::size_t rec = std::size_t(4 * s.fields);
+        std::string head(rec, '\0');
+        if (st == d.staged.end()) { // added without bars
+            PutU16(head, 2, 1);
+            changes.push_back({DataName(file), 0, head, true});
+            next.firstDate = next.lastDate = 0;
+        } else {
+            const std::vector<Bar>& bars = st->second.bars;
+            const std::size_t from = s.added ? 0 : st->second.from;
+            std::string tail;
+            for (std::size_t i = from; i < bars.size(); ++i)
+                tail += BarBytes(s, bars[i]);
+            if (s.added) {
+                PutU16(head, 2, unsigned(bars.size() + 1));
+                changes.push_back({DataName(file), 0, head + tail, true});
+            } else {
+                changes.push_back({DataName(file), (from + 1) * rec, tail, false});
+                std::string count(2, '\0');
+                PutU16(count, 0, unsigned(bars.size() + 1));
+                changes.push_back({DataName(file), 2, count, false});
+            }
+            next.firstDate = bars.empty() ? 0 : bars.front().date;
+            next.lastDate = bars.empty() ? 0 : bars.back().date;
+        }
+        if (s.added || next.firstDate != s.firstDate || next.lastDate != s.lastDate)
+            EntryChanges(d.path, d.index, next, changes);
+        next.added = false;
+        updated.push_back(next);
+    }
+    d.staged.clear();
+    if (!Commit(d.path, changes)) {
+        d.failed = true;
+        for (auto it = d.index.securities.begin(); it != d.index.securities.end();) {
+            if (!it->second.added) {
+                ++it;
+                continue;
+            }
+            --(it->first <= kMasterSecurities ? d.index.masterRecords : d.index.xmasterRecords);
+            it = d.index.securities.erase(it);
+        }
+        return false;
+    }
+    for (const Security& s : updated)
+        d.index.securities[s.file] = s;
+    return true;
+}
+
 // hour x 100000 + minute x 1000 + second -> hhmmss.
 int FileTime(std::int32_t t) {
     return (t / 100000) * 10000 + ((t / 1000) % 100) * 100 + t % 1000;
@@ -409,6 +741,11 @@ long Stamp(int date, int time) {
 }
 
 } // namespace
+
+void SetWriteStepHook(std::function<bool()> hook) {
+    std::lock_guard lock(g_mutex);
+    g_writeStep = std::move(hook);
+}
 
 int MSFL1_OpenDirectory(const char* path, std::int8_t* dirNumber, unsigned flags) {
     if (!path || !dirNumber)
@@ -428,15 +765,17 @@ int MSFL1_OpenDirectory(const char* path, std::int8_t* dirNumber, unsigned flags
         ++number;
     if (number > 127)
         return MSFL_ERR_BAD_ARGUMENT;
+    if (!Recover(p))
+        return MSFL_ERR_IO;
     Directory d;
     d.path = p;
     d.writable = writable;
     IndexStamp stamp = StampOf(p);
     auto cached = g_indexCache.find(p.string());
     if (cached != g_indexCache.end() && cached->second.stamp == stamp) {
-        d.securities = std::move(cached->second.securities); // back at close
+        d.index = std::move(cached->second.index); // back at close
         g_indexCache.erase(cached);
-    } else if (!LoadIndex(d)) {
+    } else if (!LoadIndex(p, d.index)) {
         return MSFL_ERR_DIR_DAMAGED;
     }
     g_dirs[number] = std::move(d);
@@ -448,6 +787,8 @@ int MSFL1_CloseDirectory(std::int8_t dirNumber) {
     std::lock_guard lock(g_mutex);
     if (!g_dirs.count(dirNumber))
         return MSFL_ERR_BAD_DIR_NUMBER;
+    Directory& d = g_dirs[dirNumber];
+    const bool committed = CommitStaged(d);
     for (auto it = g_handles.begin(); it != g_handles.end();) {
         if (it->second.dir == dirNumber) {
             if (it->second.lockFd >= 0)
@@ -457,12 +798,15 @@ int MSFL1_CloseDirectory(std::int8_t dirNumber) {
             ++it;
         }
     }
-    Directory& d = g_dirs[dirNumber];
-    CachedIndex& cache = g_indexCache[d.path.string()];
-    cache.stamp = StampOf(d.path);
-    cache.securities = std::move(d.securities);
+    if (d.failed) {
+        g_indexCache.erase(d.path.string());
+    } else {
+        CachedIndex& cache = g_indexCache[d.path.string()];
+        cache.stamp = StampOf(d.path);
+        cache.index = std::move(d.index);
+    }
     g_dirs.erase(dirNumber);
-    return MSFL_NO_ERR;
+    return committed ? MSFL_NO_ERR : MSFL_ERR_IO;
 }
 
 int MSFL1_GetSecurityHandle(const MSFL_SECURITY_KEY* key, std::int32_t* handle) {
@@ -473,7 +817,7 @@ int MSFL1_GetSecurityHandle(const MSFL_SECURITY_KEY* key, std::int32_t* handle) 
     if (!d)
         return MSFL_ERR_BAD_DIR_NUMBER;
     std::string symbol = Bounded(key->szSymbol, sizeof key->szSymbol);
-    for (const auto& [file, s] : d->securities) {
+    for (const auto& [file, s] : d->index.securities) {
         if (s.symbol == symbol && s.periodicity == key->cPeriodicity &&
             (s.periodicity == 'D' || s.interval == key->wInterval)) {
             *handle = NewHandle(key->cDirNumber, file);
@@ -487,7 +831,8 @@ int MSFL1_GetSecurityInfo(std::int32_t handle, MSFL_SECURITY_INFO* info) {
     if (!info)
         return MSFL_ERR_BAD_ARGUMENT;
     std::lock_guard lock(g_mutex);
-    Security* s = SecurityOf(handle);
+    Directory* d = nullptr;
+    Security* s = SecurityOf(handle, &d);
     if (!s)
         return MSFL_ERR_BAD_SECURITY_HANDLE;
     std::int32_t size = info->iRecordSize;
@@ -500,7 +845,11 @@ int MSFL1_GetSecurityInfo(std::int32_t handle, MSFL_SECURITY_INFO* info) {
     info->wInterval = std::uint16_t(s->interval);
     info->lFirstDate = s->firstDate;
     info->lLastDate = s->lastDate;
-    info->wFields = std::uint16_t(s->fields == 7 ? 191 : 63);
+    if (auto st = d->staged.find(s->file); st != d->staged.end() && !st->second.bars.empty()) {
+        info->lFirstDate = st->second.bars.front().date;
+        info->lLastDate = st->second.bars.back().date;
+    }
+    info->wFields = std::uint16_t(FieldBits(*s));
     return MSFL_NO_ERR;
 }
 
@@ -520,28 +869,26 @@ int MSFL1_AddSecurity(std::int8_t dirNumber, MSFL_SECURITY_INFO* info, int) {
     s.periodicity = info->cPeriodicity == 'I' ? 'I' : 'D';
     s.interval = s.periodicity == 'I' ? info->wInterval : 0;
     s.fields = (info->wFields & 128) ? 7 : 6;
+    s.collectionDate = info->lCollectionDate;
     if (s.symbol.empty() || s.symbol.size() > std::size_t(kMaxSymbolChars))
         return MSFL_ERR_BAD_ARGUMENT;
-    for (const auto& [file, other] : d->securities)
+    Index& index = d->index;
+    for (const auto& [file, other] : index.securities)
         if (other.symbol == s.symbol && other.periodicity == s.periodicity &&
             other.interval == s.interval)
             return MSFL_ERR_SECURITY_EXISTS;
-    if (d->securities.size() >= std::size_t(kMaxSecurities))
+    if (index.securities.size() >= std::size_t(kMaxSecurities))
         return MSFL_ERR_TOO_MANY_SECURITIES;
-    int file = 1;
-    while (d->securities.count(file))
+    // The lowest free file number; MASTER holds 255 records at most.
+    int file = index.masterRecords < kMasterSecurities ? 1 : kMasterSecurities + 1;
+    while (index.securities.count(file))
         ++file;
+    if (file <= kMasterSecurities && index.masterRecords >= kMasterSecurities)
+        file = kMasterSecurities + 1;
     s.file = file;
-    // The stored bars give the dates; a new security has none.
-    d->securities[file] = s;
-    std::string head(std::size_t(4 * s.fields), '\0');
-    PutU16(head, 2, 1);
-    std::error_code ec;
-    fs::remove(DataPath(*d, file), ec);
-    if (!WriteAt(DataPath(*d, file), 0, head) || !WriteEntry(*d, s, true)) {
-        d->securities.erase(file);
-        return MSFL_ERR_IO;
-    }
+    s.added = true; // the stored bars give the dates; a new security has none
+    s.record = file <= kMasterSecurities ? ++index.masterRecords : ++index.xmasterRecords;
+    index.securities[file] = s;
     info->hSecurity = NewHandle(dirNumber, file);
     return MSFL_NO_ERR;
 }
@@ -557,7 +904,7 @@ int MSFL1_GetSecurityLockedStatus(std::int32_t handle, int* status, MSFL_LOCK_IN
     if (info)
         info->lProcess = 0;
     *status = 0;
-    int fd = ::open(DataPath(*d, s->file).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(DataPath(d->path, s->file).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return MSFL_NO_ERR;
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
@@ -575,9 +922,13 @@ int MSFL1_LockSecurity(std::int32_t handle, int lockType) {
         return MSFL_ERR_BAD_SECURITY_HANDLE;
     if (lockType != kLockWrite)
         return MSFL_ERR_BAD_ARGUMENT;
+    if (!d->writable)
+        return MSFL_ERR_READ_ONLY;
     if (h->lockFd >= 0)
         return MSFL_NO_ERR;
-    int fd = ::open(DataPath(*d, s->file).c_str(), O_RDWR | O_CLOEXEC);
+    // A new security's file is made empty here; only the commit lists it in the index.
+    int fd = ::open(DataPath(d->path, s->file).c_str(),
+                    O_RDWR | O_CLOEXEC | (s->added ? O_CREAT : 0), 0644);
     if (fd < 0)
         return MSFL_ERR_IO;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -590,14 +941,17 @@ int MSFL1_LockSecurity(std::int32_t handle, int lockType) {
 
 int MSFL1_UnlockSecurity(std::int32_t handle) {
     std::lock_guard lock(g_mutex);
+    Directory* d = nullptr;
     Handle* h = nullptr;
-    if (!SecurityOf(handle, nullptr, &h))
+    if (!SecurityOf(handle, &d, &h))
         return MSFL_ERR_BAD_SECURITY_HANDLE;
     if (h->lockFd < 0)
         return MSFL_ERR_NOT_LOCKED;
+    // The writes made under the lock reach the files before another writer can take it.
+    const bool committed = CommitStaged(*d);
     ::close(h->lockFd);
     h->lockFd = -1;
-    return MSFL_NO_ERR;
+    return committed ? MSFL_NO_ERR : MSFL_ERR_IO;
 }
 
 int MSFL1_FindDataDate(std::int32_t handle, const MSFL_DATE_TIME* when, std::int32_t* position,
@@ -639,36 +993,29 @@ int MSFL2_WriteDataRec(std::int32_t handle, const MSFL_PRICE_RECORD* record, int
     bar.low = record->fLow;
     bar.close = record->fClose;
     bar.volume = record->fVolume;
-    auto bars = ReadBarsOf(*d, *s);
+    auto found = d->staged.find(s->file);
+    Staged staged;
+    if (found == d->staged.end()) {
+        staged.bars = ReadBarsOf(*d, *s);
+        staged.from = staged.bars.size();
+    } else {
+        staged = found->second;
+    }
+    std::vector<Bar>& bars = staged.bars;
     // The first bar not before this one: the same stamp is replaced, else it goes in there.
     const long stamp = Stamp(bar.date, bar.time);
     std::size_t at = 0;
     while (at < bars.size() && Stamp(bars[at].date, bars[at].time) < stamp)
         ++at;
     const bool replace = at < bars.size() && Stamp(bars[at].date, bars[at].time) == stamp;
+    if (!replace && bars.size() + 1 >= 0xFFFF)
+        return MSFL_ERR_TOO_MANY_SECURITIES;
     if (replace)
         bars[at] = bar;
     else
         bars.insert(bars.begin() + long(at), bar);
-    if (bars.size() >= 0xFFFF)
-        return MSFL_ERR_TOO_MANY_SECURITIES;
-    // Only this bar and those after it are written (appending writes one record).
-    const std::size_t rec = std::size_t(4 * s->fields);
-    std::string tail;
-    for (std::size_t i = at; i < (replace ? at + 1 : bars.size()); ++i)
-        tail += BarBytes(*s, bars[i]);
-    std::string head(rec, '\0');
-    PutU16(head, 2, unsigned(bars.size() + 1));
-    if (!WriteAt(DataPath(*d, s->file), (at + 1) * rec, tail) ||
-        !WriteAt(DataPath(*d, s->file), 0, head.substr(0, 4)))
-        return MSFL_ERR_IO;
-    int first = bars.front().date, last = bars.back().date;
-    if (first != s->firstDate || last != s->lastDate) {
-        s->firstDate = first;
-        s->lastDate = last;
-        if (!WriteEntry(*d, *s, false))
-            return MSFL_ERR_IO;
-    }
+    staged.from = std::min(staged.from, at); // only this bar and those after it are written
+    d->staged[s->file] = std::move(staged);
     return MSFL_NO_ERR;
 }
 
@@ -715,7 +1062,7 @@ int ReadBars(std::int32_t handle, std::vector<MSFL_PRICE_RECORD>& out) {
         r.fLow = b.low;
         r.fClose = b.close;
         r.fVolume = b.volume;
-        r.wFields = std::uint16_t(s->fields == 7 ? 191 : 63);
+        r.wFields = std::uint16_t(FieldBits(*s));
         out.push_back(r);
     }
     return MSFL_NO_ERR;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // A writer and reader of MetaStock data folders, with the calls of the MetaStock file library
@@ -9,25 +10,34 @@
 // record passed in is zeroed by the caller before it is filled.
 //
 // What a folder holds (written from the public descriptions of the format):
-//   MASTER   53-byte records; record 0: u16 files, u16 highest file number. Record n (files
+//   MASTER   53-byte records; record 0: u16 records, u16 highest file number. Record n (files
 //            1-255): 0 file number, 1 u16 file type 0x65, 3 record length (4 x fields),
 //            4 fields, 7 name (16, blank-padded), 25 first date, 29 last date (MBF floats,
 //            yymmdd), 33 periodicity 'D'/'I', 34 u16 interval in minutes, 36 symbol
-//            (14, blank-padded).
+//            (14, blank-padded), 50 blank, 51 chart flag.
 //   EMASTER  192-byte records, one per MASTER record; record 0 as in MASTER. Record n:
-//            2 file number, 6 fields, 11 symbol (14, NUL-padded), 32 name (16, NUL-padded),
-//            60 periodicity, 62 u16 interval, 64 first date, 72 last date (IEEE floats,
-//            yymmdd), 126 first date (IEEE float, yyyymmdd), 139 long name (53, NUL-padded).
+//            2 file number, 6 fields, 7 field bits, 9 chart flag, 11 symbol (14, NUL-padded),
+//            32 name (16, NUL-padded), 60 periodicity, 62 u16 interval, 64 first date,
+//            72 last date (IEEE floats, yymmdd), 126 u32 first date (yyyymmdd), 139 long name
+//            (53, NUL-padded).
 //   XMASTER  150-byte records for files 256 and up; record 0: 0 magic 5D FE 58 4D,
-//            10 u16 records, 20 u16 next file number. Record n: 0 0x01, 1 symbol (15, NUL),
-//            16 name (46, NUL), 62 periodicity, 63 u16 interval, 65 u16 file number,
-//            70 u16 field bits, 104 u32 first date, 108 u32 last date (yyyymmdd).
+//            10 u16 records, 14 u16 records, 18 u16 next file number. Record n: 0 0x01,
+//            1 symbol (15, NUL), 16 name (46, NUL), 62 periodicity, 63 u16 interval, 65 u16
+//            file number, 70 field bits, 104 u32 collection date, 108 u32 first date, 116 u32
+//            last date (yyyymmdd).
 //   F<n>.DAT (n <= 255) and F<n>.MWD: records of record-length bytes; record 0: 2 u16 last
 //            record number (bars + 1). Each bar: date (yymmdd, that is (year - 1900) x
 //            10000 + month x 100 + day), time (hhmmss, intraday only), open, high, low,
 //            close, volume, all 4-byte Microsoft Binary Format floats. Bars in date order.
+//   Field bits: 1 date, 2 high, 4 low, 8 close, 16 volume, 32 open, 64 open interest, 128 time.
 // MBF float: byte 3 exponent (IEEE exponent + 2, 0 for zero), byte 2 sign and the top seven
 // mantissa bits, bytes 0-1 the rest (1.0 = 00 00 00 81).
+//
+// Writing: a new security's records are ours; in an existing one only the dates, counts and
+// bars change, every other byte stays as the program that wrote it left it. Additions and
+// bars are staged and reach the files together at the next unlock or close (their result
+// tells a failure), through a journal in the folder that the next opening finishes after a
+// stop: a folder reads as before a write or after it, never between.
 //
 // Results: 0 success, negative codes for failures (MSFL_ERR_*). Thread-safe: one lock guards
 // the library's tables; callers serialise folder access themselves.
@@ -135,6 +145,10 @@ int MSFL1_GetErrorMessage(int code, char* buffer, int size);
 
 // Every bar of the security in date order, as records (not one of the writer's calls).
 int ReadBars(std::int32_t handle, std::vector<MSFL_PRICE_RECORD>& out);
+
+// For tests: called before each step that changes a folder's files (the journal, each write,
+// the journal's removal); false makes that step fail as a full disk would. Null for none.
+void SetWriteStepHook(std::function<bool()> hook);
 
 // Microsoft Binary Format singles.
 std::uint32_t ToMbf(float value);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/core/Number.h"
@@ -183,6 +184,10 @@ std::string MarketSession::LoginLine(bool changePassword) const {
             param = platform::ReadLong(n);
         return platform::FormatC("Redirect:%s|%ld", m_repName.c_str(), param);
     }
+    return LogLine(changePassword);
+}
+
+std::string MarketSession::LogLine(bool changePassword) const {
     std::string line = "Log:_" + m_userId + "/" + m_password + "=" + AppendClientId() +
                        platform::FormatC(" [%.2f]", m_port.GetVersionNumber() / 100.0);
     std::string caps = m_port.GetLoginCapabilities();
@@ -237,12 +242,11 @@ bool MarketSession::SettingOn(const char* name) {
 
 int MarketSession::SaveDefaultLogin() {
     m_port.SetSetting("DefaultUserID", m_userId);
-    // The password is kept only while the user asked for an automatic login; otherwise any
-    // copy left from before is removed.
-    std::string stored;
-    if (SettingOn("AutoLogin"))
-        m_scrambler.EncodeTimed(platform::ToCp1256(m_password), stored);
-    m_port.SetSetting("DefaultPassword", platform::FromCp1256(stored));
+    // The password is kept only while the user asked for an automatic login (otherwise any
+    // copy left from before is removed), sealed for this user: one that cannot be sealed is
+    // not kept at all.
+    const std::string stored = SettingOn("AutoLogin") ? m_port.SealSecret(m_password) : "";
+    m_port.SetSetting("DefaultPassword", stored);
     return 1;
 }
 
@@ -250,9 +254,19 @@ bool MarketSession::LoadDefaultLogin() {
     std::string user, stored, password;
     if (!SettingOn("AutoLogin") || !m_port.GetSetting("DefaultUserID", user) || user.empty())
         return false;
-    if (m_port.GetSetting("DefaultPassword", stored))
-        m_scrambler.DecodeTimed(platform::ToCp1256(stored), password);
-    SetCredentials(user, platform::FromCp1256(password));
+    if (m_port.GetSetting("DefaultPassword", stored) && !stored.empty()) {
+        if (std::optional<std::string> opened = m_port.OpenSecret(stored)) {
+            password = std::move(*opened);
+        } else {
+            // Kept by an older version, only scrambled: read it once and keep it sealed.
+            std::string decoded;
+            m_scrambler.DecodeTimed(platform::ToCp1256(stored), decoded);
+            password = platform::FromCp1256(decoded);
+            m_port.SetSetting("DefaultPassword", m_port.SealSecret(password));
+        }
+    }
+    SetCredentials(user, password);
+    password.assign(password.size(), '\0');
     return true;
 }
 
@@ -680,18 +694,17 @@ void MarketSession::OnLoginReply(const std::string& reply) {
         }
         m_userId = answer.userId;
         m_password = answer.password;
-        std::string line = "Log:_" + m_userId + "/" + m_password + "=" + AppendClientId() +
-                           platform::FormatC(" [%.2f]", m_port.GetVersionNumber() / 100.0);
-        if (answer.changePassword)
-            line += "|";
-        PostDirect(line);
+        PostDirect(LogLine(answer.changePassword));
         ResetThreadLine();
     });
 }
 
 void MarketSession::ContinueLogin() {
-    if (m_relogin != 1)
-        return; // the first login's feed request comes from the pump
+    if (m_relogin != 1) {
+        // The first login's feed request comes from the pump; the hub learns the user now.
+        m_port.OnServiceCommand("SetUser", m_userId);
+        return;
+    }
     int n = FeedRequestNumber();
     if (m_serverFlags & 2) {
         LoginHandshake(n);
@@ -1229,12 +1242,15 @@ int MarketSession::ApplyRow(Entity& e, bool market, bool coded, std::string_view
         const char from[6] = {'1', '0', '1', '=', key[0], key[1]};
         if (const std::string* symbol = m_symbolCode.SymbolOf(std::string_view(from + 4, 2))) {
             key.replace(0, 2, *symbol);
+            // In the row a ';' of the symbol travels as '^', as every value's does.
+            std::string value = *symbol;
+            std::replace(value.begin(), value.end(), ';', '^');
             // Only a whole field 101 (at the start or after ';'), not 1101= and the like.
             std::size_t at = 0;
             while ((at = row.find(from, at, sizeof from)) != std::string::npos) {
                 if (at == 0 || row[at - 1] == ';') {
-                    row.replace(at + 4, 2, *symbol);
-                    at += 4 + symbol->size();
+                    row.replace(at + 4, 2, value);
+                    at += 4 + value.size();
                 } else {
                     at += sizeof from;
                 }

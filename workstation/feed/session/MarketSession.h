@@ -43,8 +43,10 @@ inline std::uint32_t SpeedIconColor(int pingMs) {
 }
 
 inline constexpr int kPumpBatch = 100;
-inline constexpr std::uint32_t kPumpFirstMs = 500;
 inline constexpr std::uint32_t kPumpMs = 10;
+// The first tick comes as soon as the later ones: a longer first delay only holds the
+// initial load back, the pump re-arms itself whether or not the link is up yet.
+inline constexpr std::uint32_t kPumpFirstMs = kPumpMs;
 inline constexpr std::uint32_t kSilenceMs = 5000;
 
 class MarketSession : public platform::MessageTarget {
@@ -66,7 +68,11 @@ public:
     int Connect() { return Connect(m_changePassword); }
     // The login line of the next connect (redirect or normal form).
     std::string LoginLine(bool changePassword) const;
-    // DefaultUserID, and DefaultPassword scrambled; the password only while AutoLogin is on.
+    // The "Log:" line: user, password, client identity, version and, towards the default
+    // host, the capability part.
+    std::string LogLine(bool changePassword) const;
+    // DefaultUserID, and DefaultPassword sealed by the port; the password only while AutoLogin
+    // is on.
     int SaveDefaultLogin();
     // The remembered login as the frame reads it at start when AutoLogin is on: true when a
     // user id was remembered (the credentials are then taken).

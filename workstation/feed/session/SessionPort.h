@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,8 +59,17 @@ public:
     virtual bool GetSetting(const std::string& name, std::string& value) = 0;
     virtual bool SetSetting(const std::string& name, const std::string& value) = 0;
     virtual bool GetParam(int number, std::string& value) = 0;
-    virtual int GetVersionNumber() { return 100; }
+    // The program's version number (M*100 + B*10 + R); only the application knows it.
+    virtual int GetVersionNumber() = 0;
     virtual std::string GetLoginCapabilities() { return {}; }
+    // Secrets kept in the settings (the remembered password), sealed for the current user.
+    // Seal: empty when it cannot be sealed (the secret is then not kept). Open: nothing for a
+    // text that is not in the sealed form (one kept only scrambled), empty for a sealed text
+    // that does not open. Without a store nothing is kept.
+    virtual std::string SealSecret(const std::string& /*plain*/) { return {}; }
+    virtual std::optional<std::string> OpenSecret(const std::string& /*stored*/) {
+        return std::nullopt;
+    }
     // The highest UpdateRef of the local symbol table read at start-up.
     virtual long GetSymbolUpdateRef() { return 0; }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "recordsets/records/UpdateString.h"
+#include "workstation/feed/tests/FieldItemsText.h"
 #include "workstation/feed/wire/FieldCodec.h"
 
 using olbem::FieldCode;
@@ -247,6 +249,36 @@ TEST_F(CodecFixture, SymbolPackingNeedsAnExactTwoByteCode) {
         EXPECT_EQ(RoundTrip(row), row);
     }
     EXPECT_EQ(RoundTrip("101=NEW;"), "101=NEW;");
+}
+
+// A symbol of the dictionary holding ';' decodes with it as '^', as every value carries one, so
+// the row stays one pair per field; that text packs to the symbol's code again.
+TEST_F(CodecFixture, ASymbolHoldingASemicolonKeepsItsRowWhole) {
+    symbols.Add("A;B", "Qs");
+    std::string out;
+    ASSERT_GT(codec.Decode(Bytes({2, 20, 0xF0, 0x20, 'Q', 's', 10, 0x00, 0x07}), out), 0);
+    EXPECT_EQ(out, "101=A^B;30=7;");
+    ASSERT_GT(codec.Decode(Bytes({1, 20, 0xF0, 0x60, 'Q', 's'}), out), 0);
+    EXPECT_EQ(out, "101='A^B';");
+    olbem::FieldItems items;
+    ASSERT_GT(codec.DecodeItems(Bytes({2, 20, 0xF0, 0x20, 'Q', 's', 10, 0x00, 0x07}), items), 0);
+    EXPECT_EQ(olbem::testing::JoinedItems(items), "101=A^B;30=7;");
+    for (const char* row : {"101=A^B;", "101='A^B';"}) {
+        std::string binary;
+        ASSERT_GT(codec.Encode(row, binary), 0);
+        EXPECT_EQ(static_cast<unsigned char>(binary[2]), 0xF0) << row; // packed as the code
+        EXPECT_EQ(RoundTrip(row), row);
+    }
+    int pairs = 0;
+    EXPECT_EQ(kelmora::UpdateString::Read("101=A^B;30=7;",
+                                          [&](bool, std::int32_t code, std::string_view value) {
+                                              ++pairs;
+                                              if (code == 101) {
+                                                  EXPECT_EQ(value, "A;B");
+                                              }
+                                          }),
+              1);
+    EXPECT_EQ(pairs, 2);
 }
 
 TEST_F(CodecFixture, EncoderRowRules) {

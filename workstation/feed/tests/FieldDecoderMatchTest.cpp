@@ -1,12 +1,15 @@
-// The decoder against its plain former self on random, damaged and oversized coded rows: the
-// text and the result must be the same byte for byte, and the item form must give that text.
+// The decoder against a plain one written apart from it, first on rows worked out by hand from
+// the format, then on random, damaged and oversized coded rows: the text and the result must
+// be the same byte for byte, and the item form must give that text.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "platform/core/tests/Restore.h"
 #include "workstation/feed/tests/FieldDecoderReference.h"
 #include "workstation/feed/tests/FieldItemsText.h"
 #include "workstation/feed/wire/FieldCodec.h"
@@ -166,8 +169,73 @@ struct Generator {
     }
 };
 
+std::string Bytes(std::initializer_list<int> bytes) {
+    std::string s;
+    for (int b : bytes)
+        s.push_back(static_cast<char>(b));
+    return s;
+}
+
+// Rows worked out by hand: both decoders must give what the format says.
+TEST(FieldDecoder, RowsWorkedOutByHandFromTheFormat) {
+    const qebtest::AtScopeEnd restoreYear(
+        [year = FieldCodec::GetBaseYear()] { FieldCodec::SetBaseYear(year); });
+    FieldCodec::SetBaseYear(2015);
+    FieldCode codes;
+    codes.Add(41, 5);
+    SymbolCode symbols;
+    symbols.Add("EGS60121C018", "FE");
+    // 2018-12-31 15:59:58, serial 1234 = 77 * 16 + 2.
+    const std::uint32_t w = 3u | 12u << 3 | 31u << 7 | 15u << 12 | 59u << 16 | 58u << 22 | 2u << 28;
+    const std::string when = Bytes(
+        {0xF0, 0xC0, 77, int(w >> 24), int(w >> 16 & 0xFF), int(w >> 8 & 0xFF), int(w & 0xFF)});
+    const struct {
+        const char* what;
+        std::string record;
+        int result;
+        const char* text;
+    } cases[] = {
+        {"empty", "", 0, ""},
+        {"one byte", "Z", 1, "Z"},
+        {"no items", Bytes({0x80, 5, 0x0C, 0x0F}), 0, ""},
+        {"decimals", Bytes({1, 5, 0xAC, 0x4E, 0x06}), 1, "41=1.614;"},
+        {"stripped zeros", Bytes({1, 5, 0x0C, 0x0F}), 1, "41=15000;"},
+        {"zeros in front", Bytes({1, 5, 0x88, 5}), 1, "41=0.05;"},
+        {"negative", Bytes({1, 5, 0x98, 5}), 1, "41=-0.05;"},
+        {"negative whole", Bytes({1, 5, 0x90, 7}), 1, "41=-7;"},
+        {"decimals, k 0", Bytes({1, 5, 0x80, 7}), 1, "41=7.;"},
+        {"header bits above the bytes", Bytes({1, 5, 0x01, 0x02}), 1, "41=258;"},
+        {"four bytes and two bits", Bytes({1, 5, 0x63, 0xFF, 0xFF, 0xFF, 0xFF}), 1,
+         "41=17179869183;"},
+        {"unknown code", Bytes({1, 9, 0x00, 3}), 1, "-1=3;"},
+        {"date-time", Bytes({1, 5}) + when, 1, "41='201812311559581234';"},
+        {"symbol", Bytes({1, 5, 0xF0, 0x60, 'F', 'E'}), 1, "41='EGS60121C018';"},
+        {"unknown symbol", Bytes({1, 5, 0xF0, 0x20, 'Q', 'Q'}), 1, "41=;"},
+        {"uncoded and text", Bytes({2, 0xFF, '7', '=', 'a', ';', 5, 0xFF, 'b', ';'}), 2,
+         "7=a;41=b;"},
+        {"bytes after the items", Bytes({1, 5, 0x00, 3, 0xFF, 'x'}), 1, "41=3;"},
+        {"number cut short", Bytes({2, 5, 0x00, 3, 5, 0xAC, 0x4E}), -1, "41=3;41="},
+        {"item missing", Bytes({2, 5, 0x00, 3}), -1, "41=3;"},
+        {"text without ';'", Bytes({1, 5, 0xFF, 'a', 'b'}), -1, "41=ab"},
+        {"no such tag", Bytes({1, 5, 0xF0, 0x01, 0, 0}), -1, "41="},
+        {"date-time cut short", Bytes({1, 5, 0xF0, 0x80, 0, 0, 0}), -1, "41="},
+    };
+    FieldCodec codec;
+    codec.SetFieldCode(&codes);
+    codec.SetDictionary(&symbols);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string reference = "left over", decoded = "left over";
+        EXPECT_EQ(olbem::reference::Decode(&codes, &symbols, c.record, reference), c.result);
+        EXPECT_EQ(reference, c.text);
+        EXPECT_EQ(codec.Decode(c.record, decoded), c.result);
+        EXPECT_EQ(decoded, c.text);
+    }
+}
+
 TEST(FieldDecoder, MatchesItsReferenceOnRandomAndDamagedRecords) {
-    const int savedYear = FieldCodec::GetBaseYear();
+    const qebtest::AtScopeEnd restoreYear(
+        [year = FieldCodec::GetBaseYear()] { FieldCodec::SetBaseYear(year); });
     Generator gen{Rng{20261219}, {}};
     FieldCode codes;
     FillCodes(codes);
@@ -249,7 +317,6 @@ TEST(FieldDecoder, MatchesItsReferenceOnRandomAndDamagedRecords) {
         ASSERT_EQ(codec.DecodeItems(record, decoded), want) << text;
         ASSERT_EQ(Joined(record, decoded), expected) << text;
     }
-    FieldCodec::SetBaseYear(savedYear);
 }
 
 } // namespace

@@ -123,6 +123,9 @@ TEST(SessionCodedRows, GoInAsTheirTextWould) {
               std::string::npos)
         << last;
     EXPECT_NE(last.find("K3|Last=7;"), std::string::npos) << last;
+    // Short codes of symbols holding ';' give the whole symbol, and the pairs after it.
+    EXPECT_NE(last.find("|SymbolID=EGS;2;Last=3;"), std::string::npos) << last;
+    EXPECT_NE(last.find("|SymbolID=AB;CDEFGHIJ;Last=6;"), std::string::npos) << last;
     EXPECT_EQ(last.find("K1|"), std::string::npos) << last;
     EXPECT_NE(last.find("date 20240102 shown 11:31:00"), std::string::npos) << last;
 }

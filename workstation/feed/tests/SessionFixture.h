@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,21 @@ public:
         return true;
     }
     int GetVersionNumber() override { return 650; }
+    // A stand-in for the user's sealing store: reversible, and never the clear text.
+    std::string SealSecret(const std::string& plain) override {
+        std::string out = "sealed:";
+        for (char c : plain)
+            out += char(c ^ 0x5A);
+        return plain.empty() ? std::string() : out;
+    }
+    std::optional<std::string> OpenSecret(const std::string& stored) override {
+        if (stored.rfind("sealed:", 0) != 0)
+            return std::nullopt;
+        std::string out;
+        for (char c : stored.substr(7))
+            out += char(c ^ 0x5A);
+        return out;
+    }
     std::string GetLoginCapabilities() override { return capabilities; }
     long GetSymbolUpdateRef() override { return 4321; }
     void ShowMessage(const std::string& text, const std::string& caption,

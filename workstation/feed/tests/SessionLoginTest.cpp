@@ -3,6 +3,7 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/Text.h"
@@ -95,6 +96,8 @@ TEST_F(Session, FirstLoginSendsNothingAndThePumpAsksForTheFeed) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
     loop.Advance(olbem::kPumpMs);
     EXPECT_EQ(Sent().size(), 1u);
+    // The link hub learns who logged on, from the first login on.
+    EXPECT_EQ(std::count(port.services.begin(), port.services.end(), "SetUser|trader"), 1);
 }
 
 TEST_F(Session, FeedRequestNumber) {
@@ -193,6 +196,20 @@ TEST_F(Session, RejectedLoginAsksAgainAndTheThreadKeepsTheNewLine) {
     EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]");
 }
 
+// The login typed again after a refusal is the same line as the first: towards the default
+// host it carries the capabilities too.
+TEST_F(Session, TheLoginAfterARefusalCarriesTheCapabilities) {
+    port.capabilities = "Oms,";
+    s->Connect(false);
+    const std::string id = olbem::AppendClientId();
+    EXPECT_EQ(port.Link().loginLine, "Log:_trader/secret1=" + id + " [6.50]{Oms,}");
+    Feed({"Log:Invalid user ID or password"});
+    ASSERT_TRUE(port.loginAnswer);
+    port.loginAnswer(true, {"trader", "better22", true});
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Log:_trader/better22=" + id + " [6.50]{Oms,}|"}));
+    EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]{Oms,}");
+}
+
 // After a refusal the server drops a connection that sends anything but a login: while the
 // user is asked again nothing else goes out, the refused login is not sent again by the
 // reconnects, and a refusal meanwhile shows nothing new. The accepted login asks for the feed.
@@ -260,11 +277,8 @@ TEST_F(Session, PasswordChange) {
     EXPECT_EQ(s->GetPassword(), "newpass9");
     EXPECT_EQ(port.Link().loginLine.find("/newpass9="), 11u);
     EXPECT_NE(port.Link().loginLine.back(), '|');
-    // The saved login was renewed, scrambled.
-    olbem::StrScrambler scrambler;
-    std::string saved;
-    scrambler.DecodeTimed(platform::ToCp1256(port.settings["DefaultPassword"]), saved);
-    EXPECT_EQ(saved, "newpass9");
+    // The saved login was renewed, sealed.
+    EXPECT_EQ(port.OpenSecret(port.settings["DefaultPassword"]), "newpass9");
 
     Feed({"Log:OK*"});
     port.passwordAnswer(false, "");
@@ -280,6 +294,28 @@ TEST_F(Session, SavedPasswordOnlyWithAutoLogin) {
     s->SaveDefaultLogin();
     EXPECT_NE(port.settings["DefaultPassword"], "");
     EXPECT_EQ(port.settings["DefaultPassword"].find("secret1"), std::string::npos);
+}
+
+// A password kept only scrambled, by an older version, is read once and then kept sealed; a
+// sealed one that no longer opens gives an empty password and the user types it.
+TEST_F(Session, AnOldScrambledPasswordIsReadOnceAndSealed) {
+    port.settings["AutoLogin"] = "1";
+    port.settings["DefaultUserID"] = "saved";
+    std::string scrambled;
+    olbem::StrScrambler().EncodeTimed(platform::ToCp1256("kept99"), scrambled);
+    port.settings["DefaultPassword"] = platform::FromCp1256(scrambled);
+    ASSERT_TRUE(s->LoadDefaultLogin());
+    EXPECT_EQ(s->GetPassword(), "kept99");
+    const std::string rewritten = port.settings["DefaultPassword"];
+    EXPECT_EQ(rewritten.rfind("sealed:", 0), 0u) << rewritten;
+    EXPECT_EQ(port.OpenSecret(rewritten), "kept99");
+    s->SetCredentials("", "");
+    ASSERT_TRUE(s->LoadDefaultLogin());
+    EXPECT_EQ(s->GetPassword(), "kept99");
+    EXPECT_EQ(port.settings["DefaultPassword"], rewritten);
+    // Saving again never writes the scrambled form back.
+    s->SaveDefaultLogin();
+    EXPECT_EQ(port.OpenSecret(port.settings["DefaultPassword"]), "kept99");
 }
 
 TEST_F(Session, SavedLoginReadsBack) {

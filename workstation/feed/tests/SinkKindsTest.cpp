@@ -12,6 +12,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/OleDate.h"
+#include "platform/core/tests/Restore.h"
 #include "recordsets/records/WRset.h"
 #include "series/PGraph.h"
 #include "workstation/feed/tests/ProgLinkPeer.h"
@@ -295,6 +296,7 @@ TEST_F(SinkKindsTest, ObjectEdgeCases) {
 TEST_F(SinkKindsTest, OfferedObjectConfirmsThenTakesChunks) {
     olbem::ProgLink hub;
     olbem::SetProgLink(&hub);
+    const qebtest::AtScopeEnd undoSetProgLink([&] { olbem::SetProgLink(nullptr); });
     feedtest::ProgLinkPeer peer(hub, "Main");
     ASSERT_TRUE(peer.Ready());
     auto* request = new olbem::FileImg2;
@@ -311,7 +313,6 @@ TEST_F(SinkKindsTest, OfferedObjectConfirmsThenTakesChunks) {
     EXPECT_EQ(request->OnData(Packet("WXYZ")), 1);
     EXPECT_TRUE(request->IsComplete());
     delete request;
-    olbem::SetProgLink(nullptr);
 }
 
 } // namespace

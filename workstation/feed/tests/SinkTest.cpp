@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "workstation/feed/tests/ProgLinkPeer.h"
 
 namespace {
@@ -179,6 +180,7 @@ TEST_F(SinkTest, ReplayStopsAtTheFirstRefusedLine) {
 TEST_F(SinkTest, ReplaySkipsLinesAlreadySentOnThisConnection) {
     olbem::ProgLink hub;
     olbem::SetProgLink(&hub);
+    const qebtest::AtScopeEnd undoSetProgLink([&] { olbem::SetProgLink(nullptr); });
     feedtest::ProgLinkPeer peer(hub, "Main");
     ASSERT_TRUE(peer.Ready());
 
@@ -204,7 +206,6 @@ TEST_F(SinkTest, ReplaySkipsLinesAlreadySentOnThisConnection) {
 
     before.SetDone();
     during.SetDone();
-    olbem::SetProgLink(nullptr);
 }
 
 } // namespace

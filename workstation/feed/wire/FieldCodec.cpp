@@ -1,5 +1,6 @@
 #include "workstation/feed/wire/FieldCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -285,7 +286,8 @@ bool DecodeTagged(Reader& r, Sink& out, const SymbolCode* symbols, int baseYear)
             out.push_back('\'');
         if (symbols)
             if (const std::string* symbol = symbols->SymbolOf(code))
-                out.append(*symbol);
+                for (char c : *symbol)
+                    out.push_back(c == ';' ? '^' : c); // a ';' of a value travels as '^'
         if (quoted)
             out.push_back('\'');
         return true;
@@ -683,9 +685,16 @@ inline char* PutSymbol(std::string& out, char* buf, char* w, const Byte* t,
     if (symbols)
         if (const std::string* symbol =
                 symbols->SymbolOf(std::string_view(reinterpret_cast<const char*>(t + 1), 2))) {
+            std::string_view text = *symbol;
+            std::string escaped;
+            if (text.find(';') != std::string_view::npos) { // a ';' of a value travels as '^'
+                escaped.assign(text);
+                std::replace(escaped.begin(), escaped.end(), ';', '^');
+                text = escaped;
+            }
             // The common short symbol fits the item's room: no call to copy it.
-            w = symbol->size() <= 16 ? PutShort(w, symbol->data(), symbol->size())
-                                     : PutBytes(out, buf, w, symbol->data(), symbol->size());
+            w = text.size() <= 16 ? PutShort(w, text.data(), text.size())
+                                  : PutBytes(out, buf, w, text.data(), text.size());
         }
     *w = '\'';
     return w + quoted;
@@ -1067,7 +1076,7 @@ bool FieldCodec::PackSymbol(std::string_view value, std::string& out) const {
     symbol.reserve(value.size());
     for (char c : value)
         if (c != '\'')
-            symbol.push_back(c);
+            symbol.push_back(c == '^' ? ';' : c); // the text carries a ';' as '^'
     bool quoted = symbol.size() != value.size();
     // The decoder writes a quote on each side or none: anything else would change the value.
     if (quoted &&

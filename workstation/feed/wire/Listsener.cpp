@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/core/EventLoop.h"
@@ -23,10 +25,34 @@ constexpr int kByeWaitMs = 1000;
 std::atomic<int> g_lastConnection{0};
 } // namespace
 
-Listsener::Listsener() = default;
+Listsener::Listsener() : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 Listsener::~Listsener() {
     Stop();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void Listsener::Wake() {
+    if (m_wakeFd < 0)
+        return;
+    const std::uint64_t one = 1;
+    // A full counter already wakes the thread; nothing is lost when the write fails.
+    [[maybe_unused]] auto written = ::write(m_wakeFd, &one, sizeof one);
+}
+
+void Listsener::WaitForWork(int socketFd) {
+    if (m_wakeFd < 0) {
+        // Without the descriptor the thread can only look again after a moment.
+        pollfd pfd{socketFd, POLLIN, 0};
+        ::poll(&pfd, 1, 1);
+        return;
+    }
+    pollfd pfds[2] = {{socketFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    if (::poll(pfds, 2, -1) > 0 && (pfds[1].revents & POLLIN)) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] auto got = ::read(m_wakeFd, &count, sizeof count);
+    }
 }
 
 void Listsener::SetIncoming(std::deque<std::string>* incoming, std::mutex* lock) {
@@ -109,8 +135,11 @@ void Listsener::Stop() {
 }
 
 void Listsener::Post(std::string message) {
-    std::lock_guard guard(Lock());
-    m_outgoing.push_back(std::move(message));
+    {
+        std::lock_guard guard(Lock());
+        m_outgoing.push_back(std::move(message));
+    }
+    Wake();
 }
 
 bool Listsener::Pause(std::stop_token& stop, std::chrono::milliseconds ms) {
@@ -178,13 +207,14 @@ bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
     }
     if (full)
         return Pause(stop, kBacklogPause);
-    // Nothing to send: wait a millisecond, or less when bytes arrive.
-    pollfd pfd{sock.Handle(), POLLIN, 0};
-    ::poll(&pfd, 1, 1);
+    // Nothing to send: sleep until bytes arrive, a message is posted or a stop is asked for.
+    // A Post after the look above has already written the wake descriptor.
+    WaitForWork(sock.Handle());
     return true;
 }
 
 void Listsener::Run(std::stop_token stop) {
+    std::stop_callback wakeOnStop(stop, [this] { Wake(); });
     int failures = 0;
     std::unique_ptr<WSock> sock;
     while (!stop.stop_requested()) {

@@ -97,6 +97,9 @@ private:
     // Waits on the stop token; false when stopped.
     bool Pause(std::stop_token& stop, std::chrono::milliseconds ms);
     void Notify(LinkState state);
+    void Wake();
+    // Blocks until the socket is readable or Wake was called.
+    void WaitForWork(int socketFd);
     void SetStatus(std::string text);
     // Moves complete messages to the incoming list, sends at most one. False when the
     // connection is over (peer closed, socket error, failed send, "_Break_:").
@@ -132,6 +135,9 @@ private:
 
     std::mutex m_pauseLock;
     std::condition_variable_any m_pauseWake;
+    // Written by Post and by a stop request, so that an idle connection sleeps on its socket
+    // and this descriptor instead of waking on a timeout.
+    int m_wakeFd = -1;
     std::jthread m_thread;
 };
 

@@ -149,36 +149,43 @@ TEST_F(ResourceSets, ModalDialogReturnsWhatEndedIt) {
 TEST_F(ResourceSets, MenuFromResourceRunsUpdateHandlersBeforeItOpens) {
     std::optional<Menu> menu = Resources::LoadMenu(res::IDR_MAINFRAME);
     ASSERT_TRUE(menu);
-    ASSERT_EQ(menu->GetMenuItemCount(), 4);
+    // File, View, Tools, Administrator, Window, Help.
+    ASSERT_EQ(menu->GetMenuItemCount(), 6);
     Menu* file = menu->GetSubMenu(0);
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->GetMenuItemID(0), 0xE100);
-    EXPECT_EQ(file->GetMenuItemID(3), 0); // separator
-    EXPECT_EQ(menu->GetMenuString(res::ID_ADMINISTRATOR_COLORS, MF_BYCOMMAND), "&Colors");
+    ASSERT_NE(file->GetSubMenu(0), nullptr); // New
+    EXPECT_EQ(file->GetSubMenu(0)->GetMenuItemID(0), res::ID_FILE_NEW_DATA);
+    EXPECT_EQ(file->GetMenuItemID(1), 0xE101);
+    EXPECT_EQ(file->GetMenuItemID(4), 0); // separator
+    EXPECT_EQ(menu->GetMenuString(res::ID_ADMINISTRATOR_COLORS, MF_BYCOMMAND), "&Colors...");
 
     FrameWnd frame;
     std::vector<std::uint32_t> ran;
-    frame.AddCommand(0xE100, [&] { ran.push_back(0xE100); });
+    frame.AddCommand(0xE101, [&] { ran.push_back(0xE101); });
     frame.AddUpdate(res::ID_LANGUAGE, [](CmdUI& ui) {
         ui.SetCheck(1);
         ui.SetText("&Arabic interface");
     });
     QMenuBar bar;
     FillQMenuBar(&bar, *menu, &frame, [&](std::uint32_t id) { frame.ExecuteCommand(id); });
-    ASSERT_EQ(bar.actions().size(), 4);
+    ASSERT_EQ(bar.actions().size(), 6);
     QMenu* fileMenu = bar.actions()[0]->menu();
     QMenu* viewMenu = bar.actions()[1]->menu();
     ASSERT_TRUE(fileMenu && viewMenu);
     emit fileMenu->aboutToShow();
     emit viewMenu->aboutToShow();
-    QAction* newItem = fileMenu->actions()[0];
+    QAction* newItem = fileMenu->actions()[1]; // Open
     EXPECT_TRUE(newItem->isEnabled());
-    EXPECT_FALSE(fileMenu->actions()[1]->isEnabled()); // Open has no handler anywhere
-    QAction* language = viewMenu->actions()[0];
+    EXPECT_FALSE(fileMenu->actions()[2]->isEnabled()); // Save has no handler anywhere
+    QAction* language = nullptr;
+    for (QAction* a : viewMenu->actions())
+        if (a->text() == "&Arabic interface")
+            language = a;
+    ASSERT_NE(language, nullptr);
     EXPECT_TRUE(language->isChecked());
     EXPECT_EQ(language->text(), "&Arabic interface");
     newItem->trigger();
-    EXPECT_EQ(ran, std::vector<std::uint32_t>{0xE100});
+    EXPECT_EQ(ran, std::vector<std::uint32_t>{0xE101});
 }
 
 // The pointer a drag shows over a delete target, in either language: an arrow with a red

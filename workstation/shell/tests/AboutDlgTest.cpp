@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/AboutDlg.h"
@@ -11,6 +12,7 @@ namespace olbem {
 namespace {
 
 TEST(AboutDlgTest, VersionInBothLanguages) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     platform::gui::EnsureApplication();
     RegisterThemeSlots();
     ASSERT_TRUE(InstallProgramResources());
@@ -36,7 +38,6 @@ TEST(AboutDlgTest, VersionInBothLanguages) {
         EXPECT_EQ(okX < about.width() / 2, c.arabic);
         EXPECT_TRUE(platform::gui::GrabToPng(&about, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
     }
-    SwitchResourceLanguage(false);
 }
 
 } // namespace

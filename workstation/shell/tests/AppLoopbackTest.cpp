@@ -21,6 +21,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/SharedHelpers.h"
 #include "workstation/views/TDaoDatabase.h"
 
@@ -99,6 +100,7 @@ protected:
             [&] { return m_port->Session().GetHandledCount() >= before + long(lines.size()); }));
     }
 
+    test::RootProfiles m_profiles; // those the application saves go with the test
     platform::ManualLoop m_loop;
     std::unique_ptr<COlbemApp> m_app;
     std::unique_ptr<AppPort> m_port;

@@ -25,6 +25,7 @@ struct AppTestPort : FramePort {
         return app.SetSetting(name, value) != 0;
     }
     bool GetParam(int number, std::string& value) override { return app.GetParam(number, value); }
+    int GetVersionNumber() override { return app.GetVersionNumber(); }
     void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
     void AskLogin(std::function<void(bool, LoginAnswer)>) override {}
     void AskNewPassword(const std::string&, int, int,

@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 #include "tools/seed/SeedRoot.h"
@@ -32,6 +35,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem {
@@ -205,6 +209,7 @@ protected:
         return found;
     }
 
+    test::RootProfiles m_profiles; // those the application saves go with the test
     platform::ManualLoop m_loop;
     std::unique_ptr<COlbemApp> m_app;
     std::unique_ptr<LinksPort> m_port;
@@ -222,6 +227,21 @@ TEST_F(DataLinksLoopbackTest, ADdeClientSeesTheLiveFeedsAdvises) {
     for (int i = 0; i < 6; ++i)
         m_server->Tick();
     ASSERT_TRUE(Pump([&] { return client.Lines() >= 2; })) << client.text;
+    ::kill(client.pid, SIGINT);
+}
+
+// A new advise loop's first value goes out when the program's event loop next goes idle, with
+// no tick of the feed in between.
+TEST_F(DataLinksLoopbackTest, ANewAdviseGetsItsFirstValueWhenTheProgramIsIdle) {
+    DdeCommand client({"advise", std::string("S") + kSymbol + "C1", "LastTradePrice"});
+    ASSERT_TRUE(Pump([&] { return client.Lines() >= 1; })) << "the request's answer";
+    const std::string answer = client.text;
+    ASSERT_EQ(answer.rfind("LastTradePrice\t", 0), 0u) << answer;
+    // The advise was started before the request: it waits for the loop's next idle, which
+    // Qt announces before it waits for events.
+    emit QAbstractEventDispatcher::instance()->aboutToBlock();
+    ASSERT_TRUE(Pump([&] { return client.Lines() >= 2; })) << client.text;
+    EXPECT_EQ(client.text.substr(answer.size()), answer) << "the same last price, advised";
     ::kill(client.pid, SIGINT);
 }
 
@@ -306,6 +326,7 @@ TEST_F(DataLinksLoopbackTest, AWorkbookOfTheFeedIsWrittenAndReadBack) {
     StatsGrid grid;
     grid.rows = {{kSymbol, price}};
     Elink::SetOpener([](const fs::path&) { return true; });
+    const qebtest::AtScopeEnd undoSetOpener([&] { Elink::SetOpener(nullptr); });
     Elink link(grid);
     ASSERT_TRUE(link.Create());
     link.OnOK();

@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/StartupRules.h"
+#include "workstation/toolkit/SharedHelpers.h"
 #include "workstation/toolkit/TPalette.h"
 
 namespace olbem {
@@ -125,6 +127,21 @@ TEST_F(DisclaimerTest, CaptionVersionPlainBarAndArabicTextToTheRight) {
         const QWidget* accept = panel.GetDlgItem(IDOK);
         EXPECT_EQ(accept->x() < panel.width() / 2, c.arabic);
     }
+}
+
+// The build's one version (the project's) is the number the application sends and the
+// installer gets, and the text the disclaimer, the About box and the login show.
+TEST_F(DisclaimerTest, TheProjectVersionIsTheOneEveryoneShows) {
+    COlbemApp app;
+    EXPECT_EQ(app.GetVersionNumber(), VersionNumberOf(QEB_VERSION));
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2f", VersionNumberOf(QEB_VERSION) / 100.0);
+    std::string program;
+    ASSERT_EQ(GetProgramVersion(program), 1);
+    EXPECT_EQ(program, shown);
+    Panel panel(app.GetVersionNumber());
+    ASSERT_TRUE(panel.Create());
+    EXPECT_EQ(panel.GetWindowText(), std::string("Zorvani ") + shown);
 }
 
 TEST_F(DisclaimerTest, OnlyAcceptAnswersOk) {

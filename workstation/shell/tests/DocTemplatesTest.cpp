@@ -202,7 +202,7 @@ TEST_F(DocTemplatesTest, FileCommandsOpenByDocNameAndUnusedOnesAreDisabled) {
     struct Case {
         std::uint32_t id;
         int templateIndex; // -1: nothing opens
-    } cases[] = {{32793, 0}, {57600, 0}, {32915, 4}, {32916, 5}, {32794, -1}, {32798, -1}};
+    } cases[] = {{32793, 0}, {57600, 0}, {32915, 4}, {32916, 5}, {32794, 1}, {32798, -1}};
     for (const auto& c : cases) {
         std::vector<int> before;
         for (const auto& t : m_docs->Templates())

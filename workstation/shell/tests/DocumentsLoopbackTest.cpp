@@ -15,6 +15,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
@@ -29,11 +30,11 @@
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
-#include "workstation/shell/tests/AppTestPort.h"
-#include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/StartedAppLoopback.h"
 
 namespace olbem {
 namespace {
@@ -57,9 +58,9 @@ protected:
         std::string error;
         ASSERT_TRUE(seed::WriteDefaultProfile(root, &error)) << error;
         std::filesystem::remove(root / "trader.sto");
-        AppSettings().SetSetting("DefaultProfile", "");
-        AppSettings().SetSetting("IgnoreClubProfile", "1");
-        AppSettings().SetSetting("Graph_Template", "");
+        SetSettingForTest("DefaultProfile", "");
+        SetSettingForTest("IgnoreClubProfile", "1");
+        SetSettingForTest("Graph_Template", "");
     }
     void Send(const std::vector<std::string>& lines) {
         const long before = m_port->Session().GetHandledCount();
@@ -88,22 +89,25 @@ protected:
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         return std::string(QEB_SHOTS_DIR) + "/" + name;
     }
-
 };
 
 TEST_F(DocumentsLoopback, AfterAllSentAUserWithoutAProfileGetsTheSeedRootsDefault) {
     TMultiDocTemplate* data = m_docs->FindTemplateByDocName("Olbem");
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->DocumentCount(), 1);
-    platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(data->Documents()[0]);
-    ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->IsChildVisible());
-    EXPECT_EQ(m_frame->MDIGetActive(), frame);
-    EXPECT_EQ(frame->GetWindowPlacement().normalPosition, QRect(0, 0, 640, 360));
+    // The most active symbols under the market watch, which is the active window.
+    ASSERT_EQ(data->DocumentCount(), 2);
+    for (platform::gui::Document* doc : data->Documents()) {
+        platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->IsChildVisible());
+    }
+    platform::gui::MDIChildWnd* watch = m_frame->MDIGetActive();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->GetWindowPlacement().normalPosition, QRect(0, 0, 940, 270));
     // A later "AllSent" (a new connection's initial load) opens no second copy.
     m_server->DropConnections();
     ASSERT_TRUE(Pump([&] { return m_port->allSent >= 2; }));
-    EXPECT_EQ(data->DocumentCount(), 1);
+    EXPECT_EQ(data->DocumentCount(), 2);
 }
 
 TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem) {
@@ -172,6 +176,8 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
     } cases[] = {{false, "en"}, {true, "ar"}};
     const std::string ext = m_docs->ChartTemplate()->GetDocString(TMultiDocTemplate::filterExt);
     ASSERT_FALSE(ext.empty());
+    // The default workspace's own chart stays open throughout.
+    const int seeded = m_docs->ChartTemplate()->DocumentCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         if (c.arabic) {
@@ -184,7 +190,7 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
         ASSERT_TRUE(made->GetDocument()->OnSaveDocument(path));
         AppDocuments::FrameOf(made->GetDocument())->SubWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), 0);
+        ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), seeded);
 
         const std::size_t before = Received("Graph?").size();
         Document* doc = m_docs->OpenDocumentPath(path, nullptr, true);
@@ -233,18 +239,20 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
     EXPECT_NE(filter.find("|*" + ext + "|"), std::string::npos) << filter;
     EXPECT_TRUE(filter.ends_with("|All Files (*.*)|*.*||")) << filter;
 
+    const int seeded = m_docs->ChartTemplate()->DocumentCount(); // the default workspace's
     GraphChartView* made = Chart("EGS48031C016", 3, 1);
     ASSERT_NE(made, nullptr);
     const std::filesystem::path saved = platform::PathMap::Root() / ("opened" + ext);
     ASSERT_TRUE(made->GetDocument()->OnSaveDocument("c:\\Qeb\\opened" + ext));
     AppDocuments::FrameOf(made->GetDocument())->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), 0);
+    ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), seeded);
     const std::filesystem::path other = platform::PathMap::Root() / "notes.xyz";
     { std::ofstream(other) << "nothing a template reads"; }
 
     std::vector<std::string> told;
     m_docs->SetOpenFailureReporter([&](const std::string& text) { told.push_back(text); });
+    // Each case counts from where it starts: one that fails does not put the next ones off.
     const struct {
         const char* what;
         std::optional<std::string> chosen;
@@ -252,7 +260,7 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
         std::size_t reports;
     } cases[] = {{"cancelled", std::nullopt, 0, 0},
                  {"no template takes it", other.string(), 0, 1},
-                 {"a saved chart", saved.string(), 1, 1}};
+                 {"a saved chart", saved.string(), 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string askedFilter;
@@ -261,15 +269,19 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
                 askedFilter = r.filter;
                 return c.chosen;
             });
+        const qebtest::AtScopeEnd restoreChooser(
+            [&] { platform::gui::SetFileChooser(std::move(previous)); });
         const std::size_t children = m_frame->MDIChildren().size();
+        const int charts = m_docs->ChartTemplate()->DocumentCount();
+        const std::size_t reports = told.size();
         m_app->ExecuteCommand(57601);
-        platform::gui::SetFileChooser(previous);
         EXPECT_EQ(askedFilter, filter);
-        EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), c.charts);
+        EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), charts + c.charts);
         EXPECT_EQ(m_frame->MDIChildren().size(), children + std::size_t(c.charts));
-        EXPECT_EQ(told.size(), c.reports);
+        EXPECT_EQ(told.size(), reports + c.reports);
+        if (c.reports && told.size() > reports)
+            EXPECT_EQ(told.back(), "Failed to open document.");
     }
-    EXPECT_EQ(told.back(), "Failed to open document.");
 }
 
 TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {
@@ -329,7 +341,7 @@ TEST_F(DocumentsLoopback, TwoChartsOfDifferentMarketsLeaveTheSecondMarketsSessio
 }
 
 TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
-    // File > New > Data, File > New, Position, Tree; Graph and Mask open nothing.
+    // File > New > Data, File > New, Position, Tree; Chart opens an empty chart, Mask nothing.
     struct Case {
         std::uint32_t command;
         const char* docName;
@@ -341,7 +353,16 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
             << c.command;
     }
     const std::size_t children = m_frame->MDIChildren().size();
-    m_app->ExecuteCommand(32794);
+    const int chartsBefore = m_docs->ChartTemplate()->DocumentCount();
+    EXPECT_TRUE(m_app->ExecuteCommand(32794));
+    ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), chartsBefore + 1);
+    ASSERT_EQ(m_frame->MDIChildren().size(), children + 1);
+    // The empty chart goes again: the workspace below holds one chart of a symbol.
+    platform::gui::MDIChildWnd* empty =
+        AppDocuments::FrameOf(m_docs->ChartTemplate()->Documents().back());
+    ASSERT_NE(empty, nullptr);
+    empty->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_app->ExecuteCommand(32798);
     EXPECT_EQ(m_frame->MDIChildren().size(), children);
 
@@ -367,9 +388,12 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
         }
     }
     // The chart came back with its record: its series' graph ids and resolution.
-    auto charts = m_docs->ChartTemplate()->Documents();
-    ASSERT_EQ(charts.size(), 1u);
-    auto* chart = dynamic_cast<GraphChartView*>(charts[0]->Views().front());
+    // (Beside the default workspace's daily chart.)
+    GraphChartView* chart = nullptr;
+    for (Document* doc : m_docs->ChartTemplate()->Documents())
+        if (auto* v = dynamic_cast<GraphChartView*>(doc->Views().front());
+            v && v->m_StockId == "EGS65571C019")
+            chart = v;
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->m_HRez, 5);
     EXPECT_TRUE(platform::gui::GrabToPng(m_frame.get(), Shot("workspace-reloaded-en.png")));

@@ -150,6 +150,7 @@ TEST(GridCaptions, TheTitleIsTheInterfaceLanguagesHalf) {
         {"Quotes", false, "Quotes"},    {"Quotes", true, "Quotes"}, {"Eng|Arab", false, "Eng"},
         {"Eng|Arab", true, "Arab"},     {"|Arab", true, "|Arab"},   {"_NoCaption_", false, nullptr},
         {"_NoCaption_", true, nullptr}, {"", false, nullptr},       {"A|B|C", true, "B|C"},
+        {"Market|", true, "Market"},    {"Market|", false, "Market"},
     };
     for (const Case& c : cases) {
         const auto title = CaptionTitle(c.caption, c.arabic);

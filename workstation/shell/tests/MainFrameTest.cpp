@@ -3,7 +3,10 @@
 // clock, the document area, and the close that stops the link.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,10 +21,14 @@
 #include <fstream>
 #include <list>
 
+#include "charting/PasswordProtect.h"
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/KeyStore.h"
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -40,12 +47,15 @@
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/Entity.h"
+#include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
@@ -103,6 +113,44 @@ TEST(MainFrameStatusBar, PanesArePaintedWhereTheirWidthsPutThem) {
     }
 }
 
+// A fixed pane too narrow for its text grows to show all of it ("Loopback" in a pane set
+// for fewer letters), in either direction; its neighbours move over.
+TEST(MainFrameStatusBar, ANarrowPaneGrowsToShowItsWholeText) {
+    platform::gui::EnsureApplication();
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        MainFrameStatusBar bar;
+        bar.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        bar.SetIndicators({5000, 5001, 5002});
+        bar.SetPaneInfo(0, 5000,
+                        MainFrameStatusBar::SBPS_NOBORDERS | MainFrameStatusBar::SBPS_STRETCH, 0);
+        bar.SetPaneInfo(1, 5001, 0, 20);
+        bar.SetPaneInfo(2, 5002, 0, 30);
+        bar.resize(300, 22);
+        bar.SetPaneText(1, "Loopback");
+        bar.SetPaneText(2, "x");
+        const QRect p1 = bar.GetItemRect(1), p2 = bar.GetItemRect(2);
+        EXPECT_FALSE(p1.intersects(p2));
+        EXPECT_EQ(p2.width(), 32); // wide enough already: its own width
+        const QImage shot = platform::gui::GrabWindow(&bar);
+        if (const char* shots = std::getenv("QEB_SHOTS"))
+            platform::gui::GrabToPng(&bar, std::string(shots) + "/status-loopback-" +
+                                               (rtl ? "rtl" : "ltr") + ".png");
+        // The ink of the text spans the whole word, its last letter included.
+        int first = -1, last = -1;
+        for (int x = p1.left() + 1; x < p1.right(); ++x)
+            for (int y = p1.top() + 1; y < p1.bottom(); ++y)
+                if (platform::gui::PixelAt(shot, x, y) < 0x606060) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+        ASSERT_GE(first, 0);
+        const QFontMetrics fm(bar.font());
+        EXPECT_GT(last - first + 1, fm.horizontalAdvance("Loopbac") + 1);
+    }
+}
+
 // The Window popup is the one with the window commands; in it only the first item naming
 // the designer's document is greyed. The frame's own menu bars have none.
 TEST(MainFrameMenus, TheWindowPopupGreysTheFirstDesignerDocument) {
@@ -134,11 +182,14 @@ TEST(MainFrameMenus, TheWindowPopupGreysTheFirstDesignerDocument) {
     EXPECT_EQ(CMainFrame::GetWindowMenuPopup(plain), 0u);
     EXPECT_EQ(CMainFrame::GetWindowMenuPopup(0), 0u);
     ASSERT_TRUE(InstallProgramResources());
-    for (int id : {res::IDR_MAINFRAME, res::IDR_OLBEMTYPE}) {
+    // The frame's and the views' menus have a Window popup: the one with Cascade.
+    for (int id : {res::IDR_MAINFRAME, res::IDR_OLBEMTYPE, res::IDR_TGRTYPE}) {
         auto menu = Resources::LoadMenu(id);
         ASSERT_TRUE(menu) << id;
         const HMENU own = CreateMenuFrom(*menu);
-        EXPECT_EQ(CMainFrame::GetWindowMenuPopup(own), 0u) << id;
+        const HMENU popup = CMainFrame::GetWindowMenuPopup(own);
+        ASSERT_NE(popup, 0u) << id;
+        EXPECT_NE(GetMenuState(popup, 0xE131, MF_BYCOMMAND), 0xFFFFFFFFu) << id;
         DestroyMenu(own);
     }
     DestroyMenu(bar);
@@ -210,6 +261,7 @@ protected:
         h.message = [this](const std::string& m) { m_errors.push_back(m); };
     }
     platform::gui::QtEventLoop m_loop;
+    test::RootProfiles m_profiles; // those the application saves go with the test
     std::filesystem::path m_prog;
     std::unique_ptr<loopback::MarketServer> m_server;
     std::vector<std::string> m_errors;
@@ -288,13 +340,17 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         EXPECT_TRUE(info->isVisible());
         EXPECT_EQ(info->parentWidget(), top);
         EXPECT_NE(frame->GetItemText(CMainFrame::kClockItem).find(':'), std::string::npos);
-        const QFont clockFont =
-            platform::gui::FindControl(info, CMainFrame::kClockItem)->font();
+        const QFont clockFont = platform::gui::FindControl(info, CMainFrame::kClockItem)->font();
         EXPECT_EQ(clockFont.family().toStdString(), "Arial");
         EXPECT_DOUBLE_EQ(clockFont.pointSizeF(), 8.5);
         XToolbar* tools = frame->GetMainToolBar();
         ASSERT_NE(tools, nullptr);
         EXPECT_TRUE(tools->isVisible());
+        // On a screen too narrow for both bands in one row the tool bar takes a row of its
+        // own: every button stays within the frame.
+        const QRect toolsInFrame(tools->mapTo(frame, QPoint(0, 0)), tools->size());
+        EXPECT_GE(toolsInFrame.left(), 0);
+        EXPECT_LE(toolsInFrame.right(), frame->width() - 1);
         EXPECT_EQ(tools->GetButtonCount(), 10);
         EXPECT_EQ(tools->BitmapCount(0), 8);
         const auto& bands = frame->GetBandRecords();
@@ -355,6 +411,123 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
     }
 }
 
+// "/Quarnix" gives the login line its capability part, and the first login names the user
+// to the link hub.
+TEST_F(MainFrameStartTest, QuarnixModeLogsOnWithItsCapabilitiesAndTellsTheHubTheUser) {
+    for (const bool quarnix : {false, true}) {
+        SCOPED_TRACE(quarnix);
+        LogOnAs("trader", "secret1");
+        const std::size_t connectionsBefore = m_server->Received().size();
+        COlbemApp app(quarnix ? "/Quarnix" : "", m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(
+            platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        const auto received = m_server->Received();
+        ASSERT_GT(received.size(), connectionsBefore);
+        std::string login;
+        for (const std::string& line : received.back())
+            if (line.rfind("Log:_trader/", 0) == 0)
+                login = line;
+        ASSERT_FALSE(login.empty());
+        EXPECT_EQ(login.find("{Oms,}") != std::string::npos, quarnix) << login;
+        std::string name;
+        long id = 0;
+        frame->Hub().GetUser(name, id);
+        EXPECT_EQ(name, "trader");
+        frame->SendMessage(platform::gui::WM_CLOSE);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+}
+
+// A changed document's window, and Exit with changed documents: each is asked about by its
+// title, in the interface language; Cancel keeps the workstation running, a given-up save
+// too; Yes saves and the workstation closes.
+TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
+    struct Case {
+        bool arabic;
+        const char* question;
+        const char* file;
+    } const cases[] = {{false, "Save changes to Banks?", "Banks-en.sav"},
+                       {true, "هل تريد حفظ التغييرات في Banks؟", "Banks-ar.sav"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, c.arabic);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        AppDocuments* docs = AppDocuments::Instance();
+        ASSERT_NE(docs, nullptr);
+        platform::gui::Document* changed = docs->OpenByDocName("Olbem", true);
+        platform::gui::Document* untouched = docs->OpenByDocName("Olbem", true);
+        ASSERT_TRUE(changed && untouched);
+        changed->SetTitle("Banks");
+        changed->SetModifiedFlag(true);
+        std::vector<std::string> questions;
+        std::vector<int> answers;
+        platform::gui::Document::SetSaveQuestion(
+            [&](const platform::gui::Document&, const std::string& text) {
+                questions.push_back(text);
+                const int answer = answers.empty() ? platform::gui::IDCANCEL : answers.front();
+                if (!answers.empty())
+                    answers.erase(answers.begin());
+                return answer;
+            });
+        std::string chosen;
+        COlbemDoc::SetSaveAsChooser([&](const COlbemDoc&) { return chosen; });
+        struct Restore {
+            ~Restore() {
+                platform::gui::Document::SetSaveQuestion(nullptr);
+                COlbemDoc::SetSaveAsChooser(nullptr);
+            }
+        } restore;
+
+        // The window's own close, cancelled: it stays with its document.
+        platform::gui::MDIChildWnd* window = AppDocuments::FrameOf(changed);
+        ASSERT_NE(window, nullptr);
+        const std::size_t windows = frame->MDIChildren().size();
+        window->PostMessage(platform::gui::WM_CLOSE);
+        platform::gui::PumpPending();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions.back(), c.question);
+        EXPECT_EQ(frame->MDIChildren().size(), windows);
+        EXPECT_EQ(AppDocuments::FrameOf(changed), window);
+
+        // Exit cancelled, and Yes with the save dialog given up: everything stays as it was.
+        for (const int answer : {platform::gui::IDCANCEL, platform::gui::IDYES}) {
+            answers = {answer};
+            frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+            platform::gui::PumpPending();
+            EXPECT_EQ(questions.back(), c.question);
+            EXPECT_FALSE(frame->IsClosed());
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_TRUE(frame->Session().HasLink());
+            EXPECT_TRUE(frame->HasTimer(CMainFrame::kStatusTimer));
+            EXPECT_TRUE(changed->IsModified());
+        }
+        EXPECT_EQ(questions.size(), 3u); // never about the unchanged one
+
+        // Yes with a name: saved there, then the workstation closes.
+        chosen = std::string("c:\\Qeb\\") + c.file;
+        answers = {platform::gui::IDYES};
+        frame->SendMessage(platform::gui::WM_COMMAND, CMainFrame::kCommandAppExit, 0);
+        ASSERT_TRUE(platform::gui::PumpUntil([&] { return frame->IsClosed(); }, 5000));
+        EXPECT_EQ(questions.size(), 4u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(platform::PathMap::Root() / c.file));
+        EXPECT_FALSE(frame->Session().HasLink());
+        EXPECT_EQ(app.ExitInstance(), 0);
+        if (c.arabic)
+            app.SwitchLanguage();
+    }
+}
+
 TEST_F(MainFrameStartTest, ACancelledLoginEndsStartUpWithoutAFrame) {
     LogOnAs("trader", "12345"); // too short: refused, then cancelled
     COlbemApp app({}, m_prog);
@@ -394,16 +567,20 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     EXPECT_EQ(again->GetDlgItemText(Logon::IdUserId), "trader");
     EXPECT_EQ(again->GetDlgItemText(Logon::IdPassword), "");
     // The user reads the answer and closes it while typing; the connection is lost and made
-    // again meanwhile: the refused login is not sent again, no box comes back, and the same
-    // dialog keeps what was typed.
+    // again meanwhile: no box comes back and the same dialog keeps what was typed, and the
+    // refused login is not sent again (what the server got after the drop is read once the
+    // next login has been answered).
     again->SetDlgItemText(Logon::IdPassword, "secre");
     box->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
     const auto before = m_server->GetStats();
+    const int disconnections = frame->Session().GetDisconnections();
     m_server->DropConnections();
     ASSERT_TRUE(platform::gui::PumpUntil(
-        [&] { return m_server->GetStats().connections > before.connections; }, 20000));
-    platform::gui::PumpUntil([] { return false; }, 500);
-    EXPECT_EQ(m_server->GetStats().refusedLogins, before.refusedLogins);
+        [&] {
+            return frame->Session().GetDisconnections() > disconnections &&
+                   m_server->GetStats().connections > before.connections;
+        },
+        20000));
     int boxes = 0, logons = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         boxes += dynamic_cast<TMessage*>(w) && w->isVisible();
@@ -418,6 +595,11 @@ TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain)
     ASSERT_TRUE(
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     EXPECT_EQ(m_server->GetStats().logins, 1);
+    EXPECT_EQ(m_server->GetStats().refusedLogins, before.refusedLogins);
+    const auto received = m_server->Received();
+    for (std::size_t i = std::size_t(before.connections); i < received.size(); ++i)
+        for (const std::string& line : received[i])
+            EXPECT_EQ(line.find("secret9"), std::string::npos) << line;
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
@@ -430,6 +612,7 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
         void Tone(int hz, int ms) override { tones.push_back({hz, ms}); }
     } audio;
     CMainFrame::SetAudioPlayer(&audio);
+    const qebtest::AtScopeEnd undoSetAudioPlayer([&] { CMainFrame::SetAudioPlayer(nullptr); });
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
@@ -501,35 +684,54 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
         app.GetSetting("DefaultPassword", stored);
         EXPECT_FALSE(stored.empty());
         EXPECT_EQ(stored.find("secret1"), std::string::npos);
+        // Sealed under this user's key: another key store cannot open it.
+        EXPECT_TRUE(vantrel::IsSealedPassword(stored)) << stored;
+        EXPECT_EQ(vantrel::OpenPassword(stored, platform::KeyStore::Default()), "secret1");
+        platform::KeyStore elsewhere(platform::PathMap::Root() / "other-user-registry");
+        EXPECT_EQ(vantrel::OpenPassword(stored, elsewhere), "");
         app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
         app.ExitInstance();
     }
-    // The next start: the dialog opens filled; the password edit echoes no characters.
-    std::string shownUser, shownPassword;
-    bool masked = false;
-    CMainFrame::SetLoginRunner([&](Logon& logon, CMainFrame& frame) {
-        frame.Session().SetServerPort(m_server->Port());
-        int result = 0;
-        logon.SetOnEnd([&](int r) { result = r; });
-        if (!logon.Create())
-            return -1;
-        shownUser = logon.GetDlgItemText(Logon::IdUserId);
-        shownPassword = logon.GetDlgItemText(Logon::IdPassword);
-        auto* edit = qobject_cast<QLineEdit*>(logon.GetDlgItem(Logon::IdPassword));
-        masked = edit && edit->echoMode() == QLineEdit::Password;
-        logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
-        return result;
-    });
-    COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
-    ASSERT_TRUE(app.InitInstance());
-    EXPECT_EQ(shownUser, "trader");
-    EXPECT_EQ(shownPassword, "secret1");
-    EXPECT_TRUE(masked);
-    ASSERT_TRUE(platform::gui::PumpUntil(
-        [&] { return app.GetMainFrame()->Session().IsInitialLoadDone(); }, 20000));
-    app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
-    app.ExitInstance();
+    // The next start: the dialog opens filled; the password edit echoes no characters. Then
+    // the same from a password an older version kept only scrambled, which is sealed now.
+    for (const bool oldForm : {false, true}) {
+        SCOPED_TRACE(oldForm);
+        if (oldForm) {
+            std::string scrambled;
+            StrScrambler().EncodeTimed(platform::ToCp1256("secret1"), scrambled);
+            COlbemApp settings;
+            ASSERT_EQ(settings.SetSetting("DefaultPassword", platform::FromCp1256(scrambled)), 1);
+        }
+        std::string shownUser, shownPassword;
+        bool masked = false;
+        CMainFrame::SetLoginRunner([&](Logon& logon, CMainFrame& frame) {
+            frame.Session().SetServerPort(m_server->Port());
+            int result = 0;
+            logon.SetOnEnd([&](int r) { result = r; });
+            if (!logon.Create())
+                return -1;
+            shownUser = logon.GetDlgItemText(Logon::IdUserId);
+            shownPassword = logon.GetDlgItemText(Logon::IdPassword);
+            auto* edit = qobject_cast<QLineEdit*>(logon.GetDlgItem(Logon::IdPassword));
+            masked = edit && edit->echoMode() == QLineEdit::Password;
+            logon.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+            return result;
+        });
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(shownUser, "trader");
+        EXPECT_EQ(shownPassword, "secret1");
+        EXPECT_TRUE(masked);
+        std::string stored;
+        app.GetSetting("DefaultPassword", stored);
+        EXPECT_TRUE(vantrel::IsSealedPassword(stored)) << stored;
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return app.GetMainFrame()->Session().IsInitialLoadDone(); }, 20000));
+        app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
+    COlbemApp app;
     for (const char* name : {"AutoLogin", "DefaultUserID", "DefaultPassword"})
         app.SetSetting(name, name == std::string("AutoLogin") ? "0" : "");
 }
@@ -798,13 +1000,30 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     viewMenu->PrepareNow();
     EXPECT_FALSE(stateOf(32803).checked);
     ASSERT_TRUE(frame->ExecuteCommand(32803));
-    // Help waits for its window's maker: disabled; the colours dialog is there.
-    const HMENU help = GetSubMenu(shown, 3);
-    frame->SendMessage(WM_INITMENUPOPUP, help, 3);
+    // Help waits for its window's maker: disabled; the colours dialog is there, but only for
+    // a user with administrator rights.
+    auto popupWith = [&](std::uint32_t id) -> HMENU {
+        const HMENU bar = frame->GetShownMenu();
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+            if (const HMENU sub = GetSubMenu(bar, i);
+                sub && GetMenuState(sub, id, MF_BYCOMMAND) != 0xFFFFFFFFu)
+                return sub;
+        return 0;
+    };
+    const HMENU help = popupWith(32810);
+    ASSERT_NE(help, 0u);
+    frame->SendMessage(WM_INITMENUPOPUP, help, 0);
     EXPECT_TRUE(GetMenuState(help, 32810, MF_BYCOMMAND) & MF_GRAYED);
-    const HMENU admin = GetSubMenu(shown, 2);
-    frame->SendMessage(WM_INITMENUPOPUP, admin, 2);
+    EXPECT_EQ(popupWith(34926), 0u);
+    // The server's rights come with the logon and put the popup back.
+    ASSERT_TRUE(app.OnServiceCommand("Privs", "4=1|"));
+    const HMENU admin = popupWith(34926);
+    ASSERT_NE(admin, 0u);
+    frame->SendMessage(WM_INITMENUPOPUP, admin, 0);
     EXPECT_FALSE(GetMenuState(admin, 34926, MF_BYCOMMAND) & MF_GRAYED);
+    app.SetParam("4=0");
+    frame->ApplyMenuRights();
+    EXPECT_EQ(popupWith(34926), 0u);
 
     // The language: the bar, the frame's direction and the market combo, and back.
     const std::vector<std::string> english = {"Main Market", "Over the Counter", "Bonds", "Funds"};
@@ -908,6 +1127,7 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         sheet.PressButton(IDOK);
         return IDOK;
     });
+    const qebtest::AtScopeEnd undoSetSheetRunner([&] { CMainFrame::SetSheetRunner(nullptr); });
     ASSERT_TRUE(frame->ExecuteCommand(32958));
     CMainFrame::SetSheetRunner(nullptr);
     std::string count;
@@ -987,7 +1207,8 @@ TEST_F(MainFrameStartTest, TheContextMenuFollowsTheUsersRights) {
         std::vector<std::uint32_t> ids; // 0xFFFFFFFF a popup, 0 a separator
     } const cases[] = {
         {"4=0", {0xFFFFFFFF, 33048, 33161, 0, 3340, 3341}},
-        {"4=1", {0xFFFFFFFF, 33048, 33161, 33162, 0, 0xFFFFFFFF, 0, 3340, 3341}},
+        // Nothing here uploads: no Upload popup for the administrator either.
+        {"4=1", {0xFFFFFFFF, 33048, 33161, 33162, 0, 3340, 3341}},
     };
     for (const Case& c : cases) {
         app.SetParam(c.admin);
@@ -1145,6 +1366,8 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     CMainFrame::GetFactories().findBanner = [&](const std::string& name) -> Banner* {
         return name == "Quotes" || name == "Charts" ? &banner : nullptr;
     };
+    const qebtest::AtScopeEnd undoFindBanner(
+        [&] { CMainFrame::GetFactories().findBanner = nullptr; });
 
     // Parameter 14's entries: one button; the same entry twice gives one; an entry without
     // its apostrophes or its ';' gives none.
@@ -1252,6 +1475,8 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     CMainFrame::GetFactories().tickerTape = [&](CMainFrame&, int which) -> QWidget* {
         return which == 0 ? tape : nullptr;
     };
+    const qebtest::AtScopeEnd undoTickerTape(
+        [&] { CMainFrame::GetFactories().tickerTape = nullptr; });
     ASSERT_TRUE(frame->ExecuteCommand(33049));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
     EXPECT_EQ(frame->QueryState(33049).m_checked, 1);
@@ -1384,6 +1609,7 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     f.findBanner = [&](const std::string& name) -> Banner* {
         return name == "More" ? &more : nullptr;
     };
+    const qebtest::AtScopeEnd undoFindBanner2([&] { f.findBanner = nullptr; });
     f.designerButton = [](const std::string& name, CMainFrame::Factories::DesignerButton& out) {
         if (name == "OpenBoard")
             out = {2, "Board", "Board|اللوحة"};
@@ -1393,11 +1619,14 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
             return false;
         return true;
     };
+    const qebtest::AtScopeEnd undoDesignerButton([&] { f.designerButton = nullptr; });
     f.viewFile = [](const std::string& name) {
         return name == "Board" ? std::string("views/Board__.sav") : std::string();
     };
+    const qebtest::AtScopeEnd undoViewFile([&] { f.viewFile = nullptr; });
     std::vector<std::string> opened;
     f.openDocument = [&](const std::string& path) { opened.push_back(path); };
+    const qebtest::AtScopeEnd undoOpenDocument([&] { f.openDocument = nullptr; });
 
     ASSERT_TRUE(frame->OnAddBand(&tools));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Tools"});
@@ -1452,10 +1681,6 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
         EXPECT_EQ(frame->GetStyleCommands().at(id), name);
         ++id;
     }
-    f.findBanner = nullptr;
-    f.designerButton = nullptr;
-    f.viewFile = nullptr;
-    f.openDocument = nullptr;
     app.ExitInstance();
 }
 
@@ -1474,6 +1699,8 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    const qebtest::AtScopeEnd undoHelpCapture(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     struct Case {
         bool shift;
         int context;
@@ -1498,7 +1725,6 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
         if (c.asked)
             EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(33049), CMainFrame::kHelpContext));
     }
-    CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
     app.ExitInstance();
 }
@@ -1568,6 +1794,8 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     frame->SendMessage(training, mainCommand, 2);
     GuideStub guide;
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    const qebtest::AtScopeEnd undoHelpCapture2(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     const std::uint32_t leftCommand = std::uint32_t(leftBar.button.id);
     struct Case {
         std::uint32_t command;
@@ -1672,7 +1900,6 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     frame->SendMessage(training, 13, 0);
     EXPECT_TRUE(popupOpen);
     children.clear();
-    CMainFrame::GetFactories().helpCapture = nullptr;
     app.ExitInstance();
 }
 
@@ -1732,9 +1959,11 @@ TEST_F(MainFrameStartTest, TheSeedProfileKeepsTheInformationBarAndTheToolBar) {
     EXPECT_GT(frame->GetRebar(0)->height(), 20);
     // The view's menu on the bar keeps the frame's own popups after its File.
     const HMENU shown = frame->GetShownMenu();
-    ASSERT_EQ(GetMenuItemCount(shown), 4);
-    EXPECT_EQ(ItemText(shown, 1), "&View");
-    EXPECT_EQ(ItemText(shown, 3), "&Help");
+    const std::vector<std::string> popups = {"&File",   "&View",  "&Database", "&Columns", "&List",
+                                             "&Alarms", "&Tools", "&Window",   "&Help"};
+    ASSERT_EQ(GetMenuItemCount(shown), int(popups.size()));
+    for (int i = 0; i < int(popups.size()); ++i)
+        EXPECT_EQ(ItemText(shown, i), popups[std::size_t(i)]) << i;
     std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
     app.ExitInstance();
 }
@@ -1757,13 +1986,24 @@ TEST_F(MainFrameStartTest, TheLanguageSwitchMirrorsTheInformationBar) {
     const std::string name = frame->GetItemText(CMainFrame::kUserNameItem);
     ASSERT_EQ(name, "trader");
     const int infoX = info->geometry().left();
-    ASSERT_LT(infoX, frame->GetMainToolBar()->geometry().left());
+    QWidget* top = frame->GetRebar(0);
+    // The information bar at the leading edge; the tool bar after it in the same row, or at
+    // the leading edge of the next row when the two do not fit side by side.
+    auto toolsFollow = [&](bool rtl) {
+        const QRect i = info->geometry(), t = frame->GetMainToolBar()->geometry();
+        if (t.top() > i.top())
+            return t.top() >= i.bottom() && (rtl ? t.right() == top->width() - 1 : t.left() == 0);
+        return rtl ? t.right() < i.left() : t.left() > i.right();
+    };
+    ASSERT_EQ(infoX, 0);
+    EXPECT_TRUE(toolsFollow(false));
 
     frame->OnLanguage();
     PumpPending();
     EXPECT_GT(place(CMainFrame::kUserNameItem).left(), place(CMainFrame::kClockItem).left());
     EXPECT_EQ(frame->GetItemText(CMainFrame::kUserNameItem), name);
-    EXPECT_GT(info->geometry().left(), frame->GetMainToolBar()->geometry().left());
+    EXPECT_EQ(info->geometry().right(), top->width() - 1);
+    EXPECT_TRUE(toolsFollow(true));
     auto* lamp = qobject_cast<QLabel*>(FindControl(info, CMainFrame::kLinkItem));
     ASSERT_NE(lamp, nullptr);
     EXPECT_FALSE(lamp->pixmap().isNull());
@@ -1795,6 +2035,8 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
         return 0;
     });
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    const qebtest::AtScopeEnd undoHelpCapture3(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     QWidget* area = frame->DocumentClient();
     ASSERT_NE(area, nullptr);
     QWidget* viewport = static_cast<QMdiArea*>(area)->viewport();
@@ -1864,7 +2106,6 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
     PumpPending();
     EXPECT_EQ(highlighted, 1);
     viewport->removeEventFilter(&recorder);
-    CMainFrame::GetFactories().helpCapture = nullptr;
     app.ExitInstance();
 }
 
@@ -1986,6 +2227,8 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
     CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    const qebtest::AtScopeEnd undoHelpCapture4(
+        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     QMenu popup; // gone before the frame
     QAction* item = popup.addAction("Item");
     SetActionCommandId(item, 33049);
@@ -2020,7 +2263,6 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
         EXPECT_EQ(capture.isVisible(), c.captureShown);
     }
     popup.hide();
-    CMainFrame::GetFactories().helpCapture = nullptr;
     capture.hide();
     app.ExitInstance();
 }
@@ -2098,8 +2340,10 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
         ++chats;
         return made = new Window();
     };
+    const qebtest::AtScopeEnd undoChat([&] { f.chat = nullptr; });
     Window designer;
     f.configurationFrame = [&](CMainFrame&) -> Window* { return &designer; };
+    const qebtest::AtScopeEnd undoConfigurationFrame([&] { f.configurationFrame = nullptr; });
     EXPECT_TRUE(frame->QueryState(32966).m_enabled);
     ASSERT_TRUE(frame->ExecuteCommand(32966));
     EXPECT_EQ(chats, 1);
@@ -2113,8 +2357,6 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     ASSERT_TRUE(frame->ExecuteCommand(32933));
     EXPECT_TRUE(designer.isVisible());
     designer.hide();
-    f.chat = nullptr;
-    f.configurationFrame = nullptr;
     app.ExitInstance();
 }
 

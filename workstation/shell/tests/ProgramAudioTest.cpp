@@ -11,6 +11,7 @@
 #include "platform/core/AudioWav.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/TestSupport.h"
 #include "tools/market/MarketData.h"
@@ -20,6 +21,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/tests/RootProfiles.h"
 
 namespace olbem {
 namespace {
@@ -125,12 +127,14 @@ protected:
         h.newsReader = none;
         h.message = [](const std::string&) {};
     }
+    test::RootProfiles m_profiles; // those the application saves go with the test
     platform::gui::QtEventLoop m_loop;
     fs::path m_prog;
     std::unique_ptr<loopback::MarketServer> m_server;
 };
 
 TEST_F(ProgramAudioFrameTest, APanicMessageOpensMessagesWithItsFourTonesInTheFile) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     struct Case {
         bool arabic;
         const char* shot;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,8 @@ protected:
         platform::gui::SetDragLoop(nullptr);
         m_dlg.reset();
         std::filesystem::remove(DefaultColourSetFile());
+        // The cells serve the whole process: the next test starts from empty ones too.
+        std::fill(ColourPalette().begin(), ColourPalette().begin() + kUserCells, 0);
         SwitchResourceLanguage(false);
     }
     void MakeDialog() {

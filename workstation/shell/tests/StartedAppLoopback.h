@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EventLoop.h"
@@ -20,10 +22,12 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
+#include "workstation/shell/tests/RootProfiles.h"
 
 // A started application over a seed data root, the driver beside the program and a plain
 // MDI frame standing in for the main frame's window, its session connected to the loopback
-// market server until the first "AllSent".
+// market server until the first "AllSent". The data root and its settings serve every test of
+// the process: what a test sets or the application saves there (profiles) is undone after it.
 namespace olbem {
 
 template <class Port = AppTestPort> class StartedAppLoopback : public ::testing::Test {
@@ -34,6 +38,7 @@ protected:
     void SetUp() override {
         platform::gui::EnsureApplication();
         const auto root = platform::PathMap::Root();
+        m_profiles.emplace();
         ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
         std::string error;
         ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
@@ -41,7 +46,7 @@ protected:
         std::filesystem::create_directories(prog);
         if (!std::filesystem::exists(prog / "libsorbix.so"))
             std::filesystem::copy_file(QEB_DRIVER_FILE, prog / "libsorbix.so");
-        AppSettings().SetSetting("TimeZone", "2");
+        SetSettingForTest("TimeZone", "2");
         Prepare(root);
         if (HasFatalFailure())
             return;
@@ -83,9 +88,22 @@ protected:
             m_app->ExitInstance();
         m_frame.reset();
         m_app.reset();
+        // The profile the exit saved is no later test's start.
+        std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
         Panel::SetRunner(nullptr);
-        AppSettings().SetSetting("TimeZone", "*");
+        for (auto it = m_settingsBefore.rbegin(); it != m_settingsBefore.rend(); ++it)
+            AppSettings().SetSetting(it->first, it->second);
+        m_settingsBefore.clear();
+        m_profiles.reset();
         platform::EventLoop::SetCurrent(nullptr);
+    }
+
+    // A setting for this test only: TearDown puts back the value it had.
+    void SetSettingForTest(const std::string& name, const std::string& value) {
+        std::string before;
+        AppSettings().GetSetting(name, before);
+        m_settingsBefore.emplace_back(name, before);
+        AppSettings().SetSetting(name, value);
     }
 
     template <class F> bool Pump(F done) { return loopbacktest::PumpUntil(m_loop, done); }
@@ -106,6 +124,8 @@ protected:
     std::unique_ptr<Port> m_port;
     std::unique_ptr<loopback::MarketServer> m_server;
     AppDocuments* m_docs = nullptr;
+    std::vector<std::pair<std::string, std::string>> m_settingsBefore;
+    std::optional<test::RootProfiles> m_profiles;
 };
 
 } // namespace olbem

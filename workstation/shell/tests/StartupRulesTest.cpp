@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "workstation/shell/StartupRules.h"
 
@@ -112,9 +113,18 @@ TEST(VersionNumberTest, FromTheFourParts) {
 
 class InstallerTest : public ::testing::Test {
 protected:
+    // A program folder of the test's own: an installer another test left in a shared one
+    // would change the arguments.
     void SetUp() override {
-        m_dir = std::filesystem::path(std::getenv("QEB_ROOT")) / "prog";
-        std::filesystem::create_directories(m_dir);
+        std::string pattern =
+            (std::filesystem::path(std::getenv("QEB_ROOT")) / "prog-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir, ec);
     }
     std::filesystem::path m_dir;
 };

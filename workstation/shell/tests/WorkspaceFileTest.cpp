@@ -7,6 +7,7 @@
 #include "platform/core/FileReplace.h"
 #include "platform/core/KeyStore.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/View.h"
@@ -18,6 +19,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/WorkspaceFile.h"
+#include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 
 namespace olbem {
@@ -159,6 +161,7 @@ protected:
         return m_ws->LoadWorkspaceArchive(ar, ar.ReadLong());
     }
 
+    test::RootProfiles m_profiles; // those a test writes go with it
     std::unique_ptr<platform::gui::MDIFrameWnd> m_frame;
     std::unique_ptr<COlbemApp> m_app;
     std::unique_ptr<AppDocuments> m_docs;
@@ -389,6 +392,7 @@ TEST_F(WorkspaceFileTest, ProfileNamesAndTheirFallback) {
     constants.AddColumn(0, "ID", 0);
     constants.AddColumn(1, "Connections", 1);
     ASSERT_EQ(kelmora::WRset::Register(&constants, "Constants"), 1);
+    const qebtest::AtScopeEnd unregister([] { kelmora::WRset::Unregister("Constants"); });
     constants.Insert("1", "0=1;1=40;");
     MemSum sums;
     sums.name = "Sums";
@@ -398,6 +402,14 @@ TEST_F(WorkspaceFileTest, ProfileNamesAndTheirFallback) {
         ++asks;
         return &sums;
     };
+    // The settings serve the whole process: the next start-up reads what they had.
+    std::string profileBefore, ignoreBefore;
+    m_app->GetSetting("DefaultProfile", profileBefore);
+    m_app->GetSetting("IgnoreClubProfile", ignoreBefore);
+    const qebtest::AtScopeEnd restoreSettings([&] {
+        m_app->SetSetting("DefaultProfile", profileBefore);
+        m_app->SetSetting("IgnoreClubProfile", ignoreBefore);
+    });
     std::vector<std::string> asked;
     m_ws->GetHooks().openProfile = [&](const std::string& n) {
         asked.push_back(n);
@@ -434,7 +446,6 @@ TEST_F(WorkspaceFileTest, ProfileNamesAndTheirFallback) {
     EXPECT_EQ(value, "45.00");
     sums.Lookup("Lowest", "Value", value);
     EXPECT_EQ(value, "40.00");
-    kelmora::WRset::Unregister("Constants");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/toolkit/GdiDraw.h"
@@ -142,6 +143,7 @@ TEST(SizeButClick, WidensWithMinusOneAndNarrowsWithMinusTwo) {
 class ColorsDialog : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ColorsDialog, EditsACopyAndWritesItBackOnOkOnly) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     test::SetUpThemedWindows();
     const bool arabic = GetParam();
     std::string error;
@@ -158,6 +160,7 @@ TEST_P(ColorsDialog, EditsACopyAndWritesItBackOnOkOnly) {
             c = a.second;
         return a.first;
     });
+    const qebtest::AtScopeEnd undoSetColorPicker([&] { SetColorPicker(previous); });
     for (int ok : {0, 1}) {
         answers = {{true, 0x00FF00}, {false, 0}};
         Colors dialog(table);
@@ -182,8 +185,6 @@ TEST_P(ColorsDialog, EditsACopyAndWritesItBackOnOkOnly) {
             EXPECT_EQ(table, original);
         }
     }
-    SetColorPicker(previous);
-    SwitchResourceLanguage(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ColorsDialog, ::testing::Values(false, true),

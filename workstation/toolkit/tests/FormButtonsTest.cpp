@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
@@ -187,6 +188,7 @@ TEST(FormButtonUpdate, ACheckAndAnEnableChangeShowOnTwoRefreshes) {
 class FormButtonLook : public ::testing::TestWithParam<bool> {};
 
 TEST_P(FormButtonLook, HoverClickInertAndDimmedIcon) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     Form f;
     const bool arabic = GetParam();
     std::string error;
@@ -227,7 +229,6 @@ TEST_P(FormButtonLook, HoverClickInertAndDimmedIcon) {
     Send(inert->Control(), QEvent::MouseButtonRelease);
     platform::gui::PumpPending();
     EXPECT_EQ(f.commands, std::vector<WPARAM>{500});
-    SwitchResourceLanguage(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FormButtonLook, ::testing::Values(false, true),

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
@@ -65,6 +66,8 @@ protected:
         SetMenuSmallFont(false);
         SetCurrentPalette(FindPalette("Theme 1"));
     }
+    // Whatever a test switched, the next test of the process starts in English.
+    void TearDown() override { SwitchResourceLanguage(false); }
 };
 
 // The data value MakeOwnerDraw gave the item.
@@ -423,24 +426,34 @@ TEST_F(GMenuTest, TheWatchPostsOnceWhenItsItemShowsHighlighted) {
 }
 
 TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
-    // The program's resources give the three of them.
+    // The program's resources give the three of them, under their English and Arabic
+    // texts; a right-to-left menu shows the icon at the mirrored place, 7 pixels from the right.
     ResetMenuIcons();
-    for (const char* text : {"Graphs", "History", "Orders"}) {
-        EXPECT_EQ(MenuIcon(text).size(), QSize(16, 16)) << text;
+    struct Case {
+        const char* text;
+        const char* shot;
+        bool rtl;
+    } const cases[] = {{"Graphs", "Graphs", false},          {"History", "History", false},
+                       {"Orders", "Orders", false},          {"الرسوم", "Graphs-ar", true},
+                       {"التاريخ", "History-ar", true}, {"الأوامر", "Orders-ar", true}};
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        EXPECT_EQ(MenuIcon(text).size(), QSize(16, 16)) << c.shot;
         GMenu shown;
         ASSERT_TRUE(shown.CreatePopupMenu());
         shown.AppendMenu(0, 1, text);
         GMenu::MakeOwnerDraw(&shown);
-        const QImage img = Draw(shown.m_hMenu, 0, QSize(120, 24));
-        img.save(QString::fromStdString(olbem::test::ShotPath(std::string("gmenu-icon-") + text)));
+        const QImage img = Draw(shown.m_hMenu, 0, QSize(120, 24), 0, c.rtl);
+        img.save(QString::fromStdString(olbem::test::ShotPath(std::string("gmenu-icon-") + c.shot)));
         // The icon's box differs from the same box of an item without an icon.
         GMenu bare;
         ASSERT_TRUE(bare.CreatePopupMenu());
         bare.AppendMenu(0, 1, "Other");
         GMenu::MakeOwnerDraw(&bare);
-        const QImage none = Draw(bare.m_hMenu, 0, QSize(120, 24));
-        EXPECT_NE(img.copy(7, 4, 16, 16), none.copy(7, 4, 16, 16)) << text;
-        EXPECT_EQ(img.copy(0, 0, 7, 24), none.copy(0, 0, 7, 24)) << text;
+        const QImage none = Draw(bare.m_hMenu, 0, QSize(120, 24), 0, c.rtl);
+        const int x = c.rtl ? 120 - 7 - 16 : 7, edge = c.rtl ? 120 - 7 : 0;
+        EXPECT_NE(img.copy(x, 4, 16, 16), none.copy(x, 4, 16, 16)) << c.shot;
+        EXPECT_EQ(img.copy(edge, 0, 7, 24), none.copy(edge, 0, 7, 24)) << c.shot;
     }
 
     // A program set with an icon for "History" only; "Graphs" and "Orders" have none.
@@ -459,6 +472,11 @@ TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
     const auto savedProgram = Resources::ProgramModule();
     const auto savedCurrent = Resources::SetCurrent(nullptr);
     Resources::SetProgramModule(module);
+    const qebtest::AtScopeEnd restoreModules([&] {
+        Resources::SetProgramModule(savedProgram);
+        Resources::SetCurrent(savedCurrent);
+        ResetMenuIcons();
+    });
     ResetMenuIcons();
 
     EXPECT_TRUE(MenuIcon("Other").isNull());
@@ -480,9 +498,6 @@ TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
     EXPECT_NE(PixelAt(img, 6, 12) & 0xFFFFFF, 0x00FF00u);
     EXPECT_NE(PixelAt(img, 23, 12) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(CountColor(img, QRect(0, 0, 30, 24), kPen), 0) << "no text left of 30";
-    Resources::SetProgramModule(savedProgram);
-    Resources::SetCurrent(savedCurrent);
-    ResetMenuIcons();
 }
 
 // Opens the menu through TrackGMenuPopup and hands the open popup to `act`, which ends it.

@@ -32,18 +32,25 @@ TEST(TabOutline, RoundsTheTopCornersAndStaysOpenAtTheBottom) {
     EXPECT_EQ(PixelAt(img, 10, 11), 0xFFFFFFu); // open at the bottom
 }
 
-TEST(Brace, RunsFromTheTopMiddleOverTheCornersAndDownBothSides) {
-    // The arcs reach one radius beyond the rectangle on each side.
+TEST(Brace, RunsFromTheTopMiddleOverTheCornersAndDownBothSidesWithinItsRectangle) {
+    const QRect rect(10, 0, 40, 20);
     QImage img = White(60, 24);
     {
         platform::gui::DC dc(&img);
         dc.SelectPen(platform::gui::Pen{platform::gui::PS_SOLID, 1, 0});
-        DrawBrace(dc, QRect(10, 0, 40, 20), QSize(4, 4));
+        DrawBrace(dc, rect, QSize(4, 4));
     }
     EXPECT_EQ(PixelAt(img, 30, 0), 0u);         // the top, from the middle
-    EXPECT_EQ(PixelAt(img, 9, 10), 0u);         // down the left side
-    EXPECT_EQ(PixelAt(img, 50, 10), 0u);        // down the right side
+    EXPECT_EQ(PixelAt(img, 14, 10), 0u);        // down the left side, a radius in
+    EXPECT_EQ(PixelAt(img, 45, 10), 0u);        // down the right side
     EXPECT_EQ(PixelAt(img, 30, 10), 0xFFFFFFu); // nothing inside
+    // The feet end on the rectangle's edges at its last row, and nothing lies outside it.
+    EXPECT_EQ(PixelAt(img, 10, 19), 0u);
+    EXPECT_EQ(PixelAt(img, 49, 19), 0u);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!rect.contains(x, y))
+                EXPECT_EQ(PixelAt(img, x, y), 0xFFFFFFu) << x << "," << y;
 }
 
 } // namespace

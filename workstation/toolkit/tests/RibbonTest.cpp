@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
@@ -146,6 +147,7 @@ TEST(RibbonTabs, OnlyAClickOnAnotherTabSelects) {
 class RibbonLook : public ::testing::TestWithParam<bool> {};
 
 TEST_P(RibbonLook, TabsAndPanelsAsDrawn) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     std::string error;
     ASSERT_TRUE(SwitchResourceLanguage(GetParam(), &error)) << error;
     {
@@ -162,7 +164,6 @@ TEST_P(RibbonLook, TabsAndPanelsAsDrawn) {
         const QRect p = f.panels[0]->geometry().translated(f.page->pos());
         EXPECT_EQ(PixelAt(img, p.left() + 8, p.bottom() - 2), 0xFF0000u);
     }
-    SwitchResourceLanguage(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RibbonLook, ::testing::Values(false, true),

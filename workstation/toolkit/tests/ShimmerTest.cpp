@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Resources.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/Mover.h"
@@ -166,6 +167,7 @@ TEST(ShimmerShutdown, WithAndWithoutAThread) {
     EXPECT_EQ(Mover::Instance(), nullptr);
     RecordingSink sink;
     Mover::SetSink(&sink);
+    const qebtest::AtScopeEnd undoSetSink([&] { Mover::SetSink(nullptr); });
     MoverBit* item = olbem::StartShimmer(1, QRect(0, 0, 40, 12), Title(), 50);
     ASSERT_TRUE(WaitFor([&] { return sink.Count(item) >= 1; }));
     Mover::Shutdown();
@@ -174,7 +176,6 @@ TEST(ShimmerShutdown, WithAndWithoutAThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(sink.Count(item), frames);
     olbem::StopShimmer(item); // after shutdown: harmless
-    Mover::SetSink(nullptr);
 }
 
 } // namespace

@@ -169,12 +169,16 @@ TEST_P(TListPaint, StripesSelectionArrowsAndGrid) {
     EXPECT_TRUE(dark);
 }
 
-TEST_P(TListPaint, OwnColoursOverlayOddRowsAndKeepFlaggedCells) {
+TEST_P(TListPaint, OwnColoursStripeRowsWithBothBackgroundsAndKeepFlaggedCells) {
     const bool arabic = GetParam();
     Painted f(arabic);
-    const COLORREF bg = 0x603020;
+    const COLORREF bg = 0x603020, bg2 = 0x204060;
     f.list.SetOwnColors(1);
     f.list.SetColors(bg, 0x00FFFF);
+    TListVisuals looks;
+    f.list.GetVisuals(looks);
+    looks.background2 = bg2;
+    f.list.SetVisuals(looks);
     f.list.SetGridLines(1, 1, 0x0000FF);
     CellStyle own;
     own.flags = 4;
@@ -184,7 +188,13 @@ TEST_P(TListPaint, OwnColoursOverlayOddRowsAndKeepFlaggedCells) {
     const QImage img = platform::gui::GrabWindow(&f.list);
     platform::gui::GrabToPng(&f.list, test::ShotPath(arabic ? "TList_own_ar" : "TList_own_en"));
     EXPECT_EQ(f.Probe(img, 0, 0, 30, 3), bg);
-    EXPECT_TRUE(Near(f.Probe(img, 1, 0, 30, 3), Overlay(bg)));
+    EXPECT_EQ(f.Probe(img, 1, 0, 30, 3), bg2);
+    EXPECT_EQ(f.Probe(img, 3, 5, 30, 3), bg2);
+    EXPECT_EQ(f.Probe(img, 2, 5, 30, 3), bg);
+    // A flagged cell keeps its view's colours with the overlay on an odd row.
+    f.view.styles[{1, 2}] = own;
+    const QImage again = platform::gui::GrabWindow(&f.list);
+    EXPECT_TRUE(Near(f.Probe(again, 1, 2, 30, 3), Overlay(0x00C000)));
     EXPECT_TRUE(f.CellHasNear(img, 0, 0, 0x00FFFF)); // the list's text colour
     EXPECT_FALSE(f.CellHasNear(img, 0, 0, 0xFFFFFF));
     EXPECT_EQ(f.Probe(img, 0, 2, 30, 3), 0x00C000u);
@@ -193,6 +203,45 @@ TEST_P(TListPaint, OwnColoursOverlayOddRowsAndKeepFlaggedCells) {
     EXPECT_EQ(f.Probe(img, 0, 0, 20, h - 1), 0x0000FFu);
     EXPECT_EQ(f.Probe(img, 0, 0, kWidth - 1, 5), 0x0000FFu);
     EXPECT_NE(f.Probe(img, 0, 0, kWidth - 2, 5), 0x0000FFu);
+}
+
+// Right-aligned numbers keep to the right edge of their cells in both languages; text aligned
+// to the start edge goes to the right in a mirrored list. Either way the text is drawn once,
+// whichever drawing path its format takes.
+TEST_P(TListPaint, RightAlignedTextKeepsToTheRightEdgeAndStartTextFollowsTheLanguage) {
+    using namespace platform::gui;
+    const bool arabic = GetParam();
+    Painted f(arabic);
+    struct Case {
+        const char* name;
+        std::uint32_t format;
+        bool right; // where the text lies in the cell on screen
+    } const cases[] = {
+        {"right, one line", DT_RIGHT | DT_SINGLELINE | DT_VCENTER, true},
+        {"right, wrapped", DT_RIGHT | DT_WORDBREAK, true},
+        {"start, one line", DT_LEFT | DT_SINGLELINE | DT_VCENTER, arabic},
+        {"start, wrapped", DT_LEFT | DT_WORDBREAK, arabic},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        CellStyle st;
+        st.format = cases[i].format;
+        f.view.styles[{1, 2 * i}] = st;
+        f.view.texts[{1, 2 * i}] = "12";
+    }
+    const QImage img = GrabWindow(&f.list);
+    GrabToPng(&f.list, test::ShotPath(arabic ? "TList_align_ar" : "TList_align_en"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        // Dark pixels in the screen's left and right halves of the cell.
+        int left = 0, right = 0;
+        for (int dx = 1; dx < kWidth - 1; ++dx)
+            for (int dy = 0; dy < f.list.GetItemHeight(); ++dy) {
+                const COLORREF c = f.Probe(img, 1, 2 * i, dx, dy);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100)
+                    ++((dx < kWidth / 2) != arabic ? left : right);
+            }
+        EXPECT_GT(cases[i].right ? right : left, 0) << cases[i].name;
+        EXPECT_EQ(cases[i].right ? left : right, 0) << cases[i].name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TListPaint, ::testing::Values(false, true),

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
@@ -87,7 +88,6 @@ TEST(ThemedMdiChild, CaptionsActiveAndInactiveInBothDirections) {
         ASSERT_EQ(t.c[0]->NonClientInsets().top(), 20);
         const std::string name = dir == Qt::LeftToRight ? "en" : "ar";
         EXPECT_TRUE(GrabToPng(&t.main, olbem::test::TestRoot().string() + "/mdi-" + name + ".png"));
-        EXPECT_TRUE(GrabToPng(&t.main, "/tmp/frames-mdi-" + name + ".png"));
         const QImage active = GrabWindow(t.c[0]);
         const QImage inactive = GrabWindow(t.c[1]);
         const int W = active.width();
@@ -109,7 +109,7 @@ TEST(ThemedMdiChild, VerticalCaptionGradient) {
     const QImage img = GrabWindow(t.c[0]);
     EXPECT_TRUE(Near(PixelAt(img, 150, 0), kActiveBg));
     EXPECT_TRUE(Near(PixelAt(img, 150, 9), kActiveFg, 40));
-    EXPECT_TRUE(GrabToPng(t.c[0], "/tmp/frames-mdi-vertical.png"));
+    EXPECT_TRUE(GrabToPng(t.c[0], olbem::test::TestRoot().string() + "/mdi-vertical.png"));
 }
 
 TEST(ThemedMdiChild, WorkspaceMessages) {
@@ -390,6 +390,24 @@ TEST(ThemedMdiChild, IconOfTheTemplateAtTen) {
     }
 }
 
+// A new document, not named yet, shows its template's kind in the caption, never a blank.
+TEST(ThemedMdiChild, AnUntitledDocumentShowsItsKind) {
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        OneFrame<TMDIChildWnd> t(dir);
+        t.doc.SetTitle("");
+        t.frame->SetTemplateInfo(0, "Data Display");
+        t.frame->RedrawNonClient();
+        PumpPending();
+        EXPECT_EQ(t.frame->CaptionTitle(), "Data Display");
+        const QImage img = GrabWindow(t.frame);
+        const int W = img.width();
+        EXPECT_TRUE(HasDarkText(img, dir == Qt::LeftToRight ? QRect(30, 2, 60, 16)
+                                                            : QRect(W - 90, 2, 60, 16)));
+        GrabToPng(t.frame, olbem::test::ShotPath(std::string("mdi-untitled-") +
+                                                 (dir == Qt::LeftToRight ? "en" : "ar")));
+    }
+}
+
 TEST(ThemedMdiChild, BarToggleAndCommandsShowTheRebar) {
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         OneFrame<TMDIChildWnd> t(dir, true);
@@ -485,6 +503,7 @@ TEST(ThemedMdiChild, RightDragFromTheCaptionOffersTheDocument) {
         for (const QString& f : data->formats())
             seen->setData(f, data->data(f));
     });
+    const qebtest::AtScopeEnd undoSetDragLoop([&] { SetDragLoop(nullptr); });
     t.Press(QPoint(150, 8), Qt::RightButton);
     SetDragLoop(nullptr);
     ASSERT_TRUE(seen);
@@ -520,6 +539,38 @@ TEST(ThemedMdiChild, WorkspaceMenuFromTheIconBox) {
     t.Release(icon, Qt::RightButton);
     SetPopupPresenter(nullptr);
     EXPECT_EQ(items, 6); // "One WS" and five workspaces
+}
+
+// The system menu's workspace items ask the frame through the command chain, as every
+// pop-up item does: greyed and checked by its rules, and run by it.
+TEST(ThemedMdiChild, WorkspaceItemsTakeTheirStatesFromTheFramesRules) {
+    OneFrame<TMDIChildWnd> t;
+    struct Expected {
+        bool enabled, checked;
+    };
+    auto check = [&](const char* step, const std::vector<Expected>& items) {
+        SCOPED_TRACE(step);
+        // 4360..4364 the workspaces, 4365 "One WS".
+        for (std::uint32_t id = 4360; id <= 4365; ++id) {
+            const platform::gui::CmdUI ui = t.frame->QueryState(id);
+            EXPECT_TRUE(ui.m_handled) << id;
+            EXPECT_EQ(ui.m_enabled, items[id - 4360].enabled) << id;
+            EXPECT_EQ(ui.m_checked, items[id - 4360].checked ? 1 : 0) << id;
+        }
+    };
+    // A new frame shows on workspace 0 alone: that item is the one it cannot move to.
+    check("new", {{false, false}, {true, false}, {true, false}, {true, false}, {true, false},
+                  {true, true}});
+    ASSERT_TRUE(t.frame->ExecuteCommand(4365));
+    check("several workspaces", {{false, true}, {true, false}, {true, false}, {true, false},
+                                 {true, false}, {true, false}});
+    ASSERT_TRUE(t.frame->ExecuteCommand(4362));
+    check("on 0 and 2", {{true, true}, {true, false}, {true, true}, {true, false}, {true, false},
+                         {true, false}});
+    EXPECT_TRUE(t.frame->IsChildVisible());
+    std::string state;
+    ASSERT_EQ(t.frame->SendMessage(res::WmWorkspaceState, 0, LPARAM(&state)), 1);
+    EXPECT_EQ(state, "05");
 }
 
 } // namespace

@@ -5,9 +5,16 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QMimeData>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TPalette.h"
@@ -123,6 +130,7 @@ TEST(ThemeEditorSlots, ListTheSlotsOfTheTargetsCategory) {
 class ThemeEditorUpdate : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     const bool arabic = GetParam();
     test::SetUpThemedWindows();
     std::string error;
@@ -184,7 +192,6 @@ TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
         EXPECT_EQ(TBListCtrl::ItemColor(e.editor.Slots()->GetItemData(item)), 0u);
         EXPECT_FALSE(e.Visible(XThemEdit::kReset));
     }
-    SwitchResourceLanguage(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ThemeEditorUpdate, ::testing::Values(false, true),
@@ -214,6 +221,31 @@ TEST(ThemeEditorDrops, ADropOnTheSavedSwatchLeavesTheValueText) {
     // A number slot takes no drops.
     e.editor.SelectItem(ItemOf(e.editor, "WindowTitlePix"));
     EXPECT_EQ(e.editor.ColorDropped(1, 0xFF, edit), 0);
+}
+
+// A colour dragged from the palette reaches the editor through its own drop target.
+TEST(ThemeEditorDrops, AKovColorDragDroppedOnTheValueSetsTheColour) {
+    Editor e;
+    TargetWindow frame(2);
+    e.editor.SetTarget(&frame, &frame);
+    e.editor.ShowSlots();
+    e.editor.SelectItem(ItemOf(e.editor, "FrameActiveBg"));
+    QWidget* edit = e.editor.GetDlgItem(XThemEdit::kValue);
+    const QPoint at = edit->geometry().center();
+    QCursor::setPos(e.editor.mapToGlobal(at));
+    if (e.editor.mapFromGlobal(QCursor::pos()) != at)
+        GTEST_SKIP() << "this platform does not move the pointer";
+    std::string payload(8, '\0');
+    payload[0] = '\x56';
+    payload[1] = '\x34';
+    payload[2] = '\x12';
+    std::unique_ptr<QMimeData> data(platform::gui::MakeDragData(
+        {{platform::gui::RegisterClipboardFormat("KovColor"), payload}}));
+    const auto outcome =
+        platform::gui::SendDrop(&e.editor, data.get(), at, platform::gui::DROPEFFECT_COPY);
+    EXPECT_FALSE(outcome.performed); // the source sees no effect
+    EXPECT_EQ(e.editor.CurrentColor(), 0x123456u);
+    EXPECT_EQ(e.Value(), "#563412");
 }
 
 TEST(ThemeEditorPalette, WithoutATargetItEditsTheCurrentPalette) {

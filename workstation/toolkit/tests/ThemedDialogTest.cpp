@@ -12,11 +12,13 @@
 #include <QRadioButton>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/TControls.h"
 #include "workstation/toolkit/TD1.h"
+#include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
 
 using namespace platform::gui;
@@ -117,6 +119,12 @@ std::string Hex(COLORREF c) {
     std::snprintf(text, sizeof text, "%06x", unsigned(c));
     return text;
 }
+
+// Puts the current palette back however a test ends.
+struct TPaletteGuard {
+    olbem::TPalette* saved = olbem::GetCurrentPalette();
+    ~TPaletteGuard() { olbem::SetCurrentPalette(saved); }
+};
 
 // Records how it is closed.
 class ProbeDialog : public TD1 {
@@ -301,6 +309,7 @@ TEST_F(ThemedDialog, RadioClickClearsOnlyItsOwnGroup) {
 TEST_F(ThemedDialog, CloseButtonActsOnlyWhenReleasedOnIt) {
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
+    const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
     {
         ProbeDialog d(kTestDialog);
         ASSERT_TRUE(d.Create());
@@ -335,7 +344,6 @@ TEST_F(ThemedDialog, CloseButtonActsOnlyWhenReleasedOnIt) {
         PumpPending();
         EXPECT_EQ(d.cancels, 1);
     }
-    platform::EventLoop::SetCurrent(nullptr);
 }
 
 TEST_F(ThemedDialog, AnimatedTitleChangesUntilOk) {
@@ -407,7 +415,105 @@ TEST_F(ThemedDialog, TooltipKeepsItsFontAndFitsEachText) {
     EXPECT_EQ(PixelAt(shot, 2, 2), COLORREF(0x00B4FFFF));
 }
 
+// A group box shows its frame and caption whether or not the theme names its pen colour, and
+// a disabled radio or check box looks disabled: grey text and an inactive glyph.
+TEST_F(ThemedDialog, GroupBoxesShowAndDisabledButtonsLookDisabled) {
+    TPaletteGuard keep;
+    for (bool rtl : {false, true}) {
+        Resources::SetCurrent(rtl ? arabic() : english());
+        for (bool palette : {true, false}) {
+            const std::string name =
+                std::string(rtl ? "arabic" : "english") + (palette ? "" : "-no-palette");
+            olbem::SetCurrentPalette(palette ? keep.saved : nullptr);
+            TD1 d(kTestDialog);
+            ASSERT_TRUE(d.Create());
+            d.GetDlgItem(2002)->setEnabled(false);
+            const QImage shot = GrabWindow(&d);
+            GrabToPng(&d, olbem::test::ShotPath("td1-disabled-" + name));
+            // Group A's frame: the side away from its caption, half-way down, is drawn dark.
+            QWidget* group = nullptr;
+            for (QWidget* w : d.findChildren<QGroupBox*>())
+                if (!group || (w->x() < group->x()) == !rtl)
+                    group = w;
+            ASSERT_NE(group, nullptr);
+            const QPoint side = group->mapTo(&d, QPoint(0, group->height() / 2));
+            bool dark = false;
+            for (int dx = 0; dx < 2; ++dx)
+                for (int x : {side.x() + dx, group->mapTo(&d, QPoint(group->width() - 1 - dx, 0)).x()})
+                    dark = dark || PixelAt(shot, x, side.y()) < 0x808080;
+            EXPECT_TRUE(dark) << name;
+            // The disabled radio's text has no pixel as dark as the enabled one's.
+            auto darkest = [&](int id) {
+                QWidget* w = d.GetDlgItem(id);
+                int best = 255;
+                for (int y = 0; y < w->height(); ++y)
+                    for (int x = 0; x < w->width(); ++x) {
+                        const QPoint p = w->mapTo(&d, QPoint(x, y));
+                        const COLORREF c = PixelAt(shot, p.x(), p.y());
+                        best = std::min(best, (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3);
+                    }
+                return best;
+            };
+            EXPECT_LT(darkest(2001), 40) << name;
+            EXPECT_GT(darkest(2002), 90) << name;
+        }
+    }
+    Resources::SetCurrent(nullptr);
+}
+
+// A check box's text starts beside its glyph and a static's at its reading start, in either
+// direction; a long Arabic text stays whole within the box.
+TEST_F(ThemedDialog, TextsStartAtTheReadingStart) {
+    for (bool rtl : {false, true}) {
+        const std::string name = rtl ? "arabic" : "english";
+        Resources::SetCurrent(rtl ? arabic() : english());
+        TD1 d(kTestDialog);
+        ASSERT_TRUE(d.Create());
+        if (rtl)
+            d.SetDlgItemText(2005, "تغيير كلمة المرور");
+        const QImage shot = GrabWindow(&d);
+        GrabToPng(&d, olbem::test::ShotPath("td1-reading-start-" + name));
+        // The dark columns of a control, in its own x.
+        auto ink = [&](QWidget* w, int& first, int& last) {
+            first = last = -1;
+            for (int x = 0; x < w->width(); ++x)
+                for (int y = 2; y < w->height() - 2; ++y) {
+                    const QPoint p = w->mapTo(&d, QPoint(x, y));
+                    const COLORREF c = PixelAt(shot, p.x(), p.y());
+                    if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 60) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                    }
+                }
+        };
+        QWidget* box = d.GetDlgItem(2005);
+        const int side = box->height();
+        int first = 0, last = 0;
+        ink(box, first, last);
+        ASSERT_GE(first, 0) << name;
+        // The glyph's square at the start edge; the text within 10 pixels past it, and clear
+        // of the far end's rounded corner.
+        if (rtl) {
+            EXPECT_GE(last, box->width() - side - 16) << name;
+            EXPECT_GT(first, 4) << name;
+        } else {
+            EXPECT_LE(first, side + 10) << name;
+            EXPECT_LT(last, box->width() - 4) << name;
+        }
+        QWidget* label = d.GetDlgItem(2010);
+        ink(label, first, last);
+        ASSERT_GE(first, 0) << name;
+        if (rtl)
+            EXPECT_GE(last, label->width() - 4) << name;
+        else
+            EXPECT_LE(first, 3) << name;
+    }
+    Resources::SetCurrent(nullptr);
+}
+
 TEST_F(ThemedDialog, Screenshots) {
+    const qebtest::AtScopeEnd undoSetCurrent([] { Resources::SetCurrent(nullptr); });
     for (bool rtl : {false, true}) {
         if (rtl)
             Resources::SetCurrent(arabic());

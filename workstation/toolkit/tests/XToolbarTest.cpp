@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
@@ -104,10 +105,23 @@ TEST(XToolbar, StatesPaintTheirFillsAndImages) {
         t.bar->SetPressedItem(-1);
         t.bar->SetHotItem(-1);
 
-        // Disabled: the image's shape in black.
+        // Disabled: the image in light greys that keep its details (a dark image with a
+        // light middle, as the Save button's, is no black block).
+        QImage framed = Square(kBlue);
+        framed.setPixel(7, 6, qRgb(255, 255, 255));
+        EXPECT_TRUE(t.bar->SetButtonBitmap(103, 0, framed));
         t.bar->EnableButton(103, false);
         img = GrabWindow(t.bar);
-        EXPECT_EQ(PixelAt(img, r3.center().x(), r3.center().y()), 0u);
+        const QPoint square(r3.left() + (24 - 16) / 2 + 5, r3.top() + (24 - 15) / 2 + 4);
+        const COLORREF edge = PixelAt(img, square.x(), square.y());
+        const COLORREF middle = PixelAt(img, square.x() + 2, square.y() + 2);
+        EXPECT_EQ(GetRValue(edge), GetGValue(edge));
+        EXPECT_EQ(GetGValue(edge), GetBValue(edge));
+        EXPECT_GE(GetRValue(edge), 128);
+        EXPECT_GT(GetRValue(middle), GetRValue(edge)) << "the light middle still shows";
+        for (int y = r3.top(); y <= r3.bottom(); ++y)
+            for (int x = r3.left(); x <= r3.right(); ++x)
+                EXPECT_NE(PixelAt(img, x, y), 0u) << x << "," << y;
         EXPECT_EQ(PixelAt(img, r3.left() + 1, r3.top() + 1), bg);
         GrabToPng(t.bar, olbem::test::ShotPath("toolbar-states-" + lang));
     }
@@ -262,6 +276,7 @@ TEST(TToolBar, ContextMenuOnlyInsideARebar) {
     SetPopupPresenter([&](const Menu& m, QPoint at, std::uint32_t flags, Window* owner) {
         shown.push_back({m.GetMenuItemCount() ? m.ItemAt(0)->text : "", at, flags, owner});
     });
+    const qebtest::AtScopeEnd undoSetPopupPresenter([&] { SetPopupPresenter(nullptr); });
     auto rightClick = [](QWidget* w) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(w, &e);
@@ -286,7 +301,6 @@ TEST(TToolBar, ContextMenuOnlyInsideARebar) {
     EXPECT_EQ(shown[0].at, banded->mapToGlobal(QPoint(5, 5)));
     EXPECT_EQ(shown[0].flags, kPopupRightButton);
     EXPECT_EQ(shown[0].owner, banded);
-    SetPopupPresenter(nullptr);
     Resources::RemoveModule(menus);
 }
 

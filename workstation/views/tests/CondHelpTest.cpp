@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include "platform/core/PathMap.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/queries/Filter.h"
 #include "recordsets/records/WRset.h"
@@ -331,6 +334,30 @@ TEST_F(CondHelpTest, SelectionPickerListsListFilesAndHelpIsSwallowed) {
 
     EXPECT_EQ(h->SendMessage(0x0053, 0, 0), 1);
     EXPECT_EQ(std::uint32_t(h->SendMessage(0x0366, 0, 0)), 0x80890400u);
+}
+
+// Without a folder of its own the picker lists the data root's lists, wherever the program
+// was started from.
+TEST_F(CondHelpTest, SelectionPickerReadsTheDataRootNotTheWorkingDirectory) {
+    const std::filesystem::path started = std::filesystem::path(QEB_SHOTS_DIR) / "condhelp-cwd";
+    std::filesystem::create_directories(started);
+    std::ofstream(started / "Stray.lst") << "x";
+    std::ofstream(platform::PathMap::Root() / "Rooted.lst") << "x";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(started);
+    std::unique_ptr<CondHelp> h = Make();
+    std::vector<std::string> offered;
+    h->SetPicker([&](MList& picker) {
+        EXPECT_TRUE(picker.Create());
+        auto* combo = qobject_cast<QComboBox*>(picker.GetDlgItem(MList::kCombo));
+        for (int i = 0; combo && i < combo->count(); ++i)
+            offered.push_back(combo->itemText(i).toStdString());
+        return int(platform::gui::IDCANCEL);
+    });
+    h->OnSelections();
+    std::filesystem::current_path(before);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Rooted"), offered.end());
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), "Stray"), offered.end());
 }
 
 TEST_F(CondHelpTest, ArabicHelperIsMirrored) {

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
@@ -36,9 +37,11 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/ZorvView.h"
 
 namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
@@ -430,6 +433,77 @@ TEST_F(GridActionsTest, SymbolActionsSendTheirServerLines) {
                              }));
 }
 
+// The context menu's openers reach the application's openers with the first selected row's
+// symbol; without a selected row, or without the stream, they open nothing.
+TEST_F(GridActionsTest, ContextMenuOpenersTakeTheSelectedRowsSymbol) {
+    struct Port : GridOpenerPort {
+        std::vector<std::string> calls;
+        GridView* OpenListView(GridView&, int) override { return nullptr; }
+        GridView* DuplicateAll(GridView&) override { return nullptr; }
+        GridView* DuplicateEmpty(GridView&) override { return nullptr; }
+        void SendPass(bool, const std::string&) override {}
+        GridView* OpenOrdersView(GridView&, const std::string& symbol, int side) override {
+            calls.push_back("orders " + symbol + " " + std::to_string(side));
+            return nullptr;
+        }
+        GridView* OpenFullQuoteView(const std::string& symbol, int language) override {
+            calls.push_back("quote " + symbol + " " + std::to_string(language));
+            return nullptr;
+        }
+        GridView* OpenHistoryView(const std::string&, int) override { return nullptr; }
+        GridView* OpenTradesView(const std::string& symbol, int language) override {
+            calls.push_back("trades " + symbol + " " + std::to_string(language));
+            return nullptr;
+        }
+        bool OpenChart(const std::string& symbol, int unit, int count) override {
+            calls.push_back("chart " + symbol + " " + std::to_string(unit) + " " +
+                            std::to_string(count));
+            return true;
+        }
+        GridView* OpenSelection(const std::string& file, const std::string& symbol) override {
+            calls.push_back("sel " + file + " " + symbol);
+            return nullptr;
+        }
+    } port;
+    GridOpenerPort::Set(&port);
+    Quotes q("OpenerQuotes");
+    GridView* v = View("OpenerQuotes", 1);
+    struct Case {
+        std::uint32_t command;
+        std::string call; // for the second row, S2; empty: nothing opens
+    } const cases[] = {
+        {32942, "chart S2 3 1"},
+        {32943, "chart S2 3 2"},
+        {32944, "chart S2 3 5"},
+        {32945, "chart S2 3 10"},
+        {32946, "chart S2 4 1"},
+        {32950, "chart S2 5 1"},
+        {32924, "sel orders5-sum.sel S2"},
+        {32983, "sel allorders-sum.sel S2"},
+        {32953, "sel orders10-sum.sel S2"},
+        {32955, "orders S2 0"},
+        {32956, "orders S2 1"},
+        {33011, "quote S2 1"},
+        {32982, ""}, // trades by price: only while a stream is on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        port.calls.clear();
+        Select(v, {});
+        EXPECT_TRUE(v->ExecuteCommand(c.command));
+        EXPECT_TRUE(port.calls.empty()); // no row: nothing
+        Select(v, {1});
+        EXPECT_TRUE(v->ExecuteCommand(c.command));
+        EXPECT_EQ(port.calls,
+                  c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
+    }
+    services.passFlags = 2;
+    port.calls.clear();
+    EXPECT_TRUE(v->ExecuteCommand(32982));
+    EXPECT_EQ(port.calls, std::vector<std::string>{"trades S2 1"});
+    GridOpenerPort::Set(nullptr);
+}
+
 TEST_F(GridActionsTest, ASectorDuplicateNarrowsACopyToTheRowsSectorInBothLanguages) {
     Table quotes("SectorQuotes", {"SymbolID", "Close", "Name", "Sector_ID"});
     quotes.Write("S1", {"S1", "1001", "Bank S1", "3"});
@@ -478,10 +552,17 @@ TEST_F(GridActionsTest, ASectorDuplicateNarrowsACopyToTheRowsSectorInBothLanguag
             EXPECT_EQ(copy->GetDocument()->GetTitle(), "Banks");
             EXPECT_EQ(Column0(copy), c.rows);
             EXPECT_EQ(source->Core().Definition().filter, c.filter);
-            if (*c.filter == 0) {
-                copy->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
-                Shot(copy, std::string("sector-copy-") + (language ? "ar" : "en"));
+            // The copy in the source's language: its headers and its direction.
+            EXPECT_EQ(copy->Language(), language);
+            EXPECT_EQ(copy->layoutDirection(), language ? Qt::RightToLeft : Qt::LeftToRight);
+            for (int column = 0; column < source->List().GetColumnCount(); ++column) {
+                platform::gui::ListColumn mine, theirs;
+                ASSERT_TRUE(copy->List().GetColumn(column, mine));
+                ASSERT_TRUE(source->List().GetColumn(column, theirs));
+                EXPECT_EQ(mine.text, theirs.text) << column;
             }
+            if (*c.filter == 0)
+                Shot(copy, std::string("sector-copy-") + (language ? "ar" : "en"));
         }
         views.clear();
         services.opened.clear();
@@ -634,13 +715,20 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
         EXPECT_EQ((GetMenuState(m, 1, MF_BYPOSITION) & MF_GRAYED) != 0, row == 1) << row;
         DestroyMenu(m);
     }
-    // A view without columns has the menu of views without symbols, and a right click on
-    // it shows that menu.
+    // A view without columns: the menu of a view without symbols, with the Display Builder
+    // that gives it its columns.
     GridView empty;
     m = empty.BuildContextMenu(-1);
     ASSERT_NE(m, 0u);
-    EXPECT_EQ(Ids(m), Ids(noSymbols->BuildContextMenu(-1)));
+    EXPECT_TRUE(Has(m, kCmdDatabaseOpen));
+    EXPECT_TRUE(Has(m, kCmdDuplicateEmpty));
+    EXPECT_FALSE(Has(m, kCmdHistory));
     DestroyMenu(m);
+    // ... and so do the views with columns.
+    m = withSymbols->BuildContextMenu(-1);
+    EXPECT_TRUE(Has(m, kCmdDatabaseOpen));
+    DestroyMenu(m);
+    // A right click on the empty view opens that menu.
     empty.resize(300, 120);
     empty.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
@@ -656,10 +744,12 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     QTest::mouseClick(empty.windowHandle(), Qt::RightButton, {},
                       empty.List().viewport()->mapTo(&empty, QPoint(30, 30)));
     PumpPending();
-    EXPECT_FALSE(shown.empty()) << "a right click on an empty grid opens its menu";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), kCmdDatabaseOpen), shown.end())
+        << "a right click on an empty grid opens its menu";
 }
 
 TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     Quotes q("ShownMenuQuotes");
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
@@ -669,9 +759,10 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
         ASSERT_NE(h, 0u);
         const Menu* menu = MenuFromHandle(h);
         ASSERT_NE(menu, nullptr);
+        // With the view's key for it, the same in both languages.
         EXPECT_EQ(menu->GetMenuString(kCmdHistory, 0),
-                  language ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE"
-                           : "History");
+                  language ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE\tF6"
+                           : "History\tF6");
         DestroyMenu(h);
         // Opened as a right click opens it: owner-drawn, the texts on the reading side.
         const std::string tag = language ? "ar" : "en";
@@ -694,7 +785,25 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
         v->OnContextMenu(v->List().viewport()->mapToGlobal(QPoint(20, 8)), Qt::NoModifier);
         EXPECT_TRUE(seen) << tag;
     }
-    SwitchResourceLanguage(false);
+}
+
+// A right click on a view without columns opens its menu, and the Display Builder is on it.
+TEST_F(GridMenusTest, AnEmptyViewsRightClickOffersTheDisplayBuilder) {
+    GridView empty;
+    empty.resize(300, 120);
+    empty.show();
+    PumpPending();
+    bool builder = false, seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        seen = true;
+        builder = GetMenuState(popup->Handle(), kCmdDatabaseOpen, MF_BYCOMMAND) != 0xFFFFFFFFu;
+        popup->close();
+    });
+    empty.OnContextMenu(empty.List().viewport()->mapToGlobal(QPoint(20, 20)), Qt::NoModifier);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(builder);
 }
 
 TEST_F(GridMenusTest, SymbolListsAreNumberedByPositionInEveryListPopup) {
@@ -832,6 +941,7 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         shown.push_back(file);
         return true;
     });
+    const qebtest::AtScopeEnd undoSetOpener([&] { Elink::SetOpener(nullptr); });
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         SwitchResourceLanguage(language == 1);
@@ -875,7 +985,6 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
     views.pop_back();
     PumpPending();
     EXPECT_TRUE(dialog.isNull());
-    Elink::SetOpener(nullptr);
 }
 
 // ---- drags between views ----

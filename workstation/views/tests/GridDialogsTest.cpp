@@ -18,6 +18,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/TestSupport.h"
@@ -334,6 +335,7 @@ TEST_F(GridDialogsTest, HelpKeySendsTheHelpCommandUnlessAModifierIsHeld) {
     MainWindow main;
     ToolkitServices* old = GetToolkitServices();
     SetToolkitServices(&main);
+    const qebtest::AtScopeEnd undoSetToolkitServices([&] { SetToolkitServices(old); });
     ExportDlg d;
     ASSERT_TRUE(d.Create());
     d.show();
@@ -350,7 +352,6 @@ TEST_F(GridDialogsTest, HelpKeySendsTheHelpCommandUnlessAModifierIsHeld) {
     // Without a main window nothing is sent.
     SetToolkitServices(nullptr);
     EXPECT_FALSE(OnDialogHelp(d, Qt::NoModifier));
-    SetToolkitServices(old);
 }
 
 // ---- from the view's commands ----

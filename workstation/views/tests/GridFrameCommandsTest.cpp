@@ -17,6 +17,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -191,6 +192,9 @@ struct MainWindow : ToolkitServices {
 };
 
 TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoDirection(
+        [] { QApplication::setLayoutDirection(Qt::LeftToRight); });
     using platform::gui::GrabToPng;
     using platform::gui::PumpPending;
     for (int language : {0, 1}) {
@@ -202,6 +206,7 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
         MainWindow main;
         ToolkitServices* old = GetToolkitServices();
         SetToolkitServices(&main);
+        const qebtest::AtScopeEnd undoSetToolkitServices([&] { SetToolkitServices(old); });
         // The Arabic program runs right to left.
         QApplication::setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
         GridView view;
@@ -239,7 +244,6 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
         EXPECT_EQ(view.CurrentColumn(), 1);
         EXPECT_EQ(view.FrozenColumnCount(), 2); // the chosen Freeze ran on column 1
         EXPECT_EQ(main.commands, std::vector<std::uint32_t>{1580});
-        SetToolkitServices(old);
         SwitchResourceLanguage(false);
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }

@@ -39,8 +39,9 @@ struct FakeRows : GridRows {
 
 struct FakeSink : GridSink {
     std::vector<std::vector<std::string>> list;
-    int countChanges = 0, invalidations = 0;
+    int countChanges = 0, invalidations = 0, writes = 0;
     void SetCellText(int row, int column, const std::string& text) override {
+        ++writes;
         auto& r = list.at(static_cast<std::size_t>(row));
         if (r.size() <= static_cast<std::size_t>(column))
             r.resize(static_cast<std::size_t>(column) + 1);
@@ -112,6 +113,20 @@ TEST(GridLiveUpdates, CellsInSightAreReadStoredWrittenAndMarked) {
         for (int i = 0; i < kHighlightTicks; ++i)
             f.live.TickHighlights();
     }
+}
+
+TEST(GridLiveUpdates, ATextThatDidNotChangeIsNotWrittenAgain) {
+    Fixture f;
+    f.rows.rows[2].cells[1] = "1,150";
+    f.live.OnUpdate(2, {1});
+    ASSERT_EQ(f.sink.writes, 1);
+    // The same texts again, as a feed sends an unchanged field: nothing written or marked anew.
+    for (int i = 0; i < kHighlightTicks; ++i)
+        f.live.TickHighlights();
+    const int writes = f.sink.writes;
+    f.live.OnUpdate(2, {0, 1, 2});
+    EXPECT_EQ(f.sink.writes, writes);
+    EXPECT_EQ(f.live.Highlights().Find(&f.rows.rows[2], 1), nullptr);
 }
 
 TEST(GridLiveUpdates, OutOfSightAndMissingCells) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/queries/GRset.h"
@@ -159,6 +160,8 @@ TEST_F(GridLoopbackTest, AnOpenedViewShowsTheFeedsRowsAndItsTicks) {
     GridView* view = Open("Market.sav", MarketView("Market|", "SymbolID"));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->Core().IsOpen()) << view->Core().QueryText();
+    // Titled by its caption, as when it was saved, not by its file.
+    EXPECT_EQ(view->GetDocument()->GetTitle(), "Market");
     ASSERT_EQ(view->List().GetRowCount(), 6);
     const char* sorted[] = {"EGS30901C010", "EGS3G0Z1C014", "EGS48031C016",
                             "EGS60121C018", "EGS65571C019", "EGS70431C019"};
@@ -238,6 +241,7 @@ TEST_F(GridLoopbackTest, SymbolActionLinesReachTheServerAndOrdersAreAskedAgain) 
         std::vector<std::unique_ptr<GridView>> views;
     } services(m_port->Session());
     SetGridActionServices(&services);
+    const qebtest::AtScopeEnd undoSetGridActionServices([&] { SetGridActionServices(nullptr); });
     ResetOrderWatch();
     GridView* view = Open("Actions.sav", MarketView("Market|", "SymbolID"));
     ASSERT_NE(view, nullptr);
@@ -278,7 +282,6 @@ TEST_F(GridLoopbackTest, SymbolActionLinesReachTheServerAndOrdersAreAskedAgain) 
     ASSERT_TRUE(Pump([&] { return count(1, orders) >= 1; }));
     EXPECT_EQ(count(0, orders), 1);
     EXPECT_EQ(count(1, orders), 1);
-    SetGridActionServices(nullptr);
     ResetOrderWatch();
 }
 

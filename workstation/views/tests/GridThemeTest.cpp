@@ -13,6 +13,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/resources/ResourceIds.h"
@@ -276,6 +277,7 @@ TEST_F(GridThemeTest, TheMarketListViewsDefaultsAndTheThemeEditor) {
         std::vector<std::pair<XThemeBase*, GridView*>> calls;
     } editor;
     SetGridActionServices(&editor);
+    const qebtest::AtScopeEnd undoSetGridActionServices([&] { SetGridActionServices(nullptr); });
     auto view = Make(0);
     XThemeBase* theme = view.get();
     ASSERT_TRUE(view->ExecuteCommand(kCmdTheme));
@@ -285,7 +287,6 @@ TEST_F(GridThemeTest, TheMarketListViewsDefaultsAndTheThemeEditor) {
     ASSERT_TRUE(view->ExecuteCommand(kCmdTheme));
     GridView* const address = view.get();
     view.reset();
-    SetGridActionServices(nullptr);
     using Call = std::pair<XThemeBase*, GridView*>;
     EXPECT_EQ(editor.calls,
               (std::vector<Call>{{theme, address}, {theme, address}, {theme, nullptr}}));

@@ -47,7 +47,9 @@ namespace {
 struct FakePort : GridListPort {
     std::vector<std::map<int, std::string>> rows;
     int refreshes = 0;
+    std::vector<std::pair<int, int>> writes; // (row, column) of every cell write
     void SetCellText(int row, int column, const std::string& text) override {
+        writes.emplace_back(row, column);
         rows.at(static_cast<std::size_t>(row))[column] = text;
     }
     void InsertRow(int row, const std::string& first) override {
@@ -92,6 +94,31 @@ TEST(GridViewCoreTest, OpensTheDefinitionsQueryAndFillsTheList) {
     EXPECT_EQ(core.Columns(0)[1].label, "Close");
 }
 
+TEST(GridViewCoreTest, AnUpdateWritesOnlyTheCellsOfItsChangedFields) {
+    Market m("CoreChanged");
+    FakePort port;
+    GridViewCore core(port);
+    ASSERT_TRUE(core.Load(GridViewTestBytes("CoreChanged", 0), 0, nullptr));
+    ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
+    struct Case {
+        const char* update;
+        std::vector<std::pair<int, int>> written;
+    };
+    const Case cases[] = {
+        {"1=1100;", {{1, 1}}},           // the close alone
+        {"1=1100;", {}},                 // the same close again
+        {"2=Bank Two;1=1100.0;", {{1, 2}}}, // a new name; the close reads the same
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.update);
+        port.writes.clear();
+        m.t.WriteRec("B", c.update);
+        EXPECT_EQ(port.writes, c.written);
+    }
+    EXPECT_EQ(port.rows[1][1], "1,100");
+    EXPECT_EQ(port.rows[1][2], "Bank Two");
+}
+
 TEST(GridViewCoreTest, CellColours) {
     Market m("CoreColours");
     FakePort port;
@@ -132,6 +159,23 @@ TEST(GridViewCoreTest, CellColours) {
     EXPECT_EQ(port.refreshes, 1);
     core.RefreshRows();
     EXPECT_EQ(port.RowCount(), 0);
+}
+
+// Whatever path a file carries, a loaded view reads the local database, and saves that.
+TEST(GridViewCoreTest, ALoadedViewTakesTheLocalDatabasePath) {
+    FakePort port;
+    GridViewCore core(port);
+    ViewDefinition elsewhere;
+    elsewhere.dbPath = "d:\\other\\remote.mdb";
+    elsewhere.table = "Quotes";
+    for (const std::vector<std::uint8_t>& bytes :
+         {GridViewTestBytes("Quotes", 0), SaveViewFile(elsewhere)}) {
+        ASSERT_TRUE(core.Load(bytes, 0, nullptr));
+        EXPECT_EQ(core.Definition().dbPath, kLocalDbPath);
+    }
+    platform::Archive ar(SaveViewFile(core.Definition()));
+    std::string tail;
+    EXPECT_EQ(ar.ReadMixedString(&tail), kLocalDbPath);
 }
 
 TEST(GridViewCoreTest, DefinitionsThatCannotOpen) {

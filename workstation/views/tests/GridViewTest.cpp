@@ -29,6 +29,7 @@
 #include "platform/core/AudioWav.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/TestSupport.h"
@@ -668,6 +669,8 @@ TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
         relayed.push_back(std::to_string(msg) +
                           (&view == target.view.get() ? " target" : " other"));
     });
+    const qebtest::AtScopeEnd undoSetToolWindowRelay(
+        [&] { GridView::SetToolWindowRelay(nullptr); });
     ColumnDef& from = *source.view->Core().Definition().columns[1];
     from.m_backColor = 0x00AA00;
     from.m_textColor = 0x0000AA;
@@ -711,7 +714,6 @@ TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
                                          platform::gui::DROPEFFECT_COPY)
                      .performed);
     delete off;
-    GridView::SetToolWindowRelay(nullptr);
 }
 
 TEST(GridViewMenus, TheColumnSubmenuIsMarkedOnlyWithItsTickItem) {
@@ -826,6 +828,7 @@ TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
         player.plays = c.plays;
         player.seconds = c.seconds;
         GridView::SetAlarmPlayer(&player);
+        const qebtest::AtScopeEnd undoSetAlarmPlayer([&] { GridView::SetAlarmPlayer(nullptr); });
         Shown w(0);
         ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmTable", "c:\\Qeb\\alarm.wav")));
         ASSERT_TRUE(w.view->OpenQuery());
@@ -860,7 +863,6 @@ TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
         EXPECT_EQ(w.view->FrameIcon(), kAlarmIconOff);
         w.loop.Advance(10000);
         EXPECT_EQ(player.calls.size(), 2u);
-        GridView::SetAlarmPlayer(nullptr);
     }
 }
 
@@ -869,6 +871,7 @@ TEST(GridViewAlarm, ASoundNamedOutsideTheDataRootIsNeverPlayed) {
     q.Register();
     FakePlayer player;
     GridView::SetAlarmPlayer(&player);
+    const qebtest::AtScopeEnd undoSetAlarmPlayer2([&] { GridView::SetAlarmPlayer(nullptr); });
     Shown w(0);
     ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmOutside", "..\\..\\etc\\x.wav")));
     ASSERT_TRUE(w.view->OpenQuery());
@@ -877,7 +880,6 @@ TEST(GridViewAlarm, ASoundNamedOutsideTheDataRootIsNeverPlayed) {
     platform::gui::PumpPending();
     w.loop.Advance(1000);
     EXPECT_EQ(player.calls, (std::vector<std::string>{"tone 400 300"}));
-    GridView::SetAlarmPlayer(nullptr);
 }
 
 // Sign changes between samples that are not zero.
@@ -929,6 +931,7 @@ TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTh
         AudioAlarmPlayer player(std::make_unique<platform::AudioFileOutput>(w.loop, heard));
         ASSERT_EQ(player.Start(), "");
         GridView::SetAlarmPlayer(&player);
+        const qebtest::AtScopeEnd undoSetAlarmPlayer3([&] { GridView::SetAlarmPlayer(nullptr); });
         ASSERT_TRUE(w.view->LoadDefinition(
             WithAlarmSound("GridAlarmWave", std::string("c:\\Qeb\\") + c.file)));
         ASSERT_TRUE(w.view->OpenQuery());
@@ -949,7 +952,6 @@ TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTh
             EXPECT_NE(player.LastError().find("not PCM"), std::string::npos);
         }
         ASSERT_TRUE(w.view->ExecuteCommand(kCmdResetAlarm));
-        GridView::SetAlarmPlayer(nullptr);
     }
 }
 
@@ -988,8 +990,8 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     log.clear();
     q.Write("S2", 1250);
     platform::gui::PumpPending();
-    // The record's written fields, changed or not, as the list gets them.
-    EXPECT_EQ(log, (std::vector<std::string>{"1,0=S2", "1,1=1,250", "1,2=Bank S2"}));
+    // Of the record's written fields only the cell whose text changed reaches the link.
+    EXPECT_EQ(log, (std::vector<std::string>{"1,1=1,250"}));
     log.clear();
     w.view->SetLanguage(1);
     EXPECT_EQ(log.back(), "header");
@@ -1072,6 +1074,7 @@ TEST(GridViewDefinition, AReceivedLayoutReplacesTheViewOnlyWhenWhole) {
     b.Write("S7", 77);
     std::vector<std::string> reported;
     GridView::SetErrorReporter([&](const std::string& e) { reported.push_back(e); });
+    const qebtest::AtScopeEnd undoSetErrorReporter([&] { GridView::SetErrorReporter(nullptr); });
     Shown w(0);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSentA", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
@@ -1093,7 +1096,6 @@ TEST(GridViewDefinition, AReceivedLayoutReplacesTheViewOnlyWhenWhole) {
     EXPECT_EQ(w.Text(3, 0), "S7");
     EXPECT_EQ(w.Text(3, 1), "77");
     EXPECT_EQ(reported.size(), 1u);
-    GridView::SetErrorReporter(nullptr);
 }
 
 TEST(GridViewDefinition, ACopyQueriesTheSameRowsAndSavesTheSameColumns) {

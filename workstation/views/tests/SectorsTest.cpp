@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
@@ -118,6 +119,7 @@ TEST(SectorsTest, ADoubleClickPostsAtMostOneChoiceToALiveTarget) {
 }
 
 TEST(SectorsTest, ThePickerInBothLanguages) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     EnsureApplication();
     ASSERT_TRUE(InstallProgramResources());
     std::filesystem::create_directories(QEB_SHOTS_DIR);
@@ -138,7 +140,6 @@ TEST(SectorsTest, ThePickerInBothLanguages) {
         EXPECT_EQ(s.Tree()->layoutDirection() == Qt::RightToLeft, arabic);
         s.hide();
     }
-    SwitchResourceLanguage(false);
 }
 
 } // namespace

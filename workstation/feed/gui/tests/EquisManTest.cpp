@@ -204,7 +204,9 @@ TEST_F(EquisManTest, BothPagesInEnglishAndArabic) {
         bool arabic;
         const char* daily;
         const char* suffix;
-    } const cases[] = {{false, "Daily", "en"}, {true, "يومي", "ar"}};
+        const char* heads[4]; // of the daily list
+    } const cases[] = {{false, "Daily", "en", {"Isin", "Name", "Arab Name", "Last Date"}},
+                       {true, "يومي", "ar", {"الرمز", "الاسم", "الاسم العربي", "آخر تاريخ"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suffix);
         ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
@@ -221,6 +223,23 @@ TEST_F(EquisManTest, BothPagesInEnglishAndArabic) {
         man.SetActivePage(1);
         platform::gui::PumpPending();
         EXPECT_TRUE(platform::gui::GrabToPng(&man, shots + "equis-daily-" + c.suffix + ".png"));
+        // The headers speak the interface's language.
+        QTreeWidget* daily = man.DailyPage().List();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(daily->headerItem()->text(i).toStdString(), c.heads[i]) << i;
+        // A right-aligned column's text ends at its cell's right edge in either direction.
+        QTreeWidgetItem* first = daily->topLevelItem(0);
+        ASSERT_NE(first, nullptr);
+        const QRect cell = daily->visualItemRect(first).intersected(
+            QRect(daily->header()->sectionViewportPosition(2), 0,
+                  daily->header()->sectionSize(2), daily->viewport()->height()));
+        const QImage shot = platform::gui::GrabWindow(daily->viewport());
+        int last = -1;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    last = x;
+        EXPECT_GE(last, cell.right() - 12) << "the Arabic name ends at the right";
         man.hide();
     }
 }

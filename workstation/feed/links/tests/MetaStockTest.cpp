@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 #include "series/PGraph.h"
 #include "workstation/feed/requests/SinkKinds.h"
 
 #include <map>
+#include <set>
 
 #include <algorithm>
 #include <array>
@@ -402,6 +404,9 @@ TEST_F(Folder, DailyBarsReadBackThroughTheLibraryAndTheDescription) {
     EXPECT_EQ(rows[0], (std::vector<float>{1240301, 10, 20, 5, 10, 100}));
     std::string data = TestReader::Read(root / "Daily" / "F1.DAT");
     EXPECT_EQ(Hex(data.substr(24 + 4, 4)), "00002084"); // open 10.0 as MBF
+    std::string e = TestReader::Read(root / "Daily" / "EMASTER");
+    EXPECT_EQ(e.substr(192 + 6, 4), std::string("\x06\x3f\0 ", 4)); // fields, bits, chart flag
+    EXPECT_EQ(e.substr(192 + 126, 4), U32(20240301));
 
     // A date written again replaces its bar; a bar before the others goes in front.
     std::vector<MetaStockBar> again = {{15, 14, 16, 13, 50, 20240302, 0, 0, 0},
@@ -443,6 +448,8 @@ TEST_F(Folder, BeyondTheFirst255SecuritiesTheExtendedIndexTakesOver) {
     EXPECT_EQ(Hex(x.substr(0, 4)), "5dfe584d");
     EXPECT_EQ(x.substr(150 + 1, 5), std::string("S255\0", 5));
     EXPECT_EQ(std::uint8_t(x[150 + 65]) | std::uint8_t(x[150 + 66]) << 8, 256);
+    EXPECT_EQ(x.substr(10, 12), U16(45) + U16(0) + U16(45) + U16(0) + U16(301) + U16(0));
+    EXPECT_EQ(x.substr(150 + 104, 16), U32(19000101) + U32(20240301) + U32(0) + U32(20240301));
     auto stored = Stored("D", "S299", 0);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(reader.Bars("F300.MWD", 6)[0][0], 1240301);
@@ -511,13 +518,221 @@ TEST_F(Folder, AnotherProcesssLockMakesTheWriterGiveUp) {
     EXPECT_EQ(Stored("D", "ABC", 0).size(), 2u);
 }
 
+std::string Mbf(float f) {
+    return U32(ToMbf(f));
+}
+
+// A folder as another program leaves it: ABC in F3.DAT at MASTER record 1, XYZ in F260.MWD at
+// XMASTER record 1, with bytes of that program's own in the headers and records.
+void WriteForeignFolder(const fs::path& dir) {
+    fs::create_directories(dir);
+    auto put = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    };
+    put("MASTER", Fixture(53, {{0, U16(1)},                 // records
+                               {2, U16(3)},                 // highest file number
+                               {49, "\x12\x34\x56\x78"}}) + // serial number
+                      Fixture(53, {{0, "\x03"},             // F3.DAT
+                                   {1, U16(0x65)},          // file type
+                                   {3, "\x18\x06"},         // 24 bytes, 6 fields
+                                   {7, "ABC LTD         "}, // name
+                                   {25, Mbf(1240102)},      // first date
+                                   {29, Mbf(1240103)},      // last date
+                                   {33, "D"},               // daily
+                                   {36, "ABC           "},  // symbol
+                                   {50, " *"}}));           // chart flag
+    put("EMASTER", Fixture(192, {{0, U16(1)}, {2, U16(3)}, {53, "Vendor text"}}) +
+                       Fixture(192, {{0, "66"},                       // version
+                                     {2, "\x03"},                     // F3.DAT
+                                     {6, "\x06\x3f"},                 // 6 fields, their bits
+                                     {9, "*"},                        // chart flag
+                                     {11, "ABC"},                     // symbol
+                                     {32, "ABC LTD"},                 // name
+                                     {60, "D"},                       // daily
+                                     {64, F32(1240102)},              // first date
+                                     {72, F32(1240103)},              // last date
+                                     {126, U32(20240102)},            // first date again
+                                     {139, "ABC LIMITED COMPANY"}})); // long name
+    put("XMASTER", Fixture(150, {{0, "\x5d\xfe\x58\x4d"},             // magic
+                                 {10, U16(1)},                        // records
+                                 {14, U16(1)},                        // records again
+                                 {18, U16(261)},                      // next file number
+                                 {22, "XVendor"}}) +
+                       Fixture(150, {{0, "\x01"},             // in use
+                                     {1, "XYZ"},              // symbol
+                                     {16, "XYZ HOLDINGS"},    // name
+                                     {62, "D"},               // daily
+                                     {65, U16(260)},          // F260.MWD
+                                     {70, "\x3f"},            // field bits
+                                     {80, U32(19800317)},     // the program's own
+                                     {104, U32(19900101)},    // collection date
+                                     {108, U32(20240102)},    // first date
+                                     {116, U32(20240103)}})); // last date
+    std::string bars = Fixture(24, {{2, U16(3)}});            // two bars
+    for (int day : {2, 3})
+        bars += Mbf(1240100 + day) + Mbf(10) + Mbf(12) + Mbf(9) + Mbf(11) + Mbf(500);
+    put("F3.DAT", bars);
+    put("F260.MWD", bars);
+}
+
+// Offsets where two byte strings differ outside [from, to) (a longer one differs at every
+// added byte).
+std::vector<std::size_t> DifferencesOutside(const std::string& a, const std::string& b,
+                                            std::size_t from, std::size_t to) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        if ((i < from || i >= to) && (i >= a.size() || i >= b.size() || a[i] != b[i]))
+            out.push_back(i);
+    return out;
+}
+
+TEST_F(Folder, AFolderFromAnotherProgramReadsAndAppendingKeepsItsBytes) {
+    const fs::path dir = root / "D";
+    WriteForeignFolder(dir);
+    MSFL_SECURITY_INFO info{};
+    ASSERT_EQ(Stored("D", "XYZ", 0, &info).size(), 2u);
+    EXPECT_EQ(info.lFirstDate, 20240102);
+    EXPECT_EQ(info.lLastDate, 20240103);
+    ASSERT_EQ(Stored("D", "ABC", 0, &info).size(), 2u);
+    EXPECT_EQ(std::string(info.szName), "ABC LIMITED COMPANY");
+    EXPECT_EQ(info.lLastDate, 20240103);
+
+    std::map<std::string, std::string> before;
+    for (const char* name : {"MASTER", "EMASTER", "XMASTER", "F3.DAT", "F260.MWD"})
+        before[name] = TestReader::Read(dir / name);
+    const std::vector<MetaStockBar> next = {{11, 10, 12, 9, 700, 20240104, 0, 0, 0}};
+    writer.WriteBars("ABC", next, root.string(), "D", nullptr, 1, 0, 0);
+    writer.WriteBars("XYZ", next, root.string(), "D", nullptr, 1, 0, 0);
+    auto after = [&](const char* name) { return TestReader::Read(dir / name); };
+    // Only the last dates change in the index files; the data files gain one bar and count it.
+    const std::vector<std::size_t> none;
+    EXPECT_EQ(DifferencesOutside(before["MASTER"], after("MASTER"), 53 + 29, 53 + 33), none);
+    EXPECT_EQ(after("MASTER").substr(53 + 29, 4), Mbf(1240104));
+    EXPECT_EQ(DifferencesOutside(before["EMASTER"], after("EMASTER"), 192 + 72, 192 + 76), none);
+    EXPECT_EQ(after("EMASTER").substr(192 + 72, 4), F32(1240104));
+    EXPECT_EQ(DifferencesOutside(before["XMASTER"], after("XMASTER"), 150 + 116, 150 + 120), none);
+    EXPECT_EQ(after("XMASTER").substr(150 + 116, 4), U32(20240104));
+    for (const char* data : {"F3.DAT", "F260.MWD"}) {
+        EXPECT_EQ(DifferencesOutside(before[data], after(data), 72, 96),
+                  std::vector<std::size_t>{2})
+            << data;
+        EXPECT_EQ(after(data).substr(2, 2), U16(4)) << data;
+        EXPECT_EQ(after(data).substr(72, 4), Mbf(1240104)) << data;
+    }
+    ASSERT_EQ(Stored("D", "XYZ", 0, &info).size(), 3u);
+    EXPECT_EQ(info.lLastDate, 20240104);
+}
+
+// Stops the export at each of its writes, in a child that dies there, and checks that the
+// folder reads as before the export or after it, security by security, with index dates that
+// agree with the bars. Then the same with a write that fails instead.
+TEST_F(Folder, AnExportStoppedAtAnyWriteLeavesTheFolderAsBeforeOrAfter) {
+    const fs::path pristine = root / "pristine";
+    writer.WriteBars("ABC", Bars(3, 20240301), pristine.parent_path().string(), "pristine", nullptr,
+                     0, 0, 0);
+    const std::vector<MetaStockBar> more = {{15, 14, 16, 13, 50, 20240303, 0, 0, 0},
+                                            {16, 15, 17, 14, 60, 20240304, 0, 0, 0}};
+    auto exportAll = [&](MetaStockWriter& w) {
+        w.WriteBars("ABC", more, root.string(), "D", nullptr, 1, 0, 0);
+        w.WriteBars("NEW", more, root.string(), "D", nullptr, 1, 0, 0);
+    };
+    auto check = [&](const std::string& at, std::set<std::string>& seen) {
+        MSFL_SECURITY_INFO info{};
+        auto abc = Stored("D", "ABC", 0, &info);
+        ASSERT_TRUE(abc.size() == 3 || abc.size() == 4) << at;
+        EXPECT_EQ(abc.back().lDate, abc.size() == 3 ? 20240303 : 20240304) << at;
+        EXPECT_EQ(abc[2].fClose, abc.size() == 3 ? 10 + 2 : 15) << at;
+        EXPECT_EQ(info.lLastDate, abc.back().lDate) << at;
+        auto added = Stored("D", "NEW", 0, &info);
+        ASSERT_TRUE(added.empty() || added.size() == 2) << at;
+        if (!added.empty()) {
+            EXPECT_EQ(info.lFirstDate, 20240303) << at;
+            EXPECT_EQ(info.lLastDate, 20240304) << at;
+            EXPECT_EQ(abc.size(), 4u) << at; // written after ABC
+        }
+        EXPECT_FALSE(fs::exists(root / "D" / "MSFL.JNL")) << at;
+        TestReader reader{root / "D"};
+        auto master = reader.Master();
+        std::string m = TestReader::Read(root / "D" / "MASTER");
+        EXPECT_EQ(std::size_t(std::uint8_t(m[0])), master.size()) << at;
+        ASSERT_EQ(master.size(), added.empty() ? 1u : 2u) << at;
+        EXPECT_EQ(reader.Bars("F1.DAT", 6).size(), abc.size()) << at;
+        seen.insert(std::to_string(abc.size()) + "/" + std::to_string(added.size()));
+    };
+    for (bool crash : {true, false}) {
+        std::set<std::string> seen;
+        bool finished = false;
+        for (int stop = 1; stop < 60 && !finished; ++stop) {
+            fs::remove_all(root / "D");
+            fs::copy(pristine, root / "D", fs::copy_options::recursive);
+            const std::string at =
+                (crash ? "stop at write " : "failure at write ") + std::to_string(stop);
+            int steps = 0;
+            auto hook = [&steps, stop, crash] {
+                if (++steps < stop)
+                    return true;
+                if (crash)
+                    ::_exit(7);
+                return false;
+            };
+            if (crash) {
+                pid_t child = ::fork();
+                if (child == 0) {
+                    MetaStockWriter other;
+                    SetWriteStepHook(hook);
+                    exportAll(other);
+                    ::_exit(0);
+                }
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status)) << at;
+                finished = WEXITSTATUS(status) == 0;
+            } else {
+                MetaStockWriter other;
+                SetWriteStepHook(hook);
+                exportAll(other);
+                SetWriteStepHook(nullptr);
+                finished = steps < stop;
+            }
+            check(at, seen);
+        }
+        EXPECT_TRUE(finished);
+        // Each state a stop can leave was reached: nothing, ABC only, both.
+        EXPECT_EQ(seen, (std::set<std::string>{"3/0", "4/0", "4/2"})) << crash;
+    }
+}
+
+TEST_F(Folder, AFailedExportIsToldOnceUntilAWriteGoesThrough) {
+    std::vector<std::string> told;
+    writer.SetFailureReport([&](const std::string& text) { told.push_back(text); });
+    std::ofstream(root / "D") << "a file where the folder should be";
+    const std::vector<MetaStockBar> one = {{10, 10, 10, 10, 1, 20240301, 0, 0, 0}};
+    writer.WriteBars("ABC", one, root.string(), "D", nullptr, 0, 0, 0);
+    writer.WriteBars("ABC", one, root.string(), "D", nullptr, 0, 0, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find((root / "D").string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("Folder not found"), std::string::npos) << told[0];
+    fs::remove(root / "D");
+    writer.WriteBars("ABC", one, root.string(), "D", nullptr, 0, 0, 0);
+    EXPECT_EQ(told.size(), 1u);
+    SetWriteStepHook([] { return false; }); // a full disk
+    writer.WriteBars("ABC", {{11, 11, 11, 11, 1, 20240304, 0, 0, 0}}, root.string(), "D", nullptr,
+                     1, 0, 0);
+    SetWriteStepHook(nullptr);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find("Read or write failed"), std::string::npos) << told[1];
+    EXPECT_EQ(Stored("D", "ABC", 0).size(), 1u);
+}
+
 TEST_F(Folder, TheProgramsExportWritesChartRequestsIntoTheRealTimeFolder) {
     std::map<std::string, std::string> settings = {
         {"MS_Path", root.string()}, {"MS_RealTime", "RealTime"}, {"MS_Com", "77"}};
     auto setting = [&](const std::string& name) { return settings[name]; };
     InstallMetaStockExport(setting, [](const std::string& s) { return s + " Company"; });
+    const qebtest::AtScopeEnd uninstall([] { UninstallMetaStockExport(); });
     platform::ManualLoop loop;
     platform::EventLoop::SetCurrent(&loop);
+    const qebtest::AtScopeEnd undoSetCurrent([&] { platform::EventLoop::SetCurrent(nullptr); });
     {
         auto* graph = new plintar::PGraph;
         graph->SetType(7);
@@ -540,8 +755,6 @@ TEST_F(Folder, TheProgramsExportWritesChartRequestsIntoTheRealTimeFolder) {
         settings["MS_Path"] = root.string();
         EXPECT_EQ(Stored("RealTime", "ABC", 5).size(), 2u);
     }
-    UninstallMetaStockExport();
-    platform::EventLoop::SetCurrent(nullptr);
 }
 
 } // namespace

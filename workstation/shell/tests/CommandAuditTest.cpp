@@ -1,0 +1,595 @@
+// Every command a window of the running program handles is offered to the user by a menu, a
+// tool bar, a form button or a context menu of that window, in English and in Arabic; and
+// nothing offered goes unhandled.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QString>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/KeyStore.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/MenuOwnerDraw.h"
+#include "platform/gui/QtEventLoop.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/TestSupport.h"
+#include "platform/gui/View.h"
+#include "tools/market/MarketData.h"
+#include "tools/market/MarketServer.h"
+#include "tools/seed/SeedRoot.h"
+#include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/views/GridView.h"
+
+namespace olbem {
+namespace {
+
+namespace pg = platform::gui;
+using Ids = std::set<std::uint32_t>;
+using Module = std::shared_ptr<pg::ResourceModule>;
+
+constexpr std::uint32_t kLastId = 0xFFFF;
+// The information bar's workspace button and market combo.
+constexpr std::uint32_t kWorkspaceButton = 1326, kMarketCombo = 1239;
+// The chart library's context menus (its own resource module).
+constexpr int kChartContextMenu = 3004, kChartListMenu = 3025;
+
+// Ids handled by the target's own chain (no application, no main frame).
+Ids Handled(const std::function<bool(std::uint32_t)>& query) {
+    Ids out;
+    for (std::uint32_t id = 1; id <= kLastId; ++id)
+        if (query(id))
+            out.insert(id);
+    return out;
+}
+
+void ItemsOf(const pg::Menu& menu, Ids& out) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (const pg::Menu* sub = menu.GetSubMenu(i))
+            ItemsOf(*sub, out);
+        else if (const int id = menu.GetMenuItemID(i); id > 0)
+            out.insert(std::uint32_t(id));
+    }
+}
+
+Ids MenuItems(const Module& m, int id, int popup = -1) {
+    Ids out;
+    const pg::Menu* menu = m->FindMenu(id);
+    if (!menu)
+        return out;
+    if (popup < 0)
+        ItemsOf(*menu, out);
+    else if (const pg::Menu* sub = menu->GetSubMenu(popup))
+        ItemsOf(*sub, out);
+    return out;
+}
+
+Ids ToolBarItems(const Module& m, int id) {
+    Ids out;
+    if (const pg::ToolBarTemplate* bar = m->FindToolBar(id))
+        for (std::uint32_t b : bar->commands)
+            if (b > 0)
+                out.insert(b);
+    return out;
+}
+
+Ids Union(std::initializer_list<Ids> sets) {
+    Ids out;
+    for (const Ids& s : sets)
+        out.insert(s.begin(), s.end());
+    return out;
+}
+
+std::string Listed(const Ids& ids) {
+    std::string out;
+    for (std::uint32_t id : ids)
+        out += " " + std::to_string(id);
+    return out;
+}
+
+} // namespace
+
+class CommandAudit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pg::EnsureApplication();
+        platform::EventLoop::SetCurrent(&m_loop);
+        ::setenv("ODBCINI", (platform::PathMap::Root() / "odbc.ini").c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedDatabase(platform::PathMap::Root(), &error)) << error;
+        m_prog = platform::PathMap::Root() / "prog";
+        std::filesystem::create_directories(m_prog);
+        if (!std::filesystem::exists(m_prog / "libsorbix.so"))
+            std::filesystem::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
+        loopback::MarketSettings settings;
+        settings.port = 0;
+        settings.tickMs = 0;
+        settings.users["trader"] = "secret1";
+        m_server =
+            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
+            frame.Session().SetServerPort(m_server->Port());
+            frame.Session().SetRetryPause(50);
+            int result = 0;
+            logon.SetOnEnd([&](int r) { result = r; });
+            if (!logon.Create())
+                return -1;
+            logon.SetDlgItemText(Logon::IdUserId, "trader");
+            logon.SetDlgItemText(Logon::IdPassword, "secret1");
+            logon.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
+            return result;
+        });
+        m_en = LoadResourceSet(EnglishResourceFile(), &error);
+        ASSERT_TRUE(m_en) << error;
+        m_ar = LoadResourceSet(ArabicResourceFile(), &error);
+        ASSERT_TRUE(m_ar) << error;
+    }
+    void TearDown() override {
+        CMainFrame::SetLoginRunner(nullptr);
+        if (m_server)
+            m_server->Stop();
+        SwitchResourceLanguage(false);
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+    void Quiet(COlbemApp& app) {
+        auto& h = app.GetHooks();
+        auto none = [] { return true; };
+        h.communityTypes = none;
+        h.templates = none;
+        h.disclaimer = none;
+        h.ddeServer = none;
+        h.configurationView = none;
+        h.newsReader = none;
+        h.message = [](const std::string&) {};
+    }
+
+    pg::QtEventLoop m_loop;
+    std::filesystem::path m_prog;
+    std::unique_ptr<loopback::MarketServer> m_server;
+    Module m_en, m_ar;
+};
+
+// Commands that are legitimately reached by no menu item of their own.
+struct Internal {
+    std::uint32_t first, last;
+    const char* why;
+};
+const Internal kInternal[] = {
+    // Filled in at run time from what the user built or the server sent.
+    {2000, 2500, "tool-bar buttons of the designer's command items"},
+    {3001, 3300, "a grid's symbol-list popups (From List, Allow > List, Stop > List)"},
+    {3321, 3331, "the market popup's entries, one per market"},
+    {3340, 3344, "the workspace popup of the information bar's WS button"},
+    {4360, 4365, "a document frame's workspace items: its system-menu button's right-click popup"},
+    // Sent by the tool windows (column visuals), whose menu items carry other numbers.
+    {32864, 32866, "column visuals: default alignment, alarm, reset alarm"},
+    {32886, 32886, "column visuals: type Long"},
+    {32888, 32888, "column visuals: type Date"},
+    // Keyboard only.
+    {57669, 57670, "Shift+F1 and F1"},
+    {33143, 33143, "restores the active window: the child's system menu"},
+    // Sent by other windows of the program, not by the user.
+    {32933, 32933, "shows the hidden designer document (form buttons, training cards)"},
+    {33138, 33138, "named styles: the designer's style items"},
+    {57617, 57619, "the File menu's further recent files, filled in from the list"},
+    {0xFF00, 0xFF1F, "the Window menu's open windows, filled in when it opens"},
+};
+
+// Items that only stand in for what a popup fills in when it opens.
+const std::set<std::uint32_t> kPlaceholders = {res::ID_MARKET_JUNK, res::ID_LIST_ALLOW_0,
+                                               res::ID_LIST_STOP_0, res::ID_FROMLIST_JUNK,
+                                               // deleted from a symbol view's menu, absent
+                                               // from the others
+                                               res::ID_MAIN_COMP};
+
+bool IsInternal(std::uint32_t id) {
+    for (const Internal& i : kInternal)
+        if (id >= i.first && id <= i.last)
+            return true;
+    return false;
+}
+
+std::string Named(const Ids& ids) {
+    struct Row {
+        const char* name;
+        int id;
+        const char* kind;
+    };
+    static const Row rows[] = {
+#include "workstation/resources/ResourceSymbolRows.inc"
+    };
+    std::string out;
+    for (std::uint32_t id : ids) {
+        out += " " + std::to_string(id);
+        for (const Row& r : rows)
+            if (std::uint32_t(r.id) == id && (std::string_view(r.kind) == "command" ||
+                                              std::string_view(r.kind) == "chartcommand")) {
+                out += std::string("=") + r.name;
+                break;
+            }
+    }
+    return out;
+}
+
+// What a window offers and what handles it.
+struct Offer {
+    std::string where;
+    Ids offered;
+    Ids handled;
+};
+
+TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
+    COlbemApp app({}, m_prog);
+    Quiet(app);
+    app.SetParam("4=1"); // an administrator sees every menu
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    AppDocuments* docs = AppDocuments::Instance();
+    ASSERT_NE(docs, nullptr);
+
+    const Ids appIds = Handled([&](std::uint32_t id) { return app.HasHandler(id); });
+    const Ids frameIds = Handled([&](std::uint32_t id) {
+        return frame->RouteWithoutApp(id, pg::CmdTarget::Kind::Query, nullptr);
+    });
+    const Ids shared = Union({appIds, frameIds});
+
+    for (const Module& m : {m_en, m_ar}) {
+        SCOPED_TRACE(m->Language());
+        std::vector<Offer> offers;
+        // The frame alone: its menu bar, tool bar, information bar and context menus.
+        // The frame's own context menu as the frame builds it, in this language.
+        Ids frameContext;
+        {
+            pg::Resources::SetCurrent(m == m_en ? nullptr : m);
+            pg::CMenu built;
+            ASSERT_TRUE(frame->BuildContextMenu(built, false));
+            if (const pg::Menu* menu = pg::MenuFromHandle(built.GetSafeHmenu()))
+                ItemsOf(*menu, frameContext);
+            pg::Resources::SetCurrent(nullptr);
+        }
+        const Ids frameOffered = Union({MenuItems(m, res::IDR_MAINFRAME),
+                                        ToolBarItems(m, res::IDR_MAINFRAME),
+                                        MenuItems(m, res::IDR_CRTYPE, 0),
+                                        frameContext,
+                                        MenuItems(m, res::IDR_TTOOLBAR),
+                                        MenuItems(m, res::IDR_BVIEW),
+                                        {kWorkspaceButton, kMarketCombo}});
+        // The ticker tape dispatches its menu's items itself.
+        offers.push_back(
+            {"main frame", frameOffered, Union({shared, MenuItems(m, res::IDR_BVIEW)})});
+        Ids reached = frameOffered;
+        Ids handledAnywhere = shared;
+
+        // Each document kind: its template's menu (the frame's when it has none), its
+        // frame's caption bar and its view's context menus.
+        const std::vector<int> grid = {res::IDR_MENU1, res::IDR_MENU2, res::IDR_MULTI_ROW,
+                                       res::IDR_TITLE_CONTEXT};
+        const std::vector<int> chart = {kChartContextMenu, kChartListMenu};
+        for (const auto& t : docs->Templates()) {
+            const std::string name = t->GetDocString(TMultiDocTemplate::docName);
+            // Its resource id is the frame's context menu's; no command or file type opens it.
+            if (t->ResourceId() == res::IDR_CRTYPE)
+                continue;
+            pg::Document* doc = docs->OpenByDocName(name, true);
+            if (!doc || doc->Views().empty()) {
+                std::cout << m->Language() << " " << name << ": opens no window\n";
+                continue;
+            }
+            pg::View* view = doc->Views().front();
+            pg::MDIChildWnd* child = nullptr;
+            for (QWidget* w = view; w && !child; w = w->parentWidget())
+                child = dynamic_cast<pg::MDIChildWnd*>(w);
+            ASSERT_NE(child, nullptr) << name;
+            const Ids own = Handled([&](std::uint32_t id) {
+                return child->RouteWithoutApp(id, pg::CmdTarget::Kind::Query, nullptr);
+            });
+            // Without a menu of its own the frame's shows, whose items were checked above as
+            // the frame's: what only other windows handle greys while this one is active.
+            const int menuId = t->ResourceId();
+            const bool ownMenu = m->FindMenu(menuId) != nullptr;
+            Ids offered = ToolBarItems(m, res::IDR_MAINVIEW);
+            if (ownMenu)
+                offered = Union({offered, MenuItems(m, menuId)});
+            // Menus whose window dispatches its items itself (the wrapped list's column menu,
+            // the title's, the caption bar's buttons, the chart library's objects).
+            Ids selfHandled = ToolBarItems(m, res::IDR_MAINVIEW);
+            for (int c : {res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT})
+                selfHandled = Union({selfHandled, MenuItems(m, c)});
+            const bool isGrid = dynamic_cast<GridView*>(view) != nullptr;
+            const bool isChart = dynamic_cast<GraphChartView*>(view) != nullptr;
+            for (int c : isGrid ? grid : isChart ? chart : std::vector<int>{}) {
+                // The chart library's menus come from its own module.
+                if (m->FindMenu(c))
+                    offered = Union({offered, MenuItems(m, c)});
+                else if (auto lib = pg::Resources::LoadMenu(c)) {
+                    Ids ids;
+                    ItemsOf(*lib, ids);
+                    offered = Union({offered, ids});
+                    selfHandled = Union({selfHandled, ids});
+                }
+            }
+            offers.push_back({name, offered, Union({own, shared, selfHandled})});
+            if (!ownMenu)
+                offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});
+            reached = Union({reached, offered});
+            handledAnywhere = Union({handledAnywhere, own});
+            // What the view handles must be offered where the view is.
+            Ids unreachable;
+            for (std::uint32_t id : own)
+                if (!offered.count(id) && !IsInternal(id))
+                    unreachable.insert(id);
+            std::cout << m->Language() << " " << name << ": handles " << own.size() << ", offers "
+                      << offered.size() << ", unreachable " << unreachable.size() << "\n";
+            EXPECT_TRUE(unreachable.empty()) << name << " handles but offers" << Named(unreachable);
+            child->SendMessage(pg::WM_CLOSE);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+
+        Ids unreachable;
+        for (std::uint32_t id : shared)
+            if (!reached.count(id) && !IsInternal(id))
+                unreachable.insert(id);
+        std::cout << m->Language() << " application and frame: handle " << shared.size()
+                  << ", unreachable " << unreachable.size() << "\n";
+        EXPECT_TRUE(unreachable.empty()) << "handled but on no menu:" << Named(unreachable);
+
+        std::size_t deadTotal = 0;
+        for (const Offer& o : offers) {
+            Ids dead;
+            for (std::uint32_t id : o.offered)
+                if (!o.handled.count(id) && !kPlaceholders.count(id) && !IsInternal(id))
+                    dead.insert(id);
+            // The frame's menu also shows while a view without a menu of its own is active.
+            if (o.where == "main frame")
+                for (auto it = dead.begin(); it != dead.end();)
+                    it = handledAnywhere.count(*it) ? dead.erase(it) : std::next(it);
+            std::cout << m->Language() << " " << o.where << ": offers " << o.offered.size()
+                      << ", handled by nobody " << dead.size() << "\n";
+            EXPECT_TRUE(dead.empty()) << o.where << " offers what nothing handles:" << Named(dead);
+            deadTotal += dead.size();
+        }
+        Ids unreached;
+        std::size_t internal = 0;
+        for (std::uint32_t id : handledAnywhere) {
+            if (IsInternal(id))
+                ++internal;
+            else if (!reached.count(id))
+                unreached.insert(id);
+        }
+        std::cout << m->Language() << " in all: " << handledAnywhere.size() - internal
+                  << " commands handled (and " << internal << " ids of run-time and internal "
+                  << "ranges), " << reached.size() << " items offered, " << unreached.size()
+                  << " handled and unreachable, " << deadTotal << " items nothing handles\n";
+        EXPECT_TRUE(unreached.empty()) << Named(unreached);
+    }
+    frame->SendMessage(pg::WM_CLOSE);
+    app.ExitInstance();
+    // The profile the exit saved is no other test's start.
+    std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
+}
+
+// The shortcuts the menus show are the frame's accelerator table, the same in both languages,
+// and they work; the menu bars are in proper Arabic; every main tool-bar button has its tip.
+TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
+    using Shown = std::map<std::uint32_t, std::string>;
+    std::function<void(const pg::Menu&, Shown&, std::vector<std::string>&)> walk =
+        [&](const pg::Menu& menu, Shown& keys, std::vector<std::string>& texts) {
+            for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+                const pg::Menu::Item* item = menu.ItemAt(i);
+                if (item->flags & pg::MF_SEPARATOR)
+                    continue;
+                if (item->id != std::uint32_t(res::ID_LANGUAGE) && !kPlaceholders.count(item->id))
+                    texts.push_back(item->text);
+                if (const pg::Menu* sub = menu.GetSubMenu(i)) {
+                    walk(*sub, keys, texts);
+                    continue;
+                }
+                if (const std::size_t tab = item->text.find('\t'); tab != std::string::npos)
+                    keys[item->id] = item->text.substr(tab + 1);
+            }
+        };
+    const int bars[] = {res::IDR_MAINFRAME, res::IDR_OLBEMTYPE, res::IDR_HISTTYPE,
+                        res::IDR_TGRTYPE};
+    Shown english;
+    for (const Module& m : {m_en, m_ar}) {
+        SCOPED_TRACE(m->Language());
+        Shown keys;
+        std::vector<std::string> texts;
+        for (int id : bars) {
+            const pg::Menu* menu = m->FindMenu(id);
+            ASSERT_NE(menu, nullptr) << id;
+            walk(*menu, keys, texts);
+        }
+        if (m == m_en)
+            english = keys;
+        else
+            EXPECT_EQ(keys, english);
+        // Every caption of the Arabic bars is Arabic (the language item names the other one).
+        if (m == m_ar)
+            for (const std::string& t : texts)
+                EXPECT_TRUE(
+                    QString::fromStdString(t).contains(QRegularExpression("[\\x{0600}-\\x{06FF}]")))
+                    << t;
+        // The table and the Ctrl shortcuts the captions show are the same pairs.
+        const std::optional<std::string> table = m->FindData("ACCELERATORS", res::IDR_MAINFRAME);
+        ASSERT_TRUE(table);
+        std::string error;
+        const auto accelerators = CMainFrame::ParseAccelerators(*table, &error);
+        ASSERT_FALSE(accelerators.empty()) << error;
+        std::set<std::pair<std::uint32_t, std::string>> fromTable, fromCaptions;
+        for (const auto& a : accelerators)
+            fromTable.insert({a.command, a.keys.toString().toStdString()});
+        for (const auto& [id, key] : keys)
+            if (key.rfind("Ctrl+", 0) == 0 || key == "F1")
+                fromCaptions.insert({id, key});
+        EXPECT_EQ(fromTable, fromCaptions);
+        for (const char* key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "F1"})
+            EXPECT_TRUE(std::any_of(fromTable.begin(), fromTable.end(), [&](const auto& p) {
+                return p.second == key;
+            })) << key;
+        // The tool tips: the part after the string's line break.
+        const pg::ToolBarTemplate* bar = m->FindToolBar(res::IDR_MAINFRAME);
+        ASSERT_NE(bar, nullptr);
+        for (std::uint32_t b : bar->commands)
+            if (b != 0) {
+                const std::optional<std::string> text = m->FindString(int(b));
+                EXPECT_TRUE(text && text->find('\n') != std::string::npos &&
+                            text->find('\n') + 1 < text->size())
+                    << b;
+            }
+    }
+    EXPECT_EQ(CMainFrame::ParseAccelerators("Ctrl+N NO_SUCH_SYMBOL").size(), 0u);
+
+    // The running frame's Ctrl+N opens a data display.
+    COlbemApp app({}, m_prog);
+    Quiet(app);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    QShortcut* newData = nullptr;
+    for (QShortcut* s : frame->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_N))
+            newData = s;
+    ASSERT_NE(newData, nullptr);
+    TMultiDocTemplate* grids = AppDocuments::Instance()->FindTemplateByDocName("Olbem");
+    ASSERT_NE(grids, nullptr);
+    const int before = grids->DocumentCount();
+    emit newData->activated();
+    EXPECT_EQ(grids->DocumentCount(), before + 1);
+    // F1 outside a menu asks for the help window.
+    int asked = 0;
+    auto& help = CMainFrame::GetFactories().helpCapture;
+    const auto keptHelp = help;
+    help = [&](CMainFrame&) -> pg::Window* {
+        ++asked;
+        return nullptr;
+    };
+    for (QShortcut* s : frame->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::Key_F1))
+            emit s->activated();
+    EXPECT_EQ(asked, 1);
+    help = keptHelp;
+    frame->SendMessage(pg::WM_CLOSE);
+    app.ExitInstance();
+    std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
+}
+
+// The Window popup lists the open windows and its commands arrange and activate them; the File
+// popup lists the recent files, whose items open them or say what failed.
+TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
+    constexpr const char* kRecentKey = "SOFTWARE\\Brenlow\\Zorvani\\Recent File List";
+    auto& store = platform::KeyStore::Default();
+    std::vector<std::optional<std::string>> kept;
+    for (int i = 1; i <= 4; ++i)
+        kept.push_back(
+            store.GetString(platform::Hive::CurrentUser, kRecentKey, "File" + std::to_string(i)));
+    COlbemApp app({}, m_prog);
+    Quiet(app);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    AppDocuments* docs = AppDocuments::Instance();
+    const std::size_t before = frame->MDIChildren().size();
+    ASSERT_TRUE(docs->OpenByDocName("Olbem", true));
+    ASSERT_TRUE(docs->OpenByDocName("Olbem", true));
+    ASSERT_EQ(frame->MDIChildren().size(), before + 2);
+    const pg::HMENU window = CMainFrame::GetWindowMenuPopup(frame->GetShownMenu());
+    ASSERT_NE(window, 0u);
+    auto windowItems = [&] {
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i < pg::GetMenuItemCount(window); ++i)
+            if (const std::uint32_t id = pg::GetMenuItemID(window, i);
+                id >= CMainFrame::kFirstWindowItem && id < CMainFrame::kFirstWindowItem + 32)
+                ids.push_back(id);
+        return ids;
+    };
+    for (int opened = 0; opened < 2; ++opened) { // opening it again adds nothing
+        frame->SendMessage(pg::WM_INITMENUPOPUP, window, 0);
+        EXPECT_EQ(windowItems().size(), before + 2);
+    }
+    const std::uint32_t last = CMainFrame::kFirstWindowItem + std::uint32_t(before + 1);
+    EXPECT_TRUE(pg::GetMenuState(window, last, pg::MF_BYCOMMAND) & pg::MF_CHECKED);
+    // The first window's item makes it the active one.
+    pg::MDIChildWnd* first = frame->MDIChildren().front();
+    ASSERT_TRUE(frame->ExecuteCommand(CMainFrame::kFirstWindowItem));
+    EXPECT_EQ(frame->MDIGetActive(), first);
+    // Tiled windows do not overlap; cascaded ones step down from each other.
+    ASSERT_TRUE(frame->ExecuteCommand(0xE132));
+    auto rects = [&] {
+        std::vector<QRect> out;
+        for (pg::MDIChildWnd* c : frame->MDIChildren())
+            out.push_back(c->SubWindow()->geometry());
+        return out;
+    };
+    std::vector<QRect> tiled = rects();
+    ASSERT_GE(tiled.size(), 2u);
+    EXPECT_FALSE(tiled[0].intersects(tiled[1]));
+    ASSERT_TRUE(frame->ExecuteCommand(0xE131));
+    std::vector<QRect> cascaded = rects();
+    EXPECT_NE(cascaded[0].top(), cascaded[1].top());
+    EXPECT_NE(cascaded[0].left(), cascaded[1].left());
+    EXPECT_NE(cascaded, tiled);
+
+    // Recent files: none gives the one greyed item; a file gives its item.
+    pg::HMENU file = pg::GetSubMenu(frame->GetShownMenu(), 0);
+    ASSERT_NE(file, 0u);
+    const std::string missing = (platform::PathMap::Root() / "gone.sav").string();
+    app.AddToRecentFileList(missing);
+    frame->SendMessage(pg::WM_INITMENUPOPUP, file, 0);
+    const int at = [&] {
+        for (int i = 0; i < pg::GetMenuItemCount(file); ++i)
+            if (pg::GetMenuItemID(file, i) == 0xE110)
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(at, 0);
+    pg::MENUITEMINFO info;
+    info.fMask = pg::MIIM_STRING;
+    ASSERT_TRUE(pg::GetMenuItemInfo(file, std::uint32_t(at), true, info));
+    EXPECT_EQ(info.text, "&1 gone.sav");
+    EXPECT_FALSE(pg::GetMenuState(file, 0xE110, pg::MF_BYCOMMAND) & pg::MF_GRAYED);
+    std::string reported;
+    docs->SetOpenFailureReporter([&](const std::string& text) { reported = text; });
+    const std::size_t open = frame->MDIChildren().size();
+    ASSERT_TRUE(frame->ExecuteCommand(0xE110));
+    EXPECT_NE(reported.find(missing), std::string::npos) << reported;
+    EXPECT_EQ(frame->MDIChildren().size(), open); // no half-made window
+
+    frame->SendMessage(pg::WM_CLOSE);
+    app.ExitInstance();
+    std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "File" + std::to_string(i);
+        if (kept[std::size_t(i - 1)])
+            store.SetString(platform::Hive::CurrentUser, kRecentKey, name,
+                            *kept[std::size_t(i - 1)]);
+        else
+            store.DeleteValue(platform::Hive::CurrentUser, kRecentKey, name);
+    }
+}
+
+} // namespace olbem

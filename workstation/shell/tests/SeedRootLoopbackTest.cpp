@@ -1,0 +1,284 @@
+// A new user's first run: the seed data root's default workspace, loaded after the first
+// "AllSent" by the started application's documents, shows the market at once against the
+// loopback market server, in both languages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/PathMap.h"
+#include "platform/gui/ListCtrl.h"
+#include "platform/gui/TestSupport.h"
+#include "charting/DBsMan.h"
+#include "recordsets/database/XDb.h"
+#include "series/PGraph.h"
+#include "series/TradeDate.h"
+#include "tools/seed/SeedRoot.h"
+#include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/Settings.h"
+#include "workstation/shell/tests/StartedAppLoopback.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+namespace {
+
+// The main frame's side: the first "AllSent" loads the user's profile.
+struct ProfilePort : AppTestPort {
+    using AppTestPort::AppTestPort;
+    void OnAllSent(bool firstTime) override {
+        if (firstTime)
+            app.LoadUserProfile(Session().GetUserId());
+        ++allSent;
+    }
+};
+
+class SeedRootLoopback : public StartedAppLoopback<ProfilePort> {
+protected:
+    void Prepare(const std::filesystem::path& root) override {
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedRoot(root, true, &error)) << error;
+        std::filesystem::remove(root / "trader.sto");
+        AppSettings().SetSetting("DefaultProfile", "");
+        AppSettings().SetSetting("IgnoreClubProfile", "1");
+    }
+    // The open grid view whose caption begins with the text.
+    GridView* ViewTitled(const std::string& caption) {
+        TMultiDocTemplate* data = m_docs->FindTemplateByDocName("Olbem");
+        if (data == nullptr)
+            return nullptr;
+        for (platform::gui::Document* doc : data->Documents())
+            for (platform::gui::View* v : doc->Views())
+                if (auto* grid = dynamic_cast<GridView*>(v))
+                    if (grid->Core().Definition().title.caption.rfind(caption, 0) == 0)
+                        return grid;
+        return nullptr;
+    }
+    static std::string Cell(GridView* view, int row, int column) {
+        std::string text;
+        view->GetDisplayText(row, column, text);
+        return text;
+    }
+    static std::vector<std::string> Column(GridView* view, int column) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < view->List().GetRowCount(); ++row)
+            texts.push_back(Cell(view, row, column));
+        return texts;
+    }
+    void Ticks(int count) {
+        const long before = m_port->Session().GetHandledCount();
+        for (int i = 0; i < count; ++i)
+            m_server->Tick();
+        ASSERT_TRUE(
+            Pump([&] { return m_port->Session().GetHandledCount() >= before + 2 * count; }));
+        platform::gui::PumpPending();
+    }
+    void Shot(const char* name) {
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        platform::gui::PumpPending();
+        ASSERT_TRUE(
+            platform::gui::GrabToPng(m_frame.get(), std::string(QEB_SHOTS_DIR) + "/" + name));
+    }
+};
+
+// Beside them, the first symbol's daily chart: asked of the server when the workspace is read,
+// its candles over the volume pane with a moving average.
+TEST_F(SeedRootLoopback, TheDefaultWorkspaceChartsTheFirstSymbolDaily) {
+    TMultiDocTemplate* charts = m_docs->FindTemplateByDocName("TgrView");
+    ASSERT_NE(charts, nullptr);
+    ASSERT_EQ(charts->DocumentCount(), 1);
+    platform::gui::Document* doc = charts->Documents().front();
+    ASSERT_FALSE(doc->Views().empty());
+    auto* chart = dynamic_cast<GraphChartView*>(doc->Views().front());
+    ASSERT_NE(chart, nullptr);
+    platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsChildVisible());
+    ASSERT_TRUE(Pump([&] { return !Received("Graph?").empty(); }));
+    const std::vector<std::string> asked = Received("Graph?");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("|EGS30901C010|51"), std::string::npos) << asked[0];
+    plintar::PGraph* series = chart->m_Price.GetMainPGraph();
+    ASSERT_NE(series, nullptr);
+    ASSERT_TRUE(Pump([&] { return series->GetSize() > 0; }));
+    EXPECT_EQ(series->GetTimeUnit(), plintar::UnitDays);
+    // The candles and their average; the volume pane's bars.
+    EXPECT_EQ(chart->m_Price.GraphCount(), 2);
+    EXPECT_EQ(chart->m_Volume.GraphCount(), 1);
+    ASSERT_NE(chart->m_Volume.GetMainPGraph(), nullptr);
+    EXPECT_TRUE(Pump([&] { return chart->m_Volume.GetMainPGraph()->GetSize() > 0; }));
+    Shot("seed-root-chart.png");
+}
+
+// The seed's chart template, once it is the user's: a new chart starts with its moving
+// average over the candles.
+TEST_F(SeedRootLoopback, ANewChartFromTheSeedsTemplateCarriesItsMovingAverage) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(platform::PathMap::Root() / "Moving Average.tlt"));
+    struct Restore {
+        COlbemApp& app;
+        ~Restore() { app.SetSetting("Graph_Template", ""); }
+    } restore{*m_app};
+    for (const char* setting : {"", "c:\\Qeb\\Moving Average.tlt"}) {
+        SCOPED_TRACE(setting);
+        m_app->SetSetting("Graph_Template", setting);
+        auto* view = dynamic_cast<GraphChartView*>(
+            m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 5, 1, nullptr));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(Pump([&] { return view->GetMainPGraph() && view->GetMainPGraph()->GetSize() > 0; }));
+        std::string symbol, name;
+        long number = 0;
+        view->GetMainPGraph()->GetID(symbol, name, number);
+        EXPECT_EQ(symbol, "EGS48031C016") << "the template's own symbol is not taken";
+        EXPECT_EQ(view->m_Price.GraphCount(), *setting ? 2 : 1);
+        EXPECT_EQ(view->m_Volume.GraphCount(), 1);
+    }
+}
+
+// The chart databases a new user starts with: the local database, whose history table a
+// chart reads through the driver.
+TEST_F(SeedRootLoopback, AChartReadsTheLocalDatabasesHistory) {
+    vantrel::DBsMan* man = m_app->ChartDatabases();
+    ASSERT_NE(man, nullptr);
+    ASSERT_NE(man->FindDb("Local"), nullptr);
+    std::string name, symbol;
+    ASSERT_EQ(man->LookupCompany("Local", "EGS60121C018", name, symbol), 1);
+    EXPECT_EQ(name, "Commercial Bank");
+    // Days the table holds (it is empty in a new root), written through the same driver.
+    std::string error;
+    kelmora::XDb* db = man->OpenDb("Local", error);
+    ASSERT_NE(db, nullptr) << error;
+    for (int day = 1; day <= 5; ++day)
+        ASSERT_EQ(db->Execute("insert into History values('EGS60121C018', '2026-11-0" +
+                              std::to_string(day) + "', 50, 51, 52, 49, " +
+                              std::to_string(1000 * day) + ")"),
+                  1);
+    man->ReleaseDb("Local");
+    GraphChartView view;
+    plintar::PGraph* series =
+        view.MakePGraph("Local", 5, "Commercial Bank", "EGS60121C018", "", "", 1);
+    ASSERT_NE(series, nullptr);
+    ASSERT_TRUE(Pump([&] { return series->GetSize() == 5; })) << series->GetSize();
+    // A definition whose place does not open says so, and nothing else changes.
+    std::string why;
+    EXPECT_EQ(man->OpenDb("Nowhere", why), nullptr);
+    EXPECT_EQ(why, "Database not defined");
+}
+
+TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostActive) {
+    GridView* watch = ViewTitled("Market Watch|");
+    GridView* active = ViewTitled("Most Active|");
+    ASSERT_NE(watch, nullptr);
+    ASSERT_NE(active, nullptr);
+    platform::gui::PumpPending();
+    ASSERT_TRUE(watch->Core().IsOpen()) << watch->Core().QueryText();
+    ASSERT_TRUE(active->Core().IsOpen()) << active->Core().QueryText();
+    // The market watch is the active window, on top of the most active.
+    EXPECT_EQ(m_frame->MDIGetActive(), watch->ParentFrame());
+
+    const std::vector<std::string> sorted = {"EGS30901C010", "EGS3G0Z1C014", "EGS48031C016",
+                                             "EGS60121C018", "EGS65571C019", "EGS70431C019"};
+    const int columns = watch->Core().ColumnCount();
+    ASSERT_EQ(columns, 11);
+    ASSERT_EQ(Column(watch, 0), sorted);
+    EXPECT_EQ(Cell(watch, 3, 1), "Commercial Bank");
+    // Every column of every row has its value from the feed, the changes too.
+    for (int row = 0; row < 6; ++row)
+        for (int c = 0; c < columns; ++c)
+            EXPECT_NE(Cell(watch, row, c), "") << "row " << row << " column "
+                                               << watch->Core().Columns(0)[std::size_t(c)].label;
+    Shot("seed-root-en-loaded.png");
+
+    // Live: ticks change the last prices and mark what changed.
+    const std::vector<std::string> last = Column(watch, 2), change = Column(watch, 3);
+    Ticks(12);
+    int changed = 0, marked = 0, changeMoved = 0;
+    for (int row = 0; row < 6; ++row) {
+        changed += Cell(watch, row, 2) != last[std::size_t(row)];
+        changeMoved += Cell(watch, row, 3) != change[std::size_t(row)];
+        marked += watch->Core().Paint(row, 2).highlighted;
+    }
+    EXPECT_GE(changed, 4);
+    EXPECT_GE(changeMoved, 4);
+    EXPECT_GE(marked, 4);
+
+    // The most active: at most ten rows, the highest traded value first.
+    const int rows = active->List().GetRowCount();
+    ASSERT_GT(rows, 0);
+    EXPECT_LE(rows, 10);
+    std::vector<double> values;
+    for (int row = 0; row < rows; ++row) {
+        std::string v = Cell(active, row, 4);
+        v.erase(std::remove(v.begin(), v.end(), ','), v.end());
+        values.push_back(std::stod(v));
+    }
+    EXPECT_TRUE(std::is_sorted(values.rbegin(), values.rend())) << ::testing::PrintToString(values);
+    Shot("seed-root-en.png");
+
+    // In Arabic the names come in Arabic; the symbols stay in their order.
+    for (GridView* v : {watch, active})
+        v->SetLanguage(1);
+    m_frame->setLayoutDirection(Qt::RightToLeft);
+    Ticks(2);
+    EXPECT_EQ(Column(watch, 0), sorted);
+    EXPECT_EQ(Cell(watch, 3, 1), "البنك التجاري");
+    Shot("seed-root-ar.png");
+    for (GridView* v : {watch, active})
+        v->SetLanguage(0);
+    m_frame->setLayoutDirection(Qt::LeftToRight);
+}
+
+// The main frame's part of the Trades action, over the fixture's session and documents:
+// the request goes to the server, the layout comes from the data root.
+struct TradesServices : GridActionServices {
+    MarketSession& session;
+    AppDocuments& docs;
+    TradesServices(MarketSession& s, AppDocuments& d) : session(s), docs(d) {}
+    int SendToServer(const std::string& text) override { return session.SendToServer(text); }
+    GridView* OpenGridDocument(const std::string& name, bool show) override {
+        platform::gui::Document* doc = docs.OpenByDocName(name, show);
+        for (platform::gui::View* v : doc ? doc->Views() : std::vector<platform::gui::View*>{})
+            if (auto* grid = dynamic_cast<GridView*>(v))
+                return grid;
+        return nullptr;
+    }
+    std::vector<std::uint8_t> ReadLayout(const std::string& file) override {
+        std::ifstream in(platform::PathMap::Root() / file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(SeedRootLoopback, TheTradesActionOpensTheSeedsSymbolTradesLayout) {
+    GridView* watch = ViewTitled("Market Watch|");
+    ASSERT_NE(watch, nullptr);
+    TradesServices services(m_port->Session(), *m_docs);
+    GridActionServices* before_services = GetGridActionServices();
+    SetGridActionServices(&services);
+    struct Restore {
+        GridActionServices* s;
+        ~Restore() { SetGridActionServices(s); }
+    } restore{before_services};
+    TMultiDocTemplate* data = m_docs->FindTemplateByDocName("Olbem");
+    const int before = data->DocumentCount();
+    watch->List().SetItemState(3, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+    watch->OnSymbolTrades();
+    platform::gui::PumpPending();
+    GridView* trades = ViewTitled("All Trades of EGS60121C018");
+    ASSERT_NE(trades, nullptr);
+    EXPECT_EQ(data->DocumentCount(), before + 1);
+    EXPECT_EQ(trades->Core().Definition().table, "SymbolTrade");
+    // Its query runs once the loop takes the update the action posted.
+    ASSERT_TRUE(Pump([&] { return trades->Core().IsOpen(); })) << trades->Core().QueryText();
+    ASSERT_GE(trades->List().GetRowCount(), 1);
+    EXPECT_EQ(Cell(trades, 0, 0), "EGS60121C018");
+    EXPECT_NE(Cell(trades, 0, 2), "");
+}
+
+} // namespace
+} // namespace olbem
