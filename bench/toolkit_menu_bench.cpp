@@ -11,8 +11,10 @@
 
 #include <string>
 
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/View.h"
 #include "platform/gui/Window.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TPalette.h"
@@ -74,6 +76,38 @@ void BM_GMenuPopup60MeasureAndPaint(benchmark::State& state) {
     state.counters["items"] = kItems;
 }
 BENCHMARK(BM_GMenuPopup60MeasureAndPaint)->Unit(benchmark::kMicrosecond);
+
+// The same popup opened as a context menu is: each item's state asked of the owner's command
+// route (a view in a child frame in the main frame) before the items are built and painted.
+void BM_GMenuPopup60RoutedStatesMeasureAndPaint(benchmark::State& state) {
+    SetUpMenus();
+    gui::FrameWnd frame;
+    gui::FrameWnd* child = new gui::FrameWnd(&frame);
+    gui::View* view = new gui::View(child);
+    child->SetActiveView(view);
+    frame.SetActiveView(view);
+    olbem::GMenu menu;
+    menu.CreatePopupMenu();
+    for (int i = 0; i < kItems; ++i) {
+        const std::string text = ItemText(i);
+        const std::uint32_t id = 1000 + std::uint32_t(i);
+        menu.AppendMenu(text.empty() ? gui::MF_SEPARATOR : 0, id, text);
+        // A third each: the view's, the frame's with an update rule, nobody's.
+        if (i % 3 == 0)
+            view->AddCommand(id, [] {});
+        else if (i % 3 == 1)
+            frame.AddUpdate(id, [](gui::CmdUI& ui) { ui.Enable(true); });
+    }
+    olbem::GMenu::MakeOwnerDraw(&menu);
+    gui::OwnerDrawMenu popup(menu.m_hMenu, view, {}, nullptr, 0, true, true);
+    QImage target;
+    for (auto _ : state) {
+        popup.PrepareNow();
+        MeasureAndPaint(popup, target);
+    }
+    state.counters["items"] = kItems;
+}
+BENCHMARK(BM_GMenuPopup60RoutedStatesMeasureAndPaint)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same items as a plain Qt menu in the Fusion style.
 void BM_PlainQMenuPopup60MeasureAndPaint(benchmark::State& state) {

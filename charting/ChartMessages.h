@@ -70,7 +70,7 @@ enum ChartCommand : std::uint32_t {
     ID_MARK_GAP_LOW = 32860,
 };
 constexpr int kChartMenu = 3004;
-constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;
+using platform::gui::WM_CONTEXTMENU;
 
 // Sizing of a window by its lower edge, as the platform reports it.
 constexpr std::uint32_t WM_SIZING = 0x0214;

@@ -365,7 +365,7 @@ int XList::FindNext(const std::string& text, bool down) {
         return -1;
     }
     m_lastFound = found;
-    SetItemState(found, LVIS_SELECTED, LVIS_SELECTED);
+    SelectOnly(found);
     EnsureVisible(found);
     return found;
 }

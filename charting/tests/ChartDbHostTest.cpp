@@ -286,8 +286,7 @@ TEST_F(ChartDbHost, ChartParamsListsSectorsAndCompaniesAndHandsOverTheRows) {
     }
     dialog.setLayoutDirection(Qt::LeftToRight);
 
-    // OK: the stock looked up, the selected row handed to the view (the list control keeps
-    // one selection), the dialog hidden.
+    // OK: the stock looked up, every selected row handed to the view, the dialog hidden.
     list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     list->SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
     dialog.SetDlgItemText(Company::kStockId, "2020");
@@ -297,7 +296,7 @@ TEST_F(ChartDbHost, ChartParamsListsSectorsAndCompaniesAndHandsOverTheRows) {
     EXPECT_EQ(dialog.m_Symbol, "BNKA");
     EXPECT_EQ(dialog.m_CompanyName, "Bank of Aden");
     PumpPending();
-    EXPECT_EQ(target.rows, (std::vector<int>{3}));
+    EXPECT_EQ(target.rows, (std::vector<int>{1, 3}));
 }
 
 TEST_F(ChartDbHost, FailuresAreShownWithTheDatabasesText) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include "charting/ChartMessages.h"
@@ -83,6 +84,51 @@ TEST_P(PopupDirection, ChartPopupsTakeTheirWindowsDirection) {
         EXPECT_TRUE(seen.submenusFollow);
         ExpectTextsOnTheLeadingSide(seen, dir == Qt::RightToLeft);
         PumpPending();
+    }
+}
+
+// A real right click on the pane or on its axis opens the menu that window's own context
+// handler opens.
+TEST_P(PopupDirection, RightClicksOpenThePaneAndAxisMenus) {
+    XWnd& pane = view->m_Price;
+    Window* axis = pane.GetYAxis();
+    ASSERT_NE(axis, nullptr);
+    auto texts = [](const std::function<void()>& open) {
+        std::vector<std::string> seen;
+        QTimer::singleShot(0, [&seen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                seen.push_back(a->text().toStdString());
+            menu->close();
+        });
+        open();
+        PumpUntil([&] { return !seen.empty(); }, 2000);
+        PumpPending();
+        return seen;
+    };
+    struct Case {
+        const char* name;
+        Window* target;
+    };
+    for (const Case& c : {Case{"pane", &pane}, Case{"axis", axis}}) {
+        SCOPED_TRACE(c.name);
+        const QPoint local = c.target->rect().center();
+        const QPoint global = c.target->mapToGlobal(local);
+        // The click first: its press picks the pane's current graph (here none), and the
+        // message then finds the pane as the click left it.
+        pane.SetCurrGraph(pane.GetMainGGraph());
+        QWidget* top = c.target->window();
+        const std::vector<std::string> byClick = texts([&] {
+            QTest::mouseClick(top->windowHandle(), Qt::RightButton, {},
+                              c.target->mapTo(top, local));
+        });
+        ASSERT_FALSE(byClick.empty());
+        const std::vector<std::string> byMessage = texts([&] {
+            c.target->SendMessage(WM_CONTEXTMENU, 0, MakePointParam(global.x(), global.y()));
+        });
+        EXPECT_EQ(byClick, byMessage);
     }
 }
 

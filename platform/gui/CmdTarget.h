@@ -21,13 +21,17 @@ public:
         m_enableChanged = true;
     }
     // 0 unchecked, 1 checked, 2 indeterminate.
-    void SetCheck(int check = 1) { m_checked = check; }
+    void SetCheck(int check = 1) {
+        m_checked = check;
+        m_checkChanged = true;
+    }
     void SetText(const std::string& text) { m_text = text; }
 
     std::uint32_t m_nID;
     bool m_enabled = true;
     bool m_enableChanged = false;
     int m_checked = 0;
+    bool m_checkChanged = false;
     std::optional<std::string> m_text;
     bool m_handled = false; // an update handler ran
 };

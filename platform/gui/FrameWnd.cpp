@@ -21,4 +21,21 @@ bool FrameWnd::OnCmdMsg(std::uint32_t id, Kind kind, CmdUI* ui) {
     return app && app->OnCmdMsg(id, kind, ui);
 }
 
+bool RouteCommand(Window& from, std::uint32_t id, CmdTarget::Kind kind, CmdUI* ui) {
+    for (Window* w = &from; w;) {
+        if (auto* frame = dynamic_cast<FrameWnd*>(w)) {
+            if (w->isWindow())
+                return frame->OnCmdMsg(id, kind, ui);
+            if (frame->RouteWithoutApp(id, kind, ui))
+                return true;
+        } else if (w->OnCmdMsg(id, kind, ui)) {
+            return true;
+        }
+        if (w->isWindow())
+            break;
+        w = Window::FromWidget(w->parentWidget());
+    }
+    return false;
+}
+
 } // namespace platform::gui

@@ -27,4 +27,22 @@ private:
     QPointer<View> m_activeView;
 };
 
+// The route of a command that starts at a window, as the frames route it: the window (a view
+// with its document), each enclosing window (a child frame: its active view, then itself),
+// then the top-level frame's whole chain (its active child, itself, the application). A
+// top-level window that is no frame ends the route.
+bool RouteCommand(Window& from, std::uint32_t id, CmdTarget::Kind kind, CmdUI* ui);
+
+// A command target standing for that route (for menus and bars that ask or run commands).
+class WindowRoute : public CmdTarget {
+public:
+    explicit WindowRoute(Window& from) : m_from(from) {}
+    bool OnCmdMsg(std::uint32_t id, Kind kind, CmdUI* ui) override {
+        return RouteCommand(m_from, id, kind, ui);
+    }
+
+private:
+    Window& m_from;
+};
+
 } // namespace platform::gui

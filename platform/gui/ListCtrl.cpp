@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRegion>
@@ -189,7 +190,7 @@ std::intptr_t ListCtrl::GetItemData(int item) const {
 bool ListCtrl::SetItemState(int item, std::uint32_t state, std::uint32_t mask) {
     if (item < 0 || item >= GetItemCount())
         return false;
-    if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED)) {
+    if (m_singleSelection && (mask & LVIS_SELECTED) && (state & LVIS_SELECTED)) {
         // Single selection: the others let go first, each reported.
         for (int i = 0; i < GetItemCount(); ++i) {
             Item& other = m_items[std::size_t(i)];
@@ -220,6 +221,50 @@ int ListCtrl::GetNextSelectedItem(int after) const {
         if (m_items[std::size_t(i)].state & LVIS_SELECTED)
             return i;
     return -1;
+}
+
+int ListCtrl::GetSelectedCount() const {
+    return int(std::count_if(m_items.begin(), m_items.end(),
+                             [](const Item& it) { return it.state & LVIS_SELECTED; }));
+}
+
+std::vector<int> ListCtrl::GetSelectedItems() const {
+    std::vector<int> out;
+    for (int i = GetNextSelectedItem(-1); i >= 0; i = GetNextSelectedItem(i))
+        out.push_back(i);
+    return out;
+}
+
+void ListCtrl::MoveFocus(int item) {
+    if (m_focus >= 0 && m_focus < GetItemCount() && m_focus != item)
+        SetItemState(m_focus, 0, LVIS_FOCUSED);
+    m_focus = item;
+    if (item >= 0)
+        SetItemState(item, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+void ListCtrl::SelectOnly(int item) {
+    for (int i = GetNextSelectedItem(-1); i >= 0; i = GetNextSelectedItem(i))
+        if (i != item)
+            SetItemState(i, 0, LVIS_SELECTED);
+    if (item < 0 || item >= GetItemCount())
+        return;
+    m_anchor = item;
+    MoveFocus(item);
+    SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void ListCtrl::SelectRange(int item, bool keep) {
+    if (m_anchor < 0 || m_anchor >= GetItemCount())
+        m_anchor = item;
+    const int from = std::min(m_anchor, item), to = std::max(m_anchor, item);
+    if (!keep)
+        for (int i = GetNextSelectedItem(-1); i >= 0; i = GetNextSelectedItem(i))
+            if (i < from || i > to)
+                SetItemState(i, 0, LVIS_SELECTED);
+    MoveFocus(item);
+    for (int i = from; i <= to; ++i)
+        SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 void ListCtrl::SortItems(const std::function<int(std::intptr_t, std::intptr_t)>& compare) {
@@ -406,8 +451,74 @@ void ListCtrl::mousePressEvent(QMouseEvent* e) {
     m_pressPoint = e->position().toPoint();
     m_pressItem = HitTest(m_pressPoint);
     m_dragStarted = false;
-    if (m_pressItem >= 0)
+    m_narrowOnRelease = false;
+    if (m_pressItem < 0)
+        return;
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (m_singleSelection) {
         SetItemState(m_pressItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_focus = m_anchor = m_pressItem;
+    } else if (mods & Qt::ShiftModifier) {
+        SelectRange(m_pressItem, mods & Qt::ControlModifier);
+    } else if (mods & Qt::ControlModifier) {
+        const bool on = GetItemState(m_pressItem, LVIS_SELECTED);
+        m_anchor = m_pressItem;
+        MoveFocus(m_pressItem);
+        SetItemState(m_pressItem, on ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+    } else if (GetItemState(m_pressItem, LVIS_SELECTED) && GetSelectedCount() > 1) {
+        m_narrowOnRelease = true; // the press may start dragging them all
+        m_anchor = m_pressItem;
+        MoveFocus(m_pressItem);
+    } else {
+        SelectOnly(m_pressItem);
+    }
+}
+
+void ListCtrl::keyPressEvent(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int count = GetItemCount();
+    if (!m_singleSelection && e->key() == Qt::Key_A && mods == Qt::ControlModifier) {
+        for (int i = 0; i < count; ++i)
+            SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+        e->accept();
+        return;
+    }
+    // Plain arrows are the owner's; Shift with them stretches the selection from its anchor.
+    if (!m_singleSelection && mods == Qt::ShiftModifier && count > 0) {
+        const int from = m_focus >= 0 && m_focus < count ? m_focus : GetNextSelectedItem(-1);
+        int to = -1;
+        switch (e->key()) {
+        case Qt::Key_Up:
+            to = std::max(0, from - 1);
+            break;
+        case Qt::Key_Down:
+            to = std::min(count - 1, from + 1);
+            break;
+        case Qt::Key_Home:
+            to = 0;
+            break;
+        case Qt::Key_End:
+            to = count - 1;
+            break;
+        case Qt::Key_PageUp:
+            to = std::max(0, from - std::max(1, GetCountPerPage()));
+            break;
+        case Qt::Key_PageDown:
+            to = std::min(count - 1, from + std::max(1, GetCountPerPage()));
+            break;
+        default:
+            break;
+        }
+        if (to >= 0) {
+            if (from < 0)
+                m_anchor = to;
+            SelectRange(to, false);
+            EnsureVisible(to);
+            e->accept();
+            return;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(e);
 }
 
 void ListCtrl::mouseMoveEvent(QMouseEvent* e) {
@@ -424,6 +535,9 @@ void ListCtrl::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
     const bool dragged = m_dragStarted;
+    if (m_narrowOnRelease && !dragged && m_pressItem >= 0)
+        SelectOnly(m_pressItem);
+    m_narrowOnRelease = false;
     m_pressItem = -1;
     m_dragStarted = false;
     if (!dragged)

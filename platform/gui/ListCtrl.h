@@ -74,6 +74,15 @@ public:
     std::uint32_t GetItemState(int item, std::uint32_t mask) const;
     // The first selected item after `after` (-1: from the start), -1 when none.
     int GetNextSelectedItem(int after = -1) const;
+    int GetSelectedCount() const;
+    // Every selected item, in order.
+    std::vector<int> GetSelectedItems() const;
+    // A list takes several items (Ctrl+click, Shift+click, Shift+arrows, Ctrl+A) unless it is
+    // made single-selection.
+    void SetSingleSelection(bool single) { m_singleSelection = single; }
+    bool IsSingleSelection() const { return m_singleSelection; }
+    // Selects exactly `item` (none for -1), the focus and the range anchor going with it.
+    void SelectOnly(int item);
     // Reorders the items by a comparison of their data (<0, 0, >0); equal items keep
     // their order. Texts and states move with their items.
     void SortItems(const std::function<int(std::intptr_t, std::intptr_t)>& compare);
@@ -138,6 +147,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -159,9 +169,19 @@ private:
     HeaderCtrl* m_header = nullptr;
     QWidget* m_headerHost = nullptr;
     Window* m_surface = nullptr;
+    // Selects the items from the anchor to `item` (the others let go unless `keep`).
+    void SelectRange(int item, bool keep);
+    void MoveFocus(int item);
+
     QPoint m_pressPoint;
     int m_pressItem = -1;
     bool m_dragStarted = false;
+    bool m_singleSelection = false;
+    int m_anchor = -1;
+    int m_focus = -1;
+    // A plain press on an item of a several-item selection: the others let go on release
+    // unless the press became a drag of them all.
+    bool m_narrowOnRelease = false;
 };
 
 } // namespace platform::gui

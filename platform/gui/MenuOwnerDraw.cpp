@@ -1,13 +1,18 @@
 #include "platform/gui/MenuOwnerDraw.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QStyleOptionMenuItem>
 #include <QVariant>
 
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/Window.h"
 
@@ -223,7 +228,8 @@ void MarkOwnerDrawn(QStyleOptionMenuItem* option, const QAction* action) {
 }
 
 // Adds the actions of the menu's items to the target; submenus become OwnerDrawMenus.
-void BuildActions(QWidget* target, HMENU h, Window* owner, const MenuCommandFn& onCommand) {
+void BuildActions(QWidget* target, HMENU h, Window* owner, const MenuCommandFn& onCommand,
+                  bool routed) {
     Menu* menu = MenuFromHandle(h);
     if (!menu)
         return;
@@ -235,7 +241,8 @@ void BuildActions(QWidget* target, HMENU h, Window* owner, const MenuCommandFn& 
         const QString text = (it.flags & MF_OWNERDRAW) ? QString() : MenuItemQtText(it.text);
         QAction* action = nullptr;
         if (it.submenu) {
-            auto* sub = new OwnerDrawMenu(GetSubMenu(h, pos), owner, onCommand, target, pos);
+            auto* sub =
+                new OwnerDrawMenu(GetSubMenu(h, pos), owner, onCommand, target, pos, true, routed);
             sub->setTitle(text);
             action = sub->menuAction();
         } else {
@@ -300,9 +307,9 @@ HMENU HandleOfWidget(const QWidget* w) {
 // ---- OwnerDrawMenu ----
 
 OwnerDrawMenu::OwnerDrawMenu(HMENU menu, Window* owner, MenuCommandFn onCommand, QWidget* parent,
-                             int indexInParent, bool notify)
+                             int indexInParent, bool notify, bool routed)
     : QMenu(parent), m_menu(menu), m_owner(owner), m_onCommand(std::move(onCommand)),
-      m_index(indexInParent), m_notify(notify) {
+      m_index(indexInParent), m_notify(notify), m_routed(routed) {
     setStyle(TheStyle());
     setSeparatorsCollapsible(false);
     setLayoutDirection(Resources::CurrentLayoutDirection());
@@ -323,13 +330,15 @@ Window* OwnerDrawMenu::Owner() const {
 void OwnerDrawMenu::PrepareNow() {
     if (m_notify && Owner() && IsMenu(m_menu))
         Owner()->SendMessage(WM_INITMENUPOPUP, WPARAM(m_menu), LPARAM(m_index & 0xFFFF));
+    if (m_routed && Owner())
+        ApplyRoutedStates(m_menu, *Owner());
     Rebuild();
     m_prepared = true;
 }
 
 void OwnerDrawMenu::Rebuild() {
     ClearActions(this);
-    BuildActions(this, m_menu, Owner(), m_onCommand);
+    BuildActions(this, m_menu, Owner(), m_onCommand, m_routed);
 }
 
 void OwnerDrawMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
@@ -351,7 +360,10 @@ OwnerDrawMenuBar::OwnerDrawMenuBar(QWidget* parent) : QMenuBar(parent) {
     setLayoutDirection(Resources::CurrentLayoutDirection());
 }
 
-OwnerDrawMenuBar::~OwnerDrawMenuBar() = default;
+OwnerDrawMenuBar::~OwnerDrawMenuBar() {
+    for (QPointer<QAction>& a : m_shortcuts)
+        delete a.data();
+}
 
 void OwnerDrawMenuBar::SetMenu(HMENU menu, Window* owner, MenuCommandFn onCommand) {
     m_menu = menu;
@@ -373,7 +385,87 @@ void OwnerDrawMenuBar::Rebuild() {
             if (auto* w = static_cast<Window*>(owner.data()))
                 w->PostMessage(WM_COMMAND, id, 0);
         };
-    BuildActions(this, m_menu, Owner(), onCommand);
+    BuildActions(this, m_menu, Owner(), onCommand, true);
+    RebuildShortcuts(onCommand);
+}
+
+namespace {
+
+// Whether a routed item would show enabled now (as ApplyRoutedStates decides).
+bool RoutedEnabled(Window& owner, std::uint32_t id, std::uint32_t flags) {
+    WindowRoute route(owner);
+    CmdUI ui(id);
+    route.OnCmdMsg(id, CmdTarget::Kind::Update, &ui);
+    if (ui.m_enableChanged)
+        return ui.m_enabled;
+    return route.HasHandler(id) && !(flags & (MF_GRAYED | MF_DISABLED));
+}
+
+void CollectShortcuts(const Menu& menu, std::vector<std::pair<QKeySequence, std::uint32_t>>& out) {
+    for (int pos = 0; pos < menu.GetMenuItemCount(); ++pos) {
+        const Menu::Item& it = *menu.ItemAt(pos);
+        if (it.submenu) {
+            CollectShortcuts(*it.submenu, out);
+            continue;
+        }
+        const std::size_t tab = it.text.find('\t');
+        if ((it.flags & MF_SEPARATOR) || it.id == 0 || tab == std::string::npos)
+            continue;
+        const QKeySequence keys = QKeySequence::fromString(
+            QString::fromStdString(it.text.substr(tab + 1)).trimmed(), QKeySequence::PortableText);
+        if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
+            continue;
+        // The first item showing a key takes it.
+        if (std::none_of(out.begin(), out.end(), [&](const auto& k) { return k.first == keys; }))
+            out.emplace_back(keys, it.id);
+    }
+}
+
+// The keys other shortcuts of the window already answer (a help key, say): they stay with
+// them, as two claims on one key would leave both dead. Called with the bar's own gone.
+std::vector<QKeySequence> TakenKeys(QWidget* window) {
+    std::vector<QKeySequence> taken;
+    for (const QShortcut* s : window->findChildren<QShortcut*>())
+        if (s->isEnabled() && !s->key().isEmpty())
+            taken.push_back(s->key());
+    for (const QAction* a : window->findChildren<QAction*>())
+        if (!a->shortcut().isEmpty())
+            taken.push_back(a->shortcut());
+    return taken;
+}
+
+} // namespace
+
+void OwnerDrawMenuBar::RebuildShortcuts(const MenuCommandFn& onCommand) {
+    for (QPointer<QAction>& a : m_shortcuts)
+        delete a.data();
+    m_shortcuts.clear();
+    Window* owner = Owner();
+    Menu* menu = MenuFromHandle(m_menu);
+    if (!owner || !menu)
+        return;
+    std::vector<std::pair<QKeySequence, std::uint32_t>> keys;
+    CollectShortcuts(*menu, keys);
+    QPointer<Window> keep(owner);
+    const HMENU handle = m_menu;
+    const std::vector<QKeySequence> taken = TakenKeys(owner->window());
+    for (const auto& [sequence, id] : keys) {
+        if (std::find(taken.begin(), taken.end(), sequence) != taken.end())
+            continue;
+        auto* action = new QAction(owner);
+        action->setShortcut(sequence);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const std::uint32_t command = id;
+        QObject::connect(action, &QAction::triggered, owner, [keep, handle, command, onCommand] {
+            if (!keep || !IsMenu(handle))
+                return;
+            const std::uint32_t flags = GetMenuState(handle, command, MF_BYCOMMAND);
+            if (RoutedEnabled(*keep, command, flags == 0xFFFFFFFF ? 0 : flags))
+                onCommand(command);
+        });
+        owner->addAction(action);
+        m_shortcuts.emplace_back(action);
+    }
 }
 
 void OwnerDrawMenuBar::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
@@ -389,6 +481,32 @@ void OwnerDrawMenuBar::paintEvent(QPaintEvent* e) {
 
 // ---- TrackPopupMenu ----
 
+void ApplyRoutedStates(HMENU h, Window& owner) {
+    Menu* menu = MenuFromHandle(h);
+    if (!menu)
+        return;
+    WindowRoute route(owner);
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
+        Menu::Item& it = *menu->ItemAt(pos);
+        // System commands (SC_ ids) are the window manager's, never routed.
+        if (it.submenu || (it.flags & (MF_SEPARATOR | MF_POPUP)) || it.id == 0 || it.id >= 0xF000)
+            continue;
+        CmdUI ui(it.id);
+        route.OnCmdMsg(it.id, CmdTarget::Kind::Update, &ui);
+        std::optional<bool> enabled;
+        if (ui.m_enableChanged)
+            enabled = ui.m_enabled;
+        else if (!route.HasHandler(it.id))
+            enabled = false;
+        if (enabled)
+            it.flags = *enabled ? it.flags & ~(MF_GRAYED | MF_DISABLED) : it.flags | MF_GRAYED;
+        if (ui.m_checkChanged)
+            it.flags = ui.m_checked ? it.flags | MF_CHECKED : it.flags & ~MF_CHECKED;
+        if (ui.m_text)
+            it.text = *ui.m_text;
+    }
+}
+
 int TrackPopupMenu(HMENU menu, std::uint32_t flags, int x, int y, Window* owner) {
     if (!IsMenu(menu) || !owner)
         return 0;
@@ -396,7 +514,7 @@ int TrackPopupMenu(HMENU menu, std::uint32_t flags, int x, int y, Window* owner)
     QPointer<Window> keep(owner);
     OwnerDrawMenu popup(
         menu, owner, [&chosen](std::uint32_t id) { chosen = id; }, nullptr, 0,
-        !(flags & TPM_NONOTIFY));
+        !(flags & TPM_NONOTIFY), !(flags & TPM_RETURNCMD));
     popup.setLayoutDirection(owner->layoutDirection());
     popup.PrepareNow();
     const QSize size = popup.sizeHint();

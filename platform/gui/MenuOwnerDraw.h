@@ -81,11 +81,14 @@ struct MenuDrawItemStruct {
 using MenuCommandFn = std::function<void(std::uint32_t)>;
 
 // A popup of a menu handle. Its items are built when it is about to show, after
-// WM_INITMENUPOPUP (unless `notify` is false), and its submenus likewise.
+// WM_INITMENUPOPUP (unless `notify` is false), and its submenus likewise. With `routed` the
+// owner's command route (RouteCommand) then gives each command item its state: an update
+// handler's Enable, SetCheck and SetText apply; an item no command handler takes is greyed;
+// other items keep the state the menu gave them.
 class OwnerDrawMenu : public QMenu {
 public:
     OwnerDrawMenu(HMENU menu, Window* owner, MenuCommandFn onCommand, QWidget* parent = nullptr,
-                  int indexInParent = 0, bool notify = true);
+                  int indexInParent = 0, bool notify = true, bool routed = false);
     ~OwnerDrawMenu() override;
 
     HMENU Handle() const { return m_menu; }
@@ -110,14 +113,17 @@ private:
     MenuCommandFn m_onCommand;
     int m_index;
     bool m_notify;
+    bool m_routed;
     bool m_prepared = false;
     QImage m_surface;
     std::unique_ptr<DC> m_dc;
     QRegion m_excluded;
 };
 
-// A menu bar of a menu handle; its popups are OwnerDrawMenus. Chosen commands go to
-// `onCommand`, or are posted to the owner as WM_COMMAND when none is given.
+// A menu bar of a menu handle; its popups are OwnerDrawMenus whose items take their states
+// from the owner's command route. Chosen commands go to `onCommand`, or are posted to the
+// owner as WM_COMMAND when none is given. The shortcut an item shows after its tab
+// ("&New\tCtrl+N", "F5") works in the owner's window whenever the item would be enabled.
 class OwnerDrawMenuBar : public QMenuBar {
 public:
     explicit OwnerDrawMenuBar(QWidget* parent = nullptr);
@@ -137,9 +143,12 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void RebuildShortcuts(const MenuCommandFn& onCommand);
+
     HMENU m_menu = 0;
     QPointer<QWidget> m_owner;
     MenuCommandFn m_onCommand;
+    std::vector<QPointer<QAction>> m_shortcuts;
     QImage m_surface;
     std::unique_ptr<DC> m_dc;
     QRegion m_excluded;
@@ -149,7 +158,12 @@ private:
 // TPM_RETURNCMD the chosen command id comes back (0 for none) and nothing is sent; else
 // the choice is posted to the owner as WM_COMMAND and the answer is 1 (0 on failure: a dead
 // handle or no owner). TPM_NONOTIFY leaves out WM_INITMENUPOPUP; the alignment flags place
-// the point at the popup's left, centre or right and top, middle or bottom.
+// the point at the popup's left, centre or right and top, middle or bottom. Unless the
+// caller takes the command back (TPM_RETURNCMD), the items take their states from the
+// owner's command route before each level shows, as the chosen command will go that way.
 int TrackPopupMenu(HMENU menu, std::uint32_t flags, int x, int y, Window* owner);
+
+// The states of one menu level's command items as the owner's route gives them (above).
+void ApplyRoutedStates(HMENU menu, Window& owner);
 
 } // namespace platform::gui

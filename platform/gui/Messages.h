@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include <QPoint>
+
+class QWidget;
+
 // Message numbers and codes kept from the platform's window services, so that the
 // subsystems' own numbers (WM_USER and up) and their handlers read as they were designed.
 namespace platform::gui {
@@ -14,6 +18,9 @@ constexpr std::uint32_t WM_CLOSE = 0x0010;
 constexpr std::uint32_t WM_SETFONT = 0x0030;
 constexpr std::uint32_t WM_GETFONT = 0x0031;
 constexpr std::uint32_t WM_COMMAND = 0x0111;
+// wParam the handle of the window the user pointed at, lParam the screen point (-1, -1 from
+// the keyboard). Unhandled, it goes on to the parent window.
+constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;
 constexpr std::uint32_t WM_TIMER = 0x0113;
 constexpr std::uint32_t WM_USER = 0x0400;
 constexpr std::uint32_t WM_DESTROY = 0x0002;
@@ -105,6 +112,10 @@ constexpr int PointParamX(LPARAM l) {
 constexpr int PointParamY(LPARAM l) {
     return std::int16_t(std::uint16_t((std::uint32_t(l) >> 16) & 0xFFFF));
 }
+
+// Where a context menu asked for by WM_CONTEXTMENU opens: its point, or for the keyboard's
+// (-1, -1) the window's top left corner a little inside.
+QPoint ContextMenuPoint(const QWidget* window, LPARAM lParam);
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

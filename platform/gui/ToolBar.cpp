@@ -434,14 +434,6 @@ void ToolBarCtrl::leaveEvent(QEvent* e) {
     Window::leaveEvent(e);
 }
 
-void ToolBarCtrl::contextMenuEvent(QContextMenuEvent* e) {
-    const QPoint at = e->globalPos();
-    if (WindowProc(WM_CONTEXTMENU, WPARAM(Handle()), MakePointParam(at.x(), at.y())) == 0)
-        Window::contextMenuEvent(e);
-    else
-        e->accept();
-}
-
 std::string ToolBarCtrl::ToolTipAt(QPoint p) {
     const int i = HitTestButton(p);
     if (i < 0 || m_buttons[std::size_t(i)].idCommand == 0)
@@ -461,8 +453,9 @@ std::string ToolBarCtrl::ToolTipAt(QPoint p) {
                                                    : Resources::LoadString(info.resourceId);
         text = s.value_or(std::string());
     }
-    if (!answered && text.empty()) {
-        // The command's own string: "prompt\ntip".
+    if (text.empty()) {
+        // The command's own string: "prompt\ntip"; also behind a parent that answered
+        // without a text, so that no button goes without its tip.
         text = Resources::LoadStringOr(int(info.hdr.idFrom));
         if (auto nl = text.find('\n'); nl != std::string::npos)
             text = text.substr(nl + 1);

@@ -59,7 +59,6 @@ constexpr int CDRF_NOTIFYITEMDRAW = 0x20;
 constexpr std::uint32_t WM_NOTIFY = 0x004E;
 constexpr int NM_CUSTOMDRAW = -12;
 constexpr int TTN_NEEDTEXTA = -520;
-constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;
 
 // Image list creation flags.
 constexpr std::uint32_t ILC_MASK = 0x0001;
@@ -206,7 +205,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
     bool event(QEvent* e) override;
     // The bar's own drawing of an item the owner left to it.
     virtual void DrawItemDefault(DC& dc, int index, const QRect& r, std::uint32_t state);

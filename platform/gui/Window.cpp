@@ -1,8 +1,12 @@
 #include "platform/gui/Window.h"
 
+#include <QApplication>
 #include <QBitmap>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -12,6 +16,7 @@
 
 #include <mutex>
 
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/WindowStyle.h"
 
@@ -130,10 +135,15 @@ LRESULT Window::DefWindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         OnTimer(std::uint32_t(wParam));
         return 0;
-    case WM_COMMAND:
-        return RunCommandReporting(*this, std::uint32_t(wParam & 0xFFFF)) ? 1 : 0;
+    case WM_COMMAND: {
+        WindowRoute route(*this);
+        return RunCommandReporting(route, std::uint32_t(wParam & 0xFFFF)) ? 1 : 0;
+    }
     case WM_CLOSE:
         close();
+        return 0;
+    case WM_CONTEXTMENU:
+        PassContextMenuOn(wParam, lParam);
         return 0;
     case WM_NCCALCSIZE:
         return 0; // the client is the whole window
@@ -391,11 +401,84 @@ Window* Window::FromWidget(QWidget* widget) {
     return nullptr;
 }
 
+namespace {
+// The window whose DefWindowProc is asking its own contextMenuEvent (a subclass's Qt-level
+// handler) for a WM_CONTEXTMENU that no message handler took.
+thread_local const Window* t_askingOwnHandler = nullptr;
+// A menu key press already served; the platform's own keyboard context event that follows
+// it is dropped.
+thread_local bool t_menuKeyServed = false;
+
+QContextMenuEvent MakeContextEvent(const QWidget* target, LPARAM lParam) {
+    const bool keyboard = PointParamX(lParam) == -1 && PointParamY(lParam) == -1;
+    const QPoint global = ContextMenuPoint(target, lParam);
+    return QContextMenuEvent(keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                             target->mapFromGlobal(global), global,
+                             QGuiApplication::keyboardModifiers());
+}
+} // namespace
+
+void Window::PassContextMenuOn(WPARAM wParam, LPARAM lParam) {
+    // A subclass that takes the Qt event instead of the message gets its turn first.
+    QContextMenuEvent own = MakeContextEvent(this, lParam);
+    {
+        const Window* outer = t_askingOwnHandler;
+        t_askingOwnHandler = this;
+        contextMenuEvent(&own);
+        t_askingOwnHandler = outer;
+    }
+    if (own.isAccepted() || isWindow())
+        return;
+    QWidget* parent = parentWidget();
+    if (auto* w = dynamic_cast<Window*>(parent)) {
+        w->SendMessage(WM_CONTEXTMENU, wParam, lParam);
+    } else if (parent) {
+        // A plain widget between windows: the event climbs from it as Qt climbs, and the
+        // next window up takes the message again.
+        QContextMenuEvent up = MakeContextEvent(parent, lParam);
+        QCoreApplication::sendEvent(parent, &up);
+    }
+}
+
+void Window::contextMenuEvent(QContextMenuEvent* e) {
+    if (t_askingOwnHandler == this) {
+        e->ignore(); // nothing of its own: the message goes on to the parent
+        return;
+    }
+    e->accept();
+    if (e->reason() == QContextMenuEvent::Keyboard && e->spontaneous() && t_menuKeyServed) {
+        t_menuKeyServed = false;
+        return;
+    }
+    const QPoint at = e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos();
+    SendMessage(WM_CONTEXTMENU, WPARAM(m_handle), MakePointParam(at.x(), at.y()));
+}
+
 bool Window::event(QEvent* e) {
     if (e->type() == kMessageEvent) {
         auto* m = static_cast<MessageEvent*>(e);
         WindowProc(m->msg, m->w, m->l);
         return true;
+    }
+    // The menu key and Shift+F10 ask the focus window for its context menu, as the
+    // platform's keyboard does.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+        const bool menuKey = k->key() == Qt::Key_Menu && mods == Qt::NoModifier;
+        t_menuKeyServed = false;
+        if (menuKey || (k->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+            e->accept();
+            // To the focus widget when it is inside this window, so that a plain child's
+            // enclosing handlers see it as they see its right click.
+            QWidget* target = QApplication::focusWidget();
+            if (!target || (target != this && !isAncestorOf(target)))
+                target = this;
+            QContextMenuEvent ask = MakeContextEvent(target, MakePointParam(-1, -1));
+            QCoreApplication::sendEvent(target, &ask);
+            t_menuKeyServed = menuKey;
+            return true;
+        }
     }
     if (m_nc && (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate))
         WindowProc(WM_NCACTIVATE, e->type() == QEvent::WindowActivate ? 1 : 0, 0);
@@ -409,6 +492,13 @@ void Window::timerEvent(QTimerEvent* e) {
         return;
     }
     FireTimer(t->second);
+}
+
+QPoint ContextMenuPoint(const QWidget* window, LPARAM lParam) {
+    const QPoint at(PointParamX(lParam), PointParamY(lParam));
+    if (at != QPoint(-1, -1) || !window)
+        return at;
+    return window->mapToGlobal(QPoint(8, 8));
 }
 
 int ControlId(const QWidget* widget) {

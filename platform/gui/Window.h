@@ -56,7 +56,8 @@ public:
     void OnMessage(std::uint32_t msg, MessageFn fn);
     virtual LRESULT WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam);
     // What happens to a message nobody handles: WM_TIMER calls OnTimer, WM_COMMAND routes
-    // the command (low word of wParam) from this window, WM_CLOSE closes; else 0.
+    // the command (low word of wParam) from this window, WM_CLOSE closes, WM_CONTEXTMENU
+    // goes to the parent window (child windows only); else 0.
     virtual LRESULT DefWindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam);
 
     // Window timers by the caller's id; setting a live id again restarts it with the new
@@ -127,9 +128,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    // A right click (or the platform's keyboard request) becomes WM_CONTEXTMENU to this
+    // window; what it leaves goes on to the parents through DefWindowProc.
+    // A subclass may take the Qt event itself; calling this base then passes it on.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     friend class WindowDC;
+    // WM_CONTEXTMENU nobody took: this window's Qt-level handler, then the parent.
+    void PassContextMenuOn(WPARAM wParam, LPARAM lParam);
     struct TimerSlot {
         platform::EventLoop* loop = nullptr; // null: a Qt timer
         platform::TimerId loopId = 0;

@@ -676,7 +676,8 @@ void TList::keyPressEvent(QKeyEvent* e) {
 }
 
 void TList::keyReleaseEvent(QKeyEvent* e) {
-    if (m_view && !e->isAutoRepeat()) {
+    // Shift with the arrows stretches the list's selection instead.
+    if (m_view && !e->isAutoRepeat() && !(e->modifiers() & Qt::ShiftModifier)) {
         if (e->key() == Qt::Key_Up)
             m_view->MoveSelection(-1);
         else if (e->key() == Qt::Key_Down)

@@ -99,6 +99,7 @@ QWidget* XThemEdit::CreateControl(const ControlTemplate& item) {
     if (item.id != kSlots)
         return Dialog::CreateControl(item);
     m_list = new TBListCtrl(this);
+    m_list->SetSingleSelection(true);
     m_list->onItemClick = [this](int i) { SelectItem(i); };
     return m_list;
 }

@@ -556,16 +556,9 @@ bool GridView::HeaderHitTest(const QPoint& screen) {
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent* e) {
-    if (HeaderHitTest(e->globalPos())) {
-        e->accept();
-        return;
-    }
-    if (m_list->GetColumnCount() > 0) {
-        e->accept();
+    e->accept();
+    if (!HeaderHitTest(e->globalPos()))
         OnContextMenu(e->globalPos(), e->modifiers());
-        return;
-    }
-    View::contextMenuEvent(e);
 }
 
 std::string GridView::DelimitedRows(const DelimitedOptions& options) const {
@@ -916,8 +909,7 @@ int GridView::FindText(bool next, int column, const std::string& text, int mode)
         m_core.ItemText(row, column, cell);
         if (FindMatches(cell, text, mode)) {
             m_currentRow = row;
-            m_list->SetItemState(row, platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED,
-                                 platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED);
+            m_list->SelectOnly(row);
             m_list->EnsureVisible(row);
             return row;
         }

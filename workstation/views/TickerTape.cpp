@@ -323,6 +323,9 @@ TickerView::TickerView(TickerWorker& worker, int index)
         tape.font = font();
     }
     ApplyColours();
+    // In the command maps, so that the tape's menu finds its handlers.
+    AddCommand(kCommandRemove, [this] { RemoveFromBand(); });
+    AddCommand(kCommandFont, [this] { ChooseFont(); });
 }
 
 TickerView::~TickerView() {
@@ -375,14 +378,6 @@ pg::LRESULT TickerView::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LPA
     if (msg == res::WmThemeRelayout) {
         ApplyColours();
         update();
-        return 0;
-    }
-    if (msg == pg::WM_COMMAND && (wParam & 0xFFFF) == kCommandRemove) {
-        RemoveFromBand();
-        return 0;
-    }
-    if (msg == pg::WM_COMMAND && (wParam & 0xFFFF) == kCommandFont) {
-        ChooseFont();
         return 0;
     }
     return pg::Window::WindowProc(msg, wParam, lParam);

@@ -168,7 +168,7 @@ TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
     EnsureApplication();
     std::string error;
     auto module = ResourceModule::Parse(
-        "STRINGTABLE\n41 \"Copy the view\\nCopy\"\nEND\n",
+        "STRINGTABLE\n41 \"Copy the view\\nCopy\"\n44 \"Paste into the view\\nPaste\"\nEND\n",
         [](std::string_view) { return std::nullopt; }, &error);
     ASSERT_TRUE(module) << error;
     Resources::AddModule(module);
@@ -184,17 +184,21 @@ TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
                 info->module = strings.get();
                 return 1;
             }
+            if (msg == WM_NOTIFY && h->code == TTN_NEEDTEXTA && h->idFrom == 44)
+                return 1; // answered, with no text
             return Window::WindowProc(msg, w, l);
         }
     } parent;
     parent.strings = module;
     auto* bar = new ToolBarCtrl(&parent);
-    bar->AddButtons(Buttons({{0, 41}, {1, 42}, {2, 43}}));
-    QRect r41, r42, r43;
-    ASSERT_TRUE(bar->GetRect(41, r41) && bar->GetRect(42, r42) && bar->GetRect(43, r43));
+    bar->AddButtons(Buttons({{0, 41}, {1, 42}, {2, 43}, {3, 44}}));
+    QRect r41, r42, r43, r44;
+    ASSERT_TRUE(bar->GetRect(41, r41) && bar->GetRect(42, r42) && bar->GetRect(43, r43) &&
+                bar->GetRect(44, r44));
     EXPECT_EQ(bar->ToolTipAt(r41.center()), "Copy");                // the command's own tip
     EXPECT_EQ(bar->ToolTipAt(r42.center()), "Copy the view\nCopy"); // the parent's string
     EXPECT_EQ(bar->ToolTipAt(r43.center()), "");                    // nothing known
+    EXPECT_EQ(bar->ToolTipAt(r44.center()), "Paste"); // an empty answer: the command's tip
     EXPECT_EQ(bar->ToolTipAt(QPoint(-5, -5)), "");
     Resources::RemoveModule(module);
 }

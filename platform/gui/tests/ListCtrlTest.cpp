@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+#include <QTest>
+
 #include "platform/gui/HeaderCtrl.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/TestSupport.h"
@@ -157,6 +160,101 @@ TEST_F(ListCtrlLayer, HeaderFollowsALaterChangeOfDirection) {
         EXPECT_EQ(header->mapTo(list, header->GetItemRect(1).topLeft()).x(),
                   list->viewport()->mapTo(list, cell.topLeft()).x());
     }
+}
+
+// A list of five rows that records the drags it starts.
+class Rows : public ListCtrl {
+public:
+    Rows() {
+        InsertColumn(0, {"Symbol", 120});
+        for (int i = 0; i < 5; ++i)
+            InsertItem(i, "S" + std::to_string(i));
+        resize(200, 160);
+        show();
+    }
+    std::vector<std::vector<int>> dragged; // the selection as each drag began
+
+    void Click(int row, Qt::KeyboardModifiers mods = {}) {
+        QRect r;
+        ASSERT_TRUE(GetItemRect(row, r));
+        QTest::mouseClick(viewport(), Qt::LeftButton, mods, r.center());
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods) { QTest::keyClick(this, key, mods); }
+
+protected:
+    void OnBeginDrag(int, const QPoint&) override { dragged.push_back(GetSelectedItems()); }
+};
+
+TEST_F(ListCtrlLayer, ControlShiftAndTheKeysChooseSeveralRows) {
+    using Step = std::function<void(Rows&)>;
+    auto click = [](int row, Qt::KeyboardModifiers m = {}) {
+        return Step([row, m](Rows& l) { l.Click(row, m); });
+    };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
+        return Step([k, m](Rows& l) { l.Key(k, m); });
+    };
+    const auto ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    struct Case {
+        const char* name;
+        bool single;
+        std::vector<Step> steps;
+        std::vector<int> selected;
+    };
+    const std::vector<Case> cases = {
+        {"ctrl adds a row", false, {click(1), click(3, ctrl)}, {1, 3}},
+        {"ctrl adds a third", false, {click(1), click(3, ctrl), click(4, ctrl)}, {1, 3, 4}},
+        {"ctrl takes a row back", false, {click(1), click(3, ctrl), click(1, ctrl)}, {3}},
+        {"shift takes the range", false, {click(1), click(3, shift)}, {1, 2, 3}},
+        {"shift from the last ctrl row",
+         false,
+         {click(0), click(2, ctrl), click(4, shift)},
+         {2, 3, 4}},
+        {"ctrl+shift adds a range",
+         false,
+         {click(0), click(2, ctrl), click(4, ctrl | shift)},
+         {0, 2, 3, 4}},
+        {"a plain click starts again", false, {click(1), click(3, ctrl), click(2)}, {2}},
+        {"shift+up twice",
+         false,
+         {click(3), key(Qt::Key_Up, shift), key(Qt::Key_Up, shift)},
+         {1, 2, 3}},
+        {"shift+down then back",
+         false,
+         {click(1), key(Qt::Key_Down, shift), key(Qt::Key_Down, shift), key(Qt::Key_Up, shift)},
+         {1, 2}},
+        {"shift+end", false, {click(2), key(Qt::Key_End, shift)}, {2, 3, 4}},
+        {"ctrl+a", false, {click(2), key(Qt::Key_A, ctrl)}, {0, 1, 2, 3, 4}},
+        {"single: ctrl replaces", true, {click(1), click(3, ctrl)}, {3}},
+        {"single: shift replaces", true, {click(1), click(3, shift)}, {3}},
+        {"single: no ctrl+a", true, {click(1), key(Qt::Key_A, ctrl)}, {1}},
+    };
+    for (const Case& c : cases) {
+        Rows list;
+        list.SetSingleSelection(c.single);
+        for (const Step& s : c.steps)
+            s(list);
+        EXPECT_EQ(list.GetSelectedItems(), c.selected) << c.name;
+        EXPECT_EQ(list.GetSelectedCount(), int(c.selected.size())) << c.name;
+    }
+}
+
+TEST_F(ListCtrlLayer, APressOnAChosenRowDragsThemAllAndAClickNarrows) {
+    Rows list;
+    list.Click(1);
+    list.Click(3, Qt::ControlModifier);
+    QRect r;
+    ASSERT_TRUE(list.GetItemRect(3, r));
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, r.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(r.center() + QPoint(0, 30)),
+                     list.viewport()->mapToGlobal(QPointF(r.center() + QPoint(0, 30))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &move);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, r.center() + QPoint(0, 30));
+    ASSERT_EQ(list.dragged.size(), 1u);
+    EXPECT_EQ(list.dragged[0], (std::vector<int>{1, 3}));
+    EXPECT_EQ(list.GetSelectedItems(), (std::vector<int>{1, 3})) << "a drag keeps them";
+    list.Click(3);
+    EXPECT_EQ(list.GetSelectedItems(), std::vector<int>{3}) << "a click without a drag";
 }
 
 } // namespace

@@ -7,10 +7,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShortcut>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/View.h"
 #include "platform/gui/Window.h"
 
 using namespace platform::gui;
@@ -38,6 +43,12 @@ public:
     std::map<std::uint32_t, int> heights{{11, 24}, {12, 30}, {0, 6}};
     std::uint32_t reach = 0;
     std::function<void(HMENU)> onInit;
+
+    Owner() {
+        // Commands a handler takes; the routed popups grey the rest.
+        for (std::uint32_t id : {11u, 12u, 13u, 14u, 21u})
+            AddCommand(id, [] {});
+    }
 
     LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
         switch (msg) {
@@ -302,3 +313,158 @@ TEST_F(OwnerDrawnMenus, UnansweredItemsGoToTheAttachedMenuObject) {
 }
 
 } // namespace
+
+namespace {
+
+// A frame whose active view holds a child window; the popup's owner is the child.
+struct RoutedChain {
+    FrameWnd frame;
+    View* view = new View(&frame);
+    Window* child = new Window(view);
+    RoutedChain() {
+        frame.SetActiveView(view);
+        view->AddCommand(1, [] {});
+        view->AddCommand(2, [] {});
+        frame.AddUpdate(2, [](CmdUI& ui) { ui.Enable(false); });
+        frame.AddCommand(3, [] {});
+        frame.AddCommand(7, [] {});
+        frame.AddUpdate(3, [](CmdUI& ui) {
+            ui.SetCheck(1);
+            ui.SetText("Three &checked");
+        });
+        child->AddUpdate(5, [](CmdUI& ui) { ui.Enable(true); }); // no command, yet enabled
+    }
+};
+
+} // namespace
+
+TEST_F(OwnerDrawnMenus, RoutedPopupsTakeEachItemsStateFromTheHandlers) {
+    struct Case {
+        std::uint32_t id;
+        std::uint32_t given; // the menu's own flags
+        bool grayed, checked;
+    };
+    const std::vector<Case> cases = {
+        {1, 0, false, false},         // the view handles it
+        {7, MF_GRAYED, true, false},  // handled, greyed by the menu's maker: kept
+        {2, 0, true, false},          // the frame's update handler disables it
+        {3, MF_CHECKED, false, true}, // an update handler's check and text
+        {4, 0, true, false},          // nobody handles it
+        {5, MF_GRAYED, false, false}, // only an update handler, which enables
+        {6, MF_CHECKED, true, true},  // unhandled: greyed, its check left alone
+        {0xF060, 0, false, false},    // a system command is not routed
+    };
+    RoutedChain ch;
+    Menu m;
+    for (const Case& c : cases)
+        m.AppendMenu(c.given, c.id, "Item " + std::to_string(c.id));
+    const HMENU h = CreateMenuFrom(std::move(m));
+    ApplyRoutedStates(h, *ch.child);
+    for (const Case& c : cases) {
+        const std::uint32_t state = GetMenuState(h, c.id, MF_BYCOMMAND);
+        EXPECT_EQ((state & MF_GRAYED) != 0, c.grayed) << c.id;
+        EXPECT_EQ((state & MF_CHECKED) != 0, c.checked) << c.id;
+    }
+    EXPECT_EQ(MenuFromHandle(h)->ItemAt(3)->text, "Three &checked");
+
+    // Through TrackPopupMenu the shown actions carry the states; a caller that takes the
+    // command back keeps the menu as it made it.
+    for (bool returnCmd : {false, true}) {
+        Menu fresh;
+        fresh.AppendMenu(0, 4, "Nobody");
+        fresh.AppendMenu(0, 1, "View's");
+        const HMENU p = CreateMenuFrom(std::move(fresh));
+        std::vector<bool> enabled;
+        QTimer::singleShot(0, [&] {
+            auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            for (QAction* a : popup->actions())
+                enabled.push_back(a->isEnabled());
+            popup->close();
+        });
+        TrackPopupMenu(p, returnCmd ? TPM_RETURNCMD : TPM_RIGHTBUTTON, 40, 40, ch.child);
+        EXPECT_EQ(enabled, (std::vector<bool>{returnCmd, true})) << returnCmd;
+        DestroyMenu(p);
+    }
+    DestroyMenu(h);
+}
+
+TEST_F(OwnerDrawnMenus, TheShortcutsTheBarShowsRunTheirCommandsWhenEnabled) {
+    struct Frame : FrameWnd {
+        std::vector<std::uint32_t> ran;
+        bool refreshOn = false;
+        Frame() {
+            for (std::uint32_t id : {100u, 102u, 103u, 104u})
+                AddCommand(id, [this, id] { ran.push_back(id); });
+            AddUpdate(102, [this](CmdUI& ui) { ui.Enable(refreshOn); });
+        }
+    } frame;
+    auto file = std::make_shared<Menu>();
+    file->AppendMenu(0, 100, "&New\tCtrl+N");
+    file->AppendMenu(0, 101, "&Open...\tCtrl+O"); // nobody handles it
+    auto more = std::make_shared<Menu>();
+    more->AppendMenu(0, 103, "&Print\tCtrl+P");
+    more->AppendMenu(MF_GRAYED, 104, "Print &to File\tCtrl+T"); // greyed by its maker
+    file->AppendPopup("More", more);
+    Menu bar;
+    bar.AppendPopup("&File", file);
+    auto view = std::make_shared<Menu>();
+    view->AppendMenu(0, 102, "&Refresh\tF5");
+    view->AppendMenu(0, 100, "&Help\tF1"); // the window's own shortcut keeps F1
+    int helps = 0;
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &frame);
+    QObject::connect(help, &QShortcut::activated, [&helps] { ++helps; });
+    bar.AppendPopup("&View", view);
+    const HMENU h = CreateMenuFrom(std::move(bar));
+
+    auto* menuBar = new OwnerDrawMenuBar(&frame);
+    menuBar->SetMenu(h, &frame);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setMenuBar(menuBar);
+    frame.resize(300, 200);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool refreshOn;
+        std::vector<std::uint32_t> ran;
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_N, Qt::ControlModifier, false, {100}},
+        {Qt::Key_O, Qt::ControlModifier, false, {}},    // unhandled: disabled
+        {Qt::Key_P, Qt::ControlModifier, false, {103}}, // from a submenu
+        {Qt::Key_T, Qt::ControlModifier, false, {}},    // greyed
+        {Qt::Key_F5, Qt::NoModifier, false, {}},        // its update handler disables it
+        {Qt::Key_F5, Qt::NoModifier, true, {102}},
+    };
+    frame.ran.clear();
+    QTest::keyClick(&frame, Qt::Key_F1);
+    PumpPending();
+    EXPECT_EQ(helps, 1);
+    EXPECT_TRUE(frame.ran.empty());
+    for (const Case& c : cases) {
+        frame.ran.clear();
+        frame.refreshOn = c.refreshOn;
+        QTest::keyClick(&frame, c.key, c.mods);
+        PumpPending();
+        EXPECT_EQ(frame.ran, c.ran) << QKeySequence(c.key | c.mods).toString().toStdString();
+    }
+    // A new menu takes the old one's keys away.
+    Menu other;
+    auto edit = std::make_shared<Menu>();
+    edit->AppendMenu(0, 103, "&Print\tCtrl+P");
+    other.AppendPopup("&Edit", edit);
+    const HMENU h2 = CreateMenuFrom(std::move(other));
+    menuBar->SetMenu(h2, &frame);
+    frame.ran.clear();
+    QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&frame, Qt::Key_P, Qt::ControlModifier);
+    PumpPending();
+    EXPECT_EQ(frame.ran, std::vector<std::uint32_t>{103});
+    delete menuBar;
+    DestroyMenu(h);
+    DestroyMenu(h2);
+}

@@ -14,6 +14,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
@@ -22,6 +23,7 @@
 #include "workstation/toolkit/PopupMenus.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/toolkit/Workspaces.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
 #include "workstation/toolkit/tests/Fixture.h"
 
@@ -125,6 +127,19 @@ TEST(ThemedMdiChild, WorkspaceMessages) {
     Menu menu;
     EXPECT_EQ(c->SendMessage(res::WmWorkspaceMenu, 0, LPARAM(&menu)), 1);
     EXPECT_EQ(menu.GetMenuItemCount(), 6);
+    // As a pop-up shows them: the only workspace it shows on can't be left, and is checked.
+    Menu items;
+    for (std::uint32_t id = kCmdWorkspaceFirst; id <= kCmdOneWorkspace; ++id)
+        items.AppendMenu(0, id, "item");
+    const HMENU h = CreateMenuFrom(std::move(items));
+    ApplyRoutedStates(h, *c);
+    for (std::uint32_t id = kCmdWorkspaceFirst; id <= kCmdOneWorkspace; ++id) {
+        const std::uint32_t s = GetMenuState(h, id, 0);
+        const bool own = id == kCmdWorkspaceFirst + 3;
+        EXPECT_EQ((s & MF_GRAYED) != 0, own) << id;
+        EXPECT_EQ((s & MF_CHECKED) != 0, own) << id;
+    }
+    DestroyMenu(h);
 }
 
 TEST(ThemedMdiChild, PinnedFrameGoesBackToTheBottom) {

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -727,6 +728,24 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
     m = withSymbols->BuildContextMenu(-1);
     EXPECT_TRUE(Has(m, kCmdDatabaseOpen));
     DestroyMenu(m);
+    // A right click on the empty view opens that menu.
+    empty.resize(300, 120);
+    empty.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+    std::vector<std::uint32_t> shown;
+    QTimer::singleShot(0, [&] {
+        auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator() && !a->menu())
+                shown.push_back(ActionCommandId(a));
+        popup->close();
+    });
+    QTest::mouseClick(empty.windowHandle(), Qt::RightButton, {},
+                      empty.List().viewport()->mapTo(&empty, QPoint(30, 30)));
+    PumpPending();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), kCmdDatabaseOpen), shown.end())
+        << "a right click on an empty grid opens its menu";
 }
 
 TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
@@ -1122,6 +1141,64 @@ TEST_F(GridActionsTest, ShiftDropOfSymbolsLinksTheTargetToItsSource) {
     EXPECT_EQ(source->Followers(), std::vector<std::uint32_t>{target->Handle()});
     Select(source, {2});
     EXPECT_EQ(Column0(target), std::vector<std::string>{"S3"});
+}
+
+// Rows chosen as a user chooses them (Ctrl and Shift clicks); every action on "the selected
+// rows" takes them all.
+TEST_F(GridActionsTest, ActionsOnTheSelectedRowsTakeEveryChosenRow) {
+    Quotes q("ChosenQuotes");
+    const std::uint32_t ats = RegisterClipboardFormat("CnumCucode");
+    struct Choice {
+        const char* name;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> clicks;
+        std::vector<std::string> symbols;
+    };
+    const std::vector<Choice> choices = {
+        {"two with ctrl", {{0, {}}, {2, Qt::ControlModifier}}, {"S1", "S3"}},
+        {"three with shift", {{0, {}}, {2, Qt::ShiftModifier}}, {"S1", "S2", "S3"}},
+        {"three with ctrl",
+         {{2, {}}, {0, Qt::ControlModifier}, {1, Qt::ControlModifier}},
+         {"S1", "S2", "S3"}},
+    };
+    struct Action {
+        const char* name;
+        // What the action gave out, for the chosen rows.
+        std::function<std::string(GridView*)> run;
+    };
+    const std::vector<Action> actions = {
+        {"allow selected",
+         [this](GridView* v) {
+             services.sent.clear();
+             v->OnPassSelected(true);
+             return services.sent.empty() ? std::string() : services.sent.back();
+         }},
+        {"stop selected",
+         [this](GridView* v) {
+             services.sent.clear();
+             v->OnPassSelected(false);
+             return services.sent.empty() ? std::string() : services.sent.back();
+         }},
+        {"drag", [ats](GridView* v) { return v->DragPayloads().at(ats); }},
+    };
+    for (const Choice& c : choices) {
+        GridView* v = View("ChosenQuotes");
+        ASSERT_EQ(Column0(v), (std::vector<std::string>{"S1", "S2", "S3"}));
+        for (const auto& [row, mods] : c.clicks) {
+            QRect r;
+            ASSERT_TRUE(v->List().GetItemRect(row, r));
+            QTest::mouseClick(v->List().viewport(), Qt::LeftButton, mods, r.center());
+        }
+        EXPECT_EQ(v->SelectedSymbols(), c.symbols) << c.name;
+        for (const Action& a : actions) {
+            const std::string out = a.run(v);
+            for (const std::string s : {"S1", "S2", "S3"}) {
+                const bool chosen =
+                    std::find(c.symbols.begin(), c.symbols.end(), s) != c.symbols.end();
+                EXPECT_EQ(out.find(s) != std::string::npos, chosen)
+                    << a.name << " / " << c.name << ": " << out;
+            }
+        }
+    }
 }
 
 TEST_F(GridActionsTest, ADragCarriesTheSemicolonFormOnlyInQuarnixMode) {

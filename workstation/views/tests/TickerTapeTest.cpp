@@ -13,6 +13,7 @@
 
 #include "platform/gui/Color.h"
 #include "platform/gui/CommonDialogs.h"
+#include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
@@ -358,6 +359,18 @@ TEST(TickerViewTest, TapesInARebarScrollTheirText) {
         EXPECT_GT(blue, 10);
         EXPECT_GT(red, 10);
         EXPECT_GT(dark, 10);
+        // Its menu's items are its own commands, so the menu shows them enabled.
+        {
+            platform::gui::Menu items;
+            items.AppendMenu(0, TickerView::kCommandRemove, "Remove Ticker");
+            items.AppendMenu(0, TickerView::kCommandFont, "Font");
+            const platform::gui::HMENU h = platform::gui::CreateMenuFrom(std::move(items));
+            platform::gui::ApplyRoutedStates(h, *worker.GetTicker(0));
+            for (std::uint32_t id : {TickerView::kCommandRemove, TickerView::kCommandFont})
+                EXPECT_EQ(platform::gui::GetMenuState(h, id, 0) & platform::gui::MF_GRAYED, 0u)
+                    << id;
+            platform::gui::DestroyMenu(h);
+        }
         // Remove Ticker takes a tape out of its band; the last one hides the rebar.
         worker.GetTicker(0)->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandRemove);
         EXPECT_EQ(rebar->GetBandCount(), 1);
