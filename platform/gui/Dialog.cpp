@@ -25,10 +25,13 @@
 
 #include "platform/gui/ControlHook.h"
 #include "platform/gui/Font.h"
+#include "platform/gui/ListCtrl.h"
 
 namespace platform::gui {
 
 namespace {
+
+constexpr std::uint32_t kListSingleSelection = 0x4; // LVS_SINGLESEL
 const char* const kStyleProperty = "qebStyle";
 const char* const kAtomProperty = "qebAtom";
 const char* const kClassProperty = "qebClass";
@@ -99,6 +102,9 @@ void Dialog::Build(const DialogTemplate& t, const ResourceModule* module) {
         w->setFont(m_templateFont);
         w->setEnabled(!(item.style & WS_DISABLED));
         w->setVisible(item.style & WS_VISIBLE);
+        // A report list of the template keeps one row chosen when its style says so.
+        if (auto* list = qobject_cast<ListCtrl*>(w); list && (item.style & kListSingleSelection))
+            list->SetSingleSelection(true);
     }
     RecalcNonClient();
     PlaceControls();
