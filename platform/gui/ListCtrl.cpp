@@ -446,6 +446,14 @@ void ListCtrl::changeEvent(QEvent* e) {
 }
 
 void ListCtrl::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) {
+        // The row under a right click becomes the one its menu acts on, unless it is
+        // already among the chosen ones.
+        const int item = HitTest(e->position().toPoint());
+        if (item >= 0 && !GetItemState(item, LVIS_SELECTED))
+            SelectOnly(item);
+        return;
+    }
     if (e->button() != Qt::LeftButton)
         return;
     m_pressPoint = e->position().toPoint();

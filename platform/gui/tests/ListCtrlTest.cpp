@@ -180,6 +180,11 @@ public:
         QTest::mouseClick(viewport(), Qt::LeftButton, mods, r.center());
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods) { QTest::keyClick(this, key, mods); }
+    void RightClick(int row) {
+        QRect r;
+        ASSERT_TRUE(GetItemRect(row, r));
+        QTest::mouseClick(viewport(), Qt::RightButton, {}, r.center());
+    }
 
 protected:
     void OnBeginDrag(int, const QPoint&) override { dragged.push_back(GetSelectedItems()); }
@@ -190,6 +195,7 @@ TEST_F(ListCtrlLayer, ControlShiftAndTheKeysChooseSeveralRows) {
     auto click = [](int row, Qt::KeyboardModifiers m = {}) {
         return Step([row, m](Rows& l) { l.Click(row, m); });
     };
+    auto right = [](int row) { return Step([row](Rows& l) { l.RightClick(row); }); };
     auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
         return Step([k, m](Rows& l) { l.Key(k, m); });
     };
@@ -224,6 +230,9 @@ TEST_F(ListCtrlLayer, ControlShiftAndTheKeysChooseSeveralRows) {
          {1, 2}},
         {"shift+end", false, {click(2), key(Qt::Key_End, shift)}, {2, 3, 4}},
         {"ctrl+a", false, {click(2), key(Qt::Key_A, ctrl)}, {0, 1, 2, 3, 4}},
+        // A right click acts on the row under it: chosen alone unless it is among the chosen.
+        {"right click takes its row", false, {click(1), click(3, ctrl), right(4)}, {4}},
+        {"right click keeps the chosen", false, {click(1), click(3, ctrl), right(3)}, {1, 3}},
         {"single: ctrl replaces", true, {click(1), click(3, ctrl)}, {3}},
         {"single: shift replaces", true, {click(1), click(3, shift)}, {3}},
         {"single: no ctrl+a", true, {click(1), key(Qt::Key_A, ctrl)}, {1}},
