@@ -785,8 +785,19 @@ private:
                                      tab.len(), SQL_INDEX_ALL, SQL_QUICK);
             },
             stats);
+        const bool sqlite = EngineOf() == Engine::Sqlite;
         for (Row& r : stats)
             if (SrcInt(r, SqlStatisticsCol::Type) != SQL_TABLE_STAT) {
+                // SQLite reserves its own index names: a script may not make them, so the
+                // unique key they stand for takes a name of ours.
+                const std::string own = SrcText(r, SqlStatisticsCol::IndexName);
+                const std::string reserved = "sqlite_autoindex_" + table + "_";
+                if (sqlite && platform::StartsWithAsciiNoCase(own, "sqlite_autoindex_") &&
+                    SqlStatisticsCol::IndexName >= 1 && SqlStatisticsCol::IndexName <= r.size())
+                    r[SqlStatisticsCol::IndexName - 1] = TextCell(
+                        "UK_" + table + "_" +
+                        (platform::StartsWithAsciiNoCase(own, reserved) ? own.substr(reserved.size())
+                                                              : own.substr(17)));
                 k.indexColumns[SrcText(r, SqlStatisticsCol::IndexName)].push_back(
                     SrcText(r, SqlStatisticsCol::ColumnName));
                 k.stats.push_back(std::move(r));

@@ -89,8 +89,28 @@ const Row kIndexColumns{15, {}, nullptr, "Select :Indexes /2%s/4%s/"};
 
 } // namespace
 
+namespace {
+
+// The text form names an object and its table in one "first|second" name.
+std::vector<std::string> SplitPair(std::int32_t index, const std::string& name) {
+    const std::size_t bar = name.find('|');
+    if ((index == 15 || index == 17) && bar != std::string::npos)
+        return {name.substr(0, bar), name.substr(bar + 1)};
+    return {name};
+}
+
+} // namespace
+
 std::int32_t XProv::GetCatalogQuery(std::int32_t kind, const std::string& name, std::string& query,
                                     std::map<std::int32_t, std::string>& columns) {
+    if (name.empty())
+        return GetCatalogQueryOf(kind, {}, query, columns);
+    return GetCatalogQueryOf(kind, SplitPair(MapQueryKind(kind), name), query, columns);
+}
+
+std::int32_t XProv::GetCatalogQueryOf(std::int32_t kind, const std::vector<std::string>& parts,
+                                      std::string& query,
+                                      std::map<std::int32_t, std::string>& columns) {
     const std::vector<CatalogQueryRow>* table = QueryTable();
     if (!table)
         return 0;
@@ -101,17 +121,10 @@ std::int32_t XProv::GetCatalogQuery(std::int32_t kind, const std::string& name, 
     if (row.kind != index)
         return 0;
     query.clear();
-    if (!name.empty()) {
+    if (!parts.empty()) {
         if (row.restricted) {
-            std::vector<std::string> values;
-            // Only the two-value forms split a name; a table «A|B» stays whole elsewhere.
-            const std::size_t bar = name.find('|');
-            if ((index == 15 || index == 17) && bar != std::string::npos)
-                values = {name.substr(0, bar), name.substr(bar + 1)};
-            else
-                values = {name};
             const bool sql = !IsSchemaRequestText(row.restricted);
-            query = FillForm(row.restricted, values, sql);
+            query = FillForm(row.restricted, parts, sql);
         }
     } else if (row.text) {
         query = row.text;
@@ -124,23 +137,16 @@ std::int32_t XProv::GetCatalogQuery(std::int32_t kind, const std::string& name, 
     return 1;
 }
 
-std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::string& name,
+std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::vector<std::string>& parts,
                                       std::string& query,
                                       std::map<std::int32_t, std::string>& columns,
                                       SchemaRequest& request, bool& isSchema) {
-    if (!GetCatalogQuery(kind, name, query, columns))
+    if (!GetCatalogQueryOf(kind, parts, query, columns))
         return 0;
     isSchema = IsSchemaRequestText(query);
-    if (!isSchema || name.empty())
+    if (!isSchema || parts.empty())
         return isSchema ? (ParseSchemaRequest(query, request), 1) : 1;
     const CatalogQueryRow& row = (*QueryTable())[static_cast<std::size_t>(MapQueryKind(kind))];
-    std::vector<std::string> values;
-    const std::size_t bar = name.find('|');
-    const std::int32_t index = MapQueryKind(kind);
-    if ((index == 15 || index == 17) && bar != std::string::npos)
-        values = {name.substr(0, bar), name.substr(bar + 1)};
-    else
-        values = {name};
     // Marks that no form holds stand for the values while the form is parsed.
     const std::vector<std::string> marks = {"\x01"
                                             "0",
@@ -150,11 +156,21 @@ std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::string& name
     for (SchemaRequest::Restriction& r : request.restrictions) {
         for (std::size_t i = 0; i < marks.size(); ++i) {
             if (r.given && !r.isInteger && r.text == marks[i]) {
-                r.text = i < values.size() ? values[i] : std::string();
+                r.text = i < parts.size() ? parts[i] : std::string();
             }
         }
     }
     return 1;
+}
+
+std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::string& name,
+                                      std::string& query,
+                                      std::map<std::int32_t, std::string>& columns,
+                                      SchemaRequest& request, bool& isSchema) {
+    return GetCatalogRequest(kind,
+                             name.empty() ? std::vector<std::string>{}
+                                          : SplitPair(MapQueryKind(kind), name),
+                             query, columns, request, isSchema);
 }
 
 const std::vector<XProv::CatalogQueryRow>* SqlProv::QueryTable() const {

@@ -500,6 +500,7 @@ std::int32_t OledbDb::GetErrorStr(std::string& text, std::int32_t& code) const {
 
 std::int32_t OledbDb::Execute(const std::string& sql, std::int32_t& count) {
     count = 0;
+    SetLastError({}, 0); // the text tells of this command only
     if (!Open())
         return 0;
     OdbcStatement stmt(m_dbc);
@@ -524,6 +525,7 @@ std::int32_t OledbDb::Execute(const std::string& sql) {
 }
 
 std::int32_t OledbDb::ExecProc(const std::string& command, std::int32_t, std::string& out) {
+    SetLastError({}, 0);
     if (!Open())
         return 0;
     OdbcStatement stmt(m_dbc);

@@ -193,6 +193,9 @@ public:
     // `mapKind`'s standard names); null when the question is not answered or does not open.
     std::unique_ptr<DRset> OpenCatalog(std::int32_t kind, const std::string& name,
                                        std::int32_t mapKind);
+    // The same with an object's name and its table's given apart.
+    std::unique_ptr<DRset> OpenCatalog(std::int32_t kind, const std::vector<std::string>& parts,
+                                       std::int32_t mapKind);
     // Reads schema objects of the chosen kinds into `list` (InsertSorted); `count` tells how
     // many differ from namesakes already there. Kinds 0x8000 | position bits read silently;
     // otherwise the selection dialog asks (0 without the GUI companion or on Cancel). Each object

@@ -190,13 +190,20 @@ std::int32_t DDb::CatalogRequest(std::int32_t kind, const std::string& name,
 
 std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::string& name,
                                         std::int32_t mapKind) {
+    return OpenCatalog(kind, name.empty() ? std::vector<std::string>{} : std::vector{name},
+                       mapKind);
+}
+
+std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::vector<std::string>& parts,
+                                        std::int32_t mapKind) {
     if (!IsOpen() || !Dialect())
         return nullptr;
     std::map<std::int32_t, std::string> columns;
     std::string text;
     SchemaRequest request;
     bool isSchema = false;
-    if (!Dialect()->GetCatalogRequest(kind, name, text, columns, request, isSchema) || text.empty())
+    if (!Dialect()->GetCatalogRequest(kind, parts, text, columns, request, isSchema) ||
+        text.empty())
         return nullptr;
     std::unique_ptr<DRset> rs;
     if (isSchema) {
@@ -332,6 +339,12 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
         }
     };
 
+    bool tablesChosen = false;
+    for (int p = 0; p < Selection::kPositions; ++p)
+        tablesChosen = tablesChosen || (chosen[static_cast<std::size_t>(p)] &&
+                                        Selection::kPositionCodes[static_cast<std::size_t>(p)] ==
+                                            CodeTable);
+
     // A handler that deleted the database ends the fetch at the next object.
     for (int p = 0; p < Selection::kPositions && IsOpen() && !m_deleteWhenDone; ++p) {
         if (!chosen[static_cast<std::size_t>(p)])
@@ -354,13 +367,22 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
                 if (ordinal == "1") {
                     rs->GetFieldValue(rs->ColumnIndex("TABLE_NAME"), table);
                     rs->GetFieldValue(rs->ColumnIndex("INDEX_NAME"), index);
-                    if (auto parts = OpenCatalog(15, index + "|" + table, 15)) {
+                    // A table fetched with it scripts its keys and indexes itself.
+                    const bool withTable = tablesChosen && MatchesMask(table, mask, ',');
+                    std::unique_ptr<DRset> parts;
+                    if (!withTable && !index.empty())
+                        parts = OpenCatalog(15, {index, table}, 15);
+                    if (parts && !parts->IsEOF()) {
                         if (OOBJ* object = NewReader(dbType | code)) {
                             object->LoadFromRow(*parts);
-                            insert(object);
+                            if (object->name.empty())
+                                delete object;
+                            else
+                                insert(object);
                         }
-                        parts->Close();
                     }
+                    if (parts)
+                        parts->Close();
                 }
                 if (!rs->MoveNext())
                     break;

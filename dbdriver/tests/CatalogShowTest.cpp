@@ -127,12 +127,14 @@ const char* const kOrderItemsKey =
 
 TEST_F(CatalogShow, SilentFetchGivesTheObjectsTheirTextsAndScripts) {
     int32_t count = -1;
-    // Indexes, tables and views.
-    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2 | 0x80 | 0x200, nullptr), 1);
+    // Indexes alone, then tables and views with them: the tables hold their indexes.
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2, nullptr), 1);
     EXPECT_EQ(JoinNames(list),
-              "Alpha,Beta,Customers,OrderItems,Orders,Zone,Alpha.PK_Alpha,Beta.PK_Beta,"
-              "Customers.PK_Customers,Customers.UX_Customers_Name,Orders.IX_Orders_Customer,"
-              "Orders.PK_Orders,Zone.PK_Zone,BigOrders");
+              "Alpha.PK_Alpha,Beta.PK_Beta,Customers.PK_Customers,Customers.UX_Customers_Name,"
+              "Orders.IX_Orders_Customer,Orders.PK_Orders,Zone.PK_Zone");
+    DeleteAllObjects(list);
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2 | 0x80 | 0x200, nullptr), 1);
+    EXPECT_EQ(JoinNames(list), "Alpha,Beta,Customers,OrderItems,Orders,Zone,BigOrders");
     ASSERT_NE(Named("Customers"), nullptr);
     EXPECT_EQ(Show(*Named("Customers")), kCustomers);
     ASSERT_NE(Named("Orders"), nullptr);
@@ -180,6 +182,46 @@ TEST_F(CatalogShow, FindObjectReadsOneTableWhole) {
     EXPECT_EQ(Show(*orders), kOrders);
     std::unique_ptr<OObj> none(direct.FindObject(CodeTable, "Missing"));
     EXPECT_FALSE(none);
+}
+
+// Index objects by their own names: a bar is part of a name, SQLite's reserved names of the
+// indexes behind its unique keys never reach a script, and a table fetched with its indexes
+// scripts them once, itself.
+TEST(CatalogIndexes, NamesStayWholeAndEachIsScriptedOnce) {
+    TestDatabase file;
+    file.Exec("create table T (Id int primary key, Code varchar(5) unique, Name varchar(10))");
+    file.Exec("create index \"ix|a\" on T (Name)");
+    file.Exec("create table \"ix\" (a int)");
+    DriverHandle db = 0;
+    ASSERT_EQ(NewDB(&db, 0x22000), 1);
+    ASSERT_EQ(Init(db, file.Path(), "", ""), 1);
+    ObjectList list;
+    int32_t count = -1;
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2, nullptr), 1);
+    EXPECT_EQ(JoinNames(list), "T.ix|a,T.PK_T,T.UK_T_2");
+    std::string all;
+    for (OObj* object : list) {
+        EXPECT_FALSE(object->name.empty());
+        object->ScriptCreate(all, 0);
+    }
+    EXPECT_EQ(all.find("sqlite_autoindex"), std::string::npos) << all;
+    EXPECT_NE(all.find("Create Index [ix|a] On T ([Name])"), std::string::npos) << all;
+    DeleteAllObjects(list);
+
+    // Tables and indexes together: every key and index statement once.
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2 | 0x80, nullptr), 1);
+    EXPECT_EQ(JoinNames(list), "ix,T");
+    all.clear();
+    for (OObj* object : list)
+        object->ScriptCreate(all, 0);
+    for (const char* once : {"Primary Key (Id)", "Unique (Code)", "Create Index [ix|a]"}) {
+        const std::size_t at = all.find(once);
+        EXPECT_NE(at, std::string::npos) << once << "\n" << all;
+        EXPECT_EQ(all.find(once, at + 1), std::string::npos) << once << "\n" << all;
+    }
+    EXPECT_EQ(all.find("sqlite_autoindex"), std::string::npos) << all;
+    DeleteAllObjects(list);
+    Delete(db);
 }
 
 TEST(CatalogMasks, MasksChooseByTheNamesAsTheCatalogGivesThem) {
