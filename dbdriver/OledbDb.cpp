@@ -436,6 +436,7 @@ std::int32_t OledbDb::Open() {
         return 0;
     }
     m_dbc = dbc;
+    m_engine = DbmsNameOf(dbc);
     SQLCHAR info[16] = {};
     SQLSMALLINT len = 0;
     if (OdbcOk(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, info, sizeof info, &len)) && len > 0 &&
@@ -490,6 +491,11 @@ void OledbDb::SetLastError(const std::string& text, std::int32_t code) {
 void OledbDb::TakeError(SQLSMALLINT handleType, SQLHANDLE handle) {
     std::string message = OdbcMessage(handleType, handle);
     SetLastError(message.empty() ? "Unknown" : message, 0);
+}
+
+bool OledbDb::NamesKeepCase() const {
+    return IsOpen() && (platform::StartsWithAsciiNoCase(m_engine, "PostgreSQL") ||
+                        platform::StartsWithAsciiNoCase(m_engine, "Oracle"));
 }
 
 std::int32_t OledbDb::GetErrorStr(std::string& text, std::int32_t& code) const {

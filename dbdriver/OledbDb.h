@@ -125,6 +125,10 @@ public:
     bool CanEscapePatterns() const { return !m_patternEscape.empty(); }
     // "sqlite", "freetds" or "oracle" once a connection was built.
     const std::string& DriverFamily() const { return m_family; }
+    // The engine's name as the connected driver gives it ("SQLite", "PostgreSQL", ...).
+    const std::string& EngineName() const { return m_engine; }
+    // Whether the engine tells names apart by case («Mixed» beside «mixed»).
+    bool NamesKeepCase() const;
 
     // Set while a fetch reads the catalog as one snapshot; the catalog rowsets keep what they
     // asked in it.
@@ -163,6 +167,7 @@ private:
     std::string m_quote = "\"";
     std::string m_patternEscape;
     std::string m_family;
+    std::string m_engine;
     std::string m_odbcDriver; // named by a data link of the ODBC provider
     std::set<OledbRset*> m_sets;
 };

@@ -321,9 +321,10 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
     const std::string name = single ? mask : std::string();
     const std::int32_t dbType = DbType() & 0xFF000;
 
+    const bool caseExact = NamesKeepCase();
     auto insert = [&](OOBJ* object) {
         std::int32_t isNew = 0;
-        ObjectPos pos = InsertSorted(list, object, isNew);
+        ObjectPos pos = InsertSorted(list, object, isNew, caseExact);
         if (!isNew) {
             if (pos == list.end())
                 ++count;
@@ -451,11 +452,22 @@ OObj* DDb::FindObject(std::int32_t code, const std::string& name) {
     auto rs = OpenCatalog(kind, name, kind);
     if (!rs)
         return nullptr;
+    // The object of exactly that name first, else the first the catalog gives.
     OOBJ* object = nullptr;
-    if (!rs->IsEOF()) {
-        object = NewReader(code | (DbType() & 0xFF000));
-        if (object)
-            object->LoadFromRow(*rs);
+    while (!rs->IsEOF()) {
+        OOBJ* read = NewReader(code | (DbType() & 0xFF000));
+        if (!read)
+            break;
+        const std::int32_t before = rs->GetAbsolutePosition();
+        const std::int32_t answer = read->LoadFromRow(*rs);
+        if (!object || read->name == name) {
+            delete object;
+            object = read;
+        } else {
+            delete read;
+        }
+        if (object->name == name || !Advance(*rs, answer, before))
+            break;
     }
     rs->Close();
     return object;
@@ -575,7 +587,13 @@ std::string DDb::QuoteTableName(const std::string& table) {
 }
 
 std::int32_t DDb::WriteTable(platform::Archive& ar, const std::string& table) {
-    auto rs = OpenRS("Select * from " + QuoteTableName(table), 1, 0);
+    // A table of exactly that name is read as written, whatever the engine folds; other
+    // names go as the engine takes them.
+    std::string source = QuoteTableName(table);
+    TextMap tables;
+    if ((IsOpen() || Open()) && GetTableList(tables) && tables.count(table))
+        source = QuoteIdentifier(table);
+    auto rs = OpenRS("Select * from " + source, 1, 0);
     if (!rs) {
         if (!IsOpen())
             SetLastError("The database is not open", 0);

@@ -10,7 +10,7 @@
 
 namespace sorbix {
 
-ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew) {
+ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew, bool caseExact) {
     isNew = 1;
     const std::string key = platform::AsciiUpper(object->name);
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -19,7 +19,9 @@ ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew) {
             return list.insert(it, object);
         if (member->type < object->type)
             continue;
-        const int order = platform::AsciiUpper(member->name).compare(key);
+        int order = platform::AsciiUpper(member->name).compare(key);
+        if (order == 0 && caseExact)
+            order = member->name.compare(object->name);
         if (order > 0)
             return list.insert(it, object);
         if (order == 0) {

@@ -19,7 +19,10 @@ namespace sorbix {
 // Places `object` in order; is-new 1. A namesake (same type word, same upper-cased name) keeps
 // its place and the object is not inserted (is-new 0; the caller deletes it): the answer is the
 // namesake's position when it IsEqual to the object, else list.end().
-ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew);
+// With `caseExact` (engines that tell names apart by case) only the same bytes are a namesake,
+// placed after the names equal but for case.
+ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew,
+                       bool caseExact = false);
 
 // `input` in InsertSorted's order; appends every member to `output` once.
 std::int32_t OrderForScript(ObjectList& input, ObjectList& output);

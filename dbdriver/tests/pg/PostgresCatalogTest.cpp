@@ -14,6 +14,7 @@
 #include "../CatalogFixture.h"
 #include "dbdriver/OObj.h"
 #include "dbdriver/OledbDb.h"
+#include "platform/core/Archive.h"
 
 using namespace sorbix;
 
@@ -102,10 +103,8 @@ TEST_F(PostgresCatalog, SilentFetchReadsTheSchemaAsOnSqlite) {
     std::int32_t count = -1;
     // Indexes, procedures, tables and views.
     ASSERT_EQ(db->Fetch(list, count, 0x8000 | 0x2 | 0x10 | 0x80 | 0x200, nullptr), 1);
-    EXPECT_EQ(JoinNames(list),
-              "alpha,beta,customers,orderitems,orders,zone,alpha.alpha_pkey,beta.beta_pkey,"
-              "customers.customers_pkey,customers.ux_customers_name,orders.ix_orders_customer,"
-              "orders.orders_pkey,zone.zone_pkey,bigorders,doubled");
+    // The tables hold their keys and indexes.
+    EXPECT_EQ(JoinNames(list), "alpha,beta,customers,orderitems,orders,zone,bigorders,doubled");
     ASSERT_NE(Named("customers"), nullptr);
     // The engine's not-null checks are hidden in the script; the columns say Not Null.
     EXPECT_EQ(Show(*Named("customers")), kCustomers);
@@ -131,4 +130,39 @@ TEST_F(PostgresCatalog, SilentFetchReadsTheSchemaAsOnSqlite) {
     ASSERT_EQ(db->Execute("alter table zone add column label varchar(8)"), 1);
     ASSERT_EQ(db->Fetch(list, count, 0x8080, nullptr), 1);
     EXPECT_EQ(count, 1);
+}
+
+// Names that differ only in case are two tables here: each is fetched, found and written with
+// its own columns and rows.
+TEST_F(PostgresCatalog, NamesDifferingInCaseAreTwoTables) {
+    for (const char* statement :
+         {"create table \"Mixed\" (\"UpperOnly\" int)", "create table mixed (loweronly int)",
+          "insert into \"Mixed\" values (11)", "insert into mixed values (22), (33)",
+          "create table \"A\" (\"X\" int)", "create table a (y int)"})
+        ASSERT_EQ(db->Execute(statement), 1) << statement;
+    const auto archived = [&](const std::string& table) {
+        platform::Archive ar;
+        EXPECT_EQ(db->WriteTable(ar, table), 1) << table;
+        return std::string(ar.Buffer().begin(), ar.Buffer().end());
+    };
+    const std::string upper = archived("Mixed"), lower = archived("mixed");
+    EXPECT_NE(upper.find("UpperOnly"), std::string::npos);
+    EXPECT_NE(upper.find("11"), std::string::npos);
+    EXPECT_EQ(upper.find("22"), std::string::npos);
+    EXPECT_NE(lower.find("loweronly"), std::string::npos);
+    EXPECT_NE(lower.find("33"), std::string::npos);
+
+    std::int32_t count = -1;
+    ASSERT_EQ(db->Fetch(list, count, 0x8080, nullptr), 1);
+    ASSERT_NE(Named("A"), nullptr);
+    ASSERT_NE(Named("a"), nullptr);
+    std::string big, small;
+    Named("A")->ScriptCreate(big, 0);
+    Named("a")->ScriptCreate(small, 0);
+    EXPECT_NE(big.find("X"), std::string::npos) << big;
+    EXPECT_EQ(big.find("y "), std::string::npos) << big;
+    EXPECT_NE(small.find("y "), std::string::npos) << small;
+    std::unique_ptr<OObj> found(db->FindObject(CodeTable, "Mixed"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, "Mixed");
 }
