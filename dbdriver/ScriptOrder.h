@@ -7,6 +7,8 @@
 // ordered table gets its pass number in Level. No list here owns what it holds.
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -35,6 +37,14 @@ std::int32_t OrderTableGroup(OObj& table, ObjectList& input, ObjectPos pos, Obje
 // Stored texts keep their input order.
 std::int32_t OrderTextGroup(OObj& first, ObjectList& input, ObjectPos pos, ObjectList& output,
                             ObjectPos& next);
+// Objects whose texts name one another (views over views): the run from `pos` sharing the
+// first's type word, each after every member its text names (as a whole identifier, ASCII case
+// ignored), otherwise in input order; members of a cycle in input order.
+std::int32_t OrderTextReferenceGroup(OObj& first, ObjectList& input, ObjectPos pos,
+                                     ObjectList& output, ObjectPos& next,
+                                     const std::function<std::string(const OObj&)>& textOf);
+// Whether `name` stands in `text` as a whole identifier (ASCII case ignored).
+bool NamesIdentifier(std::string_view text, std::string_view name);
 // A table's HasPendingReference over its constraints: a foreign key of its own owner naming a
 // table not yet emitted (and, given a list, one that list holds).
 std::int32_t HasPendingReferenceAmong(const ObjectList& constraints, const NameSet& emitted,
