@@ -785,19 +785,28 @@ private:
                                      tab.len(), SQL_INDEX_ALL, SQL_QUICK);
             },
             stats);
-        const bool sqlite = EngineOf() == Engine::Sqlite;
+        if (EngineOf() == Engine::Sqlite) {
+            // SQLite reserves its own index names and numbers them in the order the table
+            // declares its keys: a script may not make them, so the unique key each stands for
+            // takes a name of ours made from its table and columns.
+            std::map<std::string, std::string> made;
+            for (const Row& r : stats) {
+                const std::string own = SrcText(r, SqlStatisticsCol::IndexName);
+                if (SrcInt(r, SqlStatisticsCol::Type) != SQL_TABLE_STAT &&
+                    platform::StartsWithAsciiNoCase(own, "sqlite_autoindex_")) {
+                    std::string& name = made[own];
+                    name += (name.empty() ? "UK_" + table : std::string()) + "_" +
+                            SrcText(r, SqlStatisticsCol::ColumnName);
+                }
+            }
+            for (Row& r : stats) {
+                auto found = made.find(SrcText(r, SqlStatisticsCol::IndexName));
+                if (found != made.end() && SqlStatisticsCol::IndexName <= r.size())
+                    r[SqlStatisticsCol::IndexName - 1] = TextCell(found->second);
+            }
+        }
         for (Row& r : stats)
             if (SrcInt(r, SqlStatisticsCol::Type) != SQL_TABLE_STAT) {
-                // SQLite reserves its own index names: a script may not make them, so the
-                // unique key they stand for takes a name of ours.
-                const std::string own = SrcText(r, SqlStatisticsCol::IndexName);
-                const std::string reserved = "sqlite_autoindex_" + table + "_";
-                if (sqlite && platform::StartsWithAsciiNoCase(own, "sqlite_autoindex_") &&
-                    SqlStatisticsCol::IndexName >= 1 && SqlStatisticsCol::IndexName <= r.size())
-                    r[SqlStatisticsCol::IndexName - 1] = TextCell(
-                        "UK_" + table + "_" +
-                        (platform::StartsWithAsciiNoCase(own, reserved) ? own.substr(reserved.size())
-                                                              : own.substr(17)));
                 k.indexColumns[SrcText(r, SqlStatisticsCol::IndexName)].push_back(
                     SrcText(r, SqlStatisticsCol::ColumnName));
                 k.stats.push_back(std::move(r));

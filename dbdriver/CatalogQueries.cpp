@@ -347,3 +347,13 @@ const std::vector<XProv::CatalogQueryRow>* JetProv::QueryTable() const {
 }
 
 } // namespace sorbix
+
+namespace sorbix {
+
+// The same catalog questions as the Access form: both read the one SQLite catalog.
+const std::vector<XProv::CatalogQueryRow>* SqliteProv::QueryTable() const {
+    static const JetProv jet;
+    return jet.QueryTable();
+}
+
+} // namespace sorbix

@@ -498,6 +498,14 @@ bool OledbDb::NamesKeepCase() const {
                         platform::StartsWithAsciiNoCase(m_engine, "Oracle"));
 }
 
+std::int32_t OledbDb::SchemaType() const {
+    const std::int32_t type = DbType();
+    if (type != -1 && (type & 0xFF000) == 0x22000 &&
+        platform::StartsWithAsciiNoCase(m_engine, "SQLite"))
+        return kSqliteTypeCode;
+    return type;
+}
+
 std::int32_t OledbDb::GetErrorStr(std::string& text, std::int32_t& code) const {
     text = m_errorText;
     code = m_errorCode;
@@ -843,6 +851,7 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
             if (found == columns.end())
                 continue;
             found->second.defaultText = SrcText(r, 3);
+            found->second.declaredType = SrcText(r, 2);
             if (keyColumns == 1 && SrcInt(r, 4) > 0 &&
                 platform::EqualsAsciiNoCase(SrcText(r, 2), "INTEGER"))
                 found->second.autoIncrement = 1;

@@ -36,6 +36,7 @@ struct ColumnProperties {
     std::int32_t fixedLength = 0;
     std::string description;
     std::string defaultText;
+    std::string declaredType; // the type as the table's declaration writes it, where known
 };
 using ColumnPropertiesMap = std::map<std::string, ColumnProperties>; // upper-case column name
 
@@ -129,6 +130,9 @@ public:
     const std::string& EngineName() const { return m_engine; }
     // Whether the engine tells names apart by case («Mixed» beside «mixed»).
     bool NamesKeepCase() const;
+    // The type code the schema objects read here carry: the connected engine's own dialect
+    // where there is one (a SQLite file opened as an Access-type database), else DbType().
+    std::int32_t SchemaType() const;
 
     // Set while a fetch reads the catalog as one snapshot; the catalog rowsets keep what they
     // asked in it.

@@ -90,7 +90,7 @@ std::int32_t SColDef::GetDescription(std::string& text) {
     std::string quoted = name;
     QuoteName(db, quoted);
     std::string typePart = typeText;
-    const std::int32_t kind = ProviderColumnKind(db, typeText);
+    const std::int32_t kind = IsSqliteType(db) ? 0 : ProviderColumnKind(db, typeText);
     if ((kind & 0xF000) == 0x2000 && !(kind & 0x0002)) {
         typePart += "(" + std::to_string((kind & 0x0008) ? length / 2 : length) + ")";
     } else if ((kind & 0xF000) == 0x1000) {
@@ -465,8 +465,14 @@ std::int32_t STabDef::LoadFromRow(DRset& rs) {
                     break;
                 column->LoadFromRow(*set);
                 auto found = properties.find(platform::AsciiUpper(column->name));
+                const bool sqlite = IsSqliteType(dbCode);
                 if (found != properties.end()) {
-                    if (found->second.autoIncrement) {
+                    // SQLite keeps any declared type as written; it is the type to script.
+                    if (sqlite)
+                        column->typeText = found->second.declaredType;
+                    if (found->second.autoIncrement && sqlite) {
+                        column->columnFlags |= 4;
+                    } else if (found->second.autoIncrement) {
                         db->IdentityText(column->typeText);
                         column->columnFlags |= 4;
                     }

@@ -319,7 +319,7 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
     mask = platform::AsciiUpper(mask);
     const bool single = mask.find_first_of("*?.") == std::string::npos;
     const std::string name = single ? mask : std::string();
-    const std::int32_t dbType = DbType() & 0xFF000;
+    const std::int32_t dbType = SchemaType() & 0xFF000;
 
     const bool caseExact = NamesKeepCase();
     auto insert = [&](OOBJ* object) {
@@ -418,7 +418,7 @@ std::int32_t DDb::MakeState(ObjectList& objects, ObjectList& result, std::int32_
     OrderForScript(tables, ordered);
     if (ordered.empty())
         return 0;
-    const std::int32_t dbType = DbType() & 0xFF000;
+    const std::int32_t dbType = SchemaType() & 0xFF000;
     for (OObj* table : ordered) {
         if (state.triggers) {
             if (auto rs = OpenCatalog(16, table->name, 6)) {
@@ -455,7 +455,7 @@ OObj* DDb::FindObject(std::int32_t code, const std::string& name) {
     // The object of exactly that name first, else the first the catalog gives.
     OOBJ* object = nullptr;
     while (!rs->IsEOF()) {
-        OOBJ* read = NewReader(code | (DbType() & 0xFF000));
+        OOBJ* read = NewReader(code | (SchemaType() & 0xFF000));
         if (!read)
             break;
         const std::int32_t before = rs->GetAbsolutePosition();

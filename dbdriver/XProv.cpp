@@ -95,6 +95,41 @@ const DialectTypeRow kJetTypes[] = {
     {"datetime", 0x4000, 8, 0, 1},    {"", 0, 0, 0, 0},
 };
 
+// SQLite's type affinities under the names its declarations use most; any declared type text
+// stands as written.
+const DialectTypeRow kSqliteTypes[] = {
+    {"integer", 0x1005, 19, 0, 1}, {"int", 0x1005, 10, 0, 0},      {"smallint", 0x1005, 5, 0, 0},
+    {"bigint", 0x1005, 19, 0, 0},  {"real", 0x1001, 15, 0, 1},     {"double", 0x1001, 15, 0, 0},
+    {"float", 0x1001, 15, 0, 0},   {"numeric", 0x1011, 38, 0, 1},  {"decimal", 0x1011, 38, 0, 0},
+    {"boolean", 0x2001, 1, 0, 0},  {"blob", 0x2022, 0, 0, 1},      {"text", 0x2002, 0, 0, 1},
+    {"varchar", 0x2010, 0, 0, 1},  {"char", 0x2011, 0, 0, 0},      {"date", 0x4000, 10, 0, 0},
+    {"datetime", 0x4000, 19, 0, 1}, {"timestamp", 0x4000, 19, 0, 0}, {"", 0, 0, 0, 0},
+};
+
+const DialectPropertyRow kSqliteProperties[] = {
+    {"Use Table Name Brackets", 0, 0, "0"},
+    {"Use Column Name Brackets", 1, 0, "0"},
+    {"Brackets", 2, 16, "\"\""},
+    {"Primary Key Is Not Null", 3, 0, "0"},
+    {nullptr, -1, 0, nullptr},
+};
+
+const char* const kSqliteReserved =
+    "ABORT, ACTION, ADD, AFTER, ALL, ALTER, ALWAYS, ANALYZE, AND, AS, ASC, ATTACH, "
+    "AUTOINCREMENT, BEFORE, BEGIN, BETWEEN, BY, CASCADE, CASE, CAST, CHECK, COLLATE, COLUMN, "
+    "COMMIT, CONFLICT, CONSTRAINT, CREATE, CROSS, CURRENT, CURRENT_DATE, CURRENT_TIME, "
+    "CURRENT_TIMESTAMP, DATABASE, DEFAULT, DEFERRABLE, DEFERRED, DELETE, DESC, DETACH, "
+    "DISTINCT, DO, DROP, EACH, ELSE, END, ESCAPE, EXCEPT, EXCLUDE, EXCLUSIVE, EXISTS, "
+    "EXPLAIN, FAIL, FILTER, FIRST, FOLLOWING, FOR, FOREIGN, FROM, FULL, GENERATED, GLOB, "
+    "GROUP, GROUPS, HAVING, IF, IGNORE, IMMEDIATE, IN, INDEX, INDEXED, INITIALLY, INNER, "
+    "INSERT, INSTEAD, INTERSECT, INTO, IS, ISNULL, JOIN, KEY, LAST, LEFT, LIKE, LIMIT, MATCH, "
+    "MATERIALIZED, NATURAL, NO, NOT, NOTHING, NOTNULL, NULL, NULLS, OF, OFFSET, ON, OR, "
+    "ORDER, OTHERS, OUTER, OVER, PARTITION, PLAN, PRAGMA, PRECEDING, PRIMARY, QUERY, RAISE, "
+    "RANGE, RECURSIVE, REFERENCES, REGEXP, REINDEX, RELEASE, RENAME, REPLACE, RESTRICT, "
+    "RETURNING, RIGHT, ROLLBACK, ROW, ROWS, SAVEPOINT, SELECT, SET, TABLE, TEMP, TEMPORARY, "
+    "THEN, TIES, TO, TRANSACTION, TRIGGER, UNBOUNDED, UNION, UNIQUE, UPDATE, USING, VACUUM, "
+    "VALUES, VIEW, VIRTUAL, WHEN, WHERE, WINDOW, WITH, WITHOUT";
+
 const DialectPropertyRow kSqlProperties[] = {
     {"Use Table Name Brackets", 0, 0, "1"},
     {"Use Column Name Brackets", 1, 0, "1"},
@@ -669,6 +704,24 @@ std::int32_t OraProv::MapQueryKind(std::int32_t kind) {
 
 // --- Access -------------------------------------------------------------------------------
 
+// --- SQLite ---------------------------------------------------------------------------------
+
+namespace {
+XProv::Shared& SqliteShared() {
+    static XProv::Shared shared{kSqliteTypes, kSqliteProperties, kSqliteReserved, {}, {}, {},
+                                {}, {}};
+    return shared;
+}
+} // namespace
+
+SqliteProv::SqliteProv() : XProv(SqliteShared(), "Microsoft.Jet.OLEDB.4.0", "date", 0) {
+    InitPropertyDefaults();
+}
+
+std::int32_t SqliteProv::StatusToFlags(std::int32_t kind, std::int32_t status) {
+    return JetProv().StatusToFlags(kind, status);
+}
+
 JetProv::JetProv() : XProv(JetShared(), "Microsoft.Jet.OLEDB.4.0", "CDate", 0) {
     InitPropertyDefaults();
 }
@@ -711,6 +764,12 @@ XProv::Shared& JetShared() {
 std::unique_ptr<XProv> CreateProvider(std::int32_t letterOrCode) {
     unsigned char low = static_cast<unsigned char>(letterOrCode & 0xFF);
     std::vector<ProviderRow>& table = DriverProviderTable();
+    if ((letterOrCode & 0xFF000) == kSqliteTypeCode && (letterOrCode & 0xFF) == 0) {
+        static ProviderRow sqliteRow{{}, 'Q', 0x40000, 0x2000, "SQLite", 157};
+        auto dialect = std::make_unique<SqliteProv>();
+        dialect->InitFromProviderRow(sqliteRow);
+        return dialect;
+    }
     ProviderRow* row = nullptr;
     const char letter = AsciiUpper(static_cast<char>(low));
     if (letter != AsciiLower(letter)) {

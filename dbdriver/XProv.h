@@ -228,6 +228,26 @@ public:
     std::int32_t ApplyIdentity(std::string& typeText) override;
 };
 
+// The local SQLite database as its engine writes it: names in double quotes where needed,
+// the engine's declared types, keys and checks inside Create Table. Chosen by the connected
+// engine, never listed among the providers.
+class SqliteProv final : public XProv {
+public:
+    const std::vector<CatalogQueryRow>* QueryTable() const override;
+    SqliteProv();
+    std::int32_t StatusToFlags(std::int32_t kind, std::int32_t status) override;
+    std::int32_t Supports(std::int32_t capability) override {
+        return capability == 2 || capability == 3;
+    }
+};
+
+// The type code of the SQLite dialect (family bits only, as the other dialects' codes).
+inline constexpr std::int32_t kSqliteTypeCode = 0x42000;
+// Whether a type code's family is the SQLite dialect's.
+inline bool IsSqliteType(std::int32_t typeCode) {
+    return typeCode != -1 && (typeCode & 0xFF000) == kSqliteTypeCode;
+}
+
 // The process-wide driver variant (1 selects the older Oracle provider).
 std::int32_t& DriverVariant();
 
