@@ -357,3 +357,12 @@ const std::vector<XProv::CatalogQueryRow>* SqliteProv::QueryTable() const {
 }
 
 } // namespace sorbix
+
+namespace sorbix {
+
+const std::vector<XProv::CatalogQueryRow>* PgProv::QueryTable() const {
+    static const JetProv jet;
+    return jet.QueryTable();
+}
+
+} // namespace sorbix

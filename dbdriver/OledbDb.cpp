@@ -348,6 +348,10 @@ bool ConnectionText(const ProviderDriver& driver, const std::string& source,
                ";Database=" + c + ";UID=" + u + ";PWD=" + p + ";";
     else
         text = "DRIVER=" + d + ";DBQ=" + s + ";UID=" + u + ";PWD=" + p + ";";
+    // PostgreSQL's driver gives booleans as text unless told not to.
+    if (driver.family == "odbc" &&
+        platform::AsciiUpper(driver.driver).find("POSTGRESQL") != std::string::npos)
+        text += "BoolsAsChar=0;";
     return FitsConnectCall(text, error);
 }
 
@@ -500,9 +504,12 @@ bool OledbDb::NamesKeepCase() const {
 
 std::int32_t OledbDb::SchemaType() const {
     const std::int32_t type = DbType();
-    if (type != -1 && (type & 0xFF000) == 0x22000 &&
-        platform::StartsWithAsciiNoCase(m_engine, "SQLite"))
+    if (type == -1 || (type & 0xFF000) != 0x22000)
+        return type;
+    if (platform::StartsWithAsciiNoCase(m_engine, "SQLite"))
         return kSqliteTypeCode;
+    if (platform::StartsWithAsciiNoCase(m_engine, "PostgreSQL"))
+        return kPostgresTypeCode;
     return type;
 }
 
@@ -857,9 +864,13 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
                 found->second.autoIncrement = 1;
         }
     } else if (platform::StartsWithAsciiNoCase(engine, "PostgreSQL")) {
+        // The type as the engine writes it, with its length, precision and scale.
         if (!RunBoundQuery(m_dbc,
-                           "select column_name, is_identity, column_default from "
-                           "information_schema.columns where table_name = ?",
+                           "select c.column_name, c.is_identity, c.column_default, "
+                           "format_type(a.atttypid, a.atttypmod) from information_schema.columns "
+                           "c join pg_attribute a on a.attrelid = (quote_ident(c.table_schema) "
+                           "|| '.' || quote_ident(c.table_name))::regclass and a.attname = "
+                           "c.column_name where c.table_name = ?",
                            {table}, rows))
             return false;
         for (const Row& r : rows) {
@@ -870,6 +881,7 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
             }
             if (found == columns.end())
                 continue;
+            found->second.declaredType = SrcText(r, 4);
             if (platform::EqualsAsciiNoCase(SrcText(r, 2), "YES") ||
                 platform::StartsWithAsciiNoCase(SrcText(r, 3), "nextval("))
                 found->second.autoIncrement = 1;

@@ -43,6 +43,15 @@ std::string NamesWhereNeeded(std::int32_t type, const ObjectList& columns) {
     return out;
 }
 
+// Every delete action but the engines' default, as a clause.
+std::string DeleteRuleText(const std::string& deleteRule) {
+    const std::string rule = platform::AsciiUpper(deleteRule);
+    for (const char* word : {"Cascade", "Set Null", "Set Default", "Restrict"})
+        if (rule == platform::AsciiUpper(word))
+            return std::string(" On Delete ") + word;
+    return {};
+}
+
 // The default text without one pair of outer parentheses.
 std::string WithoutOuterParentheses(const std::string& text) {
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
@@ -427,10 +436,7 @@ std::int32_t SConDef::ScriptInTable(std::string& out) {
     out += "Foreign Key " + ColumnListWhereNeeded(type, from) + " References " +
            ReferencedPlain(type, refColumnText);
     // Every action but the engine's default is written.
-    const std::string rule = platform::AsciiUpper(deleteRule);
-    for (const char* word : {"Cascade", "Set Null", "Set Default", "Restrict"})
-        if (rule == platform::AsciiUpper(word))
-            out += std::string(" On Delete ") + word;
+    out += DeleteRuleText(deleteRule);
     return 1;
 }
 
@@ -467,7 +473,9 @@ std::int32_t SConDef::ScriptCreate(std::string& out, std::int32_t level) {
             else
                 out += ColumnListWhereNeeded(type, from) + " References " +
                        ReferencedPlain(type, refColumnText);
-            if (deleteRule == "CASCADE")
+            if (IsPostgresType(type))
+                out += DeleteRuleText(deleteRule);
+            else if (deleteRule == "CASCADE")
                 out += " On Delete Cascade";
             break;
         }

@@ -130,6 +130,30 @@ const char* const kSqliteReserved =
     "THEN, TIES, TO, TRANSACTION, TRIGGER, UNBOUNDED, UNION, UNIQUE, UPDATE, USING, VACUUM, "
     "VALUES, VIEW, VIRTUAL, WHEN, WHERE, WINDOW, WITH, WITHOUT";
 
+const DialectTypeRow kPgTypes[] = {
+    {"integer", 0x1005, 10, 0, 1},          {"smallint", 0x1005, 5, 0, 1},
+    {"bigint", 0x1005, 19, 0, 1},           {"real", 0x1001, 7, 0, 1},
+    {"double precision", 0x1001, 15, 0, 1}, {"numeric", 0x1011, 1000, 0, 1},
+    {"boolean", 0x2001, 1, 0, 0},           {"uuid", 0x2001, 16, 0, 0},
+    {"bytea", 0x2022, 0, 0, 1},             {"text", 0x2002, 0, 0, 1},
+    {"character varying", 0x2010, 0, 0, 1}, {"character", 0x2011, 0, 0, 1},
+    {"json", 0x2002, 0, 0, 0},              {"jsonb", 0x2002, 0, 0, 0},
+    {"date", 0x4000, 10, 0, 0},             {"timestamp without time zone", 0x4000, 26, 0, 1},
+    {"timestamp with time zone", 0x4000, 26, 0, 0}, {"", 0, 0, 0, 0},
+};
+
+const char* const kPgReserved =
+    "ALL, ANALYSE, ANALYZE, AND, ANY, ARRAY, AS, ASC, ASYMMETRIC, AUTHORIZATION, BINARY, BOTH, "
+    "CASE, CAST, CHECK, COLLATE, COLLATION, COLUMN, CONCURRENTLY, CONSTRAINT, CREATE, CROSS, "
+    "CURRENT_CATALOG, CURRENT_DATE, CURRENT_ROLE, CURRENT_SCHEMA, CURRENT_TIME, "
+    "CURRENT_TIMESTAMP, CURRENT_USER, DEFAULT, DEFERRABLE, DESC, DISTINCT, DO, ELSE, END, "
+    "EXCEPT, FALSE, FETCH, FOR, FOREIGN, FREEZE, FROM, FULL, GRANT, GROUP, HAVING, ILIKE, IN, "
+    "INITIALLY, INNER, INTERSECT, INTO, IS, ISNULL, JOIN, LATERAL, LEADING, LEFT, LIKE, LIMIT, "
+    "LOCALTIME, LOCALTIMESTAMP, NATURAL, NOT, NOTNULL, NULL, OFFSET, ON, ONLY, OR, ORDER, "
+    "OUTER, OVERLAPS, PLACING, PRIMARY, REFERENCES, RETURNING, RIGHT, SELECT, SESSION_USER, "
+    "SIMILAR, SOME, SYMMETRIC, SYSTEM_USER, TABLE, TABLESAMPLE, THEN, TO, TRAILING, TRUE, "
+    "UNION, UNIQUE, USER, USING, VARIADIC, VERBOSE, WHEN, WHERE, WINDOW, WITH";
+
 const DialectPropertyRow kSqlProperties[] = {
     {"Use Table Name Brackets", 0, 0, "1"},
     {"Use Column Name Brackets", 1, 0, "1"},
@@ -303,10 +327,14 @@ std::int32_t XProv::IsReservedWord(const std::string& name) const {
     return m_row->reservedWords.count(WithoutSpaces(AsciiUpper(name))) ? 1 : 0;
 }
 
+bool XProv::NeedsQuotes(const std::string& name) const {
+    return IsReservedWord(name) || !IsPlainIdentifier(name);
+}
+
 std::int32_t XProv::GetBrackets(std::string& brackets, const std::string* name) {
     bool use = IsPropertySet(0) != 0;
     if (!use && name && !name->empty())
-        use = IsReservedWord(*name) || !IsPlainIdentifier(*name);
+        use = NeedsQuotes(*name);
     if (use)
         GetProperty(2, brackets);
     return 1;
@@ -542,7 +570,7 @@ std::string ColumnListBy(const std::string& list, const Quote& quote) {
 namespace {
 
 std::string QuoteWhereNeededBy(XProv& dialect, const std::string& name) {
-    if (IsPlainIdentifier(name) && !dialect.IsReservedWord(name))
+    if (!dialect.NeedsQuotes(name))
         return name;
     std::string brackets;
     dialect.GetProperty(2, brackets);
@@ -722,6 +750,32 @@ std::int32_t SqliteProv::StatusToFlags(std::int32_t kind, std::int32_t status) {
     return JetProv().StatusToFlags(kind, status);
 }
 
+// --- PostgreSQL -----------------------------------------------------------------------------
+
+namespace {
+XProv::Shared& PgShared() {
+    static XProv::Shared shared{kPgTypes, kSqliteProperties, kPgReserved, {}, {}, {}, {}, {}};
+    return shared;
+}
+} // namespace
+
+PgProv::PgProv() : XProv(PgShared(), "MSDASQL", "date", 0) {
+    InitPropertyDefaults();
+}
+
+bool PgProv::NeedsQuotes(const std::string& name) const {
+    if (XProv::NeedsQuotes(name))
+        return true;
+    for (char c : name)
+        if (c >= 'A' && c <= 'Z')
+            return true;
+    return false;
+}
+
+std::int32_t PgProv::StatusToFlags(std::int32_t kind, std::int32_t status) {
+    return JetProv().StatusToFlags(kind, status);
+}
+
 JetProv::JetProv() : XProv(JetShared(), "Microsoft.Jet.OLEDB.4.0", "CDate", 0) {
     InitPropertyDefaults();
 }
@@ -768,6 +822,12 @@ std::unique_ptr<XProv> CreateProvider(std::int32_t letterOrCode) {
         static ProviderRow sqliteRow{{}, 'Q', 0x40000, 0x2000, "SQLite", 157};
         auto dialect = std::make_unique<SqliteProv>();
         dialect->InitFromProviderRow(sqliteRow);
+        return dialect;
+    }
+    if ((letterOrCode & 0xFF000) == kPostgresTypeCode && (letterOrCode & 0xFF) == 0) {
+        static ProviderRow pgRow{{}, 'G', 0x50000, 0x2000, "PostgreSQL", 157};
+        auto dialect = std::make_unique<PgProv>();
+        dialect->InitFromProviderRow(pgRow);
         return dialect;
     }
     ProviderRow* row = nullptr;

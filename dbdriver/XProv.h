@@ -137,6 +137,8 @@ public:
     std::int32_t SetProperties(const std::map<std::string, std::string>& values);
     std::int32_t GetIcon(std::int32_t unused, std::int32_t& iconId);
     std::int32_t IsReservedWord(const std::string& name) const;
+    // Whether a name must be quoted to stand in a statement as itself.
+    virtual bool NeedsQuotes(const std::string& name) const;
     virtual std::int32_t MapQueryKind(std::int32_t kind);
     // One numbered catalog question: its column map, unrestricted text and restricted form
     // ("%s" takes the name, or the two parts of a "first|second" name in order).
@@ -241,11 +243,32 @@ public:
     }
 };
 
-// The type code of the SQLite dialect (family bits only, as the other dialects' codes).
+// PostgreSQL as its engine writes it: names quoted where needed (a capital letter among
+// them, as the engine folds unquoted names), the engine's own type texts, keys and checks
+// added with Alter Table. Chosen by the connected engine, never listed among the providers.
+class PgProv final : public XProv {
+public:
+    const std::vector<CatalogQueryRow>* QueryTable() const override;
+    PgProv();
+    bool NeedsQuotes(const std::string& name) const override;
+    std::int32_t StatusToFlags(std::int32_t kind, std::int32_t status) override;
+    std::int32_t Supports(std::int32_t capability) override {
+        return capability == 2 || capability == 3;
+    }
+};
+
+// The type codes of the engines' own dialects (family bits only, as the other dialects').
 inline constexpr std::int32_t kSqliteTypeCode = 0x42000;
-// Whether a type code's family is the SQLite dialect's.
+inline constexpr std::int32_t kPostgresTypeCode = 0x52000;
 inline bool IsSqliteType(std::int32_t typeCode) {
     return typeCode != -1 && (typeCode & 0xFF000) == kSqliteTypeCode;
+}
+inline bool IsPostgresType(std::int32_t typeCode) {
+    return typeCode != -1 && (typeCode & 0xFF000) == kPostgresTypeCode;
+}
+// The dialects whose columns keep the engine's own type text as written.
+inline bool KeepsDeclaredTypes(std::int32_t typeCode) {
+    return IsSqliteType(typeCode) || IsPostgresType(typeCode);
 }
 
 // The process-wide driver variant (1 selects the older Oracle provider).
