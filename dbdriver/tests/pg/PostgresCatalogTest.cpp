@@ -224,6 +224,17 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
                              "On Delete Set Null", "Create Table \"Kinds\""})
         EXPECT_NE(flag.find(type), std::string::npos) << type << "\n" << flag;
 
+    // Booleans are booleans to the catalog too, not text.
+    ColumnMap columns;
+    ASSERT_EQ(db->GetColumnList("Kinds", columns), 1);
+    bool seen = false;
+    for (const auto& [key, column] : columns)
+        if (column.name == "flag") {
+            seen = true;
+            EXPECT_EQ(column.typeCode, 11) << column.typeName;
+        }
+    EXPECT_TRUE(seen);
+
     DDb admin(0x22000);
     ASSERT_EQ(admin.Init(Link(dir, "qeb"), "", password), 1);
     ASSERT_EQ(admin.Open(), 1);
