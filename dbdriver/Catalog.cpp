@@ -949,10 +949,13 @@ private:
                     out[{"", SrcText(r, 1)}] = ViewQueryOf(SrcText(r, 2));
             break;
         case Engine::Postgres:
+            // A routine as the engine would make it again: parameters, result and language.
             if (Query(views ? "select table_schema, table_name, view_definition from "
                               "information_schema.views"
-                            : "select routine_schema, routine_name, routine_definition from "
-                              "information_schema.routines",
+                            : "select n.nspname, p.proname, pg_get_functiondef(p.oid) from "
+                              "pg_proc p join pg_namespace n on n.oid = p.pronamespace where "
+                              "n.nspname not in ('pg_catalog', 'information_schema') and "
+                              "p.prokind in ('f', 'p')",
                       {}, rows))
                 for (const Row& r : rows)
                     out[{SrcText(r, 1), SrcText(r, 2)}] = SrcText(r, 3);

@@ -142,6 +142,14 @@ const DialectTypeRow kPgTypes[] = {
     {"timestamp with time zone", 0x4000, 26, 0, 0}, {"", 0, 0, 0, 0},
 };
 
+const DialectPropertyRow kPgProperties[] = {
+    {"Use Table Name Brackets", 0, 0, "0"},
+    {"Use Column Name Brackets", 1, 0, "0"},
+    {"Brackets", 2, 16, "\"\""},
+    {"Primary Key Is Not Null", 3, 0, "0"},
+    {nullptr, -1, 0, nullptr},
+};
+
 const char* const kPgReserved =
     "ALL, ANALYSE, ANALYZE, AND, ANY, ARRAY, AS, ASC, ASYMMETRIC, AUTHORIZATION, BINARY, BOTH, "
     "CASE, CAST, CHECK, COLLATE, COLLATION, COLUMN, CONCURRENTLY, CONSTRAINT, CREATE, CROSS, "
@@ -754,7 +762,7 @@ std::int32_t SqliteProv::StatusToFlags(std::int32_t kind, std::int32_t status) {
 
 namespace {
 XProv::Shared& PgShared() {
-    static XProv::Shared shared{kPgTypes, kSqliteProperties, kPgReserved, {}, {}, {}, {}, {}};
+    static XProv::Shared shared{kPgTypes, kPgProperties, kPgReserved, {}, {}, {}, {}, {}};
     return shared;
 }
 } // namespace

@@ -125,7 +125,10 @@ TEST_F(PostgresCatalog, SilentFetchReadsTheSchemaAsOnSqlite) {
     std::string function;
     ASSERT_NE(Named("doubled"), nullptr);
     Named("doubled")->ScriptCreate(function, 0);
-    EXPECT_EQ(function, "Create Procedure doubled As select x * 2\r\n/\r\n");
+    // The function as the engine makes it: parameters, result type and language.
+    EXPECT_EQ(function, "CREATE OR REPLACE FUNCTION public.doubled(x integer)\r\n RETURNS "
+                        "integer\r\n LANGUAGE sql\r\nAS $function$select x * 2$function$\r\n"
+                        "\r\n/\r\n");
     std::string view;
     Named("bigorders")->ScriptCreate(view, 0);
     EXPECT_EQ(view.rfind("Create View bigorders As \r\n SELECT orders.id,", 0), 0u) << view;
@@ -178,7 +181,7 @@ namespace {
 std::vector<std::pair<std::string, std::string>> Catalog(DDb& db, std::string& script) {
     ObjectList list, ordered;
     std::int32_t count = -1;
-    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x80 | 0x200, nullptr), 1);
+    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x10 | 0x80 | 0x200, nullptr), 1);
     OrderForScript(list, ordered);
     std::vector<std::pair<std::string, std::string>> shown;
     for (OObj* object : ordered) {
@@ -207,13 +210,17 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
              "create index ix_kinds_day on \"Kinds\" (day)",
              "create view v_base as select id, qty from orders where qty > 0",
              "create view a_top as select id from v_base where qty > 5",
+             "create function add2(a integer, b numeric) returns numeric as $$ select a + b "
+             "$$ language sql",
          })
         ASSERT_EQ(db->Execute(statement), 1) << statement;
     std::string script;
     const auto before = Catalog(*db, script);
-    ASSERT_EQ(before.size(), 8u);
+    ASSERT_EQ(before.size(), 10u);
     EXPECT_EQ(before[6].first, "v_base");
     EXPECT_EQ(before[7].first, "a_top");
+    EXPECT_EQ(before[8].first, "add2");
+    EXPECT_NE(before[8].second.find("add2(a integer, b numeric)"), std::string::npos);
     std::string flag;
     for (const auto& [name, shown] : before)
         if (name == "Kinds")
