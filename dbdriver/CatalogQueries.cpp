@@ -350,10 +350,34 @@ const std::vector<XProv::CatalogQueryRow>* JetProv::QueryTable() const {
 
 namespace sorbix {
 
-// The same catalog questions as the Access form: both read the one SQLite catalog.
+namespace {
+
+// The Access form's questions with those the Access form does not ask added: a table's
+// triggers, or every trigger.
+std::vector<XProv::CatalogQueryRow> WithTriggers(const char* all, const char* byName,
+                                                  const char* byTable) {
+    std::vector<XProv::CatalogQueryRow> rows = *JetProv().QueryTable();
+    rows[6] = XProv::CatalogQueryRow{6, kTriggerMap, all, byName};
+    rows[16] = XProv::CatalogQueryRow{16, kTriggerMap, all, byTable};
+    return rows;
+}
+
+// The names as expressions: the catalog's own text columns read as long texts, once a row.
+#define SQLITE_TRIGGERS                                                                            \
+    "select '' || name Trigger_Name, '' || tbl_name Table_Name, 1 Line, sql Text, 'ENABLED' "      \
+    "Status from sqlite_master where type = 'trigger' "
+#define PG_TRIGGERS                                                                                \
+    "select t.tgname Trigger_Name, c.relname Table_Name, 1 Line, pg_get_triggerdef(t.oid) Text, "  \
+    "case t.tgenabled when 'D' then 'DISABLED' else 'ENABLED' end Status from pg_trigger t join "  \
+    "pg_class c on c.oid = t.tgrelid where not t.tgisinternal "
+
+} // namespace
+
 const std::vector<XProv::CatalogQueryRow>* SqliteProv::QueryTable() const {
-    static const JetProv jet;
-    return jet.QueryTable();
+    static const std::vector<Row> rows =
+        WithTriggers(SQLITE_TRIGGERS "order by name", SQLITE_TRIGGERS "and name = '%s'",
+                     SQLITE_TRIGGERS "and tbl_name = '%s' order by name");
+    return &rows;
 }
 
 } // namespace sorbix
@@ -361,8 +385,10 @@ const std::vector<XProv::CatalogQueryRow>* SqliteProv::QueryTable() const {
 namespace sorbix {
 
 const std::vector<XProv::CatalogQueryRow>* PgProv::QueryTable() const {
-    static const JetProv jet;
-    return jet.QueryTable();
+    static const std::vector<Row> rows =
+        WithTriggers(PG_TRIGGERS "order by t.tgname", PG_TRIGGERS "and t.tgname = '%s'",
+                     PG_TRIGGERS "and c.relname = '%s' order by t.tgname");
+    return &rows;
 }
 
 } // namespace sorbix

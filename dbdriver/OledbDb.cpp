@@ -513,6 +513,15 @@ std::int32_t OledbDb::SchemaType() const {
     return type;
 }
 
+XProv* OledbDb::SchemaDialect() {
+    const std::int32_t type = SchemaType();
+    if (type == -1 || type == DbType())
+        return m_dialect.get();
+    if (!m_schemaDialect || m_schemaDialect->TypeCode() != (type & 0xFF000))
+        m_schemaDialect = CreateProvider(type & 0xFF000);
+    return m_schemaDialect ? m_schemaDialect.get() : m_dialect.get();
+}
+
 std::int32_t OledbDb::GetErrorStr(std::string& text, std::int32_t& code) const {
     text = m_errorText;
     code = m_errorCode;

@@ -133,6 +133,8 @@ public:
     // The type code the schema objects read here carry: the connected engine's own dialect
     // where there is one (a SQLite file opened as an Access-type database), else DbType().
     std::int32_t SchemaType() const;
+    // The dialect of SchemaType(): the one whose catalog questions the schema services ask.
+    XProv* SchemaDialect();
 
     // Set while a fetch reads the catalog as one snapshot; the catalog rowsets keep what they
     // asked in it.
@@ -172,6 +174,7 @@ private:
     std::string m_patternEscape;
     std::string m_family;
     std::string m_engine;
+    std::unique_ptr<XProv> m_schemaDialect;
     std::string m_odbcDriver; // named by a data link of the ODBC provider
     std::set<OledbRset*> m_sets;
 };

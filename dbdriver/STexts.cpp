@@ -86,7 +86,10 @@ std::int32_t STrigDef::ScriptCreate(std::string& out, std::int32_t level) {
         out += statement;
         return 1;
     }
-    if (!ProviderIsPropertySet(type, 5))
+    // SQLite and PostgreSQL give their triggers whole, as they are made.
+    const bool whole = KeepsDeclaredTypes(type) &&
+                       platform::StartsWithAsciiNoCase(platform::TrimBlanks(body), "CREATE");
+    if (!whole && !ProviderIsPropertySet(type, 5))
         out += "Create " + typeText + " ";
     out += body;
     AddLineEnd(out);

@@ -182,10 +182,10 @@ void ApplyColumnMap(OledbRset& rs, std::int32_t kind,
 
 std::int32_t DDb::CatalogRequest(std::int32_t kind, const std::string& name,
                                  std::map<std::int32_t, std::string>& columns, std::string& text) {
-    if (!IsOpen() || !Dialect())
+    if (!IsOpen() || !SchemaDialect())
         return 0;
     columns.clear();
-    return Dialect()->GetCatalogQuery(kind, name, text, columns);
+    return SchemaDialect()->GetCatalogQuery(kind, name, text, columns);
 }
 
 std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::string& name,
@@ -196,13 +196,14 @@ std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::string& na
 
 std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::vector<std::string>& parts,
                                         std::int32_t mapKind) {
-    if (!IsOpen() || !Dialect())
+    XProv* dialect = IsOpen() ? SchemaDialect() : nullptr;
+    if (!dialect)
         return nullptr;
     std::map<std::int32_t, std::string> columns;
     std::string text;
     SchemaRequest request;
     bool isSchema = false;
-    if (!Dialect()->GetCatalogRequest(kind, parts, text, columns, request, isSchema) ||
+    if (!dialect->GetCatalogRequest(kind, parts, text, columns, request, isSchema) ||
         text.empty())
         return nullptr;
     std::unique_ptr<DRset> rs;

@@ -339,7 +339,7 @@ namespace {
 std::vector<std::pair<std::string, std::string>> Catalog(DDb& db, std::string& script) {
     ObjectList list, ordered;
     int32_t count = -1;
-    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x80 | 0x200, nullptr), 1);
+    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x80 | 0x100 | 0x200, nullptr), 1);
     OrderForScript(list, ordered);
     std::vector<std::pair<std::string, std::string>> shown;
     for (OObj* object : ordered) {
@@ -368,16 +368,22 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
                 "primary key, \"[x]\" int)");
     source.Exec("create view V_Base as select Id, Qty from Orders where Qty > 0");
     source.Exec("create view A_Top as select Id from V_Base where Qty > 5");
+    source.Exec("create trigger TR_Kinds after insert on Kinds begin update Kinds set Note = "
+                "'new' where Id = new.Id; end");
     DDb from(0x22000), to(0x22000);
     ASSERT_EQ(from.Init(source.Path(), "", ""), 1);
     ASSERT_EQ(to.Init(copy.Path(), "", ""), 1);
     std::string script;
     const auto before = Catalog(from, script);
-    ASSERT_EQ(before.size(), 11u);
-    // Views over views after what they select from.
+    ASSERT_EQ(before.size(), 12u);
+    // Views over views after what they select from; triggers as the engine made them.
     EXPECT_EQ(before[8].first, "BigOrders");
     EXPECT_EQ(before[9].first, "V_Base");
     EXPECT_EQ(before[10].first, "A_Top");
+    EXPECT_EQ(before[11].first, "TR_Kinds");
+    EXPECT_NE(before[11].second.find("\r\nCREATE TRIGGER TR_Kinds after insert on Kinds"),
+              std::string::npos)
+        << before[11].second;
 
     std::size_t start = 0, statements = 0;
     const std::string end = "\r\n/\r\n";
@@ -391,7 +397,7 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
         ++statements;
     }
     EXPECT_EQ(start, script.size());
-    EXPECT_GE(statements, 14u);
+    EXPECT_GE(statements, 15u);
 
     std::string again;
     const auto after = Catalog(to, again);

@@ -181,7 +181,7 @@ namespace {
 std::vector<std::pair<std::string, std::string>> Catalog(DDb& db, std::string& script) {
     ObjectList list, ordered;
     std::int32_t count = -1;
-    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x10 | 0x80 | 0x200, nullptr), 1);
+    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x10 | 0x80 | 0x100 | 0x200, nullptr), 1);
     OrderForScript(list, ordered);
     std::vector<std::pair<std::string, std::string>> shown;
     for (OObj* object : ordered) {
@@ -212,15 +212,23 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
              "create view a_top as select id from v_base where qty > 5",
              "create function add2(a integer, b numeric) returns numeric as $$ select a + b "
              "$$ language sql",
+             "create function stamp() returns trigger as $$ begin new.note := 'x'; return new; "
+             "end $$ language plpgsql",
+             "create trigger tr_kinds before insert on \"Kinds\" for each row execute function "
+             "stamp()",
          })
         ASSERT_EQ(db->Execute(statement), 1) << statement;
     std::string script;
     const auto before = Catalog(*db, script);
-    ASSERT_EQ(before.size(), 10u);
+    ASSERT_EQ(before.size(), 12u);
     EXPECT_EQ(before[6].first, "v_base");
     EXPECT_EQ(before[7].first, "a_top");
     EXPECT_EQ(before[8].first, "add2");
     EXPECT_NE(before[8].second.find("add2(a integer, b numeric)"), std::string::npos);
+    EXPECT_EQ(before[11].first, "tr_kinds");
+    EXPECT_NE(before[11].second.find("CREATE TRIGGER tr_kinds BEFORE INSERT ON public.\"Kinds\""),
+              std::string::npos)
+        << before[11].second;
     std::string flag;
     for (const auto& [name, shown] : before)
         if (name == "Kinds")
