@@ -384,10 +384,31 @@ const std::vector<XProv::CatalogQueryRow>* SqliteProv::QueryTable() const {
 
 namespace sorbix {
 
+// Sequences of their own (not those an identity or serial column owns), and the grants on
+// tables that their owners gave.
+#define PG_SEQUENCES                                                                               \
+    "select c.relname Sequence_Name, s.seqmin Min_Value, s.seqmax Max_Value, s.seqincrement "      \
+    "Increment_By, case when s.seqcycle then 'Y' else 'N' end Cycle_Flag, 'N' Order_Flag, "        \
+    "s.seqstart Last_Number from pg_sequence s join pg_class c on c.oid = s.seqrelid join "        \
+    "pg_namespace n on n.oid = c.relnamespace where n.nspname not in ('pg_catalog', "              \
+    "'information_schema') and not exists (select 1 from pg_depend d where d.objid = c.oid and "   \
+    "d.deptype in ('a', 'i')) "
+#define PG_GRANTS                                                                                  \
+    "select table_name Table_Name, table_schema Owner, grantee Grantee, grantor Grantor, "         \
+    "privilege_type Privilege, is_grantable Grantable from information_schema.role_table_grants "  \
+    "where table_schema not in ('pg_catalog', 'information_schema') and grantee <> grantor "
+
 const std::vector<XProv::CatalogQueryRow>* PgProv::QueryTable() const {
-    static const std::vector<Row> rows =
-        WithTriggers(PG_TRIGGERS "order by t.tgname", PG_TRIGGERS "and t.tgname = '%s'",
-                     PG_TRIGGERS "and c.relname = '%s' order by t.tgname");
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> r =
+            WithTriggers(PG_TRIGGERS "order by t.tgname", PG_TRIGGERS "and t.tgname = '%s'",
+                         PG_TRIGGERS "and c.relname = '%s' order by t.tgname");
+        r[9] = Row{9, {}, PG_SEQUENCES "order by c.relname",
+                   PG_SEQUENCES "and c.relname = '%s'"};
+        r[13] = Row{13, {}, PG_GRANTS "order by table_name, grantee, privilege_type",
+                    PG_GRANTS "and table_name = '%s' order by grantee, privilege_type"};
+        return r;
+    }();
     return &rows;
 }
 
