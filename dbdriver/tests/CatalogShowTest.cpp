@@ -162,6 +162,7 @@ TEST_F(CatalogShow, SilentFetchGivesTheObjectsTheirTextsAndScripts) {
 }
 
 TEST_F(CatalogShow, StateGivesKeysAndChecksInScriptOrder) {
+    file.Exec("create trigger TR_Orders after insert on Orders begin select 1; end");
     int32_t count = -1;
     ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
     ScriptedUi ui;
@@ -170,8 +171,9 @@ TEST_F(CatalogShow, StateGivesKeysAndChecksInScriptOrder) {
     ASSERT_EQ(MakeState(db, list, result, 0), 1);
     // Referenced tables first; the cycle and the self-reference after them.
     EXPECT_EQ(JoinNames(result),
-              "Customers.PK_Customers,Customers.UX_Customers_Name,CK_Name,Orders.PK_Orders,"
-              "Orders.IX_Orders_Customer,FK_Orders_1,CK_Orders_1,FK_OrderItems_1,Alpha.PK_Alpha,"
+              "Customers.PK_Customers,Customers.UX_Customers_Name,CK_Name,TR_Orders,"
+              "Orders.PK_Orders,Orders.IX_Orders_Customer,FK_Orders_1,CK_Orders_1,"
+              "FK_OrderItems_1,Alpha.PK_Alpha,"
               "FK_Alpha_1,Beta.PK_Beta,FK_Beta_1,Zone.PK_Zone,FK_Zone_1");
 }
 
