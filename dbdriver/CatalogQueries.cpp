@@ -167,10 +167,9 @@ std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::string& name
                                       std::string& query,
                                       std::map<std::int32_t, std::string>& columns,
                                       SchemaRequest& request, bool& isSchema) {
-    return GetCatalogRequest(kind,
-                             name.empty() ? std::vector<std::string>{}
-                                          : SplitPair(MapQueryKind(kind), name),
-                             query, columns, request, isSchema);
+    return GetCatalogRequest(
+        kind, name.empty() ? std::vector<std::string>{} : SplitPair(MapQueryKind(kind), name),
+        query, columns, request, isSchema);
 }
 
 const std::vector<XProv::CatalogQueryRow>* SqlProv::QueryTable() const {
@@ -355,7 +354,7 @@ namespace {
 // The Access form's questions with those the Access form does not ask added: a table's
 // triggers, or every trigger.
 std::vector<XProv::CatalogQueryRow> WithTriggers(const char* all, const char* byName,
-                                                  const char* byTable) {
+                                                 const char* byTable) {
     std::vector<XProv::CatalogQueryRow> rows = *JetProv().QueryTable();
     rows[6] = XProv::CatalogQueryRow{6, kTriggerMap, all, byName};
     rows[16] = XProv::CatalogQueryRow{16, kTriggerMap, all, byTable};
@@ -403,9 +402,10 @@ const std::vector<XProv::CatalogQueryRow>* PgProv::QueryTable() const {
         std::vector<Row> r =
             WithTriggers(PG_TRIGGERS "order by t.tgname", PG_TRIGGERS "and t.tgname = '%s'",
                          PG_TRIGGERS "and c.relname = '%s' order by t.tgname");
-        r[9] = Row{9, {}, PG_SEQUENCES "order by c.relname",
-                   PG_SEQUENCES "and c.relname = '%s'"};
-        r[13] = Row{13, {}, PG_GRANTS "order by table_name, grantee, privilege_type",
+        r[9] = Row{9, {}, PG_SEQUENCES "order by c.relname", PG_SEQUENCES "and c.relname = '%s'"};
+        r[13] = Row{13,
+                    {},
+                    PG_GRANTS "order by table_name, grantee, privilege_type",
                     PG_GRANTS "and table_name = '%s' order by grantee, privilege_type"};
         return r;
     }();

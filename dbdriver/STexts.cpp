@@ -172,8 +172,8 @@ std::int32_t STextDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
     Indent(out, level);
     // PostgreSQL gives its routines whole, as they are made.
-    const bool whole = IsPostgresType(type) && platform::StartsWithAsciiNoCase(
-                                                   platform::TrimBlanks(source), "CREATE");
+    const bool whole = IsPostgresType(type) &&
+                       platform::StartsWithAsciiNoCase(platform::TrimBlanks(source), "CREATE");
     if (!whole && !ProviderIsPropertySet(type, 5)) {
         std::string create;
         if (!ProviderGetProperty(type, 4, create))

@@ -203,8 +203,7 @@ std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::vector<std
     std::string text;
     SchemaRequest request;
     bool isSchema = false;
-    if (!dialect->GetCatalogRequest(kind, parts, text, columns, request, isSchema) ||
-        text.empty())
+    if (!dialect->GetCatalogRequest(kind, parts, text, columns, request, isSchema) || text.empty())
         return nullptr;
     std::unique_ptr<DRset> rs;
     if (isSchema) {
@@ -343,9 +342,9 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
 
     bool tablesChosen = false;
     for (int p = 0; p < Selection::kPositions; ++p)
-        tablesChosen = tablesChosen || (chosen[static_cast<std::size_t>(p)] &&
-                                        Selection::kPositionCodes[static_cast<std::size_t>(p)] ==
-                                            CodeTable);
+        tablesChosen =
+            tablesChosen || (chosen[static_cast<std::size_t>(p)] &&
+                             Selection::kPositionCodes[static_cast<std::size_t>(p)] == CodeTable);
 
     // A handler that deleted the database ends the fetch at the next object.
     for (int p = 0; p < Selection::kPositions && IsOpen() && !m_deleteWhenDone; ++p) {

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,8 +23,7 @@ namespace sorbix {
 // namesake's position when it IsEqual to the object, else list.end().
 // With `caseExact` (engines that tell names apart by case) only the same bytes are a namesake,
 // placed after the names equal but for case.
-ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew,
-                       bool caseExact = false);
+ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew, bool caseExact = false);
 
 // `input` in InsertSorted's order; appends every member to `output` once.
 std::int32_t OrderForScript(ObjectList& input, ObjectList& output);

@@ -98,11 +98,11 @@ const DialectTypeRow kJetTypes[] = {
 // SQLite's type affinities under the names its declarations use most; any declared type text
 // stands as written.
 const DialectTypeRow kSqliteTypes[] = {
-    {"integer", 0x1005, 19, 0, 1}, {"int", 0x1005, 10, 0, 0},      {"smallint", 0x1005, 5, 0, 0},
-    {"bigint", 0x1005, 19, 0, 0},  {"real", 0x1001, 15, 0, 1},     {"double", 0x1001, 15, 0, 0},
-    {"float", 0x1001, 15, 0, 0},   {"numeric", 0x1011, 38, 0, 1},  {"decimal", 0x1011, 38, 0, 0},
-    {"boolean", 0x2001, 1, 0, 0},  {"blob", 0x2022, 0, 0, 1},      {"text", 0x2002, 0, 0, 1},
-    {"varchar", 0x2010, 0, 0, 1},  {"char", 0x2011, 0, 0, 0},      {"date", 0x4000, 10, 0, 0},
+    {"integer", 0x1005, 19, 0, 1},  {"int", 0x1005, 10, 0, 0},       {"smallint", 0x1005, 5, 0, 0},
+    {"bigint", 0x1005, 19, 0, 0},   {"real", 0x1001, 15, 0, 1},      {"double", 0x1001, 15, 0, 0},
+    {"float", 0x1001, 15, 0, 0},    {"numeric", 0x1011, 38, 0, 1},   {"decimal", 0x1011, 38, 0, 0},
+    {"boolean", 0x2001, 1, 0, 0},   {"blob", 0x2022, 0, 0, 1},       {"text", 0x2002, 0, 0, 1},
+    {"varchar", 0x2010, 0, 0, 1},   {"char", 0x2011, 0, 0, 0},       {"date", 0x4000, 10, 0, 0},
     {"datetime", 0x4000, 19, 0, 1}, {"timestamp", 0x4000, 19, 0, 0}, {"", 0, 0, 0, 0},
 };
 
@@ -131,15 +131,24 @@ const char* const kSqliteReserved =
     "VALUES, VIEW, VIRTUAL, WHEN, WHERE, WINDOW, WITH, WITHOUT";
 
 const DialectTypeRow kPgTypes[] = {
-    {"integer", 0x1005, 10, 0, 1},          {"smallint", 0x1005, 5, 0, 1},
-    {"bigint", 0x1005, 19, 0, 1},           {"real", 0x1001, 7, 0, 1},
-    {"double precision", 0x1001, 15, 0, 1}, {"numeric", 0x1011, 1000, 0, 1},
-    {"boolean", 0x2001, 1, 0, 0},           {"uuid", 0x2001, 16, 0, 0},
-    {"bytea", 0x2022, 0, 0, 1},             {"text", 0x2002, 0, 0, 1},
-    {"character varying", 0x2010, 0, 0, 1}, {"character", 0x2011, 0, 0, 1},
-    {"json", 0x2002, 0, 0, 0},              {"jsonb", 0x2002, 0, 0, 0},
-    {"date", 0x4000, 10, 0, 0},             {"timestamp without time zone", 0x4000, 26, 0, 1},
-    {"timestamp with time zone", 0x4000, 26, 0, 0}, {"", 0, 0, 0, 0},
+    {"integer", 0x1005, 10, 0, 1},
+    {"smallint", 0x1005, 5, 0, 1},
+    {"bigint", 0x1005, 19, 0, 1},
+    {"real", 0x1001, 7, 0, 1},
+    {"double precision", 0x1001, 15, 0, 1},
+    {"numeric", 0x1011, 1000, 0, 1},
+    {"boolean", 0x2001, 1, 0, 0},
+    {"uuid", 0x2001, 16, 0, 0},
+    {"bytea", 0x2022, 0, 0, 1},
+    {"text", 0x2002, 0, 0, 1},
+    {"character varying", 0x2010, 0, 0, 1},
+    {"character", 0x2011, 0, 0, 1},
+    {"json", 0x2002, 0, 0, 0},
+    {"jsonb", 0x2002, 0, 0, 0},
+    {"date", 0x4000, 10, 0, 0},
+    {"timestamp without time zone", 0x4000, 26, 0, 1},
+    {"timestamp with time zone", 0x4000, 26, 0, 0},
+    {"", 0, 0, 0, 0},
 };
 
 const DialectPropertyRow kPgProperties[] = {

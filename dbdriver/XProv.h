@@ -157,8 +157,7 @@ public:
     // The same with the values given apart (an object's name and its table's), so that no
     // character of a name splits it.
     std::int32_t GetCatalogRequest(std::int32_t kind, const std::vector<std::string>& parts,
-                                   std::string& query,
-                                   std::map<std::int32_t, std::string>& columns,
+                                   std::string& query, std::map<std::int32_t, std::string>& columns,
                                    SchemaRequest& request, bool& isSchema);
     std::int32_t GetCatalogQueryOf(std::int32_t kind, const std::vector<std::string>& parts,
                                    std::string& query,

@@ -394,8 +394,8 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
         const std::string statement = script.substr(start, at - start);
         std::string error;
         std::int32_t code = 0;
-        EXPECT_EQ(to.Execute(statement), 1)
-            << statement << "\n" << (to.GetErrorStr(error, code), error);
+        EXPECT_EQ(to.Execute(statement), 1) << statement << "\n"
+                                            << (to.GetErrorStr(error, code), error);
         ++statements;
     }
     EXPECT_EQ(start, script.size());

@@ -275,8 +275,7 @@ TEST(ScriptOrder, ViewsFollowTheViewsTheySelectFrom) {
           {"V_Base", "select 1 as x from T"}},
          "V_Base,M_Mid,A_Top"},
         {{{"A", "select * from AB where AB_x = 1"}, {"AB", "select * from T_A"}}, "AB,A"},
-        {{{"P", "select * from Q"}, {"Q", "select * from P"}, {"R", "select * from Q"}},
-         "P,Q,R"},
+        {{{"P", "select * from Q"}, {"Q", "select * from P"}, {"R", "select * from Q"}}, "P,Q,R"},
         {{{"P", "select * from \"Q\""}, {"Q", "select 1"}}, "Q,P"},
     };
     for (const Case& c : cases) {

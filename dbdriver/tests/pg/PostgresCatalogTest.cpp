@@ -246,10 +246,10 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
     for (const auto& [name, shown] : before)
         if (name == "Kinds")
             flag = shown;
-    for (const char* type : {"amount numeric(12,2) Not Null", "flag boolean Default false",
-                             "code character(4)", "stamp timestamp without time zone",
-                             "stamped timestamp with time zone", "doc json", "\"a b\" integer",
-                             "On Delete Set Null", "Create Table \"Kinds\""})
+    for (const char* type :
+         {"amount numeric(12,2) Not Null", "flag boolean Default false", "code character(4)",
+          "stamp timestamp without time zone", "stamped timestamp with time zone", "doc json",
+          "\"a b\" integer", "On Delete Set Null", "Create Table \"Kinds\""})
         EXPECT_NE(flag.find(type), std::string::npos) << type << "\n" << flag;
 
     // Booleans are booleans to the catalog too, not text.
@@ -279,8 +279,8 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
         const std::string statement = script.substr(start, at - start);
         std::string error;
         std::int32_t code = 0;
-        EXPECT_EQ(to.Execute(statement), 1)
-            << statement << "\n" << (to.GetErrorStr(error, code), error);
+        EXPECT_EQ(to.Execute(statement), 1) << statement << "\n"
+                                            << (to.GetErrorStr(error, code), error);
     }
     EXPECT_EQ(start, script.size());
 
