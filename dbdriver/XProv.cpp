@@ -753,8 +753,8 @@ std::int32_t OraProv::MapQueryKind(std::int32_t kind) {
 
 namespace {
 XProv::Shared& SqliteShared() {
-    static XProv::Shared shared{kSqliteTypes, kSqliteProperties, kSqliteReserved, {}, {}, {},
-                                {}, {}};
+    static XProv::Shared shared{
+        kSqliteTypes, kSqliteProperties, kSqliteReserved, {}, {}, {}, {}, {}};
     return shared;
 }
 } // namespace
