@@ -496,6 +496,13 @@ std::int32_t XProv::GetDdlTypeName(std::int32_t kind, std::int32_t size, std::in
 std::int32_t XProv::GetColumnKind(const std::string& typeName) {
     BuildTypeIndex();
     auto it = m_shared.typeIndex.find(AsciiUpper(typeName));
+    if (it == m_shared.typeIndex.end()) {
+        // A declared type with its size ("decimal(12,2)") is of its name's kind.
+        const std::size_t open = typeName.find('(');
+        if (open != std::string::npos && open > 0)
+            it = m_shared.typeIndex.find(
+                AsciiUpper(platform::TrimBlanks(std::string_view(typeName).substr(0, open))));
+    }
     return it == m_shared.typeIndex.end() ? 0 : it->second->kind;
 }
 
