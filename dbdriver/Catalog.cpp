@@ -785,6 +785,26 @@ private:
                                      tab.len(), SQL_INDEX_ALL, SQL_QUICK);
             },
             stats);
+        if (EngineOf() == Engine::Sqlite) {
+            // SQLite reserves its own index names and numbers them in the order the table
+            // declares its keys: a script may not make them, so the unique key each stands for
+            // takes a name of ours made from its table and columns.
+            std::map<std::string, std::string> made;
+            for (const Row& r : stats) {
+                const std::string own = SrcText(r, SqlStatisticsCol::IndexName);
+                if (SrcInt(r, SqlStatisticsCol::Type) != SQL_TABLE_STAT &&
+                    platform::StartsWithAsciiNoCase(own, "sqlite_autoindex_")) {
+                    std::string& name = made[own];
+                    name += (name.empty() ? "UK_" + table : std::string()) + "_" +
+                            SrcText(r, SqlStatisticsCol::ColumnName);
+                }
+            }
+            for (Row& r : stats) {
+                auto found = made.find(SrcText(r, SqlStatisticsCol::IndexName));
+                if (found != made.end() && SqlStatisticsCol::IndexName <= r.size())
+                    r[SqlStatisticsCol::IndexName - 1] = TextCell(found->second);
+            }
+        }
         for (Row& r : stats)
             if (SrcInt(r, SqlStatisticsCol::Type) != SQL_TABLE_STAT) {
                 k.indexColumns[SrcText(r, SqlStatisticsCol::IndexName)].push_back(
@@ -929,10 +949,13 @@ private:
                     out[{"", SrcText(r, 1)}] = ViewQueryOf(SrcText(r, 2));
             break;
         case Engine::Postgres:
+            // A routine as the engine would make it again: parameters, result and language.
             if (Query(views ? "select table_schema, table_name, view_definition from "
                               "information_schema.views"
-                            : "select routine_schema, routine_name, routine_definition from "
-                              "information_schema.routines",
+                            : "select n.nspname, p.proname, pg_get_functiondef(p.oid) from "
+                              "pg_proc p join pg_namespace n on n.oid = p.pronamespace where "
+                              "n.nspname not in ('pg_catalog', 'information_schema') and "
+                              "p.prokind in ('f', 'p')",
                       {}, rows))
                 for (const Row& r : rows)
                     out[{SrcText(r, 1), SrcText(r, 2)}] = SrcText(r, 3);

@@ -89,8 +89,28 @@ const Row kIndexColumns{15, {}, nullptr, "Select :Indexes /2%s/4%s/"};
 
 } // namespace
 
+namespace {
+
+// The text form names an object and its table in one "first|second" name.
+std::vector<std::string> SplitPair(std::int32_t index, const std::string& name) {
+    const std::size_t bar = name.find('|');
+    if ((index == 15 || index == 17) && bar != std::string::npos)
+        return {name.substr(0, bar), name.substr(bar + 1)};
+    return {name};
+}
+
+} // namespace
+
 std::int32_t XProv::GetCatalogQuery(std::int32_t kind, const std::string& name, std::string& query,
                                     std::map<std::int32_t, std::string>& columns) {
+    if (name.empty())
+        return GetCatalogQueryOf(kind, {}, query, columns);
+    return GetCatalogQueryOf(kind, SplitPair(MapQueryKind(kind), name), query, columns);
+}
+
+std::int32_t XProv::GetCatalogQueryOf(std::int32_t kind, const std::vector<std::string>& parts,
+                                      std::string& query,
+                                      std::map<std::int32_t, std::string>& columns) {
     const std::vector<CatalogQueryRow>* table = QueryTable();
     if (!table)
         return 0;
@@ -101,17 +121,10 @@ std::int32_t XProv::GetCatalogQuery(std::int32_t kind, const std::string& name, 
     if (row.kind != index)
         return 0;
     query.clear();
-    if (!name.empty()) {
+    if (!parts.empty()) {
         if (row.restricted) {
-            std::vector<std::string> values;
-            // Only the two-value forms split a name; a table «A|B» stays whole elsewhere.
-            const std::size_t bar = name.find('|');
-            if ((index == 15 || index == 17) && bar != std::string::npos)
-                values = {name.substr(0, bar), name.substr(bar + 1)};
-            else
-                values = {name};
             const bool sql = !IsSchemaRequestText(row.restricted);
-            query = FillForm(row.restricted, values, sql);
+            query = FillForm(row.restricted, parts, sql);
         }
     } else if (row.text) {
         query = row.text;
@@ -124,23 +137,16 @@ std::int32_t XProv::GetCatalogQuery(std::int32_t kind, const std::string& name, 
     return 1;
 }
 
-std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::string& name,
+std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::vector<std::string>& parts,
                                       std::string& query,
                                       std::map<std::int32_t, std::string>& columns,
                                       SchemaRequest& request, bool& isSchema) {
-    if (!GetCatalogQuery(kind, name, query, columns))
+    if (!GetCatalogQueryOf(kind, parts, query, columns))
         return 0;
     isSchema = IsSchemaRequestText(query);
-    if (!isSchema || name.empty())
+    if (!isSchema || parts.empty())
         return isSchema ? (ParseSchemaRequest(query, request), 1) : 1;
     const CatalogQueryRow& row = (*QueryTable())[static_cast<std::size_t>(MapQueryKind(kind))];
-    std::vector<std::string> values;
-    const std::size_t bar = name.find('|');
-    const std::int32_t index = MapQueryKind(kind);
-    if ((index == 15 || index == 17) && bar != std::string::npos)
-        values = {name.substr(0, bar), name.substr(bar + 1)};
-    else
-        values = {name};
     // Marks that no form holds stand for the values while the form is parsed.
     const std::vector<std::string> marks = {"\x01"
                                             "0",
@@ -150,11 +156,20 @@ std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::string& name
     for (SchemaRequest::Restriction& r : request.restrictions) {
         for (std::size_t i = 0; i < marks.size(); ++i) {
             if (r.given && !r.isInteger && r.text == marks[i]) {
-                r.text = i < values.size() ? values[i] : std::string();
+                r.text = i < parts.size() ? parts[i] : std::string();
             }
         }
     }
     return 1;
+}
+
+std::int32_t XProv::GetCatalogRequest(std::int32_t kind, const std::string& name,
+                                      std::string& query,
+                                      std::map<std::int32_t, std::string>& columns,
+                                      SchemaRequest& request, bool& isSchema) {
+    return GetCatalogRequest(
+        kind, name.empty() ? std::vector<std::string>{} : SplitPair(MapQueryKind(kind), name),
+        query, columns, request, isSchema);
 }
 
 const std::vector<XProv::CatalogQueryRow>* SqlProv::QueryTable() const {
@@ -327,6 +342,73 @@ const std::vector<XProv::CatalogQueryRow>* JetProv::QueryTable() const {
         {18, {}, "Select :Check_Constraints", "Select :Check_Constraints /2%s/"},
         {-1, {}, nullptr, nullptr},
     };
+    return &rows;
+}
+
+} // namespace sorbix
+
+namespace sorbix {
+
+namespace {
+
+// The Access form's questions with those the Access form does not ask added: a table's
+// triggers, or every trigger.
+std::vector<XProv::CatalogQueryRow> WithTriggers(const char* all, const char* byName,
+                                                 const char* byTable) {
+    std::vector<XProv::CatalogQueryRow> rows = *JetProv().QueryTable();
+    rows[6] = XProv::CatalogQueryRow{6, kTriggerMap, all, byName};
+    rows[16] = XProv::CatalogQueryRow{16, kTriggerMap, all, byTable};
+    return rows;
+}
+
+// The names as expressions: the catalog's own text columns read as long texts, once a row.
+#define SQLITE_TRIGGERS                                                                            \
+    "select '' || name Trigger_Name, '' || tbl_name Table_Name, 1 Line, sql Text, 'ENABLED' "      \
+    "Status from sqlite_master where type = 'trigger' "
+#define PG_TRIGGERS                                                                                \
+    "select t.tgname Trigger_Name, c.relname Table_Name, 1 Line, pg_get_triggerdef(t.oid) Text, "  \
+    "case t.tgenabled when 'D' then 'DISABLED' else 'ENABLED' end Status from pg_trigger t join "  \
+    "pg_class c on c.oid = t.tgrelid where not t.tgisinternal "
+
+} // namespace
+
+const std::vector<XProv::CatalogQueryRow>* SqliteProv::QueryTable() const {
+    static const std::vector<Row> rows =
+        WithTriggers(SQLITE_TRIGGERS "order by name", SQLITE_TRIGGERS "and name = '%s'",
+                     SQLITE_TRIGGERS "and tbl_name = '%s' order by name");
+    return &rows;
+}
+
+} // namespace sorbix
+
+namespace sorbix {
+
+// Sequences of their own (not those an identity or serial column owns), and the grants on
+// tables that their owners gave.
+#define PG_SEQUENCES                                                                               \
+    "select c.relname Sequence_Name, s.seqmin Min_Value, s.seqmax Max_Value, s.seqincrement "      \
+    "Increment_By, case when s.seqcycle then 'Y' else 'N' end Cycle_Flag, 'N' Order_Flag, "        \
+    "s.seqstart Last_Number from pg_sequence s join pg_class c on c.oid = s.seqrelid join "        \
+    "pg_namespace n on n.oid = c.relnamespace where n.nspname not in ('pg_catalog', "              \
+    "'information_schema') and not exists (select 1 from pg_depend d where d.objid = c.oid and "   \
+    "d.deptype in ('a', 'i')) "
+#define PG_GRANTS                                                                                  \
+    "select table_name Table_Name, table_schema Owner, grantee Grantee, grantor Grantor, "         \
+    "privilege_type Privilege, is_grantable Grantable from information_schema.role_table_grants "  \
+    "where table_schema not in ('pg_catalog', 'information_schema') and grantee <> grantor "
+
+const std::vector<XProv::CatalogQueryRow>* PgProv::QueryTable() const {
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> r =
+            WithTriggers(PG_TRIGGERS "order by t.tgname", PG_TRIGGERS "and t.tgname = '%s'",
+                         PG_TRIGGERS "and c.relname = '%s' order by t.tgname");
+        r[9] = Row{9, {}, PG_SEQUENCES "order by c.relname", PG_SEQUENCES "and c.relname = '%s'"};
+        r[13] = Row{13,
+                    {},
+                    PG_GRANTS "order by table_name, grantee, privilege_type",
+                    PG_GRANTS "and table_name = '%s' order by grantee, privilege_type"};
+        return r;
+    }();
     return &rows;
 }
 

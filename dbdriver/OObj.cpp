@@ -462,7 +462,7 @@ std::int32_t ReadCatalogValidity(OOBJ& object, DDb* db, std::string& status,
                                  std::string& validity) {
     if (!db)
         return 0;
-    auto rs = db->OpenCatalog(17, object.GetNameWithoutOwner() + "|" + object.typeText, 17);
+    auto rs = db->OpenCatalog(17, {object.GetNameWithoutOwner(), object.typeText}, 17);
     if (!rs || rs->IsEOF())
         return 0;
     std::string read;

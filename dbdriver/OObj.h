@@ -121,6 +121,9 @@ public:
     virtual std::int32_t ScriptAlter(std::string& out, OObj* target, std::int32_t level);
     virtual std::int32_t WriteScriptAlter(SchemaFile& file, OObj* target, std::int32_t level);
     virtual std::int32_t ScriptCreate(std::string& out, std::int32_t level);
+    // The member's clause inside its table's Create Table, for dialects that write keys and
+    // checks there; 0 (nothing written) when the member is scripted apart.
+    virtual std::int32_t ScriptInTable(std::string&) { return 0; }
     virtual std::int32_t WriteScriptCreate(SchemaFile& file, std::int32_t level);
     virtual std::int32_t ScriptDrop(std::string& out, std::int32_t level);
     virtual std::int32_t WriteScriptDrop(SchemaFile& file, std::int32_t level);

@@ -348,6 +348,10 @@ bool ConnectionText(const ProviderDriver& driver, const std::string& source,
                ";Database=" + c + ";UID=" + u + ";PWD=" + p + ";";
     else
         text = "DRIVER=" + d + ";DBQ=" + s + ";UID=" + u + ";PWD=" + p + ";";
+    // PostgreSQL's driver gives booleans as text unless told not to.
+    if (driver.family == "odbc" &&
+        platform::AsciiUpper(driver.driver).find("POSTGRESQL") != std::string::npos)
+        text += "BoolsAsChar=0;";
     return FitsConnectCall(text, error);
 }
 
@@ -436,6 +440,7 @@ std::int32_t OledbDb::Open() {
         return 0;
     }
     m_dbc = dbc;
+    m_engine = DbmsNameOf(dbc);
     SQLCHAR info[16] = {};
     SQLSMALLINT len = 0;
     if (OdbcOk(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, info, sizeof info, &len)) && len > 0 &&
@@ -492,6 +497,31 @@ void OledbDb::TakeError(SQLSMALLINT handleType, SQLHANDLE handle) {
     SetLastError(message.empty() ? "Unknown" : message, 0);
 }
 
+bool OledbDb::NamesKeepCase() const {
+    return IsOpen() && (platform::StartsWithAsciiNoCase(m_engine, "PostgreSQL") ||
+                        platform::StartsWithAsciiNoCase(m_engine, "Oracle"));
+}
+
+std::int32_t OledbDb::SchemaType() const {
+    const std::int32_t type = DbType();
+    if (type == -1 || (type & 0xFF000) != 0x22000)
+        return type;
+    if (platform::StartsWithAsciiNoCase(m_engine, "SQLite"))
+        return kSqliteTypeCode;
+    if (platform::StartsWithAsciiNoCase(m_engine, "PostgreSQL"))
+        return kPostgresTypeCode;
+    return type;
+}
+
+XProv* OledbDb::SchemaDialect() {
+    const std::int32_t type = SchemaType();
+    if (type == -1 || type == DbType())
+        return m_dialect.get();
+    if (!m_schemaDialect || m_schemaDialect->TypeCode() != (type & 0xFF000))
+        m_schemaDialect = CreateProvider(type & 0xFF000);
+    return m_schemaDialect ? m_schemaDialect.get() : m_dialect.get();
+}
+
 std::int32_t OledbDb::GetErrorStr(std::string& text, std::int32_t& code) const {
     text = m_errorText;
     code = m_errorCode;
@@ -500,6 +530,7 @@ std::int32_t OledbDb::GetErrorStr(std::string& text, std::int32_t& code) const {
 
 std::int32_t OledbDb::Execute(const std::string& sql, std::int32_t& count) {
     count = 0;
+    SetLastError({}, 0); // the text tells of this command only
     if (!Open())
         return 0;
     OdbcStatement stmt(m_dbc);
@@ -524,6 +555,7 @@ std::int32_t OledbDb::Execute(const std::string& sql) {
 }
 
 std::int32_t OledbDb::ExecProc(const std::string& command, std::int32_t, std::string& out) {
+    SetLastError({}, 0);
     if (!Open())
         return 0;
     OdbcStatement stmt(m_dbc);
@@ -835,14 +867,19 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
             if (found == columns.end())
                 continue;
             found->second.defaultText = SrcText(r, 3);
+            found->second.declaredType = SrcText(r, 2);
             if (keyColumns == 1 && SrcInt(r, 4) > 0 &&
                 platform::EqualsAsciiNoCase(SrcText(r, 2), "INTEGER"))
                 found->second.autoIncrement = 1;
         }
     } else if (platform::StartsWithAsciiNoCase(engine, "PostgreSQL")) {
+        // The type as the engine writes it, with its length, precision and scale.
         if (!RunBoundQuery(m_dbc,
-                           "select column_name, is_identity, column_default from "
-                           "information_schema.columns where table_name = ?",
+                           "select c.column_name, c.is_identity, c.column_default, "
+                           "format_type(a.atttypid, a.atttypmod) from information_schema.columns "
+                           "c join pg_attribute a on a.attrelid = (quote_ident(c.table_schema) "
+                           "|| '.' || quote_ident(c.table_name))::regclass and a.attname = "
+                           "c.column_name where c.table_name = ?",
                            {table}, rows))
             return false;
         for (const Row& r : rows) {
@@ -853,6 +890,7 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
             }
             if (found == columns.end())
                 continue;
+            found->second.declaredType = SrcText(r, 4);
             if (platform::EqualsAsciiNoCase(SrcText(r, 2), "YES") ||
                 platform::StartsWithAsciiNoCase(SrcText(r, 3), "nextval("))
                 found->second.autoIncrement = 1;

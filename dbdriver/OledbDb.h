@@ -36,6 +36,7 @@ struct ColumnProperties {
     std::int32_t fixedLength = 0;
     std::string description;
     std::string defaultText;
+    std::string declaredType; // the type as the table's declaration writes it, where known
 };
 using ColumnPropertiesMap = std::map<std::string, ColumnProperties>; // upper-case column name
 
@@ -125,6 +126,15 @@ public:
     bool CanEscapePatterns() const { return !m_patternEscape.empty(); }
     // "sqlite", "freetds" or "oracle" once a connection was built.
     const std::string& DriverFamily() const { return m_family; }
+    // The engine's name as the connected driver gives it ("SQLite", "PostgreSQL", ...).
+    const std::string& EngineName() const { return m_engine; }
+    // Whether the engine tells names apart by case («Mixed» beside «mixed»).
+    bool NamesKeepCase() const;
+    // The type code the schema objects read here carry: the connected engine's own dialect
+    // where there is one (a SQLite file opened as an Access-type database), else DbType().
+    std::int32_t SchemaType() const;
+    // The dialect of SchemaType(): the one whose catalog questions the schema services ask.
+    XProv* SchemaDialect();
 
     // Set while a fetch reads the catalog as one snapshot; the catalog rowsets keep what they
     // asked in it.
@@ -163,6 +173,8 @@ private:
     std::string m_quote = "\"";
     std::string m_patternEscape;
     std::string m_family;
+    std::string m_engine;
+    std::unique_ptr<XProv> m_schemaDialect;
     std::string m_odbcDriver; // named by a data link of the ODBC provider
     std::set<OledbRset*> m_sets;
 };
@@ -192,6 +204,9 @@ public:
     // The record set answering a catalog question, its aliases set from the column map (of
     // `mapKind`'s standard names); null when the question is not answered or does not open.
     std::unique_ptr<DRset> OpenCatalog(std::int32_t kind, const std::string& name,
+                                       std::int32_t mapKind);
+    // The same with an object's name and its table's given apart.
+    std::unique_ptr<DRset> OpenCatalog(std::int32_t kind, const std::vector<std::string>& parts,
                                        std::int32_t mapKind);
     // Reads schema objects of the chosen kinds into `list` (InsertSorted); `count` tells how
     // many differ from namesakes already there. Kinds 0x8000 | position bits read silently;

@@ -144,6 +144,7 @@ std::int32_t OledbRset::Open(OledbDb* db, const std::string& text, std::int32_t 
         return 1;
     if (!m_db->IsOpen())
         return 0;
+    m_db->SetLastError({}, 0);
     if (IsSchemaRequestText(text)) {
         SchemaRequest request;
         ParseSchemaRequest(text, request);

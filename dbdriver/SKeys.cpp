@@ -43,6 +43,15 @@ std::string NamesWhereNeeded(std::int32_t type, const ObjectList& columns) {
     return out;
 }
 
+// Every delete action but the engines' default, as a clause.
+std::string DeleteRuleText(const std::string& deleteRule) {
+    const std::string rule = platform::AsciiUpper(deleteRule);
+    for (const char* word : {"Cascade", "Set Null", "Set Default", "Restrict"})
+        if (rule == platform::AsciiUpper(word))
+            return std::string(" On Delete ") + word;
+    return {};
+}
+
 // The default text without one pair of outer parentheses.
 std::string WithoutOuterParentheses(const std::string& text) {
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
@@ -84,14 +93,40 @@ std::int32_t SIndDef::GetValidity(DDb* db, std::string& status, std::string& val
     return ReadCatalogValidity(*this, db, status, validity);
 }
 
+namespace {
+
+// SQLite's unique constraints carry names made from their table's ("UK_T_2"); every other
+// unique key there is a unique index.
+bool IsMadeUniqueKey(const SIndDef& key, const std::string& own) {
+    const std::string head = "UK_" + key.tableName + "_";
+    return own.compare(0, head.size(), head) == 0;
+}
+
+} // namespace
+
+std::int32_t SIndDef::ScriptInTable(std::string& out) {
+    if (!IsSqliteType(type))
+        return 0;
+    const std::string own = GetNameWithoutOwner();
+    const char letter = KindLetter();
+    if (letter != 'P' && !(letter == 'U' && IsMadeUniqueKey(*this, own)))
+        return 0;
+    out += "Constraint " + QuoteWhereNeeded(type, own) +
+           (letter == 'P' ? " Primary Key (" : " Unique (") + NamesWhereNeeded(type, columns) + ")";
+    return 1;
+}
+
 std::int32_t SIndDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
     Indent(out, level);
     const std::string rawOwn = GetNameWithoutOwner();
     const std::string own = QuoteWhereNeeded(type, rawOwn);
     const std::string table = QuoteWhereNeeded(type, tableName);
-    const char letter = KindLetter();
-    if (letter == 'I' || letter == 'X') {
+    char letter = KindLetter();
+    const bool uniqueIndex = IsSqliteType(type) && letter == 'U' && !IsMadeUniqueKey(*this, rawOwn);
+    if (uniqueIndex) {
+        out += "Create Unique Index " + own + " On " + table + " (";
+    } else if (letter == 'I' || letter == 'X') {
         out += "Create " + std::string(kind == "X" ? "Unique " : "") + "Index " + own + " On " +
                table + " (";
     } else if (letter == 'P' || letter == 'U') {
@@ -383,6 +418,28 @@ std::int32_t SConDef::Describe(std::string& out, std::int32_t level) {
     return 1;
 }
 
+std::int32_t SConDef::ScriptInTable(std::string& out) {
+    if (!IsSqliteType(type) || (flags & FlagHidden))
+        return 0;
+    const char letter = TypeLetter();
+    if (letter != 'C' && letter != 'R')
+        return 0;
+    const std::string own = GetNameWithoutOwner();
+    if (!own.empty())
+        out += "Constraint " + QuoteWhereNeeded(type, own) + " ";
+    if (letter == 'C') {
+        out += "Check (" + condition + ")";
+        return 1;
+    }
+    const std::size_t blank = columnText.find(' ');
+    const std::string from = blank == std::string::npos ? columnText : columnText.substr(blank + 1);
+    out += "Foreign Key " + ColumnListWhereNeeded(type, from) + " References " +
+           ReferencedPlain(type, refColumnText);
+    // Every action but the engine's default is written.
+    out += DeleteRuleText(deleteRule);
+    return 1;
+}
+
 std::int32_t SConDef::ScriptCreate(std::string& out, std::int32_t level) {
     if (flags & FlagHidden)
         return 0;
@@ -416,7 +473,9 @@ std::int32_t SConDef::ScriptCreate(std::string& out, std::int32_t level) {
             else
                 out += ColumnListWhereNeeded(type, from) + " References " +
                        ReferencedPlain(type, refColumnText);
-            if (deleteRule == "CASCADE")
+            if (IsPostgresType(type))
+                out += DeleteRuleText(deleteRule);
+            else if (deleteRule == "CASCADE")
                 out += " On Delete Cascade";
             break;
         }

@@ -16,6 +16,7 @@ public:
     SIndDef();
     std::int32_t Describe(std::string& out, std::int32_t level) override;
     std::int32_t ScriptCreate(std::string& out, std::int32_t level) override;
+    std::int32_t ScriptInTable(std::string& out) override;
     std::string GetDropText() override;
     std::int32_t GetEnableText(std::int32_t mode, std::string& text) override;
     std::int32_t IsSystemName(const std::string& text) override;
@@ -45,6 +46,7 @@ public:
     std::int32_t GetDescription(std::string& text) override;
     std::int32_t Describe(std::string& out, std::int32_t level) override;
     std::int32_t ScriptCreate(std::string& out, std::int32_t level) override;
+    std::int32_t ScriptInTable(std::string& out) override;
     std::int32_t IsSystemName(const std::string& text) override;
     std::int32_t GetReferencedTable(std::string& table, std::string& owner,
                                     std::int32_t& otherOwner) override;

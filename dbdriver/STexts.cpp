@@ -86,7 +86,10 @@ std::int32_t STrigDef::ScriptCreate(std::string& out, std::int32_t level) {
         out += statement;
         return 1;
     }
-    if (!ProviderIsPropertySet(type, 5))
+    // SQLite and PostgreSQL give their triggers whole, as they are made.
+    const bool whole = KeepsDeclaredTypes(type) &&
+                       platform::StartsWithAsciiNoCase(platform::TrimBlanks(body), "CREATE");
+    if (!whole && !ProviderIsPropertySet(type, 5))
         out += "Create " + typeText + " ";
     out += body;
     AddLineEnd(out);
@@ -168,7 +171,10 @@ std::int32_t STextDef::LoadById(DDb& db, const std::string& textName, std::int32
 std::int32_t STextDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
     Indent(out, level);
-    if (!ProviderIsPropertySet(type, 5)) {
+    // PostgreSQL gives its routines whole, as they are made.
+    const bool whole = IsPostgresType(type) &&
+                       platform::StartsWithAsciiNoCase(platform::TrimBlanks(source), "CREATE");
+    if (!whole && !ProviderIsPropertySet(type, 5)) {
         std::string create;
         if (!ProviderGetProperty(type, 4, create))
             create = "Create";

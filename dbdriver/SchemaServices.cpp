@@ -182,21 +182,28 @@ void ApplyColumnMap(OledbRset& rs, std::int32_t kind,
 
 std::int32_t DDb::CatalogRequest(std::int32_t kind, const std::string& name,
                                  std::map<std::int32_t, std::string>& columns, std::string& text) {
-    if (!IsOpen() || !Dialect())
+    if (!IsOpen() || !SchemaDialect())
         return 0;
     columns.clear();
-    return Dialect()->GetCatalogQuery(kind, name, text, columns);
+    return SchemaDialect()->GetCatalogQuery(kind, name, text, columns);
 }
 
 std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::string& name,
                                         std::int32_t mapKind) {
-    if (!IsOpen() || !Dialect())
+    return OpenCatalog(kind, name.empty() ? std::vector<std::string>{} : std::vector{name},
+                       mapKind);
+}
+
+std::unique_ptr<DRset> DDb::OpenCatalog(std::int32_t kind, const std::vector<std::string>& parts,
+                                        std::int32_t mapKind) {
+    XProv* dialect = IsOpen() ? SchemaDialect() : nullptr;
+    if (!dialect)
         return nullptr;
     std::map<std::int32_t, std::string> columns;
     std::string text;
     SchemaRequest request;
     bool isSchema = false;
-    if (!Dialect()->GetCatalogRequest(kind, name, text, columns, request, isSchema) || text.empty())
+    if (!dialect->GetCatalogRequest(kind, parts, text, columns, request, isSchema) || text.empty())
         return nullptr;
     std::unique_ptr<DRset> rs;
     if (isSchema) {
@@ -312,11 +319,12 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
     mask = platform::AsciiUpper(mask);
     const bool single = mask.find_first_of("*?.") == std::string::npos;
     const std::string name = single ? mask : std::string();
-    const std::int32_t dbType = DbType() & 0xFF000;
+    const std::int32_t dbType = SchemaType() & 0xFF000;
 
+    const bool caseExact = NamesKeepCase();
     auto insert = [&](OOBJ* object) {
         std::int32_t isNew = 0;
-        ObjectPos pos = InsertSorted(list, object, isNew);
+        ObjectPos pos = InsertSorted(list, object, isNew, caseExact);
         if (!isNew) {
             if (pos == list.end())
                 ++count;
@@ -331,6 +339,12 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
                 ui->PumpMessages();
         }
     };
+
+    bool tablesChosen = false;
+    for (int p = 0; p < Selection::kPositions; ++p)
+        tablesChosen =
+            tablesChosen || (chosen[static_cast<std::size_t>(p)] &&
+                             Selection::kPositionCodes[static_cast<std::size_t>(p)] == CodeTable);
 
     // A handler that deleted the database ends the fetch at the next object.
     for (int p = 0; p < Selection::kPositions && IsOpen() && !m_deleteWhenDone; ++p) {
@@ -354,13 +368,22 @@ std::int32_t DDb::Fetch(ObjectList& list, std::int32_t& count, std::int32_t kind
                 if (ordinal == "1") {
                     rs->GetFieldValue(rs->ColumnIndex("TABLE_NAME"), table);
                     rs->GetFieldValue(rs->ColumnIndex("INDEX_NAME"), index);
-                    if (auto parts = OpenCatalog(15, index + "|" + table, 15)) {
+                    // A table fetched with it scripts its keys and indexes itself.
+                    const bool withTable = tablesChosen && MatchesMask(table, mask, ',');
+                    std::unique_ptr<DRset> parts;
+                    if (!withTable && !index.empty())
+                        parts = OpenCatalog(15, {index, table}, 15);
+                    if (parts && !parts->IsEOF()) {
                         if (OOBJ* object = NewReader(dbType | code)) {
                             object->LoadFromRow(*parts);
-                            insert(object);
+                            if (object->name.empty())
+                                delete object;
+                            else
+                                insert(object);
                         }
-                        parts->Close();
                     }
+                    if (parts)
+                        parts->Close();
                 }
                 if (!rs->MoveNext())
                     break;
@@ -395,7 +418,7 @@ std::int32_t DDb::MakeState(ObjectList& objects, ObjectList& result, std::int32_
     OrderForScript(tables, ordered);
     if (ordered.empty())
         return 0;
-    const std::int32_t dbType = DbType() & 0xFF000;
+    const std::int32_t dbType = SchemaType() & 0xFF000;
     for (OObj* table : ordered) {
         if (state.triggers) {
             if (auto rs = OpenCatalog(16, table->name, 6)) {
@@ -429,11 +452,22 @@ OObj* DDb::FindObject(std::int32_t code, const std::string& name) {
     auto rs = OpenCatalog(kind, name, kind);
     if (!rs)
         return nullptr;
+    // The object of exactly that name first, else the first the catalog gives.
     OOBJ* object = nullptr;
-    if (!rs->IsEOF()) {
-        object = NewReader(code | (DbType() & 0xFF000));
-        if (object)
-            object->LoadFromRow(*rs);
+    while (!rs->IsEOF()) {
+        OOBJ* read = NewReader(code | (SchemaType() & 0xFF000));
+        if (!read)
+            break;
+        const std::int32_t before = rs->GetAbsolutePosition();
+        const std::int32_t answer = read->LoadFromRow(*rs);
+        if (!object || read->name == name) {
+            delete object;
+            object = read;
+        } else {
+            delete read;
+        }
+        if (object->name == name || !Advance(*rs, answer, before))
+            break;
     }
     rs->Close();
     return object;
@@ -553,7 +587,13 @@ std::string DDb::QuoteTableName(const std::string& table) {
 }
 
 std::int32_t DDb::WriteTable(platform::Archive& ar, const std::string& table) {
-    auto rs = OpenRS("Select * from " + QuoteTableName(table), 1, 0);
+    // A table of exactly that name is read as written, whatever the engine folds; other
+    // names go as the engine takes them.
+    std::string source = QuoteTableName(table);
+    TextMap tables;
+    if ((IsOpen() || Open()) && GetTableList(tables) && tables.count(table))
+        source = QuoteIdentifier(table);
+    auto rs = OpenRS("Select * from " + source, 1, 0);
     if (!rs) {
         if (!IsOpen())
             SetLastError("The database is not open", 0);

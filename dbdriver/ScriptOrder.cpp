@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,7 +11,7 @@
 
 namespace sorbix {
 
-ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew) {
+ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew, bool caseExact) {
     isNew = 1;
     const std::string key = platform::AsciiUpper(object->name);
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -19,7 +20,9 @@ ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew) {
             return list.insert(it, object);
         if (member->type < object->type)
             continue;
-        const int order = platform::AsciiUpper(member->name).compare(key);
+        int order = platform::AsciiUpper(member->name).compare(key);
+        if (order == 0 && caseExact)
+            order = member->name.compare(object->name);
         if (order > 0)
             return list.insert(it, object);
         if (order == 0) {
@@ -440,6 +443,82 @@ std::int32_t OrderTableGroup(OObj& table, ObjectList& input, ObjectPos pos, Obje
             output.push_back(rest);
         }
         pending.clear();
+    }
+    return 1;
+}
+
+namespace {
+
+bool IsIdentifierByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
+           (u >= 'a' && u <= 'z') || u == '_' || u == '$';
+}
+
+std::string_view WithoutOwner(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    return dot == std::string_view::npos || dot == 0 ? name : name.substr(dot + 1);
+}
+
+} // namespace
+
+bool NamesIdentifier(std::string_view text, std::string_view name) {
+    if (name.empty() || text.size() < name.size())
+        return false;
+    for (std::size_t at = 0; at + name.size() <= text.size(); ++at) {
+        if (!platform::EqualsAsciiNoCase(text.substr(at, name.size()), name))
+            continue;
+        const bool before = at == 0 || !IsIdentifierByte(text[at - 1]);
+        const std::size_t end = at + name.size();
+        const bool after = end == text.size() || !IsIdentifierByte(text[end]);
+        if (before && after)
+            return true;
+    }
+    return false;
+}
+
+std::int32_t OrderTextReferenceGroup(OObj& first, ObjectList& input, ObjectPos pos,
+                                     ObjectList& output, ObjectPos& next,
+                                     const std::function<std::string(const OObj&)>& textOf) {
+    std::vector<OObj*> group;
+    auto it = pos;
+    for (; it != input.end() && (*it)->type == first.type; ++it)
+        group.push_back(*it);
+    next = it;
+    const std::size_t n = group.size();
+    // waiting[i]: how many members member i's text names that are not out yet.
+    std::vector<std::vector<std::size_t>> namedBy(n);
+    std::vector<std::size_t> waiting(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string text = textOf(*group[i]);
+        for (std::size_t j = 0; j < n; ++j)
+            if (i != j && NamesIdentifier(text, WithoutOwner(group[j]->name))) {
+                namedBy[j].push_back(i);
+                ++waiting[i];
+            }
+    }
+    std::set<std::size_t> ready; // the lowest input position first
+    for (std::size_t i = 0; i < n; ++i)
+        if (!waiting[i])
+            ready.insert(i);
+    std::vector<bool> done(n, false);
+    std::size_t cursor = 0; // where a cycle is broken next
+    for (std::size_t emitted = 0; emitted < n; ++emitted) {
+        std::size_t i;
+        if (!ready.empty()) {
+            i = *ready.begin();
+            ready.erase(ready.begin());
+        } else {
+            // A cycle: its first member in input order goes, the rest as they come free.
+            while (done[cursor])
+                ++cursor;
+            i = cursor;
+        }
+        done[i] = true;
+        output.push_back(group[i]);
+        for (std::size_t k : namedBy[i])
+            if (!done[k] && waiting[k] && --waiting[k] == 0)
+                ready.insert(k);
     }
     return 1;
 }

@@ -7,8 +7,10 @@
 // ordered table gets its pass number in Level. No list here owns what it holds.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +21,9 @@ namespace sorbix {
 // Places `object` in order; is-new 1. A namesake (same type word, same upper-cased name) keeps
 // its place and the object is not inserted (is-new 0; the caller deletes it): the answer is the
 // namesake's position when it IsEqual to the object, else list.end().
-ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew);
+// With `caseExact` (engines that tell names apart by case) only the same bytes are a namesake,
+// placed after the names equal but for case.
+ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew, bool caseExact = false);
 
 // `input` in InsertSorted's order; appends every member to `output` once.
 std::int32_t OrderForScript(ObjectList& input, ObjectList& output);
@@ -32,6 +36,14 @@ std::int32_t OrderTableGroup(OObj& table, ObjectList& input, ObjectPos pos, Obje
 // Stored texts keep their input order.
 std::int32_t OrderTextGroup(OObj& first, ObjectList& input, ObjectPos pos, ObjectList& output,
                             ObjectPos& next);
+// Objects whose texts name one another (views over views): the run from `pos` sharing the
+// first's type word, each after every member its text names (as a whole identifier, ASCII case
+// ignored), otherwise in input order; members of a cycle in input order.
+std::int32_t OrderTextReferenceGroup(OObj& first, ObjectList& input, ObjectPos pos,
+                                     ObjectList& output, ObjectPos& next,
+                                     const std::function<std::string(const OObj&)>& textOf);
+// Whether `name` stands in `text` as a whole identifier (ASCII case ignored).
+bool NamesIdentifier(std::string_view text, std::string_view name);
 // A table's HasPendingReference over its constraints: a foreign key of its own owner naming a
 // table not yet emitted (and, given a list, one that list holds).
 std::int32_t HasPendingReferenceAmong(const ObjectList& constraints, const NameSet& emitted,

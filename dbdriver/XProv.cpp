@@ -95,6 +95,82 @@ const DialectTypeRow kJetTypes[] = {
     {"datetime", 0x4000, 8, 0, 1},    {"", 0, 0, 0, 0},
 };
 
+// SQLite's type affinities under the names its declarations use most; any declared type text
+// stands as written.
+const DialectTypeRow kSqliteTypes[] = {
+    {"integer", 0x1005, 19, 0, 1},  {"int", 0x1005, 10, 0, 0},       {"smallint", 0x1005, 5, 0, 0},
+    {"bigint", 0x1005, 19, 0, 0},   {"real", 0x1001, 15, 0, 1},      {"double", 0x1001, 15, 0, 0},
+    {"float", 0x1001, 15, 0, 0},    {"numeric", 0x1011, 38, 0, 1},   {"decimal", 0x1011, 38, 0, 0},
+    {"boolean", 0x2001, 1, 0, 0},   {"blob", 0x2022, 0, 0, 1},       {"text", 0x2002, 0, 0, 1},
+    {"varchar", 0x2010, 0, 0, 1},   {"char", 0x2011, 0, 0, 0},       {"date", 0x4000, 10, 0, 0},
+    {"datetime", 0x4000, 19, 0, 1}, {"timestamp", 0x4000, 19, 0, 0}, {"", 0, 0, 0, 0},
+};
+
+const DialectPropertyRow kSqliteProperties[] = {
+    {"Use Table Name Brackets", 0, 0, "0"},
+    {"Use Column Name Brackets", 1, 0, "0"},
+    {"Brackets", 2, 16, "\"\""},
+    {"Primary Key Is Not Null", 3, 0, "0"},
+    {nullptr, -1, 0, nullptr},
+};
+
+const char* const kSqliteReserved =
+    "ABORT, ACTION, ADD, AFTER, ALL, ALTER, ALWAYS, ANALYZE, AND, AS, ASC, ATTACH, "
+    "AUTOINCREMENT, BEFORE, BEGIN, BETWEEN, BY, CASCADE, CASE, CAST, CHECK, COLLATE, COLUMN, "
+    "COMMIT, CONFLICT, CONSTRAINT, CREATE, CROSS, CURRENT, CURRENT_DATE, CURRENT_TIME, "
+    "CURRENT_TIMESTAMP, DATABASE, DEFAULT, DEFERRABLE, DEFERRED, DELETE, DESC, DETACH, "
+    "DISTINCT, DO, DROP, EACH, ELSE, END, ESCAPE, EXCEPT, EXCLUDE, EXCLUSIVE, EXISTS, "
+    "EXPLAIN, FAIL, FILTER, FIRST, FOLLOWING, FOR, FOREIGN, FROM, FULL, GENERATED, GLOB, "
+    "GROUP, GROUPS, HAVING, IF, IGNORE, IMMEDIATE, IN, INDEX, INDEXED, INITIALLY, INNER, "
+    "INSERT, INSTEAD, INTERSECT, INTO, IS, ISNULL, JOIN, KEY, LAST, LEFT, LIKE, LIMIT, MATCH, "
+    "MATERIALIZED, NATURAL, NO, NOT, NOTHING, NOTNULL, NULL, NULLS, OF, OFFSET, ON, OR, "
+    "ORDER, OTHERS, OUTER, OVER, PARTITION, PLAN, PRAGMA, PRECEDING, PRIMARY, QUERY, RAISE, "
+    "RANGE, RECURSIVE, REFERENCES, REGEXP, REINDEX, RELEASE, RENAME, REPLACE, RESTRICT, "
+    "RETURNING, RIGHT, ROLLBACK, ROW, ROWS, SAVEPOINT, SELECT, SET, TABLE, TEMP, TEMPORARY, "
+    "THEN, TIES, TO, TRANSACTION, TRIGGER, UNBOUNDED, UNION, UNIQUE, UPDATE, USING, VACUUM, "
+    "VALUES, VIEW, VIRTUAL, WHEN, WHERE, WINDOW, WITH, WITHOUT";
+
+const DialectTypeRow kPgTypes[] = {
+    {"integer", 0x1005, 10, 0, 1},
+    {"smallint", 0x1005, 5, 0, 1},
+    {"bigint", 0x1005, 19, 0, 1},
+    {"real", 0x1001, 7, 0, 1},
+    {"double precision", 0x1001, 15, 0, 1},
+    {"numeric", 0x1011, 1000, 0, 1},
+    {"boolean", 0x2001, 1, 0, 0},
+    {"uuid", 0x2001, 16, 0, 0},
+    {"bytea", 0x2022, 0, 0, 1},
+    {"text", 0x2002, 0, 0, 1},
+    {"character varying", 0x2010, 0, 0, 1},
+    {"character", 0x2011, 0, 0, 1},
+    {"json", 0x2002, 0, 0, 0},
+    {"jsonb", 0x2002, 0, 0, 0},
+    {"date", 0x4000, 10, 0, 0},
+    {"timestamp without time zone", 0x4000, 26, 0, 1},
+    {"timestamp with time zone", 0x4000, 26, 0, 0},
+    {"", 0, 0, 0, 0},
+};
+
+const DialectPropertyRow kPgProperties[] = {
+    {"Use Table Name Brackets", 0, 0, "0"},
+    {"Use Column Name Brackets", 1, 0, "0"},
+    {"Brackets", 2, 16, "\"\""},
+    {"Primary Key Is Not Null", 3, 0, "0"},
+    {nullptr, -1, 0, nullptr},
+};
+
+const char* const kPgReserved =
+    "ALL, ANALYSE, ANALYZE, AND, ANY, ARRAY, AS, ASC, ASYMMETRIC, AUTHORIZATION, BINARY, BOTH, "
+    "CASE, CAST, CHECK, COLLATE, COLLATION, COLUMN, CONCURRENTLY, CONSTRAINT, CREATE, CROSS, "
+    "CURRENT_CATALOG, CURRENT_DATE, CURRENT_ROLE, CURRENT_SCHEMA, CURRENT_TIME, "
+    "CURRENT_TIMESTAMP, CURRENT_USER, DEFAULT, DEFERRABLE, DESC, DISTINCT, DO, ELSE, END, "
+    "EXCEPT, FALSE, FETCH, FOR, FOREIGN, FREEZE, FROM, FULL, GRANT, GROUP, HAVING, ILIKE, IN, "
+    "INITIALLY, INNER, INTERSECT, INTO, IS, ISNULL, JOIN, LATERAL, LEADING, LEFT, LIKE, LIMIT, "
+    "LOCALTIME, LOCALTIMESTAMP, NATURAL, NOT, NOTNULL, NULL, OFFSET, ON, ONLY, OR, ORDER, "
+    "OUTER, OVERLAPS, PLACING, PRIMARY, REFERENCES, RETURNING, RIGHT, SELECT, SESSION_USER, "
+    "SIMILAR, SOME, SYMMETRIC, SYSTEM_USER, TABLE, TABLESAMPLE, THEN, TO, TRAILING, TRUE, "
+    "UNION, UNIQUE, USER, USING, VARIADIC, VERBOSE, WHEN, WHERE, WINDOW, WITH";
+
 const DialectPropertyRow kSqlProperties[] = {
     {"Use Table Name Brackets", 0, 0, "1"},
     {"Use Column Name Brackets", 1, 0, "1"},
@@ -268,10 +344,14 @@ std::int32_t XProv::IsReservedWord(const std::string& name) const {
     return m_row->reservedWords.count(WithoutSpaces(AsciiUpper(name))) ? 1 : 0;
 }
 
+bool XProv::NeedsQuotes(const std::string& name) const {
+    return IsReservedWord(name) || !IsPlainIdentifier(name);
+}
+
 std::int32_t XProv::GetBrackets(std::string& brackets, const std::string* name) {
     bool use = IsPropertySet(0) != 0;
     if (!use && name && !name->empty())
-        use = IsReservedWord(*name) || !IsPlainIdentifier(*name);
+        use = NeedsQuotes(*name);
     if (use)
         GetProperty(2, brackets);
     return 1;
@@ -416,6 +496,13 @@ std::int32_t XProv::GetDdlTypeName(std::int32_t kind, std::int32_t size, std::in
 std::int32_t XProv::GetColumnKind(const std::string& typeName) {
     BuildTypeIndex();
     auto it = m_shared.typeIndex.find(AsciiUpper(typeName));
+    if (it == m_shared.typeIndex.end()) {
+        // A declared type with its size ("decimal(12,2)") is of its name's kind.
+        const std::size_t open = typeName.find('(');
+        if (open != std::string::npos && open > 0)
+            it = m_shared.typeIndex.find(
+                AsciiUpper(platform::TrimBlanks(std::string_view(typeName).substr(0, open))));
+    }
     return it == m_shared.typeIndex.end() ? 0 : it->second->kind;
 }
 
@@ -507,7 +594,7 @@ std::string ColumnListBy(const std::string& list, const Quote& quote) {
 namespace {
 
 std::string QuoteWhereNeededBy(XProv& dialect, const std::string& name) {
-    if (IsPlainIdentifier(name) && !dialect.IsReservedWord(name))
+    if (!dialect.NeedsQuotes(name))
         return name;
     std::string brackets;
     dialect.GetProperty(2, brackets);
@@ -669,6 +756,50 @@ std::int32_t OraProv::MapQueryKind(std::int32_t kind) {
 
 // --- Access -------------------------------------------------------------------------------
 
+// --- SQLite ---------------------------------------------------------------------------------
+
+namespace {
+XProv::Shared& SqliteShared() {
+    static XProv::Shared shared{
+        kSqliteTypes, kSqliteProperties, kSqliteReserved, {}, {}, {}, {}, {}};
+    return shared;
+}
+} // namespace
+
+SqliteProv::SqliteProv() : XProv(SqliteShared(), "Microsoft.Jet.OLEDB.4.0", "date", 0) {
+    InitPropertyDefaults();
+}
+
+std::int32_t SqliteProv::StatusToFlags(std::int32_t kind, std::int32_t status) {
+    return JetProv().StatusToFlags(kind, status);
+}
+
+// --- PostgreSQL -----------------------------------------------------------------------------
+
+namespace {
+XProv::Shared& PgShared() {
+    static XProv::Shared shared{kPgTypes, kPgProperties, kPgReserved, {}, {}, {}, {}, {}};
+    return shared;
+}
+} // namespace
+
+PgProv::PgProv() : XProv(PgShared(), "MSDASQL", "date", 0) {
+    InitPropertyDefaults();
+}
+
+bool PgProv::NeedsQuotes(const std::string& name) const {
+    if (XProv::NeedsQuotes(name))
+        return true;
+    for (char c : name)
+        if (c >= 'A' && c <= 'Z')
+            return true;
+    return false;
+}
+
+std::int32_t PgProv::StatusToFlags(std::int32_t kind, std::int32_t status) {
+    return JetProv().StatusToFlags(kind, status);
+}
+
 JetProv::JetProv() : XProv(JetShared(), "Microsoft.Jet.OLEDB.4.0", "CDate", 0) {
     InitPropertyDefaults();
 }
@@ -711,6 +842,18 @@ XProv::Shared& JetShared() {
 std::unique_ptr<XProv> CreateProvider(std::int32_t letterOrCode) {
     unsigned char low = static_cast<unsigned char>(letterOrCode & 0xFF);
     std::vector<ProviderRow>& table = DriverProviderTable();
+    if ((letterOrCode & 0xFF000) == kSqliteTypeCode && (letterOrCode & 0xFF) == 0) {
+        static ProviderRow sqliteRow{{}, 'Q', 0x40000, 0x2000, "SQLite", 157};
+        auto dialect = std::make_unique<SqliteProv>();
+        dialect->InitFromProviderRow(sqliteRow);
+        return dialect;
+    }
+    if ((letterOrCode & 0xFF000) == kPostgresTypeCode && (letterOrCode & 0xFF) == 0) {
+        static ProviderRow pgRow{{}, 'G', 0x50000, 0x2000, "PostgreSQL", 157};
+        auto dialect = std::make_unique<PgProv>();
+        dialect->InitFromProviderRow(pgRow);
+        return dialect;
+    }
     ProviderRow* row = nullptr;
     const char letter = AsciiUpper(static_cast<char>(low));
     if (letter != AsciiLower(letter)) {

@@ -137,6 +137,8 @@ public:
     std::int32_t SetProperties(const std::map<std::string, std::string>& values);
     std::int32_t GetIcon(std::int32_t unused, std::int32_t& iconId);
     std::int32_t IsReservedWord(const std::string& name) const;
+    // Whether a name must be quoted to stand in a statement as itself.
+    virtual bool NeedsQuotes(const std::string& name) const;
     virtual std::int32_t MapQueryKind(std::int32_t kind);
     // One numbered catalog question: its column map, unrestricted text and restricted form
     // ("%s" takes the name, or the two parts of a "first|second" name in order).
@@ -152,6 +154,14 @@ public:
     std::int32_t GetCatalogRequest(std::int32_t kind, const std::string& name, std::string& query,
                                    std::map<std::int32_t, std::string>& columns,
                                    SchemaRequest& request, bool& isSchema);
+    // The same with the values given apart (an object's name and its table's), so that no
+    // character of a name splits it.
+    std::int32_t GetCatalogRequest(std::int32_t kind, const std::vector<std::string>& parts,
+                                   std::string& query, std::map<std::int32_t, std::string>& columns,
+                                   SchemaRequest& request, bool& isSchema);
+    std::int32_t GetCatalogQueryOf(std::int32_t kind, const std::vector<std::string>& parts,
+                                   std::string& query,
+                                   std::map<std::int32_t, std::string>& columns);
 
     // Process-wide data of one dialect.
     struct Shared {
@@ -218,6 +228,47 @@ public:
     }
     std::int32_t ApplyIdentity(std::string& typeText) override;
 };
+
+// The local SQLite database as its engine writes it: names in double quotes where needed,
+// the engine's declared types, keys and checks inside Create Table. Chosen by the connected
+// engine, never listed among the providers.
+class SqliteProv final : public XProv {
+public:
+    const std::vector<CatalogQueryRow>* QueryTable() const override;
+    SqliteProv();
+    std::int32_t StatusToFlags(std::int32_t kind, std::int32_t status) override;
+    std::int32_t Supports(std::int32_t capability) override {
+        return capability == 2 || capability == 3;
+    }
+};
+
+// PostgreSQL as its engine writes it: names quoted where needed (a capital letter among
+// them, as the engine folds unquoted names), the engine's own type texts, keys and checks
+// added with Alter Table. Chosen by the connected engine, never listed among the providers.
+class PgProv final : public XProv {
+public:
+    const std::vector<CatalogQueryRow>* QueryTable() const override;
+    PgProv();
+    bool NeedsQuotes(const std::string& name) const override;
+    std::int32_t StatusToFlags(std::int32_t kind, std::int32_t status) override;
+    std::int32_t Supports(std::int32_t capability) override {
+        return capability == 2 || capability == 3;
+    }
+};
+
+// The type codes of the engines' own dialects (family bits only, as the other dialects').
+inline constexpr std::int32_t kSqliteTypeCode = 0x42000;
+inline constexpr std::int32_t kPostgresTypeCode = 0x52000;
+inline bool IsSqliteType(std::int32_t typeCode) {
+    return typeCode != -1 && (typeCode & 0xFF000) == kSqliteTypeCode;
+}
+inline bool IsPostgresType(std::int32_t typeCode) {
+    return typeCode != -1 && (typeCode & 0xFF000) == kPostgresTypeCode;
+}
+// The dialects whose columns keep the engine's own type text as written.
+inline bool KeepsDeclaredTypes(std::int32_t typeCode) {
+    return IsSqliteType(typeCode) || IsPostgresType(typeCode);
+}
 
 // The process-wide driver variant (1 selects the older Oracle provider).
 std::int32_t& DriverVariant();

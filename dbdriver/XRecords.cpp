@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "dbdriver/XProv.h"
 #include "platform/core/Text.h"
 
 namespace sorbix {
@@ -77,7 +78,7 @@ std::int32_t XSeqDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
 std::int32_t XSeqDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
     Indent(out, level);
-    out += "Create Sequence " + name;
+    out += "Create Sequence " + (KeepsDeclaredTypes(type) ? QuoteWhereNeeded(type, name) : name);
     if (SequenceInteger(lastNumber) != 1)
         out += " Start With " + lastNumber;
     if (SequenceInteger(increment) != 1)
@@ -215,12 +216,15 @@ std::int32_t XPrivDef::AddToTree(SchemaTreeSink& tree, TreeItem parent) {
 
 std::int32_t XPrivDef::ScriptCreate(std::string& out, std::int32_t level) {
     AddPrompt(out);
+    // The engines' own dialects quote each name where it needs it.
+    const bool quoted = KeepsDeclaredTypes(type);
+    const auto named = [&](const std::string& n) { return quoted ? QuoteWhereNeeded(type, n) : n; };
     std::string text = "Grant " + privilege + " On ";
     if (!owner.empty() && owner != grantor)
-        text += owner + ".";
-    text += objectName;
+        text += named(owner) + ".";
+    text += named(objectName);
     if (!grantee.empty())
-        text += " To " + grantee;
+        text += " To " + named(grantee);
     if (grantable == "YES")
         text += " With Grant Option";
     Line(*this, out, level, text);

@@ -1,9 +1,11 @@
 #include "dbdriver/XTables.h"
 
 #include <cstdio>
+#include <set>
 
 #include "dbdriver/ScriptOrder.h"
 #include "dbdriver/XKeys.h"
+#include "dbdriver/XProv.h"
 #include "platform/core/Text.h"
 
 namespace sorbix {
@@ -352,14 +354,32 @@ std::int32_t XTabDef::ScriptCreateAs(std::string& out, std::int32_t level,
         AddLineEnd(out);
         column->ScriptCreate(out, level + 1);
     }
+    // Keys and checks the dialect writes inside the table; the rest follow apart. SQLite lists
+    // a table's indexes newest first: made in the reverse order, they list as they did.
+    ObjectList keys = indexes;
+    if (IsSqliteType(type))
+        keys.reverse();
+    std::set<const OObj*> inside;
+    for (ObjectList* list : {&keys, &constraints})
+        for (OObj* member : *list) {
+            std::string clause;
+            if (!member || !member->ScriptInTable(clause))
+                continue;
+            inside.insert(member);
+            out += first ? "" : ", ";
+            first = false;
+            AddLineEnd(out);
+            Indent(out, level + 1);
+            out += clause;
+        }
     AddLineEnd(out);
     Indent(out, level);
     out += ")";
     AddLineEnd(out);
     AddTerminator(out);
-    for (ObjectList* list : {&indexes, &constraints, &privilegeList})
+    for (ObjectList* list : {&keys, &constraints, &privilegeList})
         for (OObj* member : *list)
-            if (member)
+            if (member && !inside.count(member))
                 member->ScriptCreate(out, level);
     return 1;
 }

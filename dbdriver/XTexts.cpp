@@ -328,6 +328,14 @@ OObj* XTextDef::CopyFrom(const OObj* other) {
     return this;
 }
 
+std::int32_t XViewDef::OrderGroup(ObjectList& input, ObjectPos pos, ObjectList& output,
+                                  ObjectPos& next) {
+    return OrderTextReferenceGroup(*this, input, pos, output, next, [](const OObj& member) {
+        const auto* view = dynamic_cast<const XViewDef*>(&member);
+        return view ? view->text : std::string();
+    });
+}
+
 std::int32_t XTextDef::OrderGroup(ObjectList& input, ObjectPos pos, ObjectList& output,
                                   ObjectPos& next) {
     return OrderTextGroup(*this, input, pos, output, next);

@@ -24,6 +24,10 @@ public:
     void SetFlags(std::uint32_t bits, std::int32_t on) override;
     std::int32_t KeepsDepends() override { return 1; }
     std::int32_t KeepsDependents() override { return 1; }
+    // A view is scripted after the views its text selects from.
+    std::int32_t NeedsDependencyOrder() override { return 1; }
+    std::int32_t OrderGroup(ObjectList& input, ObjectPos pos, ObjectList& output,
+                            ObjectPos& next) override;
 
     std::string text;
     ObjectList columns;    // owned

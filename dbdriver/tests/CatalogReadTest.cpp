@@ -53,13 +53,15 @@ TEST_F(SqliteCatalog, SilentFetchReadsTablesWithTheirColumns) {
     EXPECT_EQ(JoinNames(list), "Auto,Quotes");
     STabDef* quotes = Table("Quotes");
     ASSERT_NE(quotes, nullptr);
-    EXPECT_EQ(quotes->type, 0x22002);
+    // Read from SQLite, the objects take its own dialect.
+    EXPECT_EQ(quotes->type, kSqliteTypeCode | CodeTable);
     EXPECT_EQ(quotes->ColumnNames(), (std::vector<std::string>{"Code", "Price", "Qty"}));
     std::string script;
     quotes->ScriptCreate(script, 0);
     EXPECT_EQ(script.substr(0, script.find("\r\n)\r\n/\r\n")),
-              "Create Table Quotes\r\n(\r\n\tCode Varchar(20) Not Null, \r\n"
-              "\tPrice Numeric Default 0 Not Null, \r\n\tQty Integer")
+              "Create Table Quotes\r\n(\r\n\tCode varchar(20) Not Null, \r\n"
+              "\tPrice numeric(18,4) Default 0 Not Null, \r\n\tQty INT, \r\n"
+              "\tConstraint PK_Quotes Primary Key (Code)")
         << script;
 
     // A second silent fetch finds the same objects: nothing differs.
@@ -84,17 +86,17 @@ TEST_F(SqliteCatalog, TablesArchiveAndCopyWithTheirColumns) {
     EXPECT_EQ(copy->IsEqual(quotes), 1);
 
     STabDef cloned;
-    cloned.SetDbType(0x22000);
+    cloned.SetDbType(kSqliteTypeCode);
     cloned.CopyFrom(quotes);
     EXPECT_EQ(cloned.IsEqual(quotes), 1);
 }
 
-TEST_F(SqliteCatalog, ViewsAreFetchedAndScriptedInTheAccessForm) {
+TEST_F(SqliteCatalog, ViewsAreFetchedAndScriptedInTheEnginesForm) {
     file.Exec("create view Dear as select Code from Quotes where Price > 10");
     int32_t count = -1;
     ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8200, nullptr), 1);
     ASSERT_EQ(JoinNames(list), "Dear");
-    EXPECT_EQ(list.front()->type, 0x22004);
+    EXPECT_EQ(list.front()->type, kSqliteTypeCode | CodeView);
     std::string script;
     list.front()->ScriptCreate(script, 0);
     EXPECT_EQ(script.rfind("Create View Dear As \r\n", 0), 0u) << script;

@@ -14,6 +14,7 @@
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/STables.h"
 #include "dbdriver/SchemaDialogs.h"
+#include "dbdriver/ScriptOrder.h"
 #include "platform/core/EventLoop.h"
 
 using namespace sorbix;
@@ -85,21 +86,23 @@ std::string Show(OObj& object) {
     return out;
 }
 
+// Read from SQLite, scripts take its own form: declared types, keys and checks inside the
+// table, indexes apart.
 const char* const kCustomers =
     "Table: Customers\r\n"
     "\t(P) Customers.PK_Customers\r\n\t\tId\r\n"
     "\t(U) Customers.UX_Customers_Name\r\n\t\tName\r\n"
     "\t(CHECK) CK_Name\r\n\t\tCheck length(Name) > 0\r\n"
     "Columns:\r\n"
-    "\tId Counter\r\n\t[Name] Varchar(40) Not Null\r\n\tRegion Varchar(10) Default 'EU'\r\n"
+    "\tId INTEGER\r\n\tName varchar(40) Not Null\r\n\tRegion varchar(10) Default 'EU'\r\n"
     "-----------------------------------------------------------\r\n"
     "~\r\n"
     "Create Table Customers\r\n(\r\n"
-    "\tId Counter, \r\n\t[Name] Varchar(40) Not Null, \r\n\tRegion Varchar(10) Default 'EU'\r\n"
+    "\tId INTEGER, \r\n\tName varchar(40) Not Null, \r\n\tRegion varchar(10) Default 'EU', \r\n"
+    "\tConstraint PK_Customers Primary Key (Id), \r\n"
+    "\tConstraint CK_Name Check (length(Name) > 0)\r\n"
     ")\r\n/\r\n"
-    "Alter Table Customers Add Constraint PK_Customers Primary Key (Id)\r\n/\r\n"
-    "Alter Table Customers Add Constraint UX_Customers_Name Unique ([Name])\r\n/\r\n"
-    "Alter Table Customers Add Constraint CK_Name Check (length(Name) > 0)\r\n/\r\n";
+    "Create Unique Index UX_Customers_Name On Customers (Name)\r\n/\r\n";
 
 const char* const kOrders =
     "Table: Orders\r\n"
@@ -108,31 +111,32 @@ const char* const kOrders =
     "\t(R) FK_Orders_1\r\n\t\tOrders (CustomerId) = Customers (Id)\r\n"
     "\t(CHECK) CK_Orders_1\r\n\t\tCheck Qty > 0\r\n"
     "Columns:\r\n"
-    "\tId Integer Not Null\r\n\tLine Integer Not Null\r\n\tCustomerId Integer\r\n"
-    "\tQty Integer\r\n"
+    "\tId INTEGER Not Null\r\n\tLine INTEGER Not Null\r\n\tCustomerId INTEGER\r\n"
+    "\tQty INTEGER\r\n"
     "-----------------------------------------------------------\r\n"
     "~\r\n"
     "Create Table Orders\r\n(\r\n"
-    "\tId Integer Not Null, \r\n\tLine Integer Not Null, \r\n\tCustomerId Integer, \r\n"
-    "\tQty Integer\r\n)\r\n/\r\n"
-    "Alter Table Orders Add Constraint PK_Orders Primary Key (Id,Line)\r\n/\r\n"
-    "Create Index IX_Orders_Customer On Orders (CustomerId)\r\n/\r\n"
-    "Alter Table Orders Add Constraint FK_Orders_1 Foreign Key (CustomerId) References "
-    "Customers (Id)\r\n/\r\n"
-    "Alter Table Orders Add Constraint CK_Orders_1 Check (Qty > 0)\r\n/\r\n";
+    "\tId INTEGER Not Null, \r\n\tLine INTEGER Not Null, \r\n\tCustomerId INTEGER, \r\n"
+    "\tQty INTEGER, \r\n"
+    "\tConstraint PK_Orders Primary Key (Id,Line), \r\n"
+    "\tConstraint FK_Orders_1 Foreign Key (CustomerId) References Customers (Id), \r\n"
+    "\tConstraint CK_Orders_1 Check (Qty > 0)\r\n)\r\n/\r\n"
+    "Create Index IX_Orders_Customer On Orders (CustomerId)\r\n/\r\n";
 
 const char* const kOrderItemsKey =
-    "Alter Table OrderItems Add Constraint FK_OrderItems_1 Foreign Key (OrderId, OrderLine) "
-    "References Orders (Id, Line) On Delete Cascade\r\n/\r\n";
+    "\tConstraint FK_OrderItems_1 Foreign Key (OrderId, OrderLine) References Orders (Id, Line) "
+    "On Delete Cascade\r\n)\r\n/\r\n";
 
 TEST_F(CatalogShow, SilentFetchGivesTheObjectsTheirTextsAndScripts) {
     int32_t count = -1;
-    // Indexes, tables and views.
-    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2 | 0x80 | 0x200, nullptr), 1);
+    // Indexes alone, then tables and views with them: the tables hold their indexes.
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2, nullptr), 1);
     EXPECT_EQ(JoinNames(list),
-              "Alpha,Beta,Customers,OrderItems,Orders,Zone,Alpha.PK_Alpha,Beta.PK_Beta,"
-              "Customers.PK_Customers,Customers.UX_Customers_Name,Orders.IX_Orders_Customer,"
-              "Orders.PK_Orders,Zone.PK_Zone,BigOrders");
+              "Alpha.PK_Alpha,Beta.PK_Beta,Customers.PK_Customers,Customers.UX_Customers_Name,"
+              "Orders.IX_Orders_Customer,Orders.PK_Orders,Zone.PK_Zone");
+    DeleteAllObjects(list);
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2 | 0x80 | 0x200, nullptr), 1);
+    EXPECT_EQ(JoinNames(list), "Alpha,Beta,Customers,OrderItems,Orders,Zone,BigOrders");
     ASSERT_NE(Named("Customers"), nullptr);
     EXPECT_EQ(Show(*Named("Customers")), kCustomers);
     ASSERT_NE(Named("Orders"), nullptr);
@@ -158,6 +162,7 @@ TEST_F(CatalogShow, SilentFetchGivesTheObjectsTheirTextsAndScripts) {
 }
 
 TEST_F(CatalogShow, StateGivesKeysAndChecksInScriptOrder) {
+    file.Exec("create trigger TR_Orders after insert on Orders begin select 1; end");
     int32_t count = -1;
     ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8080, nullptr), 1);
     ScriptedUi ui;
@@ -166,8 +171,9 @@ TEST_F(CatalogShow, StateGivesKeysAndChecksInScriptOrder) {
     ASSERT_EQ(MakeState(db, list, result, 0), 1);
     // Referenced tables first; the cycle and the self-reference after them.
     EXPECT_EQ(JoinNames(result),
-              "Customers.PK_Customers,Customers.UX_Customers_Name,CK_Name,Orders.PK_Orders,"
-              "Orders.IX_Orders_Customer,FK_Orders_1,CK_Orders_1,FK_OrderItems_1,Alpha.PK_Alpha,"
+              "Customers.PK_Customers,Customers.UX_Customers_Name,CK_Name,TR_Orders,"
+              "Orders.PK_Orders,Orders.IX_Orders_Customer,FK_Orders_1,CK_Orders_1,"
+              "FK_OrderItems_1,Alpha.PK_Alpha,"
               "FK_Alpha_1,Beta.PK_Beta,FK_Beta_1,Zone.PK_Zone,FK_Zone_1");
 }
 
@@ -180,6 +186,46 @@ TEST_F(CatalogShow, FindObjectReadsOneTableWhole) {
     EXPECT_EQ(Show(*orders), kOrders);
     std::unique_ptr<OObj> none(direct.FindObject(CodeTable, "Missing"));
     EXPECT_FALSE(none);
+}
+
+// Index objects by their own names: a bar is part of a name, SQLite's reserved names of the
+// indexes behind its unique keys never reach a script, and a table fetched with its indexes
+// scripts them once, itself.
+TEST(CatalogIndexes, NamesStayWholeAndEachIsScriptedOnce) {
+    TestDatabase file;
+    file.Exec("create table T (Id int primary key, Code varchar(5) unique, Name varchar(10))");
+    file.Exec("create index \"ix|a\" on T (Name)");
+    file.Exec("create table \"ix\" (a int)");
+    DriverHandle db = 0;
+    ASSERT_EQ(NewDB(&db, 0x22000), 1);
+    ASSERT_EQ(Init(db, file.Path(), "", ""), 1);
+    ObjectList list;
+    int32_t count = -1;
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2, nullptr), 1);
+    EXPECT_EQ(JoinNames(list), "T.ix|a,T.PK_T,T.UK_T_Code");
+    std::string all;
+    for (OObj* object : list) {
+        EXPECT_FALSE(object->name.empty());
+        object->ScriptCreate(all, 0);
+    }
+    EXPECT_EQ(all.find("sqlite_autoindex"), std::string::npos) << all;
+    EXPECT_NE(all.find("Create Index \"ix|a\" On T (Name)"), std::string::npos) << all;
+    DeleteAllObjects(list);
+
+    // Tables and indexes together: every key and index statement once.
+    ASSERT_EQ(Fetch(db, list, &count, nullptr, 0x8000 | 0x2 | 0x80, nullptr), 1);
+    EXPECT_EQ(JoinNames(list), "ix,T");
+    all.clear();
+    for (OObj* object : list)
+        object->ScriptCreate(all, 0);
+    for (const char* once : {"Primary Key (Id)", "Unique (Code)", "Create Index \"ix|a\""}) {
+        const std::size_t at = all.find(once);
+        EXPECT_NE(at, std::string::npos) << once << "\n" << all;
+        EXPECT_EQ(all.find(once, at + 1), std::string::npos) << once << "\n" << all;
+    }
+    EXPECT_EQ(all.find("sqlite_autoindex"), std::string::npos) << all;
+    DeleteAllObjects(list);
+    Delete(db);
 }
 
 TEST(CatalogMasks, MasksChooseByTheNamesAsTheCatalogGivesThem) {
@@ -287,4 +333,80 @@ TEST_F(CatalogShow, ProgressTargetDeletingTheDatabaseEndsTheFetch) {
     EXPECT_EQ(target.seen.front(), list.front());
     EXPECT_EQ(IsOpen(db), 0);          // the handle went at once
     ASSERT_EQ(NewDB(&db, 0x22000), 1); // for TearDown
+}
+
+namespace {
+
+// Tables and views of a SQLite file in script order, each as it describes and scripts itself.
+std::vector<std::pair<std::string, std::string>> Catalog(DDb& db, std::string& script) {
+    ObjectList list, ordered;
+    int32_t count = -1;
+    EXPECT_EQ(db.Fetch(list, count, 0x8000 | 0x80 | 0x100 | 0x200, nullptr), 1);
+    OrderForScript(list, ordered);
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (OObj* object : ordered) {
+        shown.emplace_back(object->name, Show(*object));
+        object->ScriptCreate(script, 0);
+    }
+    DeleteAllObjects(list);
+    return shown;
+}
+
+} // namespace
+
+// A schema read from SQLite, scripted, run in an empty file and read again: the same catalog.
+TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
+    TestDatabase source, copy;
+    for (const std::string& statement : CatalogFixture(FixtureEngine::Sqlite))
+        source.Exec(statement);
+    source.Exec("create table Kinds (Id integer primary key autoincrement, Amount decimal(12,2) "
+                "not null, Ratio double, Weight real, Flag boolean default 0, Stamp timestamp, "
+                "Day date, Code char(4) unique, Note text, Data blob, Loose, \"a b\" int, "
+                "\"order\" int, CustomerId integer references Customers (Id) on delete set null, "
+                "unique (Ratio, Weight), check (Amount >= 0))");
+    source.Exec("create index IX_Kinds_Day on Kinds (Day)");
+    // Names that would end a statement stay names.
+    source.Exec("create table \"V2\"\"; drop table Zone; --\" (\"\u0633\u0639\u0631\" int "
+                "primary key, \"[x]\" int)");
+    source.Exec("create view V_Base as select Id, Qty from Orders where Qty > 0");
+    source.Exec("create view A_Top as select Id from V_Base where Qty > 5");
+    source.Exec("create trigger TR_Kinds after insert on Kinds begin update Kinds set Note = "
+                "'new' where Id = new.Id; end");
+    DDb from(0x22000), to(0x22000);
+    ASSERT_EQ(from.Init(source.Path(), "", ""), 1);
+    ASSERT_EQ(to.Init(copy.Path(), "", ""), 1);
+    std::string script;
+    const auto before = Catalog(from, script);
+    ASSERT_EQ(before.size(), 12u);
+    // Views over views after what they select from; triggers as the engine made them.
+    EXPECT_EQ(before[8].first, "BigOrders");
+    EXPECT_EQ(before[9].first, "V_Base");
+    EXPECT_EQ(before[10].first, "A_Top");
+    EXPECT_EQ(before[11].first, "TR_Kinds");
+    EXPECT_NE(before[11].second.find("\r\nCREATE TRIGGER TR_Kinds after insert on Kinds"),
+              std::string::npos)
+        << before[11].second;
+
+    std::size_t start = 0, statements = 0;
+    const std::string end = "\r\n/\r\n";
+    for (std::size_t at; (at = script.find(end, start)) != std::string::npos;
+         start = at + end.size()) {
+        const std::string statement = script.substr(start, at - start);
+        std::string error;
+        std::int32_t code = 0;
+        EXPECT_EQ(to.Execute(statement), 1) << statement << "\n"
+                                            << (to.GetErrorStr(error, code), error);
+        ++statements;
+    }
+    EXPECT_EQ(start, script.size());
+    EXPECT_GE(statements, 15u);
+
+    std::string again;
+    const auto after = Catalog(to, again);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].first, before[i].first);
+        EXPECT_EQ(after[i].second, before[i].second);
+    }
+    EXPECT_EQ(again, script);
 }

@@ -403,3 +403,20 @@ TEST(Dialects, TrueTexts) {
     for (const char* t : {"", "False", "0", "no", "2"})
         EXPECT_FALSE(IsTrueText(t)) << t;
 }
+
+// The engines' own dialects: quoting as their engines need, a declared type with its size of
+// its name's kind.
+TEST(EngineDialects, QuotingAndKinds) {
+    EXPECT_EQ(QuoteWhereNeeded(kSqliteTypeCode, "Mixed"), "Mixed");
+    EXPECT_EQ(QuoteWhereNeeded(kPostgresTypeCode, "Mixed"), "\"Mixed\"");
+    EXPECT_EQ(QuoteWhereNeeded(kPostgresTypeCode, "mixed"), "mixed");
+    for (std::int32_t code : {kSqliteTypeCode, kPostgresTypeCode}) {
+        EXPECT_EQ(QuoteWhereNeeded(code, "order"), "\"order\"");
+        EXPECT_EQ(QuoteWhereNeeded(code, "a\"b"), "\"a\"\"b\"");
+        EXPECT_EQ(QuoteWhereNeeded(code, "V2; DROP TABLE VICTIM; --"),
+                  "\"V2; DROP TABLE VICTIM; --\"");
+    }
+    EXPECT_EQ(ProviderColumnKind(kSqliteTypeCode, "decimal(12,2)"), 0x1011);
+    EXPECT_EQ(ProviderColumnKind(kPostgresTypeCode, "numeric(12,2)"), 0x1011);
+    EXPECT_EQ(ProviderColumnKind(kPostgresTypeCode, "boolean"), 0x2001);
+}

@@ -287,6 +287,21 @@ TEST_F(LocalDb, DataLinkFilesAreCapped) {
     EXPECT_FALSE(sorbix::ReadDataLinkFile(big, init));
 }
 
+// The error text tells of the last command: a success after a failure leaves none.
+TEST_F(LocalDb, ErrorTextTellsOfTheLastCommandOnly) {
+    EXPECT_EQ(Execute(db, "select * from NoSuchTable"), 0);
+    EXPECT_NE(LastError(), "");
+    EXPECT_EQ(Execute(db, "select 1"), 1);
+    EXPECT_EQ(LastError(), "");
+    EXPECT_EQ(Execute(db, "select * from NoSuchTable"), 0);
+    Rs("select Id from Orders");
+    EXPECT_EQ(LastError(), "");
+    std::string out = "x";
+    EXPECT_EQ(Execute(db, "bad statement"), 0);
+    EXPECT_EQ(ExecProc(db, "select 2", 0, out), 1);
+    EXPECT_EQ(LastError(), "");
+}
+
 TEST_F(LocalDb, InitClosesOnlyWhenAValueChanges) {
     EXPECT_EQ(Init(db, file.Path(), "", ""), 1);
     EXPECT_EQ(IsOpen(db), 1);

@@ -218,13 +218,14 @@ TEST_F(SchemaProcedures, DialogFetchKeepsItsSelectionAndAnswersCancel) {
     };
     ui.answer = 0;
     EXPECT_EQ(Fetch(db, list, &count, nullptr, 0, nullptr), 0);
-    // The local database answers the questions of indexes, procedures, tables and views only.
+    // The local database answers the questions of indexes, procedures, tables, views and
+    // triggers only.
     ASSERT_NE(seen, nullptr);
-    EXPECT_EQ(std::count(seen->disabled.begin(), seen->disabled.end(), 1), 7);
+    EXPECT_EQ(std::count(seen->disabled.begin(), seen->disabled.end(), 1), 6);
     for (std::size_t p = 0; p < Selection::kPositionCodes.size(); ++p) {
         const std::int32_t code = Selection::kPositionCodes[p];
         const bool answered = code == CodeIndex || code == CodeProcedure || code == CodeTable ||
-                              code == CodeView;
+                              code == CodeView || code == CodeTrigger;
         EXPECT_EQ(seen->disabled[p], answered ? 0 : 1) << code;
     }
     ui.answer = 1;

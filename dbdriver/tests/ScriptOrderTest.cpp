@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dbdriver/ScriptOrder.h"
+#include "dbdriver/XTexts.h"
 
 using namespace sorbix;
 
@@ -260,4 +261,34 @@ TEST(ScriptOrder, DenseGraphEndsAndEmitsEveryTable) {
     EXPECT_EQ(output.size(), 30u);
     std::vector<OObj*> in(input.begin(), input.end()), out(output.begin(), output.end());
     EXPECT_TRUE(std::is_permutation(out.begin(), out.end(), in.begin()));
+}
+
+// Views come after the views their texts select from, whatever their names; names inside
+// longer identifiers do not count, and a cycle still gives every view once.
+TEST(ScriptOrder, ViewsFollowTheViewsTheySelectFrom) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> views; // in name order
+        const char* order;
+    } cases[] = {
+        {{{"A_Top", "select x from M_Mid"},
+          {"M_Mid", "select v_base.x from\n(V_Base)"},
+          {"V_Base", "select 1 as x from T"}},
+         "V_Base,M_Mid,A_Top"},
+        {{{"A", "select * from AB where AB_x = 1"}, {"AB", "select * from T_A"}}, "AB,A"},
+        {{{"P", "select * from Q"}, {"Q", "select * from P"}, {"R", "select * from Q"}}, "P,Q,R"},
+        {{{"P", "select * from \"Q\""}, {"Q", "select 1"}}, "Q,P"},
+    };
+    for (const Case& c : cases) {
+        ObjectList input, output;
+        for (const auto& [name, text] : c.views) {
+            auto* view = new XViewDef;
+            view->SetObjectType(0x22000 | CodeView);
+            view->name = name;
+            view->text = text;
+            input.push_back(view);
+        }
+        OrderForScript(input, output);
+        EXPECT_EQ(JoinNames(output), c.order);
+        DeleteAllObjects(input);
+    }
 }
