@@ -217,6 +217,8 @@ void PurgeAside(const fs::path& prefix) {
             }
             fs::remove(aside / kInstalledManifest, ec);
         }
+        // The installer's own working copy, made from that version's program.
+        fs::remove(aside / "bin/ondra2", ec);
         // Folders deepest first; a folder holding anything not ours stays.
         std::vector<fs::path> folders;
         for (auto it = fs::recursive_directory_iterator(aside, ec); !ec && it != fs::recursive_directory_iterator();
@@ -228,8 +230,14 @@ void PurgeAside(const fs::path& prefix) {
         for (const fs::path& f : folders)
             if (fs::is_empty(f, ec))
                 fs::remove(f, ec);
-        if (fs::is_empty(aside, ec))
+        if (fs::is_empty(aside, ec)) {
             fs::remove(aside, ec);
+        } else {
+            // What is left is not ours; kept under a name that is never put back.
+            std::string kept = aside.filename().string();
+            kept.replace(kept.size() - kAside.size(), kAside.size(), ".kept");
+            fs::rename(aside, aside.parent_path() / kept, ec);
+        }
     }
 }
 

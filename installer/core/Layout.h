@@ -36,7 +36,7 @@ StepResult RemoveVersion(const std::filesystem::path& prefix, int version);
 // else; false when one could not be put back.
 bool RestoreAside(const std::filesystem::path& prefix, std::string* error = nullptr);
 // Deletes the files that the versions moved aside list in their own manifests, then their
-// folders when empty; anything else found there stays.
+// folders when empty; anything else found there stays, in <n>.kept.
 void PurgeAside(const std::filesystem::path& prefix);
 
 // The version a package file names: "Zorvan<n>.msi" in any case.

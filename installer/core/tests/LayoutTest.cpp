@@ -59,9 +59,11 @@ TEST_F(LayoutTest, ReinstallingTheSameVersionReplacesIt) {
 TEST_F(LayoutTest, RemovalDeletesOnlyTheFilesOfItsOwnManifest) {
     ASSERT_EQ(InstallPackage(prefix, Build(650), keys.publicPem).code, 0);
     WriteFile(prefix / "versions/650/share/qeb/user-notes.txt", "mine");
+    WriteFile(prefix / "versions/650/bin/ondra2", "the installer's working copy");
     ASSERT_EQ(RemoveVersion(prefix, 650).code, 0);
     ASSERT_EQ(InstallPackage(prefix, Build(651), keys.publicPem).code, 0);
-    EXPECT_EQ(Tree(prefix / "versions/650.aside"),
+    EXPECT_FALSE(fs::exists(prefix / "versions/650.aside"));
+    EXPECT_EQ(Tree(prefix / "versions/650.kept"),
               (std::set<std::string>{"share", "share/qeb", "share/qeb/user-notes.txt"}));
     EXPECT_EQ(RemoveVersion(prefix, 640).code, 0) << "a version not installed is nothing to remove";
 }
