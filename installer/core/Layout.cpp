@@ -79,10 +79,10 @@ bool SwitchCurrent(const fs::path& prefix, const fs::path& target) {
 
 std::optional<fs::path> PrefixOfProgram(const fs::path& program) {
     std::error_code ec;
-    const fs::path real = fs::canonical(program, ec);
+    // The folder's links resolved; the program itself need not be there yet.
+    const fs::path bin = fs::canonical(program.parent_path(), ec);
     if (ec)
         return std::nullopt;
-    const fs::path bin = real.parent_path();
     const fs::path version = bin.parent_path();
     const fs::path versions = version.parent_path();
     if (bin.filename() != "bin" || versions.filename() != "versions")
