@@ -25,8 +25,6 @@ namespace {
 constexpr int kVersionTable = 15;
 constexpr const char* kVersionKey = "5000=1;";
 constexpr const char* kServerFolder = "c:\\Qeb\\WS Versions\\";
-// The trusted key's file when the copy is not an installed one (or a test's key).
-constexpr const char* kKeySetting = "UpdateKeyFile";
 } // namespace
 
 // Carries a download's progress to the dialog attached to it, for the download's whole life;
@@ -126,11 +124,8 @@ int CMainFrame::FetchVersion(int version, int install) {
 
     InstallSW dialog(running != nullptr, install, version / 100.0, this);
     dialog.SetCheck([this, package]() -> std::optional<std::string> {
-        std::string keyFile;
-        if (!m_app.GetSetting(kKeySetting, keyFile) || keyFile.empty())
-            if (auto own = TrustedKeyOf(m_app.GetProgramFolder()))
-                keyFile = own->string();
-        const auto pem = keyFile.empty() ? std::nullopt : ondra::ReadSmallFile(keyFile);
+        const auto keyFile = TrustedKeyOf(m_app.GetProgramFolder());
+        const auto pem = keyFile ? ondra::ReadSmallFile(*keyFile) : std::nullopt;
         if (!pem) {
             // Without a trusted key nothing can be checked: nothing is installed either.
             std::error_code ec2;

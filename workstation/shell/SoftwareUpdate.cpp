@@ -94,8 +94,6 @@ bool IsInstalledCopy(const fs::path& programFolder) {
 }
 
 std::optional<fs::path> TrustedKeyOf(const fs::path& programFolder) {
-    if (!IsInstalledCopy(programFolder))
-        return std::nullopt;
     std::error_code ec;
     const fs::path real = fs::canonical(programFolder, ec);
     if (ec)

@@ -33,8 +33,8 @@ bool WriteSizeFile(const std::filesystem::path& package);
 // A package that fails is deleted with its size file; the reason comes back.
 std::optional<std::string> RefuseUnverifiedPackage(const std::filesystem::path& package,
                                                    const std::string& publicPem);
-// The trusted key of the installed copy whose program folder this is
-// (<version>/share/qeb/update.pub); nothing when the folder is not an installed copy's.
+// The trusted key beside the program folder: share/qeb/update.pub of the installed copy (or
+// of the build tree, which has the same layout); nothing when the folder is not there.
 std::optional<std::filesystem::path> TrustedKeyOf(const std::filesystem::path& programFolder);
 // True when the program folder belongs to an installed copy (the installer can replace it).
 bool IsInstalledCopy(const std::filesystem::path& programFolder);

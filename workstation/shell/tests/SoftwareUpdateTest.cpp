@@ -106,7 +106,7 @@ TEST_F(PackageFilesTest, ATamperedPackageIsRefusedAndDeletedWithItsSizeFile) {
     EXPECT_FALSE(fs::exists(package));
 }
 
-TEST_F(PackageFilesTest, OnlyAnInstalledCopyHasATrustedKey) {
+TEST_F(PackageFilesTest, OnlyAnInstalledCopyCanBeReplacedAndItsKeyLiesBesideItsPrograms) {
     fs::create_directories(dir / "versions/650/bin");
     fs::create_directories(dir / "versions/650/share/qeb");
     fs::create_symlink("versions/650", dir / "current");
@@ -114,7 +114,8 @@ TEST_F(PackageFilesTest, OnlyAnInstalledCopyHasATrustedKey) {
     EXPECT_EQ(TrustedKeyOf(dir / "current/bin"), fs::canonical(dir) / "versions/650/share/qeb/update.pub");
     fs::create_directories(dir / "build/bin");
     EXPECT_FALSE(IsInstalledCopy(dir / "build/bin"));
-    EXPECT_FALSE(TrustedKeyOf(dir / "build/bin"));
+    EXPECT_EQ(TrustedKeyOf(dir / "build/bin"), fs::canonical(dir) / "build/share/qeb/update.pub");
+    EXPECT_FALSE(TrustedKeyOf(dir / "absent/bin"));
 }
 
 class InstallSWTest : public ::testing::Test {
