@@ -24,6 +24,7 @@ namespace pg = platform::gui;
 namespace {
 constexpr int kVersionTable = 15;
 constexpr const char* kVersionKey = "5000=1;";
+constexpr int kVersionColumn = 5001;
 constexpr const char* kServerFolder = "c:\\Qeb\\WS Versions\\";
 } // namespace
 
@@ -73,7 +74,10 @@ std::string CMainFrame::AnnouncedVersion() {
         const auto it = Session().Tables().find(kVersionTable);
         if (it == Session().Tables().end() || !it->second)
             return {};
-        kelmora::WRset::Lookup(it->second->GetName() + ".5001", kVersionKey, text);
+        kelmora::WRset& set = it->second->Set();
+        const int ordinal = set.GetColOrd(kVersionColumn);
+        if (ordinal < 0 || !set.GetData(kVersionKey, ordinal, text))
+            return {};
     }
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)

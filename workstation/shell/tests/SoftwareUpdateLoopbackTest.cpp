@@ -36,6 +36,8 @@ std::string Bytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+} // namespace
+
 class SoftwareUpdateLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -153,12 +155,53 @@ protected:
     int m_answer = pg::IDCANCEL;
 };
 
-TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload) {
-    COlbemApp app({}, m_prog);
+namespace {
+
+void QuietHooks(COlbemApp& app) {
     app.GetHooks().message = [](const std::string&) {};
     for (auto* hook : {&app.GetHooks().communityTypes, &app.GetHooks().templates, &app.GetHooks().disclaimer,
                        &app.GetHooks().ddeServer, &app.GetHooks().configurationView, &app.GetHooks().newsReader})
         *hook = [] { return true; };
+}
+
+// Table 15 as the server declares it, announcing `text` in row "5000=1;".
+void Announce(CMainFrame& frame, const std::string& text) {
+    frame.Session().OnServerMessage("E:15=Versions");
+    frame.Session().OnServerMessage("T:15;5000=ID|N;5001=Version;");
+    frame.Session().OnServerMessage("D:15;5000=1;|5000=1;5001=" + text + ";");
+}
+
+TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAnnounced) {
+    struct Case {
+        const char* commandLine;
+        const char* announced; // nullptr: no table 15
+        int running;
+        bool enabled;
+    } cases[] = {
+        {"", "Zorvan651", 650, true},          {"", "Zorvan651", 651, false},
+        {"", "Zorvan", 650, false},            {"", nullptr, 650, false},
+        {"/v:zorvan651", "Zorvan650", 650, true}, {"/v:zorvan650", "Zorvan651", 650, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.commandLine) + " " + (c.announced ? c.announced : "-"));
+        COlbemApp app(c.commandLine, m_prog);
+        QuietHooks(app);
+        ASSERT_TRUE(app.InitInstance());
+        app.SetVersionNumber(c.running);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        if (c.announced)
+            Announce(*frame, c.announced);
+        EXPECT_EQ(frame->QueryState(32952).m_enabled, c.enabled) << frame->AnnouncedVersion();
+        frame->OnClose();
+        app.ExitInstance();
+    }
+}
+
+TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload) {
+    COlbemApp app({}, m_prog);
+    QuietHooks(app);
     ASSERT_TRUE(app.InitInstance());
     app.SetVersionNumber(650);
     CMainFrame* frame = app.GetMainFrame();
