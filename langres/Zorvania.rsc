@@ -53,6 +53,7 @@ ID_LANGUAGE "تبديل لغة الواجهة\nاللغة"
 ID_APP_EXIT "إنهاء البرنامج\nخروج"
 ID_MAIN_SYMBOLFIND "إظهار البحث عن رمز أو إخفاؤه\nبحث عن رمز (Ctrl+F)"
 ID_APP_ABOUT "عرض إصدار البرنامج\nحول"
+ID_NEW_SW "تحميل البرنامج الجديد وتثبيته\nتحديث البرنامج"
 END
 
 TOOLBAR IDR_MAINVIEW 16 15
@@ -171,6 +172,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -347,6 +349,16 @@ DIALOG IDD_ABOUTBOX 0 0 220 62 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION FONT 8 "M
 CONTROL 1285 Static SS_LEFT 10 10 140 10 "زورفان لمتابعة السوق"
 CONTROL 1284 Static SS_LEFT 10 24 140 10 "زورفان إنترنت الإصدار %.2f"
 CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 162 40 50 14 "موافق"
+END
+
+DIALOG IDD_INSTALL_SW 0 0 220 84 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "تحديث البرنامج" RTL
+CONTROL 1171 Static SS_LEFT 10 8 140 10 "جارٍ تحميل الإصدار الجديد"
+CONTROL -1 Static SS_LEFT 154 8 26 10 "الإصدار"
+CONTROL 1014 Edit ES_AUTOHSCROLL|ES_READONLY|WS_BORDER 182 6 30 12 ""
+CONTROL 1176 Static SS_LEFT 10 24 200 10 "جارٍ التحميل. يرجى الانتظار.." HIDDEN
+CONTROL 1011 msctls_progress32 WS_BORDER 10 40 202 12 ""
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 100 62 54 14 "تثبيت الآن" HIDDEN
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 158 62 54 14 "تثبيت لاحقاً" HIDDEN
 END
 
 DIALOG IDD_LOGON 0 0 200 90 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "الدخول إلى الإنترنت" RTL
@@ -622,6 +634,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -1129,6 +1142,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -1263,6 +1277,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END

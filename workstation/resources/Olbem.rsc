@@ -52,6 +52,7 @@ ID_LANGUAGE "Switch the interface language\nLanguage"
 ID_APP_EXIT "Quit the program\nExit"
 ID_MAIN_SYMBOLFIND "Show or hide the symbol search\nSymbol Search (Ctrl+F)"
 ID_APP_ABOUT "Show the program's version\nAbout"
+ID_NEW_SW "Load and install new software\nUpdate Software"
 END
 
 # The frames' tool bar and the images beside this file: tool bar and bitmap cells
@@ -181,6 +182,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -360,6 +362,17 @@ DIALOG IDD_ABOUTBOX 0 0 220 62 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION FONT 8 "M
 CONTROL 1285 Static SS_LEFT 10 10 140 10 "Zorvan market workstation"
 CONTROL 1284 Static SS_LEFT 10 24 140 10 "Zorvan Internet Version %.2f"
 CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 162 40 50 14 "OK"
+END
+
+# Software update: the version fetched in 1014, the download's progress, then the question.
+DIALOG IDD_INSTALL_SW 0 0 220 84 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "Update Software"
+CONTROL 1171 Static SS_LEFT 10 8 140 10 "Loading new version"
+CONTROL -1 Static SS_LEFT 154 8 26 10 "Version"
+CONTROL 1014 Edit ES_AUTOHSCROLL|ES_READONLY|WS_BORDER 182 6 30 12 ""
+CONTROL 1176 Static SS_LEFT 10 24 200 10 "Loading. Please wait.." HIDDEN
+CONTROL 1011 msctls_progress32 WS_BORDER 10 40 202 12 ""
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 100 62 54 14 "Install now" HIDDEN
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 158 62 54 14 "Install Later" HIDDEN
 END
 
 DIALOG IDD_LOGON 0 0 200 90 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "Internet Logon"
@@ -635,6 +648,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -1154,6 +1168,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -1288,6 +1303,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END

@@ -203,6 +203,7 @@ bool CMainFrame::LoadFrame(int id) {
 }
 
 int CMainFrame::OnCreate() {
+    HoldRunLock();
     // The document area's background.
     std::uint32_t bg = GetColor(kSlotMainWindowBg);
     if (bg == 0xFFFFFFFF)

@@ -22,6 +22,7 @@ class QShortcut;
 #include "workstation/feed/FramePort.h"
 #include "workstation/shell/MainFrameStatusBar.h"
 #include "workstation/shell/ReBarInfo.h"
+#include "workstation/shell/SoftwareUpdate.h"
 #include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/toolkit/XThemeBase.h"
 
@@ -52,6 +53,8 @@ class TickerWorker;
 class Sectors;
 class AlarmPlayer;
 class PickerTarget;
+class InstallSW;
+class FileData;
 class PingTh;
 class Sink;
 class TDaoDatabase;
@@ -112,6 +115,7 @@ public:
     // runs it with DoModal, a test answers it without a loop.
     using ModalRunner = std::function<int(platform::gui::Dialog&)>;
     static void SetModalRunner(ModalRunner runner);
+    static int RunModalDialog(platform::gui::Dialog& dialog);
     // The same for a property sheet (Defaults).
     using SheetRunner = std::function<int(platform::gui::PropertySheet&)>;
     static void SetSheetRunner(SheetRunner runner);
@@ -367,6 +371,24 @@ public:
     // The background brush again from MainWindowBg; for another slot every bar too.
     void OnThemeRelayout(std::uintptr_t slot);
 
+    // ---- software update ----
+    // The announced version: "/v:" of the command line, else column 5001 of table 15's row
+    // "5000=1;", trimmed; empty without either.
+    std::string AnnouncedVersion();
+    bool HasVersionTable();
+    // Command 32952: the running version's package made sure of, then the announced one.
+    void OnUpdateSoftware();
+    // Makes sure the package of `version` is in the versions folder, downloading it (or
+    // joining its download still running), shows the dialog, and with `install` 1 and
+    // "Install now" on a checked package prepares the installer and closes. 1.
+    int FetchVersion(int version, int install);
+    // The dialog of the last FetchVersion while it runs (tests answer it), else null.
+    InstallSW* GetInstallDialog() const { return m_installDialog; }
+    bool IsDownloading(const std::string& package) const { return m_downloads.Find(package) != nullptr; }
+    // The lock on "olbem.lock" in the data root, held while the frame lives: the installer
+    // waits until it is free.
+    void HoldRunLock();
+
     // ---- the session's port ----
     bool GetSetting(const std::string& name, std::string& value) override;
     bool SetSetting(const std::string& name, const std::string& value) override;
@@ -486,6 +508,11 @@ private:
     QPointer<QWidget> m_chat; // the chat window command 32966 opened
     QPointer<QWidget> m_leftToolBar, m_bottomToolBar;
     std::unique_ptr<FrameToolkitServices> m_toolkitServices;
+    class DownloadRelay;
+    PackageDownloads m_downloads;
+    std::map<FileData*, std::shared_ptr<DownloadRelay>> m_downloadRelays;
+    InstallSW* m_installDialog = nullptr;
+    std::shared_ptr<void> m_runLock;
 };
 
 } // namespace olbem

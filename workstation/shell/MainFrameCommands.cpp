@@ -95,6 +95,7 @@ enum : std::uint32_t {
     kRemoveBand = 32934,
     kBroker = 32965,
     kWebSite = 32967,
+    kNewSoftware = 32952,
     kLanguage = 32969,
     kColumns = 32973,
     kShowHiddenBars = 33048,
@@ -167,6 +168,10 @@ pg::ReBarCtrl* AsRebar(QWidget* w) {
 
 void CMainFrame::SetModalRunner(ModalRunner runner) {
     g_modalRunner = std::move(runner);
+}
+
+int CMainFrame::RunModalDialog(pg::Dialog& dialog) {
+    return RunModal(dialog);
 }
 
 void CMainFrame::SetSheetRunner(SheetRunner runner) {
@@ -774,6 +779,10 @@ void CMainFrame::AddFrameCommands() {
             GetFactories().openWebPage(*this, address);
     });
     AddUpdate(kWebSite, enableIf([] { return bool(GetFactories().openWebPage); }));
+    AddCommand(kNewSoftware, [this] { OnUpdateSoftware(); });
+    AddUpdate(kNewSoftware, enableIf([this] {
+                  return UpdateOffered(HasVersionTable(), AnnouncedVersion(), m_app.GetVersionNumber());
+              }));
 
     AddCommand(kNewsWeb, [this] { OnNewsWeb(); });
     AddUpdate(kNewsWeb, enableIf([] { return bool(GetFactories().openPrivatePage); }));

@@ -378,6 +378,9 @@ int COlbemApp::SwitchLanguage() {
 
 void COlbemApp::SetInstallerCommand(const std::string& packagePath, int newVersion) {
     m_installer = InstallerArguments(m_programFolder, m_version, newVersion, packagePath);
+    // The installer waits on this root's workstation and restarts it there.
+    if (m_installer.size() > 1 && m_installer[1] == "/a:")
+        m_installer.insert(m_installer.begin() + 1, {"--root", platform::PathMap::Root().string()});
 }
 
 void COlbemApp::OnTableDeclared(const std::string& name) {

@@ -113,6 +113,8 @@ public:
     int SwitchLanguage();
     bool IsArabic() const { return m_english == 0; }
     int GetVersionNumber() const { return m_version; }
+    void SetVersionNumber(int version) { m_version = version; }
+    const std::filesystem::path& GetProgramFolder() const { return m_programFolder; }
     int TimeZoneOffset() const { return m_timeZoneOffset; }
     const CommandLine& GetCommandLine() const { return m_commandLine; }
     void SetInstallerCommand(const std::string& packagePath, int newVersion);

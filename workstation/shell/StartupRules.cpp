@@ -100,7 +100,8 @@ std::vector<std::string> InstallerArguments(const std::filesystem::path& program
     if (std::filesystem::is_regular_file(installer, ec))
         return {installer.string(), "/a:", "/u:" + std::to_string(versionNumber),
                 "/i:" + std::to_string(newVersion)};
-    return {"ondra-pkg", "/fav", packagePath};
+    // By its full path: a search of PATH could start another program of that name.
+    return {(programFolder / "ondra-pkg").string(), "/fav", packagePath};
 }
 
 bool StartDetached(const std::vector<std::string>& args) {

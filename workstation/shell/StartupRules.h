@@ -39,7 +39,7 @@ std::array<std::uint32_t, 16> DefaultCustomColors();
 int VersionNumberOf(const std::string& version);
 
 // The installer started at exit: "ondra" in the program folder with "/a:", "/u:<version>",
-// "/i:<new>"; without it the package tool with "/fav" and the package.
+// "/i:<new>"; without it the program folder's package tool with "/fav" and the package.
 std::vector<std::string> InstallerArguments(const std::filesystem::path& programFolder,
                                             int versionNumber, int newVersion,
                                             const std::string& packagePath);

@@ -131,7 +131,7 @@ protected:
 
 TEST_F(InstallerTest, ArgumentVectorWithAndWithoutTheInstaller) {
     EXPECT_EQ(InstallerArguments(m_dir, 650, 651, "/tmp/p q.pkg"),
-              (std::vector<std::string>{"ondra-pkg", "/fav", "/tmp/p q.pkg"}));
+              (std::vector<std::string>{(m_dir / "ondra-pkg").string(), "/fav", "/tmp/p q.pkg"}));
     std::ofstream(m_dir / "ondra") << "";
     EXPECT_EQ(InstallerArguments(m_dir, 650, 651, "/tmp/p q.pkg"),
               (std::vector<std::string>{(m_dir / "ondra").string(), "/a:", "/u:650", "/i:651"}));

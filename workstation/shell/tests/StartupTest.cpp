@@ -226,7 +226,9 @@ TEST_F(StartupTest, APreparedInstallerStartsOnceFromTheDestructor) {
     std::ifstream in(out);
     std::stringstream got;
     got << in.rdbuf();
-    EXPECT_EQ(got.str(), "/a:\n/u:" + std::to_string(VersionNumberOf(QEB_VERSION)) + "\n/i:651\n");
+    // The data root first: the installer waits on this root's workstation and restarts it.
+    EXPECT_EQ(got.str(), "--root\n" + platform::PathMap::Root().string() + "\n/a:\n/u:" +
+                             std::to_string(VersionNumberOf(QEB_VERSION)) + "\n/i:651\n");
 }
 
 TEST_F(StartupTest, ADatabaseThatDoesNotOpenEndsWithOneMessageNamingIt) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// An installed copy: <prefix>/versions/<n>/ (bin, lib, share, and the manifest it came with)
+// and <prefix>/current, a link to the version in use that is replaced by a rename. A version
+// being removed is first moved aside (<prefix>/versions/<n>.aside, with current pointing at
+// it so its programs still start); it goes only when the next installation succeeded, and
+// comes back when it failed.
+namespace ondra {
+
+struct StepResult {
+    int code = 0; // the exit code of the package tool: 0 done
+    std::string message;
+};
+
+std::filesystem::path VersionFolder(const std::filesystem::path& prefix, int version);
+std::optional<int> CurrentVersion(const std::filesystem::path& prefix);
+bool SwitchCurrent(const std::filesystem::path& prefix, const std::filesystem::path& target);
+
+// The prefix of the installed copy whose bin folder holds `program` (<prefix>/versions/<n>/bin
+// or <prefix>/current/bin), links resolved; nothing when it is not an installed copy.
+std::optional<std::filesystem::path> PrefixOfProgram(const std::filesystem::path& program);
+
+// Verifies the package, writes it into a new folder, renames that into place, switches
+// current and only then removes the versions moved aside. Any failure before the switch
+// leaves what was installed, and restores what was moved aside.
+StepResult InstallPackage(const std::filesystem::path& prefix, const std::filesystem::path& package,
+                          std::string_view publicPem);
+// Moves the version aside; a version not installed is nothing to do.
+StepResult RemoveVersion(const std::filesystem::path& prefix, int version);
+// Puts every version moved aside back and current on it when current does not lead anywhere
+// else; false when one could not be put back.
+bool RestoreAside(const std::filesystem::path& prefix, std::string* error = nullptr);
+// Deletes the files that the versions moved aside list in their own manifests, then their
+// folders when empty; anything else found there stays, in <n>.kept.
+void PurgeAside(const std::filesystem::path& prefix);
+
+// The version a package file names: "Zorvan<n>.msi" in any case.
+std::optional<int> VersionOfPackageName(const std::filesystem::path& package);
+
+inline constexpr const char* kInstalledManifest = ".ondra-manifest";
+
+} // namespace ondra

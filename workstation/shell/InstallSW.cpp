@@ -1,0 +1,84 @@
+#include "workstation/shell/InstallSW.h"
+
+#include <QProgressBar>
+
+#include <cstdio>
+
+#include "platform/gui/Messages.h"
+
+namespace olbem {
+
+namespace pg = platform::gui;
+
+namespace {
+constexpr int kTemplate = 261;
+constexpr int kStatus = 1171, kLoading = 1176, kBar = 1011, kVersion = 1014;
+} // namespace
+
+InstallSW::InstallSW(bool downloading, int install, double version, QWidget* parent)
+    : pg::Dialog(kTemplate, parent), m_downloading(downloading), m_install(install), m_version(version) {}
+
+std::string InstallSW::Text(const char* english, const char* arabic) const {
+    // The template's language: the Arabic set's dialogs are mirrored.
+    return layoutDirection() == Qt::RightToLeft ? arabic : english;
+}
+
+bool InstallSW::OnInitDialog() {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", m_version);
+    SetDlgItemText(kVersion, number);
+    SetDlgItemText(kStatus, m_install ? Text("Loading new version", "جارٍ تحميل الإصدار الجديد")
+                                      : Text("Loading current version", "جارٍ تحميل الإصدار الحالي"));
+    if (m_downloading) {
+        if (QWidget* w = GetDlgItem(kLoading))
+            w->show();
+    } else {
+        AskToInstall();
+    }
+    return true;
+}
+
+void InstallSW::OnOK() {
+    // Enter while loading or after a refusal is not an answer.
+    if (m_downloading || m_refused)
+        return;
+    EndDialog(pg::IDOK);
+}
+
+void InstallSW::OnFileReceived(std::uintptr_t received, std::intptr_t expected) {
+    if (received != 0 || expected != 0) {
+        if (auto* bar = qobject_cast<QProgressBar*>(GetDlgItem(kBar))) {
+            bar->setRange(0, int(expected));
+            bar->setValue(int(received));
+        }
+        return;
+    }
+    m_downloading = false;
+    if (m_install == 0) {
+        EndDialog(pg::IDOK);
+        return;
+    }
+    if (QWidget* w = GetDlgItem(kLoading))
+        w->hide();
+    AskToInstall();
+}
+
+void InstallSW::AskToInstall() {
+    if (m_install && m_check) {
+        if (auto why = m_check()) {
+            m_refused = true;
+            SetDlgItemText(kStatus, Text("The new version failed its check and was deleted",
+                                         "فشل فحص الإصدار الجديد وتم حذفه"));
+            setToolTip(QString::fromStdString(*why));
+            if (QWidget* w = GetDlgItem(pg::IDCANCEL))
+                w->show();
+            return;
+        }
+    }
+    SetDlgItemText(kStatus, Text("Install new version?", "تثبيت الإصدار الجديد؟"));
+    for (int id : {int(pg::IDOK), int(pg::IDCANCEL)})
+        if (QWidget* w = GetDlgItem(id))
+            w->show();
+}
+
+} // namespace olbem

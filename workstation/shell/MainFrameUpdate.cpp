@@ -1,0 +1,166 @@
+// The main frame's software update: command 32952, the packages in the versions folder and
+// the dialog that shows their download and asks to install.
+#include <QMetaObject>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/core/PathMap.h"
+#include "platform/gui/Messages.h"
+#include "recordsets/records/WRset.h"
+#include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/shell/InstallSW.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+#include "installer/core/Package.h"
+#include "installer/core/Session.h"
+
+namespace fs = std::filesystem;
+
+namespace olbem {
+
+namespace pg = platform::gui;
+
+namespace {
+constexpr int kVersionTable = 15;
+constexpr const char* kVersionKey = "5000=1;";
+constexpr int kVersionColumn = 5001;
+constexpr const char* kServerFolder = "c:\\Qeb\\WS Versions\\";
+} // namespace
+
+// Carries a download's progress to the dialog attached to it, for the download's whole life;
+// a dialog closed with Escape only lets go of it.
+class CMainFrame::DownloadRelay : public platform::MessageTarget {
+public:
+    DownloadRelay(CMainFrame& frame, FileData* request) : m_frame(frame), m_request(request) {}
+    void OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
+        if (msg != WmFileReceived)
+            return;
+        if (w == 0 && l == 0) {
+            m_finished = true;
+            // The request deletes itself right after this.
+            m_frame.m_downloads.Forget(m_request);
+        }
+        if (dialog)
+            dialog->OnFileReceived(w, l);
+        if (m_finished) {
+            CMainFrame& frame = m_frame;
+            FileData* request = m_request;
+            if (platform::EventLoop* loop = platform::EventLoop::Current())
+                loop->Post([&frame, request] { frame.m_downloadRelays.erase(request); });
+        }
+    }
+    bool Finished() const { return m_finished; }
+    InstallSW* dialog = nullptr;
+
+private:
+    CMainFrame& m_frame;
+    FileData* m_request;
+    bool m_finished = false;
+};
+
+void CMainFrame::HoldRunLock() {
+    if (!m_runLock)
+        m_runLock = std::make_shared<ondra::RunLock>((platform::PathMap::Root() / "olbem.lock").string());
+}
+
+bool CMainFrame::HasVersionTable() {
+    return Session().Tables().count(kVersionTable) != 0;
+}
+
+std::string CMainFrame::AnnouncedVersion() {
+    std::string text = m_app.GetCommandLine().version;
+    if (text.empty()) {
+        const auto it = Session().Tables().find(kVersionTable);
+        if (it == Session().Tables().end() || !it->second)
+            return {};
+        kelmora::WRset& set = it->second->Set();
+        const int ordinal = set.GetColOrd(kVersionColumn);
+        if (ordinal < 0 || !set.GetData(kVersionKey, ordinal, text))
+            return {};
+    }
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+void CMainFrame::OnUpdateSoftware() {
+    if (!HasVersionTable())
+        return;
+    FetchVersion(m_app.GetVersionNumber(), 0);
+    FetchVersion(AnnouncedVersionNumber(AnnouncedVersion()), 1);
+}
+
+int CMainFrame::FetchVersion(int version, int install) {
+    const fs::path folder =
+        platform::PathMap::Resolve("c:\\Qeb\\Versions\\").value_or(platform::PathMap::Root() / "Versions");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path package = PackagePath(folder, version);
+    const std::string name = package.filename().string();
+
+    FileData* running = m_downloads.Find(package.string());
+    if (!running) {
+        if (fs::exists(package, ec) && PackageComplete(package)) {
+            if (install == 0)
+                return 1;
+        } else {
+            auto request = std::make_unique<FileData>();
+            if (!request->Open(package.string())) {
+                ShowMessage("Cannot write " + package.string(), "Update Software", MessageIcon::Error);
+                return 1;
+            }
+            auto relay = std::make_shared<DownloadRelay>(*this, request.get());
+            request->SetProgressWindow(relay.get());
+            std::string line;
+            request->BuildRequest(std::string(kServerFolder) + name, line);
+            running = request.release(); // deletes itself with the last chunk
+            m_downloads.Add(package.string(), running);
+            m_downloadRelays[running] = std::move(relay);
+            Session().SendToServer(line);
+        }
+    }
+    DownloadRelay* relay = nullptr;
+    if (running)
+        if (auto it = m_downloadRelays.find(running); it != m_downloadRelays.end())
+            relay = it->second.get();
+
+    InstallSW dialog(running != nullptr, install, version / 100.0, this);
+    dialog.SetCheck([this, package]() -> std::optional<std::string> {
+        const auto keyFile = TrustedKeyOf(m_app.GetProgramFolder());
+        const auto pem = keyFile ? ondra::ReadSmallFile(*keyFile) : std::nullopt;
+        if (!pem) {
+            // Without a trusted key nothing can be checked: nothing is installed either.
+            std::error_code ec2;
+            fs::remove(package, ec2);
+            fs::remove(SizeFileOf(package), ec2);
+            return std::string("no trusted key");
+        }
+        return RefuseUnverifiedPackage(package, *pem);
+    });
+    if (relay)
+        relay->dialog = &dialog;
+    m_installDialog = &dialog;
+    const int result = RunModalDialog(dialog);
+    m_installDialog = nullptr;
+    // The download may go on without the dialog (Escape).
+    const bool finished = !relay || relay->Finished();
+    if (relay && !relay->Finished())
+        relay->dialog = nullptr;
+    if (running && finished && !dialog.Refused() && fs::exists(package, ec))
+        WriteSizeFile(package);
+
+    if (result == pg::IDOK && install == 1 && finished && !dialog.Refused() && !dialog.Downloading()) {
+        if (!IsInstalledCopy(m_app.GetProgramFolder())) {
+            ShowMessage("Only an installed copy can be updated. The new version is kept in " + folder.string(),
+                        "Update Software", MessageIcon::Information);
+            return 1;
+        }
+        m_app.SetInstallerCommand(package.string(), version);
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    }
+    return 1;
+}
+
+} // namespace olbem

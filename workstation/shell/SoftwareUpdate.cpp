@@ -1,0 +1,118 @@
+#include "workstation/shell/SoftwareUpdate.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "installer/core/Layout.h"
+#include "installer/core/Package.h"
+
+namespace fs = std::filesystem;
+
+namespace olbem {
+
+namespace {
+constexpr std::size_t kPrefixLength = 6;
+
+std::string Trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+} // namespace
+
+int AnnouncedVersionNumber(const std::string& text) {
+    const std::string t = Trimmed(text);
+    if (t.size() <= kPrefixLength)
+        return 0;
+    return std::atoi(t.c_str() + kPrefixLength);
+}
+
+bool UpdateOffered(bool tableExists, const std::string& announced, int runningVersion) {
+    return tableExists && !Trimmed(announced).empty() && runningVersion < AnnouncedVersionNumber(announced);
+}
+
+fs::path PackagePath(const fs::path& folder, int version) {
+    return folder / ("Zorvan" + std::to_string(version) + ".msi");
+}
+
+fs::path SizeFileOf(const fs::path& package) {
+    std::string s = package.string();
+    if (s.size() >= 3)
+        s.replace(s.size() - 3, 3, "siz");
+    return s;
+}
+
+bool PackageComplete(const fs::path& package) {
+    std::error_code ec;
+    const fs::path sizeFile = SizeFileOf(package);
+    const auto size = fs::file_size(package, ec);
+    if (ec)
+        return false;
+    std::ifstream in(sizeFile, std::ios::binary);
+    char head[21] = {};
+    if (in)
+        in.read(head, 20);
+    const bool opened = bool(in) || in.gcount() > 0;
+    if (opened) {
+        char* end = nullptr;
+        const long long number = std::strtoll(head, &end, 10);
+        if (end != head && number >= 0 && static_cast<unsigned long long>(number) == size)
+            return true;
+    }
+    in.close();
+    fs::remove(sizeFile, ec);
+    return false;
+}
+
+bool WriteSizeFile(const fs::path& package) {
+    std::error_code ec;
+    const auto size = fs::file_size(package, ec);
+    if (ec)
+        return false;
+    std::FILE* f = std::fopen(SizeFileOf(package).c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fprintf(f, "%ld\n\r", static_cast<long>(size)) > 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+std::optional<std::string> RefuseUnverifiedPackage(const fs::path& package, const std::string& publicPem) {
+    const ondra::PackageCheck check = ondra::VerifyPackage(package, publicPem);
+    if (check.ok)
+        return std::nullopt;
+    std::error_code ec;
+    fs::remove(package, ec);
+    fs::remove(SizeFileOf(package), ec);
+    return check.error;
+}
+
+bool IsInstalledCopy(const fs::path& programFolder) {
+    return ondra::PrefixOfProgram(programFolder / "olbem").has_value();
+}
+
+std::optional<fs::path> TrustedKeyOf(const fs::path& programFolder) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(programFolder, ec);
+    if (ec)
+        return std::nullopt;
+    return real.parent_path() / "share/qeb/update.pub";
+}
+
+FileData* PackageDownloads::Find(const std::string& package) const {
+    const auto it = m_running.find(package);
+    return it == m_running.end() ? nullptr : it->second;
+}
+
+void PackageDownloads::Add(const std::string& package, FileData* request) {
+    m_running[package] = request;
+}
+
+void PackageDownloads::Forget(FileData* request) {
+    for (auto it = m_running.begin(); it != m_running.end();)
+        it = it->second == request ? m_running.erase(it) : std::next(it);
+}
+
+} // namespace olbem

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+// The workstation's side of a software update: which version the server announces, the
+// packages kept in the versions folder with their size files, and the check of a downloaded
+// package before anything offers to install it.
+namespace olbem {
+
+class FileData;
+
+// The number after the six-character product prefix of the announced text (trimmed); 0 for
+// a text of the prefix alone or shorter.
+int AnnouncedVersionNumber(const std::string& text);
+// Update Software is offered while the table exists and announces a newer version.
+bool UpdateOffered(bool tableExists, const std::string& announced, int runningVersion);
+
+// "Zorvan<n>.msi" in the folder; its size file ends in "siz" instead of "msi".
+std::filesystem::path PackagePath(const std::filesystem::path& folder, int version);
+std::filesystem::path SizeFileOf(const std::filesystem::path& package);
+// The package exists and its size file's number (its first 20 bytes) is the package's size.
+// When the size file is missing, unreadable or disagrees, it is deleted and the package
+// counts as incomplete.
+bool PackageComplete(const std::filesystem::path& package);
+// "%ld\n\r" of the package's size; false when the package or the file cannot be had.
+bool WriteSizeFile(const std::filesystem::path& package);
+
+// The signature and every hash of a downloaded package against the trusted key (a PEM text).
+// A package that fails is deleted with its size file; the reason comes back.
+std::optional<std::string> RefuseUnverifiedPackage(const std::filesystem::path& package,
+                                                   const std::string& publicPem);
+// The trusted key beside the program folder: share/qeb/update.pub of the installed copy (or
+// of the build tree, which has the same layout); nothing when the folder is not there.
+std::optional<std::filesystem::path> TrustedKeyOf(const std::filesystem::path& programFolder);
+// True when the program folder belongs to an installed copy (the installer can replace it).
+bool IsInstalledCopy(const std::filesystem::path& programFolder);
+
+// One download per package: a second Update Software finds the one still running instead of
+// truncating the file under it. Requests leave the list as they end (Forget).
+class PackageDownloads {
+public:
+    FileData* Find(const std::string& package) const;
+    void Add(const std::string& package, FileData* request);
+    void Forget(FileData* request);
+    bool Empty() const { return m_running.empty(); }
+
+private:
+    std::map<std::string, FileData*> m_running;
+};
+
+} // namespace olbem

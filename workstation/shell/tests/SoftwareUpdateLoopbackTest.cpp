@@ -1,0 +1,277 @@
+// Update Software against the loopback server: packages fetched as "File:" requests under
+// "c:\Qeb\WS Versions\", their size files, the check before the question, and a download
+// left with Escape that a second Update Software joins.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "installer/core/Package.h"
+#include "platform/core/EventLoop.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/QtEventLoop.h"
+#include "platform/gui/TestSupport.h"
+#include "tools/market/MarketData.h"
+#include "tools/market/MarketServer.h"
+#include "tools/seed/SeedRoot.h"
+#include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/InstallSW.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/SoftwareUpdate.h"
+#include "workstation/shell/tests/RootProfiles.h"
+
+namespace olbem {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pg = platform::gui;
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+class SoftwareUpdateLoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pg::EnsureApplication();
+        platform::EventLoop::SetCurrent(&m_loop);
+        const fs::path root = platform::PathMap::Root();
+        ::setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(seed::WriteSeedDatabase(root, &error)) << error;
+        m_prog = root / "prog";
+        fs::create_directories(m_prog);
+        if (!fs::exists(m_prog / "libsorbix.so"))
+            fs::copy_file(QEB_DRIVER_FILE, m_prog / "libsorbix.so");
+        fs::remove_all(root / "Versions");
+
+        auto keys = ondra::GenerateKeyPair();
+        ASSERT_TRUE(keys);
+        m_keys = *keys;
+        // The trusted key beside the program folder, as an installed copy has it.
+        m_keyFile = root / "share/qeb/update.pub";
+        fs::create_directories(m_keyFile.parent_path());
+        std::ofstream(m_keyFile) << m_keys.publicPem;
+
+        loopback::MarketSettings settings;
+        settings.port = 0;
+        settings.tickMs = 0;
+        settings.users["trader"] = "secret1";
+        m_server = std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        ASSERT_TRUE(m_server->Start(&error)) << error;
+        // The running version's package (any bytes) and signed ones of the new versions.
+        Serve(650, std::string(1234, 'r'));
+        Serve(651, Package(651));
+        std::string tampered = Package(652);
+        tampered[tampered.rfind("652")] = '9';
+        Serve(652, tampered);
+
+        CMainFrame::SetLoginRunner([this](Logon& logon, CMainFrame& frame) {
+            frame.Session().SetServerPort(m_server->Port());
+            frame.Session().SetRetryPause(50);
+            int result = 0;
+            logon.SetOnEnd([&](int r) { result = r; });
+            if (!logon.Create())
+                return -1;
+            logon.show();
+            logon.SetDlgItemText(Logon::IdUserId, "trader");
+            logon.SetDlgItemText(Logon::IdPassword, "secret1");
+            logon.SendMessage(pg::WM_COMMAND, pg::IDOK, 0);
+            return result;
+        });
+        // Each update dialog: shown, its download followed to the end unless the test leaves
+        // it with Escape, then answered.
+        CMainFrame::SetModalRunner([this](pg::Dialog& d) {
+            auto* dialog = dynamic_cast<InstallSW*>(&d);
+            if (!dialog)
+                return int(pg::IDCANCEL);
+            if (!dialog->Create())
+                return -1;
+            dialog->show();
+            Seen seen;
+            seen.downloading = dialog->Downloading();
+            if (m_escape) {
+                m_seen.push_back(seen);
+                return int(pg::IDCANCEL);
+            }
+            const bool ended = pg::PumpUntil([&] { return !dialog->Downloading(); }, 20000);
+            seen.status = dialog->GetDlgItemText(1171);
+            seen.closedItself = !dialog->isVisible();
+            seen.refused = dialog->Refused();
+            seen.why = dialog->toolTip().toStdString();
+            m_seen.push_back(seen);
+            return ended && seen.closedItself ? int(pg::IDOK) : m_answer;
+        });
+    }
+    void TearDown() override {
+        CMainFrame::SetLoginRunner(nullptr);
+        CMainFrame::SetModalRunner(nullptr);
+        if (m_server)
+            m_server->Stop();
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+
+    std::string Package(int version) {
+        const fs::path source = platform::PathMap::Root() / ("pkg" + std::to_string(version));
+        fs::create_directories(source / "bin");
+        std::ofstream(source / "bin/olbem") << version;
+        const fs::path out = source / "out.msi";
+        EXPECT_TRUE(ondra::BuildPackage(source / "bin", version, m_keys.privatePem, out));
+        const std::string bytes = Bytes(out);
+        fs::remove_all(source);
+        return bytes;
+    }
+    void Serve(int version, std::string bytes) {
+        m_server->Desk().AddFile("c:\\Qeb\\WS Versions\\Zorvan" + std::to_string(version) + ".msi", std::move(bytes));
+    }
+    int FileRequests(const std::string& name) const {
+        int n = 0;
+        for (const auto& connection : m_server->Received())
+            for (const auto& line : connection)
+                if (line.rfind("File:", 0) == 0 && line.find("\\WS Versions\\" + name) != std::string::npos)
+                    ++n;
+        return n;
+    }
+
+    struct Seen {
+        bool downloading = false, closedItself = false, refused = false;
+        std::string status, why;
+    };
+    pg::QtEventLoop m_loop;
+    test::RootProfiles m_profiles;
+    fs::path m_prog, m_keyFile;
+    ondra::KeyPair m_keys;
+    std::unique_ptr<loopback::MarketServer> m_server;
+    std::vector<Seen> m_seen;
+    bool m_escape = false;
+    int m_answer = pg::IDCANCEL;
+};
+
+namespace {
+
+void QuietHooks(COlbemApp& app) {
+    app.GetHooks().message = [](const std::string&) {};
+    for (auto* hook : {&app.GetHooks().communityTypes, &app.GetHooks().templates, &app.GetHooks().disclaimer,
+                       &app.GetHooks().ddeServer, &app.GetHooks().configurationView, &app.GetHooks().newsReader})
+        *hook = [] { return true; };
+}
+
+// Table 15 as the server declares it, announcing `text` in row "5000=1;".
+void Announce(CMainFrame& frame, const std::string& text) {
+    frame.Session().OnServerMessage("E:15=Versions");
+    frame.Session().OnServerMessage("T:15;5000=ID|N;5001=Version;");
+    frame.Session().OnServerMessage("D:15;5000=1;|5000=1;5001=" + text + ";");
+}
+
+TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAnnounced) {
+    struct Case {
+        const char* commandLine;
+        const char* announced; // nullptr: no table 15
+        int running;
+        bool enabled;
+    } cases[] = {
+        {"", "Zorvan651", 650, true},          {"", "Zorvan651", 651, false},
+        {"", "Zorvan", 650, false},            {"", nullptr, 650, false},
+        {"/v:zorvan651", "Zorvan650", 650, true}, {"/v:zorvan650", "Zorvan651", 650, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.commandLine) + " " + (c.announced ? c.announced : "-"));
+        COlbemApp app(c.commandLine, m_prog);
+        QuietHooks(app);
+        ASSERT_TRUE(app.InitInstance());
+        app.SetVersionNumber(c.running);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        if (c.announced)
+            Announce(*frame, c.announced);
+        EXPECT_EQ(frame->QueryState(32952).m_enabled, c.enabled) << frame->AnnouncedVersion();
+        frame->OnClose();
+        app.ExitInstance();
+    }
+}
+
+TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload) {
+    COlbemApp app({}, m_prog);
+    QuietHooks(app);
+    ASSERT_TRUE(app.InitInstance());
+    app.SetVersionNumber(650);
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    const fs::path versions = platform::PathMap::Root() / "Versions";
+
+    // The two-dialog path: the running version's package, then the new one with the question.
+    frame->FetchVersion(650, 0);
+    frame->FetchVersion(651, 1);
+    ASSERT_EQ(m_seen.size(), 2u);
+    EXPECT_TRUE(m_seen[0].downloading);
+    EXPECT_TRUE(m_seen[0].closedItself);
+    EXPECT_TRUE(m_seen[1].downloading);
+    EXPECT_EQ(m_seen[1].status, "Install new version?") << m_seen[1].why;
+    EXPECT_EQ(Bytes(versions / "Zorvan650.siz"), "1234\n\r");
+    EXPECT_EQ(Bytes(versions / "Zorvan651.siz"), std::to_string(fs::file_size(versions / "Zorvan651.msi")) + "\n\r");
+    EXPECT_EQ(FileRequests("Zorvan651.msi"), 1);
+
+    // The one-dialog path: both complete, no download; Install now on a copy that is not an
+    // installed one prepares no installer.
+    m_seen.clear();
+    m_answer = pg::IDOK;
+    frame->FetchVersion(650, 0);
+    frame->FetchVersion(651, 1);
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_FALSE(m_seen[0].downloading);
+    EXPECT_EQ(m_seen[0].status, "Install new version?");
+    EXPECT_EQ(FileRequests("Zorvan651.msi"), 1);
+    EXPECT_TRUE(app.InstallerCommand().empty());
+    EXPECT_FALSE(frame->IsClosed());
+
+    // A size file that disagrees: fetched again, the size file rewritten.
+    m_answer = pg::IDCANCEL;
+    std::ofstream(versions / "Zorvan651.siz", std::ios::trunc) << "5\n\r";
+    m_seen.clear();
+    frame->FetchVersion(651, 1);
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_TRUE(m_seen[0].downloading);
+    EXPECT_EQ(FileRequests("Zorvan651.msi"), 2);
+    EXPECT_EQ(Bytes(versions / "Zorvan651.siz"), std::to_string(fs::file_size(versions / "Zorvan651.msi")) + "\n\r");
+
+    // A tampered package: refused, told, deleted.
+    m_seen.clear();
+    frame->FetchVersion(652, 1);
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_TRUE(m_seen[0].refused);
+    EXPECT_EQ(m_seen[0].status, "The new version failed its check and was deleted");
+    EXPECT_FALSE(fs::exists(versions / "Zorvan652.msi"));
+    EXPECT_FALSE(fs::exists(versions / "Zorvan652.siz"));
+
+    // Escape during a download, then Update Software again joins it: one request, one writer.
+    Serve(653, Package(653));
+    m_seen.clear();
+    m_escape = true;
+    frame->FetchVersion(653, 1);
+    const std::string package653 = (versions / "Zorvan653.msi").string();
+    EXPECT_TRUE(frame->IsDownloading(package653));
+    m_escape = false;
+    frame->FetchVersion(653, 1);
+    ASSERT_EQ(m_seen.size(), 2u);
+    EXPECT_TRUE(m_seen[1].downloading) << "attached to the running download";
+    EXPECT_EQ(m_seen[1].status, "Install new version?");
+    EXPECT_EQ(FileRequests("Zorvan653.msi"), 1);
+    EXPECT_FALSE(frame->IsDownloading(package653));
+    EXPECT_TRUE(PackageComplete(versions / "Zorvan653.msi"));
+
+    frame->OnClose();
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace olbem
