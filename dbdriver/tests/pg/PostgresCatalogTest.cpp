@@ -101,7 +101,7 @@ const char* const kCustomers =
     "\tname character varying(40) Not Null, \r\n"
     "\tregion character varying(10) Default 'EU'::character varying\r\n)\r\n/\r\n"
     "Alter Table customers Add Constraint customers_pkey Primary Key (id)\r\n/\r\n"
-    "Alter Table customers Add Constraint ux_customers_name Unique (name)\r\n/\r\n"
+    "CREATE UNIQUE INDEX ux_customers_name ON public.customers USING btree (name)\r\n/\r\n"
     "Alter Table customers Add Constraint ck_name Check (((length((name)::text) > 0)))\r\n/\r\n";
 
 TEST_F(PostgresCatalog, SilentFetchReadsTheSchemaAsOnSqlite) {
@@ -211,7 +211,8 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
              "char(4) unique, note text, doc json, data bytea, \"a b\" int, \"order\" int, "
              "customerid integer references customers (id) on delete set null, unique (ratio, "
              "weight), check (amount >= 0))",
-             "create index ix_kinds_day on \"Kinds\" (day)",
+             "create index ix_kinds_day on \"Kinds\" (day desc, lower(note)) where day > "
+             "'2000-01-01'",
              "create view v_base as select id, qty from orders where qty > 0",
              "create view a_top as select id from v_base where qty > 5",
              "create function add2(a integer, b numeric) returns numeric as $$ select a + b "
@@ -241,6 +242,10 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
               std::string::npos)
         << before[12].second;
     EXPECT_NE(script.find("Grant SELECT On public.\"Kinds\" To qeb_reader"), std::string::npos)
+        << script;
+    EXPECT_NE(script.find("CREATE INDEX ix_kinds_day ON public.\"Kinds\" USING btree (day DESC, "
+                          "lower(note)) WHERE (day > '2000-01-01'::date)\r\n/\r\n"),
+              std::string::npos)
         << script;
     std::string flag;
     for (const auto& [name, shown] : before)
