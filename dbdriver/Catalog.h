@@ -60,6 +60,8 @@ struct CatalogCache {
     bool sqliteTablesRead = false;
     std::map<std::string, std::vector<Row>> sqliteColumns; // SQLColumns rows by upper-case table
     bool sqliteColumnsRead = false;
+    std::map<std::string, std::string> indexDefinitions; // by table "\x01" index
+    bool indexDefinitionsRead = false;
 };
 
 // The check clauses of a CREATE TABLE text in order: the constraint's name (empty when it has

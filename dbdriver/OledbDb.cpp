@@ -513,6 +513,46 @@ std::int32_t OledbDb::SchemaType() const {
     return type;
 }
 
+std::string OledbDb::IndexDefinition(const std::string& table, const std::string& index) {
+    const std::int32_t type = SchemaType();
+    if (!IsOpen() || !KeepsDeclaredTypes(type))
+        return {};
+    const bool sqlite = IsSqliteType(type);
+    const auto key = [&](const std::string& t, const std::string& i) {
+        return sqlite ? AsciiUpper(t) + "\x01" + AsciiUpper(i) : t + "\x01" + i;
+    };
+    const auto read = [&](std::map<std::string, std::string>& into, const std::string* only) {
+        std::vector<Row> rows;
+        std::string sql =
+            sqlite ? "select tbl_name, name, sql from sqlite_master where type = 'index' and sql "
+                     "is not null"
+                   : "select tablename, indexname, indexdef from pg_indexes where schemaname "
+                     "not in ('pg_catalog', 'information_schema') and not exists (select 1 from "
+                     "pg_constraint k where k.conname = indexname)";
+        std::vector<std::string> params;
+        if (only) {
+            sql += sqlite ? " and tbl_name = ?" : " and tablename = ?";
+            params.push_back(*only);
+        }
+        if (!RunBoundQuery(m_dbc, sql, params, rows))
+            return;
+        for (const Row& r : rows)
+            into[key(SrcText(r, 1), SrcText(r, 2))] = SrcText(r, 3);
+    };
+    if (CatalogCache* cache = catalogCache.get()) {
+        // One read for the whole fetch.
+        if (!cache->indexDefinitionsRead)
+            read(cache->indexDefinitions, nullptr);
+        cache->indexDefinitionsRead = true;
+        auto found = cache->indexDefinitions.find(key(table, index));
+        return found == cache->indexDefinitions.end() ? std::string() : found->second;
+    }
+    std::map<std::string, std::string> one;
+    read(one, &table);
+    auto found = one.find(key(table, index));
+    return found == one.end() ? std::string() : found->second;
+}
+
 XProv* OledbDb::SchemaDialect() {
     const std::int32_t type = SchemaType();
     if (type == -1 || type == DbType())

@@ -133,6 +133,9 @@ public:
     // The type code the schema objects read here carry: the connected engine's own dialect
     // where there is one (a SQLite file opened as an Access-type database), else DbType().
     std::int32_t SchemaType() const;
+    // An index as the engine makes it again (its CREATE INDEX text, expressions, order and
+    // condition included) where the engine gives it; empty for keys and other engines.
+    std::string IndexDefinition(const std::string& table, const std::string& index);
     // The dialect of SchemaType(): the one whose catalog questions the schema services ask.
     XProv* SchemaDialect();
 

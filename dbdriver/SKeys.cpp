@@ -124,6 +124,12 @@ std::int32_t SIndDef::ScriptCreate(std::string& out, std::int32_t level) {
     const std::string table = QuoteWhereNeeded(type, tableName);
     char letter = KindLetter();
     const bool uniqueIndex = IsSqliteType(type) && letter == 'U' && !IsMadeUniqueKey(*this, rawOwn);
+    if (!definition.empty() && KeepsDeclaredTypes(type)) {
+        out += definition;
+        AddLineEnd(out);
+        AddTerminator(out);
+        return 1;
+    }
     if (uniqueIndex) {
         out += "Create Unique Index " + own + " On " + table + " (";
     } else if (letter == 'I' || letter == 'X') {
@@ -208,6 +214,8 @@ OObj* SIndDef::CopyFrom(const OObj* other) {
         kind = o->kind;
         tableName = o->tableName;
         status = o->status;
+        if (o->GetDbCode() == GetDbCode())
+            definition = o->definition;
         CloneObjects(columns, o->columns, GetDbCode());
         return this;
     }
@@ -303,6 +311,8 @@ std::int32_t SIndDef::LoadFromRow(DRset& rs) {
     for (auto& [position, column] : byPosition)
         if (position >= 0)
             columns.push_back(column.release());
+    if (OledbDb* db = rs.Database(); db && (kind == "I" || kind == "U"))
+        definition = db->IndexDefinition(tableName, work);
     return 0;
 }
 

@@ -27,6 +27,10 @@ public:
     std::int32_t LoadFromRow(DRset& rs) override;
     std::int32_t IsUnique() const override;
     std::int32_t GetValidity(DDb* db, std::string& status, std::string& validity) override;
+
+    // The engine's own CREATE INDEX text where it gives one (SQLite, PostgreSQL); scripted as
+    // it is. Read with the index, not archived.
+    std::string definition;
 };
 
 class SIndColDef : public XIndColDef {

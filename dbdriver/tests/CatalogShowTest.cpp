@@ -87,7 +87,7 @@ std::string Show(OObj& object) {
 }
 
 // Read from SQLite, scripts take its own form: declared types, keys and checks inside the
-// table, indexes apart.
+// table, indexes apart as the engine made them.
 const char* const kCustomers =
     "Table: Customers\r\n"
     "\t(P) Customers.PK_Customers\r\n\t\tId\r\n"
@@ -102,7 +102,7 @@ const char* const kCustomers =
     "\tConstraint PK_Customers Primary Key (Id), \r\n"
     "\tConstraint CK_Name Check (length(Name) > 0)\r\n"
     ")\r\n/\r\n"
-    "Create Unique Index UX_Customers_Name On Customers (Name)\r\n/\r\n";
+    "CREATE UNIQUE INDEX UX_Customers_Name on Customers (Name)\r\n/\r\n";
 
 const char* const kOrders =
     "Table: Orders\r\n"
@@ -121,7 +121,7 @@ const char* const kOrders =
     "\tConstraint PK_Orders Primary Key (Id,Line), \r\n"
     "\tConstraint FK_Orders_1 Foreign Key (CustomerId) References Customers (Id), \r\n"
     "\tConstraint CK_Orders_1 Check (Qty > 0)\r\n)\r\n/\r\n"
-    "Create Index IX_Orders_Customer On Orders (CustomerId)\r\n/\r\n";
+    "CREATE INDEX IX_Orders_Customer on Orders (CustomerId)\r\n/\r\n";
 
 const char* const kOrderItemsKey =
     "\tConstraint FK_OrderItems_1 Foreign Key (OrderId, OrderLine) References Orders (Id, Line) "
@@ -209,7 +209,7 @@ TEST(CatalogIndexes, NamesStayWholeAndEachIsScriptedOnce) {
         object->ScriptCreate(all, 0);
     }
     EXPECT_EQ(all.find("sqlite_autoindex"), std::string::npos) << all;
-    EXPECT_NE(all.find("Create Index \"ix|a\" On T (Name)"), std::string::npos) << all;
+    EXPECT_NE(all.find("CREATE INDEX \"ix|a\" on T (Name)"), std::string::npos) << all;
     DeleteAllObjects(list);
 
     // Tables and indexes together: every key and index statement once.
@@ -218,7 +218,7 @@ TEST(CatalogIndexes, NamesStayWholeAndEachIsScriptedOnce) {
     all.clear();
     for (OObj* object : list)
         object->ScriptCreate(all, 0);
-    for (const char* once : {"Primary Key (Id)", "Unique (Code)", "Create Index \"ix|a\""}) {
+    for (const char* once : {"Primary Key (Id)", "Unique (Code)", "CREATE INDEX \"ix|a\""}) {
         const std::size_t at = all.find(once);
         EXPECT_NE(at, std::string::npos) << once << "\n" << all;
         EXPECT_EQ(all.find(once, at + 1), std::string::npos) << once << "\n" << all;
@@ -364,7 +364,7 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
                 "Day date, Code char(4) unique, Note text, Data blob, Loose, \"a b\" int, "
                 "\"order\" int, CustomerId integer references Customers (Id) on delete set null, "
                 "unique (Ratio, Weight), check (Amount >= 0))");
-    source.Exec("create index IX_Kinds_Day on Kinds (Day)");
+    source.Exec("create index IX_Kinds_Day on Kinds (Day desc, lower(Note)) where Day > 0");
     // Names that would end a statement stay names.
     source.Exec("create table \"V2\"\"; drop table Zone; --\" (\"\u0633\u0639\u0631\" int "
                 "primary key, \"[x]\" int)");
@@ -386,6 +386,12 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
     EXPECT_NE(before[11].second.find("\r\nCREATE TRIGGER TR_Kinds after insert on Kinds"),
               std::string::npos)
         << before[11].second;
+
+    // An index with an order, an expression and a condition, as the engine made it.
+    EXPECT_NE(script.find("CREATE INDEX IX_Kinds_Day on Kinds (Day desc, lower(Note)) where Day "
+                          "> 0\r\n/\r\n"),
+              std::string::npos)
+        << script;
 
     std::size_t start = 0, statements = 0;
     const std::string end = "\r\n/\r\n";

@@ -101,7 +101,7 @@ const char* const kCustomers =
     "\tname character varying(40) Not Null, \r\n"
     "\tregion character varying(10) Default 'EU'::character varying\r\n)\r\n/\r\n"
     "Alter Table customers Add Constraint customers_pkey Primary Key (id)\r\n/\r\n"
-    "Alter Table customers Add Constraint ux_customers_name Unique (name)\r\n/\r\n"
+    "CREATE UNIQUE INDEX ux_customers_name ON public.customers USING btree (name)\r\n/\r\n"
     "Alter Table customers Add Constraint ck_name Check (((length((name)::text) > 0)))\r\n/\r\n";
 
 TEST_F(PostgresCatalog, SilentFetchReadsTheSchemaAsOnSqlite) {
@@ -211,7 +211,8 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
              "char(4) unique, note text, doc json, data bytea, \"a b\" int, \"order\" int, "
              "customerid integer references customers (id) on delete set null, unique (ratio, "
              "weight), check (amount >= 0))",
-             "create index ix_kinds_day on \"Kinds\" (day)",
+             "create index ix_kinds_day on \"Kinds\" (day desc, lower(note)) where day > "
+             "'2000-01-01'",
              "create view v_base as select id, qty from orders where qty > 0",
              "create view a_top as select id from v_base where qty > 5",
              "create function add2(a integer, b numeric) returns numeric as $$ select a + b "
@@ -221,26 +222,32 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
              "create trigger tr_kinds before insert on \"Kinds\" for each row execute function "
              "stamp()",
              "create sequence seq_lines start with 100 increment by 5 maxvalue 100000 cycle",
+             // Names that would end a statement stay names.
+             "create table \"V2\"\"; drop table zone; --\" (\"Id\" int primary key, \"[x]\" int)",
              "grant select, update on \"Kinds\" to qeb_reader",
          })
         ASSERT_EQ(db->Execute(statement), 1) << statement;
     std::string script;
     const auto before = Catalog(*db, script);
-    ASSERT_EQ(before.size(), 15u) << script;
+    ASSERT_EQ(before.size(), 16u) << script;
     EXPECT_EQ(before[0].first, "seq_lines");
     EXPECT_NE(before[0].second.find("Create Sequence seq_lines Start With 100 Increment By 5 "
                                     "Maxvalue 100000 Cycle"),
               std::string::npos)
         << before[0].second;
-    EXPECT_EQ(before[7].first, "v_base");
-    EXPECT_EQ(before[8].first, "a_top");
-    EXPECT_EQ(before[9].first, "add2");
-    EXPECT_NE(before[9].second.find("add2(a integer, b numeric)"), std::string::npos);
-    EXPECT_EQ(before[12].first, "tr_kinds");
-    EXPECT_NE(before[12].second.find("CREATE TRIGGER tr_kinds BEFORE INSERT ON public.\"Kinds\""),
+    EXPECT_EQ(before[8].first, "v_base");
+    EXPECT_EQ(before[9].first, "a_top");
+    EXPECT_EQ(before[10].first, "add2");
+    EXPECT_NE(before[10].second.find("add2(a integer, b numeric)"), std::string::npos);
+    EXPECT_EQ(before[13].first, "tr_kinds");
+    EXPECT_NE(before[13].second.find("CREATE TRIGGER tr_kinds BEFORE INSERT ON public.\"Kinds\""),
               std::string::npos)
-        << before[12].second;
+        << before[13].second;
     EXPECT_NE(script.find("Grant SELECT On public.\"Kinds\" To qeb_reader"), std::string::npos)
+        << script;
+    EXPECT_NE(script.find("CREATE INDEX ix_kinds_day ON public.\"Kinds\" USING btree (day DESC, "
+                          "lower(note)) WHERE (day > '2000-01-01'::date)\r\n/\r\n"),
+              std::string::npos)
         << script;
     std::string flag;
     for (const auto& [name, shown] : before)
