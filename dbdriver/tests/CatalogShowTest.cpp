@@ -16,6 +16,7 @@
 #include "dbdriver/SchemaDialogs.h"
 #include "dbdriver/ScriptOrder.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Restore.h"
 
 using namespace sorbix;
 
@@ -168,6 +169,12 @@ TEST_F(CatalogShow, StateGivesKeysAndChecksInScriptOrder) {
     ScriptedUi ui;
     Registered hook(&ui);
     ObjectList result;
+    // The triggers are the result's; keys and checks stay their tables'.
+    const qebtest::AtScopeEnd freeTriggers([&] {
+        for (OObj* o : result)
+            if (ObjectCodeOf(*o) == CodeTrigger)
+                delete o;
+    });
     ASSERT_EQ(MakeState(db, list, result, 0), 1);
     // Referenced tables first; the cycle and the self-reference after them.
     EXPECT_EQ(JoinNames(result),
