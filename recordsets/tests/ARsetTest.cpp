@@ -382,8 +382,8 @@ TEST(QueryViewSort, ComparisonsByColumnType) {
 TEST(QueryViewSort, TextKeysOfMixedWidthsOrderConsistently) {
     const std::vector<std::string> sorted = {
         "2AB",  "AB9", "AB09", "AB10", "AB-1", "EGS30901C010", "EGS3G0Z1C014", "K",     "K1",
-        "K9",   "K09", "K10",  "K99",  "K100", "KA",           "SYM2",         "SYM10", "\xd8\xa71",
-        "\xd8\xa72"};
+        "K9",   "K09", "K10",  "K99",  "K100", "KA",           "SYM2",         "SYM10", "\xd8\xa7" "1",
+        "\xd8\xa7" "2"};
     std::vector<std::string> keys(sorted.rbegin(), sorted.rend());
     std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
         return ARset::Compare(a, b, 0) < 0;
