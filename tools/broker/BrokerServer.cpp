@@ -586,15 +586,17 @@ void BrokerServer::OnReady(Client& c, const std::string& command, const std::str
     } else if (command == "ImpAcc") {
         const BrokerTableData* accounts = m_data.Table("VeskAccounts");
         const bool officer = !u->customer.empty() && u->customer[0] == '-';
-        bool known = false;
+        std::string customer;
         if (accounts && officer)
             for (const BrokerRow& r : accounts->rows) {
                 auto a = r.fields.find(accounts->Field("AccountID"));
                 auto m = r.fields.find(accounts->Field("ManID"));
-                known |= a != r.fields.end() && a->second == payload && m != r.fields.end() &&
-                         m->second == u->customer.substr(1);
+                auto id = r.fields.find(accounts->Field("CustomerAccountID"));
+                if (a != r.fields.end() && a->second == payload && m != r.fields.end() &&
+                    m->second == u->customer.substr(1) && id != r.fields.end())
+                    customer = id->second;
             }
-        if (!known) {
+        if (customer.empty()) {
             Queue(c, "Err:Account not found");
             return;
         }
@@ -610,7 +612,7 @@ void BrokerServer::OnReady(Client& c, const std::string& command, const std::str
                 Queue(c, l);
         }
         // The customer of the account becomes the logon's.
-        Queue(c, "CustomerID:+" + payload.substr(0, payload.size() > 3 ? payload.size() - 3 : 0));
+        Queue(c, "CustomerID:" + customer);
     } else if (command == "Search") {
         bool ok = false;
         auto lines = Search(*u, payload, &ok);

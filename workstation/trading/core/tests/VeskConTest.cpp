@@ -1,6 +1,7 @@
 // The broker logon against the loopback broker server on a free port, on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -404,6 +405,160 @@ TEST_F(VeskConTest, StopSaysGoodbye) {
     while (server->GetStats().byes < 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(server->GetStats().byes, 1);
+}
+
+TEST_F(VeskConTest, OfficerLogonWatchesItsOrdersImportsAnAccountAndSearches) {
+    port.selectAnswer = {"9"};
+    LogOn("m1", "secret4");
+    EXPECT_EQ(logon->OfficerId(), "55");
+    EXPECT_EQ(logon->ManagerMode(), 1);
+    EXPECT_EQ(logon->CustomerId(), "");
+    EXPECT_EQ(Got(0, "TM:").size(), 1u);
+    EXPECT_EQ(Got(0, "TM:")[0], "TM:u55|t2001=64|");
+    EXPECT_NE(std::find(port.deletions.begin(), port.deletions.end(), "VeskOrderTmp2|"),
+              port.deletions.end());
+    // Only the accounts view opens for an officer until an account is chosen.
+    EXPECT_EQ(logon->View(BrokerViewKind::Accounts), &port.accounts);
+    EXPECT_EQ(logon->View(BrokerViewKind::Holdings), nullptr);
+    EXPECT_TRUE(port.Dispatched("D:70;1001001|"));
+    EXPECT_FALSE(port.Dispatched("D:70;1003001|")); // another officer's account
+
+    EXPECT_EQ(logon->SelectAccount("1001001"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return logon->CustomerId() == "1001"; }));
+    EXPECT_EQ(port.queries,
+              std::vector<std::string>{
+                  "select id from VeskOrderTmp where Officer_ID = 55 and State = 'L'"});
+    // The open order row of the officer is given the account; the server writes the fields.
+    ASSERT_TRUE(PumpUntil([&] { return !Got(0, "TD:").empty(); }));
+    EXPECT_EQ(Got(0, "TD:")[0], "TD:VeskOrderTmp;9|6=55;1=1001001;");
+    ASSERT_TRUE(PumpUntil([&] { return port.Dispatched("D:71;9|1=1001001;"); }));
+    EXPECT_EQ(port.holdings.filter, "CustomerID = '1001'");
+    EXPECT_EQ(logon->SelectAccount("1001001"), 0);
+
+    // The search forms are evaluated by the server; anything else is refused.
+    port.dispatched.clear();
+    logon->SearchAccounts("AccountmanagerID = 55 And CustomerName_Eng like 'O''B%'");
+    ASSERT_TRUE(PumpUntil([&] { return server->GetStats().searches == 1 && port.Dispatched("D:70;"); }));
+    EXPECT_EQ(port.dispatched, std::vector<std::string>{port.dispatched[0]});
+    EXPECT_EQ(port.dispatched[0].rfind("D:70;1002001|", 0), 0u);
+    logon->SearchAccounts("CustomerName_Eng like 'x' or 1=1 --'");
+    ASSERT_TRUE(PumpUntil([&] { return port.BoxesWith("Search refused") == 1; }));
+    EXPECT_EQ(server->GetStats().searchesRefused, 1);
+}
+
+TEST_F(VeskConTest, CustomerLinesSetOfficerAndCustomerAndGuardTheLocalQueries) {
+    olbem::VeskCon& l = MakeLogon("u1", "x");
+    port.viewsOpen = false;
+    EXPECT_EQ(l.OnServerMessage("CustomerID:"), 0);
+    EXPECT_EQ(l.OnServerMessage("CustomerID:+77"), 1);
+    EXPECT_EQ(l.OfficerId(), "77");
+    EXPECT_EQ(l.CustomerId(), "77");
+    EXPECT_EQ(port.queries.size(), 1u);
+    l.OnServerMessage("CustomerID:-5x");
+    l.OnServerMessage("CustomerID:1001");
+    EXPECT_EQ(l.CustomerId(), "1001");
+    EXPECT_EQ(port.queries.size(), 1u); // "5x" is no number: the query is skipped
+    port.deletions.clear();
+    l.ClearLocalTables();
+    EXPECT_EQ(port.deletions,
+              (std::vector<std::string>{"VeskOrderTmp2|", "VeskOrderTmp|", "VeskManOrders|",
+                                        "Stocks|CustomerID = '1001'",
+                                        "VeskOrders|CustomerID = '1001'"}));
+    EXPECT_EQ(l.OnServerMessage("CustomerID:xyz"), 1);
+    EXPECT_EQ(l.CustomerId(), "1001");
+}
+
+TEST_F(VeskConTest, SecondPasswordAskedAtLogon) {
+    struct Case {
+        std::string answer;
+        bool accepted;
+    } cases[] = {{"3|c|7|g|12|l|", true}, {"3|c|7|x|12|l|", false}};
+    for (const Case& c : cases) {
+        port = FakePort();
+        StartServer(loopback::BrokerData::BuiltIn());
+        MakeLogon("u2", "secret2").Connect();
+        ASSERT_TRUE(PumpUntil([&] { return port.pw2Answer != nullptr; }));
+        EXPECT_EQ(port.pw2Payloads, std::vector<std::string>{"12|3|7"});
+        port.pw2Answer(c.answer);
+        if (c.accepted) {
+            ASSERT_TRUE(PumpUntil([&] { return logon->CustomerId() == "1002"; }));
+            EXPECT_EQ(server->GetStats().secondOk, 1);
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return port.BoxesWith("Second check failed") == 1; }));
+            EXPECT_EQ(server->GetStats().sessions, 0);
+        }
+    }
+}
+
+TEST_F(VeskConTest, SecurityQuestionInTheInterfaceLanguage) {
+    for (int language : {2, 1}) {
+        port = FakePort();
+        port.language = language;
+        StartServer(loopback::BrokerData::BuiltIn());
+        MakeLogon("u3", "secret3", "123456").Connect();
+        ASSERT_TRUE(PumpUntil([&] { return port.questionAnswer != nullptr; }));
+        EXPECT_EQ(port.questions[0],
+                  platform::ToCp1256(language == 1 ? "اللون المفضل" : "Favourite colour"));
+        port.questionAnswer("blue");
+        ASSERT_TRUE(PumpUntil([&] { return logon->CustomerId() == "1003"; }));
+        EXPECT_EQ(Got(0, "QA:")[0], "QA:2|blue|" + std::to_string(language));
+    }
+}
+
+TEST_F(VeskConTest, NewSecondPasswordAndQuestionEditorsReply) {
+    LogOn("u1", "secret1");
+    server->AskNewSecondPassword("u1", 789);
+    ASSERT_TRUE(PumpUntil([&] { return port.newPw2Answer != nullptr; }));
+    EXPECT_EQ(logon->SessionKey(), 789u);
+    port.newPw2Answer("abcdefghi");
+    ASSERT_TRUE(PumpUntil([&] { return port.BoxesWith("Second password set") == 1; }));
+    EXPECT_EQ(server->Data().User("u1")->secondPassword, "abcdefghi");
+
+    for (int language : {2, 1}) {
+        port.editAnswer = nullptr;
+        port.language = language;
+        server->AskNewQuestions("u1");
+        ASSERT_TRUE(PumpUntil([&] { return port.editAnswer != nullptr; }));
+        EXPECT_FALSE(port.editMode);
+        port.editAnswer(0, language == 2 ? 3 : 4, "answer");
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Got(0, "NewQA:").size() == 2; }));
+    EXPECT_EQ(Got(0, "NewQA:"), (std::vector<std::string>{"NewQA:3|answer|2", "NewQA:4|answer|1"}));
+
+    port.editAnswer = nullptr;
+    port.language = 2;
+    logon->Send("Edit3Q:");
+    ASSERT_TRUE(PumpUntil([&] { return port.editAnswer != nullptr; }));
+    EXPECT_TRUE(port.editMode);
+    EXPECT_EQ(port.editChosen, "3|4|");
+    port.editAnswer(3, 1, "mona");
+    ASSERT_TRUE(PumpUntil([&] { return !Got(0, "ModQA:").empty(); }));
+    EXPECT_EQ(Got(0, "ModQA:")[0], "ModQA:3|1|mona|2");
+    ASSERT_TRUE(PumpUntil([&] { return server->Data().User("u1")->answers.count(1) == 1; }));
+    EXPECT_EQ(server->Data().User("u1")->answers.count(3), 0u);
+
+    // An answer after the logon has gone sends nothing and touches nothing.
+    auto late = port.editAnswer;
+    logon.reset();
+    late(1, 2, "late");
+}
+
+TEST_F(VeskConTest, TheHubLinkIsTouchedOnlyWhileItHoldsThisLogonsThread) {
+    LogOn("u1", "secret1");
+    olbem::VeskCon older(loop, port, Config());
+    older.SetUserId("quit");
+    older.SetPassword("x");
+    older.SetPort(server->Port());
+    // Registered last, the second logon holds the hub link; then the first one's goes.
+    auto newer = std::move(logon);
+    older.Connect();
+    EXPECT_EQ(hub.GetLink("Vesk"), older.Thread());
+    newer->Connect();
+    EXPECT_EQ(hub.GetLink("Vesk"), newer->Thread());
+    ASSERT_TRUE(PumpUntil([&] { return older.Thread() == nullptr; })); // "LoG:Quit"
+    EXPECT_EQ(hub.GetLink("Vesk"), newer->Thread());
+    newer.reset();
+    EXPECT_EQ(hub.GetLink("Vesk"), nullptr);
 }
 
 } // namespace
