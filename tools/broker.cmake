@@ -14,7 +14,7 @@ target_link_libraries(loopback-broker PRIVATE loopback-broker-lib)
 # The broker logon against this server.
 qeb_add_tests(tools_broker_tests LABEL tools
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/BrokerLoopbackTest.cpp
-  LIBS loopback-broker-lib olbem-trading-core)
+  LIBS loopback-broker-lib loopback-market-lib olbem-trading-core)
 add_dependencies(tools_broker_tests loopback-broker)
 target_compile_definitions(tools_broker_tests PRIVATE
   QEB_VERSION="${PROJECT_VERSION}" QEB_BROKER_TOOL="$<TARGET_FILE:loopback-broker>")

@@ -16,6 +16,7 @@
 
 #include "platform/core/Text.h"
 #include "tools/broker/BrokerServer.h"
+#include "tools/market/MarketServer.h"
 #include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/feed/wire/WSock.h"
 
@@ -242,6 +243,26 @@ TEST(BrokerProgramTest, AnswersHelpAndVersionAndRefusesUnknownOptions) {
         EXPECT_EQ(WEXITSTATUS(status), k.code) << k.args;
         EXPECT_NE(out.find(k.out), std::string::npos) << k.args << ": " << out;
     }
+}
+
+// The market server points the workstation at the broker: the broker list on request and
+// the broker parameters after the logon.
+TEST(MarketBrokerTest, MarketServerSendsBrokerParametersAndList) {
+    loopback::MarketSettings settings;
+    settings.port = 0;
+    settings.heartbeatMs = 0;
+    settings.tickMs = 0;
+    loopback::MarketServer market(settings, loopback::MarketData::BuiltIn());
+    std::string error;
+    ASSERT_TRUE(market.Start(&error)) << error;
+    RawClient c;
+    ASSERT_TRUE(c.Connect(market.Port()));
+    c.Send("Log:_trader/secret1=me@box (6.1) [0.10]");
+    auto login = c.Until("Privs:");
+    ASSERT_FALSE(login.empty());
+    EXPECT_EQ(login.back(), "Privs:1=127.0.0.1|7=Loopback|8=http://127.0.0.1/trading|12=LB|15=1|");
+    c.Send("BrokerStr?");
+    EXPECT_EQ(c.Until("BrokerStr:").back(), "BrokerStr:Loopback Broker@127.0.0.1|");
 }
 
 } // namespace
