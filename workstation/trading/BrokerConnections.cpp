@@ -456,10 +456,10 @@ void VeskConnections::CloseAll() {
 
 // ---- the application's hooks ----
 
-void InstallBrokerHooks(COlbemApp& app) {
+void InstallBrokerHooks(COlbemApp& app, int brokerPort) {
     auto manager = std::make_shared<QPointer<VeskConnections>>();
     COlbemApp::Hooks& hooks = app.GetHooks();
-    hooks.showBrokerDialog = [&app, manager](const std::string& brokerText) {
+    hooks.showBrokerDialog = [&app, manager, brokerPort](const std::string& brokerText) {
         if (!*manager) {
             BrokerEnvironment env;
             env.getParam = [&app](int id, std::string& v) { return app.GetParam(id, v); };
@@ -510,6 +510,7 @@ void InstallBrokerHooks(COlbemApp& app) {
                 return frame->OpenSecret(stored).value_or(stored);
             };
             env.versionNumber = app.GetVersionNumber();
+            env.brokerPort = brokerPort;
             env.loop = platform::EventLoop::Current();
             if (!env.loop)
                 return;

@@ -121,6 +121,7 @@ private:
 
 // Fills the application's broker hooks: the manager is made on first use of the Broker
 // command and lives until the end of the run.
-void InstallBrokerHooks(COlbemApp& app);
+// `brokerPort`: the broker server's port (tests point it at a loopback server).
+void InstallBrokerHooks(COlbemApp& app, int brokerPort = kBrokerPort);
 
 } // namespace olbem
