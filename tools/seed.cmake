@@ -1,6 +1,10 @@
 # A new user's data root: the local database, its data-link file, the default workspace and
 # the files the commands read (the palette by its tool). The workspace and layouts are
 # written by the views' and the main frame's own record writers.
+# It writes the windows' own files, so it comes with the windowed build only.
+if(NOT QEB_GUI)
+  return()
+endif()
 find_package(SQLite3 REQUIRED)
 add_library(olbem-seed-lib STATIC ${CMAKE_CURRENT_LIST_DIR}/seed/SeedRoot.cpp)
 qeb_warnings(olbem-seed-lib)
