@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "tools/broker/BrokerServer.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TPalette.h"
+#include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/SecurityDialogs.h"
 
@@ -204,6 +206,55 @@ TEST_F(BrokerWindowsTest, LogonButtonsFollowItsPrivilegesAndDisconnect) {
     while (server->GetStats().byes < 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GE(server->GetStats().byes, 1);
+}
+
+TEST_F(BrokerWindowsTest, PasswordButtonsSendTheChangesOnTheSelectedLogon) {
+    Make();
+    Connect("u1", "secret1");
+    VeskCon& logon = manager->Logons().front()->Logon();
+    ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
+    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(VeskConnections::IdList));
+    list->setCurrentRow(0);
+    auto shownLogon2 = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<Logon2*>(w); d && d->isVisible())
+                return d;
+        return static_cast<Logon2*>(nullptr);
+    };
+    manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdPassword), 0);
+    Logon2* change = shownLogon2();
+    ASSERT_NE(change, nullptr);
+    change->SetErrorFunction([](const std::string&) {});
+    change->SetDlgItemText(Logon2::IdOld, "secret1");
+    change->SetDlgItemText(Logon2::IdNew, "new|pass12");
+    change->SetDlgItemText(Logon2::IdConfirm, "new|pass12");
+    change->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [](const Box& b) { return b.text == "Password changed"; });
+    }));
+    EXPECT_EQ(server->Data().User("u1")->password, "new|pass12");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Mode 3: the second password's change, with the interface language.
+    arabic = true;
+    manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdPassword2), 0);
+    Logon2* second = shownLogon2();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->minLength, 8);
+    second->SetDlgItemText(Logon2::IdOld, "");
+    second->SetDlgItemText(Logon2::IdNew, "abcdefgh");
+    second->SetDlgItemText(Logon2::IdConfirm, "abcdefgh");
+    second->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [](const Box& b) { return b.text == "Second password changed"; });
+    }));
+    bool sentMod = false;
+    const auto received = server->Received();
+    for (const auto& l : received.at(0))
+        sentMod |= l == "PW2Mod:u1||abcdefgh|1|";
+    EXPECT_TRUE(sentMod);
 }
 
 TEST_F(BrokerWindowsTest, SecondPasswordAskedDuringTheLogonIsAnsweredThroughItsDialog) {
