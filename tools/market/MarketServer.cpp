@@ -224,7 +224,14 @@ void MarketServer::Handle(Client& c, const std::string& message) {
         Queue(c, platform::FormatC("SK:%d", m_settings.sessionValue));
         Queue(c, payload.back() == '|' ? "Log:OK*" : "Log:OK");
         Queue(c, "RepName:" + m_settings.repName);
+        if (!m_settings.privileges.empty())
+            Queue(c, "Privs:" + m_settings.privileges);
         Queue(c, BuildDateTime(std::time(nullptr)));
+        return;
+    }
+    if (message == "BrokerStr?") {
+        std::lock_guard guard(m_lock);
+        Queue(c, "BrokerStr:" + platform::ToCp1256(m_settings.brokerName) + "@127.0.0.1|");
         return;
     }
 

@@ -41,6 +41,11 @@ struct MarketSettings {
     int loginTimeoutMs = 30000;
     // The received messages kept for Received(), the oldest going first.
     std::size_t logBytes = 8u << 20;
+    // The broker list's one entry, at 127.0.0.1, answering "BrokerStr?".
+    std::string brokerName = "Loopback Broker";
+    // Sent as "Privs:" after the logon: the broker host, the broker's name, its web trading
+    // page, the logon line's extra text and the passcode field.
+    std::string privileges = "1=127.0.0.1|7=Loopback|8=http://127.0.0.1/trading|12=LB|15=1|";
     // Lines sent to each connection right after its initial load, as they stand.
     std::vector<std::string> afterLoad;
 };

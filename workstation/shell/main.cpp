@@ -11,6 +11,7 @@
 #include "workstation/shell/ProgramAudio.h"
 #include "workstation/shell/ProgramObjects.h"
 #include "workstation/shell/StartupRules.h"
+#include "workstation/trading/BrokerConnections.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         olbem::COlbemApp app(olbem::JoinArguments(argc, argv));
+        olbem::InstallBrokerHooks(app);
         if (!app.InitInstance())
             return 0;
         // The message loop runs until the main frame closes (unless it already has).

@@ -74,7 +74,8 @@ const char* const kLocalTables[] = {"SysParams",  "UObj",          "TradeByPrice
 
 // Settings the server may never write: the saved login and the session's safety settings.
 const char* const kProtectedSettings[] = {"DefaultUserID", "DefaultPassword", "AutoLogin",
-                                          "ServerHosts", "HandshakeSentence"};
+                                          "ServerHosts", "HandshakeSentence",
+                                          "BrokerHandshakeSentence"};
 
 bool TableWithSymbolId(int id) {
     switch (id) {

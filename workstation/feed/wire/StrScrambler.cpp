@@ -75,31 +75,52 @@ bool StrScrambler::Setup(int leadPadLimit, int trailPadLimit, int seedDigits) {
     return true;
 }
 
+namespace {
+// The generator's run on a local copy of the state: the byte loops are the hot path of every
+// scrambled line, and the thread's state is written back once.
+struct LocalRand {
+    std::uint32_t state;
+    int Next() {
+        state = state * 214013u + 2531011u;
+        return static_cast<int>((state >> 16) & 0x7FFF);
+    }
+};
+} // namespace
+
 std::size_t StrScrambler::Encode(std::string_view text, std::string& out,
                                  std::uint32_t seed) const {
-    CrtSeed(seed);
-    int lead = CrtRand() % m_leadPadLimit;
-    int trail = CrtRand() % m_trailPadLimit;
-    out.reserve(out.size() + text.size() + static_cast<std::size_t>(lead + trail));
+    LocalRand r{seed};
+    int lead = r.Next() % m_leadPadLimit;
+    int trail = r.Next() % m_trailPadLimit;
+    const std::size_t start = out.size();
+    out.resize(start + text.size() + static_cast<std::size_t>(lead + trail));
+    char* p = out.data() + start;
     for (int i = 0; i < lead; ++i)
-        out.push_back(static_cast<char>(CrtRand() % 96 + 32));
+        *p++ = static_cast<char>(r.Next() % 96 + 32);
     for (char b : text)
-        out.push_back(static_cast<char>(static_cast<unsigned char>(b) ^ (CrtRand() & 0x1F)));
+        *p++ = static_cast<char>(static_cast<unsigned char>(b) ^ (r.Next() & 0x1F));
     for (int i = 0; i < trail; ++i)
-        out.push_back(static_cast<char>(CrtRand() % 96 + 32));
+        *p++ = static_cast<char>(r.Next() % 96 + 32);
+    CrtSeed(r.state);
     return out.size();
 }
 
 std::size_t StrScrambler::Decode(std::string_view in, std::string& out, std::uint32_t seed) const {
-    CrtSeed(seed);
-    std::size_t lead = static_cast<std::size_t>(CrtRand() % m_leadPadLimit);
-    std::size_t trail = static_cast<std::size_t>(CrtRand() % m_trailPadLimit);
-    if (in.size() < lead + trail)
+    LocalRand r{seed};
+    std::size_t lead = static_cast<std::size_t>(r.Next() % m_leadPadLimit);
+    std::size_t trail = static_cast<std::size_t>(r.Next() % m_trailPadLimit);
+    if (in.size() < lead + trail) {
+        CrtSeed(r.state);
         return out.size();
+    }
     for (std::size_t i = 0; i < lead; ++i)
-        CrtRand();
+        r.Next();
+    const std::size_t start = out.size();
+    out.resize(start + in.size() - trail - lead);
+    char* p = out.data() + start;
     for (std::size_t i = lead; i < in.size() - trail; ++i)
-        out.push_back(static_cast<char>(static_cast<unsigned char>(in[i]) ^ (CrtRand() & 0x1F)));
+        *p++ = static_cast<char>(static_cast<unsigned char>(in[i]) ^ (r.Next() & 0x1F));
+    CrtSeed(r.state);
     return out.size();
 }
 

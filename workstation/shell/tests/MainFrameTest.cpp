@@ -1959,8 +1959,9 @@ TEST_F(MainFrameStartTest, TheSeedProfileKeepsTheInformationBarAndTheToolBar) {
     EXPECT_GT(frame->GetRebar(0)->height(), 20);
     // The view's menu on the bar keeps the frame's own popups after its File.
     const HMENU shown = frame->GetShownMenu();
-    const std::vector<std::string> popups = {"&File",   "&View",  "&Database", "&Columns", "&List",
-                                             "&Alarms", "&Tools", "&Window",   "&Help"};
+    const std::vector<std::string> popups = {"&File",  "&View",  "&Database", "&Columns",
+                                             "&List",  "&Alarms", "&Tools",   "T&rading",
+                                             "&Window", "&Help"};
     ASSERT_EQ(GetMenuItemCount(shown), int(popups.size()));
     for (int i = 0; i < int(popups.size()); ++i)
         EXPECT_EQ(ItemText(shown, i), popups[std::size_t(i)]) << i;

@@ -1,0 +1,731 @@
+#include "tools/broker/BrokerServer.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/feed/wire/WSock.h"
+
+namespace loopback {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::vector<std::string> SplitBars(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= s.size()) {
+        std::size_t bar = s.find('|', start);
+        if (bar == std::string::npos) {
+            if (start < s.size())
+                parts.push_back(s.substr(start));
+            break;
+        }
+        parts.push_back(s.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return parts;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The account search's fields and the columns of VeskAccounts they name.
+const char* const kSearchFields[] = {"CustomerAccountID", "CustomerName_Eng", "CustomerName_Arab",
+                                     "Email", "PhoneNo", "CmaCode", "UniqCode"};
+
+enum class Match { Equal, Positive, Starts, Contains, Ends };
+
+struct SearchForm {
+    std::string manager; // digits or empty
+    std::string field;
+    Match match = Match::Equal;
+    std::string text;
+};
+
+// One of the forms the account search builds, or false.
+bool ParseSearch(std::string_view where, SearchForm& form) {
+    constexpr std::string_view kManager = "AccountmanagerID = ";
+    if (where.substr(0, kManager.size()) == kManager) {
+        where.remove_prefix(kManager.size());
+        std::size_t end = where.find(" And ");
+        if (end == std::string_view::npos || !AllDigits(where.substr(0, end)))
+            return false;
+        form.manager = std::string(where.substr(0, end));
+        where.remove_prefix(end + 5);
+    }
+    for (const char* f : kSearchFields) {
+        std::string_view name = f;
+        if (where.substr(0, name.size()) == name && where.size() > name.size() &&
+            where[name.size()] == ' ') {
+            form.field = f;
+            where.remove_prefix(name.size());
+            break;
+        }
+    }
+    if (form.field.empty())
+        return false;
+    if (where == " > 0") {
+        form.match = Match::Positive;
+        return true;
+    }
+    if (where.substr(0, 3) == " = ") {
+        form.match = Match::Equal;
+        form.text = std::string(where.substr(3));
+        return AllDigits(form.text);
+    }
+    constexpr std::string_view kLike = " like '";
+    if (where.substr(0, kLike.size()) != kLike || where.size() < kLike.size() + 2 ||
+        where.back() != '\'')
+        return false;
+    std::string_view pattern = where.substr(kLike.size(), where.size() - kLike.size() - 1);
+    bool lead = !pattern.empty() && pattern.front() == '%';
+    if (lead)
+        pattern.remove_prefix(1);
+    bool trail = !pattern.empty() && pattern.back() == '%';
+    if (trail)
+        pattern.remove_suffix(1);
+    if (!lead && !trail)
+        return false;
+    form.match = lead && trail ? Match::Contains : lead ? Match::Ends : Match::Starts;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '%')
+            return false;
+        if (c == '\'') {
+            if (i + 1 >= pattern.size() || pattern[i + 1] != '\'')
+                return false; // a lone quote would end the text
+            ++i;
+        }
+        form.text += c;
+    }
+    return true;
+}
+
+bool Matches(const SearchForm& form, const std::string& value) {
+    const std::string v = Lower(value), t = Lower(form.text);
+    switch (form.match) {
+    case Match::Equal: return AllDigits(value) && platform::ReadLong(value) == platform::ReadLong(form.text);
+    case Match::Positive: return platform::ReadLong(value) > 0;
+    case Match::Starts: return v.rfind(t, 0) == 0;
+    case Match::Contains: return v.find(t) != std::string::npos;
+    case Match::Ends: return v.size() >= t.size() && v.compare(v.size() - t.size(), t.size(), t) == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string UnescapeText(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '~' && i + 1 < text.size() && text[i + 1] == '!') {
+            out += '~';
+            ++i;
+        } else if (text[i] == '~' && i + 3 < text.size() && text[i + 1] == '~') {
+            out += static_cast<char>(std::strtol(text.substr(i + 2, 2).c_str(), nullptr, 16));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+struct BrokerServer::Client {
+    enum Stage { Logon, Handshake, SecondPassword, Question, Ready };
+    int number = 0;
+    olbem::WSock sock;
+    std::string out;
+    std::size_t outPos = 0;
+    Stage stage = Logon;
+    std::uint32_t key = 0;
+    std::uint32_t rotatedKey = 0; // the proof after "SK" is scrambled with it
+    std::string user;
+    std::vector<int> positions; // of the asked second-password characters
+    int question = 0;
+    bool newSecondPassword = false;
+    bool closing = false;
+    bool dead = false;
+    Clock::time_point accepted = Clock::now();
+    explicit Client(int fd) : sock(fd) {}
+};
+
+BrokerServer::BrokerServer(BrokerSettings settings, BrokerData data)
+    : m_settings(std::move(settings)), m_data(std::move(data)) {}
+
+BrokerServer::~BrokerServer() {
+    Stop();
+}
+
+bool BrokerServer::Start(std::string* error) {
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int one = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(m_settings.port));
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(m_listen, SOMAXCONN) != 0) {
+        if (error)
+            *error = platform::FormatC("cannot listen on 127.0.0.1:%d: %s", m_settings.port,
+                                       std::strerror(errno));
+        ::close(m_listen);
+        m_listen = -1;
+        return false;
+    }
+    socklen_t len = sizeof a;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+    m_port = ntohs(a.sin_port);
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    return true;
+}
+
+void BrokerServer::Stop() {
+    if (m_thread.joinable()) {
+        m_thread.request_stop();
+        m_thread.join();
+    }
+    std::lock_guard guard(m_lock);
+    m_clients.clear();
+    if (m_listen >= 0)
+        ::close(m_listen);
+    m_listen = -1;
+}
+
+void BrokerServer::DropConnections() {
+    std::lock_guard guard(m_lock);
+    m_commands.push_back([this] {
+        for (auto& c : m_clients)
+            if (!c->dead) {
+                c->dead = true;
+                ++m_stats.drops;
+            }
+    });
+}
+
+void BrokerServer::RotateKeys(std::uint32_t key) {
+    std::lock_guard guard(m_lock);
+    m_commands.push_back([this, key] {
+        for (auto& c : m_clients)
+            if (c->stage == Client::Ready && !c->dead) {
+                Queue(*c, platform::FormatC("SK:%u", key));
+                c->key = key;
+                c->rotatedKey = key;
+            }
+    });
+}
+
+void BrokerServer::Broadcast(const std::string& line) {
+    std::lock_guard guard(m_lock);
+    m_commands.push_back([this, line] {
+        for (auto& c : m_clients)
+            if (c->stage == Client::Ready && !c->dead)
+                Queue(*c, line);
+    });
+}
+
+void BrokerServer::AskNewSecondPassword(const std::string& user, std::uint32_t key) {
+    std::lock_guard guard(m_lock);
+    m_commands.push_back([this, user, key] {
+        for (auto& c : m_clients)
+            if (c->stage == Client::Ready && !c->dead && c->user == user) {
+                Queue(*c, platform::FormatC("NewPW2:%u", key));
+                c->key = key;
+                c->newSecondPassword = true;
+            }
+    });
+}
+
+void BrokerServer::AskNewQuestions(const std::string& user) {
+    std::lock_guard guard(m_lock);
+    m_commands.push_back([this, user] {
+        const BrokerUser* u = m_data.User(user);
+        if (!u)
+            return;
+        std::string chosen;
+        for (const auto& [id, answer] : u->answers)
+            chosen += std::to_string(id) + "|";
+        for (auto& c : m_clients)
+            if (c->stage == Client::Ready && !c->dead && c->user == user) {
+                for (const auto& [id, q] : m_data.questions)
+                    Queue(*c, platform::FormatC("Data3Q:%d|", id) + q.first + "|" + q.second);
+                Queue(*c, "New3Q:" + chosen);
+            }
+    });
+}
+
+BrokerServer::Stats BrokerServer::GetStats() const {
+    std::lock_guard guard(m_lock);
+    return m_stats;
+}
+
+BrokerData BrokerServer::Data() const {
+    std::lock_guard guard(m_lock);
+    return m_data;
+}
+
+std::vector<std::vector<std::string>> BrokerServer::Received() const {
+    std::lock_guard guard(m_lock);
+    std::vector<std::vector<std::string>> out(static_cast<std::size_t>(m_stats.connections));
+    for (const auto& [conn, message] : m_log)
+        out[static_cast<std::size_t>(conn - 1)].push_back(message);
+    return out;
+}
+
+void BrokerServer::Log(const char* dir, int conn, const std::string& line) const {
+    if (!m_settings.verbose)
+        return;
+    // Passwords, answers and proofs never reach the log.
+    std::string text = line.substr(0, 200);
+    for (const char* secret : {"LoG:", "Pw:", "PW2:", "PW2Mod:", "QA:", "NewQA:", "ModQA:", "Update:"})
+        if (text.rfind(secret, 0) == 0 && std::string_view(secret) != "LoG:")
+            text = std::string(secret) + "***";
+    if (dir[0] == '<' && text.rfind("LoG:", 0) == 0)
+        text = "LoG:***";
+    std::string shown;
+    for (unsigned char ch : text)
+        shown += ch >= 32 && ch < 127 ? std::string(1, static_cast<char>(ch))
+                                      : platform::FormatC("\\x%02x", ch);
+    std::fprintf(stderr, "[%d] %s %s\n", conn, dir, shown.c_str());
+}
+
+void BrokerServer::Queue(Client& c, const std::string& line) {
+    std::string wire = platform::ToCp1256(line);
+    if (c.key) {
+        olbem::StrScrambler scrambler;
+        wire = scrambler.EncodeLink(wire, c.key);
+    }
+    if (!olbem::AppendFrame(c.out, wire)) {
+        std::fprintf(stderr, "loopback-broker: line of %zu bytes not sent (too long)\n",
+                     wire.size());
+        return;
+    }
+    Log(">", c.number, line);
+}
+
+bool BrokerServer::Flush(Client& c) {
+    while (c.outPos < c.out.size()) {
+        ssize_t n =
+            ::send(c.sock.Handle(), c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
+        if (n > 0) {
+            c.outPos += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return true;
+        return false;
+    }
+    c.out.clear();
+    c.outPos = 0;
+    return true;
+}
+
+void BrokerServer::Handle(Client& c, const std::string& wire) {
+    olbem::StrScrambler scrambler;
+    // The link thread says goodbye as it stands, whatever the session key.
+    std::string plain = c.key && wire != olbem::kByeMessage ? scrambler.DecodeLink(wire, c.key) : wire;
+    std::string line = platform::FromCp1256(plain);
+    Log("<", c.number, line);
+    m_log.emplace_back(c.number, line);
+    m_logBytes += line.size();
+    while (m_logBytes > m_settings.logBytes && !m_log.empty()) {
+        m_logBytes -= m_log.front().second.size();
+        m_log.pop_front();
+    }
+    if (plain == olbem::kByeMessage) {
+        ++m_stats.byes;
+        c.dead = true;
+        return;
+    }
+    std::size_t colon = line.find(':');
+    std::string command = colon == std::string::npos ? line : line.substr(0, colon);
+    std::string payload = colon == std::string::npos ? "" : line.substr(colon + 1);
+    if (c.stage == Client::Logon) {
+        if (command != "LoG") {
+            c.closing = true; // the logon line comes first
+            return;
+        }
+        std::string text;
+        scrambler.DecodeTimed(plain.substr(4), text);
+        OnLogon(c, platform::FromCp1256(text));
+        return;
+    }
+    if (command == "Update") {
+        // The proof is checked on the bytes: its scrambled form need not be text.
+        const std::string bytes = plain.substr(plain.find(':') + 1);
+        std::size_t bar = bytes.find('|');
+        std::string proof = bar == std::string::npos ? "" : bytes.substr(bar + 1);
+        if (c.rotatedKey) {
+            std::string decoded;
+            scrambler.Decode(proof, decoded, c.rotatedKey);
+            proof = decoded;
+        }
+        if (bytes.substr(0, bar) != std::to_string(olbem::kBrokerUpdateNumber) ||
+            proof != platform::ToCp1256(m_settings.handshake)) {
+            ++m_stats.handshakesBad;
+            c.dead = true; // a client that cannot prove itself gets nothing more
+            return;
+        }
+        ++m_stats.handshakesOk;
+        if (c.stage != Client::Handshake)
+            return;
+        const BrokerUser* u = m_data.User(c.user);
+        Queue(c, "HB:" + std::to_string(std::time(nullptr)));
+        if (u && u->secondMode == 3 && u->secondPassword.size() >= 12) {
+            c.stage = Client::SecondPassword;
+            c.positions = {12, 3, 7};
+            Queue(c, "GetPW2:12|3|7");
+        } else if (u && u->secondMode == 4 && !u->answers.empty()) {
+            c.stage = Client::Question;
+            c.question = u->answers.begin()->first;
+            auto q = m_data.questions[c.question];
+            Queue(c, platform::FormatC("GetQA:%d|", c.question) + q.first + "|" + q.second);
+        } else {
+            SendSession(c);
+        }
+        return;
+    }
+    if (c.stage == Client::Handshake)
+        return; // nothing before the proof
+    if (c.stage == Client::SecondPassword || c.stage == Client::Question) {
+        const BrokerUser* u = m_data.User(c.user);
+        bool ok = false;
+        if (c.stage == Client::SecondPassword && command == "PW2" && u) {
+            // "3|c|7|g|12|l|": every asked position with its character.
+            auto parts = SplitBars(payload);
+            std::vector<int> asked = c.positions;
+            std::sort(asked.begin(), asked.end());
+            ok = parts.size() == 6;
+            for (std::size_t i = 0; ok && i < 3; ++i) {
+                int pos = platform::ReadLong(parts[2 * i]);
+                ok = pos == asked[i] && pos >= 1 &&
+                     static_cast<std::size_t>(pos) <= u->secondPassword.size() &&
+                     parts[2 * i + 1] == u->secondPassword.substr(static_cast<std::size_t>(pos - 1), 1);
+            }
+        } else if (c.stage == Client::Question && command == "QA" && u) {
+            auto parts = SplitBars(payload);
+            auto it = u->answers.find(c.question);
+            ok = parts.size() >= 2 && platform::ReadLong(parts[0]) == c.question &&
+                 it != u->answers.end() && parts[1] == it->second;
+        } else {
+            return;
+        }
+        if (!ok) {
+            ++m_stats.secondBad;
+            Queue(c, "LoG:Second check failed");
+            c.closing = true;
+            return;
+        }
+        ++m_stats.secondOk;
+        SendSession(c);
+        return;
+    }
+    OnReady(c, command, payload);
+}
+
+void BrokerServer::OnLogon(Client& c, const std::string& text) {
+    // "$" ["/" passcode "/"] user "/" password "=" identity " {" ...
+    std::string passcode, rest;
+    if (text.empty() || text[0] != '$') {
+        c.closing = true;
+        return;
+    }
+    rest = text.substr(1);
+    if (!rest.empty() && rest[0] == '/') {
+        std::size_t end = rest.find('/', 1);
+        if (end == std::string::npos) {
+            c.closing = true;
+            return;
+        }
+        passcode = rest.substr(1, end - 1);
+        rest = rest.substr(end + 1);
+    }
+    std::size_t slash = rest.find('/');
+    std::size_t eq = slash == std::string::npos ? slash : rest.find('=', slash);
+    std::size_t ident = eq == std::string::npos ? eq : rest.find(" {", eq);
+    if (ident == std::string::npos) {
+        c.closing = true;
+        return;
+    }
+    std::string user = rest.substr(0, slash);
+    std::string password = UnescapeText(rest.substr(slash + 1, eq - slash - 1));
+    const BrokerUser* u = m_data.User(user);
+    if (u && !u->denial.empty()) {
+        ++m_stats.denials;
+        Queue(c, "LoG:" + u->denial);
+        return;
+    }
+    if (!u || u->password != password || u->passcode != passcode) {
+        ++m_stats.denials;
+        Queue(c, "LoG:Invalid user ID or password");
+        return;
+    }
+    ++m_stats.logons;
+    c.user = user;
+    c.stage = Client::Handshake;
+    Queue(c, platform::FormatC("LoG:OK%u", m_settings.sessionKey));
+    c.key = m_settings.sessionKey;
+    c.rotatedKey = 0;
+}
+
+void BrokerServer::SendSession(Client& c) {
+    const BrokerUser* u = m_data.User(c.user);
+    c.stage = Client::Ready;
+    ++m_stats.sessions;
+    const std::string customer = u ? u->customer : "";
+    Queue(c, "CustomerID:" + customer);
+    Queue(c, "VeskPrivs:" + m_data.privileges);
+    const bool officer = !customer.empty() && customer[0] == '-';
+    const std::string officerId = officer ? customer.substr(1) : "";
+    const std::string customerId = !customer.empty() && customer[0] == '+' ? customer.substr(1)
+                                   : officer                                 ? ""
+                                                                             : customer;
+    for (const BrokerTableData& t : m_data.tables) {
+        int byCustomer = t.Field("CustomerID"), byManager = t.Field("ManID"),
+            byOfficer = t.Field("Officer_ID");
+        auto take = [&](const BrokerRow& r) {
+            auto value = [&](int f) {
+                auto it = r.fields.find(f);
+                return it == r.fields.end() ? std::string() : it->second;
+            };
+            if (t.name == "VeskManOrders")
+                return officer;
+            if (byManager >= 0)
+                return officer && value(byManager) == officerId;
+            if (byOfficer >= 0)
+                return officer && value(byOfficer) == officerId;
+            if (byCustomer >= 0)
+                return !customerId.empty() && value(byCustomer) == customerId;
+            return true; // the look-up tables
+        };
+        for (const std::string& l : TableLines(t, true, take))
+            Queue(c, l);
+    }
+}
+
+void BrokerServer::OnReady(Client& c, const std::string& command, const std::string& payload) {
+    BrokerUser* u = m_data.User(c.user);
+    if (!u)
+        return;
+    auto parts = SplitBars(payload);
+    if (command == "Pw") {
+        // user | old | new |
+        if (parts.size() >= 3 && parts[0] == c.user && UnescapeText(parts[1]) == u->password &&
+            !parts[2].empty()) {
+            u->password = UnescapeText(parts[2]);
+            Queue(c, "Err:ok:Password changed");
+        } else {
+            Queue(c, "Err:Password not changed");
+        }
+    } else if (command == "PW2Mod") {
+        if (parts.size() >= 4 && parts[0] == c.user &&
+            UnescapeText(parts[1]) == u->secondPassword && UnescapeText(parts[2]).size() >= 8) {
+            u->secondPassword = UnescapeText(parts[2]);
+            Queue(c, "Err:ok:Second password changed");
+        } else {
+            Queue(c, "Err:Second password not changed");
+        }
+    } else if (command == "PW2" && c.newSecondPassword) {
+        c.newSecondPassword = false;
+        if (payload.size() >= 9 && payload.find('|') == std::string::npos) {
+            u->secondPassword = payload;
+            u->secondMode = 3;
+            Queue(c, "Err:ok:Second password set");
+        } else {
+            Queue(c, "Err:Second password refused");
+        }
+    } else if (command == "Edit3Q") {
+        std::string chosen;
+        for (const auto& [id, answer] : u->answers)
+            chosen += std::to_string(id) + "|";
+        for (const auto& [id, q] : m_data.questions)
+            Queue(c, platform::FormatC("Data3Q:%d|", id) + q.first + "|" + q.second);
+        Queue(c, "Edit3Q:" + chosen);
+    } else if (command == "NewQA" || command == "ModQA") {
+        const bool mod = command == "ModQA";
+        std::size_t need = mod ? 4 : 3;
+        int replaced = mod && parts.size() >= need ? platform::ReadLong(parts[0]) : 0;
+        int selected = parts.size() >= need ? platform::ReadLong(parts[mod ? 1 : 0]) : 0;
+        std::string answer = parts.size() >= need ? parts[mod ? 2 : 1] : "";
+        int language = parts.size() >= need ? platform::ReadLong(parts[need - 1]) : 0;
+        bool ok = m_data.questions.count(selected) && !u->answers.count(selected) &&
+                  answer.size() >= 2 && (language == 1 || language == 2) &&
+                  (!mod || u->answers.count(replaced));
+        if (ok) {
+            if (mod)
+                u->answers.erase(replaced);
+            u->answers[selected] = answer;
+            u->secondMode = 4;
+            Queue(c, language == 1 ? "Err:ok:تم حفظ السؤال" : "Err:ok:Question saved");
+        } else {
+            Queue(c, "Err:Question not saved");
+        }
+    } else if (command == "ImpAcc") {
+        const BrokerTableData* accounts = m_data.Table("VeskAccounts");
+        const bool officer = !u->customer.empty() && u->customer[0] == '-';
+        std::string customer;
+        if (accounts && officer)
+            for (const BrokerRow& r : accounts->rows) {
+                auto a = r.fields.find(accounts->Field("AccountID"));
+                auto m = r.fields.find(accounts->Field("ManID"));
+                auto id = r.fields.find(accounts->Field("CustomerAccountID"));
+                if (a != r.fields.end() && a->second == payload && m != r.fields.end() &&
+                    m->second == u->customer.substr(1) && id != r.fields.end())
+                    customer = id->second;
+            }
+        if (customer.empty()) {
+            Queue(c, "Err:Account not found");
+            return;
+        }
+        for (const char* name : {"Stocks", "VeskOrders", "PPower"}) {
+            const BrokerTableData* t = m_data.Table(name);
+            if (!t)
+                continue;
+            int f = t->Field("AccountID");
+            for (const std::string& l : TableLines(*t, false, [&](const BrokerRow& r) {
+                     auto it = r.fields.find(f);
+                     return it != r.fields.end() && it->second == payload;
+                 }))
+                Queue(c, l);
+        }
+        // The customer of the account becomes the logon's.
+        Queue(c, "CustomerID:" + customer);
+    } else if (command == "Search") {
+        bool ok = false;
+        auto lines = Search(*u, payload, &ok);
+        ++m_stats.searches;
+        if (!ok) {
+            ++m_stats.searchesRefused;
+            Queue(c, "Err:Search refused");
+            return;
+        }
+        for (const std::string& l : lines)
+            Queue(c, l);
+    } else if (command == "TD") {
+        // "Table;key|field=value;...": field writes on one row.
+        std::size_t semi = payload.find(';'), bar = payload.find('|');
+        if (semi == std::string::npos || bar == std::string::npos || bar < semi)
+            return;
+        BrokerTableData* t = m_data.Table(payload.substr(0, semi));
+        if (!t)
+            return;
+        std::string key = payload.substr(semi + 1, bar - semi - 1);
+        for (BrokerRow& r : t->rows) {
+            if (r.fields[t->keyField] != key)
+                continue;
+            std::string rest = payload.substr(bar + 1);
+            std::size_t start = 0;
+            while (start < rest.size()) {
+                std::size_t end = rest.find(';', start);
+                std::string item = rest.substr(start, end == std::string::npos ? end : end - start);
+                std::size_t eq = item.find('=');
+                int field = eq == std::string::npos ? 0 : platform::ReadLong(item.substr(0, eq));
+                if (field > 0 && field != t->keyField)
+                    r.fields[field] = item.substr(eq + 1);
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
+            Queue(c, RowLine(*t, r));
+        }
+    } else if (command == "TM") {
+        // "u<officer>|t<table id>=<flags>|": the officer's watch of a table; kept, answered
+        // with nothing.
+    }
+}
+
+std::vector<std::string> BrokerServer::Search(const BrokerUser& user, const std::string& where,
+                                              bool* ok) {
+    SearchForm form;
+    *ok = ParseSearch(where, form);
+    std::vector<std::string> lines;
+    const BrokerTableData* t = m_data.Table("VeskAccounts");
+    if (!*ok || !t)
+        return lines;
+    int field = t->Field(form.field), manager = t->Field("AccountmanagerID");
+    for (const std::string& l : TableLines(*t, false, [&](const BrokerRow& r) {
+             auto value = [&](int f) {
+                 auto it = r.fields.find(f);
+                 return it == r.fields.end() ? std::string() : it->second;
+             };
+             return (form.manager.empty() || value(manager) == form.manager) &&
+                    Matches(form, value(field));
+         }))
+        lines.push_back(l);
+    return lines;
+}
+
+void BrokerServer::Run(std::stop_token stop) {
+    auto nextBeat = Clock::now() + std::chrono::milliseconds(m_settings.heartbeatMs);
+    std::string message;
+    while (!stop.stop_requested()) {
+        std::vector<pollfd> fds;
+        {
+            std::lock_guard guard(m_lock);
+            fds.push_back({m_listen, POLLIN, 0});
+            for (auto& c : m_clients)
+                fds.push_back({c->sock.Handle(),
+                               static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+        }
+        ::poll(fds.data(), fds.size(), 10);
+        std::lock_guard guard(m_lock);
+        if (fds[0].revents & POLLIN) {
+            int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd >= 0) {
+                auto c = std::make_unique<Client>(fd);
+                c->number = ++m_stats.connections;
+                m_clients.push_back(std::move(c));
+            }
+        }
+        std::vector<std::function<void()>> commands;
+        commands.swap(m_commands);
+        for (auto& f : commands)
+            f();
+        auto now = Clock::now();
+        bool beat = m_settings.heartbeatMs > 0 && now >= nextBeat;
+        if (beat)
+            nextBeat = now + std::chrono::milliseconds(m_settings.heartbeatMs);
+        for (auto& c : m_clients) {
+            int r = -1;
+            while (!c->closing && !c->dead && (r = c->sock.ReceiveMessage(message)) == 1)
+                Handle(*c, message);
+            if (!c->closing && !c->dead && (r == 0 || r == -2))
+                c->dead = true;
+            if (!c->dead && c->stage != Client::Ready &&
+                now - c->accepted > std::chrono::milliseconds(m_settings.loginTimeoutMs))
+                c->dead = true;
+            if (beat && !c->dead && c->stage == Client::Ready)
+                Queue(*c, "HB:" + std::to_string(std::time(nullptr)));
+            if (!c->dead && !Flush(*c))
+                c->dead = true;
+            if (c->closing && c->out.empty())
+                c->dead = true;
+        }
+        std::erase_if(m_clients, [](const auto& c) { return c->dead; });
+    }
+}
+
+} // namespace loopback

@@ -1,0 +1,541 @@
+#include "workstation/trading/BrokerConnections.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
+#include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/TMessage.h"
+#include "workstation/trading/SecurityDialogs.h"
+#include "workstation/trading/core/BrokerTables.h"
+
+namespace olbem {
+
+namespace pg = platform::gui;
+
+namespace {
+
+std::string Utf8(const std::string& wire) {
+    return platform::FromCp1256(wire);
+}
+std::string Wire(const std::string& utf8) {
+    return platform::ToCp1256(utf8);
+}
+
+std::string Trimmed(const std::string& s) {
+    return std::string(platform::TrimBlanks(s));
+}
+
+// Modeless, deleted when it ends; `ok` runs only on OK.
+template <class D> void RunModeless(D* dialog, std::function<void(D&)> ok) {
+    dialog->SetOnEnd(
+        [dialog, ok](int result) {
+            if (result == pg::IDOK && ok)
+                ok(*dialog);
+        },
+        true);
+    if (!dialog->Create()) {
+        delete dialog;
+        return;
+    }
+    dialog->show();
+}
+
+} // namespace
+
+// ---- VeskConWindow ----
+
+VeskConWindow::VeskConWindow(BrokerEnvironment& env, VeskConnections* connections,
+                             QWidget* parent)
+    : pg::Dialog(Template, parent), m_env(env), m_connections(connections) {
+    VeskConfig config;
+    config.marketUserId = m_env.marketUserId ? Wire(m_env.marketUserId()) : "";
+    config.versionNumber = m_env.versionNumber;
+    std::string p12;
+    if (m_env.getParam && m_env.getParam(12, p12))
+        config.parameter12 = Wire(p12);
+    const std::string sentence =
+        m_env.setting ? m_env.setting("BrokerHandshakeSentence") : std::string();
+    config.handshake = Wire(sentence.empty() ? kDefaultBrokerHandshake : sentence);
+    config.retryPauseMs = m_env.retryPauseMs;
+    config.seal = m_env.seal;
+    config.open = m_env.open;
+    m_logon = std::make_unique<VeskCon>(*m_env.loop, *this, std::move(config));
+    m_logon->SetPort(m_env.brokerPort);
+}
+
+VeskConWindow::~VeskConWindow() {
+    m_logon.reset();
+}
+
+bool VeskConWindow::OnInitDialog() {
+    SetDlgItemText(IdUserId, Utf8(m_logon->UserId()));
+    m_logon->Connect();
+    return true;
+}
+
+void VeskConWindow::Close() {
+    hide();
+    if (m_connections)
+        m_connections->OnVeskState(this, 0);
+    deleteLater();
+}
+
+void VeskConWindow::OnOK() {
+    Close();
+}
+
+void VeskConWindow::OnCancel() {
+    Close();
+}
+
+void VeskConWindow::ShowBox(const std::string& text, const std::string& caption, BoxIcon icon) {
+    if (m_env.box)
+        m_env.box(Utf8(text), caption, icon);
+}
+
+void VeskConWindow::DispatchTableLine(const std::string& line) {
+    if (m_env.dispatchTableLine)
+        m_env.dispatchTableLine(line);
+}
+
+void VeskConWindow::DeleteRows(const std::string& table, const std::string& filter) {
+    DeleteBrokerRows(table, filter);
+}
+
+std::vector<std::string> VeskConWindow::SelectIds(const std::string& query) {
+    return SelectBrokerValues(query);
+}
+
+bool VeskConWindow::OpenViewDocument(VeskCon&, BrokerViewKind) {
+    // The broker views come with their own documents; until then there is nothing to open.
+    return false;
+}
+
+void VeskConWindow::Refresh(VeskCon& logon) {
+    SetDlgItemText(IdCustomerId, Utf8(logon.CustomerId()));
+    SetDlgItemText(IdCount, std::to_string(logon.ReceivedCount()));
+}
+
+void VeskConWindow::HideWindow(VeskCon&) {
+    hide();
+}
+
+void VeskConWindow::OnVeskState(VeskCon&, int state) {
+    if (m_connections)
+        m_connections->OnVeskState(this, state);
+}
+
+int VeskConWindow::LanguageNumber() {
+    return m_env.isArabic && m_env.isArabic() ? 1 : 2;
+}
+
+void VeskConWindow::AskSecondPasswordChars(const std::string& payload,
+                                           std::function<void(std::string)> answer) {
+    auto* d = new VeskPw2v(parentWidget());
+    d->SetPositions(Utf8(payload));
+    RunModeless<VeskPw2v>(d, [answer](VeskPw2v& dialog) { answer(Wire(dialog.Reply())); });
+}
+
+void VeskConWindow::AskNewSecondPassword(std::function<void(std::string)> answer) {
+    auto* d = new VeskPw2(parentWidget());
+    RunModeless<VeskPw2>(d, [answer](VeskPw2& dialog) { answer(Wire(dialog.newPassword)); });
+}
+
+void VeskConWindow::AskQuestion(const std::string& question,
+                                std::function<void(std::string)> answer) {
+    auto* d = new VeskQa(parentWidget());
+    d->question = Utf8(question);
+    RunModeless<VeskQa>(d, [answer](VeskQa& dialog) { answer(Wire(dialog.answer)); });
+}
+
+void VeskConWindow::EditQuestions(const std::map<int, std::string>& texts,
+                                  const std::string& chosen, bool editMode,
+                                  std::function<void(int, int, std::string)> answer) {
+    m_questionsShown.clear();
+    for (const auto& [id, text] : texts)
+        m_questionsShown[id] = Utf8(text);
+    auto* d = new Vesk3qDef(parentWidget());
+    d->questionTexts = &m_questionsShown;
+    d->chosenList = chosen;
+    d->editMode = editMode ? 1 : 0;
+    d->language = LanguageNumber();
+    QPointer<VeskConWindow> self(this);
+    RunModeless<Vesk3qDef>(d, [answer, self](Vesk3qDef& dialog) {
+        if (self)
+            answer(dialog.replacedQuestion, dialog.selectedQuestion, Wire(dialog.answer));
+    });
+}
+
+// ---- VeskConnections ----
+
+VeskConnections::VeskConnections(BrokerEnvironment env, QWidget* parent)
+    : TD1(Template, parent), m_env(std::move(env)) {}
+
+VeskConnections::~VeskConnections() {
+    CloseAll();
+}
+
+bool VeskConnections::OnInitDialog() {
+    const bool result = TD1::OnInitDialog();
+    std::string value;
+    auto param = [&](int id) { return m_env.getParam && m_env.getParam(id, value); };
+    if (param(7))
+        setWindowTitle(QString::fromStdString(value + " Connections"));
+    if (param(8))
+        webTradingAddress = value;
+    else if (QWidget* w = GetDlgItem(IdWebTrading))
+        w->setEnabled(false);
+    if (param(15))
+        passcodeMode = platform::ReadLong(value);
+    for (int id : {IdPasscode, IdPasscodeLabel})
+        if (QWidget* w = GetDlgItem(id))
+            w->setVisible(passcodeMode == 1);
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList)))
+        connect(list, &QListWidget::currentRowChanged, this, [this] { OnSelectionChanged(); });
+    return result;
+}
+
+void VeskConnections::OnCancel() {
+    hide();
+}
+
+pg::LRESULT VeskConnections::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
+    if (msg == pg::WM_COMMAND && ((w >> 16) & 0xFFFF) == 0) {
+        switch (w & 0xFFFF) {
+        case IdConnect: OnConnect(); return 0;
+        case IdShow: OnShow(); return 0;
+        case IdDisconnect: {
+            auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList));
+            if (list)
+                DisconnectAt(list->currentRow());
+            return 0;
+        }
+        case IdPassword: OnPassword(); return 0;
+        case IdPassword2: OnPassword2(); return 0;
+        case IdWebTrading:
+            if (!webTradingAddress.empty() && m_env.openWebPage)
+                m_env.openWebPage(webTradingAddress);
+            return 0;
+        default: break;
+        }
+    }
+    return TD1::WindowProc(msg, w, l);
+}
+
+void VeskConnections::Error(const std::string& text) {
+    if (m_env.box)
+        m_env.box(text, "Error", BoxIcon::Stop);
+}
+
+VeskConWindow* VeskConnections::Selected() const {
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList));
+    int row = list ? list->currentRow() : -1;
+    if (row < 0 || row >= int(m_logons.size()))
+        return nullptr;
+    return *std::next(m_logons.begin(), row);
+}
+
+bool VeskConnections::IsConnectionUp(int index) const {
+    if (index < 0 || index >= int(m_logons.size()))
+        return false;
+    return (*std::next(m_logons.begin(), index))->Logon().IsLinkUp();
+}
+
+void VeskConnections::Remove(VeskConWindow* logon) {
+    auto it = std::find(m_logons.begin(), m_logons.end(), logon);
+    if (it == m_logons.end())
+        return;
+    const int row = int(std::distance(m_logons.begin(), it));
+    m_logons.erase(it);
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList)))
+        delete list->takeItem(row);
+    if (QWidget* b = GetDlgItem(IdPassword2))
+        b->hide();
+    UpdateCombo();
+}
+
+void VeskConnections::UpdateCombo() {
+    if (QWidget* combo = GetDlgItem(IdCombo))
+        combo->setEnabled(m_logons.empty());
+}
+
+bool VeskConnections::DisconnectAt(int index) {
+    if (index < 0 || index >= int(m_logons.size()))
+        return false;
+    VeskConWindow* logon = *std::next(m_logons.begin(), index);
+    Remove(logon);
+    logon->Logon().ClearLocalTables();
+    delete logon;
+    return true;
+}
+
+void VeskConnections::OnVeskState(VeskConWindow* logon, int state) {
+    if (state == 0) {
+        Remove(logon);
+    } else if (state == 2) {
+        QWidget* b = GetDlgItem(IdPassword2);
+        const int mode = logon->Logon().SecondPasswordMode();
+        if (b) {
+            b->setVisible(mode == 3 || mode == 4);
+            SetDlgItemText(IdPassword2,
+                           mode == 3 ? pg::Resources::LoadStringOr(57805, "Password 2")
+                                     : pg::Resources::LoadStringOr(57806, "3 Questions"));
+        }
+        UpdateCombo();
+    }
+}
+
+void VeskConnections::OnConnect() {
+    const std::string user = Trimmed(GetDlgItemText(IdUserId));
+    const std::string password = GetDlgItemText(IdPasswordText);
+    const std::string passcode = Trimmed(GetDlgItemText(IdPasscode));
+    auto setting = [&](const char* name, const char* fallback) {
+        std::string v = m_env.setting ? m_env.setting(name) : std::string();
+        return v.empty() ? std::string(fallback) : v;
+    };
+    if (m_env.hasAdminRights && m_env.hasAdminRights() && m_brokerHosts.empty() &&
+        user == setting("BrokerHiddenUser", kDefaultHiddenUser) &&
+        password == setting("BrokerHiddenPassword", kDefaultHiddenPassword)) {
+        if (m_env.sendToServer)
+            m_env.sendToServer("BrokerStr?");
+        SetDlgItemText(IdUserId, "");
+        SetDlgItemText(IdPasswordText, "");
+        return;
+    }
+    if (user.empty())
+        return Error("Please enter UserID");
+    if (password.empty())
+        return Error("Please enter Password");
+    for (VeskConWindow* w : m_logons)
+        if (Utf8(w->Logon().UserId()) == user)
+            return Error("Already logged on Vesk");
+    if (passcodeMode == 1 && !passcode.empty()) {
+        if (passcode.size() != 6)
+            return Error("Passcode should be 6 digits");
+        if (!std::all_of(passcode.begin(), passcode.end(),
+                         [](unsigned char c) { return std::isdigit(c); }))
+            return Error("Passcode should be digits only");
+    }
+    std::string host = defaultHost;
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo));
+    if (!m_brokerHosts.empty() && combo && combo->currentIndex() >= 0) {
+        auto it = m_brokerHosts.find(combo->currentText().toStdString());
+        if (it != m_brokerHosts.end()) {
+            host = it->second;
+            defaultHost = host;
+        }
+        combo->setEnabled(false);
+    }
+    auto* window = new VeskConWindow(m_env, this, parentWidget());
+    VeskCon& logon = window->Logon();
+    logon.SetUserId(Wire(user));
+    logon.SetPassword(Wire(password));
+    if (passcodeMode == 1 && !passcode.empty())
+        logon.SetPasscode(passcode);
+    logon.SetHost(host);
+    m_logons.push_back(window);
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList)))
+        list->addItem(QString::fromStdString(user));
+    SetDlgItemText(IdPasswordText, "");
+    if (window->Create())
+        window->show();
+}
+
+void VeskConnections::OnShow() {
+    if (VeskConWindow* w = Selected()) {
+        w->Logon().ShowViews(false, false);
+        hide();
+    }
+}
+
+void VeskConnections::OnSelectionChanged() {
+    VeskConWindow* w = Selected();
+    if (QWidget* b = GetDlgItem(IdPassword))
+        b->setVisible(w && w->Logon().MayChangePassword());
+}
+
+void VeskConnections::OnPassword() {
+    VeskConWindow* w = Selected();
+    if (!w)
+        return;
+    auto* d = new Logon2(this);
+    d->knownPassword = Utf8(w->Logon().Password());
+    QPointer<VeskConWindow> target(w);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->SetOnEnd([d, target](int result) {
+        if (result != pg::IDOK || !target)
+            return;
+        VeskCon& logon = target->Logon();
+        logon.Send("Pw:" + logon.UserId() + "|" + EscapeText(logon.Password(), "|';") + "|" +
+                   EscapeText(Wire(d->newPassword), "|';") + "|");
+    });
+    if (d->Create())
+        d->show();
+}
+
+void VeskConnections::OnPassword2() {
+    VeskConWindow* w = Selected();
+    if (!w)
+        return;
+    VeskCon& logon = w->Logon();
+    if (logon.SecondPasswordMode() == 4) {
+        logon.Send("Edit3Q:");
+        return;
+    }
+    if (logon.SecondPasswordMode() != 3)
+        return;
+    auto* d = new Logon2(this);
+    d->minLength = 8;
+    d->forbidden = "|";
+    QPointer<VeskConWindow> target(w);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->SetOnEnd([this, d, target](int result) {
+        if (result != pg::IDOK || !target)
+            return;
+        VeskCon& l = target->Logon();
+        const int language = m_env.isArabic && m_env.isArabic() ? 1 : 2;
+        l.Send("PW2Mod:" + l.UserId() + "|" + EscapeText(Wire(d->oldPassword), "|") + "|" +
+               EscapeText(Wire(d->newPassword), "|") + "|" + std::to_string(language) + "|");
+    });
+    if (d->Create())
+        d->show();
+}
+
+void VeskConnections::SetBrokerList(const std::string& text) {
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo));
+    if (!combo)
+        return;
+    // The list ends where the Password button begins.
+    QWidget* list = GetDlgItem(IdList);
+    QWidget* button = GetDlgItem(IdPassword);
+    if (list && button && button->y() > list->y())
+        list->resize(list->width(), std::min(list->height(), button->y() - list->y() - 2));
+    std::size_t start = 0;
+    while (true) {
+        std::size_t bar = text.find('|', start);
+        if (bar == std::string::npos)
+            break; // the part after the last bar is no entry
+        const std::string entry = text.substr(start, bar - start);
+        start = bar + 1;
+        std::size_t at = entry.find('@');
+        if (at == std::string::npos || at == 0)
+            continue;
+        const std::string name = entry.substr(0, at), host = entry.substr(at + 1);
+        if (!m_brokerHosts.count(name))
+            combo->addItem(QString::fromStdString(name));
+        m_brokerHosts[name] = host;
+        if (host == defaultHost)
+            combo->setCurrentIndex(combo->findText(QString::fromStdString(name)));
+    }
+    combo->show();
+    if (button)
+        button->show();
+}
+
+void VeskConnections::CloseAll() {
+    // Each window goes at once; nothing here waits for the loop that would remove them.
+    std::list<VeskConWindow*> logons;
+    logons.swap(m_logons);
+    for (VeskConWindow* w : logons)
+        delete w;
+    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList)))
+        list->clear();
+}
+
+// ---- the application's hooks ----
+
+void InstallBrokerHooks(COlbemApp& app, int brokerPort) {
+    auto manager = std::make_shared<QPointer<VeskConnections>>();
+    COlbemApp::Hooks& hooks = app.GetHooks();
+    hooks.showBrokerDialog = [&app, manager, brokerPort](const std::string& brokerText) {
+        if (!*manager) {
+            BrokerEnvironment env;
+            env.getParam = [&app](int id, std::string& v) { return app.GetParam(id, v); };
+            env.hasAdminRights = [&app] { return app.HasAdminRights(); };
+            env.setting = [&app](const std::string& name) {
+                std::string v;
+                app.GetSetting(name, v);
+                return v;
+            };
+            auto session = [&app]() -> MarketSession* {
+                return app.GetHooks().marketSession ? app.GetHooks().marketSession() : nullptr;
+            };
+            env.sendToServer = [session](const std::string& line) {
+                MarketSession* s = session();
+                return s ? s->SendToServer(line) : 0;
+            };
+            env.dispatchTableLine = [session](const std::string& line) {
+                if (MarketSession* s = session())
+                    s->OnServerMessage(line);
+            };
+            env.marketUserId = [session] {
+                MarketSession* s = session();
+                return s ? s->GetUserId() : std::string();
+            };
+            env.openWebPage = [&app](const std::string& address) {
+                CMainFrame* frame = app.GetMainFrame();
+                auto& open = CMainFrame::GetFactories().openWebPage;
+                if (frame && open)
+                    open(*frame, address);
+            };
+            env.isArabic = [&app] { return app.IsArabic(); };
+            env.box = [&app](const std::string& text, const std::string& caption, BoxIcon icon) {
+                if (CMainFrame* frame = app.GetMainFrame())
+                    frame->ShowMessage(text, caption,
+                                       icon == BoxIcon::Stop ? MessageIcon::Error
+                                                             : MessageIcon::Information);
+            };
+            env.seal = [&app](const std::string& plain) {
+                // No key to seal with: kept as given, in memory only.
+                CMainFrame* frame = app.GetMainFrame();
+                std::string sealed = frame ? frame->SealSecret(plain) : std::string();
+                return sealed.empty() ? plain : sealed;
+            };
+            env.open = [&app](const std::string& stored) {
+                CMainFrame* frame = app.GetMainFrame();
+                if (!frame)
+                    return stored;
+                return frame->OpenSecret(stored).value_or(stored);
+            };
+            env.versionNumber = app.GetVersionNumber();
+            env.brokerPort = brokerPort;
+            env.loop = platform::EventLoop::Current();
+            if (!env.loop)
+                return;
+            *manager = new VeskConnections(std::move(env), app.GetMainFrame());
+            (*manager)->defaultHost = brokerText;
+            if (!(*manager)->Create())
+                return;
+            if (!app.BrokerList().empty())
+                (*manager)->SetBrokerList(app.BrokerList());
+        }
+        (*manager)->show();
+        (*manager)->raise();
+    };
+    hooks.brokerList = [manager](const std::string& text) {
+        if (*manager)
+            (*manager)->SetBrokerList(text);
+    };
+    hooks.brokerLinkUp = [manager] { return *manager && (*manager)->IsConnectionUp(0) ? 1 : 0; };
+    hooks.disconnectBroker = [manager] { return *manager && (*manager)->DisconnectAt(0) ? 1 : 0; };
+    hooks.closeBrokerDialog = [manager] {
+        if (*manager) {
+            (*manager)->CloseAll();
+            delete manager->data();
+        }
+    };
+}
+
+} // namespace olbem

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/gui/Dialog.h"
+
+// The broker's security dialogs. Texts here are the program's (UTF-8); the logon converts
+// the wire's. Each reports a refused input through its error function (the themed box under
+// "Error" by default) and stays open.
+namespace olbem {
+
+using SecurityErrorFunction = std::function<void(const std::string& text)>;
+
+// Shown modeless: tells its owner how it ended and, when asked, deletes itself then.
+class SecurityDialog : public platform::gui::Dialog {
+    Q_OBJECT
+public:
+    using platform::gui::Dialog::Dialog;
+    void SetOnEnd(std::function<void(int result)> f, bool deleteWhenDone) {
+        m_onEnd = std::move(f);
+        m_deleteWhenDone = deleteWhenDone;
+    }
+    void OnCancel() override;
+
+protected:
+    // The dialog closes with OK.
+    void Accept();
+
+private:
+    void Finish(int result);
+    std::function<void(int)> m_onEnd;
+    bool m_deleteWhenDone = false;
+};
+
+// A new second password and its confirmation.
+class VeskPw2 : public SecurityDialog {
+    Q_OBJECT
+public:
+    static constexpr int Template = 347, IdPassword = 1014, IdConfirm = 1320;
+    explicit VeskPw2(QWidget* parent = nullptr);
+    void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
+    bool DoDataExchange(bool save) override;
+    void OnOK() override;
+    std::string forbidden = "|";
+    std::string newPassword, confirmPassword;
+
+private:
+    SecurityErrorFunction m_error;
+};
+
+// Three characters of the second password at the positions the broker asks.
+class VeskPw2v : public SecurityDialog {
+    Q_OBJECT
+public:
+    static constexpr int Template = 348, IdPosition1 = 1329, IdAnswer1 = 1332;
+    explicit VeskPw2v(QWidget* parent = nullptr);
+    void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
+    // The "GetPW2" payload.
+    void SetPositions(const std::string& payload);
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnOK() override;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+    // "%s|%s|%s|%s|%s|%s|" of the positions and their characters.
+    std::string Reply() const;
+    std::array<std::string, 3> positions, characters;
+
+private:
+    SecurityErrorFunction m_error;
+};
+
+// One security question.
+class VeskQa : public SecurityDialog {
+    Q_OBJECT
+public:
+    static constexpr int Template = 349, IdQuestion = 1333, IdAnswer = 1334;
+    explicit VeskQa(QWidget* parent = nullptr);
+    void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
+    bool DoDataExchange(bool save) override;
+    void OnOK() override;
+    std::string forbidden = "|";
+    std::string question, answer;
+
+private:
+    SecurityErrorFunction m_error;
+};
+
+// The security-question editor: choose a question (and answer it), or in change mode replace
+// one of the three chosen ones.
+class Vesk3qDef : public SecurityDialog {
+    Q_OBJECT
+public:
+    static constexpr int Template = 350, IdCombo = 1181, IdAnswer = 1014, IdSlot1 = 1320,
+                         IdChange1 = 1335, IdPrompt = 1327, IdAnswerLabel = 1338;
+    explicit Vesk3qDef(QWidget* parent = nullptr);
+    void SetErrorFunction(SecurityErrorFunction f) { m_error = std::move(f); }
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnOK() override;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+    void OnChange(int slot);
+
+    std::array<int, 3> chosenIds{0, 0, 0};
+    int replaceSlot = -1;
+    const std::map<int, std::string>* questionTexts = nullptr; // "English|Arabic", not owned
+    std::map<int, std::string> chosenMarks;
+    std::string chosenList;
+    int selectedQuestion = 0;
+    int editMode = 0;
+    std::string caption;
+    int replacedQuestion = 0;
+    std::string forbidden = "|";
+    std::string answer;
+    int language = 2; // 1 Arabic
+
+private:
+    void ShowAnswerControls(bool shown);
+    SecurityErrorFunction m_error;
+};
+
+} // namespace olbem

@@ -1,0 +1,368 @@
+// The broker windows offscreen: the connections manager's checks and broker list, the
+// logons it opens against the loopback broker server, and the security dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/gui/Messages.h"
+#include "platform/gui/TestSupport.h"
+#include "tools/broker/BrokerServer.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/TPalette.h"
+#include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/trading/BrokerConnections.h"
+#include "workstation/trading/SecurityDialogs.h"
+
+namespace olbem {
+namespace {
+
+namespace pg = platform::gui;
+
+struct Box {
+    std::string text, caption;
+};
+
+class BrokerWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pg::EnsureApplication();
+        RegisterThemeSlots();
+        ASSERT_TRUE(InstallProgramResources());
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        loopback::BrokerSettings s;
+        s.port = 0;
+        server = std::make_unique<loopback::BrokerServer>(s, loopback::BrokerData::BuiltIn());
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+    }
+    void TearDown() override {
+        manager.reset();
+        SwitchResourceLanguage(false);
+    }
+    BrokerEnvironment Env() {
+        BrokerEnvironment env;
+        env.getParam = [this](int id, std::string& v) {
+            auto it = params.find(id);
+            if (it == params.end() || it->second.empty())
+                return false;
+            v = it->second;
+            return true;
+        };
+        env.hasAdminRights = [this] { return admin; };
+        env.sendToServer = [this](const std::string& l) {
+            sent.push_back(l);
+            return 1;
+        };
+        env.box = [this](const std::string& t, const std::string& c, BoxIcon) {
+            boxes.push_back({t, c});
+        };
+        env.isArabic = [this] { return arabic; };
+        env.marketUserId = [] { return std::string("trader"); };
+        env.brokerPort = server->Port();
+        env.retryPauseMs = 50;
+        env.loop = &loop;
+        return env;
+    }
+    VeskConnections& Make() {
+        manager = std::make_unique<VeskConnections>(Env());
+        EXPECT_TRUE(manager->Create());
+        manager->defaultHost = "127.0.0.1";
+        return *manager;
+    }
+    void Connect(const std::string& user, const std::string& password,
+                 const std::string& passcode = "") {
+        manager->SetDlgItemText(VeskConnections::IdUserId, user);
+        manager->SetDlgItemText(VeskConnections::IdPasswordText, password);
+        manager->SetDlgItemText(VeskConnections::IdPasscode, passcode);
+        manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdConnect), 0);
+    }
+    template <class F> bool PumpUntil(F done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            loop.Advance(10);
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    bool Visible(int id) { return manager->GetDlgItem(id) && !manager->GetDlgItem(id)->isHidden(); }
+    void Shot(QWidget& w, const std::string& name) {
+        w.grab().save(QString::fromStdString(std::string(QEB_SHOTS_DIR) + "/" + name + ".png"));
+    }
+
+    platform::ManualLoop loop;
+    std::unique_ptr<loopback::BrokerServer> server;
+    std::unique_ptr<VeskConnections> manager;
+    std::map<int, std::string> params;
+    bool admin = false, arabic = false;
+    std::vector<std::string> sent;
+    std::vector<Box> boxes;
+};
+
+TEST_F(BrokerWindowsTest, ConnectChecksTheFieldsInOrder) {
+    params[15] = "1";
+    Make();
+    EXPECT_TRUE(Visible(VeskConnections::IdPasscode));
+    struct Case {
+        std::string user, password, passcode, error;
+    } cases[] = {
+        {"", "x", "", "Please enter UserID"},
+        {"u1", "", "", "Please enter Password"},
+        {"u3", "secret3", "12345", "Passcode should be 6 digits"},
+        {"u3", "secret3", "12345a", "Passcode should be digits only"},
+        {"u3", "secret3", "123456", ""},
+        {"u3", "secret3", "", "Already logged on Vesk"},
+        {"u1", "secret1", "", ""}, // an empty passcode is taken, and none is sent
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        Connect(c.user, c.password, c.passcode);
+        if (c.error.empty()) {
+            EXPECT_TRUE(boxes.empty()) << c.user;
+            EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdPasswordText), "");
+        } else {
+            ASSERT_EQ(boxes.size(), 1u) << c.user;
+            EXPECT_EQ(boxes[0].text, c.error);
+            EXPECT_EQ(boxes[0].caption, "Error");
+            EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdUserId), c.user);
+        }
+    }
+    ASSERT_EQ(manager->Logons().size(), 2u);
+    EXPECT_EQ(manager->Logons().front()->Logon().BuildLogonText().rfind("$/123456/u3/", 0), 0u);
+    EXPECT_EQ(manager->Logons().back()->Logon().BuildLogonText().rfind("$u1/", 0), 0u);
+    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(VeskConnections::IdList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text().toStdString(), "u1");
+}
+
+TEST_F(BrokerWindowsTest, BrokerListAndTheHiddenRequest) {
+    admin = true;
+    Make();
+    Connect("^^", ".7351.846157");
+    EXPECT_EQ(sent, std::vector<std::string>{"BrokerStr?"});
+    EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdUserId), "");
+    EXPECT_TRUE(manager->Logons().empty());
+    EXPECT_FALSE(Visible(VeskConnections::IdCombo));
+
+    manager->SetBrokerList("A@h1|B@h2");
+    EXPECT_EQ(manager->BrokerHosts(), (std::map<std::string, std::string>{{"A", "h1"}}));
+    manager->SetBrokerList("@x|C|A@h1|B@127.0.0.1|");
+    EXPECT_EQ(manager->BrokerHosts(),
+              (std::map<std::string, std::string>{{"A", "h1"}, {"B", "127.0.0.1"}}));
+    EXPECT_TRUE(Visible(VeskConnections::IdCombo));
+    auto* combo = qobject_cast<QComboBox*>(manager->GetDlgItem(VeskConnections::IdCombo));
+    EXPECT_EQ(combo->currentText().toStdString(), "B"); // the default host's broker
+    Shot(*manager, "broker-connections-en");
+
+    // Once a list is known, the hidden values are an ordinary logon.
+    sent.clear();
+    Connect("^^", ".7351.846157");
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(manager->Logons().size(), 1u);
+    EXPECT_FALSE(combo->isEnabled());
+}
+
+TEST_F(BrokerWindowsTest, LogonButtonsFollowItsPrivilegesAndDisconnect) {
+    Make();
+    EXPECT_FALSE(manager->DisconnectAt(0));
+    EXPECT_FALSE(manager->IsConnectionUp(0));
+    Connect("u1", "secret1");
+    ASSERT_EQ(manager->Logons().size(), 1u);
+    VeskCon& logon = manager->Logons().front()->Logon();
+    ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
+    EXPECT_TRUE(manager->IsConnectionUp(0));
+    // The server's privileges: ChPW=Y and Pw2=3.
+    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(VeskConnections::IdList));
+    list->setCurrentRow(0);
+    EXPECT_TRUE(Visible(VeskConnections::IdPassword));
+    EXPECT_TRUE(Visible(VeskConnections::IdPassword2));
+    EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdPassword2), "Password 2");
+
+    Connect("m1", "secret4");
+    VeskCon& second = manager->Logons().back()->Logon();
+    second.OnServerMessage("VeskPrivs:|12|ChPW=N|Pw2=4|");
+    EXPECT_EQ(manager->GetDlgItemText(VeskConnections::IdPassword2), "3 Questions");
+    list->setCurrentRow(1);
+    EXPECT_FALSE(Visible(VeskConnections::IdPassword));
+
+    EXPECT_TRUE(manager->DisconnectAt(0));
+    EXPECT_EQ(manager->Logons().size(), 1u);
+    EXPECT_FALSE(Visible(VeskConnections::IdPassword2));
+    manager->CloseAll();
+    EXPECT_TRUE(manager->Logons().empty());
+    EXPECT_EQ(list->count(), 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server->GetStats().byes < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(server->GetStats().byes, 1);
+}
+
+TEST_F(BrokerWindowsTest, PasswordButtonsSendTheChangesOnTheSelectedLogon) {
+    Make();
+    Connect("u1", "secret1");
+    VeskCon& logon = manager->Logons().front()->Logon();
+    ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
+    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(VeskConnections::IdList));
+    list->setCurrentRow(0);
+    auto shownLogon2 = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<Logon2*>(w); d && d->isVisible())
+                return d;
+        return static_cast<Logon2*>(nullptr);
+    };
+    manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdPassword), 0);
+    Logon2* change = shownLogon2();
+    ASSERT_NE(change, nullptr);
+    change->SetErrorFunction([](const std::string&) {});
+    change->SetDlgItemText(Logon2::IdOld, "secret1");
+    change->SetDlgItemText(Logon2::IdNew, "new|pass12");
+    change->SetDlgItemText(Logon2::IdConfirm, "new|pass12");
+    change->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [](const Box& b) { return b.text == "Password changed"; });
+    }));
+    EXPECT_EQ(server->Data().User("u1")->password, "new|pass12");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Mode 3: the second password's change, with the interface language.
+    arabic = true;
+    manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdPassword2), 0);
+    Logon2* second = shownLogon2();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->minLength, 8);
+    second->SetDlgItemText(Logon2::IdOld, "");
+    second->SetDlgItemText(Logon2::IdNew, "abcdefgh");
+    second->SetDlgItemText(Logon2::IdConfirm, "abcdefgh");
+    second->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [](const Box& b) { return b.text == "Second password changed"; });
+    }));
+    bool sentMod = false;
+    const auto received = server->Received();
+    for (const auto& l : received.at(0))
+        sentMod |= l == "PW2Mod:u1||abcdefgh|1|";
+    EXPECT_TRUE(sentMod);
+}
+
+TEST_F(BrokerWindowsTest, SecondPasswordAskedDuringTheLogonIsAnsweredThroughItsDialog) {
+    Make();
+    Connect("u2", "secret2");
+    VeskPw2v* dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<VeskPw2v*>(w); d && d->isVisible())
+                dialog = d;
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->GetDlgItemText(VeskPw2v::IdPosition1), "3");
+    EXPECT_EQ(dialog->GetDlgItemText(VeskPw2v::IdPosition1 + 2), "12");
+    Shot(*dialog, "broker-pw2v-en");
+    dialog->SetDlgItemText(VeskPw2v::IdAnswer1, "c");
+    dialog->SetDlgItemText(VeskPw2v::IdAnswer1 + 1, "g");
+    dialog->SetDlgItemText(VeskPw2v::IdAnswer1 + 2, "l");
+    dialog->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    VeskCon& logon = manager->Logons().front()->Logon();
+    ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1002"; }));
+    EXPECT_EQ(server->GetStats().secondOk, 1);
+}
+
+TEST_F(BrokerWindowsTest, SecurityDialogsCheckTheirInput) {
+    std::vector<std::string> errors;
+    auto record = [&](const std::string& e) { errors.push_back(e); };
+
+    VeskPw2v chars;
+    chars.SetErrorFunction(record);
+    chars.SetPositions("12|3|7");
+    ASSERT_TRUE(chars.Create());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(chars.GetDlgItemText(VeskPw2v::IdPosition1 + i), (std::array<const char*, 3>{"3", "7", "12"})[std::size_t(i)]);
+    chars.SetDlgItemText(VeskPw2v::IdAnswer1, "a");
+    chars.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    EXPECT_EQ(errors, std::vector<std::string>{"Please enter missing character"});
+    chars.SetDlgItemText(VeskPw2v::IdAnswer1 + 1, "b");
+    chars.SetDlgItemText(VeskPw2v::IdAnswer1 + 2, "c");
+    chars.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    EXPECT_EQ(chars.Reply(), "3|a|7|b|12|c|");
+
+    errors.clear();
+    VeskPw2 fresh;
+    fresh.SetErrorFunction(record);
+    ASSERT_TRUE(fresh.Create());
+    for (auto [pw, confirm] : std::vector<std::pair<std::string, std::string>>{
+             {"abcdefgh", "abcdefgh"}, {"abcdefghi", "abcdefghX"}, {"abcdefghi", "abcdefghi"}}) {
+        fresh.SetDlgItemText(VeskPw2::IdPassword, pw);
+        fresh.SetDlgItemText(VeskPw2::IdConfirm, confirm);
+        fresh.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{"Password should be at least 9 characters",
+                                                "Passwords not identical"}));
+    EXPECT_EQ(fresh.newPassword, "abcdefghi");
+
+    errors.clear();
+    VeskQa qa;
+    qa.SetErrorFunction(record);
+    qa.question = "Favourite colour";
+    ASSERT_TRUE(qa.Create());
+    qa.SetDlgItemText(VeskQa::IdAnswer, "b");
+    qa.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    EXPECT_EQ(errors, std::vector<std::string>{"Answer should be at least 2 characters"});
+}
+
+TEST_F(BrokerWindowsTest, QuestionEditorInChangeModeInBothLanguages) {
+    std::map<int, std::string> texts = {{1, "One|واحد"}, {2, "Two|اثنان"}, {3, "Three|ثلاثة"},
+                                        {4, "Four|أربعة"}};
+    for (bool ar : {false, true}) {
+        ASSERT_TRUE(SwitchResourceLanguage(ar));
+        std::vector<std::string> errors;
+        Vesk3qDef editor;
+        editor.SetErrorFunction([&](const std::string& e) { errors.push_back(e); });
+        editor.questionTexts = &texts;
+        editor.chosenList = "1|3|4|";
+        editor.editMode = 1;
+        editor.language = ar ? 1 : 2;
+        ASSERT_TRUE(editor.Create());
+        EXPECT_EQ(editor.chosenMarks.at(3), "Done");
+        EXPECT_EQ(editor.GetDlgItemText(Vesk3qDef::IdSlot1 + 1), ar ? "ثلاثة" : "Three");
+        EXPECT_TRUE(editor.GetDlgItem(Vesk3qDef::IdCombo)->isHidden());
+        EXPECT_FALSE(editor.GetDlgItem(Vesk3qDef::IdChange1 + 1)->isHidden());
+        Shot(editor, ar ? "broker-3q-ar" : "broker-3q-en");
+        editor.SendMessage(pg::WM_COMMAND, pg::WPARAM(Vesk3qDef::IdChange1 + 1), 0);
+        EXPECT_EQ(editor.replacedQuestion, 3);
+        EXPECT_TRUE(editor.GetDlgItem(Vesk3qDef::IdChange1)->isHidden());
+        auto* combo = qobject_cast<QComboBox*>(editor.GetDlgItem(Vesk3qDef::IdCombo));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->count(), 2); // question 2 offered, question 3 to keep
+        combo->setCurrentIndex(0);
+        editor.SetDlgItemText(Vesk3qDef::IdAnswer, "x");
+        editor.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+        editor.SetDlgItemText(Vesk3qDef::IdAnswer, "mona");
+        editor.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+        EXPECT_EQ(errors, std::vector<std::string>{"Answer should be at least 2 characters"});
+        EXPECT_EQ(editor.selectedQuestion, 2);
+        EXPECT_EQ(editor.answer, "mona");
+    }
+}
+
+TEST_F(BrokerWindowsTest, ManagerInArabic) {
+    ASSERT_TRUE(SwitchResourceLanguage(true));
+    Make();
+    manager->SetBrokerList("الوسيط@127.0.0.1|");
+    EXPECT_EQ(manager->windowTitle().toStdString(), "اتصالات الوسيط");
+    Shot(*manager, "broker-connections-ar");
+}
+
+} // namespace
+} // namespace olbem
