@@ -4,6 +4,7 @@ LANGUAGE arabic RTL
 
 STRINGTABLE
 IDR_MAINFRAME "أولبم"
+ID_CHAT "محادثة مستخدم آخر في السوق\nالمحادثة"
 IDS_VESK_BUY "شراء"
 IDS_VESK_SELL "بيع"
 IDS_STR_ISIN "رقم التعريف الدولي"
@@ -94,7 +95,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -152,9 +153,11 @@ SEPARATOR
 ITEM ID_FILE_VESK "ال&وسيط..."
 ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
 SEPARATOR
-ITEM ID_CHAT "م&حادثة"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "ال&مجتمع"
+ITEM ID_CHAT "ال&محادثة\tCtrl+Shift+C"
 END
 POPUP "&المسؤول"
 ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
@@ -907,14 +910,14 @@ CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 173 7 50 14 "موافق"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 173 25 50 14 "إلغاء"
 END
 
-# The chat window: Send is there from the start; Push To Talk and End Chat once usable.
+# The chat window: Send, Push To Talk and End Chat appear once they can be used.
 DIALOG IDD_CHAT 0 0 250 182 STYLE WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "المحادثة" RTL
 CONTROL -1 Static SS_LEFT 7 9 30 8 "المستخدم"
 CONTROL 1173 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 40 7 120 12 ""
 CONTROL IDOK Button BS_PUSHBUTTON|WS_TABSTOP 166 6 77 14 "بدء المحادثة"
 CONTROL 1205 Edit ES_MULTILINE|ES_READONLY|WS_BORDER|WS_VSCROLL 7 25 236 95 ""
 CONTROL 1204 Edit ES_MULTILINE|WS_BORDER|WS_VSCROLL|WS_TABSTOP 7 126 180 49 ""
-CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 193 126 50 14 "إرسال"
+CONTROL 1206 Button BS_PUSHBUTTON|WS_TABSTOP 193 126 50 14 "إرسال" HIDDEN
 CONTROL 1233 Button BS_PUSHBUTTON|WS_TABSTOP 193 143 50 14 "اضغط للتحدث" HIDDEN
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 193 161 50 14 "إنهاء المحادثة" HIDDEN
 END
