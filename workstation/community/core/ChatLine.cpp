@@ -9,6 +9,14 @@ std::string ChatTextBytes(std::string_view utf8) {
     return platform::ToCp1256(utf8);
 }
 
+std::string WireAsText(std::string_view bytes) {
+    return platform::FromCp1256(bytes);
+}
+
+std::string TextAsWire(std::string_view text) {
+    return platform::ToCp1256(text);
+}
+
 std::string ChatLineFor(std::string_view peer, std::string_view payloadBytes) {
     std::string line = std::string(kChatCommand) + ":" + platform::ToCp1256(peer) + "|";
     line += payloadBytes;

@@ -18,6 +18,12 @@ inline constexpr std::string_view kChatHello = "Hi";
 // The bytes a typed (UTF-8) text takes on the wire: one a character, '?' outside the page.
 std::string ChatTextBytes(std::string_view utf8);
 
+// The session hands text over as UTF-8 and converts it at the wire; every byte of the Arabic
+// code page has its own character, so wire bytes (voice included) pass through it unchanged
+// as these texts.
+std::string WireAsText(std::string_view bytes);
+std::string TextAsWire(std::string_view text);
+
 // The line to send for a payload of wire bytes; the peer is UTF-8.
 std::string ChatLineFor(std::string_view peer, std::string_view payloadBytes);
 

@@ -13,6 +13,15 @@ TEST(ChatLine, LinesCarryTheBytesUnchanged) {
     EXPECT_EQ(ChatLineFor("\xd8\xb9\xd9\x84\xd9\x8a", "Hi"), "Ums:\xda\xe1\xed|Hi");
 }
 
+TEST(ChatLine, WireBytesSurviveTheSessionsTextForm) {
+    std::string every;
+    for (int i = 0; i < 4096; ++i)
+        every += char(i % 256);
+    std::string line = ChatLineFor("sara", every);
+    EXPECT_EQ(TextAsWire(WireAsText(line)), line);
+    EXPECT_EQ(WireAsText(line).size() > line.size(), true) << "high bytes are two in UTF-8";
+}
+
 TEST(ChatLine, TextBytesCountOneACharacter) {
     std::string arabic;
     for (int i = 0; i < 400; ++i)
