@@ -15,6 +15,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
+#include "platform/core/Text.h"
 #include "tools/market/MarketServer.h"
 #include "workstation/feed/wire/FieldCodec.h"
 #include "workstation/feed/wire/Listsener.h"
@@ -593,4 +594,25 @@ TEST_F(Session, ChatLinesGoToThePeerWithTheSendersName) {
     auto back = TakeUntil("Ums:");
     EXPECT_EQ(back.back(), "Ums:sara|\xd9\x85");
     sara.link.Stop();
+}
+
+TEST_F(Session, TheNewsQueriesAreAnsweredByTheirText) {
+    StartServer();
+    link.Start();
+    TakeUntil("Log:OK");
+    link.Post("Watch?1000|*Select id, Akhbar_dateTime, Akhbar_Header, akhbar_category_id from "
+              "Akhbar where akhbar_category_id < 100 order by id asc");
+    auto rows = TakeUntil("Watch:1000|0=3;");
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& m) { return m.rfind("Watch:1000|", 0) == 0; }),
+              3);
+    link.Post("Watch?1001|Select Akhbar_Content from Akhbar where id = 2");
+    auto article = TakeUntil("Watch:1001|");
+    EXPECT_EQ(article.back(), "Watch:1001|0=Commercial Bank reports higher profits for the year.;");
+    // An Arabic row travels in the Arabic code page.
+    link.Post("Watch?1002|*Select id, Akhbar_dateTime, Akhbar_Header from Akhbar where "
+              "akhbar_category_id = 1000 order by id asc");
+    auto messages = TakeUntil("Watch:1002|");
+    EXPECT_EQ(platform::FromCp1256(messages.back()),
+              "Watch:1002|0=1001;1=2026-12-24 09:00:00.0;2=مواعيد التداول;");
 }
