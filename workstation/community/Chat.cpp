@@ -116,11 +116,14 @@ Chat* ChatHost::Find(const std::string& peer) const {
 Chat::Chat(ChatHost& host, QWidget* parent) : TD1(kTemplate, parent), m_host(host) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     AddCommand(kSend, [this] { OnSend(); });
+    AddCommand(kPushToTalk, [this] { OnPushToTalk(); });
 }
 
 Chat::~Chat() {
     if (!m_ended)
         m_host.UnregisterChat(peer, this);
+    if (m_input)
+        m_input->Close();
     if (m_output)
         m_output->Close();
 }
@@ -286,6 +289,61 @@ void Chat::PlayVoice(std::string_view payload) {
     auto samples = community::AdpcmDecode(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()));
     Play(std::move(samples));
+}
+
+} // namespace olbem
+
+namespace olbem {
+
+void Chat::OnPushToTalk() {
+    if (m_input && m_input->IsOpen() && m_talking) {
+        m_input->Stop(); // the partly filled buffer comes back and is sent
+        m_talking = false;
+        return;
+    }
+    if (!m_input || !m_input->IsOpen()) {
+        if (!m_host.Svc().makeInput)
+            return;
+        m_input = m_host.Svc().makeInput();
+        if (!m_input || !m_input->Open({community::kVoiceRate}).empty()) {
+            m_input.reset();
+            return; // silent, as a refused device is
+        }
+        m_input->SetHandler([this](AudioInput::Recorded r) {
+            m_recorded.push_back(std::move(r));
+            SetTimer(kSendTimer, 10);
+        });
+        for (int b = 0; b < 2; ++b)
+            m_input->Queue(b, community::kVoiceBufferBytes / community::kAdpcmBlockBytes *
+                                  community::kAdpcmBlockSamples);
+    }
+    m_talking = true;
+    m_input->Start();
+    SetDlgItemText(kPushToTalk, Tr("Push To Stop", "\xd8\xa7\xd8\xb6\xd8\xba\xd8\xb7 \xd9\x84\xd9\x84\xd8\xaa\xd9\x88\xd9\x82\xd9\x81"));
+}
+
+void Chat::OnTimer(std::uint32_t id) {
+    if (id != kSendTimer) {
+        TD1::OnTimer(id);
+        return;
+    }
+    KillTimer(id);
+    while (!m_recorded.empty()) {
+        AudioInput::Recorded r = std::move(m_recorded.front());
+        m_recorded.pop_front();
+        // A buffer sends what it holds, and nothing when it holds nothing.
+        if (!r.samples.empty() && m_host.Svc().send) {
+            auto bytes = community::AdpcmEncode(r.samples);
+            bytes.resize(std::min<std::size_t>(bytes.size(), community::kVoiceBufferBytes));
+            m_host.Svc().send(community::ChatLineFor(
+                peer, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+        }
+        if (m_input && m_input->IsOpen())
+            m_input->Queue(r.buffer, community::kVoiceBufferBytes / community::kAdpcmBlockBytes *
+                                         community::kAdpcmBlockSamples);
+    }
+    if (!m_talking)
+        SetDlgItemText(kPushToTalk, Tr("Push To Talk", "\xd8\xa7\xd8\xb6\xd8\xba\xd8\xb7 \xd9\x84\xd9\x84\xd8\xaa\xd8\xad\xd8\xaf\xd8\xab"));
 }
 
 } // namespace olbem

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/AudioOutput.h"
+#include "workstation/community/AudioInput.h"
 #include "workstation/toolkit/TD1.h"
 
 // One-to-one chat with another user of the market server, over the main connection, and the
@@ -28,6 +29,8 @@ public:
         std::function<void(int)> chatMarker;
         // A new sound output, or null when there is none.
         std::function<std::unique_ptr<platform::AudioOutput>()> makeOutput;
+        // A new sound input, or null when there is none.
+        std::function<std::unique_ptr<AudioInput>()> makeInput;
         // Push To Talk is offered only with the application's parameter 2.
         std::function<bool()> pushToTalk;
         QWidget* parent = nullptr;
@@ -90,6 +93,9 @@ public:
     // The bytes after the peer name of a received line.
     void OnReceive(std::string_view payload);
     void PlayVoice(std::string_view payload);
+    void OnPushToTalk();
+    void OnTimer(std::uint32_t id) override;
+    bool Talking() const { return m_talking; }
 
     const std::string& History() const { return m_history; }
     platform::AudioOutput* Output() const { return m_output.get(); }
@@ -114,6 +120,9 @@ private:
         std::vector<std::int16_t> samples;
     };
     std::deque<Kept> m_kept;
+    std::unique_ptr<AudioInput> m_input;
+    bool m_talking = false;
+    std::deque<AudioInput::Recorded> m_recorded; // handed back, not sent yet
 };
 
 } // namespace olbem

@@ -11,6 +11,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/community/Chat.h"
+#include "workstation/community/core/ChatLine.h"
 #include "workstation/community/core/MsAdpcm.h"
 #include "workstation/resources/OlbemResources.h"
 
@@ -60,6 +61,9 @@ protected:
             return std::make_unique<platform::AudioFileOutput>(loop, dir / "out.wav");
         };
         s.pushToTalk = [this] { return parameter2; };
+        s.makeInput = [this]() -> std::unique_ptr<AudioInput> {
+            return std::make_unique<AudioFileInput>(loop, dir / "in.wav");
+        };
         host = std::make_unique<ChatHost>(std::move(s));
     }
     void TearDown() override {
@@ -272,6 +276,59 @@ TEST_F(ChatTest, KeepsAtMostFiveVoiceBuffers) {
                                heard.begin() + std::ptrdiff_t(start + cut + std::size_t(i - 1) * 8000)))
             << i;
     }
+}
+
+TEST_F(ChatTest, PushToTalkSendsWhatWasRecorded) {
+    // Five seconds of a tone, spoken into the input.
+    std::vector<std::int16_t> spoken(20000);
+    for (std::size_t i = 0; i < spoken.size(); ++i)
+        spoken[i] = std::int16_t(8000 * std::sin(2 * M_PI * 250 * double(i) / 4000));
+    {
+        auto header = platform::WavHeader(4000, std::uint32_t(spoken.size() * 2));
+        std::FILE* f = std::fopen((dir / "in.wav").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(header.data(), 1, header.size(), f);
+        std::fwrite(spoken.data(), 2, spoken.size(), f);
+        std::fclose(f);
+    }
+    parameter2 = true;
+    Chat* w = Started("ali");
+    sent.clear();
+    ASSERT_TRUE(Shown(w, Chat::kPushToTalk));
+    w->OnPushToTalk();
+    EXPECT_TRUE(w->Talking());
+    EXPECT_EQ(w->GetDlgItemText(Chat::kPushToTalk), "Push To Stop");
+    // The first buffer comes back after 2 s and goes out 10 ms later.
+    Run(2000);
+    EXPECT_TRUE(sent.empty());
+    Run(20);
+    ASSERT_EQ(sent.size(), 1u);
+    std::string head = "Ums:ali|";
+    ASSERT_EQ(sent[0].size(), head.size() + 4096);
+    EXPECT_EQ(sent[0].substr(0, head.size()), head);
+    std::string voice = sent[0].substr(head.size());
+    EXPECT_TRUE(community::IsVoicePayload(voice));
+    auto ours = community::AdpcmEncode(std::span<const std::int16_t>(spoken.data(), 8000));
+    EXPECT_EQ(voice, std::string(ours.begin(), ours.end()));
+    // A stop a second later sends that second: 8 blocks.
+    Run(1000 - 20);
+    w->OnPushToTalk();
+    EXPECT_FALSE(w->Talking());
+    Run(20);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].size(), head.size() + 8 * 256);
+    EXPECT_EQ(w->GetDlgItemText(Chat::kPushToTalk), "Push To Talk");
+    // Pressed and stopped at once: nothing recorded, nothing sent.
+    w->OnPushToTalk();
+    w->OnPushToTalk();
+    Run(100);
+    EXPECT_EQ(sent.size(), 2u);
+    // Without parameter 2 the button stays hidden.
+    parameter2 = false;
+    w->OnEndChat();
+    PumpPending();
+    Chat* plain = host->OnChat();
+    EXPECT_FALSE(Shown(plain, Chat::kPushToTalk));
 }
 
 } // namespace
