@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QSplitter>
+#include <QTextEdit>
+#include <QTreeWidget>
 
 #include "workstation/community/NRichView.h"
 #include "workstation/community/NTreeView.h"
@@ -22,6 +24,8 @@ NewsReader::NewsReader(QWidget* parent) : Window(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
     m_tree->showText = [this](const std::string& text) { ShowText(text); };
+    // The tree reads in the text view's face and size.
+    m_tree->Tree()->setFont(m_text->Edit()->font());
     m_tree->OnInitialUpdate();
     resize(800, 400);
 }

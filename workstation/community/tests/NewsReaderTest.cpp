@@ -55,6 +55,8 @@ protected:
 };
 
 TEST_F(NewsReaderTest, HeadlinesArticlesAndTheRecentList) {
+    // The tree's font is the text's, not a tenth of it.
+    EXPECT_EQ(Tree().Tree()->font().pointSizeF(), reader->TextView()->Edit()->font().pointSizeF());
     // Three roots, none asked for yet.
     ASSERT_EQ(Tree().Tree()->topLevelItemCount(), 3);
     EXPECT_EQ(Tree().GetText(Tree().CategoriesRoot()),
