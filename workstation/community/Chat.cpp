@@ -261,7 +261,15 @@ bool Chat::EnsureOutput() {
                 }
         });
     }
-    return m_output->Open({community::kVoiceRate}).empty();
+    if (m_output->Open({community::kVoiceRate}).empty())
+        return true;
+    // A device that will not play the voice rate plays a common one, converted.
+    for (int rate : {8000, 16000, 48000, 44100})
+        if (m_output->Open({rate}).empty()) {
+            m_toDevice = std::make_unique<community::Resampler>(community::kVoiceRate, rate);
+            return true;
+        }
+    return false;
 }
 
 std::size_t Chat::VoiceKept() const {
@@ -269,6 +277,8 @@ std::size_t Chat::VoiceKept() const {
 }
 
 void Chat::Play(std::vector<std::int16_t> samples) {
+    if (m_toDevice)
+        samples = m_toDevice->Process(samples);
     if (m_kept.size() >= kPlayBuffers) {
         // The oldest goes, cut if it is playing; the device is handed the others again, so
         // nothing it holds is ever written.

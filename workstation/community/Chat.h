@@ -10,6 +10,7 @@
 
 #include "platform/core/AudioOutput.h"
 #include "workstation/community/AudioInput.h"
+#include "workstation/community/core/Resampler.h"
 #include "workstation/toolkit/TD1.h"
 
 // One-to-one chat with another user of the market server, over the main connection, and the
@@ -120,6 +121,8 @@ private:
         std::vector<std::int16_t> samples;
     };
     std::deque<Kept> m_kept;
+    // Set when the output runs at another rate than the voice's.
+    std::unique_ptr<community::Resampler> m_toDevice;
     std::unique_ptr<AudioInput> m_input;
     bool m_talking = false;
     std::deque<AudioInput::Recorded> m_recorded; // handed back, not sent yet

@@ -35,6 +35,15 @@ std::string VoiceBuffer(double hz) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A device that plays 8000 Hz only.
+class EightKilohertzOutput : public platform::AudioFileOutput {
+public:
+    using AudioFileOutput::AudioFileOutput;
+    std::string Open(const platform::AudioFormat& f) override {
+        return f.sampleRate == 8000 ? AudioFileOutput::Open(f) : "not at this rate";
+    }
+};
+
 class ChatTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +67,8 @@ protected:
         };
         s.chatMarker = [this](int m) { marker = m; };
         s.makeOutput = [this]() -> std::unique_ptr<platform::AudioOutput> {
+            if (eightKilohertz)
+                return std::make_unique<EightKilohertzOutput>(loop, dir / "out.wav");
             return std::make_unique<platform::AudioFileOutput>(loop, dir / "out.wav");
         };
         s.pushToTalk = [this] { return parameter2; };
@@ -103,6 +114,7 @@ protected:
     int marker = 0;
     bool connected = true;
     bool parameter2 = false;
+    bool eightKilohertz = false;
 };
 
 TEST_F(ChatTest, StartsAChatAndSendsText) {
@@ -246,6 +258,21 @@ TEST_F(ChatTest, ShowsTextAndPlaysVoice) {
     host->OnChatMessage("ab|" + voice + voice);
     Run(2100);
     EXPECT_EQ(Heard().size(), beeps + 2 * want.size());
+}
+
+TEST_F(ChatTest, ADeviceThatRefusesTheVoiceRatePlaysItConverted) {
+    eightKilohertz = true;
+    host->OnChatMessage("ab|hello");
+    Run(300);
+    platform::WavSound sound;
+    ASSERT_EQ(platform::ReadWavFile(dir / "out.wav", sound), "");
+    EXPECT_EQ(sound.format.sampleRate, 8000);
+    // 100 ms of 400 Hz, less the converter's delay.
+    ASSERT_GT(sound.samples.size(), 600u);
+    int crossings = 0;
+    for (std::size_t i = 41; i < sound.samples.size(); ++i)
+        crossings += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0);
+    EXPECT_NEAR(crossings, 800.0 * double(sound.samples.size() - 41) / 8000, 4); // 400 Hz
 }
 
 TEST_F(ChatTest, KeepsAtMostFiveVoiceBuffers) {
