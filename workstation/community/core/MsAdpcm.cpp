@@ -112,8 +112,6 @@ std::vector<std::uint8_t> VoiceFormatChunk() {
 void AdpcmDecodeBlock(std::span<const std::uint8_t> block, std::vector<std::int16_t>& out) {
     if (block.size() < std::size_t(kAdpcmHeaderBytes))
         return;
-    if (block.size() > std::size_t(kAdpcmBlockBytes))
-        block = block.first(kAdpcmBlockBytes);
     int index = block[0] < kAdpcmPairs ? block[0] : 0;
     const AdpcmPair& pair = kAdpcmCoefficients[std::size_t(index)];
     int delta = std::clamp(int(Read16(&block[1])), kMinDelta, kMaxDelta);
@@ -135,12 +133,13 @@ void AdpcmDecodeBlock(std::span<const std::uint8_t> block, std::vector<std::int1
     }
 }
 
-std::vector<std::int16_t> AdpcmDecode(std::span<const std::uint8_t> bytes) {
+std::vector<std::int16_t> AdpcmDecode(std::span<const std::uint8_t> bytes, std::size_t blockBytes) {
     std::vector<std::int16_t> out;
-    out.reserve(bytes.size() / kAdpcmBlockBytes * kAdpcmBlockSamples + kAdpcmBlockSamples);
-    for (std::size_t at = 0; at < bytes.size(); at += kAdpcmBlockBytes)
-        AdpcmDecodeBlock(bytes.subspan(at, std::min<std::size_t>(kAdpcmBlockBytes, bytes.size() - at)),
-                         out);
+    if (blockBytes < std::size_t(kAdpcmHeaderBytes))
+        return out;
+    out.reserve(bytes.size() * 2 + 2);
+    for (std::size_t at = 0; at < bytes.size(); at += blockBytes)
+        AdpcmDecodeBlock(bytes.subspan(at, std::min(blockBytes, bytes.size() - at)), out);
     return out;
 }
 

@@ -28,10 +28,12 @@ extern const std::array<AdpcmPair, kAdpcmPairs> kAdpcmCoefficients;
 // describes the voice format, as the 50 bytes of a WAV file's "fmt " chunk.
 std::vector<std::uint8_t> VoiceFormatChunk();
 
-// Decodes any bytes: whole blocks give 500 samples each; a short last block gives what its
+// Decodes any bytes, in blocks of `blockBytes` (other tools' files use other sizes): whole
+// voice blocks give 500 samples each; a short last block gives what its
 // codes hold (nothing when it is shorter than a header). An index above 6 uses pair 0.
-std::vector<std::int16_t> AdpcmDecode(std::span<const std::uint8_t> bytes);
-// Decodes one block (`bytes` at most 256, at least 7) onto `out`.
+std::vector<std::int16_t> AdpcmDecode(std::span<const std::uint8_t> bytes,
+                                      std::size_t blockBytes = kAdpcmBlockBytes);
+// Decodes one block (at least 7 bytes; any longer) onto `out`.
 void AdpcmDecodeBlock(std::span<const std::uint8_t> block, std::vector<std::int16_t>& out);
 
 // Encodes 500 samples a block, the last block padded with silence; per block the pair that
