@@ -1,5 +1,6 @@
 #include "workstation/community/Chat.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -229,6 +230,12 @@ void Chat::OnEndChat() {
     EndDialog(pg::IDCANCEL);
     hide();
     deleteLater();
+}
+
+void Chat::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (!m_ended)
+        OnEndChat();
 }
 
 void Chat::OnReceive(std::string_view payload) {

@@ -102,6 +102,10 @@ public:
     platform::AudioOutput* Output() const { return m_output.get(); }
     std::size_t VoiceKept() const;
 
+protected:
+    // The close box is End Chat.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     bool DoDataExchange(bool save) override;
     void ShowHistory();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include "platform/core/AudioFileOutput.h"
 #include "platform/core/AudioWav.h"
@@ -212,6 +213,12 @@ TEST_F(ChatTest, RefusesASecondWindowForOnePeer) {
     EXPECT_EQ(host->Find("sara"), sara);
     EXPECT_EQ(host->Pending(), nullptr);
     EXPECT_EQ(marker, 0);
+    // The close box ends a chat as End Chat does.
+    QPointer<Chat> closing = sara;
+    sara->close();
+    EXPECT_EQ(host->Find("sara"), nullptr);
+    PumpPending();
+    EXPECT_TRUE(closing.isNull());
     // WmOpenChat for a new peer starts at once.
     host->OnOpenChat(1, "omar");
     ASSERT_NE(host->Find("omar"), nullptr);
