@@ -1,6 +1,7 @@
 #include "workstation/community/core/MsAdpcm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -56,8 +57,9 @@ std::int64_t EncodeCodes(const std::int16_t* x, const AdpcmPair& pair, int delta
     for (int i = 2; i < kAdpcmBlockSamples; ++i) {
         int pred = (s1 * pair.c1 + s2 * pair.c2) >> 8;
         int d = x[i] - pred;
-        int c = d >= 0 ? (d + delta / 2) / delta : -((-d + delta / 2) / delta);
-        c = std::clamp(c, -8, 7);
+        // Nearest code; a float quotient is exact enough here and much cheaper than an
+        // integer one (the decoder's arithmetic below is what must match).
+        int c = int(std::lrint(std::clamp(float(d) / float(delta), -8.0f, 7.0f)));
         int v = Clamp16(pred + c * delta);
         std::int64_t e = x[i] - v;
         err += e * e;
@@ -161,10 +163,6 @@ void AdpcmEncodeBlock(std::span<const std::int16_t, kAdpcmBlockSamples> samples,
     };
     for (int k = 0; k < kAdpcmPairs; ++k)
         tryOne(k, StartDelta(x, kAdpcmCoefficients[std::size_t(k)]));
-    // The start matters for the first codes only: a smaller and a larger one for the winner.
-    int k = bestIndex, d = bestDelta;
-    tryOne(k, std::max(kMinDelta, d / 2));
-    tryOne(k, std::min(0x7FFF, d * 2));
     out[0] = std::uint8_t(bestIndex);
     Write16(&out[1], bestDelta);
     Write16(&out[3], x[1]);
