@@ -1,10 +1,12 @@
 #include "workstation/community/NTreeView.h"
 
-#include <QHeaderView>
 #include <QResizeEvent>
-#include <QTreeWidget>
+
+#include "platform/gui/TreeCtrl.h"
 
 namespace olbem {
+
+namespace pg = platform::gui;
 
 namespace {
 
@@ -12,7 +14,6 @@ namespace {
 constexpr const char* kTodaysNews = "\xd8\xa7\xd8\xae\xd8\xa8\xd8\xa7\xd8\xb1 \xd8\xa7\xd9\x84\xd9\x8a\xd9\x88\xd9\x85";
 constexpr const char* kExchangeMessages = "\xd8\xb1\xd8\xb3\xd8\xa7\xd8\xa6\xd9\x84 \xd8\xa7\xd9\x84\xd8\xa8\xd9\x88\xd8\xb1\xd8\xb5\xd8\xa9";
 constexpr const char* kCompanies = "\xd8\xa7\xd9\x84\xd8\xb4\xd8\xb1\xd9\x83\xd8\xa7\xd8\xaa";
-constexpr int kImageRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -22,18 +23,13 @@ NewsNode::~NewsNode() {
 }
 
 NTreeView::NTreeView(QWidget* parent) : View(parent) {
-    m_tree = new QTreeWidget(this);
-    m_tree->setHeaderHidden(true);
-    m_tree->setColumnCount(1);
-    m_tree->setRootIsDecorated(true);
-    m_tree->setExpandsOnDoubleClick(false);
+    m_tree = new pg::TreeCtrl(this);
     m_tree->setLayoutDirection(Qt::RightToLeft);
     setFocusProxy(m_tree);
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it, int) {
-        long h = Handle(it);
-        if (!OnItemActivated(h))
-            it->setExpanded(!it->isExpanded());
-    });
+    m_tree->onDoubleClick = [this](pg::HTREEITEM item, bool onLabel) {
+        // Off the label, nothing happens; on it, the item request.
+        return !onLabel || OnItemActivated(long(item));
+    };
 }
 
 NTreeView::~NTreeView() {
@@ -45,81 +41,46 @@ void NTreeView::resizeEvent(QResizeEvent* e) {
     m_tree->setGeometry(rect());
 }
 
-QTreeWidgetItem* NTreeView::Item(long handle) const {
-    auto it = m_items.find(handle);
-    return it == m_items.end() ? nullptr : it->second;
-}
-
-long NTreeView::Handle(QTreeWidgetItem* item) const {
-    auto it = m_handles.find(item);
-    return it == m_handles.end() ? 0 : it->second;
-}
-
-long NTreeView::Insert(long parent, const std::string& text, int image, bool first) {
-    auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(text)});
-    item->setData(0, kImageRole, image);
-    if (parent == 0) {
-        if (first)
-            m_tree->insertTopLevelItem(0, item);
-        else
-            m_tree->addTopLevelItem(item);
-    } else if (QTreeWidgetItem* p = Item(parent)) {
-        if (first)
-            p->insertChild(0, item);
-        else
-            p->addChild(item);
-    } else {
-        delete item;
-        return 0;
-    }
-    long h = m_next++;
-    m_items[h] = item;
-    m_handles[item] = h;
+long NTreeView::InsertFirst(long parent, const std::string& text, int image) {
+    long h = long(m_tree->InsertItem(text, pg::HTREEITEM(parent), pg::TreeInsert::First));
+    if (h)
+        m_images[h] = image;
     return h;
 }
 
-long NTreeView::InsertFirst(long parent, const std::string& text, int image) {
-    return Insert(parent, text, image, true);
-}
-
 long NTreeView::InsertLast(long parent, const std::string& text, int image) {
-    return Insert(parent, text, image, false);
+    long h = long(m_tree->InsertItem(text, pg::HTREEITEM(parent), pg::TreeInsert::Last));
+    if (h)
+        m_images[h] = image;
+    return h;
 }
 
 long NTreeView::FirstChild(long item) {
-    QTreeWidgetItem* p = item ? Item(item) : nullptr;
-    QTreeWidgetItem* c = item == 0 ? m_tree->topLevelItem(0) : p && p->childCount() ? p->child(0) : nullptr;
-    return c ? Handle(c) : 0;
+    return long(m_tree->GetChildItem(pg::HTREEITEM(item)));
 }
 
 long NTreeView::GetParent(long item) {
-    QTreeWidgetItem* i = Item(item);
-    return i && i->parent() ? Handle(i->parent()) : 0;
+    return long(m_tree->GetParentItem(pg::HTREEITEM(item)));
 }
 
 std::string NTreeView::GetText(long item) {
-    QTreeWidgetItem* i = Item(item);
-    return i ? i->text(0).toStdString() : std::string();
+    return m_tree->GetItemText(pg::HTREEITEM(item));
 }
 
 void NTreeView::SetText(long item, const std::string& text) {
-    if (QTreeWidgetItem* i = Item(item))
-        i->setText(0, QString::fromStdString(text));
+    m_tree->SetItemText(pg::HTREEITEM(item), text);
 }
 
 long NTreeView::GetItemData(long item) {
-    auto it = m_data.find(item);
-    return it == m_data.end() ? 0 : it->second;
+    return long(m_tree->GetItemData(pg::HTREEITEM(item)));
 }
 
 void NTreeView::SetItemData(long item, long data) {
-    if (Item(item))
-        m_data[item] = data;
+    m_tree->SetItemData(pg::HTREEITEM(item), data);
 }
 
 void NTreeView::Expand(long item) {
-    if (QTreeWidgetItem* i = Item(item))
-        i->setExpanded(true);
+    m_tree->Expand(pg::HTREEITEM(item));
 }
 
 NewsNode* NTreeView::MakeNode() {
@@ -136,7 +97,7 @@ NewsNode* NTreeView::Node(long item) {
 }
 
 void NTreeView::NewNode(long item, long id, const std::string& query, int type) {
-    if (!Item(item))
+    if (!m_images.count(item)) // not an item of this tree
         return;
     NewsNode* n = MakeNode();
     n->id = id;
@@ -239,10 +200,10 @@ int NTreeView::RefreshFirstRoot() {
 int NTreeView::GetRootChildTexts(int count, std::vector<std::string>& out) {
     if (!m_categoriesRoot)
         return 0;
-    QTreeWidgetItem* root = Item(m_categoriesRoot);
     int added = 0;
-    for (int i = 0; root && i < root->childCount() && added < count; ++i, ++added)
-        out.insert(out.begin(), root->child(i)->text(0).toStdString());
+    for (pg::HTREEITEM c = m_tree->GetChildItem(pg::HTREEITEM(m_categoriesRoot)); c && added < count;
+         c = m_tree->GetNextSiblingItem(c), ++added)
+        out.insert(out.begin(), m_tree->GetItemText(c));
     return added;
 }
 

@@ -10,8 +10,9 @@
 #include "platform/gui/View.h"
 #include "workstation/feed/requests/NewsSinks.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+namespace platform::gui {
+class TreeCtrl;
+}
 
 // The news window's tree: headlines, exchange messages and companies, each item that loads
 // something carrying the query that fetches it.
@@ -54,7 +55,7 @@ public:
 
     long CategoriesRoot() const { return m_categoriesRoot; }
     NewsNode* Node(long item);
-    QTreeWidget* Tree() const { return m_tree; }
+    platform::gui::TreeCtrl* Ctrl() const { return m_tree; }
 
     // NewsTree.
     long FirstChild(long item) override;
@@ -76,17 +77,12 @@ protected:
 private:
     // 0: nothing asked; 1: a request went out.
     int ItemRequest(long item, bool* shown = nullptr);
-    QTreeWidgetItem* Item(long handle) const;
-    long Handle(QTreeWidgetItem* item) const;
-    long Insert(long parent, const std::string& text, int image, bool first);
     NewsNode* MakeNode();
 
-    QTreeWidget* m_tree = nullptr;
-    std::map<long, QTreeWidgetItem*> m_items;
-    std::map<QTreeWidgetItem*, long> m_handles;
-    std::map<long, long> m_data; // item -> data (a node's index + 1, or what a request set)
+    platform::gui::TreeCtrl* m_tree = nullptr;
+    std::map<long, int> m_images; // item -> image index (-1: none)
+    // Item data is a node's number (index + 1).
     std::vector<std::unique_ptr<NewsNode>> m_nodes;
-    long m_next = 1;
     long m_categoriesRoot = 0;
 };
 

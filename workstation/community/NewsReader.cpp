@@ -6,6 +6,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "platform/gui/TreeCtrl.h"
+
 #include "workstation/community/NRichView.h"
 #include "workstation/community/NTreeView.h"
 
@@ -25,7 +27,7 @@ NewsReader::NewsReader(QWidget* parent) : Window(parent) {
     layout->addWidget(m_splitter);
     m_tree->showText = [this](const std::string& text) { ShowText(text); };
     // The tree reads in the text view's face and size.
-    m_tree->Tree()->setFont(m_text->Edit()->font());
+    m_tree->Ctrl()->Widget()->setFont(m_text->Edit()->font());
     m_tree->OnInitialUpdate();
     resize(800, 400);
 }

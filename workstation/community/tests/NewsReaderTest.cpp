@@ -9,6 +9,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "platform/gui/TestSupport.h"
+#include "platform/gui/TreeCtrl.h"
 #include "workstation/community/NRichView.h"
 #include "workstation/community/NTreeView.h"
 #include "workstation/community/NewsReader.h"
@@ -56,9 +57,9 @@ protected:
 
 TEST_F(NewsReaderTest, HeadlinesArticlesAndTheRecentList) {
     // The tree's font is the text's, not a tenth of it.
-    EXPECT_EQ(Tree().Tree()->font().pointSizeF(), reader->TextView()->Edit()->font().pointSizeF());
+    EXPECT_EQ(Tree().Ctrl()->Widget()->font().pointSizeF(), reader->TextView()->Edit()->font().pointSizeF());
     // Three roots, none asked for yet.
-    ASSERT_EQ(Tree().Tree()->topLevelItemCount(), 3);
+    ASSERT_EQ(Tree().Ctrl()->Widget()->topLevelItemCount(), 3);
     EXPECT_EQ(Tree().GetText(Tree().CategoriesRoot()),
               "\xd8\xa7\xd8\xae\xd8\xa8\xd8\xa7\xd8\xb1 \xd8\xa7\xd9\x84\xd9\x8a\xd9\x88\xd9\x85");
     EXPECT_TRUE(sent.empty());
@@ -110,7 +111,7 @@ TEST_F(NewsReaderTest, HeadlinesArticlesAndTheRecentList) {
 }
 
 TEST_F(NewsReaderTest, TheCompaniesRootIsAskedOnceAndClosingMinimises) {
-    QTreeWidgetItem* item = Tree().Tree()->topLevelItem(2);
+    QTreeWidgetItem* item = Tree().Ctrl()->Widget()->topLevelItem(2);
     long companies = 0;
     for (long h = 1; h < 10 && !companies; ++h)
         if (Tree().GetText(h) == item->text(0).toStdString())
