@@ -122,7 +122,7 @@ class SoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("sox --version >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "sox is not installed (scripts/setup installs it)";
+            GTEST_SKIP() << "sox, a test dependency, is not installed";
         dir = fs::temp_directory_path() / ("adpcm-sox-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
