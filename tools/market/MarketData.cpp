@@ -159,6 +159,28 @@ MarketData MarketData::BuiltIn() {
         {"EGS70431C019", "JK", "SWDY.CA", "Elsewedy Electric", "السويدي اليكتريك", 1, 9.99},
         {"EGS48031C016", "MN", "OTC1.CA", "Delta Sugar", "الدلتا للسكر", 2, 3.215},
     };
+    // The news tables, answered by the text of the news window's queries (never run).
+    const std::string akhbar = "*Select id, Akhbar_dateTime, Akhbar_Header";
+    d.replies.push_back({"Watch?", akhbar + ", akhbar_category_id from Akhbar where "
+                         "akhbar_category_id < 100 order by id asc", "Watch",
+                         {"0=1;1=2026-12-24 09:30:00.0;2=افتتاح الجلسة;3=1;",
+                          "0=2;1=2026-12-24 10:15:00.0;2=Commercial Bank results;3=2;",
+                          "0=3;1=2026-12-24 11:00:00.0;2=ارتفاع المؤشر الرئيسي;3=1;"}});
+    d.replies.push_back({"Watch?", akhbar + " from Akhbar where akhbar_category_id = 1000 "
+                         "order by id asc", "Watch",
+                         {"0=1001;1=2026-12-24 09:00:00.0;2=مواعيد التداول;"}});
+    d.replies.push_back({"Watch?", "Select Company_number, Company_Name from Companies order by "
+                         "Company_Name", "Watch",
+                         {"0=1;1=البنك التجاري;", "0=2;1=النساجون الشرقيون;"}});
+    const char* contents[][2] = {
+        {"1", "بدأت جلسة اليوم<br>بتداول نشط."},
+        {"2", "Commercial Bank reports higher profits for the year."},
+        {"3", "{\\rtf1\\ansi\\ansicpg1256 \\rtlpar {\\b \\'c7\\'e1\\'e3\\'c4\\'d4\\'d1} +1.2%\\par}"},
+        {"1001", "تبدأ الجلسة الساعة العاشرة."},
+    };
+    for (const auto& c : contents)
+        d.replies.push_back({"Watch?", std::string("Select Akhbar_Content from Akhbar where id = ") + c[0],
+                             "Watch", {std::string("0=") + c[1] + ";"}});
     return d;
 }
 

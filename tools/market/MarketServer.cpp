@@ -270,6 +270,20 @@ void MarketServer::Handle(Client& c, const std::string& message) {
             Queue(c, line);
         return;
     }
+    if (command == "Ums") {
+        // A chat line, "Ums:" peer "|" data: to that user's connections with the sender's
+        // name in front, the data's bytes as they came (voice carries any byte).
+        std::size_t bar = payload.find('|');
+        if (bar == std::string::npos || bar == 0)
+            return;
+        std::string to = payload.substr(0, bar);
+        std::string line = "Ums:" + c.user + payload.substr(bar);
+        std::lock_guard guard(m_lock);
+        for (auto& other : m_clients)
+            if (other->loggedOn && !other->dead && other->user == to)
+                Queue(*other, line);
+        return;
+    }
     std::vector<RequestDesk::Out> answers;
     if (m_desk.Handle(c.user, message, answers)) {
         std::lock_guard guard(m_lock);

@@ -15,6 +15,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
+#include "platform/core/Text.h"
 #include "tools/market/MarketServer.h"
 #include "workstation/feed/wire/FieldCodec.h"
 #include "workstation/feed/wire/Listsener.h"
@@ -538,3 +539,80 @@ TEST_F(Session, TheLogKeepsOnlyTheLatestMessages) {
 }
 
 } // namespace
+
+namespace {
+
+// A second logged-on user beside the fixture's link.
+struct SecondLink {
+    olbem::Listsener link;
+    std::deque<std::string> incoming;
+    std::mutex lock;
+    Owner owner;
+};
+
+} // namespace
+
+TEST_F(Session, ChatLinesGoToThePeerWithTheSendersName) {
+    StartServer();
+    link.Start();
+    TakeUntil("Log:OK");
+    SecondLink sara;
+    sara.link.SetIncoming(&sara.incoming, &sara.lock);
+    sara.link.SetHost("127.0.0.1");
+    sara.link.SetPort(server->Port());
+    sara.link.SetLoginLine("Log:_sara/pw=tester@box (6.1.2) [0.01]");
+    sara.link.SetOwner(&loop, &sara.owner, olbem::WmLinkState);
+    sara.link.Start();
+    auto saraTakes = [&](const std::string& prefix) {
+        std::string got;
+        EXPECT_TRUE(WaitFor([&] {
+            std::lock_guard g(sara.lock);
+            while (!sara.incoming.empty()) {
+                std::string m = std::move(sara.incoming.front());
+                sara.incoming.pop_front();
+                if (m.rfind(prefix, 0) == 0) {
+                    got = m;
+                    return true;
+                }
+            }
+            return false;
+        })) << "no " << prefix;
+        return got;
+    };
+    saraTakes("Log:OK");
+    // Text, then a voice buffer with every byte value, zero included.
+    link.Post("Ums:sara|Hi");
+    EXPECT_EQ(saraTakes("Ums:"), "Ums:trader|Hi");
+    std::string voice;
+    for (int i = 0; i < 4096; ++i)
+        voice += char(i % 256);
+    link.Post("Ums:sara|" + voice);
+    EXPECT_EQ(saraTakes("Ums:"), "Ums:trader|" + voice);
+    // Back the other way; a line for nobody logged on goes nowhere.
+    sara.link.Post("Ums:nobody|lost");
+    sara.link.Post("Ums:trader|\xd9\x85");
+    auto back = TakeUntil("Ums:");
+    EXPECT_EQ(back.back(), "Ums:sara|\xd9\x85");
+    sara.link.Stop();
+}
+
+TEST_F(Session, TheNewsQueriesAreAnsweredByTheirText) {
+    StartServer();
+    link.Start();
+    TakeUntil("Log:OK");
+    link.Post("Watch?1000|*Select id, Akhbar_dateTime, Akhbar_Header, akhbar_category_id from "
+              "Akhbar where akhbar_category_id < 100 order by id asc");
+    auto rows = TakeUntil("Watch:1000|0=3;");
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& m) { return m.rfind("Watch:1000|", 0) == 0; }),
+              3);
+    link.Post("Watch?1001|Select Akhbar_Content from Akhbar where id = 2");
+    auto article = TakeUntil("Watch:1001|");
+    EXPECT_EQ(article.back(), "Watch:1001|0=Commercial Bank reports higher profits for the year.;");
+    // An Arabic row travels in the Arabic code page.
+    link.Post("Watch?1002|*Select id, Akhbar_dateTime, Akhbar_Header from Akhbar where "
+              "akhbar_category_id = 1000 order by id asc");
+    auto messages = TakeUntil("Watch:1002|");
+    EXPECT_EQ(platform::FromCp1256(messages.back()),
+              "Watch:1002|0=1001;1=2026-12-24 09:00:00.0;2=مواعيد التداول;");
+}

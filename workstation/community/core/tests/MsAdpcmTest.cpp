@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "workstation/community/core/MsAdpcm.h"
+
+using namespace community;
+
+namespace {
+
+double SnrDb(const std::vector<std::int16_t>& ref, const std::vector<std::int16_t>& got) {
+    double signal = 0, noise = 0;
+    for (std::size_t i = 0; i < ref.size(); ++i) {
+        signal += double(ref[i]) * ref[i];
+        double d = double(ref[i]) - got[i];
+        noise += d * d;
+    }
+    return noise == 0 ? 200 : 10 * std::log10(signal / noise);
+}
+
+std::vector<std::int16_t> Tone(double hz, double amplitude, int n) {
+    std::vector<std::int16_t> s(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        s[std::size_t(i)] = std::int16_t(amplitude * std::sin(2 * M_PI * hz * i / kVoiceRate));
+    return s;
+}
+
+std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint16_t(b[at] | (b[at + 1] << 8));
+}
+
+} // namespace
+
+TEST(MsAdpcm, FormatChunkDescribesTheVoiceFormat) {
+    auto f = VoiceFormatChunk();
+    ASSERT_EQ(f.size(), 50u);
+    EXPECT_EQ(U16(f, 0), 2);      // MS ADPCM
+    EXPECT_EQ(U16(f, 2), 1);      // mono
+    EXPECT_EQ(U16(f, 4), 4000);
+    EXPECT_EQ(U16(f, 8), 2048);   // bytes a second
+    EXPECT_EQ(U16(f, 12), 256);   // block
+    EXPECT_EQ(U16(f, 14), 4);
+    EXPECT_EQ(U16(f, 16), 32);
+    EXPECT_EQ(U16(f, 18), 500);
+    EXPECT_EQ(U16(f, 20), 7);
+    EXPECT_EQ(std::int16_t(U16(f, 22 + 4 * 6)), 392);
+    EXPECT_EQ(std::int16_t(U16(f, 24 + 4 * 6)), -232);
+}
+
+TEST(MsAdpcm, OneBufferIsSixteenBlocksOfTwoSeconds) {
+    auto bytes = AdpcmEncode(Tone(300, 8000, 8000));
+    EXPECT_EQ(bytes.size(), std::size_t(kVoiceBufferBytes));
+    EXPECT_EQ(AdpcmDecode(bytes).size(), 8000u);
+    // A short tail is padded to a whole block.
+    EXPECT_EQ(AdpcmEncode(Tone(300, 8000, 501)).size(), 512u);
+}
+
+TEST(MsAdpcm, DecodesAHandMadeBlock) {
+    // Pair 1 (512, -256), delta 16, newest 100, older 50; codes 1 then -1 (0xF).
+    std::vector<std::uint8_t> block = {1, 16, 0, 100, 0, 50, 0, 0x1F};
+    auto s = AdpcmDecode(block);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0], 50);  // the older sample is heard first
+    EXPECT_EQ(s[1], 100);
+    // (100*512 - 50*256) >> 8 = 150, + 1*16
+    EXPECT_EQ(s[2], 166);
+    // delta stays 16 (230*16>>8 = 14, raised to 16); (166*512 - 100*256) >> 8 = 232, - 16
+    EXPECT_EQ(s[3], 216);
+}
+
+TEST(MsAdpcm, DecoderTakesAnyBytes) {
+    // An index above 6 decodes as pair 0.
+    std::vector<std::uint8_t> bad = {9, 40, 0, 10, 0, 20, 0, 0x34, 0x5A};
+    std::vector<std::uint8_t> zero = bad;
+    zero[0] = 0;
+    EXPECT_EQ(AdpcmDecode(bad), AdpcmDecode(zero));
+    // A huge delta and codes that only grow it: samples stay clamped, no overflow.
+    std::vector<std::uint8_t> loud(256, 0x77);
+    loud[0] = 1;
+    loud[1] = 0xFF;
+    loud[2] = 0x7F;
+    auto s = AdpcmDecode(loud);
+    ASSERT_EQ(s.size(), 500u);
+    EXPECT_EQ(s.back(), 32767);
+    std::vector<std::uint8_t> down(256, 0x88);
+    down[1] = 0xFF;
+    down[2] = 0x7F;
+    EXPECT_EQ(AdpcmDecode(down).back(), -32768);
+    // Shorter than a header: nothing; a header alone: its two samples.
+    EXPECT_TRUE(AdpcmDecode(std::vector<std::uint8_t>(6, 1)).empty());
+    EXPECT_EQ(AdpcmDecode(std::vector<std::uint8_t>(7, 1)).size(), 2u);
+    EXPECT_EQ(AdpcmDecode(std::vector<std::uint8_t>(256 + 10, 0)).size(), 500u + 2 + 6);
+}
+
+TEST(MsAdpcm, EncoderKeepsTheSoundAndChoosesAPairPerBlock) {
+    std::mt19937 rng(7);
+    std::normal_distribution<double> noise(0, 3000);
+    std::vector<std::int16_t> clip = Tone(200, 60000, 1000); // clipped square-ish
+    for (auto& v : clip)
+        v = std::int16_t(std::clamp<int>(v, -32768, 32767));
+    std::vector<std::int16_t> sweep(4000), white(4000);
+    for (int i = 0; i < 4000; ++i) {
+        double t = double(i) / kVoiceRate;
+        sweep[std::size_t(i)] = std::int16_t(12000 * std::sin(2 * M_PI * (100 + 900 * t) * t));
+        white[std::size_t(i)] = std::int16_t(std::clamp(noise(rng), -32768.0, 32767.0));
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::int16_t> in;
+        double minSnr;
+    } cases[] = {
+        {"tone 300 Hz", Tone(300, 10000, 4000), 20},
+        {"tone 1 kHz", Tone(1000, 10000, 4000), 12},
+        {"sweep", sweep, 12},
+        {"noise", white, 5},
+        {"quiet tone", Tone(440, 200, 4000), 10},
+    };
+    for (const Case& c : cases) {
+        auto bytes = AdpcmEncode(c.in);
+        auto out = AdpcmDecode(bytes);
+        ASSERT_GE(out.size(), c.in.size()) << c.name;
+        out.resize(c.in.size());
+        EXPECT_GE(SnrDb(c.in, out), c.minSnr) << c.name;
+        for (std::size_t b = 0; b < bytes.size(); b += kAdpcmBlockBytes)
+            EXPECT_LT(bytes[b], kAdpcmPairs) << c.name;
+    }
+    // A low tone is best predicted by the second-order pairs, not by "no prediction".
+    auto low = AdpcmEncode(Tone(100, 10000, 500));
+    EXPECT_NE(low[0], 2);
+    // Silence stays silence, exactly.
+    auto quiet = AdpcmDecode(AdpcmEncode(std::vector<std::int16_t>(1000, 0)));
+    EXPECT_EQ(quiet, std::vector<std::int16_t>(1000, 0));
+    // Clipped full-scale sound does not wrap around.
+    auto c = AdpcmDecode(AdpcmEncode(clip));
+    c.resize(clip.size());
+    EXPECT_GE(SnrDb(clip, c), 10);
+}
