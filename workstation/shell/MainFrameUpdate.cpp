@@ -44,10 +44,16 @@ public:
         if (dialog)
             dialog->OnFileReceived(w, l);
         if (m_finished) {
+            // Later, and only this relay: a new request may already have the same address.
             CMainFrame& frame = m_frame;
             FileData* request = m_request;
+            const DownloadRelay* self = this;
             if (platform::EventLoop* loop = platform::EventLoop::Current())
-                loop->Post([&frame, request] { frame.m_downloadRelays.erase(request); });
+                loop->Post([&frame, request, self] {
+                    const auto it = frame.m_downloadRelays.find(request);
+                    if (it != frame.m_downloadRelays.end() && it->second.get() == self)
+                        frame.m_downloadRelays.erase(it);
+                });
         }
     }
     bool Finished() const { return m_finished; }
