@@ -65,6 +65,7 @@ protected:
         settings.port = 0;
         settings.tickMs = 0;
         settings.users["trader"] = "secret1";
+        settings.afterLoad = AfterLoad();
         m_server = std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
         ASSERT_TRUE(m_server->Start(&error)) << error;
         // The running version's package (any bytes) and signed ones of the new versions.
@@ -118,6 +119,8 @@ protected:
             m_server->Stop();
         platform::EventLoop::SetCurrent(nullptr);
     }
+
+    virtual std::vector<std::string> AfterLoad() const { return {}; }
 
     std::string Package(int version) {
         const fs::path source = platform::PathMap::Root() / ("pkg" + std::to_string(version));
@@ -197,6 +200,27 @@ TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAn
         frame->OnClose();
         app.ExitInstance();
     }
+}
+
+// The server itself declares table 15 after the initial load.
+class AnnouncingServerTest : public SoftwareUpdateLoopbackTest {
+protected:
+    std::vector<std::string> AfterLoad() const override {
+        return {"E:15=Versions", "T:15;5000=ID|N;5001=Version;", "D:15;5000=1;|5000=1;5001=Zorvan651;"};
+    }
+};
+
+TEST_F(AnnouncingServerTest, TheServersTableEnablesUpdateSoftware) {
+    COlbemApp app({}, m_prog);
+    QuietHooks(app);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->AnnouncedVersion() == "Zorvan651"; }, 20000))
+        << frame->HasVersionTable();
+    EXPECT_TRUE(frame->QueryState(32952).m_enabled);
+    frame->OnClose();
+    app.ExitInstance();
 }
 
 TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload) {
