@@ -223,6 +223,43 @@ TEST_F(AnnouncingServerTest, TheServersTableEnablesUpdateSoftware) {
     app.ExitInstance();
 }
 
+// An installed copy: Install now prepares the installer for the new version and closes.
+TEST_F(SoftwareUpdateLoopbackTest, InstallNowOnAnInstalledCopyPreparesTheInstallerAndCloses) {
+    const fs::path copy = platform::PathMap::Root() / "inst/versions/650";
+    fs::create_directories(copy / "bin");
+    fs::create_directories(copy / "share/qeb");
+    fs::copy_file(QEB_DRIVER_FILE, copy / "bin/libsorbix.so", fs::copy_options::overwrite_existing);
+    fs::copy_file(m_keyFile, copy / "share/qeb/update.pub", fs::copy_options::overwrite_existing);
+    std::ofstream(copy / "bin/ondra") << "";
+    std::error_code ec;
+    fs::remove(platform::PathMap::Root() / "inst/current", ec);
+    fs::create_symlink("versions/650", platform::PathMap::Root() / "inst/current");
+    // The trusted key is the installed copy's, not the one beside the test's program folder.
+    fs::remove(m_keyFile);
+
+    COlbemApp app({}, platform::PathMap::Root() / "inst/current/bin");
+    QuietHooks(app);
+    ASSERT_TRUE(app.InitInstance());
+    app.SetVersionNumber(650);
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    m_answer = pg::IDOK;
+    frame->FetchVersion(651, 1);
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_EQ(m_seen[0].status, "Install new version?") << m_seen[0].why;
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->IsClosed(); }, 5000));
+    const auto& command = app.InstallerCommand();
+    ASSERT_EQ(command.size(), 6u);
+    EXPECT_EQ(fs::path(command[0]).filename(), "ondra");
+    EXPECT_EQ(command[1], "--root");
+    EXPECT_EQ(std::vector<std::string>(command.begin() + 3, command.end()),
+              (std::vector<std::string>{"/a:", "/u:650", "/i:651"}));
+    app.ExitInstance();
+    fs::remove(copy / "bin/ondra");
+    fs::remove_all(platform::PathMap::Root() / "inst");
+}
+
 TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload) {
     COlbemApp app({}, m_prog);
     QuietHooks(app);
