@@ -18,6 +18,7 @@
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/feed/requests/Sink.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/InstallSW.h"
 #include "workstation/shell/MainFrame.h"
@@ -329,6 +330,18 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
     EXPECT_EQ(FileRequests("Zorvan653.msi"), 1);
     EXPECT_FALSE(frame->IsDownloading(package653));
     EXPECT_TRUE(PackageComplete(versions / "Zorvan653.msi"));
+
+    // A download the session dropped unfinished is not joined: the package is asked again.
+    Serve(654, Package(654));
+    m_seen.clear();
+    m_escape = true;
+    frame->FetchVersion(654, 1);
+    DeleteAllSinks();
+    m_escape = false;
+    frame->FetchVersion(654, 1);
+    ASSERT_EQ(m_seen.size(), 2u);
+    EXPECT_EQ(m_seen[1].status, "Install new version?");
+    EXPECT_EQ(FileRequests("Zorvan654.msi"), 2);
 
     frame->OnClose();
     app.ExitInstance();
