@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -239,6 +241,46 @@ void PurgeAside(const fs::path& prefix) {
             fs::rename(aside, aside.parent_path() / kept, ec);
         }
     }
+}
+
+fs::path DefaultApplicationsFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        return fs::path(data) / "applications";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return fs::path(home) / ".local/share/applications";
+    return {};
+}
+
+bool WriteDesktopEntry(const fs::path& applications, const fs::path& prefix) {
+    if (applications.empty())
+        return false;
+    std::error_code ec;
+    fs::create_directories(applications, ec);
+    const fs::path file = applications / "zorvan-internet.desktop";
+    std::string icon = (prefix / "current/share/qeb/olbem.png").string();
+    if (auto old = ReadSmallFile(file, 1 << 16)) {
+        std::istringstream in(*old);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Icon=", 0) == 0 && line.size() > 5)
+                icon = line.substr(5);
+    }
+    const std::string text = "[Desktop Entry]\nType=Application\nName=Zorvan Internet\nExec=\"" +
+                             (prefix / "current/bin/olbem").string() + "\"\nIcon=" + icon +
+                             "\nTerminal=false\nCategories=Office;Finance;\n";
+    const fs::path temp = applications / ".zorvan-internet.desktop.new";
+    fs::remove(temp, ec);
+    std::FILE* f = std::fopen(temp.c_str(), "wx");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !ok) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    fs::rename(temp, file, ec);
+    if (ec)
+        fs::remove(temp, ec);
+    return !ec;
 }
 
 } // namespace ondra

@@ -29,6 +29,8 @@ const platform::ProgramInfo kInfo{
     "  --build DIR    pack DIR (bin, lib, share) as a signed package\n"
     "  --prefix DIR   the installed copy (default: the one this program belongs to)\n"
     "  --key FILE     the trusted public key (default: share/qeb/update.pub of that copy)\n"
+    "  --applications DIR  where the start item goes after an installation (default:\n"
+    "                 $XDG_DATA_HOME/applications, else ~/.local/share/applications)\n"
     "Exit codes: 0 done, 2 bad arguments, 3 package refused, 4 removal failed, 5 installation\n"
     "failed.\n"};
 
@@ -42,7 +44,7 @@ int Error(int code, const std::string& text) {
 int main(int argc, char** argv) {
     if (auto code = platform::AnswerStandardOptions(argc, argv, kInfo))
         return *code;
-    std::string action, package, prefixArg, keyArg, buildDir, signKey, output, versionArg;
+    std::string action, package, prefixArg, keyArg, buildDir, signKey, output, versionArg, appsArg;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         auto value = [&](std::string& into) {
@@ -66,9 +68,10 @@ int main(int argc, char** argv) {
             if (a == "--build" && !value(buildDir))
                 return platform::RefuseMissingValue(kInfo, a);
         } else if (a == "--prefix" || a == "--key" || a == "--sign-key" || a == "--output" ||
-                   a == "--package-version") {
+                   a == "--package-version" || a == "--applications") {
             std::string& into = a == "--prefix" ? prefixArg : a == "--key" ? keyArg
-                              : a == "--sign-key" ? signKey : a == "--output" ? output : versionArg;
+                              : a == "--sign-key" ? signKey : a == "--output" ? output
+                              : a == "--applications" ? appsArg : versionArg;
             if (!value(into))
                 return platform::RefuseMissingValue(kInfo, a);
         } else {
@@ -136,5 +139,9 @@ int main(int argc, char** argv) {
     const ondra::StepResult r = ondra::InstallPackage(prefix, package, *pem);
     if (r.code != 0)
         return Error(r.code, r.message);
+    // The start item is a convenience: the installation stands without it.
+    const fs::path apps = appsArg.empty() ? ondra::DefaultApplicationsFolder() : fs::path(appsArg);
+    if (!ondra::WriteDesktopEntry(apps, fs::absolute(prefix)))
+        std::fprintf(stderr, "ondra-pkg: the start item could not be written in %s\n", apps.c_str());
     return 0;
 }

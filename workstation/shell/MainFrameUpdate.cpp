@@ -32,7 +32,9 @@ constexpr const char* kServerFolder = "c:\\Qeb\\WS Versions\\";
 // a dialog closed with Escape only lets go of it.
 class CMainFrame::DownloadRelay : public platform::MessageTarget {
 public:
-    DownloadRelay(CMainFrame& frame, FileData* request) : m_frame(frame), m_request(request) {}
+    DownloadRelay(CMainFrame& frame, FileData* request)
+        : m_frame(frame), m_request(request), m_id(request->GetId()) {}
+    long RequestId() const { return m_id; }
     void OnMessage(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
         if (msg != WmFileReceived)
             return;
@@ -44,10 +46,16 @@ public:
         if (dialog)
             dialog->OnFileReceived(w, l);
         if (m_finished) {
+            // Later, and only this relay: a new request may already have the same address.
             CMainFrame& frame = m_frame;
             FileData* request = m_request;
+            const DownloadRelay* self = this;
             if (platform::EventLoop* loop = platform::EventLoop::Current())
-                loop->Post([&frame, request] { frame.m_downloadRelays.erase(request); });
+                loop->Post([&frame, request, self] {
+                    const auto it = frame.m_downloadRelays.find(request);
+                    if (it != frame.m_downloadRelays.end() && it->second.get() == self)
+                        frame.m_downloadRelays.erase(it);
+                });
         }
     }
     bool Finished() const { return m_finished; }
@@ -56,6 +64,7 @@ public:
 private:
     CMainFrame& m_frame;
     FileData* m_request;
+    long m_id;
     bool m_finished = false;
 };
 
@@ -101,6 +110,15 @@ int CMainFrame::FetchVersion(int version, int install) {
     const std::string name = package.filename().string();
 
     FileData* running = m_downloads.Find(package.string());
+    // A request the session dropped unfinished (it deletes them at its end) is no download.
+    if (running) {
+        const auto it = m_downloadRelays.find(running);
+        if (it == m_downloadRelays.end() || FindSink(it->second->RequestId()) != running) {
+            m_downloads.Forget(running);
+            m_downloadRelays.erase(running);
+            running = nullptr;
+        }
+    }
     if (!running) {
         if (fs::exists(package, ec) && PackageComplete(package)) {
             if (install == 0)
@@ -121,10 +139,11 @@ int CMainFrame::FetchVersion(int version, int install) {
             Session().SendToServer(line);
         }
     }
-    DownloadRelay* relay = nullptr;
+    // Held here: a download that ends while the dialog shows drops the frame's share.
+    std::shared_ptr<DownloadRelay> relay;
     if (running)
         if (auto it = m_downloadRelays.find(running); it != m_downloadRelays.end())
-            relay = it->second.get();
+            relay = it->second;
 
     InstallSW dialog(running != nullptr, install, version / 100.0, this);
     dialog.SetCheck([this, package]() -> std::optional<std::string> {

@@ -87,8 +87,24 @@ int RunTool(std::vector<std::string> args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+TEST_F(LayoutTest, TheStartItemStartsTheCurrentVersionAndKeepsItsIcon) {
+    const fs::path apps = dir / "applications";
+    ASSERT_TRUE(WriteDesktopEntry(apps, prefix));
+    const std::string first = ReadFile(apps / "zorvan-internet.desktop");
+    EXPECT_NE(first.find("Name=Zorvan Internet\n"), std::string::npos);
+    EXPECT_NE(first.find("Exec=\"" + (prefix / "current/bin/olbem").string() + "\"\n"), std::string::npos);
+    WriteFile(apps / "zorvan-internet.desktop", "[Desktop Entry]\nName=Zorvan Internet\nIcon=/root/Temp/DefIcon.ico\n");
+    ASSERT_TRUE(WriteDesktopEntry(apps, prefix));
+    const std::string second = ReadFile(apps / "zorvan-internet.desktop");
+    EXPECT_NE(second.find("Icon=/root/Temp/DefIcon.ico\n"), std::string::npos) << second;
+    EXPECT_NE(second.find("Exec="), std::string::npos);
+    EXPECT_EQ(Tree(apps), std::set<std::string>{"zorvan-internet.desktop"});
+    EXPECT_FALSE(WriteDesktopEntry({}, prefix));
+}
+
 TEST_F(LayoutTest, ThePackageToolInstallsRemovesAndRefuses) {
     const std::string p = prefix.string();
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     const fs::path keyFile = dir / "update.pub";
     WriteFile(keyFile, keys.publicPem);
     const std::string k = keyFile.string();
@@ -112,6 +128,7 @@ TEST_F(LayoutTest, ThePackageToolInstallsRemovesAndRefuses) {
     EXPECT_EQ(RunTool({"--key", k, "--verify", pkg650}), 0);
     EXPECT_EQ(RunTool({"--prefix", p, "--key", k, "/i", pkg650, "/q"}), 0);
     EXPECT_EQ(CurrentVersion(prefix), 650);
+    EXPECT_TRUE(fs::exists(dir / "data/applications/zorvan-internet.desktop"));
 
     std::string tampered = ReadFile(pkg650);
     tampered[tampered.rfind("650")] = '9'; // the program's bytes, after the manifest
@@ -122,6 +139,7 @@ TEST_F(LayoutTest, ThePackageToolInstallsRemovesAndRefuses) {
     EXPECT_EQ(ReadFile(prefix / "current/bin/olbem"), "650");
     EXPECT_EQ(RunTool({"--prefix", p, "--key", k, "/fav", pkg650}), 0);
     EXPECT_EQ(CurrentVersion(prefix), 650);
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

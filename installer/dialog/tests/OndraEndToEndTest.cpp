@@ -39,6 +39,7 @@ TEST_F(OndraEndToEndTest, UpdatesAnInstalledCopyAndStartsTheNewWorkstation) {
     // The copied programs find the build's libraries; the dialog runs offscreen.
     ::setenv("LD_LIBRARY_PATH", fs::path(ONDRA).parent_path().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     const std::string command = "'" + (prefix / "current/bin/ondra").string() + "' --root '" + root.string() +
                                 "' /a: /u:650 /i:651";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -56,6 +57,7 @@ TEST_F(OndraEndToEndTest, UpdatesAnInstalledCopyAndStartsTheNewWorkstation) {
     EXPECT_FALSE(fs::exists(prefix / "versions/650"));
     EXPECT_FALSE(fs::exists(prefix / "versions/650.aside"));
     EXPECT_FALSE(fs::exists(prefix / "versions/650.kept"));
+    EXPECT_TRUE(fs::exists(dir / "data/applications/zorvan-internet.desktop"));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/feed/requests/Sink.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/InstallSW.h"
 #include "workstation/shell/MainFrame.h"
@@ -65,6 +66,7 @@ protected:
         settings.port = 0;
         settings.tickMs = 0;
         settings.users["trader"] = "secret1";
+        settings.afterLoad = AfterLoad();
         m_server = std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
         ASSERT_TRUE(m_server->Start(&error)) << error;
         // The running version's package (any bytes) and signed ones of the new versions.
@@ -118,6 +120,8 @@ protected:
             m_server->Stop();
         platform::EventLoop::SetCurrent(nullptr);
     }
+
+    virtual std::vector<std::string> AfterLoad() const { return {}; }
 
     std::string Package(int version) {
         const fs::path source = platform::PathMap::Root() / ("pkg" + std::to_string(version));
@@ -199,6 +203,64 @@ TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAn
     }
 }
 
+// The server itself declares table 15 after the initial load.
+class AnnouncingServerTest : public SoftwareUpdateLoopbackTest {
+protected:
+    std::vector<std::string> AfterLoad() const override {
+        return {"E:15=Versions", "T:15;5000=ID|N;5001=Version;", "D:15;5000=1;|5000=1;5001=Zorvan651;"};
+    }
+};
+
+TEST_F(AnnouncingServerTest, TheServersTableEnablesUpdateSoftware) {
+    COlbemApp app({}, m_prog);
+    QuietHooks(app);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->AnnouncedVersion() == "Zorvan651"; }, 20000))
+        << frame->HasVersionTable();
+    EXPECT_TRUE(frame->QueryState(32952).m_enabled);
+    frame->OnClose();
+    app.ExitInstance();
+}
+
+// An installed copy: Install now prepares the installer for the new version and closes.
+TEST_F(SoftwareUpdateLoopbackTest, InstallNowOnAnInstalledCopyPreparesTheInstallerAndCloses) {
+    const fs::path copy = platform::PathMap::Root() / "inst/versions/650";
+    fs::create_directories(copy / "bin");
+    fs::create_directories(copy / "share/qeb");
+    fs::copy_file(QEB_DRIVER_FILE, copy / "bin/libsorbix.so", fs::copy_options::overwrite_existing);
+    fs::copy_file(m_keyFile, copy / "share/qeb/update.pub", fs::copy_options::overwrite_existing);
+    std::ofstream(copy / "bin/ondra") << "";
+    std::error_code ec;
+    fs::remove(platform::PathMap::Root() / "inst/current", ec);
+    fs::create_symlink("versions/650", platform::PathMap::Root() / "inst/current");
+    // The trusted key is the installed copy's, not the one beside the test's program folder.
+    fs::remove(m_keyFile);
+
+    COlbemApp app({}, platform::PathMap::Root() / "inst/current/bin");
+    QuietHooks(app);
+    ASSERT_TRUE(app.InitInstance());
+    app.SetVersionNumber(650);
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    m_answer = pg::IDOK;
+    frame->FetchVersion(651, 1);
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_EQ(m_seen[0].status, "Install new version?") << m_seen[0].why;
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->IsClosed(); }, 5000));
+    const auto& command = app.InstallerCommand();
+    ASSERT_EQ(command.size(), 6u);
+    EXPECT_EQ(fs::path(command[0]).filename(), "ondra");
+    EXPECT_EQ(command[1], "--root");
+    EXPECT_EQ(std::vector<std::string>(command.begin() + 3, command.end()),
+              (std::vector<std::string>{"/a:", "/u:650", "/i:651"}));
+    app.ExitInstance();
+    fs::remove(copy / "bin/ondra");
+    fs::remove_all(platform::PathMap::Root() / "inst");
+}
+
 TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload) {
     COlbemApp app({}, m_prog);
     QuietHooks(app);
@@ -268,6 +330,18 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
     EXPECT_EQ(FileRequests("Zorvan653.msi"), 1);
     EXPECT_FALSE(frame->IsDownloading(package653));
     EXPECT_TRUE(PackageComplete(versions / "Zorvan653.msi"));
+
+    // A download the session dropped unfinished is not joined: the package is asked again.
+    Serve(654, Package(654));
+    m_seen.clear();
+    m_escape = true;
+    frame->FetchVersion(654, 1);
+    DeleteAllSinks();
+    m_escape = false;
+    frame->FetchVersion(654, 1);
+    ASSERT_EQ(m_seen.size(), 2u);
+    EXPECT_EQ(m_seen[1].status, "Install new version?");
+    EXPECT_EQ(FileRequests("Zorvan654.msi"), 2);
 
     frame->OnClose();
     app.ExitInstance();
