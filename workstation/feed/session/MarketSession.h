@@ -23,7 +23,8 @@
 // port. Texts inside are UTF-8; the wire is Windows-1256.
 namespace olbem {
 
-// A link thread over an owner's incoming list and lock, posting WmLinkState to `owner`.
+// A link thread over an owner's incoming list and lock, posting WmLinkState and WmLinkWake
+// to `owner`.
 std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
                                               std::deque<std::string>* incoming, std::mutex* lock,
                                               platform::EventLoop* loop,
