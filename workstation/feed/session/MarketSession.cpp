@@ -366,8 +366,15 @@ void MarketSession::PumpTick() {
     if (m_indicator && changed && m_link)
         if (!m_loginRefused)
             PostDirect(platform::FormatC("Update:%d", FeedRequestNumber()));
-    if (m_pumpTimer)
-        m_loop.ResetTimer(m_pumpTimer, kPumpMs);
+    // Quiet: nothing came and nothing moved, so the pump sleeps until the link wakes it.
+    const bool busy = handled > 0 || changed || m_waiting > 0;
+    if (busy) {
+        if (!m_pumpTimer || !m_loop.ResetTimer(m_pumpTimer, kPumpMs))
+            m_pumpTimer = m_loop.SetTimer(kPumpMs, [this](platform::TimerId) { PumpTick(); });
+    } else if (m_pumpTimer) {
+        m_loop.KillTimer(m_pumpTimer);
+        m_pumpTimer = 0;
+    }
     if (handled > 0) {
         if (!m_silenceTimer || !m_loop.ResetTimer(m_silenceTimer, kSilenceMs))
             m_silenceTimer =
@@ -375,9 +382,20 @@ void MarketSession::PumpTick() {
     }
 }
 
+void MarketSession::WakePump(bool now) {
+    if (m_pumpTimer)
+        return;
+    if (now)
+        PumpTick();
+    else
+        m_pumpTimer = m_loop.SetTimer(kPumpMs, [this](platform::TimerId) { PumpTick(); });
+}
+
 void MarketSession::SilenceTick() {
     m_indicator = false;
     m_port.ShowConnected(false);
+    // The next tick shows a link that is still up again.
+    WakePump(false);
     if (m_link && m_link->IsConnected() && !m_loginRefused)
         PostDirect("HB:");
 }
@@ -388,6 +406,7 @@ void MarketSession::CountDownIndicator() {
     if (--m_countdown == 0) {
         m_indicator = false;
         m_port.ShowConnected(false);
+        WakePump(false);
     }
 }
 
@@ -414,8 +433,11 @@ void MarketSession::OnLinkState(std::uintptr_t state) {
 }
 
 void MarketSession::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (msg == WmLinkState)
+    if (msg == WmLinkState) {
         OnLinkState(wParam);
+        WakePump(true);
+    } else if (msg == WmLinkWake)
+        WakePump(true);
     else if (msg == WmSinkDropped)
         OnSinkDropped(static_cast<long>(lParam));
 }

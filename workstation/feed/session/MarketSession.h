@@ -23,7 +23,8 @@
 // port. Texts inside are UTF-8; the wire is Windows-1256.
 namespace olbem {
 
-// A link thread over an owner's incoming list and lock, posting WmLinkState to `owner`.
+// A link thread over an owner's incoming list and lock, posting WmLinkState and WmLinkWake
+// to `owner`.
 std::unique_ptr<MarketLink> MakeListsenerLink(const LinkConfig& config,
                                               std::deque<std::string>* incoming, std::mutex* lock,
                                               platform::EventLoop* loop,
@@ -100,12 +101,15 @@ public:
     bool GetAllTradesStream() const { return m_allTrades != 0; }
 
     // Timers: the pump tick and the silence watchdog; the frame's status clock calls the
-    // countdown every second.
+    // countdown every second. The pump ticks while messages arrive or the link state moves;
+    // a tick that finds neither stops it until the link's WmLinkWake.
     void PumpTick();
+    bool IsPumpRunning() const { return m_pumpTimer != 0; }
     void SilenceTick();
     void CountDownIndicator();
     void OnLinkState(std::uintptr_t state);
-    // WmLinkState, and WmSinkDropped (lParam = the id) as the main window passes it on.
+    // WmLinkState, WmLinkWake, and WmSinkDropped (lParam = the id) as the main window passes
+    // it on.
     void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
 
     // The table map and the market tables.
@@ -190,6 +194,8 @@ private:
     bool WatchOnce(kelmora::WRset& set, const std::string& tag, kelmora::WatchCallback cb);
     bool SettingOn(const char* name);
     void ShowDialogMessage(const std::string& payload);
+    // Starts a stopped pump: at once, or after one period.
+    void WakePump(bool now);
 
     SessionPort& m_port;
     platform::EventLoop& m_loop;

@@ -21,9 +21,12 @@ namespace {
 
 struct Owner : platform::MessageTarget {
     std::vector<std::uintptr_t> states;
+    int wakes = 0;
     void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) override {
         if (msg == olbem::WmLinkState)
             states.push_back(wParam);
+        else if (msg == olbem::WmLinkWake)
+            ++wakes;
     }
     int Count(std::uintptr_t state) const {
         int n = 0;
@@ -49,6 +52,7 @@ struct LinkFixture : ::testing::Test {
         link.SetPort(peer.Port());
         link.SetLoginLine("Log:_user/secret=me [0.01]");
         link.SetOwner(&loop, &owner, olbem::WmLinkState);
+        link.SetWakeMessage(olbem::WmLinkWake);
         link.SetRetryPause(std::chrono::milliseconds(5));
     }
     // Runs the owner's loop until `done` or the time-out.
@@ -112,6 +116,35 @@ TEST_F(LinkFixture, IncomingMessagesKeepTheirOrderWhateverTheSegments) {
     ASSERT_TRUE(WaitFor([&] { return Incoming().size() == 4; }));
     EXPECT_EQ(Incoming(), (std::vector<std::string>{"DateTime:18/12/2026 10:00:00", "",
                                                     "E:8=Market", "T:8;101=SymbolID;"}));
+}
+
+// The owner's pump sleeps on an empty list: the thread wakes it when it fills the list it
+// left empty, and when the connection comes or goes, and not for a list it has not drained.
+TEST_F(LinkFixture, TheOwnerIsWokenWhenItsEmptyListFillsAndWhenTheLinkMoves) {
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    ReadOne();
+    ASSERT_TRUE(WaitFor([&] { return owner.wakes == 1 && link.IsConnected(); }));
+    auto send = [&](const char* body) {
+        std::string frame;
+        olbem::AppendFrame(frame, body);
+        ASSERT_TRUE(peer.SendRaw(frame));
+    };
+    send("A:1");
+    ASSERT_TRUE(WaitFor([&] { return owner.wakes == 2 && Incoming().size() == 1; }));
+    send("B:2"); // the list still holds A
+    ASSERT_TRUE(WaitFor([&] { return Incoming().size() == 2; }));
+    {
+        std::lock_guard g(lock);
+        incoming.clear();
+    }
+    send("C:3");
+    // Notices keep their order: one for B would be counted before C's.
+    ASSERT_TRUE(WaitFor([&] { return owner.wakes >= 3; }));
+    loop.RunPending();
+    EXPECT_EQ(owner.wakes, 3);
+    peer.Close();
+    ASSERT_TRUE(WaitFor([&] { return owner.wakes >= 4; }));
 }
 
 TEST_F(LinkFixture, RefusedLengthResetsTheConnection) {

@@ -39,6 +39,22 @@ struct Session : ::testing::Test {
             s->OnServerMessage(platform::ToCp1256(l));
     }
     std::vector<std::string>& Sent() { return port.Link().posted; }
+    // What the link thread does: appends, and wakes the session when the list was empty.
+    void Arrive(std::initializer_list<const char*> lines) {
+        bool wasEmpty;
+        {
+            std::lock_guard guard(port.incomingLock);
+            wasEmpty = port.incoming.empty();
+            for (const char* l : lines)
+                port.incoming.push_back(l);
+        }
+        if (wasEmpty)
+            loop.PostMessage(s.get(), olbem::WmLinkWake);
+    }
+    void LinkUp(bool on) {
+        port.Link().connected = on;
+        loop.PostMessage(s.get(), olbem::WmLinkWake);
+    }
 };
 
 TEST_F(Session, LoginLineForms) {
@@ -221,19 +237,19 @@ TEST_F(Session, ARefusedLoginIsShownOnceAndNothingElseGoesOutUntilOneIsAccepted)
     loop.Advance(olbem::kPumpFirstMs);
     ASSERT_EQ(Sent(), (std::vector<std::string>{"Update:65"})); // before the answer came
     Sent().clear();
-    port.incoming = {"Log:Invalid user ID or password"};
+    Arrive({"Log:Invalid user ID or password"});
     loop.Advance(olbem::kPumpMs);
     EXPECT_EQ(port.shown, (std::vector<std::string>{"error Error: Invalid user ID or password"}));
     EXPECT_EQ(port.loginQuestions, 1);
     EXPECT_EQ(port.Link().loginLine, "");
     // The connection is lost and made again, then 5 s of silence, then the server says it
     // again: nothing is sent, shown or asked.
-    port.Link().connected = false;
+    LinkUp(false);
     loop.Advance(olbem::kPumpMs);
-    port.Link().connected = true;
+    LinkUp(true);
     for (int t = 0; t < 6000; t += 10)
         loop.Advance(olbem::kPumpMs);
-    port.incoming = {"Log:Invalid user ID or password"};
+    Arrive({"Log:Invalid user ID or password"});
     loop.Advance(olbem::kPumpMs);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(port.shown.size(), 1u);
@@ -245,13 +261,13 @@ TEST_F(Session, ARefusedLoginIsShownOnceAndNothingElseGoesOutUntilOneIsAccepted)
     EXPECT_EQ(Sent(), (std::vector<std::string>{"Log:_trader/better22=" + id + " [6.50]"}));
     EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]");
     // Refused again: shown again, asked again.
-    port.incoming = {"Log:Invalid user ID or password"};
+    Arrive({"Log:Invalid user ID or password"});
     loop.Advance(olbem::kPumpMs);
     EXPECT_EQ(port.shown.size(), 2u);
     EXPECT_EQ(port.loginQuestions, 2);
     port.loginAnswer(true, {"trader", "secret1", false});
     Sent().clear();
-    port.incoming = {"SK:24680", "Log:OK"};
+    Arrive({"SK:24680", "Log:OK"});
     loop.Advance(olbem::kPumpMs);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
     for (int t = 0; t < 5020; t += 10)
@@ -452,6 +468,53 @@ TEST_F(Session, PumpMovesAtMostAHundredPerTick) {
     EXPECT_EQ(s->GetWaitingCount(), 0);
 }
 
+// An idle session wakes only for its watchdog: a tick that finds nothing stops the pump, the
+// link's notice starts it at once, and it keeps its period while messages come.
+TEST_F(Session, AQuietPumpSleepsUntilTheLinkWakesIt) {
+    port.connectedOnMake = true;
+    s->Connect(false);
+    loop.Advance(olbem::kPumpFirstMs); // the link is up
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_FALSE(s->IsPumpRunning());
+    Arrive({"SK:1", "Log:OK"});
+    loop.RunPending(); // the notice alone, no time passing
+    EXPECT_EQ(s->GetHandledCount(), 2);
+    EXPECT_TRUE(s->IsPumpRunning());
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_FALSE(s->IsPumpRunning());
+    EXPECT_EQ(loop.LiveTimers(), 1u); // the watchdog
+    // Nothing polls the list now: only a notice brings a message in.
+    port.incoming.push_back("Trace:quiet");
+    for (int i = 0; i < 5; ++i)
+        loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(s->GetHandledCount(), 2);
+    loop.PostMessage(s.get(), olbem::WmLinkWake);
+    loop.RunPending();
+    EXPECT_EQ(s->GetHandledCount(), 3);
+    // A burst is taken a hundred a tick, on the pump's period.
+    port.incoming.clear();
+    for (int i = 0; i < 150; ++i)
+        port.incoming.push_back("Trace:" + std::to_string(i));
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(s->GetHandledCount(), 103);
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(s->GetHandledCount(), 153);
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_FALSE(s->IsPumpRunning());
+    // The link going down is shown at once, and coming back asks for the feed again.
+    Sent().clear();
+    LinkUp(false);
+    loop.RunPending();
+    EXPECT_FALSE(s->GetIndicator());
+    EXPECT_EQ(port.indicator.back(), false);
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_FALSE(s->IsPumpRunning());
+    LinkUp(true);
+    loop.RunPending();
+    EXPECT_TRUE(s->GetIndicator());
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71"})); // server flags 7 from SK
+}
+
 TEST(IncomingHandOver, TakesAtMostTheAskedNumberInOrder) {
     struct Case {
         int queued, max, taken, left;
@@ -496,7 +559,7 @@ TEST_F(Session, SilenceSendsAHeartbeatThenTheFeedRequest) {
     // A message keeps the watchdog quiet.
     for (int t = 0; t < 4000; t += 10)
         loop.Advance(olbem::kPumpMs);
-    port.incoming.push_back("Trace:x");
+    Arrive({"Trace:x"});
     for (int t = 0; t < 4000; t += 10)
         loop.Advance(olbem::kPumpMs);
     EXPECT_EQ(Sent().size(), 5u);

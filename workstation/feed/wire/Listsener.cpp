@@ -156,6 +156,19 @@ void Listsener::Notify(LinkState state) {
     m_loop->PostMessage(m_owner, m_notifyMessage, state, 0);
 }
 
+void Listsener::PostWake() {
+    if (!m_loop || !m_owner || m_wakeMessage == 0)
+        return;
+    if (!platform::MessageTarget::IsAlive(m_owner))
+        return;
+    m_loop->PostMessage(m_owner, m_wakeMessage, 0, 0);
+}
+
+void Listsener::SetConnected(bool on) {
+    if (m_connected.exchange(on) != on)
+        PostWake();
+}
+
 bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
     std::vector<std::string> batch;
     std::string message;
@@ -167,11 +180,18 @@ bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
     auto deliver = [&] {
         if (batch.empty())
             return;
-        std::lock_guard guard(Lock());
-        for (auto& m : batch)
-            m_incoming->push_back(std::move(m));
+        bool wasEmpty;
+        {
+            std::lock_guard guard(Lock());
+            // Seen under the lock the owner drains with: a list it left empty always wakes it.
+            wasEmpty = m_incoming->empty();
+            for (auto& m : batch)
+                m_incoming->push_back(std::move(m));
+            backlog = m_incoming->size();
+        }
         batch.clear();
-        backlog = m_incoming->size();
+        if (wasEmpty)
+            PostWake();
     };
     int r = -1;
     // A peer that never stops sending must not keep Stop waiting.
@@ -219,7 +239,7 @@ void Listsener::Run(std::stop_token stop) {
     std::unique_ptr<WSock> sock;
     while (!stop.stop_requested()) {
         sock = std::make_unique<WSock>();
-        m_connected = false;
+        SetConnected(false);
         bool connected = false;
         while (!stop.stop_requested()) {
             SetStatus("Connecting");
@@ -260,14 +280,14 @@ void Listsener::Run(std::stop_token stop) {
             if (!m_loginLine.empty())
                 m_outgoing.push_front(m_loginLine);
         }
-        m_connected = true;
+        SetConnected(true);
         Notify(LinkConnected);
 
         while (!stop.stop_requested() && Serve(*sock, stop)) {
         }
         if (stop.stop_requested())
             break; // still connected: "_Bye:" goes out below
-        m_connected = false;
+        SetConnected(false);
         sock->Close();
         if (!Pause(stop, m_retryPause))
             break;
@@ -276,7 +296,7 @@ void Listsener::Run(std::stop_token stop) {
     if (sock && m_connected.load())
         sock->SendMessage(kByeMessage, {}, kByeWaitMs);
     sock.reset();
-    m_connected = false;
+    SetConnected(false);
     m_run = false;
     m_start = false;
 }
@@ -288,6 +308,7 @@ void StartLinkThread(Listsener& thread, const LinkConfig& config, std::deque<std
     thread.SetPort(config.port);
     thread.SetLoginLine(config.loginLine);
     thread.SetOwner(loop, owner, WmLinkState);
+    thread.SetWakeMessage(WmLinkWake);
     thread.SetRetryPause(std::chrono::milliseconds(config.retryPauseMs));
     thread.Start();
 }

@@ -32,6 +32,9 @@ enum LinkState : std::uintptr_t {
     LinkLost = 1,          // an established connection was lost; a reconnect follows
     LinkConnected = 100,
 };
+// Posted to the owner (wParam and lParam 0) when the incoming list turns non-empty and when
+// the connection comes or goes: an owner that has drained the list may sleep until then.
+inline constexpr std::uint32_t WmLinkWake = 1576;
 
 // Queued on the outgoing list: ends the connection without being sent; the thread reconnects.
 inline constexpr const char* kBreakMessage = "_Break_:";
@@ -61,6 +64,8 @@ public:
     // Where WmLinkState goes. Posted only when all three are set and the target is alive.
     void SetOwner(platform::EventLoop* loop, platform::MessageTarget* owner,
                   std::uint32_t notifyMessage);
+    // The wake-up notice (WmLinkWake) to the same owner; 0, the default, posts none.
+    void SetWakeMessage(std::uint32_t wakeMessage) { m_wakeMessage = wakeMessage; }
     void SetFailuresPerNotice(int count);
     // The pause after a failed connect and after a lost link (4 s by default).
     void SetRetryPause(std::chrono::milliseconds pause);
@@ -97,6 +102,8 @@ private:
     // Waits on the stop token; false when stopped.
     bool Pause(std::stop_token& stop, std::chrono::milliseconds ms);
     void Notify(LinkState state);
+    void PostWake();
+    void SetConnected(bool on);
     void Wake();
     // Blocks until the socket is readable or Wake was called.
     void WaitForWork(int socketFd);
@@ -122,6 +129,7 @@ private:
     platform::EventLoop* m_loop = nullptr;
     platform::MessageTarget* m_owner = nullptr;
     std::uint32_t m_notifyMessage = 0;
+    std::uint32_t m_wakeMessage = 0;
     int m_failuresPerNotice = 5;
     std::chrono::milliseconds m_retryPause{4000};
 
