@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
@@ -29,6 +30,7 @@ constexpr std::uint32_t CM_SETHREZ = 0x61E;
 constexpr std::uint32_t kShapesTimer = 1000;
 constexpr int kBarHeight = 16;
 constexpr int kMaxHRez = 255; // the archive keeps the resolution in 8 bits
+constexpr int kMaxFitRez = 40; // wider candles stop reading as a chart
 constexpr unsigned kVolumeIndicator = 13;
 constexpr int kCandle = 16;
 constexpr int kHistogram = 1;
@@ -206,6 +208,7 @@ void GraphView::OnSize(unsigned type, int cx, int cy) {
         Redisplay(type, cx, cy);
         if (type == 0)
             m_BotLine.SetBarRange(0, 0, m_PointCount, true);
+        ScheduleFit();
     }
 }
 
@@ -350,6 +353,47 @@ LRESULT GraphView::OnSetHrez(int hRez, const int* firstUnit) {
     return 0;
 }
 
+int GraphView::PlotWidth() const {
+    int yAxisWidth = 0, xAxisHeight = 0;
+    m_Price.GetMargins(yAxisWidth, xAxisHeight);
+    return std::max(m_Price.width() - yAxisWidth, 1);
+}
+
+bool GraphView::ShowsNewest() const {
+    const int hRez = std::max(m_HRez, 1);
+    const int last = -m_XShift / hRez + PlotWidth() / hRez;
+    return last + 1 >= m_FittedCount;
+}
+
+void GraphView::ScheduleFit() {
+    if (m_FitPending)
+        return;
+    m_FitPending = true;
+    // Once per burst of points: a reply of thousands of bars fits once.
+    QTimer::singleShot(0, this, [this] {
+        m_FitPending = false;
+        FitToPane();
+    });
+}
+
+void GraphView::FitToPane() {
+    const int count = std::max(m_PointCount, m_Price.GetSpan());
+    if (count <= 0 || !HasWindow(m_Price) || m_Price.width() <= 0)
+        return;
+    const bool follow = !m_Fitted || ShowsNewest();
+    m_FittedCount = count;
+    if (!follow)
+        return;
+    m_Fitted = true;
+    const int plot = PlotWidth();
+    int hRez = std::max(m_HRez, 1);
+    if (!m_UserZoomed && count * hRez < plot)
+        hRez = std::clamp(plot / count, hRez, std::max(kMaxFitRez, hRez));
+    m_PointCount = count;
+    const int first = std::max(0, count - plot / hRez);
+    OnSetHrez(hRez, &first);
+}
+
 void GraphView::AddPoint() {
     int yAxisWidth = 0, xAxisHeight = 0;
     m_Price.GetMargins(yAxisWidth, xAxisHeight);
@@ -385,6 +429,7 @@ int GraphView::ShowPGraph(plintar::PGraph* series) {
         series->SetGid(NewGraphID());
     const bool intraday = series->GetTimeUnit() < plintar::UnitDays;
     const platform::OleDate start(1899, 12, 30, 11, 20, 0);
+    m_Fitted = false; // a new series is fitted afresh
     if (m_Price.GetMainGGraph()) {
         m_Price.SetMainPGraph(series);
         m_Volume.SetMainPGraph(MakeVolume(series));
@@ -402,6 +447,7 @@ int GraphView::ShowPGraph(plintar::PGraph* series) {
         LayOut();
         m_PointCount = std::max(m_PointCount, series->GetSize());
     }
+    ScheduleFit();
     return 1;
 }
 
@@ -613,6 +659,7 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             const int p = -(m_XShift / m_HRez);
             if (m_XShift < 0 && p < m_PointCount)
                 OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(p));
+            ScheduleFit();
         }
         AfterNewPoint(0, lParam);
         return 0;

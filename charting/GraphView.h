@@ -270,6 +270,15 @@ public:
     XInd* OnNewInd();
     void OnXWndClose(XWnd* pane);
     platform::gui::LRESULT OnSetHrez(int hRez, const int* firstUnit);
+    // Widens the bars until they fill the price pane (never past a readable width) and puts
+    // the newest at the right edge, while the view shows the newest and the user chose no
+    // resolution of his own.
+    void FitToPane();
+    // The price pane's width for bars, right of its price axis.
+    int PlotWidth() const;
+    // Did the last fit leave the newest bar in sight?
+    bool ShowsNewest() const;
+    bool UserZoomed() const { return m_UserZoomed; }
 
     const std::list<XInd*>& Inds() const { return m_Inds; }
     const std::vector<GAxis*>& Axes() const { return m_Axes; }
@@ -325,6 +334,11 @@ protected:
     std::unique_ptr<plintar::PGraph> m_ExcelGraph; // made by From Excel; no pane shows it
     int m_RegSlot = -1;
     int m_ShapesPending = 0;
+    void ScheduleFit();
+    bool m_FitPending = false;
+    bool m_Fitted = false;
+    bool m_UserZoomed = false;
+    int m_FittedCount = 0;
 
 private:
     static int OnSourceEvent(long a, unsigned long event, void* context, void* sender, void* item,

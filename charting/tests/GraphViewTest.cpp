@@ -279,6 +279,93 @@ TEST_F(ChartView, ScrollingKeepsPixelsAndUnitsApart) {
     EXPECT_EQ(view->m_HRez, 255);
 }
 
+// The columns of the price pane's plot that carry the candles' colour.
+static std::pair<int, int> CandleColumns(GraphView& view) {
+    const QImage image = GrabWindow(&view);
+    GGraph* g = view.m_Price.GetMainGGraph();
+    const COLORREF colour = g ? g->GetColor() : 0;
+    const QRect pane = view.m_Price.geometry();
+    int yAxis = 0, xAxis = 0;
+    view.m_Price.GetMargins(yAxis, xAxis);
+    int first = -1, last = -1;
+    for (int x = pane.x() + yAxis + 1; x < pane.x() + pane.width(); ++x)
+        for (int y = pane.y() + 2; y < pane.y() + pane.height() - xAxis; ++y)
+            if (PixelAt(image, x, y) == colour) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// A chart opens ready to read: few bars widen to fill the pane, many keep their width with the
+// newest at the right edge, at once for a series given to a sized view and again as points come.
+TEST_F(ChartView, BarsFillThePaneWithTheNewestAtTheRight) {
+    const struct {
+        const char* what;
+        int bars, hRez, wantHRez;
+    } cases[] = {
+        {"twenty days widen", 20, 5, 40},
+        {"five days stop at the widest", 5, 5, 40},
+        {"sixty days widen", 60, 5, 10},
+        {"two thousand days keep their width, scrolled to the end", 2000, 5, 5},
+        {"a chosen width is kept", 200, 7, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = MakeView(700, 500);
+        view->SetHRez(c.hRez);
+        std::vector<Bar> bars;
+        for (int i = 0; i < c.bars; ++i)
+            bars.push_back({10.0 + i % 7, 12.0 + i % 7, 9.0 + i % 5, 11.0 + i % 6, 100.0 + i});
+        view->ShowPGraph(DailyBars(bars));
+        PumpPending();
+        const int plot = view->PlotWidth();
+        const int span = view->m_Price.GetSpan();
+        EXPECT_EQ(view->m_HRez, std::min(c.wantHRez, std::max(c.hRez, plot / span)));
+        EXPECT_EQ(view->GetBotLine().ScrollBar()->maximum(), span);
+        const auto [first, last] = CandleColumns(*view);
+        const QRect pane = view->m_Price.geometry();
+        const int right = pane.x() + pane.width();
+        if (view->m_HRez == 40) {
+            EXPECT_GE(last - first, (span - 1) * 40 - 2);
+            continue;
+        }
+        EXPECT_GE(last, right - 2 * view->m_HRez) << "the newest bar at the right edge";
+        if (span * view->m_HRez >= plot)
+            EXPECT_LE(first, right - plot + 2 * view->m_HRez) << "bars from the left edge";
+        else
+            EXPECT_GE(last - first, plot * 8 / 10);
+        EXPECT_TRUE(view->ShowsNewest());
+    }
+}
+
+// Points that come while the newest is in sight move the view along; scrolled back, it stays.
+TEST_F(ChartView, NewPointsMoveTheViewAlongOnlyWhenItShowsTheNewest) {
+    auto view = MakeView(700, 500);
+    view->SetHRez(5);
+    std::vector<Bar> bars(400, Bar{10, 12, 9, 11, 100});
+    plintar::PGraph* series = DailyBars(bars);
+    view->ShowPGraph(series);
+    PumpPending();
+    const int shift = view->m_XShift;
+    platform::OleDate day;
+    series->GetLastDate(day);
+    day = day + platform::OleDateSpan(1.0);
+    for (int i = 0; i < 10; ++i, day = day + platform::OleDateSpan(1.0))
+        series->AddPoint(11, day, 100, 10, 12, 9, 0);
+    PumpPending();
+    EXPECT_LT(view->m_XShift, shift);
+    EXPECT_TRUE(view->ShowsNewest());
+    view->OnHScroll(SB_THUMBTRACK, 10);
+    const int back = view->m_XShift;
+    series->AddPoint(11, day, 100, 10, 12, 9, 0);
+    PumpPending();
+    EXPECT_EQ(view->m_XShift, back);
+    EXPECT_FALSE(view->ShowsNewest());
+}
+
 TEST_F(ChartView, PicturesInBothDirections) {
     std::filesystem::create_directories("charting-png");
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {

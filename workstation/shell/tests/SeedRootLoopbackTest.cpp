@@ -114,6 +114,24 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceChartsTheFirstSymbolDaily) {
     EXPECT_EQ(chart->m_Volume.GraphCount(), 1);
     ASSERT_NE(chart->m_Volume.GetMainPGraph(), nullptr);
     EXPECT_TRUE(Pump([&] { return chart->m_Volume.GetMainPGraph()->GetSize() > 0; }));
+    // Ready to read: the candles across the price pane, the newest at its right edge.
+    ASSERT_TRUE(Pump([&] { return chart->ShowsNewest() && chart->m_PointCount == chart->m_Price.GetSpan(); }));
+    platform::gui::PumpPending();
+    const QImage image = platform::gui::GrabWindow(&chart->m_Price);
+    const platform::gui::COLORREF candle = chart->m_Price.GetMainGGraph()->GetColor();
+    int yAxis = 0, xAxis = 0;
+    chart->m_Price.GetMargins(yAxis, xAxis);
+    int first = -1, last = -1;
+    for (int x = yAxis + 1; x < image.width(); ++x)
+        for (int y = 2; y < image.height() - xAxis; ++y)
+            if (platform::gui::PixelAt(image, x, y) == candle) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    const int plot = image.width() - yAxis;
+    EXPECT_GE(last - first, plot * 8 / 10) << first << ".." << last << " of " << plot;
+    EXPECT_GE(last, image.width() - 2 * chart->m_HRez);
     Shot("seed-root-chart.png");
 }
 
