@@ -287,6 +287,7 @@ void GraphView::OnXWndClose(XWnd* pane) {
 
 void GraphView::SetHRez(int hRez) {
     m_HRez = std::clamp(hRez, 1, kMaxHRez);
+    m_BaseHRez = m_HRez;
     ApplyHRez();
 }
 
@@ -386,12 +387,21 @@ void GraphView::FitToPane() {
         return;
     m_Fitted = true;
     const int plot = PlotWidth();
-    int hRez = std::max(m_HRez, 1);
-    if (!m_UserZoomed && count * hRez < plot)
-        hRez = std::clamp(plot / count, hRez, std::max(kMaxFitRez, hRez));
+    // Widened from the resolution the chart was given, afresh for each count: the first
+    // points of a reply must not leave the bars wide.
+    // An intraday graph starts at the session's open, before its first bar: the bars fill
+    // the pane, the empty lead stays to the left.
+    const GGraph* main = m_Price.GetMainGGraph();
+    const int lead = main && main->HasStart() ? std::clamp(main->GetLag(), 0, count - 1) : 0;
+    const int bars = count - lead;
+    int hRez = m_UserZoomed ? m_HRez : m_BaseHRez;
+    if (!m_UserZoomed && bars * hRez < plot)
+        hRez = std::clamp(plot / bars, hRez, std::max(kMaxFitRez, hRez));
     m_PointCount = count;
     const int first = std::max(0, count - plot / hRez);
+    const int base = m_BaseHRez;
     OnSetHrez(hRez, &first);
+    m_BaseHRez = base;
 }
 
 void GraphView::AddPoint() {

@@ -338,6 +338,7 @@ protected:
     bool m_FitPending = false;
     bool m_Fitted = false;
     bool m_UserZoomed = false;
+    int m_BaseHRez = 1; // the resolution given, before any widening
     int m_FittedCount = 0;
 
 private:

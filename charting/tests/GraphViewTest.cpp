@@ -366,6 +366,30 @@ TEST_F(ChartView, NewPointsMoveTheViewAlongOnlyWhenItShowsTheNewest) {
     EXPECT_FALSE(view->ShowsNewest());
 }
 
+// The first points of a reply widen the bars; the rest narrow them again to the given width.
+TEST_F(ChartView, ABurstOfPointsIsFittedAsAWhole) {
+    auto view = MakeView(700, 500);
+    view->SetHRez(5);
+    plintar::PGraph* series = DailyBars({{10, 12, 9, 11, 100}, {10, 12, 9, 11, 100}});
+    view->ShowPGraph(series);
+    PumpPending();
+    EXPECT_EQ(view->m_HRez, 40);
+    platform::OleDate day;
+    series->GetLastDate(day);
+    for (int i = 0; i < 300; ++i) {
+        day = day + platform::OleDateSpan(1.0);
+        series->AddPoint(11, day, 100, 10, 12, 9, 0);
+    }
+    PumpPending();
+    EXPECT_EQ(view->m_HRez, 5);
+    EXPECT_TRUE(view->ShowsNewest());
+    // Zoomed by the user: his width stays.
+    view->OnZoomIn();
+    series->AddPoint(11, day + platform::OleDateSpan(1.0), 100, 10, 12, 9, 0);
+    PumpPending();
+    EXPECT_EQ(view->m_HRez, 6);
+}
+
 TEST_F(ChartView, PicturesInBothDirections) {
     std::filesystem::create_directories("charting-png");
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {

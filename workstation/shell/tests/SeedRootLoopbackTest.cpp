@@ -80,6 +80,36 @@ protected:
             Pump([&] { return m_port->Session().GetHandledCount() >= before + 2 * count; }));
         platform::gui::PumpPending();
     }
+    // The candles of the chart's price pane span at least 80 % of its plot, the newest at its
+    // right edge (pixel probes on a grab).
+    void ExpectFilled(GraphChartView* chart) {
+        ASSERT_TRUE(Pump([&] {
+            return chart->GetMainPGraph() && chart->GetMainPGraph()->GetSize() > 0 &&
+                   chart->ShowsNewest() && chart->m_PointCount == chart->m_Price.GetSpan();
+        }));
+        platform::gui::PumpPending();
+        const QImage image = platform::gui::GrabWindow(&chart->m_Price);
+        const platform::gui::COLORREF candle = chart->m_Price.GetMainGGraph()->GetColor();
+        int yAxis = 0, xAxis = 0;
+        chart->m_Price.GetMargins(yAxis, xAxis);
+        int first = -1, last = -1;
+        for (int x = yAxis + 1; x < image.width(); ++x)
+            for (int y = 2; y < image.height() - xAxis; ++y)
+                if (platform::gui::PixelAt(image, x, y) == candle) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        const int plot = image.width() - yAxis;
+        EXPECT_GE(last - first, plot * 8 / 10) << first << ".." << last << " of " << plot;
+        EXPECT_GE(last, image.width() - 2 * chart->m_HRez);
+    }
+    GraphChartView* NewestChart() {
+        TMultiDocTemplate* charts = m_docs->FindTemplateByDocName("TgrView");
+        if (!charts || charts->Documents().empty() || charts->Documents().back()->Views().empty())
+            return nullptr;
+        return dynamic_cast<GraphChartView*>(charts->Documents().back()->Views().front());
+    }
     void Shot(const char* name) {
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         platform::gui::PumpPending();
@@ -115,23 +145,7 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceChartsTheFirstSymbolDaily) {
     ASSERT_NE(chart->m_Volume.GetMainPGraph(), nullptr);
     EXPECT_TRUE(Pump([&] { return chart->m_Volume.GetMainPGraph()->GetSize() > 0; }));
     // Ready to read: the candles across the price pane, the newest at its right edge.
-    ASSERT_TRUE(Pump([&] { return chart->ShowsNewest() && chart->m_PointCount == chart->m_Price.GetSpan(); }));
-    platform::gui::PumpPending();
-    const QImage image = platform::gui::GrabWindow(&chart->m_Price);
-    const platform::gui::COLORREF candle = chart->m_Price.GetMainGGraph()->GetColor();
-    int yAxis = 0, xAxis = 0;
-    chart->m_Price.GetMargins(yAxis, xAxis);
-    int first = -1, last = -1;
-    for (int x = yAxis + 1; x < image.width(); ++x)
-        for (int y = 2; y < image.height() - xAxis; ++y)
-            if (platform::gui::PixelAt(image, x, y) == candle) {
-                first = first < 0 ? x : first;
-                last = x;
-                break;
-            }
-    const int plot = image.width() - yAxis;
-    EXPECT_GE(last - first, plot * 8 / 10) << first << ".." << last << " of " << plot;
-    EXPECT_GE(last, image.width() - 2 * chart->m_HRez);
+    ExpectFilled(chart);
     Shot("seed-root-chart.png");
 }
 
@@ -271,6 +285,54 @@ struct TradesServices : GridActionServices {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
+
+// The market watch's Graphs commands chart the selected row's symbol, daily and in minutes,
+// each filling its pane from the server's bars.
+TEST_F(SeedRootLoopback, GraphsCommandsOfAMarketWatchRowOpenFilledCharts) {
+    GridView* watch = ViewTitled("Market Watch|");
+    ASSERT_NE(watch, nullptr);
+    const struct {
+        std::uint32_t command;
+        int unit, count;
+        const char* asked;
+        bool fills;
+        const char* shot;
+    } cases[] = {
+        {32950, plintar::UnitDays, 1, "|EGS48031C016|51", true, "graphs-daily.png"},
+        {32944, 3, 5, "|**EGS48031C016|35", true, "graphs-5min.png"},
+        {32942, 3, 1, "|**EGS48031C016|31", true, "graphs-1min.png"},
+        {32946, 4, 1, "|**EGS48031C016|41", false, "graphs-60min.png"},
+    };
+    TMultiDocTemplate* charts = m_docs->FindTemplateByDocName("TgrView");
+    ASSERT_NE(charts, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const int before = charts->DocumentCount();
+        const std::size_t asked = Received("Graph?").size();
+        watch->List().SetItemState(2, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+        EXPECT_TRUE(watch->ExecuteCommand(c.command));
+        platform::gui::PumpPending();
+        ASSERT_EQ(charts->DocumentCount(), before + 1);
+        GraphChartView* chart = NewestChart();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(Pump([&] { return Received("Graph?").size() > asked; }));
+        EXPECT_NE(Received("Graph?").back().find(c.asked), std::string::npos)
+            << Received("Graph?").back();
+        EXPECT_EQ(chart->Unit(), c.unit);
+        EXPECT_EQ(chart->Count(), c.count);
+        if (c.fills) {
+            ExpectFilled(chart);
+        } else {
+            // A session of hour bars: all in sight at the widest bars.
+            ASSERT_TRUE(Pump([&] { return chart->GetMainPGraph()->GetSize() >= 6; }));
+            platform::gui::PumpPending();
+            EXPECT_EQ(chart->m_XShift, 0);
+            EXPECT_LE(chart->m_Price.GetSpan() * chart->m_HRez, chart->PlotWidth());
+            EXPECT_GE(chart->m_HRez, 20);
+        }
+        Shot(c.shot);
+    }
+}
 
 TEST_F(SeedRootLoopback, TheTradesActionOpensTheSeedsSymbolTradesLayout) {
     GridView* watch = ViewTitled("Market Watch|");
