@@ -69,6 +69,8 @@ enum ViewCommand : std::uint32_t {
     ID_XWND_COMPAREALL = 32888,
     ID_XWND_ANALYSE = 32890,
     ID_TOOL_FIB = 32926,
+    // The frame menu's indicator items: the pane's indicator ids, 2000 higher.
+    kFrameIndicatorOffset = 2000,
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_DIRECT = 57608,
     ID_FILE_PRINT_PREVIEW = 57609,

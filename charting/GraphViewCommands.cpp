@@ -102,6 +102,17 @@ void GraphView::AddToolCommands() {
     AddCommand(ID_ZOOM_RESET, [this] { OnZoomReset(); });
     AddUpdate(ID_ZOOM_RESET, [this](CmdUI& ui) { ui.Enable(m_HRez != 1); });
     AddCommand(ID_COLOR_RED, [this] { OnRed(); });
+    // The frame's indicator items work on the price pane's current (or main) graph. They sit
+    // 2000 above the pane's own ids, where the frame has commands of its own.
+    for (const std::uint32_t id : XWnd::IndicatorIds()) {
+        AddUpdate(id + kFrameIndicatorOffset,
+                  [this](CmdUI& ui) { ui.Enable(m_Price.GraphCount() > 0); });
+        AddCommand(id + kFrameIndicatorOffset, [this, id] {
+            if (!m_Price.GetCurrGraph())
+                m_Price.SetCurrGraph(m_Price.GetMainGGraph());
+            m_Price.RunIndicator(id);
+        });
+    }
 
     AddCommand(ID_PICK_COMPANY, [this] { ShowChartParams(); });
     AddCommand(ID_SELECT_STOCK, [this] { ShowChartParams(); });
@@ -253,7 +264,7 @@ Menu GraphView::ContextMenu() const {
     if (!view)
         return Menu();
     Menu menu = view->Clone();
-    if (Menu* windows = FindSubMenu(&menu, "Windows", 0))
+    if (Menu* windows = FindSubMenuHolding(&menu, ID_WINDOWS_INFO))
         windows->CheckMenuItem(ID_WINDOWS_INFO, m_Info.isVisible() ? MF_CHECKED : 0);
     return menu;
 }

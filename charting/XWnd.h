@@ -198,6 +198,8 @@ public:
     // nothing, without a current graph, for a command without an indicator or when the
     // dialog is cancelled.
     bool RunIndicator(std::uint32_t id);
+    // The indicator commands, in menu order.
+    static std::vector<std::uint32_t> IndicatorIds();
     // What Analyse shows for the pane's graphs, and the command that shows it.
     std::string AnalyseText() const;
     void OnViewXwndAnalyse();

@@ -75,6 +75,13 @@ XWnd::IndicatorCommands::IndicatorCommands(XWnd& pane) {
     pane.AddCommand(ID_XWND_ANALYSE, [&pane] { pane.OnViewXwndAnalyse(); });
 }
 
+std::vector<std::uint32_t> XWnd::IndicatorIds() {
+    std::vector<std::uint32_t> ids;
+    for (const IndicatorCommand& c : kIndicators)
+        ids.push_back(c.id);
+    return ids;
+}
+
 bool XWnd::RunIndicator(std::uint32_t id) {
     const IndicatorCommand* c = FindIndicator(id);
     if (!c || !EnsureCurrGraph())
