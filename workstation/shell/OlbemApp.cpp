@@ -11,6 +11,7 @@
 
 #include "charting/DBsMan.h"
 #include "charting/GraphView.h"
+#include "charting/ResSwitch.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
@@ -371,6 +372,9 @@ bool COlbemApp::ApplyArabicStart() {
 int COlbemApp::SwitchLanguage() {
     m_english = m_english ? 0 : 1;
     SwitchResourceLanguage(m_english == 0);
+    // The chart library keeps its own pair of sets; without its Arabic file it stays English.
+    static const bool chartArabic = vantrel::LoadLanguageResources();
+    vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? 0 : 1);
     if (m_hooks.languageButton)
         m_hooks.languageButton();
     return IsArabic() ? 1 : 0;
