@@ -179,6 +179,13 @@ public:
     // ---- series the view builds itself ----
     // A series from a delimited file or text read by the source (which takes the file); the
     // first one also feeds the volume pane, a later one overlays the main graph.
+    // Pasted or read text: its columns mapped from its header line (date, time, open, high,
+    // low, close, volume, in English or Arabic) or, without one, by the usual order
+    // (date, open, high, low, close, volume). The text to read, its header first; nothing
+    // when no date and price column maps.
+    static std::optional<std::string> MapTextColumns(plintar::Source& source, std::string text);
+    // Charts the text as Paste does; false, after saying so, when nothing maps.
+    bool DrawText(std::string text, const std::string& name, const std::string& title);
     int DrawFile(plintar::Source* source, plintar::SourceFile* file, const std::string& name,
                  const std::string& title);
     // The best bid or ask of a stock as a level; its source waits for a database.

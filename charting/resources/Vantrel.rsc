@@ -3,6 +3,7 @@
 LANGUAGE english
 
 STRINGTABLE
+3200 "The text has no date and close columns to chart."
 32824 "Zoom in\nZoom In"
 32825 "Zoom out\nZoom Out"
 32826 "Reset the zoom\nZoom Reset"
