@@ -10,10 +10,21 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
+#include <QTimer>
+
+#include <QApplication>
+
 #include "platform/core/PathMap.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/TestSupport.h"
 #include "charting/DBsMan.h"
+#include "platform/gui/Messages.h"
+#include "charting/GraphView.h"
+#include "charting/GShape.h"
+#include "charting/MenuTrack.h"
 #include "recordsets/database/XDb.h"
 #include "series/PGraph.h"
 #include "series/TradeDate.h"
@@ -331,6 +342,84 @@ TEST_F(SeedRootLoopback, GraphsCommandsOfAMarketWatchRowOpenFilledCharts) {
             EXPECT_GE(chart->m_HRez, 20);
         }
         Shot(c.shot);
+    }
+}
+
+// On a chart opened from the market watch, in both languages: an RSI pane from the price
+// pane's right-click menu (its captions in the language, the item found by id) and a trend
+// line drawn with the drawing tool; time runs left to right in Arabic too.
+TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool) {
+    GridView* watch = ViewTitled("Market Watch|");
+    ASSERT_NE(watch, nullptr);
+    struct Restore {
+        COlbemApp& app;
+        QWidget& frame;
+        bool arabic = false;
+        ~Restore() {
+            vantrel::SetMenuTracker({});
+            if (arabic) {
+                app.SwitchLanguage();
+                frame.setLayoutDirection(Qt::LeftToRight);
+            }
+        }
+    } restore{*m_app, *m_frame};
+    for (const bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic);
+        if (arabic) {
+            m_app->SwitchLanguage();
+            m_frame->setLayoutDirection(Qt::RightToLeft);
+            restore.arabic = true;
+        }
+        watch->List().SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+        ASSERT_TRUE(watch->ExecuteCommand(32950));
+        platform::gui::PumpPending();
+        GraphChartView* chart = NewestChart();
+        ASSERT_NE(chart, nullptr);
+        ExpectFilled(chart);
+        // The right click: the pane's menu, the RSI item chosen, its dialog answered.
+        std::string firstCaption;
+        bool offered = false;
+        vantrel::SetMenuTracker([&](const platform::gui::Menu& menu, QPoint, QWidget*) {
+            firstCaption = menu.GetMenuItemCount() ? menu.ItemAt(0)->text : "";
+            offered = menu.GetMenuState(32782, 0) != 0xFFFFFFFFu;
+            QTimer::singleShot(0, [] {
+                if (auto* d = dynamic_cast<platform::gui::Dialog*>(QApplication::activeModalWidget())) {
+                    d->SetDlgItemText(3047, "7"); // a period the twenty bars can give
+                    d->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK);
+                }
+            });
+            return std::uint32_t(32782);
+        });
+        const QPoint inPane(chart->m_Price.width() / 2, chart->m_Price.height() / 2);
+        const QPoint screen = chart->m_Price.mapToGlobal(inPane);
+        chart->m_Price.SendMessage(vantrel::WM_CONTEXTMENU, 0,
+                                   platform::gui::MakePointParam(screen.x(), screen.y()));
+        platform::gui::PumpPending();
+        EXPECT_TRUE(offered);
+        const bool arabicCaption = firstCaption.find('\xD8') != std::string::npos;
+        EXPECT_EQ(arabicCaption, arabic) << firstCaption;
+        ASSERT_EQ(chart->Inds().size(), 1u);
+        EXPECT_NE(chart->Inds().front()->GetTitle().find("RSI"), std::string::npos);
+        EXPECT_GT(chart->Inds().front()->GetMainPGraph()->GetSize(), 0);
+        // The trend line tool, then a drag over the price pane.
+        ASSERT_TRUE(chart->ExecuteCommand(vantrel::ID_TOOL_TREND));
+        vantrel::XWnd& price = chart->m_Price;
+        const QPoint from(price.width() / 4, price.height() / 3), to(price.width() * 3 / 4, price.height() / 2);
+        QTest::mousePress(&price, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&price, (from + to) / 2);
+        QTest::mouseMove(&price, to);
+        QTest::mouseRelease(&price, Qt::LeftButton, {}, to);
+        platform::gui::PumpPending();
+        ASSERT_EQ(price.Shapes().size(), 1u);
+        EXPECT_EQ(price.Shapes()[0]->GetKind(), vantrel::GShape::Line);
+        // Time left to right: the first bar's date lies left of the last one's.
+        plintar::PGraph* series = chart->GetMainPGraph();
+        platform::OleDate last;
+        series->GetLastDate(last);
+        int y = 0;
+        EXPECT_LT(price.ValueToPosition(series->GetFirstDate(), series->GetClose(0), y),
+                  price.ValueToPosition(last, series->GetClose(series->GetSize() - 1), y));
+        Shot(arabic ? "chart-tools-ar.png" : "chart-tools-en.png");
     }
 }
 
