@@ -15,11 +15,13 @@
 #include <QTimer>
 
 #include <QApplication>
+#include <QComboBox>
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/TestSupport.h"
+#include "charting/Company.h"
 #include "charting/DBsMan.h"
 #include "platform/gui/Messages.h"
 #include "charting/GraphView.h"
@@ -421,6 +423,29 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
                   price.ValueToPosition(last, series->GetClose(series->GetSize() - 1), y));
         Shot(arabic ? "chart-tools-ar.png" : "chart-tools-en.png");
     }
+}
+
+// Chart Params on a fresh data root: the chart's dialog lists the default databases.
+TEST_F(SeedRootLoopback, ChartParamsListsTheDefaultDatabases) {
+    auto* chart = dynamic_cast<GraphChartView*>(
+        m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 5, 1, nullptr));
+    ASSERT_NE(chart, nullptr);
+    vantrel::DBsMan* man = m_app->ChartDatabases();
+    ASSERT_NE(man, nullptr);
+    ASSERT_FALSE(man->Dbs().empty());
+    chart->ShowChartParams();
+    auto* combo = qobject_cast<QComboBox*>(
+        chart->GetChartParams().GetDlgItem(vantrel::Company::kDatabase));
+    ASSERT_NE(combo, nullptr);
+    std::vector<std::string> listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed.push_back(combo->itemText(i).toStdString());
+    std::vector<std::string> defined;
+    for (const auto& def : man->Dbs())
+        defined.push_back(def->m_Name);
+    EXPECT_EQ(listed, defined);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Local"), listed.end());
+    chart->GetChartParams().hide();
 }
 
 TEST_F(SeedRootLoopback, TheTradesActionOpensTheSeedsSymbolTradesLayout) {
