@@ -30,7 +30,9 @@ constexpr std::uint32_t CM_SETHREZ = 0x61E;
 constexpr std::uint32_t kShapesTimer = 1000;
 constexpr int kBarHeight = 16;
 constexpr int kMaxHRez = 255; // the archive keeps the resolution in 8 bits
-constexpr int kMaxFitRez = 40; // wider candles stop reading as a chart
+constexpr int kMaxFitRez = 40;
+constexpr int kCloseTitle = 3201;
+constexpr int kVolumeTitle = 3202; // wider candles stop reading as a chart
 constexpr unsigned kVolumeIndicator = 13;
 constexpr int kCandle = 16;
 constexpr int kHistogram = 1;
@@ -68,8 +70,13 @@ Window* MainWindow() {
 
 GraphView::GraphView(QWidget* parent)
     : View(parent), m_Info(nullptr), m_BotLine(nullptr), m_ChartParams(this) {
-    m_Price.m_Title = "Close";
-    m_Volume.m_Title = "Volume";
+    {
+        // The panes' titles in the library's language.
+        ResSwitch rs;
+        rs.Switch();
+        m_Price.m_Title = Resources::LoadStringOr(kCloseTitle, "Close");
+        m_Volume.m_Title = Resources::LoadStringOr(kVolumeTitle, "Volume");
+    }
     AddCommand(ID_GRAPH_SHOW, [] {}); // the panes' Show: kept, does nothing
     AddCommand(ID_FILE_LOADTEMPLATE, [this] { OnFileLoadtemplate(); });
     AddCommand(ID_FILE_SAVETEMPLATE, [this] { OnFileSavetemplate(); });

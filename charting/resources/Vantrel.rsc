@@ -3,6 +3,8 @@
 LANGUAGE english
 
 STRINGTABLE
+3201 "Close"
+3202 "Volume"
 3200 "The text has no date and close columns to chart."
 32824 "Zoom in\nZoom In"
 32825 "Zoom out\nZoom Out"

@@ -108,6 +108,16 @@ TEST_F(LibraryLanguage, TheArabicSetHoldsEveryMenuDialogAndStringUnderTheSameIds
     }
 }
 
+// A chart made in Arabic titles its panes in Arabic; in English, as before.
+TEST_F(LibraryLanguage, PaneTitlesFollowTheLanguage) {
+    for (int lang : {1, 0}) {
+        ResSwitch::SetLang(lang);
+        GraphView view;
+        EXPECT_EQ(view.m_Price.m_Title, lang ? "Close" : "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82");
+        EXPECT_EQ(view.m_Volume.m_Title, lang ? "Volume" : "\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85");
+    }
+}
+
 // In Arabic the panes' menus come from the Arabic set and are still found: by id.
 TEST_F(LibraryLanguage, PaneAndAxisMenusFollowTheLanguage) {
     GraphView view;

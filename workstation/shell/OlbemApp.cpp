@@ -62,6 +62,8 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
     : m_programFolder(programFolder.empty() ? RunningProgramFolder() : std::move(programFolder)),
       m_rawCommandLine(std::move(commandLine)), m_version(QEB_VERSION_NUMBER),
       m_listColors(DefaultListColors()), m_customColors(DefaultCustomColors()) {
+    // The program starts in English, and the chart library with it.
+    vantrel::ResSwitch::SetLang(1);
     std::string zone = "*";
     m_settings.GetSetting("TimeZone", zone);
     m_timeZoneOffset = TimeZoneOffsetNow(zone);
