@@ -3,6 +3,14 @@
 LANGUAGE english
 
 STRINGTABLE
+32830 "Select and move drawings\nPointer"
+32829 "Follow the cursor across the panes\nCross Hair"
+32831 "Draw a trend line\nTrend Line"
+32832 "Draw a vertical line\nVertical Line"
+32833 "Draw a horizontal line\nHorizontal Line"
+32926 "Draw Fibonacci levels\nFibonacci"
+32886 "Write a text on the chart\nText"
+32880 "Zoom to a rectangle\nZoom"
 3201 "Close"
 3202 "Volume"
 3200 "The text has no date and close columns to chart."
@@ -86,6 +94,15 @@ BUTTON 32825
 BUTTON 32826
 SEPARATOR
 BUTTON 32827
+SEPARATOR
+BUTTON 32830
+BUTTON 32829
+BUTTON 32831
+BUTTON 32832
+BUTTON 32833
+BUTTON 32926
+BUTTON 32886
+BUTTON 32880
 END
 
 # Cursors: the hot spot, then the 16 rows of a 16 x 16 mask ('#' black, '.' white, ' ' clear).

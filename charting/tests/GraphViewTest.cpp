@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <map>
+#include <QAction>
+#include <QToolBar>
 
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
@@ -388,6 +391,35 @@ TEST_F(ChartView, ABurstOfPointsIsFittedAsAWhole) {
     series->AddPoint(11, day + platform::OleDateSpan(1.0), 100, 10, 12, 9, 0);
     PumpPending();
     EXPECT_EQ(view->m_HRez, 6);
+}
+
+// The chart's own bar carries the drawing tools beside the zoom, each with its tip and a
+// picture; a button picks the view's tool.
+TEST_F(ChartView, TheBottomBarCarriesTheDrawingToolsWithTips) {
+    auto view = MakeView(900, 400);
+    QToolBar* bar = view->GetBotLine().ToolBar();
+    ASSERT_NE(bar, nullptr);
+    std::map<std::uint32_t, QAction*> buttons;
+    for (QAction* a : bar->actions())
+        if (a->property("qebCommandId").isValid())
+            buttons[a->property("qebCommandId").toUInt()] = a;
+    for (std::uint32_t id : {32830u, 32829u, 32831u, 32832u, 32833u, 32926u, 32886u, 32880u}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(buttons.count(id));
+        EXPECT_FALSE(buttons[id]->toolTip().isEmpty());
+        EXPECT_FALSE(buttons[id]->icon().isNull());
+    }
+    EXPECT_EQ(buttons[32831]->toolTip().toStdString(), "Trend Line");
+    buttons[32831]->trigger();
+    EXPECT_EQ(view->m_ToolId, 32831);
+    buttons[32926]->trigger();
+    EXPECT_EQ(view->m_ToolId, 32926);
+    buttons[32830]->trigger();
+    EXPECT_EQ(view->m_ToolId, 0);
+    buttons[32829]->trigger();
+    EXPECT_EQ(view->m_CrossHair, 1);
+    // The scroll bar keeps most of the width.
+    EXPECT_GT(view->GetBotLine().ScrollBar()->width(), 900 / 2);
 }
 
 TEST_F(ChartView, PicturesInBothDirections) {
