@@ -15,6 +15,7 @@
 #include "charting/ChartMessages.h"
 #include "charting/GShape.h"
 #include "charting/GraphClip.h"
+#include "charting/GPropertySheet.h"
 #include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
 #include "platform/gui/Clipboard.h"
@@ -1211,6 +1212,18 @@ void XWnd::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     Window::mouseMoveEvent(e);
+}
+
+void XWnd::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && NcHitTest(e->position().toPoint()) == HTCAPTION) {
+        e->accept();
+        ResSwitch rs;
+        rs.Switch();
+        GPropertySheet sheet("XWnd Properties", this);
+        sheet.DoModal();
+        return;
+    }
+    Window::mouseDoubleClickEvent(e);
 }
 
 void XWnd::mousePressEvent(QMouseEvent* e) {

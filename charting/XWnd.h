@@ -268,6 +268,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // A double click on the pane's title strip shows the pane's properties.
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void OnTimer(std::uint32_t id) override;
 
     PaneKind m_Kind = PaneKind::Price;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <map>
 #include <QAction>
 #include <QToolBar>
@@ -14,6 +17,7 @@
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
+#include "charting/GPropertySheet.h"
 #include "charting/ResSwitch.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/gui/TestSupport.h"
@@ -420,6 +424,28 @@ TEST_F(ChartView, TheBottomBarCarriesTheDrawingToolsWithTips) {
     EXPECT_EQ(view->m_CrossHair, 1);
     // The scroll bar keeps most of the width.
     EXPECT_GT(view->GetBotLine().ScrollBar()->width(), 900 / 2);
+}
+
+// A double click on a pane's title strip shows the pane's properties; in its plot it does not.
+TEST_F(ChartView, ADoubleClickOnAPanesTitleShowsItsProperties) {
+    auto view = MakeView(700, 500);
+    view->ShowPGraph(DailyBars({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
+    PumpPending();
+    for (const bool onTitle : {true, false}) {
+        SCOPED_TRACE(onTitle);
+        std::string title;
+        QTimer::singleShot(0, [&] {
+            if (auto* sheet = qobject_cast<GPropertySheet*>(QApplication::activeModalWidget())) {
+                title = sheet->windowTitle().toStdString();
+                sheet->PressButton(IDCANCEL);
+            }
+        });
+        const QPoint at = onTitle ? QPoint(view->m_Price.width() / 3, 8)
+                                  : QPoint(view->m_Price.width() / 3, view->m_Price.height() / 2);
+        QTest::mouseDClick(&view->m_Price, Qt::LeftButton, {}, at);
+        PumpPending();
+        EXPECT_EQ(title, onTitle ? "XWnd Properties" : "");
+    }
 }
 
 TEST_F(ChartView, PicturesInBothDirections) {
