@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -346,6 +347,23 @@ TEST_F(ChartView, BarsFillThePaneWithTheNewestAtTheRight) {
             EXPECT_GE(last - first, plot * 8 / 10);
         EXPECT_TRUE(view->ShowsNewest());
     }
+}
+
+// The price axis fits the bars in sight, not the whole series.
+TEST_F(ChartView, ThePriceAxisFitsTheBarsInSight) {
+    auto view = MakeView(700, 500);
+    view->SetHRez(5);
+    std::vector<Bar> bars;
+    for (int i = 0; i < 1000; ++i)
+        bars.push_back(i < 500 ? Bar{100, 110, 90, 100, 10} : Bar{10, 12, 9, 11, 10});
+    view->ShowPGraph(DailyBars(bars));
+    PumpPending();
+    ASSERT_TRUE(view->ShowsNewest());
+    GAxis* y = view->m_Price.GetYAxis();
+    ASSERT_NE(y, nullptr);
+    const double p = std::pow(10.0, view->m_Price.GetMainGGraph()->GetExponent());
+    EXPECT_LT(y->GetMaxVal() * p, 20.0);
+    EXPECT_GT(y->GetMinVal() * p, 5.0);
 }
 
 // Points that come while the newest is in sight move the view along; scrolled back, it stays.
