@@ -406,6 +406,13 @@ void GraphView::FitToPane() {
         hRez = std::clamp(plot / bars, hRez, std::max(kMaxFitRez, hRez));
     m_PointCount = count;
     const int first = std::max(0, count - plot / hRez);
+    if (hRez == m_HRez) {
+        // Only scrolled along: the panes keep their resolution (and their indicators).
+        m_BotLine.SetBarRange(0, 0, m_PointCount, true);
+        if (-m_XShift != first * hRez)
+            OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(first));
+        return;
+    }
     const int base = m_BaseHRez;
     OnSetHrez(hRez, &first);
     m_BaseHRez = base;
