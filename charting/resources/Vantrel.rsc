@@ -3,6 +3,23 @@
 LANGUAGE english
 
 STRINGTABLE
+3220 "Simple Moving Average"
+3221 "Exponential Moving Average"
+3222 "Bollinger Bands"
+3223 "Rate of Change"
+3224 "Relative Strength Index"
+3225 "Money flow Index"
+3226 "Moving Average Convergence-Divergence"
+3227 "%k Stochastic"
+3228 "Diff. Moving Average"
+3229 "Diff. Exp. Moving Average"
+3210 "Period"
+3211 "Factor"
+3212 "StdDev."
+3213 "Smooth"
+3214 "Period 1"
+3215 "Period 2"
+3216 "%s Parameters"
 32830 "Select and move drawings\nPointer"
 32829 "Follow the cursor across the panes\nCross Hair"
 32831 "Draw a trend line\nTrend Line"

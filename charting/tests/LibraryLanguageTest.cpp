@@ -6,6 +6,10 @@
 #include <set>
 #include <string>
 
+#include <QApplication>
+#include <QTimer>
+
+#include "charting/ChartDialogs.h"
 #include "charting/GAxis.h"
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
@@ -115,6 +119,37 @@ TEST_F(LibraryLanguage, PaneTitlesFollowTheLanguage) {
         GraphView view;
         EXPECT_EQ(view.m_Price.m_Title, lang ? "Close" : "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82");
         EXPECT_EQ(view.m_Volume.m_Title, lang ? "Volume" : "\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85");
+    }
+}
+
+// The indicator's parameters dialog speaks the library's language.
+TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
+    GraphView view;
+    ASSERT_TRUE(view.Create(nullptr, QRect(0, 0, 600, 400), 1));
+    view.OnInitialUpdate();
+    std::vector<Bar> bars(60, Bar{10, 12, 9, 11, 100});
+    view.ShowPGraph(DailyBars(bars));
+    PumpPending();
+    view.m_Price.SetCurrGraph(view.m_Price.GetMainGGraph());
+    for (int lang : {1, 0}) {
+        SCOPED_TRACE(lang);
+        ResSwitch::SetLang(lang);
+        std::string title, label;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = dynamic_cast<FuncParams*>(QApplication::activeModalWidget())) {
+                title = d->windowTitle().toStdString();
+                label = d->GetDlgItemText(3155);
+                d->SendMessage(WM_COMMAND, IDCANCEL);
+            }
+        });
+        EXPECT_FALSE(view.m_Price.RunIndicator(32782));
+        if (lang) {
+            EXPECT_EQ(title, "Relative Strength Index Parameters");
+            EXPECT_EQ(label, "Period");
+        } else {
+            EXPECT_EQ(title.rfind("\xD9\x85\xD8\xB9\xD8\xA7\xD9\x85\xD9\x84\xD8\xA7\xD8\xAA ", 0), 0u) << title;
+            EXPECT_TRUE(HasArabic(label)) << label;
+        }
     }
 }
 
