@@ -1,5 +1,7 @@
 #include "charting/BotLine.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QPainter>
 #include <QScrollBar>
@@ -17,28 +19,58 @@ using namespace platform::gui;
 
 namespace {
 
-// The zoom buttons' pictures, drawn here: blank, plus, minus, reset, select.
-QImage ZoomStrip(int w, int h, int count) {
-    QImage strip(w * count, h, QImage::Format_ARGB32);
+// The buttons' pictures, drawn here, one cell per button (separators take none).
+QImage ButtonStrip(int w, int h, const std::vector<std::uint32_t>& ids) {
+    const int count = static_cast<int>(ids.size());
+    QImage strip(w * std::max(count, 1), h, QImage::Format_ARGB32);
     strip.fill(QColor(192, 192, 192)); // the top-left colour is the transparent one
     QPainter p(&strip);
     p.setPen(Qt::black);
     const int cy = h / 2, cx = w / 2;
     for (int i = 0; i < count; ++i) {
         const int x0 = i * w;
-        switch (i) {
-        case 1: // zoom in
+        switch (ids[std::size_t(i)]) {
+        case 32824: // zoom in
             p.drawLine(x0 + 1, cy, x0 + w - 2, cy);
             p.drawLine(x0 + cx, 1, x0 + cx, h - 2);
             break;
-        case 2: // zoom out
+        case 32825: // zoom out
             p.drawLine(x0 + 1, cy, x0 + w - 2, cy);
             break;
-        case 3: // reset
+        case 32826: // reset
             p.drawRect(x0 + 1, 1, w - 3, h - 3);
             break;
-        case 4: // select stock
+        case 32827: // select stock
+        case 32831: // trend line
             p.drawLine(x0 + 1, h - 2, x0 + w - 2, 1);
+            break;
+        case 32830: // pointer
+            p.drawLine(x0 + 1, 1, x0 + 1, h - 2);
+            p.drawLine(x0 + 1, 1, x0 + w - 2, h - 2);
+            p.drawLine(x0 + 1, h - 2, x0 + cx, cy + 1);
+            break;
+        case 32829: // crosshair
+            p.drawLine(x0, cy, x0 + w - 1, cy);
+            p.drawLine(x0 + cx, 0, x0 + cx, h - 1);
+            p.drawEllipse(QPoint(x0 + cx, cy), 2, 2);
+            break;
+        case 32832: // vertical line
+            p.drawLine(x0 + cx, 0, x0 + cx, h - 1);
+            break;
+        case 32833: // horizontal line
+            p.drawLine(x0, cy, x0 + w - 1, cy);
+            break;
+        case 32926: // Fibonacci levels
+            for (int y : {1, cy - 1, cy + 1, h - 2})
+                p.drawLine(x0 + 1, y, x0 + w - 2, y);
+            break;
+        case 32886: // text
+            p.drawLine(x0 + 1, 1, x0 + w - 2, 1);
+            p.drawLine(x0 + cx, 1, x0 + cx, h - 2);
+            break;
+        case 32880: // zoom to a rectangle
+            p.drawRect(x0 + 1, 1, w - 4, h - 4);
+            p.drawLine(x0 + w - 3, h - 3, x0 + w - 1, h - 1);
             break;
         default:
             break;
@@ -72,8 +104,14 @@ bool BotLine::OnInitDialog() {
     if (const ToolBarTemplate* t = Resources::FindToolBar(kToolBar)) {
         // The first button becomes a separator, as the bar has always shown it.
         ToolBarTemplate shown = *t;
-        const int cells = static_cast<int>(shown.commands.size());
-        m_ToolBar = BuildToolBar(shown, ZoomStrip(shown.buttonWidth, shown.buttonHeight, cells),
+        std::vector<std::uint32_t> buttons;
+        for (std::uint32_t id : shown.commands)
+            if (id != 0)
+                buttons.push_back(id);
+        // The first cell stays blank: it becomes the separator.
+        if (!buttons.empty())
+            buttons.front() = 0;
+        m_ToolBar = BuildToolBar(shown, ButtonStrip(shown.buttonWidth, shown.buttonHeight, buttons),
                                  this, [this](std::uint32_t id) {
                                      if (auto* view = Window::FromWidget(parentWidget()))
                                          view->SendMessage(WM_COMMAND, id);

@@ -2,6 +2,7 @@
 
 #include "charting/ResSwitch.h"
 #include "platform/core/Number.h"
+#include "platform/gui/Resources.h"
 
 namespace vantrel {
 
@@ -40,7 +41,15 @@ bool FuncParams::OnInitDialog() {
             if (QWidget* w = GetDlgItem(id))
                 w->hide();
     }
-    setWindowTitle(QString::fromStdString(m_FuncName + " Parameters"));
+    // "%s Parameters", word order as the language has it.
+    ResSwitch rs;
+    rs.Switch();
+    std::string title = platform::gui::Resources::LoadStringOr(3216, "%s Parameters");
+    if (const std::size_t at = title.find("%s"); at != std::string::npos)
+        title.replace(at, 2, m_FuncName);
+    else
+        title = m_FuncName + " " + title;
+    setWindowTitle(QString::fromStdString(title));
     DoDataExchange(false);
     return true;
 }

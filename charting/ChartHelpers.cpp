@@ -27,6 +27,21 @@ platform::gui::Menu* FindSubMenuById(platform::gui::Menu* menu, unsigned id) {
     return nullptr;
 }
 
+platform::gui::Menu* FindSubMenuHolding(platform::gui::Menu* menu, unsigned id) {
+    if (!menu)
+        return nullptr;
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
+        const auto* item = menu->ItemAt(pos);
+        if (!item || !item->submenu)
+            continue;
+        const platform::gui::Menu& sub = *item->submenu;
+        for (int i = 0; i < sub.GetMenuItemCount(); ++i)
+            if (const auto* inner = sub.ItemAt(i); inner && !inner->submenu && inner->id == id)
+                return item->submenu.get();
+    }
+    return nullptr;
+}
+
 platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id) {
     if (!menu)
         return nullptr;

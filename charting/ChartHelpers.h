@@ -76,6 +76,9 @@ int FitFontSize(platform::gui::DC& dc, const std::string& faceName, double size)
 // item whose text matches (case-insensitively), narrowed by id when id is non-zero; and two
 // such steps. Null when none.
 platform::gui::Menu* FindSubMenuById(platform::gui::Menu* menu, unsigned id);
+// The pop-up directly under the menu holding the command among its own items: found by id, so
+// a translated menu finds it too.
+platform::gui::Menu* FindSubMenuHolding(platform::gui::Menu* menu, unsigned id);
 platform::gui::Menu* FindSubMenu(platform::gui::Menu* menu, const std::string& text, unsigned id);
 platform::gui::Menu* FindSubMenuPath(platform::gui::Menu* menu, const std::string& text1,
                                      const std::string& text2);

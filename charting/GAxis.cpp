@@ -277,7 +277,7 @@ Menu GAxis::AxisMenu() {
         sw.Switch();
         all = Resources::LoadMenu(kChartMenu);
     }
-    Menu* axis = all ? FindSubMenu(&*all, "Axis", 0) : nullptr;
+    Menu* axis = all ? FindSubMenuHolding(&*all, ID_AXIS_LOG) : nullptr;
     if (!axis)
         return Menu();
     Menu menu = axis->Clone();

@@ -99,6 +99,7 @@ public:
     void SetLevelOnly(int on) { m_LevelOnly = on; }
     // Indicator graphs: the start date and lag do not apply.
     void ClearStart() { m_HasStart = 0; }
+    bool HasStart() const { return m_HasStart != 0; }
     void SetLimitFlags(int flags) { m_Limits = flags; }
     kelmora::Watcher& GetWatcher() { return m_Watcher; }
 

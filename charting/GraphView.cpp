@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
@@ -29,6 +30,9 @@ constexpr std::uint32_t CM_SETHREZ = 0x61E;
 constexpr std::uint32_t kShapesTimer = 1000;
 constexpr int kBarHeight = 16;
 constexpr int kMaxHRez = 255; // the archive keeps the resolution in 8 bits
+constexpr int kMaxFitRez = 40;
+constexpr int kCloseTitle = 3201;
+constexpr int kVolumeTitle = 3202; // wider candles stop reading as a chart
 constexpr unsigned kVolumeIndicator = 13;
 constexpr int kCandle = 16;
 constexpr int kHistogram = 1;
@@ -66,8 +70,13 @@ Window* MainWindow() {
 
 GraphView::GraphView(QWidget* parent)
     : View(parent), m_Info(nullptr), m_BotLine(nullptr), m_ChartParams(this) {
-    m_Price.m_Title = "Close";
-    m_Volume.m_Title = "Volume";
+    {
+        // The panes' titles in the library's language.
+        ResSwitch rs;
+        rs.Switch();
+        m_Price.m_Title = Resources::LoadStringOr(kCloseTitle, "Close");
+        m_Volume.m_Title = Resources::LoadStringOr(kVolumeTitle, "Volume");
+    }
     AddCommand(ID_GRAPH_SHOW, [] {}); // the panes' Show: kept, does nothing
     AddCommand(ID_FILE_LOADTEMPLATE, [this] { OnFileLoadtemplate(); });
     AddCommand(ID_FILE_SAVETEMPLATE, [this] { OnFileSavetemplate(); });
@@ -206,6 +215,7 @@ void GraphView::OnSize(unsigned type, int cx, int cy) {
         Redisplay(type, cx, cy);
         if (type == 0)
             m_BotLine.SetBarRange(0, 0, m_PointCount, true);
+        ScheduleFit();
     }
 }
 
@@ -284,6 +294,7 @@ void GraphView::OnXWndClose(XWnd* pane) {
 
 void GraphView::SetHRez(int hRez) {
     m_HRez = std::clamp(hRez, 1, kMaxHRez);
+    m_BaseHRez = m_HRez;
     ApplyHRez();
 }
 
@@ -350,6 +361,63 @@ LRESULT GraphView::OnSetHrez(int hRez, const int* firstUnit) {
     return 0;
 }
 
+int GraphView::PlotWidth() const {
+    int yAxisWidth = 0, xAxisHeight = 0;
+    m_Price.GetMargins(yAxisWidth, xAxisHeight);
+    return std::max(m_Price.width() - yAxisWidth, 1);
+}
+
+bool GraphView::ShowsNewest() const {
+    const int hRez = std::max(m_HRez, 1);
+    const int last = -m_XShift / hRez + PlotWidth() / hRez;
+    return last + 1 >= m_FittedCount;
+}
+
+void GraphView::ScheduleFit() {
+    if (m_FitPending)
+        return;
+    m_FitPending = true;
+    // Once per burst of points: a reply of thousands of bars fits once.
+    QTimer::singleShot(0, this, [this] {
+        m_FitPending = false;
+        FitToPane();
+    });
+}
+
+void GraphView::FitToPane() {
+    const int count = std::max(m_PointCount, m_Price.GetSpan());
+    if (count <= 0 || !HasWindow(m_Price) || m_Price.width() <= 0)
+        return;
+    const bool follow = !m_Fitted || ShowsNewest();
+    m_FittedCount = count;
+    if (!follow)
+        return;
+    m_Fitted = true;
+    const int plot = PlotWidth();
+    // Widened from the resolution the chart was given, afresh for each count: the first
+    // points of a reply must not leave the bars wide.
+    // An intraday graph starts at the session's open, before its first bar: the bars fill
+    // the pane, the empty lead stays to the left.
+    const GGraph* main = m_Price.GetMainGGraph();
+    const int lead = main && main->HasStart() ? std::clamp(main->GetLag(), 0, count - 1) : 0;
+    const int bars = count - lead;
+    int hRez = m_UserZoomed ? m_HRez : m_BaseHRez;
+    if (!m_UserZoomed && bars * hRez < plot)
+        hRez = std::clamp(plot / bars, hRez, std::max(kMaxFitRez, hRez));
+    m_PointCount = count;
+    const int first = std::max(0, count - plot / hRez);
+    if (hRez == m_HRez) {
+        // Only scrolled along: the panes keep their resolution (and their indicators).
+        m_BotLine.SetBarRange(0, 0, m_PointCount, true);
+        if (-m_XShift != first * hRez)
+            OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(first));
+        return;
+    }
+    const int base = m_BaseHRez;
+    OnSetHrez(hRez, &first);
+    m_BaseHRez = base;
+}
+
 void GraphView::AddPoint() {
     int yAxisWidth = 0, xAxisHeight = 0;
     m_Price.GetMargins(yAxisWidth, xAxisHeight);
@@ -385,6 +453,7 @@ int GraphView::ShowPGraph(plintar::PGraph* series) {
         series->SetGid(NewGraphID());
     const bool intraday = series->GetTimeUnit() < plintar::UnitDays;
     const platform::OleDate start(1899, 12, 30, 11, 20, 0);
+    m_Fitted = false; // a new series is fitted afresh
     if (m_Price.GetMainGGraph()) {
         m_Price.SetMainPGraph(series);
         m_Volume.SetMainPGraph(MakeVolume(series));
@@ -402,6 +471,7 @@ int GraphView::ShowPGraph(plintar::PGraph* series) {
         LayOut();
         m_PointCount = std::max(m_PointCount, series->GetSize());
     }
+    ScheduleFit();
     return 1;
 }
 
@@ -613,6 +683,7 @@ LRESULT GraphView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
             const int p = -(m_XShift / m_HRez);
             if (m_XShift < 0 && p < m_PointCount)
                 OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(p));
+            ScheduleFit();
         }
         AfterNewPoint(0, lParam);
         return 0;

@@ -69,6 +69,8 @@ enum ViewCommand : std::uint32_t {
     ID_XWND_COMPAREALL = 32888,
     ID_XWND_ANALYSE = 32890,
     ID_TOOL_FIB = 32926,
+    // The frame menu's indicator items: the pane's indicator ids, 2000 higher.
+    kFrameIndicatorOffset = 2000,
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_DIRECT = 57608,
     ID_FILE_PRINT_PREVIEW = 57609,
@@ -177,6 +179,13 @@ public:
     // ---- series the view builds itself ----
     // A series from a delimited file or text read by the source (which takes the file); the
     // first one also feeds the volume pane, a later one overlays the main graph.
+    // Pasted or read text: its columns mapped from its header line (date, time, open, high,
+    // low, close, volume, in English or Arabic) or, without one, by the usual order
+    // (date, open, high, low, close, volume). The text to read, its header first; nothing
+    // when no date and price column maps.
+    static std::optional<std::string> MapTextColumns(plintar::Source& source, std::string text);
+    // Charts the text as Paste does; false, after saying so, when nothing maps.
+    bool DrawText(std::string text, const std::string& name, const std::string& title);
     int DrawFile(plintar::Source* source, plintar::SourceFile* file, const std::string& name,
                  const std::string& title);
     // The best bid or ask of a stock as a level; its source waits for a database.
@@ -270,6 +279,15 @@ public:
     XInd* OnNewInd();
     void OnXWndClose(XWnd* pane);
     platform::gui::LRESULT OnSetHrez(int hRez, const int* firstUnit);
+    // Widens the bars until they fill the price pane (never past a readable width) and puts
+    // the newest at the right edge, while the view shows the newest and the user chose no
+    // resolution of his own.
+    void FitToPane();
+    // The price pane's width for bars, right of its price axis.
+    int PlotWidth() const;
+    // Did the last fit leave the newest bar in sight?
+    bool ShowsNewest() const;
+    bool UserZoomed() const { return m_UserZoomed; }
 
     const std::list<XInd*>& Inds() const { return m_Inds; }
     const std::vector<GAxis*>& Axes() const { return m_Axes; }
@@ -325,6 +343,12 @@ protected:
     std::unique_ptr<plintar::PGraph> m_ExcelGraph; // made by From Excel; no pane shows it
     int m_RegSlot = -1;
     int m_ShapesPending = 0;
+    void ScheduleFit();
+    bool m_FitPending = false;
+    bool m_Fitted = false;
+    bool m_UserZoomed = false;
+    int m_BaseHRez = 1; // the resolution given, before any widening
+    int m_FittedCount = 0;
 
 private:
     static int OnSourceEvent(long a, unsigned long event, void* context, void* sender, void* item,

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <QPrinter>
 #include <QWidget>
@@ -21,6 +23,8 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/MessageBox.h"
+#include "series/DataPoint.h"
 #include "series/FileSource.h"
 #include "series/PGraph.h"
 #include "series/Source.h"
@@ -32,6 +36,7 @@ using namespace platform::gui;
 namespace {
 
 constexpr int kMaxHRez = 255;
+constexpr int kNoColumnsString = 3200;
 
 // A tool command, the drawing-object kind it makes and its cursors (placing, dragging).
 struct Tool {
@@ -102,6 +107,17 @@ void GraphView::AddToolCommands() {
     AddCommand(ID_ZOOM_RESET, [this] { OnZoomReset(); });
     AddUpdate(ID_ZOOM_RESET, [this](CmdUI& ui) { ui.Enable(m_HRez != 1); });
     AddCommand(ID_COLOR_RED, [this] { OnRed(); });
+    // The frame's indicator items work on the price pane's current (or main) graph. They sit
+    // 2000 above the pane's own ids, where the frame has commands of its own.
+    for (const std::uint32_t id : XWnd::IndicatorIds()) {
+        AddUpdate(id + kFrameIndicatorOffset,
+                  [this](CmdUI& ui) { ui.Enable(m_Price.GraphCount() > 0); });
+        AddCommand(id + kFrameIndicatorOffset, [this, id] {
+            if (!m_Price.GetCurrGraph())
+                m_Price.SetCurrGraph(m_Price.GetMainGGraph());
+            m_Price.RunIndicator(id);
+        });
+    }
 
     AddCommand(ID_PICK_COMPANY, [this] { ShowChartParams(); });
     AddCommand(ID_SELECT_STOCK, [this] { ShowChartParams(); });
@@ -110,8 +126,7 @@ void GraphView::AddToolCommands() {
         const std::optional<std::string> text = GetClipboardData(CF_TEXT);
         if (!text)
             return;
-        auto* source = new plintar::FileSource;
-        DrawFile(source, new plintar::MemorySourceFile(*text), "", "Clipboard");
+        DrawText(*text, "", "Clipboard");
     });
     AddCommand(ID_PICK_FROMFILE, [this] {
         FileDialogRequest request;
@@ -124,10 +139,11 @@ void GraphView::AddToolCommands() {
         const std::string ext = std::filesystem::path(*path).extension().string();
         if (platform::CompareNoCase(ext, ".xls") == 0)
             return;
-        std::unique_ptr<plintar::DiskSourceFile> file = plintar::DiskSourceFile::Open(*path);
-        if (!file)
+        std::ifstream in(*path, std::ios::binary);
+        if (!in)
             return;
-        DrawFile(new plintar::FileSource, file.release(), *path, *path);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        DrawText(std::move(text), *path, *path);
     });
     AddCommand(ID_PICK_FROMEXCEL, [this] {
         m_ExcelGraph.reset(MakePGraph("yahoo", 5, "S&P 500", "13404", "1/1/2002", "", 0));
@@ -209,6 +225,110 @@ void GraphView::LinkVertLines() {
     }
 }
 
+namespace {
+
+// The text's first line and where the next begins.
+std::string FirstLine(const std::string& text, std::size_t& next) {
+    const std::size_t end = text.find('\n');
+    next = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == ',' || c == '\t')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    for (std::string& f : fields)
+        f = platform::ToLower(std::string(platform::TrimBlanks(f)));
+    return fields;
+}
+
+// The record item a header name stands for; -1 for none, -2 for the time column.
+int ItemOfName(const std::string& name) {
+    static const std::pair<const char*, int> kNames[] = {
+        {"date", plintar::ItemStamp},   {"\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE", plintar::ItemStamp},
+        {"time", -2},                   {"\xD8\xA7\xD9\x84\xD9\x88\xD9\x82\xD8\xAA", -2},
+        {"open", plintar::ItemOpen},    {"\xD8\xA7\xD9\x84\xD8\xA7\xD9\x81\xD8\xAA\xD8\xAA\xD8\xA7\xD8\xAD", plintar::ItemOpen},
+        {"high", plintar::ItemHigh},    {"\xD8\xA7\xD9\x84\xD8\xA3\xD8\xB9\xD9\x84\xD9\x89", plintar::ItemHigh},
+        {"low", plintar::ItemLow},      {"\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAF\xD9\x86\xD9\x89", plintar::ItemLow},
+        {"close", plintar::ItemPrice},  {"\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82", plintar::ItemPrice},
+        {"volume", plintar::ItemVolume}, {"\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85", plintar::ItemVolume},
+        {"vol", plintar::ItemVolume},
+    };
+    for (const auto& [text, item] : kNames)
+        if (name == text)
+            return item;
+    return -1;
+}
+
+} // namespace
+
+std::optional<std::string> GraphView::MapTextColumns(plintar::Source& source, std::string text) {
+    std::size_t next = 0;
+    const std::vector<std::string> first = Fields(FirstLine(text, next));
+    bool header = false;
+    for (const std::string& f : first)
+        header = header || ItemOfName(f) != -1;
+    bool date = false, price = false;
+    if (header) {
+        for (std::size_t i = 0; i < first.size() && i < plintar::Source::kColumns; ++i) {
+            const int item = ItemOfName(first[i]);
+            if (item < 0 || source.GetColumn(item) != -1)
+                continue;
+            source.MapCol(item, static_cast<int>(i));
+            date = date || item == plintar::ItemStamp;
+            price = price || item == plintar::ItemPrice;
+        }
+    } else {
+        // The usual order, by how many fields a line has.
+        static const std::vector<int> kOrders[] = {
+            {plintar::ItemStamp, plintar::ItemPrice},
+            {plintar::ItemStamp, plintar::ItemPrice, plintar::ItemVolume},
+            {plintar::ItemStamp, plintar::ItemOpen, plintar::ItemHigh, plintar::ItemLow,
+             plintar::ItemPrice},
+            {plintar::ItemStamp, plintar::ItemOpen, plintar::ItemHigh, plintar::ItemLow,
+             plintar::ItemPrice, plintar::ItemVolume},
+        };
+        const std::vector<int>* order = nullptr;
+        for (const auto& o : kOrders)
+            if (first.size() >= o.size())
+                order = &o;
+        // A line of data begins with its date.
+        if (order && !first.front().empty() && platform::IsDigit(first.front()[0])) {
+            for (std::size_t i = 0; i < order->size(); ++i)
+                source.MapCol((*order)[i], static_cast<int>(i));
+            date = price = true;
+            text.insert(0, "\n"); // the source reads its first line as the header
+        }
+    }
+    if (!date || !price)
+        return std::nullopt;
+    return text;
+}
+
+bool GraphView::DrawText(std::string text, const std::string& name, const std::string& title) {
+    auto source = std::make_unique<plintar::FileSource>();
+    std::optional<std::string> mapped = MapTextColumns(*source, std::move(text));
+    if (!mapped) {
+        ResSwitch rs;
+        rs.Switch();
+        MessageBox(this,
+                   Resources::LoadStringOr(kNoColumnsString,
+                                           "The text has no date and close columns to chart."),
+                   title, MB_OK | MB_ICONHAND);
+        return false;
+    }
+    DrawFile(source.release(), new plintar::MemorySourceFile(std::move(*mapped)), name, title);
+    return true;
+}
+
 void GraphView::SetColor(COLORREF c) {
     // A window may answer by changing the selection: walk a copy.
     const std::vector<QPointer<Window>> selection = m_Selection;
@@ -218,12 +338,14 @@ void GraphView::SetColor(COLORREF c) {
 }
 
 void GraphView::OnZoomIn() {
+    m_UserZoomed = true;
     SetHRez(m_HRez + 1);
     m_BotLine.SetBarRange(0, 0, m_PointCount, true);
     update();
 }
 
 void GraphView::OnZoomOut() {
+    m_UserZoomed = true;
     if (m_HRez < 2)
         return;
     SetHRez(m_HRez - 1);
@@ -232,6 +354,7 @@ void GraphView::OnZoomOut() {
 }
 
 void GraphView::OnZoomReset() {
+    m_UserZoomed = true;
     SetHRez(1);
     m_BotLine.SetBarRange(0, 0, m_PointCount, true);
     update();
@@ -250,7 +373,7 @@ Menu GraphView::ContextMenu() const {
     if (!view)
         return Menu();
     Menu menu = view->Clone();
-    if (Menu* windows = FindSubMenu(&menu, "Windows", 0))
+    if (Menu* windows = FindSubMenuHolding(&menu, ID_WINDOWS_INFO))
         windows->CheckMenuItem(ID_WINDOWS_INFO, m_Info.isVisible() ? MF_CHECKED : 0);
     return menu;
 }

@@ -1,6 +1,7 @@
 #include "charting/XList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -76,7 +77,9 @@ std::string XList::RemoveComma(std::string_view text) {
 }
 
 double XList::GetNumber(std::string_view text) {
-    return platform::ReadNumber(RemoveComma(text));
+    // An overflowing exponent reads as 0, as "inf" does.
+    const double value = platform::ReadNumber(RemoveComma(text));
+    return std::isfinite(value) ? value : 0.0;
 }
 
 namespace {

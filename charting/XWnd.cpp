@@ -15,6 +15,8 @@
 #include "charting/ChartMessages.h"
 #include "charting/GShape.h"
 #include "charting/GraphClip.h"
+#include "charting/GPropertySheet.h"
+#include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/ColorDialog.h"
@@ -144,7 +146,7 @@ Menu XWnd::GraphMenu() {
         sw.Switch();
         all = Resources::LoadMenu(kChartMenu);
     }
-    Menu* graph = all ? FindSubMenu(&*all, "Graph", 0) : nullptr;
+    Menu* graph = all ? FindSubMenuHolding(&*all, ID_GRAPH_COPY) : nullptr;
     if (!graph)
         return Menu();
     Menu menu = graph->Clone();
@@ -157,7 +159,7 @@ Menu XWnd::GraphMenu() {
                      {GGraph::Point, ID_GRAPH_POINT},
                      {GGraph::Bar, ID_GRAPH_BAR},
                      {GGraph::Candle, ID_GRAPH_CANDLE}};
-        if (Menu* type = FindSubMenu(&menu, "Type", 0))
+        if (Menu* type = FindSubMenuHolding(&menu, ID_GRAPH_CANDLE))
             for (const auto& t : types)
                 type->CheckMenuItem(t.id, m_CurrGraph->GetStyle() == t.style ? MF_CHECKED : 0);
     }
@@ -170,7 +172,10 @@ Menu XWnd::GraphMenu() {
 }
 
 void XWnd::ContextMenu(QPoint screen) {
-    if (!EnsureCurrGraph()) {
+    // Off any line the pane's own graph menu is for its main graph.
+    if (!EnsureCurrGraph())
+        m_CurrGraph = GetMainGGraph();
+    if (!m_CurrGraph) {
         if (Window* view = View()) {
             struct {
                 int code;
@@ -183,11 +188,8 @@ void XWnd::ContextMenu(QPoint screen) {
     }
     if (m_Info)
         m_Info->ShowInfo(0);
-    const Menu menu = GraphMenu();
-    auto* popup = new QMenu(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    FillQMenu(popup, menu, nullptr, [this](std::uint32_t id) { ExecuteCommand(id); });
-    popup->popup(screen);
+    if (const std::uint32_t id = TrackMenu(GraphMenu(), screen, this))
+        ExecuteCommand(id);
 }
 
 void XWnd::PriceRatio(plintar::PGraph* other) {
@@ -1210,6 +1212,18 @@ void XWnd::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     Window::mouseMoveEvent(e);
+}
+
+void XWnd::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && NcHitTest(e->position().toPoint()) == HTCAPTION) {
+        e->accept();
+        ResSwitch rs;
+        rs.Switch();
+        GPropertySheet sheet("XWnd Properties", this);
+        sheet.DoModal();
+        return;
+    }
+    Window::mouseDoubleClickEvent(e);
 }
 
 void XWnd::mousePressEvent(QMouseEvent* e) {

@@ -198,6 +198,8 @@ public:
     // nothing, without a current graph, for a command without an indicator or when the
     // dialog is cancelled.
     bool RunIndicator(std::uint32_t id);
+    // The indicator commands, in menu order.
+    static std::vector<std::uint32_t> IndicatorIds();
     // What Analyse shows for the pane's graphs, and the command that shows it.
     std::string AnalyseText() const;
     void OnViewXwndAnalyse();
@@ -266,6 +268,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // A double click on the pane's title strip shows the pane's properties.
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void OnTimer(std::uint32_t id) override;
 
     PaneKind m_Kind = PaneKind::Price;

@@ -1,5 +1,7 @@
 // The pane's indicator commands and its Analyse command.
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "charting/ChartDialogs.h"
 #include "charting/ChartMessages.h"
@@ -8,6 +10,7 @@
 #include "charting/XWnd.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
 #include "series/GFunc.h"
 #include "series/PGraph.h"
 
@@ -62,6 +65,36 @@ const IndicatorCommand* FindIndicator(std::uint32_t id) {
 }
 
 constexpr std::uint32_t ID_XWND_ANALYSE = 32890;
+
+// The dialog's texts in the library's language: its string of the same English text.
+constexpr std::pair<const char*, int> kTexts[] = {
+    {"Simple Moving Average", 3220},
+    {"Exponential Moving Average", 3221},
+    {"Bollinger Bands", 3222},
+    {"Rate of Change", 3223},
+    {"Relative Strength Index", 3224},
+    {"Money flow Index", 3225},
+    {"Moving Average Convergence-Divergence", 3226},
+    {"%k Stochastic", 3227},
+    {"Diff. Moving Average", 3228},
+    {"Diff. Exp. Moving Average", 3229},
+    {"Period", 3210},
+    {"Factor", 3211},
+    {"StdDev.", 3212},
+    {"Smooth", 3213},
+    {"Period 1", 3214},
+    {"Period 2", 3215},
+};
+
+std::string Localized(const char* english) {
+    for (const auto& [text, id] : kTexts)
+        if (std::string_view(text) == english) {
+            ResSwitch rs;
+            rs.Switch();
+            return platform::gui::Resources::LoadStringOr(id, english);
+        }
+    return english;
+}
 constexpr int kHistogram = 1;
 constexpr int kSignalPeriod = 3;
 
@@ -75,6 +108,13 @@ XWnd::IndicatorCommands::IndicatorCommands(XWnd& pane) {
     pane.AddCommand(ID_XWND_ANALYSE, [&pane] { pane.OnViewXwndAnalyse(); });
 }
 
+std::vector<std::uint32_t> XWnd::IndicatorIds() {
+    std::vector<std::uint32_t> ids;
+    for (const IndicatorCommand& c : kIndicators)
+        ids.push_back(c.id);
+    return ids;
+}
+
 bool XWnd::RunIndicator(std::uint32_t id) {
     const IndicatorCommand* c = FindIndicator(id);
     if (!c || !EnsureCurrGraph())
@@ -84,10 +124,10 @@ bool XWnd::RunIndicator(std::uint32_t id) {
     func.SetType(c->type);
     if (*c->caption) {
         FuncParams dialog(this);
-        dialog.m_FuncName = c->caption;
+        dialog.m_FuncName = Localized(c->caption);
         dialog.m_Param1 = c->first;
-        dialog.m_Label1 = c->firstLabel ? c->firstLabel : "Period";
-        dialog.m_Label2 = c->secondLabel ? c->secondLabel : "";
+        dialog.m_Label1 = Localized(c->firstLabel ? c->firstLabel : "Period");
+        dialog.m_Label2 = c->secondLabel ? Localized(c->secondLabel) : "";
         dialog.m_Param2 = c->second;
         if (!dialog.CreateFromLibrary() || dialog.DoModal() != IDOK)
             return false;

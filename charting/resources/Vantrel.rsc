@@ -3,6 +3,34 @@
 LANGUAGE english
 
 STRINGTABLE
+3220 "Simple Moving Average"
+3221 "Exponential Moving Average"
+3222 "Bollinger Bands"
+3223 "Rate of Change"
+3224 "Relative Strength Index"
+3225 "Money flow Index"
+3226 "Moving Average Convergence-Divergence"
+3227 "%k Stochastic"
+3228 "Diff. Moving Average"
+3229 "Diff. Exp. Moving Average"
+3210 "Period"
+3211 "Factor"
+3212 "StdDev."
+3213 "Smooth"
+3214 "Period 1"
+3215 "Period 2"
+3216 "%s Parameters"
+32830 "Select and move drawings\nPointer"
+32829 "Follow the cursor across the panes\nCross Hair"
+32831 "Draw a trend line\nTrend Line"
+32832 "Draw a vertical line\nVertical Line"
+32833 "Draw a horizontal line\nHorizontal Line"
+32926 "Draw Fibonacci levels\nFibonacci"
+32886 "Write a text on the chart\nText"
+32880 "Zoom to a rectangle\nZoom"
+3201 "Close"
+3202 "Volume"
+3200 "The text has no date and close columns to chart."
 32824 "Zoom in\nZoom In"
 32825 "Zoom out\nZoom Out"
 32826 "Reset the zoom\nZoom Reset"
@@ -83,6 +111,15 @@ BUTTON 32825
 BUTTON 32826
 SEPARATOR
 BUTTON 32827
+SEPARATOR
+BUTTON 32830
+BUTTON 32829
+BUTTON 32831
+BUTTON 32832
+BUTTON 32833
+BUTTON 32926
+BUTTON 32886
+BUTTON 32880
 END
 
 # Cursors: the hot spot, then the 16 rows of a 16 x 16 mask ('#' black, '.' white, ' ' clear).
@@ -137,6 +174,21 @@ ITEM 32793 "Curve"
 ITEM 32794 "Point"
 ITEM 32801 "Bar"
 ITEM 32802 "Candle"
+END
+POPUP "Indicators"
+ITEM 32781 "Simple Moving Average"
+ITEM 32785 "Exponential Moving Average"
+ITEM 32803 "Bollinger Bands"
+ITEM 32783 "Rate of Change"
+ITEM 32782 "Relative Strength Index (RSI)"
+ITEM 32773 "Money Flow Index"
+ITEM 32775 "MACD"
+ITEM 32894 "Stochastic %K"
+ITEM 32895 "Difference of Moving Averages"
+ITEM 32896 "Difference of Exponential Averages"
+ITEM 32897 "On Balance Volume"
+ITEM 32898 "Williams Accumulation/Distribution"
+ITEM 32900 "Accumulation/Distribution"
 END
 ITEM 32778 "Color..."
 ITEM 32877 "Copy"

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QTimer>
+
+#include <QApplication>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +62,82 @@ protected:
     platform::ManualLoop loop;
     std::unique_ptr<GraphView> view;
 };
+
+// Pasted text maps its columns from its header, in either language and any order, or by the
+// usual order without one; text with nothing to chart is refused and said so.
+TEST_F(ChartRequests, PastedTextMapsItsColumnsFromItsHeaderOrTheUsualOrder) {
+    std::string days = "Date,Open,High,Low,Close,Volume\n";
+    std::string bare;
+    platform::OleDate day(2023, 1, 2);
+    for (int i = 0; i < 300; ++i, day = day + platform::OleDateSpan(1.0)) {
+        const std::string line = day.Format("%Y-%m-%d") + "," + std::to_string(10 + i % 7) + "," +
+                                 std::to_string(12 + i % 7) + "," + std::to_string(9 + i % 7) +
+                                 "," + std::to_string(11 + i % 7) + "," +
+                                 std::to_string(1000 + i) + "\n";
+        days += line;
+        bare += line;
+    }
+    ASSERT_TRUE(view->DrawText(days, "", "Clipboard"));
+    ASSERT_EQ(view->Sources().size(), 1u);
+    const plintar::Source* s = view->Sources().front();
+    EXPECT_EQ(s->GetColumn(plintar::ItemStamp), 0);
+    EXPECT_EQ(s->GetColumn(plintar::ItemOpen), 1);
+    EXPECT_EQ(s->GetColumn(plintar::ItemHigh), 2);
+    EXPECT_EQ(s->GetColumn(plintar::ItemLow), 3);
+    EXPECT_EQ(s->GetColumn(plintar::ItemPrice), 4);
+    EXPECT_EQ(s->GetColumn(plintar::ItemVolume), 5);
+    for (int i = 0; i < 400 && view->GetMainPGraph()->GetSize() < 300; ++i)
+        loop.Advance(10);
+    EXPECT_EQ(view->GetMainPGraph()->GetSize(), 300);
+    EXPECT_EQ(view->GetMainPGraph()->GetClose(299), 11 + 299 % 7);
+    EXPECT_EQ(view->m_Volume.GetMainPGraph()->GetSize(), 300);
+
+    const struct {
+        const char* what;
+        std::string text;
+        int stamp, price, volume, high;
+        std::size_t lines; // the text handed on, a header first
+    } cases[] = {
+        {"no header: the usual order, nothing lost", bare, 0, 4, 5, 2, 301},
+        {"Arabic names, another order",
+         "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82\t"
+         "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE\n10\t2024-05-13\n",
+         1, 0, -1, -1, 2},
+        {"a time column is passed over", " DATE , Time ,Close\n2024-05-13,10:00,10\n", 0, 2, -1, -1,
+         2},
+        {"two fields without a header", "2024-05-13,10\n2024-05-14,11\n", 0, 1, -1, -1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plintar::FileSource source;
+        const std::optional<std::string> text = GraphView::MapTextColumns(source, c.text);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(source.GetColumn(plintar::ItemStamp), c.stamp);
+        EXPECT_EQ(source.GetColumn(plintar::ItemPrice), c.price);
+        EXPECT_EQ(source.GetColumn(plintar::ItemVolume), c.volume);
+        EXPECT_EQ(source.GetColumn(plintar::ItemHigh), c.high);
+        EXPECT_EQ(std::size_t(std::count(text->begin(), text->end(), '\n')), c.lines);
+    }
+    for (const char* nothing : {"", "Name,Sector\nBank,1\n", "hello world\n", "Date,Open\n1,2\n"}) {
+        SCOPED_TRACE(nothing);
+        plintar::FileSource source;
+        EXPECT_FALSE(GraphView::MapTextColumns(source, nothing));
+    }
+    // Refused on the view: said so, and no source or series is left behind.
+    auto empty = std::make_unique<GraphView>();
+    empty->Create(nullptr, QRect(0, 0, 300, 200), 1);
+    std::string said;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            said = box->windowTitle().toStdString();
+            box->close();
+        }
+    });
+    EXPECT_FALSE(empty->DrawText("Name,Sector\nBank,1\n", "", "Clipboard"));
+    EXPECT_EQ(said, "Clipboard");
+    EXPECT_TRUE(empty->Sources().empty());
+    EXPECT_EQ(empty->m_Price.GraphCount(), 0);
+}
 
 TEST_F(ChartRequests, TextIntoAnEmptyViewFeedsBothPanesAndASecondOneOverlays) {
     plintar::FileSource* first = TextSource();

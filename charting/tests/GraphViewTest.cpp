@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <tuple>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <map>
+#include <QAction>
+#include <QToolBar>
 
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
+#include "charting/GPropertySheet.h"
 #include "charting/ResSwitch.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/gui/TestSupport.h"
@@ -277,6 +285,185 @@ TEST_F(ChartView, ScrollingKeepsPixelsAndUnitsApart) {
     EXPECT_EQ(view->m_HRez, 1);
     view->SetHRez(300);
     EXPECT_EQ(view->m_HRez, 255);
+}
+
+// The columns of the price pane's plot that carry the candles' colour.
+static std::pair<int, int> CandleColumns(GraphView& view) {
+    const QImage image = GrabWindow(&view);
+    GGraph* g = view.m_Price.GetMainGGraph();
+    const COLORREF colour = g ? g->GetColor() : 0;
+    const QRect pane = view.m_Price.geometry();
+    int yAxis = 0, xAxis = 0;
+    view.m_Price.GetMargins(yAxis, xAxis);
+    int first = -1, last = -1;
+    for (int x = pane.x() + yAxis + 1; x < pane.x() + pane.width(); ++x)
+        for (int y = pane.y() + 2; y < pane.y() + pane.height() - xAxis; ++y)
+            if (PixelAt(image, x, y) == colour) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// A chart opens ready to read: few bars widen to fill the pane, many keep their width with the
+// newest at the right edge, at once for a series given to a sized view and again as points come.
+TEST_F(ChartView, BarsFillThePaneWithTheNewestAtTheRight) {
+    const struct {
+        const char* what;
+        int bars, hRez, wantHRez;
+    } cases[] = {
+        {"twenty days widen", 20, 5, 40},
+        {"five days stop at the widest", 5, 5, 40},
+        {"sixty days widen", 60, 5, 10},
+        {"two thousand days keep their width, scrolled to the end", 2000, 5, 5},
+        {"a chosen width is kept", 200, 7, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = MakeView(700, 500);
+        view->SetHRez(c.hRez);
+        std::vector<Bar> bars;
+        for (int i = 0; i < c.bars; ++i)
+            bars.push_back({10.0 + i % 7, 12.0 + i % 7, 9.0 + i % 5, 11.0 + i % 6, 100.0 + i});
+        view->ShowPGraph(DailyBars(bars));
+        PumpPending();
+        const int plot = view->PlotWidth();
+        const int span = view->m_Price.GetSpan();
+        EXPECT_EQ(view->m_HRez, std::min(c.wantHRez, std::max(c.hRez, plot / span)));
+        EXPECT_EQ(view->GetBotLine().ScrollBar()->maximum(), span);
+        const auto [first, last] = CandleColumns(*view);
+        const QRect pane = view->m_Price.geometry();
+        const int right = pane.x() + pane.width();
+        if (view->m_HRez == 40) {
+            EXPECT_GE(last - first, (span - 1) * 40 - 2);
+            continue;
+        }
+        EXPECT_GE(last, right - 2 * view->m_HRez) << "the newest bar at the right edge";
+        if (span * view->m_HRez >= plot)
+            EXPECT_LE(first, right - plot + 2 * view->m_HRez) << "bars from the left edge";
+        else
+            EXPECT_GE(last - first, plot * 8 / 10);
+        EXPECT_TRUE(view->ShowsNewest());
+    }
+}
+
+// The price axis fits the bars in sight, not the whole series.
+TEST_F(ChartView, ThePriceAxisFitsTheBarsInSight) {
+    auto view = MakeView(700, 500);
+    view->SetHRez(5);
+    std::vector<Bar> bars;
+    for (int i = 0; i < 1000; ++i)
+        bars.push_back(i < 500 ? Bar{100, 110, 90, 100, 10} : Bar{10, 12, 9, 11, 10});
+    view->ShowPGraph(DailyBars(bars));
+    PumpPending();
+    ASSERT_TRUE(view->ShowsNewest());
+    GAxis* y = view->m_Price.GetYAxis();
+    ASSERT_NE(y, nullptr);
+    const double p = std::pow(10.0, view->m_Price.GetMainGGraph()->GetExponent());
+    EXPECT_LT(y->GetMaxVal() * p, 20.0);
+    EXPECT_GT(y->GetMinVal() * p, 5.0);
+}
+
+// Points that come while the newest is in sight move the view along; scrolled back, it stays.
+TEST_F(ChartView, NewPointsMoveTheViewAlongOnlyWhenItShowsTheNewest) {
+    auto view = MakeView(700, 500);
+    view->SetHRez(5);
+    std::vector<Bar> bars(400, Bar{10, 12, 9, 11, 100});
+    plintar::PGraph* series = DailyBars(bars);
+    view->ShowPGraph(series);
+    PumpPending();
+    const int shift = view->m_XShift;
+    platform::OleDate day;
+    series->GetLastDate(day);
+    day = day + platform::OleDateSpan(1.0);
+    for (int i = 0; i < 10; ++i, day = day + platform::OleDateSpan(1.0))
+        series->AddPoint(11, day, 100, 10, 12, 9, 0);
+    PumpPending();
+    EXPECT_LT(view->m_XShift, shift);
+    EXPECT_TRUE(view->ShowsNewest());
+    view->OnHScroll(SB_THUMBTRACK, 10);
+    const int back = view->m_XShift;
+    series->AddPoint(11, day, 100, 10, 12, 9, 0);
+    PumpPending();
+    EXPECT_EQ(view->m_XShift, back);
+    EXPECT_FALSE(view->ShowsNewest());
+}
+
+// The first points of a reply widen the bars; the rest narrow them again to the given width.
+TEST_F(ChartView, ABurstOfPointsIsFittedAsAWhole) {
+    auto view = MakeView(700, 500);
+    view->SetHRez(5);
+    plintar::PGraph* series = DailyBars({{10, 12, 9, 11, 100}, {10, 12, 9, 11, 100}});
+    view->ShowPGraph(series);
+    PumpPending();
+    EXPECT_EQ(view->m_HRez, 40);
+    platform::OleDate day;
+    series->GetLastDate(day);
+    for (int i = 0; i < 300; ++i) {
+        day = day + platform::OleDateSpan(1.0);
+        series->AddPoint(11, day, 100, 10, 12, 9, 0);
+    }
+    PumpPending();
+    EXPECT_EQ(view->m_HRez, 5);
+    EXPECT_TRUE(view->ShowsNewest());
+    // Zoomed by the user: his width stays.
+    view->OnZoomIn();
+    series->AddPoint(11, day + platform::OleDateSpan(1.0), 100, 10, 12, 9, 0);
+    PumpPending();
+    EXPECT_EQ(view->m_HRez, 6);
+}
+
+// The chart's own bar carries the drawing tools beside the zoom, each with its tip and a
+// picture; a button picks the view's tool.
+TEST_F(ChartView, TheBottomBarCarriesTheDrawingToolsWithTips) {
+    auto view = MakeView(900, 400);
+    QToolBar* bar = view->GetBotLine().ToolBar();
+    ASSERT_NE(bar, nullptr);
+    std::map<std::uint32_t, QAction*> buttons;
+    for (QAction* a : bar->actions())
+        if (a->property("qebCommandId").isValid())
+            buttons[a->property("qebCommandId").toUInt()] = a;
+    for (std::uint32_t id : {32830u, 32829u, 32831u, 32832u, 32833u, 32926u, 32886u, 32880u}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(buttons.count(id));
+        EXPECT_FALSE(buttons[id]->toolTip().isEmpty());
+        EXPECT_FALSE(buttons[id]->icon().isNull());
+    }
+    EXPECT_EQ(buttons[32831]->toolTip().toStdString(), "Trend Line");
+    buttons[32831]->trigger();
+    EXPECT_EQ(view->m_ToolId, 32831);
+    buttons[32926]->trigger();
+    EXPECT_EQ(view->m_ToolId, 32926);
+    buttons[32830]->trigger();
+    EXPECT_EQ(view->m_ToolId, 0);
+    buttons[32829]->trigger();
+    EXPECT_EQ(view->m_CrossHair, 1);
+    // The scroll bar keeps most of the width.
+    EXPECT_GT(view->GetBotLine().ScrollBar()->width(), 900 / 2);
+}
+
+// A double click on a pane's title strip shows the pane's properties; in its plot it does not.
+TEST_F(ChartView, ADoubleClickOnAPanesTitleShowsItsProperties) {
+    auto view = MakeView(700, 500);
+    view->ShowPGraph(DailyBars({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
+    PumpPending();
+    for (const bool onTitle : {true, false}) {
+        SCOPED_TRACE(onTitle);
+        std::string title;
+        QTimer::singleShot(0, [&] {
+            if (auto* sheet = qobject_cast<GPropertySheet*>(QApplication::activeModalWidget())) {
+                title = sheet->windowTitle().toStdString();
+                sheet->PressButton(IDCANCEL);
+            }
+        });
+        const QPoint at = onTitle ? QPoint(view->m_Price.width() / 3, 8)
+                                  : QPoint(view->m_Price.width() / 3, view->m_Price.height() / 2);
+        QTest::mouseDClick(&view->m_Price, Qt::LeftButton, {}, at);
+        PumpPending();
+        EXPECT_EQ(title, onTitle ? "XWnd Properties" : "");
+    }
 }
 
 TEST_F(ChartView, PicturesInBothDirections) {

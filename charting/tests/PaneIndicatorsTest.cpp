@@ -181,6 +181,37 @@ TEST_F(PaneIndicators, OverlaysStayInThePaneAndTheOthersGetANewPane) {
     }
 }
 
+// Every indicator is offered by name on the pane's graph menu, and the frame's items (2000
+// above the pane's ids) run it on the price pane's main graph.
+TEST_F(PaneIndicators, TheGraphMenuAndTheFrameItemsReachEveryIndicator) {
+    view->m_Price.SetCurrGraph(nullptr);
+    const Menu menu = view->m_Price.GraphMenu();
+    ASSERT_GT(menu.GetMenuItemCount(), 0);
+    const Menu* indicators = nullptr;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        if (const auto* item = menu.ItemAt(i); item->submenu && item->submenu->GetMenuItemCount() &&
+                                               item->submenu->ItemAt(0)->id == 32781)
+            indicators = item->submenu.get();
+    ASSERT_NE(indicators, nullptr);
+    const std::vector<std::uint32_t> ids = XWnd::IndicatorIds();
+    ASSERT_EQ(indicators->GetMenuItemCount(), int(ids.size()));
+    for (int i = 0; i < indicators->GetMenuItemCount(); ++i) {
+        EXPECT_EQ(indicators->ItemAt(i)->id, ids[i]);
+        EXPECT_FALSE(indicators->ItemAt(i)->text.empty());
+    }
+    for (const std::uint32_t id : ids)
+        EXPECT_TRUE(view->QueryState(id + 2000).m_enabled) << id;
+    DialogSeen seen;
+    AnswerParams(seen, IDOK);
+    EXPECT_TRUE(view->ExecuteCommand(32782 + 2000));
+    EXPECT_TRUE(seen.shown);
+    ASSERT_EQ(view->Inds().size(), 1u);
+    const std::string title = view->Inds().front()->GetTitle();
+    EXPECT_NE(title.find("RSI"), std::string::npos) << title;
+    // The pane's own ids stay the pane's: the view leaves them to the frame.
+    EXPECT_FALSE(view->HasHandler(32773));
+}
+
 TEST_F(PaneIndicators, WithoutACurrentGraphOrForOtherCommandsNothingHappens) {
     EXPECT_FALSE(view->m_Price.RunIndicator(32899)); // Williams %R: nothing
     EXPECT_FALSE(view->m_Price.RunIndicator(32889)); // Formula: nothing

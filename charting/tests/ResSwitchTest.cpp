@@ -98,7 +98,9 @@ TEST(LibraryResources, TheSetLoadsWithItsDialogsMenuToolBarAndCursors) {
     EXPECT_EQ(popups, (std::vector<std::string>{"Graph", "Axis", "View", "Shape"}));
     const auto* bar = own->FindToolBar(3011);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->commands, (std::vector<std::uint32_t>{32828, 32824, 32825, 32826, 0, 32827}));
+    EXPECT_EQ(bar->commands,
+              (std::vector<std::uint32_t>{32828, 32824, 32825, 32826, 0, 32827, 0, 32830, 32829,
+                                          32831, 32832, 32833, 32926, 32886, 32880}));
     EXPECT_EQ(bar->buttonWidth, 9);
     for (std::uint32_t id : bar->commands)
         if (id)

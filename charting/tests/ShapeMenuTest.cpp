@@ -144,12 +144,12 @@ TEST_P(ShapeMenu, PropertiesOpenTheShapeSheetOnTheObject) {
 
 TEST_P(ShapeMenu, ARequestOffTheLinesGoesToTheObjectUnderItOrThePane) {
     // Inside the box, off its lines: not hot, so the pane takes the request; no graph runs
-    // there, so the view's menu opens at that point.
+    // there, so the pane's graph menu opens at that point, for its main graph.
     const QPoint inside(box->width() / 2, box->height() / 2);
     RightClick(box, inside);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].owner, view.get());
-    EXPECT_EQ(shown[0].texts.front(), "Windows");
+    EXPECT_EQ(shown[0].owner, &view->m_Price);
+    EXPECT_EQ(shown[0].texts.front(), "Type");
     EXPECT_EQ(shown[0].screen, box->mapToGlobal(inside));
 
     // A second object whose line runs there and which the mouse is on takes it instead.

@@ -90,6 +90,8 @@ TEST(XList, CompareByColumnType) {
         {"1,200", "950", -2, -1}, // descending negates
         {"1e3", "999", 2, 1},     // exponent is a decimal number
         {"inf", "5", 2, -1},      // no infinity: reads as 0
+        {"1e400", "5", 2, -1},    // nor by overflow
+        {"-1e400", "-5", 2, 1},
         {"0x10", "5", 2, -1},     // no hex: reads as 0
         {"apple", "APPLE", 1, 0}, // text is case-blind
         {"abc", "abd", 1, -1},    // column 0 is text

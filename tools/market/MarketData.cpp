@@ -446,8 +446,11 @@ std::vector<std::string> BuildGraphReply(const MarketData& data, const FeedOptio
     for (int k = 0; k < kBars; ++k) {
         std::string when;
         if (unit <= 4) {
-            // Minute bars of today's session from 10:00 exchange time.
+            // Minute bars of today's session from 10:00 exchange time, none past 15:00: hour
+            // bars must not run into the next day.
             int minutes = 10 * 60 + k * (unit == 4 ? 60 : count);
+            if (minutes > 15 * 60)
+                break;
             when = FormatC("%04d-%02d-%02d %02d:%02d", day.tm_year + 1900, day.tm_mon + 1,
                            day.tm_mday, minutes / 60, minutes % 60);
         } else {

@@ -11,6 +11,7 @@
 
 #include "charting/DBsMan.h"
 #include "charting/GraphView.h"
+#include "charting/ResSwitch.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
@@ -61,6 +62,8 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
     : m_programFolder(programFolder.empty() ? RunningProgramFolder() : std::move(programFolder)),
       m_rawCommandLine(std::move(commandLine)), m_version(QEB_VERSION_NUMBER),
       m_listColors(DefaultListColors()), m_customColors(DefaultCustomColors()) {
+    // The program starts in English, and the chart library with it.
+    vantrel::ResSwitch::SetLang(1);
     std::string zone = "*";
     m_settings.GetSetting("TimeZone", zone);
     m_timeZoneOffset = TimeZoneOffsetNow(zone);
@@ -371,6 +374,9 @@ bool COlbemApp::ApplyArabicStart() {
 int COlbemApp::SwitchLanguage() {
     m_english = m_english ? 0 : 1;
     SwitchResourceLanguage(m_english == 0);
+    // The chart library keeps its own pair of sets; without its Arabic file it stays English.
+    static const bool chartArabic = vantrel::LoadLanguageResources();
+    vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? 0 : 1);
     if (m_hooks.languageButton)
         m_hooks.languageButton();
     return IsArabic() ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "charting/ResSwitch.h"
 #include "platform/core/KeyStore.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
@@ -219,13 +220,17 @@ TEST_F(AppServicesTest, ServerDateAndLanguageParts) {
         app.PickLanguagePart(t);
         EXPECT_EQ(t, p.english);
     }
+    EXPECT_EQ(vantrel::ResSwitch::GetLang(), 1);
     app.SwitchLanguage();
     for (const Part& p : parts) {
         std::string t = p.text;
         app.PickLanguagePart(t);
         EXPECT_EQ(t, p.arabic);
     }
+    // The chart library's own menus and dialogs switch with the program.
+    EXPECT_EQ(vantrel::ResSwitch::GetLang(), 0);
     app.SwitchLanguage();
+    EXPECT_EQ(vantrel::ResSwitch::GetLang(), 1);
     EXPECT_EQ(COlbemApp::GetYearFormat(), "%y");
 }
 

@@ -10,10 +10,23 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
+#include <QTimer>
+
+#include <QApplication>
+#include <QComboBox>
+
 #include "platform/core/PathMap.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/TestSupport.h"
+#include "charting/Company.h"
 #include "charting/DBsMan.h"
+#include "platform/gui/Messages.h"
+#include "charting/GraphView.h"
+#include "charting/GShape.h"
+#include "charting/MenuTrack.h"
 #include "recordsets/database/XDb.h"
 #include "series/PGraph.h"
 #include "series/TradeDate.h"
@@ -80,6 +93,36 @@ protected:
             Pump([&] { return m_port->Session().GetHandledCount() >= before + 2 * count; }));
         platform::gui::PumpPending();
     }
+    // The candles of the chart's price pane span at least 80 % of its plot, the newest at its
+    // right edge (pixel probes on a grab).
+    void ExpectFilled(GraphChartView* chart) {
+        ASSERT_TRUE(Pump([&] {
+            return chart->GetMainPGraph() && chart->GetMainPGraph()->GetSize() > 0 &&
+                   chart->ShowsNewest() && chart->m_PointCount == chart->m_Price.GetSpan();
+        }));
+        platform::gui::PumpPending();
+        const QImage image = platform::gui::GrabWindow(&chart->m_Price);
+        const platform::gui::COLORREF candle = chart->m_Price.GetMainGGraph()->GetColor();
+        int yAxis = 0, xAxis = 0;
+        chart->m_Price.GetMargins(yAxis, xAxis);
+        int first = -1, last = -1;
+        for (int x = yAxis + 1; x < image.width(); ++x)
+            for (int y = 2; y < image.height() - xAxis; ++y)
+                if (platform::gui::PixelAt(image, x, y) == candle) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        const int plot = image.width() - yAxis;
+        EXPECT_GE(last - first, plot * 8 / 10) << first << ".." << last << " of " << plot;
+        EXPECT_GE(last, image.width() - 2 * chart->m_HRez);
+    }
+    GraphChartView* NewestChart() {
+        TMultiDocTemplate* charts = m_docs->FindTemplateByDocName("TgrView");
+        if (!charts || charts->Documents().empty() || charts->Documents().back()->Views().empty())
+            return nullptr;
+        return dynamic_cast<GraphChartView*>(charts->Documents().back()->Views().front());
+    }
     void Shot(const char* name) {
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         platform::gui::PumpPending();
@@ -114,6 +157,8 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceChartsTheFirstSymbolDaily) {
     EXPECT_EQ(chart->m_Volume.GraphCount(), 1);
     ASSERT_NE(chart->m_Volume.GetMainPGraph(), nullptr);
     EXPECT_TRUE(Pump([&] { return chart->m_Volume.GetMainPGraph()->GetSize() > 0; }));
+    // Ready to read: the candles across the price pane, the newest at its right edge.
+    ExpectFilled(chart);
     Shot("seed-root-chart.png");
 }
 
@@ -253,6 +298,155 @@ struct TradesServices : GridActionServices {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
+
+// The market watch's Graphs commands chart the selected row's symbol, daily and in minutes,
+// each filling its pane from the server's bars.
+TEST_F(SeedRootLoopback, GraphsCommandsOfAMarketWatchRowOpenFilledCharts) {
+    GridView* watch = ViewTitled("Market Watch|");
+    ASSERT_NE(watch, nullptr);
+    const struct {
+        std::uint32_t command;
+        int unit, count;
+        const char* asked;
+        bool fills;
+        const char* shot;
+    } cases[] = {
+        {32950, plintar::UnitDays, 1, "|EGS48031C016|51", true, "graphs-daily.png"},
+        {32944, 3, 5, "|**EGS48031C016|35", true, "graphs-5min.png"},
+        {32942, 3, 1, "|**EGS48031C016|31", true, "graphs-1min.png"},
+        {32946, 4, 1, "|**EGS48031C016|41", false, "graphs-60min.png"},
+    };
+    TMultiDocTemplate* charts = m_docs->FindTemplateByDocName("TgrView");
+    ASSERT_NE(charts, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const int before = charts->DocumentCount();
+        const std::size_t asked = Received("Graph?").size();
+        watch->List().SetItemState(2, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+        EXPECT_TRUE(watch->ExecuteCommand(c.command));
+        platform::gui::PumpPending();
+        ASSERT_EQ(charts->DocumentCount(), before + 1);
+        GraphChartView* chart = NewestChart();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(Pump([&] { return Received("Graph?").size() > asked; }));
+        EXPECT_NE(Received("Graph?").back().find(c.asked), std::string::npos)
+            << Received("Graph?").back();
+        EXPECT_EQ(chart->Unit(), c.unit);
+        EXPECT_EQ(chart->Count(), c.count);
+        if (c.fills) {
+            ExpectFilled(chart);
+        } else {
+            // A session of hour bars: all in sight at the widest bars.
+            ASSERT_TRUE(Pump([&] { return chart->GetMainPGraph()->GetSize() >= 6; }));
+            platform::gui::PumpPending();
+            EXPECT_EQ(chart->m_XShift, 0);
+            EXPECT_LE(chart->m_Price.GetSpan() * chart->m_HRez, chart->PlotWidth());
+            EXPECT_GE(chart->m_HRez, 20);
+        }
+        Shot(c.shot);
+    }
+}
+
+// On a chart opened from the market watch, in both languages: an RSI pane from the price
+// pane's right-click menu (its captions in the language, the item found by id) and a trend
+// line drawn with the drawing tool; time runs left to right in Arabic too.
+TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool) {
+    GridView* watch = ViewTitled("Market Watch|");
+    ASSERT_NE(watch, nullptr);
+    struct Restore {
+        COlbemApp& app;
+        QWidget& frame;
+        bool arabic = false;
+        ~Restore() {
+            vantrel::SetMenuTracker({});
+            if (arabic) {
+                app.SwitchLanguage();
+                frame.setLayoutDirection(Qt::LeftToRight);
+            }
+        }
+    } restore{*m_app, *m_frame};
+    for (const bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic);
+        if (arabic) {
+            m_app->SwitchLanguage();
+            m_frame->setLayoutDirection(Qt::RightToLeft);
+            restore.arabic = true;
+        }
+        watch->List().SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+        ASSERT_TRUE(watch->ExecuteCommand(32950));
+        platform::gui::PumpPending();
+        GraphChartView* chart = NewestChart();
+        ASSERT_NE(chart, nullptr);
+        ExpectFilled(chart);
+        // The right click: the pane's menu, the RSI item chosen, its dialog answered.
+        std::string firstCaption;
+        bool offered = false;
+        vantrel::SetMenuTracker([&](const platform::gui::Menu& menu, QPoint, QWidget*) {
+            firstCaption = menu.GetMenuItemCount() ? menu.ItemAt(0)->text : "";
+            offered = menu.GetMenuState(32782, 0) != 0xFFFFFFFFu;
+            QTimer::singleShot(0, [] {
+                if (auto* d = dynamic_cast<platform::gui::Dialog*>(QApplication::activeModalWidget())) {
+                    d->SetDlgItemText(3047, "7"); // a period the twenty bars can give
+                    d->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK);
+                }
+            });
+            return std::uint32_t(32782);
+        });
+        const QPoint inPane(chart->m_Price.width() / 2, chart->m_Price.height() / 2);
+        const QPoint screen = chart->m_Price.mapToGlobal(inPane);
+        chart->m_Price.SendMessage(vantrel::WM_CONTEXTMENU, 0,
+                                   platform::gui::MakePointParam(screen.x(), screen.y()));
+        platform::gui::PumpPending();
+        EXPECT_TRUE(offered);
+        const bool arabicCaption = firstCaption.find('\xD8') != std::string::npos;
+        EXPECT_EQ(arabicCaption, arabic) << firstCaption;
+        ASSERT_EQ(chart->Inds().size(), 1u);
+        EXPECT_NE(chart->Inds().front()->GetTitle().find("RSI"), std::string::npos);
+        EXPECT_GT(chart->Inds().front()->GetMainPGraph()->GetSize(), 0);
+        // The trend line tool, then a drag over the price pane.
+        ASSERT_TRUE(chart->ExecuteCommand(vantrel::ID_TOOL_TREND));
+        vantrel::XWnd& price = chart->m_Price;
+        const QPoint from(price.width() / 4, price.height() / 3), to(price.width() * 3 / 4, price.height() / 2);
+        QTest::mousePress(&price, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&price, (from + to) / 2);
+        QTest::mouseMove(&price, to);
+        QTest::mouseRelease(&price, Qt::LeftButton, {}, to);
+        platform::gui::PumpPending();
+        ASSERT_EQ(price.Shapes().size(), 1u);
+        EXPECT_EQ(price.Shapes()[0]->GetKind(), vantrel::GShape::Line);
+        // Time left to right: the first bar's date lies left of the last one's.
+        plintar::PGraph* series = chart->GetMainPGraph();
+        platform::OleDate last;
+        series->GetLastDate(last);
+        int y = 0;
+        EXPECT_LT(price.ValueToPosition(series->GetFirstDate(), series->GetClose(0), y),
+                  price.ValueToPosition(last, series->GetClose(series->GetSize() - 1), y));
+        Shot(arabic ? "chart-tools-ar.png" : "chart-tools-en.png");
+    }
+}
+
+// Chart Params on a fresh data root: the chart's dialog lists the default databases.
+TEST_F(SeedRootLoopback, ChartParamsListsTheDefaultDatabases) {
+    auto* chart = dynamic_cast<GraphChartView*>(
+        m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 5, 1, nullptr));
+    ASSERT_NE(chart, nullptr);
+    vantrel::DBsMan* man = m_app->ChartDatabases();
+    ASSERT_NE(man, nullptr);
+    ASSERT_FALSE(man->Dbs().empty());
+    chart->ShowChartParams();
+    auto* combo = qobject_cast<QComboBox*>(
+        chart->GetChartParams().GetDlgItem(vantrel::Company::kDatabase));
+    ASSERT_NE(combo, nullptr);
+    std::vector<std::string> listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed.push_back(combo->itemText(i).toStdString());
+    std::vector<std::string> defined;
+    for (const auto& def : man->Dbs())
+        defined.push_back(def->m_Name);
+    EXPECT_EQ(listed, defined);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Local"), listed.end());
+    chart->GetChartParams().hide();
+}
 
 TEST_F(SeedRootLoopback, TheTradesActionOpensTheSeedsSymbolTradesLayout) {
     GridView* watch = ViewTitled("Market Watch|");

@@ -1,0 +1,191 @@
+// The library's Arabic set beside its English one: the same menus, dialogs and strings under
+// the same ids, chosen with the language, and menus found by id whatever their captions.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "charting/ChartDialogs.h"
+#include "charting/GAxis.h"
+#include "charting/GraphView.h"
+#include "charting/ResSwitch.h"
+#include "charting/XWnd.h"
+#include "charting/tests/ChartFixtures.h"
+#include "platform/gui/TestSupport.h"
+
+using namespace vantrel;
+using namespace vantrel::testing;
+using namespace platform::gui;
+
+namespace {
+
+bool HasArabic(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0xD8 && static_cast<unsigned char>(text[i]) <= 0xDB)
+            return true;
+    return false;
+}
+
+// The menu's shape: ids, separators and pop-ups, depth first; captions left out.
+std::string Shape(const Menu& menu) {
+    std::string out = "(";
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const auto* item = menu.ItemAt(i);
+        out += item->submenu ? Shape(*item->submenu) : std::to_string(item->id);
+        out += " ";
+    }
+    return out + ")";
+}
+
+// Every caption of the menu, depth first.
+void Captions(const Menu& menu, std::vector<std::string>& out) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const auto* item = menu.ItemAt(i);
+        if (!item->text.empty())
+            out.push_back(item->text);
+        if (item->submenu)
+            Captions(*item->submenu, out);
+    }
+}
+
+class LibraryLanguage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        FixScreen();
+        ASSERT_TRUE(InstallLibraryResources());
+        std::string error;
+        resa = ResourceModule::LoadFile(LibraryLanguageFile(), [](std::string_view) {
+            return std::optional<int>();
+        }, &error);
+        ASSERT_TRUE(resa) << error;
+        ASSERT_TRUE(LoadLanguageResources(&error)) << error;
+    }
+    void TearDown() override {
+        ResSwitch::SetLang(1);
+        ResSwitch::SetResa(nullptr);
+        SetScreenCaps(nullptr);
+    }
+    std::shared_ptr<ResourceModule> resa;
+};
+
+TEST_F(LibraryLanguage, TheArabicSetHoldsEveryMenuDialogAndStringUnderTheSameIds) {
+    const auto rese = ResSwitch::GetRese();
+    ASSERT_TRUE(rese);
+    EXPECT_TRUE(resa->IsRightToLeft());
+    ASSERT_EQ(resa->Menus().size(), rese->Menus().size());
+    for (const auto& [id, menu] : rese->Menus()) {
+        SCOPED_TRACE(id);
+        const Menu* arabic = resa->FindMenu(id);
+        ASSERT_NE(arabic, nullptr);
+        EXPECT_EQ(Shape(*arabic), Shape(menu));
+        std::vector<std::string> captions;
+        Captions(*arabic, captions);
+        for (const std::string& c : captions)
+            if (c != "RCLICK") // the list's pop-up, found by position
+                EXPECT_TRUE(HasArabic(c)) << c;
+    }
+    ASSERT_EQ(resa->Dialogs().size(), rese->Dialogs().size());
+    for (const auto& [id, dialog] : rese->Dialogs()) {
+        SCOPED_TRACE(id);
+        const DialogTemplate* arabic = resa->FindDialog(id);
+        ASSERT_NE(arabic, nullptr);
+        EXPECT_EQ(arabic->caption.empty(), dialog.caption.empty());
+        if (!dialog.caption.empty())
+            EXPECT_TRUE(HasArabic(arabic->caption)) << arabic->caption;
+        ASSERT_EQ(arabic->controls.size(), dialog.controls.size());
+        for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+            EXPECT_EQ(arabic->controls[i].id, dialog.controls[i].id);
+            const std::string& text = dialog.controls[i].text;
+            if (!text.empty() && text != "...")
+                EXPECT_TRUE(HasArabic(arabic->controls[i].text)) << text;
+        }
+    }
+    for (const auto& [id, text] : rese->Strings()) {
+        const auto arabic = resa->FindString(id);
+        ASSERT_TRUE(arabic) << id;
+        EXPECT_TRUE(HasArabic(*arabic)) << id;
+    }
+}
+
+// A chart made in Arabic titles its panes in Arabic; in English, as before.
+TEST_F(LibraryLanguage, PaneTitlesFollowTheLanguage) {
+    for (int lang : {1, 0}) {
+        ResSwitch::SetLang(lang);
+        GraphView view;
+        EXPECT_EQ(view.m_Price.m_Title, lang ? "Close" : "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82");
+        EXPECT_EQ(view.m_Volume.m_Title, lang ? "Volume" : "\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85");
+    }
+}
+
+// The indicator's parameters dialog speaks the library's language.
+TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
+    GraphView view;
+    ASSERT_TRUE(view.Create(nullptr, QRect(0, 0, 600, 400), 1));
+    view.OnInitialUpdate();
+    std::vector<Bar> bars(60, Bar{10, 12, 9, 11, 100});
+    view.ShowPGraph(DailyBars(bars));
+    PumpPending();
+    view.m_Price.SetCurrGraph(view.m_Price.GetMainGGraph());
+    for (int lang : {1, 0}) {
+        SCOPED_TRACE(lang);
+        ResSwitch::SetLang(lang);
+        std::string title, label;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = dynamic_cast<FuncParams*>(QApplication::activeModalWidget())) {
+                title = d->windowTitle().toStdString();
+                label = d->GetDlgItemText(3155);
+                d->SendMessage(WM_COMMAND, IDCANCEL);
+            }
+        });
+        EXPECT_FALSE(view.m_Price.RunIndicator(32782));
+        if (lang) {
+            EXPECT_EQ(title, "Relative Strength Index Parameters");
+            EXPECT_EQ(label, "Period");
+        } else {
+            EXPECT_EQ(title.rfind("\xD9\x85\xD8\xB9\xD8\xA7\xD9\x85\xD9\x84\xD8\xA7\xD8\xAA ", 0), 0u) << title;
+            EXPECT_TRUE(HasArabic(label)) << label;
+        }
+    }
+}
+
+// In Arabic the panes' menus come from the Arabic set and are still found: by id.
+TEST_F(LibraryLanguage, PaneAndAxisMenusFollowTheLanguage) {
+    GraphView view;
+    ASSERT_TRUE(view.Create(nullptr, QRect(0, 0, 600, 400), 1));
+    view.OnInitialUpdate();
+    view.ShowPGraph(DailyBars({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
+    PumpPending();
+    view.m_Price.SetCurrGraph(view.m_Price.GetMainGGraph());
+    for (int lang : {1, 0}) {
+        SCOPED_TRACE(lang);
+        ResSwitch::SetLang(lang);
+        const Menu graph = view.m_Price.GraphMenu();
+        ASSERT_GT(graph.GetMenuItemCount(), 0);
+        EXPECT_EQ(HasArabic(graph.ItemAt(0)->text), lang == 0) << graph.ItemAt(0)->text;
+        // Its indicators, every one of them, under the pane's ids.
+        std::set<std::uint32_t> offered;
+        std::function<void(const Menu&)> walk = [&](const Menu& m) {
+            for (int i = 0; i < m.GetMenuItemCount(); ++i) {
+                offered.insert(m.ItemAt(i)->id);
+                if (m.ItemAt(i)->submenu)
+                    walk(*m.ItemAt(i)->submenu);
+            }
+        };
+        walk(graph);
+        for (std::uint32_t id : XWnd::IndicatorIds())
+            EXPECT_TRUE(offered.count(id)) << id;
+        const Menu axis = view.m_Price.GetYAxis()->AxisMenu();
+        ASSERT_GT(axis.GetMenuItemCount(), 0);
+        EXPECT_EQ(HasArabic(axis.ItemAt(0)->text), lang == 0);
+        const Menu chart = view.ContextMenu();
+        ASSERT_GT(chart.GetMenuItemCount(), 0);
+        EXPECT_EQ(HasArabic(chart.ItemAt(0)->text), lang == 0);
+    }
+}
+
+} // namespace
