@@ -153,6 +153,8 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
 COlbemApp::~COlbemApp() {
     m_idleWatch.reset();
     CMainFrame::GetFactories().metaStock = nullptr;
+    CMainFrame::GetFactories().chat = nullptr; // its host's windows go with the application
+    m_hooks.userMessage = nullptr;
     m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
     m_dde.reset();

@@ -89,6 +89,8 @@ public:
         std::function<void(bool shown)> applyMenuVisibility;
         // Error messages (the themed message box by default).
         std::function<void(const std::string&)> message;
+        // A user message ("Ums") from the server: the peer, '|', the data, as text.
+        std::function<void(const std::string& payload)> userMessage;
     };
 
     // `programFolder`: where the driver and the installer are looked for (the running

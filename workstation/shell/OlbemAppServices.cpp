@@ -150,6 +150,8 @@ bool COlbemApp::OnServiceCommand(const std::string& command, const std::string& 
         m_tables.SetSessionTimes(payload);
     else if (platform::EqualsAsciiNoCase(command, "GHols"))
         m_tables.SetDefaultHolidays(payload);
+    else if (platform::EqualsAsciiNoCase(command, "Ums") && m_hooks.userMessage)
+        m_hooks.userMessage(payload);
     else
         return false;
     return true;

@@ -9,6 +9,9 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/ProgramAudio.h"
+#ifdef QEB_CHAT
+#include "workstation/community/program/ChatHooks.h"
+#endif
 #include "workstation/shell/ProgramObjects.h"
 #include "workstation/shell/StartupRules.h"
 #include "workstation/trading/BrokerConnections.h"
@@ -92,6 +95,9 @@ int main(int argc, char** argv) {
     {
         olbem::COlbemApp app(olbem::JoinArguments(argc, argv));
         olbem::InstallBrokerHooks(app);
+#ifdef QEB_CHAT
+        olbem::InstallChatHooks(app, loop);
+#endif
         if (!app.InitInstance())
             return 0;
         // The message loop runs until the main frame closes (unless it already has).

@@ -1,0 +1,84 @@
+#include "workstation/community/program/ChatHooks.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/core/AudioFileOutput.h"
+#include "workstation/community/Chat.h"
+#include "workstation/community/core/ChatLine.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/ProgramAudio.h"
+#include "workstation/toolkit/TMessage.h"
+
+#ifdef QEB_QT_AUDIO
+#include "platform/audio-qt/QtAudioOutput.h"
+#endif
+#ifdef QEB_QT_AUDIO_INPUT
+#include "workstation/community/audio-qt/QtAudioInput.h"
+#endif
+
+namespace olbem {
+
+namespace {
+
+constexpr const char* kAudioInputFileVariable = "QEB_AUDIO_INPUT_FILE";
+
+std::unique_ptr<ChatHost> MakeHost(COlbemApp& app, platform::EventLoop& loop) {
+    ChatHost::Services sv;
+    sv.send = [&app](const std::string& line) {
+        MarketSession* s = app.GetHooks().marketSession ? app.GetHooks().marketSession() : nullptr;
+        // The session sends text; the chat's bytes pass through its text form unchanged.
+        return s ? s->SendToServer(community::WireAsText(line)) : 0;
+    };
+    sv.error = [](const std::string& text, const std::string& caption) {
+        ThemedMessageBoxCaption(text, caption, platform::gui::MB_OK | platform::gui::MB_ICONHAND);
+    };
+    sv.makeOutput = [&loop]() -> std::unique_ptr<platform::AudioOutput> {
+        const char* file = std::getenv(kAudioFileVariable);
+        if (file != nullptr && *file != '\0')
+            return std::make_unique<platform::AudioFileOutput>(loop, file);
+#ifdef QEB_QT_AUDIO
+        return std::make_unique<platform::QtAudioOutput>(loop);
+#else
+        return nullptr;
+#endif
+    };
+    sv.makeInput = [&loop]() -> std::unique_ptr<AudioInput> {
+        const char* file = std::getenv(kAudioInputFileVariable);
+        if (file != nullptr && *file != '\0')
+            return std::make_unique<AudioFileInput>(loop, file);
+#ifdef QEB_QT_AUDIO_INPUT
+        return std::make_unique<QtAudioInput>(loop);
+#else
+        return nullptr;
+#endif
+    };
+    sv.pushToTalk = [&app] {
+        std::string value;
+        return app.GetParam(2, value) && !value.empty();
+    };
+    return std::make_unique<ChatHost>(std::move(sv));
+}
+
+} // namespace
+
+void InstallChatHooks(COlbemApp& app, platform::EventLoop& loop) {
+    // Made at the first use, when the frame and its session exist; gone with the application.
+    auto host = std::make_shared<std::unique_ptr<ChatHost>>();
+    auto ensure = [&app, &loop, host]() -> ChatHost& {
+        if (!*host)
+            *host = MakeHost(app, loop);
+        return **host;
+    };
+    CMainFrame::GetFactories().chat = [ensure](CMainFrame&) -> platform::gui::Window* {
+        return ensure().OnChat();
+    };
+    app.GetHooks().userMessage = [ensure](const std::string& payload) {
+        ensure().OnChatMessage(community::TextAsWire(payload));
+    };
+}
+
+} // namespace olbem
