@@ -365,7 +365,13 @@ void COlbemApp::LoadUserProfile(const std::string& userName) {
 }
 
 bool COlbemApp::ApplyArabicStart() {
-    return m_settings.ApplyArabicStart([&] { SwitchLanguage(); });
+    // Through the frame's own switch, so that its menus and sides follow too.
+    return m_settings.ApplyArabicStart([&] {
+        if (m_mainFrame)
+            m_mainFrame->OnLanguage();
+        else
+            SwitchLanguage();
+    });
 }
 
 int COlbemApp::SwitchLanguage() {
