@@ -11,9 +11,14 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +35,7 @@
 
 #include "charting/ChartDialogs.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/Menu.h"
@@ -56,6 +62,7 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/CondHelp.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
 #include "workstation/views/TablePicker.h"
 #include "workstation/views/ZorvView.h"
 
@@ -137,12 +144,18 @@ void Click(QWidget* w) {
 }
 
 void Type(QWidget* w, const std::string& text) {
-    auto* edit = qobject_cast<QLineEdit*>(w);
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, QString::fromStdString(text));
+    ASSERT_NE(w, nullptr);
+    w->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->selectAll();
+    else if (auto* rich = qobject_cast<QTextEdit*>(w))
+        rich->selectAll();
+    else
+        FAIL() << w->metaObject()->className() << " takes no typing";
+    QTest::keyClick(w, Qt::Key_Delete);
+    QTest::keyClicks(w, QString::fromStdString(text));
 }
 
 // Whether the menu, or a menu under it, has the command.
@@ -332,6 +345,42 @@ protected:
         QTest::mouseClick(viewport, Qt::RightButton, {}, at);
     }
 
+    // A right click as the window system gives it (the context menu follows from it).
+    static void RightClickAt(QWidget* w, QPoint at) {
+        QWidget* top = w->window();
+        ASSERT_NE(top->windowHandle(), nullptr);
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, w->mapTo(top, at));
+    }
+    static QPoint RowPoint(GridView* view, int row) {
+        QRect r;
+        EXPECT_TRUE(view->List().GetItemRect(row, r));
+        const QRect inside = r.intersected(view->List().viewport()->rect());
+        return QPoint(inside.left() + std::min(40, inside.width() / 2), inside.center().y());
+    }
+    // The middle of the column's header, on the side the list's direction puts it.
+    static QPoint HeaderPoint(GridView* view, int column, QWidget*& strip) {
+        strip = view->List().GetHeaderCtrl();
+        int left = -view->List().horizontalScrollBar()->value(), x = 0;
+        for (int c : view->List().GetColumnOrderArray()) {
+            const int w = view->List().GetColumnWidth(c);
+            if (c == column) {
+                x = left + w / 2;
+                break;
+            }
+            left += w;
+        }
+        if (view->layoutDirection() == Qt::RightToLeft)
+            x = strip->width() - 1 - x;
+        return QPoint(x, strip->height() / 2);
+    }
+    static ZorvView* ActiveDataView(CMainFrame& frame) {
+        pg::MDIChildWnd* child = frame.MDIGetActive();
+        return child ? dynamic_cast<ZorvView*>(child->GetActiveView()) : nullptr;
+    }
+    static TMultiDocTemplate* DataTemplate() {
+        return AppDocuments::Instance()->FindTemplateByDocName("Olbem");
+    }
+
     pg::QtEventLoop m_loop;
     test::RootProfiles m_profiles;
     std::filesystem::path m_root, m_prog;
@@ -384,6 +433,109 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         Shot(frame, std::string("workstation-") + l.tag + ".png");
         const std::multiset<std::string> seedWindows = Windows(*frame);
         EXPECT_EQ(seedWindows.size(), 3u) << ::testing::PrintToString(seedWindows);
+
+        // A new data display, given its table and columns by the Display Builder from its
+        // context menu.
+        const int dataDocs = DataTemplate()->DocumentCount();
+        ChooseFromMenuBar(*frame, kNewDataDisplay);
+        ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs + 1; }));
+        ZorvView* mine = ActiveDataView(*frame);
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->List().GetColumnCount(), 0);
+        const ViewDefinition market = seed::MarketWatchView();
+        const std::string symbolField = market.columns[0]->m_field,
+                          lastField = market.columns[2]->m_field,
+                          changeField = market.columns[3]->m_field;
+        bool built = false;
+        ChooseInNextPopup(answers, kCmdDatabaseOpen);
+        answers.When<DBtables>([&](DBtables& builder) {
+            auto doubleClick = [&](int id, const std::string& field) {
+                auto* list = qobject_cast<QListWidget*>(builder.GetDlgItem(id));
+                ASSERT_NE(list, nullptr);
+                for (int i = 0; i < list->count(); ++i)
+                    if (platform::EqualsAsciiNoCase(PickedField(list->item(i)->text().toStdString()), field)) {
+                        const QPoint at = list->visualItemRect(list->item(i)).center();
+                        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                        return;
+                    }
+                ADD_FAILURE() << field << " is not offered";
+            };
+            doubleClick(DBtables::kTables, market.table);
+            for (const std::string& f : {symbolField, lastField, changeField})
+                doubleClick(DBtables::kFields, f);
+            EXPECT_EQ(builder.ChosenItems().size(), 3u);
+            Shot(&builder, std::string("display-builder-dialog-") + l.tag + ".png");
+            built = true;
+            Click(builder.GetDlgItem(pg::IDOK));
+        });
+        RightClickAt(mine->List().viewport(), QPoint(30, 30));
+        ASSERT_TRUE(pg::PumpUntil([&] { return built && mine->Core().IsOpen(); }))
+            << mine->Core().Definition().table << ": " << mine->Core().QueryText() << " "
+            << ::testing::PrintToString(answers.unexpected) << ::testing::PrintToString(m_errors);
+        ASSERT_TRUE(pg::PumpUntil([&] { return mine->List().GetRowCount() == 6; }));
+        EXPECT_TRUE(platform::EqualsAsciiNoCase(mine->Core().Definition().table, market.table));
+        EXPECT_EQ(mine->List().GetColumnCount(), 3);
+
+        // Sorted by a right click on the Last column's header, twice: descending.
+        auto lastPrices = [&] {
+            std::vector<double> values;
+            for (const std::string& t : Column(mine, 1))
+                values.push_back(std::atof(t.c_str()));
+            return values;
+        };
+        for (int click = 0; click < 2; ++click) {
+            QWidget* strip = nullptr;
+            const QPoint at = HeaderPoint(mine, 1, strip);
+            RightClickAt(strip, at);
+        }
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            const auto v = lastPrices();
+            return v.size() == 6 && std::is_sorted(v.rbegin(), v.rend()) && v.front() != v.back();
+        })) << ::testing::PrintToString(lastPrices());
+        EXPECT_NE(mine->Core().Definition().orderBy.find(lastField), std::string::npos);
+
+        // Filtered with the condition helper from the Database menu.
+        const std::string condition = "[" + symbolField + "] <> 'EGS30901C010'";
+        bool applied = false;
+        answers.When<CondHelp>([&](CondHelp& helper) {
+            Type(helper.GetDlgItem(CondHelp::kFullCondition), condition);
+            Click(helper.GetDlgItem(CondHelp::kApply));
+            applied = true;
+        });
+        ChooseFromMenuBar(*frame, kCondition);
+        ASSERT_TRUE(pg::PumpUntil([&] { return applied && mine->List().GetRowCount() == 5; }));
+        EXPECT_EQ(mine->Core().Definition().filter, condition);
+        const std::vector<std::string> mineSymbols = Column(mine, 0);
+        EXPECT_EQ(std::count(mineSymbols.begin(), mineSymbols.end(), "EGS30901C010"), 0);
+        if (CondHelp* helper = mine->ConditionBuilder())
+            Click(helper->GetDlgItem(pg::IDOK));
+
+        // Saved with File > Save, which asks for its name; closed; opened again.
+        const std::filesystem::path mineFile = m_root / (std::string("My Watch ") + l.tag + ".sav");
+        std::filesystem::remove(mineFile);
+        pg::Document* mineDoc = mine->GetDocument();
+        ASSERT_NE(mineDoc, nullptr);
+        EXPECT_TRUE(mineDoc->IsModified());
+        AnswerFileDialog(answers, mineFile);
+        ChooseFromMenuBar(*frame, kFileSave);
+        ASSERT_TRUE(pg::PumpUntil([&] { return std::filesystem::is_regular_file(mineFile); }));
+        EXPECT_FALSE(mineDoc->IsModified());
+        AppDocuments::FrameOf(mineDoc)->PostMessage(pg::WM_CLOSE);
+        ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs; }));
+        AnswerFileDialog(answers, mineFile);
+        ChooseFromMenuBar(*frame, kFileOpen);
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            mine = ActiveDataView(*frame);
+            return DataTemplate()->DocumentCount() == dataDocs + 1 && mine &&
+                   mine->List().GetRowCount() == 5;
+        }));
+        EXPECT_EQ(mine->Core().Definition().filter, condition);
+        EXPECT_EQ(mine->List().GetColumnCount(), 3);
+        const auto reopened = lastPrices();
+        EXPECT_TRUE(std::is_sorted(reopened.rbegin(), reopened.rend()))
+            << ::testing::PrintToString(reopened);
+        ASSERT_TRUE(answers.AllUsed());
 
         // Leaving: nothing asks, the frame closes.
         ChooseFromMenuBar(*frame, kAppExit);
