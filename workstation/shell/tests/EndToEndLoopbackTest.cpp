@@ -27,7 +27,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <memory>
 #include <string>
@@ -46,6 +48,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
+#include "series/TradeDate.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
@@ -114,6 +117,13 @@ protected:
         if (auto* box = dynamic_cast<QMessageBox*>(w)) {
             unexpected.push_back(box->text().toStdString());
             QPointer<QMessageBox> keep(box);
+            QTimer::singleShot(0, this, [keep] {
+                if (keep)
+                    keep->reject();
+            });
+        } else if (auto* dialog = dynamic_cast<QFileDialog*>(w)) {
+            unexpected.push_back("file dialog " + dialog->windowTitle().toStdString());
+            QPointer<QFileDialog> keep(dialog);
             QTimer::singleShot(0, this, [keep] {
                 if (keep)
                     keep->reject();
@@ -209,6 +219,32 @@ void ChooseFromMenuBar(CMainFrame& frame, std::uint32_t id) {
     auto* bar = dynamic_cast<pg::OwnerDrawMenuBar*>(frame.MenuBar());
     ASSERT_NE(bar, nullptr);
     ChooseIn(bar, bar->Handle(), id);
+}
+
+// Window > the open window of that title, as the Window menu lists them.
+void ChooseWindow(CMainFrame& frame, const std::string& title) {
+    constexpr std::uint32_t kWindowCascade = 0xE131;
+    auto* bar = dynamic_cast<pg::OwnerDrawMenuBar*>(frame.MenuBar());
+    ASSERT_NE(bar, nullptr);
+    const pg::Menu* menu = pg::MenuFromHandle(bar->Handle());
+    ASSERT_NE(menu, nullptr);
+    int index = 0;
+    for (const auto& item : menu->Items()) {
+        if (item.submenu && Holds(*item.submenu, kWindowCascade))
+            break;
+        index += !(item.flags & pg::MF_SEPARATOR) || item.submenu;
+    }
+    ASSERT_LT(index, bar->actions().size());
+    QAction* windowMenu = bar->actions()[index];
+    bar->setActiveAction(windowMenu);
+    auto* popup = dynamic_cast<pg::OwnerDrawMenu*>(windowMenu->menu());
+    ASSERT_TRUE(popup && popup->isVisible());
+    std::uint32_t id = 0;
+    for (const auto& item : pg::MenuFromHandle(popup->Handle())->Items())
+        if (!item.submenu && item.text.find(title) != std::string::npos)
+            id = item.id;
+    ASSERT_NE(id, 0u) << title << " is not on the Window menu";
+    ChooseIn(popup, popup->Handle(), id);
 }
 
 // A popup about to open (a context menu): the command chosen in it once it shows.
@@ -330,8 +366,20 @@ protected:
             if (!child->IsChildVisible())
                 continue;
             pg::View* view = child->GetActiveView();
-            pg::Document* doc = view ? view->GetDocument() : nullptr;
-            out.insert(doc ? doc->GetTitle() : std::string("?"));
+            if (auto* chart = dynamic_cast<GraphChartView*>(view)) {
+                // Its symbol: a chart read back from a layout has no caption yet.
+                std::string symbol, name;
+                long number = 0;
+                if (plintar::PGraph* series = chart->GetMainPGraph())
+                    series->GetID(symbol, name, number);
+                out.insert("chart " + symbol);
+                continue;
+            }
+            // A layout's copy of a saved document has no file, so no file name for a caption.
+            std::string caption = child->windowTitle().toStdString();
+            if (caption.size() > 4 && caption.compare(caption.size() - 4, 4, ".sav") == 0)
+                caption.clear();
+            out.insert((dynamic_cast<ZorvView*>(view) ? "data display " : "window ") + caption);
         }
         return out;
     }
@@ -355,7 +403,11 @@ protected:
         QRect r;
         EXPECT_TRUE(view->List().GetItemRect(row, r));
         const QRect inside = r.intersected(view->List().viewport()->rect());
-        return QPoint(inside.left() + std::min(40, inside.width() / 2), inside.center().y());
+        // Near where the row begins for its reader: the symbol's cell.
+        const int in = std::min(40, inside.width() / 2);
+        return QPoint(view->layoutDirection() == Qt::RightToLeft ? inside.right() - in
+                                                                 : inside.left() + in,
+                      inside.center().y());
     }
     // The middle of the column's header, on the side the list's direction puts it.
     static QPoint HeaderPoint(GridView* view, int column, QWidget*& strip) {
@@ -537,11 +589,110 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
             << ::testing::PrintToString(reopened);
         ASSERT_TRUE(answers.AllUsed());
 
-        // Leaving: nothing asks, the frame closes.
+        // A daily chart from the market watch's first row: Graphs > Daily on its menu.
+        ChooseWindow(*frame, AppDocuments::FrameOf(watch->GetDocument())->windowTitle().toStdString());
+        ASSERT_TRUE(pg::PumpUntil([&] { return ActiveDataView(*frame) == watch; }));
+        TMultiDocTemplate* charts = AppDocuments::Instance()->FindTemplateByDocName("TgrView");
+        const int chartDocs = charts->DocumentCount();
+        const std::string firstSymbol = Cell(watch, 0, 0);
+        ChooseInNextPopup(answers, kGraphsDaily);
+        RightClickAt(watch->List().viewport(), RowPoint(watch, 0));
+        GraphChartView* daily = nullptr;
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            pg::MDIChildWnd* child = frame->MDIGetActive();
+            daily = child ? dynamic_cast<GraphChartView*>(child->GetActiveView()) : nullptr;
+            return charts->DocumentCount() == chartDocs + 1 && daily && daily->GetMainPGraph() &&
+                   daily->GetMainPGraph()->GetSize() > 0;
+        })) << charts->DocumentCount() - chartDocs << " new charts; active "
+            << (frame->MDIGetActive() ? frame->MDIGetActive()->windowTitle().toStdString() : "")
+            << "; first " << firstSymbol << ::testing::PrintToString(answers.unexpected);
+        {
+            std::string symbol, name;
+            long number = 0;
+            daily->GetMainPGraph()->GetID(symbol, name, number);
+            EXPECT_EQ(symbol, firstSymbol);
+            EXPECT_EQ(daily->GetMainPGraph()->GetTimeUnit(), plintar::UnitDays);
+        }
+        // A moving average from the Graph menu's indicators, its period as the dialog offers.
+        const int graphs = daily->m_Price.GraphCount();
+        if (const std::optional<int> sma = ResolveResourceSymbol("ID_IND_SMA")) {
+            answers.When<vantrel::FuncParams>(
+                [](vantrel::FuncParams& dialog) { Click(dialog.GetDlgItem(pg::IDOK)); });
+            ChooseFromMenuBar(*frame, std::uint32_t(*sma));
+            ASSERT_TRUE(pg::PumpUntil([&] { return daily->m_Price.GraphCount() == graphs + 1; }));
+        } else {
+            // Until the chart's indicators are on its Graph menu.
+            std::cout << "[ NOTE     ] the Graph menu offers no indicator\n";
+        }
+        Shot(frame, std::string("workstation-chart-") + l.tag + ".png");
+        ASSERT_TRUE(answers.AllUsed());
+
+        // The layout saved as the user's profile, which the next start reads.
+        const std::filesystem::path profile = m_root / "trader.STO";
+        AnswerFileDialog(answers, profile);
+        ChooseFromMenuBar(*frame, kSaveLayout);
+        ASSERT_TRUE(pg::PumpUntil([&] { return std::filesystem::is_regular_file(profile); }));
+        const std::multiset<std::string> shown = Windows(*frame);
+        EXPECT_EQ(shown.size(), seedWindows.size() + 2) << ::testing::PrintToString(shown);
+
+        // The saved view changed again (sorted the other way), then Exit: asked about it,
+        // Yes saves it, and the frame closes.
+        ChooseWindow(*frame, AppDocuments::FrameOf(mine->GetDocument())->windowTitle().toStdString());
+        {
+            QWidget* strip = nullptr;
+            const QPoint at = HeaderPoint(mine, 1, strip);
+            RightClickAt(strip, at);
+        }
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            const auto v = lastPrices();
+            return v.size() == 5 && std::is_sorted(v.begin(), v.end());
+        }));
+        ASSERT_TRUE(mine->GetDocument()->IsModified());
+        const std::string mineTitle = mine->GetDocument()->GetTitle();
+        std::vector<std::string> asked;
+        answers.When<QMessageBox>([&](QMessageBox& box) {
+            asked.push_back(box.text().toStdString());
+            Click(box.button(QMessageBox::Yes));
+        });
+        const auto savedBefore = std::filesystem::last_write_time(mineFile);
         ChooseFromMenuBar(*frame, kAppExit);
-        ASSERT_TRUE(pg::PumpUntil([&] { return frame->IsClosed(); }, 5000));
+        ASSERT_TRUE(pg::PumpUntil([&] { return frame->IsClosed(); }, 5000))
+            << ::testing::PrintToString(answers.unexpected);
+        ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(answers.unexpected);
+        EXPECT_NE(asked[0].find(mineTitle), std::string::npos) << asked[0];
+        EXPECT_NE(std::filesystem::last_write_time(mineFile), savedBefore);
         EXPECT_EQ(app->ExitInstance(), 0);
         app.reset();
+        EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
+        EXPECT_EQ(m_errors, std::vector<std::string>{});
+
+        // The next start shows the same windows, the view as the layout holds it.
+        std::unique_ptr<COlbemApp> again = Start(answers);
+        ASSERT_NE(again, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* second = again->GetMainFrame();
+        ASSERT_NE(second, nullptr);
+        ASSERT_TRUE(pg::PumpUntil([&] { return Windows(*second) == shown; }))
+            << ::testing::PrintToString(Windows(*second)) << " after "
+            << ::testing::PrintToString(shown);
+        EXPECT_EQ(second->layoutDirection() == Qt::RightToLeft, l.arabic);
+        mine = nullptr; // the first run's window is gone
+        ASSERT_TRUE(pg::PumpUntil([&] {
+            for (pg::MDIChildWnd* child : second->MDIChildren())
+                if (auto* v = dynamic_cast<ZorvView*>(child->GetActiveView());
+                    v && v->Core().Definition().filter == condition)
+                    mine = v;
+            const auto v = mine ? lastPrices() : std::vector<double>{};
+            return v.size() == 5 && std::is_sorted(v.rbegin(), v.rend());
+        }));
+        EXPECT_EQ(mine->Core().Definition().filter, condition);
+        Shot(second, std::string("workstation-again-") + l.tag + ".png");
+        ASSERT_TRUE(answers.AllUsed());
+
+        ChooseFromMenuBar(*second, kAppExit);
+        ASSERT_TRUE(pg::PumpUntil([&] { return second->IsClosed(); }, 5000))
+            << ::testing::PrintToString(answers.unexpected);
+        EXPECT_EQ(again->ExitInstance(), 0);
+        again.reset();
         if (l.arabic)
             SwitchResourceLanguage(false);
         EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
