@@ -11,8 +11,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
-#include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -28,7 +26,6 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <set>
 #include <memory>
@@ -387,12 +384,6 @@ protected:
         pg::PumpPending();
         EXPECT_TRUE(pg::GrabToPng(w, std::string(QEB_SHOTS_DIR) + "/" + name));
     }
-    // A right click on the view's list at the point of its viewport.
-    static void RightClick(GridView* view, QPoint at) {
-        QWidget* viewport = view->List().viewport();
-        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
-    }
-
     // A right click as the window system gives it (the context menu follows from it).
     static void RightClickAt(QWidget* w, QPoint at) {
         QWidget* top = w->window();
@@ -693,6 +684,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
             << ::testing::PrintToString(answers.unexpected);
         EXPECT_EQ(again->ExitInstance(), 0);
         again.reset();
+        std::filesystem::remove(mineFile);
         if (l.arabic)
             SwitchResourceLanguage(false);
         EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
