@@ -75,6 +75,10 @@ int MessageBox(QWidget* parent, const std::string& text, const std::string& capt
         buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
         break;
     }
+    // A menu whose command asks is closing and is deleted in the box's own loop, with its
+    // children: the box goes to the window the menu belongs to.
+    while (parent && (parent->window()->windowType() == Qt::Popup || parent->window()->isHidden()))
+        parent = parent->window()->parentWidget();
     QMessageBox box(parent);
     box.setText(QString::fromStdString(text));
     box.setWindowTitle(QString::fromStdString(caption));

@@ -1,5 +1,9 @@
 #include "workstation/shell/DocTemplates.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -353,11 +357,36 @@ MDIChildWnd* AppDocuments::FrameOf(Document* doc) {
     return nullptr;
 }
 
+namespace {
+
+constexpr int kSmallestWindow = 40;
+
+// A new window whose view asks for no size of its own opens at the size new windows get,
+// not as a sliver nobody can see; a workspace's placement replaces it.
+void GiveDefaultSize(MDIChildWnd& frame) {
+    QMdiSubWindow* sub = frame.SubWindow();
+    MDIFrameWnd* main = frame.GetMDIFrame();
+    if (!sub || !main || (sub->width() >= kSmallestWindow && sub->height() >= kSmallestWindow))
+        return;
+    const QSize area = main->MdiArea()->viewport()->size();
+    const QSize size(std::max(kSmallestWindow, area.width() * 3 / 4),
+                     std::max(kSmallestWindow, area.height() * 3 / 4));
+    // Placed while it had no size, a right-to-left area puts it past its right edge.
+    const QPoint at(std::clamp(sub->x(), 0, std::max(0, area.width() - size.width())),
+                    std::clamp(sub->y(), 0, std::max(0, area.height() - size.height())));
+    sub->setGeometry(QRect(at, size));
+}
+
+} // namespace
+
 Document* AppDocuments::Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible) {
     Document* doc = tmpl->OpenDocumentFile(path, MainFrame());
-    if (doc && !visible)
-        if (MDIChildWnd* frame = FrameOf(doc))
+    if (MDIChildWnd* frame = doc ? FrameOf(doc) : nullptr) {
+        if (visible)
+            GiveDefaultSize(*frame);
+        else
             frame->ShowChild(false);
+    }
     return doc;
 }
 

@@ -5,14 +5,17 @@
 #include <QAbstractEventDispatcher>
 #include <QObject>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 #include "charting/DBsMan.h"
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/QtEventLoop.h"
@@ -370,7 +373,13 @@ void COlbemApp::LoadUserProfile(const std::string& userName) {
 }
 
 bool COlbemApp::ApplyArabicStart() {
-    return m_settings.ApplyArabicStart([&] { SwitchLanguage(); });
+    // Through the frame's own switch, so that its menus and sides follow too.
+    return m_settings.ApplyArabicStart([&] {
+        if (m_mainFrame)
+            m_mainFrame->OnLanguage();
+        else
+            SwitchLanguage();
+    });
 }
 
 int COlbemApp::SwitchLanguage() {
@@ -391,7 +400,29 @@ void COlbemApp::SetInstallerCommand(const std::string& packagePath, int newVersi
         m_installer.insert(m_installer.begin() + 1, {"--root", platform::PathMap::Root().string()});
 }
 
+int COlbemApp::GetBrowsableTables(std::string& out) const {
+    std::string admin;
+    const bool all = GetParam(4, admin);
+    std::string listed;
+    m_tables.GetBrowsableTables(listed, all);
+    std::set<std::string> seen;
+    auto add = [&](const std::string& name) {
+        if (!name.empty() && seen.insert(platform::AsciiUpper(name)).second)
+            out += name + ";";
+    };
+    for (const std::string& name : platform::SplitKeepingEmpty(listed, ';'))
+        add(name);
+    for (const std::string& name : m_declaredTables)
+        if (all || !m_tables.IsHiddenTable(name))
+            add(name);
+    return 0;
+}
+
 void COlbemApp::OnTableDeclared(const std::string& name) {
+    const std::string key = platform::AsciiUpper(name);
+    if (std::none_of(m_declaredTables.begin(), m_declaredTables.end(),
+                     [&](const std::string& t) { return platform::AsciiUpper(t) == key; }))
+        m_declaredTables.push_back(name);
     if (m_dde)
         m_dde->WatchMarketStats(name);
 }

@@ -132,12 +132,9 @@ public:
     int SetParams(std::string text);
     // Parameter 4 present, not empty and above 0.
     bool HasAdminRights() const;
-    // Hidden tables are listed too while parameter 4 is present and not empty.
-    int GetBrowsableTables(std::string& out) const {
-        std::string admin;
-        m_tables.GetBrowsableTables(out, GetParam(4, admin));
-        return 0;
-    }
+    // Hidden tables are listed too while parameter 4 is present and not empty. The tables the
+    // server declared follow the reference tables, each name once whatever its case.
+    int GetBrowsableTables(std::string& out) const;
     // -1 unless parameter 16 begins with "Graph.V"; 10000 for "*" after it, else its number.
     int GetMetaStockQuota() const;
     const std::string& BrokerText() const { return m_brokerText; }
@@ -269,6 +266,7 @@ private:
     // The data root's chart databases, read at start; outlives the frame's charts.
     std::unique_ptr<vantrel::DBsMan> m_ownChartDatabases;
     std::vector<std::string> m_steps;
+    std::vector<std::string> m_declaredTables; // the server's, in declaration order
     std::map<int, std::string> m_params;
     std::string m_brokerText;
     std::string m_brokerList;

@@ -207,6 +207,9 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
     m_firstRead = false;
     m_themeRead = -1;
     int savedLanguage = 1;
+    // Before the first windows are made, which take the interface's language.
+    if (firstRead && !m_app.IsArabic())
+        m_app.ApplyArabicStart();
     // The button of the current language, whatever the file switches to below.
     if (m_app.GetHooks().languageButton)
         m_app.GetHooks().languageButton();
@@ -283,10 +286,7 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
         }
         ReadColorsAndFrame(ar);
         // Language: the first read follows ArabicStart only; later reads follow the file.
-        if (firstRead) {
-            if (!m_app.IsArabic())
-                m_app.ApplyArabicStart();
-        } else if ((savedLanguage == 0) != m_app.IsArabic()) {
+        if (!firstRead && (savedLanguage == 0) != m_app.IsArabic()) {
             m_app.SwitchLanguage();
         }
         if (m_themeRead > 0 && m_hooks.selectTheme)
