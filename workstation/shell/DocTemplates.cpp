@@ -239,7 +239,7 @@ void AppDocuments::RegisterTemplates() {
         {151, DocOf<COlbemDoc>(), "CChildFrame", "OrdersPos"},
         {152, DocOf<COlbemDoc>(), "CChildFrame", "VeskAcc"},
         {153, DocOf<SelDoc>(), "SplitChildFrm", "ZorvView"},
-        {155, DocOf<COlbemDoc>(), "CChildFrame", "AllView"},
+        {155, DocOf<GridDocument>(), "CChildFrame", "AllView"},
         {166, DocOf<COlbemDoc>(), "SymbolFindChild", "SymbolFindView"},
         {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
     };
@@ -249,6 +249,7 @@ void AppDocuments::RegisterTemplates() {
             e.id == 145   ? [] { return static_cast<View*>(new GraphChartView); }
             : e.id == 129 ? GridViewMaker()
             : e.id == 149 ? GridViewMaker(e.view)
+            : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
                           : ViewNamed(e.view);
         TMultiDocTemplate* t = AddTemplate(
             std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));

@@ -34,4 +34,10 @@ GridDocView::GridDocView() {
         SetLanguage(app->IsArabic() ? 1 : 0);
 }
 
+FullQuoteDocView::FullQuoteDocView() {
+    setObjectName("AllView");
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+}
+
 } // namespace olbem

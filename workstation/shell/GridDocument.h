@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/views/AllView.h"
 #include "workstation/views/ZorvView.h"
 
 // The grid template's document and view. A document opened from a file reads it before its
@@ -23,6 +24,13 @@ private:
 class GridDocView : public ZorvView, public DocArchiver {
 public:
     GridDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+// The full quote's: the view file, then its cells.
+class FullQuoteDocView : public AllView, public DocArchiver {
+public:
+    FullQuoteDocView();
     void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
 };
 

@@ -146,7 +146,7 @@ public:
     // The same over a record inside a larger archive (read in place).
     bool LoadDefinition(platform::Archive& ar, std::string* error = nullptr);
     // Opens the query; one that cannot open yet is tried again on its timer.
-    bool OpenQuery();
+    virtual bool OpenQuery();
     // The first update: the definition a document read before the view existed, the frame's
     // place and the query. Runs once, at the first show unless called before.
     void InitialUpdate();
@@ -373,6 +373,8 @@ public:
     // --- end ---
 
 protected:
+    // What a view kind keeps after the view file in its own files (both directions).
+    virtual void SerializeExtra(platform::Archive&) {}
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
