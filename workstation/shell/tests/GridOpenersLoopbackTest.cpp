@@ -25,6 +25,7 @@
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
+#include "workstation/views/AllView.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
@@ -153,6 +154,50 @@ TEST_F(GridOpenersLoopback, AHistoryViewIsFilledFromItsReply) {
     }
     EXPECT_EQ(Received("Graph?"),
               std::vector<std::string>{"Graph?" + std::to_string(id) + "|" + kSymbol + "|51"});
+}
+
+// F7 on a market row opens the full quote of its symbol, titled by the symbol's name, and its
+// cells show the server's statistics of that symbol.
+TEST_F(GridOpenersLoopback, F7OpensTheFullQuoteOfTheRowsSymbol) {
+    GridView* source = NewGridView();
+    ASSERT_NE(source, nullptr);
+    ViewDefinition& def = source->Core().Definition();
+    def.table = "SymbolMarketStats";
+    def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
+    def.columns.push_back(std::make_unique<ColumnDef>(1, "Last|Last", "LastTradePrice"));
+    def.listState.columns = 2;
+    def.filter = std::string("SymbolID = '") + kSymbol + "'";
+    source->ApplyDefinition();
+    ASSERT_TRUE(Pump([&] {
+        source->OpenQuery();
+        return source->List().GetRowCount() == 1;
+    }));
+    source->SelectRecord(0);
+    const std::size_t before = m_docs->Templates().size();
+    ASSERT_EQ(source->DoAction(7, 0), 1);
+    TMultiDocTemplate* quotes = m_docs->FindTemplateByDocName("AlvView");
+    ASSERT_NE(quotes, nullptr);
+    ASSERT_EQ(quotes->Documents().size(), 1u);
+    auto* quote = dynamic_cast<AllView*>(quotes->Documents().front()->Views().front());
+    ASSERT_NE(quote, nullptr);
+    EXPECT_EQ(m_docs->Templates().size(), before);
+    EXPECT_EQ(quote->Core().Definition().filter, std::string("SymbolID = '") + kSymbol + "'");
+    // A new view without a layout shows one "New Cell".
+    std::string text;
+    quote->GetDisplayText(0, 0, text);
+    EXPECT_EQ(text, "New Cell");
+    // A cell on the last price, under it, shows the server's figure.
+    auto cell = std::make_unique<ColumnDef>(256, "", "LastTradePrice");
+    cell->m_type = ColumnDef::Double;
+    cell->m_format = "%.2lf";
+    quote->Cells().AddCell(std::move(cell));
+    ASSERT_TRUE(Pump([&] {
+        quote->OpenQuery();
+        quote->GetDisplayText(1, 0, text);
+        return !text.empty() && text != " ";
+    }));
+    EXPECT_DOUBLE_EQ(std::stod(text), std::stod(Text(source, 0, 1)));
+    EXPECT_NE(quote->ParentFrame(), nullptr);
 }
 
 } // namespace
