@@ -233,10 +233,10 @@ void AppDocuments::RegisterTemplates() {
         {144, DocOf<COlbemDoc>(), "NChildFrame", "NTreeView"},
         {147, DocOf<COlbemDoc>(), "CChildFrame", "VeskView"},
         {148, DocOf<COlbemDoc>(), "CChildFrame", "VeskOrders"},
-        {149, DocOf<COlbemDoc>(), "CChildFrame", "HistView"},
+        {149, DocOf<GridDocument>(), "CChildFrame", "HistView"},
         {164, DocOf<COlbemDoc>(), "CChildFrame", "TradesAllView"},
         {150, DocOf<COlbemDoc>(), "SurferFrm", "Surfer"},
-        {151, DocOf<COlbemDoc>(), "CChildFrame", "OrdersPos"},
+        {151, DocOf<GridDocument>(), "CChildFrame", "OrdersPos"},
         {152, DocOf<COlbemDoc>(), "CChildFrame", "VeskAcc"},
         {153, DocOf<SelDoc>(), "SplitChildFrm", "ZorvView"},
         {155, DocOf<GridDocument>(), "CChildFrame", "AllView"},
@@ -248,7 +248,8 @@ void AppDocuments::RegisterTemplates() {
         TMultiDocTemplate::MakeView view =
             e.id == 145   ? [] { return static_cast<View*>(new GraphChartView); }
             : e.id == 129 ? GridViewMaker()
-            : e.id == 149 ? GridViewMaker(e.view)
+            : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
+            : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
                           : ViewNamed(e.view);
         TMultiDocTemplate* t = AddTemplate(

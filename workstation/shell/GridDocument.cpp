@@ -40,4 +40,14 @@ FullQuoteDocView::FullQuoteDocView() {
         SetLanguage(app->IsArabic() ? 1 : 0);
 }
 
+HistDocView::HistDocView() {
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+}
+
+AllOrdersDocView::AllOrdersDocView() {
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+}
+
 } // namespace olbem

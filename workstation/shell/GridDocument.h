@@ -5,6 +5,7 @@
 
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/views/AllView.h"
+#include "workstation/views/SymbolViews.h"
 #include "workstation/views/ZorvView.h"
 
 // The grid template's document and view. A document opened from a file reads it before its
@@ -31,6 +32,18 @@ public:
 class FullQuoteDocView : public AllView, public DocArchiver {
 public:
     FullQuoteDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+class HistDocView : public HistView, public DocArchiver {
+public:
+    HistDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+class AllOrdersDocView : public AllOrdersView, public DocArchiver {
+public:
+    AllOrdersDocView();
     void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
 };
 

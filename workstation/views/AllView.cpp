@@ -12,6 +12,7 @@
 #include "workstation/views/CellAttribDlg.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/CellHighlights.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/ViewFile.h"
 
@@ -55,10 +56,23 @@ void AllView::CellsChanged(void* self) {
         view->SetTimer(std::uint32_t(kHighlightTimer), kHighlightPeriodMs);
 }
 
+void AllView::SetLanguage(int language) {
+    GridView::SetLanguage(language);
+    m_cells.SetLanguage(Language());
+    if (m_cells.IsOpen())
+        OpenQuery();
+}
+
 void AllView::EnsureGridColumn() {
     ViewDefinition& def = Core().Definition();
     if (!def.columns.empty())
         return;
+    // A view without a layout of its own takes the data folder's.
+    if (GridActionServices* s = GetGridActionServices()) {
+        const std::vector<std::uint8_t> bytes = s->ReadLayout("_Sys_AllView.alv");
+        if (!bytes.empty() && LoadDefinition(bytes) && !def.columns.empty())
+            return;
+    }
     // The list needs one column for the first cell to show.
     auto column = std::make_unique<ColumnDef>(0, "", "");
     column->m_width = 96;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <QMdiSubWindow>
@@ -29,6 +30,7 @@
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/SymbolViews.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -154,6 +156,53 @@ TEST_F(GridOpenersLoopback, AHistoryViewIsFilledFromItsReply) {
     }
     EXPECT_EQ(Received("Graph?"),
               std::vector<std::string>{"Graph?" + std::to_string(id) + "|" + kSymbol + "|51"});
+}
+
+// An all-orders file whose filter names a symbol opens on that symbol and asks for its orders,
+// once in the program however many such views open.
+TEST_F(GridOpenersLoopback, AnAllOrdersFileAsksForItsSymbolsOrdersOnce) {
+    struct SessionServices : GridActionServices {
+        MarketSession* session = nullptr;
+        int SendToServer(const std::string& text) override { return session->SendToServer(text); }
+        std::string SymbolName(const std::string& id, int language) override {
+            std::string name;
+            COlbemApp::Instance()->Tables().LookupSymbolName(id, name, language != 1);
+            return name;
+        }
+    } services;
+    services.session = &m_port->Session();
+    SetGridActionServices(&services);
+    ResetOrderWatch();
+    struct Uninstall {
+        ~Uninstall() {
+            SetGridActionServices(nullptr);
+            ResetOrderWatch();
+        }
+    } uninstall;
+    ViewDefinition def;
+    def.table = "Orders";
+    def.filter = std::string("SymbolID = '") + kSymbol + "'";
+    def.columns.push_back(std::make_unique<ColumnDef>(0, "Price|Price", "Price"));
+    def.listState.columns = 1;
+    const std::vector<std::uint8_t> bytes = SaveViewFile(def);
+    for (const char* name : {"orders-a.ops", "orders-b.ops"})
+        std::ofstream(platform::PathMap::Root() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (const char* path : {"c:\\Qeb\\orders-a.ops", "c:\\Qeb\\orders-b.ops"}) {
+        platform::gui::Document* doc = m_docs->OpenDocumentPath(path, nullptr, true);
+        ASSERT_NE(doc, nullptr) << path;
+        auto* view = dynamic_cast<AllOrdersView*>(doc->Views().front());
+        ASSERT_NE(view, nullptr);
+        view->InitialUpdate();
+        EXPECT_EQ(view->Core().Definition().followedSymbol, kSymbol);
+        const std::string caption = "All Orders for " + services.SymbolName(kSymbol, 0);
+        EXPECT_EQ(view->CaptionText(), caption + "|" + caption);
+        EXPECT_EQ(doc->GetTitle(), caption);
+    }
+    ASSERT_TRUE(Pump([&] { return !Received("AllOrders:").empty(); }));
+    platform::gui::PumpPending();
+    EXPECT_EQ(Received("AllOrders:"),
+              std::vector<std::string>{std::string("AllOrders:") + kSymbol + "|3"});
 }
 
 // F7 on a market row opens the full quote of its symbol, titled by the symbol's name, and its
