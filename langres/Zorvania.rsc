@@ -300,6 +300,11 @@ POPUP "الشريط"
 ITEM ID_TICKER_REMOVETICKER "&إزالة الشريط"
 ITEM ID_TICKER_FONT "&الخط"
 END
+POPUP "السياق"
+ITEM ID_CONTEXT_HIDE_BVIEW "إ&خفاء الشريط"
+SEPARATOR
+ITEM ID_CONTEXT_SHOWHIDDEN2 "إظهار الأشرطة ال&مخفية"
+END
 END
 
 DATA BITMAP IDB_UP "ArrowUp.png"
