@@ -3,6 +3,9 @@
 #include <atomic>
 #include <map>
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "platform/core/Text.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/views/ZRset.h"
@@ -21,7 +24,29 @@ std::map<int, TickerQueue*>& IdMap() {
 }
 std::atomic<int> g_nextId{1};
 
+TickerQueue::UiPoster& Poster() {
+    static TickerQueue::UiPoster poster;
+    return poster;
+}
+
+void ToUiThread(std::function<void()> work) {
+    if (Poster()) {
+        Poster()(std::move(work));
+        return;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
 } // namespace
+
+void TickerQueue::SetUiPoster(UiPoster poster) {
+    Poster() = std::move(poster);
+}
 
 TickerQueue::TickerQueue() : m_id(g_nextId++) {
     std::lock_guard<std::mutex> hold(MapLock());
@@ -29,8 +54,16 @@ TickerQueue::TickerQueue() : m_id(g_nextId++) {
 }
 
 TickerQueue::~TickerQueue() {
-    std::lock_guard<std::mutex> hold(MapLock());
-    IdMap().erase(m_id);
+    {
+        // Out of the map, no run of this queue is under way or can start.
+        std::lock_guard<std::mutex> hold(MapLock());
+        IdMap().erase(m_id);
+    }
+    // The tape deletes its queue on the ticker thread; the record sets are the UI thread's.
+    if (m_query) {
+        ZRset* query = m_query.release();
+        ToUiThread([query] { delete query; });
+    }
 }
 
 const TickerRow* TickerQueue::GetAt(int index) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +42,11 @@ public:
     // request was posted). The id map stays locked meanwhile, so the queue cannot go away
     // during the run.
     static bool RunById(int id);
+    // How work reaches the UI thread: the query of a queue deleted elsewhere is closed there,
+    // as it was opened there. By default a queued call on the application object; on the
+    // UI thread itself the work runs at once.
+    using UiPoster = std::function<void(std::function<void()>)>;
+    static void SetUiPoster(UiPoster poster);
 
 private:
     std::mutex m_lock;
