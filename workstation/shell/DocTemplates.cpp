@@ -508,7 +508,7 @@ int AppDocuments::OpenOrdersAndTotals() {
     if (!m_split)
         return 0;
     static const ViewClass orders{"PView", [] { return new PlaceholderView("PView"); }};
-    static const ViewClass totals{"GroupView", [] { return new PlaceholderView("GroupView"); }};
+    static const ViewClass totals{"GroupView", [] { return static_cast<View*>(new GroupView); }};
     auto layout = std::make_unique<PaneSpec>(2, 1);
     layout->SetSlot(0, &orders, "Orders");
     layout->SetSlot(1, &totals, "Totals");

@@ -89,11 +89,45 @@ void HistView::InitialUpdate() {
     ReadDefaultLayout(*this, "H1.sav");
 }
 
-// ---- AllOrdersView ----
+// ---- GroupView and AllOrdersView ----
 
-AllOrdersView::AllOrdersView(QWidget* parent) : ZorvView(parent) {
-    setObjectName("OrdersPos");
+GroupView::GroupView(QWidget* parent) : ZorvView(parent) {
+    setObjectName("GroupView");
     Core().Definition().symbolMode = 1;
+}
+
+void GroupView::TellFrame(std::string symbol) {
+    if (platform::gui::MDIChildWnd* frame = ParentFrame())
+        frame->SendMessage(kMsgSymbolSelected, kSelectedCode,
+                           reinterpret_cast<platform::gui::LPARAM>(&symbol));
+}
+
+void GroupView::UpdateSymbolCaption() {
+    const std::string symbol = Core().Definition().followedSymbol;
+    if (symbol.empty())
+        return;
+    RequestAllOrders(symbol);
+    const std::string caption = CaptionOf(NameOf(symbol, Language()));
+    // One language's caption: both halves the same.
+    SetCaptionText(caption + "|" + caption, ArabicInterface());
+}
+
+int GroupView::FollowSymbol(int code, std::string& symbol) {
+    if (code == kQuestionCode)
+        return ZorvView::FollowSymbol(code, symbol);
+    ViewDefinition& def = Core().Definition();
+    if (symbol.empty() || symbol == def.followedSymbol)
+        return 0;
+    def.followedSymbol = symbol;
+    def.filter = SymbolIdFilter(symbol);
+    UpdateSymbolCaption();
+    TellFrame(symbol);
+    OpenQuery();
+    return 0;
+}
+
+AllOrdersView::AllOrdersView(QWidget* parent) : GroupView(parent) {
+    setObjectName("OrdersPos");
 }
 
 std::string AllOrdersView::CaptionFor(int language, const std::string& name) {
@@ -103,40 +137,14 @@ std::string AllOrdersView::CaptionFor(int language, const std::string& name) {
            name;
 }
 
-void AllOrdersView::UpdateSymbolCaption() {
-    const std::string symbol = Core().Definition().followedSymbol;
-    if (symbol.empty())
-        return;
-    RequestAllOrders(symbol);
-    const std::string caption = CaptionFor(Language(), NameOf(symbol, Language()));
-    // One language's caption: both halves the same.
-    SetCaptionText(caption + "|" + caption, ArabicInterface());
-}
-
-int AllOrdersView::FollowSymbol(int code, std::string& symbol) {
-    if (code == kQuestionCode)
-        return ZorvView::FollowSymbol(code, symbol);
-    ViewDefinition& def = Core().Definition();
-    if (symbol.empty() || symbol == def.followedSymbol)
-        return 0;
-    def.followedSymbol = symbol;
-    def.filter = SymbolIdFilter(symbol);
-    UpdateSymbolCaption();
-    if (platform::gui::MDIChildWnd* frame = ParentFrame())
-        frame->SendMessage(kMsgSymbolSelected, kSelectedCode,
-                           reinterpret_cast<platform::gui::LPARAM>(&symbol));
-    OpenQuery();
-    return 0;
-}
-
 void AllOrdersView::SetLanguage(int language) {
-    ZorvView::SetLanguage(language);
+    GroupView::SetLanguage(language);
     if (!Core().Definition().followedSymbol.empty())
         UpdateSymbolCaption();
 }
 
 void AllOrdersView::InitialUpdate() {
-    ZorvView::InitialUpdate();
+    GroupView::InitialUpdate();
     ViewDefinition& def = Core().Definition();
     if (def.columns.empty())
         ReadDefaultLayout(*this, "OrdersAll.sav");

@@ -25,18 +25,34 @@ public:
     void InitialUpdate() override;
 };
 
-class AllOrdersView : public ZorvView {
+// The totals pane of the orders-and-totals window, and the base of the all-orders list.
+class GroupView : public ZorvView {
+public:
+    explicit GroupView(QWidget* parent = nullptr);
+    // Asks for the symbol's orders (once in the run), titles the view by the symbol's name in
+    // its language and tells the frame.
+    void UpdateSymbolCaption();
+    // A new symbol: its orders asked for, the caption, the filter and the frame told, the
+    // query again; the same symbol again changes nothing.
+    int FollowSymbol(int code, std::string& symbol) override;
+
+protected:
+    virtual std::string CaptionOf(const std::string& name) const { return name; }
+    void TellFrame(std::string symbol);
+};
+
+class AllOrdersView : public GroupView {
 public:
     explicit AllOrdersView(QWidget* parent = nullptr);
     // "All Orders for <name>" in the view's language.
     static std::string CaptionFor(int language, const std::string& name);
-    // Asks for the symbol's orders (once in the run) and titles the view by its name.
-    void UpdateSymbolCaption();
-    // A new symbol: its orders asked for, the caption, the filter and the frame told; the
-    // same symbol again changes nothing.
-    int FollowSymbol(int code, std::string& symbol) override;
     void SetLanguage(int language) override;
     void InitialUpdate() override;
+
+protected:
+    std::string CaptionOf(const std::string& name) const override {
+        return CaptionFor(Language(), name);
+    }
 };
 
 } // namespace olbem

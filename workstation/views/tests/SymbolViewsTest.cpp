@@ -68,6 +68,21 @@ TEST_F(SymbolViews, AllOrdersFollowOneSymbolAndAskOncePerRun) {
     EXPECT_EQ(a.Core().Definition().filter, "SymbolID = 'A''B'");
 }
 
+// The totals pane follows like the all-orders list, titled by the symbol's name alone.
+TEST_F(SymbolViews, TheTotalsPaneFollowsTitledByTheName) {
+    GroupView totals;
+    std::string x = "X";
+    totals.FollowSymbol(kSelectedCode, x);
+    EXPECT_EQ(totals.CaptionText(), "Bank X|Bank X");
+    EXPECT_EQ(totals.Core().Definition().filter, "SymbolID = 'X'");
+    EXPECT_EQ(services.sent, std::vector<std::string>{"AllOrders:X|3"});
+    totals.SetLanguage(1);
+    std::string y = "Y";
+    totals.FollowSymbol(kSelectedCode, y);
+    EXPECT_EQ(totals.CaptionText(), "\xD8\xA8\xD9\x86\xD9\x83 Y|\xD8\xA8\xD9\x86\xD9\x83 Y");
+    EXPECT_EQ(services.sent, (std::vector<std::string>{"AllOrders:X|3", "AllOrders:Y|3"}));
+}
+
 TEST_F(SymbolViews, AnAllOrdersFileTakesItsSymbolFromTheFilter) {
     struct Case {
         const char* filter;
