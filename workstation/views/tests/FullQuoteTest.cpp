@@ -230,6 +230,23 @@ TEST(FullQuoteCellsTest, CellListBytesAndBadIds) {
     one.WriteCount(1);
     one.WriteObject(&alone);
     EXPECT_EQ(bytes, one.Buffer());
+    std::string hex;
+    for (std::uint8_t b : bytes) {
+        static const char* digits = "0123456789ABCDEF";
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    // Count 1; a new-class tag for "ColumnDef"; id 0; "New Cell", NUL and the tail; no field;
+    // width 96, text 0, back 0xFF0000; type 10, centred; format "s".
+    EXPECT_EQ(hex,
+              "0100FFFF00000900436F6C756D6E4465660000000015"
+              "4E65772043656C6C00000000000000000000FF0000"
+              "00"
+              "60000000"
+              "00000000"
+              "0000FF00"
+              "0A020000"
+              "0173");
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes[1], 0);
@@ -305,6 +322,20 @@ TEST(FullQuoteWindow, OneUpdateMarksBothCellsOfTheField) {
         EXPECT_LT(w.Share(img, 0, 1, 0x0000FF), 0.01);
         EXPECT_GT(w.Share(img, 0, 1, 0xFFFFFF), 0.5);
     }
+}
+
+// A language change queries again though no field changes: the labels change.
+TEST(FullQuoteWindow, ALanguageChangeShowsTheOtherLabels) {
+    Stats s("QuoteLanguage");
+    Window w("QuoteLanguage", 0);
+    AddQuoteCells(w.view->Cells());
+    ASSERT_TRUE(w.view->OpenQuery());
+    EXPECT_EQ(w.Text(0, 0), "Last");
+    w.view->SetLanguage(1);
+    EXPECT_EQ(w.Text(0, 0), "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1");
+    EXPECT_EQ(w.Text(0, 1), "1,200");
+    w.view->SetLanguage(0);
+    EXPECT_EQ(w.Text(0, 0), "Last");
 }
 
 TEST(FullQuoteWindow, ANewViewShowsOneNewCell) {
