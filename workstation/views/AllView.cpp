@@ -252,6 +252,14 @@ void AllView::OnTimer(std::uint32_t id) {
         KillTimer(id);
 }
 
+void AllView::SymbolDropped() {
+    const std::string& symbol = Core().Definition().followedSymbol;
+    GridActionServices* s = GetGridActionServices();
+    if (s == nullptr || symbol.empty())
+        return;
+    SetCaptionText(s->SymbolName(symbol, Language()), s->InterfaceLanguage() == 1);
+}
+
 void AllView::SerializeExtra(platform::Archive& ar) {
     // A plain view file holds no cells: the view keeps its own.
     if (ar.IsLoading() && ar.AtEnd())

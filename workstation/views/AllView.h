@@ -54,6 +54,8 @@ public:
 
 protected:
     void SerializeExtra(platform::Archive& ar) override;
+    // Titled by the dropped symbol's name in the view's language.
+    void SymbolDropped() override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:

@@ -375,6 +375,8 @@ public:
 protected:
     // What a view kind keeps after the view file in its own files (both directions).
     virtual void SerializeExtra(platform::Archive&) {}
+    // A dropped symbol became the one the view shows (before it queries again).
+    virtual void SymbolDropped() {}
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

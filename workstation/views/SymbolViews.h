@@ -20,7 +20,7 @@ public:
     explicit HistView(QWidget* parent = nullptr);
     // A new history request for the current symbol (the old one deleted) and the caption
     // "English|Arabic".
-    void UpdateSymbolCaption();
+    void UpdateSymbolCaption() override;
     int FollowSymbol(int code, std::string& symbol) override;
     void InitialUpdate() override;
 };
@@ -31,7 +31,7 @@ public:
     explicit GroupView(QWidget* parent = nullptr);
     // Asks for the symbol's orders (once in the run), titles the view by the symbol's name in
     // its language and tells the frame.
-    void UpdateSymbolCaption();
+    void UpdateSymbolCaption() override;
     // A new symbol: its orders asked for, the caption, the filter and the frame told, the
     // query again; the same symbol again changes nothing.
     int FollowSymbol(int code, std::string& symbol) override;

@@ -2,15 +2,20 @@
 // their captions and filters.
 #include <gtest/gtest.h>
 
+#include <QMimeData>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Archive.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/SymbolFilters.h"
 #include "workstation/views/SymbolViews.h"
 #include "workstation/views/ViewFile.h"
 
@@ -133,6 +138,29 @@ TEST_F(SymbolViews, AHistoryListKeepsOneRequestForItsSymbol) {
     EXPECT_NE(FindSink(ids[1]), nullptr);
     EXPECT_EQ(history.Core().Definition().filter, "SymbolID = 'Y'");
     EXPECT_EQ(history.CaptionText(), "Bank Y|\xD8\xA8\xD9\x86\xD9\x83 Y");
+}
+
+// A symbol dropped on a history list asks for that symbol's history.
+TEST_F(SymbolViews, ADroppedSymbolGetsItsHistory) {
+    HistView history;
+    ViewDefinition& def = history.Core().Definition();
+    def.table = "History";
+    def.filter = "SymbolID = 'A'";
+    def.followedSymbol = "A";
+    def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
+    def.listState.columns = 1;
+    history.ApplyDefinition();
+    std::unique_ptr<QMimeData> mime(platform::gui::MakeMimeData(
+        {{platform::gui::RegisterClipboardFormat("CnumCucode"), CnumCucodeText({"Z"})}}));
+    // As the drop target hands it over.
+    history.OpenQuery();
+    ASSERT_TRUE(history.Drop(platform::gui::DataObject(mime.get()), QPoint(5, 5), 0));
+    ASSERT_NE(history.HistoryRequest(), nullptr);
+    EXPECT_EQ(services.sent, std::vector<std::string>{
+                                 "Graph?" + std::to_string(history.HistoryRequest()->GetId()) +
+                                 "|Z|51"});
+    EXPECT_EQ(def.filter, "SymbolID = 'Z'");
+    EXPECT_EQ(history.CaptionText(), "Bank Z|\xD8\xA8\xD9\x86\xD9\x83 Z");
 }
 
 } // namespace
