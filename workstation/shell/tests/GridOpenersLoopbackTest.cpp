@@ -11,6 +11,7 @@
 
 #include <QMdiSubWindow>
 
+#include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
@@ -203,6 +204,49 @@ TEST_F(GridOpenersLoopback, AnAllOrdersFileAsksForItsSymbolsOrdersOnce) {
     platform::gui::PumpPending();
     EXPECT_EQ(Received("AllOrders:"),
               std::vector<std::string>{std::string("AllOrders:") + kSymbol + "|3"});
+}
+
+// A saved full quote opens from its file with its cells.
+TEST_F(GridOpenersLoopback, AFullQuoteFileOpensWithItsCells) {
+    std::vector<std::uint8_t> bytes;
+    {
+        AllView layout;
+        ViewDefinition& def = layout.Core().Definition();
+        def.filter = std::string("SymbolID = '") + kSymbol + "'";
+        def.followedSymbol = kSymbol;
+        auto label = std::make_unique<ColumnDef>(0, "Last|Last", "");
+        layout.Cells().AddCell(std::move(label));
+        auto last = std::make_unique<ColumnDef>(1, "", "LastTradePrice");
+        last->m_type = ColumnDef::Double;
+        last->m_format = "%.2lf";
+        layout.Cells().AddCell(std::move(last));
+        for (int c = 0; c < 2; ++c) {
+            auto column = std::make_unique<ColumnDef>(c, "", "");
+            column->m_width = 100;
+            def.columns.push_back(std::move(column));
+        }
+        def.listState.columns = 2;
+        layout.ApplyDefinition();
+        platform::Archive out;
+        layout.SerializeDefinition(out);
+        bytes = out.Buffer();
+    }
+    std::ofstream(platform::PathMap::Root() / "quote.alv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    platform::gui::Document* doc = m_docs->OpenDocumentPath("c:\\Qeb\\quote.alv", nullptr, true);
+    ASSERT_NE(doc, nullptr);
+    auto* quote = dynamic_cast<AllView*>(doc->Views().front());
+    ASSERT_NE(quote, nullptr);
+    quote->InitialUpdate();
+    ASSERT_EQ(quote->Cells().Cells().size(), 2u);
+    std::string text;
+    ASSERT_TRUE(Pump([&] {
+        quote->OpenQuery();
+        quote->GetDisplayText(0, 1, text);
+        return !text.empty();
+    }));
+    quote->GetDisplayText(0, 0, text);
+    EXPECT_EQ(text, "Last");
 }
 
 // F7 on a market row opens the full quote of its symbol, titled by the symbol's name, and its
