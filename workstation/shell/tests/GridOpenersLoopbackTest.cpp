@@ -204,6 +204,8 @@ TEST_F(GridOpenersLoopback, AnAllOrdersFileAsksForItsSymbolsOrdersOnce) {
     platform::gui::PumpPending();
     EXPECT_EQ(Received("AllOrders:"),
               std::vector<std::string>{std::string("AllOrders:") + kSymbol + "|3"});
+    for (const char* name : {"orders-a.ops", "orders-b.ops"})
+        std::filesystem::remove(platform::PathMap::Root() / name);
 }
 
 // A saved full quote opens from its file with its cells.
@@ -247,6 +249,7 @@ TEST_F(GridOpenersLoopback, AFullQuoteFileOpensWithItsCells) {
     }));
     quote->GetDisplayText(0, 0, text);
     EXPECT_EQ(text, "Last");
+    std::filesystem::remove(platform::PathMap::Root() / "quote.alv");
 }
 
 // F7 on a market row opens the full quote of its symbol, titled by the symbol's name, and its
