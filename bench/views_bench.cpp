@@ -1,7 +1,8 @@
 // Each figure pairs with a reference measured in the same run: ZRset reads against the same
 // reads on its ARset; the joined relay against the table update alone and through one query
 // view; the full join against building a map of the keys;
-// the look-ups against a hash look-up of the same keys.
+// the look-ups against a hash look-up of the same keys; a ticker queue's run over the top 20 and
+// over 2,000 rows against the locked half of the same run.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "recordsets/database/MemTable.h"
 #include "recordsets/queries/ARset.h"
 #include "workstation/shell/ReferenceTables.h"
+#include "workstation/views/TickerQueue.h"
+#include "workstation/views/TickerTape.h"
 #include "workstation/views/ZRset.h"
 
 namespace {
@@ -208,5 +211,68 @@ void BM_HashLookups10000_Reference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 30000);
 }
 BENCHMARK(BM_HashLookups10000_Reference);
+
+// The market statistics a ticker reads: 2,000 symbols of group 1.
+struct TickerStats {
+    TickerStats() {
+        t.name = "SymbolMarketStats";
+        const char* names[] = {"SymbolID", "LastTradePrice", "PercentChangeFromClose", "Reuters",
+                               "todaysVol", "GroupID"};
+        for (int c = 0; c < 6; ++c)
+            t.AddColumn(c, names[c], c >= 4 ? 1 : 0);
+        t.Register();
+        for (int r = 0; r < 2000; ++r)
+            t.WriteRec(Key(r), "0=" + Key(r) + ";1=" + std::to_string(10 + r % 50) + ";2=+0." +
+                                   std::to_string(r % 10) + ";3=R" + std::to_string(r) +
+                                   ";4=" + std::to_string(r * 7 % 1999) + ";5=1;");
+    }
+    kelmora::MemTable t;
+};
+
+TickerStats& Stats() {
+    static TickerStats stats;
+    return stats;
+}
+
+constexpr const char* kAll2000 =
+    "Select SymbolID, LastTradePrice, PercentChangeFromClose, Reuters, todaysVol from "
+    "SymbolMarketStats Where GroupID = 1 Order By todaysVol Desc";
+
+void BM_TickerRunQueryTop20(benchmark::State& state) {
+    Stats();
+    olbem::TickerQueue q;
+    q.SetQueryText(olbem::TickerTape::kQuery);
+    q.RunQuery();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(q.RunQuery());
+}
+BENCHMARK(BM_TickerRunQueryTop20)->Unit(benchmark::kMicrosecond);
+
+void BM_TickerRunQuery2000(benchmark::State& state) {
+    Stats();
+    olbem::TickerQueue q;
+    q.SetQueryText(kAll2000);
+    q.RunQuery();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(q.RunQuery());
+    state.counters["rows"] = q.GetCount();
+}
+BENCHMARK(BM_TickerRunQuery2000)->Unit(benchmark::kMicrosecond);
+
+// The part of the 2,000-row run that holds the queue's lock.
+void BM_TickerLockHeld2000(benchmark::State& state) {
+    Stats();
+    olbem::TickerQueue q;
+    q.SetQueryText(kAll2000);
+    q.RunQuery();
+    olbem::TickerQueue::Result fetched;
+    for (auto _ : state) {
+        state.PauseTiming();
+        q.Fetch(fetched);
+        state.ResumeTiming();
+        q.Apply(fetched);
+    }
+}
+BENCHMARK(BM_TickerLockHeld2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

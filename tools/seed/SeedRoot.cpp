@@ -353,12 +353,13 @@ std::vector<std::uint8_t> WorkspaceBytes() {
          {0x000000u, 0x000080u, 0x008000u, 0x008080u, 0x800000u, 0x800080u, 0x808000u, 0x808080u,
           0x000000u, 0x0000FFu, 0x00FF00u, 0x00FFFFu, 0xFF0000u, 0xFF00FFu, 0xFFFF00u, 0xFFFFFFu})
         ar.WriteDword(c); // custom colours; top byte of the first 0: no palette theme
-    // The main frame: the information bar and the main tool bar on top, the symbol ticker
-    // at the bottom; nothing on the sides.
+    // The main frame: the information bar, the main tool bar and the index bar on top, the
+    // symbol ticker at the bottom; nothing on the sides.
     std::vector<std::unique_ptr<olbem::ReBarInfo>> bands;
-    ar.WriteLong(2);
+    ar.WriteLong(3);
     WriteBand(ar, bands, "State", olbem::kBandInformation);
     WriteBand(ar, bands, "Toolbar", olbem::kBandMainToolBar);
+    WriteBand(ar, bands, "$Index", olbem::kBandNamedBar);
     ar.WriteLong(0);
     ar.WriteLong(1);
     WriteBand(ar, bands, "Symbol Ticker", olbem::kBandSymbolTicker);

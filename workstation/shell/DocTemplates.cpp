@@ -237,13 +237,13 @@ void AppDocuments::RegisterTemplates() {
         {144, DocOf<COlbemDoc>(), "NChildFrame", "NTreeView"},
         {147, DocOf<COlbemDoc>(), "CChildFrame", "VeskView"},
         {148, DocOf<COlbemDoc>(), "CChildFrame", "VeskOrders"},
-        {149, DocOf<COlbemDoc>(), "CChildFrame", "HistView"},
+        {149, DocOf<GridDocument>(), "CChildFrame", "HistView"},
         {164, DocOf<COlbemDoc>(), "CChildFrame", "TradesAllView"},
         {150, DocOf<COlbemDoc>(), "SurferFrm", "Surfer"},
-        {151, DocOf<COlbemDoc>(), "CChildFrame", "OrdersPos"},
+        {151, DocOf<GridDocument>(), "CChildFrame", "OrdersPos"},
         {152, DocOf<COlbemDoc>(), "CChildFrame", "VeskAcc"},
         {153, DocOf<SelDoc>(), "SplitChildFrm", "ZorvView"},
-        {155, DocOf<COlbemDoc>(), "CChildFrame", "AllView"},
+        {155, DocOf<GridDocument>(), "CChildFrame", "AllView"},
         {166, DocOf<COlbemDoc>(), "SymbolFindChild", "SymbolFindView"},
         {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
     };
@@ -252,7 +252,9 @@ void AppDocuments::RegisterTemplates() {
         TMultiDocTemplate::MakeView view =
             e.id == 145   ? [] { return static_cast<View*>(new GraphChartView); }
             : e.id == 129 ? GridViewMaker()
-            : e.id == 149 ? GridViewMaker(e.view)
+            : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
+            : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
+            : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
                           : ViewNamed(e.view);
         TMultiDocTemplate* t = AddTemplate(
             std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));
@@ -535,7 +537,7 @@ int AppDocuments::OpenOrdersAndTotals() {
     if (!m_split)
         return 0;
     static const ViewClass orders{"PView", [] { return new PlaceholderView("PView"); }};
-    static const ViewClass totals{"GroupView", [] { return new PlaceholderView("GroupView"); }};
+    static const ViewClass totals{"GroupView", [] { return static_cast<View*>(new GroupView); }};
     auto layout = std::make_unique<PaneSpec>(2, 1);
     layout->SetSlot(0, &orders, "Orders");
     layout->SetSlot(1, &totals, "Totals");

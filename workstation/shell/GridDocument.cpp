@@ -34,4 +34,20 @@ GridDocView::GridDocView() {
         SetLanguage(app->IsArabic() ? 1 : 0);
 }
 
+FullQuoteDocView::FullQuoteDocView() {
+    setObjectName("AllView");
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+}
+
+HistDocView::HistDocView() {
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+}
+
+AllOrdersDocView::AllOrdersDocView() {
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+}
+
 } // namespace olbem

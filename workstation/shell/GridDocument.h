@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/views/AllView.h"
+#include "workstation/views/SymbolViews.h"
 #include "workstation/views/ZorvView.h"
 
 // The grid template's document and view. A document opened from a file reads it before its
@@ -23,6 +25,25 @@ private:
 class GridDocView : public ZorvView, public DocArchiver {
 public:
     GridDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+// The full quote's: the view file, then its cells.
+class FullQuoteDocView : public AllView, public DocArchiver {
+public:
+    FullQuoteDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+class HistDocView : public HistView, public DocArchiver {
+public:
+    HistDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+class AllOrdersDocView : public AllOrdersView, public DocArchiver {
+public:
+    AllOrdersDocView();
     void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
 };
 

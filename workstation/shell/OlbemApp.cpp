@@ -41,6 +41,7 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/views/GridToolWindows.h"
+#include "workstation/views/IndexBar.h"
 #include "workstation/views/TDaoDatabase.h"
 
 namespace olbem {
@@ -90,6 +91,13 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
             m_loop = std::make_unique<platform::gui::QtEventLoop>();
             platform::EventLoop::SetCurrent(m_loop.get());
         }
+        // The "$Index" bands of the profile show the index bar.
+        CMainFrame::GetFactories().indexBar = [](CMainFrame& frame, int id) -> QWidget* {
+            auto* bar = new IndexBar(&frame);
+            bar->SetDlgCtrlID(id);
+            bar->OpenQuery();
+            return bar;
+        };
         m_mainFrame = std::make_unique<CMainFrame>(*this);
         return true;
     };
@@ -158,6 +166,7 @@ COlbemApp::~COlbemApp() {
     CMainFrame::GetFactories().metaStock = nullptr;
     CMainFrame::GetFactories().chat = nullptr; // its host's windows go with the application
     m_hooks.userMessage = nullptr;
+    CMainFrame::GetFactories().indexBar = nullptr;
     m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
     m_dde.reset();

@@ -355,6 +355,7 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
             }
         ExportThemeOverrides();
         m_core.Save(ar, rect);
+        SerializeExtra(ar);
         return;
     }
     if (ar.AtEnd())
@@ -1246,6 +1247,13 @@ bool GridView::LoadDefinition(const std::vector<std::uint8_t>& bytes, std::strin
 bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
     if (!m_core.Load(ar, m_language, error))
         return false;
+    try {
+        SerializeExtra(ar);
+    } catch (const platform::ArchiveError& e) {
+        if (error != nullptr)
+            *error = e.what();
+        return false;
+    }
     m_alarm.on = m_core.Definition().alarmOn != 0;
     BuildColumns();
     ApplyFont();

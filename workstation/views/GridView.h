@@ -139,17 +139,17 @@ public:
     static bool CheckDefinition(const std::vector<std::uint8_t>& bytes, std::string* error);
 
     // 1 Arabic (the list mirrors), 0 English.
-    void SetLanguage(int language);
+    virtual void SetLanguage(int language);
     int Language() const { return m_language; }
     // Reads the definition; the view changes only when the whole file parsed.
     bool LoadDefinition(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
     // The same over a record inside a larger archive (read in place).
     bool LoadDefinition(platform::Archive& ar, std::string* error = nullptr);
     // Opens the query; one that cannot open yet is tried again on its timer.
-    bool OpenQuery();
+    virtual bool OpenQuery();
     // The first update: the definition a document read before the view existed, the frame's
     // place and the query. Runs once, at the first show unless called before.
-    void InitialUpdate();
+    virtual void InitialUpdate();
     // The document's archive: the whole view file. Loading throws platform::ArchiveError on
     // bytes that do not parse, the view unchanged.
     void SerializeDefinition(platform::Archive& ar);
@@ -304,7 +304,7 @@ public:
     // Makes `follower` follow this view's selection (an opener run with Shift held).
     void LinkFollower(GridView& follower);
     // The selection question (code 100) or a master's symbol; the answer code.
-    int FollowSymbol(int code, std::string& symbol);
+    virtual int FollowSymbol(int code, std::string& symbol);
     // The "SymbolID" cell of a row (the "Symbol" cell when empty, for `fallback`).
     std::string SymbolOfRow(int row, bool fallback = false) const;
     int FirstSelectedRow() const;
@@ -373,6 +373,10 @@ public:
     // --- end ---
 
 protected:
+    // What a view kind keeps after the view file in its own files (both directions).
+    virtual void SerializeExtra(platform::Archive&) {}
+    // A dropped symbol became the one the view shows (before it queries again).
+    virtual void SymbolDropped() {}
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -139,6 +139,7 @@ bool GridView::DropSymbols(const DataObject& data, std::uint32_t keyState) {
             }
             SetCaptionText(caption);
         }
+        SymbolDropped();
     }
     if ((keyState & MK_SHIFT) && FollowsLinks() && source != nullptr)
         source->LinkFollower(*this);

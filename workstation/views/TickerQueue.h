@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,10 +38,25 @@ public:
     // UI thread: 0 while the table "SymbolMarketStats" does not exist (rows untouched); else
     // rebuilds the rows, a row keeping its identity while its key stays in the result.
     int RunQuery();
+    // RunQuery's halves: the result read off the query and matched to the rows by key (UI
+    // thread, no lock held: only this thread writes the rows), then put in place under the
+    // lock, which is held only for those moves.
+    struct Result {
+        std::vector<TickerRow> fetched;
+        std::vector<std::ptrdiff_t> from; // the old row of each fetched one, -1 new
+        std::vector<std::unique_ptr<TickerRow>> rows;
+    };
+    bool Fetch(Result& out);
+    void Apply(Result& result);
     // UI thread: runs the queue of that id; false when no queue has it (deleted since the
     // request was posted). The id map stays locked meanwhile, so the queue cannot go away
     // during the run.
     static bool RunById(int id);
+    // How work reaches the UI thread: the query of a queue deleted elsewhere is closed there,
+    // as it was opened there. By default a queued call on the application object; on the
+    // UI thread itself the work runs at once.
+    using UiPoster = std::function<void(std::function<void()>)>;
+    static void SetUiPoster(UiPoster poster);
 
 private:
     std::mutex m_lock;

@@ -75,7 +75,7 @@ private:
     // A selection window's pane: the window takes the dropped symbols.
     bool HandSymbolsToFrame(const std::string& text);
     bool HasQuery() const;
-    void UpdateSymbolCaption();
+    virtual void UpdateSymbolCaption();
 
     std::unique_ptr<CondHelp> m_condition;
     std::unique_ptr<platform::gui::DropTarget> m_drops;

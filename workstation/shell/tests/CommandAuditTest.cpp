@@ -41,6 +41,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/views/AllView.h"
 #include "workstation/views/GridView.h"
 
 namespace olbem {
@@ -321,7 +322,12 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                 selfHandled = Union({selfHandled, MenuItems(m, c)});
             const bool isGrid = dynamic_cast<GridView*>(view) != nullptr;
             const bool isChart = dynamic_cast<GraphChartView*>(view) != nullptr;
-            for (int c : isGrid ? grid : isChart ? chart : std::vector<int>{}) {
+            std::vector<int> viewMenus = isGrid ? grid : isChart ? chart : std::vector<int>{};
+            // The full quote's right click opens its cell menu, not the grid's.
+            if (dynamic_cast<AllView*>(view))
+                viewMenus = {res::IDR_MENU2, res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT,
+                             res::IDR_ALLVIEW_CONTEXT};
+            for (int c : viewMenus) {
                 // The chart library's menus come from its own module.
                 if (m->FindMenu(c))
                     offered = Union({offered, MenuItems(m, c)});

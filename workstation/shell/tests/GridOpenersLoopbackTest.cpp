@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <QMdiSubWindow>
 
+#include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
@@ -25,9 +27,11 @@
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/AppTestPort.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
+#include "workstation/views/AllView.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/SymbolViews.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -153,6 +157,143 @@ TEST_F(GridOpenersLoopback, AHistoryViewIsFilledFromItsReply) {
     }
     EXPECT_EQ(Received("Graph?"),
               std::vector<std::string>{"Graph?" + std::to_string(id) + "|" + kSymbol + "|51"});
+}
+
+// An all-orders file whose filter names a symbol opens on that symbol and asks for its orders,
+// once in the program however many such views open.
+TEST_F(GridOpenersLoopback, AnAllOrdersFileAsksForItsSymbolsOrdersOnce) {
+    struct SessionServices : GridActionServices {
+        MarketSession* session = nullptr;
+        int SendToServer(const std::string& text) override { return session->SendToServer(text); }
+        std::string SymbolName(const std::string& id, int language) override {
+            std::string name;
+            COlbemApp::Instance()->Tables().LookupSymbolName(id, name, language != 1);
+            return name;
+        }
+    } services;
+    services.session = &m_port->Session();
+    SetGridActionServices(&services);
+    ResetOrderWatch();
+    struct Uninstall {
+        ~Uninstall() {
+            SetGridActionServices(nullptr);
+            ResetOrderWatch();
+        }
+    } uninstall;
+    ViewDefinition def;
+    def.table = "Orders";
+    def.filter = std::string("SymbolID = '") + kSymbol + "'";
+    def.columns.push_back(std::make_unique<ColumnDef>(0, "Price|Price", "Price"));
+    def.listState.columns = 1;
+    const std::vector<std::uint8_t> bytes = SaveViewFile(def);
+    for (const char* name : {"orders-a.ops", "orders-b.ops"})
+        std::ofstream(platform::PathMap::Root() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (const char* path : {"c:\\Qeb\\orders-a.ops", "c:\\Qeb\\orders-b.ops"}) {
+        platform::gui::Document* doc = m_docs->OpenDocumentPath(path, nullptr, true);
+        ASSERT_NE(doc, nullptr) << path;
+        auto* view = dynamic_cast<AllOrdersView*>(doc->Views().front());
+        ASSERT_NE(view, nullptr);
+        view->InitialUpdate();
+        EXPECT_EQ(view->Core().Definition().followedSymbol, kSymbol);
+        const std::string caption = "All Orders for " + services.SymbolName(kSymbol, 0);
+        EXPECT_EQ(view->CaptionText(), caption + "|" + caption);
+        EXPECT_EQ(doc->GetTitle(), caption);
+    }
+    ASSERT_TRUE(Pump([&] { return !Received("AllOrders:").empty(); }));
+    platform::gui::PumpPending();
+    EXPECT_EQ(Received("AllOrders:"),
+              std::vector<std::string>{std::string("AllOrders:") + kSymbol + "|3"});
+    for (const char* name : {"orders-a.ops", "orders-b.ops"})
+        std::filesystem::remove(platform::PathMap::Root() / name);
+}
+
+// A saved full quote opens from its file with its cells.
+TEST_F(GridOpenersLoopback, AFullQuoteFileOpensWithItsCells) {
+    std::vector<std::uint8_t> bytes;
+    {
+        AllView layout;
+        ViewDefinition& def = layout.Core().Definition();
+        def.filter = std::string("SymbolID = '") + kSymbol + "'";
+        def.followedSymbol = kSymbol;
+        auto label = std::make_unique<ColumnDef>(0, "Last|Last", "");
+        layout.Cells().AddCell(std::move(label));
+        auto last = std::make_unique<ColumnDef>(1, "", "LastTradePrice");
+        last->m_type = ColumnDef::Double;
+        last->m_format = "%.2lf";
+        layout.Cells().AddCell(std::move(last));
+        for (int c = 0; c < 2; ++c) {
+            auto column = std::make_unique<ColumnDef>(c, "", "");
+            column->m_width = 100;
+            def.columns.push_back(std::move(column));
+        }
+        def.listState.columns = 2;
+        layout.ApplyDefinition();
+        platform::Archive out;
+        layout.SerializeDefinition(out);
+        bytes = out.Buffer();
+    }
+    std::ofstream(platform::PathMap::Root() / "quote.alv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    platform::gui::Document* doc = m_docs->OpenDocumentPath("c:\\Qeb\\quote.alv", nullptr, true);
+    ASSERT_NE(doc, nullptr);
+    auto* quote = dynamic_cast<AllView*>(doc->Views().front());
+    ASSERT_NE(quote, nullptr);
+    quote->InitialUpdate();
+    ASSERT_EQ(quote->Cells().Cells().size(), 2u);
+    std::string text;
+    ASSERT_TRUE(Pump([&] {
+        quote->OpenQuery();
+        quote->GetDisplayText(0, 1, text);
+        return !text.empty();
+    }));
+    quote->GetDisplayText(0, 0, text);
+    EXPECT_EQ(text, "Last");
+    std::filesystem::remove(platform::PathMap::Root() / "quote.alv");
+}
+
+// F7 on a market row opens the full quote of its symbol, titled by the symbol's name, and its
+// cells show the server's statistics of that symbol.
+TEST_F(GridOpenersLoopback, F7OpensTheFullQuoteOfTheRowsSymbol) {
+    GridView* source = NewGridView();
+    ASSERT_NE(source, nullptr);
+    ViewDefinition& def = source->Core().Definition();
+    def.table = "SymbolMarketStats";
+    def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
+    def.columns.push_back(std::make_unique<ColumnDef>(1, "Last|Last", "LastTradePrice"));
+    def.listState.columns = 2;
+    def.filter = std::string("SymbolID = '") + kSymbol + "'";
+    source->ApplyDefinition();
+    ASSERT_TRUE(Pump([&] {
+        source->OpenQuery();
+        return source->List().GetRowCount() == 1;
+    }));
+    source->SelectRecord(0);
+    const std::size_t before = m_docs->Templates().size();
+    ASSERT_EQ(source->DoAction(7, 0), 1);
+    TMultiDocTemplate* quotes = m_docs->FindTemplateByDocName("AlvView");
+    ASSERT_NE(quotes, nullptr);
+    ASSERT_EQ(quotes->Documents().size(), 1u);
+    auto* quote = dynamic_cast<AllView*>(quotes->Documents().front()->Views().front());
+    ASSERT_NE(quote, nullptr);
+    EXPECT_EQ(m_docs->Templates().size(), before);
+    EXPECT_EQ(quote->Core().Definition().filter, std::string("SymbolID = '") + kSymbol + "'");
+    // A new view without a layout shows one "New Cell".
+    std::string text;
+    quote->GetDisplayText(0, 0, text);
+    EXPECT_EQ(text, "New Cell");
+    // A cell on the last price, under it, shows the server's figure.
+    auto cell = std::make_unique<ColumnDef>(256, "", "LastTradePrice");
+    cell->m_type = ColumnDef::Double;
+    cell->m_format = "%.2lf";
+    quote->Cells().AddCell(std::move(cell));
+    ASSERT_TRUE(Pump([&] {
+        quote->OpenQuery();
+        quote->GetDisplayText(1, 0, text);
+        return !text.empty() && text != " ";
+    }));
+    EXPECT_DOUBLE_EQ(std::stod(text), std::stod(Text(source, 0, 1)));
+    EXPECT_NE(quote->ParentFrame(), nullptr);
 }
 
 } // namespace

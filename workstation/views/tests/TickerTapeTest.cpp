@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -107,6 +108,76 @@ TEST(TickerQueueTest, RowsFollowTheQueryAndKeepTheirIdentity) {
     EXPECT_EQ(q.GetAt(0), b);
     EXPECT_EQ(b->text[2], "7.5");
     EXPECT_EQ(b->text[3], "+0.3");
+}
+
+// A ticker thread makes, reads and deletes queues while the UI thread runs them by id: the
+// query of a queue is opened and deleted on the UI thread only. Under the thread sanitizer
+// (QEB_TSAN) it runs for ten seconds.
+TEST(TickerQueueTest, QueuesComeAndGoWhileTheUiThreadRunsThem) {
+    MarketStats stats({{"A1", "RA", "1", "0", 1, 1}, {"B2", "RB", "2", "0", 2, 1}});
+    UiQueue ui;
+    TickerQueue::SetUiPoster(ui.Poster());
+    struct Undo {
+        ~Undo() { TickerQueue::SetUiPoster(nullptr); }
+    } undo;
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::atomic<bool> done{false};
+    std::atomic<int> latest{0}, rowsSeen{0}, made{0};
+    std::thread ticker([&] {
+#ifdef QEB_TSAN
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto more = [&] { return std::chrono::steady_clock::now() < end; };
+#else
+        int rounds = 300;
+        auto more = [&] { return rounds-- > 0; };
+#endif
+        while (more()) {
+            auto q = std::make_unique<TickerQueue>();
+            q->SetQueryText(TickerTape::kQuery);
+            latest = q->Id();
+            ++made;
+            for (int i = 0; i < 3; ++i) {
+                std::lock_guard<std::mutex> hold(q->GetLock());
+                for (int r = 0; r < q->GetCount(); ++r)
+                    rowsSeen += q->GetAt(r)->text[1].empty() ? 0 : 1;
+            }
+            std::this_thread::yield();
+        }
+        done = true;
+    });
+    int runs = 0;
+    while (!done) {
+        if (TickerQueue::RunById(latest))
+            ++runs;
+        // The deletions the ticker handed over, here on the UI thread.
+        ui.Run();
+        EXPECT_EQ(std::this_thread::get_id(), uiThread);
+    }
+    ticker.join();
+    ui.Run();
+    EXPECT_GT(made.load(), 0);
+    EXPECT_GE(runs, 0);
+    // Every queue is gone: no id is found any more.
+    EXPECT_FALSE(TickerQueue::RunById(latest));
+}
+
+// The query of a queue that ran is handed to the UI thread when the queue goes.
+TEST(TickerQueueTest, ADeletedQueuesQueryGoesToTheUiThread) {
+    MarketStats stats({{"A1", "RA", "1", "0", 1, 1}});
+    UiQueue ui;
+    TickerQueue::SetUiPoster(ui.Poster());
+    struct Undo {
+        ~Undo() { TickerQueue::SetUiPoster(nullptr); }
+    } undo;
+    {
+        TickerQueue never;
+    }
+    EXPECT_EQ(ui.Run(), 0); // nothing was opened
+    std::unique_ptr<TickerQueue> q = std::make_unique<TickerQueue>();
+    q->SetQueryText(TickerTape::kQuery);
+    ASSERT_TRUE(TickerQueue::RunById(q->Id()));
+    std::thread([&] { q.reset(); }).join();
+    EXPECT_EQ(ui.Run(), 1);
 }
 
 TEST(TickerQueueTest, ARequestForAGoneQueueDoesNothing) {
