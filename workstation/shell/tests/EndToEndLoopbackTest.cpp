@@ -606,15 +606,12 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         }
         // A moving average from the Graph menu's indicators, its period as the dialog offers.
         const int graphs = daily->m_Price.GraphCount();
-        if (const std::optional<int> sma = ResolveResourceSymbol("ID_IND_SMA")) {
-            answers.When<vantrel::FuncParams>(
-                [](vantrel::FuncParams& dialog) { Click(dialog.GetDlgItem(pg::IDOK)); });
-            ChooseFromMenuBar(*frame, std::uint32_t(*sma));
-            ASSERT_TRUE(pg::PumpUntil([&] { return daily->m_Price.GraphCount() == graphs + 1; }));
-        } else {
-            // Until the chart's indicators are on its Graph menu.
-            std::cout << "[ NOTE     ] the Graph menu offers no indicator\n";
-        }
+        const std::optional<int> sma = ResolveResourceSymbol("ID_IND_SMA");
+        ASSERT_TRUE(sma) << "the Graph menu offers no moving average";
+        answers.When<vantrel::FuncParams>(
+            [](vantrel::FuncParams& dialog) { Click(dialog.GetDlgItem(pg::IDOK)); });
+        ChooseFromMenuBar(*frame, std::uint32_t(*sma));
+        ASSERT_TRUE(pg::PumpUntil([&] { return daily->m_Price.GraphCount() == graphs + 1; }));
         Shot(frame, std::string("workstation-chart-") + l.tag + ".png");
         ASSERT_TRUE(answers.AllUsed());
 
