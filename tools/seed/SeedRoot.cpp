@@ -474,6 +474,36 @@ ViewDefinition SymbolTradesView() {
     return v;
 }
 
+// The full quote's layout: a label column and a value column, one figure of the symbol a
+// row. A cell's id is its place, row * 256 + column.
+std::vector<std::uint8_t> FullQuoteLayoutBytes() {
+    ViewDefinition v = MakeView("SymbolMarketStats", "Full Quote|عرض كامل", {}, {40, 40, 300, 380});
+    for (int column : {0, 1}) {
+        auto def = std::make_unique<ColumnDef>(column, "", "");
+        def->m_width = column == 0 ? 120 : 100;
+        v.columns.push_back(std::move(def));
+    }
+    v.listState.columns = 2;
+    std::vector<std::unique_ptr<ColumnDef>> cells;
+    int row = 0;
+    for (const Column* c : {&kLast, &kChange, &kPercent, &kBid, &kAsk, &kOpen, &kHigh, &kLow,
+                            &kClose, &kVolume, &kValue, &kTrades}) {
+        auto label = std::make_unique<ColumnDef>(row * 256, c->label, "");
+        label->m_type = ColumnDef::Text;
+        label->m_format = "s";
+        cells.push_back(std::move(label));
+        cells.push_back(MakeColumn(*c, row * 256 + 1));
+        ++row;
+    }
+    platform::Archive ar;
+    v.Write(ar);
+    // The cells follow the view's own record, as the full quote writes them.
+    ar.WriteCount(static_cast<std::uint32_t>(cells.size()));
+    for (const auto& cell : cells)
+        ar.WriteObject(cell.get());
+    return ar.Buffer();
+}
+
 bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
@@ -484,7 +514,7 @@ std::vector<std::string> SeedRootFiles() {
     return {"QebLocal.mdb",        "DEFAULT.STO",          "ZorvColumns.cld",
             "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
             "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt",
-            "ChartDatabases.dbm"};
+            "ChartDatabases.dbm",  "_Sys_AllView.alv"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -523,6 +553,9 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
         return false;
     if (wanted("ChartDatabases.dbm") &&
         !WriteBytes(root / "ChartDatabases.dbm", ChartDatabasesBytes(), error))
+        return false;
+    if (wanted("_Sys_AllView.alv") &&
+        !WriteBytes(root / "_Sys_AllView.alv", FullQuoteLayoutBytes(), error))
         return false;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ olbem::ViewDefinition MostActiveView();
 olbem::ViewDefinition SymbolTradesView();
 
 // The names of the files WriteSeedRoot writes, in writing order.
+// The full quote's layout ("_Sys_AllView.alv"): a symbol's figures, a label and a value a row.
+std::vector<std::uint8_t> FullQuoteLayoutBytes();
 std::vector<std::string> SeedRootFiles();
 
 // Writes every file of a new user's data root that `root` lacks: the database and its

@@ -67,11 +67,21 @@ void AllView::EnsureGridColumn() {
     ViewDefinition& def = Core().Definition();
     if (!def.columns.empty())
         return;
-    // A view without a layout of its own takes the data folder's.
+    // A view without a layout of its own takes the data folder's cells and looks; the table,
+    // symbol and caption stay the ones it was opened with.
     if (GridActionServices* s = GetGridActionServices()) {
         const std::vector<std::uint8_t> bytes = s->ReadLayout("_Sys_AllView.alv");
-        if (!bytes.empty() && LoadDefinition(bytes) && !def.columns.empty())
+        const std::string table = def.table, filter = def.filter, symbol = def.followedSymbol,
+                          caption = def.title.caption;
+        if (!bytes.empty() && LoadDefinition(bytes) && !def.columns.empty()) {
+            if (!table.empty()) {
+                def.table = table;
+                def.filter = filter;
+                def.followedSymbol = symbol;
+                def.title.caption = caption;
+            }
             return;
+        }
     }
     // The list needs one column for the first cell to show.
     auto column = std::make_unique<ColumnDef>(0, "", "");

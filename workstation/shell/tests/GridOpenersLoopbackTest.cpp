@@ -14,6 +14,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
@@ -294,6 +295,54 @@ TEST_F(GridOpenersLoopback, F7OpensTheFullQuoteOfTheRowsSymbol) {
     }));
     EXPECT_DOUBLE_EQ(std::stod(text), std::stod(Text(source, 0, 1)));
     EXPECT_NE(quote->ParentFrame(), nullptr);
+}
+
+// With the seed's layout in the data folder, F7 shows its labelled figures of the row's symbol:
+// the layout gives the cells, the opener the symbol.
+TEST_F(GridOpenersLoopback, F7ShowsTheSeedLayoutsFiguresOfTheRowsSymbol) {
+    // The program's services read the data folder's layouts; here only the seed's.
+    struct LayoutServices : GridActionServices {
+        int SendToServer(const std::string&) override { return 1; }
+        std::vector<std::uint8_t> ReadLayout(const std::string& name) override {
+            return name == "_Sys_AllView.alv" ? seed::FullQuoteLayoutBytes()
+                                              : std::vector<std::uint8_t>();
+        }
+    } services;
+    GridActionServices* previous = GetGridActionServices();
+    SetGridActionServices(&services);
+    const qebtest::AtScopeEnd restore([&] { SetGridActionServices(previous); });
+    GridView* source = NewGridView();
+    ASSERT_NE(source, nullptr);
+    ViewDefinition& def = source->Core().Definition();
+    def.table = "SymbolMarketStats";
+    def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol|Symbol", "SymbolID"));
+    def.columns.push_back(std::make_unique<ColumnDef>(1, "Last|Last", "LastTradePrice"));
+    def.listState.columns = 2;
+    def.filter = std::string("SymbolID = '") + kSymbol + "'";
+    source->ApplyDefinition();
+    ASSERT_TRUE(Pump([&] {
+        source->OpenQuery();
+        return source->List().GetRowCount() == 1;
+    }));
+    source->SelectRecord(0);
+    ASSERT_EQ(source->DoAction(7, 0), 1);
+    TMultiDocTemplate* quotes = m_docs->FindTemplateByDocName("AlvView");
+    ASSERT_NE(quotes, nullptr);
+    auto* quote = dynamic_cast<AllView*>(quotes->Documents().back()->Views().front());
+    ASSERT_NE(quote, nullptr);
+    EXPECT_EQ(quote->Core().Definition().filter, std::string("SymbolID = '") + kSymbol + "'");
+    EXPECT_EQ(quote->Core().Definition().followedSymbol, kSymbol);
+    std::string text;
+    ASSERT_TRUE(Pump([&] {
+        quote->OpenQuery();
+        quote->GetDisplayText(0, 1, text);
+        return !text.empty() && text != " ";
+    })) << quote->Cells().Cells().size() << " cells, " << quote->List().GetRowCount()
+               << " rows, " << quote->Cells().QueryText() << " [" << text << "]";
+    EXPECT_DOUBLE_EQ(std::stod(text), std::stod(Text(source, 0, 1)));
+    quote->GetDisplayText(0, 0, text);
+    EXPECT_EQ(text, "Last");
+    EXPECT_GE(quote->List().GetRowCount(), 12);
 }
 
 } // namespace
