@@ -1,27 +1,22 @@
 // loopback-broker: the broker server for tests and the demo, on 127.0.0.1 only.
 // Commands on standard input, one a line: "drop", "key N" (rotate every session key),
 // "send LINE", "newpw2 USER N", "new3q USER", "stats", "quit".
-#include <csignal>
 #include <cstdio>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Number.h"
 #include "platform/core/ProgramOptions.h"
+#include "tools/PeerConsole.h"
 #include "tools/broker/BrokerServer.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_quit = 0;
-void OnSignal(int) {
-    g_quit = 1;
-}
-
-const std::string kUsage = std::string(
-    "usage: loopback-broker [options]\n"
-    "  --port N          TCP port on 127.0.0.1 (default 4891; 0 = any free port)\n"
-    "  --handshake TEXT  handshake sentence (default \"") + olbem::kDefaultBrokerHandshake + "\")\n"
+const std::string kUsage =
+    std::string("usage: loopback-broker [options]\n"
+                "  --port N          TCP port on 127.0.0.1 (default 4891; 0 = any free port)\n"
+                "  --handshake TEXT  handshake sentence (default \"") +
+    olbem::kDefaultBrokerHandshake +
+    "\")\n"
     "  --key N           session key sent with the logon's answer (default 123)\n"
     "  --script FILE     data set to serve instead of the built-in one\n"
     "  --heartbeat MS    HB line interval (default 0 = off)\n"
@@ -40,8 +35,8 @@ int main(int argc, char** argv) {
     loopback::BrokerData data = loopback::BrokerData::BuiltIn();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto needsValue = a == "--port" || a == "--handshake" || a == "--key" ||
-                          a == "--script" || a == "--heartbeat";
+        auto needsValue = a == "--port" || a == "--handshake" || a == "--key" || a == "--script" ||
+                          a == "--heartbeat";
         if (needsValue && i + 1 >= argc)
             return platform::RefuseMissingValue(kInfo, a);
         if (a == "--port") {
@@ -71,60 +66,35 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "loopback-broker: listening on 127.0.0.1:%d\n", server.Port());
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::string pending;
-    bool stdinOpen = true;
-    while (!g_quit) {
-        pollfd pfd{0, POLLIN, 0};
-        if (!stdinOpen || ::poll(&pfd, 1, 200) <= 0) {
-            if (!stdinOpen)
-                ::poll(nullptr, 0, 200);
-            continue;
+    loopback::ServeConsole([&](const std::string& line) {
+        std::size_t space = line.find(' ');
+        std::string word = line.substr(0, space);
+        std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+        if (word == "drop") {
+            server.DropConnections();
+        } else if (word == "key") {
+            server.RotateKeys(static_cast<std::uint32_t>(platform::ReadLong(rest)));
+        } else if (word == "send" && !rest.empty()) {
+            server.Broadcast(rest);
+        } else if (word == "newpw2") {
+            std::size_t sp = rest.find(' ');
+            server.AskNewSecondPassword(
+                rest.substr(0, sp),
+                sp == std::string::npos ? 1 : platform::ReadLong(rest.substr(sp + 1)));
+        } else if (word == "new3q") {
+            server.AskNewQuestions(rest);
+        } else if (word == "stats") {
+            auto s = server.GetStats();
+            std::fprintf(stderr,
+                         "connections %d, logons %d (denied %d), handshakes %d ok %d bad, "
+                         "second checks %d ok %d bad, sessions %d, byes %d, drops %d\n",
+                         s.connections, s.logons, s.denials, s.handshakesOk, s.handshakesBad,
+                         s.secondOk, s.secondBad, s.sessions, s.byes, s.drops);
+        } else if (!line.empty()) {
+            std::fprintf(stderr, "commands: drop, key N, send LINE, newpw2 USER N, new3q USER, "
+                                 "stats, quit\n");
         }
-        char buf[512];
-        ssize_t n = ::read(0, buf, sizeof buf);
-        if (n <= 0) {
-            stdinOpen = false; // started in the background: serve until a signal
-            continue;
-        }
-        pending.append(buf, static_cast<std::size_t>(n));
-        std::size_t nl;
-        while ((nl = pending.find('\n')) != std::string::npos) {
-            std::string line = pending.substr(0, nl);
-            pending.erase(0, nl + 1);
-            std::size_t space = line.find(' ');
-            std::string word = line.substr(0, space);
-            std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-            if (word == "quit") {
-                g_quit = 1;
-            } else if (word == "drop") {
-                server.DropConnections();
-            } else if (word == "key") {
-                server.RotateKeys(static_cast<std::uint32_t>(platform::ReadLong(rest)));
-            } else if (word == "send" && !rest.empty()) {
-                server.Broadcast(rest);
-            } else if (word == "newpw2") {
-                std::size_t sp = rest.find(' ');
-                server.AskNewSecondPassword(
-                    rest.substr(0, sp),
-                    sp == std::string::npos ? 1 : platform::ReadLong(rest.substr(sp + 1)));
-            } else if (word == "new3q") {
-                server.AskNewQuestions(rest);
-            } else if (word == "stats") {
-                auto s = server.GetStats();
-                std::fprintf(stderr,
-                             "connections %d, logons %d (denied %d), handshakes %d ok %d bad, "
-                             "second checks %d ok %d bad, sessions %d, byes %d, drops %d\n",
-                             s.connections, s.logons, s.denials, s.handshakesOk, s.handshakesBad,
-                             s.secondOk, s.secondBad, s.sessions, s.byes, s.drops);
-            } else if (!line.empty()) {
-                std::fprintf(stderr,
-                             "commands: drop, key N, send LINE, newpw2 USER N, new3q USER, "
-                             "stats, quit\n");
-            }
-        }
-    }
+    });
     server.Stop();
     return 0;
 }

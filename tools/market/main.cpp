@@ -2,26 +2,19 @@
 // Commands on standard input, one a line: "drop" (close every connection), "tick" (send
 // one live tick now), "send <line>" (send a line to every logged-on client), "stats",
 // "quit".
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <poll.h>
 #include <string>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 #include "platform/core/Number.h"
+#include "tools/PeerConsole.h"
 #include "tools/market/MarketServer.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_quit = 0;
-void OnSignal(int) {
-    g_quit = 1;
-}
 
 const char* const kName = "loopback-market";
 
@@ -141,49 +134,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "loopback-market: listening on 127.0.0.1:%d\n", server.Port());
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-
-    std::string pending;
-    bool stdinOpen = true;
-    while (!g_quit) {
-        pollfd pfd{0, POLLIN, 0};
-        if (!stdinOpen || ::poll(&pfd, 1, 200) <= 0) {
-            if (!stdinOpen)
-                ::poll(nullptr, 0, 200);
-            continue;
+    loopback::ServeConsole([&](const std::string& line) {
+        if (line == "drop") {
+            server.DropConnections();
+        } else if (line == "tick") {
+            server.Tick();
+        } else if (line.rfind("send ", 0) == 0) {
+            server.Broadcast(line.substr(5));
+        } else if (line == "stats") {
+            auto s = server.GetStats();
+            std::fprintf(stderr,
+                         "connections %d, logins %d (refused %d), handshakes %d ok %d bad, "
+                         "loads %d, byes %d, drops %d\n",
+                         s.connections, s.logins, s.refusedLogins, s.handshakesOk, s.handshakesBad,
+                         s.loads, s.byes, s.drops);
+        } else if (!line.empty()) {
+            std::fprintf(stderr, "commands: drop, tick, send <line>, stats, quit\n");
         }
-        char buf[512];
-        ssize_t n = ::read(0, buf, sizeof buf);
-        if (n <= 0) {
-            stdinOpen = false; // started in the background: serve until a signal
-            continue;
-        }
-        pending.append(buf, static_cast<std::size_t>(n));
-        std::size_t nl;
-        while ((nl = pending.find('\n')) != std::string::npos) {
-            std::string line = pending.substr(0, nl);
-            pending.erase(0, nl + 1);
-            if (line == "quit") {
-                g_quit = 1;
-            } else if (line == "drop") {
-                server.DropConnections();
-            } else if (line == "tick") {
-                server.Tick();
-            } else if (line.rfind("send ", 0) == 0) {
-                server.Broadcast(line.substr(5));
-            } else if (line == "stats") {
-                auto s = server.GetStats();
-                std::fprintf(stderr,
-                             "connections %d, logins %d (refused %d), handshakes %d ok %d bad, "
-                             "loads %d, byes %d, drops %d\n",
-                             s.connections, s.logins, s.refusedLogins, s.handshakesOk,
-                             s.handshakesBad, s.loads, s.byes, s.drops);
-            } else if (!line.empty()) {
-                std::fprintf(stderr, "commands: drop, tick, send <line>, stats, quit\n");
-            }
-        }
-    }
+    });
     server.Stop();
     return 0;
 }
