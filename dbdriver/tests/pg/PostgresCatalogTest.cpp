@@ -220,6 +220,8 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
              "create trigger tr_kinds before insert on \"Kinds\" for each row execute function "
              "stamp()",
              "create sequence seq_lines start with 100 increment by 5 maxvalue 100000 cycle",
+             // Handed out 100 and 105: a re-created sequence goes on at 110.
+             "select nextval('seq_lines'), nextval('seq_lines')",
              // Names that would end a statement stay names.
              "create table \"V2\"\"; drop table zone; --\" (\"Id\" int primary key, \"[x]\" int)",
              "grant select, update on \"Kinds\" to qeb_reader",
@@ -229,7 +231,7 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
     const auto before = Catalog(*db, script);
     ASSERT_EQ(before.size(), 18u) << script;
     EXPECT_EQ(before[0].first, "seq_lines");
-    EXPECT_NE(before[0].second.find("Create Sequence seq_lines Start With 100 Increment By 5 "
+    EXPECT_NE(before[0].second.find("Create Sequence seq_lines Start With 110 Increment By 5 "
                                     "Maxvalue 100000 Cycle"),
               std::string::npos)
         << before[0].second;
