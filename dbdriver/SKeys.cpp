@@ -621,7 +621,11 @@ std::int32_t SConDef::GetNotNullColumn(std::string& column) {
     if (at == std::string::npos)
         return 0;
     std::string text = condition.substr(0, at);
-    auto letter = [](char c) { return platform::AsciiUpper(c) != platform::AsciiLower(c); };
+    // Bytes of characters beyond ASCII (Arabic names) are letters too, not the quoting.
+    auto letter = [](char c) {
+        return platform::AsciiUpper(c) != platform::AsciiLower(c) ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
     std::size_t start = 0;
     while (start < text.size() && !letter(text[start]))
         ++start;

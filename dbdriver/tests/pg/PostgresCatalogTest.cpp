@@ -207,6 +207,7 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
              "key, amount numeric(12,2) not null, ratio double precision, weight real, flag "
              "boolean default false, stamp timestamp, stamped timestamptz, day date, code "
              "char(4) unique, note text, doc json, data bytea, \"a b\" int, \"order\" int, "
+             "\"كمية\" integer not null default 0, "
              "customerid integer references customers (id) on delete set null, unique (ratio, "
              "weight), check (amount >= 0))",
              "create index ix_kinds_day on \"Kinds\" (day desc, lower(note)) where day > "
