@@ -184,6 +184,10 @@ void GridView::AddActionCommands() {
         if (GridView* view = port->OpenTradesView(s, m_language); view && ShiftHeld())
             LinkFollower(*view);
     });
+    AddUpdate(kCmdTradesByPrice, [this](platform::gui::CmdUI& ui) {
+        GridActionServices* services = TheServices();
+        ui.Enable(services && (services->PassFlags() & 3) != 0);
+    });
     AddCommand(kCmdFixedHeader, [this] {
         m_list->SetHeaderOwnFont(!m_list->IsHeaderOwnFont());
         MarkModified();
