@@ -321,7 +321,8 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
     out.push_back(FormatC("T:%d;101=SymbolID;102=GroupID|N;103=LastTradePrice|N;"
                           "104=YestClose|N;105=DailyHighPrice|N;106=DailyLowPrice|N;"
                           "107=OpenPrice|N;108=TodaysVol|N;109=TodaysValue|N;"
-                          "110=TodaysTrades|N;111=BestBidPrice|N;112=BestAskPrice|N;",
+                          "110=TodaysTrades|N;111=BestBidPrice|N;112=BestAskPrice|N;"
+                          "115=Reuters;",
                           kTableSymbolStats));
     out.push_back(FormatC("T:%d;113=LastTradeVol|N;114=SymbolState;", kTableSymbolStatsMore));
     unsigned serial = 1;
@@ -332,7 +333,8 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
             MarketRow(c.codec, options, kTableSymbolStats, s, FormatC("%d;", s.group),
                       StatsRow(s, last, std::max(last, s.price) + 0.05,
                                std::min(last, s.price) - 0.05, 1000 + 37 * long(i),
-                               (1000 + 37 * double(i)) * last, 10 + int(i), now, serial++)));
+                               (1000 + 37 * double(i)) * last, 10 + int(i), now, serial++) +
+                          "115=" + s.reuters + ";"));
     }
 
     out.push_back(Declare(kTableTrades, "SymbolTrade"));
