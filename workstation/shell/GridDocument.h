@@ -5,6 +5,7 @@
 
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/views/AllView.h"
+#include "workstation/views/PView.h"
 #include "workstation/views/SymbolViews.h"
 #include "workstation/views/ZorvView.h"
 
@@ -44,6 +45,19 @@ public:
 class AllOrdersDocView : public AllOrdersView, public DocArchiver {
 public:
     AllOrdersDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+// The depth view's and the trades list's, over their templates' documents.
+class DepthDocView : public PView, public DocArchiver {
+public:
+    DepthDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+class TradesDocView : public TradesAllView, public DocArchiver {
+public:
+    TradesDocView();
     void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
 };
 

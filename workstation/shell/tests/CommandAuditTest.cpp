@@ -340,11 +340,13 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                     selfHandled = Union({selfHandled, ids});
                 }
             }
-            // A split window: its panes' menu, and the grid document's commands its grid panes
-            // bring (the split template has no menu of its own).
+            // A split window offers its panes' menu.
             if (dynamic_cast<SplitChildFrm*>(child))
-                offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT),
-                                 MenuItems(m, res::IDR_OLBEMTYPE)});
+                offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT)});
+            // The depth, trades and split templates have no menu of their own in these
+            // resources: the grid document's commands their grid views bring stand there.
+            if (isGrid && !ownMenu && name != "Olbem")
+                offered = Union({offered, MenuItems(m, res::IDR_OLBEMTYPE)});
             offers.push_back({name, offered, Union({own, shared, selfHandled})});
             if (!ownMenu)
                 offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});
