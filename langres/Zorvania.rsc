@@ -23,6 +23,13 @@ ID_MAINVIEW_COPY "نسخ العرض\nنسخ"
 ID_BUTTON33178 "خلفية العرض\nالخلفية"
 ID_MAINVIEW_INFO "إدارة العرض\nإدارة"
 ID_MAINVIEW_HIDE "إخفاء الشريط\nإخفاء"
+ID_FILE_NEW_POSITION "فتح عرض مراكز جديد\nعرض مراكز جديد (Ctrl+Shift+P)"
+ID_POSCOPTEXT_ID_ISIN "عنونة الخلايا برقم التعريف الدولي\nرقم التعريف"
+ID_POSCOPTEXT_ID_NAMEENG "عنونة الخلايا بالاسم الإنجليزي\nالاسم بالإنجليزية"
+ID_POSCOPTEXT_ID_NAMEARAB "عنونة الخلايا بالاسم العربي\nالاسم بالعربية"
+ID_POSCOPTEXT_ID_REUTERS "عنونة الخلايا برمز رويترز\nرويترز"
+ID_POSCOPTEXT_ID_SYMBOL "عنونة الخلايا برمز السهم\nرمز السهم"
+ID_POSCOPTEXT_UPLOAD "رفع عرض المراكز إلى الخادم\nرفع"
 IDS_STR_PW_SPEC "يجب ألا تقل كلمة المرور عن %d أحرف ولا تزيد على %d.\nويجب أن تجمع بين الحروف والأرقام."
 # The document templates' strings: the same in both languages, since docNames and
 # extensions are looked up by their text.
@@ -101,7 +108,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -110,7 +117,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -303,6 +310,20 @@ ITEM ID_COND_EXCELLINK "ربط إكسل"
 ITEM ID_COND_ALARM "المنبه"
 ITEM ID_COND_RESETALARM "إيقاف المنبه"
 END
+END
+END
+
+MENU IDR_POS_CONTEXT
+POPUP "قائمة المراكز"
+POPUP "&المعرف"
+ITEM ID_POSCOPTEXT_ID_ISIN "&رقم التعريف الدولي"
+ITEM ID_POSCOPTEXT_ID_NAMEENG "الاسم بالإن&جليزية"
+ITEM ID_POSCOPTEXT_ID_NAMEARAB "الاسم بال&عربية"
+ITEM ID_POSCOPTEXT_ID_REUTERS "&رويترز"
+ITEM ID_POSCOPTEXT_ID_SYMBOL "رمز ال&سهم"
+END
+SEPARATOR
+ITEM ID_POSCOPTEXT_UPLOAD "&رفع"
 END
 END
 
@@ -616,7 +637,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -772,7 +793,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -926,7 +947,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -1230,6 +1251,7 @@ ITEM ID_MAIN_HISTORY "التاريخ\tF6"
 ITEM ID_MAIN_TRADES "الصفقات"
 ITEM ID_MAIN_TRADESBYPRICE "الصفقات حسب السعر\tF11"
 ITEM ID_MAIN_ALLVIEW "التسعيرة الكاملة\tF7"
+ITEM ID_FILE_NEW_POSITION "عرض المراكز\tCtrl+Shift+P"
 ITEM ID_MAIN_NEWS "الأخبار\tF5"
 POPUP "سماح"
 ITEM ID_ALLOW_SELECTED "المحدد"
@@ -1475,7 +1497,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -1632,7 +1654,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"

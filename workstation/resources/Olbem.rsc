@@ -23,6 +23,13 @@ ID_MAINVIEW_COPY "Copy the view\nCopy"
 ID_BUTTON33178 "Set the view's wallpaper\nWallpaper"
 ID_MAINVIEW_INFO "Manage the view\nManage"
 ID_MAINVIEW_HIDE "Hide the bar\nHide"
+ID_FILE_NEW_POSITION "Open a new position display\nNew Position Display (Ctrl+Shift+P)"
+ID_POSCOPTEXT_ID_ISIN "Title the cells by the symbol id\nIsin"
+ID_POSCOPTEXT_ID_NAMEENG "Title the cells by the English name\nName Eng"
+ID_POSCOPTEXT_ID_NAMEARAB "Title the cells by the Arabic name\nName Arab"
+ID_POSCOPTEXT_ID_REUTERS "Title the cells by the Reuters code\nReuters"
+ID_POSCOPTEXT_ID_SYMBOL "Title the cells by the symbol code\nSymbol"
+ID_POSCOPTEXT_UPLOAD "Upload the position display to the server\nUpload"
 IDS_STR_PW_SPEC "Password should be at least %d characters and at most %d.\nIt should be a mix of alphabetic and numeric characters."
 # The document templates' strings.
 IDR_OLBEMTYPE "\nOlbem\nData Display\nSav Files (*.SAV)\n.sav\nOlbem.Document\nOlbem Document"
@@ -111,7 +118,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -120,7 +127,7 @@ POPUP "&File"
 POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart"
-ITEM ID_FILE_NEW_POSITION "&Position View"
+ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&Tree"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&Selection List"
@@ -311,6 +318,21 @@ ITEM ID_COND_EXCELLINK "Excel Link"
 ITEM ID_COND_ALARM "Alarm"
 ITEM ID_COND_RESETALARM "Reset Alarm"
 END
+END
+END
+
+# The position display's context menu: the cells' title field, and the upload.
+MENU IDR_POS_CONTEXT
+POPUP "Pos Coptext"
+POPUP "&ID"
+ITEM ID_POSCOPTEXT_ID_ISIN "&Isin"
+ITEM ID_POSCOPTEXT_ID_NAMEENG "Name &Eng"
+ITEM ID_POSCOPTEXT_ID_NAMEARAB "Name &Arab"
+ITEM ID_POSCOPTEXT_ID_REUTERS "&Reuters"
+ITEM ID_POSCOPTEXT_ID_SYMBOL "&Symbol"
+END
+SEPARATOR
+ITEM ID_POSCOPTEXT_UPLOAD "&Upload"
 END
 END
 
@@ -631,7 +653,7 @@ POPUP "&File"
 POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart"
-ITEM ID_FILE_NEW_POSITION "&Position View"
+ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&Tree"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&Selection List"
@@ -788,7 +810,7 @@ POPUP "&File"
 POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart"
-ITEM ID_FILE_NEW_POSITION "&Position View"
+ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&Tree"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&Selection List"
@@ -943,7 +965,7 @@ POPUP "&File"
 POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart"
-ITEM ID_FILE_NEW_POSITION "&Position View"
+ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&Tree"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&Selection List"
@@ -1255,6 +1277,7 @@ ITEM ID_MAIN_HISTORY "History\tF6"
 ITEM ID_MAIN_TRADES "Trades"
 ITEM ID_MAIN_TRADESBYPRICE "Trades By Price\tF11"
 ITEM ID_MAIN_ALLVIEW "Full Quote\tF7"
+ITEM ID_FILE_NEW_POSITION "Position Display\tCtrl+Shift+P"
 ITEM ID_MAIN_NEWS "News\tF5"
 POPUP "Allow"
 ITEM ID_ALLOW_SELECTED "Selected"
@@ -1504,7 +1527,7 @@ POPUP "&File"
 POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart"
-ITEM ID_FILE_NEW_POSITION "&Position View"
+ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&Tree"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&Selection List"
@@ -1661,7 +1684,7 @@ POPUP "&File"
 POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart"
-ITEM ID_FILE_NEW_POSITION "&Position View"
+ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&Tree"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&Selection List"

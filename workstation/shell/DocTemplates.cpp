@@ -255,6 +255,7 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
             : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
+            : e.id == 140 ? [] { return static_cast<View*>(new PosDocView); }
                           : ViewNamed(e.view);
         TMultiDocTemplate* t = AddTemplate(
             std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));

@@ -5,6 +5,7 @@
 
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/views/AllView.h"
+#include "workstation/views/PosView.h"
 #include "workstation/views/SymbolViews.h"
 #include "workstation/views/ZorvView.h"
 
@@ -45,6 +46,14 @@ class AllOrdersDocView : public AllOrdersView, public DocArchiver {
 public:
     AllOrdersDocView();
     void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+// The position display's: the position file, and the frame rectangle a workspace saved.
+class PosDocView : public PosView, public DocArchiver, public SavedFrameTaker {
+public:
+    PosDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializePositions(ar); }
+    void SetSavedFrameRect(const QRect& rect) override;
 };
 
 } // namespace olbem
