@@ -50,14 +50,6 @@ AllOrdersDocView::AllOrdersDocView() {
         SetLanguage(app->IsArabic() ? 1 : 0);
 }
 
-PosDocView::PosDocView() {
-    // The cells read their colours from the settings as they are made.
-    SetPosSettingReader([](const std::string& name, std::string& out) {
-        COlbemApp* app = COlbemApp::Instance();
-        return app != nullptr && app->GetSetting(name, out) != 0;
-    });
-}
-
 void PosDocView::SetSavedFrameRect(const QRect& rect) {
     SetFrameRect(rect);
     InitialUpdate();

@@ -51,7 +51,6 @@ public:
 // The position display's: the position file, and the frame rectangle a workspace saved.
 class PosDocView : public PosView, public DocArchiver, public SavedFrameTaker {
 public:
-    PosDocView();
     void SerializeForDocument(platform::Archive& ar) override { SerializePositions(ar); }
     void SetSavedFrameRect(const QRect& rect) override;
 };

@@ -11,6 +11,7 @@
 
 #include "platform/core/Number.h"
 #include "platform/gui/DC.h"
+#include "workstation/toolkit/ToolkitServices.h"
 
 namespace olbem {
 
@@ -18,9 +19,10 @@ namespace {
 
 using namespace platform::gui;
 
-PosSettingReader& Reader() {
-    static PosSettingReader reader;
-    return reader;
+// The application's setting; empty when unset or without an application.
+std::string Setting(const std::string& name) {
+    ToolkitServices* s = GetToolkitServices();
+    return s ? s->GetSetting(name, "") : std::string();
 }
 
 // Rectangles as the platform gives them: right and bottom exclusive.
@@ -51,24 +53,15 @@ constexpr std::uint32_t kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 } // namespace
 
-void SetPosSettingReader(PosSettingReader reader) {
-    Reader() = std::move(reader);
-}
-
 std::uint32_t ReadPosColour(const std::string& name, std::uint32_t fallback) {
-    std::string text;
-    if (!Reader() || !Reader()(name, text))
-        return fallback;
+    const std::string text = Setting(name);
     char* end = nullptr;
     const unsigned long v = std::strtoul(text.c_str(), &end, 16);
     return end == text.c_str() ? fallback : std::uint32_t(v & 0xFFFFFFFFu);
 }
 
 int ReadPosPerRow() {
-    std::string text;
-    if (!Reader() || !Reader()("PosPerRow", text))
-        return 4;
-    const int n = platform::ReadLong(text);
+    const int n = platform::ReadLong(Setting("PosPerRow"));
     return n >= 1 && n <= 6 ? n : 4;
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include <QFont>
@@ -26,10 +25,7 @@ struct DepthLevel {
 };
 using DepthSide = std::array<DepthLevel, 5>;
 
-// Where the cells read their colours; unset, every colour is its default.
-using PosSettingReader = std::function<bool(const std::string& name, std::string& out)>;
-void SetPosSettingReader(PosSettingReader reader);
-// A setting read as "%08lx"; the default when missing or not hexadecimal.
+// A setting of the application read as "%08lx"; the default when missing or not hexadecimal.
 std::uint32_t ReadPosColour(const std::string& name, std::uint32_t fallback);
 // The cells per row: the setting when it is 1 to 6, else 4.
 int ReadPosPerRow();

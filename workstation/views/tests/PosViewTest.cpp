@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/ToolkitServices.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/ZRset.h"
@@ -261,6 +263,33 @@ TEST(PosCellTest, EveryInputPaintsDefinedPixels) {
     const QImage img = PaintCell(empty);
     EXPECT_EQ(PixelAt(img, 100, 50), PosCell::kDefaultBackground);
     EXPECT_EQ(CountColour(img, img.rect(), PosCell::kDefaultPrice), 0);
+}
+
+TEST(PosCellTest, ColoursAndCellsPerRowFromTheSettings) {
+    struct Settings : ToolkitServices {
+        std::map<std::string, std::string> values;
+        std::string GetSetting(const std::string& name, const std::string& fallback) const override {
+            auto it = values.find(name);
+            return it == values.end() ? fallback : it->second;
+        }
+        bool HasAdminRights() const override { return false; }
+        bool IsSystemFile(const std::string&) const override { return false; }
+        bool ShowsMenus() const override { return true; }
+        int CurrentWorkspace() const override { return 0; }
+    } settings;
+    settings.values = {{"PosColAsk", "000000ff"}, {"PosColBg", "zz"}, {"PosColPen", "00123456"}};
+    SetToolkitServices(&settings);
+    PosCell cell;
+    EXPECT_EQ(cell.askColour, 0xFFu);
+    EXPECT_EQ(cell.backColour, PosCell::kDefaultBackground); // not hexadecimal
+    EXPECT_EQ(cell.textColour, 0x123456u);
+    EXPECT_EQ(cell.bidColour, PosCell::kDefaultBid); // missing
+    const std::pair<const char*, int> perRow[] = {{"3", 3}, {"6", 6}, {"7", 4}, {"0", 4}, {"x", 4}};
+    for (auto [text, n] : perRow) {
+        settings.values["PosPerRow"] = text;
+        EXPECT_EQ(ReadPosPerRow(), n) << text;
+    }
+    SetToolkitServices(nullptr);
 }
 
 // --- the view's cells ---
