@@ -113,6 +113,7 @@ private:
 
 PosView::PosView(QWidget* parent) : View(parent) {
     setObjectName("PosView");
+    SetHelpTopic("PositionDisplay.htm", 0);
     m_perRow = ReadPosPerRow();
     const int bw = GetSystemMetrics(SM_CXFRAME), bh = GetSystemMetrics(SM_CYFRAME),
               menu = GetSystemMetrics(SM_CYMENU);

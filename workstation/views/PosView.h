@@ -13,6 +13,7 @@
 
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/View.h"
+#include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/PosCell.h"
 
 class QScrollBar;
@@ -45,7 +46,7 @@ double ParseNumber(const std::string& text);
 enum PosScroll { kLineLeft = 0, kLineRight = 1, kPageLeft = 2, kPageRight = 3, kThumbPosition = 4,
                  kThumbTrack = 5, kScrollTop = 6, kScrollBottom = 7, kEndScroll = 8 };
 
-class PosView : public platform::gui::View {
+class PosView : public platform::gui::View, public HelpBase {
 public:
     static constexpr int kCellWidth = 200, kCellHeight = 100;
     static constexpr int kRowSize = 50;

@@ -71,6 +71,11 @@ TEST_F(PosDisplayLoopback, NewDisplayTakesADropAndReopensFromItsFile) {
     for (QWidget* w = view; w && !frame; w = w->parentWidget())
         frame = dynamic_cast<platform::gui::MDIChildWnd*>(w);
     ASSERT_NE(frame, nullptr);
+    std::string topic;
+    ASSERT_NE(dynamic_cast<HelpBase*>(frame), nullptr);
+    EXPECT_TRUE(dynamic_cast<HelpBase*>(frame)->GetHelpTopic(topic, nullptr));
+    EXPECT_EQ(topic, "PositionDisplay.htm");
+    EXPECT_EQ(frame->objectName(), "PositionFrm");
     QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
     EXPECT_TRUE(platform::gui::GrabToPng(outer, std::string(QEB_SHOTS_DIR) +
                                                     "/pos-display-loopback.png"));
