@@ -508,8 +508,9 @@ void PosView::paintEvent(QPaintEvent* e) {
     dc.FillSolidRect(ClientArea(), 0xFFFFFF);
     dc.SetViewportOrg(m_scrollX, m_scrollY);
     const QRect want = e->rect().translated(-m_scrollX, -m_scrollY);
-    for (const std::string& key : KeysInOrder()) {
-        const PosCell& cell = *m_cells.at(key);
+    // Cells never overlap: any order paints the same.
+    for (const auto& [key, held] : m_cells) {
+        const PosCell& cell = *held;
         QRect r;
         GetCellRect(cell.position, r);
         if (!r.intersects(want))
