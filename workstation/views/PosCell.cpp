@@ -256,6 +256,8 @@ void PosCell::PaintDepthTable(DC& dc, const QRect& r) const {
 // --- Info2 ---
 
 Info2::Info2(QWidget* parent) : Window(parent) {
+    // It opens under the cursor: the view below keeps the mouse, so it can tell when to go.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
 }
 

@@ -709,6 +709,13 @@ void PosView::mouseReleaseEvent(QMouseEvent* e) {
         ButtonUp(e->position().toPoint());
 }
 
+void PosView::leaveEvent(QEvent* e) {
+    View::leaveEvent(e);
+    // The popup belongs to the cell under the cursor.
+    if (!m_dragging)
+        HidePopup();
+}
+
 void PosView::OnTimer(std::uint32_t id) {
     if (id == kPosRefreshTimer) {
         if (!m_query) {

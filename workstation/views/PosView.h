@@ -128,6 +128,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     // Where the cursor is, in screen coordinates (tests stand in for the mouse).
     virtual QPoint CursorPos() const;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QMimeData>
@@ -492,6 +493,15 @@ TEST(PosViewTest, PopupShowsOnlyWhileTheCursorIsInsideAndForgetsARemovedCell) {
     EXPECT_TRUE(v.Popup().IsShown());
     EXPECT_EQ(v.Popup().Cell(), v.CellOf("A"));
     EXPECT_EQ(v.Popup().BackColor(), kPosPopupBack);
+    EXPECT_TRUE(v.Popup().testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The cursor leaving the view takes the popup away.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&v, &leave);
+    EXPECT_FALSE(v.Popup().IsShown());
+    EXPECT_FALSE(v.HasTimer(kPosPopupTimer));
+    QTest::mouseMove(&v, QPoint(52, 50));
+    d.loop.Advance(1000);
+    ASSERT_TRUE(v.Popup().IsShown());
     // Removing the shown cell (as the follow message does) hides the popup and clears it.
     std::string symbol = "Z";
     v.SendMessage(kMsgSymbolSelected, 0, reinterpret_cast<platform::gui::LPARAM>(&symbol));
