@@ -273,6 +273,7 @@ void AppDocuments::RegisterTemplates() {
                 auto* f = new CChildFrame;
                 f->setObjectName("PositionFrm");
                 f->SetHelpTopic("PositionDisplay.htm", 0);
+                f->SetStandardButtonCount(3); // close, maximise, minimise
                 return static_cast<MDIChildWnd*>(f);
             };
         TMultiDocTemplate* t = AddTemplate(

@@ -435,7 +435,7 @@ void PosView::UpdateCell(const std::string& key, const Row& row) {
     // The whole hh:mm:ss of the stored "{hh:mm:ss}": an earlier second never replaces it.
     const std::string shown = cell->time.size() > 1 ? cell->time.substr(1, 8) : std::string();
     if (cell->time.size() < 3 ||
-        platform::AsciiUpper(t) > platform::AsciiUpper(shown) || key[0] == '^')
+        platform::AsciiUpper(t) > platform::AsciiUpper(shown) || (!key.empty() && key[0] == '^'))
         cell->time = "{" + t + "}";
     cell->last = ParseNumber(Entry(row, 4));
     cell->volume = ParseNumber(Entry(row, 7));

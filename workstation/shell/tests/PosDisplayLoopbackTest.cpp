@@ -18,6 +18,7 @@
 #include "platform/gui/TestSupport.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
+#include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/PosView.h"
 
 namespace olbem {
@@ -76,6 +77,8 @@ TEST_F(PosDisplayLoopback, NewDisplayTakesADropAndReopensFromItsFile) {
     EXPECT_TRUE(dynamic_cast<HelpBase*>(frame)->GetHelpTopic(topic, nullptr));
     EXPECT_EQ(topic, "PositionDisplay.htm");
     EXPECT_EQ(frame->objectName(), "PositionFrm");
+    ASSERT_NE(dynamic_cast<TMDIChildWnd*>(frame), nullptr);
+    EXPECT_EQ(dynamic_cast<TMDIChildWnd*>(frame)->CaptionButtonCount(), 3);
     QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
     EXPECT_TRUE(platform::gui::GrabToPng(outer, std::string(QEB_SHOTS_DIR) +
                                                     "/pos-display-loopback.png"));
