@@ -538,6 +538,43 @@ TEST(PosViewTest, ScrollingStopsAtTheEnds) {
     EXPECT_FALSE(wide.view->HorizontalBar()->isEnabled());
 }
 
+TEST(PosViewTest, RefreshTimerBuildsOrRereadsTheQueryAndRowsScrollDown) {
+    Market m;
+    m.Depth("AAA", 100, 10.5, 100, 10.4, "100000");
+    m.Stats("AAA", "10.45", "10");
+    Display d; // the application and the clock
+    // A file read before the first show: its cells have no query until something builds it.
+    TestPosView v;
+    platform::Archive file;
+    for (int x : {20, 20, 200, 200, -1, 1, 0, 3})
+        file.WriteLong(x);
+    for (const char* k : {"AAA", "B", "C"})
+        file.WriteString(k);
+    platform::Archive in(file.Buffer());
+    v.SerializePositions(in);
+    EXPECT_EQ(v.Query(), nullptr);
+    v.OnTimer(kPosRefreshTimer);
+    ASSERT_NE(v.Query(), nullptr);
+    EXPECT_EQ(v.CellOf("AAA")->name, "AAA"); // name kind 0: the symbol id
+    ZRset* query = v.Query();
+    v.CellOf("AAA")->last = 1;
+    v.OnTimer(kPosRefreshTimer);
+    EXPECT_EQ(v.Query(), query); // the same query, read again
+    EXPECT_DOUBLE_EQ(v.CellOf("AAA")->last, 10.45);
+
+    // One cell a row, three rows in a view two rows high.
+    v.setGeometry(0, 0, 300, 200 + v.HorizontalBar()->sizeHint().height());
+    const int page = v.ClientArea().height();
+    for (int i = 0; i < 100; ++i)
+        v.OnVScroll(kLineRight, 0);
+    EXPECT_GE(-v.ScrollY() + page, 300);
+    EXPECT_LT(-v.ScrollY() + page, 305);
+    v.OnVScroll(kPageLeft, 0);
+    v.OnVScroll(kPageLeft, 0);
+    EXPECT_EQ(v.ScrollY(), 0);
+    EXPECT_TRUE(v.VerticalBar()->isEnabled());
+}
+
 // --- the file ---
 
 std::vector<std::uint8_t> PosFile(bool marker, int perRow, int nameKind,
