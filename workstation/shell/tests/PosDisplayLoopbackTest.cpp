@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <QMimeData>
 
@@ -17,6 +19,7 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/WorkspaceFile.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/PosView.h"
@@ -105,6 +108,40 @@ TEST_F(PosDisplayLoopback, NewDisplayTakesADropAndReopensFromItsFile) {
     EXPECT_TRUE(std::equal(saved.begin() + 16, saved.end(), resaved.begin() + 16));
     std::filesystem::remove(path);
     std::filesystem::remove(copy);
+}
+
+// A workspace brings the display back with its symbols, where its frame stood.
+TEST_F(PosDisplayLoopback, AWorkspaceBringsTheDisplayBackInPlace) {
+    PosView* view = OpenNew();
+    ASSERT_NE(view, nullptr);
+    platform::gui::PumpPending();
+    view->InitialUpdate();
+    view->AddSymbols("EGS60121C018@EGS30901C010@EGS65571C019@");
+    view->SetNameKind(1);
+    platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(view->GetDocument());
+    ASSERT_NE(frame, nullptr);
+    platform::gui::WindowPlacement place = frame->GetWindowPlacement();
+    place.normalPosition = QRect(QPoint(30, 40), QPoint(529, 339));
+    frame->SetWindowPlacement(place);
+    ASSERT_TRUE(m_docs->Workspaces()->SaveWorkspaceFile("c:\\Qeb\\pos.sto", true));
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Displays().empty());
+
+    std::string error;
+    ASSERT_TRUE(m_docs->Workspaces()->LoadWorkspaceFile("pos.sto", &error)) << error;
+    const std::vector<PosView*> back = Displays();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->KeysInOrder(),
+              (std::vector<std::string>{"EGS60121C018", "EGS30901C010", "EGS65571C019"}));
+    EXPECT_EQ(back[0]->NameKind(), 1);
+    EXPECT_EQ(back[0]->FrameRect(), QRect(QPoint(30, 40), QPoint(529, 339)));
+    platform::gui::MDIChildWnd* again = AppDocuments::FrameOf(back[0]->GetDocument());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetWindowPlacement().normalPosition, QRect(QPoint(30, 40), QPoint(529, 339)));
+    ASSERT_TRUE(Pump([&] { return back[0]->CellOf("EGS65571C019")->last > 0; }));
+    EXPECT_EQ(back[0]->CellOf("EGS65571C019")->name, "Eastern Company");
+    std::filesystem::remove(platform::PathMap::Root() / "pos.sto");
 }
 
 } // namespace
