@@ -311,9 +311,19 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
             : e.id == 142 ? [] { return static_cast<View*>(new DepthDocView); }
             : e.id == 164 ? [] { return static_cast<View*>(new TradesDocView); }
+            : e.id == 140 ? [] { return static_cast<View*>(new PosDocView); }
                           : ViewNamed(e.view);
+        TMultiDocTemplate::MakeFrame frame = FrameNamed(e.frame);
+        if (e.id == 140)
+            frame = [] {
+                auto* f = new CChildFrame;
+                f->setObjectName("PositionFrm");
+                f->SetHelpTopic("PositionDisplay.htm", 0);
+                f->SetStandardButtonCount(3); // close, maximise, minimise
+                return static_cast<MDIChildWnd*>(f);
+            };
         TMultiDocTemplate* t = AddTemplate(
-            std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));
+            std::make_unique<TMultiDocTemplate>(e.id, e.doc, std::move(frame), std::move(view)));
         switch (e.id) {
         case 145:
             m_chart = t;

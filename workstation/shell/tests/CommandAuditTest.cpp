@@ -43,6 +43,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/PosView.h"
 #include "workstation/views/SplitChildFrm.h"
 
 namespace olbem {
@@ -329,6 +330,8 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             if (dynamic_cast<AllView*>(view))
                 viewMenus = {res::IDR_MENU2, res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT,
                              res::IDR_ALLVIEW_CONTEXT};
+            if (dynamic_cast<PosView*>(view))
+                viewMenus = {res::IDR_POS_CONTEXT};
             for (int c : viewMenus) {
                 // The chart library's menus come from its own module.
                 if (m->FindMenu(c))
