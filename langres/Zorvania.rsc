@@ -53,6 +53,11 @@ ID_FILE_PRINT "طباعة النافذة النشطة\nطباعة (Ctrl+P)"
 ID_LANGUAGE "تبديل لغة الواجهة\nاللغة"
 ID_APP_EXIT "إنهاء البرنامج\nخروج"
 ID_MAIN_SYMBOLFIND "إظهار البحث عن رمز أو إخفاؤه\nبحث عن رمز (Ctrl+F)"
+ID_SELLIST_MARKETS "فتح نافذة اختيار الأسواق\nالأسواق (Ctrl+Shift+M)"
+ID_SELLIST_STATISTICS "فتح نافذة اختيار إحصاءات السوق\nالإحصاءات"
+ID_SELLIST_SYMBOLS "فتح نافذة اختيار الأسهم\nالأسهم (Ctrl+Shift+L)"
+ID_SELLIST_QUERY "فتح نافذة اختيار من استعلاماتك\nعرض البيانات الديناميكي"
+ID_DATABASE_SECTORS "اختيار شركة حسب قطاعها\nالقطاعات"
 ID_APP_ABOUT "عرض إصدار البرنامج\nحول"
 ID_NEW_SW "تحميل البرنامج الجديد وتثبيته\nتحديث البرنامج"
 ID_FILE_VESK "فتح اتصالات الوسيط\nاتصال الوسيط"
@@ -101,7 +106,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -158,6 +163,12 @@ ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "الا&ختيارات"
+ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "الإ&حصاءات"
+ITEM ID_SELLIST_SYMBOLS "الأ&سهم\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "عرض البيانات ال&ديناميكي"
 END
 POPUP "ال&تداول"
 ITEM ID_FILE_VESK "اتصال ال&وسيط..."
@@ -1189,6 +1200,24 @@ ITEM ID_MAIN_GRAPHS_5MIN "5 دقائق"
 ITEM ID_MAIN_GRAPHS_10MIN "10 دقائق"
 ITEM ID_MAIN_GRAPHS_1HOUR "ساعة"
 END
+POPUP "تصفية"
+ITEM ID_FILTER_CHANGE "تغيير"
+ITEM ID_FILTER_REMOVE "حذف"
+ITEM ID_FILTER_NOT "نفي"
+END
+POPUP "قائمة الاختيار"
+ITEM ID_SELLIST_RENAME "إعادة تسمية"
+ITEM ID_SELLIST_REMOVE "حذف"
+ITEM ID_SELLIST_MULTISELECT "اختيار متعدد"
+ITEM ID_SELLIST_COPY "نسخ"
+ITEM ID_SELLIST_PASTE "لصق"
+POPUP "إدراج تصفية"
+ITEM ID_INSERT_MARKET "السوق"
+ITEM ID_INSERT_CURRENCY "العمله"
+ITEM ID_INSERTFILTER_SECTOR "القطاع"
+ITEM ID_INSERTFILTER_LISTS "قوائم"
+END
+END
 END
 
 # The grid view's menus (positions as in the English set).
@@ -1205,6 +1234,7 @@ ITEM ID_COND_EXCELLINK "ربط إكسل"
 ITEM ID_COND_ALARM "المنبه"
 ITEM ID_COND_RESETALARM "إيقاف المنبه"
 ITEM ID_LIST_THEME "السمة"
+ITEM ID_DATABASE_SECTORS "القطاعات"
 END
 SEPARATOR
 POPUP "قائمة المراكز"

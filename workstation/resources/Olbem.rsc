@@ -52,6 +52,11 @@ ID_FILE_PRINT "Print the active window\nPrint (Ctrl+P)"
 ID_LANGUAGE "Switch the interface language\nLanguage"
 ID_APP_EXIT "Quit the program\nExit"
 ID_MAIN_SYMBOLFIND "Show or hide the symbol search\nSymbol Search (Ctrl+F)"
+ID_SELLIST_MARKETS "Open the markets selection window\nMarkets (Ctrl+Shift+M)"
+ID_SELLIST_STATISTICS "Open the market statistics selection window\nStatistics"
+ID_SELLIST_SYMBOLS "Open a symbols selection window\nSymbols (Ctrl+Shift+L)"
+ID_SELLIST_QUERY "Open a selection window of your own queries\nDynamic Data Display"
+ID_DATABASE_SECTORS "Pick a company by its sector\nSectors"
 ID_APP_ABOUT "Show the program's version\nAbout"
 ID_NEW_SW "Load and install new software\nUpdate Software"
 ID_FILE_VESK "Open the broker connections\nBroker Connection"
@@ -111,7 +116,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -168,6 +173,12 @@ ITEM ID_REPORTS "&Reports..."
 SEPARATOR
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
+END
+POPUP "&Selections"
+ITEM ID_SELLIST_MARKETS "&Markets\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "S&tatistics"
+ITEM ID_SELLIST_SYMBOLS "&Symbols\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "&Dynamic Data Display"
 END
 POPUP "T&rading"
 ITEM ID_FILE_VESK "&Broker Connection..."
@@ -1212,6 +1223,24 @@ ITEM ID_MAIN_GRAPHS_5MIN "5 Min"
 ITEM ID_MAIN_GRAPHS_10MIN "10 Min"
 ITEM ID_MAIN_GRAPHS_1HOUR "1 Hour"
 END
+POPUP "Filter"
+ITEM ID_FILTER_CHANGE "Change"
+ITEM ID_FILTER_REMOVE "Remove"
+ITEM ID_FILTER_NOT "Not"
+END
+POPUP "SelList"
+ITEM ID_SELLIST_RENAME "Rename"
+ITEM ID_SELLIST_REMOVE "Remove"
+ITEM ID_SELLIST_MULTISELECT "Multi Select"
+ITEM ID_SELLIST_COPY "Copy"
+ITEM ID_SELLIST_PASTE "Paste"
+POPUP "Insert Filter"
+ITEM ID_INSERT_MARKET "Market"
+ITEM ID_INSERT_CURRENCY "Currency"
+ITEM ID_INSERTFILTER_SECTOR "Sector"
+ITEM ID_INSERTFILTER_LISTS "Lists"
+END
+END
 END
 
 # The grid view's menus: 1 the context menu of a view with symbols ("Main", whose first popup
@@ -1230,6 +1259,7 @@ ITEM ID_COND_EXCELLINK "Excel Link"
 ITEM ID_COND_ALARM "Alarm"
 ITEM ID_COND_RESETALARM "Reset Alarm"
 ITEM ID_LIST_THEME "Theme"
+ITEM ID_DATABASE_SECTORS "Sectors"
 END
 SEPARATOR
 POPUP "Position List"

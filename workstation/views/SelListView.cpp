@@ -130,6 +130,24 @@ SelListView::SelListView(QWidget* parent)
     };
     m_drops = std::make_unique<Drops>(*this);
     m_drops->Register(this);
+    AddCommand(kCmdFilterChange, [this] { ChangeValueCommand(); });
+    AddCommand(kCmdFilterRemove, [this] { RemoveValue(m_clickedColumn, m_clickedRecord); });
+    AddCommand(kCmdFilterNot, [this] { NotCommand(m_clickedColumn, m_clickedRecord); });
+    AddCommand(kCmdSelRename, [this] { RenameColumnCommand(); });
+    AddCommand(kCmdSelMultiSelect, [this] { ToggleMultiSelect(m_menuColumn); });
+    AddCommand(kCmdSelCopy, [this] { CopyColumn(m_menuColumn); });
+    AddCommand(kCmdSelPaste, [this] { PasteColumn(m_menuColumn); });
+    AddCommand(kCmdSelRemove, [this] { RemoveColumn(m_menuColumn); });
+    for (std::uint32_t id :
+         {kCmdInsertMarket, kCmdInsertCurrency, kCmdInsertSector, kCmdInsertLists})
+        AddCommand(id, [this, id] { InsertPresetColumn(m_menuColumn, id); });
+    // A full grid takes no further column.
+    for (std::uint32_t id : {kCmdSelPaste, kCmdInsertMarket, kCmdInsertCurrency,
+                             kCmdInsertSector, kCmdInsertLists})
+        AddUpdate(id, [this](pg::CmdUI& ui) { ui.Enable(CanGrow()); });
+    AddUpdate(kCmdSelMultiSelect, [this](pg::CmdUI& ui) {
+        ui.SetCheck((m_grid->ColumnFlags(m_menuColumn) & SelList::kMultiSelect) ? 1 : 0);
+    });
 }
 
 SelListView::~SelListView() {
@@ -661,44 +679,6 @@ pg::LRESULT SelListView::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LP
     case kWmLanguageChanged:
         LanguageChanged(wParam != 0);
         return 0;
-    case pg::WM_COMMAND: {
-        const std::uint32_t id = std::uint32_t(wParam & 0xFFFF);
-        switch (id) {
-        case kCmdFilterChange:
-            ChangeValueCommand();
-            return 0;
-        case kCmdFilterRemove:
-            RemoveValue(m_clickedColumn, m_clickedRecord);
-            return 0;
-        case kCmdFilterNot:
-            NotCommand(m_clickedColumn, m_clickedRecord);
-            return 0;
-        case kCmdSelRename:
-            RenameColumnCommand();
-            return 0;
-        case kCmdSelMultiSelect:
-            ToggleMultiSelect(m_menuColumn);
-            return 0;
-        case kCmdSelCopy:
-            CopyColumn(m_menuColumn);
-            return 0;
-        case kCmdSelPaste:
-            PasteColumn(m_menuColumn);
-            return 0;
-        case kCmdSelRemove:
-            RemoveColumn(m_menuColumn);
-            return 0;
-        case kCmdInsertMarket:
-        case kCmdInsertCurrency:
-        case kCmdInsertSector:
-        case kCmdInsertLists:
-            InsertPresetColumn(m_menuColumn, id);
-            return 0;
-        default:
-            break;
-        }
-        break;
-    }
     default:
         break;
     }

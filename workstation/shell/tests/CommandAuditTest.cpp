@@ -43,6 +43,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/SelListView.h"
 
 namespace olbem {
 namespace {
@@ -172,6 +173,9 @@ protected:
     std::unique_ptr<loopback::MarketServer> m_server;
     Module m_en, m_ar;
 };
+
+// The grid menu's popups from here on belong to the selection filter pane.
+constexpr int kSelectionFilterPopup = 5;
 
 // Commands that are legitimately reached by no menu item of their own.
 struct Internal {
@@ -329,7 +333,11 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                              res::IDR_ALLVIEW_CONTEXT};
             for (int c : viewMenus) {
                 // The chart library's menus come from its own module.
-                if (m->FindMenu(c))
+                if (c == res::IDR_MENU2) {
+                    // Its last two popups are the selection filter pane's.
+                    for (int p = 0; p < kSelectionFilterPopup; ++p)
+                        offered = Union({offered, MenuItems(m, c, p)});
+                } else if (m->FindMenu(c))
                     offered = Union({offered, MenuItems(m, c)});
                 else if (auto lib = pg::Resources::LoadMenu(c)) {
                     Ids ids;
@@ -338,6 +346,9 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                     selfHandled = Union({selfHandled, ids});
                 }
             }
+            if (dynamic_cast<SelListView*>(view))
+                offered = Union({offered, MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup),
+                                 MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup + 1)});
             offers.push_back({name, offered, Union({own, shared, selfHandled})});
             if (!ownMenu)
                 offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});
