@@ -197,6 +197,101 @@ ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
 
+# The navigator's menu (as in the English set).
+MENU IDR_TVIEWTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_TREE "&شجرة"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&أوامر"
+ITEM ID_COMMANDS_NEWFOLDER "مجلد &جديد"
+ITEM ID_COMMANDS_DELETE "&حذف"
+ITEM ID_COMMANDS_SHOWALL "إظهار ال&كل"
+ITEM ID_COMMANDS_MINIMIZEALL "&تصغير الكل"
+ITEM ID_COMMANDS_FILL "ت&عبئة"
+SEPARATOR
+ITEM ID_COMMANDS_ONTOP "في ال&مقدمة دائماً"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير..."
+SEPARATOR
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "الا&ختيارات"
+ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "الإ&حصاءات"
+ITEM ID_SELLIST_SYMBOLS "الأ&سهم\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "عرض البيانات ال&ديناميكي"
+END
+POPUP "ال&تداول"
+ITEM ID_FILE_VESK "اتصال ال&وسيط..."
+ITEM ID_VESK_DISCONNECT "&قطع اتصال الوسيط"
+END
+POPUP "ال&مجتمع"
+ITEM ID_CHAT "ال&محادثة\tCtrl+Shift+C"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_NEW_SW "&تحديث البرنامج"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
+END
+
 # The frame's context menus: 0 a band's, 1 the frame's own ("Main").
 MENU IDR_CRTYPE
 POPUP "سياق"

@@ -207,6 +207,101 @@ ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
 
+# The navigator's menu: the main menu with its Commands popup, which is also its context menu.
+MENU IDR_TVIEWTYPE
+POPUP "&File"
+POPUP "&New"
+ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&Chart"
+ITEM ID_FILE_NEW_POSITION "&Position View"
+ITEM ID_FILE_NEW_TREE "&Tree"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
+ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_STATISTICS "S&tatistics List"
+END
+ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
+ITEM ID_FILE_SAVE "&Save\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "Save &As..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&Load Workspace..."
+ITEM ID_FILE_SAVE_ALL "Save &Workspace"
+ITEM ID_FILE_SAVEGROUP "Save La&yout..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "Recent File"
+SEPARATOR
+ITEM ID_APP_EXIT "E&xit"
+END
+POPUP "&Commands"
+ITEM ID_COMMANDS_NEWFOLDER "&New Folder"
+ITEM ID_COMMANDS_DELETE "&Delete"
+ITEM ID_COMMANDS_SHOWALL "&Show All"
+ITEM ID_COMMANDS_MINIMIZEALL "&Minimize All"
+ITEM ID_COMMANDS_FILL "&Fill"
+SEPARATOR
+ITEM ID_COMMANDS_ONTOP "Always on &Top"
+END
+POPUP "&View"
+ITEM ID_VIEW_INFORMATION "&Information Bar"
+ITEM ID_VIEW_TOPBAR "&Top Bar"
+ITEM ID_VIEW_LEFTBAR "&Left Bar"
+ITEM ID_SHOW_HIDDEN_BARS "Show &Hidden Bars"
+SEPARATOR
+ITEM ID_VIEW_TICKER "&News Ticker"
+ITEM ID_VIEW_SYMBOLTICKER "S&ymbol Ticker"
+ITEM ID_MAIN_SYMBOLFIND "Symbol &Search\tCtrl+F"
+POPUP "M&arket"
+ITEM ID_MARKET_JUNK "Markets"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&Arabic"
+ITEM ID_MAIN_CHANGE_THEME "N&ext Theme"
+ITEM ID_MAIN_EDITTHEME "&Edit Theme..."
+ITEM ID_DATABASE_COLORS "&Palette..."
+SEPARATOR
+ITEM ID_MESSAGES "&Messages"
+END
+POPUP "&Tools"
+ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
+ITEM ID_REPORTS "&Reports..."
+SEPARATOR
+ITEM ID_WEBSITE "&Web Site"
+ITEM ID_WEBSITE2 "&News Web"
+END
+POPUP "&Selections"
+ITEM ID_SELLIST_MARKETS "&Markets\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "S&tatistics"
+ITEM ID_SELLIST_SYMBOLS "&Symbols\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "&Dynamic Data Display"
+END
+POPUP "T&rading"
+ITEM ID_FILE_VESK "&Broker Connection..."
+ITEM ID_VESK_DISCONNECT "&Disconnect Broker"
+END
+POPUP "C&ommunity"
+ITEM ID_CHAT "&Chat\tCtrl+Shift+C"
+END
+POPUP "&Administrator"
+ITEM ID_ADMINISTRATOR_COLORS "&Colors..."
+ITEM ID_DEFAULTS "&Defaults..."
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "&Users..."
+ITEM ID_USERS_CONFIG "User &Configuration..."
+END
+POPUP "&Window"
+ITEM ID_WINDOW_CASCADE "&Cascade"
+ITEM ID_WINDOW_TILE_HORZ "&Tile"
+ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
+END
+POPUP "&Help"
+ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_NEW_SW "&Update Software"
+ITEM ID_APP_ABOUT "&About Olbem..."
+END
+END
+
 # The frame's context menus: 0 a band's, 1 the frame's own ("Main").
 MENU IDR_CRTYPE
 POPUP "Context"

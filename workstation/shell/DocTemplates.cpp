@@ -19,6 +19,7 @@
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/TreeDocument.h"
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
@@ -193,6 +194,7 @@ AppDocuments* AppDocuments::Install(COlbemApp& app) {
     TheDocuments()->m_workspaces->AddCommands();
     TheDocuments()->m_charts = std::make_unique<ChartOpeners>(app, *TheDocuments());
     TheDocuments()->m_grids = std::make_unique<GridOpeners>(app, *TheDocuments());
+    InstallTreeServices(*TheDocuments());
     GraphData::SetGraphOpener([](plintar::PGraph* graph) {
         if (AppDocuments* docs = Instance())
             docs->Charts()->OpenGraphView(graph);
@@ -255,6 +257,7 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
             : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
+            : e.id == 141 ? [] { return static_cast<View*>(new TreeDocView); }
                           : ViewNamed(e.view);
         TMultiDocTemplate* t = AddTemplate(
             std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));

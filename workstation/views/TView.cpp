@@ -77,8 +77,7 @@ TView::TView(QWidget* parent)
     m_tree->onDoubleClick = [this](HTREEITEM item, bool) { return OpenItem(item); };
     m_tree->onBeginDrag = [this](HTREEITEM item) {
         const std::uint32_t format = pg::RegisterClipboardFormat(kKovTViewFormat);
-        pg::DoDragDrop(pg::MakeDragData({{format, DragPayload(item)}}), pg::DROPEFFECT_COPY,
-                       this);
+        pg::DoDragDrop(pg::MakeDragData({{format, DragPayload(item)}}), pg::DROPEFFECT_COPY, this);
     };
     struct Drops : pg::DropTarget {
         explicit Drops(TView& v) : view(v) {}
@@ -168,8 +167,7 @@ Qdef* TView::EntryOf(HTREEITEM item) const {
     return reinterpret_cast<Qdef*>(m_tree->GetItemData(item));
 }
 
-TView::HTREEITEM TView::FindChild(HTREEITEM parent, const std::string& name,
-                                  HTREEITEM skip) const {
+TView::HTREEITEM TView::FindChild(HTREEITEM parent, const std::string& name, HTREEITEM skip) const {
     for (HTREEITEM h = m_tree->GetChildItem(parent); h; h = m_tree->GetNextSiblingItem(h))
         if (h != skip && m_tree->GetItemText(h) == name)
             return h;
@@ -229,8 +227,8 @@ void TView::ShowDocuments(HTREEITEM item, bool minimise) {
         for (HTREEITEM h = m_tree->GetChildItem(parent); h; h = m_tree->GetNextSiblingItem(h)) {
             if (IsFolder(h))
                 walk(h);
-            else if (Qdef* entry = EntryOf(h); entry && MayOpen(entry->path) &&
-                                               TheServices().openPath)
+            else if (Qdef* entry = EntryOf(h);
+                     entry && MayOpen(entry->path) && TheServices().openPath)
                 TheServices().openPath(entry->path, minimise);
         }
     };
@@ -276,9 +274,8 @@ void TView::DeleteSelected() {
     m_contextItem = 0;
     if (!item)
         return;
-    if (m_tree->GetChildItem(item) &&
-        Ask("Node got children.", " Delete Node and Children?", pg::MB_YESNO | pg::MB_ICONQUESTION) !=
-            pg::IDYES)
+    if (m_tree->GetChildItem(item) && Ask("Node got children.", " Delete Node and Children?",
+                                          pg::MB_YESNO | pg::MB_ICONQUESTION) != pg::IDYES)
         return;
     DeleteBranch(item);
     MarkModified();
@@ -320,8 +317,8 @@ bool TView::OpenItem(HTREEITEM item) {
     Qdef* entry = IsFolder(item) ? nullptr : EntryOf(item);
     if (!entry)
         return false;
-    const bool opened =
-        MayOpen(entry->path) && TheServices().openPath && TheServices().openPath(entry->path, false);
+    const bool opened = MayOpen(entry->path) && TheServices().openPath &&
+                        TheServices().openPath(entry->path, false);
     const std::size_t slash = entry->path.find('\\', 1);
     if (!opened && slash != std::string::npos && TheServices().requestUserObject)
         TheServices().requestUserObject(entry->path.substr(entry->path.rfind('\\') + 1));
@@ -457,8 +454,7 @@ void TView::Serialize(platform::Archive& ar) {
         std::vector<std::string> folders;
         std::map<const Qdef*, HTREEITEM> items;
         std::function<void(HTREEITEM)> walk = [&](HTREEITEM parent) {
-            for (HTREEITEM h = m_tree->GetChildItem(parent); h;
-                 h = m_tree->GetNextSiblingItem(h)) {
+            for (HTREEITEM h = m_tree->GetChildItem(parent); h; h = m_tree->GetNextSiblingItem(h)) {
                 if (IsFolder(h)) {
                     folders.push_back(ItemPath(h));
                     walk(h);
@@ -531,9 +527,15 @@ void TView::contextMenuEvent(QContextMenuEvent* e) {
     pg::CMenu loaded;
     if (!loaded.LoadMenu(kTreeMenu))
         return;
-    const pg::HMENU popup = loaded.GetSubMenu(0);
+    // The popup that holds the tree's own commands.
+    int pos = 0;
+    for (; pos < loaded.GetMenuItemCount(); ++pos)
+        if (const pg::HMENU sub = loaded.GetSubMenu(pos);
+            sub && pg::GetMenuItemID(sub, 0) == kCmdTreeNewFolder)
+            break;
+    const pg::HMENU popup = loaded.GetSubMenu(pos);
     pg::CMenu menu;
-    if (!popup || !loaded.RemoveMenu(0, pg::MF_BYPOSITION) || !menu.Attach(popup))
+    if (!popup || !loaded.RemoveMenu(pos, pg::MF_BYPOSITION) || !menu.Attach(popup))
         return;
     TrackGMenuPopup(&menu, 0, e->globalPos().x(), e->globalPos().y(), this);
 }

@@ -40,8 +40,8 @@ public:
 };
 
 inline constexpr std::uint32_t kCmdTreeNewFolder = 32917, kCmdTreeDelete = 32918,
-                               kCmdTreeShowAll = 32919, kCmdTreeFill = 32920,
-                               kCmdTreeOnTop = 32921, kCmdTreeMinimizeAll = 32922;
+                               kCmdTreeShowAll = 32919, kCmdTreeFill = 32920, kCmdTreeOnTop = 32921,
+                               kCmdTreeMinimizeAll = 32922;
 inline constexpr const char* kKovTViewFormat = "KovTView";
 
 class TView : public platform::gui::View {
@@ -67,8 +67,7 @@ public:
         // The icon of the document type registered for an extension (".sav").
         std::function<QIcon(const std::string& extension)> iconForExtension;
         // The answer of the themed message box (IDYES...) for a question or an error.
-        std::function<int(const std::string& text, const std::string& caption,
-                          std::uint32_t type)>
+        std::function<int(const std::string& text, const std::string& caption, std::uint32_t type)>
             ask;
     };
     static void SetServices(Services services);
@@ -78,8 +77,7 @@ public:
 
     platform::gui::TreeCtrl& Tree() { return *m_tree; }
     HTREEITEM FindChild(HTREEITEM parent, const std::string& name, HTREEITEM skip = 0) const;
-    int AddDocItem(HTREEITEM parent, const std::string& name, const std::string& path,
-                   int image);
+    int AddDocItem(HTREEITEM parent, const std::string& name, const std::string& path, int image);
     std::string ItemPath(HTREEITEM item) const;
     HTREEITEM EnsureFolderPath(HTREEITEM start, const std::string& path);
     bool IsFolder(HTREEITEM item) const;

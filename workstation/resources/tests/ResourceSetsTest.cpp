@@ -168,7 +168,7 @@ TEST_F(ResourceSets, MenuFromResourceRunsUpdateHandlersBeforeItOpens) {
     });
     QMenuBar bar;
     FillQMenuBar(&bar, *menu, &frame, [&](std::uint32_t id) { frame.ExecuteCommand(id); });
-    ASSERT_EQ(bar.actions().size(), 8);
+    ASSERT_EQ(bar.actions().size(), 9);
     QMenu* fileMenu = bar.actions()[0]->menu();
     QMenu* viewMenu = bar.actions()[1]->menu();
     ASSERT_TRUE(fileMenu && viewMenu);

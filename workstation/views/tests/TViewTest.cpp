@@ -58,8 +58,8 @@ protected:
         return v.Tree().Widget()->viewport()->mapTo(&v, v.Tree().GetLabelRect(item).center());
     }
     static std::unique_ptr<QMimeData> Dragging(TView& source, TView::HTREEITEM item) {
-        return std::unique_ptr<QMimeData>(MakeDragData(
-            {{RegisterClipboardFormat(kKovTViewFormat), source.DragPayload(item)}}));
+        return std::unique_ptr<QMimeData>(
+            MakeDragData({{RegisterClipboardFormat(kKovTViewFormat), source.DragPayload(item)}}));
     }
 
     std::vector<std::string> m_asked, m_opened, m_requested;
@@ -78,11 +78,11 @@ std::vector<std::uint8_t> GoldenTree() {
         b.push_back(std::uint8_t(s.size()));
         b.insert(b.end(), s.begin(), s.end());
     };
-    longs({0, 0, 200, 400});      // frame rectangle
-    b.insert(b.end(), {2, 0});    // two folder paths
+    longs({0, 0, 200, 400});   // frame rectangle
+    b.insert(b.end(), {2, 0}); // two folder paths
     text("Charts");
     text("Charts\\Banks");
-    b.insert(b.end(), {1, 0});    // one entry
+    b.insert(b.end(), {1, 0});                   // one entry
     b.insert(b.end(), {0xFF, 0xFF, 0, 0, 4, 0}); // a new class, schema 0, 4-letter name
     b.insert(b.end(), {'Q', 'd', 'e', 'f'});
     text("Charts\\Banks\\Daily"); // its name: the full path
@@ -124,8 +124,8 @@ TEST_F(TViewTest, DamagedTreeFilesChangeNothing) {
     };
     std::vector<std::uint8_t> manyFolders = golden, nullEntry = golden, otherClass = golden;
     manyFolders[16] = 0xFE;
-    manyFolders[17] = 0x7F;                     // 32766 folders in a few bytes
-    nullEntry.resize(16 + 2 + 7 + 13 + 2);      // entries: one, then a null object
+    manyFolders[17] = 0x7F;                // 32766 folders in a few bytes
+    nullEntry.resize(16 + 2 + 7 + 13 + 2); // entries: one, then a null object
     nullEntry.insert(nullEntry.end(), {0, 0});
     otherClass[16 + 2 + 7 + 13 + 2 + 6] = 'X'; // a class of another name
     const Case cases[] = {
@@ -222,8 +222,7 @@ TEST_F(TViewTest, DropsOfItemsFilesAndAddresses) {
         auto data = Dragging(*view, c.dragged);
         EXPECT_EQ(SendDragOver(view.get(), data.get(), On(*view, c.target), DROPEFFECT_COPY),
                   c.effect);
-        EXPECT_EQ(view->Tree().GetDropHilightItem(),
-                  c.effect == DROPEFFECT_NONE ? 0u : c.target);
+        EXPECT_EQ(view->Tree().GetDropHilightItem(), c.effect == DROPEFFECT_NONE ? 0u : c.target);
     }
     // A folder copies with everything below it; the source stays.
     auto data = Dragging(*view, a);
@@ -239,9 +238,9 @@ TEST_F(TViewTest, DropsOfItemsFilesAndAddresses) {
     // Between navigators too, but never a payload of a gone tree or made elsewhere.
     auto other = Make();
     const auto target = other->EnsureFolderPath(0, "Here");
-    EXPECT_TRUE(SendDrop(other.get(), Dragging(*view, sub).get(), On(*other, target),
-                         DROPEFFECT_COPY)
-                    .performed);
+    EXPECT_TRUE(
+        SendDrop(other.get(), Dragging(*view, sub).get(), On(*other, target), DROPEFFECT_COPY)
+            .performed);
     EXPECT_EQ(Children(*other, other->FindChild(target, "Sub")), std::vector<std::string>{"Doc"});
     auto foreign = std::make_unique<QMimeData>();
     foreign->setData("application/x-qt-windows-mime;value=\"KovTView\"",
@@ -276,9 +275,9 @@ TEST_F(TViewTest, OpeningShowingAndFilling) {
     EXPECT_EQ(m_requested, std::vector<std::string>{"missing.Banks.sav"});
     m_opened.clear();
     view->SendMessage(WM_COMMAND, kCmdTreeMinimizeAll, 0);
-    EXPECT_EQ(m_opened, (std::vector<std::string>{"c:\\qeb\\daily.tgr min",
-                                                  "c:\\qeb\\missing.Banks.sav min",
-                                                  "missing.sav min"}));
+    EXPECT_EQ(m_opened,
+              (std::vector<std::string>{"c:\\qeb\\daily.tgr min", "c:\\qeb\\missing.Banks.sav min",
+                                        "missing.sav min"}));
 
     TView::Services s;
     s.documentTypes = [](const TView&) {
