@@ -24,6 +24,7 @@
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/SelChild.h"
 #include "workstation/views/SplitChildFrm.h"
 
 namespace olbem {
@@ -59,6 +60,23 @@ public:
     bool HasRevPane() const override { return SplitChildFrm::HasRevPane(); }
 };
 
+// The selection windows' frame, archiving itself for its document, which keeps the kind.
+class SelDocFrame : public SelChild, public DocArchiver {
+public:
+    void SerializeForDocument(platform::Archive& ar) override { Serialize(ar); }
+
+protected:
+    int DocumentKind() const override {
+        auto* doc = dynamic_cast<SelDoc*>(ContextDocument());
+        return doc ? doc->ListKind() : SelChild::DocumentKind();
+    }
+    void SetDocumentKind(int kind) override {
+        if (auto* doc = dynamic_cast<SelDoc*>(ContextDocument()))
+            doc->SetListKind(kind);
+        SelChild::SetDocumentKind(kind);
+    }
+};
+
 // A view whose class arrives with a later part of the program; it carries that class's name.
 class PlaceholderView : public View {
 public:
@@ -72,6 +90,8 @@ TMultiDocTemplate::MakeView ViewNamed(const char* className) {
 TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
     if (std::string_view(className) == "SplitChildFrm")
         return [] { return static_cast<MDIChildWnd*>(new SplitDocFrame); };
+    if (std::string_view(className) == "SelChild")
+        return [] { return static_cast<MDIChildWnd*>(new SelDocFrame); };
     return [className] {
         auto* frame = new CChildFrame;
         frame->setObjectName(className);

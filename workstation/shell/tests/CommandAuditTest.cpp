@@ -43,6 +43,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/SelChild.h"
 #include "workstation/views/SelListView.h"
 #include "workstation/views/SplitChildFrm.h"
 
@@ -326,7 +327,9 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             Ids selfHandled = ToolBarItems(m, res::IDR_MAINVIEW);
             for (int c : {res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT})
                 selfHandled = Union({selfHandled, MenuItems(m, c)});
-            const bool isGrid = dynamic_cast<GridView*>(view) != nullptr;
+            // A selection window's right pane is a grid view.
+            const bool isGrid =
+                dynamic_cast<GridView*>(view) != nullptr || dynamic_cast<SelChild*>(child);
             const bool isChart = dynamic_cast<GraphChartView*>(view) != nullptr;
             std::vector<int> viewMenus = isGrid ? grid : isChart ? chart : std::vector<int>{};
             // The full quote's right click opens its cell menu, not the grid's.
@@ -348,9 +351,14 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                     selfHandled = Union({selfHandled, ids});
                 }
             }
-            if (dynamic_cast<SelListView*>(view))
-                offered = Union({offered, MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup),
-                                 MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup + 1)});
+            // The filter pane's value and column menus, which it dispatches itself.
+            if (dynamic_cast<SelListView*>(view)) {
+                const Ids filterMenus =
+                    Union({MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup),
+                           MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup + 1)});
+                offered = Union({offered, filterMenus});
+                selfHandled = Union({selfHandled, filterMenus});
+            }
             // A split window: its panes' menu, and the grid document's commands its grid panes
             // bring (the split template has no menu of its own).
             if (dynamic_cast<SplitChildFrm*>(child))
