@@ -134,6 +134,22 @@ TEST_F(SelChildTest, AChosenMarketRerunsTheListAndMarksTheDocument) {
     EXPECT_EQ(list->Core().Definition().filter, "(groupid = 1)"); // no symbol-list value
 }
 
+TEST_F(SelChildTest, ANewWindowStartsInTheInterfacesLanguage) {
+    ZorvView::Services services = ZorvView::GetServices();
+    ZorvView::Services arabic = services;
+    arabic.arabicInterface = [] { return true; };
+    ZorvView::SetServices(arabic);
+    SelChild* frame = OpenSymbols();
+    ZorvView::SetServices(services);
+    ASSERT_NE(frame, nullptr);
+    SelListView* filter = frame->FilterView();
+    EXPECT_TRUE(filter->IsArabic());
+    pg::ListColumn header;
+    filter->Grid().GetColumn(0, header);
+    EXPECT_EQ(header.text, "السوق");
+    EXPECT_EQ(filter->Values(0), (std::vector<std::string>{"ألفا", "جاما"}));
+}
+
 TEST_F(SelChildTest, TheListsTablePicksTheFilterKind) {
     Table stats{"MarketStats", {"groupid", "numsyms"}, {{"1", "4"}}, 1};
     SelChild* frame = OpenSymbols("MarketStats");
