@@ -60,6 +60,11 @@ ID_LANGUAGE "Switch the interface language\nLanguage"
 ID_APP_EXIT "Quit the program\nExit"
 ID_MAIN_SYMBOLFIND "Show or hide the symbol search\nSymbol Search (Ctrl+F)"
 ID_COND_CONDITION "Show how the view gets its rows; change its title and Top\nInformation"
+ID_SELLIST_MARKETS "Open the markets selection window\nMarkets (Ctrl+Shift+M)"
+ID_SELLIST_STATISTICS "Open the market statistics selection window\nStatistics"
+ID_SELLIST_SYMBOLS "Open a symbols selection window\nSymbols (Ctrl+Shift+L)"
+ID_SELLIST_QUERY "Open a selection window of your own queries\nDynamic Data Display"
+ID_DATABASE_SECTORS "Pick a company by its sector\nSectors"
 ID_APP_ABOUT "Show the program's version\nAbout"
 ID_NEW_SW "Load and install new software\nUpdate Software"
 ID_FILE_VESK "Open the broker connections\nBroker Connection"
@@ -119,7 +124,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -176,6 +181,107 @@ ITEM ID_REPORTS "&Reports..."
 SEPARATOR
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
+END
+POPUP "&Selections"
+ITEM ID_SELLIST_MARKETS "&Markets\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "S&tatistics"
+ITEM ID_SELLIST_SYMBOLS "&Symbols\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "&Dynamic Data Display"
+END
+POPUP "T&rading"
+ITEM ID_FILE_VESK "&Broker Connection..."
+ITEM ID_VESK_DISCONNECT "&Disconnect Broker"
+END
+POPUP "C&ommunity"
+ITEM ID_CHAT "&Chat\tCtrl+Shift+C"
+END
+POPUP "&Administrator"
+ITEM ID_ADMINISTRATOR_COLORS "&Colors..."
+ITEM ID_DEFAULTS "&Defaults..."
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "&Users..."
+ITEM ID_USERS_CONFIG "User &Configuration..."
+END
+POPUP "&Window"
+ITEM ID_WINDOW_CASCADE "&Cascade"
+ITEM ID_WINDOW_TILE_HORZ "&Tile"
+ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
+END
+POPUP "&Help"
+ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_NEW_SW "&Update Software"
+ITEM ID_APP_ABOUT "&About Olbem..."
+END
+END
+
+# The navigator's menu: the main menu with its Commands popup, which is also its context menu.
+MENU IDR_TVIEWTYPE
+POPUP "&File"
+POPUP "&New"
+ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&Chart"
+ITEM ID_FILE_NEW_POSITION "&Position View"
+ITEM ID_FILE_NEW_TREE "&Tree"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
+ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_STATISTICS "S&tatistics List"
+END
+ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
+ITEM ID_FILE_SAVE "&Save\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "Save &As..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&Load Workspace..."
+ITEM ID_FILE_SAVE_ALL "Save &Workspace"
+ITEM ID_FILE_SAVEGROUP "Save La&yout..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "Recent File"
+SEPARATOR
+ITEM ID_APP_EXIT "E&xit"
+END
+POPUP "&Commands"
+ITEM ID_COMMANDS_NEWFOLDER "&New Folder"
+ITEM ID_COMMANDS_DELETE "&Delete"
+ITEM ID_COMMANDS_SHOWALL "&Show All"
+ITEM ID_COMMANDS_MINIMIZEALL "&Minimize All"
+ITEM ID_COMMANDS_FILL "&Fill"
+SEPARATOR
+ITEM ID_COMMANDS_ONTOP "Always on &Top"
+END
+POPUP "&View"
+ITEM ID_VIEW_INFORMATION "&Information Bar"
+ITEM ID_VIEW_TOPBAR "&Top Bar"
+ITEM ID_VIEW_LEFTBAR "&Left Bar"
+ITEM ID_SHOW_HIDDEN_BARS "Show &Hidden Bars"
+SEPARATOR
+ITEM ID_VIEW_TICKER "&News Ticker"
+ITEM ID_VIEW_SYMBOLTICKER "S&ymbol Ticker"
+ITEM ID_MAIN_SYMBOLFIND "Symbol &Search\tCtrl+F"
+POPUP "M&arket"
+ITEM ID_MARKET_JUNK "Markets"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&Arabic"
+ITEM ID_MAIN_CHANGE_THEME "N&ext Theme"
+ITEM ID_MAIN_EDITTHEME "&Edit Theme..."
+ITEM ID_DATABASE_COLORS "&Palette..."
+SEPARATOR
+ITEM ID_MESSAGES "&Messages"
+END
+POPUP "&Tools"
+ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
+ITEM ID_REPORTS "&Reports..."
+SEPARATOR
+ITEM ID_WEBSITE "&Web Site"
+ITEM ID_WEBSITE2 "&News Web"
+END
+POPUP "&Selections"
+ITEM ID_SELLIST_MARKETS "&Markets\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "S&tatistics"
+ITEM ID_SELLIST_SYMBOLS "&Symbols\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "&Dynamic Data Display"
 END
 POPUP "T&rading"
 ITEM ID_FILE_VESK "&Broker Connection..."
@@ -839,6 +945,163 @@ ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
 
+# The selection windows' menu: the data display's, for the list in their right pane.
+MENU IDR_SELLISTTYPE
+POPUP "&File"
+POPUP "&New"
+ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&Chart"
+ITEM ID_FILE_NEW_POSITION "&Position View"
+ITEM ID_FILE_NEW_TREE "&Tree"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
+ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_STATISTICS "S&tatistics List"
+END
+ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
+ITEM ID_FILE_SAVE "&Save\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "Save &As..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&Load Workspace..."
+ITEM ID_FILE_SAVE_ALL "Save &Workspace"
+ITEM ID_FILE_SAVEGROUP "Save La&yout..."
+SEPARATOR
+ITEM ID_FILE_PRINTTOFILE "Print to &File..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "Recent File"
+SEPARATOR
+ITEM ID_APP_EXIT "E&xit"
+END
+POPUP "&View"
+ITEM ID_VIEW_INFORMATION "&Information Bar"
+ITEM ID_VIEW_TOPBAR "&Top Bar"
+ITEM ID_VIEW_LEFTBAR "&Left Bar"
+ITEM ID_SHOW_HIDDEN_BARS "Show &Hidden Bars"
+SEPARATOR
+ITEM ID_VIEW_TICKER "&News Ticker"
+ITEM ID_VIEW_SYMBOLTICKER "S&ymbol Ticker"
+ITEM ID_MAIN_SYMBOLFIND "Symbol &Search\tCtrl+F"
+POPUP "M&arket"
+ITEM ID_MARKET_JUNK "Markets"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&Arabic"
+ITEM ID_MAIN_CHANGE_THEME "N&ext Theme"
+ITEM ID_MAIN_EDITTHEME "&Edit Theme..."
+ITEM ID_DATABASE_COLORS "&Palette..."
+SEPARATOR
+ITEM ID_MESSAGES "&Messages"
+END
+POPUP "&Database"
+ITEM ID_DATABASE_OPEN "&Display Builder...\tCtrl+B"
+ITEM ID_DATABASE_CONDITION "&Condition..."
+ITEM ID_DATABASE_SECTORS "&Sectors..."
+SEPARATOR
+ITEM ID_COND_EXCELLINK "&Excel Link..."
+ITEM ID_COND_FIX "&Fixed Window"
+END
+POPUP "&Columns"
+ITEM ID_COLUMNS_HEADER "&Header..."
+ITEM ID_COLUMNS_FORMAT "F&ormat..."
+ITEM ID_COLUMNS_VISUALS "&Visuals..."
+SEPARATOR
+POPUP "&Sort"
+ITEM ID_COLUMNS_SORT_ASCENDING "&Ascending"
+ITEM ID_COLUMNS_SORT_DESCENDING "&Descending"
+END
+POPUP "Sort &Within"
+ITEM ID_COLUMNS_SORTWITHIN_ASCENDING "&Ascending"
+ITEM ID_COLUMNS_SORTWITHIN_DESCENDING "&Descending"
+END
+ITEM ID_COLUMNS_NOSORT "&No Sort"
+ITEM ID_COLUMNS_FREEZE "&Freeze"
+SEPARATOR
+ITEM ID_COLUMNS_INSERT "&Insert Column..."
+ITEM ID_COLUMNS_DELETE "De&lete Column"
+ITEM ID_COLUMNS_FIND "Fin&d..."
+SEPARATOR
+POPUP "&Alignment"
+ITEM ID_COLUMNS_ALIGNMENT_DEFAULT "De&fault"
+ITEM ID_COLUMNS_ALIGNMENT_LEFT "&Left"
+ITEM ID_COLUMNS_ALIGNMENT_CENTER "&Center"
+ITEM ID_COLUMNS_ALIGNMENT_RIGHT "&Right"
+END
+POPUP "&Type"
+ITEM ID_COLUMNS_TYPE_TEXT "&Text"
+ITEM ID_COLUMNS_TYPE_LONG "&Long"
+ITEM ID_COLUMNS_TYPE_DOUBLE "&Double"
+ITEM ID_COLUMNS_TYPE_DATE "D&ate"
+ITEM ID_COLUMNS_TICK "T&ick"
+END
+ITEM ID_COLUMNS_NOTRANSLATE "No T&ranslation"
+ITEM ID_COLUMNS_USE_MONO "&Mono Colors"
+SEPARATOR
+ITEM ID_COLUMNS_COPYATTRIBUTES "&Copy Attributes"
+POPUP "&Paste Attributes"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_ALL "&All"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_COLORS "&Colors"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_FORM "&Format"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_WIDTH "&Width"
+END
+END
+POPUP "&List"
+ITEM ID_LIST_VISUALS "&Visuals..."
+ITEM ID_LIST_THEME "&Theme..."
+SEPARATOR
+ITEM ID_MAIN_LIST_MONO "&Mono"
+ITEM ID_MAIN_LIST_SHOWLINE "Show &Lines"
+ITEM ID_MAIN_LIST_SHOWVERT "Show &Vertical Lines"
+POPUP "&Font"
+ITEM ID_FONT_FONTBIGGER "&Bigger"
+ITEM ID_FONT_FONTSMALLER "&Smaller"
+ITEM ID_LIST_FONT_FIXEDHEADER "&Fixed Header"
+END
+SEPARATOR
+ITEM ID_MAIN_LIST_COPYATTRIBUTES "&Copy Attributes"
+ITEM ID_MAIN_LIST_PASTEATTRIBUTES "&Paste Attributes"
+SEPARATOR
+ITEM ID_MAIN_SETBG "&Wallpaper"
+END
+POPUP "&Alarms"
+ITEM ID_COND_ALARM "&Alarm"
+ITEM ID_COND_RESETALARM "&Reset Alarm"
+ITEM ID_COND_ALARMSOUND "Alarm &Sound..."
+END
+POPUP "&Tools"
+ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
+ITEM ID_REPORTS "&Reports..."
+SEPARATOR
+ITEM ID_CHAT "&Chat"
+ITEM ID_WEBSITE "&Web Site"
+ITEM ID_WEBSITE2 "&News Web"
+END
+POPUP "T&rading"
+ITEM ID_FILE_VESK "&Broker Connection..."
+ITEM ID_VESK_DISCONNECT "&Disconnect Broker"
+END
+POPUP "&Administrator"
+ITEM ID_ADMINISTRATOR_COLORS "&Colors..."
+ITEM ID_DEFAULTS "&Defaults..."
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "&Users..."
+ITEM ID_USERS_CONFIG "User &Configuration..."
+SEPARATOR
+ITEM ID_MAIN_UPLOAD "U&pload View"
+END
+POPUP "&Window"
+ITEM ID_WINDOW_CASCADE "&Cascade"
+ITEM ID_WINDOW_TILE_HORZ "&Tile"
+ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
+END
+POPUP "&Help"
+ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_NEW_SW "&Update Software"
+ITEM ID_APP_ABOUT "&About Olbem..."
+END
+END
+
 # The all-orders window's menu: the grid view's.
 MENU IDR_ORDERSPOSTYPE
 POPUP "&File"
@@ -1269,6 +1532,24 @@ ITEM ID_MAIN_GRAPHS_5MIN "5 Min"
 ITEM ID_MAIN_GRAPHS_10MIN "10 Min"
 ITEM ID_MAIN_GRAPHS_1HOUR "1 Hour"
 END
+POPUP "Filter"
+ITEM ID_FILTER_CHANGE "Change"
+ITEM ID_FILTER_REMOVE "Remove"
+ITEM ID_FILTER_NOT "Not"
+END
+POPUP "SelList"
+ITEM ID_SELLIST_RENAME "Rename"
+ITEM ID_SELLIST_REMOVE "Remove"
+ITEM ID_SELLIST_MULTISELECT "Multi Select"
+ITEM ID_SELLIST_COPY "Copy"
+ITEM ID_SELLIST_PASTE "Paste"
+POPUP "Insert Filter"
+ITEM ID_INSERT_MARKET "Market"
+ITEM ID_INSERT_CURRENCY "Currency"
+ITEM ID_INSERTFILTER_SECTOR "Sector"
+ITEM ID_INSERTFILTER_LISTS "Lists"
+END
+END
 END
 
 # The grid view's menus: 1 the context menu of a view with symbols ("Main", whose first popup
@@ -1288,6 +1569,7 @@ ITEM ID_COND_EXCELLINK "Excel Link"
 ITEM ID_COND_ALARM "Alarm"
 ITEM ID_COND_RESETALARM "Reset Alarm"
 ITEM ID_LIST_THEME "Theme"
+ITEM ID_DATABASE_SECTORS "Sectors"
 END
 SEPARATOR
 POPUP "Position List"

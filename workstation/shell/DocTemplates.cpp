@@ -19,11 +19,13 @@
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/TreeDocument.h"
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/SelChild.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SymbolFilters.h"
 
@@ -95,6 +97,23 @@ private:
     int m_kind = 5, m_count = 1;
 };
 
+// The selection windows' frame, archiving itself for its document, which keeps the kind.
+class SelDocFrame : public SelChild, public DocArchiver {
+public:
+    void SerializeForDocument(platform::Archive& ar) override { Serialize(ar); }
+
+protected:
+    int DocumentKind() const override {
+        auto* doc = dynamic_cast<SelDoc*>(ContextDocument());
+        return doc ? doc->ListKind() : SelChild::DocumentKind();
+    }
+    void SetDocumentKind(int kind) override {
+        if (auto* doc = dynamic_cast<SelDoc*>(ContextDocument()))
+            doc->SetListKind(kind);
+        SelChild::SetDocumentKind(kind);
+    }
+};
+
 // A view whose class arrives with a later part of the program; it carries that class's name.
 class PlaceholderView : public View {
 public:
@@ -108,6 +127,8 @@ TMultiDocTemplate::MakeView ViewNamed(const char* className) {
 TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
     if (std::string_view(className) == "SplitChildFrm")
         return [] { return static_cast<MDIChildWnd*>(new SplitDocFrame); };
+    if (std::string_view(className) == "SelChild")
+        return [] { return static_cast<MDIChildWnd*>(new SelDocFrame); };
     return [className] {
         auto* frame = new CChildFrame;
         frame->setObjectName(className);
@@ -240,6 +261,7 @@ AppDocuments* AppDocuments::Install(COlbemApp& app) {
     TheDocuments()->m_workspaces->AddCommands();
     TheDocuments()->m_charts = std::make_unique<ChartOpeners>(app, *TheDocuments());
     TheDocuments()->m_grids = std::make_unique<GridOpeners>(app, *TheDocuments());
+    InstallTreeServices(*TheDocuments());
     GraphData::SetGraphOpener([](plintar::PGraph* graph) {
         if (AppDocuments* docs = Instance())
             docs->Charts()->OpenGraphView(graph);
@@ -312,6 +334,7 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 142 ? [] { return static_cast<View*>(new DepthDocView); }
             : e.id == 164 ? [] { return static_cast<View*>(new TradesDocView); }
             : e.id == 140 ? [] { return static_cast<View*>(new PosDocView); }
+            : e.id == 141 ? [] { return static_cast<View*>(new TreeDocView); }
                           : ViewNamed(e.view);
         TMultiDocTemplate::MakeFrame frame = FrameNamed(e.frame);
         if (e.id == 140)
