@@ -15,6 +15,7 @@
 #include "platform/gui/View.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/GridDocument.h"
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
@@ -248,16 +249,18 @@ void AppDocuments::RegisterTemplates() {
         {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
     };
     for (const Entry& e : entries) {
-        // The chart template shows the charting library's chart until its own view comes.
         TMultiDocTemplate::MakeView view =
-            e.id == 145   ? [] { return static_cast<View*>(new GraphChartView); }
+            e.id == 145   ? [] { return static_cast<View*>(new GraphView2); }
             : e.id == 129 ? GridViewMaker()
             : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
             : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
                           : ViewNamed(e.view);
+        TMultiDocTemplate::MakeFrame frame =
+            e.id == 145 ? [] { return static_cast<MDIChildWnd*>(new GraphFrm); }
+                        : FrameNamed(e.frame);
         TMultiDocTemplate* t = AddTemplate(
-            std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));
+            std::make_unique<TMultiDocTemplate>(e.id, e.doc, std::move(frame), std::move(view)));
         switch (e.id) {
         case 145:
             m_chart = t;

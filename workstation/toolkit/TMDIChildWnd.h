@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     // frames add their own buttons there.
     virtual void CustomizeBar() {}
     virtual void CreateCaptionButtons();
+    // How many of the standard buttons (close, maximise, minimise, bar toggle) the caption
+    // carries, before the first show.
+    void SetStandardButtonCount(int count) { m_standardCount = std::clamp(count, 0, kStandardButtons); }
 
     // What the document template tells its frames: the template's resource id (the
     // caption's icon; 0 for none) and the file-new name of its documents ("Alert").
@@ -83,6 +87,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     // The active document, null when none.
     platform::gui::Document* ActiveDocument() const;
+    // A bar of the frame's own on its right edge: the view leaves it this width, and the
+    // frame places it once the rebar and the view were laid out.
+    virtual int RightBarWidth() const { return 0; }
+    virtual void AfterLayoutBars() {}
 
 private:
     bool IsActiveChild() const;
@@ -98,6 +106,7 @@ private:
     int m_border = 2;
     int m_caption = 20;
     int m_flags = 0;
+    int m_standardCount = kStandardButtons;
     bool m_created = false;
 
     std::vector<std::unique_ptr<TShapeButton>> m_buttons;

@@ -11,6 +11,7 @@
 #include "series/PGraph.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 
@@ -134,7 +135,7 @@ TEST_F(ChartOpenersTest, AnOverlayKeepsTheViewsCaption) {
 }
 
 TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
-    auto listed = [](GraphChartView& view) {
+    auto listed = [](GraphView2& view) {
         auto* combo =
             qobject_cast<QComboBox*>(view.GetChartParams().GetDlgItem(vantrel::Company::kDatabase));
         std::vector<std::string> names;
@@ -144,7 +145,7 @@ TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
     };
     // None in the program: the window has no manager and its Chart Params list nothing.
     {
-        GraphChartView view;
+        GraphView2 view;
         EXPECT_EQ(view.GetDBsMan(), nullptr);
         EXPECT_TRUE(listed(view).empty());
     }
@@ -153,7 +154,7 @@ TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
         man.AddDb(std::make_unique<vantrel::DBs>())->m_Name = name;
     m_app.SetChartDatabases(&man);
     {
-        GraphChartView view;
+        GraphView2 view;
         EXPECT_EQ(view.GetDBsMan(), &man);
         EXPECT_EQ(view.GetChartParams().m_DBsMan, &man);
         EXPECT_EQ(listed(view), (std::vector<std::string>{"Quotes", "Archive"}));

@@ -38,6 +38,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
@@ -321,7 +322,7 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             for (int c : {res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT})
                 selfHandled = Union({selfHandled, MenuItems(m, c)});
             const bool isGrid = dynamic_cast<GridView*>(view) != nullptr;
-            const bool isChart = dynamic_cast<GraphChartView*>(view) != nullptr;
+            const bool isChart = dynamic_cast<GraphView2*>(view) != nullptr;
             std::vector<int> viewMenus = isGrid ? grid : isChart ? chart : std::vector<int>{};
             // The full quote's right click opens its cell menu, not the grid's.
             if (dynamic_cast<AllView*>(view))
@@ -338,6 +339,9 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                     selfHandled = Union({selfHandled, ids});
                 }
             }
+            // The chart frame's drawing-tool bar.
+            if (isChart)
+                offered = Union({offered, ToolBarItems(m, res::IDR_SELTYPE)});
             offers.push_back({name, offered, Union({own, shared, selfHandled})});
             if (!ownMenu)
                 offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});
