@@ -17,6 +17,8 @@
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/GridDocument.h"
+#include "workstation/shell/NewChartDlg.h"
+#include "recordsets/queries/ARset.h"
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
@@ -286,7 +288,7 @@ void AppDocuments::AddCommands() {
     m_app.AddCommand(kFileNew, openNew("Olbem"));
     m_app.AddCommand(kFileNewPosition, openNew("PosView"));
     m_app.AddCommand(kFileNewTree, openNew("TView"));
-    m_app.AddCommand(kFileNewGraph, openNew("TgrView"));
+    m_app.AddCommand(kFileNewGraph, [this] { OnNewChart(); });
     // No template has this docName: nothing opens, as before.
     m_app.AddCommand(kFileNewMask, openNew("Mask"));
     m_app.AddCommand(kFileOpen, [this] { OnFileOpen(); });
@@ -312,6 +314,33 @@ void AppDocuments::AddCommands() {
     // The template "Tmp Order" would use is never set up: the command stays disabled.
     for (std::uint32_t id : {kFileNewNews, kNoText1, kNoText2, kTmpOrder})
         m_app.AddUpdate(id, [](platform::gui::CmdUI& ui) { ui.Enable(false); });
+}
+
+void AppDocuments::OnNewChart() {
+    std::string symbol;
+    int unit = 5, count = 1;
+    bool chosen = false;
+    if (m_newChartPrompt) {
+        chosen = m_newChartPrompt(symbol, unit, count);
+    } else {
+        std::vector<std::pair<std::string, std::string>> symbols;
+        kelmora::ARset rs;
+        if (rs.Open("Select SymbolID From SymbolInfo Order By SymbolID"))
+            for (int row = 0; row < rs.GetCount(); ++row) {
+                std::string id, name;
+                if (rs.GetFieldValue(row, 0, id) && !id.empty()) {
+                    m_app.Tables().LookupSymbolName(id, name, !m_app.IsArabic());
+                    symbols.emplace_back(id, name);
+                }
+            }
+        NewChartDlg dlg(std::move(symbols), MainFrame());
+        chosen = dlg.DoModal() == platform::gui::IDOK;
+        symbol = dlg.Symbol();
+        unit = dlg.ChosenUnit().unit;
+        count = dlg.ChosenUnit().count;
+    }
+    if (chosen && !symbol.empty() && m_charts)
+        m_charts->OpenSymbolGraph(symbol, unit, count, nullptr);
 }
 
 std::string AppDocuments::OpenFileFilter() const {

@@ -16,10 +16,12 @@
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/NewChartDlg.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/PopupMenus.h"
 
+#include <QComboBox>
 #include <QVBoxLayout>
 
 namespace olbem {
@@ -359,6 +361,42 @@ TEST_F(ChartWindowTest, TheFrameCarriesTheDrawingToolsOnItsRightEdge) {
     }
     std::filesystem::create_directories(QEB_SHOTS_DIR);
     EXPECT_TRUE(pg::GrabToPng(&frame, std::string(QEB_SHOTS_DIR) + "/chart-frame-tools.png"));
+}
+
+// The symbol by its line, id or name in any case; anything else is refused and the dialog
+// stays with the refusal shown. The unit list is the Graphs menu's, daily first chosen.
+TEST_F(ChartWindowTest, NewChartTakesOnlyAListedSymbolAndTheChosenUnit) {
+    struct Case {
+        const char* typed;
+        int unitRow;
+        const char* symbol; // empty: refused
+        int unit, count;
+    } cases[] = {{"ABC - Alpha Bank", 2, "ABC", 3, 5}, {"  def ", -1, "DEF", 5, 1},
+                 {"alpha bank", 4, "ABC", 4, 1},         {"ZZZ", 0, "", 0, 0},
+                 {"", 0, "", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        NewChartDlg dlg({{"ABC", "Alpha Bank"}, {"DEF", ""}});
+        ASSERT_TRUE(dlg.Create());
+        auto* symbols = qobject_cast<QComboBox*>(dlg.GetDlgItem(NewChartDlg::kSymbolBox));
+        auto* units = qobject_cast<QComboBox*>(dlg.GetDlgItem(NewChartDlg::kUnitBox));
+        ASSERT_NE(symbols, nullptr);
+        ASSERT_NE(units, nullptr);
+        ASSERT_EQ(symbols->count(), 2);
+        ASSERT_EQ(units->count(), 6);
+        EXPECT_EQ(units->itemText(0).toStdString(), "1 Min");
+        EXPECT_EQ(units->currentIndex(), 5);
+        symbols->setEditText(QString::fromStdString(c.typed));
+        if (c.unitRow >= 0)
+            units->setCurrentIndex(c.unitRow);
+        dlg.OnOK();
+        EXPECT_EQ(dlg.Symbol(), c.symbol);
+        EXPECT_EQ(dlg.GetDlgItem(NewChartDlg::kRefusal)->isVisibleTo(&dlg), *c.symbol == 0);
+        if (*c.symbol) {
+            EXPECT_EQ(dlg.ChosenUnit().unit, c.unit);
+            EXPECT_EQ(dlg.ChosenUnit().count, c.count);
+        }
+    }
 }
 
 TEST(ChartUploadName, FromAServerObjectNameElseTheTitle) {

@@ -188,6 +188,7 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
         GraphView2* made = Chart("EGS48031C016", 3, 1);
         ASSERT_NE(made, nullptr);
         const std::string path = std::string("c:\\Qeb\\saved-chart-") + c.tag + ext;
+        const std::string caption = made->Caption();
         ASSERT_TRUE(made->GetDocument()->OnSaveDocument(path));
         AppDocuments::FrameOf(made->GetDocument())->SubWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -208,6 +209,10 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
         EXPECT_EQ(view->m_HRez, 5);
         platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
         ASSERT_NE(frame, nullptr);
+        // Captioned as it was saved, not by the file's name.
+        EXPECT_EQ(view->Caption(), caption);
+        EXPECT_EQ(frame->GetWindowText(), caption);
+        EXPECT_EQ(doc->GetTitle(), caption);
         m_frame->MDIActivate(frame);
         platform::gui::PumpPending();
         // Candles among the price pane's pixels: colours other than its fill and grid.
@@ -230,6 +235,33 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
         frame->SubWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// File > New Chart: the symbol and unit asked for are charted; a cancelled prompt opens
+// nothing.
+TEST_F(DocumentsLoopback, FileNewChartChartsTheSymbolAndUnitAskedFor) {
+    const int before = m_docs->ChartTemplate()->DocumentCount();
+    const std::size_t asked = Received("Graph?").size();
+    struct Case {
+        bool chosen;
+        int charts;
+    } cases[] = {{false, before}, {true, before + 1}};
+    for (const Case& c : cases) {
+        m_docs->SetNewChartPrompt([&](std::string& symbol, int& unit, int& count) {
+            symbol = "EGS48031C016";
+            unit = 3;
+            count = 5;
+            return c.chosen;
+        });
+        ASSERT_TRUE(m_app->ExecuteCommand(32794));
+        EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), c.charts);
+    }
+    m_docs->SetNewChartPrompt(nullptr);
+    ASSERT_TRUE(Pump([&] { return Received("Graph?").size() == asked + 1; }));
+    EXPECT_NE(Received("Graph?").back().find("|**EGS48031C016|35"), std::string::npos);
+    Document* doc = m_docs->ChartTemplate()->Documents().back();
+    EXPECT_NE(dynamic_cast<GraphFrm*>(AppDocuments::FrameOf(doc)), nullptr);
+    EXPECT_EQ(doc->GetTitle().rfind("5 Minute ", 0), 0u) << doc->GetTitle();
 }
 
 // File > Open: the chosen file opens in the template of its extension; a file no template

@@ -149,6 +149,9 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceChartsTheFirstSymbolDaily) {
     const std::vector<std::string> asked = Received("Graph?");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("|EGS30901C010|51"), std::string::npos) << asked[0];
+    // The caption the workspace stored, not the template's name.
+    EXPECT_EQ(frame->GetWindowText().rfind("1 Day ", 0), 0u) << frame->GetWindowText();
+    EXPECT_EQ(doc->GetTitle(), chart->Caption());
     plintar::PGraph* series = chart->m_Price.GetMainPGraph();
     ASSERT_NE(series, nullptr);
     ASSERT_TRUE(Pump([&] { return series->GetSize() > 0; }));
