@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
@@ -42,6 +43,9 @@ class ChartWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pg::EnsureApplication();
+        // The settings outlive the test: put back what it changes.
+        for (const char* name : kTouched)
+            m_app.GetSetting(name, m_kept[name]);
         ASSERT_TRUE(InstallProgramResources());
         m_docs = std::make_unique<AppDocuments>(m_app);
         m_charts = std::make_unique<ChartOpeners>(m_app, *m_docs);
@@ -58,8 +62,12 @@ protected:
     }
     void TearDown() override {
         GraphView2::GetHooks() = {};
-        m_app.SetSetting("Graph_Template", "");
+        for (const auto& [name, value] : m_kept)
+            m_app.SetSetting(name, value);
     }
+    static constexpr const char* kTouched[] = {"Graph_Template", "MS_Path", "MS_Daily",
+                                               "MS_RealTime"};
+    std::map<std::string, std::string> m_kept;
     GraphView2& Open(const std::string& symbol, int unit, int count) {
         m_charts->OpenSymbolGraph(symbol, unit, count, nullptr);
         return *m_view;
@@ -260,6 +268,7 @@ TEST_F(ChartWindowTest, ToMetaStockWritesTheDailyBarsIntoTheFolder) {
 
 TEST_F(ChartWindowTest, APointBeyondTheEdgeScrollsOnceHalfASecondLater) {
     platform::ManualLoop loop;
+    platform::EventLoop* const was = platform::EventLoop::Current();
     platform::EventLoop::SetCurrent(&loop);
     GraphView2& view = Open("ABC", 5, 1);
     plintar::PGraph* g = view.GetMainPGraph();
@@ -284,7 +293,7 @@ TEST_F(ChartWindowTest, APointBeyondTheEdgeScrollsOnceHalfASecondLater) {
     loop.Advance(1);
     EXPECT_EQ(-view.m_XShift / hRez, view.m_PointCount - visible + 10);
     EXPECT_FALSE(view.HasTimer(GraphView2::kFollowTimer));
-    platform::EventLoop::SetCurrent(nullptr);
+    platform::EventLoop::SetCurrent(was);
 }
 
 TEST_F(ChartWindowTest, TheRightClickMenuIsTheGraphsPopupWithItsStates) {
