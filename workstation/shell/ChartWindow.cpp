@@ -118,6 +118,13 @@ void GraphFrm::CustomizeBar() {
         }
 }
 
+void GraphFrm::showEvent(QShowEvent* e) {
+    TMDIChildWnd::showEvent(e);
+    // The chart is in place now: its tools take their states from it at once.
+    if (m_bar)
+        m_bar->UpdateStates(*this);
+}
+
 int GraphFrm::RightBarWidth() const {
     return m_bar ? m_bar->sizeHint().width() : 0;
 }

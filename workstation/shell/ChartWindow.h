@@ -38,6 +38,7 @@ public:
     bool BarReady() const { return m_barReady; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
     int RightBarWidth() const override;
     void AfterLayoutBars() override;
 

@@ -11,6 +11,8 @@
 #include "charting/GAxis.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 #include "workstation/feed/requests/SinkKinds.h"
@@ -23,6 +25,10 @@
 #include "workstation/toolkit/PopupMenus.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace olbem {
@@ -315,6 +321,40 @@ TEST_F(ChartWindowTest, TheRightClickMenuIsTheGraphsPopupWithItsStates) {
     EXPECT_FALSE(Enabled(view, 33075));
 }
 
+// A dropped symbol list shows its first symbol; with Ctrl it is laid over the main one; a list
+// without a symbol changes nothing.
+TEST_F(ChartWindowTest, ADropShowsTheFirstSymbolOrLaysItOverWithCtrl) {
+    GraphView2& view = Open("ABC", 5, 1);
+    auto drop = [&](const std::string& text, Qt::KeyboardModifiers keys) {
+        std::unique_ptr<QMimeData> data(
+            pg::MakeDragData({{pg::RegisterClipboardFormat("CnumCucode"), text}}));
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, data.get(), Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(&view, &enter);
+        QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, data.get(), Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(&view, &dropped);
+        return enter.isAccepted();
+    };
+    struct Case {
+        const char* text;
+        Qt::KeyboardModifiers keys;
+        const char* symbol;
+        std::size_t overlays, sent;
+        const char* last;
+    } cases[] = {
+        {" DE F@GHI@", Qt::NoModifier, "DEF", 0, 2, "DEF|51"},
+        {"XYZ@ABC@", Qt::ControlModifier, "DEF", 1, 3, "XYZ|51"},
+        {"@", Qt::NoModifier, "DEF", 1, 3, "XYZ|51"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(drop(c.text, c.keys));
+        EXPECT_EQ(view.Symbol(), c.symbol);
+        EXPECT_EQ(view.OverlayCount(), c.overlays);
+        ASSERT_EQ(m_sent.size(), c.sent);
+        EXPECT_EQ(LastText(), c.last);
+    }
+}
+
 TEST_F(ChartWindowTest, LinksAreOneLevelDeep) {
     GraphView2& chart = Open("ABC", 5, 1);
     GraphView2 master, follower;
@@ -337,6 +377,7 @@ TEST_F(ChartWindowTest, TheFrameCarriesTheDrawingToolsOnItsRightEdge) {
     auto* layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
+    frame.SetActiveView(view);
     frame.resize(500, 400);
     frame.show();
     pg::PumpPending();
@@ -368,6 +409,9 @@ TEST_F(ChartWindowTest, TheFrameCarriesTheDrawingToolsOnItsRightEdge) {
         ASSERT_TRUE(bar->GetRect(id, r));
         EXPECT_FALSE(bar->ToolTipAt(r.center()).empty()) << id;
     }
+    // A tool's button reaches the chart.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, trend.center());
+    EXPECT_EQ(view->m_ToolId, 32831);
     std::filesystem::create_directories(QEB_SHOTS_DIR);
     EXPECT_TRUE(pg::GrabToPng(&frame, std::string(QEB_SHOTS_DIR) + "/chart-frame-tools.png"));
 }
