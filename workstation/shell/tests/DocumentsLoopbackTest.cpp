@@ -387,10 +387,17 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
     }
     const std::size_t children = m_frame->MDIChildren().size();
     const int chartsBefore = m_docs->ChartTemplate()->DocumentCount();
+    m_docs->SetNewChartPrompt([](std::string& symbol, int& unit, int& count) {
+        symbol = "EGS65571C019";
+        unit = 5;
+        count = 1;
+        return true;
+    });
     EXPECT_TRUE(m_app->ExecuteCommand(32794));
+    m_docs->SetNewChartPrompt(nullptr);
     ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), chartsBefore + 1);
     ASSERT_EQ(m_frame->MDIChildren().size(), children + 1);
-    // The empty chart goes again: the workspace below holds one chart of a symbol.
+    // That chart goes again: the workspace below holds one chart of a symbol.
     platform::gui::MDIChildWnd* empty =
         AppDocuments::FrameOf(m_docs->ChartTemplate()->Documents().back());
     ASSERT_NE(empty, nullptr);
