@@ -76,6 +76,13 @@ std::string SymbolName(const std::string& symbol) {
     return name.empty() ? symbol : name;
 }
 
+// Split windows hold charts as panes, archived as a chart document is.
+[[maybe_unused]] const bool g_chartPanes = RegisterPaneKind(
+    {"GraphView2", [] { return static_cast<Window*>(new GraphView2); },
+     [](QWidget& pane, platform::Archive& ar) {
+         static_cast<GraphView2&>(pane).SerializeForDocument(ar);
+     }});
+
 } // namespace
 
 // --- GraphFrm ---

@@ -15,6 +15,7 @@
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/NToolBar.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/views/SplitFrm.h"
 
 // The chart window: a themed child frame with the drawing-tool bar on its right edge,
 // holding the workstation's chart view. The view connects the chart to the server's chart
@@ -50,7 +51,8 @@ private:
 class GraphView2 : public vantrel::GraphView,
                    public ChartView,
                    public DocArchiver,
-                   public SavedFrameTaker {
+                   public SavedFrameTaker,
+                   public TimeUnitTarget {
     Q_OBJECT
 
 public:
@@ -101,7 +103,8 @@ public:
 
     virtual void SetTitle(const std::string& text, int force);
     virtual void SetTitleIfEmpty(const std::string& text);
-    void SetTimeUnit(int unit, int count);
+    // The unit a split window's chart pane opens its symbol with.
+    void SetTimeUnit(int unit, int count) override;
     void ApplyMarketCalendar(int market);
     int LoadSymbolData(const std::string& symbol, const std::string& title, int unit, int count);
     void Reload();

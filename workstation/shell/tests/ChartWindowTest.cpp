@@ -452,6 +452,26 @@ TEST_F(ChartWindowTest, NewChartTakesOnlyAListedSymbolAndTheChosenUnit) {
     }
 }
 
+// A split window's chart pane: made as the chart view, told its unit, then its symbol.
+TEST_F(ChartWindowTest, ASplitWindowsChartPaneOpensItsSymbolAtItsUnit) {
+    const platform::gui::WindowClass make = PaneClassOf("GraphView2");
+    ASSERT_TRUE(make);
+    std::unique_ptr<pg::Window> pane(make());
+    auto* chart = dynamic_cast<GraphView2*>(pane.get());
+    ASSERT_NE(chart, nullptr);
+    chart->SetOpeners(m_charts.get());
+    dynamic_cast<TimeUnitTarget&>(*chart).SetTimeUnit(3, 5);
+    std::string symbol = "ABC";
+    chart->SendMessage(4067, 1, reinterpret_cast<pg::LPARAM>(&symbol));
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(LastText(), "**ABC|35");
+    EXPECT_EQ(chart->CacheKeys(), std::vector<std::string>{"ABC.3.5"});
+    platform::Archive ar;
+    FindPaneKind("GraphView2")->serialize(*chart, ar);
+    platform::Archive head(ar.Buffer());
+    EXPECT_EQ(head.ReadString(), "ABC");
+}
+
 TEST(ChartUploadName, FromAServerObjectNameElseTheTitle) {
     struct Case {
         const char* path;
