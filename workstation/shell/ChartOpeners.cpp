@@ -1,5 +1,7 @@
 #include "workstation/shell/ChartOpeners.h"
 
+#include <algorithm>
+
 #include <QMdiSubWindow>
 #include <QShowEvent>
 
@@ -25,6 +27,12 @@ std::string ChartOpeners::RequestText(const std::string& symbol, int unit, int c
     const int sent = unit == 3 && count == 30 ? 10 : count;
     std::string text = "**" + symbol + "|" + std::to_string(unit) + std::to_string(sent);
     return unit > 4 ? text.substr(2) : text;
+}
+
+bool ChartOpeners::IsRequestableSymbol(const std::string& symbol) {
+    return !symbol.empty() && std::none_of(symbol.begin(), symbol.end(), [](char c) {
+        return c == '|' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
 }
 
 std::string ChartOpeners::Caption(int count, int unit, const std::string& title) {
@@ -96,6 +104,8 @@ ChartView* ChartOpeners::OpenGraphView(plintar::PGraph* graph) {
 
 void ChartOpeners::Request(ChartView* view, plintar::PGraph* graph, const std::string& symbol,
                            int unit, int count) {
+    if (!IsRequestableSymbol(symbol))
+        return;
     auto request = std::make_unique<GraphData>();
     request->SetKey("Graph?");
     request->SetGraph(graph);
@@ -111,6 +121,8 @@ void ChartOpeners::Request(ChartView* view, plintar::PGraph* graph, const std::s
 
 ChartView* ChartOpeners::OpenSymbolGraph(const std::string& symbol, int unit, int count,
                                          ChartView* view) {
+    if (!IsRequestableSymbol(symbol))
+        return nullptr;
     plintar::PGraph* graph = BuildSeries(symbol, unit, count);
     graph->AddUser(); // ours until the request holds it
     if (view) {
@@ -131,7 +143,7 @@ ChartView* ChartOpeners::OpenSymbolGraph(const std::string& symbol, int unit, in
 
 ChartView* ChartOpeners::OverlaySymbolGraph(const std::string& symbol, int unit, int count,
                                             ChartView* view) {
-    if (!view)
+    if (!view || !IsRequestableSymbol(symbol))
         return nullptr;
     plintar::PGraph* graph = BuildSeries(symbol, unit, count);
     graph->AddUser();

@@ -65,6 +65,9 @@ public:
     // "**<symbol>|<unit><count>": count 10 for 30 minutes (the server's own reading of that
     // chart), the "**" dropped above hours.
     static std::string RequestText(const std::string& symbol, int unit, int count);
+    // A symbol that may go into a request line: not empty, no field separator '|' and no
+    // control character (symbols also come from files and drops).
+    static bool IsRequestableSymbol(const std::string& symbol);
     // "<count> <unit name> <title>", the unit named in the interface language.
     static std::string Caption(int count, int unit, const std::string& title);
     // A new series (no users yet) for the symbol's market, unit and count.
@@ -75,7 +78,8 @@ public:
     ChartView* OpenGraphView(plintar::PGraph* graph);
     ChartView* OpenSymbolGraph(const std::string& symbol, int unit, int count, ChartView* view);
     ChartView* OverlaySymbolGraph(const std::string& symbol, int unit, int count, ChartView* view);
-    // Sends the series' request line; the view holds the request that fills the series.
+    // Sends the series' request line; the view holds the request that fills the series. A
+    // symbol that is not requestable sends nothing and gives the view no request.
     void Request(ChartView* view, plintar::PGraph* graph, const std::string& symbol, int unit,
                  int count);
 

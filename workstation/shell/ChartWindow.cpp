@@ -423,6 +423,9 @@ void GraphView2::showEvent(QShowEvent* e) {
 }
 
 void GraphView2::FinishLoad() {
+    // A file's symbol that could not go into a request is not asked for.
+    if (!ChartOpeners::IsRequestableSymbol(m_symbol))
+        m_symbol.clear();
     plintar::PGraph* fed = m_symbol.empty() ? nullptr : m_Price.GetMainPGraph();
     ChartOpeners* charts = Openers();
     if (fed && charts)
@@ -529,7 +532,7 @@ void GraphView2::Reload() {
 }
 
 int GraphView2::OnSymbolSelected(int mode, const std::string& symbol) {
-    if (symbol.empty())
+    if (!ChartOpeners::IsRequestableSymbol(symbol))
         return 0;
     if (mode == 0) {
         if (symbol == m_symbol)

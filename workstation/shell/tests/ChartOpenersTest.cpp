@@ -108,6 +108,19 @@ TEST_F(ChartOpenersTest, ASymbolChartSendsItsRequestAndKeepsItsCaption) {
     EXPECT_EQ(m_view.layout, "default");
 }
 
+// A symbol from a file or a drop never reshapes the request line.
+TEST_F(ChartOpenersTest, ASymbolThatWouldChangeTheRequestLineIsNotAskedFor) {
+    for (const char* bad : {"", "AB|C", "AB\nC", "AB\x01"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ChartOpeners::IsRequestableSymbol(bad));
+        EXPECT_EQ(m_charts->OpenSymbolGraph(bad, 5, 1, nullptr), nullptr);
+        EXPECT_EQ(m_charts->OverlaySymbolGraph(bad, 5, 1, &m_view), nullptr);
+    }
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_TRUE(m_view.shown.empty());
+    EXPECT_TRUE(ChartOpeners::IsRequestableSymbol("EGS30901C010"));
+}
+
 TEST_F(ChartOpenersTest, TheChartTemplateNameIsTrimmed) {
     platform::Archive ar;
     ar.WriteString("from template");

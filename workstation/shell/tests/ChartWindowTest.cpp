@@ -161,6 +161,10 @@ TEST_F(ChartWindowTest, NextVisitsTheOtherSymbolsInTheOrderTheyCame) {
     // The same symbol again changes nothing.
     Select(view, "ABC");
     EXPECT_EQ(m_sent.size(), sent);
+    // A symbol that would reshape the request line changes nothing either.
+    Select(view, "XYZ|51|");
+    EXPECT_EQ(view.Symbol(), "ABC");
+    EXPECT_EQ(m_sent.size(), sent);
 }
 
 TEST_F(ChartWindowTest, AnOverlayIsAskedOnceAndLocksTheTimeUnit) {
