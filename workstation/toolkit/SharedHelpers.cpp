@@ -20,18 +20,18 @@ int GetProgramVersion(std::string& out) {
     return 1;
 }
 
-std::string IntervalName(int unit) {
+std::string IntervalName(int unit, bool arabic) {
     switch (unit) {
     case 2:
-        return "Second";
+        return arabic ? "ثانية" : "Second";
     case 3:
-        return "Minute";
+        return arabic ? "دقيقة" : "Minute";
     case 4:
-        return "Hour";
+        return arabic ? "ساعة" : "Hour";
     case 5:
-        return "Day";
+        return arabic ? "يوم" : "Day";
     case 6:
-        return "Week";
+        return arabic ? "أسبوع" : "Week";
     default:
         return {};
     }

@@ -22,7 +22,7 @@ namespace olbem {
 // market wire, the form the login line sends).
 // The program version as "%.2f" of (M*100 + B*10 + R) / 100 for version 0.M.B.R.
 int GetProgramVersion(std::string& out);
-std::string IntervalName(int unit);
+std::string IntervalName(int unit, bool arabic = false);
 inline std::string DdeTopic(const std::string& a, const std::string& b) {
     return platform::dde::Topic(a, b);
 }

@@ -218,7 +218,8 @@ void TMDIChildWnd::LayoutBars() {
         top += h;
     }
     // The view lies in the client area, under the rebar when it shows.
-    setContentsMargins(m.left(), top, m.right(), m.bottom());
+    setContentsMargins(m.left(), top, m.right() + RightBarWidth(), m.bottom());
+    AfterLayoutBars();
 }
 
 void TMDIChildWnd::resizeEvent(QResizeEvent* e) {

@@ -89,6 +89,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     // The active document, null when none.
     platform::gui::Document* ActiveDocument() const;
+    // A bar of the frame's own on its right edge: the view leaves it this width, and the
+    // frame places it once the rebar and the view were laid out.
+    virtual int RightBarWidth() const { return 0; }
+    virtual void AfterLayoutBars() {}
 
 private:
     bool IsActiveChild() const;

@@ -38,6 +38,7 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
@@ -331,7 +332,7 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             // A selection window's right pane is a grid view.
             const bool isGrid =
                 dynamic_cast<GridView*>(view) != nullptr || dynamic_cast<SelChild*>(child);
-            const bool isChart = dynamic_cast<GraphChartView*>(view) != nullptr;
+            const bool isChart = dynamic_cast<GraphView2*>(view) != nullptr;
             std::vector<int> viewMenus = isGrid ? grid : isChart ? chart : std::vector<int>{};
             // The full quote's right click opens its cell menu, not the grid's.
             if (dynamic_cast<AllView*>(view))
@@ -362,6 +363,9 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                 offered = Union({offered, filterMenus});
                 selfHandled = Union({selfHandled, filterMenus});
             }
+            // The chart frame's drawing-tool bar.
+            if (isChart)
+                offered = Union({offered, ToolBarItems(m, res::IDR_SELTYPE)});
             // A split window offers its panes' menu.
             if (dynamic_cast<SplitChildFrm*>(child))
                 offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT)});

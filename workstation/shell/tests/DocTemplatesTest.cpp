@@ -243,6 +243,13 @@ TEST_F(DocTemplatesTest, FileCommandsOpenByDocNameAndUnusedOnesAreDisabled) {
         std::uint32_t id;
         int templateIndex; // -1: nothing opens
     } cases[] = {{32793, 0}, {57600, 0}, {32915, 4}, {32916, 5}, {32794, 1}, {32798, -1}};
+    // New Chart asks first; the answer is a symbol charted daily.
+    m_docs->SetNewChartPrompt([](std::string& symbol, int& unit, int& count) {
+        symbol = "SYM";
+        unit = 5;
+        count = 1;
+        return true;
+    });
     for (const auto& c : cases) {
         std::vector<int> before;
         for (const auto& t : m_docs->Templates())
