@@ -186,7 +186,7 @@ POPUP "&أدوات"
 ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
-ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE "الموقع على ال&ويب\tCtrl+Shift+W"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
 POPUP "ال&تداول"

@@ -1,5 +1,8 @@
 #include "platform/gui/TreeCtrl.h"
 
+#include <QIcon>
+#include <QPixmap>
+
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QTreeWidget>
@@ -35,6 +38,14 @@ void TreeCtrl::resizeEvent(QResizeEvent* e) {
 QTreeWidgetItem* TreeCtrl::Item(HTREEITEM h) const {
     auto it = m_items.find(h);
     return it == m_items.end() ? nullptr : it->second;
+}
+
+bool TreeCtrl::SetItemImage(HTREEITEM item, const QImage& image) {
+    QTreeWidgetItem* it = Item(item);
+    if (!it)
+        return false;
+    it->setIcon(0, QIcon(QPixmap::fromImage(image)));
+    return true;
 }
 
 HTREEITEM TreeCtrl::InsertItem(const std::string& text, HTREEITEM parent, TreeInsert where) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include <QImage>
+
 #include "platform/gui/Window.h"
 
 class QTreeWidget;
@@ -48,6 +50,8 @@ public:
     std::function<bool(HTREEITEM item, bool onLabel)> onDoubleClick;
 
     QTreeWidget* Widget() const { return m_tree; }
+    // The item's picture; false for an unknown item.
+    bool SetItemImage(HTREEITEM item, const QImage& image);
     // The item at a point of the widget's viewport; 0 for none.
     HTREEITEM HitTest(const QPoint& viewportPoint) const;
 

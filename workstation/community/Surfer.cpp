@@ -1,6 +1,8 @@
 #include "workstation/community/Surfer.h"
 
 #include <QBoxLayout>
+
+#include <algorithm>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -127,6 +129,8 @@ int SurferFrm::Create() {
     bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     bar->EnableDocking(CBRS_ALIGN_TOP);
     bar->SetOwner(this);
+    // The frame's layout gives the bar its own height, not what is left.
+    bar->setFixedHeight(std::max(bar->sizeHint().height(), bar->ButtonSize().height()) + 2);
     m_bar = bar.release();
     return 0;
 }
@@ -136,6 +140,12 @@ void SurferFrm::showEvent(QShowEvent* e) {
     if (auto* box = qobject_cast<QBoxLayout*>(layout()); box && m_bar && box->indexOf(m_bar) < 0)
         box->insertWidget(0, m_bar);
     TMDIChildWnd::showEvent(e);
+}
+
+std::string SurferFrm::CaptionTitle() const {
+    const platform::gui::Document* doc = ActiveDocument();
+    const std::string title = doc ? doc->GetTitle() : GetWindowText();
+    return title.empty() ? TMDIChildWnd::CaptionTitle() : title;
 }
 
 Surfer* SurferFrm::ActiveSurfer() const {

@@ -65,6 +65,8 @@ public:
     // The tool bar from its resource; -1 when it cannot be made.
     int Create();
     NToolBar* BrowserBar() const { return m_bar; }
+    // The whole address: it has no extension to drop.
+    std::string CaptionTitle() const override;
 
 protected:
     void showEvent(QShowEvent* e) override;

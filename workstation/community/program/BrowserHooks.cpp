@@ -35,21 +35,24 @@ void OpenPage(const std::string& address, bool offTheRecord) {
 
 } // namespace
 
-void InstallBrowserHooks(COlbemApp& app) {
+void InstallBrowserHooks(COlbemApp&) {
     TMultiDocTemplate::RegisterFrameClass("SurferFrm", [] { return new SurferFrm; });
     TMultiDocTemplate::RegisterViewClass("Surfer", [] { return new Surfer(g_nextPrivate); });
     TMultiDocTemplate::RegisterViewClass("CrView", [] { return new CrView; });
     TMultiDocTemplate::RegisterFrameClass("NChildFrame", [] { return new NChildFrame; });
-    TMultiDocTemplate::RegisterViewClass("NTreeView", [&app] {
+    // The application of the moment: the makers outlive the one they were installed for.
+    TMultiDocTemplate::RegisterViewClass("NTreeView", [] {
         auto* view = new NewsReaderView;
         NTreeView* tree = view->Reader()->TreeView();
-        tree->send = [&app](const std::string& line) {
-            MarketSession* s = app.GetHooks().marketSession ? app.GetHooks().marketSession() : nullptr;
+        tree->send = [](const std::string& line) {
+            COlbemApp* app = COlbemApp::Instance();
+            MarketSession* s =
+                app && app->GetHooks().marketSession ? app->GetHooks().marketSession() : nullptr;
             return s ? s->SendToServer(line) : 0;
         };
-        tree->showNewsLine = [&app](const std::string& headline) {
-            if (CMainFrame* frame = app.GetMainFrame())
-                frame->ShowNewsLine(headline);
+        tree->showNewsLine = [](const std::string& headline) {
+            if (COlbemApp* app = COlbemApp::Instance(); app && app->GetMainFrame())
+                app->GetMainFrame()->ShowNewsLine(headline);
         };
         return view;
     });

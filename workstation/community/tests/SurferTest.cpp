@@ -90,12 +90,22 @@ TEST_F(SurferTest, BackForwardAndHomeFromTheFrameBar) {
     b.view->NavigateTo(server->Url("/a"));
     ASSERT_TRUE(b.WaitTitle(server->Url("/a"))); // the caption is the address
     EXPECT_EQ(b.frame->GetWindowText(), server->Url("/a"));
+    EXPECT_EQ(b.frame->CaptionTitle(), server->Url("/a"));
     b.FollowLink();
     ASSERT_TRUE(b.WaitTitle(server->Url("/b")));
     b.FollowLink();
     ASSERT_TRUE(b.WaitTitle(server->Url("/c")));
     EXPECT_LE(bar->geometry().bottom(), b.view->geometry().top()); // the bar above the page
-    GrabPainted(b.frame).save(QString::fromStdString(ShotPath("browser-frame")));
+    const QImage shot = GrabPainted(b.frame);
+    shot.save(QString::fromStdString(ShotPath("browser-frame")));
+    // The Back arrow's green is drawn in the bar.
+    int green = 0;
+    const QRect bars = bar->geometry();
+    for (int y = bars.top(); y <= bars.bottom(); ++y)
+        for (int x = bars.left(); x <= bars.right(); ++x)
+            green += shot.pixel(x, y) == qRgb(0x20, 0x80, 0x20);
+    EXPECT_GT(green, 10) << bars.x() << "," << bars.y() << " " << bars.width() << "x" << bars.height()
+                         << " visible " << bar->isVisible();
 
     auto command = [&](std::uint32_t id) { b.frame->SendMessage(platform::gui::WM_COMMAND, id, 0); };
     command(Surfer::kBack);
