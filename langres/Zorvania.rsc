@@ -185,9 +185,6 @@ END
 POPUP "&أدوات"
 ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
-SEPARATOR
-ITEM ID_WEBSITE "الموقع على ال&ويب\tCtrl+Shift+W"
-ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
 POPUP "ال&تداول"
 ITEM ID_FILE_VESK "اتصال ال&وسيط..."
@@ -196,6 +193,9 @@ END
 POPUP "ال&مجتمع"
 ITEM ID_CHAT "ال&محادثة\tCtrl+Shift+C"
 ITEM ID_NEWS_READER "قارئ الأ&خبار\tCtrl+Shift+N"
+SEPARATOR
+ITEM ID_WEBSITE "موقع ال&ويب\tCtrl+Shift+W"
+ITEM ID_WEBSITE2 "أخبار ال&ويب"
 END
 POPUP "&المسؤول"
 ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."

@@ -1,5 +1,6 @@
 #include "workstation/community/HDia.h"
 
+#include <QResizeEvent>
 #include <QWebChannel>
 
 #include <cstdio>
@@ -187,6 +188,12 @@ bool HDia::OnInitDialog() {
         Remove(m_mainTextPath);
     m_pane->show();
     return true;
+}
+
+void HDia::resizeEvent(QResizeEvent* e) {
+    Dialog::resizeEvent(e);
+    if (m_pane) // the pane is the whole client area
+        m_pane->setGeometry(ClientRect());
 }
 
 void HDia::OnScriptCall(int id) {

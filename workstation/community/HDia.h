@@ -96,6 +96,9 @@ public:
     const std::vector<std::string>& Lines() const { return m_lines; }
     THtmlFunc* Bridge() const { return m_bridge; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void OnScriptCall(int id);
     void End(int result);

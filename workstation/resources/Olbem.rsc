@@ -207,9 +207,6 @@ END
 POPUP "&Tools"
 ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
-SEPARATOR
-ITEM ID_WEBSITE "&Web Site\tCtrl+Shift+W"
-ITEM ID_WEBSITE2 "&News Web"
 END
 POPUP "T&rading"
 ITEM ID_FILE_VESK "&Broker Connection..."
@@ -218,6 +215,9 @@ END
 POPUP "C&ommunity"
 ITEM ID_CHAT "&Chat\tCtrl+Shift+C"
 ITEM ID_NEWS_READER "News &Reader\tCtrl+Shift+N"
+SEPARATOR
+ITEM ID_WEBSITE "&Web Site\tCtrl+Shift+W"
+ITEM ID_WEBSITE2 "&News Web"
 END
 POPUP "&Administrator"
 ITEM ID_ADMINISTRATOR_COLORS "&Colors..."

@@ -97,6 +97,10 @@ TEST_F(HDiaTest, FormLinesBecomeElementsAndAcceptCollectsThem) {
 TEST_F(HDiaTest, NoLinesNoRowsAndNoPage) {
     auto d = Open(HDia::kConfirmPage, {});
     EXPECT_EQ(In(*d, "document.querySelectorAll('#Main tr').length").toInt(), 0);
+    EXPECT_EQ(d->GetDocument()->geometry(), d->ClientRect());
+    EXPECT_EQ(d->GetDocument()->GetDlgCtrlID(), HDia::kPaneId);
+    d->resize(d->width() + 80, d->height() + 60); // the pane keeps the whole client area
+    EXPECT_EQ(d->GetDocument()->geometry(), d->ClientRect());
     auto blank = Open(0, {"a|b"});
     EXPECT_EQ(In(*blank, "location.href").toString(), QStringLiteral("about:blank"));
 }
