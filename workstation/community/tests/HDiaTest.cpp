@@ -68,6 +68,7 @@ TEST_F(HDiaTest, ConfirmationPageShotInBothLanguages) {
         auto d = Open(HDia::kConfirmPage, {"Sender ID|bob", "Object Title|t", "Object Type|Link"});
         // Without a prompt the page's own goes.
         EXPECT_TRUE(In(*d, "document.getElementById('prompt') === null").toBool());
+        WaitFrame(*d->GetDocument());
         const QImage shot = GrabPainted(d.get());
         shot.save(QString::fromStdString(ShotPath(arabic ? "html-dialog-confirm-ar" : "html-dialog-confirm-en")));
         EXPECT_EQ(In(*d, "document.dir").toString(), arabic ? QStringLiteral("rtl") : QString());
@@ -83,6 +84,7 @@ TEST_F(HDiaTest, FormLinesBecomeElementsAndAcceptCollectsThem) {
                   .toString(),
               QStringLiteral("LABEL,INPUT,TEXTAREA"));
     In(*d, "document.querySelector('input[name=Title]').value = 'typed'");
+    WaitFrame(*d->GetDocument());
     GrabPainted(d.get()).save(QString::fromStdString(ShotPath("html-dialog-form")));
     Click(*d, "ok");
     ASSERT_TRUE(PumpUntil([&] { return d->Result() != -1; }, kWebWaitMs));

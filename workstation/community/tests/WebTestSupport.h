@@ -70,6 +70,14 @@ inline std::vector<std::string> CollectOf(THtml& html, const std::string& path) 
     return state->second;
 }
 
+// Until the page has drawn a frame after the changes made so far.
+inline void WaitFrame(HView& pane) {
+    Eval(pane, "window.qebFrame = false; requestAnimationFrame(function () {"
+               " requestAnimationFrame(function () { window.qebFrame = true; }); }); 1");
+    EXPECT_TRUE(platform::gui::PumpUntil([&] { return Eval(pane, "window.qebFrame === true").toBool(); },
+                                         kWebWaitMs));
+}
+
 // The widget once the browser has painted more than a flat background into it.
 inline QImage GrabPainted(QWidget* w) {
     QImage shot;
