@@ -80,8 +80,9 @@ HView::HView(QWidget* parent) : View(parent) {
             (scheme != QLatin1String("about") && scheme != QLatin1String("qrc") &&
              scheme != QLatin1String("data")))
             return;
-        // A navigation the page started (and was refused) cancels the load under way.
-        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && !m_html.isNull() &&
+        // A navigation the page started (and was refused) cancels the load under way: it ends
+        // stopped or failed.
+        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus && !m_html.isNull() &&
             m_retries++ < kMaxRetries) {
             Page()->setHtml(m_html, QUrl(QString::fromLatin1(kBaseAddress)));
             return;

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 
 #include "platform/core/Archive.h"
@@ -151,13 +152,21 @@ TEST_F(SurferTest, PanesShowOnlyTheirResourcesAndStayOnThem) {
     EXPECT_EQ(Eval(pane, "location.href").toString(), QString::fromLatin1(HView::kBaseAddress));
     EXPECT_EQ(Eval(pane, "document.querySelectorAll('body > #ok, body > #Cancel').length").toInt(), 2);
 
-    // Links, posts and new windows of a pane go nowhere.
+    // Links, posts and new windows of a pane go nowhere: each attempt ends stopped.
+    auto stopped = std::make_shared<std::vector<std::string>>(); // outlives the pane's signals
+    QObject::connect(pane.Page(), &QWebEnginePage::loadingChanged, [stopped](const QWebEngineLoadingInfo& i) {
+        if (i.url().scheme() == QLatin1String("http") && i.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            stopped->push_back(i.url().path().toStdString());
+    });
     pane.ShowHtml(QString::fromStdString(
         "<html><body><a id='l' href='" + server->Url("/a") + "'>a</a>"
         "<form id='f' method='post' action='" + server->Url("/b") + "'><input name='x'></form></body></html>"));
     Eval(pane, "1"); // loaded
     Eval(pane, "document.getElementById('l').click(); document.getElementById('f').submit();"
                "window.open('" + QString::fromStdString(server->Url("/c")) + "')", true);
+    ASSERT_TRUE(PumpUntil([&] { return stopped->size() == 2; }, kWebWaitMs));
+    EXPECT_EQ(*stopped, (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_EQ(Eval(pane, "document.getElementById('f') !== null").toBool(), true); // still there
     pane.SendMessage(WmHtmlRequest, 0, 317); // a load of its own still passes
     EXPECT_EQ(Eval(pane, "document.querySelectorAll('form#Main').length").toInt(), 1);
     EXPECT_EQ(server->AllHits(), 0);
