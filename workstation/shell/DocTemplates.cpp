@@ -88,8 +88,22 @@ public:
     explicit PlaceholderView(const char* className) { setObjectName(className); }
 };
 
+std::map<std::string, TMultiDocTemplate::MakeView>& ViewClasses() {
+    static auto* map = new std::map<std::string, TMultiDocTemplate::MakeView>;
+    return *map;
+}
+
+std::map<std::string, TMultiDocTemplate::MakeFrame>& FrameClasses() {
+    static auto* map = new std::map<std::string, TMultiDocTemplate::MakeFrame>;
+    return *map;
+}
+
 TMultiDocTemplate::MakeView ViewNamed(const char* className) {
-    return [className] { return new PlaceholderView(className); };
+    return [className]() -> View* {
+        if (auto it = ViewClasses().find(className); it != ViewClasses().end() && it->second)
+            return it->second();
+        return new PlaceholderView(className);
+    };
 }
 
 TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
@@ -97,7 +111,9 @@ TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
         return [] { return static_cast<MDIChildWnd*>(new SplitDocFrame); };
     if (std::string_view(className) == "SelChild")
         return [] { return static_cast<MDIChildWnd*>(new SelDocFrame); };
-    return [className] {
+    return [className]() -> MDIChildWnd* {
+        if (auto it = FrameClasses().find(className); it != FrameClasses().end() && it->second)
+            return it->second();
         auto* frame = new CChildFrame;
         frame->setObjectName(className);
         return frame;
@@ -125,6 +141,14 @@ std::string FileNamePart(const std::string& path) {
 } // namespace
 
 // --- TMultiDocTemplate ---
+
+void TMultiDocTemplate::RegisterViewClass(const std::string& name, MakeView make) {
+    ViewClasses()[name] = std::move(make);
+}
+
+void TMultiDocTemplate::RegisterFrameClass(const std::string& name, MakeFrame make) {
+    FrameClasses()[name] = std::move(make);
+}
 
 TMultiDocTemplate::TMultiDocTemplate(int resourceId, MakeDocument makeDocument, MakeFrame makeFrame,
                                      MakeView makeView)
