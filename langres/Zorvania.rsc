@@ -295,9 +295,6 @@ END
 POPUP "&أدوات"
 ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
-SEPARATOR
-ITEM ID_WEBSITE "الموقع على ال&ويب"
-ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
 POPUP "الا&ختيارات"
 ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"

@@ -336,9 +336,6 @@ END
 POPUP "&Tools"
 ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
-SEPARATOR
-ITEM ID_WEBSITE "&Web Site"
-ITEM ID_WEBSITE2 "&News Web"
 END
 POPUP "&Selections"
 ITEM ID_SELLIST_MARKETS "&Markets\tCtrl+Shift+M"
