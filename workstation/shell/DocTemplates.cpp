@@ -557,10 +557,9 @@ Document* AppDocuments::ShowNewsReader() {
 int AppDocuments::OpenSelectionList(int kind) {
     if (!m_selList)
         return 0;
-    if (kind == 2 || kind == 1) {
-        Open(m_selList, kind == 2 ? "mbs.sll" : "markets.sll", true);
+    if ((kind == 2 || kind == 1) && Open(m_selList, kind == 2 ? "mbs.sll" : "markets.sll", true))
         return 1;
-    }
+    // Without its stored window a kind still opens, its filter columns over an empty list.
     Document* doc = Open(m_selList, std::string(), true);
     if (auto* sel = dynamic_cast<SelDoc*>(doc))
         sel->SetListKind(kind);

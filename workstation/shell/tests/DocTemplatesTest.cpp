@@ -293,6 +293,13 @@ TEST_F(DocTemplatesTest, OrdersAndTotalsAndSelectionLists) {
     auto* list = dynamic_cast<SelDoc*>(m_docs->SelectionListTemplate()->Documents().back());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->ListKind(), 5);
+    // The markets window has no stored file in a new data root: a new one of its kind opens.
+    const int count = m_docs->SelectionListTemplate()->DocumentCount();
+    EXPECT_EQ(m_docs->OpenSelectionList(1), 1);
+    EXPECT_EQ(m_docs->SelectionListTemplate()->DocumentCount(), count + 1);
+    auto* markets = dynamic_cast<SelDoc*>(m_docs->SelectionListTemplate()->Documents().back());
+    ASSERT_NE(markets, nullptr);
+    EXPECT_EQ(markets->ListKind(), 1);
 }
 
 TEST_F(DocTemplatesTest, ASplitDocumentSavesAndOpensThroughItsFrame) {
