@@ -43,6 +43,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/PosView.h"
 #include "workstation/views/SelChild.h"
 #include "workstation/views/SelListView.h"
 #include "workstation/views/SplitChildFrm.h"
@@ -336,6 +337,8 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             if (dynamic_cast<AllView*>(view))
                 viewMenus = {res::IDR_MENU2, res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT,
                              res::IDR_ALLVIEW_CONTEXT};
+            if (dynamic_cast<PosView*>(view))
+                viewMenus = {res::IDR_POS_CONTEXT};
             for (int c : viewMenus) {
                 // The chart library's menus come from its own module.
                 if (c == res::IDR_MENU2) {
@@ -359,11 +362,13 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                 offered = Union({offered, filterMenus});
                 selfHandled = Union({selfHandled, filterMenus});
             }
-            // A split window: its panes' menu, and the grid document's commands its grid panes
-            // bring (the split template has no menu of its own).
+            // A split window offers its panes' menu.
             if (dynamic_cast<SplitChildFrm*>(child))
-                offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT),
-                                 MenuItems(m, res::IDR_OLBEMTYPE)});
+                offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT)});
+            // The depth, trades and split templates have no menu of their own in these
+            // resources: the grid document's commands their grid views bring stand there.
+            if (isGrid && !ownMenu && name != "Olbem")
+                offered = Union({offered, MenuItems(m, res::IDR_OLBEMTYPE)});
             offers.push_back({name, offered, Union({own, shared, selfHandled})});
             if (!ownMenu)
                 offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});
