@@ -132,6 +132,9 @@ TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
     return [className] {
         auto* frame = new CChildFrame;
         frame->setObjectName(className);
+        // The navigator's frame has no tool-bar toggle: close, maximise and minimise.
+        if (std::string_view(className) == "TreeFrm")
+            frame->SetStandardButtonCount(3);
         return frame;
     };
 }

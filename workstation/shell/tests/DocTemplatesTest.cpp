@@ -156,6 +156,9 @@ TEST_F(DocTemplatesTest, ANavigatorSavesReopensAndOpensItsEntries) {
     ASSERT_NE(doc, nullptr);
     auto* tree = dynamic_cast<TreeDocView*>(doc->Views().front());
     ASSERT_NE(tree, nullptr);
+    auto* treeFrame = dynamic_cast<TMDIChildWnd*>(AppDocuments::FrameOf(doc));
+    ASSERT_NE(treeFrame, nullptr);
+    EXPECT_EQ(treeFrame->StandardButtonCount(), 3);
     const auto folder = tree->EnsureFolderPath(0, "Mine");
     tree->AddDocItem(folder, "Prices", "c:\\Qeb\\a.sav", -1);
     tree->AddDocItem(folder, "Gone", "c:\\Qeb\\nosuch.Banks.sav", -1);
