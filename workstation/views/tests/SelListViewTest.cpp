@@ -416,6 +416,18 @@ TEST_F(SelListViewTest, DroppedFiltersBecomeQueryValues) {
                          DROPEFFECT_COPY)
                     .performed);
     EXPECT_EQ(view->Values(0), std::vector<std::string>{"NewQuery00"});
+    // Right of the last column a full grid takes none: its maps hold 10 columns.
+    view->resize(1200, 300);
+    PumpPending();
+    for (int i = view->ColumnCount(); i < SelListView::kMaxFilterColumns; ++i)
+        ASSERT_TRUE(SendDrop(view.get(), data("SymbolMarketStats:X > 1").get(), QPoint(1150, 60),
+                             DROPEFFECT_COPY)
+                        .performed);
+    ASSERT_EQ(view->ColumnCount(), SelListView::kMaxFilterColumns);
+    EXPECT_EQ(SendDragOver(view.get(), data("SymbolMarketStats:X > 1").get(), QPoint(1150, 60),
+                           DROPEFFECT_COPY),
+              DROPEFFECT_NONE);
+    EXPECT_EQ(view->ColumnCount(), SelListView::kMaxFilterColumns);
     // Only a query window takes them.
     auto symbols = Make(0);
     EXPECT_EQ(
