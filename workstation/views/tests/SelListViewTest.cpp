@@ -476,3 +476,37 @@ TEST_F(SelListViewTest, AddingAndRemovingSymbolsOfAListValue) {
 
 } // namespace
 } // namespace olbem
+
+namespace olbem {
+namespace {
+
+// Until the watch lists arrive a symbols or statistics window waits, trying again on its timer.
+TEST(SelListViewStart, AKindWaitsForTheWatchLists) {
+    platform::gui::EnsureApplication();
+    bool listsArrived = false;
+    SelListView::SetRowSource(
+        [&](const std::string& query)
+            -> std::optional<std::vector<std::pair<std::string, std::string>>> {
+            if (query.find("WsListDef") != std::string::npos)
+                return listsArrived ? std::vector<std::pair<std::string, std::string>>{{"1", ""}}
+                                    : std::vector<std::pair<std::string, std::string>>{};
+            return std::vector<std::pair<std::string, std::string>>{{"1", "Alpha"}};
+        });
+    SelListView view;
+    view.InitialUpdate(1);
+    EXPECT_EQ(view.Kind(), -1);
+    EXPECT_EQ(view.PendingKind(), 1);
+    EXPECT_TRUE(view.HasTimer(SelListView::kRetryTimer));
+    view.OnTimer(SelListView::kRetryTimer);
+    EXPECT_EQ(view.Kind(), -1);
+    listsArrived = true;
+    view.OnTimer(SelListView::kRetryTimer);
+    EXPECT_EQ(view.Kind(), 1);
+    EXPECT_EQ(view.ColumnCount(), 2);
+    EXPECT_EQ(view.Values(0), std::vector<std::string>{"Alpha"});
+    EXPECT_FALSE(view.HasTimer(SelListView::kRetryTimer));
+    SelListView::SetRowSource({});
+}
+
+} // namespace
+} // namespace olbem
