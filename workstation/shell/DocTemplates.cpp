@@ -116,6 +116,9 @@ TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
             return it->second();
         auto* frame = new CChildFrame;
         frame->setObjectName(className);
+        // The navigator's frame has no tool-bar toggle: close, maximise and minimise.
+        if (std::string_view(className) == "TreeFrm")
+            frame->SetStandardButtonCount(3);
         return frame;
     };
 }
@@ -626,10 +629,9 @@ Document* AppDocuments::ShowNewsReader() {
 int AppDocuments::OpenSelectionList(int kind) {
     if (!m_selList)
         return 0;
-    if (kind == 2 || kind == 1) {
-        Open(m_selList, kind == 2 ? "mbs.sll" : "markets.sll", true);
+    if ((kind == 2 || kind == 1) && Open(m_selList, kind == 2 ? "mbs.sll" : "markets.sll", true))
         return 1;
-    }
+    // Without its stored window a kind still opens, its filter columns over an empty list.
     Document* doc = Open(m_selList, std::string(), true);
     if (auto* sel = dynamic_cast<SelDoc*>(doc))
         sel->SetListKind(kind);
