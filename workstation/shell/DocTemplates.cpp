@@ -23,6 +23,7 @@
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/Designer.h"
 
 namespace olbem {
 
@@ -233,7 +234,7 @@ void AppDocuments::RegisterTemplates() {
         {133, DocOf<COlbemDoc>(), "CChildFrame", "CrView"},
         {140, DocOf<COlbemDoc>(), "PositionFrm", "PosView"},
         {141, DocOf<COlbemDoc>(), "TreeFrm", "TView"},
-        {143, DocOf<COlbemDoc>(), "ZChild", "ZView"},
+        {143, DocOf<designer::ZDoc>(), "ZChild", "ZTreeView"},
         {144, DocOf<COlbemDoc>(), "NChildFrame", "NTreeView"},
         {147, DocOf<COlbemDoc>(), "CChildFrame", "VeskView"},
         {148, DocOf<COlbemDoc>(), "CChildFrame", "VeskOrders"},
@@ -255,9 +256,13 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
             : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
+            : e.id == 143 ? [] { return static_cast<View*>(new designer::ZTreeView); }
                           : ViewNamed(e.view);
+        TMultiDocTemplate::MakeFrame frame =
+            e.id == 143 ? [] { return static_cast<MDIChildWnd*>(new designer::ZChild); }
+                        : FrameNamed(e.frame);
         TMultiDocTemplate* t = AddTemplate(
-            std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));
+            std::make_unique<TMultiDocTemplate>(e.id, e.doc, std::move(frame), std::move(view)));
         switch (e.id) {
         case 145:
             m_chart = t;

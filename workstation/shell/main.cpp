@@ -13,6 +13,7 @@
 #include "workstation/community/program/ChatHooks.h"
 #endif
 #include "workstation/shell/ProgramObjects.h"
+#include "workstation/shell/ViewHooks.h"
 #include "workstation/shell/StartupRules.h"
 #include "workstation/trading/BrokerConnections.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     {
         olbem::COlbemApp app(olbem::JoinArguments(argc, argv));
         olbem::InstallBrokerHooks(app);
+        olbem::InstallViewHooks(app);
 #ifdef QEB_CHAT
         olbem::InstallChatHooks(app, loop);
 #endif
@@ -105,5 +107,6 @@ int main(int argc, char** argv) {
             qt.exec();
         result = app.ExitInstance();
     }
+    olbem::UninstallViewHooks();
     return result;
 }

@@ -1,0 +1,229 @@
+#include "workstation/views/LayoutDialogs.h"
+
+#include <QButtonGroup>
+#include <QListWidget>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "platform/core/PathMap.h"
+#include "platform/gui/CommonDialogs.h"
+#include "workstation/views/ZObj.h"
+
+namespace olbem::designer {
+namespace pg = platform::gui;
+
+namespace {
+
+constexpr int kButtonRole = Qt::UserRole;
+
+// Button clicks of the ids in `handlers`; the rest (OK, Cancel) go on as before.
+void OnClicks(pg::Dialog& dialog, std::map<int, std::function<void()>> handlers) {
+    dialog.OnMessage(pg::WM_COMMAND,
+                     [&dialog, handlers = std::move(handlers)](pg::WPARAM w, pg::LPARAM l) {
+                         const int id = int(w & 0xFFFF);
+                         const auto it = handlers.find(id);
+                         if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED && it != handlers.end()) {
+                             it->second();
+                             return pg::LRESULT(0);
+                         }
+                         return dialog.DefWindowProc(pg::WM_COMMAND, w, l);
+                     });
+}
+
+} // namespace
+
+// --- ViewDlg ---
+
+ViewDlg::ViewDlg(View* view, QWidget* parent) : pg::Dialog(kTemplate, parent), m_view(view) {
+    OnClicks(*this, {{kBrowse, [this] { OnBrowse(); }}});
+}
+
+bool ViewDlg::OnInitDialog() {
+    if (m_view) {
+        SetDlgItemText(kName, m_view->name);
+        SetDlgItemText(kFile, m_view->file);
+        SetDlgItemText(kQuery, m_view->queryName);
+        SetDlgItemText(kDisplay, m_view->displayName);
+    }
+    return true;
+}
+
+void ViewDlg::OnBrowse() {
+    pg::FileDialogRequest request;
+    request.open = true;
+    request.filter = "Save Files (*.sav)|*.sav||";
+    request.defaultExtension = "sav";
+    request.fileName = GetDlgItemText(kFile);
+    request.parent = this;
+    if (auto chosen = pg::GetFileName(request))
+        SetDlgItemText(kFile, *chosen);
+}
+
+void ViewDlg::OnOK() {
+    if (m_view) {
+        m_view->name = GetDlgItemText(kName);
+        m_view->file = GetDlgItemText(kFile);
+        m_view->queryName = GetDlgItemText(kQuery);
+        m_view->displayName = GetDlgItemText(kDisplay);
+    }
+    EndDialog(pg::IDOK);
+}
+
+// --- BannerDlg ---
+
+BannerDlg::BannerDlg(Banner* banner, QWidget* parent)
+    : pg::Dialog(kTemplate, parent), m_banner(banner) {
+    OnClicks(*this, {{kRemove, [this] { OnRemoveItem(); }}});
+}
+
+bool BannerDlg::OnInitDialog() {
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    if (m_banner) {
+        SetDlgItemText(kName, m_banner->name);
+        if (auto* radio = qobject_cast<QRadioButton*>(GetDlgItem(kFirstAlignment + m_banner->alignment)))
+            radio->setChecked(true);
+        for (int i = 0; list; ++i) {
+            Button* b = m_banner->GetButton(i);
+            if (!b)
+                break;
+            auto* item = new QListWidgetItem(QString::fromStdString(b->name), list);
+            item->setData(kButtonRole, QVariant::fromValue(qulonglong(std::uintptr_t(b))));
+            ++m_count;
+        }
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(kSpin))) {
+        spin->setRange(-1000000, 1000000);
+        spin->setValue(0);
+        connect(spin, &QSpinBox::valueChanged, this, [this](int v) {
+            const int delta = v - m_spinValue;
+            m_spinValue = v;
+            OnMoveItem(delta);
+        });
+    }
+    return true;
+}
+
+int BannerDlg::OnMoveItem(int delta) {
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    if (!list || delta == 0)
+        return 0;
+    const int row = list->currentRow();
+    if (row < 0 || !list->item(row)->isSelected())
+        return 0;
+    const int to = delta > 0 ? row + 1 : row - 1;
+    if (to < 0 || to >= list->count())
+        return 0;
+    QListWidgetItem* item = list->takeItem(row);
+    list->insertItem(to, item);
+    list->setCurrentRow(to);
+    item->setSelected(true);
+    return 0;
+}
+
+void BannerDlg::OnRemoveItem() {
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    if (!list)
+        return;
+    const int row = list->currentRow();
+    if (row < 0 || !list->item(row)->isSelected())
+        return;
+    delete list->takeItem(row);
+    --m_count;
+}
+
+void BannerDlg::OnOK() {
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    if (m_banner) {
+        m_banner->name = GetDlgItemText(kName);
+        for (int i = 0; i < 4; ++i)
+            if (IsDlgButtonChecked(kFirstAlignment + i))
+                m_banner->alignment = i;
+        for (int i = 0; list && i < m_count && i < list->count(); ++i)
+            m_banner->SetButton(i, reinterpret_cast<Button*>(std::uintptr_t(
+                                       list->item(i)->data(kButtonRole).toULongLong())));
+        m_banner->SetButtonCount(m_count);
+    }
+    EndDialog(pg::IDOK);
+}
+
+// --- ButtonDlg ---
+
+ButtonDlg::ButtonDlg(Button* button, QWidget* parent)
+    : pg::Dialog(kTemplate, parent), m_button(button) {}
+
+bool ButtonDlg::OnInitDialog() {
+    if (m_button) {
+        SetDlgItemText(kName, m_button->name);
+        SetDlgItemText(kImage, m_button->imageName);
+        if (m_button->targetKind >= 0)
+            SetDlgItemText(kPrompt, m_button->targetName);
+    }
+    return true;
+}
+
+void ButtonDlg::OnOK() {
+    if (m_button) {
+        m_button->name = GetDlgItemText(kName);
+        m_button->imageName = GetDlgItemText(kImage);
+    }
+    EndDialog(pg::IDOK);
+}
+
+// --- ImageDlg ---
+
+ImageDlg::ImageDlg(Image* image, QWidget* parent) : pg::Dialog(kTemplate, parent), m_image(image) {
+    OnClicks(*this, {{kBrowse, [this] { OnBrowse(); }}});
+}
+
+void ImageDlg::LoadBitmap(const std::string& file) {
+    m_bitmap = QImage();
+    if (file.empty())
+        return;
+    const auto path = platform::PathMap::ResolveOrHost(file);
+    QImage loaded;
+    if (path && loaded.load(QString::fromStdString(path->string())))
+        m_bitmap = loaded.scaled(26, 23);
+}
+
+bool ImageDlg::OnInitDialog() {
+    if (m_image) {
+        SetDlgItemText(kName, m_image->name);
+        SetDlgItemText(kFile, m_image->file);
+        LoadBitmap(m_image->file);
+    }
+    return true;
+}
+
+void ImageDlg::OnBrowse() {
+    if (!m_image)
+        return;
+    // The chooser starts from what the field holds now.
+    Image probe;
+    probe.file = GetDlgItemText(kFile);
+    std::string path;
+    if (!probe.BrowseFile(path))
+        return;
+    SetDlgItemText(kFile, path);
+    LoadBitmap(path);
+    update();
+}
+
+void ImageDlg::paintEvent(QPaintEvent* e) {
+    pg::Dialog::paintEvent(e);
+    QWidget* preview = GetDlgItem(kPreview);
+    if (m_bitmap.isNull() || !preview)
+        return;
+    QPainter p(this);
+    p.drawImage(preview->geometry().topLeft(), m_bitmap);
+}
+
+void ImageDlg::OnOK() {
+    if (m_image) {
+        m_image->name = GetDlgItemText(kName);
+        m_image->file = GetDlgItemText(kFile);
+    }
+    EndDialog(pg::IDOK);
+}
+
+} // namespace olbem::designer
