@@ -4,6 +4,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/Designer.h"
+#include "workstation/views/Reports.h"
 
 namespace olbem {
 namespace pg = platform::gui;
@@ -29,6 +30,17 @@ void InstallViewHooks(COlbemApp& app) {
         if (t && t->Documents().empty())
             docs->Open(t, designer::kConfigurationFile, false);
         return true;
+    };
+    app.GetHooks().showReports = [] {
+        RepMan dlg;
+        if (!dlg.Create())
+            return;
+        dlg.LoadReports();
+        dlg.preview = [](const std::string& file) {
+            if (AppDocuments* docs = AppDocuments::Instance())
+                docs->PrintPreviewDocument(file);
+        };
+        dlg.DoModal();
     };
     auto& f = CMainFrame::GetFactories();
     f.findBanner = [](const std::string& name) -> Banner* {
