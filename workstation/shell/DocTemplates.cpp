@@ -24,6 +24,7 @@
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/Designer.h"
+#include "workstation/views/SymbolFind.h"
 
 namespace olbem {
 
@@ -257,10 +258,14 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
             : e.id == 143 ? [] { return static_cast<View*>(new designer::ZTreeView); }
+            : e.id == 166 ? [this] { return static_cast<View*>(new SymbolFindView(m_app.IsArabic())); }
                           : ViewNamed(e.view);
         TMultiDocTemplate::MakeFrame frame =
-            e.id == 143 ? [] { return static_cast<MDIChildWnd*>(new designer::ZChild); }
-                        : FrameNamed(e.frame);
+            e.id == 143   ? [] { return static_cast<MDIChildWnd*>(new designer::ZChild); }
+            : e.id == 166 ? [this] {
+                  return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.IsArabic()));
+              }
+                          : FrameNamed(e.frame);
         TMultiDocTemplate* t = AddTemplate(
             std::make_unique<TMultiDocTemplate>(e.id, e.doc, std::move(frame), std::move(view)));
         switch (e.id) {
