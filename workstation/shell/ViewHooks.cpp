@@ -3,13 +3,21 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/views/ColumnAttribDlg.h"
 #include "workstation/views/Designer.h"
 #include "workstation/views/Reports.h"
+#include "workstation/views/ZorvView.h"
 
 namespace olbem {
 namespace pg = platform::gui;
 
 namespace {
+
+// Made at its first use, without a parent; it lives until the views go.
+std::unique_ptr<ColumnAttribDlg>& ColumnDialog() {
+    static std::unique_ptr<ColumnAttribDlg> dialog;
+    return dialog;
+}
 
 // The hidden designer document's frame; null when it was not opened.
 pg::MDIChildWnd* DesignerFrame() {
@@ -59,6 +67,20 @@ void InstallViewHooks(COlbemApp& app) {
         auto* v = designer::FindZObj(name, designer::kView);
         return v ? v->file : std::string();
     };
+    f.columnDialog = [](CMainFrame&) -> pg::Window* {
+        auto& dialog = ColumnDialog();
+        if (!dialog) {
+            const TablePickerSource* tables = ZorvView::GetServices().tables;
+            if (!tables)
+                return nullptr;
+            dialog = std::make_unique<ColumnAttribDlg>(*tables);
+            if (!dialog->Create()) {
+                dialog.reset();
+                return nullptr;
+            }
+        }
+        return dialog.get();
+    };
     f.configurationFrame = [&app](CMainFrame&) -> pg::Window* {
         if (!app.HasAdminRights())
             return nullptr;
@@ -77,6 +99,8 @@ void UninstallViewHooks() {
     f.designerButton = nullptr;
     f.viewFile = nullptr;
     f.configurationFrame = nullptr;
+    f.columnDialog = nullptr;
+    ColumnDialog().reset();
 }
 
 } // namespace olbem

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         if (app.GetMainFrame() && !app.GetMainFrame()->IsClosed())
             qt.exec();
         result = app.ExitInstance();
+        olbem::UninstallViewHooks();
     }
-    olbem::UninstallViewHooks();
     return result;
 }

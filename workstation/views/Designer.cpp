@@ -110,25 +110,7 @@ bool ZDoc::OnSaveDocument(const std::string& path) {
 
 // --- ZChild ---
 
-ZChild::ZChild(QWidget* parent) : TMDIChildWnd(parent) {
-    auto setStyle = [this](QListView::ViewMode mode, bool small) {
-        auto* doc = dynamic_cast<ZDoc*>(GetActiveView() ? GetActiveView()->GetDocument() : nullptr);
-        if (!doc || !doc->ListView())
-            return;
-        QListWidget* list = doc->ListView()->List();
-        list->setViewMode(mode);
-        list->setIconSize(small ? QSize(16, 16) : QSize(32, 32));
-    };
-    AddCommand(kViewSmallIcon, [setStyle] { setStyle(QListView::IconMode, true); });
-    AddCommand(kViewLargeIcon, [setStyle] { setStyle(QListView::IconMode, false); });
-    AddCommand(kViewList, [setStyle] { setStyle(QListView::ListMode, true); });
-    AddCommand(kViewDetails, [setStyle] { setStyle(QListView::ListMode, true); });
-    AddCommand(kViewLineUp, [this] {
-        auto* doc = dynamic_cast<ZDoc*>(GetActiveView() ? GetActiveView()->GetDocument() : nullptr);
-        if (doc && doc->ListView())
-            doc->ListView()->List()->doItemsLayout();
-    });
-}
+ZChild::ZChild(QWidget* parent) : TMDIChildWnd(parent) {}
 
 bool ZChild::CreateClient(ZTreeView* tree) {
     if (!tree || m_splitter)

@@ -63,8 +63,6 @@ class ZChild : public TMDIChildWnd {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kViewSmallIcon = 59408, kViewLargeIcon = 59409,
-                                   kViewList = 59410, kViewDetails = 59411, kViewLineUp = 59412;
     explicit ZChild(QWidget* parent = nullptr);
     // Puts the tree into the splitter beside a new list view; the document learns both.
     bool CreateClient(ZTreeView* tree);

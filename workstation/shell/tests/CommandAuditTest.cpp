@@ -42,6 +42,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/AllView.h"
+#include "workstation/views/Designer.h"
 #include "workstation/views/GridView.h"
 
 namespace olbem {
@@ -327,6 +328,9 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             if (dynamic_cast<AllView*>(view))
                 viewMenus = {res::IDR_MENU2, res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT,
                              res::IDR_ALLVIEW_CONTEXT};
+            // The layout tree's right click: a folder's popup and an object's.
+            if (dynamic_cast<designer::ZTreeView*>(view))
+                viewMenus = {res::IDR_ZOBJ};
             for (int c : viewMenus) {
                 // The chart library's menus come from its own module.
                 if (m->FindMenu(c))
