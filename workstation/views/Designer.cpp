@@ -18,6 +18,7 @@
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/View.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
 
@@ -69,6 +70,10 @@ void ZDoc::Serialize(platform::Archive& ar) {
 }
 
 bool ZDoc::OnOpenDocument(const std::string& path) {
+    // The template made the view before the document reads: that is the tree.
+    for (pg::View* v : Views())
+        if (auto* tree = dynamic_cast<ZTreeView*>(v); tree && !m_tree)
+            m_tree = tree;
     DeleteContents();
     SetModifiedFlag(false);
     SetPathName(path);
@@ -440,13 +445,13 @@ bool ZTreeView::eventFilter(QObject* watched, QEvent* e) {
         break;
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(e);
-        if (OnDoubleClick(ItemAt(mapFrom(m_tree->viewport(), me->position().toPoint()))))
+        if (OnDoubleClick(ItemAt(m_tree->viewport()->mapTo(this, me->position().toPoint()))))
             return true;
         break;
     }
     case QEvent::ContextMenu: {
         auto* ce = static_cast<QContextMenuEvent*>(e);
-        QTreeWidgetItem* item = ItemAt(mapFrom(m_tree->viewport(), ce->pos()));
+        QTreeWidgetItem* item = ItemAt(m_tree->viewport()->mapTo(this, ce->pos()));
         const int popup = ContextPopupFor(item);
         if (popup < 0)
             return true;

@@ -358,7 +358,6 @@ struct DocRun {
         pg::EnsureApplication();
         old = ZDoc::SetReporter([this](const std::string& t) { told.push_back(t); });
         tree->SetDocument(doc.get());
-        doc->SetViews(tree, nullptr);
     }
     ~DocRun() {
         delete tree;
