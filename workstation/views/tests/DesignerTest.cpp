@@ -3,6 +3,7 @@
 
 #include <QListWidget>
 #include <QMimeData>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -304,6 +305,24 @@ TEST(DesignerTree, ABannersDoubleClickAsksTheMainWindowForItsBand) {
     EXPECT_FALSE(f.tree.OnDoubleClick(f.ItemOf(f.button)));
     EXPECT_FALSE(f.tree.OnDoubleClick(f.tree.Folder(kBanner)));
     EXPECT_TRUE(f.tree.OnDoubleClick(f.ItemOf(f.banner)));
+    ASSERT_TRUE(pg::PumpUntil([&] { return !main.bands.empty(); }));
+    EXPECT_EQ(reinterpret_cast<olbem::Banner*>(main.bands.front()),
+              static_cast<olbem::Banner*>(f.banner));
+}
+
+TEST(DesignerTree, ADoubleClickOnTheBannersLabelReachesIt) {
+    TreeFixture f;
+    MainWindow main;
+    pg::SetMainWnd(&main);
+    const qebtest::AtScopeEnd undo([] { pg::SetMainWnd(nullptr); });
+    f.tree.resize(300, 300);
+    f.tree.show();
+    f.tree.Folder(kBanner)->setExpanded(true);
+    ASSERT_TRUE(pg::PumpUntil([&] { return f.tree.isVisible(); }));
+    QTreeWidget* t = f.tree.Tree();
+    const QRect label = t->visualItemRect(f.ItemOf(f.banner));
+    ASSERT_TRUE(label.isValid());
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, label.center());
     ASSERT_TRUE(pg::PumpUntil([&] { return !main.bands.empty(); }));
     EXPECT_EQ(reinterpret_cast<olbem::Banner*>(main.bands.front()),
               static_cast<olbem::Banner*>(f.banner));
