@@ -69,11 +69,24 @@ void ZDoc::Serialize(platform::Archive& ar) {
         m_tree->Serialize(ar);
 }
 
-bool ZDoc::OnOpenDocument(const std::string& path) {
+void ZDoc::FindTree() {
     // The template made the view before the document reads: that is the tree.
     for (pg::View* v : Views())
         if (auto* tree = dynamic_cast<ZTreeView*>(v); tree && !m_tree)
             m_tree = tree;
+}
+
+bool ZDoc::OnNewDocument() {
+    if (!pg::Document::OnNewDocument())
+        return false;
+    FindTree();
+    if (m_tree && !m_tree->Initialised())
+        m_tree->OnInitialUpdate();
+    return true;
+}
+
+bool ZDoc::OnOpenDocument(const std::string& path) {
+    FindTree();
     DeleteContents();
     SetModifiedFlag(false);
     SetPathName(path);
@@ -200,7 +213,7 @@ ZDoc* ZTreeView::Doc() const {
 
 std::string ZTreeView::FilePath() const {
     ZDoc* doc = Doc();
-    return doc && !doc->GetPathName().empty() ? doc->GetPathName() : kConfigurationFile;
+    return doc ? doc->GetPathName() : std::string();
 }
 
 void ZTreeView::TakeObjects(std::vector<std::unique_ptr<ZObj>> objects) {
@@ -292,7 +305,8 @@ void ZTreeView::Serialize(platform::Archive& ar) {
 
 bool ZTreeView::WriteConfigurationFile() {
     ZDoc* doc = Doc();
-    if (!doc || !m_initialised || doc->LoadFailed())
+    // Only a tree read from a file goes back to it; an untitled one has nothing to replace.
+    if (!doc || !m_initialised || doc->LoadFailed() || doc->GetPathName().empty())
         return false;
     const std::string logical = FilePath();
     const auto file = platform::PathMap::Resolve(logical);

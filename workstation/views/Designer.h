@@ -37,6 +37,8 @@ public:
     // A missing file opens empty. A damaged one opens empty too, the user is told once, and
     // nothing writes over the file in this run (it may be all the user has).
     bool OnOpenDocument(const std::string& path) override;
+    // An untitled layout: the folders, nothing to write back.
+    bool OnNewDocument() override;
     bool OnSaveDocument(const std::string& path) override;
     bool LoadFailed() const { return m_loadFailed; }
 
@@ -53,6 +55,7 @@ public:
     static void Report(const std::string& text);
 
 private:
+    void FindTree();
     ZTreeView* m_tree = nullptr;
     ZView* m_list = nullptr;
     bool m_loadFailed = false;
@@ -137,7 +140,7 @@ public:
 
     // The frame of the hidden designer, for the Layout Tree command.
     ZDoc* Doc() const;
-    // The file this view writes: "c:\qeb\Config.con" unless the document has its own path.
+    // The file this view writes back: the document's path (empty for an untitled one).
     std::string FilePath() const;
 
 protected:
@@ -160,7 +163,6 @@ private:
     QPoint m_pressAt;
     bool m_pressed = false;
     bool m_initialised = false;
-    bool m_written = false;
 };
 
 inline constexpr const char* kConfigurationFile = "c:\\qeb\\Config.con";

@@ -451,6 +451,20 @@ TEST(DesignerDocument, AMissingFileOpensEmptyAndIsCreated) {
     std::filesystem::remove(ConfigFile());
 }
 
+TEST(DesignerDocument, AnUntitledLayoutShowsTheFoldersAndWritesNothing) {
+    const Bytes kept = {0x00, 0x00};
+    WriteAll(ConfigFile(), kept);
+    {
+        DocRun run;
+        ASSERT_TRUE(run.doc->OnNewDocument());
+        EXPECT_EQ(run.tree->Tree()->topLevelItemCount(), 7);
+        run.tree->TakeObjects({});
+        EXPECT_FALSE(run.tree->WriteConfigurationFile());
+    }
+    EXPECT_EQ(ReadAll(ConfigFile()), kept);
+    std::filesystem::remove(ConfigFile());
+}
+
 TEST(BannerDialog, EntriesMoveWithinTheListAndOkWritesTheOrderBack) {
     ASSERT_TRUE(InstallProgramResources());
     pg::EnsureApplication();
