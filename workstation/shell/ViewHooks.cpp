@@ -85,10 +85,8 @@ void InstallViewHooks(COlbemApp& app) {
         if (!app.HasAdminRights())
             return nullptr;
         pg::MDIChildWnd* frame = DesignerFrame();
-        if (frame) {
-            frame->ShowChild(true);
-            frame->MDIActivate();
-        }
+        if (auto* designer = dynamic_cast<designer::ZChild*>(frame))
+            designer->Reveal();
         return frame;
     };
 }

@@ -155,7 +155,20 @@ bool ZChild::CreateClient(ZTreeView* tree) {
 
 void ZChild::closeEvent(QCloseEvent* e) {
     e->ignore();
+    m_revealed = false;
     ShowChild(false);
+}
+
+void ZChild::Reveal() {
+    m_revealed = true;
+    ShowChild(true);
+    MDIActivate();
+}
+
+pg::LRESULT ZChild::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
+    if (msg == std::uint32_t(res::WmWorkspace) && !m_revealed)
+        return 0;
+    return TMDIChildWnd::WindowProc(msg, w, l);
 }
 
 // --- ZView ---

@@ -70,6 +70,11 @@ public:
     // Puts the tree into the splitter beside a new list view; the document learns both.
     bool CreateClient(ZTreeView* tree);
     QSplitter* Splitter() const { return m_splitter; }
+    // The Layout Tree command: shown and active. Until then, and after a close, workspace
+    // switches leave the hidden frame hidden.
+    void Reveal();
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
 
 protected:
     // Closing only hides: the tool bars made of the designer's banners hold its objects for
@@ -78,6 +83,7 @@ protected:
 
 private:
     QSplitter* m_splitter = nullptr;
+    bool m_revealed = false;
 };
 
 class ZView : public platform::gui::View {

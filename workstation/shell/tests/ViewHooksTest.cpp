@@ -14,6 +14,7 @@
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/feed/gui/SessionDialogs.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
@@ -116,12 +117,18 @@ TEST_F(ViewHooksTest, TheLayoutFileIsLoadedHiddenAtStartAndItsObjectsServeTheFra
         ASSERT_NE(mine, nullptr);
         ASSERT_EQ(mine->Buttons().size(), 1u);
         EXPECT_EQ(mine->Buttons()[0]->Name(), "Go");
-        // The Layout Tree command shows the hidden frame.
+        // Hidden, also through a switch to its workspace, until the Layout Tree command.
+        AppDocuments* docs = AppDocuments::Instance();
+        ASSERT_NE(docs, nullptr);
+        TMultiDocTemplate* t = docs->FindTemplateByDocName("ConView");
+        ASSERT_TRUE(t && t->Documents().size() == 1u);
+        pg::MDIChildWnd* hidden = AppDocuments::FrameOf(t->Documents().front());
+        ASSERT_NE(hidden, nullptr);
+        hidden->SendMessage(res::WmWorkspace, 0, 0);
+        EXPECT_FALSE(hidden->IsChildVisible());
         pg::Window* frame = f.configurationFrame(*app.GetMainFrame());
-        ASSERT_NE(frame, nullptr);
-        auto* child = dynamic_cast<pg::MDIChildWnd*>(frame);
-        ASSERT_NE(child, nullptr);
-        EXPECT_TRUE(child->IsChildVisible());
+        ASSERT_EQ(frame, hidden);
+        EXPECT_TRUE(hidden->IsChildVisible());
         app.ExitInstance();
         UninstallViewHooks();
     }
