@@ -129,6 +129,10 @@ TEST_F(ViewHooksTest, TheLayoutFileIsLoadedHiddenAtStartAndItsObjectsServeTheFra
         pg::Window* frame = f.configurationFrame(*app.GetMainFrame());
         ASSERT_EQ(frame, hidden);
         EXPECT_TRUE(hidden->IsChildVisible());
+        // The column definitions dialog, made once over the program's tables.
+        pg::Window* columns = f.columnDialog(*app.GetMainFrame());
+        ASSERT_NE(columns, nullptr);
+        EXPECT_EQ(f.columnDialog(*app.GetMainFrame()), columns);
         app.ExitInstance();
         UninstallViewHooks();
     }
