@@ -29,8 +29,10 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/SelChild.h"
+#include "workstation/views/Designer.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SymbolFilters.h"
+#include "workstation/views/SymbolFind.h"
 
 namespace olbem {
 
@@ -297,7 +299,7 @@ void AppDocuments::RegisterTemplates() {
         {133, DocOf<COlbemDoc>(), "CChildFrame", "CrView"},
         {140, DocOf<COlbemDoc>(), "PositionFrm", "PosView"},
         {141, DocOf<COlbemDoc>(), "TreeFrm", "TView"},
-        {143, DocOf<COlbemDoc>(), "ZChild", "ZView"},
+        {143, DocOf<designer::ZDoc>(), "ZChild", "ZTreeView"},
         {144, DocOf<COlbemDoc>(), "NChildFrame", "NTreeView"},
         {147, DocOf<COlbemDoc>(), "CChildFrame", "VeskView"},
         {148, DocOf<COlbemDoc>(), "CChildFrame", "VeskOrders"},
@@ -322,10 +324,16 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 164 ? [] { return static_cast<View*>(new TradesDocView); }
             : e.id == 140 ? [] { return static_cast<View*>(new PosDocView); }
             : e.id == 141 ? [] { return static_cast<View*>(new TreeDocView); }
+            : e.id == 143 ? [] { return static_cast<View*>(new designer::ZTreeView); }
+            : e.id == 166 ? [this] { return static_cast<View*>(new SymbolFindView(m_app.IsArabic())); }
                           : ViewNamed(e.view);
         TMultiDocTemplate::MakeFrame frame =
-            e.id == 145 ? [] { return static_cast<MDIChildWnd*>(new GraphFrm); }
-                        : FrameNamed(e.frame);
+            e.id == 145   ? [] { return static_cast<MDIChildWnd*>(new GraphFrm); }
+            : e.id == 143 ? [] { return static_cast<MDIChildWnd*>(new designer::ZChild); }
+            : e.id == 166 ? [this] {
+                  return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.IsArabic()));
+              }
+                          : FrameNamed(e.frame);
         if (e.id == 140)
             frame = [] {
                 auto* f = new CChildFrame;

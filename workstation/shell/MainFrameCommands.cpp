@@ -766,7 +766,8 @@ void CMainFrame::AddFrameCommands() {
         if (pg::Window* w = GetFactories().columnDialog(*this))
             w->show();
     });
-    AddUpdate(kColumns, enableIf([] { return bool(GetFactories().columnDialog); }));
+    AddUpdate(kColumns,
+              enableIf([this] { return m_app.HasAdminRights() && GetFactories().columnDialog; }));
     AddCommand(kMetaStock, [this] {
         if (auto& make = GetFactories().metaStock)
             if (pg::Window* w = make(*this))
@@ -951,7 +952,9 @@ void CMainFrame::AddFrameCommands() {
                 w->activateWindow();
             }
     });
-    AddUpdate(kConfigurationView, enableIf([] { return bool(GetFactories().configurationFrame); }));
+    AddUpdate(kConfigurationView, enableIf([this] {
+                  return m_app.HasAdminRights() && GetFactories().configurationFrame;
+              }));
     AddCommand(kNamedStyles, [this] {
         pg::CMenu menu;
         BuildStyleMenu(menu);

@@ -18,6 +18,7 @@
 #include "workstation/community/program/ChatHooks.h"
 #endif
 #include "workstation/shell/ProgramObjects.h"
+#include "workstation/shell/ViewHooks.h"
 #include "workstation/shell/StartupRules.h"
 #include "workstation/trading/BrokerConnections.h"
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     {
         olbem::COlbemApp app(olbem::JoinArguments(argc, argv));
         olbem::InstallBrokerHooks(app);
+        olbem::InstallViewHooks(app);
 #ifdef QEB_CHAT
         olbem::InstallChatHooks(app, loop);
         olbem::InstallBrowserHooks(app);
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
         if (app.GetMainFrame() && !app.GetMainFrame()->IsClosed())
             qt.exec();
         result = app.ExitInstance();
+        olbem::UninstallViewHooks();
     }
     return result;
 }

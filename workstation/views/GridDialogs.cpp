@@ -11,6 +11,7 @@
 #include "platform/gui/Messages.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/views/ColumnAttribDlg.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridView.h"
 
@@ -314,7 +315,7 @@ bool InsertColumnDlg::OnInitDialog() {
     EnableDialogHelp(*this);
     ColumnLibrary library;
     if (!libraryFile.empty())
-        LoadColumnLibrary(libraryFile, library);
+        LoadColumnLibraryOrTell(libraryFile, library);
     std::map<std::string, std::string> labels;
     for (const std::string& field : fields) {
         auto it = library.find(ColumnLibraryKey(table, field));

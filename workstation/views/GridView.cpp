@@ -27,6 +27,7 @@
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/views/ColumnAttribDlg.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridColumns.h"
@@ -864,7 +865,7 @@ bool GridView::InsertColumns(const std::string& answer) {
     };
     auto library = std::make_shared<ColumnLibrary>();
     if (const auto file = platform::PathMap::Resolve(kColumnLibraryFile))
-        LoadColumnLibrary(*file, *library);
+        LoadColumnLibraryOrTell(*file, *library);
     sources.library = [library, table](const std::string& field,
                                        int id) -> std::unique_ptr<ColumnDef> {
         auto it = library->find(ColumnLibraryKey(table, field));

@@ -1,231 +1,229 @@
 #include "workstation/views/LayoutDialogs.h"
 
+#include <QButtonGroup>
 #include <QListWidget>
 #include <QPainter>
-#include <QSignalBlocker>
+#include <QRadioButton>
 #include <QSpinBox>
 
-#include <algorithm>
-
 #include "platform/core/PathMap.h"
+#include "platform/gui/CommonDialogs.h"
+#include "workstation/views/ZObj.h"
 
-namespace olbem {
+namespace olbem::designer {
+namespace pg = platform::gui;
 
 namespace {
 
-using namespace platform::gui;
+constexpr int kButtonRole = Qt::UserRole;
 
-constexpr int kBitmapWidth = 26, kBitmapHeight = 23;
-
-bool IsClick(std::uint32_t msg, WPARAM w, int id) {
-    return msg == WM_COMMAND && ((w >> 16) & 0xFFFF) == Dialog::BN_CLICKED && int(w & 0xFFFF) == id;
-}
-
-QListWidgetItem* MakeEntry(LayoutButton* button) {
-    auto* item = new QListWidgetItem(QString::fromStdString(button ? button->Name() : ""));
-    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(button)));
-    return item;
-}
-
-LayoutButton* ButtonOf(const QListWidgetItem* item) {
-    return item ? static_cast<LayoutButton*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+// Button clicks of the ids in `handlers`; the rest (OK, Cancel) go on as before.
+void OnClicks(pg::Dialog& dialog, std::map<int, std::function<void()>> handlers) {
+    dialog.OnMessage(pg::WM_COMMAND,
+                     [&dialog, handlers = std::move(handlers)](pg::WPARAM w, pg::LPARAM l) {
+                         const int id = int(w & 0xFFFF);
+                         const auto it = handlers.find(id);
+                         if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED && it != handlers.end()) {
+                             it->second();
+                             return pg::LRESULT(0);
+                         }
+                         return dialog.DefWindowProc(pg::WM_COMMAND, w, l);
+                     });
 }
 
 } // namespace
 
-QImage LoadButtonBitmap(const std::string& file) {
-    if (file.empty())
-        return {};
-    const std::optional<std::filesystem::path> path = platform::PathMap::ResolveOrHost(file);
-    QImage image;
-    if (!path || !image.load(QString::fromStdString(path->string()), "BMP"))
-        return {};
-    return image.scaled(kBitmapWidth, kBitmapHeight);
+// --- ViewDlg ---
+
+ViewDlg::ViewDlg(View* view, QWidget* parent) : pg::Dialog(kTemplate, parent), m_view(view) {
+    OnClicks(*this, {{kBrowse, [this] { OnBrowse(); }}});
+}
+
+bool ViewDlg::OnInitDialog() {
+    if (m_view) {
+        SetDlgItemText(kName, m_view->name);
+        SetDlgItemText(kFile, m_view->file);
+        SetDlgItemText(kQuery, m_view->queryName);
+        SetDlgItemText(kDisplay, m_view->displayName);
+    }
+    return true;
+}
+
+void ViewDlg::OnBrowse() {
+    pg::FileDialogRequest request;
+    request.open = true;
+    request.filter = "Save Files (*.sav)|*.sav||";
+    request.defaultExtension = "sav";
+    request.fileName = GetDlgItemText(kFile);
+    request.parent = this;
+    if (auto chosen = pg::GetFileName(request))
+        SetDlgItemText(kFile, *chosen);
+}
+
+void ViewDlg::OnOK() {
+    if (m_view) {
+        m_view->name = GetDlgItemText(kName);
+        m_view->file = GetDlgItemText(kFile);
+        m_view->queryName = GetDlgItemText(kQuery);
+        m_view->displayName = GetDlgItemText(kDisplay);
+    }
+    EndDialog(pg::IDOK);
 }
 
 // --- BannerDlg ---
 
-BannerDlg::BannerDlg(LayoutBanner* banner, QWidget* parent)
-    : Dialog(kTemplate, parent), m_banner(banner) {}
+BannerDlg::BannerDlg(Banner* banner, QWidget* parent)
+    : pg::Dialog(kTemplate, parent), m_banner(banner) {
+    OnClicks(*this, {{kRemove, [this] { OnRemoveItem(); }}});
+}
 
 bool BannerDlg::OnInitDialog() {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kButtons));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
     if (m_banner) {
+        SetDlgItemText(kName, m_banner->name);
+        if (auto* radio = qobject_cast<QRadioButton*>(GetDlgItem(kFirstAlignment + m_banner->alignment)))
+            radio->setChecked(true);
         for (int i = 0; list; ++i) {
-            LayoutButton* b = m_banner->GetButton(i);
-            if (b == nullptr)
+            Button* b = m_banner->GetButton(i);
+            if (!b)
                 break;
-            list->addItem(MakeEntry(b));
+            auto* item = new QListWidgetItem(QString::fromStdString(b->name), list);
+            item->setData(kButtonRole, QVariant::fromValue(qulonglong(std::uintptr_t(b))));
+            ++m_count;
         }
-        m_count = list ? list->count() : 0;
-        SetDlgItemText(kName, m_banner->Name());
-        const int ids[] = {kTop, kLeft, kBottom, kRight};
-        const int a = m_banner->Alignment();
-        if (a >= 0 && a <= 3)
-            CheckDlgButton(ids[a], 1);
     }
     if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(kSpin))) {
         spin->setRange(-1000000, 1000000);
         spin->setValue(0);
-        spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-        connect(spin, &QSpinBox::valueChanged, this, [this, spin](int value) {
-            // The up arrow lowers the platform's position: a negative delta, one place up.
-            const int delta = m_spinValue - value;
-            m_spinValue = value;
+        connect(spin, &QSpinBox::valueChanged, this, [this](int v) {
+            const int delta = v - m_spinValue;
+            m_spinValue = v;
             OnMoveItem(delta);
         });
     }
     return true;
 }
 
-int BannerDlg::Selected() const {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kButtons));
-    return list ? list->currentRow() : -1;
-}
-
-void BannerDlg::Select(int index) {
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kButtons)))
-        list->setCurrentRow(index);
-}
-
-std::vector<LayoutButton*> BannerDlg::Entries() const {
-    std::vector<LayoutButton*> out;
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kButtons)))
-        for (int i = 0; i < list->count(); ++i)
-            out.push_back(ButtonOf(list->item(i)));
-    return out;
-}
-
 int BannerDlg::OnMoveItem(int delta) {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kButtons));
-    const int at = list ? list->currentRow() : -1;
-    if (at < 0 || delta == 0)
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    if (!list || delta == 0)
         return 0;
-    const int to = delta > 0 ? at + 1 : at - 1;
+    const int row = list->currentRow();
+    if (row < 0 || !list->item(row)->isSelected())
+        return 0;
+    const int to = delta > 0 ? row + 1 : row - 1;
     if (to < 0 || to >= list->count())
         return 0;
-    QListWidgetItem* item = list->takeItem(at);
-    LayoutButton* button = ButtonOf(item);
-    delete item;
-    list->insertItem(to, MakeEntry(button));
+    QListWidgetItem* item = list->takeItem(row);
+    list->insertItem(to, item);
     list->setCurrentRow(to);
+    item->setSelected(true);
     return 0;
 }
 
 void BannerDlg::OnRemoveItem() {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kButtons));
-    const int at = list ? list->currentRow() : -1;
-    if (at < 0)
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
+    if (!list)
         return;
-    delete list->takeItem(at);
+    const int row = list->currentRow();
+    if (row < 0 || !list->item(row)->isSelected())
+        return;
+    delete list->takeItem(row);
     --m_count;
 }
 
 void BannerDlg::OnOK() {
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
     if (m_banner) {
-        m_banner->SetName(GetDlgItemText(kName));
-        const int ids[] = {kTop, kLeft, kBottom, kRight};
-        for (int a = 0; a < 4; ++a)
-            if (IsDlgButtonChecked(ids[a]))
-                m_banner->SetAlignment(a);
-        const std::vector<LayoutButton*> entries = Entries();
-        for (int i = 0; i < m_count && i < int(entries.size()); ++i)
-            m_banner->SetButton(i, entries[std::size_t(i)]);
+        m_banner->name = GetDlgItemText(kName);
+        for (int i = 0; i < 4; ++i)
+            if (IsDlgButtonChecked(kFirstAlignment + i))
+                m_banner->alignment = i;
+        for (int i = 0; list && i < m_count && i < list->count(); ++i)
+            m_banner->SetButton(i, reinterpret_cast<Button*>(std::uintptr_t(
+                                       list->item(i)->data(kButtonRole).toULongLong())));
         m_banner->SetButtonCount(m_count);
     }
-    Dialog::OnOK();
-}
-
-LRESULT BannerDlg::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
-    if (IsClick(msg, w, kRemove)) {
-        OnRemoveItem();
-        return 0;
-    }
-    return Dialog::WindowProc(msg, w, l);
+    EndDialog(pg::IDOK);
 }
 
 // --- ButtonDlg ---
 
-ButtonDlg::ButtonDlg(LayoutButton* button, QWidget* parent)
-    : Dialog(kTemplate, parent), m_button(button) {}
+ButtonDlg::ButtonDlg(Button* button, QWidget* parent)
+    : pg::Dialog(kTemplate, parent), m_button(button) {}
 
 bool ButtonDlg::OnInitDialog() {
     if (m_button) {
-        SetDlgItemText(kName, m_button->Name());
-        SetDlgItemText(kImage, m_button->ImageName());
-        SetDlgItemText(kPrompt, m_button->RunsName());
+        SetDlgItemText(kName, m_button->name);
+        SetDlgItemText(kImage, m_button->imageName);
+        if (m_button->targetKind >= 0)
+            SetDlgItemText(kPrompt, m_button->targetName);
     }
     return true;
 }
 
 void ButtonDlg::OnOK() {
     if (m_button) {
-        m_button->SetName(GetDlgItemText(kName));
-        m_button->SetImageName(GetDlgItemText(kImage));
+        m_button->name = GetDlgItemText(kName);
+        m_button->imageName = GetDlgItemText(kImage);
     }
-    Dialog::OnOK();
+    EndDialog(pg::IDOK);
 }
 
 // --- ImageDlg ---
 
-ImageDlg::ImageDlg(LayoutImage* image, QWidget* parent)
-    : Dialog(kTemplate, parent), m_image(image) {}
+ImageDlg::ImageDlg(Image* image, QWidget* parent) : pg::Dialog(kTemplate, parent), m_image(image) {
+    OnClicks(*this, {{kBrowse, [this] { OnBrowse(); }}});
+}
+
+void ImageDlg::LoadBitmap(const std::string& file) {
+    m_bitmap = QImage();
+    if (file.empty())
+        return;
+    const auto path = platform::PathMap::ResolveOrHost(file);
+    QImage loaded;
+    if (path && loaded.load(QString::fromStdString(path->string())))
+        m_bitmap = loaded.scaled(26, 23);
+}
 
 bool ImageDlg::OnInitDialog() {
     if (m_image) {
-        SetDlgItemText(kName, m_image->Name());
-        SetDlgItemText(kFile, m_image->File());
-        m_bitmap = LoadButtonBitmap(m_image->File());
+        SetDlgItemText(kName, m_image->name);
+        SetDlgItemText(kFile, m_image->file);
+        LoadBitmap(m_image->file);
     }
     return true;
 }
 
 void ImageDlg::OnBrowse() {
-    if (m_image == nullptr)
+    if (!m_image)
         return;
-    std::string path = GetDlgItemText(kFile);
-    if (!m_image->BrowseFile(path))
+    // The chooser starts from what the field holds now.
+    Image probe;
+    probe.file = GetDlgItemText(kFile);
+    std::string path;
+    if (!probe.BrowseFile(path))
         return;
     SetDlgItemText(kFile, path);
-    m_bitmap = LoadButtonBitmap(path);
+    LoadBitmap(path);
     update();
 }
 
-QRect ImageDlg::PreviewRect() const {
-    QWidget* preview = GetDlgItem(kPreview);
-    return preview ? preview->geometry() : QRect();
-}
-
 void ImageDlg::paintEvent(QPaintEvent* e) {
-    Dialog::paintEvent(e);
-    if (m_bitmap.isNull() || GetDlgItem(kPreview) == nullptr)
+    pg::Dialog::paintEvent(e);
+    QWidget* preview = GetDlgItem(kPreview);
+    if (m_bitmap.isNull() || !preview)
         return;
-    // A plain copy into the preview's place, cut to it.
     QPainter p(this);
-    const QRect r = PreviewRect();
-    p.setClipRect(r);
-    p.drawImage(r.topLeft(), m_bitmap);
-}
-
-void ImageDlg::hideEvent(QHideEvent* e) {
-    Dialog::hideEvent(e);
-    m_bitmap = QImage();
+    p.drawImage(preview->geometry().topLeft(), m_bitmap);
 }
 
 void ImageDlg::OnOK() {
     if (m_image) {
-        m_image->SetName(GetDlgItemText(kName));
-        m_image->SetFile(GetDlgItemText(kFile));
+        m_image->name = GetDlgItemText(kName);
+        m_image->file = GetDlgItemText(kFile);
     }
-    Dialog::OnOK();
+    EndDialog(pg::IDOK);
 }
 
-LRESULT ImageDlg::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
-    if (IsClick(msg, w, kBrowse)) {
-        OnBrowse();
-        return 0;
-    }
-    return Dialog::WindowProc(msg, w, l);
-}
-
-} // namespace olbem
+} // namespace olbem::designer

@@ -1,116 +1,90 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QImage>
 
 #include "platform/gui/Dialog.h"
 
-// The property dialogs of the designer's layout objects: a tool bar (banner) with its buttons
-// in order and its rebar, a tool-bar button with its image, and an image with its bitmap
-// file. Each edits the object it is given and writes back only on OK.
-namespace olbem {
+// The properties dialogs of the designer's objects: each edits the object it is given and
+// writes back only on OK; without an object the fields stay empty and OK changes nothing.
+namespace olbem::designer {
 
-// The designer objects as the dialogs edit them; the designer implements them.
-class LayoutObject {
+class Banner;
+class Button;
+class Image;
+class View;
+
+// Dialog 241: a view's name, file ("..." browses for a .sav), display and query.
+class ViewDlg : public platform::gui::Dialog {
+    Q_OBJECT
+
 public:
-    virtual ~LayoutObject() = default;
-    virtual std::string Name() const = 0;
-    virtual void SetName(const std::string& name) = 0;
-};
-
-class LayoutButton : public LayoutObject {
-public:
-    virtual std::string ImageName() const = 0;
-    virtual void SetImageName(const std::string& name) = 0;
-    // The name of the view or query object the button runs; empty when none.
-    virtual std::string RunsName() const = 0;
-};
-
-class LayoutBanner : public LayoutObject {
-public:
-    // The rebar: 0 top, 1 left, 2 bottom, 3 right.
-    virtual int Alignment() const = 0;
-    virtual void SetAlignment(int alignment) = 0;
-    // Null outside 0 to count - 1.
-    virtual LayoutButton* GetButton(int index) const = 0;
-    virtual bool SetButton(int index, LayoutButton* button) = 0;
-    virtual bool SetButtonCount(int count) = 0;
-};
-
-class LayoutImage : public LayoutObject {
-public:
-    virtual std::string File() const = 0;
-    virtual void SetFile(const std::string& file) = 0;
-    // The object's file chooser; false when cancelled.
-    virtual bool BrowseFile(std::string& path) = 0;
-};
-
-// A bitmap file as the buttons show it, 26 x 23; a null image when the file is no bitmap.
-QImage LoadButtonBitmap(const std::string& file);
-
-class BannerDlg : public platform::gui::Dialog {
-public:
-    static constexpr int kTemplate = 240;
-    enum Control { kName = 1167, kTop = 1172, kLeft = 1173, kBottom = 1174, kRight = 1175,
-                   kButtons = 1142, kSpin = 1171, kRemove = 1031 };
-
-    explicit BannerDlg(LayoutBanner* banner, QWidget* parent = nullptr);
+    static constexpr int kTemplate = 241, kName = 1167, kFile = 1015, kBrowse = 1031,
+                         kDisplay = 1169, kQuery = 1170;
+    explicit ViewDlg(View* view, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
-    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
-                                      platform::gui::LPARAM l) override;
-
-    // The up-down's notice: a positive delta moves the selected entry down, a negative one up.
-    int OnMoveItem(int delta);
-    void OnRemoveItem();
-    // The list as it stands: each entry's button, in order.
-    std::vector<LayoutButton*> Entries() const;
-    int Selected() const;
-    void Select(int index);
+    void OnBrowse();
 
 private:
-    LayoutBanner* m_banner;
+    View* m_view;
+};
+
+// Dialog 240: a banner's name, rebar (Top, Left, Bottom, Right = 0..3) and its buttons in
+// order, moved with the spin control and removed with "X".
+class BannerDlg : public platform::gui::Dialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplate = 240, kName = 1167, kFirstAlignment = 1172, kList = 1142,
+                         kSpin = 1171, kRemove = 1031;
+    explicit BannerDlg(Banner* banner, QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void OnOK() override;
+    // A positive delta moves the selected entry one place down, a negative one up.
+    int OnMoveItem(int delta);
+    void OnRemoveItem();
+    int EntryCount() const { return m_count; }
+
+private:
+    Banner* m_banner;
     int m_count = 0;
     int m_spinValue = 0;
 };
 
+// Dialog 239: a button's name and image name; the prompt shows the object it runs.
 class ButtonDlg : public platform::gui::Dialog {
-public:
-    static constexpr int kTemplate = 239;
-    enum Control { kName = 1167, kPrompt = 1170, kImage = 1171 };
+    Q_OBJECT
 
-    explicit ButtonDlg(LayoutButton* button, QWidget* parent = nullptr);
+public:
+    static constexpr int kTemplate = 239, kName = 1167, kPrompt = 1170, kImage = 1171;
+    explicit ButtonDlg(Button* button, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
 
 private:
-    LayoutButton* m_button;
+    Button* m_button;
 };
 
+// Dialog 238: an image's name and bitmap file, previewed unscaled.
 class ImageDlg : public platform::gui::Dialog {
-public:
-    static constexpr int kTemplate = 238;
-    enum Control { kName = 1167, kFile = 1015, kPreview = 1168, kBrowse = 1169 };
+    Q_OBJECT
 
-    explicit ImageDlg(LayoutImage* image, QWidget* parent = nullptr);
+public:
+    static constexpr int kTemplate = 238, kName = 1167, kFile = 1015, kPreview = 1168,
+                         kBrowse = 1169;
+    explicit ImageDlg(Image* image, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
-    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
-                                      platform::gui::LPARAM l) override;
     void OnBrowse();
     const QImage& Bitmap() const { return m_bitmap; }
-    // The preview's place in the dialog's client coordinates.
-    QRect PreviewRect() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
-    LayoutImage* m_image;
+    void LoadBitmap(const std::string& file);
+    Image* m_image;
     QImage m_bitmap;
 };
 
-} // namespace olbem
+} // namespace olbem::designer

@@ -5,6 +5,7 @@
 
 #include "platform/core/Text.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/ColumnAttribDlg.h"
 
 namespace olbem {
 
@@ -89,7 +90,7 @@ void DBtables::OnTableChosen(int row) {
     fields->clear();
     chosen->clear();
     ColumnLibrary library;
-    LoadColumnLibrary(m_source.ColumnLibraryFile(), library);
+    LoadColumnLibraryOrTell(m_source.ColumnLibraryFile(), library);
     const int part = m_source.IsArabic() ? 1 : 0;
     for (const std::string& name : Names(m_source.FieldNames(m_table))) {
         std::string item = name;

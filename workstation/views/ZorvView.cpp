@@ -10,6 +10,7 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MainWnd.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/views/ColumnAttribDlg.h"
 #include "workstation/views/CondHelp.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDrags.h"
@@ -72,7 +73,7 @@ PickedColumns ZorvPickedColumns(const std::string& table, const std::vector<std:
     picked.columnsPerRow = perRow > 0 ? int(perRow) : n;
     picked.rowsPerRecord = perRow > 0 ? (n + int(perRow) - 1) / int(perRow) : 1;
     ColumnLibrary library;
-    LoadColumnLibrary(source.ColumnLibraryFile(), library);
+    LoadColumnLibraryOrTell(source.ColumnLibraryFile(), library);
     for (int i = 0; i < n; ++i) {
         const std::string field = PickedField(chosen[std::size_t(i)]);
         if (auto found = library.find(ColumnLibraryKey(table, field)); found != library.end()) {

@@ -43,6 +43,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/AllView.h"
+#include "workstation/views/Designer.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/SelChild.h"
@@ -340,6 +341,9 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                              res::IDR_ALLVIEW_CONTEXT};
             if (dynamic_cast<PosView*>(view))
                 viewMenus = {res::IDR_POS_CONTEXT};
+            // The layout tree's right click: a folder's popup and an object's.
+            if (dynamic_cast<designer::ZTreeView*>(view))
+                viewMenus = {res::IDR_ZOBJ};
             for (int c : viewMenus) {
                 // The chart library's menus come from its own module.
                 if (c == res::IDR_MENU2) {

@@ -2354,6 +2354,9 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     EXPECT_TRUE(made->isVisible());
     delete made; // the user closes the chat
     EXPECT_TRUE(frame->QueryState(32966).m_enabled);
+    // The layout tree is an administrator's.
+    EXPECT_FALSE(frame->QueryState(32933).m_enabled);
+    app.SetParam("4=1");
     EXPECT_TRUE(frame->QueryState(32933).m_enabled);
     ASSERT_TRUE(frame->ExecuteCommand(32933));
     EXPECT_TRUE(designer.isVisible());

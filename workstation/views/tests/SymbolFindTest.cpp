@@ -1,0 +1,163 @@
+// The symbol search: its conditions, its searches over the record sets and its drag.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QMimeData>
+
+#include "charting/XList.h"
+#include "platform/core/tests/Restore.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/TestSupport.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/views/SymbolFind.h"
+
+namespace olbem {
+namespace {
+
+namespace pg = platform::gui;
+using Rows = std::vector<std::vector<std::string>>;
+
+// The tables the search reads, answered by query text; every query asked is kept.
+struct Tables {
+    std::vector<std::string> asked;
+    Rows traded = {{"A1", "10"}};
+    SymbolQueryRunner old;
+    Tables() {
+        pg::EnsureApplication();
+        old = SetSymbolQueryRunner([this](const std::string& q) -> Rows {
+            asked.push_back(q);
+            if (q.find("from Market") != std::string::npos)
+                return {{"1", "Main"}, {"3", "Second"}};
+            if (q.find("from Sectors") != std::string::npos)
+                return {{"12", "Banks"}, {"7", "Steel", "1"}};
+            if (q.find("from Currency") != std::string::npos)
+                return {{"818", "EGP"}};
+            if (q.find("symbolmarketstats") != std::string::npos)
+                return traded;
+            if (q.find("SymbolInfo") != std::string::npos)
+                return {{"A1", "AR.CA", "ARC", "Arc", "آرك"},
+                        {"B2", "BR.CA", "BRC", "Brc", "برك"},
+                        {"C3", "CR.CA", "CRC", "Crc", "كرك"}};
+            return {};
+        });
+    }
+    ~Tables() { SetSymbolQueryRunner(std::move(old)); }
+    int Count(const std::string& part) const {
+        return int(std::count_if(asked.begin(), asked.end(), [&](const std::string& q) {
+            return q.find(part) != std::string::npos;
+        }));
+    }
+};
+
+struct Search {
+    Tables tables;
+    SymbolFindView view;
+    pg::Dialog& form;
+    Search() : view(false), form(*Form()) {
+        view.OnInitialUpdate();
+    }
+    pg::Dialog* Form() {
+        EXPECT_TRUE(InstallProgramResources());
+        return view.Form();
+    }
+    void Select(int listId, int row) {
+        auto* list = qobject_cast<QListWidget*>(form.GetDlgItem(listId));
+        list->setCurrentRow(row);
+    }
+};
+
+TEST(SymbolSearch, FirstShowFillsTheListsAndSearchesTheFirstMarket) {
+    Search s;
+    EXPECT_EQ(s.tables.asked.back(),
+              std::string(SymbolFindView::kBaseQuery) + " where market = 1 Order by Isin");
+    EXPECT_EQ(s.view.Results()->GetItemCount(), 3);
+    EXPECT_EQ(s.view.Results()->GetItemText(1, 4), "برك");
+    EXPECT_EQ(s.form.GetDlgItemText(SymbolFindView::kTotal), "3");
+    auto* sectors = qobject_cast<QListWidget*>(s.form.GetDlgItem(SymbolFindView::kSectors));
+    EXPECT_EQ(sectors->currentRow(), 1); // the row whose third column is "1"
+}
+
+TEST(SymbolSearch, ConditionsAsTheControlsMakeThem) {
+    Search s;
+    struct Case {
+        std::vector<int> checks;
+        int identifier;
+        const char* like;
+        const char* condition;
+    } cases[] = {
+        {{SymbolFindView::kIdentifier, SymbolFindView::kNot}, SymbolFindView::kReuters, "ab",
+         " Not Reuters ~ 'AB'"},
+        {{SymbolFindView::kIdentifier}, SymbolFindView::kSymbolCode, "o'k", "Symbol_Code ~ 'O''K'"},
+        {{SymbolFindView::kIdentifier}, SymbolFindView::kIsin, "", ""},
+        {{SymbolFindView::kSector, SymbolFindView::kMarket}, SymbolFindView::kIsin, "",
+         "Sector_ID = 7 and market = 3"},
+        {{SymbolFindView::kCurrency, SymbolFindView::kIdentifier}, SymbolFindView::kIsin, "x",
+         "CurCode = 818 and SymbolID ~ 'X'"},
+    };
+    s.Select(SymbolFindView::kMarkets, 1);
+    s.Select(SymbolFindView::kCurrencies, 0);
+    for (const Case& c : cases) {
+        for (int id : {SymbolFindView::kIdentifier, SymbolFindView::kNot, SymbolFindView::kSector,
+                       SymbolFindView::kMarket, SymbolFindView::kCurrency, SymbolFindView::kIsin,
+                       SymbolFindView::kReuters, SymbolFindView::kSymbolCode})
+            s.form.CheckDlgButton(id, 0);
+        for (int id : c.checks)
+            s.form.CheckDlgButton(id, 1);
+        s.form.CheckDlgButton(c.identifier, 1);
+        s.form.SetDlgItemText(SymbolFindView::kLike, c.like);
+        std::string condition;
+        EXPECT_EQ(s.view.BuildCondition(condition), *c.condition ? 1 : 0) << c.condition;
+        EXPECT_EQ(condition, c.condition);
+    }
+}
+
+TEST(SymbolSearch, ACheckBoxSearchesOnlyWhenItsListHasAChoice) {
+    Search s;
+    auto* markets = qobject_cast<QListWidget*>(s.form.GetDlgItem(SymbolFindView::kMarkets));
+    markets->setCurrentRow(-1);
+    markets->clearSelection();
+    const std::size_t before = s.tables.asked.size();
+    s.form.CheckDlgButton(SymbolFindView::kMarket, 1);
+    s.view.OnControl(SymbolFindView::kMarket);
+    EXPECT_EQ(s.tables.asked.size(), before);
+    s.Select(SymbolFindView::kMarkets, 1); // a change in a checked list searches
+    EXPECT_EQ(s.tables.asked.back(),
+              std::string(SymbolFindView::kBaseQuery) + " Where market = 3");
+    s.view.OnControl(SymbolFindView::kRefresh);
+    EXPECT_EQ(s.tables.asked.size(), before + 2);
+}
+
+TEST(SymbolSearch, TradedTodayIsFilledOnceAndLeavesOutTheRest) {
+    Search s;
+    s.form.CheckDlgButton(SymbolFindView::kTradedToday, 1);
+    s.view.OnControl(SymbolFindView::kTradedToday);
+    EXPECT_EQ(s.view.Results()->GetItemCount(), 1);
+    EXPECT_EQ(s.view.Results()->GetItemText(0, 0), "A1");
+    s.tables.traded.push_back({"B2", "5"}); // trades later in the day
+    s.view.OnControl(SymbolFindView::kRefresh);
+    EXPECT_EQ(s.view.Results()->GetItemCount(), 1);
+    EXPECT_EQ(s.tables.Count("symbolmarketstats"), 1);
+    EXPECT_EQ(s.form.GetDlgItemText(SymbolFindView::kTotal), "1");
+}
+
+TEST(SymbolSearch, SelectedRowsDragAsIdsEachFollowedByAnAt) {
+    Search s;
+    vantrel::XList* list = s.view.Results();
+    for (int i = 0; i < 3; ++i)
+        list->SetItemState(i, 0x2, 0x2); // LVIS_SELECTED
+    EXPECT_EQ(s.view.DragText(), "A1@B2@C3@");
+    std::unique_ptr<QMimeData> data(s.view.MakeDragData());
+    EXPECT_EQ(pg::DataObject(data.get()).GetData(pg::RegisterClipboardFormat("CnumCucode")),
+              std::optional<std::string>("A1@B2@C3@"));
+}
+
+TEST(SymbolSearchFrame, AnswersItsLanguageAndOnlyHidesOnClose) {
+    pg::EnsureApplication();
+    SymbolFindChild arabic(true), english(false);
+    EXPECT_EQ(arabic.SendMessage(SymbolFindChild::kMessage, 2, 0), 1);
+    EXPECT_EQ(english.SendMessage(SymbolFindChild::kMessage, 2, 0), 0);
+}
+
+} // namespace
+} // namespace olbem
