@@ -99,12 +99,7 @@ std::uint32_t HsvToColorRef(int hue, int saturation, int value) {
 }
 
 int HtmlEscape(std::string& text) {
-    platform::ReplaceAll(text, "&", "&amp;");
-    platform::ReplaceAll(text, "\"", "&quot;");
-    platform::ReplaceAll(text, "'", "&apos;");
-    platform::ReplaceAll(text, ">", "&gt;");
-    platform::ReplaceAll(text, "<", "&lt;");
-    return 1;
+    return platform::HtmlEscape(text);
 }
 
 int SplitString(const std::string& text, std::vector<std::string>& parts,
