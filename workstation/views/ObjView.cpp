@@ -1,0 +1,232 @@
+#include "workstation/views/ObjView.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+
+#include "platform/core/Number.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
+#include "workstation/community/clubs/WsObj.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/views/GridActions.h"
+
+namespace olbem {
+
+using namespace platform::gui;
+
+namespace {
+
+int NextInstanceId() {
+    static int next = 0;
+    return ++next;
+}
+
+// The row of the view's query, read by field name.
+class ViewRow : public clubs::RowReader {
+public:
+    ViewRow(const GridViewCore& core, int row) : m_core(core), m_row(row) {}
+    std::string GetText(const std::string& column) const override {
+        std::string out;
+        m_core.FieldText(m_row, column, out);
+        return out;
+    }
+
+private:
+    const GridViewCore& m_core;
+    int m_row;
+};
+
+// The popup the objects append to.
+class PopupMenu : public clubs::ObjectMenu {
+public:
+    explicit PopupMenu(HMENU menu) : m_menu(menu) {}
+    void AppendSeparator() override { AppendMenu(m_menu, MF_SEPARATOR, 0, {}); }
+    void AppendItem(std::uint32_t id, const std::string& text) override {
+        AppendMenu(m_menu, 0, id, text);
+    }
+
+private:
+    HMENU m_menu;
+};
+
+bool InObjectRange(std::uint32_t id) {
+    std::uint32_t first = 0, end = 0;
+    clubs::GetObjectCommandRange(first, end);
+    return id >= first && id < end;
+}
+
+} // namespace
+
+ObjView::ObjView(QWidget* parent) : GridView(parent), InstanceId(NextInstanceId()) {
+    AddCommand(kCmdObjectEdit, [this] { OnEditObject(); });
+    AddCommand(kCmdObjectDelete, [this] { OnDeleteObject(); });
+    AddCommand(kCmdObjectNew, [] {});
+}
+
+ObjView::~ObjView() = default;
+
+clubs::DbObj* ObjView::CreateRowObject() {
+    const std::string& options = ViewOptions();
+    int type = DefaultTypeId;
+    const std::size_t marker = options.find("{TypeID:");
+    if (marker != std::string::npos && marker > 0)
+        type = platform::ReadLong(std::string_view(options).substr(marker + 8));
+    return clubs::CreateDbObj(type, nullptr);
+}
+
+int ObjView::GetObjectTypeName(std::string& name) const {
+    name = Core().Definition().table;
+    return 1;
+}
+
+int ObjView::OnViewLink(std::uintptr_t, std::intptr_t) { return 0; }
+
+bool ObjView::LoadRow(clubs::DbObj& object, int row) const {
+    if (row < 0)
+        return false;
+    object.LoadFromRow(ViewRow(Core(), row));
+    return true;
+}
+
+clubs::DbObj* ObjView::BuildSelectedChain() {
+    clubs::DbObj* first = nullptr;
+    clubs::DbObj* last = nullptr;
+    for (int row : const_cast<ObjView*>(this)->List().GetSelectedItems()) {
+        clubs::DbObj* o = CreateRowObject();
+        if (o == nullptr)
+            break;
+        LoadRow(*o, row);
+        if (first == nullptr) {
+            first = o;
+        } else {
+            o->SetSourceView(InstanceId);
+            last->SetNext(o);
+        }
+        last = o;
+    }
+    return first;
+}
+
+void ObjView::ReleaseChain(clubs::DbObj* first) {
+    while (first != nullptr) {
+        clubs::DbObj* next = first->Next();
+        first->SetNext(nullptr);
+        first->Release();
+        first = next;
+    }
+}
+
+HMENU ObjView::BuildObjectMenu(int row, int* flagsOut) {
+    std::optional<Menu> base = Resources::LoadMenu(kContextMenuResource);
+    Menu* popup = base ? base->GetSubMenu(kObjectPopup) : nullptr;
+    if (popup == nullptr)
+        return 0;
+    const HMENU menu = CreateMenuFrom(popup->Clone());
+    int flags = 7;
+    if (clubs::DbObj* o = CreateRowObject()) {
+        if (row >= 0)
+            LoadRow(*o, row);
+        if (auto* ws = dynamic_cast<clubs::WsOBJ*>(o)) {
+            PopupMenu items(menu);
+            flags = ws->BuildMenu(items, 0);
+        }
+        o->Release();
+    }
+    if (flags & 1)
+        DeleteMenu(menu, kCmdObjectNew, MF_BYCOMMAND);
+    if (flags & 2)
+        DeleteMenu(menu, kCmdObjectEdit, MF_BYCOMMAND);
+    if (flags & 4)
+        DeleteMenu(menu, kCmdObjectDelete, MF_BYCOMMAND);
+    // With all three gone, the separator after "List" goes too.
+    if ((flags & 7) == 7 && GetMenuItemCount(menu) > 1 && GetMenuItemID(menu, 1) == 0)
+        DeleteMenu(menu, 1, MF_BYPOSITION);
+    const auto& def = Core().Definition();
+    if (def.viewFlags & 0x01)
+        CheckMenuItem(menu, kCmdFixed, MF_CHECKED);
+    if ((def.viewFlags & 0x08) || platform::EqualsAsciiNoCase(def.table, "Local_operations"))
+        EnableMenuItem(menu, kCmdCondition, MF_GRAYED);
+    if (flagsOut)
+        *flagsOut = flags;
+    return menu;
+}
+
+void ObjView::contextMenuEvent(QContextMenuEvent* e) {
+    const QPoint screen = e->globalPos();
+    const int row = List().HitTest(List().viewport()->mapFromGlobal(screen));
+    if (row >= 0 && List().GetItemState(row, LVIS_SELECTED) == 0)
+        SelectRecord(row);
+    CMenu menu;
+    if (!menu.Attach(BuildObjectMenu(row)))
+        return;
+    TrackGMenuPopup(&menu, TPM_RIGHTBUTTON, screen.x(), screen.y(), this);
+}
+
+bool ObjView::OnCmdMsg(std::uint32_t id, Kind kind, CmdUI* ui) {
+    if (InObjectRange(id)) {
+        if (kind == Kind::Execute)
+            RunObjectCommand(id);
+        else if (kind == Kind::Update && ui != nullptr)
+            ui->Enable(true);
+        return true;
+    }
+    return GridView::OnCmdMsg(id, kind, ui);
+}
+
+void ObjView::RunObjectCommand(std::uint32_t id) {
+    clubs::DbObj* chain = BuildSelectedChain();
+    if (chain == nullptr)
+        return; // swallowed: nothing selected
+    std::string text, options = ViewOptions(), extra;
+    int code = 0;
+    clubs::DbObj* result = chain->OnCommand(static_cast<int>(id), text, code, options, extra);
+    if (result == nullptr && code == -3) {
+        const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        const std::string& present = Core().Definition().filter;
+        SetFilter(shift && !present.empty() ? present + " And " + text : text);
+    } else if (result != nullptr && code == -2) {
+        result->Edit();
+    }
+    ReleaseChain(chain);
+}
+
+void ObjView::OnCellDoubleClick(int row, int, const QRect&) {
+    if (row < 0)
+        return;
+    clubs::DbObjRef o(CreateRowObject());
+    if (!o)
+        return;
+    LoadRow(*o, row);
+    std::string text, options = ViewOptions(), extra;
+    int code = 0;
+    o->OnCommand(-2, text, code, options, extra);
+}
+
+void ObjView::OnEditObject() {
+    const int row = FirstSelectedRow();
+    if (row < 0)
+        return;
+    clubs::DbObjRef o(CreateRowObject());
+    if (o && LoadRow(*o, row))
+        o->Edit();
+}
+
+void ObjView::OnDeleteObject() {
+    const int row = FirstSelectedRow();
+    if (row < 0)
+        return;
+    clubs::DbObjRef o(CreateRowObject());
+    if (o && LoadRow(*o, row))
+        o->Delete();
+}
+
+LRESULT ObjView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kWmViewLink)
+        return OnViewLink(wParam, lParam);
+    return GridView::WindowProc(msg, wParam, lParam);
+}
+
+} // namespace olbem

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "workstation/community/clubs/DbObj.h"
+#include "workstation/views/GridView.h"
+
+// A grid view whose rows stand for community objects: for the selected rows it makes the
+// object of the view's type, loads it from its row and lets it act (its menu items and
+// commands, editing, deletion, the default action of a double click). Views of one frame
+// are chained by WmViewLink. Objects are never kept: each action makes what it needs and
+// releases it when it ends.
+namespace olbem {
+
+// Links the views of one frame (wParam a mode, lParam a number or a text's address). Sent,
+// not posted, so the panes have requeried before the sender goes on.
+inline constexpr std::uint32_t kWmViewLink = 4077;
+inline constexpr std::uint32_t kCmdObjectNew = 33106, kCmdObjectDelete = 33108,
+                               kCmdObjectEdit = 33109;
+// Menu 134's popup of the object views.
+inline constexpr int kObjectPopup = 7;
+
+class ObjView : public GridView {
+    Q_OBJECT
+public:
+    explicit ObjView(QWidget* parent = nullptr);
+    ~ObjView() override;
+
+    // The type after "{TypeID:" (not at the very start of the options), else DefaultTypeId;
+    // null for a type nobody registered. The caller releases it.
+    virtual clubs::DbObj* CreateRowObject();
+    virtual int GetObjectTypeName(std::string& name) const;
+    virtual int OnViewLink(std::uintptr_t mode, std::intptr_t lParam);
+
+    // The selected rows' objects, loaded, the first at the head; each after the first tagged
+    // with this view. Null without a selection or an object type. The caller releases every
+    // object of the chain (ReleaseChain).
+    clubs::DbObj* BuildSelectedChain();
+    static void ReleaseChain(clubs::DbObj* first);
+    // Loads the object from the row of this view's query.
+    bool LoadRow(clubs::DbObj& object, int row) const;
+
+    // The context menu for a row (-1 none): the popup with the object's items; its flag bits
+    // through `flags`. 0 when the resources lack it.
+    platform::gui::HMENU BuildObjectMenu(int row, int* flags = nullptr);
+
+    void OnCellDoubleClick(int row, int column, const QRect& cell) override;
+    bool OnCmdMsg(std::uint32_t id, Kind kind, platform::gui::CmdUI* ui) override;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                      platform::gui::LPARAM lParam) override;
+    int FollowSymbol(int, std::string&) override { return 0; }
+
+    const int InstanceId;
+    int DefaultTypeId = 2;
+    const std::string& ViewOptions() const { return Core().Definition().viewOptions; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void RunObjectCommand(std::uint32_t id);
+    void OnEditObject();
+    void OnDeleteObject();
+};
+
+} // namespace olbem
