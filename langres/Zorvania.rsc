@@ -5,6 +5,7 @@ LANGUAGE arabic RTL
 STRINGTABLE
 IDR_MAINFRAME "أولبم"
 ID_CHAT "محادثة مستخدم آخر في السوق\nالمحادثة"
+ID_COMMUNITY "فتح الأندية: أعضاؤها وأنواع موادها وموادها\nالأندية"
 IDS_VESK_BUY "شراء"
 IDS_VESK_SELL "بيع"
 IDS_STR_ISIN "رقم التعريف الدولي"
@@ -101,7 +102,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+L ID_COMMUNITY"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -165,6 +166,7 @@ ITEM ID_VESK_DISCONNECT "&قطع اتصال الوسيط"
 END
 POPUP "ال&مجتمع"
 ITEM ID_CHAT "ال&محادثة\tCtrl+Shift+C"
+ITEM ID_COMMUNITY "الأ&ندية\tCtrl+Shift+L"
 END
 POPUP "&المسؤول"
 ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
@@ -738,6 +740,7 @@ ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_COMMUNITY "الأ&ندية"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
@@ -897,6 +900,7 @@ ITEM ID_FILE_VESK "ال&وسيط..."
 ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_COMMUNITY "الأ&ندية"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
@@ -1048,6 +1052,7 @@ ITEM ID_FILE_VESK "ال&وسيط..."
 ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_COMMUNITY "الأ&ندية"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
@@ -1649,6 +1654,7 @@ ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_COMMUNITY "الأ&ندية"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
@@ -1801,6 +1807,7 @@ ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_COMMUNITY "الأ&ندية"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END

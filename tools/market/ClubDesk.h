@@ -51,8 +51,8 @@ struct ClubData {
 };
 
 // Table ids of the club tables on the wire.
-inline constexpr int kTableClub = 70, kTableClub2 = 71, kTableClubUser = 72,
-                     kTableClubUser2 = 73, kTableClubObj = 74;
+inline constexpr int kTableClub = 90, kTableClub2 = 91, kTableClubUser = 92,
+                     kTableClubUser2 = 93, kTableClubObj = 94;
 
 class ClubDesk {
 public:

@@ -41,20 +41,20 @@ TEST(ClubStatements, FixedFormsWithRightsChangeRowsAndAnythingElseIsIgnored) {
         const char* firstLine; // the start of the first answer, when taken
     };
     const Case cases[] = {
-        {"trader", "Exec:Update Club_Obj set Flags = 1 where id = 101", true, "* D:74;101|1=101;"},
+        {"trader", "Exec:Update Club_Obj set Flags = 1 where id = 101", true, "* D:94;101|1=101;"},
         {"member", "Exec:Update Club_Obj set Flags = 0 where id = 101", false, ""},
         {"trader", "Exec:Update Club_Obj set Flags = 1 where id = 104", false, ""}, // club 35
         {"trader", platform::ToCp1256("Exec:Update Club_Obj set Note_Eng = 'it''s', Note_Arab = "
                                       "'ملاحظة' where ID = 101"),
-         true, "* D:74;101|"},
+         true, "* D:94;101|"},
         {"trader", "Exec:Update Club_Obj set Note_Eng = 'a' ', Note_Arab = '' where ID = 101", false,
          ""},
-        {"trader", "ExecProc:Begin Club_Add_User(34, 'newbie'); End;", true, "* D:72;1000|1=1000;"},
+        {"trader", "ExecProc:Begin Club_Add_User(34, 'newbie'); End;", true, "* D:92;1000|1=1000;"},
         {"member", "ExecProc:Begin Club_Add_User(34, 'other'); End;", false, ""},
         {"trader", "ExecProc:Begin Club_User_Privs(34, 12, 1); End;", false, ""}, // general only
-        {"operator", "ExecProc:Begin Club_User_Privs(34, 12, 1); End;", true, "* D:72;2|"},
-        {"operator", "ExecProc:Begin Club_Admin_Write(36, 12); End;", true, "* D:72;6|"},
-        {"trader", "Exec:Delete from Club_Obj where ID = 103", true, "* D:74;103|*"},
+        {"operator", "ExecProc:Begin Club_User_Privs(34, 12, 1); End;", true, "* D:92;2|"},
+        {"operator", "ExecProc:Begin Club_Admin_Write(36, 12); End;", true, "* D:92;6|"},
+        {"trader", "Exec:Delete from Club_Obj where ID = 103", true, "* D:94;103|*"},
         {"trader", "Exec:Delete from Club_Obj where ID = 103", false, ""}, // gone
         {"trader", "Exec:Delete from Club where ID = 34", false, ""},
         {"trader", "Exec:Update Club_Obj set Flags = 1 where id = 101; Delete from Club", false, ""},
@@ -107,15 +107,15 @@ TEST(ClubTables, InitialLoadDeclaresTheClubTablesWithTheUsersOwnMemberships) {
     auto has = [&](const std::string& l) {
         return std::find(lines.begin(), lines.end(), l) != lines.end();
     };
-    for (const char* declared : {"E:70=Club", "E:71=Club2", "E:72=Club_User", "E:73=Club_User2",
-                                 "E:74=Club_Obj"})
+    for (const char* declared : {"E:90=Club", "E:91=Club2", "E:92=Club_User", "E:93=Club_User2",
+                                 "E:94=Club_Obj"})
         EXPECT_TRUE(has(declared)) << declared;
-    EXPECT_TRUE(has("D:73;1|1=34;2=trader;3=1;"));
-    EXPECT_TRUE(has("D:73;4|1=35;2=trader;3=0;"));
-    EXPECT_FALSE(has("D:73;2|1=34;2=member;3=0;"));
-    EXPECT_TRUE(has("D:72;2|1=2;2=Member;3=34;4=12;5=member;6=0;7=L;8=4.16;"));
-    EXPECT_TRUE(has("D:72;1|1=1;2=Trader;3=34;4=11;5=trader;6=1;7=;8=4.16;"));
-    EXPECT_TRUE(has("T:74;1=ID|N;2=Name_Eng;3=Name_Arab;4=Note_Eng;5=Note_Arab;6=Club_ID|N;"
+    EXPECT_TRUE(has("D:93;1|1=34;2=trader;3=1;"));
+    EXPECT_TRUE(has("D:93;4|1=35;2=trader;3=0;"));
+    EXPECT_FALSE(has("D:93;2|1=34;2=member;3=0;"));
+    EXPECT_TRUE(has("D:92;2|1=2;2=Member;3=34;4=12;5=member;6=0;7=L;8=4.16;"));
+    EXPECT_TRUE(has("D:92;1|1=1;2=Trader;3=34;4=11;5=trader;6=1;7=;8=4.16;"));
+    EXPECT_TRUE(has("T:94;1=ID|N;2=Name_Eng;3=Name_Arab;4=Note_Eng;5=Note_Arab;6=Club_ID|N;"
                     "7=Type_ID|N;8=Owner_ID|N;9=Flags|N;10=Extra;11=UOpt;12=Result;13=Ext_ID|N;"
                     "14=Ext_Name;15=Ext;16=Version;"));
 }
@@ -133,7 +133,7 @@ TEST(ClubUploadsOnTheServer, AClubUploadOfAnAdministratorBecomesAnItem) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].user, "*");
     // The row text escapes ';' as '^'.
-    EXPECT_EQ(out[0].line, "D:74;1000|1=1000;2=Poll;3=Poll;4=;5=;6=34;7=4;8=11;9=0;10=<ZorvanObj>"
+    EXPECT_EQ(out[0].line, "D:94;1000|1=1000;2=Poll;3=Poll;4=;5=;6=34;7=4;8=11;9=0;10=<ZorvanObj>"
                            "<Text>a&amp^b</Text></ZorvanObj>;11=;12=;13=4;14=Vote;15=vot;16=1;");
     out.clear();
     u.user = "member";
@@ -300,8 +300,8 @@ TEST_F(ClubsEndToEnd, AdministratorsCommandsReachTheServerAndTheMembersRowsChang
 
     port.text = {"Notice", "Open at ten", "Open at ten"};
     Run(club, "Post Message");
-    EXPECT_EQ(Take(member, "D:74;1000|"),
-              "D:74;1000|1=1000;2=Notice;3=Notice;4=;5=;6=34;7=1;8=13;9=0;10=;11=;12=;13=1;"
+    EXPECT_EQ(Take(member, "D:94;1000|"),
+              "D:94;1000|1=1000;2=Notice;3=Notice;4=;5=;6=34;7=1;8=13;9=0;10=;11=;12=;13=1;"
               "14=Message;15=smg;16=1;");
 
     char tmpl[] = "/tmp/clubs-e2e-XXXXXX";
@@ -309,7 +309,7 @@ TEST_F(ClubsEndToEnd, AdministratorsCommandsReachTheServerAndTheMembersRowsChang
     port.file = std::string(tmpl) + "/notes.txt";
     std::ofstream(port.file, std::ios::binary) << "abc\n";
     Run(club, "Upload");
-    EXPECT_EQ(Take(member, "D:74;1001|").substr(0, 30), "D:74;1001|1=1001;2=notes;3=not");
+    EXPECT_EQ(Take(member, "D:94;1001|").substr(0, 30), "D:94;1001|1=1001;2=notes;3=not");
     std::remove(port.file.c_str());
     rmdir(tmpl);
 
@@ -317,11 +317,11 @@ TEST_F(ClubsEndToEnd, AdministratorsCommandsReachTheServerAndTheMembersRowsChang
     item.SetId(101);
     item.m_clubId = 34;
     Run(item, "Hide");
-    EXPECT_NE(Take(member, "D:74;101|").find(";9=1;"), std::string::npos);
+    EXPECT_NE(Take(member, "D:94;101|").find(";9=1;"), std::string::npos);
 
     port.userId = "newbie";
     Run(club, "Add User");
-    EXPECT_NE(Take(member, "D:72;1000|").find(";5=newbie;"), std::string::npos);
+    EXPECT_NE(Take(member, "D:92;1000|").find(";5=newbie;"), std::string::npos);
 
     olbem::clubs::ClubUser m;
     m.m_clubId = 34;
@@ -330,8 +330,8 @@ TEST_F(ClubsEndToEnd, AdministratorsCommandsReachTheServerAndTheMembersRowsChang
     m.m_logged = "L";
     m.m_version = "4.16";
     Run(m, "Set Admin");
-    EXPECT_NE(Take(member, "D:72;2|").find(";6=1;"), std::string::npos);
-    EXPECT_EQ(Take(member, "D:73;2|"), "D:73;2|1=34;2=member;3=1;"); // the member's own rights
+    EXPECT_NE(Take(member, "D:92;2|").find(";6=1;"), std::string::npos);
+    EXPECT_EQ(Take(member, "D:93;2|"), "D:93;2|1=34;2=member;3=1;"); // the member's own rights
 
     FakeDocument d;
     olbem::clubs::ZorvanDocument doc;

@@ -5,6 +5,7 @@ LANGUAGE english LTR
 STRINGTABLE
 IDR_MAINFRAME "Olbem"
 ID_CHAT "Chat with another user of the market\nChat"
+ID_COMMUNITY "Open the clubs: their members, item types and items\nClubs"
 IDS_VESK_BUY "Buy"
 IDS_VESK_SELL "Sell"
 IDS_STR_ISIN "ISIN"
@@ -111,7 +112,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+L ID_COMMUNITY"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -175,6 +176,7 @@ ITEM ID_VESK_DISCONNECT "&Disconnect Broker"
 END
 POPUP "C&ommunity"
 ITEM ID_CHAT "&Chat\tCtrl+Shift+C"
+ITEM ID_COMMUNITY "C&lubs\tCtrl+Shift+L"
 END
 POPUP "&Administrator"
 ITEM ID_ADMINISTRATOR_COLORS "&Colors..."
@@ -753,6 +755,7 @@ ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_COMMUNITY "C&lubs"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END
@@ -913,6 +916,7 @@ ITEM ID_FILE_VESK "&Broker..."
 ITEM ID_VESK_DISCONNECT "&Disconnect Broker"
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_COMMUNITY "C&lubs"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END
@@ -1065,6 +1069,7 @@ ITEM ID_FILE_VESK "&Broker..."
 ITEM ID_VESK_DISCONNECT "&Disconnect Broker"
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_COMMUNITY "C&lubs"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END
@@ -1682,6 +1687,7 @@ ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_COMMUNITY "C&lubs"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END
@@ -1834,6 +1840,7 @@ ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_COMMUNITY "C&lubs"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END

@@ -152,6 +152,8 @@ public:
         // A new chat window (command 32966) and the frame of the hidden designer document
         // (command 32933, activated); null when they cannot be had.
         std::function<platform::gui::Window*(CMainFrame&)> chat, configurationFrame;
+        // The clubs window (command 33112); null when it cannot be had.
+        std::function<platform::gui::Window*(CMainFrame&)> clubs;
         // Opens a document file; unset, the application's documents open it.
         std::function<void(const std::string& path)> openDocument;
     };

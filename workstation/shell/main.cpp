@@ -11,6 +11,7 @@
 #include "workstation/shell/ProgramAudio.h"
 #ifdef QEB_CHAT
 #include "workstation/community/program/ChatHooks.h"
+#include "workstation/community/program/ClubHooks.h"
 #endif
 #include "workstation/shell/ProgramObjects.h"
 #include "workstation/shell/StartupRules.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         olbem::InstallBrokerHooks(app);
 #ifdef QEB_CHAT
         olbem::InstallChatHooks(app, loop);
+        olbem::InstallClubHooks(app);
 #endif
         if (!app.InitInstance())
             return 0;
