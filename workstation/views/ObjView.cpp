@@ -10,6 +10,10 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "workstation/community/clubs/WsObj.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DragDrop.h"
+#include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
 
@@ -50,6 +54,38 @@ public:
 
 private:
     HMENU m_menu;
+};
+
+ObjView::DocumentExtension& Extension() {
+    static ObjView::DocumentExtension extension;
+    return extension;
+}
+
+// A dragged document as the club objects see it.
+class DroppedDocument : public clubs::ClubDocument {
+public:
+    explicit DroppedDocument(Document& doc) : m_doc(doc) {}
+    std::string GetTitle() const override { return m_doc.GetTitle(); }
+    std::string GetExtension() const override {
+        if (Extension())
+            return Extension()(m_doc);
+        const std::string& path = m_doc.GetPathName();
+        const std::size_t dot = path.rfind('.');
+        return dot == std::string::npos ? std::string(".sav") : path.substr(dot);
+    }
+    bool GetArchive(std::vector<unsigned char>& bytes) const override {
+        try {
+            platform::Archive ar;
+            m_doc.Serialize(ar);
+            bytes.assign(ar.Buffer().begin(), ar.Buffer().end());
+            return true;
+        } catch (const platform::ArchiveError&) {
+            return false;
+        }
+    }
+
+private:
+    Document& m_doc;
 };
 
 bool InObjectRange(std::uint32_t id) {
@@ -221,6 +257,60 @@ void ObjView::OnDeleteObject() {
     clubs::DbObjRef o(CreateRowObject());
     if (o && LoadRow(*o, row))
         o->Delete();
+}
+
+void ObjView::SetDocumentExtension(DocumentExtension extension) {
+    Extension() = std::move(extension);
+}
+
+int ObjView::RowAtViewPoint(const QPoint& point) {
+    return List().HitTest(List().viewport()->mapFrom(this, point));
+}
+
+bool ObjView::DocumentAccepted(Document& doc, int row, clubs::DbObjRef& object) {
+    if (row < 0)
+        return false;
+    object.reset(CreateRowObject());
+    if (!object)
+        return false;
+    LoadRow(*object, row);
+    DroppedDocument dropped(doc);
+    clubs::ZorvanDocument probe;
+    probe.m_document = &dropped;
+    return object->CanAccept(&probe) != 0;
+}
+
+int ObjView::ObjectDragOver(const DataObject& data, const QPoint& point, std::uint32_t keys) {
+    if ((keys & MK_SHIFT) != 0 || !data.IsDataAvailable(RegisterClipboardFormat("_MainDoc")))
+        return -1;
+    Document* doc = ResolveMainDoc(data);
+    const int row = RowAtViewPoint(point);
+    clubs::DbObjRef object;
+    if (doc == nullptr || !DocumentAccepted(*doc, row, object)) {
+        SelectRecord(-1);
+        return DROPEFFECT_NONE;
+    }
+    setFocus();
+    SelectRecord(row);
+    return DROPEFFECT_COPY;
+}
+
+bool ObjView::ObjectDrop(const DataObject& data, const QPoint& point, std::uint32_t keys,
+                         bool& taken) {
+    taken = false;
+    if ((keys & MK_SHIFT) != 0 || !data.IsDataAvailable(RegisterClipboardFormat("_MainDoc")))
+        return false;
+    taken = true;
+    Document* doc = ResolveMainDoc(data);
+    clubs::DbObjRef object;
+    if (doc == nullptr || !DocumentAccepted(*doc, RowAtViewPoint(point), object))
+        return false;
+    DroppedDocument dropped(*doc);
+    clubs::ZorvanDocument zd;
+    zd.m_document = &dropped;
+    int result = 0;
+    object->Drop(&zd, result, 0);
+    return false; // the source sees no effect: nothing moved
 }
 
 LRESULT ObjView::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {

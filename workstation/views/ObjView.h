@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "workstation/community/clubs/DbObj.h"
@@ -50,6 +51,15 @@ public:
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                       platform::gui::LPARAM lParam) override;
     int FollowSymbol(int, std::string&) override { return 0; }
+    // A workstation document ("_MainDoc") over a row: the row's object is asked whether it
+    // takes it, and a drop hands it over. A Shift drag stays the grid's.
+    int ObjectDragOver(const platform::gui::DataObject& data, const QPoint& point,
+                       std::uint32_t keys) override;
+    bool ObjectDrop(const platform::gui::DataObject& data, const QPoint& point,
+                    std::uint32_t keys, bool& taken) override;
+    // The extension of a document's template (".sav"); by default the path's.
+    using DocumentExtension = std::function<std::string(const platform::gui::Document&)>;
+    static void SetDocumentExtension(DocumentExtension extension);
 
     const int InstanceId;
     int DefaultTypeId = 2;
@@ -59,6 +69,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    // The row under a point of this view; -1 when none.
+    int RowAtViewPoint(const QPoint& point);
+    // Whether the row's object takes the document; the object loaded when it does.
+    bool DocumentAccepted(platform::gui::Document& doc, int row, clubs::DbObjRef& object);
     void RunObjectCommand(std::uint32_t id);
     void OnEditObject();
     void OnDeleteObject();

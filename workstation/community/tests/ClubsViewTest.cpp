@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMimeData>
 #include <QLineEdit>
 
 #include "platform/core/Text.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/MenuHandle.h"
+#include "workstation/toolkit/DropTargets.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/community/ClubsFrame.h"
@@ -244,6 +249,50 @@ TEST_F(ClubsView, ObjectCommandRunsOnTheSelectedRowsAndIsSwallowedWithoutOne) {
     EXPECT_TRUE(m.ExecuteCommand(std::uint32_t(getState)));
     ASSERT_EQ(hub.lines.size(), 1u);
     EXPECT_EQ(hub.lines[0].rfind("StateReq:1", 0), 0u);
+}
+
+struct ViewDocument : platform::gui::Document {
+    void Serialize(platform::Archive& ar) override { ar.WriteString("VIEW"); }
+};
+
+TEST_F(ClubsView, DocumentDroppedOnALoggedMemberGoesToThatMember) {
+    auto frame = Open();
+    ComView& m = *frame->Members();
+    port.name = "Market"; // the upload parameters dialog's answer
+    ViewDocument doc;
+    doc.SetTitle("Market");
+    const std::uint32_t format = platform::gui::RegisterClipboardFormat("_MainDoc");
+    std::unique_ptr<QMimeData> drag(platform::gui::MakeDragData({{format, MainDocPayload(doc)}}));
+    const platform::gui::DataObject data(drag.get());
+    auto pointOf = [&](int row) {
+        QRect r;
+        m.List().GetItemRect(row, r);
+        return m.List().viewport()->mapTo(&m, r.center());
+    };
+    // Over a row whose member is logged on: a copy, and the row gets the selection.
+    EXPECT_EQ(m.ObjectDragOver(data, pointOf(0), 0), platform::gui::DROPEFFECT_COPY);
+    EXPECT_EQ(m.List().GetSelectedItems(), std::vector<int>{0});
+    // Shift leaves it to the grid; no row, nothing.
+    EXPECT_EQ(m.ObjectDragOver(data, pointOf(0), platform::gui::MK_SHIFT), -1);
+    EXPECT_EQ(m.ObjectDragOver(data, QPoint(5, 390), 0), platform::gui::DROPEFFECT_NONE);
+
+    bool taken = false;
+    EXPECT_FALSE(m.ObjectDrop(data, pointOf(0), 0, taken));
+    EXPECT_TRUE(taken);
+    ASSERT_EQ(hub.lines.size(), 1u);
+    EXPECT_EQ(hub.lines[0].rfind("ObjectSend2?", 0), 0u);
+    EXPECT_NE(hub.lines[0].find("|Name_Eng=Market;Club_ID=34;Owner_id=0;Type_ID=3;|"), std::string::npos);
+    Grant();
+    std::string userId;
+    m.Core().FieldText(0, "User_ID", userId);
+    EXPECT_EQ(hub.lines[1], "UserID:" + userId);
+
+    // A stale document id takes nothing and shows no effect.
+    std::string bytes = MainDocPayload(doc);
+    bytes[8] = char(bytes[8] + 1);
+    std::unique_ptr<QMimeData> stale(platform::gui::MakeDragData({{format, bytes}}));
+    EXPECT_EQ(m.ObjectDragOver(platform::gui::DataObject(stale.get()), pointOf(0), 0),
+              platform::gui::DROPEFFECT_NONE);
 }
 
 // The upload dialogs ------------------------------------------------------------------------
