@@ -38,7 +38,7 @@ const Pane kPanes[4] = {
 
 } // namespace
 
-ClubsFrame::ClubsFrame(QWidget* parent) : MDIChildWnd(parent) {
+ClubsFrame::ClubsFrame(QWidget* parent) : TMDIChildWnd(parent) {
     setWindowTitle("Clubs");
 }
 
@@ -100,7 +100,7 @@ platform::gui::LRESULT ClubsFrame::WindowProc(std::uint32_t msg, platform::gui::
                 v->SendMessage(kWmViewLink, wParam, lParam);
         return 0;
     }
-    return MDIChildWnd::WindowProc(msg, wParam, lParam);
+    return TMDIChildWnd::WindowProc(msg, wParam, lParam);
 }
 
 } // namespace olbem

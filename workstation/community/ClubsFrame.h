@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/MDIFrameWnd.h"
+#include "workstation/toolkit/TMDIChildWnd.h"
 
 // The clubs window in a plain child frame: the clubs list beside members, item types and
 // items, each a ComView, and the frame relaying WmViewLink to every pane.
@@ -12,7 +12,7 @@ namespace olbem {
 
 class ComView;
 
-class ClubsFrame : public platform::gui::MDIChildWnd {
+class ClubsFrame : public TMDIChildWnd {
     Q_OBJECT
 public:
     explicit ClubsFrame(QWidget* parent = nullptr);

@@ -126,8 +126,8 @@ void InstallClubHooks(COlbemApp& app) {
         clubsFrame->Build(app.IsArabic() ? 1 : 0);
         clubsFrame->SetWindowText(app.IsArabic() ? "الأندية" : "Clubs");
         frame.AddChild(clubsFrame);
-        if (QWidget* sub = clubsFrame->SubWindow())
-            sub->resize(900, 480);
+        if (QMdiSubWindow* sub = clubsFrame->SubWindow())
+            sub->setGeometry(10, 10, 900, 480);
         frame.MDIActivate(clubsFrame);
         return clubsFrame;
     };
