@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "platform/core/Archive.h"
+#include "platform/core/Number.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Messages.h"
@@ -132,6 +133,11 @@ void InstallClubHooks(COlbemApp& app) {
         return clubsFrame;
     };
     GetGridViewFactories().upload = UploadView;
+    // Unasked: the server relays another user's request for this workstation's state.
+    app.GetHooks().stateRequest = [](const std::string& payload) {
+        clubs::ClubUser member;
+        member.AnswerStateRequest(platform::ReadLong(payload));
+    };
 }
 
 } // namespace olbem
