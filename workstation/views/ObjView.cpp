@@ -5,14 +5,15 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "workstation/community/clubs/WsObj.h"
-#include "platform/gui/Document.h"
-#include "platform/gui/Clipboard.h"
-#include "platform/gui/DragDrop.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
@@ -118,7 +119,54 @@ int ObjView::GetObjectTypeName(std::string& name) const {
     return 1;
 }
 
-int ObjView::OnViewLink(std::uintptr_t, std::intptr_t) { return 0; }
+int ObjView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
+    const std::string& options = ViewOptions();
+    if (mode != 0 || options.find("{Slave}") == std::string::npos || lParam == 0)
+        return 0;
+    // The key is the number the text starts with, written again: "012" and "12" are one key
+    // and no other text reaches the filter.
+    const std::string key =
+        std::to_string(platform::ReadLong(*reinterpret_cast<const std::string*>(lParam)));
+    Core().Definition().followedSymbol = key;
+    SetFilter("Officer_ID = " + key + " And State <> 'L'");
+    for (int row = 0; row < Core().RecordCount(); ++row) {
+        std::string state;
+        Core().FieldText(row, "State", state);
+        if (state == "R") {
+            SelectRecord(row);
+            OnSymbolSelected(row);
+            break;
+        }
+    }
+    return 0;
+}
+
+void ObjView::OnSymbolSelected(int row) {
+    const std::string& options = ViewOptions();
+    const bool master = options.find("{Master}") != std::string::npos;
+    if (row < 0 || (!master && options.find("{Slave}") == std::string::npos))
+        return;
+    std::string value;
+    Core().FieldText(row, master ? "Officer_ID" : "User_ID", value);
+    MDIChildWnd* frame = ParentFrame();
+    if (master) {
+        std::string alias;
+        Core().FieldText(row, "Alias", alias);
+        SetCaptionText("Officer (" + alias + ")");
+        if (frame != nullptr)
+            frame->SetWindowText("Officer (" + alias + ")");
+    }
+    const std::uintptr_t mode = master ? 0 : 2;
+    if (frame != nullptr) {
+        std::string copy = value;
+        frame->SendMessage(kWmViewLink, mode, reinterpret_cast<LPARAM>(&copy));
+    }
+    for (std::uint32_t handle : Followers())
+        if (Window* w = Window::FromHandle(handle)) {
+            std::string copy = value;
+            w->SendMessage(kWmViewLink, mode, reinterpret_cast<LPARAM>(&copy));
+        }
+}
 
 bool ObjView::LoadRow(clubs::DbObj& object, int row) const {
     if (row < 0)

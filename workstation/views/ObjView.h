@@ -51,6 +51,8 @@ public:
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                       platform::gui::LPARAM lParam) override;
     int FollowSymbol(int, std::string&) override { return 0; }
+    // "{Master}": the row's officer goes to the frame and the followers; "{Slave}": its user.
+    void OnSymbolSelected(int row) override;
     // A workstation document ("_MainDoc") over a row: the row's object is asked whether it
     // takes it, and a drop hands it over. A Shift drag stays the grid's.
     int ObjectDragOver(const platform::gui::DataObject& data, const QPoint& point,

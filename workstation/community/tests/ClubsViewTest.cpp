@@ -20,6 +20,8 @@
 #include "workstation/community/UploadDlgs.h"
 #include "workstation/community/clubs/tests/ClubFixture.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/ViewFile.h"
 
 #ifndef QEB_SHOTS_DIR
 #error QEB_SHOTS_DIR must name the screenshot folder
@@ -249,6 +251,40 @@ TEST_F(ClubsView, ObjectCommandRunsOnTheSelectedRowsAndIsSwallowedWithoutOne) {
     EXPECT_TRUE(m.ExecuteCommand(std::uint32_t(getState)));
     ASSERT_EQ(hub.lines.size(), 1u);
     EXPECT_EQ(hub.lines[0].rfind("StateReq:1", 0), 0u);
+}
+
+TEST_F(ClubsView, SlaveViewFiltersByTheOfficerKeyAndSelectsTheFirstReadyRow) {
+    Table orders("SlaveOrders", {"ID", "Officer_ID", "State", "User_ID"});
+    orders.Row({"1", "12", "L", "u1"});
+    orders.Row({"2", "12", "X", "u2"});
+    orders.Row({"3", "12", "R", "u3"});
+    orders.Row({"4", "7", "R", "u4"});
+    ObjView v;
+    ViewDefinition d;
+    d.table = "SlaveOrders";
+    d.symbolMode = 1;
+    d.viewOptions = "{Slave}";
+    auto col = std::make_unique<ColumnDef>(0, "ID", "ID");
+    d.columns.push_back(std::move(col));
+    d.listState.columns = 1;
+    ASSERT_TRUE(v.LoadDefinition(SaveViewFile(d)));
+    v.OpenQuery();
+    struct Case {
+        const char* key;
+        const char* filter;
+        const char* selected;
+    };
+    for (const Case& c : {Case{"12", "Officer_ID = 12 And State <> 'L'", "3"},
+                          Case{"012", "Officer_ID = 12 And State <> 'L'", "3"},
+                          Case{"x' Or 1=1", "Officer_ID = 0 And State <> 'L'", ""}}) {
+        std::string key = c.key;
+        v.OnViewLink(0, reinterpret_cast<std::intptr_t>(&key));
+        EXPECT_EQ(v.Core().Definition().filter, c.filter) << c.key;
+        std::string id;
+        if (!v.List().GetSelectedItems().empty())
+            v.Core().FieldText(v.List().GetSelectedItems()[0], "ID", id);
+        EXPECT_EQ(id, c.selected) << c.key;
+    }
 }
 
 struct ViewDocument : platform::gui::Document {
