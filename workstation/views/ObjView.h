@@ -6,6 +6,7 @@
 
 #include "workstation/community/clubs/DbObj.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/SplitFrm.h"
 
 // A grid view whose rows stand for community objects: for the selected rows it makes the
 // object of the view's type, loads it from its row and lets it act (its menu items and
@@ -14,9 +15,8 @@
 // releases it when it ends.
 namespace olbem {
 
-// Links the views of one frame (wParam a mode, lParam a number or a text's address). Sent,
-// not posted, so the panes have requeried before the sender goes on.
-inline constexpr std::uint32_t kWmViewLink = 4077;
+// kWmViewLink (SplitFrm.h) links the views of one frame: wParam a mode, lParam a number or a
+// text's address. Sent, not posted, so the panes have requeried before the sender goes on.
 inline constexpr std::uint32_t kCmdObjectNew = 33106, kCmdObjectDelete = 33108,
                                kCmdObjectEdit = 33109;
 // Menu 134's popup of the object views.
