@@ -8,6 +8,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/LiveObjects.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
@@ -328,7 +329,54 @@ bool ObjView::DocumentAccepted(Document& doc, int row, clubs::DbObjRef& object) 
     return object->CanAccept(&probe) != 0;
 }
 
+void ObjView::BeginDrag(int row, const QRect& cell) {
+    if (QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier)) {
+        GridView::BeginDrag(row, cell);
+        return;
+    }
+    if (m_dragChain != nullptr || List().GetSelectedItems().empty())
+        return;
+    clubs::DbObj* chain = BuildSelectedChain();
+    if (chain == nullptr)
+        return;
+    if (dynamic_cast<clubs::Label*>(chain) != nullptr) {
+        ReleaseChain(chain);
+        return;
+    }
+    for (clubs::DbObj* o = chain; o != nullptr; o = o->Next())
+        o->SetSourceView(InstanceId);
+    m_dragChain = chain;
+    DoDragDrop(MakeDragData({{RegisterClipboardFormat("WsObj"), LiveObjects::EncodeWindow(*this)}}),
+               DROPEFFECT_COPY, this);
+    m_dragChain = nullptr;
+    ReleaseChain(chain);
+}
+
+clubs::DbObj* ObjView::DraggedChain(const DataObject& data) {
+    if (!data.IsFromThisProcess())
+        return nullptr;
+    std::optional<std::string> bytes = data.GetData(RegisterClipboardFormat("WsObj"));
+    if (!bytes)
+        return nullptr;
+    auto* source = dynamic_cast<ObjView*>(LiveObjects::DecodeWindow(*bytes));
+    return source != nullptr ? source->m_dragChain : nullptr;
+}
+
 int ObjView::ObjectDragOver(const DataObject& data, const QPoint& point, std::uint32_t keys) {
+    if ((keys & MK_SHIFT) == 0 && data.IsDataAvailable(RegisterClipboardFormat("WsObj"))) {
+        clubs::DbObj* chain = DraggedChain(data);
+        const int row = RowAtViewPoint(point);
+        clubs::DbObjRef object(row >= 0 && chain != nullptr && chain->SourceView() != InstanceId
+                                   ? CreateRowObject()
+                                   : nullptr);
+        if (object && LoadRow(*object, row) && object->CanAccept(chain) != 0) {
+            setFocus();
+            SelectRecord(row);
+            return DROPEFFECT_COPY;
+        }
+        SelectRecord(-1);
+        return DROPEFFECT_NONE;
+    }
     if ((keys & MK_SHIFT) != 0 || !data.IsDataAvailable(RegisterClipboardFormat("_MainDoc")))
         return -1;
     Document* doc = ResolveMainDoc(data);
@@ -346,6 +394,19 @@ int ObjView::ObjectDragOver(const DataObject& data, const QPoint& point, std::ui
 bool ObjView::ObjectDrop(const DataObject& data, const QPoint& point, std::uint32_t keys,
                          bool& taken) {
     taken = false;
+    if ((keys & MK_SHIFT) == 0 && data.IsDataAvailable(RegisterClipboardFormat("WsObj"))) {
+        taken = true;
+        clubs::DbObj* chain = DraggedChain(data);
+        const int row = RowAtViewPoint(point);
+        if (chain == nullptr || row < 0 || chain->SourceView() == InstanceId)
+            return false;
+        clubs::DbObjRef object(CreateRowObject());
+        if (!object || !LoadRow(*object, row) || object->CanAccept(chain) == 0)
+            return false;
+        int result = row;
+        object->Drop(chain, result, 0);
+        return false;
+    }
     if ((keys & MK_SHIFT) != 0 || !data.IsDataAvailable(RegisterClipboardFormat("_MainDoc")))
         return false;
     taken = true;

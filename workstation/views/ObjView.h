@@ -47,6 +47,11 @@ public:
     platform::gui::HMENU BuildObjectMenu(int row, int* flags = nullptr);
 
     void OnCellDoubleClick(int row, int column, const QRect& cell) override;
+    // The selected rows' objects as a "WsObj" drag (the payload names this view, whose chain
+    // lives while the drag runs); with Shift the grid's own drag.
+    void BeginDrag(int row, const QRect& cell) override;
+    // The chain a "WsObj" drag of this process carries; null for any other.
+    static clubs::DbObj* DraggedChain(const platform::gui::DataObject& data);
     bool OnCmdMsg(std::uint32_t id, Kind kind, platform::gui::CmdUI* ui) override;
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                       platform::gui::LPARAM lParam) override;
@@ -76,6 +81,7 @@ private:
     // Whether the row's object takes the document; the object loaded when it does.
     bool DocumentAccepted(platform::gui::Document& doc, int row, clubs::DbObjRef& object);
     void RunObjectCommand(std::uint32_t id);
+    clubs::DbObj* m_dragChain = nullptr; // owned while a drag runs
     void OnEditObject();
     void OnDeleteObject();
 };

@@ -287,6 +287,55 @@ TEST_F(ClubsView, SlaveViewFiltersByTheOfficerKeyAndSelectsTheFirstReadyRow) {
     }
 }
 
+TEST_F(ClubsView, MembersDraggedOntoAnotherClubAreAddedToIt) {
+    hub.privileges = {{35, 1}};
+    auto frame = Open();
+    ComView& members = *frame->Members();
+    ComView& clubsPane = *frame->Clubs();
+    members.List().SelectOnly(0);
+    members.List().SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+    auto rowPoint = [](ComView& v, const char* field, const char* value) {
+        for (int row = 0; row < v.Core().RecordCount(); ++row) {
+            std::string s;
+            v.Core().FieldText(row, field, s);
+            if (s == value) {
+                QRect r;
+                v.List().GetItemRect(row, r);
+                return v.List().viewport()->mapTo(&v, r.center());
+            }
+        }
+        return QPoint(-1, -1);
+    };
+    int overClub35 = -1, overClub34 = -1, overOwnPane = -1;
+    bool dropped = false;
+    std::string payload;
+    platform::gui::SetDragLoop([&](QMimeData* data, int, QWidget*) {
+        const platform::gui::DataObject d(data);
+        overClub35 = clubsPane.ObjectDragOver(d, rowPoint(clubsPane, "ID", "35"), 0);
+        overClub34 = clubsPane.ObjectDragOver(d, rowPoint(clubsPane, "ID", "34"), 0);
+        overOwnPane = members.ObjectDragOver(d, rowPoint(members, "User_ID_STR", "member"), 0);
+        bool taken = false;
+        clubsPane.ObjectDrop(d, rowPoint(clubsPane, "ID", "35"), 0, taken);
+        dropped = taken;
+        payload = d.GetData(platform::gui::RegisterClipboardFormat("WsObj")).value_or("");
+    });
+    members.BeginDrag(0, QRect());
+    platform::gui::SetDragLoop(nullptr);
+    EXPECT_EQ(overClub35, platform::gui::DROPEFFECT_COPY);
+    EXPECT_EQ(overClub34, platform::gui::DROPEFFECT_NONE); // no rights there
+    EXPECT_EQ(overOwnPane, platform::gui::DROPEFFECT_NONE); // its own objects
+    EXPECT_TRUE(dropped);
+    std::vector<std::string> lines = hub.lines;
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"ExecProc:Begin Club_Add_User(35, 'member'); End;",
+                                               "ExecProc:Begin Club_Add_User(35, 'trader'); End;"}));
+    // Once the drag ended its objects are gone: the same payload names nothing.
+    ASSERT_FALSE(payload.empty());
+    std::unique_ptr<QMimeData> again(platform::gui::MakeDragData(
+        {{platform::gui::RegisterClipboardFormat("WsObj"), payload}}));
+    EXPECT_EQ(ObjView::DraggedChain(platform::gui::DataObject(again.get())), nullptr);
+}
+
 struct ViewDocument : platform::gui::Document {
     void Serialize(platform::Archive& ar) override { ar.WriteString("VIEW"); }
 };
