@@ -310,6 +310,15 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
+int HtmlEscape(std::string& text) {
+    ReplaceAll(text, "&", "&amp;");
+    ReplaceAll(text, "\"", "&quot;");
+    ReplaceAll(text, "'", "&apos;");
+    ReplaceAll(text, ">", "&gt;");
+    ReplaceAll(text, "<", "&lt;");
+    return 1;
+}
+
 int ParseNumberedFields(std::string_view text, std::map<int, std::string>& fields, char separator) {
     std::size_t start = 0;
     for (;;) {

@@ -90,6 +90,8 @@ std::string_view TrimCharsRight(std::string_view text, std::string_view chars);
 // Replaces every occurrence of `from`, left to right; a replacement is not searched again.
 // An empty `from` changes nothing.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+// The shared markup escape: & " ' > < become their entities. 1.
+int HtmlEscape(std::string& text);
 
 // Splits at every delimiter, keeping empty parts where they stand: "A||C|" gives A, "", C
 // and "", so a part keeps its place when one before it is empty. Empty text is one empty

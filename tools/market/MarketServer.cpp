@@ -1,5 +1,8 @@
 #include "tools/market/MarketServer.h"
 
+#include <algorithm>
+#include <set>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -171,6 +174,15 @@ bool MarketServer::Flush(Client& c) {
     return true;
 }
 
+void MarketServer::Deliver(Client& c, const std::vector<RequestDesk::Out>& answers) {
+    for (const RequestDesk::Out& a : answers)
+        for (auto& other : m_clients)
+            if (a.user.empty() ? other.get() == &c
+                               : other->loggedOn && !other->dead &&
+                                     (a.user == "*" || other->user == a.user))
+                Queue(*other, a.line);
+}
+
 void MarketServer::Handle(Client& c, const std::string& message) {
     Log("<", c.number, message);
     {
@@ -224,9 +236,18 @@ void MarketServer::Handle(Client& c, const std::string& message) {
         Queue(c, platform::FormatC("SK:%d", m_settings.sessionValue));
         Queue(c, payload.back() == '|' ? "Log:OK*" : "Log:OK");
         Queue(c, "RepName:" + m_settings.repName);
-        if (!m_settings.privileges.empty())
-            Queue(c, "Privs:" + m_settings.privileges);
+        // Application parameter 50, bit 0: a general administrator of the clubs.
+        const bool generalAdmin = m_clubs.IsGeneralAdmin(user);
+        if (!m_settings.privileges.empty() || generalAdmin)
+            Queue(c, "Privs:" + m_settings.privileges + (generalAdmin ? "50=1|" : ""));
         Queue(c, BuildDateTime(std::time(nullptr)));
+        // The others see the member come on; this client's own load will show it.
+        std::vector<RequestDesk::Out> logged;
+        m_clubs.SetLogged(user, true, logged);
+        for (const RequestDesk::Out& a : logged)
+            for (auto& other : m_clients)
+                if (other.get() != &c && other->loaded && !other->dead)
+                    Queue(*other, a.line);
         return;
     }
     if (message == "BrokerStr?") {
@@ -252,8 +273,17 @@ void MarketServer::Handle(Client& c, const std::string& message) {
             c.loaded = true;
             std::lock_guard guard(m_lock);
             ++m_stats.loads;
-            for (const std::string& line : BuildInitialLoad(m_data, m_options, std::time(nullptr)))
+            std::set<std::string> logged;
+            for (const auto& other : m_clients)
+                if (other->loggedOn && !other->dead)
+                    logged.insert(other->user);
+            std::vector<std::string> clubLines = m_clubs.TableLines(c.user, logged);
+            for (const std::string& line : BuildInitialLoad(m_data, m_options, std::time(nullptr))) {
+                if (line == "TablesSent:")
+                    for (const std::string& club : clubLines)
+                        Queue(c, club);
                 Queue(c, line);
+            }
             for (const std::string& line : m_settings.afterLoad)
                 Queue(c, line);
         }
@@ -285,13 +315,16 @@ void MarketServer::Handle(Client& c, const std::string& message) {
         return;
     }
     std::vector<RequestDesk::Out> answers;
-    if (m_desk.Handle(c.user, message, answers)) {
+    if (m_clubs.Handle(c.user, message, answers)) {
         std::lock_guard guard(m_lock);
-        for (const RequestDesk::Out& a : answers)
-            for (auto& other : m_clients)
-                if (a.user.empty() ? other.get() == &c
-                                   : other->loggedOn && !other->dead && other->user == a.user)
-                    Queue(*other, a.line);
+        Deliver(c, answers);
+        return;
+    }
+    if (m_desk.Handle(c.user, message, answers)) {
+        for (const RequestDesk::Upload& u : m_desk.TakeCompleted())
+            m_clubs.TakeUpload(u, answers);
+        std::lock_guard guard(m_lock);
+        Deliver(c, answers);
         return;
     }
     // A request: key ending in '?', the id, '|', the query.
@@ -412,6 +445,19 @@ void MarketServer::Run(std::stop_token stop) {
                 }
                 if (c->closing && c->out.empty())
                     c->dead = true;
+            }
+            for (auto& c : m_clients) {
+                if (!c->dead || !c->loggedOn)
+                    continue;
+                c->loggedOn = false;
+                const bool stillOn = std::any_of(m_clients.begin(), m_clients.end(), [&](const auto& o) {
+                    return o->loggedOn && !o->dead && o->user == c->user;
+                });
+                if (stillOn)
+                    continue;
+                std::vector<RequestDesk::Out> off;
+                m_clubs.SetLogged(c->user, false, off);
+                Deliver(*c, off);
             }
             std::erase_if(m_clients, [](const auto& c) { return c->dead; });
         }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/market/ClubDesk.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/RequestDesk.h"
 #include "workstation/feed/wire/MarketProtocol.h"
@@ -85,18 +86,24 @@ public:
     std::vector<std::vector<std::string>> Received() const;
     // Files, objects, uploads and user messages (RequestDesk.h).
     RequestDesk& Desk() { return m_desk; }
+    // The club tables and statements (ClubDesk.h).
+    ClubDesk& Clubs() { return m_clubs; }
 
 private:
     struct Client;
     void Run(std::stop_token stop);
     void Handle(Client& c, const std::string& message);
     void Queue(Client& c, const std::string& line);
+    // Answers to the asker (empty user), to a user's clients, or to every client ("*"). With
+    // m_lock held.
+    void Deliver(Client& c, const std::vector<RequestDesk::Out>& answers);
     bool Flush(Client& c);
     void Log(const char* dir, int conn, const std::string& line) const;
 
     MarketSettings m_settings;
     MarketData m_data;
     RequestDesk m_desk;
+    ClubDesk m_clubs;
     FeedOptions m_options;
     int m_listen = -1;
     int m_port = 0;

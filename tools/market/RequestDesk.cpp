@@ -267,6 +267,8 @@ void RequestDesk::TakeSinkMessage(const std::string& body, std::vector<Out>& out
         u.count = ReadLe32(data, 4);
         u.headerSeen = true;
         u.complete = u.total == 0;
+        if (u.complete)
+            m_completed.push_back(t->second);
         return;
     }
     if (u.complete)
@@ -274,6 +276,17 @@ void RequestDesk::TakeSinkMessage(const std::string& body, std::vector<Out>& out
     u.chunks.push_back(data.size());
     u.data += data;
     u.complete = u.data.size() >= u.total;
+    if (u.complete)
+        m_completed.push_back(t->second);
+}
+
+std::vector<RequestDesk::Upload> RequestDesk::TakeCompleted() {
+    std::lock_guard guard(m_lock);
+    std::vector<Upload> done;
+    for (std::size_t i : m_completed)
+        done.push_back(m_uploads[i]);
+    m_completed.clear();
+    return done;
 }
 
 void RequestDesk::Deliver(const std::string& user, const std::string& command,

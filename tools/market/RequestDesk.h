@@ -47,6 +47,8 @@ public:
         bool complete = false;
     };
     std::vector<Upload> Uploads() const;
+    // The uploads completed since the last call, each handed over once.
+    std::vector<Upload> TakeCompleted();
     std::vector<long> Unlinked() const;
     // Messages delivered, as sent to the addressee.
     std::vector<std::string> Delivered() const;
@@ -77,6 +79,7 @@ private:
     std::map<std::string, std::size_t> m_lineTickets;
     std::map<std::size_t, long> m_requestIds; // upload index -> request id
     std::vector<Upload> m_uploads;
+    std::vector<std::size_t> m_completed; // indexes not yet handed over
     std::vector<long> m_unlinked;
     std::vector<std::string> m_delivered;
 };

@@ -154,6 +154,8 @@ public:
         std::function<platform::gui::Window*(CMainFrame&)> chat, configurationFrame;
         // WmOpenChat: a chat with that peer (wParam as the message gives it).
         std::function<void(CMainFrame&, std::uintptr_t wParam, const std::string& peer)> openChat;
+        // The clubs window (command 33112); null when it cannot be had.
+        std::function<platform::gui::Window*(CMainFrame&)> clubs;
         // Opens a document file; unset, the application's documents open it.
         std::function<void(const std::string& path)> openDocument;
     };

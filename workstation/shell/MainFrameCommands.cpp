@@ -120,6 +120,7 @@ enum : std::uint32_t {
     kTickerFont = 33052,
     kNamedStyles = 33138,
     kChat = 32966,
+    kClubs = 33112,
     kConfigurationView = 32933,
     kFirstStyleCommand = 3301,
     kDefaults = 32958,
@@ -944,6 +945,14 @@ void CMainFrame::AddFrameCommands() {
         }
     });
     AddUpdate(kChat, enableIf([this] { return GetFactories().chat && !m_chat; }));
+    AddCommand(kClubs, [this] {
+        if (auto& make = GetFactories().clubs)
+            if (pg::Window* w = make(*this)) {
+                w->show();
+                w->raise();
+            }
+    });
+    AddUpdate(kClubs, enableIf([] { return bool(GetFactories().clubs); }));
     AddCommand(kConfigurationView, [this] {
         if (auto& make = GetFactories().configurationFrame)
             if (pg::Window* w = make(*this)) {

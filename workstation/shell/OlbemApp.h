@@ -92,6 +92,8 @@ public:
         std::function<void(const std::string&)> message;
         // A user message ("Ums") from the server: the peer, '|', the data, as text.
         std::function<void(const std::string& payload)> userMessage;
+        // A state request ("StateReq") from the server: the asking user's id.
+        std::function<void(const std::string& payload)> stateRequest;
     };
 
     // `programFolder`: where the driver and the installer are looked for (the running

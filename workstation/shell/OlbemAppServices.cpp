@@ -152,6 +152,8 @@ bool COlbemApp::OnServiceCommand(const std::string& command, const std::string& 
         m_tables.SetDefaultHolidays(payload);
     else if (platform::EqualsAsciiNoCase(command, "Ums") && m_hooks.userMessage)
         m_hooks.userMessage(payload);
+    else if (command == "StateReq" && m_hooks.stateRequest)
+        m_hooks.stateRequest(payload);
     else
         return false;
     return true;

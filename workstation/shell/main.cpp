@@ -16,6 +16,7 @@
 #ifdef QEB_CHAT
 #include "workstation/community/program/BrowserHooks.h"
 #include "workstation/community/program/ChatHooks.h"
+#include "workstation/community/program/ClubHooks.h"
 #endif
 #include "workstation/shell/ProgramObjects.h"
 #include "workstation/shell/ViewHooks.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
 #ifdef QEB_CHAT
         olbem::InstallChatHooks(app, loop);
         olbem::InstallBrowserHooks(app);
+        olbem::InstallClubHooks(app);
 #endif
         if (!app.InitInstance())
             return 0;

@@ -84,12 +84,7 @@ std::uint32_t HsvToColorRef(int hue, int saturation, int value) {
 }
 
 int HtmlEscape(std::string& text) {
-    platform::ReplaceAll(text, "&", "&amp;");
-    platform::ReplaceAll(text, "\"", "&quot;");
-    platform::ReplaceAll(text, "'", "&apos;");
-    platform::ReplaceAll(text, ">", "&gt;");
-    platform::ReplaceAll(text, "<", "&lt;");
-    return 1;
+    return platform::HtmlEscape(text);
 }
 
 // Lines lose trailing spaces, tabs, CRs and LFs, not VT or FF (the system's own set).

@@ -67,8 +67,10 @@ GridView::ToolWindowRelay& TheRelay() {
 class VisualsDropTarget : public platform::gui::DropTarget {
 public:
     explicit VisualsDropTarget(GridView& view) : m_view(view) {}
-    int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data, std::uint32_t,
-                   QPoint point) override {
+    int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data,
+                   std::uint32_t keys, QPoint point) override {
+        if (const int own = m_view.ObjectDragOver(data, point, keys); own >= 0)
+            return own;
         const bool colour = data.IsDataAvailable(Format(kKovColor));
         if (!colour && !data.IsDataAvailable(Format(kKovOrder)))
             return m_view.SymbolDragOver(data);
@@ -81,6 +83,10 @@ public:
     }
     bool OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
                 QPoint point) override {
+        bool taken = false;
+        const bool done = m_view.ObjectDrop(data, point, DropKeyState(), taken);
+        if (taken)
+            return done;
         if (!data.IsDataAvailable(Format(kKovColor)) && !data.IsDataAvailable(Format(kKovOrder)))
             return m_view.DropSymbols(data, DropKeyState());
         if (m_view.RefusesDrops())

@@ -344,6 +344,17 @@ public:
     void OnExcelLink();
     SheetLinkDialog* SheetDialog() const { return m_sheetDialog.get(); }
     bool HasExcelLink() const { return m_core.Link() != nullptr; }
+    // Drags a view kind takes itself, asked before the grid's own drops (a point of this
+    // view): the effect, or -1 to leave the drag to the grid; a drop answers whether it took
+    // the drag through `taken`.
+    virtual int ObjectDragOver(const platform::gui::DataObject&, const QPoint&, std::uint32_t) {
+        return -1;
+    }
+    virtual bool ObjectDrop(const platform::gui::DataObject&, const QPoint&, std::uint32_t,
+                            bool& taken) {
+        taken = false;
+        return false;
+    }
     // Drops of symbols and view definitions; the answers of the drop target.
     int SymbolDragOver(const platform::gui::DataObject& data) const;
     bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState);

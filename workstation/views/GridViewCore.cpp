@@ -5,6 +5,7 @@
 
 #include "recordsets/queries/ARset.h"
 #include "recordsets/records/WRecord.h"
+#include "recordsets/records/WRset.h"
 #include "workstation/views/CellFormat.h"
 #include "workstation/views/GridLive.h"
 #include "workstation/views/GridQuery.h"
@@ -257,6 +258,18 @@ bool GridViewCore::RowTexts(int row, std::vector<std::string>& texts) const {
 bool GridViewCore::ItemText(int row, int column, std::string& out) const {
     out.clear();
     return m_impl->rows != nullptr && row >= 0 && m_impl->rows->CellText(row, column, out);
+}
+
+bool GridViewCore::FieldText(int row, const std::string& field, std::string& out) const {
+    out.clear();
+    if (!m_impl->set || row < 0)
+        return false;
+    kelmora::WRecord* record = m_impl->set->GetRecord(row);
+    kelmora::WRset* table = kelmora::WRset::GetEntity(m_impl->view.table);
+    if (record == nullptr || table == nullptr)
+        return false;
+    const int ordinal = table->GetColumnSeq(field);
+    return ordinal >= 0 && table->GetData(record, ordinal, out) != 0;
 }
 
 void GridViewCore::SetOrderBy(const std::string& orderBy) {

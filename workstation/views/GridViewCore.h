@@ -99,6 +99,9 @@ public:
     bool CellText(int row, int column, std::string& out) const;
     // From the query, formatted, whether in sight or not; false past the rows.
     bool ItemText(int row, int column, std::string& out) const;
+    // Any field of the table behind a row, shown or not, unformatted; false past the rows
+    // or for a field the table lacks.
+    bool FieldText(int row, const std::string& field, std::string& out) const;
     // Every column of a row, as ItemText gives them.
     bool RowTexts(int row, std::vector<std::string>& texts) const;
     // The order text of the definition; the query is opened again by the caller.

@@ -150,6 +150,13 @@ public:
     bool IsComplete() const { return m_notified; }
     const std::vector<unsigned char>& GetBuffer() const { return m_buffer; }
     std::vector<unsigned char> TakeBuffer() { return std::move(m_buffer); }
+    // Bytes already held elsewhere: the request is complete without asking the server.
+    void SetComplete(std::vector<unsigned char> bytes) {
+        m_total = m_receivedBytes = static_cast<long>(bytes.size());
+        m_buffer = std::move(bytes);
+        m_notified = true;
+        SetDone();
+    }
 
     // The largest object accepted, in bytes (64 MiB unless set).
     static void SetMaxObjectBytes(long bytes);

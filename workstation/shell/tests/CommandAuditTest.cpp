@@ -207,6 +207,9 @@ const Internal kInternal[] = {
     {57617, 57619, "the File menu's further recent files, filled in from the list"},
     {59408, 59413, "a split window's window commands, taken without effect"},
     {0xFF00, 0xFF1F, "the Window menu's open windows, filled in when it opens"},
+    // Menu 134's object popup shows over object views only, which handle its items.
+    {33106, 33106, "an object view's New"},
+    {33108, 33109, "an object view's Delete and Edit"},
 };
 
 // Items that only stand in for what a popup fills in when it opens.

@@ -1,0 +1,103 @@
+#include "workstation/community/ComView.h"
+
+#include "platform/core/Number.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "workstation/community/clubs/WsObj.h"
+
+namespace olbem {
+
+ComView::ComView(QWidget* parent) : ObjView(parent) {
+    Core().Definition().symbolMode = 1;
+}
+
+bool ComView::Has(const char* tag) const { return ViewOptions().find(tag) != std::string::npos; }
+
+bool ComView::StartsWith(const char* tag) const { return ViewOptions().rfind(tag, 0) == 0; }
+
+std::string ComView::RowValue(int row, const char* field) const {
+    std::string value;
+    Core().FieldText(row, field, value);
+    return value;
+}
+
+void ComView::SendToFrame(std::uintptr_t mode, std::intptr_t lParam) {
+    if (platform::gui::MDIChildWnd* frame = ParentFrame())
+        frame->SendMessage(kWmViewLink, mode, lParam);
+}
+
+void ComView::InitialUpdate() {
+    ObjView::InitialUpdate();
+    // Members may be chosen several at a time; every other list takes one row.
+    List().SetSingleSelection(!StartsWith("{ClubUser}"));
+    if (!Has("{Club}") || !Core().IsOpen())
+        return;
+    for (int row = 0; row < Core().RecordCount(); ++row)
+        if (platform::ReadLong(RowValue(row, "ID")) == kFirstClubId) {
+            SelectRecord(row);
+            OnSymbolSelected(row);
+            return;
+        }
+}
+
+void ComView::OnSymbolSelected(int row) {
+    if (row < 0)
+        return;
+    std::uintptr_t mode;
+    const char* field;
+    if (Has("{Club}")) {
+        mode = 0;
+        field = "ID";
+    } else if (Has("{Slave}")) {
+        mode = 2;
+        field = "User_ID";
+    } else if (Has("{ClubType}")) {
+        mode = 1;
+        field = "ext_id";
+    } else {
+        return;
+    }
+    // Sent, so the text lives while every pane reads it; receivers copy it.
+    std::string value = RowValue(row, field);
+    SendToFrame(mode, mode == 2 ? reinterpret_cast<std::intptr_t>(&value)
+                                : static_cast<std::intptr_t>(platform::ReadLong(value)));
+    for (std::uint32_t handle : Masters())
+        if (platform::gui::Window* w = platform::gui::Window::FromHandle(handle)) {
+            std::string copy = RowValue(row, field);
+            w->SendMessage(kWmViewLink, mode, reinterpret_cast<std::intptr_t>(&copy));
+        }
+}
+
+int ComView::OnRowClick(int row) {
+    if (Has("{ClubType}") && row < 0) {
+        SelectRecord(-1);
+        SendToFrame(1, -1);
+    }
+    return 0;
+}
+
+int ComView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
+    std::string filter = Core().Definition().filter;
+    if (mode == 0 && !Has("{Club}")) {
+        const std::string club = std::to_string(static_cast<long>(lParam));
+        if (StartsWith("{ClubUser}") || StartsWith("{ClubType}"))
+            filter = "Club_ID = " + club;
+        else if (StartsWith("{ClubObj}"))
+            // Hidden items stay hidden from members; the general right is not asked here.
+            filter = clubs::IsClubAdmin(static_cast<long>(lParam)) ? "Club_ID = " + club
+                                                                     : "Club_ID = " + club +
+                                                                           " And Flags <> 1";
+        SetFilter(filter);
+        return 0;
+    }
+    if (mode == 1 && !Has("{ClubType}") && StartsWith("{ClubObj}")) {
+        const std::size_t part = filter.find(" And Ext_ID =");
+        if (part != std::string::npos && part > 0)
+            filter.erase(part);
+        if (lParam >= 0)
+            filter += " And Ext_ID = " + std::to_string(static_cast<long>(lParam));
+        SetFilter(filter);
+    }
+    return 0;
+}
+
+} // namespace olbem

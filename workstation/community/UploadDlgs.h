@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/gui/Dialog.h"
+
+class QComboBox;
+
+// The small dialogs of uploads and moderation. Callers set the fields, run the dialog
+// modally and read the fields after OK; Cancel leaves them as set.
+namespace olbem {
+
+// How a dialog tells the user an entry is refused (text, caption): a stop-icon message box
+// unless a test installs its own.
+using DialogRefusal = std::function<void(const std::string& text, const std::string& caption)>;
+void SetDialogRefusal(DialogRefusal refusal);
+
+// Folder, type, name and extra text of a user object.
+class UploadDlg : public platform::gui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 304;
+    static constexpr int kFolderCombo = 1181, kTypeEdit = 1228, kNameEdit = 1167,
+                         kExtraEdit = 1168;
+    explicit UploadDlg(QWidget* parent = nullptr);
+
+    std::string folder = "Zorv";
+    std::string type, name, extra;
+    int linkMode = 0;
+
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+    void OnOK() override;
+
+    // The folders of the run, filled from the UObj rows the first time any dialog opens.
+    static const std::set<std::string>& Folders();
+    // Forgets them (tests).
+    static void ResetFolders();
+    // The characters a name may not hold.
+    static constexpr const char* kSpecialCharacters = "|^&%\"~#./\\(){}[]";
+};
+
+// Name and extra text of a club upload; checks nothing.
+class Upload2Dlg : public platform::gui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 315;
+    static constexpr int kNameEdit = 1167, kExtraEdit = 1168;
+    explicit Upload2Dlg(QWidget* parent = nullptr);
+    int linkMode = 0;
+    std::string name, extra;
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+};
+
+// One user id; a caption given replaces the title.
+class UserIDDlg : public platform::gui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 309;
+    static constexpr int kUserIdEdit = 1014;
+    explicit UserIDDlg(QWidget* parent = nullptr);
+    std::string caption, userId;
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+};
+
+// Hide, show or remove a shared user object.
+class CommMan : public platform::gui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 306;
+    static constexpr int kPageEdit = 1014, kRemoveCheck = 1303, kShowRadio = 1304,
+                         kHideRadio = 1305;
+    explicit CommMan(QWidget* parent = nullptr);
+    std::string pageName;
+    int remove = 0;
+    int showOrHide = 0; // 0 Show, 1 Hide
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool save) override;
+};
+
+} // namespace olbem

@@ -1,0 +1,143 @@
+#include "workstation/community/program/ClubHooks.h"
+
+#include <optional>
+
+#include <QMdiSubWindow>
+
+#include "platform/core/Archive.h"
+#include "platform/core/Number.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/Messages.h"
+#include "workstation/community/Chat.h"
+#include "workstation/community/ClubsFrame.h"
+#include "workstation/community/TextMsg.h"
+#include "workstation/community/UploadDlgs.h"
+#include "workstation/community/clubs/ClubPort.h"
+#include "workstation/community/clubs/WsObj.h"
+#include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/TMessage.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/views/GridView.h"
+
+namespace olbem {
+
+namespace {
+
+namespace pg = platform::gui;
+
+// The club commands' dialogs over the program's windows.
+class ProgramClubPort : public clubs::ClubDialogPort {
+public:
+    explicit ProgramClubPort(COlbemApp& app) : m_app(app) {}
+
+    bool OpenFile(const std::string& filter, std::string& path) override {
+        pg::FileDialogRequest r;
+        r.open = true;
+        r.filter = filter;
+        r.flags = pg::OFN_FILEMUSTEXIST | pg::OFN_HIDEREADONLY;
+        r.parent = Frame();
+        std::optional<std::string> chosen = pg::GetFileName(r);
+        if (!chosen)
+            return false;
+        path = *chosen;
+        return true;
+    }
+    bool RunUpload2(clubs::Upload2Fields& f) override {
+        Upload2Dlg d(Frame());
+        d.linkMode = f.linkMode;
+        d.name = f.name;
+        d.extra = f.extra;
+        if (d.DoModal() != pg::IDOK)
+            return false;
+        f.name = d.name;
+        f.extra = d.extra;
+        return true;
+    }
+    bool RunUserId(const std::string& caption, std::string& userId) override {
+        UserIDDlg d(Frame());
+        d.caption = caption;
+        if (d.DoModal() != pg::IDOK)
+            return false;
+        userId = d.userId;
+        return true;
+    }
+    bool ComposeText(clubs::ComposedText& t) override {
+        TextMsg d(Frame());
+        d.editable = 1;
+        if (d.DoModal() != pg::IDOK)
+            return false;
+        t.title = d.title;
+        t.text = d.text;
+        t.plainText = d.plainText;
+        return true;
+    }
+    void ShowStop(const std::string& text) override {
+        ThemedMessageBox(text, pg::MB_OK | pg::MB_ICONHAND);
+    }
+    void OpenChat(const std::string& userName) override {
+        // The program-wide text the message carries; the main window copies it.
+        static std::string peer;
+        peer = userName;
+        if (CMainFrame* frame = m_app.GetMainFrame())
+            frame->SendMessage(ChatHost::kWmOpenChat, 1, reinterpret_cast<pg::LPARAM>(&peer));
+    }
+
+private:
+    QWidget* Frame() const { return m_app.GetMainFrame(); }
+    COlbemApp& m_app;
+};
+
+// The upload dialog of a grid view's document: folder and name from its path or title, the
+// type from its template; on OK the view file goes as "folder.name.type".
+pg::Window* UploadView(GridView& view) {
+    UploadDlg d(&view);
+    std::string title = view.CaptionText();
+    if (pg::Document* doc = view.GetDocument())
+        title = doc->GetTitle();
+    const std::size_t dot = title.find('.');
+    if (dot != std::string::npos && dot > 0) {
+        d.folder = title.substr(0, dot);
+        title = title.substr(dot + 1);
+    }
+    d.name = title.substr(0, title.find('.'));
+    d.type = "sav";
+    if (d.DoModal() != pg::IDOK)
+        return nullptr;
+    platform::Archive ar;
+    view.SerializeDefinition(ar);
+    const std::vector<std::uint8_t>& bytes = ar.Buffer();
+    auto* request = new ObjectSend; // owns itself from Start on
+    request->Start(d.folder + "." + d.name + "." + d.type,
+                   std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    return nullptr;
+}
+
+} // namespace
+
+void InstallClubHooks(COlbemApp& app) {
+    static std::unique_ptr<ProgramClubPort> port;
+    port = std::make_unique<ProgramClubPort>(app);
+    clubs::SetClubDialogPort(port.get());
+    app.GetHooks().communityTypes = [] { return clubs::RegisterCommunityTypes(); };
+    CMainFrame::GetFactories().clubs = [&app](CMainFrame& frame) -> pg::Window* {
+        auto* clubsFrame = new ClubsFrame;
+        clubsFrame->Build(app.IsArabic() ? 1 : 0);
+        clubsFrame->SetWindowText(app.IsArabic() ? "الأندية" : "Clubs");
+        frame.AddChild(clubsFrame);
+        if (QMdiSubWindow* sub = clubsFrame->SubWindow())
+            sub->setGeometry(10, 10, 900, 480);
+        frame.MDIActivate(clubsFrame);
+        return clubsFrame;
+    };
+    GetGridViewFactories().upload = UploadView;
+    // Unasked: the server relays another user's request for this workstation's state.
+    app.GetHooks().stateRequest = [](const std::string& payload) {
+        clubs::ClubUser member;
+        member.AnswerStateRequest(platform::ReadLong(payload));
+    };
+}
+
+} // namespace olbem

@@ -1,0 +1,503 @@
+// The clubs window over memory tables: which rows each pane shows as clubs, types and
+// members are chosen, the object menu of a row in both languages, and the upload dialogs'
+// checks.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QMimeData>
+#include <QLineEdit>
+
+#include "platform/core/Text.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/MenuHandle.h"
+#include "workstation/toolkit/DropTargets.h"
+#include "platform/gui/TestSupport.h"
+#include "recordsets/records/WRset.h"
+#include "workstation/community/ClubsFrame.h"
+#include "workstation/community/ComView.h"
+#include "workstation/community/UploadDlgs.h"
+#include "workstation/community/clubs/tests/ClubFixture.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/ViewFile.h"
+
+#ifndef QEB_SHOTS_DIR
+#error QEB_SHOTS_DIR must name the screenshot folder
+#endif
+
+namespace {
+
+using namespace olbem;
+
+// A memory table registered under its name while the test runs.
+struct Table {
+    kelmora::WRset set;
+    std::string name;
+    std::vector<std::string> columns;
+    Table(std::string n, std::vector<std::string> cols) : name(std::move(n)), columns(cols) {
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            set.AddColumn(int(i) + 1, cols[i], 0);
+        kelmora::WRset::Register(&set, name);
+    }
+    ~Table() { kelmora::WRset::Unregister(name); }
+    void Row(const std::vector<std::string>& values) {
+        std::string update;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            update += std::to_string(i + 1) + "=" + values[i] + ";";
+        set.Insert(values[0], update);
+    }
+};
+
+class ClubsView : public clubtest::ClubTest {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        std::string error;
+        ASSERT_TRUE(InstallProgramResources(&error)) << error;
+        ClubTest::SetUp();
+        clubs.Row({"33", "Other", "نادي", "x", "x", "0", "0"});
+        clubs.Row({"34", "Market Club", "نادي السوق", "Daily", "يومي", "0", "0"});
+        clubs.Row({"35", "Analysts", "المحللون", "Charts", "رسوم", "0", "0"});
+        members.Row({"1", "Trader", "34", "11", "trader", "1", "L", "4.16"});
+        members.Row({"2", "Member", "34", "12", "member", "0", "L", "4.16"});
+        members.Row({"3", "Analyst", "35", "14", "analyst", "1", "", "4.1"});
+        items.Row({"101", "Welcome", "", "Read me", "", "34", "1", "11", "0", "", "", "", "1", "Message", "smg"});
+        items.Row({"102", "Rules", "", "", "", "34", "5", "11", "0", "", "", "", "5", "Link", "lnk"});
+        items.Row({"103", "Old notice", "", "", "", "34", "1", "11", "1", "", "", "", "1", "Message", "smg"});
+        items.Row({"104", "Outlook", "", "", "", "35", "1", "14", "0", "", "", "", "1", "Message", "smg"});
+        types.Row({"1:34", "34", "Message", "smg", "1", "1"});
+        types.Row({"5:34", "34", "Link", "lnk", "5", "1"});
+    }
+    std::unique_ptr<ClubsFrame> Open(int language = 0) {
+        auto frame = std::make_unique<ClubsFrame>();
+        frame->resize(760, 420);
+        frame->Build(language);
+        frame->show();
+        platform::gui::PumpPending();
+        return frame;
+    }
+    static std::vector<std::string> Shown(ComView& v, const char* field) {
+        std::vector<std::string> out;
+        for (int row = 0; row < v.Core().RecordCount(); ++row) {
+            std::string s;
+            v.Core().FieldText(row, field, s);
+            out.push_back(s);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    Table clubs{"Club", {"ID", "Name_Eng", "Name_Arab", "Desc_Eng", "Desc_Arab", "Client_ID", "Flags"}};
+    Table club2{"Club2", {"ID", "Client_ID"}};
+    Table members{"Club_User", {"ID", "User_Name", "Club_ID", "User_ID", "User_ID_STR",
+                                "Default_Privs", "Logged", "Version"}};
+    Table items{"Club_Obj", {"ID", "Name_Eng", "Name_Arab", "Note_Eng", "Note_Arab", "Club_ID",
+                             "Type_ID", "Owner_ID", "Flags", "Extra", "UOpt", "Result", "Ext_ID",
+                             "Ext_Name", "Ext"}};
+    Table types{"Club_Type", {"Key", "Club_ID", "Ext_Name", "Ext", "Ext_ID", "Count"}};
+};
+
+TEST_F(ClubsView, ClubThirtyFourIsChosenAtOpenAndFiltersTheOtherPanes) {
+    auto frame = Open();
+    ComView& c = *frame->Clubs();
+    ASSERT_EQ(c.List().GetSelectedItems().size(), 1u);
+    std::string id;
+    c.Core().FieldText(c.List().GetSelectedItems()[0], "ID", id);
+    EXPECT_EQ(id, "34");
+    EXPECT_EQ(frame->Members()->Core().Definition().filter, "Club_ID = 34");
+    EXPECT_EQ(Shown(*frame->Members(), "User_ID_STR"), (std::vector<std::string>{"member", "trader"}));
+    // Not an administrator of 34: the hidden item stays hidden.
+    EXPECT_EQ(frame->Items()->Core().Definition().filter, "Club_ID = 34 And Flags <> 1");
+    EXPECT_EQ(Shown(*frame->Items(), "ID"), (std::vector<std::string>{"101", "102"}));
+    EXPECT_EQ(frame->Types()->Core().Definition().filter, "Club_ID = 34");
+    platform::gui::GrabToPng(frame.get(), std::string(QEB_SHOTS_DIR) + "/clubs-window-en.png");
+
+    // Another club, chosen by the user.
+    for (int row = 0; row < c.Core().RecordCount(); ++row) {
+        c.Core().FieldText(row, "ID", id);
+        if (id == "35") {
+            c.SelectRecord(row);
+            c.OnSymbolSelected(row);
+        }
+    }
+    EXPECT_EQ(Shown(*frame->Members(), "User_ID_STR"), std::vector<std::string>{"analyst"});
+    EXPECT_EQ(Shown(*frame->Items(), "ID"), std::vector<std::string>{"104"});
+
+    std::string error;
+    ASSERT_TRUE(SwitchResourceLanguage(true, &error)) << error;
+    auto arabic = Open(1);
+    platform::gui::GrabToPng(arabic.get(), std::string(QEB_SHOTS_DIR) + "/clubs-window-ar.png");
+    ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;
+}
+
+TEST_F(ClubsView, AdministratorsSeeHiddenItems) {
+    hub.privileges = {{34, 1}};
+    auto frame = Open();
+    EXPECT_EQ(frame->Items()->Core().Definition().filter, "Club_ID = 34");
+    EXPECT_EQ(Shown(*frame->Items(), "ID"), (std::vector<std::string>{"101", "102", "103"}));
+}
+
+TEST_F(ClubsView, TypeFilterIsReplacedAndRemoved) {
+    auto frame = Open();
+    ComView& t = *frame->Types();
+    ComView& items = *frame->Items();
+    auto chooseType = [&](const char* ext) {
+        for (int row = 0; row < t.Core().RecordCount(); ++row) {
+            std::string e;
+            t.Core().FieldText(row, "Ext", e);
+            if (e == ext) {
+                t.SelectRecord(row);
+                t.OnSymbolSelected(row);
+            }
+        }
+    };
+    chooseType("smg");
+    EXPECT_EQ(items.Core().Definition().filter, "Club_ID = 34 And Flags <> 1 And Ext_ID = 1");
+    EXPECT_EQ(Shown(items, "ID"), std::vector<std::string>{"101"});
+    chooseType("lnk");
+    EXPECT_EQ(items.Core().Definition().filter, "Club_ID = 34 And Flags <> 1 And Ext_ID = 5");
+    EXPECT_EQ(Shown(items, "ID"), std::vector<std::string>{"102"});
+    t.OnRowClick(-1); // the empty area of the list
+    EXPECT_EQ(items.Core().Definition().filter, "Club_ID = 34 And Flags <> 1");
+    EXPECT_TRUE(t.List().GetSelectedItems().empty());
+    // The members do not take item types.
+    EXPECT_EQ(frame->Members()->Core().Definition().filter, "Club_ID = 34");
+}
+
+TEST_F(ClubsView, MembersTakeSeveralRowsTheOthersOne) {
+    auto frame = Open();
+    EXPECT_FALSE(frame->Members()->List().IsSingleSelection());
+    for (ComView* v : {frame->Clubs(), frame->Types(), frame->Items()})
+        EXPECT_TRUE(v->List().IsSingleSelection());
+}
+
+TEST_F(ClubsView, WithoutClubThirtyFourNothingIsChosen) {
+    clubs.set.Delete("34");
+    auto frame = Open();
+    EXPECT_TRUE(frame->Clubs()->List().GetSelectedItems().empty());
+    EXPECT_EQ(frame->Members()->Core().Definition().filter, "");
+}
+
+TEST_F(ClubsView, ObjectTagNotAtTheStartNeverFiltersByClub) {
+    ComView v;
+    ViewDefinition d;
+    d.table = "Club_Obj";
+    d.symbolMode = 1;
+    d.viewOptions = " {ClubObj}{TypeID:4}";
+    v.LoadDefinition(SaveViewFile(d));
+    v.OnViewLink(0, 34);
+    EXPECT_EQ(v.Core().Definition().filter, "");
+    // "{TypeID:" first of all is not read: the view has no objects.
+    d.viewOptions = "{TypeID:4}";
+    v.LoadDefinition(SaveViewFile(d));
+    EXPECT_EQ(v.CreateRowObject(), nullptr);
+}
+
+// The member menu's texts, from the view's popup.
+std::vector<std::string> MenuTexts(platform::gui::HMENU menu) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < platform::gui::GetMenuItemCount(menu); ++i) {
+        platform::gui::MENUITEMINFO info;
+        info.fMask = platform::gui::MIIM_STRING | platform::gui::MIIM_FTYPE;
+        platform::gui::GetMenuItemInfo(menu, std::uint32_t(i), true, info);
+        texts.push_back(info.text.empty() ? "-" : info.text);
+    }
+    return texts;
+}
+
+TEST_F(ClubsView, MemberMenuInBothLanguages) {
+    hub.privileges = {{34, 1}};
+    auto frame = Open();
+    ComView& m = *frame->Members();
+    int row = -1;
+    for (int r = 0; r < m.Core().RecordCount(); ++r) {
+        std::string s;
+        m.Core().FieldText(r, "User_ID_STR", s);
+        if (s == "member")
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    int flags = 0;
+    platform::gui::HMENU en = m.BuildObjectMenu(row, &flags);
+    ASSERT_NE(en, 0u);
+    EXPECT_EQ(flags, 3); // New and Edit go; Delete stays
+    EXPECT_EQ(MenuTexts(en), (std::vector<std::string>{"List", "-", "Delete\tDel", "-", "Send State",
+                                                       "Chat", "Get State", "Send Link",
+                                                       "Send Message", "Send Files"}));
+    platform::gui::DestroyMenu(en);
+
+    std::string error;
+    ASSERT_TRUE(SwitchResourceLanguage(true, &error)) << error;
+    hub.english = 0;
+    platform::gui::HMENU ar = m.BuildObjectMenu(row, &flags);
+    const auto texts = MenuTexts(ar);
+    platform::gui::DestroyMenu(ar);
+    ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;
+    EXPECT_EQ(texts, (std::vector<std::string>{"القائمة", "-", "حذف\tDel", "-", "ارسال الحالة", "محادثه",
+                                               "استقبال الحالة", "ارسال رابط", "ارسال رساله", "ارسال ملف"}));
+}
+
+TEST_F(ClubsView, ObjectCommandRunsOnTheSelectedRowsAndIsSwallowedWithoutOne) {
+    hub.option = 1;
+    auto frame = Open();
+    ComView& m = *frame->Members();
+    m.SelectRecord(-1);
+    const int getState = Command("Get State^استقبال الحالة");
+    EXPECT_TRUE(m.ExecuteCommand(std::uint32_t(getState)));
+    EXPECT_TRUE(hub.lines.empty());
+    m.List().SelectOnly(0);
+    EXPECT_TRUE(m.ExecuteCommand(std::uint32_t(getState)));
+    ASSERT_EQ(hub.lines.size(), 1u);
+    EXPECT_EQ(hub.lines[0].rfind("StateReq:1", 0), 0u);
+}
+
+TEST_F(ClubsView, SlaveViewFiltersByTheOfficerKeyAndSelectsTheFirstReadyRow) {
+    Table orders("SlaveOrders", {"ID", "Officer_ID", "State", "User_ID"});
+    orders.Row({"1", "12", "L", "u1"});
+    orders.Row({"2", "12", "X", "u2"});
+    orders.Row({"3", "12", "R", "u3"});
+    orders.Row({"4", "7", "R", "u4"});
+    ObjView v;
+    ViewDefinition d;
+    d.table = "SlaveOrders";
+    d.symbolMode = 1;
+    d.viewOptions = "{Slave}";
+    auto col = std::make_unique<ColumnDef>(0, "ID", "ID");
+    d.columns.push_back(std::move(col));
+    d.listState.columns = 1;
+    ASSERT_TRUE(v.LoadDefinition(SaveViewFile(d)));
+    v.OpenQuery();
+    struct Case {
+        const char* key;
+        const char* filter;
+        const char* selected;
+    };
+    for (const Case& c : {Case{"12", "Officer_ID = 12 And State <> 'L'", "3"},
+                          Case{"012", "Officer_ID = 12 And State <> 'L'", "3"},
+                          Case{"x' Or 1=1", "Officer_ID = 0 And State <> 'L'", ""}}) {
+        std::string key = c.key;
+        v.OnViewLink(0, reinterpret_cast<std::intptr_t>(&key));
+        EXPECT_EQ(v.Core().Definition().filter, c.filter) << c.key;
+        std::string id;
+        if (!v.List().GetSelectedItems().empty())
+            v.Core().FieldText(v.List().GetSelectedItems()[0], "ID", id);
+        EXPECT_EQ(id, c.selected) << c.key;
+    }
+}
+
+TEST_F(ClubsView, MembersDraggedOntoAnotherClubAreAddedToIt) {
+    hub.privileges = {{35, 1}};
+    auto frame = Open();
+    ComView& members = *frame->Members();
+    ComView& clubsPane = *frame->Clubs();
+    members.List().SelectOnly(0);
+    members.List().SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+    auto rowPoint = [](ComView& v, const char* field, const char* value) {
+        for (int row = 0; row < v.Core().RecordCount(); ++row) {
+            std::string s;
+            v.Core().FieldText(row, field, s);
+            if (s == value) {
+                QRect r;
+                v.List().GetItemRect(row, r);
+                return v.List().viewport()->mapTo(&v, r.center());
+            }
+        }
+        return QPoint(-1, -1);
+    };
+    int overClub35 = -1, overClub34 = -1, overOwnPane = -1;
+    bool dropped = false;
+    std::string payload;
+    platform::gui::SetDragLoop([&](QMimeData* data, int, QWidget*) {
+        const platform::gui::DataObject d(data);
+        overClub35 = clubsPane.ObjectDragOver(d, rowPoint(clubsPane, "ID", "35"), 0);
+        overClub34 = clubsPane.ObjectDragOver(d, rowPoint(clubsPane, "ID", "34"), 0);
+        overOwnPane = members.ObjectDragOver(d, rowPoint(members, "User_ID_STR", "member"), 0);
+        bool taken = false;
+        clubsPane.ObjectDrop(d, rowPoint(clubsPane, "ID", "35"), 0, taken);
+        dropped = taken;
+        payload = d.GetData(platform::gui::RegisterClipboardFormat("WsObj")).value_or("");
+    });
+    members.BeginDrag(0, QRect());
+    platform::gui::SetDragLoop(nullptr);
+    EXPECT_EQ(overClub35, platform::gui::DROPEFFECT_COPY);
+    EXPECT_EQ(overClub34, platform::gui::DROPEFFECT_NONE); // no rights there
+    EXPECT_EQ(overOwnPane, platform::gui::DROPEFFECT_NONE); // its own objects
+    EXPECT_TRUE(dropped);
+    std::vector<std::string> lines = hub.lines;
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"ExecProc:Begin Club_Add_User(35, 'member'); End;",
+                                               "ExecProc:Begin Club_Add_User(35, 'trader'); End;"}));
+    // Once the drag ended its objects are gone: the same payload names nothing.
+    ASSERT_FALSE(payload.empty());
+    std::unique_ptr<QMimeData> again(platform::gui::MakeDragData(
+        {{platform::gui::RegisterClipboardFormat("WsObj"), payload}}));
+    EXPECT_EQ(ObjView::DraggedChain(platform::gui::DataObject(again.get())), nullptr);
+}
+
+struct ViewDocument : platform::gui::Document {
+    void Serialize(platform::Archive& ar) override { ar.WriteString("VIEW"); }
+};
+
+TEST_F(ClubsView, DocumentDroppedOnALoggedMemberGoesToThatMember) {
+    auto frame = Open();
+    ComView& m = *frame->Members();
+    port.name = "Market"; // the upload parameters dialog's answer
+    ViewDocument doc;
+    doc.SetTitle("Market");
+    const std::uint32_t format = platform::gui::RegisterClipboardFormat("_MainDoc");
+    std::unique_ptr<QMimeData> drag(platform::gui::MakeDragData({{format, MainDocPayload(doc)}}));
+    const platform::gui::DataObject data(drag.get());
+    auto pointOf = [&](int row) {
+        QRect r;
+        m.List().GetItemRect(row, r);
+        return m.List().viewport()->mapTo(&m, r.center());
+    };
+    // Over a row whose member is logged on: a copy, and the row gets the selection.
+    EXPECT_EQ(m.ObjectDragOver(data, pointOf(0), 0), platform::gui::DROPEFFECT_COPY);
+    EXPECT_EQ(m.List().GetSelectedItems(), std::vector<int>{0});
+    // Shift leaves it to the grid; no row, nothing.
+    EXPECT_EQ(m.ObjectDragOver(data, pointOf(0), platform::gui::MK_SHIFT), -1);
+    EXPECT_EQ(m.ObjectDragOver(data, QPoint(5, 390), 0), platform::gui::DROPEFFECT_NONE);
+
+    bool taken = false;
+    EXPECT_FALSE(m.ObjectDrop(data, pointOf(0), 0, taken));
+    EXPECT_TRUE(taken);
+    ASSERT_EQ(hub.lines.size(), 1u);
+    EXPECT_EQ(hub.lines[0].rfind("ObjectSend2?", 0), 0u);
+    EXPECT_NE(hub.lines[0].find("|Name_Eng=Market;Club_ID=34;Owner_id=0;Type_ID=3;|"), std::string::npos);
+    Grant();
+    std::string userId;
+    m.Core().FieldText(0, "User_ID", userId);
+    EXPECT_EQ(hub.lines[1], "UserID:" + userId);
+
+    // A stale document id takes nothing and shows no effect.
+    std::string bytes = MainDocPayload(doc);
+    bytes[8] = char(bytes[8] + 1);
+    std::unique_ptr<QMimeData> stale(platform::gui::MakeDragData({{format, bytes}}));
+    EXPECT_EQ(m.ObjectDragOver(platform::gui::DataObject(stale.get()), pointOf(0), 0),
+              platform::gui::DROPEFFECT_NONE);
+}
+
+// The upload dialogs ------------------------------------------------------------------------
+
+class UploadDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        std::string error;
+        ASSERT_TRUE(InstallProgramResources(&error)) << error;
+        SetDialogRefusal([this](const std::string& t, const std::string& c) {
+            refusals.push_back(c + ": " + t);
+        });
+        UploadDlg::ResetFolders();
+    }
+    void TearDown() override {
+        SetDialogRefusal(nullptr);
+        UploadDlg::ResetFolders();
+    }
+    std::vector<std::string> refusals;
+};
+
+TEST_F(UploadDialogs, NamesAreCheckedAndRefusalsKeepTheDialogOpen) {
+    struct Case {
+        std::string name;
+        int linkMode;
+        std::string extra;
+        std::string refusal; // empty: accepted
+    };
+    std::vector<Case> cases = {
+        {"", 0, "", "Data Missing: Please Enter Name"},
+        {"   ", 0, "", "Data Missing: Please Enter Name"},
+        {"My view", 0, "", ""},
+        {"Site", 1, "  ", "Data Missing: Please Enter Link name"},
+        {"Site", 1, " http://x/ ", ""},
+    };
+    for (char c : std::string(UploadDlg::kSpecialCharacters))
+        cases.push_back({std::string("a") + c + "b", 0, "", "Invalid characters: Name should not have special characters"});
+    ASSERT_EQ(std::string(UploadDlg::kSpecialCharacters).size(), 16u);
+    for (const Case& c : cases) {
+        refusals.clear();
+        UploadDlg d;
+        d.linkMode = c.linkMode;
+        d.name = c.name;
+        d.extra = c.extra;
+        ASSERT_TRUE(d.Create());
+        d.OnOK();
+        EXPECT_EQ(refusals.empty() ? std::string() : refusals[0], c.refusal) << "[" << c.name << "]";
+        if (c.refusal.empty()) {
+            EXPECT_EQ(d.name, std::string(platform::TrimBlanks(c.name)));
+            if (c.linkMode) {
+                EXPECT_EQ(d.extra, "http://x/");
+            }
+        }
+    }
+}
+
+TEST_F(UploadDialogs, FoldersComeFromUserObjectsAndOnlyAChosenOneIsTaken) {
+    Table uobj("UObj", {"Name", "flags"});
+    uobj.Row({"Charts.Daily", "0"});
+    uobj.Row({"Charts.Weekly", "0"});
+    uobj.Row({"Secret.One", "1"});
+    uobj.Row({".hidden", "0"});
+    EXPECT_EQ(UploadDlg::Folders(), (std::set<std::string>{".hidden", "Charts"}));
+
+    UploadDlg d;
+    d.name = "x";
+    ASSERT_TRUE(d.Create());
+    auto* combo = qobject_cast<QComboBox*>(d.GetDlgItem(UploadDlg::kFolderCombo));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentIndex(), -1); // "Zorv" is none of them
+    d.OnOK();
+    EXPECT_EQ(d.folder, "Zorv");
+
+    UploadDlg chosen;
+    chosen.folder = "ch"; // the list's search: the start, any case
+    chosen.name = "x";
+    ASSERT_TRUE(chosen.Create());
+    combo = qobject_cast<QComboBox*>(chosen.GetDlgItem(UploadDlg::kFolderCombo));
+    EXPECT_EQ(combo->currentText().toStdString(), "Charts");
+    chosen.OnOK();
+    EXPECT_EQ(chosen.folder, "Charts");
+
+    UploadDlg typed;
+    typed.name = "x";
+    ASSERT_TRUE(typed.Create());
+    combo = qobject_cast<QComboBox*>(typed.GetDlgItem(UploadDlg::kFolderCombo));
+    combo->setEditText("Mine");
+    typed.OnOK();
+    EXPECT_EQ(typed.folder, "Zorv");
+}
+
+TEST_F(UploadDialogs, SmallDialogsTakeAnythingAndShowTheirFields) {
+    Upload2Dlg u;
+    u.name = "New Link";
+    ASSERT_TRUE(u.Create());
+    EXPECT_FALSE(u.GetDlgItem(Upload2Dlg::kExtraEdit)->isEnabled());
+    Upload2Dlg link;
+    link.linkMode = 1;
+    ASSERT_TRUE(link.Create());
+    EXPECT_TRUE(link.GetDlgItem(Upload2Dlg::kExtraEdit)->isEnabled());
+
+    UserIDDlg id;
+    id.caption = "Add Friend";
+    ASSERT_TRUE(id.Create());
+    EXPECT_EQ(id.windowTitle().toStdString(), "Add Friend");
+    id.SetDlgItemText(UserIDDlg::kUserIdEdit, "sara");
+    id.UpdateData(true);
+    EXPECT_EQ(id.userId, "sara");
+
+    CommMan cm;
+    cm.showOrHide = 1;
+    ASSERT_TRUE(cm.Create());
+    EXPECT_TRUE(cm.IsDlgButtonChecked(CommMan::kHideRadio));
+    cm.CheckDlgButton(CommMan::kRemoveCheck, 1);
+    cm.UpdateData(true);
+    EXPECT_EQ(cm.remove, 1);
+    EXPECT_EQ(cm.showOrHide, 1);
+    platform::gui::GrabToPng(&u, std::string(QEB_SHOTS_DIR) + "/upload2-en.png");
+}
+
+} // namespace
