@@ -56,8 +56,17 @@ public:
     explicit PlaceholderView(const char* className) { setObjectName(className); }
 };
 
+std::map<std::string, std::function<View*()>>& ViewClasses() {
+    static auto* classes = new std::map<std::string, std::function<View*()>>;
+    return *classes;
+}
+
 TMultiDocTemplate::MakeView ViewNamed(const char* className) {
-    return [className] { return new PlaceholderView(className); };
+    return [className]() -> View* {
+        if (View* view = AppDocuments::MakeRegisteredView(className))
+            return view;
+        return new PlaceholderView(className);
+    };
 }
 
 TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
@@ -200,6 +209,15 @@ AppDocuments* AppDocuments::Install(COlbemApp& app) {
     return TheDocuments().get();
 }
 
+void AppDocuments::RegisterViewClass(const std::string& className, std::function<View*()> make) {
+    ViewClasses()[className] = std::move(make);
+}
+
+View* AppDocuments::MakeRegisteredView(const std::string& className) {
+    auto it = ViewClasses().find(className);
+    return it != ViewClasses().end() && it->second ? it->second() : nullptr;
+}
+
 AppDocuments* AppDocuments::Instance() {
     // Only while the application it was made for lives.
     auto& held = TheDocuments();
@@ -244,7 +262,7 @@ void AppDocuments::RegisterTemplates() {
         {152, DocOf<COlbemDoc>(), "CChildFrame", "VeskAcc"},
         {153, DocOf<SelDoc>(), "SplitChildFrm", "ZorvView"},
         {155, DocOf<GridDocument>(), "CChildFrame", "AllView"},
-        {166, DocOf<COlbemDoc>(), "SymbolFindChild", "SymbolFindView"},
+        {166, DocOf<VeskDoc>(), "SymbolFindChild", "SymbolFindView"},
         {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
     };
     for (const Entry& e : entries) {

@@ -17,6 +17,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/SecurityDialogs.h"
 #include "workstation/trading/core/BrokerTables.h"
 
@@ -118,9 +119,8 @@ std::vector<std::string> VeskConWindow::SelectIds(const std::string& query) {
     return SelectBrokerValues(query);
 }
 
-bool VeskConWindow::OpenViewDocument(VeskCon&, BrokerViewKind) {
-    // The broker views come with their own documents; until then there is nothing to open.
-    return false;
+bool VeskConWindow::OpenViewDocument(VeskCon& logon, BrokerViewKind kind) {
+    return OpenBrokerViewDocument(logon, kind);
 }
 
 void VeskConWindow::Refresh(VeskCon& logon) {
@@ -457,6 +457,7 @@ void VeskConnections::CloseAll() {
 // ---- the application's hooks ----
 
 void InstallBrokerHooks(COlbemApp& app, int brokerPort) {
+    InstallBrokerViews();
     auto manager = std::make_shared<QPointer<VeskConnections>>();
     COlbemApp::Hooks& hooks = app.GetHooks();
     hooks.showBrokerDialog = [&app, manager, brokerPort](const std::string& brokerText) {

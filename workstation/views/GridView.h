@@ -345,8 +345,8 @@ public:
     SheetLinkDialog* SheetDialog() const { return m_sheetDialog.get(); }
     bool HasExcelLink() const { return m_core.Link() != nullptr; }
     // Drops of symbols and view definitions; the answers of the drop target.
-    int SymbolDragOver(const platform::gui::DataObject& data) const;
-    bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState);
+    virtual int SymbolDragOver(const platform::gui::DataObject& data) const;
+    virtual bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState);
     // The payloads a drag of the selected records carries.
     std::map<std::uint32_t, std::string> DragPayloads() const;
     // The delete target's request: the dragged symbols leave this view's filter.
