@@ -504,6 +504,64 @@ std::vector<std::uint8_t> FullQuoteLayoutBytes() {
     return ar.Buffer();
 }
 
+namespace {
+
+// The broker views' columns: every field their rules read is shown.
+const Column kOrderId = {"Order|الأمر", "OrderID", ColumnDef::Text, "", 70};
+const Column kOrderType = {"Type|النوع", "OrderType", ColumnDef::Double, "%.0lf", 40};
+const Column kOrderQuantity = {"Quantity|الكمية", "Quantity", ColumnDef::Double, ",%.0lf", 70};
+const Column kPriceLimit = {"Price|السعر", "PriceLimit", ColumnDef::Double, "%.2lf", 60};
+const Column kOrderStatus = {"Status|الحالة", "OrderStatus", ColumnDef::Double, "%.0lf", 45};
+const Column kCompleted = {"Completed|المنفذ", "Completed", ColumnDef::Text, "", 65};
+const Column kDateLimit = {"Limit Date|تاريخ الصلاحية", "DateLimit", ColumnDef::Text, "", 80};
+const Column kCustodian = {"Custodian|أمين الحفظ", "CustodianID", ColumnDef::Double, "%.0lf", 60};
+const Column kStopLoss = {"Stop Loss|إيقاف الخسارة", "StopLossLimit", ColumnDef::Double, "%.2lf", 60};
+const Column kSameDay = {"Same Day|نفس اليوم", "SameDay", ColumnDef::Double, "%.0lf", 55};
+const Column kT1 = {"T+1|T+1", "T1Flag", ColumnDef::Double, "%.0lf", 35};
+const Column kShort = {"Short|على المكشوف", "ShortFlag", ColumnDef::Double, "%.0lf", 45};
+const Column kPrivate = {"Private|خاص", "Private", ColumnDef::Double, "%.0lf", 45};
+const Column kAccount = {"Account|الحساب", "AccountID", ColumnDef::Text, "", 75};
+const Column kOrderDate = {"Date|التاريخ", "OrderDate", ColumnDef::Text, "", 120};
+const Column kHeld = {"Quantity|الكمية", "Quantity", ColumnDef::Double, ",%.0lf", 70};
+const Column kAvgCost = {"Average Cost|متوسط التكلفة", "AvgCost", ColumnDef::Double, "%.2lf", 80};
+const Column kBlocked = {"Blocked|محجوز", "Blocked", ColumnDef::Double, ",%.0lf", 60};
+const Column kNameEng = {"Name|الاسم", "CustomerName_Eng", ColumnDef::Text, "", 140};
+const Column kNameArab = {"Arabic Name|الاسم العربي", "CustomerName_Arab", ColumnDef::Text, "", 120};
+const Column kCustomer = {"Customer|العميل", "CustomerAccountID", ColumnDef::Double, "%.0lf", 65};
+const Column kEmail = {"Email|البريد", "Email", ColumnDef::Text, "", 130};
+const Column kPhone = {"Phone|الهاتف", "PhoneNo", ColumnDef::Text, "", 90};
+const Column kCma = {"CMA Code|رمز الهيئة", "CmaCode", ColumnDef::Text, "", 70};
+const Column kUniq = {"Unique Code|الرمز الموحد", "UniqCode", ColumnDef::Text, "", 75};
+
+} // namespace
+
+olbem::ViewDefinition BrokerOrdersView() {
+    return MakeView("VeskOrders", "Orders|الأوامر",
+                    {&kOrderId, &kSymbol, &kOrderType, &kOrderQuantity, &kPriceLimit,
+                     &kOrderStatus, &kCompleted, &kDateLimit, &kCustodian, &kStopLoss, &kSameDay,
+                     &kT1, &kShort, &kPrivate, &kAccount, &kOrderDate},
+                    {20, 300, 900, 520});
+}
+
+olbem::ViewDefinition BrokerManagerOrdersView() {
+    return MakeView("VeskManOrders", "Orders|الأوامر",
+                    {&kAccount, &kOrderId, &kSymbol, &kOrderType, &kOrderQuantity, &kPriceLimit,
+                     &kOrderStatus, &kCompleted, &kOrderDate, &kPrivate},
+                    {0, 0, 900, 260});
+}
+
+olbem::ViewDefinition BrokerAccountsView() {
+    return MakeView("VeskAccounts", "Accounts|الحسابات",
+                    {&kAccount, &kNameEng, &kNameArab, &kCustomer, &kEmail, &kPhone, &kCma, &kUniq},
+                    {0, 0, 900, 260});
+}
+
+olbem::ViewDefinition BrokerHoldingsView() {
+    return MakeView("Stocks", "Free Stocks|الأسهم الحرة",
+                    {&kSymbol, &kHeld, &kAvgCost, &kBlocked, &kCustodian, &kAccount},
+                    {20, 40, 560, 280});
+}
+
 bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
@@ -514,7 +572,8 @@ std::vector<std::string> SeedRootFiles() {
     return {"QebLocal.mdb",        "DEFAULT.STO",          "ZorvColumns.cld",
             "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
             "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt",
-            "ChartDatabases.dbm",  "_Sys_AllView.alv"};
+            "ChartDatabases.dbm",  "_Sys_AllView.alv",     "VeskOrders.sav",
+            "VeskManOrders.sav",   "VeskAcc.sav",          "Stock Holding.sav"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -557,6 +616,14 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
     if (wanted("_Sys_AllView.alv") &&
         !WriteBytes(root / "_Sys_AllView.alv", FullQuoteLayoutBytes(), error))
         return false;
+    const std::pair<const char*, olbem::ViewDefinition (*)()> broker[] = {
+        {"VeskOrders.sav", BrokerOrdersView},
+        {"VeskManOrders.sav", BrokerManagerOrdersView},
+        {"VeskAcc.sav", BrokerAccountsView},
+        {"Stock Holding.sav", BrokerHoldingsView}};
+    for (const auto& [name, make] : broker)
+        if (wanted(name) && !WriteBytes(root / name, olbem::SaveViewFile(make()), error))
+            return false;
     return true;
 }
 

@@ -455,6 +455,7 @@ void VeskOrder::Refresh() {
         SetColorBySlot(kTitleFgSlot, kCaptionGrey);
         SetColorBySlot(kTitleBgSlot, std::uint32_t(colour));
     }
+    RedrawNonClient();
     update();
 }
 
