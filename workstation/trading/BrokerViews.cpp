@@ -96,7 +96,6 @@ BrokerGridView::BrokerGridView(const char* layout, QWidget* parent)
     : GridView(parent), m_layout(layout) {
     if (COlbemApp* app = COlbemApp::Instance())
         SetLanguage(app->IsArabic() ? 1 : 0);
-    List().SetSingleSelection(true);
 }
 
 void BrokerGridView::InitialUpdate() {
@@ -407,6 +406,7 @@ int VeskOrders::GetCellStyle(int row, int column, CellStyle& style) {
                                               cell(m_privateColumn));
     style.background = Ref(OrdersRowColour(f, column == m_orderIdColumn));
     style.textBackground = style.background;
+    style.flags |= 4; // over the list's own stripes
     return 1;
 }
 
@@ -569,6 +569,7 @@ void SetAccountSearchRunner(AccountSearchRunner runner) {
 
 VeskAcc::VeskAcc(QWidget* parent) : BrokerGridView("VeskAcc.sav", parent) {
     setObjectName("VeskAcc");
+    List().SetSingleSelection(true);
     AddCommand(kCmdFindAccount, [this] { OnFind(); });
     AddUpdate(kCmdFindAccount,
               [this](pg::CmdUI& ui) { ui.Enable(m_logon && m_logon->ManagerMode() != 0); });
@@ -645,6 +646,7 @@ pg::LRESULT VeskAcc::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
 
 VeskManOrders::VeskManOrders(QWidget* parent) : BrokerGridView("VeskManOrders.sav", parent) {
     setObjectName("VeskManOrders");
+    List().SetSingleSelection(true);
     const std::pair<std::uint32_t, int> toggles[] = {{kCmdFilterAccount, 0}, {kCmdFilterDate, 1},
                                                      {kCmdFilterState, 2},   {kCmdFilterType, 3},
                                                      {kCmdFilterSymbol, 4}};
@@ -764,6 +766,7 @@ int VeskManOrders::GetCellStyle(int row, int column, CellStyle& style) {
                                               cell(m_completedColumn), "", cell(m_privateColumn));
     style.background = Ref(ManagerRowColour(f, column == 1));
     style.textBackground = style.background;
+    style.flags |= 4;
     return 1;
 }
 
