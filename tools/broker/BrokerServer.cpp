@@ -801,7 +801,11 @@ bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::str
             reply("", "Order line not complete");
             return true;
         }
-        const std::string account = f[0], side = f[1], symbol = f[2];
+        // A customer's logon names its own account by its user id.
+        const bool own = f[0] == c.user && !u->customer.empty() && u->customer[0] != '-';
+        const std::string account =
+            own ? (u->customer[0] == '+' ? u->customer.substr(1) : u->customer) + "001" : f[0];
+        const std::string side = f[1], symbol = f[2];
         const long long quantity = platform::ReadLong(f[3]);
         if (!MayTrade(*u, account)) {
             reply("", "Account not allowed");

@@ -109,7 +109,10 @@ void BrokerGridView::InitialUpdate() {
         return;
     if (m_hasFilter)
         Core().Definition().filter = m_filter;
-    OpenQuery();
+    // The layout's frame place and caption too.
+    ReattachView();
+    if (pg::Document* doc = GetDocument())
+        doc->SetModifiedFlag(false);
 }
 
 bool BrokerGridView::OpenQuery() {
