@@ -191,8 +191,16 @@ bool VeskConnections::OnInitDialog() {
     const bool result = TD1::OnInitDialog();
     std::string value;
     auto param = [&](int id) { return m_env.getParam && m_env.getParam(id, value); };
-    if (param(7))
+    if (param(7)) {
         setWindowTitle(QString::fromStdString(value + " Connections"));
+        // Until a broker list comes, the one broker of the parameters is the field's entry.
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo))) {
+            combo->addItem(QString::fromStdString(value));
+            combo->setCurrentIndex(0);
+            combo->setEnabled(false);
+            combo->show();
+        }
+    }
     if (param(8))
         webTradingAddress = value;
     else if (QWidget* w = GetDlgItem(IdWebTrading))
@@ -422,6 +430,10 @@ void VeskConnections::SetBrokerList(const std::string& text) {
     QWidget* button = GetDlgItem(IdPassword);
     if (list && button && button->y() > list->y())
         list->resize(list->width(), std::min(list->height(), button->y() - list->y() - 2));
+    if (m_brokerHosts.empty()) {
+        combo->clear();
+        combo->setEnabled(true);
+    }
     std::size_t start = 0;
     while (true) {
         std::size_t bar = text.find('|', start);
