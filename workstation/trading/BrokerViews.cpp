@@ -3,7 +3,11 @@
 #include <QContextMenuEvent>
 #include <QMdiSubWindow>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/Number.h"
+#include "platform/core/PathMap.h"
 #include "platform/core/OleDate.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
@@ -104,7 +108,16 @@ void BrokerGridView::InitialUpdate() {
     if (!Core().Definition().columns.empty())
         return;
     GridActionServices* s = GetGridActionServices();
-    const std::vector<std::uint8_t> bytes = s ? s->ReadLayout(m_layout) : std::vector<std::uint8_t>{};
+    std::vector<std::uint8_t> bytes = s ? s->ReadLayout(m_layout) : std::vector<std::uint8_t>{};
+    if (bytes.empty()) {
+        // Without the frame's services the data folder is read here.
+        const auto file = platform::PathMap::Resolve("c:\\Qeb\\" + m_layout,
+                                                     platform::PathMap::Origin::Outside);
+        if (file && std::filesystem::is_regular_file(*file)) {
+            std::ifstream in(*file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
     if (bytes.empty() || !LoadDefinition(bytes))
         return;
     if (m_hasFilter)
@@ -793,8 +806,12 @@ bool OpenBrokerViewDocument(VeskCon& logon, BrokerViewKind kind) {
     pg::Document* doc = docs->OpenByDocName(name, true);
     if (!doc)
         return false;
-    for (pg::View* view : doc->Views())
+    for (pg::View* view : doc->Views()) {
+        // The layout before the link, also for a frame that is not shown yet.
+        if (auto* grid = dynamic_cast<BrokerGridView*>(view))
+            grid->InitialUpdate();
         view->SendMessage(WmViewLink, 1, pg::LPARAM(&logon));
+    }
     doc->SetModifiedFlag(false);
     return logon.View(kind) != nullptr;
 }
