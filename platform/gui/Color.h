@@ -22,6 +22,16 @@ constexpr int GetBValue(COLORREF c) {
     return int((c >> 16) & 0xFF);
 }
 
+// System colours by the platform's indices, taken from the application palette.
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+// An index without a palette role gives black.
+COLORREF GetSysColor(int index);
+
 inline QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }

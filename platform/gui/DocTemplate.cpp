@@ -15,20 +15,24 @@ DocTemplate::DocTemplate(int resourceId, MakeDocument makeDocument, MakeFrame ma
 DocTemplate::~DocTemplate() = default;
 
 Document* DocTemplate::OpenDocumentFile(const std::string& path, MDIFrameWnd* mainFrame,
-                                        std::string* error) {
+                                        std::string* error,
+                                        const std::function<void(Document&)>& prepare) {
     std::unique_ptr<Document> doc =
         m_makeDocument ? m_makeDocument() : std::make_unique<Document>();
+    if (prepare)
+        prepare(*doc);
     // Frame and view first: most documents read through their first view.
     MDIChildWnd* frame = nullptr;
     View* view = nullptr;
     if (mainFrame) {
         frame = m_makeFrame ? m_makeFrame() : new MDIChildWnd;
-        view = m_makeView ? m_makeView() : new View;
-        auto* layout = new QVBoxLayout(frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        view->SetDocument(doc.get());
-        frame->SetActiveView(view);
+        CreateContext context{m_makeView, doc.get(), this, nullptr, frame};
+        if (!frame->OnCreateClient(context) || !(view = frame->GetActiveView())) {
+            if (error)
+                *error = "The window could not be made.";
+            delete frame;
+            return nullptr;
+        }
     }
     bool ok = path.empty() ? doc->OnNewDocument() : doc->OnOpenDocument(path);
     if (!ok) {
@@ -54,7 +58,7 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, MDIFrameWnd* ma
         // The document lives while one of its views does. No context object: the frame
         // going first (a closed child) would take the connection with it.
         std::weak_ptr<bool> alive = m_alive;
-        QObject::connect(view, &QObject::destroyed, [this, raw, alive] {
+        auto closeWhenViewless = [this, raw, alive] {
             if (alive.expired())
                 return;
             for (auto& d : m_documents)
@@ -62,7 +66,12 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, MDIFrameWnd* ma
                     CloseDocument(raw);
                     break;
                 }
-        });
+        };
+        // Reading may have replaced the first view (a split frame places its saved panes).
+        for (View* v : raw->Views())
+            QObject::connect(v, &QObject::destroyed, closeWhenViewless);
+        // A frame of several panes may lose its first view before the others.
+        QObject::connect(frame, &QObject::destroyed, closeWhenViewless);
     }
     return raw;
 }

@@ -27,8 +27,11 @@ public:
     // main frame with a new view. The frame and view exist before the document reads, so
     // documents that views archive read into them. Null when the file cannot be read
     // (nothing is left open; `error`, when given, says why).
+    // `prepare`, when given, sees the new document before its frame is made (a split window's
+    // pane layout goes in there).
     Document* OpenDocumentFile(const std::string& path, MDIFrameWnd* mainFrame,
-                               std::string* error = nullptr);
+                               std::string* error = nullptr,
+                               const std::function<void(Document&)>& prepare = {});
     void CloseDocument(Document* document);
     std::vector<Document*> Documents() const;
 

@@ -1,5 +1,7 @@
 #include "platform/gui/FrameWnd.h"
 
+#include <QVBoxLayout>
+
 #include "platform/gui/Application.h"
 
 namespace platform::gui {
@@ -7,6 +9,19 @@ namespace platform::gui {
 FrameWnd::FrameWnd(QWidget* parent, Qt::WindowFlags flags) : Window(parent, flags) {}
 
 FrameWnd::~FrameWnd() = default;
+
+bool FrameWnd::OnCreateClient(CreateContext& context) {
+    View* view = context.newViewClass ? context.newViewClass() : new View;
+    if (!view)
+        return false;
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(view);
+    if (context.currentDoc)
+        view->SetDocument(context.currentDoc);
+    SetActiveView(view);
+    return true;
+}
 
 bool FrameWnd::RouteWithoutApp(std::uint32_t id, Kind kind, CmdUI* ui) {
     if (View* v = GetActiveView(); v && v->OnCmdMsg(id, kind, ui))

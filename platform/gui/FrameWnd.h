@@ -1,11 +1,31 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 
 #include "platform/gui/View.h"
 #include "platform/gui/Window.h"
 
 namespace platform::gui {
+
+class DocTemplate;
+class Document;
+class FrameWnd;
+
+// What a frame needs to fill its client: the view class to make, the document it shows, the
+// template that made it, the view it follows and the frame itself. Nothing in it is owned.
+struct CreateContext {
+    std::function<View*()> newViewClass;
+    Document* currentDoc = nullptr;
+    DocTemplate* newDocTemplate = nullptr;
+    View* lastView = nullptr;
+    FrameWnd* currentFrame = nullptr;
+};
+
+// Asks a frame for the context it was created with: the answer is a CreateContext* (0 for
+// none).
+constexpr std::uint32_t WmGetCreateContext = 4068;
 
 // A frame: routes a command to its active view (and the view's document), then to itself,
 // then to the application.
@@ -18,6 +38,11 @@ public:
 
     View* GetActiveView() const { return m_activeView.data(); }
     void SetActiveView(View* view) { m_activeView = view; }
+
+    // Fills the client from the context: by default one view of the context's class, on the
+    // context's document, made the active view. False when the client could not be made (the
+    // frame is then thrown away).
+    virtual bool OnCreateClient(CreateContext& context);
 
     bool OnCmdMsg(std::uint32_t id, Kind kind, CmdUI* ui) override;
     // The chain without the application (an MDI frame asks its active child this way).

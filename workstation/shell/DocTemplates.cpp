@@ -23,6 +23,7 @@
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/SplitChildFrm.h"
 
 namespace olbem {
 
@@ -50,6 +51,13 @@ constexpr std::uint32_t kFileNewData = 32793, kFileNew = 57600, kFileNewPosition
                         kFileNewNews = 32845, kFileOpen = 57601, kNoText1 = 32844, kNoText2 = 32854,
                         kTmpOrder = 33110, kPrintPreview = 57609, kFileRecentFirst = 57616;
 
+// The split documents' frame, archiving itself for its document.
+class SplitDocFrame : public SplitChildFrm, public DocArchiver, public SplitFrameLayout {
+public:
+    void SerializeForDocument(platform::Archive& ar) override { Serialize(ar); }
+    bool HasRevPane() const override { return SplitChildFrm::HasRevPane(); }
+};
+
 // A view whose class arrives with a later part of the program; it carries that class's name.
 class PlaceholderView : public View {
 public:
@@ -70,6 +78,8 @@ TMultiDocTemplate::MakeView ViewNamed(const char* className) {
 }
 
 TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
+    if (std::string_view(className) == "SplitChildFrm")
+        return [] { return static_cast<MDIChildWnd*>(new SplitDocFrame); };
     return [className] {
         auto* frame = new CChildFrame;
         frame->setObjectName(className);
@@ -269,7 +279,7 @@ void AppDocuments::RegisterTemplates() {
         // The chart template shows the charting library's chart until its own view comes.
         TMultiDocTemplate::MakeView view =
             e.id == 145   ? [] { return static_cast<View*>(new GraphChartView); }
-            : e.id == 129 ? GridViewMaker()
+            : e.id == 129 || e.id == 153 ? GridViewMaker()
             : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
             : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
@@ -399,8 +409,9 @@ void GiveDefaultSize(MDIChildWnd& frame) {
 
 } // namespace
 
-Document* AppDocuments::Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible) {
-    Document* doc = tmpl->OpenDocumentFile(path, MainFrame());
+Document* AppDocuments::Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible,
+                             const std::function<void(Document&)>& prepare) {
+    Document* doc = tmpl->OpenDocumentFile(path, MainFrame(), nullptr, prepare);
     if (MDIChildWnd* frame = doc ? FrameOf(doc) : nullptr) {
         if (visible)
             GiveDefaultSize(*frame);
@@ -556,11 +567,14 @@ int AppDocuments::OpenOrdersAndTotals() {
         return 0;
     static const ViewClass orders{"PView", [] { return new PlaceholderView("PView"); }};
     static const ViewClass totals{"GroupView", [] { return static_cast<View*>(new GroupView); }};
-    auto layout = std::make_unique<PaneSpec>(2, 1);
-    layout->SetSlot(0, &orders, "Orders");
-    layout->SetSlot(1, &totals, "Totals");
-    if (auto* doc = dynamic_cast<COlbemDoc*>(Open(m_split, std::string(), true)))
-        doc->SetPaneSpec(std::move(layout));
+    // The layout is the document's before its frame builds the panes from it.
+    Open(m_split, std::string(), true, [](Document& doc) {
+        auto layout = std::make_unique<PaneSpec>(2, 1);
+        layout->SetSlot(0, &orders, "Orders");
+        layout->SetSlot(1, &totals, "Totals");
+        if (auto* own = dynamic_cast<COlbemDoc*>(&doc))
+            own->SetPaneSpec(std::move(layout));
+    });
     return 0;
 }
 

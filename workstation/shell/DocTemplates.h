@@ -158,7 +158,8 @@ public:
 
     // A new document (empty path) or the path, with the template; an invisible one is opened
     // hidden, its placement kept.
-    platform::gui::Document* Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible);
+    platform::gui::Document* Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible,
+                                  const std::function<void(platform::gui::Document&)>& prepare = {});
 
     TMultiDocTemplate* ChartTemplate() const { return m_chart; }
     TMultiDocTemplate* SplitTemplate() const { return m_split; }

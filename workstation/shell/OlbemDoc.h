@@ -9,6 +9,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/gui/Document.h"
+#include "workstation/views/SplitFrm.h"
 #include "workstation/views/SplitPanes.h"
 
 // The documents of the workstation's templates. They hold almost nothing of their own: the
@@ -41,7 +42,7 @@ public:
     virtual bool HasRevPane() const = 0;
 };
 
-class COlbemDoc : public platform::gui::Document {
+class COlbemDoc : public platform::gui::Document, public PaneSpecHolder {
 public:
     COlbemDoc();
     ~COlbemDoc() override;
@@ -77,7 +78,7 @@ public:
     static bool IsMemoryPath(const std::string& path);
 
     // Owned; the layout split windows build their panes from. Null by default.
-    PaneSpec* GetPaneSpec() const { return m_paneSpec.get(); }
+    PaneSpec* GetPaneSpec() const override { return m_paneSpec.get(); }
     void SetPaneSpec(std::unique_ptr<PaneSpec> layout) { m_paneSpec = std::move(layout); }
     // The split frame the next archive goes through (not owned; forgotten when it goes).
     QWidget* ArchiveFrame() const { return m_archiveFrame.data(); }

@@ -43,6 +43,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/SplitChildFrm.h"
 
 namespace olbem {
 namespace {
@@ -196,6 +197,7 @@ const Internal kInternal[] = {
     {32933, 32933, "shows the hidden designer document (form buttons, training cards)"},
     {33138, 33138, "named styles: the designer's style items"},
     {57617, 57619, "the File menu's further recent files, filled in from the list"},
+    {59408, 59413, "a split window's window commands, taken without effect"},
     {0xFF00, 0xFF1F, "the Window menu's open windows, filled in when it opens"},
 };
 
@@ -349,6 +351,11 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                         if (!gridOwn.count(id))
                             offered.erase(id);
             }
+            // A split window: its panes' menu, and the grid document's commands its grid panes
+            // bring (the split template has no menu of its own).
+            if (dynamic_cast<SplitChildFrm*>(child))
+                offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT),
+                                 MenuItems(m, res::IDR_OLBEMTYPE)});
             offers.push_back({name, offered, Union({own, shared, selfHandled})});
             if (!ownMenu)
                 offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});

@@ -1,6 +1,10 @@
 // The document templates and the application's opening operations, offscreen.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/KeyStore.h"
@@ -16,6 +20,8 @@
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/SplitChildFrm.h"
 
 namespace olbem {
 namespace {
@@ -238,11 +244,50 @@ TEST_F(DocTemplatesTest, OrdersAndTotalsAndSelectionLists) {
     EXPECT_EQ(split->GetPaneSpec()->Slots[0].ViewClass->name, "PView");
     EXPECT_EQ(split->GetPaneSpec()->Slots[1].ViewClass->name, "GroupView");
     EXPECT_NE(split->GetPaneSpec()->FindSlot("Totals"), nullptr);
+    // The layout was the document's when the frame was made: both panes exist, one above the
+    // other in a split frame.
+    platform::gui::Window* orders = split->GetPaneSpec()->GetPane("Orders");
+    platform::gui::Window* totals = split->GetPaneSpec()->GetPane("Totals");
+    ASSERT_NE(orders, nullptr);
+    ASSERT_NE(totals, nullptr);
+    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(split));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Splitter().GetPane(0, 0), orders);
+    EXPECT_EQ(frame->Splitter().GetPane(1, 0), totals);
 
     EXPECT_EQ(m_docs->OpenSelectionList(5), 1);
     auto* list = dynamic_cast<SelDoc*>(m_docs->SelectionListTemplate()->Documents().back());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->ListKind(), 5);
+}
+
+TEST_F(DocTemplatesTest, ASplitDocumentSavesAndOpensThroughItsFrame) {
+    auto* doc = dynamic_cast<COlbemDoc*>(m_docs->OpenByDocName("Sel", true));
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc));
+    ASSERT_NE(frame, nullptr);
+    // The new window's first pane is a grid view, the template's view.
+    EXPECT_NE(dynamic_cast<GridView*>(frame->Splitter().GetPane(0, 0)), nullptr);
+    const std::string path = (platform::PathMap::Root() / "two.sel").string();
+    ASSERT_TRUE(doc->SaveKeepingTitle(path));
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Document* again = m_docs->OpenDocumentPath("c:\\Qeb\\two.sel", nullptr, true);
+    ASSERT_NE(again, nullptr);
+    auto* reopened = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(again));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(dynamic_cast<GridView*>(reopened->Splitter().GetPane(0, 0)), nullptr);
+    EXPECT_EQ(again->Views().size(), 1u);
+
+    // The same file cut short does not open, and leaves no window behind.
+    std::string bytes(size - 3, '\0');
+    std::ifstream(path, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+    WriteFile("cut.sel", bytes);
+    const std::size_t windows = m_frame->MDIChildren().size();
+    EXPECT_EQ(m_docs->OpenDocumentPath("c:\\Qeb\\cut.sel", nullptr, true), nullptr);
+    EXPECT_EQ(m_frame->MDIChildren().size(), windows);
 }
 
 } // namespace
