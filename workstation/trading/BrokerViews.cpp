@@ -20,7 +20,10 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/shell/OlbemDoc.h"
 #include "workstation/views/GridColumns.h"
+#include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/SplitPanes.h"
 
 namespace olbem {
 
@@ -716,8 +719,12 @@ void VeskManOrders::LogOnAccount() {
     if (!frame)
         return;
     // The split frame passes it to its panes; a plain frame's accounts view takes it here.
-    if (frame->SendMessage(WmViewLink, 2, pg::LPARAM(&account)) == 0)
-        for (VeskAcc* accounts : frame->findChildren<VeskAcc*>())
+    if (dynamic_cast<SplitChildFrm*>(frame)) {
+        frame->SendMessage(WmViewLink, 2, pg::LPARAM(&account));
+        return;
+    }
+    for (QWidget* w : frame->findChildren<QWidget*>())
+        if (auto* accounts = dynamic_cast<VeskAcc*>(w))
             accounts->SendMessage(WmViewLink, 2, pg::LPARAM(&account));
 }
 
@@ -796,18 +803,57 @@ void InstallBrokerViews() {
     InstallOrderDialogHook();
 }
 
+namespace {
+
+bool DataFileExists(const std::string& name) {
+    const auto file = platform::PathMap::Resolve("c:\\Qeb\\" + name, platform::PathMap::Origin::Outside);
+    return file && std::filesystem::is_regular_file(*file);
+}
+
+// The accounts over the manager orders, as "accmang.sel" holds them by default.
+pg::Document* OpenAccountsWindow(AppDocuments& docs) {
+    if (DataFileExists("accmang.sel"))
+        if (pg::Document* doc = docs.OpenDocumentPath("c:\\Qeb\\accmang.sel", nullptr, true))
+            return doc;
+    if (!docs.SplitTemplate())
+        return docs.OpenByDocName("VaccView", true);
+    static const ViewClass accounts{"VeskAcc", [] { return static_cast<pg::View*>(new VeskAcc); }};
+    static const ViewClass managerOrders{
+        "VeskManOrders", [] { return static_cast<pg::View*>(new VeskManOrders); }};
+    return docs.Open(docs.SplitTemplate(), std::string(), true, [](pg::Document& doc) {
+        auto layout = std::make_unique<PaneSpec>(2, 1);
+        layout->SetSlot(0, &accounts, "Accounts");
+        layout->SetSlot(1, &managerOrders, "Orders");
+        if (auto* own = dynamic_cast<COlbemDoc*>(&doc))
+            own->SetPaneSpec(std::move(layout));
+    });
+}
+
+} // namespace
+
 bool OpenBrokerViewDocument(VeskCon& logon, BrokerViewKind kind) {
     AppDocuments* docs = AppDocuments::Instance();
     if (!docs)
         return false;
-    const char* name = kind == BrokerViewKind::Orders     ? "VoView"
-                       : kind == BrokerViewKind::Holdings ? "V2View"
-                                                          : "VaccView";
-    pg::Document* doc = docs->OpenByDocName(name, true);
+    pg::Document* doc = nullptr;
+    if (kind == BrokerViewKind::Accounts)
+        doc = OpenAccountsWindow(*docs);
+    else if (kind == BrokerViewKind::Holdings && DataFileExists("Holdings.sel"))
+        doc = docs->OpenDocumentPath("c:\\Qeb\\Holdings.sel", nullptr, true);
+    if (!doc)
+        doc = docs->OpenByDocName(kind == BrokerViewKind::Orders ? "VoView" : kind == BrokerViewKind::Holdings ? "V2View" : "VaccView", true);
     if (!doc)
         return false;
-    for (pg::View* view : doc->Views()) {
-        // The layout before the link, also for a frame that is not shown yet.
+    // The layouts before the link, also in a frame that is not shown yet; every broker pane
+    // of the window hears the link.
+    pg::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
+    std::vector<pg::View*> panes(doc->Views().begin(), doc->Views().end());
+    if (frame)
+        for (QWidget* w : frame->findChildren<QWidget*>())
+            if (auto* view = dynamic_cast<BrokerGridView*>(w);
+                view && std::find(panes.begin(), panes.end(), view) == panes.end())
+                panes.push_back(view);
+    for (pg::View* view : panes) {
         if (auto* grid = dynamic_cast<BrokerGridView*>(view))
             grid->InitialUpdate();
         view->SendMessage(WmViewLink, 1, pg::LPARAM(&logon));

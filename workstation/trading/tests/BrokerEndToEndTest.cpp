@@ -117,7 +117,8 @@ protected:
         const std::pair<const char*, ViewDefinition (*)()> layouts[] = {
             {"VeskOrders.sav", seed::BrokerOrdersView},
             {"Stock Holding.sav", seed::BrokerHoldingsView},
-            {"VeskAcc.sav", seed::BrokerAccountsView}};
+            {"VeskAcc.sav", seed::BrokerAccountsView},
+            {"VeskManOrders.sav", seed::BrokerManagerOrdersView}};
         for (const auto& [name, make] : layouts) {
             const std::vector<std::uint8_t> bytes = SaveViewFile(make());
             std::ofstream(root / name, std::ios::binary)
@@ -132,7 +133,8 @@ protected:
             m_app->GetHooks().closeBrokerDialog = nullptr;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const char* name : {"VeskOrders.sav", "Stock Holding.sav", "VeskAcc.sav"})
+        for (const char* name :
+             {"VeskOrders.sav", "Stock Holding.sav", "VeskAcc.sav", "VeskManOrders.sav"})
             std::filesystem::remove(platform::PathMap::Root() / name);
         StartedAppLoopback<>::TearDown();
     }
@@ -273,6 +275,29 @@ TEST_F(BrokerOrdersEndToEnd, OfficerSearchesAndChoosesAnAccount) {
         accounts = OpenView<VeskAcc>();
         return accounts && accounts->Core().RecordCount() == 2;
     }));
+    // The manager orders share the accounts' split window; "Log on Account" on one of them
+    // reaches the accounts view through the frame and opens that account's holdings and orders.
+    ASSERT_TRUE(Pump([&] { return accounts->Core().RecordCount() >= 1; }));
+    VeskManOrders* managerOrders = OpenView<VeskManOrders>();
+    ASSERT_NE(managerOrders, nullptr);
+    EXPECT_EQ(accounts->ParentFrame(), managerOrders->ParentFrame());
+    ASSERT_TRUE(Pump([&] { return managerOrders->Core().RecordCount() == 2; }));
+    int row = -1;
+    for (int r = 0; r < managerOrders->Core().RecordCount(); ++r)
+        if (std::string(platform::TrimBlanks(managerOrders->Cell(r, "OrderID"))) == "601")
+            row = r;
+    ASSERT_GE(row, 0);
+    managerOrders->SelectRecord(row);
+    managerOrders->LogOnAccount();
+    VeskOrders* orders = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        orders = OpenView<VeskOrders>();
+        return orders && orders->Core().RecordCount() == 2;
+    }));
+    EXPECT_EQ(orders->accountId, "1001001");
+    EXPECT_EQ(orders->managerMode, 1);
+
+    // A search from Find carries the officer as the account manager.
     std::vector<std::string> restrictions;
     SetAccountSearchRunner([&](float, const std::string& r, std::string& where) {
         restrictions.push_back(r);
@@ -283,18 +308,6 @@ TEST_F(BrokerOrdersEndToEnd, OfficerSearchesAndChoosesAnAccount) {
     EXPECT_EQ(restrictions, std::vector<std::string>{"55"});
     ASSERT_TRUE(Pump([&] { return broker.GetStats().searches == 1; }));
     EXPECT_EQ(broker.GetStats().searchesRefused, 0);
-
-    // Choosing an account opens its holdings and orders.
-    ASSERT_TRUE(Pump([&] { return accounts->Core().RecordCount() >= 1; }));
-    std::string account = "1001001";
-    accounts->SendMessage(WmViewLink, 2, pg::LPARAM(&account));
-    VeskOrders* orders = nullptr;
-    ASSERT_TRUE(Pump([&] {
-        orders = OpenView<VeskOrders>();
-        return orders && orders->Core().RecordCount() == 2;
-    }));
-    EXPECT_EQ(orders->accountId, "1001001");
-    EXPECT_EQ(orders->managerMode, 1);
 }
 
 } // namespace
