@@ -204,6 +204,7 @@ int BrokerGridView::SelectRowAt(const QPoint& screen) {
 
 VeskOrders::VeskOrders(QWidget* parent) : BrokerGridView("VeskOrders.sav", parent) {
     setObjectName("VeskOrders");
+    List().viewport()->installEventFilter(this);
     AddCommand(kCmdNewOrder, [this] { OnNewOrder(); });
     AddCommand(kCmdCancelOrder, [this] { OnCancelOrder(); });
     AddCommand(kCmdModifyOrder, [this] { OnModifyOrder(); });
@@ -236,7 +237,14 @@ VeskOrders::~VeskOrders() {
         m_logon->LinkView(BrokerViewKind::Orders, nullptr);
 }
 
+bool VeskOrders::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Paint && watched == List().viewport())
+        ForgetRowFacts();
+    return GridView::eventFilter(watched, e);
+}
+
 void VeskOrders::ColumnsChanged() {
+    ForgetRowFacts();
     m_statusColumn = ColumnOf("OrderStatus");
     m_typeColumn = ColumnOf("OrderType");
     m_completedColumn = ColumnOf("Completed");
@@ -414,16 +422,19 @@ int VeskOrders::GetCellStyle(int row, int column, CellStyle& style) {
     GridView::GetCellStyle(row, column, style);
     if (style.highlight)
         return 1;
-    auto cell = [&](int c) {
-        std::string t;
-        if (c >= 0)
-            Core().ItemText(row, c, t);
-        return t;
-    };
-    const OrderRowFacts f = OrderRowFacts::Of(cell(m_typeColumn), cell(m_statusColumn),
-                                              cell(m_completedColumn), cell(m_shortColumn),
-                                              cell(m_privateColumn));
-    style.background = Ref(OrdersRowColour(f, column == m_orderIdColumn));
+    if (row != m_factsRow) {
+        auto cell = [&](int c) {
+            std::string t;
+            if (c >= 0)
+                Core().ItemText(row, c, t);
+            return t;
+        };
+        m_facts = OrderRowFacts::Of(cell(m_typeColumn), cell(m_statusColumn),
+                                    cell(m_completedColumn), cell(m_shortColumn),
+                                    cell(m_privateColumn));
+        m_factsRow = row;
+    }
+    style.background = Ref(OrdersRowColour(m_facts, column == m_orderIdColumn));
     style.textBackground = style.background;
     style.flags |= 4; // over the list's own stripes
     return 1;

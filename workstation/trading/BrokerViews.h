@@ -83,6 +83,8 @@ public:
                                       platform::gui::LPARAM l) override;
 
     const std::set<VeskOrder*>& OpenForms() const { return m_openForms; }
+    // A paint reads each row's facts once; a new paint reads them again.
+    void ForgetRowFacts() { m_factsRow = -1; }
     VeskCon* Logon() const { return m_logon; }
     void SetLogon(VeskCon* logon) { m_logon = logon; }
 
@@ -96,9 +98,12 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void ColumnsChanged() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Send(const std::string& line);
+    int m_factsRow = -1;
+    OrderRowFacts m_facts;
     std::set<VeskOrder*> m_openForms;
     VeskCon* m_logon = nullptr;
     int m_statusColumn = -1, m_typeColumn = -1, m_completedColumn = -1, m_shortColumn = -1,
