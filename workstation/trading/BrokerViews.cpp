@@ -263,6 +263,12 @@ void VeskOrders::Bind(VeskCon* logon, const std::string& customer, const std::st
     SetTitle("Orders of " + AccountTitle(accountId, showCustomerName != 0, Language()));
 }
 
+void VeskOrders::SetLanguage(int language) {
+    BrokerGridView::SetLanguage(language);
+    if (m_logon)
+        SetTitle("Orders of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+}
+
 void VeskOrders::SetPrivileges(const std::string& privileges) {
     const OrderPrivileges p = ParsePrivileges(privileges);
     custodianId = p.custodianId;
@@ -512,6 +518,12 @@ void VeskView::Bind(VeskCon* logon, const std::string& customer, const std::stri
     SetTitle("Free Stocks of " + AccountTitle(accountId, showCustomerName != 0, Language()));
 }
 
+void VeskView::SetLanguage(int language) {
+    BrokerGridView::SetLanguage(language);
+    if (m_logon)
+        SetTitle("Free Stocks of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+}
+
 std::map<std::uint32_t, std::string> VeskView::HoldingPayloads() const {
     std::map<std::uint32_t, std::string> payloads;
     const std::vector<std::string> symbols = SelectedSymbols();
@@ -677,6 +689,7 @@ pg::LRESULT VeskAcc::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
 VeskManOrders::VeskManOrders(QWidget* parent) : BrokerGridView("VeskManOrders.sav", parent) {
     setObjectName("VeskManOrders");
     List().SetSingleSelection(true);
+    List().viewport()->installEventFilter(this);
     const std::pair<std::uint32_t, int> toggles[] = {{kCmdFilterAccount, 0}, {kCmdFilterDate, 1},
                                                      {kCmdFilterState, 2},   {kCmdFilterType, 3},
                                                      {kCmdFilterSymbol, 4}};
@@ -691,7 +704,14 @@ VeskManOrders::VeskManOrders(QWidget* parent) : BrokerGridView("VeskManOrders.sa
                     [this](std::uint32_t id) { SetState(int(id - kCmdOrderStateFirst)); });
 }
 
+bool VeskManOrders::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Paint && watched == List().viewport())
+        m_factsRow = -1;
+    return GridView::eventFilter(watched, e);
+}
+
 void VeskManOrders::ColumnsChanged() {
+    m_factsRow = -1;
     m_statusColumn = ColumnOf("OrderStatus");
     m_typeColumn = ColumnOf("OrderType");
     m_completedColumn = ColumnOf("Completed");
@@ -796,9 +816,12 @@ int VeskManOrders::GetCellStyle(int row, int column, CellStyle& style) {
             Core().ItemText(row, c, t);
         return t;
     };
-    const OrderRowFacts f = OrderRowFacts::Of(cell(m_typeColumn), cell(m_statusColumn),
-                                              cell(m_completedColumn), "", cell(m_privateColumn));
-    style.background = Ref(ManagerRowColour(f, column == 1));
+    if (row != m_factsRow) {
+        m_facts = OrderRowFacts::Of(cell(m_typeColumn), cell(m_statusColumn),
+                                    cell(m_completedColumn), "", cell(m_privateColumn));
+        m_factsRow = row;
+    }
+    style.background = Ref(ManagerRowColour(m_facts, column == 1));
     style.textBackground = style.background;
     style.flags |= 4;
     return 1;

@@ -61,6 +61,8 @@ public:
     void Bind(VeskCon* logon, const std::string& customerId, const std::string& filter,
               const std::string& title) override;
     void BringToFront() override { BringFrameToFront(); }
+    // The title's customer name follows the view's language.
+    void SetLanguage(int language) override;
     void SetPrivileges(const std::string& privileges) override;
     void SetManagerMode(int mode) override { managerMode = mode; }
     void OnLinkState(int state) override;
@@ -117,6 +119,7 @@ public:
     void Bind(VeskCon* logon, const std::string& customerId, const std::string& filter,
               const std::string& title) override;
     void BringToFront() override { BringFrameToFront(); }
+    void SetLanguage(int language) override;
     void BeginDrag(int row, const QRect& cell) override;
     // The "_VeskStock" and "CnumCucode" payloads of the selected rows; empty when none.
     std::map<std::uint32_t, std::string> HoldingPayloads() const;
@@ -182,9 +185,12 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void ColumnsChanged() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void ApplyFilters();
+    int m_factsRow = -1;
+    OrderRowFacts m_facts;
     ManagerFilters m_filters;
     int m_statusColumn = -1, m_typeColumn = -1, m_completedColumn = -1, m_privateColumn = -1;
 };
