@@ -20,7 +20,10 @@
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/views/ColumnDef.h"
+#include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/SplitFrm.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/ZorvView.h"
 
 namespace seed {
 
@@ -562,6 +565,68 @@ olbem::ViewDefinition BrokerHoldingsView() {
                     {20, 40, 560, 280});
 }
 
+namespace {
+
+// A grid pane under a broker view's name, for a program without the broker views: the file
+// holds the name and the grid's definition, which the broker view reads.
+void EnsureGridPaneKind(const char* name) {
+    if (olbem::FindPaneKind(name))
+        return;
+    olbem::RegisterPaneKind({name, [] { return static_cast<platform::gui::Window*>(new olbem::ZorvView); },
+                             [](QWidget& pane, platform::Archive& ar) {
+                                 static_cast<olbem::GridView&>(pane).SerializeDefinition(ar);
+                             }});
+}
+
+olbem::GridView* GridIn(QWidget* pane) {
+    if (auto* grid = dynamic_cast<olbem::GridView*>(pane))
+        return grid;
+    for (QWidget* w : pane ? pane->findChildren<QWidget*>() : QList<QWidget*>{})
+        if (auto* grid = dynamic_cast<olbem::GridView*>(w))
+            return grid;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> SplitDocumentBytes(const char* first, const olbem::ViewDefinition& top,
+                                             const char* second,
+                                             const olbem::ViewDefinition* below) {
+    const auto layer = EnsureWindowLayer();
+    for (const char* name : {first, second})
+        if (name)
+            EnsureGridPaneKind(name);
+    auto make = [](const char* name) {
+        return [name]() -> platform::gui::View* {
+            platform::gui::Window* w = olbem::PaneClassOf(name)();
+            auto* view = dynamic_cast<platform::gui::View*>(w);
+            if (!view)
+                delete w;
+            return view;
+        };
+    };
+    platform::gui::Document doc;
+    platform::gui::CreateContext context;
+    context.newViewClass = make(first);
+    context.currentDoc = &doc;
+    olbem::SplitChildFrm frame;
+    if (!frame.OnCreateClient(context))
+        return {};
+    frame.setGeometry(20, 20, 900, 520);
+    if (olbem::GridView* grid = GridIn(frame.Splitter().GetPane(0, 0)))
+        grid->LoadDefinition(olbem::SaveViewFile(top));
+    if (second && below) {
+        const olbem::ViewClass lower{second, make(second)};
+        if (frame.AddPaneDown(&lower) != 1)
+            return {};
+        if (olbem::GridView* grid = GridIn(frame.Splitter().GetPane(1, 0)))
+            grid->LoadDefinition(olbem::SaveViewFile(*below));
+    }
+    platform::Archive ar;
+    frame.Serialize(ar);
+    return ar.Buffer();
+}
+
 bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
@@ -573,7 +638,8 @@ std::vector<std::string> SeedRootFiles() {
             "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
             "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt",
             "ChartDatabases.dbm",  "_Sys_AllView.alv",     "VeskOrders.sav",
-            "VeskManOrders.sav",   "VeskAcc.sav",          "Stock Holding.sav"};
+            "VeskManOrders.sav",   "VeskAcc.sav",          "Stock Holding.sav",
+            "accmang.sel",         "Holdings.sel"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -624,6 +690,22 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
     for (const auto& [name, make] : broker)
         if (wanted(name) && !WriteBytes(root / name, olbem::SaveViewFile(make()), error))
             return false;
+    // The accounts above the manager orders; the holdings alone.
+    auto writeSplit = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        if (!bytes.empty())
+            return WriteBytes(root / name, bytes, error);
+        if (error)
+            *error = std::string("cannot make the split window of ") + name;
+        return false;
+    };
+    const olbem::ViewDefinition managerOrders = BrokerManagerOrdersView();
+    if (wanted("accmang.sel") &&
+        !writeSplit("accmang.sel", SplitDocumentBytes("VeskAcc", BrokerAccountsView(),
+                                                      "VeskManOrders", &managerOrders)))
+        return false;
+    if (wanted("Holdings.sel") &&
+        !writeSplit("Holdings.sel", SplitDocumentBytes("VeskView", BrokerHoldingsView())))
+        return false;
     return true;
 }
 

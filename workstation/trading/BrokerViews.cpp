@@ -23,6 +23,7 @@
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/SplitFrm.h"
 #include "workstation/views/SplitPanes.h"
 
 namespace olbem {
@@ -828,6 +829,25 @@ int VeskManOrders::GetCellStyle(int row, int column, CellStyle& style) {
 }
 
 // ---- the logon's documents ----
+
+namespace {
+
+template <class V> PaneKind BrokerPaneKind(const char* name) {
+    return {name, [] { return static_cast<pg::Window*>(new V); },
+            [](QWidget& pane, platform::Archive& ar) {
+                static_cast<GridView&>(pane).SerializeDefinition(ar);
+            }};
+}
+
+// Split windows read and write their broker panes from the start.
+[[maybe_unused]] const bool g_brokerPanes = [] {
+    RegisterPaneKind(BrokerPaneKind<VeskAcc>("VeskAcc"));
+    RegisterPaneKind(BrokerPaneKind<VeskManOrders>("VeskManOrders"));
+    RegisterPaneKind(BrokerPaneKind<VeskView>("VeskView"));
+    return true;
+}();
+
+} // namespace
 
 void InstallBrokerViews() {
     AppDocuments::RegisterViewClass("VeskOrders", [] { return new VeskOrders; });

@@ -19,6 +19,7 @@
 #include "tools/seed/SeedRoot.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/BrokerViews.h"
+#include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/ViewFile.h"
 #include "workstation/trading/SecurityDialogs.h"
 
@@ -119,11 +120,21 @@ protected:
             {"Stock Holding.sav", seed::BrokerHoldingsView},
             {"VeskAcc.sav", seed::BrokerAccountsView},
             {"VeskManOrders.sav", seed::BrokerManagerOrdersView}};
-        for (const auto& [name, make] : layouts) {
-            const std::vector<std::uint8_t> bytes = SaveViewFile(make());
+        auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
             std::ofstream(root / name, std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        };
+        for (const auto& [name, make] : layouts)
+            write(name, SaveViewFile(make()));
+        // The split documents as the seed tool writes them.
+        const ViewDefinition below = seed::BrokerManagerOrdersView();
+        const auto accounts =
+            seed::SplitDocumentBytes("VeskAcc", seed::BrokerAccountsView(), "VeskManOrders", &below);
+        const auto holdings = seed::SplitDocumentBytes("VeskView", seed::BrokerHoldingsView());
+        ASSERT_FALSE(accounts.empty());
+        ASSERT_FALSE(holdings.empty());
+        write("accmang.sel", accounts);
+        write("Holdings.sel", holdings);
     }
     void TearDown() override {
         SetBrokerBoxFunction(nullptr);
@@ -133,8 +144,8 @@ protected:
             m_app->GetHooks().closeBrokerDialog = nullptr;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const char* name :
-             {"VeskOrders.sav", "Stock Holding.sav", "VeskAcc.sav", "VeskManOrders.sav"})
+        for (const char* name : {"VeskOrders.sav", "Stock Holding.sav", "VeskAcc.sav",
+                                 "VeskManOrders.sav", "accmang.sel", "Holdings.sel"})
             std::filesystem::remove(platform::PathMap::Root() / name);
         StartedAppLoopback<>::TearDown();
     }
@@ -181,6 +192,8 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
                holdings->Core().RecordCount() == 2;
     }));
     EXPECT_EQ(orders->Core().Definition().filter, "CustomerID = '1001'");
+    // The holdings came from "Holdings.sel": a split window.
+    EXPECT_NE(dynamic_cast<SplitChildFrm*>(holdings->ParentFrame()), nullptr);
 
     // A holding dragged onto the orders view opens a form with its symbol and custodian.
     holdings->SelectRecord(0);
