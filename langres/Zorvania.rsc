@@ -23,6 +23,13 @@ ID_MAINVIEW_COPY "نسخ العرض\nنسخ"
 ID_BUTTON33178 "خلفية العرض\nالخلفية"
 ID_MAINVIEW_INFO "إدارة العرض\nإدارة"
 ID_MAINVIEW_HIDE "إخفاء الشريط\nإخفاء"
+ID_FILE_NEW_POSITION "فتح عرض مراكز جديد\nعرض مراكز جديد (Ctrl+Shift+P)"
+ID_POSCOPTEXT_ID_ISIN "عنونة الخلايا برقم التعريف الدولي\nرقم التعريف"
+ID_POSCOPTEXT_ID_NAMEENG "عنونة الخلايا بالاسم الإنجليزي\nالاسم بالإنجليزية"
+ID_POSCOPTEXT_ID_NAMEARAB "عنونة الخلايا بالاسم العربي\nالاسم بالعربية"
+ID_POSCOPTEXT_ID_REUTERS "عنونة الخلايا برمز رويترز\nرويترز"
+ID_POSCOPTEXT_ID_SYMBOL "عنونة الخلايا برمز السهم\nرمز السهم"
+ID_POSCOPTEXT_UPLOAD "رفع عرض المراكز إلى الخادم\nرفع"
 IDS_STR_PW_SPEC "يجب ألا تقل كلمة المرور عن %d أحرف ولا تزيد على %d.\nويجب أن تجمع بين الحروف والأرقام."
 # The document templates' strings: the same in both languages, since docNames and
 # extensions are looked up by their text.
@@ -53,6 +60,12 @@ ID_FILE_PRINT "طباعة النافذة النشطة\nطباعة (Ctrl+P)"
 ID_LANGUAGE "تبديل لغة الواجهة\nاللغة"
 ID_APP_EXIT "إنهاء البرنامج\nخروج"
 ID_MAIN_SYMBOLFIND "إظهار البحث عن رمز أو إخفاؤه\nبحث عن رمز (Ctrl+F)"
+ID_COND_CONDITION "عرض مصدر بيانات العرض وتعديل العنوان والحد الأعلى\nمعلومات"
+ID_SELLIST_MARKETS "فتح نافذة اختيار الأسواق\nالأسواق (Ctrl+Shift+M)"
+ID_SELLIST_STATISTICS "فتح نافذة اختيار إحصاءات السوق\nالإحصاءات"
+ID_SELLIST_SYMBOLS "فتح نافذة اختيار الأسهم\nالأسهم (Ctrl+Shift+L)"
+ID_SELLIST_QUERY "فتح نافذة اختيار من استعلاماتك\nعرض البيانات الديناميكي"
+ID_DATABASE_SECTORS "اختيار شركة حسب قطاعها\nالقطاعات"
 ID_APP_ABOUT "عرض إصدار البرنامج\nحول"
 ID_NEW_SW "تحميل البرنامج الجديد وتثبيته\nتحديث البرنامج"
 ID_FILE_VESK "فتح اتصالات الوسيط\nاتصال الوسيط (Ctrl+Shift+V)"
@@ -126,7 +139,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+V ID_FILE_VESK"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+V ID_FILE_VESK"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -135,7 +148,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -183,6 +196,107 @@ ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "الا&ختيارات"
+ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "الإ&حصاءات"
+ITEM ID_SELLIST_SYMBOLS "الأ&سهم\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "عرض البيانات ال&ديناميكي"
+END
+POPUP "ال&تداول"
+ITEM ID_FILE_VESK "اتصال ال&وسيط..."
+ITEM ID_VESK_DISCONNECT "&قطع اتصال الوسيط"
+END
+POPUP "ال&مجتمع"
+ITEM ID_CHAT "ال&محادثة\tCtrl+Shift+C"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_NEW_SW "&تحديث البرنامج"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
+END
+
+# The navigator's menu (as in the English set).
+MENU IDR_TVIEWTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_TREE "&شجرة"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&أوامر"
+ITEM ID_COMMANDS_NEWFOLDER "مجلد &جديد"
+ITEM ID_COMMANDS_DELETE "&حذف"
+ITEM ID_COMMANDS_SHOWALL "إظهار ال&كل"
+ITEM ID_COMMANDS_MINIMIZEALL "&تصغير الكل"
+ITEM ID_COMMANDS_FILL "ت&عبئة"
+SEPARATOR
+ITEM ID_COMMANDS_ONTOP "في ال&مقدمة دائماً"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير..."
+SEPARATOR
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "الا&ختيارات"
+ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "الإ&حصاءات"
+ITEM ID_SELLIST_SYMBOLS "الأ&سهم\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "عرض البيانات ال&ديناميكي"
 END
 POPUP "ال&تداول"
 ITEM ID_FILE_VESK "اتصال ال&وسيط...\tCtrl+Shift+V"
@@ -356,10 +470,25 @@ POPUP "ال&قائمة"
 POPUP "الخط"
 ITEM ID_LIST_FONT_FIXEDHEADER "رأس ثابت"
 END
+ITEM ID_COND_CONDITION "&معلومات"
 ITEM ID_COND_EXCELLINK "ربط إكسل"
 ITEM ID_COND_ALARM "المنبه"
 ITEM ID_COND_RESETALARM "إيقاف المنبه"
 END
+END
+END
+
+MENU IDR_POS_CONTEXT
+POPUP "قائمة المراكز"
+POPUP "&المعرف"
+ITEM ID_POSCOPTEXT_ID_ISIN "&رقم التعريف الدولي"
+ITEM ID_POSCOPTEXT_ID_NAMEENG "الاسم بالإن&جليزية"
+ITEM ID_POSCOPTEXT_ID_NAMEARAB "الاسم بال&عربية"
+ITEM ID_POSCOPTEXT_ID_REUTERS "&رويترز"
+ITEM ID_POSCOPTEXT_ID_SYMBOL "رمز ال&سهم"
+END
+SEPARATOR
+ITEM ID_POSCOPTEXT_UPLOAD "&رفع"
 END
 END
 
@@ -744,6 +873,163 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
+ITEM ID_FILE_NEW_TREE "&شجرة"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "&قاعدة البيانات"
+ITEM ID_DATABASE_OPEN "&منشئ الشاشات...\tCtrl+B"
+ITEM ID_DATABASE_CONDITION "ال&شرط..."
+ITEM ID_DATABASE_SECTORS "ال&قطاعات..."
+SEPARATOR
+ITEM ID_COND_EXCELLINK "ربط إ&كسل..."
+ITEM ID_COND_FIX "نافذة &ثابتة"
+END
+POPUP "الأ&عمدة"
+ITEM ID_COLUMNS_HEADER "ال&عنوان..."
+ITEM ID_COLUMNS_FORMAT "الت&نسيق..."
+ITEM ID_COLUMNS_VISUALS "الم&ظهر..."
+SEPARATOR
+POPUP "&فرز"
+ITEM ID_COLUMNS_SORT_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORT_DESCENDING "ت&نازلي"
+END
+POPUP "فرز &ضمن"
+ITEM ID_COLUMNS_SORTWITHIN_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORTWITHIN_DESCENDING "ت&نازلي"
+END
+ITEM ID_COLUMNS_NOSORT "&بدون فرز"
+ITEM ID_COLUMNS_FREEZE "ت&جميد"
+SEPARATOR
+ITEM ID_COLUMNS_INSERT "إ&دراج عمود..."
+ITEM ID_COLUMNS_DELETE "&حذف عمود"
+ITEM ID_COLUMNS_FIND "&بحث..."
+SEPARATOR
+POPUP "الم&حاذاة"
+ITEM ID_COLUMNS_ALIGNMENT_DEFAULT "الا&فتراضية"
+ITEM ID_COLUMNS_ALIGNMENT_LEFT "&يسار"
+ITEM ID_COLUMNS_ALIGNMENT_CENTER "&وسط"
+ITEM ID_COLUMNS_ALIGNMENT_RIGHT "ي&مين"
+END
+POPUP "ال&نوع"
+ITEM ID_COLUMNS_TYPE_TEXT "&نص"
+ITEM ID_COLUMNS_TYPE_LONG "عدد &صحيح"
+ITEM ID_COLUMNS_TYPE_DOUBLE "عدد &عشري"
+ITEM ID_COLUMNS_TYPE_DATE "&تاريخ"
+ITEM ID_COLUMNS_TICK "&تغير"
+END
+ITEM ID_COLUMNS_NOTRANSLATE "بدون ت&رجمة"
+ITEM ID_COLUMNS_USE_MONO "ألوان &أحادية"
+SEPARATOR
+ITEM ID_COLUMNS_COPYATTRIBUTES "&نسخ الخصائص"
+POPUP "&لصق الخصائص"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_ALL "ال&كل"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_COLORS "الأ&لوان"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_FORM "الت&نسيق"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_WIDTH "ال&عرض"
+END
+END
+POPUP "ال&قائمة"
+ITEM ID_LIST_VISUALS "الم&ظهر..."
+ITEM ID_LIST_THEME "ال&سمة..."
+SEPARATOR
+ITEM ID_MAIN_LIST_MONO "أ&حادي اللون"
+ITEM ID_MAIN_LIST_SHOWLINE "إظهار ال&خطوط"
+ITEM ID_MAIN_LIST_SHOWVERT "إظهار الخطوط ال&رأسية"
+POPUP "ال&خط"
+ITEM ID_FONT_FONTBIGGER "أ&كبر"
+ITEM ID_FONT_FONTSMALLER "أ&صغر"
+ITEM ID_LIST_FONT_FIXEDHEADER "عنوان &ثابت"
+END
+SEPARATOR
+ITEM ID_MAIN_LIST_COPYATTRIBUTES "&نسخ الخصائص"
+ITEM ID_MAIN_LIST_PASTEATTRIBUTES "&لصق الخصائص"
+SEPARATOR
+ITEM ID_MAIN_SETBG "&خلفية"
+END
+POPUP "الت&نبيهات"
+ITEM ID_COND_ALARM "&تنبيه"
+ITEM ID_COND_RESETALARM "إ&عادة ضبط التنبيه"
+ITEM ID_COND_ALARMSOUND "&صوت التنبيه..."
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير..."
+SEPARATOR
+ITEM ID_CHAT "م&حادثة"
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "ال&تداول"
+ITEM ID_FILE_VESK "اتصال ال&وسيط..."
+ITEM ID_VESK_DISCONNECT "&قطع اتصال الوسيط"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+SEPARATOR
+ITEM ID_MAIN_UPLOAD "&رفع الشاشة"
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_NEW_SW "&تحديث البرنامج"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
+END
+
+# The selection windows' menu (as in the English set).
+MENU IDR_SELLISTTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
 ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
@@ -900,7 +1186,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -1054,7 +1340,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -1317,6 +1603,24 @@ ITEM ID_MAIN_GRAPHS_5MIN "5 دقائق"
 ITEM ID_MAIN_GRAPHS_10MIN "10 دقائق"
 ITEM ID_MAIN_GRAPHS_1HOUR "ساعة"
 END
+POPUP "تصفية"
+ITEM ID_FILTER_CHANGE "تغيير"
+ITEM ID_FILTER_REMOVE "حذف"
+ITEM ID_FILTER_NOT "نفي"
+END
+POPUP "قائمة الاختيار"
+ITEM ID_SELLIST_RENAME "إعادة تسمية"
+ITEM ID_SELLIST_REMOVE "حذف"
+ITEM ID_SELLIST_MULTISELECT "اختيار متعدد"
+ITEM ID_SELLIST_COPY "نسخ"
+ITEM ID_SELLIST_PASTE "لصق"
+POPUP "إدراج تصفية"
+ITEM ID_INSERT_MARKET "السوق"
+ITEM ID_INSERT_CURRENCY "العمله"
+ITEM ID_INSERTFILTER_SECTOR "القطاع"
+ITEM ID_INSERTFILTER_LISTS "قوائم"
+END
+END
 END
 
 # The grid view's menus (positions as in the English set).
@@ -1329,10 +1633,12 @@ ITEM ID_DATABASE_CONDITION "الشرط"
 POPUP "الخط"
 ITEM ID_LIST_FONT_FIXEDHEADER "رأس ثابت"
 END
+ITEM ID_COND_CONDITION "&معلومات"
 ITEM ID_COND_EXCELLINK "ربط إكسل"
 ITEM ID_COND_ALARM "المنبه"
 ITEM ID_COND_RESETALARM "إيقاف المنبه"
 ITEM ID_LIST_THEME "السمة"
+ITEM ID_DATABASE_SECTORS "القطاعات"
 END
 SEPARATOR
 POPUP "قائمة المراكز"
@@ -1358,6 +1664,7 @@ ITEM ID_MAIN_HISTORY "التاريخ\tF6"
 ITEM ID_MAIN_TRADES "الصفقات"
 ITEM ID_MAIN_TRADESBYPRICE "الصفقات حسب السعر\tF11"
 ITEM ID_MAIN_ALLVIEW "التسعيرة الكاملة\tF7"
+ITEM ID_FILE_NEW_POSITION "عرض المراكز\tCtrl+Shift+P"
 ITEM ID_MAIN_NEWS "الأخبار\tF5"
 POPUP "سماح"
 ITEM ID_ALLOW_SELECTED "المحدد"
@@ -1526,6 +1833,27 @@ CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 118 76 50 14 "موافق"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 173 76 50 14 "إلغاء"
 END
 
+DIALOG IDD_DIALOG2 0 0 300 186 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "معلومات" RTL
+CONTROL -1 Static SS_LEFT 7 9 50 8 "قاعدة البيانات"
+CONTROL 1014 Edit ES_AUTOHSCROLL|WS_BORDER|WS_DISABLED 60 7 233 12 ""
+CONTROL -1 Static SS_LEFT 7 26 50 8 "الجدول"
+CONTROL 1016 Edit ES_AUTOHSCROLL|WS_BORDER|WS_DISABLED 60 24 233 12 ""
+CONTROL -1 Static SS_LEFT 7 43 50 8 "الشرط"
+CONTROL 1013 Edit ES_MULTILINE|ES_READONLY|WS_BORDER|WS_VSCROLL 60 41 233 34 ""
+CONTROL -1 Static SS_LEFT 7 82 50 8 "الترتيب"
+CONTROL 1011 Edit ES_MULTILINE|WS_BORDER|WS_DISABLED 60 80 233 22 ""
+CONTROL 1041 Button BS_AUTOCHECKBOX|WS_TABSTOP 7 110 50 10 "إ&ظهار"
+CONTROL -1 Static SS_LEFT 60 110 30 8 "العنوان"
+CONTROL 1018 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 92 108 201 12 ""
+CONTROL -1 Static SS_LEFT 7 130 60 8 "عدد السجلات"
+CONTROL 1101 Edit ES_AUTOHSCROLL|ES_READONLY|WS_BORDER 70 128 50 12 ""
+CONTROL -1 Static SS_LEFT 140 130 30 8 "ال&أعلى"
+CONTROL 1102 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 172 128 50 12 ""
+CONTROL 1020 Edit ES_AUTOHSCROLL|WS_BORDER 7 148 100 12 ""
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 188 165 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 243 165 50 14 "إلغاء"
+END
+
 DIALOG IDD_FIND 0 0 236 66 STYLE WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "البحث" RTL
 CONTROL -1 Static SS_LEFT 7 9 40 8 "البحث عن"
 CONTROL 1151 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 50 7 120 12 ""
@@ -1569,6 +1897,45 @@ CONTROL 1016 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 137 69 82 80 ""
 CONTROL 1142 ListBox LBS_NOTIFY|WS_BORDER|WS_VSCROLL|WS_TABSTOP 95 87 124 88 ""
 CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 224 7 50 14 "موافق"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 224 25 50 14 "إلغاء"
+END
+
+DIALOG IDD_IMAGE 0 0 230 74 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "صورة" RTL
+CONTROL -1 Static SS_LEFT 7 9 36 8 "الاسم"
+CONTROL 1167 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 7 110 12 ""
+CONTROL -1 Static SS_LEFT 7 27 36 8 "الملف"
+CONTROL 1015 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 25 94 12 ""
+CONTROL 1169 Button BS_PUSHBUTTON|WS_TABSTOP 142 25 14 12 "..."
+CONTROL 1168 Static SS_LEFT|WS_BORDER 46 43 22 22 ""
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 173 7 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 173 25 50 14 "إلغاء"
+END
+
+DIALOG IDD_BUTTON_DLG 0 0 230 68 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "زر" RTL
+CONTROL -1 Static SS_LEFT 7 9 36 8 "الاسم"
+CONTROL 1167 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 7 110 12 ""
+CONTROL -1 Static SS_LEFT 7 27 36 8 "يشغّل"
+CONTROL 1170 Edit ES_AUTOHSCROLL|ES_READONLY|WS_BORDER|WS_TABSTOP 46 25 110 12 ""
+CONTROL -1 Static SS_LEFT 7 45 36 8 "الصورة"
+CONTROL 1171 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 43 110 12 ""
+CONTROL 1168 Static SS_LEFT 160 43 8 8 ""
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 173 7 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 173 25 50 14 "إلغاء"
+END
+
+DIALOG IDD_BANNER 0 0 230 160 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "شريط أدوات" RTL
+CONTROL -1 Static SS_LEFT 7 9 36 8 "الاسم"
+CONTROL 1167 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 7 110 12 ""
+CONTROL -1 Button BS_GROUPBOX 7 25 60 64 "المحاذاة"
+CONTROL 1172 Button BS_AUTORADIOBUTTON|WS_GROUP|WS_TABSTOP 14 37 48 11 "أعلى"
+CONTROL 1173 Button BS_AUTORADIOBUTTON 14 49 48 11 "يسار"
+CONTROL 1174 Button BS_AUTORADIOBUTTON 14 61 48 11 "أسفل"
+CONTROL 1175 Button BS_AUTORADIOBUTTON 14 73 48 11 "يمين"
+CONTROL -1 Static SS_LEFT 74 27 60 8 "الأزرار"
+CONTROL 1142 ListBox LBS_NOTIFY|WS_BORDER|WS_VSCROLL|WS_TABSTOP 74 37 82 116 ""
+CONTROL 1171 msctls_updown32 WS_TABSTOP 160 37 12 24 "Spin1"
+CONTROL 1031 Button BS_PUSHBUTTON|WS_TABSTOP 160 65 12 12 "X"
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 173 7 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 173 25 50 14 "إلغاء"
 END
 
 DIALOG IDD_HEADER 0 0 230 50 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "محرر العنوان" RTL
@@ -1677,7 +2044,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -1834,7 +2201,7 @@ POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"

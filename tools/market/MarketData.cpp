@@ -77,6 +77,12 @@ std::string TradeTime(std::time_t now, unsigned serial) {
                    tm.tm_hour, tm.tm_min, tm.tm_sec, serial % 10000);
 }
 
+// hhmmss, as the depth tables carry the time of their last change.
+std::string TickerClock(std::time_t now) {
+    std::tm tm = Utc(now);
+    return FormatC("%02d%02d%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
 std::string Declare(int id, const std::string& name) {
     return FormatC("E:%d=", id) + name;
 }
@@ -317,11 +323,28 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
                                   count * 9000, count * 40, count, count / 2, count - count / 2)));
     }
 
+    // One watch list, the first market's symbols: the selection windows wait for a list.
+    constexpr int kTableWatchLists = 33, kTableWatchListSymbols = 34;
+    out.push_back(Declare(kTableWatchLists, "WsList"));
+    out.push_back(FormatC("T:%d;1=ID|N;2=Name_Eng;3=Name_Arab;", kTableWatchLists));
+    out.push_back(Row('D', kTableWatchLists, "1",
+                      Wire("1=1;2=Banks;3=\xD8\xA7\xD9\x84\xD8\xA8\xD9\x86\xD9\x88\xD9\x83;")));
+    out.push_back(Declare(kTableWatchListSymbols, "WsListDef"));
+    out.push_back(FormatC("T:%d;1=ID|N;2=List_id|N;3=isin;", kTableWatchListSymbols));
+    int listed = 0;
+    for (const Symbol& s : data.symbols)
+        if (!data.markets.empty() && s.group == data.markets.front().id) {
+            ++listed;
+            out.push_back(Row('D', kTableWatchListSymbols, std::to_string(listed),
+                              FormatC("1=%d;2=1;3=", listed) + s.id + ";"));
+        }
+
     out.push_back(Declare(kTableSymbolStats, "SymbolMarketStats"));
     out.push_back(FormatC("T:%d;101=SymbolID;102=GroupID|N;103=LastTradePrice|N;"
                           "104=YestClose|N;105=DailyHighPrice|N;106=DailyLowPrice|N;"
                           "107=OpenPrice|N;108=TodaysVol|N;109=TodaysValue|N;"
-                          "110=TodaysTrades|N;111=BestBidPrice|N;112=BestAskPrice|N;",
+                          "110=TodaysTrades|N;111=BestBidPrice|N;112=BestAskPrice|N;"
+                          "115=Reuters;",
                           kTableSymbolStats));
     out.push_back(FormatC("T:%d;113=LastTradeVol|N;114=SymbolState;", kTableSymbolStatsMore));
     unsigned serial = 1;
@@ -332,7 +355,8 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
             MarketRow(c.codec, options, kTableSymbolStats, s, FormatC("%d;", s.group),
                       StatsRow(s, last, std::max(last, s.price) + 0.05,
                                std::min(last, s.price) - 0.05, 1000 + 37 * long(i),
-                               (1000 + 37 * double(i)) * last, 10 + int(i), now, serial++)));
+                               (1000 + 37 * double(i)) * last, 10 + int(i), now, serial++) +
+                          "115=" + s.reuters + ";"));
     }
 
     out.push_back(Declare(kTableTrades, "SymbolTrade"));
@@ -355,6 +379,15 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
                            "%d=AskPrice%d|N;%d=AskCount%d|N;%d=AskVolume%d|N;",
                            1251 + 3 * l, l, 1252 + 3 * l, l, 1253 + 3 * l, l, 1267 + 3 * l, l,
                            1268 + 3 * l, l, 1269 + 3 * l, l);
+    // The same book under the depth view's names: per level the regular book's order count,
+    // volume and price of each side, and the time of the last change.
+    columns += "1400=TickerTime;";
+    for (int l = 0; l < kPriceLevels; ++l)
+        columns += FormatC("%d=AskPriceDetails%dTotalRegBook|N;%d=AskPriceDetails%dTotalRegVol|N;"
+                           "%d=AskPriceDetails%dPrice|N;%d=BidPriceDetails%dPrice|N;"
+                           "%d=BidPriceDetails%dTotalRegVol|N;%d=BidPriceDetails%dTotalRegBook|N;",
+                           1401 + 6 * l, l, 1402 + 6 * l, l, 1403 + 6 * l, l, 1404 + 6 * l, l,
+                           1405 + 6 * l, l, 1406 + 6 * l, l);
     out.push_back(columns);
     for (std::size_t i = 0; i < data.symbols.size(); ++i) {
         const Symbol& s = data.symbols[i];
@@ -365,6 +398,13 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
                         Price(s.price - 0.01 * (l + 1)).c_str(), 1252 + 3 * l, 2 + l, 1253 + 3 * l,
                         500 * (l + 1), 1267 + 3 * l, Price(s.price + 0.01 * (l + 1)).c_str(),
                         1268 + 3 * l, 1 + l, 1269 + 3 * l, 400 * (l + 1));
+        row += "1400=" + TickerClock(now) + ";";
+        for (int l = 0; l < 3; ++l)
+            row += FormatC("%d=%d;%d=%d;%d=%s;%d=%s;%d=%d;%d=%d;", 1401 + 6 * l, 1 + l,
+                           1402 + 6 * l, 400 * (l + 1), 1403 + 6 * l,
+                           Price(s.price + 0.01 * (l + 1)).c_str(), 1404 + 6 * l,
+                           Price(s.price - 0.01 * (l + 1)).c_str(), 1405 + 6 * l, 500 * (l + 1),
+                           1406 + 6 * l, 2 + l);
         out.push_back(Row('D', kTableByPrice, s.id + ";", row));
     }
 
@@ -375,6 +415,11 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
     for (int l = 0; l < kOrderLevels; ++l)
         columns += FormatC("%d=AskVolume%d|N;%d=AskPrice%d|N;%d=BidVolume%d|N;%d=BidPrice%d|N;",
                            1101 + 3 * l, l, 1102 + 3 * l, l, 1132 + 3 * l, l, 1133 + 3 * l, l);
+    columns += "1500=TickerTime;";
+    for (int l = 0; l < kOrderLevels; ++l)
+        columns += FormatC("%d=RegBookAskDetails%dTotalVol|N;%d=RegBookAskDetails%dPrice|N;"
+                           "%d=RegBookBidDetails%dPrice|N;%d=RegBookBidDetails%dTotalVol|N;",
+                           1501 + 4 * l, l, 1502 + 4 * l, l, 1503 + 4 * l, l, 1504 + 4 * l, l);
     out.push_back(columns);
     for (const Symbol& s : data.symbols) {
         std::string row = "101=" + s.id + ";23=900;24=1500;1100=2;1131=2;";
@@ -382,6 +427,11 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
             row += FormatC("%d=%d;%d=%s;%d=%d;%d=%s;", 1101 + 3 * l, 300 + 300 * l, 1102 + 3 * l,
                            Price(s.price + 0.01 * (l + 1)).c_str(), 1132 + 3 * l, 500 + 500 * l,
                            1133 + 3 * l, Price(s.price - 0.01 * (l + 1)).c_str());
+        row += "1500=" + TickerClock(now) + ";";
+        for (int l = 0; l < 2; ++l)
+            row += FormatC("%d=%d;%d=%s;%d=%s;%d=%d;", 1501 + 4 * l, 300 + 300 * l, 1502 + 4 * l,
+                           Price(s.price + 0.01 * (l + 1)).c_str(), 1503 + 4 * l,
+                           Price(s.price - 0.01 * (l + 1)).c_str(), 1504 + 4 * l, 500 + 500 * l);
         out.push_back(Row('D', kTableByOrder, s.id + ";", row));
     }
 

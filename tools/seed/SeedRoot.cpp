@@ -20,6 +20,7 @@
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/views/ColumnDef.h"
+#include "workstation/views/PView.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SplitFrm.h"
 #include "workstation/views/ViewFile.h"
@@ -627,6 +628,32 @@ std::vector<std::uint8_t> SplitDocumentBytes(const char* first, const olbem::Vie
     return ar.Buffer();
 }
 
+std::vector<std::uint8_t> DepthSelectionBytes(const std::vector<int>& modes) {
+    auto app = EnsureWindowLayer();
+    const std::int32_t rows = std::int32_t(modes.size());
+    platform::Archive ar;
+    for (std::int32_t v : {20, 20, 520, 20 + 160 * rows}) // the frame's normal position
+        ar.WriteLong(v);
+    // Layout: rows in use, one column; room for two of each, as new split windows have.
+    const std::int32_t held = std::max<std::int32_t>(2, rows);
+    for (std::int32_t v : {rows, 1, held, 2})
+        ar.WriteLong(v);
+    for (std::int32_t r = 0; r < held; ++r)
+        for (std::int32_t v : {10, r < rows ? 150 : 0, r < rows ? 150 : 0})
+            ar.WriteLong(v);
+    for (std::int32_t v : {10, 500, 500, 10, 0, 0})
+        ar.WriteLong(v);
+    std::vector<std::unique_ptr<olbem::PView>> views;
+    std::vector<std::pair<QWidget*, olbem::PaneCell>> panes;
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        views.push_back(std::make_unique<olbem::PView>());
+        views.back()->SetDepthMode(modes[i]);
+        panes.emplace_back(views.back().get(), olbem::PaneCell{int(i), 0});
+    }
+    olbem::WritePaneList(ar, panes);
+    return ar.Buffer();
+}
+
 bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
@@ -637,7 +664,8 @@ std::vector<std::string> SeedRootFiles() {
     return {"QebLocal.mdb",        "DEFAULT.STO",          "ZorvColumns.cld",
             "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
             "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt",
-            "ChartDatabases.dbm",  "_Sys_AllView.alv",     "VeskOrders.sav",
+            "ChartDatabases.dbm",  "_Sys_AllView.alv",     "orders5-sum.sel",
+            "orders10-sum.sel",    "allorders-sum.sel",    "VeskOrders.sav",
             "VeskManOrders.sav",   "VeskAcc.sav",          "Stock Holding.sav",
             "accmang.sel",         "Holdings.sel"};
 }
@@ -682,6 +710,12 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
     if (wanted("_Sys_AllView.alv") &&
         !WriteBytes(root / "_Sys_AllView.alv", FullQuoteLayoutBytes(), error))
         return false;
+    // The depth windows of the grid's Position List and Orders items.
+    const std::pair<const char*, std::vector<int>> depth[] = {
+        {"orders5-sum.sel", {32}}, {"orders10-sum.sel", {64}}, {"allorders-sum.sel", {32, 64}}};
+    for (const auto& [name, modes] : depth)
+        if (wanted(name) && !WriteBytes(root / name, DepthSelectionBytes(modes), error))
+            return false;
     const std::pair<const char*, olbem::ViewDefinition (*)()> broker[] = {
         {"VeskOrders.sav", BrokerOrdersView},
         {"VeskManOrders.sav", BrokerManagerOrdersView},

@@ -46,6 +46,9 @@ std::vector<std::uint8_t> SplitDocumentBytes(const char* first, const olbem::Vie
 // The names of the files WriteSeedRoot writes, in writing order.
 // The full quote's layout ("_Sys_AllView.alv"): a symbol's figures, a label and a value a row.
 std::vector<std::uint8_t> FullQuoteLayoutBytes();
+// A split document of depth views, one row each, in the modes given (32 by price, 64 by
+// order).
+std::vector<std::uint8_t> DepthSelectionBytes(const std::vector<int>& modes);
 std::vector<std::string> SeedRootFiles();
 
 // Writes every file of a new user's data root that `root` lacks: the database and its

@@ -19,11 +19,15 @@
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/TreeDocument.h"
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/views/SelChild.h"
 #include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/SymbolFilters.h"
 
 namespace olbem {
 
@@ -58,6 +62,58 @@ public:
     bool HasRevPane() const override { return SplitChildFrm::HasRevPane(); }
 };
 
+// A chart pane of a split window: it shows the symbol the window announces, in the time unit
+// its split command gave it.
+class SplitChartView : public GraphChartView, public TimeUnitTarget {
+public:
+    SplitChartView() {
+        setObjectName("GraphView2");
+        OnMessage(kMsgSymbolSelected, [this](platform::gui::WPARAM w, platform::gui::LPARAM l) {
+            auto* text = reinterpret_cast<std::string*>(l);
+            if (!text)
+                return platform::gui::LRESULT(0);
+            if (w == platform::gui::WPARAM(kQuestionCode)) {
+                if (m_symbol.empty())
+                    return platform::gui::LRESULT(0);
+                *text = m_symbol;
+                return platform::gui::LRESULT(kQuestionCode);
+            }
+            if (w != platform::gui::WPARAM(kSelectedCode) && !text->empty() &&
+                *text != m_symbol && IsFilterSafeSymbol(*text))
+                if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Charts()) {
+                    m_symbol = *text;
+                    docs->Charts()->OpenSymbolGraph(m_symbol, m_kind, m_count, this);
+                }
+            return platform::gui::LRESULT(0);
+        });
+    }
+    void SetTimeUnit(int kind, int count) override {
+        m_kind = kind;
+        m_count = count;
+    }
+
+private:
+    std::string m_symbol;
+    int m_kind = 5, m_count = 1;
+};
+
+// The selection windows' frame, archiving itself for its document, which keeps the kind.
+class SelDocFrame : public SelChild, public DocArchiver {
+public:
+    void SerializeForDocument(platform::Archive& ar) override { Serialize(ar); }
+
+protected:
+    int DocumentKind() const override {
+        auto* doc = dynamic_cast<SelDoc*>(ContextDocument());
+        return doc ? doc->ListKind() : SelChild::DocumentKind();
+    }
+    void SetDocumentKind(int kind) override {
+        if (auto* doc = dynamic_cast<SelDoc*>(ContextDocument()))
+            doc->SetListKind(kind);
+        SelChild::SetDocumentKind(kind);
+    }
+};
+
 // A view whose class arrives with a later part of the program; it carries that class's name.
 class PlaceholderView : public View {
 public:
@@ -80,6 +136,8 @@ TMultiDocTemplate::MakeView ViewNamed(const char* className) {
 TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
     if (std::string_view(className) == "SplitChildFrm")
         return [] { return static_cast<MDIChildWnd*>(new SplitDocFrame); };
+    if (std::string_view(className) == "SelChild")
+        return [] { return static_cast<MDIChildWnd*>(new SelDocFrame); };
     return [className] {
         auto* frame = new CChildFrame;
         frame->setObjectName(className);
@@ -212,6 +270,7 @@ AppDocuments* AppDocuments::Install(COlbemApp& app) {
     TheDocuments()->m_workspaces->AddCommands();
     TheDocuments()->m_charts = std::make_unique<ChartOpeners>(app, *TheDocuments());
     TheDocuments()->m_grids = std::make_unique<GridOpeners>(app, *TheDocuments());
+    InstallTreeServices(*TheDocuments());
     GraphData::SetGraphOpener([](plintar::PGraph* graph) {
         if (AppDocuments* docs = Instance())
             docs->Charts()->OpenGraphView(graph);
@@ -245,6 +304,13 @@ TMultiDocTemplate* AppDocuments::AddTemplate(std::unique_ptr<TMultiDocTemplate> 
 }
 
 void AppDocuments::RegisterTemplates() {
+    // The chart panes split windows make and read.
+    RegisterPaneKind({"GraphView2",
+                      [] { return static_cast<platform::gui::Window*>(new SplitChartView); },
+                      [](QWidget& pane, platform::Archive& ar) {
+                          if (auto* chart = dynamic_cast<DocArchiver*>(&pane))
+                              chart->SerializeForDocument(ar);
+                      }});
     struct Entry {
         int id;
         TMultiDocTemplate::MakeDocument doc;
@@ -283,9 +349,22 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
             : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
+            : e.id == 142 ? [] { return static_cast<View*>(new DepthDocView); }
+            : e.id == 164 ? [] { return static_cast<View*>(new TradesDocView); }
+            : e.id == 140 ? [] { return static_cast<View*>(new PosDocView); }
+            : e.id == 141 ? [] { return static_cast<View*>(new TreeDocView); }
                           : ViewNamed(e.view);
+        TMultiDocTemplate::MakeFrame frame = FrameNamed(e.frame);
+        if (e.id == 140)
+            frame = [] {
+                auto* f = new CChildFrame;
+                f->setObjectName("PositionFrm");
+                f->SetHelpTopic("PositionDisplay.htm", 0);
+                f->SetStandardButtonCount(3); // close, maximise, minimise
+                return static_cast<MDIChildWnd*>(f);
+            };
         TMultiDocTemplate* t = AddTemplate(
-            std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));
+            std::make_unique<TMultiDocTemplate>(e.id, e.doc, std::move(frame), std::move(view)));
         switch (e.id) {
         case 145:
             m_chart = t;
@@ -565,7 +644,7 @@ int AppDocuments::OpenSelectionList(int kind) {
 int AppDocuments::OpenOrdersAndTotals() {
     if (!m_split)
         return 0;
-    static const ViewClass orders{"PView", [] { return new PlaceholderView("PView"); }};
+    static const ViewClass orders{"PView", [] { return static_cast<View*>(new PView); }};
     static const ViewClass totals{"GroupView", [] { return static_cast<View*>(new GroupView); }};
     // The layout is the document's before its frame builds the panes from it.
     Open(m_split, std::string(), true, [](Document& doc) {

@@ -50,4 +50,20 @@ AllOrdersDocView::AllOrdersDocView() {
         SetLanguage(app->IsArabic() ? 1 : 0);
 }
 
+DepthDocView::DepthDocView() {
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+    SetDepthMode(kByPrice);
+}
+
+TradesDocView::TradesDocView() {
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+}
+
+void PosDocView::SetSavedFrameRect(const QRect& rect) {
+    SetFrameRect(rect);
+    InitialUpdate();
+}
+
 } // namespace olbem

@@ -5,6 +5,8 @@
 
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/views/AllView.h"
+#include "workstation/views/PView.h"
+#include "workstation/views/PosView.h"
 #include "workstation/views/SymbolViews.h"
 #include "workstation/views/ZorvView.h"
 
@@ -45,6 +47,26 @@ class AllOrdersDocView : public AllOrdersView, public DocArchiver {
 public:
     AllOrdersDocView();
     void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+// The depth view's and the trades list's, over their templates' documents.
+class DepthDocView : public PView, public DocArchiver {
+public:
+    DepthDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+class TradesDocView : public TradesAllView, public DocArchiver {
+public:
+    TradesDocView();
+    void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+// The position display's: the position file, and the frame rectangle a workspace saved.
+class PosDocView : public PosView, public DocArchiver, public SavedFrameTaker {
+public:
+    void SerializeForDocument(platform::Archive& ar) override { SerializePositions(ar); }
+    void SetSavedFrameRect(const QRect& rect) override;
 };
 
 } // namespace olbem

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include "workstation/views/FormatCatalogue.h"
 #include "workstation/views/GridDialogs.h"
 
 namespace olbem {
@@ -42,12 +43,7 @@ CellAttribValues CellAttribFromCell(const ColumnDef& cell) {
 }
 
 std::vector<const FormatEntry*> CellFormatEntries(int type) {
-    std::vector<const FormatEntry*> out;
-    const int kind = type == 1 ? 110 : type == 2 ? 100 : 0;
-    for (const FormatEntry& e : ChooserEntries())
-        if (kind != 0 && e.kind == kind)
-            out.push_back(&e);
-    return out;
+    return FillFormatChoice(type, std::string()).entries;
 }
 
 int CellFormatIndex(const std::vector<const FormatEntry*>& entries, const std::string& format) {

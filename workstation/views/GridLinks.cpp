@@ -21,6 +21,7 @@
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SymbolFilters.h"
+#include "workstation/views/TCond.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -184,6 +185,11 @@ void GridView::AddActionCommands() {
         if (GridView* view = port->OpenTradesView(s, m_language); view && ShiftHeld())
             LinkFollower(*view);
     });
+    AddUpdate(kCmdTradesByPrice, [this](platform::gui::CmdUI& ui) {
+        GridActionServices* services = TheServices();
+        ui.Enable(services && (services->PassFlags() & 3) != 0);
+    });
+    AddCommand(TCond::kCommand, [this] { ShowInformation(*this); });
     AddCommand(kCmdFixedHeader, [this] {
         m_list->SetHeaderOwnFont(!m_list->IsHeaderOwnFont());
         MarkModified();

@@ -118,6 +118,7 @@ bool GridViewCore::Load(const std::vector<std::uint8_t>& bytes, int language, st
 bool GridViewCore::Load(platform::Archive& ar, int language, std::string* error) {
     ViewFileContext context;
     context.language = language;
+    context.renumberColumns = !m_keepColumnIds;
     ViewDefinition read;
     if (LoadViewRecord(ar, context, read, error) == 0)
         return false;

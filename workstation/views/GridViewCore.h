@@ -105,6 +105,9 @@ public:
     void SetOrderBy(const std::string& orderBy);
     GridCellPaint Paint(int row, int column) const;
     const std::string& QueryText() const { return m_queryText; }
+    // Loads keep the saved column ids (they name field groups) instead of numbering the
+    // columns in list order.
+    void SetKeepsColumnIds(bool keep) { m_keepColumnIds = keep; }
 
     // The highlight timer's id and how many of its one-second ticks a change stays marked.
     static int HighlightTimerId();
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::string m_queryText;
     std::vector<int> m_changedColumns; // one update's columns, the room reused
+    bool m_keepColumnIds = false;
 };
 
 } // namespace olbem

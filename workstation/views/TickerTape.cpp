@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QWindow>
 
 #include "platform/core/EventLoop.h"
 #include "platform/gui/Color.h"
@@ -160,6 +161,16 @@ bool TickerTape::Tick() {
     return true;
 }
 
+TickerTape::Pace TickerTape::NeededPace() const {
+    if (!docked || !shown || !exposed)
+        return Pace::Asleep;
+    if (textChanged || (!strip.isNull() && strip.width() > 0))
+        return Pace::Ticking;
+    // An empty symbol strip is rebuilt every kEmptyRetryTicks steps; an empty news strip only
+    // when a headline comes.
+    return direction == 1 ? Pace::Retrying : Pace::Asleep;
+}
+
 int TickerTape::StripLeft(int clientWidth) const {
     // News: the strip's end at the right edge, drawn back by the scroll position, so the
     // text moves right; symbols: the strip enters at the right edge and moves left.
@@ -222,10 +233,22 @@ void TickerWorker::PostStart(int index) {
 }
 
 void TickerWorker::AddNewsLine(const std::string& text) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (!text.empty())
-        m_news.push_front(text);
-    m_tapes[0]->textChanged = true;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!text.empty())
+            m_news.push_front(text);
+        m_tapes[0]->textChanged = true;
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
+void TickerWorker::Wake() {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_woken = true;
+    }
+    m_wake.notify_all();
 }
 
 void TickerWorker::Stop() {
@@ -286,6 +309,8 @@ void TickerWorker::Run(std::stop_token stop) {
     m_run = true;
     m_running = true;
     while (m_run && !stop.stop_requested()) {
+        ++m_passes;
+        m_woken = false;
         while (!m_starts.empty() && m_run) {
             const int index = m_starts.front();
             m_starts.pop_front();
@@ -293,17 +318,37 @@ void TickerWorker::Run(std::stop_token stop) {
         }
         std::int64_t wait = kIdleMs;
         if (m_started) {
+            TickerTape::Pace pace = TickerTape::Pace::Asleep;
+            for (const auto& tape : m_tapes)
+                pace = std::max(pace, tape->NeededPace());
+            // Nothing to move: no steps (an idle program stays asleep). A symbol tape waiting
+            // for rows is stepped as the loop would have stepped it, in one go.
+            const std::int64_t step = pace == TickerTape::Pace::Retrying
+                                          ? kStepMs * TickerTape::kEmptyRetryTicks
+                                          : kStepMs;
             const std::int64_t now = ClockMs();
-            if (now - m_lastTick > kStepMs) {
+            if (pace == TickerTape::Pace::Asleep) {
+                wait = kAsleepMs;
                 m_lastTick = now;
-                for (int i = 0; i < 2 && m_run; ++i)
-                    if (m_tapes[std::size_t(i)]->Tick())
-                        RequestRepaint(i);
+            } else {
+                if (now - m_lastTick > step) {
+                    m_lastTick = now;
+                    for (int i = 0; i < 2 && m_run; ++i) {
+                        TickerTape& tape = *m_tapes[std::size_t(i)];
+                        // The step that brings the count to the next retry.
+                        constexpr int k = TickerTape::kEmptyRetryTicks;
+                        if (pace == TickerTape::Pace::Retrying &&
+                            tape.NeededPace() == TickerTape::Pace::Retrying)
+                            tape.emptyTicks = (tape.emptyTicks / k + 1) * k - 1;
+                        if (tape.Tick())
+                            RequestRepaint(i);
+                    }
+                }
+                wait = std::max<std::int64_t>(1, m_lastTick + step - ClockMs());
             }
-            wait = std::max<std::int64_t>(1, m_lastTick + kStepMs - ClockMs());
         }
         m_wake.wait_for(hold, stop, std::chrono::milliseconds(wait),
-                        [this] { return !m_starts.empty() || !m_run; });
+                        [this] { return !m_starts.empty() || !m_run || m_woken; });
     }
     m_running = false;
 }
@@ -340,19 +385,25 @@ void TickerView::ApplyColours() {
     };
     const QColor bg = colour(kSlotBackground, kMenuColour);
     const QColor fg = colour(kSlotText, 0x000000);
-    std::lock_guard<std::mutex> hold(m_worker.Lock());
-    TickerTape& tape = m_worker.Tape(m_index);
-    if (tape.background != bg || tape.text != fg) {
+    {
+        std::lock_guard<std::mutex> hold(m_worker.Lock());
+        TickerTape& tape = m_worker.Tape(m_index);
+        if (tape.background == bg && tape.text == fg)
+            return;
         tape.background = bg;
         tape.text = fg;
         tape.rowsSeen = -1;
         tape.BuildStrip(TickerTape::kNewsLines);
     }
+    m_worker.Wake();
 }
 
 void TickerView::SetDocked(bool docked) {
-    std::lock_guard<std::mutex> hold(m_worker.Lock());
-    m_worker.Tape(m_index).docked = docked;
+    {
+        std::lock_guard<std::mutex> hold(m_worker.Lock());
+        m_worker.Tape(m_index).docked = docked;
+    }
+    m_worker.Wake();
 }
 
 bool TickerView::IsDocked() const {
@@ -360,7 +411,9 @@ bool TickerView::IsDocked() const {
     return m_worker.Tape(m_index).docked;
 }
 
-QSize TickerView::sizeHint() const { return QSize(400, fontMetrics().height() + 6); }
+QSize TickerView::sizeHint() const {
+    return QSize(400, fontMetrics().height() + 6);
+}
 
 bool TickerView::GetLogFont(QFont& out) const {
     if (!testAttribute(Qt::WA_SetFont))
@@ -403,23 +456,53 @@ void TickerView::changeEvent(QEvent* e) {
         tape.BuildStrip(TickerTape::kNewsLines);
         update();
     }
+    if (e->type() == QEvent::FontChange)
+        m_worker.Wake();
     pg::Window::changeEvent(e);
 }
 
 void TickerView::showEvent(QShowEvent* e) {
+    WatchExposure();
     {
         std::lock_guard<std::mutex> hold(m_worker.Lock());
         m_worker.Tape(m_index).shown = true;
     }
+    m_worker.Wake();
     pg::Window::showEvent(e);
 }
 
 void TickerView::hideEvent(QHideEvent* e) {
+    // Also when the main window is minimised: its children are hidden with it.
     {
         std::lock_guard<std::mutex> hold(m_worker.Lock());
         m_worker.Tape(m_index).shown = false;
     }
+    m_worker.Wake();
     pg::Window::hideEvent(e);
+}
+
+void TickerView::WatchExposure() {
+    QWidget* top = window();
+    QObject* handle = top ? top->windowHandle() : nullptr;
+    if (handle == m_watchedWindow.data())
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = handle;
+    if (handle)
+        handle->installEventFilter(this);
+}
+
+bool TickerView::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_watchedWindow.data() && e->type() == QEvent::Expose) {
+        const bool exposed = static_cast<QWindow*>(watched)->isExposed();
+        {
+            std::lock_guard<std::mutex> hold(m_worker.Lock());
+            m_worker.Tape(m_index).exposed = exposed;
+        }
+        m_worker.Wake();
+    }
+    return pg::Window::eventFilter(watched, e);
 }
 
 void TickerView::contextMenuEvent(QContextMenuEvent* e) {

@@ -51,6 +51,12 @@ public:
     // edge in client coordinates.
     int StripLeft(int clientWidth) const;
 
+    // How often the tape needs the thread: every step while it has something to move or to
+    // build, every kEmptyRetryTicks steps while the symbol tape waits for rows, never while it
+    // is out of a band or out of sight (its window hidden, minimised or covered).
+    enum class Pace { Asleep, Retrying, Ticking };
+    Pace NeededPace() const;
+
     const int direction; // 0 news, 1 symbols
     QImage strip;
     int scroll = 0;
@@ -62,6 +68,7 @@ public:
     int emptyTicks = 0;
     bool docked = false;
     bool shown = false;
+    bool exposed = true;      // the top-level window is not covered
     std::uint32_t window = 0; // the view's handle, 0 once it is gone
     std::unique_ptr<TickerQueue> queue;
 
@@ -78,6 +85,8 @@ class TickerWorker {
 public:
     static constexpr int kStepMs = 30;
     static constexpr int kIdleMs = 1000;
+    // With nothing to move the loop sleeps until a change wakes it; this only bounds the nap.
+    static constexpr int kAsleepMs = 60000;
     static constexpr int kNewsTapeId = 5000, kSymbolTapeId = 5001;
 
     // `post` runs a task on the UI thread (any thread may call it); by default the current
@@ -103,6 +112,11 @@ public:
     void Stop();
     // For tests: ticks both tapes once as the loop does.
     void TickOnce();
+    // Any thread: a tape's pace may have changed (docked, shown, exposed, rebuilt); the loop
+    // looks again at once.
+    void Wake();
+    // The loop's passes so far (each one a wake-up of the thread).
+    std::uint64_t LoopPasses() const { return m_passes.load(); }
 
     std::mutex& Lock() { return m_lock; }
     TickerTape& Tape(int index) { return *m_tapes[std::size_t(index & 1)]; }
@@ -128,6 +142,8 @@ private:
     std::deque<int> m_starts; // thread messages, guarded by m_lock
     bool m_ready = false, m_run = false, m_started = false;
     std::atomic<bool> m_running{false};
+    std::atomic<std::uint64_t> m_passes{0};
+    bool m_woken = false; // guarded by m_lock
     std::int64_t m_lastTick = 0;
     std::condition_variable_any m_wake;
     std::jthread m_thread;
@@ -163,13 +179,17 @@ protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    // The top-level window's exposure (covered, uncovered) reaches the tape's pace.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void ApplyColours();
     void RemoveFromBand();
     void ChooseFont();
+    void WatchExposure();
     TickerWorker& m_worker;
+    QPointer<QObject> m_watchedWindow;
     const int m_index;
 };
 

@@ -196,7 +196,7 @@ int LoadViewRecord(platform::Archive& ar, const ViewFileContext& context, ViewDe
     }
     fresh.dbPath = context.localDbPath;
     MergeSymbolInFilters(fresh.filter);
-    if (fresh.listState.groups <= 1)
+    if (fresh.listState.groups <= 1 && context.renumberColumns)
         RenumberColumns(fresh.columns);
     SwapLanguageFields(fresh.columns, context.language, fresh.table, context.acceptsField);
     view = std::move(fresh);

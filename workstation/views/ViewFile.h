@@ -131,6 +131,8 @@ struct ViewFileContext {
     std::string localDbPath = kLocalDbPath; // every view opens the local database
     int language = 0;        // 1 Arabic, 0 English
     bool (*acceptsField)(std::string_view, std::string_view) = MarketTableAcceptsField;
+    // Views whose column ids name field groups keep them as saved.
+    bool renumberColumns = true;
 };
 
 // Reads a whole view file and applies the load rules (local database path, merged

@@ -169,9 +169,7 @@ TEST(TickerQueueTest, ADeletedQueuesQueryGoesToTheUiThread) {
     struct Undo {
         ~Undo() { TickerQueue::SetUiPoster(nullptr); }
     } undo;
-    {
-        TickerQueue never;
-    }
+    { TickerQueue never; }
     EXPECT_EQ(ui.Run(), 0); // nothing was opened
     std::unique_ptr<TickerQueue> q = std::make_unique<TickerQueue>();
     q->SetQueryText(TickerTape::kQuery);
@@ -356,6 +354,75 @@ TEST(TickerWorkerThread, AnIdleWorkerStopsWithoutWaitingItsSecond) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
+TEST(TickerTapePace, TheThreadStepsOnlyTapesWithSomethingToMoveInSight) {
+    platform::gui::EnsureApplication();
+    TickerWorker worker([](std::function<void()>) {});
+    using Pace = TickerTape::Pace;
+    struct Case {
+        const char* what;
+        int direction;
+        bool docked, shown, exposed, strip, textChanged;
+        Pace pace;
+    } cases[] = {
+        {"news scrolling", 0, true, true, true, true, false, Pace::Ticking},
+        {"news, a headline came", 0, true, true, true, false, true, Pace::Ticking},
+        {"news without headlines", 0, true, true, true, false, false, Pace::Asleep},
+        {"symbols waiting for rows", 1, true, true, true, false, false, Pace::Retrying},
+        {"symbols scrolling", 1, true, true, true, true, false, Pace::Ticking},
+        {"out of its band", 1, false, true, true, true, false, Pace::Asleep},
+        {"hidden or minimised", 0, true, false, true, true, false, Pace::Asleep},
+        {"covered", 1, true, true, false, true, true, Pace::Asleep},
+    };
+    std::lock_guard<std::mutex> hold(worker.Lock());
+    for (const Case& c : cases) {
+        TickerTape& tape = worker.Tape(c.direction);
+        tape.docked = c.docked;
+        tape.shown = c.shown;
+        tape.exposed = c.exposed;
+        tape.textChanged = c.textChanged;
+        tape.strip = c.strip ? QImage(64, 16, QImage::Format_RGB32) : QImage();
+        EXPECT_EQ(tape.NeededPace(), c.pace) << c.what;
+    }
+}
+
+TEST(TickerWorkerThread, AHiddenTapeStopsTheStepsAndShowingItResumesThem) {
+    platform::gui::EnsureApplication();
+    UiQueue ui;
+    auto worker = std::make_unique<TickerWorker>(ui.Poster());
+    TickerView* view = worker->GetTicker(0);
+    view->SetDocked(true);
+    view->show();
+    worker->AddNewsLine("Markets open higher");
+    auto scroll = [&] {
+        std::lock_guard<std::mutex> hold(worker->Lock());
+        return worker->Tape(0).scroll;
+    };
+    auto waitFor = [&](auto done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    worker->PostStart(0);
+    worker->SetReady();
+    ASSERT_TRUE(waitFor([&] { return scroll() >= 6; }));
+    // Hidden: the passes the loop still makes (woken on purpose) move nothing.
+    view->hide();
+    const int at = scroll();
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::uint64_t before = worker->LoopPasses();
+        worker->Wake();
+        ASSERT_TRUE(waitFor([&] { return worker->LoopPasses() > before; }));
+    }
+    EXPECT_EQ(scroll(), at);
+    // In sight again: it moves on from where it was.
+    view->show();
+    ASSERT_TRUE(waitFor([&] { return scroll() >= at + 6 || scroll() < at; }));
+    worker.reset();
+}
+
 // Both tapes in the bands of a rebar, in both directions of the interface.
 TEST(TickerViewTest, TapesInARebarScrollTheirText) {
     platform::gui::EnsureApplication();
@@ -450,6 +517,18 @@ TEST(TickerViewTest, TapesInARebarScrollTheirText) {
         worker.GetTicker(1)->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandRemove);
         EXPECT_EQ(rebar->GetBandCount(), 0);
         EXPECT_FALSE(rebar->isVisible());
+        // Out of its band a tape stops scrolling but keeps its strip.
+        {
+            std::lock_guard<std::mutex> hold(worker.Lock());
+            for (int i = 0; i < 2; ++i) {
+                TickerTape& tape = worker.Tape(i);
+                const int at = tape.scroll;
+                EXPECT_FALSE(tape.Tick());
+                EXPECT_EQ(tape.scroll, at);
+                EXPECT_FALSE(tape.strip.isNull()) << i;
+                EXPECT_EQ(tape.NeededPace(), TickerTape::Pace::Asleep);
+            }
+        }
         // The tapes, parentless again, still belong to the worker, which deletes them.
         EXPECT_EQ(worker.GetTicker(1)->parentWidget(), nullptr);
     }
