@@ -38,10 +38,16 @@ struct BrokerData {
     std::vector<BrokerTableData> tables;
     std::map<int, std::pair<std::string, std::string>> questions; // id -> English, Arabic
     std::string privileges = "|12|1|0|SS=1|TR=1|ChPW=Y|Ver=2.40|Pw2=3|";
+    // Every new order and modification is refused with this text while it is set.
+    std::string orderRefusal;
+    // New orders above this quantity are refused.
+    long long maxQuantity = 100000;
+    int nextOrderId = 5551;
 
     static BrokerData BuiltIn();
     // Lines "user ID PASSWORD [key=value...]", "question ID English|Arabic",
-    // "table ID NAME KEYFIELD FIELD=Name[|N];...", "row TABLEID FIELD=value;...".
+    // "table ID NAME KEYFIELD FIELD=Name[|N];...", "row TABLEID FIELD=value;...",
+    // "refuse TEXT".
     bool LoadScript(const std::string& path, std::string* error);
 
     BrokerTableData* Table(const std::string& name);

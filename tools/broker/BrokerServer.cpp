@@ -530,6 +530,8 @@ void BrokerServer::OnReady(Client& c, const std::string& command, const std::str
     BrokerUser* u = m_data.User(c.user);
     if (!u)
         return;
+    if (OnOrder(c, command, payload))
+        return;
     auto parts = SplitBars(payload);
     if (command == "Pw") {
         // user | old | new |
@@ -655,6 +657,250 @@ void BrokerServer::OnReady(Client& c, const std::string& command, const std::str
         // "u<officer>|t<table id>=<flags>|": the officer's watch of a table; kept, answered
         // with nothing.
     }
+}
+
+namespace {
+
+std::vector<std::string> SplitSemis(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < s.size()) {
+        std::size_t semi = s.find(';', start);
+        parts.push_back(s.substr(start, semi == std::string::npos ? semi : semi - start));
+        if (semi == std::string::npos)
+            break;
+        start = semi + 1;
+    }
+    return parts;
+}
+
+// "Null" and empty read as nothing.
+std::string Value(const std::string& field) {
+    return field == "Null" ? std::string() : field;
+}
+
+// "dd-mm-yyyy" as the tables hold dates, "yyyy-mm-dd".
+std::string TableDate(const std::string& field) {
+    if (field.size() != 10 || field[2] != '-' || field[5] != '-')
+        return {};
+    return field.substr(6, 4) + "-" + field.substr(3, 2) + "-" + field.substr(0, 2);
+}
+
+std::string Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return platform::FormatC("%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                             tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+} // namespace
+
+bool BrokerServer::MayTrade(const BrokerUser& u, const std::string& account) const {
+    if (!AllDigits(account))
+        return false;
+    const BrokerTableData* accounts = m_data.Table("VeskAccounts");
+    const bool officer = !u.customer.empty() && u.customer[0] == '-';
+    const std::string customer =
+        !u.customer.empty() && u.customer[0] == '+' ? u.customer.substr(1) : u.customer;
+    if (!accounts)
+        return false;
+    for (const BrokerRow& r : accounts->rows) {
+        auto field = [&](const char* name) {
+            auto it = r.fields.find(accounts->Field(name));
+            return it == r.fields.end() ? std::string() : it->second;
+        };
+        if (field("AccountID") != account)
+            continue;
+        return officer ? field("ManID") == u.customer.substr(1)
+                       : field("CustomerAccountID") == customer;
+    }
+    // A customer's own accounts carry its number before three digits.
+    return !officer && account.size() > 3 && account.substr(0, account.size() - 3) == customer;
+}
+
+bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::string& payload) {
+    const bool isNew = command.size() >= 3 && command.rfind("Or", 0) == 0 && command[2] >= '1' &&
+                       command[2] <= '5' && (command.size() == 3 || command.substr(3) == "P");
+    const bool isModify = command == "OrM";
+    const bool isCancel = command == "OrX";
+    const bool isPrivate = command == "OrPr1" || command == "OrPr0";
+    const bool isTrade = command == "Trade";
+    if (!isNew && !isModify && !isCancel && !isPrivate && !isTrade)
+        return false;
+    const BrokerUser* u = m_data.User(c.user);
+    ++m_stats.orders;
+    // "<n>" names the form that waits for this reply.
+    std::string rest = payload, number;
+    if ((isNew || isModify) && rest.size() > 2 && rest[0] == '<') {
+        std::size_t close = rest.find('>');
+        if (close != std::string::npos && AllDigits(std::string_view(rest).substr(1, close - 1))) {
+            number = rest.substr(0, close + 1);
+            rest = rest.substr(close + 1);
+        }
+    }
+    auto reply = [&](const std::string& ok, const std::string& refusal) {
+        if (!refusal.empty()) {
+            ++m_stats.orderRefusals;
+            Queue(c, "Err:" + number + refusal);
+        } else if (!number.empty()) {
+            Queue(c, "Err:" + number + ok);
+        } else {
+            Queue(c, "Err:" + (ok == "ok" ? std::string("ok:Order placed") : ok));
+        }
+    };
+    BrokerTableData* orders = m_data.Table("VeskOrders");
+    BrokerTableData* manOrders = m_data.Table("VeskManOrders");
+    if (!orders || !u) {
+        reply("", "Orders are not taken");
+        return true;
+    }
+    const bool officer = !u->customer.empty() && u->customer[0] == '-';
+    // Writes the fields into the order in both tables and sends the rows.
+    auto update = [&](const std::string& orderId, const std::map<std::string, std::string>& values,
+                      const BrokerRow* fresh) {
+        for (BrokerTableData* t : {orders, manOrders}) {
+            if (!t)
+                continue;
+            BrokerRow* row = nullptr;
+            for (BrokerRow& r : t->rows)
+                if (r.fields[t->keyField] == orderId)
+                    row = &r;
+            if (!row && fresh && (t == orders || officer)) {
+                t->rows.push_back(*fresh);
+                row = &t->rows.back();
+            }
+            if (!row)
+                continue;
+            for (const auto& [name, value] : values)
+                if (int f = t->Field(name); f >= 0)
+                    row->fields[f] = value;
+            Queue(c, RowLine(*t, *row));
+        }
+    };
+    // The manager orders share the orders' columns; customers never see them.
+    auto findOrder = [&](const std::string& id) -> BrokerRow* {
+        for (BrokerTableData* t : {orders, officer ? manOrders : nullptr}) {
+            if (!t)
+                continue;
+            for (BrokerRow& r : t->rows)
+                if (r.fields[t->keyField] == id) {
+                    auto acc = r.fields.find(t->Field("AccountID"));
+                    return acc != r.fields.end() && MayTrade(*u, acc->second) ? &r : nullptr;
+                }
+        }
+        return nullptr;
+    };
+    auto field = [&](const BrokerRow& r, const char* name) {
+        auto it = r.fields.find(orders->Field(name));
+        return it == r.fields.end() ? std::string() : it->second;
+    };
+    const std::vector<std::string> f = SplitSemis(rest);
+    if (isNew) {
+        if (f.size() < 8) {
+            reply("", "Order line not complete");
+            return true;
+        }
+        // A customer's logon names its own account by its user id.
+        const bool own = f[0] == c.user && !u->customer.empty() && u->customer[0] != '-';
+        const std::string account =
+            own ? (u->customer[0] == '+' ? u->customer.substr(1) : u->customer) + "001" : f[0];
+        const std::string side = f[1], symbol = f[2];
+        const long long quantity = platform::ReadLong(f[3]);
+        if (!MayTrade(*u, account)) {
+            reply("", "Account not allowed");
+            return true;
+        }
+        if ((side != "1" && side != "2") || symbol.empty() || quantity <= 0) {
+            reply("", "Order not valid");
+            return true;
+        }
+        if (!m_data.orderRefusal.empty()) {
+            reply("", m_data.orderRefusal);
+            return true;
+        }
+        if (quantity > m_data.maxQuantity) {
+            reply("", "Quantity above the limit");
+            return true;
+        }
+        const std::string id = std::to_string(m_data.nextOrderId++);
+        std::string customer = account.size() > 3 ? account.substr(0, account.size() - 3) : account;
+        BrokerRow fresh;
+        fresh.fields[orders->keyField] = id;
+        const char kind = command[2];
+        update(id,
+               {{"OrderID", id},
+                {"CustomerID", customer},
+                {"AccountID", account},
+                {"SymbolID", symbol},
+                {"OrderType", side},
+                {"Quantity", std::to_string(quantity)},
+                {"PriceLimit", Value(f[5]).empty() ? "0" : f[5]},
+                {"OrderStatus", "1"},
+                {"Completed", ""},
+                {"OrderDate", Today()},
+                {"Private", command.size() == 4 ? "1" : "0"},
+                {"CustodianID", Value(f[6]).empty() ? "0" : f[6]},
+                {"StopLossLimit", f.size() >= 11 && !Value(f[10]).empty() ? f[10] : "0"},
+                {"DateLimit", TableDate(f[7])},
+                {"SameDay", kind == '2' ? "1" : "0"},
+                {"T1Flag", kind == '3' ? "1" : "0"},
+                {"ShortFlag", kind == '4' || kind == '5' ? "1" : "0"}},
+               &fresh);
+        reply("ok", "");
+        return true;
+    }
+    if (f.empty()) {
+        reply("", "Order line not complete");
+        return true;
+    }
+    const std::string target = isTrade ? rest.substr(0, rest.find(',')) : f[0];
+    BrokerRow* row = findOrder(target);
+    if (!row) {
+        reply("", "Order not found");
+        return true;
+    }
+    const bool open = field(*row, "OrderStatus") == "1";
+    if (isModify) {
+        if (f.size() < 5) {
+            reply("", "Order line not complete");
+        } else if (!open) {
+            reply("", "Order can no longer be changed");
+        } else if (!m_data.orderRefusal.empty()) {
+            reply("", m_data.orderRefusal);
+        } else if (platform::ReadLong(f[1]) <= 0) {
+            reply("", "Order not valid");
+        } else {
+            update(f[0],
+                   {{"Quantity", std::to_string(platform::ReadLong(f[1]))},
+                    {"PriceLimit", Value(f[2]).empty() ? "0" : f[2]},
+                    {"DateLimit", TableDate(f[3])}},
+                   nullptr);
+            reply("ok:Order changed", "");
+        }
+    } else if (isCancel) {
+        if (!open) {
+            reply("", "Order can no longer be cancelled");
+        } else {
+            update(f[0], {{"OrderStatus", "3"}}, nullptr);
+            reply("ok:Order cancelled", "");
+        }
+    } else if (isPrivate) {
+        update(f[0], {{"Private", command == "OrPr1" ? "1" : "0"}}, nullptr);
+        reply(command == "OrPr1" ? "ok:Order made private" : "ok:Order made public", "");
+    } else {
+        // "Trade:<order>, <quantity>, <price>"
+        const std::size_t comma = rest.find(',');
+        const long long quantity =
+            comma == std::string::npos ? 0 : platform::ReadLong(rest.substr(comma + 1));
+        if (quantity <= 0) {
+            reply("", "Trade not valid");
+        } else {
+            update(target, {{"OrderStatus", "2"}, {"Completed", std::to_string(quantity)}}, nullptr);
+            reply("ok:Trade recorded", "");
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> BrokerServer::Search(const BrokerUser& user, const std::string& where,

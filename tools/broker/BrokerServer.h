@@ -62,6 +62,8 @@ public:
         int searches = 0;
         int searchesRefused = 0;
         int sessions = 0; // sessions sent (customer, privileges, tables)
+        int orders = 0;   // order lines taken
+        int orderRefusals = 0;
     };
     Stats GetStats() const;
     // The plain lines received (UTF-8), by connection number from 1.
@@ -76,6 +78,10 @@ private:
     void OnLogon(Client& c, const std::string& text);
     void OnReady(Client& c, const std::string& command, const std::string& payload);
     void SendSession(Client& c);
+    // The order lines; false for a command that is not one.
+    bool OnOrder(Client& c, const std::string& command, const std::string& payload);
+    // The account is the client's own, or one of the officer's accounts.
+    bool MayTrade(const BrokerUser& u, const std::string& account) const;
     void Queue(Client& c, const std::string& line); // UTF-8, in the client's link form
     bool Flush(Client& c);
     void Log(const char* dir, int conn, const std::string& line) const;

@@ -22,8 +22,10 @@
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/PView.h"
+#include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SplitFrm.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/ZorvView.h"
 
 namespace seed {
 
@@ -509,6 +511,126 @@ std::vector<std::uint8_t> FullQuoteLayoutBytes() {
     return ar.Buffer();
 }
 
+namespace {
+
+// The broker views' columns: every field their rules read is shown.
+const Column kOrderId = {"Order|الأمر", "OrderID", ColumnDef::Text, "", 70};
+const Column kOrderType = {"Type|النوع", "OrderType", ColumnDef::Double, "%.0lf", 40};
+const Column kOrderQuantity = {"Quantity|الكمية", "Quantity", ColumnDef::Double, ",%.0lf", 70};
+const Column kPriceLimit = {"Price|السعر", "PriceLimit", ColumnDef::Double, "%.2lf", 60};
+const Column kOrderStatus = {"Status|الحالة", "OrderStatus", ColumnDef::Double, "%.0lf", 45};
+const Column kCompleted = {"Completed|المنفذ", "Completed", ColumnDef::Text, "", 65};
+const Column kDateLimit = {"Limit Date|تاريخ الصلاحية", "DateLimit", ColumnDef::Text, "", 80};
+const Column kCustodian = {"Custodian|أمين الحفظ", "CustodianID", ColumnDef::Double, "%.0lf", 60};
+const Column kStopLoss = {"Stop Loss|إيقاف الخسارة", "StopLossLimit", ColumnDef::Double, "%.2lf", 60};
+const Column kSameDay = {"Same Day|نفس اليوم", "SameDay", ColumnDef::Double, "%.0lf", 55};
+const Column kT1 = {"T+1|T+1", "T1Flag", ColumnDef::Double, "%.0lf", 35};
+const Column kShort = {"Short|على المكشوف", "ShortFlag", ColumnDef::Double, "%.0lf", 45};
+const Column kPrivate = {"Private|خاص", "Private", ColumnDef::Double, "%.0lf", 45};
+const Column kAccount = {"Account|الحساب", "AccountID", ColumnDef::Text, "", 75};
+const Column kOrderDate = {"Date|التاريخ", "OrderDate", ColumnDef::Text, "", 120};
+const Column kHeld = {"Quantity|الكمية", "Quantity", ColumnDef::Double, ",%.0lf", 70};
+const Column kAvgCost = {"Average Cost|متوسط التكلفة", "AvgCost", ColumnDef::Double, "%.2lf", 80};
+const Column kBlocked = {"Blocked|محجوز", "Blocked", ColumnDef::Double, ",%.0lf", 60};
+const Column kNameEng = {"Name|الاسم", "CustomerName_Eng", ColumnDef::Text, "", 140};
+const Column kNameArab = {"Arabic Name|الاسم العربي", "CustomerName_Arab", ColumnDef::Text, "", 120};
+const Column kCustomer = {"Customer|العميل", "CustomerAccountID", ColumnDef::Double, "%.0lf", 65};
+const Column kEmail = {"Email|البريد", "Email", ColumnDef::Text, "", 130};
+const Column kPhone = {"Phone|الهاتف", "PhoneNo", ColumnDef::Text, "", 90};
+const Column kCma = {"CMA Code|رمز الهيئة", "CmaCode", ColumnDef::Text, "", 70};
+const Column kUniq = {"Unique Code|الرمز الموحد", "UniqCode", ColumnDef::Text, "", 75};
+
+} // namespace
+
+olbem::ViewDefinition BrokerOrdersView() {
+    return MakeView("VeskOrders", "Orders|الأوامر",
+                    {&kOrderId, &kSymbol, &kOrderType, &kOrderQuantity, &kPriceLimit,
+                     &kOrderStatus, &kCompleted, &kDateLimit, &kCustodian, &kStopLoss, &kSameDay,
+                     &kT1, &kShort, &kPrivate, &kAccount, &kOrderDate},
+                    {20, 300, 900, 520});
+}
+
+olbem::ViewDefinition BrokerManagerOrdersView() {
+    return MakeView("VeskManOrders", "Orders|الأوامر",
+                    {&kAccount, &kOrderId, &kSymbol, &kOrderType, &kOrderQuantity, &kPriceLimit,
+                     &kOrderStatus, &kCompleted, &kOrderDate, &kPrivate},
+                    {0, 0, 900, 260});
+}
+
+olbem::ViewDefinition BrokerAccountsView() {
+    return MakeView("VeskAccounts", "Accounts|الحسابات",
+                    {&kAccount, &kNameEng, &kNameArab, &kCustomer, &kEmail, &kPhone, &kCma, &kUniq},
+                    {0, 0, 900, 260});
+}
+
+olbem::ViewDefinition BrokerHoldingsView() {
+    return MakeView("Stocks", "Free Stocks|الأسهم الحرة",
+                    {&kSymbol, &kHeld, &kAvgCost, &kBlocked, &kCustodian, &kAccount},
+                    {20, 40, 560, 280});
+}
+
+namespace {
+
+// A grid pane under a broker view's name, for a program without the broker views: the file
+// holds the name and the grid's definition, which the broker view reads.
+void EnsureGridPaneKind(const char* name) {
+    if (olbem::FindPaneKind(name))
+        return;
+    olbem::RegisterPaneKind({name, [] { return static_cast<platform::gui::Window*>(new olbem::ZorvView); },
+                             [](QWidget& pane, platform::Archive& ar) {
+                                 static_cast<olbem::GridView&>(pane).SerializeDefinition(ar);
+                             }});
+}
+
+olbem::GridView* GridIn(QWidget* pane) {
+    if (auto* grid = dynamic_cast<olbem::GridView*>(pane))
+        return grid;
+    for (QWidget* w : pane ? pane->findChildren<QWidget*>() : QList<QWidget*>{})
+        if (auto* grid = dynamic_cast<olbem::GridView*>(w))
+            return grid;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> SplitDocumentBytes(const char* first, const olbem::ViewDefinition& top,
+                                             const char* second,
+                                             const olbem::ViewDefinition* below) {
+    const auto layer = EnsureWindowLayer();
+    for (const char* name : {first, second})
+        if (name)
+            EnsureGridPaneKind(name);
+    auto make = [](const char* name) {
+        return [name]() -> platform::gui::View* {
+            platform::gui::Window* w = olbem::PaneClassOf(name)();
+            auto* view = dynamic_cast<platform::gui::View*>(w);
+            if (!view)
+                delete w;
+            return view;
+        };
+    };
+    platform::gui::Document doc;
+    platform::gui::CreateContext context;
+    context.newViewClass = make(first);
+    context.currentDoc = &doc;
+    olbem::SplitChildFrm frame;
+    if (!frame.OnCreateClient(context))
+        return {};
+    frame.setGeometry(20, 20, 900, 520);
+    if (olbem::GridView* grid = GridIn(frame.Splitter().GetPane(0, 0)))
+        grid->LoadDefinition(olbem::SaveViewFile(top));
+    if (second && below) {
+        const olbem::ViewClass lower{second, make(second)};
+        if (frame.AddPaneDown(&lower) != 1)
+            return {};
+        if (olbem::GridView* grid = GridIn(frame.Splitter().GetPane(1, 0)))
+            grid->LoadDefinition(olbem::SaveViewFile(*below));
+    }
+    platform::Archive ar;
+    frame.Serialize(ar);
+    return ar.Buffer();
+}
+
 std::vector<std::uint8_t> DepthSelectionBytes(const std::vector<int>& modes) {
     auto app = EnsureWindowLayer();
     const std::int32_t rows = std::int32_t(modes.size());
@@ -546,7 +668,9 @@ std::vector<std::string> SeedRootFiles() {
             "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
             "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt",
             "ChartDatabases.dbm",  "_Sys_AllView.alv",     "orders5-sum.sel",
-            "orders10-sum.sel",    "allorders-sum.sel"};
+            "orders10-sum.sel",    "allorders-sum.sel",    "VeskOrders.sav",
+            "VeskManOrders.sav",   "VeskAcc.sav",          "Stock Holding.sav",
+            "accmang.sel",         "Holdings.sel"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -595,6 +719,30 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
     for (const auto& [name, modes] : depth)
         if (wanted(name) && !WriteBytes(root / name, DepthSelectionBytes(modes), error))
             return false;
+    const std::pair<const char*, olbem::ViewDefinition (*)()> broker[] = {
+        {"VeskOrders.sav", BrokerOrdersView},
+        {"VeskManOrders.sav", BrokerManagerOrdersView},
+        {"VeskAcc.sav", BrokerAccountsView},
+        {"Stock Holding.sav", BrokerHoldingsView}};
+    for (const auto& [name, make] : broker)
+        if (wanted(name) && !WriteBytes(root / name, olbem::SaveViewFile(make()), error))
+            return false;
+    // The accounts above the manager orders; the holdings alone.
+    auto writeSplit = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        if (!bytes.empty())
+            return WriteBytes(root / name, bytes, error);
+        if (error)
+            *error = std::string("cannot make the split window of ") + name;
+        return false;
+    };
+    const olbem::ViewDefinition managerOrders = BrokerManagerOrdersView();
+    if (wanted("accmang.sel") &&
+        !writeSplit("accmang.sel", SplitDocumentBytes("VeskAcc", BrokerAccountsView(),
+                                                      "VeskManOrders", &managerOrders)))
+        return false;
+    if (wanted("Holdings.sel") &&
+        !writeSplit("Holdings.sel", SplitDocumentBytes("VeskView", BrokerHoldingsView())))
+        return false;
     return true;
 }
 

@@ -31,6 +31,18 @@ olbem::ViewDefinition MostActiveView();
 // The layout the grid's Trades action opens ("Symbol Trades.sav").
 olbem::ViewDefinition SymbolTradesView();
 
+// The broker views' layouts: "VeskOrders.sav", "VeskManOrders.sav", "VeskAcc.sav" and
+// "Stock Holding.sav", every column their rules read, English and Arabic captions.
+olbem::ViewDefinition BrokerOrdersView();
+olbem::ViewDefinition BrokerManagerOrdersView();
+olbem::ViewDefinition BrokerAccountsView();
+olbem::ViewDefinition BrokerHoldingsView();
+// A split document ("accmang.sel", "Holdings.sel"): a pane of the first kind with its
+// definition, and one of the second below it when given. Empty when the window could not be
+// made. Needs the window layer: without an application object one is made offscreen.
+std::vector<std::uint8_t> SplitDocumentBytes(const char* first, const olbem::ViewDefinition& top,
+                                             const char* second = nullptr,
+                                             const olbem::ViewDefinition* below = nullptr);
 // The names of the files WriteSeedRoot writes, in writing order.
 // The full quote's layout ("_Sys_AllView.alv"): a symbol's figures, a label and a value a row.
 std::vector<std::uint8_t> FullQuoteLayoutBytes();

@@ -172,7 +172,7 @@ TEST_F(BrokerServerTest, PasswordChangesAndFieldWrites) {
         {"Pw:u1|secret1|new~~7cpass|", "Err:ok:Password changed"},
         {"PW2Mod:u1|zzz|abcdefgh|2|", "Err:Second password not changed"},
         {"PW2Mod:u1||abcdefgh|2|", "Err:ok:Second password changed"},
-        {"TD:PPower;1001|3=100;1=9;", "D:75;1001|1=1001;2=1001001;3=100;"},
+        {"TD:PPower;1|5=100;1=9;", "D:75;1|1=1;2=1001;3=1001001;4=EGP;5=100;"},
         {"TD:Nothing;1|1=2;", ""},
         {"ImpAcc:1001001", "Err:Account not found"}, // not an officer
     };
@@ -186,6 +186,79 @@ TEST_F(BrokerServerTest, PasswordChangesAndFieldWrites) {
     auto data = server->Data();
     EXPECT_EQ(data.User("u1")->password, "new|pass");
     EXPECT_EQ(data.User("u1")->secondPassword, "abcdefgh");
+}
+
+// The row line's value of one field, empty when absent.
+std::string FieldOf(const std::string& line, int field) {
+    const std::string tag = ";" + std::to_string(field) + "=";
+    std::size_t at = line.find(tag);
+    if (at == std::string::npos)
+        return {};
+    at += tag.size();
+    return line.substr(at, line.find(';', at) - at);
+}
+
+TEST_F(BrokerServerTest, OrderLinesUpdateTheOrderRowsAndAnswerTheirForm) {
+    RawClient c;
+    Session(c, "u1", "secret1");
+    c.Send("Or1P:<3>1001001;1;EGS60121C018;100;2;12.50;1;07-03-2027;");
+    auto lines = c.Until("Err:");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("D:54;5551|", 0), 0u) << lines[0];
+    EXPECT_EQ(FieldOf(lines[0], 11), "1");   // private
+    EXPECT_EQ(FieldOf(lines[0], 7), "12.50");
+    EXPECT_EQ(FieldOf(lines[0], 14), "2027-03-07");
+    EXPECT_EQ(lines[1], "Err:<3>ok");
+
+    struct Case {
+        std::string line, row, answer;
+        int field = 0;
+        std::string value;
+    } cases[] = {
+        {"Or5:1001001;2;EGS30201C011;10;2;Null;Null;Null;", "D:54;5552|", "Err:ok:Order placed", 17, "1"},
+        {"Or1:<10>u1;1;EGS30201C011;10;2;Null;Null;Null;", "D:54;5553|", "Err:<10>ok", 3, "1001001"},
+        {"Or1:<4>1002001;1;EGS60121C018;10;2;Null;Null;Null;", "", "Err:<4>Account not allowed"},
+        {"Or1:<5>1001001;1;EGS60121C018;900000;2;Null;Null;Null;", "", "Err:<5>Quantity above the limit"},
+        {"Or1:<6>1001001;1;EGS60121C018;", "", "Err:<6>Order line not complete"},
+        {"OrM:<7>5551;150;13.25;Null;2;", "D:54;5551|", "Err:<7>ok:Order changed", 6, "150"},
+        {"OrPr0:5551;2;", "D:54;5551|", "Err:ok:Order made public", 11, "0"},
+        {"Trade:5551, 100, 13.25", "D:54;5551|", "Err:ok:Trade recorded", 8, "2"},
+        {"OrM:<8>5551;150;13.25;Null;2;", "", "Err:<8>Order can no longer be changed"},
+        {"OrX:5552;2;1;", "D:54;5552|", "Err:ok:Order cancelled", 8, "3"},
+        {"OrX:5553;1;1;", "D:54;5553|", "Err:ok:Order cancelled", 8, "3"},
+        {"OrX:502;2;1;", "", "Err:Order can no longer be cancelled"},
+        {"OrX:601;1;1;", "", "Err:Order not found"}, // not this customer's
+    };
+    for (const Case& k : cases) {
+        c.Send(k.line);
+        lines = c.Until("Err:");
+        ASSERT_FALSE(lines.empty()) << k.line;
+        EXPECT_EQ(lines.back(), k.answer) << k.line;
+        if (k.row.empty()) {
+            EXPECT_EQ(lines.size(), 1u) << k.line;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 2u) << k.line;
+        EXPECT_EQ(lines[0].rfind(k.row, 0), 0u) << lines[0];
+        EXPECT_EQ(FieldOf(lines[0], k.field), k.value) << k.line;
+    }
+    EXPECT_EQ(server->GetStats().orderRefusals, 6);
+}
+
+TEST_F(BrokerServerTest, OfficerOrdersReachTheManagerOrdersAndAScriptRefusal) {
+    loopback::BrokerData data = loopback::BrokerData::BuiltIn();
+    data.orderRefusal = "Market closed";
+    server = std::make_unique<loopback::BrokerServer>(loopback::BrokerSettings{0}, data);
+    std::string error;
+    ASSERT_TRUE(server->Start(&error)) << error;
+    RawClient c;
+    Session(c, "m1", "secret4");
+    c.Send("OrPr1:601;1;7;");
+    auto lines = c.Until("Err:");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("D:60;601|", 0), 0u) << lines[0];
+    c.Send("Or2:<9>1002001;2;EGS60121C018;5;1;12.00;1;Null;3;Null;Null;2;");
+    EXPECT_EQ(c.Until("Err:").back(), "Err:<9>Market closed");
 }
 
 TEST_F(BrokerServerTest, ScriptReplacesTheDataSetAndNamesTheBadLine) {

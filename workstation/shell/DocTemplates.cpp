@@ -266,6 +266,15 @@ AppDocuments* AppDocuments::Install(COlbemApp& app) {
     return TheDocuments().get();
 }
 
+void AppDocuments::RegisterViewClass(const std::string& className, std::function<View*()> make) {
+    ViewClasses()[className] = std::move(make);
+}
+
+View* AppDocuments::MakeRegisteredView(const std::string& className) {
+    auto it = ViewClasses().find(className);
+    return it != ViewClasses().end() && it->second ? it->second() : nullptr;
+}
+
 AppDocuments* AppDocuments::Instance() {
     // Only while the application it was made for lives.
     auto& held = TheDocuments();
@@ -310,7 +319,7 @@ void AppDocuments::RegisterTemplates() {
         {152, DocOf<COlbemDoc>(), "CChildFrame", "VeskAcc"},
         {153, DocOf<SelDoc>(), "SplitChildFrm", "ZorvView"},
         {155, DocOf<GridDocument>(), "CChildFrame", "AllView"},
-        {166, DocOf<COlbemDoc>(), "SymbolFindChild", "SymbolFindView"},
+        {166, DocOf<VeskDoc>(), "SymbolFindChild", "SymbolFindView"},
         {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
     };
     for (const Entry& e : entries) {

@@ -93,6 +93,10 @@ public:
     static AppDocuments* Install(COlbemApp& app);
     static AppDocuments* Instance();
     static void Uninstall();
+    // A view class that lives outside the shell, made by name where a template or a split pane
+    // names it; later registrations replace earlier ones.
+    static void RegisterViewClass(const std::string& className, std::function<platform::gui::View*()> make);
+    static platform::gui::View* MakeRegisteredView(const std::string& className);
 
     // The nineteen templates of the workstation.
     void RegisterTemplates();

@@ -115,4 +115,15 @@ private:
     bool m_closing = false;
 };
 
+// The symbol-search window's document: one value kept for its view (closing as the
+// other documents do).
+class VeskDoc : public COlbemDoc {
+public:
+    int Value() const { return m_value; }
+    void SetValue(int value) { m_value = value; }
+
+private:
+    int m_value = 0;
+};
+
 } // namespace olbem

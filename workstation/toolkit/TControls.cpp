@@ -217,8 +217,20 @@ void TEdit::ApplyLook() {
     e->setAlignment(h | Qt::AlignVCenter);
     if (style & ES_PASSWORD) {
         e->setEchoMode(QLineEdit::Password);
-        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+        PasswordSheet(e);
     }
+}
+
+void TEdit::PasswordSheet(QLineEdit* e) {
+    // The mask character needs a style sheet, and a style sheet paints no palette background
+    // unless it names the colours itself.
+    const COLORREF bk = SlotOr(*this, kSlotEditboxBg, 0xC8C8F0);
+    const COLORREF text = SlotOr(*this, kSlotEditboxPen, 0xFF0000);
+    const QString sheet = QStringLiteral("QLineEdit { lineedit-password-character: 42; "
+                                         "background-color: %1; color: %2; }")
+                              .arg(ToQColor(bk).name(), ToQColor(text).name());
+    if (e->styleSheet() != sheet)
+        e->setStyleSheet(sheet);
 }
 
 LRESULT TEdit::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
@@ -227,6 +239,8 @@ LRESULT TEdit::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
         c->background = SlotOr(*this, kSlotEditboxBg, 0xC8C8F0);
         c->text = SlotOr(*this, kSlotEditboxPen, 0xFF0000);
         c->answered = true;
+        if (auto* e = qobject_cast<QLineEdit*>(Control()); e && (ControlStyle(e) & ES_PASSWORD))
+            PasswordSheet(e);
         return 1;
     }
     return Default(msg, w, l);

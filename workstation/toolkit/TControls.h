@@ -16,6 +16,8 @@
 // The themed controls: objects that take over a dialog's buttons, edits and statics and give
 // them the theme's look, the themed header, the red ring that marks a window and the named
 // list of owned objects the grid views keep.
+class QLineEdit;
+
 namespace olbem {
 
 // Palette slots the controls read.
@@ -84,6 +86,9 @@ public:
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;
     void ApplyLook();
+
+private:
+    void PasswordSheet(QLineEdit* e);
 };
 
 class TStatic : public platform::gui::ControlHook, public ControlTheme {

@@ -17,6 +17,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/trading/BrokerViews.h"
 #include "workstation/trading/SecurityDialogs.h"
 #include "workstation/trading/core/BrokerTables.h"
 
@@ -118,9 +119,8 @@ std::vector<std::string> VeskConWindow::SelectIds(const std::string& query) {
     return SelectBrokerValues(query);
 }
 
-bool VeskConWindow::OpenViewDocument(VeskCon&, BrokerViewKind) {
-    // The broker views come with their own documents; until then there is nothing to open.
-    return false;
+bool VeskConWindow::OpenViewDocument(VeskCon& logon, BrokerViewKind kind) {
+    return OpenBrokerViewDocument(logon, kind);
 }
 
 void VeskConWindow::Refresh(VeskCon& logon) {
@@ -191,8 +191,16 @@ bool VeskConnections::OnInitDialog() {
     const bool result = TD1::OnInitDialog();
     std::string value;
     auto param = [&](int id) { return m_env.getParam && m_env.getParam(id, value); };
-    if (param(7))
+    if (param(7)) {
         setWindowTitle(QString::fromStdString(value + " Connections"));
+        // Until a broker list comes, the one broker of the parameters is the field's entry.
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(IdCombo))) {
+            combo->addItem(QString::fromStdString(value));
+            combo->setCurrentIndex(0);
+            combo->setEnabled(false);
+            combo->show();
+        }
+    }
     if (param(8))
         webTradingAddress = value;
     else if (QWidget* w = GetDlgItem(IdWebTrading))
@@ -422,6 +430,10 @@ void VeskConnections::SetBrokerList(const std::string& text) {
     QWidget* button = GetDlgItem(IdPassword);
     if (list && button && button->y() > list->y())
         list->resize(list->width(), std::min(list->height(), button->y() - list->y() - 2));
+    if (m_brokerHosts.empty()) {
+        combo->clear();
+        combo->setEnabled(true);
+    }
     std::size_t start = 0;
     while (true) {
         std::size_t bar = text.find('|', start);
@@ -457,6 +469,7 @@ void VeskConnections::CloseAll() {
 // ---- the application's hooks ----
 
 void InstallBrokerHooks(COlbemApp& app, int brokerPort) {
+    InstallBrokerViews();
     auto manager = std::make_shared<QPointer<VeskConnections>>();
     COlbemApp::Hooks& hooks = app.GetHooks();
     hooks.showBrokerDialog = [&app, manager, brokerPort](const std::string& brokerText) {

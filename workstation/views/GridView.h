@@ -356,8 +356,8 @@ public:
         return false;
     }
     // Drops of symbols and view definitions; the answers of the drop target.
-    int SymbolDragOver(const platform::gui::DataObject& data) const;
-    bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState);
+    virtual int SymbolDragOver(const platform::gui::DataObject& data) const;
+    virtual bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState);
     // The payloads a drag of the selected records carries.
     std::map<std::uint32_t, std::string> DragPayloads() const;
     // The delete target's request: the dragged symbols leave this view's filter.

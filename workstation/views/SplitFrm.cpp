@@ -65,6 +65,10 @@ QEB_PANE_CLASS(PViewPane, "PView")
 QEB_PANE_CLASS(GraphView2Pane, "GraphView2")
 QEB_PANE_CLASS(SplitFrmPane, "SplitFrm")
 QEB_PANE_CLASS(TradesAllViewPane, "TradesAllView")
+// The broker views, whose kinds the trading library registers.
+QEB_PANE_CLASS(VeskAccPane, "VeskAcc")
+QEB_PANE_CLASS(VeskManOrdersPane, "VeskManOrders")
+QEB_PANE_CLASS(VeskViewPane, "VeskView")
 
 std::unique_ptr<PaneObject> ObjectFor(const std::string& name) {
     static const std::map<std::string, PaneObject* (*)()> make = {
@@ -73,6 +77,9 @@ std::unique_ptr<PaneObject> ObjectFor(const std::string& name) {
         {"GraphView2", [] { return static_cast<PaneObject*>(new GraphView2Pane); }},
         {"SplitFrm", [] { return static_cast<PaneObject*>(new SplitFrmPane); }},
         {"TradesAllView", [] { return static_cast<PaneObject*>(new TradesAllViewPane); }},
+        {"VeskAcc", [] { return static_cast<PaneObject*>(new VeskAccPane); }},
+        {"VeskManOrders", [] { return static_cast<PaneObject*>(new VeskManOrdersPane); }},
+        {"VeskView", [] { return static_cast<PaneObject*>(new VeskViewPane); }},
     };
     auto it = make.find(name);
     return it == make.end() ? nullptr : std::unique_ptr<PaneObject>(it->second());

@@ -362,6 +362,17 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                     selfHandled = Union({selfHandled, ids});
                 }
             }
+            // Popups 3, 4 and 8 of the views' menu open only over the broker views, which the
+            // trading library brings; what they share with the grid's own popup stays offered.
+            if (isGrid) {
+                const Ids gridOwn = Union({MenuItems(m, res::IDR_MENU1, 1),
+                                           MenuItems(m, res::IDR_MENU1, 5),
+                                           MenuItems(m, res::IDR_MENU1, 6)});
+                for (int popup : {3, 4, 8})
+                    for (std::uint32_t id : MenuItems(m, res::IDR_MENU1, popup))
+                        if (!gridOwn.count(id))
+                            offered.erase(id);
+            }
             // The filter pane's value and column menus, which it dispatches itself.
             if (dynamic_cast<SelListView*>(view)) {
                 const Ids filterMenus =

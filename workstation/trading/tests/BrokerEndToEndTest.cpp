@@ -4,11 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMimeData>
+#include <QPointer>
+
+#include <fstream>
 
 #include "recordsets/records/WRset.h"
 #include "tools/broker/BrokerServer.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
+#include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
+#include "platform/gui/DragDrop.h"
+#include "tools/seed/SeedRoot.h"
 #include "workstation/trading/BrokerConnections.h"
+#include "workstation/trading/BrokerViews.h"
+#include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/ViewFile.h"
 #include "workstation/trading/SecurityDialogs.h"
 
 namespace olbem {
@@ -84,6 +96,231 @@ TEST_F(BrokerEndToEnd, BrokerListLogonSecondPasswordTablesAndALostLink) {
     EXPECT_EQ(m_app->DisconnectBroker(), 0);
     m_app->GetHooks().closeBrokerDialog();
     m_app->GetHooks().closeBrokerDialog = nullptr;
+}
+
+} // namespace
+} // namespace olbem
+
+namespace olbem {
+namespace {
+
+template <class V> V* OpenView() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* v = dynamic_cast<V*>(w))
+            return v;
+    return nullptr;
+}
+
+// The broker views' layouts in the data folder, as the seed tool writes them.
+class BrokerOrdersEndToEnd : public StartedAppLoopback<> {
+protected:
+    void Prepare(const std::filesystem::path& root) override {
+        const std::pair<const char*, ViewDefinition (*)()> layouts[] = {
+            {"VeskOrders.sav", seed::BrokerOrdersView},
+            {"Stock Holding.sav", seed::BrokerHoldingsView},
+            {"VeskAcc.sav", seed::BrokerAccountsView},
+            {"VeskManOrders.sav", seed::BrokerManagerOrdersView}};
+        auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+            std::ofstream(root / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        };
+        for (const auto& [name, make] : layouts)
+            write(name, SaveViewFile(make()));
+        // The split documents as the seed tool writes them.
+        const ViewDefinition below = seed::BrokerManagerOrdersView();
+        const auto accounts =
+            seed::SplitDocumentBytes("VeskAcc", seed::BrokerAccountsView(), "VeskManOrders", &below);
+        const auto holdings = seed::SplitDocumentBytes("VeskView", seed::BrokerHoldingsView());
+        ASSERT_FALSE(accounts.empty());
+        ASSERT_FALSE(holdings.empty());
+        write("accmang.sel", accounts);
+        write("Holdings.sel", holdings);
+    }
+    void TearDown() override {
+        SetBrokerBoxFunction(nullptr);
+        SetAccountSearchRunner(nullptr);
+        if (m_app && m_app->GetHooks().closeBrokerDialog) {
+            m_app->GetHooks().closeBrokerDialog();
+            m_app->GetHooks().closeBrokerDialog = nullptr;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const char* name : {"VeskOrders.sav", "Stock Holding.sav", "VeskAcc.sav",
+                                 "VeskManOrders.sav", "accmang.sel", "Holdings.sel"})
+            std::filesystem::remove(platform::PathMap::Root() / name);
+        StartedAppLoopback<>::TearDown();
+    }
+    VeskConnections* LogOn(loopback::BrokerServer& broker, const std::string& user,
+                           const std::string& password) {
+        InstallBrokerHooks(*m_app, broker.Port());
+        EXPECT_TRUE(m_app->ExecuteCommand(32965));
+        VeskConnections* manager = Shown<VeskConnections>();
+        EXPECT_NE(manager, nullptr);
+        if (!manager)
+            return nullptr;
+        manager->SetDlgItemText(VeskConnections::IdUserId, user);
+        manager->SetDlgItemText(VeskConnections::IdPasswordText, password);
+        manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdConnect), 0);
+        return manager;
+    }
+    int OrderRow(VeskOrders& view, const std::string& id) {
+        for (int r = 0; r < view.Core().RecordCount(); ++r)
+            if (std::string(platform::TrimBlanks(view.Cell(r, "OrderID"))) == id)
+                return r;
+        return -1;
+    }
+    std::vector<std::string> boxes;
+};
+
+TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
+    loopback::BrokerSettings s;
+    s.port = 0;
+    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
+    std::string error;
+    ASSERT_TRUE(broker.Start(&error)) << error;
+    SetBrokerBoxFunction([this](BackgroundProvider*, const std::string& text, const std::string&,
+                                std::uint32_t) {
+        boxes.push_back(text);
+        return pg::IDYES;
+    });
+    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
+    VeskOrders* orders = nullptr;
+    VeskView* holdings = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        orders = OpenView<VeskOrders>();
+        holdings = OpenView<VeskView>();
+        return orders && holdings && orders->Core().RecordCount() == 2 &&
+               holdings->Core().RecordCount() == 2;
+    }));
+    EXPECT_EQ(orders->Core().Definition().filter, "CustomerID = '1001'");
+    // The holdings came from "Holdings.sel": a split window.
+    EXPECT_NE(dynamic_cast<SplitChildFrm*>(holdings->ParentFrame()), nullptr);
+
+    // A holding dragged onto the orders view opens a form with its symbol and custodian.
+    holdings->SelectRecord(0);
+    const auto payloads = holdings->HoldingPayloads();
+    std::unique_ptr<QMimeData> drag(pg::MakeDragData(payloads));
+    ASSERT_TRUE(orders->DropSymbols(pg::DataObject(drag.get()), 0));
+    ASSERT_EQ(orders->OpenForms().size(), 1u);
+    VeskOrder* form = *orders->OpenForms().begin();
+    EXPECT_EQ(form->SymbolId(), std::string(platform::TrimBlanks(holdings->Cell(0, "SymbolID"))));
+
+    // Buy, confirmed: "Err:<n>ok" closes the form and the order's row comes.
+    QPointer<VeskOrder> guard(form);
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdBuy), 0);
+    form->SetDlgItemText(VeskOrder::IdQuantity, "100");
+    form->SetDlgItemText(VeskOrder::IdPrice, "12.5");
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    ASSERT_TRUE(Pump([&] { return OrderRow(*orders, "5551") >= 0; }));
+    ASSERT_TRUE(Pump([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull();
+    }));
+    EXPECT_TRUE(orders->OpenForms().empty());
+
+    // A refusal shows the server's text and keeps the form.
+    orders->OnNewOrder();
+    form = *orders->OpenForms().begin();
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdSell), 0);
+    form->SetDlgItemText(VeskOrder::IdQuantity, "900000");
+    form->SetDlgItemText(VeskOrder::IdPrice, "12.5");
+    auto* symbol = qobject_cast<QComboBox*>(form->GetDlgItem(VeskOrder::IdSymbol));
+    symbol->setCurrentIndex(0);
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    ASSERT_TRUE(Pump([&] { return !boxes.empty() && boxes.back() == "Quantity above the limit"; }));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(orders->OpenForms().count(form), 1u);
+
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDCANCEL), 0);
+    EXPECT_TRUE(orders->OpenForms().empty());
+
+    // Modify, private and cancel on the new order.
+    ASSERT_TRUE(Pump([&] { return OrderRow(*orders, "5551") >= 0; }));
+    orders->SelectRecord(OrderRow(*orders, "5551"));
+    orders->OnModifyOrder();
+    form = *orders->OpenForms().begin();
+    EXPECT_EQ(form->values.quantity, 100u);
+    form->SetDlgItemText(VeskOrder::IdQuantity, "150");
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    ASSERT_TRUE(Pump([&] { return !boxes.empty() && boxes.back() == "Order changed"; }));
+    ASSERT_TRUE(Pump([&] {
+        return std::string(platform::TrimBlanks(orders->Cell(OrderRow(*orders, "5551"), "Quantity"))) == "150";
+    }));
+    orders->SelectRecord(OrderRow(*orders, "5551"));
+    orders->SetPrivateFlag();
+    ASSERT_TRUE(Pump([&] { return IsPrivateText(orders->Cell(OrderRow(*orders, "5551"), "Private")); }));
+    orders->SelectRecord(OrderRow(*orders, "5551"));
+    orders->OnCancelOrder();
+    ASSERT_TRUE(Pump([&] {
+        return std::string(platform::TrimBlanks(orders->Cell(OrderRow(*orders, "5551"), "OrderStatus"))) == "3";
+    }));
+
+    // The link drops: an open form's OK is off until the link is back.
+    orders->OnNewOrder();
+    form = *orders->OpenForms().begin();
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdBuy), 0);
+    ASSERT_TRUE(form->GetDlgItem(pg::IDOK)->isEnabled());
+    const int port = broker.Port();
+    broker.Stop();
+    // The state reaches the forms as posted messages.
+    ASSERT_TRUE(Pump([&] {
+        QCoreApplication::processEvents();
+        return !form->GetDlgItem(pg::IDOK)->isEnabled();
+    }));
+    loopback::BrokerSettings again;
+    again.port = port;
+    loopback::BrokerServer back(again, loopback::BrokerData::BuiltIn());
+    ASSERT_TRUE(back.Start(&error)) << error;
+    ASSERT_TRUE(Pump([&] {
+        QCoreApplication::processEvents();
+        return form->GetDlgItem(pg::IDOK)->isEnabled();
+    }));
+}
+
+TEST_F(BrokerOrdersEndToEnd, OfficerSearchesAndChoosesAnAccount) {
+    loopback::BrokerSettings s;
+    s.port = 0;
+    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
+    std::string error;
+    ASSERT_TRUE(broker.Start(&error)) << error;
+    ASSERT_NE(LogOn(broker, "m1", "secret4"), nullptr);
+    VeskAcc* accounts = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        accounts = OpenView<VeskAcc>();
+        return accounts && accounts->Core().RecordCount() == 2;
+    }));
+    // The manager orders share the accounts' split window; "Log on Account" on one of them
+    // reaches the accounts view through the frame and opens that account's holdings and orders.
+    ASSERT_TRUE(Pump([&] { return accounts->Core().RecordCount() >= 1; }));
+    VeskManOrders* managerOrders = OpenView<VeskManOrders>();
+    ASSERT_NE(managerOrders, nullptr);
+    EXPECT_EQ(accounts->ParentFrame(), managerOrders->ParentFrame());
+    ASSERT_TRUE(Pump([&] { return managerOrders->Core().RecordCount() == 2; }));
+    int row = -1;
+    for (int r = 0; r < managerOrders->Core().RecordCount(); ++r)
+        if (std::string(platform::TrimBlanks(managerOrders->Cell(r, "OrderID"))) == "601")
+            row = r;
+    ASSERT_GE(row, 0);
+    managerOrders->SelectRecord(row);
+    managerOrders->LogOnAccount();
+    VeskOrders* orders = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        orders = OpenView<VeskOrders>();
+        return orders && orders->Core().RecordCount() == 2;
+    }));
+    EXPECT_EQ(orders->accountId, "1001001");
+    EXPECT_EQ(orders->managerMode, 1);
+
+    // A search from Find carries the officer as the account manager.
+    std::vector<std::string> restrictions;
+    SetAccountSearchRunner([&](float, const std::string& r, std::string& where) {
+        restrictions.push_back(r);
+        where = "AccountmanagerID = 55 And CustomerName_Eng like 'O''B%'";
+        return true;
+    });
+    accounts->OnFind();
+    EXPECT_EQ(restrictions, std::vector<std::string>{"55"});
+    ASSERT_TRUE(Pump([&] { return broker.GetStats().searches == 1; }));
+    EXPECT_EQ(broker.GetStats().searchesRefused, 0);
 }
 
 } // namespace

@@ -173,6 +173,25 @@ TEST_F(BrokerWindowsTest, BrokerListAndTheHiddenRequest) {
     EXPECT_FALSE(combo->isEnabled());
 }
 
+TEST_F(BrokerWindowsTest, BrokerFieldShowsTheParametersBrokerUntilAListComes) {
+    params[7] = "Loopback";
+    Make();
+    auto* combo = qobject_cast<QComboBox*>(manager->GetDlgItem(VeskConnections::IdCombo));
+    ASSERT_TRUE(Visible(VeskConnections::IdCombo));
+    EXPECT_EQ(combo->currentText().toStdString(), "Loopback");
+    EXPECT_FALSE(combo->isEnabled());
+    manager->SetBrokerList("A@h1|B@127.0.0.1|");
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText().toStdString(), "B");
+    EXPECT_TRUE(combo->isEnabled());
+    // The password box is drawn on the edits' own background.
+    const QImage shot = manager->grab().toImage();
+    const QRect box = manager->GetDlgItem(VeskConnections::IdPasswordText)->geometry();
+    const QRect user = manager->GetDlgItem(VeskConnections::IdUserId)->geometry();
+    EXPECT_EQ(QColor(shot.pixel(box.center() + QPoint(box.width() / 3, 0))),
+              QColor(shot.pixel(user.center() + QPoint(user.width() / 3, 0))));
+}
+
 TEST_F(BrokerWindowsTest, LogonButtonsFollowItsPrivilegesAndDisconnect) {
     Make();
     EXPECT_FALSE(manager->DisconnectAt(0));

@@ -1,0 +1,919 @@
+#include "workstation/trading/BrokerViews.h"
+
+#include <QContextMenuEvent>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Number.h"
+#include "platform/core/PathMap.h"
+#include "platform/core/OleDate.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Resources.h"
+#include "recordsets/queries/ARset.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/views/GridColumns.h"
+#include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/SplitFrm.h"
+#include "workstation/views/SplitPanes.h"
+
+namespace olbem {
+
+namespace pg = platform::gui;
+
+namespace {
+
+constexpr const char* kHoldingFormat = "_VeskStock";
+constexpr const char* kSymbolsFormat = "CnumCucode";
+constexpr int kNoDragFlags = 0x04 | 0x08;
+
+std::uint32_t Format(const char* name) {
+    return pg::RegisterClipboardFormat(name);
+}
+
+COLORREF Ref(const Rgb& c) {
+    return COLORREF(c.r | (c.g << 8) | (c.b << 16));
+}
+
+bool Arabic() {
+    COlbemApp* app = COlbemApp::Instance();
+    return app && app->IsArabic();
+}
+
+int LanguageNumber() {
+    return Arabic() ? 1 : 2;
+}
+
+std::string Trim(const std::string& s) {
+    return std::string(platform::TrimBlanks(s));
+}
+
+// "(%s) %s" with the account's customer name, when the account id is a number.
+std::string AccountTitle(const std::string& accountId, bool withName, int language) {
+    std::string name;
+    if (withName && DigitsOnly(accountId)) {
+        kelmora::ARset rs;
+        const char* column = language == 1 ? "CustomerName_Arab" : "CustomerName_Eng";
+        if (rs.Open(platform::FormatC("Select %s from VeskAccounts where AccountID = %s", column,
+                                      accountId.c_str())
+                        .c_str()) &&
+            rs.GetCount() > 0)
+            rs.GetFieldValue(0, 0, name);
+    }
+    return "(" + accountId + ") " + name;
+}
+
+OrderDate Today() {
+    platform::OleDate d = platform::OleDate::Now();
+    if (COlbemApp* app = COlbemApp::Instance())
+        app->GetServerDate(d);
+    return {d.GetYear(), d.GetMonth(), d.GetDay()};
+}
+
+AccountSearchRunner& SearchRunner() {
+    static AccountSearchRunner r;
+    return r;
+}
+
+bool RunSearch(float version, const std::string& restriction, std::string& where) {
+    if (SearchRunner())
+        return SearchRunner()(version, restriction, where);
+    VeskSearch dialog;
+    dialog.serverVersion = version;
+    dialog.managerRestriction = restriction;
+    if (dialog.DoModal() != pg::IDOK)
+        return false;
+    where = dialog.whereText;
+    return true;
+}
+
+} // namespace
+
+// ---- BrokerGridView ----
+
+BrokerGridView::BrokerGridView(const char* layout, QWidget* parent)
+    : GridView(parent), m_layout(layout) {
+    if (COlbemApp* app = COlbemApp::Instance())
+        SetLanguage(app->IsArabic() ? 1 : 0);
+}
+
+void BrokerGridView::InitialUpdate() {
+    GridView::InitialUpdate();
+    // A view that came without columns takes its layout from the data folder.
+    if (!Core().Definition().columns.empty())
+        return;
+    GridActionServices* s = GetGridActionServices();
+    std::vector<std::uint8_t> bytes = s ? s->ReadLayout(m_layout) : std::vector<std::uint8_t>{};
+    if (bytes.empty()) {
+        // Without the frame's services the data folder is read here.
+        const auto file = platform::PathMap::Resolve("c:\\Qeb\\" + m_layout,
+                                                     platform::PathMap::Origin::Outside);
+        if (file && std::filesystem::is_regular_file(*file)) {
+            std::ifstream in(*file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    if (bytes.empty() || !LoadDefinition(bytes))
+        return;
+    if (m_hasFilter)
+        Core().Definition().filter = m_filter;
+    // The layout's frame place and caption too.
+    ReattachView();
+    if (pg::Document* doc = GetDocument())
+        doc->SetModifiedFlag(false);
+}
+
+bool BrokerGridView::OpenQuery() {
+    const bool opened = GridView::OpenQuery();
+    m_columns.clear();
+    ColumnsChanged();
+    return opened;
+}
+
+int BrokerGridView::ColumnOf(const std::string& field) const {
+    if (auto it = m_columns.find(field); it != m_columns.end())
+        return it->second;
+    int found = -1;
+    for (int c = 0; c < Core().ColumnCount(); ++c)
+        if (platform::EqualsAsciiNoCase(GetColumnField(c), field)) {
+            found = c;
+            break;
+        }
+    m_columns[field] = found;
+    return found;
+}
+
+std::string BrokerGridView::Cell(int row, const std::string& field) const {
+    const int c = ColumnOf(field);
+    std::string text;
+    if (c >= 0)
+        Core().ItemText(row, c, text);
+    return text;
+}
+
+void BrokerGridView::SetViewFilter(const std::string& filter) {
+    m_filter = filter;
+    m_hasFilter = true;
+    if (Core().Definition().columns.empty()) {
+        Core().Definition().filter = filter;
+        return;
+    }
+    SetFilter(filter);
+    if (pg::Document* doc = GetDocument())
+        doc->SetModifiedFlag(false);
+}
+
+void BrokerGridView::SetTitle(const std::string& title) {
+    SetCaptionText(title + "|" + title, Arabic());
+}
+
+pg::HMENU BrokerGridView::CopyPopup(int position) {
+    std::optional<pg::Menu> base = pg::Resources::LoadMenu(kContextMenuResource);
+    if (!base)
+        return 0;
+    pg::Menu* popup = base->GetSubMenu(position);
+    return popup ? pg::CreateMenuFrom(popup->Clone()) : 0;
+}
+
+void BrokerGridView::BringFrameToFront() {
+    pg::MDIChildWnd* frame = ParentFrame();
+    if (!frame)
+        return;
+    if (pg::MDIFrameWnd* main = frame->GetMDIFrame())
+        main->MDIActivate(frame);
+    frame->show();
+    frame->raise();
+}
+
+int BrokerGridView::SelectRowAt(const QPoint& screen) {
+    const int row = List().HitTest(List().viewport()->mapFromGlobal(screen));
+    if (row >= 0)
+        SelectRecord(row);
+    return row;
+}
+
+// ---- VeskOrders ----
+
+VeskOrders::VeskOrders(QWidget* parent) : BrokerGridView("VeskOrders.sav", parent) {
+    setObjectName("VeskOrders");
+    List().viewport()->installEventFilter(this);
+    AddCommand(kCmdNewOrder, [this] { OnNewOrder(); });
+    AddCommand(kCmdCancelOrder, [this] { OnCancelOrder(); });
+    AddCommand(kCmdModifyOrder, [this] { OnModifyOrder(); });
+    AddCommand(kCmdPrivateOrder, [this] { SetPrivateFlag(); });
+    auto rowUpdate = [this](bool needsOpen) {
+        return [this, needsOpen](pg::CmdUI& ui) {
+            const int row = FirstSelectedRow();
+            ui.Enable(m_logon && row >= 0 && (!needsOpen || IsChangeable(RowAt(row))));
+        };
+    };
+    AddUpdate(kCmdNewOrder, [this](pg::CmdUI& ui) { ui.Enable(m_logon != nullptr); });
+    AddUpdate(kCmdCancelOrder, rowUpdate(true));
+    AddUpdate(kCmdModifyOrder, rowUpdate(true));
+    AddUpdate(kCmdPrivateOrder, [this](pg::CmdUI& ui) {
+        const int row = FirstSelectedRow();
+        ui.Enable(m_logon && row >= 0);
+        ui.SetCheck(row >= 0 && IsPrivateText(RowAt(row).privateText) ? 1 : 0);
+    });
+}
+
+VeskOrders::~VeskOrders() {
+    // The forms go with their view; none sends to it afterwards.
+    for (VeskOrder* form : m_openForms) {
+        form->ordersView = nullptr;
+        form->hide();
+        form->deleteLater();
+    }
+    m_openForms.clear();
+    if (m_logon && m_logon->View(BrokerViewKind::Orders) == this)
+        m_logon->LinkView(BrokerViewKind::Orders, nullptr);
+}
+
+bool VeskOrders::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Paint && watched == List().viewport())
+        ForgetRowFacts();
+    return GridView::eventFilter(watched, e);
+}
+
+void VeskOrders::ColumnsChanged() {
+    ForgetRowFacts();
+    m_statusColumn = ColumnOf("OrderStatus");
+    m_typeColumn = ColumnOf("OrderType");
+    m_completedColumn = ColumnOf("Completed");
+    m_shortColumn = ColumnOf("ShortFlag");
+    m_privateColumn = ColumnOf("Private");
+    m_orderIdColumn = ColumnOf("OrderID");
+}
+
+void VeskOrders::Bind(VeskCon* logon, const std::string& customer, const std::string& filter,
+                      const std::string& title) {
+    m_logon = logon;
+    customerId = customer;
+    accountId = title;
+    showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
+    SetViewFilter(filter);
+    SetTitle("Orders of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+}
+
+void VeskOrders::SetLanguage(int language) {
+    BrokerGridView::SetLanguage(language);
+    if (m_logon)
+        SetTitle("Orders of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+}
+
+void VeskOrders::SetPrivileges(const std::string& privileges) {
+    const OrderPrivileges p = ParsePrivileges(privileges);
+    custodianId = p.custodianId;
+    sameDayAllowed = p.sameDayAllowed;
+    custodianChangeable = p.custodianChangeable;
+    shortAllowed = p.shortAllowed;
+    tradeAllowed = p.tradeAllowed;
+}
+
+void VeskOrders::OnLinkState(int state) {
+    linkUp = state == 1 ? 1 : 0;
+    for (VeskOrder* form : m_openForms)
+        form->PostMessage(WmVeskState, pg::WPARAM(state), 0);
+}
+
+void VeskOrders::Send(const std::string& line) {
+    if (m_logon)
+        m_logon->Send(platform::ToCp1256(line));
+}
+
+OrderRow VeskOrders::RowAt(int row) const {
+    OrderRow r;
+    if (row < 0)
+        return r;
+    r.orderId = Cell(row, "OrderID");
+    r.orderType = Cell(row, "OrderType");
+    r.orderStatus = Cell(row, "OrderStatus");
+    r.quantity = Cell(row, "Quantity");
+    r.symbolId = Cell(row, "SymbolID");
+    r.priceLimit = Cell(row, "PriceLimit");
+    r.custodianId = Cell(row, "CustodianID");
+    r.stopLossLimit = Cell(row, "StopLossLimit");
+    r.dateLimit = Cell(row, "DateLimit");
+    r.sameDay = Cell(row, "SameDay");
+    r.t1Flag = Cell(row, "T1Flag");
+    r.shortFlag = Cell(row, "ShortFlag");
+    r.privateText = Cell(row, "Private");
+    r.completed = Cell(row, "Completed");
+    r.accountId = Cell(row, "AccountID");
+    return r;
+}
+
+VeskOrder* VeskOrders::NewForm() {
+    auto* form = new VeskOrder(nullptr);
+    m_openForms.insert(form);
+    form->accountId = accountId;
+    form->customerId = customerId;
+    form->ordersView = this;
+    form->custodianId = custodianId;
+    form->sameDayAllowed = sameDayAllowed;
+    form->custodianChangeable = custodianChangeable;
+    form->managerMode = managerMode;
+    form->linkUp = linkUp;
+    form->serverVersion = m_logon ? m_logon->ServerVersion() : 0.0f;
+    form->shortAllowed = shortAllowed;
+    form->tradeAllowed = tradeAllowed;
+    return form;
+}
+
+void VeskOrders::OnNewOrder() {
+    if (!m_logon)
+        return;
+    VeskOrder* form = NewForm();
+    const int row = FirstSelectedRow();
+    if (row >= 0)
+        form->custodianId = platform::ReadLong(RowAt(row).custodianId);
+    if (form->Create())
+        form->show();
+}
+
+void VeskOrders::OnModifyOrder() {
+    const int row = FirstSelectedRow();
+    if (!m_logon || row < 0)
+        return;
+    const OrderRow r = RowAt(row);
+    VeskOrder* form = NewForm();
+    const OrderEntry entry = EntryFromRow(r, Today());
+    form->values = entry;
+    form->custodianId = entry.custodianId;
+    if (form->Create())
+        form->show();
+}
+
+void VeskOrders::OnCancelOrder() {
+    const int row = FirstSelectedRow();
+    if (!m_logon || row < 0)
+        return;
+    int channel = -1;
+    if (managerMode) {
+        channel = AskOrderChannel(this);
+        if (channel < 0)
+            return;
+    }
+    Send(CancelLine(RowAt(row), channel));
+}
+
+void VeskOrders::SetPrivateFlag() {
+    const int row = FirstSelectedRow();
+    if (!m_logon || row < 0)
+        return;
+    int channel = -1;
+    if (managerMode) {
+        channel = AskOrderChannel(this);
+        if (channel < 0)
+            return;
+    }
+    Send(PrivateLine(RowAt(row), LanguageNumber(), channel));
+}
+
+int VeskOrders::OnOrderDialogDone(int code, VeskOrder* form) {
+    if (!form || !m_openForms.count(form))
+        return 0;
+    if (code == 100)
+        Send(TradeLine(form->values.orderId, form->values.quantity, form->values.price));
+    else if (code == 1 || code == 2)
+        Send(form->OrderLine());
+    // A form that waits for its reply stays known, so that the view still closes it; a
+    // trade leaves the form open.
+    if (code == 0 || ((code == 1 || code == 2) && !form->ReplyAwaited()))
+        m_openForms.erase(form);
+    return 0;
+}
+
+pg::HMENU VeskOrders::BuildOrdersMenu(int row) {
+    if (!m_logon)
+        return 0;
+    const pg::HMENU menu = CopyPopup(kPopupOrders);
+    if (menu == 0)
+        return 0;
+    if (!PrivateOffered(m_logon->ServerVersion())) {
+        pg::DeleteMenu(menu, kCmdPrivateOrder, 0);
+        const int last = pg::GetMenuItemCount(menu) - 1;
+        if (last >= 0 && pg::GetMenuItemID(menu, last) == 0)
+            pg::DeleteMenu(menu, std::uint32_t(last), pg::MF_BYPOSITION);
+    }
+    const OrderRow r = RowAt(row);
+    const bool open = row >= 0 && IsChangeable(r);
+    for (std::uint32_t id : {kCmdCancelOrder, kCmdModifyOrder})
+        pg::EnableMenuItem(menu, id, open ? pg::MF_ENABLED : pg::MF_GRAYED);
+    pg::EnableMenuItem(menu, kCmdPrivateOrder, row >= 0 ? pg::MF_ENABLED : pg::MF_GRAYED);
+    if (row >= 0 && IsPrivateText(r.privateText))
+        pg::CheckMenuItem(menu, kCmdPrivateOrder, pg::MF_CHECKED);
+    return menu;
+}
+
+void VeskOrders::contextMenuEvent(QContextMenuEvent* e) {
+    if (!m_logon || HeaderHitTest(e->globalPos()))
+        return;
+    const int row = SelectRowAt(e->globalPos());
+    pg::CMenu menu;
+    if (!menu.Attach(BuildOrdersMenu(row)))
+        return;
+    TrackGMenuPopup(&menu, pg::TPM_RIGHTBUTTON, e->globalPos().x(), e->globalPos().y(), this);
+}
+
+int VeskOrders::GetCellStyle(int row, int column, CellStyle& style) {
+    GridView::GetCellStyle(row, column, style);
+    if (style.highlight)
+        return 1;
+    if (row != m_factsRow) {
+        auto cell = [&](int c) {
+            std::string t;
+            if (c >= 0)
+                Core().ItemText(row, c, t);
+            return t;
+        };
+        m_facts = OrderRowFacts::Of(cell(m_typeColumn), cell(m_statusColumn),
+                                    cell(m_completedColumn), cell(m_shortColumn),
+                                    cell(m_privateColumn));
+        m_factsRow = row;
+    }
+    style.background = Ref(OrdersRowColour(m_facts, column == m_orderIdColumn));
+    style.textBackground = style.background;
+    style.flags |= 4; // over the list's own stripes
+    return 1;
+}
+
+void VeskOrders::OnCellDoubleClick(int row, int, const QRect&) {
+    if (row < 0 || !IsChangeable(RowAt(row)))
+        return;
+    SelectRecord(row);
+    OnModifyOrder();
+}
+
+int VeskOrders::SymbolDragOver(const pg::DataObject& data) const {
+    if (!m_logon)
+        return pg::DROPEFFECT_NONE;
+    if (auto holding = DropText(data, kHoldingFormat))
+        return HoldingOfAccount(*holding, accountId) ? pg::DROPEFFECT_COPY : pg::DROPEFFECT_NONE;
+    return DropText(data, kSymbolsFormat) ? pg::DROPEFFECT_COPY : pg::DROPEFFECT_NONE;
+}
+
+bool VeskOrders::DropSymbols(const pg::DataObject& data, std::uint32_t) {
+    if (SymbolDragOver(data) == pg::DROPEFFECT_NONE)
+        return false;
+    std::optional<std::string> text = DropText(data, kHoldingFormat);
+    if (!text)
+        text = DropText(data, kSymbolsFormat);
+    if (!text)
+        return false;
+    std::string dropped = *text;
+    std::replace(dropped.begin(), dropped.end(), '@', ';');
+    VeskOrder* form = NewForm();
+    if (!form->Create())
+        return false;
+    form->SendMessage(WmSymbolsDroppedMsg, 0, pg::LPARAM(&dropped));
+    form->show();
+    return true;
+}
+
+pg::LRESULT VeskOrders::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
+    switch (msg) {
+    case WmViewLink:
+        if (w == 1 && l) {
+            m_logon = reinterpret_cast<VeskCon*>(l);
+            m_logon->LinkView(BrokerViewKind::Orders, this);
+        }
+        return 0;
+    case WmVeskState:
+        OnLinkState(w == 1 ? 1 : 0);
+        return 0;
+    case WmVeskOrderDone:
+        return OnOrderDialogDone(int(w), reinterpret_cast<VeskOrder*>(l));
+    default:
+        return GridView::WindowProc(msg, w, l);
+    }
+}
+
+// ---- VeskView ----
+
+VeskView::VeskView(QWidget* parent) : BrokerGridView("Stock Holding.sav", parent) {
+    setObjectName("VeskView");
+}
+
+VeskView::~VeskView() {
+    if (m_logon && m_logon->View(BrokerViewKind::Holdings) == this)
+        m_logon->LinkView(BrokerViewKind::Holdings, nullptr);
+}
+
+void VeskView::Bind(VeskCon* logon, const std::string& customer, const std::string& filter,
+                    const std::string& title) {
+    m_logon = logon;
+    customerId = customer;
+    accountId = title;
+    showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
+    SetViewFilter(filter);
+    SetTitle("Free Stocks of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+}
+
+void VeskView::SetLanguage(int language) {
+    BrokerGridView::SetLanguage(language);
+    if (m_logon)
+        SetTitle("Free Stocks of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+}
+
+std::map<std::uint32_t, std::string> VeskView::HoldingPayloads() const {
+    std::map<std::uint32_t, std::string> payloads;
+    const std::vector<std::string> symbols = SelectedSymbols();
+    if (symbols.empty())
+        return payloads;
+    payloads[Format(kSymbolsFormat)] = SymbolListText(symbols);
+    const int first = FirstSelectedRow();
+    payloads[Format(kHoldingFormat)] =
+        VeskStockText(Trim(Cell(first, "SymbolID")), Trim(Cell(first, "CustodianID")), accountId);
+    return payloads;
+}
+
+void VeskView::BeginDrag(int, const QRect&) {
+    const ViewDefinition& def = Core().Definition();
+    if ((def.viewFlags & kNoDragFlags) || ColumnOf("SymbolID") < 0 || TableHasFlag(def.table, 2) ||
+        m_dragging)
+        return;
+    auto payloads = HoldingPayloads();
+    if (payloads.empty())
+        return;
+    m_dragging = true;
+    pg::DoDragDrop(pg::MakeDragData(payloads), pg::DROPEFFECT_COPY, this);
+    m_dragging = false;
+}
+
+pg::LRESULT VeskView::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
+    if (msg == WmViewLink) {
+        if (w == 1 && l) {
+            m_logon = reinterpret_cast<VeskCon*>(l);
+            m_logon->LinkView(BrokerViewKind::Holdings, this);
+        }
+        return 0;
+    }
+    return GridView::WindowProc(msg, w, l);
+}
+
+// ---- VeskSearch ----
+
+VeskSearch::VeskSearch(QWidget* parent) : pg::Dialog(Template, parent) {}
+
+bool VeskSearch::OnInitDialog() {
+    if (SearchCodesOffered(serverVersion)) {
+        for (int id : {IdSearchBy + 5, IdSearchBy + 6})
+            if (QWidget* w = GetDlgItem(id))
+                w->setEnabled(true);
+    }
+    CheckDlgButton(IdSearchBy + searchBy, 1);
+    CheckDlgButton(IdMatch + matchType, 1);
+    SetDlgItemText(IdText, searchText);
+    return true;
+}
+
+void VeskSearch::OnOK() {
+    searchText = GetDlgItemText(IdText);
+    for (int i = 0; i < 7; ++i)
+        if (IsDlgButtonChecked(IdSearchBy + i))
+            searchBy = i;
+    for (int i = 0; i < 4; ++i)
+        if (IsDlgButtonChecked(IdMatch + i))
+            matchType = i;
+    AccountSearch s{platform::ToCp1256(searchText), searchBy, matchType, managerRestriction};
+    std::string where;
+    switch (BuildSearchWhere(s, where)) {
+    case SearchError::NoText:
+        BrokerBox("Please enter text for search", "No Text", pg::MB_ICONHAND);
+        return;
+    case SearchError::NotDigits:
+        BrokerBox("An exact search takes digits only", "Account Search", pg::MB_ICONHAND);
+        return;
+    case SearchError::BadRestriction:
+        BrokerBox("The account manager is not known", "Account Search", pg::MB_ICONHAND);
+        return;
+    case SearchError::None:
+        break;
+    }
+    whereText = where;
+    pg::Dialog::OnOK();
+}
+
+void SetAccountSearchRunner(AccountSearchRunner runner) {
+    SearchRunner() = std::move(runner);
+}
+
+// ---- VeskAcc ----
+
+VeskAcc::VeskAcc(QWidget* parent) : BrokerGridView("VeskAcc.sav", parent) {
+    setObjectName("VeskAcc");
+    List().SetSingleSelection(true);
+    AddCommand(kCmdFindAccount, [this] { OnFind(); });
+    AddUpdate(kCmdFindAccount,
+              [this](pg::CmdUI& ui) { ui.Enable(m_logon && m_logon->ManagerMode() != 0); });
+}
+
+VeskAcc::~VeskAcc() {
+    if (m_logon && m_logon->View(BrokerViewKind::Accounts) == this)
+        m_logon->LinkView(BrokerViewKind::Accounts, nullptr);
+}
+
+void VeskAcc::Search(const std::string& restriction) {
+    std::string where;
+    if (m_logon && RunSearch(m_logon->ServerVersion(), restriction, where))
+        m_logon->SearchAccounts(where);
+}
+
+void VeskAcc::OnFind() {
+    if (!m_logon || !m_logon->ManagerMode())
+        return;
+    Search(m_logon->SuperAccount() ? std::string() : m_logon->OfficerId());
+}
+
+void VeskAcc::OnCellDoubleClick(int row, int, const QRect&) {
+    if (!m_logon || row < 0)
+        return;
+    const std::int32_t account = platform::ReadLong(Trim(Cell(row, "AccountID")));
+    if (account != 0)
+        m_logon->SelectAccount(std::to_string(account));
+    else
+        Search(std::string());
+}
+
+pg::HMENU VeskAcc::BuildAccountsMenu() {
+    const pg::HMENU menu = CopyPopup(kPopupAccounts);
+    if (menu != 0 && m_logon && !m_logon->ManagerMode())
+        pg::EnableMenuItem(menu, kCmdFindAccount, pg::MF_GRAYED);
+    return menu;
+}
+
+void VeskAcc::contextMenuEvent(QContextMenuEvent* e) {
+    if (HeaderHitTest(e->globalPos()))
+        return;
+    SelectRowAt(e->globalPos());
+    pg::CMenu menu;
+    if (!menu.Attach(BuildAccountsMenu()))
+        return;
+    TrackGMenuPopup(&menu, pg::TPM_RIGHTBUTTON, e->globalPos().x(), e->globalPos().y(), this);
+}
+
+pg::LRESULT VeskAcc::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
+    if (msg != WmViewLink)
+        return GridView::WindowProc(msg, w, l);
+    if (w == 1 && l) {
+        m_logon = reinterpret_cast<VeskCon*>(l);
+        // The officer id goes into the filter unquoted: digits only.
+        const std::string officer = m_logon->OfficerId();
+        SetViewFilter(DigitsOnly(officer) ? "ManID = " + officer : "ManID = -1");
+        SetTitle("Accounts of " + m_logon->UserId());
+        m_logon->LinkView(BrokerViewKind::Accounts, this);
+    } else if (w == 2 && l && m_logon) {
+        const std::int32_t number = platform::ReadLong(*reinterpret_cast<const std::string*>(l));
+        const std::string account = platform::FormatC("%ld", long(number));
+        m_logon->SelectAccount(account);
+        for (int row = 0; row < Core().RecordCount(); ++row)
+            if (platform::ReadLong(Trim(Cell(row, "AccountID"))) == number) {
+                SelectRecord(row);
+                break;
+            }
+    }
+    return 0;
+}
+
+// ---- VeskManOrders ----
+
+VeskManOrders::VeskManOrders(QWidget* parent) : BrokerGridView("VeskManOrders.sav", parent) {
+    setObjectName("VeskManOrders");
+    List().SetSingleSelection(true);
+    List().viewport()->installEventFilter(this);
+    const std::pair<std::uint32_t, int> toggles[] = {{kCmdFilterAccount, 0}, {kCmdFilterDate, 1},
+                                                     {kCmdFilterState, 2},   {kCmdFilterType, 3},
+                                                     {kCmdFilterSymbol, 4}};
+    for (const auto& [id, filter] : toggles) {
+        const int i = filter;
+        AddCommand(id, [this, i] { Toggle(i); });
+        AddUpdate(id, [this, i](pg::CmdUI& ui) { ui.SetCheck(m_filters.Active(i) ? 1 : 0); });
+    }
+    AddCommand(kCmdFilterNone, [this] { ClearFilters(); });
+    AddCommand(kCmdLogOnAccount, [this] { LogOnAccount(); });
+    AddCommandRange(kCmdOrderStateFirst, kCmdOrderStateLast,
+                    [this](std::uint32_t id) { SetState(int(id - kCmdOrderStateFirst)); });
+}
+
+bool VeskManOrders::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Paint && watched == List().viewport())
+        m_factsRow = -1;
+    return GridView::eventFilter(watched, e);
+}
+
+void VeskManOrders::ColumnsChanged() {
+    m_factsRow = -1;
+    m_statusColumn = ColumnOf("OrderStatus");
+    m_typeColumn = ColumnOf("OrderType");
+    m_completedColumn = ColumnOf("Completed");
+    m_privateColumn = ColumnOf("Private");
+}
+
+void VeskManOrders::ApplyFilters() {
+    SetViewFilter(m_filters.FilterText());
+}
+
+void VeskManOrders::Toggle(int filter) {
+    const int row = FirstSelectedRow();
+    std::string cell;
+    if (row >= 0)
+        cell = Trim(Cell(row, m_filters.Field(filter)));
+    m_filters.Toggle(filter, row >= 0 ? &cell : nullptr);
+    ApplyFilters();
+}
+
+void VeskManOrders::SetState(int state) {
+    m_filters.SetState(state);
+    ApplyFilters();
+}
+
+void VeskManOrders::ClearFilters() {
+    m_filters.Clear();
+    ApplyFilters();
+}
+
+void VeskManOrders::LogOnAccount() {
+    const int row = FirstSelectedRow();
+    if (row < 0)
+        return;
+    std::string account = Trim(Cell(row, "AccountID"));
+    pg::MDIChildWnd* frame = ParentFrame();
+    if (!frame)
+        return;
+    // The split frame passes it to its panes; a plain frame's accounts view takes it here.
+    if (dynamic_cast<SplitChildFrm*>(frame)) {
+        frame->SendMessage(WmViewLink, 2, pg::LPARAM(&account));
+        return;
+    }
+    for (QWidget* w : frame->findChildren<QWidget*>())
+        if (auto* accounts = dynamic_cast<VeskAcc*>(w))
+            accounts->SendMessage(WmViewLink, 2, pg::LPARAM(&account));
+}
+
+pg::HMENU VeskManOrders::BuildManagerMenu() {
+    const pg::HMENU menu = CopyPopup(kPopupManagerOrders);
+    if (menu == 0)
+        return 0;
+    pg::HMENU filters = 0;
+    for (int i = 0; i < pg::GetMenuItemCount(menu) && !filters; ++i)
+        if (pg::HMENU sub = pg::GetSubMenu(menu, i);
+            sub && pg::GetMenuItemCount(sub) > 0 && pg::GetMenuItemID(sub, 0) == kCmdFilterNone)
+            filters = sub;
+    if (!filters)
+        return menu;
+    for (int i = 0; i < ManagerFilters::kCount && !m_filters.Field(i).empty(); ++i)
+        if (m_filters.Active(i))
+            pg::CheckMenuItem(filters, std::uint32_t(i + 2), pg::MF_BYPOSITION | pg::MF_CHECKED);
+    for (int i = 0; i < pg::GetMenuItemCount(filters); ++i) {
+        pg::HMENU states = pg::GetSubMenu(filters, i);
+        if (!states || pg::GetMenuItemID(states, 0) != kCmdFilterState)
+            continue;
+        // One item per order state, in the interface language.
+        while (pg::GetMenuItemCount(states) > 1)
+            pg::DeleteMenu(states, 1, pg::MF_BYPOSITION);
+        const char* text = Arabic() ? "Text_Arab" : "Text_Eng";
+        kelmora::ARset rs;
+        if (rs.Open(platform::FormatC("Select val, %s from OrderStatus Order By %s", text, text)
+                        .c_str()))
+            for (int r = 0; r < rs.GetCount(); ++r) {
+                std::string val, label;
+                rs.GetFieldValue(r, 0, val);
+                rs.GetFieldValue(r, 1, label);
+                const int state = platform::ReadLong(val);
+                if (state >= 0 && kCmdOrderStateFirst + std::uint32_t(state) <= kCmdOrderStateLast)
+                    pg::AppendMenu(states, 0, kCmdOrderStateFirst + std::uint32_t(state), label);
+            }
+    }
+    return menu;
+}
+
+void VeskManOrders::contextMenuEvent(QContextMenuEvent* e) {
+    if (HeaderHitTest(e->globalPos()))
+        return;
+    SelectRowAt(e->globalPos());
+    pg::CMenu menu;
+    if (!menu.Attach(BuildManagerMenu()))
+        return;
+    TrackGMenuPopup(&menu, pg::TPM_RIGHTBUTTON, e->globalPos().x(), e->globalPos().y(), this);
+}
+
+int VeskManOrders::GetCellStyle(int row, int column, CellStyle& style) {
+    GridView::GetCellStyle(row, column, style);
+    if (style.highlight)
+        return 1;
+    auto cell = [&](int c) {
+        std::string t;
+        if (c >= 0)
+            Core().ItemText(row, c, t);
+        return t;
+    };
+    if (row != m_factsRow) {
+        m_facts = OrderRowFacts::Of(cell(m_typeColumn), cell(m_statusColumn),
+                                    cell(m_completedColumn), "", cell(m_privateColumn));
+        m_factsRow = row;
+    }
+    style.background = Ref(ManagerRowColour(m_facts, column == 1));
+    style.textBackground = style.background;
+    style.flags |= 4;
+    return 1;
+}
+
+// ---- the logon's documents ----
+
+namespace {
+
+template <class V> PaneKind BrokerPaneKind(const char* name) {
+    return {name, [] { return static_cast<pg::Window*>(new V); },
+            [](QWidget& pane, platform::Archive& ar) {
+                static_cast<GridView&>(pane).SerializeDefinition(ar);
+            }};
+}
+
+// Split windows read and write their broker panes from the start.
+[[maybe_unused]] const bool g_brokerPanes = [] {
+    RegisterPaneKind(BrokerPaneKind<VeskAcc>("VeskAcc"));
+    RegisterPaneKind(BrokerPaneKind<VeskManOrders>("VeskManOrders"));
+    RegisterPaneKind(BrokerPaneKind<VeskView>("VeskView"));
+    return true;
+}();
+
+} // namespace
+
+void InstallBrokerViews() {
+    AppDocuments::RegisterViewClass("VeskOrders", [] { return new VeskOrders; });
+    AppDocuments::RegisterViewClass("VeskView", [] { return new VeskView; });
+    AppDocuments::RegisterViewClass("VeskAcc", [] { return new VeskAcc; });
+    AppDocuments::RegisterViewClass("VeskManOrders", [] { return new VeskManOrders; });
+    InstallOrderDialogHook();
+}
+
+namespace {
+
+bool DataFileExists(const std::string& name) {
+    const auto file = platform::PathMap::Resolve("c:\\Qeb\\" + name, platform::PathMap::Origin::Outside);
+    return file && std::filesystem::is_regular_file(*file);
+}
+
+// The accounts over the manager orders, as "accmang.sel" holds them by default.
+pg::Document* OpenAccountsWindow(AppDocuments& docs) {
+    if (DataFileExists("accmang.sel"))
+        if (pg::Document* doc = docs.OpenDocumentPath("c:\\Qeb\\accmang.sel", nullptr, true))
+            return doc;
+    if (!docs.SplitTemplate())
+        return docs.OpenByDocName("VaccView", true);
+    static const ViewClass accounts{"VeskAcc", [] { return static_cast<pg::View*>(new VeskAcc); }};
+    static const ViewClass managerOrders{
+        "VeskManOrders", [] { return static_cast<pg::View*>(new VeskManOrders); }};
+    return docs.Open(docs.SplitTemplate(), std::string(), true, [](pg::Document& doc) {
+        auto layout = std::make_unique<PaneSpec>(2, 1);
+        layout->SetSlot(0, &accounts, "Accounts");
+        layout->SetSlot(1, &managerOrders, "Orders");
+        if (auto* own = dynamic_cast<COlbemDoc*>(&doc))
+            own->SetPaneSpec(std::move(layout));
+    });
+}
+
+} // namespace
+
+bool OpenBrokerViewDocument(VeskCon& logon, BrokerViewKind kind) {
+    AppDocuments* docs = AppDocuments::Instance();
+    if (!docs)
+        return false;
+    pg::Document* doc = nullptr;
+    if (kind == BrokerViewKind::Accounts)
+        doc = OpenAccountsWindow(*docs);
+    else if (kind == BrokerViewKind::Holdings && DataFileExists("Holdings.sel"))
+        doc = docs->OpenDocumentPath("c:\\Qeb\\Holdings.sel", nullptr, true);
+    if (!doc)
+        doc = docs->OpenByDocName(kind == BrokerViewKind::Orders ? "VoView" : kind == BrokerViewKind::Holdings ? "V2View" : "VaccView", true);
+    if (!doc)
+        return false;
+    // The layouts before the link, also in a frame that is not shown yet; every broker pane
+    // of the window hears the link.
+    pg::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
+    std::vector<pg::View*> panes(doc->Views().begin(), doc->Views().end());
+    if (frame)
+        for (QWidget* w : frame->findChildren<QWidget*>())
+            if (auto* view = dynamic_cast<BrokerGridView*>(w);
+                view && std::find(panes.begin(), panes.end(), view) == panes.end())
+                panes.push_back(view);
+    for (pg::View* view : panes) {
+        if (auto* grid = dynamic_cast<BrokerGridView*>(view))
+            grid->InitialUpdate();
+        view->SendMessage(WmViewLink, 1, pg::LPARAM(&logon));
+    }
+    doc->SetModifiedFlag(false);
+    return logon.View(kind) != nullptr;
+}
+
+} // namespace olbem

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/gui/Dialog.h"
+#include "workstation/trading/OrderForm.h"
+#include "workstation/trading/core/OrderRules.h"
+#include "workstation/trading/core/VeskCon.h"
+#include "workstation/views/GridView.h"
+
+// The broker's grid views: the orders of one account (VeskOrders), the holdings (VeskView),
+// the manager's accounts (VeskAcc) and the orders of all the manager's accounts
+// (VeskManOrders), with the account search (VeskSearch). Each reads its layout from the data
+// folder and is linked to its logon by WmViewLink.
+namespace olbem {
+
+inline constexpr std::uint32_t kCmdNewOrder = 32962, kCmdCancelOrder = 32963,
+                               kCmdModifyOrder = 32964, kCmdPrivateOrder = 33156,
+                               kCmdFindAccount = 32935, kCmdFilterNone = 33115,
+                               kCmdFilterAccount = 33116, kCmdFilterSymbol = 33117,
+                               kCmdFilterDate = 33119, kCmdFilterType = 33120,
+                               kCmdLogOnAccount = 33121, kCmdFilterState = 33126,
+                               kCmdOrderStateFirst = 4301, kCmdOrderStateLast = 4310;
+inline constexpr int kPopupOrders = 3, kPopupAccounts = 4, kPopupManagerOrders = 8;
+
+// What the broker views share: their layout file, cells by field, the title in both halves.
+class BrokerGridView : public GridView {
+public:
+    explicit BrokerGridView(const char* layout, QWidget* parent = nullptr);
+    void InitialUpdate() override;
+    bool OpenQuery() override;
+    // The list column of a field, -1 when the layout shows none (looked up once per query).
+    int ColumnOf(const std::string& field) const;
+    std::string Cell(int row, const std::string& field) const;
+    // The filter stays across the layout's reading; the document is not marked.
+    void SetViewFilter(const std::string& filter);
+    void SetTitle(const std::string& title);
+    // The context popup of menu 134 at that position; 0 when the resources lack it.
+    static platform::gui::HMENU CopyPopup(int position);
+    void BringFrameToFront();
+    // Selects the row under a screen point alone; -1 when none.
+    int SelectRowAt(const QPoint& screen);
+
+protected:
+    virtual void ColumnsChanged() {}
+    std::string m_layout;
+    std::string m_filter;
+    bool m_hasFilter = false;
+    mutable std::map<std::string, int> m_columns;
+};
+
+class VeskOrders : public BrokerGridView, public BrokerView {
+public:
+    explicit VeskOrders(QWidget* parent = nullptr);
+    ~VeskOrders() override;
+
+    // BrokerView.
+    void Bind(VeskCon* logon, const std::string& customerId, const std::string& filter,
+              const std::string& title) override;
+    void BringToFront() override { BringFrameToFront(); }
+    // The title's customer name follows the view's language.
+    void SetLanguage(int language) override;
+    void SetPrivileges(const std::string& privileges) override;
+    void SetManagerMode(int mode) override { managerMode = mode; }
+    void OnLinkState(int state) override;
+
+    void OnNewOrder();
+    void OnCancelOrder();
+    void OnModifyOrder();
+    void SetPrivateFlag();
+    VeskOrder* NewForm();
+    OrderRow RowAt(int row) const;
+    int OnOrderDialogDone(int code, VeskOrder* form);
+    // The menu as it would open for that row (-1 none); 0 without a logon or resources.
+    platform::gui::HMENU BuildOrdersMenu(int row);
+
+    int GetCellStyle(int row, int column, CellStyle& style) override;
+    void OnCellDoubleClick(int row, int, const QRect&) override;
+    int SymbolDragOver(const platform::gui::DataObject& data) const override;
+    bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState) override;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+
+    const std::set<VeskOrder*>& OpenForms() const { return m_openForms; }
+    // A paint reads each row's facts once; a new paint reads them again.
+    void ForgetRowFacts() { m_factsRow = -1; }
+    VeskCon* Logon() const { return m_logon; }
+    void SetLogon(VeskCon* logon) { m_logon = logon; }
+
+    int showCustomerName = 0;
+    std::string customerId, accountId;
+    int sameDayAllowed = 0, custodianChangeable = 1, custodianId = 0;
+    int linkUp = 1;
+    int managerMode = 0;
+    bool shortAllowed = false, tradeAllowed = false;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void ColumnsChanged() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Send(const std::string& line);
+    int m_factsRow = -1;
+    OrderRowFacts m_facts;
+    std::set<VeskOrder*> m_openForms;
+    VeskCon* m_logon = nullptr;
+    int m_statusColumn = -1, m_typeColumn = -1, m_completedColumn = -1, m_shortColumn = -1,
+        m_privateColumn = -1, m_orderIdColumn = -1;
+};
+
+class VeskView : public BrokerGridView, public BrokerView {
+public:
+    explicit VeskView(QWidget* parent = nullptr);
+    ~VeskView() override;
+    void Bind(VeskCon* logon, const std::string& customerId, const std::string& filter,
+              const std::string& title) override;
+    void BringToFront() override { BringFrameToFront(); }
+    void SetLanguage(int language) override;
+    void BeginDrag(int row, const QRect& cell) override;
+    // The "_VeskStock" and "CnumCucode" payloads of the selected rows; empty when none.
+    std::map<std::uint32_t, std::string> HoldingPayloads() const;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+    std::string customerId, accountId;
+    int showCustomerName = 0;
+
+private:
+    VeskCon* m_logon = nullptr;
+    bool m_dragging = false;
+};
+
+// The account search (template 297).
+class VeskSearch : public platform::gui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int Template = 297, IdText = 1011, IdSearchBy = 1271, IdMatch = 1228;
+    explicit VeskSearch(QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void OnOK() override;
+    std::string whereText, managerRestriction, searchText;
+    float serverVersion = 0;
+    int searchBy = 0, matchType = 0;
+};
+// Runs the search: true with the where text on OK. Tests answer instead.
+using AccountSearchRunner =
+    std::function<bool(float version, const std::string& restriction, std::string& where)>;
+void SetAccountSearchRunner(AccountSearchRunner runner);
+
+class VeskAcc : public BrokerGridView, public BrokerView {
+public:
+    explicit VeskAcc(QWidget* parent = nullptr);
+    ~VeskAcc() override;
+    void Bind(VeskCon*, const std::string&, const std::string&, const std::string&) override {}
+    void BringToFront() override { BringFrameToFront(); }
+    void OnFind();
+    void OnCellDoubleClick(int row, int, const QRect&) override;
+    platform::gui::HMENU BuildAccountsMenu();
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+    VeskCon* Logon() const { return m_logon; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void Search(const std::string& restriction);
+    VeskCon* m_logon = nullptr;
+};
+
+class VeskManOrders : public BrokerGridView {
+public:
+    explicit VeskManOrders(QWidget* parent = nullptr);
+    void Toggle(int filter);
+    void SetState(int state);
+    void ClearFilters();
+    void LogOnAccount();
+    ManagerFilters& Filters() { return m_filters; }
+    platform::gui::HMENU BuildManagerMenu();
+    int GetCellStyle(int row, int column, CellStyle& style) override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void ColumnsChanged() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void ApplyFilters();
+    int m_factsRow = -1;
+    OrderRowFacts m_facts;
+    ManagerFilters m_filters;
+    int m_statusColumn = -1, m_typeColumn = -1, m_completedColumn = -1, m_privateColumn = -1;
+};
+
+// The broker views' classes for the document templates and the split panes, and the logon's
+// opening of their documents.
+void InstallBrokerViews();
+// Opens the document of a view kind and links its views to the logon; false when none opened.
+bool OpenBrokerViewDocument(VeskCon& logon, BrokerViewKind kind);
+
+} // namespace olbem

@@ -1,0 +1,324 @@
+// The broker views offscreen over their local tables: row colours, menus, drags and drops,
+// the accounts view's link and search, the manager orders' filters.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMimeData>
+
+#include <filesystem>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/MenuHandle.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/TestSupport.h"
+#include "recordsets/records/WRset.h"
+#include "tools/seed/SeedRoot.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/TPalette.h"
+#include "workstation/trading/BrokerViews.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+namespace {
+
+namespace pg = platform::gui;
+
+class QuietPort : public VeskPort {
+public:
+    void ShowBox(const std::string&, const std::string&, BoxIcon) override {}
+    void DispatchTableLine(const std::string&) override {}
+    void DeleteRows(const std::string&, const std::string&) override {}
+    std::vector<std::string> SelectIds(const std::string&) override { return {}; }
+    bool OpenViewDocument(VeskCon&, BrokerViewKind) override { return false; }
+};
+
+// Order rows: id, type, status, completed, short, private, account.
+const char* const kOrderRows[][2] = {
+    {"501", "1=501;2=1;3=1;4=;5=0;6=0;7=1001001;8=EGS1;9=100;10=12.5;11=12;"},
+    {"502", "1=502;2=2;3=1;4=;5=1;6=1;7=1001001;8=EGS2;9=1500;10=0;11=0;"},
+    {"503", "1=503;2=1;3=3;4=;5=0;6=1;7=1001001;8=EGS1;9=10;10=11;11=0;"},
+    {"504", "1=504;2=2;3=2;4=40;5=0;6=0;7=1001001;8=EGS2;9=40;10=13;11=0;"},
+    {"505", "1=505;2=2;3=4;4=;5=0;6=0;7=1001001;8=EGS2;9=5;10=13;11=0;"},
+};
+
+class BrokerViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pg::EnsureApplication();
+        RegisterThemeSlots();
+        ASSERT_TRUE(InstallProgramResources());
+        std::filesystem::create_directories(QEB_SHOTS_DIR);
+        const char* orderColumns[] = {"OrderID",  "OrderType",  "OrderStatus", "Completed",
+                                      "ShortFlag", "Private",   "AccountID",   "SymbolID",
+                                      "Quantity", "PriceLimit", "CustodianID"};
+        for (kelmora::WRset* set : {&orders, &manOrders})
+            for (int i = 0; i < 11; ++i)
+                set->AddColumn(i + 1, orderColumns[i], (i == 1 || i == 2 || i >= 8) ? 1 : 0);
+        ASSERT_TRUE(kelmora::WRset::Register(&orders, "VeskOrders"));
+        ASSERT_TRUE(kelmora::WRset::Register(&manOrders, "VeskManOrders"));
+        for (const auto& row : kOrderRows) {
+            orders.Insert(row[0], row[1]);
+            manOrders.Insert(row[0], row[1]);
+        }
+        stocks.AddColumn(1, "StockID", 0);
+        stocks.AddColumn(2, "SymbolID", 0);
+        stocks.AddColumn(3, "CustodianID", 1);
+        stocks.AddColumn(4, "AccountID", 0);
+        stocks.AddColumn(5, "Quantity", 1);
+        ASSERT_TRUE(kelmora::WRset::Register(&stocks, "Stocks"));
+        stocks.Insert("1", "1=1;2=EGS1;3=12;4=1001001;5=500;");
+        stocks.Insert("2", "1=2;2=EGS2;3=1;4=1001001;5=120;");
+        stocks.Insert("3", "1=3;2=EGS3;3=2;4=1001001;5=75;");
+        states.AddColumn(1, "val", 1);
+        states.AddColumn(2, "Text_Eng", 0);
+        states.AddColumn(3, "Text_Arab", 0);
+        ASSERT_TRUE(kelmora::WRset::Register(&states, "OrderStatus"));
+        states.Insert("1", "1=1;2=Open;3=a;");
+        states.Insert("3", "1=3;2=Cancelled;3=b;");
+        accounts.AddColumn(1, "AccountID", 0);
+        accounts.AddColumn(2, "ManID", 1);
+        accounts.AddColumn(3, "CustomerName_Eng", 0);
+        accounts.AddColumn(4, "CustomerName_Arab", 0);
+        accounts.AddColumn(5, "CustomerAccountID", 1);
+        ASSERT_TRUE(kelmora::WRset::Register(&accounts, "VeskAccounts"));
+        accounts.Insert("1001001", "1=1001001;2=55;3=Omar Bakr;4=x;5=1001;");
+        accounts.Insert("0", "1=0;2=55;3=;4=;5=0;");
+        accounts.Insert("1002001", "1=1002001;2=55;3=Nadia;4=y;5=1002;");
+    }
+    void TearDown() override {
+        SetAccountSearchRunner(nullptr);
+        SetOrderViaRunner(nullptr);
+        for (const char* name : {"VeskOrders", "VeskManOrders", "Stocks", "OrderStatus", "VeskAccounts"})
+            kelmora::WRset::Unregister(name);
+    }
+    // The view over its seed layout, opened and shown.
+    template <class View> void Open(View& view, const ViewDefinition& def) {
+        ASSERT_TRUE(view.LoadDefinition(SaveViewFile(def)));
+        view.resize(900, 300);
+        view.show();
+        view.InitialUpdate();
+        ASSERT_TRUE(view.OpenQuery());
+        QCoreApplication::processEvents();
+    }
+    std::unique_ptr<VeskCon> Logon(const std::string& customer, const char* version) {
+        auto logon = std::make_unique<VeskCon>(loop, port, VeskConfig{});
+        logon->OnServerMessage(std::string("VeskPrivs:|12|1|0|SS=1|TR=1|Ver=") + version + "|");
+        logon->OnServerMessage("CustomerID:" + customer);
+        return logon;
+    }
+    static int RowOf(GridView& view, const std::string& field, const std::string& value) {
+        auto& v = static_cast<BrokerGridView&>(view);
+        for (int r = 0; r < view.Core().RecordCount(); ++r)
+            if (std::string(platform::TrimBlanks(v.Cell(r, field))) == value)
+                return r;
+        return -1;
+    }
+
+    platform::ManualLoop loop;
+    QuietPort port;
+    kelmora::WRset orders, manOrders, stocks, states, accounts;
+};
+
+COLORREF Rgb3(int r, int g, int b) {
+    return COLORREF(r | (g << 8) | (b << 16));
+}
+
+TEST_F(BrokerViewsTest, OrdersRowColoursFollowTheTableAndThePrivateOrderId) {
+    VeskOrders view;
+    Open(view, seed::BrokerOrdersView());
+    const int orderId = view.ColumnOf("OrderID"), symbol = view.ColumnOf("SymbolID");
+    ASSERT_GE(orderId, 0);
+    struct Case {
+        const char* order;
+        COLORREF row, idCell;
+    } cases[] = {
+        {"501", Rgb3(151, 253, 182), Rgb3(151, 253, 182)},
+        {"502", Rgb3(255, 100, 100), Rgb3(128, 128, 128)}, // short sell, private, open
+        {"503", Rgb3(192, 192, 192), Rgb3(192, 192, 192)}, // final: no grey id
+        {"504", Rgb3(215, 255, 254), Rgb3(215, 255, 254)},
+        {"505", Rgb3(255, 198, 226), Rgb3(255, 198, 226)},
+    };
+    for (const Case& c : cases) {
+        const int row = RowOf(view, "OrderID", c.order);
+        ASSERT_GE(row, 0) << c.order;
+        CellStyle style;
+        view.GetCellStyle(row, symbol, style);
+        EXPECT_EQ(style.background, c.row) << c.order;
+        view.GetCellStyle(row, orderId, style);
+        EXPECT_EQ(style.background, c.idCell) << c.order;
+    }
+    // Painted so: a probe inside the 505 row's Symbol cell.
+    QImage shot = view.grab().toImage();
+    shot.save(QString(QEB_SHOTS_DIR) + "/broker-orders-view.png");
+    QRect cell;
+    ASSERT_TRUE(view.List().GetSubItemRect(RowOf(view, "OrderID", "505"), symbol, cell));
+    const QPoint probe = view.List().viewport()->mapTo(&view, cell.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(QColor(shot.pixel(probe)), QColor(255, 198, 226));
+    // A changed cell's highlight wins over the row colour.
+    orders.Update("501", "9=200;");
+    QCoreApplication::processEvents();
+    const int quantity = view.ColumnOf("Quantity");
+    CellStyle style;
+    view.GetCellStyle(RowOf(view, "OrderID", "501"), quantity, style);
+    ASSERT_TRUE(style.highlight);
+    EXPECT_NE(style.background, Rgb3(151, 253, 182));
+}
+
+TEST_F(BrokerViewsTest, OrdersMenuByVersionAndRowState) {
+    VeskOrders view;
+    Open(view, seed::BrokerOrdersView());
+    EXPECT_EQ(view.BuildOrdersMenu(-1), pg::HMENU(0)); // no logon, no menu
+    struct Case {
+        const char* version;
+        const char* order;
+        bool privateOffered, cancelEnabled, privateChecked;
+    } cases[] = {
+        {"2.345", "502", true, true, true},
+        {"2.34", "501", false, true, false},
+        {"2.40", "504", true, false, false}, // status 2: neither cancelled nor modified
+        {"2.40", nullptr, true, false, false},
+    };
+    for (const Case& c : cases) {
+        auto logon = Logon("1001", c.version);
+        view.SetLogon(logon.get());
+        const int row = c.order ? RowOf(view, "OrderID", c.order) : -1;
+        pg::CMenu menu;
+        ASSERT_TRUE(menu.Attach(view.BuildOrdersMenu(row))) << c.version;
+        const pg::HMENU h = menu.GetSafeHmenu();
+        const std::uint32_t privateState = pg::GetMenuState(h, kCmdPrivateOrder, 0);
+        EXPECT_EQ(privateState != 0xFFFFFFFFu, c.privateOffered) << c.version;
+        EXPECT_NE(pg::GetMenuItemID(h, pg::GetMenuItemCount(h) - 1), 0u) << "no separator last";
+        EXPECT_EQ((pg::GetMenuState(h, kCmdCancelOrder, 0) & pg::MF_GRAYED) == 0, c.cancelEnabled)
+            << c.version;
+        EXPECT_EQ((pg::GetMenuState(h, kCmdModifyOrder, 0) & pg::MF_GRAYED) == 0, c.cancelEnabled);
+        if (c.privateOffered)
+            EXPECT_EQ((privateState & pg::MF_CHECKED) != 0, c.privateChecked) << c.version;
+        view.SetLogon(nullptr);
+    }
+}
+
+TEST_F(BrokerViewsTest, ModifyOpensTheFormFromTheRowAndCancelAsksTheManagersChannel) {
+    VeskOrders view;
+    Open(view, seed::BrokerOrdersView());
+    auto logon = Logon("1001", "2.40");
+    view.SetLogon(logon.get());
+    view.accountId = "1001001";
+    view.SelectRecord(RowOf(view, "OrderID", "502"));
+    view.OnModifyOrder();
+    ASSERT_EQ(view.OpenForms().size(), 1u);
+    VeskOrder* form = *view.OpenForms().begin();
+    EXPECT_EQ(form->values.quantity, 1500u); // "1,500" in the list
+    EXPECT_EQ(form->values.orderId, "502");
+    EXPECT_EQ(form->values.side, 1);
+    EXPECT_EQ(form->values.priceType, PriceType::Market);
+    EXPECT_FALSE(form->IsNewOrder());
+    // Double-click on an order that is no longer open does nothing.
+    view.OnCellDoubleClick(RowOf(view, "OrderID", "504"), 0, {});
+    EXPECT_EQ(view.OpenForms().size(), 1u);
+    int asked = 0;
+    SetOrderViaRunner([&] {
+        ++asked;
+        return -1; // cancelled: nothing goes out
+    });
+    view.managerMode = 1;
+    view.OnCancelOrder();
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(BrokerViewsTest, HoldingsDragThreeSymbolsOneHolding) {
+    VeskView holdings;
+    Open(holdings, seed::BrokerHoldingsView());
+    holdings.accountId = "1001001";
+    for (int r = 0; r < 3; ++r)
+        holdings.List().SetItemState(r, pg::LVIS_SELECTED, pg::LVIS_SELECTED);
+    const auto payloads = holdings.HoldingPayloads();
+    const std::string symbols = payloads.at(pg::RegisterClipboardFormat("CnumCucode"));
+    const std::string holding = payloads.at(pg::RegisterClipboardFormat("_VeskStock"));
+    EXPECT_EQ(std::count(symbols.begin(), symbols.end(), '@'), 3);
+    const std::string first = std::string(platform::TrimBlanks(holdings.Cell(0, "SymbolID")));
+    EXPECT_EQ(holding, first + "@" + std::string(platform::TrimBlanks(holdings.Cell(0, "CustodianID"))) +
+                           "|1001001");
+
+    // The orders view takes its own account's holding and refuses another's.
+    VeskOrders view;
+    Open(view, seed::BrokerOrdersView());
+    view.accountId = "1001001";
+    std::unique_ptr<QMimeData> mine(pg::MakeDragData(payloads));
+    EXPECT_EQ(view.SymbolDragOver(pg::DataObject(mine.get())), pg::DROPEFFECT_NONE); // no logon
+    auto logon = Logon("1001", "2.40");
+    view.SetLogon(logon.get());
+    EXPECT_EQ(view.SymbolDragOver(pg::DataObject(mine.get())), pg::DROPEFFECT_COPY);
+    auto others = payloads;
+    others[pg::RegisterClipboardFormat("_VeskStock")] = "EGS1@12|1002001";
+    std::unique_ptr<QMimeData> theirs(pg::MakeDragData(others));
+    EXPECT_EQ(view.SymbolDragOver(pg::DataObject(theirs.get())), pg::DROPEFFECT_NONE);
+    EXPECT_FALSE(view.DropSymbols(pg::DataObject(theirs.get()), 0));
+    ASSERT_TRUE(view.DropSymbols(pg::DataObject(mine.get()), 0));
+    ASSERT_EQ(view.OpenForms().size(), 1u);
+    EXPECT_EQ((*view.OpenForms().begin())->SymbolId(), first);
+}
+
+TEST_F(BrokerViewsTest, AccountsLinkSelectAndSearch) {
+    VeskAcc view;
+    Open(view, seed::BrokerAccountsView());
+    auto logon = Logon("-55", "2.40");
+    view.SendMessage(WmViewLink, 1, pg::LPARAM(logon.get()));
+    EXPECT_EQ(view.Core().Definition().filter, "ManID = 55");
+    EXPECT_EQ(logon->View(BrokerViewKind::Accounts), &view);
+    std::string chosen = "1002001";
+    view.SendMessage(WmViewLink, 2, pg::LPARAM(&chosen));
+    EXPECT_EQ(view.FirstSelectedRow(), RowOf(view, "AccountID", "1002001"));
+    EXPECT_EQ(logon->AccountId(), "1002001");
+
+    std::vector<std::string> restrictions;
+    SetAccountSearchRunner([&](float, const std::string& r, std::string& where) {
+        restrictions.push_back(r);
+        where = "CustomerAccountID > 0";
+        return true;
+    });
+    view.OnCellDoubleClick(RowOf(view, "AccountID", "0"), 0, {});
+    view.OnFind();
+    EXPECT_EQ(restrictions, (std::vector<std::string>{"", "55"}));
+    logon->OnServerMessage("SuperAcc:");
+    view.OnFind();
+    EXPECT_EQ(restrictions.back(), "");
+}
+
+TEST_F(BrokerViewsTest, ManagerOrdersFiltersAndTheirMenu) {
+    VeskManOrders view;
+    Open(view, seed::BrokerManagerOrdersView());
+    view.SelectRecord(RowOf(view, "OrderID", "502"));
+    view.ExecuteCommand(kCmdFilterAccount);
+    EXPECT_EQ(view.Core().Definition().filter, "AccountID = '1001001'");
+    view.ExecuteCommand(kCmdOrderStateFirst + 3);
+    view.ExecuteCommand(kCmdOrderStateFirst + 1); // always sets
+    EXPECT_EQ(view.Core().Definition().filter, "AccountID = '1001001' And OrderStatus = '1'");
+    pg::CMenu menu;
+    ASSERT_TRUE(menu.Attach(view.BuildManagerMenu()));
+    pg::HMENU filters = 0;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        if (pg::HMENU sub = menu.GetSubMenu(i); sub && pg::GetMenuItemID(sub, 0) == kCmdFilterNone)
+            filters = sub;
+    ASSERT_NE(filters, pg::HMENU(0));
+    EXPECT_TRUE(pg::GetMenuState(filters, 2, pg::MF_BYPOSITION) & pg::MF_CHECKED); // account
+    EXPECT_FALSE(pg::GetMenuState(filters, 3, pg::MF_BYPOSITION) & pg::MF_CHECKED); // date
+    EXPECT_TRUE(pg::GetMenuState(filters, 4, pg::MF_BYPOSITION) & pg::MF_CHECKED); // state
+    const pg::HMENU states = pg::GetSubMenu(filters, 4);
+    ASSERT_NE(states, pg::HMENU(0));
+    EXPECT_NE(pg::GetMenuState(states, kCmdOrderStateFirst + 3, 0), 0xFFFFFFFFu); // Cancelled
+    EXPECT_NE(pg::GetMenuState(states, kCmdOrderStateFirst + 1, 0), 0xFFFFFFFFu); // Open
+    view.ExecuteCommand(kCmdFilterNone);
+    EXPECT_EQ(view.Core().Definition().filter, "");
+    // The first list column of an open private order is grey.
+    CellStyle style;
+    view.GetCellStyle(RowOf(view, "OrderID", "502"), 1, style);
+    EXPECT_EQ(style.background, Rgb3(128, 128, 128));
+    view.GetCellStyle(RowOf(view, "OrderID", "502"), 2, style);
+    EXPECT_EQ(style.background, Rgb3(139, 222, 254));
+}
+
+} // namespace
+} // namespace olbem
