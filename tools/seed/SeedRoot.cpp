@@ -543,7 +543,8 @@ std::vector<std::string> SeedRootFiles() {
             "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
             "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt",
             "ChartDatabases.dbm",  "_Sys_AllView.alv",     "orders5-sum.sel",
-            "orders10-sum.sel",    "allorders-sum.sel"};
+            "orders10-sum.sel",    "allorders-sum.sel",    "TradesAll.sav",
+            "TradeByPrice.sav"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -575,7 +576,8 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
         return false;
     // Market 1's layout, and the second market's under its number.
     const std::vector<std::uint8_t> trades = olbem::SaveViewFile(SymbolTradesView());
-    for (const char* name : {"Symbol Trades.sav", "Symbol Trades0002.sav"})
+    for (const char* name :
+         {"Symbol Trades.sav", "Symbol Trades0002.sav", "TradesAll.sav", "TradeByPrice.sav"})
         if (wanted(name) && !WriteBytes(root / name, trades, error))
             return false;
     if (wanted("Moving Average.tlt") && !WriteChartTemplate(root / "Moving Average.tlt", error))

@@ -31,9 +31,10 @@ struct Services : GridActionServices {
     int PassFlags() override { return passFlags; }
     std::vector<std::uint8_t> ReadLayout(const std::string& name) override {
         asked.push_back(name);
-        return {};
+        return layout;
     }
     int passFlags = 0;
+    std::vector<std::uint8_t> layout;
     std::vector<std::string> asked;
 };
 
@@ -113,9 +114,11 @@ TEST_F(DepthView, TheRecordSpreadsOverLevelsAndTheTitleTellsTheTickerTime) {
     table.Write("SYM", "10301");
     EXPECT_NE(view->CaptionText().find("Order Summary for Bank SYM @ "), std::string::npos);
     EXPECT_EQ(view->CaptionText().find("10:30"), std::string::npos);
-    // The language switch rewrites the title at once.
+    // The language switch rewrites the title at once, and the rows stay.
     view->SetLanguage(1);
     EXPECT_NE(view->CaptionText().find("\xD9\x85\xD9\x84\xD8\xAE\xD8\xB5"), std::string::npos);
+    EXPECT_EQ(view->List().GetItemCount(), 5);
+    EXPECT_EQ(Text(*view, 2, 2), "12.00");
 }
 
 TEST_F(DepthView, AChangedPriceHighlightsOnlyItsCellForFiveTicks) {
@@ -239,10 +242,24 @@ TEST_F(DepthView, TradesTakeTheLayoutOfTheStreamAndFollowASymbolOnce) {
     EXPECT_EQ(view.Core().Definition().filter, "SymbolID = 'SYM'");
     EXPECT_NE(view.CaptionText().find("Bank SYM"), std::string::npos);
     // The same symbol again: nothing is asked again.
-    const std::string query = view.Core().QueryText();
     view.Core().Definition().filter = "changed";
     view.FollowSymbol(kOpenerCode, s);
     EXPECT_EQ(view.Core().Definition().filter, "changed");
+
+    // A view opened for a symbol takes the layout's columns and keeps its symbol.
+    ViewDefinition saved;
+    saved.table = "SymbolTrade";
+    saved.filter = "";
+    saved.columns.push_back(std::make_unique<ColumnDef>(0, "Price|Price", "TradePrice"));
+    services.layout = SaveViewFile(saved);
+    TradesAllView opened;
+    std::string t = "TSYM";
+    opened.FollowSymbol(kOpenerCode, t);
+    opened.InitialUpdate();
+    EXPECT_EQ(opened.Core().Definition().table, "SymbolTrade");
+    EXPECT_EQ(opened.Core().Definition().columns.size(), 1u);
+    EXPECT_EQ(opened.Core().Definition().filter, "SymbolID = 'TSYM'");
+    EXPECT_EQ(opened.Core().Definition().followedSymbol, "TSYM");
 }
 
 TEST_F(DepthView, TheSeededDepthWindowOpensItsPanesAndTheyFollowTheWindowsSymbol) {
