@@ -318,6 +318,12 @@ void PView::CellChanged(int level, int column, const std::string& now) {
         m_marks[Levels() * column + level] = Mark{kHighlightTicks, colour};
         SetTimer(std::uint32_t(kHighlightTimer), kHighlightPeriodMs);
     }
+    if (changed || now != shown) {
+        // Only the cell repaints, not the list.
+        QRect cell;
+        if (List().GetSubItemRect(level, column, cell))
+            List().viewport()->update(cell);
+    }
     shown = now;
 }
 
@@ -345,7 +351,6 @@ int PView::OnWatchEvent(long, unsigned long event, void* context, void*, void* i
                 self->CellChanged(level, column, self->FormattedCell(level, column));
             }
         }
-        self->List().viewport()->update();
         break;
     }
     case kelmora::WatchDelete:

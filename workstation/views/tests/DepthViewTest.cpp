@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <memory>
@@ -73,6 +74,16 @@ struct ByPriceTable {
     kelmora::MemTable t;
 };
 
+// The regions the list's viewport paints.
+struct PaintLog : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
+
 class DepthView : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,9 +142,20 @@ TEST_F(DepthView, AChangedPriceHighlightsOnlyItsCellForFiveTicks) {
         const char* value;
         std::uint32_t colour;
     } cases[] = {{"13", PView::kUpColour}, {"11", PView::kDownColour}};
+    PaintLog paints;
+    view->List().viewport()->installEventFilter(&paints);
+    QApplication::processEvents();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
+        QApplication::processEvents(); // what the last fade asked for
+        paints.regions.clear();
         ASSERT_EQ(table.t.SetData("SYM", "AskPriceDetails2Price", c.value), 1);
+        QApplication::processEvents();
+        // Only the changed cell repaints.
+        QRect changed;
+        ASSERT_TRUE(view->List().GetSubItemRect(2, 2, changed));
+        ASSERT_EQ(paints.regions.size(), 1u);
+        EXPECT_EQ(paints.regions.front().boundingRect(), changed);
         for (int level = 0; level < 5; ++level)
             for (int column = 0; column < 6; ++column) {
                 std::uint32_t colour = 0;
