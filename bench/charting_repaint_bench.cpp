@@ -1,9 +1,12 @@
 // A full repaint and one scroll step of a 1000 x 400 price pane (its axes too) holding a
 // daily series and five lines, at 20,000 and 1,000,000 points, against QCustomPlot drawing
-// the same points and a bare QPainter polyline of the points in sight, in one run.
+// the same points and a bare QPainter polyline of the points in sight, in one run. Then the
+// opening of a chart: 10,000 daily candles with five indicators, from nothing to its first
+// painted picture, against QCustomPlot opening the same.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -14,6 +17,9 @@
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
+#include "charting/GraphView.h"
+#include "series/GFunc.h"
+#include "series/PGraph.h"
 #include "charting/XWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
@@ -123,6 +129,51 @@ void BM_BarePolyline(benchmark::State& state) {
 }
 BENCHMARK(BM_BarePolyline)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// ---- open to first paint ----
+
+constexpr int kOpenBars = 10000, kOpenWidth = 1000, kOpenHeight = 700;
+
+struct Indicator {
+    plintar::IndicatorType type;
+    double period;
+    bool overlay; // over the price, else in a pane of its own
+};
+constexpr Indicator kIndicators[] = {{plintar::IndMovingAverage, 10, true},
+                                     {plintar::IndExpMovingAverage, 20, true},
+                                     {plintar::IndRsi, 14, false},
+                                     {plintar::IndMacd, 12, false},
+                                     {plintar::IndRateOfChange, 10, false}};
+
+// A chart view made, given its series, its five indicators computed and laid out, and its
+// first picture painted.
+void BM_ChartOpenToFirstPaint(benchmark::State& state) {
+    App app;
+    QImage image(kOpenWidth, kOpenHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        vantrel::GraphView view;
+        view.Create(nullptr, QRect(0, 0, kOpenWidth, kOpenHeight), 59648);
+        view.OnInitialUpdate();
+        plintar::PGraph* series = Daily(kOpenBars, 0);
+        view.ShowPGraph(series);
+        vantrel::GGraph* main = view.m_Price.GetMainGGraph();
+        main->SetStyle(vantrel::GGraph::Candle);
+        for (const Indicator& ind : kIndicators) {
+            plintar::GFunc func;
+            func.SetType(ind.type);
+            func.SetParam(0, ind.period);
+            if (ind.overlay) {
+                view.m_Price.NewGraph(main, &func, 1, 1);
+            } else if (vantrel::XInd* pane = view.OnNewInd()) {
+                pane->NewGraph(main, &func, 1, 0);
+            }
+        }
+        view.resize(kOpenWidth, kOpenHeight);
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ChartOpenToFirstPaint)->Unit(benchmark::kMillisecond);
+
 #ifdef QEB_HAVE_QCUSTOMPLOT
 struct Plot : App {
     QCustomPlot plot;
@@ -164,6 +215,61 @@ void BM_QCustomPlotScrollStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QCustomPlotScrollStep)->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The same opening in QCustomPlot: candles and the two averages over the price, RSI, MACD
+// and rate of change in rects of their own; the values computed as such a program would.
+void BM_QCustomPlotOpenToFirstPaint(benchmark::State& state) {
+    App app;
+    QImage image(kOpenWidth, kOpenHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QCustomPlot plot;
+        plot.resize(kOpenWidth, kOpenHeight);
+        const int n = kOpenBars;
+        QVector<double> x(n), open(n), high(n), low(n), close(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = i;
+            close[i] = Price(i, 0);
+            open[i] = close[i];
+            high[i] = close[i] + 1;
+            low[i] = close[i] - 1;
+        }
+        auto* candles = new QCPFinancial(plot.xAxis, plot.yAxis);
+        candles->setChartStyle(QCPFinancial::csCandlestick);
+        candles->setData(x, open, high, low, close, true);
+        QVector<double> sma(n), ema(n), rsi(n), macd(n), roc(n);
+        double sum = 0, e12 = close[0], e26 = close[0], gain = 0, loss = 0;
+        ema[0] = close[0];
+        for (int i = 0; i < n; ++i) {
+            sum += close[i] - (i >= 10 ? close[i - 10] : 0);
+            sma[i] = sum / std::min(i + 1, 10);
+            if (i > 0)
+                ema[i] = ema[i - 1] + (close[i] - ema[i - 1]) * 2 / 21;
+            e12 += (close[i] - e12) * 2 / 13;
+            e26 += (close[i] - e26) * 2 / 27;
+            macd[i] = e12 - e26;
+            const double d = i > 0 ? close[i] - close[i - 1] : 0;
+            gain = (gain * 13 + std::max(d, 0.0)) / 14;
+            loss = (loss * 13 + std::max(-d, 0.0)) / 14;
+            rsi[i] = loss > 0 ? 100 - 100 / (1 + gain / loss) : 100;
+            roc[i] = i >= 10 ? 100 * (close[i] - close[i - 10]) / close[i - 10] : 0;
+        }
+        plot.addGraph()->setData(x, sma, true);
+        plot.addGraph()->setData(x, ema, true);
+        for (const QVector<double>* values : {&rsi, &macd, &roc}) {
+            auto* rect = new QCPAxisRect(&plot);
+            plot.plotLayout()->addElement(plot.plotLayout()->rowCount(), 0, rect);
+            auto* g = plot.addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+            g->setData(x, *values, true);
+            rect->axis(QCPAxis::atBottom)->setRange(n - (kOpenWidth - 60) / 5, n);
+            g->rescaleValueAxis();
+        }
+        plot.xAxis->setRange(n - (kOpenWidth - 60) / 5, n);
+        plot.yAxis->setRange(80, 120);
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        plot.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_QCustomPlotOpenToFirstPaint)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -2,10 +2,14 @@
 // reads on its ARset; the joined relay against the table update alone and through one query
 // view; the full join against building a map of the keys;
 // the look-ups against a hash look-up of the same keys; a ticker queue's run over the top 20 and
-// over 2,000 rows against the locked half of the same run; a depth view's update of six level
-// fields against the table update alone; the symbol tape's 20-entry strip rebuild.
+// over 2,000 rows against the locked half of the same run; a position display's live update of
+// one of its 100 cells (the joined query's relay, the row read, the cell update and its own
+// repaint) against repainting the whole display; a depth view's update of six level fields
+// against the table update alone; the symbol tape's 20-entry strip rebuild.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "recordsets/queries/ARset.h"
 #include "workstation/shell/ReferenceTables.h"
 #include "workstation/views/PView.h"
+#include "workstation/views/PosView.h"
 #include "workstation/views/TickerQueue.h"
 #include "workstation/views/TickerTape.h"
 #include "workstation/views/ZRset.h"
@@ -358,5 +363,100 @@ void BM_TickerStripRebuild20(benchmark::State& state) {
     state.counters["width"] = tape.strip.width();
 }
 BENCHMARK(BM_TickerStripRebuild20)->Unit(benchmark::kMicrosecond);
+
+// The two market tables a position display joins, 100 symbols; the ticker's statistics table
+// of the same name steps aside while they are registered.
+struct PosMarket {
+    PosMarket() {
+        for (const char* name : {"MarketByPrice", "SymbolMarketStats"})
+            if (kelmora::WRset* set = kelmora::WRset::GetEntity(name)) {
+                aside.emplace_back(name, set);
+                kelmora::WRset::Unregister(name);
+            }
+        depth.name = "MarketByPrice";
+        int c = 0;
+        depth.AddColumn(c++, "SymbolID", 0);
+        for (const char* side : {"Ask", "Bid"})
+            for (int l = 0; l < 5; ++l) {
+                const std::string level = std::string(side) + "PriceDetails" + std::to_string(l);
+                depth.AddColumn(c++, level + "TotalRegVol", 1);
+                depth.AddColumn(c++, level + "Price", 1);
+            }
+        depth.AddColumn(c++, "TickerTime", 0);
+        depth.Register();
+        stats.name = "SymbolMarketStats";
+        c = 0;
+        for (const char* n : {"SymbolID", "LastTradePrice", "TodaysVol", "DailyHighPrice",
+                              "DailyLowPrice", "YestClose", "Name_Eng", "Name_Arab", "Reuters",
+                              "Symbol_Code"}) {
+            stats.AddColumn(c, n, c == 0 || c >= 6 ? 0 : 1);
+            ++c;
+        }
+        stats.Register();
+        for (int i = 0; i < 100; ++i) {
+            Depth(i, 0);
+            stats.WriteRec(Key(i), "0=" + Key(i) + ";1=10.05;2=1000;3=10.2;4=9.9;5=10;6=E" +
+                                       std::to_string(i) + ";7=A;8=R;9=C;");
+        }
+    }
+    ~PosMarket() {
+        depth.Unregister();
+        stats.Unregister();
+        for (auto& [name, set] : aside)
+            kelmora::WRset::Register(set, name);
+    }
+    void Depth(int i, int tick) {
+        char buf[64];
+        std::string u = "0=" + Key(i) + ";";
+        for (int l = 0; l < 5; ++l) {
+            std::snprintf(buf, sizeof buf, "%d=%d;%d=%.2f;%d=%d;%d=%.2f;", 1 + 2 * l,
+                          100 * (l + 1) + tick % 50, 2 + 2 * l, 10.1 + 0.01 * l, 11 + 2 * l,
+                          90 * (l + 1) + tick % 40, 12 + 2 * l, 10.0 - 0.01 * l);
+            u += buf;
+        }
+        std::snprintf(buf, sizeof buf, "21=%06d;", 93000 + tick % 60);
+        depth.WriteRec(Key(i), u + buf);
+    }
+    std::vector<std::pair<std::string, kelmora::WRset*>> aside;
+    kelmora::MemTable depth, stats;
+};
+
+struct PosDisplay {
+    PosDisplay() {
+        platform::gui::EnsureApplication();
+        view = std::make_unique<olbem::PosView>();
+        view->resize(820, 2520);
+        view->show();
+        std::string drop;
+        for (int i = 0; i < 100; ++i)
+            drop += Key(i) + "@";
+        view->AddSymbols(drop);
+        platform::gui::PumpPending();
+    }
+    PosMarket market;
+    std::unique_ptr<olbem::PosView> view;
+};
+
+void BM_PosOneCellUpdate(benchmark::State& state) {
+    PosDisplay d;
+    int tick = 0;
+    const int before = d.view->PaintedCells();
+    for (auto _ : state) {
+        d.market.Depth(tick % 100, tick);
+        ++tick;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["cells painted per update"] =
+        double(d.view->PaintedCells() - before) / double(state.iterations());
+}
+BENCHMARK(BM_PosOneCellUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_PosWholeDisplayRepaint_Reference(benchmark::State& state) {
+    PosDisplay d;
+    for (auto _ : state)
+        d.view->repaint();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PosWholeDisplayRepaint_Reference)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -44,6 +44,7 @@ enum PaneMessage : std::uint32_t {
 // Commands of the panes' and axes' menus (menu 3004 of the library).
 enum ChartCommand : std::uint32_t {
     ID_GRAPH_COLOR = 32778,
+    ID_GRAPH_PROPERTIES = 32868,
     ID_AXIS_LIMITS = 32792,
     ID_GRAPH_CURVE = 32793,
     ID_GRAPH_POINT = 32794,

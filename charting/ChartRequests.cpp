@@ -99,7 +99,14 @@ int GraphView::BestPriceGraph(const std::string& stockId, int bid) {
         g->SetLevelOnly(1);
     series->WatchSource(source, kPriceValue, 0);
     source->SetSendRate(100);
-    // The source has no name yet, so no database answers it and it stays idle.
+    // Named by the main series' database, so that a reloaded chart finds it again.
+    std::string database, symbol;
+    long mainNumber = 0;
+    if (plintar::PGraph* main = m_Price.GetMainPGraph())
+        main->GetID(database, symbol, mainNumber);
+    if (database.empty())
+        database = m_ChartParams.m_Database;
+    source->SetName(database);
     if (kelmora::XDb* db = GetDB(source->GetName()))
         source->Fetch(db, nullptr, 15000);
     return 1;
@@ -193,10 +200,12 @@ plintar::PGraph* GraphView::MakePGraph(const std::string& database, int timeUnit
         series->SetType(kPointBar);
     series->SetTimeUnit(plintar::UnitDays, 1);
     series->SetTitle(title);
+    series->SetID(database, stockId, std::atol(stockId.c_str()));
     // The view owns the source (it outlives the series, which its pane may delete).
     series->WatchSource(source, kPriceValue, 0);
     source->SetSendRate(-1);
-    source->SetName(title);
+    // By its database, as the main series' source: a reloaded chart finds it again.
+    source->SetName(database);
     source->SetRefreshRate(0);
     // The unit, the stock and the dates only feed the query.
     StartDbSource(source, database, kDbHistory, timeUnit, start, end, bar, stockId, 0);

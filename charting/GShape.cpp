@@ -33,6 +33,7 @@ namespace {
 
 // Wider than a pen the drawing tools offer by far; past it a file is damaged.
 constexpr int kMaxLineWidth = 255;
+constexpr double kMaxRatio = 32767.0;
 
 constexpr std::uint32_t kRefreshTimer = 1000;
 constexpr int kRegionPen = 8;
@@ -1127,6 +1128,9 @@ void GShape::Serialize(platform::Archive& ar) {
         p.rules = ReadList(ar);
         if (!std::isfinite(p.xRatio) || !std::isfinite(p.yRatio))
             throw platform::ArchiveError("a drawing object's point has no finite place");
+        // A share of a window no wider than a screen: past this the point's pixel overflows.
+        if (std::abs(p.xRatio) > kMaxRatio || std::abs(p.yRatio) > kMaxRatio)
+            throw platform::ArchiveError("a drawing object's point lies past any screen");
         for (std::int32_t e : p.edges)
             if (e < 0 || e >= count)
                 throw platform::ArchiveError("a drawing object's edge names no point");

@@ -1,8 +1,14 @@
 #include "charting/ResSwitch.h"
 
+#include "series/PGraph.h"
+
 #include "platform/core/SharedLibrary.h"
 
 namespace vantrel {
+
+namespace {
+constexpr int kDerivedTitle = 3203;
+}
 
 namespace {
 
@@ -27,6 +33,10 @@ std::optional<int> NoSymbols(std::string_view) {
 
 void ResSwitch::SetLang(int lang) {
     State().lang = lang;
+    // Indicator titles made from now on read in the language.
+    ResSwitch rs;
+    rs.Switch();
+    plintar::SetDerivedTitleForm(platform::gui::Resources::LoadStringOr(kDerivedTitle, "%1 Of %2"));
 }
 int ResSwitch::GetLang() {
     return State().lang;

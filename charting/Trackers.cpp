@@ -83,7 +83,7 @@ void TTrack::DrawTrackerRect(const QRect& rect, InvertOverlay& overlay, QWidget*
     const std::string format = pane->GetDateFormatA();
     if (!format.empty() && date.IsValid()) {
         std::string text = date.Format(format);
-        main->SendMessage(CM_STATUS, 0, reinterpret_cast<LPARAM>(&text));
+        main->SendMessage(CM_STATUS, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
 }
 

@@ -76,6 +76,16 @@ XWnd::XWnd(QWidget* parent)
         if (Window* view = View())
             view->SendMessage(WM_COMMAND, ID_GRAPH_SHOW);
     });
+    AddCommand(ID_GRAPH_PROPERTIES, [this] {
+        if (!EnsureCurrGraph())
+            return;
+        GGraph* g = m_CurrGraph;
+        ResSwitch rs;
+        rs.Switch();
+        GPropertySheet sheet("Graph Properties", g);
+        sheet.DoModal();
+        Invalidate();
+    });
     AddCommand(ID_PANE_COLOR, [this] {
         ColorDialog dialog(m_BgColor, this);
         if (dialog.DoModal() == IDOK)

@@ -156,7 +156,7 @@ bool XWnd::RunIndicator(std::uint32_t id) {
     auto* pane = view ? reinterpret_cast<XWnd*>(view->SendMessage(CM_NEWIND)) : nullptr;
     if (!pane)
         return false;
-    pane->SetTitle(func.GetName() + " Of " + GetTitle());
+    pane->SetTitle(plintar::DerivedTitle(func.GetName(), GetTitle()));
     const bool once = c->result == Result::PaneOnce;
     GGraph* g = pane->NewGraph(current, &func, once ? 0 : 1, 0);
     if (g && c->result == Result::PaneHistogram)

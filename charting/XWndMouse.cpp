@@ -129,7 +129,8 @@ void XWnd::SendPositionInfo(const QPoint& p) {
     std::string date = m_CursorDate.Format(format);
     if (Window* main = MainWindowOf(this)) {
         main->SendMessage(CM_STATUS, 1, reinterpret_cast<LPARAM>(&value));
-        main->SendMessage(CM_STATUS, 0, reinterpret_cast<LPARAM>(&date));
+        // The main window takes a char string, as it does from every other window.
+        main->SendMessage(CM_STATUS, 0, reinterpret_cast<LPARAM>(date.c_str()));
     }
 }
 

@@ -142,6 +142,8 @@ public:
     virtual std::int32_t GetReferencedTable(std::string& table, std::string& owner,
                                             std::int32_t& otherOwner);
     virtual std::int32_t HasPendingReference(const NameSet& emitted, const ObjectList* pending);
+    // A table's keys and checks; null for other objects.
+    virtual ObjectList* OwnConstraints() { return nullptr; }
     // Orders the run of `input` from `pos` that shares this object's type word into `output`;
     // `next` is the first member after the run (input.end() at the end).
     virtual std::int32_t OrderGroup(ObjectList& input, ObjectPos pos, ObjectList& output,
@@ -182,6 +184,10 @@ public:
     std::string name;
     std::uint32_t flags = 0;
     std::int32_t Level = -1; // set by the script ordering; -1 before it
+    // Set by the script ordering on a key naming a table the script makes later: its own table
+    // leaves it out, and the table it names scripts it after itself (scriptAfter, not owned).
+    bool scriptedLater = false;
+    ObjectList scriptAfter;
 };
 
 class OOBJ : public OObj {

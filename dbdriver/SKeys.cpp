@@ -368,18 +368,43 @@ ConstraintFacts FactsOf(SConDef& c) {
     return facts;
 }
 
-// The referenced text "T (a, b)": the table through QuoteName and the list as it is.
-std::string ReferencedPlain(std::int32_t type, const std::string& text) {
-    const std::size_t open = text.find('(', 1);
-    if (text.empty() || open == std::string::npos)
-        return text;
-    std::string table(platform::TrimBlanks(text.substr(0, open)));
-    QuoteName(type, table);
-    return table + " " + ColumnListWhereNeeded(type, text.substr(open));
+// Where the list of a key text "T (a, b)" opens. The table is taken off by its own name when the
+// text starts with it, since a name may hold blanks and parentheses; otherwise the list opens
+// at the first parenthesis after the first character.
+std::size_t ListStart(const std::string& text, const std::string& table) {
+    if (!table.empty() && text.size() > table.size() && text.compare(0, table.size(), table) == 0) {
+        std::size_t at = table.size();
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        if (at < text.size() && text[at] == '(')
+            return at;
+    }
+    return text.empty() ? std::string::npos : text.find('(', 1);
 }
 
-std::string ReferencedBracketed(const std::string& text, const std::string& brackets) {
-    const std::size_t open = text.empty() ? std::string::npos : text.find('(', 1);
+// The referencing columns of "T (a, b)": the list alone.
+std::string ReferencingList(const std::string& text, const std::string& table) {
+    const std::size_t open = ListStart(text, table);
+    if (open == std::string::npos) {
+        const std::size_t blank = text.find(' ');
+        return blank == std::string::npos ? text : text.substr(blank + 1);
+    }
+    return text.substr(open);
+}
+
+// The referenced text "T (a, b)": the table through QuoteName and the list as it is.
+std::string ReferencedPlain(std::int32_t type, const std::string& text, const std::string& table) {
+    const std::size_t open = ListStart(text, table);
+    if (text.empty() || open == std::string::npos)
+        return text;
+    std::string name(platform::TrimBlanks(text.substr(0, open)));
+    QuoteName(type, name);
+    return name + " " + ColumnListWhereNeeded(type, text.substr(open));
+}
+
+std::string ReferencedBracketed(const std::string& text, const std::string& brackets,
+                                const std::string& table) {
+    const std::size_t open = ListStart(text, table);
     if (open == std::string::npos)
         return BracketColumnList(text, brackets);
     return BracketColumnList(std::string(platform::TrimBlanks(text.substr(0, open))), brackets) +
@@ -441,10 +466,9 @@ std::int32_t SConDef::ScriptInTable(std::string& out) {
         out += "Check (" + condition + ")";
         return 1;
     }
-    const std::size_t blank = columnText.find(' ');
-    const std::string from = blank == std::string::npos ? columnText : columnText.substr(blank + 1);
+    const std::string from = ReferencingList(columnText, tableName);
     out += "Foreign Key " + ColumnListWhereNeeded(type, from) + " References " +
-           ReferencedPlain(type, refColumnText);
+           ReferencedPlain(type, refColumnText, refTable);
     // Every action but the engine's default is written.
     out += DeleteRuleText(deleteRule);
     return 1;
@@ -472,17 +496,15 @@ std::int32_t SConDef::ScriptCreate(std::string& out, std::int32_t level) {
             break;
         case 'R': {
             out += "Foreign Key ";
-            const std::size_t blank = columnText.find(' ');
-            const std::string from =
-                blank == std::string::npos ? columnText : columnText.substr(blank + 1);
+            const std::string from = ReferencingList(columnText, tableName);
             std::string brackets;
             ProviderBracketText(type, brackets);
             if (brackets.size() >= 2)
                 out += BracketColumnList(from, brackets) + " References " +
-                       ReferencedBracketed(refColumnText, brackets);
+                       ReferencedBracketed(refColumnText, brackets, refTable);
             else
                 out += ColumnListWhereNeeded(type, from) + " References " +
-                       ReferencedPlain(type, refColumnText);
+                       ReferencedPlain(type, refColumnText, refTable);
             if (IsPostgresType(type))
                 out += DeleteRuleText(deleteRule);
             else if (deleteRule == "CASCADE")
@@ -621,7 +643,11 @@ std::int32_t SConDef::GetNotNullColumn(std::string& column) {
     if (at == std::string::npos)
         return 0;
     std::string text = condition.substr(0, at);
-    auto letter = [](char c) { return platform::AsciiUpper(c) != platform::AsciiLower(c); };
+    // Bytes of characters beyond ASCII (Arabic names) are letters too, not the quoting.
+    auto letter = [](char c) {
+        return platform::AsciiUpper(c) != platform::AsciiLower(c) ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
     std::size_t start = 0;
     while (start < text.size() && !letter(text[start]))
         ++start;

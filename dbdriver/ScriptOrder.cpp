@@ -33,7 +33,46 @@ ObjectPos InsertSorted(ObjectList& list, OObj* object, std::int32_t& isNew, bool
     return list.insert(list.end(), object);
 }
 
+namespace {
+
+// A key added apart from its table's Create Table cannot name a table made later in the
+// script (tables that reference each other, or an order relaxed past a reference): it moves
+// after the table it names, when both exist. Keys written inside Create Table stay, as the
+// engines that take them there accept names of tables still to come.
+void DeferForwardReferences(ObjectList& ordered) {
+    std::unordered_map<std::string, OObj*> later; // tables of the script not made yet
+    for (OObj* member : ordered) {
+        member->scriptAfter.clear();
+        if (member->OwnConstraints())
+            later.emplace(member->name, member);
+    }
+    for (OObj* member : ordered) {
+        later.erase(member->name); // a key naming its own table is added after the table
+        ObjectList* constraints = member->OwnConstraints();
+        if (!constraints)
+            continue;
+        for (OObj* key : *constraints) {
+            if (!key)
+                continue;
+            key->scriptedLater = false;
+            std::string table, owner, clause;
+            std::int32_t otherOwner = 0;
+            if (!key->GetReferencedTable(table, owner, otherOwner) || otherOwner ||
+                key->ScriptInTable(clause))
+                continue;
+            auto named = later.find(table);
+            if (named == later.end())
+                continue;
+            key->scriptedLater = true;
+            named->second->scriptAfter.push_back(key);
+        }
+    }
+}
+
+} // namespace
+
 std::int32_t OrderForScript(ObjectList& input, ObjectList& output) {
+    const std::size_t before = output.size();
     std::int32_t group = -1;
     for (auto it = input.begin(); it != input.end();) {
         OObj* member = *it;
@@ -50,6 +89,9 @@ std::int32_t OrderForScript(ObjectList& input, ObjectList& output) {
         output.push_back(member);
         ++it;
     }
+    ObjectList ordered(std::next(output.begin(), static_cast<std::ptrdiff_t>(before)),
+                       output.end());
+    DeferForwardReferences(ordered);
     return 1;
 }
 

@@ -379,8 +379,10 @@ std::int32_t XTabDef::ScriptCreateAs(std::string& out, std::int32_t level,
     AddTerminator(out);
     for (ObjectList* list : {&keys, &constraints, &privilegeList})
         for (OObj* member : *list)
-            if (member && !inside.count(member))
+            if (member && !inside.count(member) && !member->scriptedLater)
                 member->ScriptCreate(out, level);
+    for (OObj* key : scriptAfter)
+        key->ScriptCreate(out, level);
     return 1;
 }
 

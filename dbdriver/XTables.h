@@ -85,6 +85,7 @@ public: // no class of its own: only subclasses are created from archives
     std::int32_t MarkNotNullColumn(const std::string& column);
 
     ObjectList indexes, constraints, columns, privileges; // owned
+    ObjectList* OwnConstraints() override { return &constraints; }
     std::string comment;
 
 protected:

@@ -23,6 +23,13 @@ ID_MAINVIEW_COPY "نسخ العرض\nنسخ"
 ID_BUTTON33178 "خلفية العرض\nالخلفية"
 ID_MAINVIEW_INFO "إدارة العرض\nإدارة"
 ID_MAINVIEW_HIDE "إخفاء الشريط\nإخفاء"
+ID_FILE_NEW_POSITION "فتح عرض مراكز جديد\nعرض مراكز جديد (Ctrl+Shift+P)"
+ID_POSCOPTEXT_ID_ISIN "عنونة الخلايا برقم التعريف الدولي\nرقم التعريف"
+ID_POSCOPTEXT_ID_NAMEENG "عنونة الخلايا بالاسم الإنجليزي\nالاسم بالإنجليزية"
+ID_POSCOPTEXT_ID_NAMEARAB "عنونة الخلايا بالاسم العربي\nالاسم بالعربية"
+ID_POSCOPTEXT_ID_REUTERS "عنونة الخلايا برمز رويترز\nرويترز"
+ID_POSCOPTEXT_ID_SYMBOL "عنونة الخلايا برمز السهم\nرمز السهم"
+ID_POSCOPTEXT_UPLOAD "رفع عرض المراكز إلى الخادم\nرفع"
 IDS_STR_PW_SPEC "يجب ألا تقل كلمة المرور عن %d أحرف ولا تزيد على %d.\nويجب أن تجمع بين الحروف والأرقام."
 # The document templates' strings: the same in both languages, since docNames and
 # extensions are looked up by their text.
@@ -54,6 +61,11 @@ ID_LANGUAGE "تبديل لغة الواجهة\nاللغة"
 ID_APP_EXIT "إنهاء البرنامج\nخروج"
 ID_MAIN_SYMBOLFIND "إظهار البحث عن رمز أو إخفاؤه\nبحث عن رمز (Ctrl+F)"
 ID_COND_CONDITION "عرض مصدر بيانات العرض وتعديل العنوان والحد الأعلى\nمعلومات"
+ID_SELLIST_MARKETS "فتح نافذة اختيار الأسواق\nالأسواق (Ctrl+Shift+M)"
+ID_SELLIST_STATISTICS "فتح نافذة اختيار إحصاءات السوق\nالإحصاءات"
+ID_SELLIST_SYMBOLS "فتح نافذة اختيار الأسهم\nالأسهم (Ctrl+Shift+L)"
+ID_SELLIST_QUERY "فتح نافذة اختيار من استعلاماتك\nعرض البيانات الديناميكي"
+ID_DATABASE_SECTORS "اختيار شركة حسب قطاعها\nالقطاعات"
 ID_APP_ABOUT "عرض إصدار البرنامج\nحول"
 ID_NEW_SW "تحميل البرنامج الجديد وتثبيته\nتحديث البرنامج"
 ID_FILE_VESK "فتح اتصالات الوسيط\nاتصال الوسيط"
@@ -61,6 +73,11 @@ ID_VESK_DISCONNECT "قطع أول اتصال بالوسيط\nقطع اتصال �
 IDS_VESK_ERR_NOT_IDENTICAL "كلمتا المرور غير متطابقتين"
 IDS_VESK_PW_2 "كلمة المرور 2"
 IDS_VESK_3Q "3 أسئلة"
+ID_RECTANGLE "رسم مستطيل\nمستطيل"
+ID_CIRCLE "رسم دائرة\nدائرة"
+ID_SCROLL "عرض الرمز التالي الذي عرضه هذا الرسم\nالتالي"
+ID_GRAPH_MENU "عرض قائمة الرسم\nقائمة الرسم"
+ID_FILE_NEW_GRAPH "فتح رسم بياني لرمز\nرسم بياني جديد (Ctrl+G)"
 END
 
 TOOLBAR IDR_MAINVIEW 16 15
@@ -102,7 +119,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -110,8 +127,8 @@ MENU IDR_MAINFRAME
 POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
-ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -159,6 +176,107 @@ ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "الا&ختيارات"
+ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "الإ&حصاءات"
+ITEM ID_SELLIST_SYMBOLS "الأ&سهم\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "عرض البيانات ال&ديناميكي"
+END
+POPUP "ال&تداول"
+ITEM ID_FILE_VESK "اتصال ال&وسيط..."
+ITEM ID_VESK_DISCONNECT "&قطع اتصال الوسيط"
+END
+POPUP "ال&مجتمع"
+ITEM ID_CHAT "ال&محادثة\tCtrl+Shift+C"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_NEW_SW "&تحديث البرنامج"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
+END
+
+# The navigator's menu (as in the English set).
+MENU IDR_TVIEWTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
+ITEM ID_FILE_NEW_TREE "&شجرة"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&أوامر"
+ITEM ID_COMMANDS_NEWFOLDER "مجلد &جديد"
+ITEM ID_COMMANDS_DELETE "&حذف"
+ITEM ID_COMMANDS_SHOWALL "إظهار ال&كل"
+ITEM ID_COMMANDS_MINIMIZEALL "&تصغير الكل"
+ITEM ID_COMMANDS_FILL "ت&عبئة"
+SEPARATOR
+ITEM ID_COMMANDS_ONTOP "في ال&مقدمة دائماً"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير..."
+SEPARATOR
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "الا&ختيارات"
+ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "الإ&حصاءات"
+ITEM ID_SELLIST_SYMBOLS "الأ&سهم\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "عرض البيانات ال&ديناميكي"
 END
 POPUP "ال&تداول"
 ITEM ID_FILE_VESK "اتصال ال&وسيط..."
@@ -225,6 +343,25 @@ ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة المخفية"
 END
 END
 
+# The chart frame's drawing tools, docked on its right edge.
+TOOLBAR IDR_SELTYPE 16 15
+BUTTON ID_NORMAL_CURSOR
+BUTTON ID_CROSS_HAIR
+SEPARATOR
+BUTTON ID_TREND_LINE
+BUTTON ID_VERTICAL_LINE
+BUTTON ID_HORIZONTAL_LINE
+SEPARATOR
+BUTTON ID_RECTANGLE
+BUTTON ID_CIRCLE
+BUTTON ID_TEXT
+BUTTON ID_FIB
+SEPARATOR
+BUTTON ID_SCROLL
+SEPARATOR
+BUTTON ID_GRAPH_MENU
+END
+DATA BITMAP IDR_SELTYPE "ChartTools.xpm"
 DATA ICON IDR_TGRTYPE "ChartDoc.xpm"
 DATA ICON IDR_HISTTYPE "HistoryDoc.xpm"
 DATA ICON IDR_ORDERSPOSTYPE "OrdersDoc.xpm"
@@ -340,6 +477,20 @@ END
 END
 END
 
+MENU IDR_POS_CONTEXT
+POPUP "قائمة المراكز"
+POPUP "&المعرف"
+ITEM ID_POSCOPTEXT_ID_ISIN "&رقم التعريف الدولي"
+ITEM ID_POSCOPTEXT_ID_NAMEENG "الاسم بالإن&جليزية"
+ITEM ID_POSCOPTEXT_ID_NAMEARAB "الاسم بال&عربية"
+ITEM ID_POSCOPTEXT_ID_REUTERS "&رويترز"
+ITEM ID_POSCOPTEXT_ID_SYMBOL "رمز ال&سهم"
+END
+SEPARATOR
+ITEM ID_POSCOPTEXT_UPLOAD "&رفع"
+END
+END
+
 MENU IDR_BVIEW
 POPUP "الشريط"
 ITEM ID_TICKER_REMOVETICKER "&إزالة الشريط"
@@ -444,6 +595,16 @@ CONTROL 1176 Static SS_LEFT 10 24 200 10 "جارٍ التحميل. يرجى ال
 CONTROL 1011 msctls_progress32 WS_BORDER 10 40 202 12 ""
 CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 100 62 54 14 "تثبيت الآن" HIDDEN
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 158 62 54 14 "تثبيت لاحقاً" HIDDEN
+END
+
+DIALOG IDD_NEW_CHART 0 0 220 78 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "رسم بياني جديد" RTL
+CONTROL -1 Static SS_LEFT 8 9 50 8 "الرمز"
+CONTROL 1001 ComboBox CBS_DROPDOWN|WS_VSCROLL|WS_TABSTOP 60 7 152 100 ""
+CONTROL -1 Static SS_LEFT 8 27 50 8 "الفترة"
+CONTROL 1002 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 60 25 80 100 ""
+CONTROL 1003 Static SS_LEFT 8 44 204 8 "اختر رمزاً من القائمة." HIDDEN
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 108 58 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 162 58 50 14 "إلغاء"
 END
 
 DIALOG IDD_LOGON 0 0 200 90 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "الدخول إلى الإنترنت" RTL
@@ -649,8 +810,165 @@ MENU IDR_OLBEMTYPE
 POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
-ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
+ITEM ID_FILE_NEW_TREE "&شجرة"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "&قاعدة البيانات"
+ITEM ID_DATABASE_OPEN "&منشئ الشاشات...\tCtrl+B"
+ITEM ID_DATABASE_CONDITION "ال&شرط..."
+ITEM ID_DATABASE_SECTORS "ال&قطاعات..."
+SEPARATOR
+ITEM ID_COND_EXCELLINK "ربط إ&كسل..."
+ITEM ID_COND_FIX "نافذة &ثابتة"
+END
+POPUP "الأ&عمدة"
+ITEM ID_COLUMNS_HEADER "ال&عنوان..."
+ITEM ID_COLUMNS_FORMAT "الت&نسيق..."
+ITEM ID_COLUMNS_VISUALS "الم&ظهر..."
+SEPARATOR
+POPUP "&فرز"
+ITEM ID_COLUMNS_SORT_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORT_DESCENDING "ت&نازلي"
+END
+POPUP "فرز &ضمن"
+ITEM ID_COLUMNS_SORTWITHIN_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORTWITHIN_DESCENDING "ت&نازلي"
+END
+ITEM ID_COLUMNS_NOSORT "&بدون فرز"
+ITEM ID_COLUMNS_FREEZE "ت&جميد"
+SEPARATOR
+ITEM ID_COLUMNS_INSERT "إ&دراج عمود..."
+ITEM ID_COLUMNS_DELETE "&حذف عمود"
+ITEM ID_COLUMNS_FIND "&بحث..."
+SEPARATOR
+POPUP "الم&حاذاة"
+ITEM ID_COLUMNS_ALIGNMENT_DEFAULT "الا&فتراضية"
+ITEM ID_COLUMNS_ALIGNMENT_LEFT "&يسار"
+ITEM ID_COLUMNS_ALIGNMENT_CENTER "&وسط"
+ITEM ID_COLUMNS_ALIGNMENT_RIGHT "ي&مين"
+END
+POPUP "ال&نوع"
+ITEM ID_COLUMNS_TYPE_TEXT "&نص"
+ITEM ID_COLUMNS_TYPE_LONG "عدد &صحيح"
+ITEM ID_COLUMNS_TYPE_DOUBLE "عدد &عشري"
+ITEM ID_COLUMNS_TYPE_DATE "&تاريخ"
+ITEM ID_COLUMNS_TICK "&تغير"
+END
+ITEM ID_COLUMNS_NOTRANSLATE "بدون ت&رجمة"
+ITEM ID_COLUMNS_USE_MONO "ألوان &أحادية"
+SEPARATOR
+ITEM ID_COLUMNS_COPYATTRIBUTES "&نسخ الخصائص"
+POPUP "&لصق الخصائص"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_ALL "ال&كل"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_COLORS "الأ&لوان"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_FORM "الت&نسيق"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_WIDTH "ال&عرض"
+END
+END
+POPUP "ال&قائمة"
+ITEM ID_LIST_VISUALS "الم&ظهر..."
+ITEM ID_LIST_THEME "ال&سمة..."
+SEPARATOR
+ITEM ID_MAIN_LIST_MONO "أ&حادي اللون"
+ITEM ID_MAIN_LIST_SHOWLINE "إظهار ال&خطوط"
+ITEM ID_MAIN_LIST_SHOWVERT "إظهار الخطوط ال&رأسية"
+POPUP "ال&خط"
+ITEM ID_FONT_FONTBIGGER "أ&كبر"
+ITEM ID_FONT_FONTSMALLER "أ&صغر"
+ITEM ID_LIST_FONT_FIXEDHEADER "عنوان &ثابت"
+END
+SEPARATOR
+ITEM ID_MAIN_LIST_COPYATTRIBUTES "&نسخ الخصائص"
+ITEM ID_MAIN_LIST_PASTEATTRIBUTES "&لصق الخصائص"
+SEPARATOR
+ITEM ID_MAIN_SETBG "&خلفية"
+END
+POPUP "الت&نبيهات"
+ITEM ID_COND_ALARM "&تنبيه"
+ITEM ID_COND_RESETALARM "إ&عادة ضبط التنبيه"
+ITEM ID_COND_ALARMSOUND "&صوت التنبيه..."
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير..."
+SEPARATOR
+ITEM ID_CHAT "م&حادثة"
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "ال&تداول"
+ITEM ID_FILE_VESK "اتصال ال&وسيط..."
+ITEM ID_VESK_DISCONNECT "&قطع اتصال الوسيط"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+SEPARATOR
+ITEM ID_MAIN_UPLOAD "&رفع الشاشة"
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_NEW_SW "&تحديث البرنامج"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
+END
+
+# The selection windows' menu (as in the English set).
+MENU IDR_SELLISTTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -805,8 +1123,8 @@ MENU IDR_ORDERSPOSTYPE
 POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
-ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -959,8 +1277,8 @@ MENU IDR_ALLTYPE
 POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
-ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -1223,6 +1541,24 @@ ITEM ID_MAIN_GRAPHS_5MIN "5 دقائق"
 ITEM ID_MAIN_GRAPHS_10MIN "10 دقائق"
 ITEM ID_MAIN_GRAPHS_1HOUR "ساعة"
 END
+POPUP "تصفية"
+ITEM ID_FILTER_CHANGE "تغيير"
+ITEM ID_FILTER_REMOVE "حذف"
+ITEM ID_FILTER_NOT "نفي"
+END
+POPUP "قائمة الاختيار"
+ITEM ID_SELLIST_RENAME "إعادة تسمية"
+ITEM ID_SELLIST_REMOVE "حذف"
+ITEM ID_SELLIST_MULTISELECT "اختيار متعدد"
+ITEM ID_SELLIST_COPY "نسخ"
+ITEM ID_SELLIST_PASTE "لصق"
+POPUP "إدراج تصفية"
+ITEM ID_INSERT_MARKET "السوق"
+ITEM ID_INSERT_CURRENCY "العمله"
+ITEM ID_INSERTFILTER_SECTOR "القطاع"
+ITEM ID_INSERTFILTER_LISTS "قوائم"
+END
+END
 END
 
 # The grid view's menus (positions as in the English set).
@@ -1240,6 +1576,7 @@ ITEM ID_COND_EXCELLINK "ربط إكسل"
 ITEM ID_COND_ALARM "المنبه"
 ITEM ID_COND_RESETALARM "إيقاف المنبه"
 ITEM ID_LIST_THEME "السمة"
+ITEM ID_DATABASE_SECTORS "القطاعات"
 END
 SEPARATOR
 POPUP "قائمة المراكز"
@@ -1265,6 +1602,7 @@ ITEM ID_MAIN_HISTORY "التاريخ\tF6"
 ITEM ID_MAIN_TRADES "الصفقات"
 ITEM ID_MAIN_TRADESBYPRICE "الصفقات حسب السعر\tF11"
 ITEM ID_MAIN_ALLVIEW "التسعيرة الكاملة\tF7"
+ITEM ID_FILE_NEW_POSITION "عرض المراكز\tCtrl+Shift+P"
 ITEM ID_MAIN_NEWS "الأخبار\tF5"
 POPUP "سماح"
 ITEM ID_ALLOW_SELECTED "المحدد"
@@ -1425,6 +1763,45 @@ CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 224 7 50 14 "موافق"
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 224 25 50 14 "إلغاء"
 END
 
+DIALOG IDD_IMAGE 0 0 230 74 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "صورة" RTL
+CONTROL -1 Static SS_LEFT 7 9 36 8 "الاسم"
+CONTROL 1167 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 7 110 12 ""
+CONTROL -1 Static SS_LEFT 7 27 36 8 "الملف"
+CONTROL 1015 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 25 94 12 ""
+CONTROL 1169 Button BS_PUSHBUTTON|WS_TABSTOP 142 25 14 12 "..."
+CONTROL 1168 Static SS_LEFT|WS_BORDER 46 43 22 22 ""
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 173 7 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 173 25 50 14 "إلغاء"
+END
+
+DIALOG IDD_BUTTON_DLG 0 0 230 68 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "زر" RTL
+CONTROL -1 Static SS_LEFT 7 9 36 8 "الاسم"
+CONTROL 1167 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 7 110 12 ""
+CONTROL -1 Static SS_LEFT 7 27 36 8 "يشغّل"
+CONTROL 1170 Edit ES_AUTOHSCROLL|ES_READONLY|WS_BORDER|WS_TABSTOP 46 25 110 12 ""
+CONTROL -1 Static SS_LEFT 7 45 36 8 "الصورة"
+CONTROL 1171 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 43 110 12 ""
+CONTROL 1168 Static SS_LEFT 160 43 8 8 ""
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 173 7 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 173 25 50 14 "إلغاء"
+END
+
+DIALOG IDD_BANNER 0 0 230 160 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "شريط أدوات" RTL
+CONTROL -1 Static SS_LEFT 7 9 36 8 "الاسم"
+CONTROL 1167 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 7 110 12 ""
+CONTROL -1 Button BS_GROUPBOX 7 25 60 64 "المحاذاة"
+CONTROL 1172 Button BS_AUTORADIOBUTTON|WS_GROUP|WS_TABSTOP 14 37 48 11 "أعلى"
+CONTROL 1173 Button BS_AUTORADIOBUTTON 14 49 48 11 "يسار"
+CONTROL 1174 Button BS_AUTORADIOBUTTON 14 61 48 11 "أسفل"
+CONTROL 1175 Button BS_AUTORADIOBUTTON 14 73 48 11 "يمين"
+CONTROL -1 Static SS_LEFT 74 27 60 8 "الأزرار"
+CONTROL 1142 ListBox LBS_NOTIFY|WS_BORDER|WS_VSCROLL|WS_TABSTOP 74 37 82 116 ""
+CONTROL 1171 msctls_updown32 WS_TABSTOP 160 37 12 24 "Spin1"
+CONTROL 1031 Button BS_PUSHBUTTON|WS_TABSTOP 160 65 12 12 "X"
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 173 7 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 173 25 50 14 "إلغاء"
+END
+
 DIALOG IDD_HEADER 0 0 230 50 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "محرر العنوان" RTL
 CONTROL -1 Static SS_LEFT 7 9 36 8 "العنوان"
 CONTROL 1014 Edit ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP 46 7 120 12 ""
@@ -1530,8 +1907,8 @@ MENU IDR_HISTTYPE
 POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
-ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -1687,8 +2064,8 @@ MENU IDR_TGRTYPE
 POPUP "&ملف"
 POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
-ITEM ID_FILE_NEW_GRAPH "&رسم بياني"
-ITEM ID_FILE_NEW_POSITION "&عرض المراكز"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
 ITEM ID_FILE_NEW_TREE "&شجرة"
 SEPARATOR
 ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
@@ -1711,6 +2088,20 @@ SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "ملف حديث"
 SEPARATOR
 ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&الرسوم"
+ITEM ID_MAIN_GRAPHS_1MIN "دقيقة"
+ITEM ID_MAIN_GRAPHS_2MIN "دقيقتان"
+ITEM ID_MAIN_GRAPHS_5MIN "5 دقائق"
+ITEM ID_MAIN_GRAPHS_10MIN "10 دقائق"
+ITEM ID_MAIN_GRAPHS_1HOUR "ساعة"
+SEPARATOR
+ITEM ID_MAIN_GRAPHS_DAILY "يومي"
+SEPARATOR
+ITEM ID_GRAPHS_TOMETASTOCK "إلى ميتاستوك"
+SEPARATOR
+ITEM ID_GRAPHS_UPLOAD "رفع"
+ITEM ID_GRAPHS_USEASTEMPLA "استخدام كقالب"
 END
 POPUP "ت&حرير"
 ITEM ID_EDIT_PASTE "&لصق"

@@ -15,6 +15,34 @@
 
 namespace plintar {
 
+namespace {
+std::string& DerivedForm() {
+    static std::string form = "%1 Of %2";
+    return form;
+}
+} // namespace
+
+void SetDerivedTitleForm(std::string form) {
+    // A form without both places would lose the name or the source.
+    if (form.find("%1") == std::string::npos || form.find("%2") == std::string::npos)
+        form = "%1 Of %2";
+    DerivedForm() = std::move(form);
+}
+
+std::string DerivedTitle(const std::string& name, const std::string& source) {
+    const std::string& form = DerivedForm();
+    std::string out;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        if (form[i] == '%' && i + 1 < form.size() && (form[i + 1] == '1' || form[i + 1] == '2')) {
+            out += form[i + 1] == '1' ? name : source;
+            ++i;
+        } else {
+            out += form[i];
+        }
+    }
+    return out;
+}
+
 using platform::OleDate;
 
 QEB_IMPLEMENT_SERIAL(PGraph, void, 0)
@@ -932,7 +960,7 @@ int PGraph::FillGraph(PGraph* source, const GFunc* func, int follow) {
     if (func) {
         SetFunc(func);
         m_follow = follow;
-        SetTitle(m_func->GetName() + " Of " + source->GetTitle());
+        SetTitle(DerivedTitle(m_func->GetName(), source->GetTitle()));
     }
     SetTimeUnit(source->GetTimeUnit(), source->GetUnits());
     m_pid = source->GetGid();
@@ -998,7 +1026,7 @@ int PGraph::Callback(long, unsigned long event, void* context, void* sender, voi
     }
     case EventRetitled:
         if (self->m_func && sender && sender == self->m_followed)
-            self->SetTitle(self->m_func->GetName() + " Of " + self->m_followed->GetTitle());
+            self->SetTitle(DerivedTitle(self->m_func->GetName(), self->m_followed->GetTitle()));
         break;
     case EventTimeUnit:
         if (self->m_func && sender && sender == self->m_followed)

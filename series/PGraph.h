@@ -54,6 +54,11 @@ private:
 // sequence number i. The values live in columns (see Closes and the other views); a point
 // object is made the first time it is asked for and keeps its address for the series' life
 // (after RemoveAll it reads as untyped until its place is filled again).
+// The title of a series computed from another: "<name> Of <source>", unless the host gave
+// the form of its interface language ("%1" the indicator's name, "%2" the source's title).
+void SetDerivedTitleForm(std::string form);
+std::string DerivedTitle(const std::string& name, const std::string& source);
+
 class PGraph : public platform::Serializable {
     QEB_DECLARE_SERIAL(PGraph)
 public:

@@ -30,6 +30,7 @@ STRINGTABLE
 32880 "Zoom to a rectangle\nZoom"
 3201 "Close"
 3202 "Volume"
+3203 "%1 Of %2"
 3200 "The text has no date and close columns to chart."
 32824 "Zoom in\nZoom In"
 32825 "Zoom out\nZoom Out"

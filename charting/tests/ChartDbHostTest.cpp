@@ -660,6 +660,46 @@ TEST_F(ChartDbHost, AStoredQueryRunsOnlyAsOneSelectOnAManagersDatabase) {
     }
 }
 
+// A comparison series and the best-price level name their database, so a chart read back
+// runs the comparison's history again on it.
+TEST_F(ChartDbHost, AReloadedComparisonAndTheBestPriceLevelFindTheirDatabase) {
+    Host host;
+    std::unique_ptr<GraphView> view = MakeChart(&host.man, Qt::LeftToRight);
+    CompanyParams c;
+    c.m_Database = "Local";
+    c.m_StockId = "2020";
+    c.m_StartDate = "";
+    c.m_CompanyName = "Bank of Aden";
+    view->Request(c);
+    c.m_CompanyName = "Compared";
+    plintar::PGraph* compared = view->MakePGraph(c);
+    ASSERT_NE(view->m_Price.NewGraph(compared, 0, 0), nullptr);
+    ExpectHistory(compared);
+    view->BestPriceGraph("2020", 1);
+    ASSERT_EQ(view->Sources().size(), 3u);
+    for (plintar::Source* s : view->Sources())
+        EXPECT_EQ(s->GetName(), "Local");
+    platform::Archive ar;
+    view->Serialize(ar);
+    view.reset();
+
+    auto read = std::make_unique<GraphView>();
+    ASSERT_TRUE(read->Create(nullptr, QRect(0, 0, 800, 520), 59648));
+    read->SetDBsMan(&host.man);
+    platform::Archive in(ar.Buffer());
+    read->Serialize(in);
+    read->OnInitialUpdate();
+    ASSERT_GE(read->Sources().size(), 2u);
+    for (int i : {0, 1}) {
+        auto* source = dynamic_cast<plintar::DbSource*>(read->Sources()[std::size_t(i)]);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->GetName(), "Local");
+        EXPECT_EQ(source->GetPassCount(), 1) << i;
+    }
+    ASSERT_GE(read->m_Price.GraphCount(), 2);
+    ExpectHistory(read->m_Price.Graphs()[1]->GetPGraph());
+}
+
 TEST_F(ChartDbHost, RequestsWithoutAQueryLeaveTheirSourcesIdle) {
     Host host;
     // A definition whose template is gone builds no query; so does one without a manager.

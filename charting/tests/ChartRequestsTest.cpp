@@ -314,7 +314,7 @@ TEST_F(ChartRequests, ADatabaseSeriesForAPaneOrTheViewFromACompanyRow) {
     EXPECT_EQ(made->GetType(), plintar::PointDatedBar);
     EXPECT_EQ(made->GetTimeUnit(), plintar::UnitDays);
     ASSERT_EQ(view->Sources().size(), 1u);
-    EXPECT_EQ(view->Sources().back()->GetName(), "Harbour Mills");
+    EXPECT_EQ(view->Sources().back()->GetName(), "Quotes"); // its database
     EXPECT_EQ(view->Sources().back()->GetBound(), nullptr);
     delete made;
 

@@ -466,6 +466,30 @@ TEST_F(ChartView, ADoubleClickOnAPanesTitleShowsItsProperties) {
     }
 }
 
+// The Graph menu's Properties shows the graph's own sheet: its layout and its line.
+TEST_F(ChartView, GraphPropertiesShowTheGraphsSheet) {
+    auto view = MakeView(700, 500);
+    view->ShowPGraph(DailyBars({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
+    PumpPending();
+    GGraph* graph = view->m_Price.GetMainGGraph();
+    ASSERT_NE(graph, nullptr);
+    view->m_Price.SetCurrGraph(graph);
+    std::string title;
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* sheet = qobject_cast<GPropertySheet*>(QApplication::activeModalWidget())) {
+            title = sheet->windowTitle().toStdString();
+            pages = sheet->GetPageCount();
+            sheet->PressButton(IDCANCEL);
+        }
+    });
+    EXPECT_TRUE(view->m_Price.ExecuteCommand(ID_GRAPH_PROPERTIES));
+    PumpPending();
+    EXPECT_EQ(title, "Graph Properties");
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(view->m_Price.GetCurrGraph(), graph);
+}
+
 TEST_F(ChartView, PicturesInBothDirections) {
     std::filesystem::create_directories("charting-png");
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {

@@ -16,6 +16,8 @@
 #include "charting/XWnd.h"
 #include "charting/tests/ChartFixtures.h"
 #include "platform/gui/TestSupport.h"
+#include "series/GFunc.h"
+#include "series/PGraph.h"
 
 using namespace vantrel;
 using namespace vantrel::testing;
@@ -119,6 +121,25 @@ TEST_F(LibraryLanguage, PaneTitlesFollowTheLanguage) {
         GraphView view;
         EXPECT_EQ(view.m_Price.m_Title, lang ? "Close" : "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82");
         EXPECT_EQ(view.m_Volume.m_Title, lang ? "Volume" : "\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85");
+    }
+}
+
+// An indicator's series and pane are titled in the language: no English word between an
+// Arabic name and source.
+TEST_F(LibraryLanguage, IndicatorTitlesFollowTheLanguage) {
+    const std::string closeAr = "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82";
+    const std::string on = "\xD8\xB9\xD9\x84\xD9\x89";
+    for (int lang : {0, 1}) {
+        SCOPED_TRACE(lang);
+        ResSwitch::SetLang(lang);
+        plintar::PGraph source;
+        source.SetTitle(lang ? "Close" : closeAr);
+        plintar::GFunc rsi;
+        rsi.SetType(plintar::IndRsi);
+        plintar::PGraph indicator;
+        ASSERT_TRUE(indicator.FillGraph(&source, &rsi, 0));
+        const std::string name = rsi.GetName();
+        EXPECT_EQ(indicator.GetTitle(), lang ? name + " Of Close" : name + " " + on + " " + closeAr);
     }
 }
 

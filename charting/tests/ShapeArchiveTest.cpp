@@ -200,17 +200,21 @@ TEST_F(ShapeArchive, BadRecordsAreRefusedWithNothingChanged) {
     }
 }
 
-TEST_F(ShapeArchive, NonFiniteRatioIsRefused) {
-    GShape line;
-    line.SetupKind(QRect(0, 0, 40, 20), GShape::Line, QPoint(0, 0));
-    Bytes bad = Stored(line);
-    const std::size_t x0 = ShapeHead(1, 2, 1, "Line", 0).size();
-    Bytes nan;
-    Double(nan, std::numeric_limits<double>::quiet_NaN());
-    std::copy(nan.begin(), nan.end(), bad.begin() + static_cast<long>(x0));
-    GShape target;
-    platform::Archive in(bad);
-    EXPECT_THROW(target.Serialize(in), platform::ArchiveError);
+// A point's place is a share of the object's window: one that is not finite, or that would
+// put the point past any screen, refuses the record.
+TEST_F(ShapeArchive, RatiosPastAnyScreenAreRefused) {
+    for (double ratio : {std::numeric_limits<double>::quiet_NaN(), 1e300, -40000.0}) {
+        GShape line;
+        line.SetupKind(QRect(0, 0, 40, 20), GShape::Line, QPoint(0, 0));
+        Bytes bad = Stored(line);
+        const std::size_t x0 = ShapeHead(1, 2, 1, "Line", 0).size();
+        Bytes value;
+        Double(value, ratio);
+        std::copy(value.begin(), value.end(), bad.begin() + static_cast<long>(x0));
+        GShape target;
+        platform::Archive in(bad);
+        EXPECT_THROW(target.Serialize(in), platform::ArchiveError) << ratio;
+    }
 }
 
 } // namespace

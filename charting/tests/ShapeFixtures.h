@@ -73,8 +73,8 @@ public:
                 status = *reinterpret_cast<std::string*>(l);
             else if (w == 1 && l)
                 statusValue = *reinterpret_cast<double*>(l);
-            else if (w == 0 && l)
-                statusDate = *reinterpret_cast<std::string*>(l);
+            else if (w == 0 && l) // a char string, as the main window reads it
+                statusDate = reinterpret_cast<const char*>(l);
             return 0;
         case SM_SELECT:
             selects.push_back({static_cast<int>(w), reinterpret_cast<void*>(l)});

@@ -104,6 +104,42 @@ TEST_F(TrackerOverPane, ToolCodesChooseTheOutlineAndEveryDrawReports) {
     }
 }
 
+// The main window gets the date under the tracker as a char string: the text it shows.
+class StatusMain : public ViewStub {
+public:
+    using ViewStub::ViewStub;
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override {
+        if (msg == CM_STATUS && w == 0 && l)
+            texts.emplace_back(reinterpret_cast<const char*>(l));
+        return ViewStub::WindowProc(msg, w, l);
+    }
+    std::vector<std::string> texts;
+};
+
+TEST(TrackerStatus, TheDateReachesTheMainWindowAsText) {
+    EnsureApplication();
+    FixScreen();
+    StatusMain main(600, 300);
+    XWnd pane;
+    pane.Create(&main, QRect(0, 0, 600, 300), 200);
+    pane.Size(0, 600, 300, 0, 0);
+    pane.ShowGraph(DailyBars({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 100}}));
+    main.show();
+    PumpPending();
+    TTrack track;
+    track.m_nStyle = 1;
+    track.Begin(&pane, &pane.Overlay(), QPoint(100, 40));
+    track.Move(QPoint(150, 90));
+    track.End(QPoint(150, 90));
+    ASSERT_FALSE(main.texts.empty());
+    double value = 0;
+    const platform::OleDate date = pane.PositionToValue(150, 90, value);
+    EXPECT_EQ(main.texts.back(), date.Format(pane.GetDateFormatA()));
+    EXPECT_FALSE(QString::fromStdString(main.texts.back()).contains(QChar::ReplacementCharacter));
+    SetScreenCaps(nullptr);
+}
+
 TEST(TrackerOverPlot, CtrlDragReportsTheIndicesUnderTheBand) {
     EnsureApplication();
     ViewStub parent(300, 200);

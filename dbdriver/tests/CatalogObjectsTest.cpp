@@ -309,6 +309,8 @@ TEST(CatalogConstraints, NotNullChecksNameTheirColumn) {
         {"C", "([Price] IS NOT NULL)", 1, "Price"},
         {"C", "id IS NOT NULL", 1, "id"},
         {"CHECK", "\"Qty\" IS NOT NULL", 1, "Qty"},
+        {"CHECK", "((\"كمية\" IS NOT NULL))", 1, "كمية"}, // a name of Arabic letters only
+        {"C", "كمية IS NOT NULL", 1, "كمية"},
         {"C", "Price > 0", 0, ""},
         {"C", " IS NOT NULL", 0, ""}, // nothing before it
         {"D", "x IS NOT NULL", 0, ""},

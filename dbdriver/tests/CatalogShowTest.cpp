@@ -375,6 +375,18 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
     // Names that would end a statement stay names.
     source.Exec("create table \"V2\"\"; drop table Zone; --\" (\"\u0633\u0639\u0631\" int "
                 "primary key, \"[x]\" int)");
+    // A name of 128 characters, Arabic with a quote, a blank and a comment inside, keyed to
+    // itself.
+    std::string longName;
+    for (int i = 0; i < 121; ++i)
+        longName += "\u0642";
+    longName += "\"; --x\u0632";
+    std::string quoted = "\"";
+    for (char c : longName)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    source.Exec("create table " + quoted + " (Id int primary key, Up int references " + quoted +
+                " (Id))");
     source.Exec("create view V_Base as select Id, Qty from Orders where Qty > 0");
     source.Exec("create view A_Top as select Id from V_Base where Qty > 5");
     source.Exec("create trigger TR_Kinds after insert on Kinds begin update Kinds set Note = "
@@ -384,15 +396,19 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
     ASSERT_EQ(to.Init(copy.Path(), "", ""), 1);
     std::string script;
     const auto before = Catalog(from, script);
-    ASSERT_EQ(before.size(), 12u);
+    ASSERT_EQ(before.size(), 13u);
     // Views over views after what they select from; triggers as the engine made them.
-    EXPECT_EQ(before[8].first, "BigOrders");
-    EXPECT_EQ(before[9].first, "V_Base");
-    EXPECT_EQ(before[10].first, "A_Top");
-    EXPECT_EQ(before[11].first, "TR_Kinds");
-    EXPECT_NE(before[11].second.find("\r\nCREATE TRIGGER TR_Kinds after insert on Kinds"),
+    EXPECT_EQ(before[9].first, "BigOrders");
+    EXPECT_EQ(before[10].first, "V_Base");
+    EXPECT_EQ(before[11].first, "A_Top");
+    EXPECT_EQ(before[12].first, "TR_Kinds");
+    EXPECT_NE(before[12].second.find("\r\nCREATE TRIGGER TR_Kinds after insert on Kinds"),
               std::string::npos)
-        << before[11].second;
+        << before[12].second;
+    bool longSeen = false;
+    for (const auto& [name, shown] : before)
+        longSeen = longSeen || name == longName;
+    EXPECT_TRUE(longSeen);
 
     // An index with an order, an expression and a condition, as the engine made it.
     EXPECT_NE(script.find("CREATE INDEX IX_Kinds_Day on Kinds (Day desc, lower(Note)) where Day "

@@ -20,6 +20,22 @@
 
 namespace platform::dde {
 
+std::string Topic(const std::string& a, const std::string& b) {
+    return "S" + a + "C" + b;
+}
+
+int ParseTopic(const std::string& topic, std::string& a, std::string& b) {
+    std::string up = platform::ToUpper(topic);
+    std::size_t s = up.find('S');
+    std::size_t c = up.rfind('C');
+    if (s == std::string::npos || c == std::string::npos || c <= s)
+        return 0;
+    a = up.substr(s + 1, c - s - 1);
+    b = up.substr(c + 1);
+    return 1;
+}
+
+
 namespace fs = std::filesystem;
 
 namespace {

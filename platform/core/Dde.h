@@ -30,6 +30,11 @@
 // The server answers the client's frames in order; advise data may come between answers.
 namespace platform::dde {
 
+// Topic names of the form "S<a>C<b>" (the case of the letters is not significant).
+std::string Topic(const std::string& a, const std::string& b);
+// 1 with the two parts, upper-cased; 0 when the text is not of that form.
+int ParseTopic(const std::string& topic, std::string& a, std::string& b);
+
 using Conv = std::uint32_t; // a conversation handle: non-zero, not reused while the server lives
 
 // Transaction types and formats, with the system's numbers.

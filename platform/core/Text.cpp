@@ -391,4 +391,27 @@ std::vector<std::string> SplitKeepingEmpty(std::string_view text, char delimiter
     }
 }
 
+int SplitString(const std::string& text, std::vector<std::string>& parts,
+                const std::string& delimiters) {
+    int count = 0;
+    auto store = [&](std::string part) {
+        if (parts.size() <= std::size_t(count))
+            parts.resize(std::size_t(count) + 1);
+        parts[std::size_t(count++)] = std::move(part);
+    };
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t cut = text.find_first_of(delimiters, pos);
+        if (cut == std::string::npos) {
+            store(text.substr(pos));
+            break;
+        }
+        store(text.substr(pos, cut - pos));
+        pos = text.find_first_not_of(delimiters, cut);
+        if (pos == std::string::npos)
+            break; // a run at the end yields no empty last part
+    }
+    return count;
+}
+
 } // namespace platform

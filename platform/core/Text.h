@@ -95,6 +95,10 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // and "", so a part keeps its place when one before it is empty. Empty text is one empty
 // part.
 std::vector<std::string> SplitKeepingEmpty(std::string_view text, char delimiter);
+// Cuts at every run of delimiter characters; parts go to indexes 0, 1, ... (the vector
+// grows as needed; entries beyond the count are left). Returns the number stored.
+int SplitString(const std::string& text, std::vector<std::string>& parts,
+                const std::string& delimiters);
 
 // Numbered fields, "<n>=<value><separator>" one after another: the number read as atoi reads
 // it (0 when it does not read), the value trimmed of blanks, a later field replacing an

@@ -11,7 +11,9 @@ namespace platform::gui {
 
 namespace {
 constexpr int kEdgeGrip = 3;
-}
+// Sideways movement that turns a press into a carry (the platform's drag distance).
+constexpr int kDragDistance = 4;
+} // namespace
 
 HeaderCtrl::HeaderCtrl(QWidget* parent) : Window(parent) {
     setMouseTracking(true);
@@ -124,8 +126,13 @@ QSize HeaderCtrl::sizeHint() const {
 void HeaderCtrl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     for (int i = 0; i < int(m_items.size()); ++i) {
+        QFont itemFont = font();
+        if (onItemPrePaint)
+            onItemPrePaint(i, itemFont);
+        p.setFont(itemFont);
         QStyleOptionHeader opt;
         opt.initFrom(this);
+        opt.fontMetrics = QFontMetrics(itemFont);
         opt.rect = GetItemRect(i);
         opt.text = QString::fromStdString(m_items[std::size_t(i)].text);
         opt.textAlignment = Qt::AlignCenter;
@@ -146,6 +153,8 @@ void HeaderCtrl::mousePressEvent(QMouseEvent* e) {
         m_trackStartWidth = m_items[std::size_t(m_tracking)].width;
     } else {
         m_pressed = HitTest(m_mouse);
+        m_pressX = m_mouse.x();
+        m_dragging = false;
     }
     update();
 }
@@ -163,6 +172,9 @@ void HeaderCtrl::mouseMoveEvent(QMouseEvent* e) {
         update();
         return;
     }
+    if (m_buttonDown && m_dragDrop && m_pressed >= 0 &&
+        std::abs(m_mouse.x() - m_pressX) >= kDragDistance)
+        m_dragging = true;
     if (m_buttonDown)
         update(); // the pressed look follows the item under the mouse
     setCursor(EdgeAt(m_mouse) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
@@ -174,14 +186,45 @@ void HeaderCtrl::mouseReleaseEvent(QMouseEvent* e) {
         return Window::mouseReleaseEvent(e);
     const int pressed = m_pressed;
     const int tracked = m_tracking;
+    const bool carried = m_dragging;
     m_buttonDown = false;
     m_pressed = -1;
     m_tracking = -1;
-    if (pressed >= 0 && HitTest(m_mouse) == pressed && onItemClick)
+    m_dragging = false;
+    if (carried) {
+        CarryTo(pressed, m_mouse);
+    } else if (pressed >= 0 && HitTest(m_mouse) == pressed && onItemClick) {
         onItemClick(pressed);
+    }
     if (tracked >= 0 && onEndTrack)
         onEndTrack(tracked, m_items[std::size_t(tracked)].width);
     update();
+}
+
+void HeaderCtrl::CarryTo(int index, const QPoint& p) {
+    std::vector<int> order = GetOrderArray();
+    const auto from = std::find(order.begin(), order.end(), index);
+    if (from == order.end())
+        return;
+    // The position released over; past the last item the last, before the first the first.
+    int target = int(order.size()) - 1;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (int pos = 0; pos < int(order.size()); ++pos) {
+        const QRect r = GetItemRect(order[std::size_t(pos)]);
+        if (rtl ? p.x() >= r.left() : p.x() <= r.right()) {
+            target = pos;
+            break;
+        }
+    }
+    const int source = int(from - order.begin());
+    if (target == source)
+        return;
+    order.erase(from);
+    order.insert(order.begin() + target, index);
+    m_order = order;
+    update();
+    if (onOrderChanged)
+        onOrderChanged(order);
 }
 
 } // namespace platform::gui

@@ -8,7 +8,8 @@
 
 // A header control: a row of items (text and width) side by side. A press on an item
 // presses it until the button is released (a click when released on it); a press on an
-// item's right edge drags that edge and changes the item's width.
+// item's right edge drags that edge and changes the item's width. With drag and drop on, an
+// item pressed and moved sideways is carried to the display position it is released over.
 namespace platform::gui {
 
 struct HeaderItem {
@@ -40,7 +41,17 @@ public:
     bool IsButtonDown() const { return m_buttonDown; }
     QPoint LastMousePos() const { return m_mouse; }
 
+    // Items carried by dragging them (the platform's HDS_DRAGDROP); off by default.
+    void SetDragDrop(bool on) { m_dragDrop = on; }
+    bool DragDrop() const { return m_dragDrop; }
+    // The item being carried, -1 when none.
+    int DraggedItem() const { return m_dragging ? m_pressed : -1; }
+
     std::function<void(int index)> onItemClick;
+    // After an item was carried to another display position, with the new order.
+    std::function<void(const std::vector<int>& order)> onOrderChanged;
+    // Custom drawing at item pre-paint: the owner may change the font the item is drawn in.
+    std::function<void(int index, QFont& font)> onItemPrePaint;
     std::function<void(int index, int width)> onTrack;
     // The button went up after dragging an edge (HDN_ENDTRACK), with the final width.
     std::function<void(int index, int width)> onEndTrack;
@@ -55,10 +66,14 @@ protected:
 
 private:
     int EdgeAt(const QPoint& p) const;
+    void CarryTo(int index, const QPoint& p);
 
     std::vector<HeaderItem> m_items;
     std::vector<int> m_order; // empty: items in index order
     int m_pressed = -1;
+    bool m_dragDrop = false;
+    bool m_dragging = false;
+    int m_pressX = 0;
     int m_tracking = -1;
     int m_trackStartX = 0;
     int m_trackStartWidth = 0;

@@ -41,6 +41,11 @@ void ListCtrl::SetHeaderCtrl(HeaderCtrl* header) {
         viewport()->update();
     };
     m_header->onEndTrack = [this](int index, int width) { OnHeaderEndTrack(index, width); };
+    m_header->onOrderChanged = [this](const std::vector<int>& order) {
+        m_order = order;
+        viewport()->update();
+        OnColumnOrderChanged();
+    };
     SyncHeader();
     m_header->show();
     LayoutChildren();
@@ -93,6 +98,30 @@ int ListCtrl::InsertColumn(int index, const ListColumn& column) {
     UpdateScrollBars();
     viewport()->update();
     return index;
+}
+
+bool ListCtrl::DeleteColumn(int column) {
+    if (column < 0 || column >= GetColumnCount())
+        return false;
+    m_columns.erase(m_columns.begin() + column);
+    for (Item& it : m_items)
+        if (int(it.texts.size()) > column)
+            it.texts.erase(it.texts.begin() + column);
+    m_order.clear();
+    for (int i = 0; i < GetColumnCount(); ++i)
+        m_order.push_back(i);
+    SyncHeader();
+    UpdateScrollBars();
+    viewport()->update();
+    return true;
+}
+
+bool ListCtrl::SetColumnText(int column, const std::string& text) {
+    if (column < 0 || column >= GetColumnCount())
+        return false;
+    m_columns[std::size_t(column)].text = text;
+    m_header->SetItem(column, HeaderItem{text, m_columns[std::size_t(column)].width});
+    return true;
 }
 
 bool ListCtrl::GetColumn(int column, ListColumn& out) const {
@@ -336,6 +365,19 @@ int ListCtrl::HitTest(const QPoint& p) const {
         return -1;
     const int item = GetTopIndex() + p.y() / m_itemHeight;
     return item < GetItemCount() ? item : -1;
+}
+
+int ListCtrl::ColumnAtX(int viewportX) const {
+    const int x = LogicalX(viewportX);
+    if (x < 0)
+        return -1;
+    int sum = 0;
+    for (int c : m_order) {
+        sum += std::max(0, m_columns[std::size_t(c)].width);
+        if (x < sum)
+            return c;
+    }
+    return -1;
 }
 
 ListCtrl::HitInfo ListCtrl::SubItemHitTest(const QPoint& p) const {

@@ -51,6 +51,9 @@ public:
     int InsertColumn(int index, const ListColumn& column);
     int GetColumnCount() const { return int(m_columns.size()); }
     bool GetColumn(int column, ListColumn& out) const;
+    // Removes the column with its sub-item texts; the order goes back to index order.
+    bool DeleteColumn(int column);
+    bool SetColumnText(int column, const std::string& text);
     int GetColumnWidth(int column) const;
     bool SetColumnWidth(int column, int width);
     // Column indexes in display order; a set order must name every column once.
@@ -103,6 +106,8 @@ public:
         int subItem = -1;
     };
     HitInfo SubItemHitTest(const QPoint& p) const;
+    // The column under a viewport x whatever the row (also below the last item), -1 when none.
+    int ColumnAtX(int viewportX) const;
     // Logical x (from the columns' leading edge) of a viewport x, and back.
     int LogicalX(int viewportX) const;
     QRect PhysicalRect(const QRect& logical) const;
@@ -135,6 +140,8 @@ protected:
     }
     virtual void OnClick(const QPoint& p) { (void)p; }
     virtual void OnDblClick(const QPoint& p) { (void)p; }
+    // A header item was carried to another place; the list already shows the new order.
+    virtual void OnColumnOrderChanged() {}
     virtual void OnHeaderEndTrack(int column, int width) {
         (void)column;
         (void)width;

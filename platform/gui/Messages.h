@@ -98,6 +98,8 @@ constexpr std::uint32_t HOVER_DEFAULT = 0xFFFFFFFF;
 
 // System metrics.
 constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CYMENU = 15;
+constexpr int SM_CYFRAME = 33;
 int GetSystemMetrics(int index);
 
 // Mouse positions travel as the platform packs them: x in the low 16 bits, y in the next,

@@ -191,6 +191,19 @@ void ToolBarCtrl::Layout() const {
     const int h = m_height > 0 ? m_height : m_buttonSize.height();
     const int top = std::max(0, (h - m_buttonSize.height()) / 2);
     int x = 0;
+    if (m_vertical) {
+        int y = 0;
+        for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+            const TBBUTTON& b = m_buttons[i];
+            if (b.fsState & TBSTATE_HIDDEN)
+                continue;
+            const int h = (b.fsStyle & TBSTYLE_SEP) ? kSeparatorWidth : m_buttonSize.height();
+            m_rects[i] = QRect(0, y, m_buttonSize.width(), h);
+            y += h;
+        }
+        m_layoutDirty = false;
+        return;
+    }
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         const TBBUTTON& b = m_buttons[i];
         if (b.fsState & TBSTATE_HIDDEN)
@@ -281,7 +294,11 @@ QSize ToolBarCtrl::sizeHint() const {
     int w = 0;
     for (const TBBUTTON& b : m_buttons)
         if (!(b.fsState & TBSTATE_HIDDEN))
-            w += (b.fsStyle & TBSTYLE_SEP) ? kSeparatorWidth : m_buttonSize.width();
+            w += (b.fsStyle & TBSTYLE_SEP) ? kSeparatorWidth
+                 : m_vertical            ? m_buttonSize.height()
+                                         : m_buttonSize.width();
+    if (m_vertical)
+        return QSize(m_buttonSize.width(), w);
     return QSize(w, m_height > 0 ? m_height : m_buttonSize.height());
 }
 

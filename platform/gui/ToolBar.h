@@ -176,6 +176,13 @@ public:
     void SetHotImageList(const ImageList* list) { m_hotImages = list; }
     // Bar height; 0 takes the button height.
     void SetHeight(int height);
+    // Buttons stacked top to bottom (a bar docked on a side edge).
+    void SetVertical(bool vertical) {
+        m_vertical = vertical;
+        m_layoutDirty = true;
+        updateGeometry();
+    }
+    bool IsVertical() const { return m_vertical; }
     QSize sizeHint() const override;
 
     void SetOwner(Window* owner) { m_owner = owner; }
@@ -225,6 +232,7 @@ private:
     QSize m_buttonSize{23, 22};
     QSize m_imageSize{16, 15};
     int m_height = 0;
+    bool m_vertical = false;
     const ImageList* m_images = nullptr;
     const ImageList* m_hotImages = nullptr;
     Window* m_owner = nullptr;

@@ -4,6 +4,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <QIcon>
 
 #include "platform/gui/Window.h"
 
@@ -12,13 +15,15 @@ class QTreeWidgetItem;
 
 // The tree control: items with a text and a data word, found by handle (non-zero while the
 // item lives, never reused); a parent, a first child and a next sibling each; inserted first
-// or last under their parent; expanded and collapsed.
+// or last under their parent, or in text order among its children; expanded and collapsed.
+// Items show an image of the tree's image list (16 x 16), take label edits that the owner may
+// refuse, and one of them can carry the drop highlight while something is dragged over it.
 namespace platform::gui {
 
 using HTREEITEM = std::uintptr_t;
 inline constexpr HTREEITEM TVI_ROOT = 0;
 
-enum class TreeInsert { First, Last };
+enum class TreeInsert { First, Last, Sort };
 
 class TreeCtrl : public Window {
     Q_OBJECT
@@ -42,6 +47,39 @@ public:
     bool Expand(HTREEITEM item, bool expand = true);
     bool IsExpanded(HTREEITEM item) const;
     void DeleteAllItems();
+    // The item and every item below it.
+    bool DeleteItem(HTREEITEM item);
+    HTREEITEM GetSelectedItem() const;
+    bool SelectItem(HTREEITEM item);
+
+    // ---- images ----
+    // Appends an image scaled to 16 x 16 (its alpha the mask); its index, or -1 for a null
+    // image.
+    int AddImage(const QIcon& icon);
+    int GetImageCount() const { return int(m_images.size()); }
+    // The normal and the selected image by index (-1: none).
+    bool SetItemImage(HTREEITEM item, int image, int selectedImage);
+    bool GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+
+    // ---- label editing ----
+    void SetLabelEditing(bool on) { m_labelEditing = on; }
+    bool EditLabel(HTREEITEM item);
+    // The end of an edit with the new text; false refuses it (the old text stays).
+    std::function<bool(HTREEITEM item, const std::string& text)> onEndLabelEdit;
+    // What the end of an edit of that text does, without the editor (also what the editor
+    // runs): true when the text was taken.
+    bool EndLabelEdit(HTREEITEM item, const std::string& text);
+
+    // ---- dragging ----
+    // The drop highlight on one item (0: none).
+    void SelectDropTarget(HTREEITEM item);
+    HTREEITEM GetDropHilightItem() const { return m_dropHighlight; }
+    // A press on an item moved past the drag distance, with the item.
+    std::function<void(HTREEITEM item)> onBeginDrag;
+    // The item whose label (image and text) is under a viewport point; 0 elsewhere (the
+    // indentation and the row right of the text included).
+    HTREEITEM HitTestLabel(const QPoint& viewportPoint) const;
+    QRect GetLabelRect(HTREEITEM item) const;
 
     // A double click: the item and whether its label was hit. Answer true when handled; else
     // the item expands or collapses.
@@ -53,6 +91,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QTreeWidgetItem* Item(HTREEITEM h) const;
@@ -62,6 +101,15 @@ private:
     std::map<const QTreeWidgetItem*, HTREEITEM> m_handles;
     std::map<HTREEITEM, std::intptr_t> m_data;
     HTREEITEM m_next = 1;
+    std::vector<QIcon> m_images;
+    std::map<HTREEITEM, std::pair<int, int>> m_itemImages;
+    HTREEITEM m_dropHighlight = 0;
+    bool m_labelEditing = false;
+    bool m_inEdit = false;
+    QPoint m_pressPoint;
+    HTREEITEM m_pressItem = 0;
+    void Forget(QTreeWidgetItem* item);
+    void ShowImage(HTREEITEM item);
 };
 
 } // namespace platform::gui

@@ -73,7 +73,9 @@ int GetSystemMetrics(int index) {
     // A caption band that holds the 17-pixel caption buttons with a margin.
     if (index == SM_CYCAPTION)
         return 22;
-    return index == SM_CXFRAME ? 4 : 0;
+    if (index == SM_CYMENU)
+        return 19;
+    return index == SM_CXFRAME || index == SM_CYFRAME ? 4 : 0;
 }
 
 WindowDC::WindowDC(Window* window) : DC(&window->m_surface), m_window(window) {}

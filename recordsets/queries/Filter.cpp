@@ -12,10 +12,9 @@ Filter::~Filter() {
     // A set that is going away is not touched: its records and bits go with it.
     if (bit_ >= 0 && source_ && !detached_ && !source_->GetWatcher().IsDying()) {
         // The bit is set in the own members only: clearing them spares the next holder a walk.
-        const std::uint64_t mask = ~(std::uint64_t{1} << bit_);
         for (WRecord* r : members_)
-            if (r->owner_ == source_)
-                r->memberBits_ &= mask;
+            if (r->GetOwner() == source_)
+                r->ClearMember(bit_);
         source_->ReleaseMemberBit(bit_, true);
     }
     bit_ = -1;
@@ -36,22 +35,22 @@ int Filter::WatchFunc(long a, unsigned long event, void* context, void*, void* i
 void Filter::TakeMemberBit() { bit_ = source_ ? source_->AcquireMemberBit() : -1; }
 
 bool Filter::Holds(WRecord* record) const {
-    if (bit_ >= 0 && record->owner_ == source_)
-        return (record->memberBits_ >> bit_) & 1u;
+    if (bit_ >= 0 && record->GetOwner() == source_)
+        return record->IsMember(bit_);
     return members_.count(record) != 0;
 }
 
 void Filter::Join(WRecord* record) {
     members_.Insert(record, 0);
-    if (bit_ >= 0 && record->owner_ == source_)
-        record->memberBits_ |= std::uint64_t{1} << bit_;
+    if (bit_ >= 0 && record->GetOwner() == source_)
+        record->SetMember(bit_);
 }
 
 bool Filter::Leave(WRecord* record) {
     if (!members_.Erase(record))
         return false;
-    if (bit_ >= 0 && record->owner_ == source_)
-        record->memberBits_ &= ~(std::uint64_t{1} << bit_);
+    if (bit_ >= 0 && record->GetOwner() == source_)
+        record->ClearMember(bit_);
     return true;
 }
 

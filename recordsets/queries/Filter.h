@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "recordsets/queries/FilBit.h"
-#include "recordsets/queries/PtrMap.h"
+#include "recordsets/records/PtrMap.h"
 #include "recordsets/records/Watcher.h"
 
 // The live population of a record set that passes a condition.

@@ -10,7 +10,7 @@
 #include "recordsets/formula/Bison.h"
 #include "recordsets/queries/ARset.h"
 #include "recordsets/queries/GR_Func.h"
-#include "recordsets/queries/PtrMap.h"
+#include "recordsets/records/PtrMap.h"
 #include "recordsets/records/WRset.h"
 
 // Grouped record sets: the records of another set that pass a condition, grouped by the values

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "recordsets/queries/ARset.h"
-#include "recordsets/queries/PtrMap.h"
+#include "recordsets/records/PtrMap.h"
 #include "recordsets/records/WRecord.h"
 #include "recordsets/records/WRset.h"
 
@@ -497,7 +497,7 @@ private:
 
     // A record's place: its block (from the slot's address) and its slot there, always exact.
     using Where = WRecord::RowNote;
-    bool Own(const WRecord* record) const { return set_ && record->owner_ == set_; }
+    bool Own(const WRecord* record) const { return set_ && record->GetOwner() == set_; }
     // The record's place, null when it has no row here.
     Where* WhereOf(const WRecord* record) const {
         if (Own(record)) {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "recordsets/queries/PtrMap.h"
+#include "recordsets/records/PtrMap.h"
 
 // The records of one set grouped by the exact text of a stored column, so that a query asking
 // for one text of that column tests only the records that hold it.

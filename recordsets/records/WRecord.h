@@ -124,11 +124,9 @@ protected:
         ApplyOne(code, value, nullptr);
     }
 
-private:
-    friend class WRset;
-    friend class Filter;
-    friend class RowTree; // recordsets/queries/RowTree.h, the rows of a query view
-    friend class FieldIndexes;
+public:
+    // The views' state kept in the record, so an update finds its rows and filter membership
+    // without a look-up of its own (the query views and filters use these).
     // Where a view's row of this record lies: the row as it stood when last seen, within its
     // block (a block of kRowBlockBytes aligned to that size, found from the row's address);
     // null: not in that view. One per row-note slot of the owner (WRset::AcquireRowSlot). The
@@ -172,6 +170,14 @@ private:
             moreNotes_.resize(slot + 1);
         return moreNotes_[slot];
     }
+    // Membership in the filter holding bit n of the owner (WRset::AcquireMemberBit).
+    bool IsMember(int bit) const { return (memberBits_ >> bit) & 1u; }
+    void SetMember(int bit) { memberBits_ |= std::uint64_t{1} << bit; }
+    void ClearMember(int bit) { memberBits_ &= ~(std::uint64_t{1} << bit); }
+
+private:
+    friend class WRset;
+    friend class FieldIndexes;
     WRset* owner_ = nullptr;
     std::string key_;
     std::vector<int> dirty_;

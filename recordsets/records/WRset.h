@@ -161,18 +161,18 @@ public:
     // The process-wide counter that gives formula columns their codes (starts at 20000).
     static std::int32_t& Codes();
 
-private:
-    friend class Filter;
-    // A free bit of the records' membership word, clear in every record; -1 when all 64 are
+    // For the filters and views over this set:
+    // a free bit of the records' membership word, clear in every record; -1 when all 64 are
     // held. A holder that cleared its bit in the records it set it in says so on release
     // (cleared); any other released bit is cleared in every record when next acquired, and a
     // bit known clear is taken first, so acquiring walks no records while the holders clean up.
     int AcquireMemberBit();
     void ReleaseMemberBit(int bit, bool cleared = false);
     // The same for the row notes of the views (WRecord::RowNote), up to 64 slots.
-    friend class ARset;
     int AcquireRowSlot();
     void ReleaseRowSlot(int slot, bool cleared = false);
+
+private:
 
     int ColOrdOther(int code) const;
     void AppendColumnPair(std::string& out, const WRecord* record, int ordinal) const;

@@ -323,6 +323,22 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
                                   count * 9000, count * 40, count, count / 2, count - count / 2)));
     }
 
+    // One watch list, the first market's symbols: the selection windows wait for a list.
+    constexpr int kTableWatchLists = 33, kTableWatchListSymbols = 34;
+    out.push_back(Declare(kTableWatchLists, "WsList"));
+    out.push_back(FormatC("T:%d;1=ID|N;2=Name_Eng;3=Name_Arab;", kTableWatchLists));
+    out.push_back(Row('D', kTableWatchLists, "1",
+                      Wire("1=1;2=Banks;3=\xD8\xA7\xD9\x84\xD8\xA8\xD9\x86\xD9\x88\xD9\x83;")));
+    out.push_back(Declare(kTableWatchListSymbols, "WsListDef"));
+    out.push_back(FormatC("T:%d;1=ID|N;2=List_id|N;3=isin;", kTableWatchListSymbols));
+    int listed = 0;
+    for (const Symbol& s : data.symbols)
+        if (!data.markets.empty() && s.group == data.markets.front().id) {
+            ++listed;
+            out.push_back(Row('D', kTableWatchListSymbols, std::to_string(listed),
+                              FormatC("1=%d;2=1;3=", listed) + s.id + ";"));
+        }
+
     out.push_back(Declare(kTableSymbolStats, "SymbolMarketStats"));
     out.push_back(FormatC("T:%d;101=SymbolID;102=GroupID|N;103=LastTradePrice|N;"
                           "104=YestClose|N;105=DailyHighPrice|N;106=DailyLowPrice|N;"

@@ -18,6 +18,7 @@
 #include "series/TradeDate.h"
 #include "tools/market/MarketData.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/PView.h"
@@ -294,7 +295,7 @@ std::unique_ptr<QApplication> EnsureWindowLayer() {
 
 // Candles of the symbol's daily series over the volume pane, and a 10-day simple moving
 // average over the price; `graph` stays the caller's.
-void BuildDailyChart(olbem::GraphChartView& view, plintar::PGraph* graph,
+void BuildDailyChart(olbem::GraphView2& view, plintar::PGraph* graph,
                      const loopback::Symbol& s) {
     graph->SetType(7);
     graph->SetCloseType(1);
@@ -307,13 +308,15 @@ void BuildDailyChart(olbem::GraphChartView& view, plintar::PGraph* graph,
     average.SetParam(0, 10);
     view.m_Price.NewGraph(view.m_Price.GetMainGGraph(), &average, 1, 1);
     view.SetHRez(5);
+    // The document's own record names the symbol the server is asked for.
+    view.SetChartInfo("1 Day " + s.nameEng, plintar::UnitDays, 1, s.id);
 }
 
 // The chart document's record, as its view writes it, into the workspace's own archive: its
 // objects and classes are numbered with the rest of the file. The series' bars come from the
 // server when the workspace is read.
 void WriteDailyChart(platform::Archive& ar) {
-    olbem::GraphChartView view;
+    olbem::GraphView2 view;
     auto* graph = new plintar::PGraph;
     graph->AddUser();
     BuildDailyChart(view, graph, FirstSymbol());
@@ -324,7 +327,7 @@ void WriteDailyChart(platform::Archive& ar) {
 
 bool WriteChartTemplate(const std::filesystem::path& file, std::string* error) {
     const auto layer = EnsureWindowLayer();
-    olbem::GraphChartView view;
+    olbem::GraphView2 view;
     auto* graph = new plintar::PGraph;
     graph->AddUser();
     BuildDailyChart(view, graph, FirstSymbol());

@@ -124,7 +124,8 @@ TEST(MarketFeed, LoadOrder) {
             }
         }
     }
-    EXPECT_EQ(declared, (std::vector<std::string>{"30", "31", "5", "32", "8", "1", "14", "13"}));
+    EXPECT_EQ(declared,
+              (std::vector<std::string>{"30", "31", "5", "32", "33", "34", "8", "1", "14", "13"}));
 }
 
 // The fields of a plain row "<code>=<value>;...", by code.

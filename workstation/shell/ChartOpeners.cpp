@@ -1,5 +1,7 @@
 #include "workstation/shell/ChartOpeners.h"
 
+#include <algorithm>
+
 #include <QMdiSubWindow>
 #include <QShowEvent>
 
@@ -17,125 +19,6 @@
 
 namespace olbem {
 
-// --- GraphChartView ---
-
-GraphChartView::GraphChartView() {
-    setObjectName("GraphView2"); // the class its template names
-    Create(nullptr, QRect(0, 0, 468, 400), 59648);
-    if (COlbemApp* app = COlbemApp::Instance())
-        SetDBsMan(app->ChartDatabases());
-    OnInitialUpdate();
-}
-
-GraphChartView::~GraphChartView() {
-    // DeleteAllSinks at the end of the run may have deleted it already.
-    if (m_request && FindSink(m_requestId) == m_request)
-        delete m_request;
-}
-
-void GraphChartView::ShowPGraph(plintar::PGraph* graph) {
-    GraphView::ShowPGraph(graph);
-}
-
-void GraphChartView::AddPGraph(plintar::PGraph* graph) {
-    NewGraph(graph, 0);
-}
-
-GraphData* GraphChartView::Request() const {
-    return m_request && FindSink(m_requestId) == m_request ? m_request : nullptr;
-}
-
-void GraphChartView::SetRequest(std::unique_ptr<GraphData> request) {
-    if (GraphData* old = Request())
-        delete old;
-    m_request = request.release();
-    m_requestId = m_request ? m_request->GetId() : 0;
-}
-
-void GraphChartView::SetChartInfo(const std::string& caption, int unit, int count,
-                                  const std::string& symbol) {
-    m_caption = caption;
-    m_unit = unit;
-    m_count = count;
-    m_StockId = symbol;
-    if (platform::gui::Document* doc = GetDocument())
-        doc->SetTitle(caption);
-    if (platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(GetDocument()))
-        frame->SetWindowText(caption);
-}
-
-void GraphChartView::SerializeForDocument(platform::Archive& ar) {
-    Serialize(ar);
-    if (!ar.IsLoading())
-        return;
-    // The document is read into a view made before it, whose frame is not placed yet.
-    if (isVisible())
-        FinishLoad();
-    else
-        m_loadPending = true;
-}
-
-void GraphChartView::showEvent(QShowEvent* e) {
-    GraphView::showEvent(e);
-    if (m_loadPending) {
-        m_loadPending = false;
-        FinishLoad();
-    }
-}
-
-void GraphChartView::FinishLoad() {
-    // The file keeps the description of a series the server fed, not its calendar, sessions
-    // or bars.
-    plintar::PGraph* fed = m_Price.GetMainPGraph();
-    std::string symbol, name;
-    long number = 0;
-    if (fed && fed->GetSid() == 0 && fed->GetPid() == 0)
-        fed->GetID(symbol, name, number);
-    AppDocuments* docs = AppDocuments::Instance();
-    ChartOpeners* charts = docs ? docs->Charts() : nullptr;
-    if (symbol.empty() || !charts)
-        fed = nullptr;
-    if (fed)
-        charts->ApplyMarketCalendar(fed, symbol);
-    UpdateAfterLoad();
-    if (!fed)
-        return;
-    // A read series is owned by its graph, unwatched: the graph subscribes (and holds a user)
-    // so the reply's bars reach the pane and the request's user never outlives it.
-    if (vantrel::GGraph* graph = m_Price.GetMainGGraph())
-        graph->AddGraphWatch(fed);
-    m_StockId = symbol;
-    m_unit = fed->GetTimeUnit();
-    m_count = fed->GetUnits();
-    charts->Request(this, fed, symbol, m_unit, m_count);
-}
-
-bool GraphChartView::LoadTemplate(const std::filesystem::path& file) {
-    return GraphView::LoadTemplate(file);
-}
-
-void GraphChartView::Reattach() {
-    MakeLinks();
-    SetHRez(m_HRez);
-}
-
-void GraphChartView::SetDefaultLayout() {
-    SetHRez(5);
-    if (platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(GetDocument())) {
-        QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
-        // Not moved: in a right-to-left area the window keeps its right edge.
-        const QRect was = outer->geometry();
-        if (outer->isRightToLeft())
-            outer->setGeometry(was.x() + was.width() - 468, was.y(), 468, 400);
-        else
-            outer->resize(468, 400);
-    }
-}
-
-void GraphChartView::SetSavedFrameRect(const QRect& rect) {
-    m_FrameRect = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
-}
-
 // --- ChartOpeners ---
 
 ChartOpeners::ChartOpeners(COlbemApp& app, AppDocuments& docs) : m_app(app), m_docs(docs) {}
@@ -146,8 +29,15 @@ std::string ChartOpeners::RequestText(const std::string& symbol, int unit, int c
     return unit > 4 ? text.substr(2) : text;
 }
 
+bool ChartOpeners::IsRequestableSymbol(const std::string& symbol) {
+    return !symbol.empty() && std::none_of(symbol.begin(), symbol.end(), [](char c) {
+        return c == '|' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+}
+
 std::string ChartOpeners::Caption(int count, int unit, const std::string& title) {
-    return std::to_string(count) + " " + IntervalName(unit) + " " + title;
+    const COlbemApp* app = COlbemApp::Instance();
+    return std::to_string(count) + " " + IntervalName(unit, app && app->IsArabic()) + " " + title;
 }
 
 void ChartOpeners::ApplyMarketCalendar(plintar::PGraph* graph, const std::string& symbol) {
@@ -180,7 +70,8 @@ plintar::PGraph* ChartOpeners::BuildSeries(const std::string& symbol, int unit, 
     std::string title;
     m_app.Tables().LookupSymbolName(symbol, title, !m_app.IsArabic());
     graph->SetTitle(title);
-    graph->SetID(symbol, title, 0);
+    // The MetaStock export names the security by the second text.
+    graph->SetID(symbol, symbol, 0);
     return graph;
 }
 
@@ -194,6 +85,7 @@ ChartView* ChartOpeners::OpenGraphView(plintar::PGraph* graph) {
     }
     if (!view)
         return nullptr;
+    view->SetOpeners(this);
     std::string name;
     m_app.GetSetting("Graph_Template", name);
     name = std::string(platform::TrimBlanks(name));
@@ -212,6 +104,8 @@ ChartView* ChartOpeners::OpenGraphView(plintar::PGraph* graph) {
 
 void ChartOpeners::Request(ChartView* view, plintar::PGraph* graph, const std::string& symbol,
                            int unit, int count) {
+    if (!IsRequestableSymbol(symbol))
+        return;
     auto request = std::make_unique<GraphData>();
     request->SetKey("Graph?");
     request->SetGraph(graph);
@@ -227,15 +121,21 @@ void ChartOpeners::Request(ChartView* view, plintar::PGraph* graph, const std::s
 
 ChartView* ChartOpeners::OpenSymbolGraph(const std::string& symbol, int unit, int count,
                                          ChartView* view) {
+    if (!IsRequestableSymbol(symbol))
+        return nullptr;
     plintar::PGraph* graph = BuildSeries(symbol, unit, count);
     graph->AddUser(); // ours until the request holds it
-    if (view)
+    if (view) {
+        view->SetOpeners(this);
         view->ShowPGraph(graph);
+    }
     else
         view = OpenGraphView(graph);
     if (view) {
         Request(view, graph, symbol, unit, count);
-        view->SetChartInfo(Caption(count, unit, graph->GetTitle()), unit, count, symbol);
+        const std::string& title = graph->GetTitle();
+        view->SetChartInfo(Caption(count, unit, title.empty() ? symbol : title), unit, count,
+                           symbol);
     }
     graph->DecUser();
     return view;
@@ -243,7 +143,7 @@ ChartView* ChartOpeners::OpenSymbolGraph(const std::string& symbol, int unit, in
 
 ChartView* ChartOpeners::OverlaySymbolGraph(const std::string& symbol, int unit, int count,
                                             ChartView* view) {
-    if (!view)
+    if (!view || !IsRequestableSymbol(symbol))
         return nullptr;
     plintar::PGraph* graph = BuildSeries(symbol, unit, count);
     graph->AddUser();

@@ -22,6 +22,7 @@ class PGraph;
 namespace olbem {
 
 class AppDocuments;
+class ChartOpeners;
 class COlbemApp;
 class GraphData;
 
@@ -29,6 +30,8 @@ class GraphData;
 class ChartView {
 public:
     virtual ~ChartView() = default;
+    // Who opened it, for the charts it opens itself later.
+    virtual void SetOpeners(ChartOpeners* openers) { (void)openers; }
     virtual void ShowPGraph(plintar::PGraph* graph) = 0;
     // Laid over the main pane.
     virtual void AddPGraph(plintar::PGraph* graph) = 0;
@@ -43,53 +46,6 @@ public:
     virtual void Reattach() = 0;
     // Without one: resolution 5 and a 468 x 400 frame, left where it is.
     virtual void SetDefaultLayout() = 0;
-};
-
-// The chart template's view until the chart window of its own arrives: the charting
-// library's chart as a ChartView. It archives its record for its document and takes the
-// frame rectangle a workspace saved.
-class GraphChartView : public vantrel::GraphView,
-                       public ChartView,
-                       public DocArchiver,
-                       public SavedFrameTaker {
-public:
-    GraphChartView();
-    // Deletes its request, unless the requests were all deleted already (end of the run).
-    ~GraphChartView() override;
-
-    void ShowPGraph(plintar::PGraph* graph) override;
-    // The series over the price pane's main one.
-    void AddPGraph(plintar::PGraph* graph) override;
-    void SetRequest(std::unique_ptr<GraphData> request) override;
-    // The caption goes to the frame and the document, whatever they showed.
-    void SetChartInfo(const std::string& caption, int unit, int count,
-                      const std::string& symbol) override;
-    bool LoadTemplate(const std::filesystem::path& file) override;
-    void Reattach() override;
-    void SetDefaultLayout() override;
-    // After a read, and once the view shows in its frame, the part of the first update that
-    // follows a load runs (the view was made before the document was read) and the server is
-    // asked again for the main series' bars.
-    void SerializeForDocument(platform::Archive& ar) override;
-    void SetSavedFrameRect(const QRect& rect) override;
-
-    GraphData* Request() const;
-    const std::string& Caption() const { return m_caption; }
-    int Unit() const { return m_unit; }
-    int Count() const { return m_count; }
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    void FinishLoad();
-
-    bool m_loadPending = false;
-    GraphData* m_request = nullptr; // owned; see the destructor
-    long m_requestId = 0;
-    std::string m_caption;
-    int m_unit = 0;
-    int m_count = 0;
 };
 
 class ChartOpeners {
@@ -109,7 +65,10 @@ public:
     // "**<symbol>|<unit><count>": count 10 for 30 minutes (the server's own reading of that
     // chart), the "**" dropped above hours.
     static std::string RequestText(const std::string& symbol, int unit, int count);
-    // "<count> <unit name> <title>".
+    // A symbol that may go into a request line: not empty, no field separator '|' and no
+    // control character (symbols also come from files and drops).
+    static bool IsRequestableSymbol(const std::string& symbol);
+    // "<count> <unit name> <title>", the unit named in the interface language.
     static std::string Caption(int count, int unit, const std::string& title);
     // A new series (no users yet) for the symbol's market, unit and count.
     plintar::PGraph* BuildSeries(const std::string& symbol, int unit, int count);
@@ -119,7 +78,8 @@ public:
     ChartView* OpenGraphView(plintar::PGraph* graph);
     ChartView* OpenSymbolGraph(const std::string& symbol, int unit, int count, ChartView* view);
     ChartView* OverlaySymbolGraph(const std::string& symbol, int unit, int count, ChartView* view);
-    // Sends the series' request line; the view holds the request that fills the series.
+    // Sends the series' request line; the view holds the request that fills the series. A
+    // symbol that is not requestable sends nothing and gives the view no request.
     void Request(ChartView* view, plintar::PGraph* graph, const std::string& symbol, int unit,
                  int count);
 

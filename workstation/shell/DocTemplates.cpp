@@ -15,15 +15,20 @@
 #include "platform/gui/View.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/GridDocument.h"
+#include "workstation/shell/NewChartDlg.h"
+#include "recordsets/queries/ARset.h"
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/TreeDocument.h"
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/SelChild.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SymbolFilters.h"
 
@@ -60,39 +65,21 @@ public:
     bool HasRevPane() const override { return SplitChildFrm::HasRevPane(); }
 };
 
-// A chart pane of a split window: it shows the symbol the window announces, in the time unit
-// its split command gave it.
-class SplitChartView : public GraphChartView, public TimeUnitTarget {
+// The selection windows' frame, archiving itself for its document, which keeps the kind.
+class SelDocFrame : public SelChild, public DocArchiver {
 public:
-    SplitChartView() {
-        setObjectName("GraphView2");
-        OnMessage(kMsgSymbolSelected, [this](platform::gui::WPARAM w, platform::gui::LPARAM l) {
-            auto* text = reinterpret_cast<std::string*>(l);
-            if (!text)
-                return platform::gui::LRESULT(0);
-            if (w == platform::gui::WPARAM(kQuestionCode)) {
-                if (m_symbol.empty())
-                    return platform::gui::LRESULT(0);
-                *text = m_symbol;
-                return platform::gui::LRESULT(kQuestionCode);
-            }
-            if (w != platform::gui::WPARAM(kSelectedCode) && !text->empty() &&
-                *text != m_symbol && IsFilterSafeSymbol(*text))
-                if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Charts()) {
-                    m_symbol = *text;
-                    docs->Charts()->OpenSymbolGraph(m_symbol, m_kind, m_count, this);
-                }
-            return platform::gui::LRESULT(0);
-        });
-    }
-    void SetTimeUnit(int kind, int count) override {
-        m_kind = kind;
-        m_count = count;
-    }
+    void SerializeForDocument(platform::Archive& ar) override { Serialize(ar); }
 
-private:
-    std::string m_symbol;
-    int m_kind = 5, m_count = 1;
+protected:
+    int DocumentKind() const override {
+        auto* doc = dynamic_cast<SelDoc*>(ContextDocument());
+        return doc ? doc->ListKind() : SelChild::DocumentKind();
+    }
+    void SetDocumentKind(int kind) override {
+        if (auto* doc = dynamic_cast<SelDoc*>(ContextDocument()))
+            doc->SetListKind(kind);
+        SelChild::SetDocumentKind(kind);
+    }
 };
 
 // A view whose class arrives with a later part of the program; it carries that class's name.
@@ -108,6 +95,8 @@ TMultiDocTemplate::MakeView ViewNamed(const char* className) {
 TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
     if (std::string_view(className) == "SplitChildFrm")
         return [] { return static_cast<MDIChildWnd*>(new SplitDocFrame); };
+    if (std::string_view(className) == "SelChild")
+        return [] { return static_cast<MDIChildWnd*>(new SelDocFrame); };
     return [className] {
         auto* frame = new CChildFrame;
         frame->setObjectName(className);
@@ -240,6 +229,7 @@ AppDocuments* AppDocuments::Install(COlbemApp& app) {
     TheDocuments()->m_workspaces->AddCommands();
     TheDocuments()->m_charts = std::make_unique<ChartOpeners>(app, *TheDocuments());
     TheDocuments()->m_grids = std::make_unique<GridOpeners>(app, *TheDocuments());
+    InstallTreeServices(*TheDocuments());
     GraphData::SetGraphOpener([](plintar::PGraph* graph) {
         if (AppDocuments* docs = Instance())
             docs->Charts()->OpenGraphView(graph);
@@ -264,13 +254,6 @@ TMultiDocTemplate* AppDocuments::AddTemplate(std::unique_ptr<TMultiDocTemplate> 
 }
 
 void AppDocuments::RegisterTemplates() {
-    // The chart panes split windows make and read.
-    RegisterPaneKind({"GraphView2",
-                      [] { return static_cast<platform::gui::Window*>(new SplitChartView); },
-                      [](QWidget& pane, platform::Archive& ar) {
-                          if (auto* chart = dynamic_cast<DocArchiver*>(&pane))
-                              chart->SerializeForDocument(ar);
-                      }});
     struct Entry {
         int id;
         TMultiDocTemplate::MakeDocument doc;
@@ -302,18 +285,30 @@ void AppDocuments::RegisterTemplates() {
         {165, DocOf<SelDoc>(), "SelChild", "ZorvView"},
     };
     for (const Entry& e : entries) {
-        // The chart template shows the charting library's chart until its own view comes.
         TMultiDocTemplate::MakeView view =
-            e.id == 145   ? [] { return static_cast<View*>(new GraphChartView); }
+            e.id == 145   ? [] { return static_cast<View*>(new GraphView2); }
             : e.id == 129 || e.id == 153 ? GridViewMaker()
             : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
             : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
             : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
             : e.id == 142 ? [] { return static_cast<View*>(new DepthDocView); }
             : e.id == 164 ? [] { return static_cast<View*>(new TradesDocView); }
+            : e.id == 140 ? [] { return static_cast<View*>(new PosDocView); }
+            : e.id == 141 ? [] { return static_cast<View*>(new TreeDocView); }
                           : ViewNamed(e.view);
+        TMultiDocTemplate::MakeFrame frame =
+            e.id == 145 ? [] { return static_cast<MDIChildWnd*>(new GraphFrm); }
+                        : FrameNamed(e.frame);
+        if (e.id == 140)
+            frame = [] {
+                auto* f = new CChildFrame;
+                f->setObjectName("PositionFrm");
+                f->SetHelpTopic("PositionDisplay.htm", 0);
+                f->SetStandardButtonCount(3); // close, maximise, minimise
+                return static_cast<MDIChildWnd*>(f);
+            };
         TMultiDocTemplate* t = AddTemplate(
-            std::make_unique<TMultiDocTemplate>(e.id, e.doc, FrameNamed(e.frame), std::move(view)));
+            std::make_unique<TMultiDocTemplate>(e.id, e.doc, std::move(frame), std::move(view)));
         switch (e.id) {
         case 145:
             m_chart = t;
@@ -339,7 +334,7 @@ void AppDocuments::AddCommands() {
     m_app.AddCommand(kFileNew, openNew("Olbem"));
     m_app.AddCommand(kFileNewPosition, openNew("PosView"));
     m_app.AddCommand(kFileNewTree, openNew("TView"));
-    m_app.AddCommand(kFileNewGraph, openNew("TgrView"));
+    m_app.AddCommand(kFileNewGraph, [this] { OnNewChart(); });
     // No template has this docName: nothing opens, as before.
     m_app.AddCommand(kFileNewMask, openNew("Mask"));
     m_app.AddCommand(kFileOpen, [this] { OnFileOpen(); });
@@ -365,6 +360,33 @@ void AppDocuments::AddCommands() {
     // The template "Tmp Order" would use is never set up: the command stays disabled.
     for (std::uint32_t id : {kFileNewNews, kNoText1, kNoText2, kTmpOrder})
         m_app.AddUpdate(id, [](platform::gui::CmdUI& ui) { ui.Enable(false); });
+}
+
+void AppDocuments::OnNewChart() {
+    std::string symbol;
+    int unit = 5, count = 1;
+    bool chosen = false;
+    if (m_newChartPrompt) {
+        chosen = m_newChartPrompt(symbol, unit, count);
+    } else {
+        std::vector<std::pair<std::string, std::string>> symbols;
+        kelmora::ARset rs;
+        if (rs.Open("Select SymbolID From SymbolInfo Order By SymbolID"))
+            for (int row = 0; row < rs.GetCount(); ++row) {
+                std::string id, name;
+                if (rs.GetFieldValue(row, 0, id) && !id.empty()) {
+                    m_app.Tables().LookupSymbolName(id, name, !m_app.IsArabic());
+                    symbols.emplace_back(id, name);
+                }
+            }
+        NewChartDlg dlg(std::move(symbols), MainFrame());
+        chosen = dlg.DoModal() == platform::gui::IDOK;
+        symbol = dlg.Symbol();
+        unit = dlg.ChosenUnit().unit;
+        count = dlg.ChosenUnit().count;
+    }
+    if (chosen && !symbol.empty() && m_charts)
+        m_charts->OpenSymbolGraph(symbol, unit, count, nullptr);
 }
 
 std::string AppDocuments::OpenFileFilter() const {

@@ -108,6 +108,11 @@ public:
     // path opened as OpenDocumentPath opens it. False when cancelled or nothing opened it
     // (then the reporter, a message box by default, is told).
     bool OnFileOpen();
+    // File > New Chart: asks for the symbol and the time unit (false when cancelled), then
+    // charts it. The prompt is the New Chart dialog unless set.
+    using NewChartPrompt = std::function<bool(std::string& symbol, int& unit, int& count)>;
+    void SetNewChartPrompt(NewChartPrompt prompt) { m_newChartPrompt = std::move(prompt); }
+    void OnNewChart();
     void SetOpenFailureReporter(std::function<void(const std::string&)> reporter) {
         m_openFailure = std::move(reporter);
     }
@@ -170,6 +175,7 @@ private:
     std::function<platform::gui::MDIFrameWnd*()> m_mainFrame;
     std::function<void(const std::string&)> m_requestUserObject;
     std::function<void(const std::string&)> m_openFailure;
+    NewChartPrompt m_newChartPrompt;
     TMultiDocTemplate* m_chart = nullptr;
     TMultiDocTemplate* m_split = nullptr;
     TMultiDocTemplate* m_symbolSearch = nullptr;

@@ -61,4 +61,9 @@ TradesDocView::TradesDocView() {
         SetLanguage(app->IsArabic() ? 1 : 0);
 }
 
+void PosDocView::SetSavedFrameRect(const QRect& rect) {
+    SetFrameRect(rect);
+    InitialUpdate();
+}
+
 } // namespace olbem

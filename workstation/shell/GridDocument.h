@@ -6,6 +6,7 @@
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/PView.h"
+#include "workstation/views/PosView.h"
 #include "workstation/views/SymbolViews.h"
 #include "workstation/views/ZorvView.h"
 
@@ -59,6 +60,13 @@ class TradesDocView : public TradesAllView, public DocArchiver {
 public:
     TradesDocView();
     void SerializeForDocument(platform::Archive& ar) override { SerializeDefinition(ar); }
+};
+
+// The position display's: the position file, and the frame rectangle a workspace saved.
+class PosDocView : public PosView, public DocArchiver, public SavedFrameTaker {
+public:
+    void SerializeForDocument(platform::Archive& ar) override { SerializePositions(ar); }
+    void SetSavedFrameRect(const QRect& rect) override;
 };
 
 } // namespace olbem

@@ -146,7 +146,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         return true;
     };
     // The chart requests' MetaStock export and its chart-refresh worker, stopped at exit.
-    InstallMetaStockExport(
+    m_metaStock = InstallMetaStockExport(
         [this](const std::string& name) {
             std::string value;
             m_settings.GetSetting(name, value);
@@ -169,6 +169,7 @@ COlbemApp::~COlbemApp() {
     CMainFrame::GetFactories().indexBar = nullptr;
     m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
+    m_metaStock.reset();
     m_dde.reset();
     GridToolWindows::Instance().Reset(); // unparented windows bound to the frame's views
     // The frame's threads and its own database go before anything it uses.

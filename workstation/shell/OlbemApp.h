@@ -42,6 +42,7 @@ class MarketSession;
 class CMainFrame;
 class DdeServer;
 class EquisMan;
+class MetaStockWriter;
 class TDaoDatabase;
 
 // The workstation's application object: start-up in its fixed order, the settings, the
@@ -240,6 +241,8 @@ public:
     // views). None unless a host supplies one: nothing in the program defines chart databases.
     void SetChartDatabases(vantrel::DBsMan* man) { m_chartDatabases = man; }
     vantrel::DBsMan* ChartDatabases() const { return m_chartDatabases; }
+    // The MetaStock writer the chart requests export through; null once uninstalled.
+    MetaStockWriter* MetaStock() const { return m_metaStock.get(); }
 
 private:
     bool Step(const char* name, const std::function<bool()>& hook);
@@ -284,6 +287,7 @@ private:
     std::unique_ptr<QObject> m_idleWatch;
     // The MetaStock link manager, made on its first command; it sends through the frame.
     std::unique_ptr<EquisMan> m_equis;
+    std::shared_ptr<MetaStockWriter> m_metaStock;
     platform::gui::Window* MetaStockSheet();
 };
 

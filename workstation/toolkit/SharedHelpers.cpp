@@ -20,36 +20,21 @@ int GetProgramVersion(std::string& out) {
     return 1;
 }
 
-std::string IntervalName(int unit) {
+std::string IntervalName(int unit, bool arabic) {
     switch (unit) {
     case 2:
-        return "Second";
+        return arabic ? "ثانية" : "Second";
     case 3:
-        return "Minute";
+        return arabic ? "دقيقة" : "Minute";
     case 4:
-        return "Hour";
+        return arabic ? "ساعة" : "Hour";
     case 5:
-        return "Day";
+        return arabic ? "يوم" : "Day";
     case 6:
-        return "Week";
+        return arabic ? "أسبوع" : "Week";
     default:
         return {};
     }
-}
-
-std::string DdeTopic(const std::string& a, const std::string& b) {
-    return "S" + a + "C" + b;
-}
-
-int ParseDdeTopic(const std::string& topic, std::string& a, std::string& b) {
-    std::string up = platform::ToUpper(topic);
-    std::size_t s = up.find('S');
-    std::size_t c = up.rfind('C');
-    if (s == std::string::npos || c == std::string::npos || c <= s)
-        return 0;
-    a = up.substr(s + 1, c - s - 1);
-    b = up.substr(c + 1);
-    return 1;
 }
 
 int PackDate(const platform::OleDate& date) {
@@ -105,29 +90,6 @@ int HtmlEscape(std::string& text) {
     platform::ReplaceAll(text, ">", "&gt;");
     platform::ReplaceAll(text, "<", "&lt;");
     return 1;
-}
-
-int SplitString(const std::string& text, std::vector<std::string>& parts,
-                const std::string& delimiters) {
-    int count = 0;
-    auto store = [&](std::string part) {
-        if (parts.size() <= std::size_t(count))
-            parts.resize(std::size_t(count) + 1);
-        parts[std::size_t(count++)] = std::move(part);
-    };
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t cut = text.find_first_of(delimiters, pos);
-        if (cut == std::string::npos) {
-            store(text.substr(pos));
-            break;
-        }
-        store(text.substr(pos, cut - pos));
-        pos = text.find_first_not_of(delimiters, cut);
-        if (pos == std::string::npos)
-            break; // a run at the end yields no empty last part
-    }
-    return count;
 }
 
 // Lines lose trailing spaces, tabs, CRs and LFs, not VT or FF (the system's own set).

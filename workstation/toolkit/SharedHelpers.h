@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/core/OleDate.h"
+#include "platform/core/Dde.h"
+#include "platform/core/Text.h"
 #include "platform/core/Variant.h"
 
 namespace platform::gui {
@@ -20,9 +22,13 @@ namespace olbem {
 // market wire, the form the login line sends).
 // The program version as "%.2f" of (M*100 + B*10 + R) / 100 for version 0.M.B.R.
 int GetProgramVersion(std::string& out);
-std::string IntervalName(int unit);
-std::string DdeTopic(const std::string& a, const std::string& b);
-int ParseDdeTopic(const std::string& topic, std::string& a, std::string& b);
+std::string IntervalName(int unit, bool arabic = false);
+inline std::string DdeTopic(const std::string& a, const std::string& b) {
+    return platform::dde::Topic(a, b);
+}
+inline int ParseDdeTopic(const std::string& topic, std::string& a, std::string& b) {
+    return platform::dde::ParseTopic(topic, a, b);
+}
 // (year * 16 + month) * 32 + day.
 int PackDate(const platform::OleDate& date);
 
@@ -33,10 +39,7 @@ std::uint32_t HsvToColorRef(int hue, int saturation, int value);
 
 // Texts.
 int HtmlEscape(std::string& text);
-// Cuts at every run of delimiter characters; parts go to indexes 0, 1, ... (the vector
-// grows as needed; entries beyond the count are left). Returns the number stored.
-int SplitString(const std::string& text, std::vector<std::string>& parts,
-                const std::string& delimiters);
+using platform::SplitString;
 int ReadNextLine(const std::string& text, int& position, std::string& line);
 int AppendNulSeparated(std::string& buffer, const std::string& more);
 int SplitAtNul(std::string& buffer, std::string& tail);

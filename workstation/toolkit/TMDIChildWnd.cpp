@@ -163,7 +163,7 @@ void TMDIChildWnd::CreateCaptionButtons() {
         m_tooltip->resize(100, 20);
     }
     m_buttons.clear();
-    for (int i = 0; i < kStandardButtons; ++i) {
+    for (int i = 0; i < m_standardButtons; ++i) {
         auto b = std::make_unique<TShapeButton>();
         b->SetSize(kButtonWidth, kButtonHeight);
         b->SetIndex(i);
@@ -218,7 +218,8 @@ void TMDIChildWnd::LayoutBars() {
         top += h;
     }
     // The view lies in the client area, under the rebar when it shows.
-    setContentsMargins(m.left(), top, m.right(), m.bottom());
+    setContentsMargins(m.left(), top, m.right() + RightBarWidth(), m.bottom());
+    AfterLayoutBars();
 }
 
 void TMDIChildWnd::resizeEvent(QResizeEvent* e) {
@@ -377,7 +378,7 @@ bool TMDIChildWnd::OnCaptionCommand(std::uint32_t id) {
 }
 
 void TMDIChildWnd::OnButtonReleased(int code, int index) {
-    if (TShapeButton* b = CaptionButton(index); b && (b->Custom() || index >= kStandardButtons)) {
+    if (TShapeButton* b = CaptionButton(index); b && (b->Custom() || index >= m_standardButtons)) {
         if (auto* target = dynamic_cast<Window*>(b->Target()); target && b->Message())
             target->PostMessage(b->Message());
         return;
@@ -551,7 +552,7 @@ LRESULT TMDIChildWnd::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
             return 0;
         static const int codes[kStandardButtons] = {HTCLOSE, HTMAXBUTTON, HTMINBUTTON,
                                                     kBarToggleCode};
-        OnButtonReleased(pressed < kStandardButtons ? codes[pressed] : 0, pressed);
+        OnButtonReleased(pressed < m_standardButtons ? codes[pressed] : 0, pressed);
         return 0;
     }
     case WM_NCRBUTTONUP:

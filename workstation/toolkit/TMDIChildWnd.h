@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,10 @@ public:
     // frames add their own buttons there.
     virtual void CustomizeBar() {}
     virtual void CreateCaptionButtons();
+    // How many of the standard buttons (close, maximise, minimise, bar toggle) the frame
+    // shows, from the first; set before the first show.
+    void SetStandardButtonCount(int count) { m_standardButtons = std::clamp(count, 0, kStandardButtons); }
+    int StandardButtonCount() const { return m_standardButtons; }
 
     // What the document template tells its frames: the template's resource id (the
     // caption's icon; 0 for none) and the file-new name of its documents ("Alert").
@@ -83,6 +89,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     // The active document, null when none.
     platform::gui::Document* ActiveDocument() const;
+    // A bar of the frame's own on its right edge: the view leaves it this width, and the
+    // frame places it once the rebar and the view were laid out.
+    virtual int RightBarWidth() const { return 0; }
+    virtual void AfterLayoutBars() {}
 
 private:
     bool IsActiveChild() const;
@@ -100,6 +110,7 @@ private:
     int m_flags = 0;
     bool m_created = false;
 
+    int m_standardButtons = kStandardButtons;
     std::vector<std::unique_ptr<TShapeButton>> m_buttons;
     std::vector<QRect> m_rects; // window coordinates, as last painted
     int m_hot = -1;

@@ -57,8 +57,12 @@ void AllView::CellsChanged(void* self) {
 }
 
 void AllView::SetLanguage(int language) {
+    const int was = Language();
     GridView::SetLanguage(language);
     m_cells.SetLanguage(Language());
+    // The caption names the symbol in the view's language, like the labels.
+    if (was != Language())
+        SymbolDropped();
     if (m_cells.IsOpen())
         OpenQuery();
 }
@@ -219,12 +223,21 @@ int AllView::GetCellStyle(int row, int column, CellStyle& style) {
     } else {
         style.background = own ? own->m_backColor : first.m_backColor;
         style.textColor = cell->m_textColor;
-        if (m_cells.Highlight(row, column, colour)) {
+        // The shown record's symbol; a query without the field shows the view's symbol.
+        std::string symbol = m_cells.RecordSymbol();
+        if (symbol.empty())
+            symbol = Core().Definition().followedSymbol;
+        if (!symbol.empty() && IsMarkedSymbol(symbol)) {
+            style.background = kMarkedSymbolColour;
+        } else if (m_cells.Highlight(row, column, colour)) {
             style.highlight = 1;
             style.background = colour;
         }
     }
     style.textBackground = style.background;
+    int flags = 0;
+    if (m_cells.CellKind(row, column, flags) >= 0)
+        style.flags = flags;
     const int stored = cell->m_alignment;
     style.format = DrawFormatOf(stored >= 1 && stored <= 3 ? stored - 1 : DefaultTextAlign(*cell));
     return 1;

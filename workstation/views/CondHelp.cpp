@@ -185,7 +185,7 @@ void CondHelp::OnCommand(int id, int code) {
         break;
     case kSectors:
         if (platform::gui::Window* main = platform::gui::GetMainWnd())
-            main->PostMessage(res::WmShowSectorPicker, 0, reinterpret_cast<LPARAM>(this));
+            main->PostMessage(res::WmShowSectorPicker, 0, LPARAM(Handle()));
         break;
     case kSelections:
         OnSelections();

@@ -1,9 +1,12 @@
 #include "workstation/views/FullQuote.h"
 
+#include "platform/core/Text.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "platform/core/Archive.h"
+#include "platform/core/Text.h"
 #include "recordsets/records/Watcher.h"
 #include "workstation/views/CellFormat.h"
 #include "workstation/views/GridColumns.h"
@@ -133,6 +136,26 @@ std::string FullQuoteCells::FieldText(int index) const {
         return text;
     m_set->GetFieldValue(record, index, text);
     return text;
+}
+
+std::string FullQuoteCells::RecordSymbol() const {
+    if (!m_set)
+        return {};
+    const int count = m_set->GetFieldCount();
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        if (m_set->GetFieldName(i, name) && platform::AsciiUpper(name) == "SYMBOLID")
+            return FieldText(i);
+    }
+    return {};
+}
+
+int FullQuoteCells::CellKind(int row, int column, int& flags) const {
+    const ColumnDef* cell = CellAt(row, column);
+    if (cell == nullptr)
+        return -1;
+    flags = (cell->m_tick ? 1 : 0) | (cell->m_noTranslate ? 2 : 0) | (cell->m_field.empty() ? 4 : 0);
+    return cell->GetNumberKind();
 }
 
 std::string FullQuoteCells::CellText(int row, int column) const {

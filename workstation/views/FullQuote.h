@@ -58,6 +58,11 @@ public:
     // The buffered text the list shows.
     std::string ShownText(int row, int column) const;
     void SetLanguage(int language) { m_language = language; }
+    // The shown record's SymbolID; empty when the query has none.
+    std::string RecordSymbol() const;
+    // The cell's number kind (0 text, 1 integer, 2 double, 3 date); flags = tick (bit 0), no
+    // translate (bit 1), a label cell (bit 2). -1 without a cell.
+    int CellKind(int row, int column, int& flags) const;
     // Fills the buffer for every place of `columns` list columns.
     void Reload(int columns);
     int ListColumns() const { return m_columns; }

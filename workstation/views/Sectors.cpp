@@ -1,6 +1,6 @@
 #include "workstation/views/Sectors.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include <QTreeWidget>
 
@@ -12,6 +12,18 @@ namespace pg = platform::gui;
 
 namespace {
 constexpr int kEntryRole = Qt::UserRole + 1;
+}
+
+std::optional<long> Sectors::CompanyNumber(const std::string& symbolId) {
+    if (symbolId.empty() || symbolId.size() > 9)
+        return std::nullopt;
+    long number = 0;
+    for (char c : symbolId) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
 }
 
 Sectors::Sectors(QWidget* parent) : pg::Dialog(kTemplate, parent) {}
@@ -122,10 +134,13 @@ bool Sectors::OnTreeDoubleClick() {
         QTreeWidgetItem* root = tree->topLevelItem(i);
         if (m_companies) {
             if (const Entry* company = EntryOf(FirstSelectedChild(root))) {
-                // The company travels as its number (the symbol id read as one).
+                // The company travels as its number, the symbol id; an id that is not one
+                // would filter the wrong rows, so it sends nothing.
+                const std::optional<long> number = CompanyNumber(company->text);
+                if (!number)
+                    return false;
                 return pg::Window::PostToHandle(m_target, res::MsgCompanyChosen,
-                                                pg::WPARAM(company->value),
-                                                pg::LPARAM(std::atol(company->text.c_str())));
+                                                pg::WPARAM(company->value), pg::LPARAM(*number));
             }
         } else if (root->isSelected()) {
             return pg::Window::PostToHandle(m_target, res::MsgSectorChosen, 0,

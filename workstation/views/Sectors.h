@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     static QTreeWidgetItem* FirstSelectedChild(QTreeWidgetItem* item);
     // The target is a window's handle (Window::Handle): a target gone since is posted nothing.
     void ShowFor(std::uint32_t targetHandle, bool companies);
+    // A company's number from its symbol id: all digits (at most 9), else none.
+    static std::optional<long> CompanyNumber(const std::string& symbolId);
     // The double click: at most one choice posted; false when nothing was.
     bool OnTreeDoubleClick();
 

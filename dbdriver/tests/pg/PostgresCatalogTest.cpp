@@ -199,8 +199,6 @@ std::vector<std::pair<std::string, std::string>> Catalog(DDb& db, std::string& s
 // catalog.
 TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
     const std::filesystem::path dir = std::getenv("QEB_PG_DIR");
-    // Tables that reference each other both ways need their keys added after both exist.
-    ASSERT_EQ(db->Execute("drop table alpha, beta cascade"), 1);
     // Roles are the cluster's: made once, kept.
     db->Execute("do $$ begin create role qeb_reader; exception when duplicate_object then null; "
                 "end $$");
@@ -209,6 +207,7 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
              "key, amount numeric(12,2) not null, ratio double precision, weight real, flag "
              "boolean default false, stamp timestamp, stamped timestamptz, day date, code "
              "char(4) unique, note text, doc json, data bytea, \"a b\" int, \"order\" int, "
+             "\"كمية\" integer not null default 0, "
              "customerid integer references customers (id) on delete set null, unique (ratio, "
              "weight), check (amount >= 0))",
              "create index ix_kinds_day on \"Kinds\" (day desc, lower(note)) where day > "
@@ -222,6 +221,8 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
              "create trigger tr_kinds before insert on \"Kinds\" for each row execute function "
              "stamp()",
              "create sequence seq_lines start with 100 increment by 5 maxvalue 100000 cycle",
+             // Handed out 100 and 105: a re-created sequence goes on at 110.
+             "select nextval('seq_lines'), nextval('seq_lines')",
              // Names that would end a statement stay names.
              "create table \"V2\"\"; drop table zone; --\" (\"Id\" int primary key, \"[x]\" int)",
              "grant select, update on \"Kinds\" to qeb_reader",
@@ -229,20 +230,20 @@ TEST_F(PostgresCatalog, SchemaComesBackTheSame) {
         ASSERT_EQ(db->Execute(statement), 1) << statement;
     std::string script;
     const auto before = Catalog(*db, script);
-    ASSERT_EQ(before.size(), 16u) << script;
+    ASSERT_EQ(before.size(), 18u) << script;
     EXPECT_EQ(before[0].first, "seq_lines");
-    EXPECT_NE(before[0].second.find("Create Sequence seq_lines Start With 100 Increment By 5 "
+    EXPECT_NE(before[0].second.find("Create Sequence seq_lines Start With 110 Increment By 5 "
                                     "Maxvalue 100000 Cycle"),
               std::string::npos)
         << before[0].second;
-    EXPECT_EQ(before[8].first, "v_base");
-    EXPECT_EQ(before[9].first, "a_top");
-    EXPECT_EQ(before[10].first, "add2");
-    EXPECT_NE(before[10].second.find("add2(a integer, b numeric)"), std::string::npos);
-    EXPECT_EQ(before[13].first, "tr_kinds");
-    EXPECT_NE(before[13].second.find("CREATE TRIGGER tr_kinds BEFORE INSERT ON public.\"Kinds\""),
+    EXPECT_EQ(before[10].first, "v_base");
+    EXPECT_EQ(before[11].first, "a_top");
+    EXPECT_EQ(before[12].first, "add2");
+    EXPECT_NE(before[12].second.find("add2(a integer, b numeric)"), std::string::npos);
+    EXPECT_EQ(before[15].first, "tr_kinds");
+    EXPECT_NE(before[15].second.find("CREATE TRIGGER tr_kinds BEFORE INSERT ON public.\"Kinds\""),
               std::string::npos)
-        << before[13].second;
+        << before[15].second;
     EXPECT_NE(script.find("Grant SELECT On public.\"Kinds\" To qeb_reader"), std::string::npos)
         << script;
     EXPECT_NE(script.find("CREATE INDEX ix_kinds_day ON public.\"Kinds\" USING btree (day DESC, "

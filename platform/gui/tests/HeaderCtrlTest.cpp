@@ -73,3 +73,49 @@ TEST(HeaderEdges, ADragTakesTheVisibleItemsEdgeNeverAHiddenOne) {
 }
 
 } // namespace
+
+// With drag and drop on, an item pressed and moved sideways goes to the display position it
+// is released over (past the last item: last), reports the new order and is not clicked; with
+// it off, the same gesture is an ordinary press that clicks nothing.
+TEST(HeaderCarry, AnItemCarriedSidewaysTakesThePositionReleasedOver) {
+    EnsureApplication();
+    struct Case {
+        const char* name;
+        bool dragDrop;
+        int fromX, toX; // logical x
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"first to last", true, 20, 250, {1, 2, 0}},
+        {"last to first", true, 250, 5, {2, 0, 1}},
+        {"middle over the first", true, 150, 50, {1, 0, 2}},
+        {"released on itself", true, 150, 130, {0, 1, 2}},
+        {"drag and drop off", false, 20, 250, {0, 1, 2}},
+    };
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            const bool rtl = dir == Qt::RightToLeft;
+            SCOPED_TRACE(std::string(c.name) + (rtl ? " (rtl)" : ""));
+            HeaderCtrl header;
+            header.setLayoutDirection(dir);
+            header.resize(300, 20);
+            for (int i = 0; i < 3; ++i)
+                header.InsertItem(i, {"H" + std::to_string(i), 100});
+            header.SetDragDrop(c.dragDrop);
+            int clicks = 0, reports = 0;
+            header.onItemClick = [&](int) { ++clicks; };
+            header.onOrderChanged = [&](const std::vector<int>& order) {
+                ++reports;
+                EXPECT_EQ(order, c.order);
+            };
+            auto at = [&](int logicalX) { return QPoint(rtl ? 299 - logicalX : logicalX, 10); };
+            Mouse(&header, QEvent::MouseButtonPress, at(c.fromX));
+            Mouse(&header, QEvent::MouseMove, at(c.toX));
+            Mouse(&header, QEvent::MouseButtonRelease, at(c.toX));
+            EXPECT_EQ(header.GetOrderArray(), c.order);
+            const bool moved = c.order != std::vector<int>{0, 1, 2};
+            EXPECT_EQ(reports, moved ? 1 : 0);
+            EXPECT_EQ(clicks, 0);
+        }
+    }
+}

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Text.h"
-#include "workstation/toolkit/SharedHelpers.h"
+#include "platform/core/Dde.h"
 
 namespace olbem {
 
@@ -35,7 +35,7 @@ std::optional<std::string> DdeAdviseMap::TopicKey(platform::dde::Conv conv, std:
     if (!info)
         return std::nullopt;
     std::string s, c;
-    if (!ParseDdeTopic(platform::CharLeft(info->topic, kNameChars), s, c))
+    if (!platform::dde::ParseTopic(platform::CharLeft(info->topic, kNameChars), s, c))
         return std::nullopt;
     if (sPart)
         *sPart = s;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Text.h"
 #include "recordsets/records/WRset.h"
-#include "workstation/toolkit/SharedHelpers.h"
+#include "platform/core/Dde.h"
 
 namespace olbem {
 
@@ -58,7 +58,7 @@ int DdeServer::RegisterStockPrice() {
 
 Reply DdeServer::DdeCallback(const Transaction& t) {
     std::string s, c;
-    auto parses = [&] { return ParseDdeTopic(Name(t.name1), s, c) != 0; };
+    auto parses = [&] { return platform::dde::ParseTopic(Name(t.name1), s, c) != 0; };
     switch (t.type) {
     case XTYP_CONNECT:
         return Reply::Bool(platform::CompareNoCase(Name(t.name2), kService) == 0 && parses());
@@ -187,7 +187,7 @@ void DdeServer::PostDdeAdvise(const std::string& sPart, const std::string& cPart
         return;
     if (!item.empty() && !topic->HasItem(item))
         return;
-    m_instance->PostAdvise(DdeTopic(sPart, cPart), item);
+    m_instance->PostAdvise(platform::dde::Topic(sPart, cPart), item);
 }
 
 int DdeServer::GetDdeItemValue(const std::string& sPart, const std::string&,

@@ -8,7 +8,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/FileReplace.h"
 #include "platform/core/Text.h"
-#include "workstation/toolkit/SharedHelpers.h"
+#include "platform/core/Text.h"
 
 namespace olbem {
 
@@ -78,7 +78,7 @@ std::vector<std::string> DroppedSymbols(const std::string& text) {
         if (c != ' ')
             plain += c;
     std::vector<std::string> parts;
-    const int n = SplitString(plain, parts, ",");
+    const int n = platform::SplitString(plain, parts, ",");
     parts.resize(std::size_t(std::max(n, 0)));
     std::erase_if(parts, [](const std::string& s) { return s.empty(); });
     return parts;

@@ -149,8 +149,8 @@ TEST_F(ResourceSets, ModalDialogReturnsWhatEndedIt) {
 TEST_F(ResourceSets, MenuFromResourceRunsUpdateHandlersBeforeItOpens) {
     std::optional<Menu> menu = Resources::LoadMenu(res::IDR_MAINFRAME);
     ASSERT_TRUE(menu);
-    // File, View, Tools, Trading, Community, Administrator, Window, Help.
-    ASSERT_EQ(menu->GetMenuItemCount(), 8);
+    // File, View, Tools, Selections, Trading, Community, Administrator, Window, Help.
+    ASSERT_EQ(menu->GetMenuItemCount(), 9);
     Menu* file = menu->GetSubMenu(0);
     ASSERT_NE(file, nullptr);
     ASSERT_NE(file->GetSubMenu(0), nullptr); // New
@@ -168,7 +168,7 @@ TEST_F(ResourceSets, MenuFromResourceRunsUpdateHandlersBeforeItOpens) {
     });
     QMenuBar bar;
     FillQMenuBar(&bar, *menu, &frame, [&](std::uint32_t id) { frame.ExecuteCommand(id); });
-    ASSERT_EQ(bar.actions().size(), 8);
+    ASSERT_EQ(bar.actions().size(), 9);
     QMenu* fileMenu = bar.actions()[0]->menu();
     QMenu* viewMenu = bar.actions()[1]->menu();
     ASSERT_TRUE(fileMenu && viewMenu);

@@ -142,12 +142,12 @@ TEST(ResourceTableRows, RunTimeSymbolTableKeepsItsSizeAndPrefixCounts) {
         std::string prefix = name.substr(0, name.find('_') + 1);
         byPrefix[prefix.empty() ? name : prefix]++;
     }
-    EXPECT_EQ(std::size(table), 1046u);
+    EXPECT_EQ(std::size(table), 1047u);
     EXPECT_EQ(names.size(), std::size(table));
     EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID_", 385},
                                                     {"IDC_", 414},
                                                     {"IDCAPPLY", 1},
-                                                    {"IDD_", 108},
+                                                    {"IDD_", 109},
                                                     {"IDR_", 55},
                                                     {"IDS_", 40},
                                                     {"IDI_", 27},

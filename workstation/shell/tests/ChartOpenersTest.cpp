@@ -11,6 +11,7 @@
 #include "series/PGraph.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 
@@ -107,6 +108,19 @@ TEST_F(ChartOpenersTest, ASymbolChartSendsItsRequestAndKeepsItsCaption) {
     EXPECT_EQ(m_view.layout, "default");
 }
 
+// A symbol from a file or a drop never reshapes the request line.
+TEST_F(ChartOpenersTest, ASymbolThatWouldChangeTheRequestLineIsNotAskedFor) {
+    for (const char* bad : {"", "AB|C", "AB\nC", "AB\x01"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ChartOpeners::IsRequestableSymbol(bad));
+        EXPECT_EQ(m_charts->OpenSymbolGraph(bad, 5, 1, nullptr), nullptr);
+        EXPECT_EQ(m_charts->OverlaySymbolGraph(bad, 5, 1, &m_view), nullptr);
+    }
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_TRUE(m_view.shown.empty());
+    EXPECT_TRUE(ChartOpeners::IsRequestableSymbol("EGS30901C010"));
+}
+
 TEST_F(ChartOpenersTest, TheChartTemplateNameIsTrimmed) {
     platform::Archive ar;
     ar.WriteString("from template");
@@ -134,7 +148,7 @@ TEST_F(ChartOpenersTest, AnOverlayKeepsTheViewsCaption) {
 }
 
 TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
-    auto listed = [](GraphChartView& view) {
+    auto listed = [](GraphView2& view) {
         auto* combo =
             qobject_cast<QComboBox*>(view.GetChartParams().GetDlgItem(vantrel::Company::kDatabase));
         std::vector<std::string> names;
@@ -144,7 +158,7 @@ TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
     };
     // None in the program: the window has no manager and its Chart Params list nothing.
     {
-        GraphChartView view;
+        GraphView2 view;
         EXPECT_EQ(view.GetDBsMan(), nullptr);
         EXPECT_TRUE(listed(view).empty());
     }
@@ -153,7 +167,7 @@ TEST_F(ChartOpenersTest, ChartWindowsTakeTheApplicationsChartDatabases) {
         man.AddDb(std::make_unique<vantrel::DBs>())->m_Name = name;
     m_app.SetChartDatabases(&man);
     {
-        GraphChartView view;
+        GraphView2 view;
         EXPECT_EQ(view.GetDBsMan(), &man);
         EXPECT_EQ(view.GetChartParams().m_DBsMan, &man);
         EXPECT_EQ(listed(view), (std::vector<std::string>{"Quotes", "Archive"}));

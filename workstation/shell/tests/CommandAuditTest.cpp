@@ -38,11 +38,15 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/PosView.h"
+#include "workstation/views/SelChild.h"
+#include "workstation/views/SelListView.h"
 #include "workstation/views/SplitChildFrm.h"
 
 namespace olbem {
@@ -173,6 +177,9 @@ protected:
     std::unique_ptr<loopback::MarketServer> m_server;
     Module m_en, m_ar;
 };
+
+// The grid menu's popups from here on belong to the selection filter pane.
+constexpr int kSelectionFilterPopup = 5;
 
 // Commands that are legitimately reached by no menu item of their own.
 struct Internal {
@@ -322,16 +329,24 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             Ids selfHandled = ToolBarItems(m, res::IDR_MAINVIEW);
             for (int c : {res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT})
                 selfHandled = Union({selfHandled, MenuItems(m, c)});
-            const bool isGrid = dynamic_cast<GridView*>(view) != nullptr;
-            const bool isChart = dynamic_cast<GraphChartView*>(view) != nullptr;
+            // A selection window's right pane is a grid view.
+            const bool isGrid =
+                dynamic_cast<GridView*>(view) != nullptr || dynamic_cast<SelChild*>(child);
+            const bool isChart = dynamic_cast<GraphView2*>(view) != nullptr;
             std::vector<int> viewMenus = isGrid ? grid : isChart ? chart : std::vector<int>{};
             // The full quote's right click opens its cell menu, not the grid's.
             if (dynamic_cast<AllView*>(view))
                 viewMenus = {res::IDR_MENU2, res::IDR_MULTI_ROW, res::IDR_TITLE_CONTEXT,
                              res::IDR_ALLVIEW_CONTEXT};
+            if (dynamic_cast<PosView*>(view))
+                viewMenus = {res::IDR_POS_CONTEXT};
             for (int c : viewMenus) {
                 // The chart library's menus come from its own module.
-                if (m->FindMenu(c))
+                if (c == res::IDR_MENU2) {
+                    // Its last two popups are the selection filter pane's.
+                    for (int p = 0; p < kSelectionFilterPopup; ++p)
+                        offered = Union({offered, MenuItems(m, c, p)});
+                } else if (m->FindMenu(c))
                     offered = Union({offered, MenuItems(m, c)});
                 else if (auto lib = pg::Resources::LoadMenu(c)) {
                     Ids ids;
@@ -340,6 +355,17 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                     selfHandled = Union({selfHandled, ids});
                 }
             }
+            // The filter pane's value and column menus, which it dispatches itself.
+            if (dynamic_cast<SelListView*>(view)) {
+                const Ids filterMenus =
+                    Union({MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup),
+                           MenuItems(m, res::IDR_MENU2, kSelectionFilterPopup + 1)});
+                offered = Union({offered, filterMenus});
+                selfHandled = Union({selfHandled, filterMenus});
+            }
+            // The chart frame's drawing-tool bar.
+            if (isChart)
+                offered = Union({offered, ToolBarItems(m, res::IDR_SELTYPE)});
             // A split window offers its panes' menu.
             if (dynamic_cast<SplitChildFrm*>(child))
                 offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT)});

@@ -16,6 +16,9 @@
 #include "platform/gui/View.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/TreeDocument.h"
+#include <QCoreApplication>
+#include <QEvent>
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/GMenu.h"
@@ -143,6 +146,37 @@ TEST_F(DocTemplatesTest, PathsOpenOnceWithoutRegardToCase) {
     EXPECT_EQ(m_docs->FindTemplateByDocName("NexView")->DocumentCount(), 1);
 }
 
+// File > New > Tree opens a navigator that saves as a tree file, reopens from it, opens its
+// entries through the documents and asks the server for an entry it cannot open.
+TEST_F(DocTemplatesTest, ANavigatorSavesReopensAndOpensItsEntries) {
+    WriteFile("a.sav");
+    std::vector<std::string> requested;
+    m_docs->SetUserObjectRequester([&](const std::string& name) { requested.push_back(name); });
+    Document* doc = m_docs->OpenByDocName("TView", true);
+    ASSERT_NE(doc, nullptr);
+    auto* tree = dynamic_cast<TreeDocView*>(doc->Views().front());
+    ASSERT_NE(tree, nullptr);
+    const auto folder = tree->EnsureFolderPath(0, "Mine");
+    tree->AddDocItem(folder, "Prices", "c:\\Qeb\\a.sav", -1);
+    tree->AddDocItem(folder, "Gone", "c:\\Qeb\\nosuch.Banks.sav", -1);
+    const std::string path = (platform::PathMap::Root() / "nav.trv").string();
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    AppDocuments::FrameOf(doc)->SendMessage(platform::gui::WM_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Document* again = m_docs->OpenDocumentPath(path, nullptr, true);
+    ASSERT_NE(again, nullptr);
+    auto* reread = dynamic_cast<TreeDocView*>(again->Views().front());
+    ASSERT_NE(reread, nullptr);
+    const auto mine = reread->FindChild(0, "Mine");
+    ASSERT_NE(mine, 0u);
+    EXPECT_TRUE(reread->OpenItem(reread->FindChild(mine, "Prices")));
+    EXPECT_EQ(m_docs->Templates()[0]->DocumentCount(), 1);
+    EXPECT_TRUE(requested.empty());
+    EXPECT_TRUE(reread->OpenItem(reread->FindChild(mine, "Gone")));
+    EXPECT_EQ(requested, std::vector<std::string>{"nosuch.Banks.sav"});
+}
+
 TEST_F(DocTemplatesTest, ANameWithTwoPointsIsLookedUpInTheStoreOnly) {
     // On disk only: a user object name never reads the disk.
     WriteFile("disk.obj.sav");
@@ -209,6 +243,13 @@ TEST_F(DocTemplatesTest, FileCommandsOpenByDocNameAndUnusedOnesAreDisabled) {
         std::uint32_t id;
         int templateIndex; // -1: nothing opens
     } cases[] = {{32793, 0}, {57600, 0}, {32915, 4}, {32916, 5}, {32794, 1}, {32798, -1}};
+    // New Chart asks first; the answer is a symbol charted daily.
+    m_docs->SetNewChartPrompt([](std::string& symbol, int& unit, int& count) {
+        symbol = "SYM";
+        unit = 5;
+        count = 1;
+        return true;
+    });
     for (const auto& c : cases) {
         std::vector<int> before;
         for (const auto& t : m_docs->Templates())

@@ -27,6 +27,7 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/wire/MarketProtocol.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
@@ -70,8 +71,8 @@ protected:
             [&] { return m_port->Session().GetHandledCount() >= before + long(lines.size()); }));
     }
     // A chart of the symbol, filled by the server's 20 bars (merged into `bars` of its own).
-    GraphChartView* Chart(const std::string& symbol, int unit, int count, int bars = 20) {
-        auto* view = dynamic_cast<GraphChartView*>(
+    GraphView2* Chart(const std::string& symbol, int unit, int count, int bars = 20) {
+        auto* view = dynamic_cast<GraphView2*>(
             m_docs->Charts()->OpenSymbolGraph(symbol, unit, count, nullptr));
         EXPECT_NE(view, nullptr);
         if (view)
@@ -118,7 +119,7 @@ TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem
         const char* shot;
     } cases[] = {{false, "1 Minute Delta Sugar", "chart-loopback-en.png"},
                  {true,
-                  "1 Minute \xD8\xA7\xD9\x84\xD8\xAF\xD9\x84\xD8\xAA\xD8\xA7 "
+                  "1 \xD8\xAF\xD9\x82\xD9\x8A\xD9\x82\xD8\xA9 \xD8\xA7\xD9\x84\xD8\xAF\xD9\x84\xD8\xAA\xD8\xA7 "
                   "\xD9\x84\xD9\x84\xD8\xB3\xD9\x83\xD8\xB1",
                   "chart-loopback-ar.png"}};
     for (const auto& c : cases) {
@@ -128,7 +129,7 @@ TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem
             m_frame->setLayoutDirection(Qt::RightToLeft);
         }
         const std::size_t before = Received("Graph?").size();
-        GraphChartView* view = Chart("EGS48031C016", 3, 1);
+        GraphView2* view = Chart("EGS48031C016", 3, 1);
         ASSERT_NE(view, nullptr);
         const auto sent = Received("Graph?");
         ASSERT_EQ(sent.size(), before + 1);
@@ -184,9 +185,10 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
             m_app->SwitchLanguage();
             m_frame->setLayoutDirection(Qt::RightToLeft);
         }
-        GraphChartView* made = Chart("EGS48031C016", 3, 1);
+        GraphView2* made = Chart("EGS48031C016", 3, 1);
         ASSERT_NE(made, nullptr);
         const std::string path = std::string("c:\\Qeb\\saved-chart-") + c.tag + ext;
+        const std::string caption = made->Caption();
         ASSERT_TRUE(made->GetDocument()->OnSaveDocument(path));
         AppDocuments::FrameOf(made->GetDocument())->SubWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -196,7 +198,7 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
         Document* doc = m_docs->OpenDocumentPath(path, nullptr, true);
         ASSERT_NE(doc, nullptr);
         ASSERT_FALSE(doc->Views().empty());
-        auto* view = dynamic_cast<GraphChartView*>(doc->Views().front());
+        auto* view = dynamic_cast<GraphView2*>(doc->Views().front());
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(Pump([&] { return Received("Graph?").size() == before + 1; }));
         EXPECT_NE(Received("Graph?").back().find("|**EGS48031C016|31"), std::string::npos)
@@ -207,6 +209,10 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
         EXPECT_EQ(view->m_HRez, 5);
         platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
         ASSERT_NE(frame, nullptr);
+        // Captioned as it was saved, not by the file's name.
+        EXPECT_EQ(view->Caption(), caption);
+        EXPECT_EQ(frame->GetWindowText(), caption);
+        EXPECT_EQ(doc->GetTitle(), caption);
         m_frame->MDIActivate(frame);
         platform::gui::PumpPending();
         // Candles among the price pane's pixels: colours other than its fill and grid.
@@ -231,6 +237,33 @@ TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
     }
 }
 
+// File > New Chart: the symbol and unit asked for are charted; a cancelled prompt opens
+// nothing.
+TEST_F(DocumentsLoopback, FileNewChartChartsTheSymbolAndUnitAskedFor) {
+    const int before = m_docs->ChartTemplate()->DocumentCount();
+    const std::size_t asked = Received("Graph?").size();
+    struct Case {
+        bool chosen;
+        int charts;
+    } cases[] = {{false, before}, {true, before + 1}};
+    for (const Case& c : cases) {
+        m_docs->SetNewChartPrompt([&](std::string& symbol, int& unit, int& count) {
+            symbol = "EGS48031C016";
+            unit = 3;
+            count = 5;
+            return c.chosen;
+        });
+        ASSERT_TRUE(m_app->ExecuteCommand(32794));
+        EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), c.charts);
+    }
+    m_docs->SetNewChartPrompt(nullptr);
+    ASSERT_TRUE(Pump([&] { return Received("Graph?").size() == asked + 1; }));
+    EXPECT_NE(Received("Graph?").back().find("|**EGS48031C016|35"), std::string::npos);
+    Document* doc = m_docs->ChartTemplate()->Documents().back();
+    EXPECT_NE(dynamic_cast<GraphFrm*>(AppDocuments::FrameOf(doc)), nullptr);
+    EXPECT_EQ(doc->GetTitle().rfind("5 Minute ", 0), 0u) << doc->GetTitle();
+}
+
 // File > Open: the chosen file opens in the template of its extension; a file no template
 // takes is reported and opens nothing; a cancelled dialog opens nothing.
 TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
@@ -240,7 +273,7 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
     EXPECT_TRUE(filter.ends_with("|All Files (*.*)|*.*||")) << filter;
 
     const int seeded = m_docs->ChartTemplate()->DocumentCount(); // the default workspace's
-    GraphChartView* made = Chart("EGS48031C016", 3, 1);
+    GraphView2* made = Chart("EGS48031C016", 3, 1);
     ASSERT_NE(made, nullptr);
     const std::filesystem::path saved = platform::PathMap::Root() / ("opened" + ext);
     ASSERT_TRUE(made->GetDocument()->OnSaveDocument("c:\\Qeb\\opened" + ext));
@@ -294,7 +327,7 @@ TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {
                  {3, 30, "|**EGS30901C010|310", "30 Minute Oriental Weavers", 7},
                  {5, 1, "|EGS30901C010|51", "1 Day Oriental Weavers", 20}};
     for (const Case& c : cases) {
-        GraphChartView* view = Chart("EGS30901C010", c.unit, c.count, c.bars);
+        GraphView2* view = Chart("EGS30901C010", c.unit, c.count, c.bars);
         ASSERT_NE(view, nullptr);
         const auto sent = Received("Graph?");
         ASSERT_FALSE(sent.empty());
@@ -306,12 +339,12 @@ TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {
     }
     // A chart template named with blanks around it: its resolution, the frame left alone.
     {
-        GraphChartView model;
+        GraphView2 model;
         model.SetHRez(9);
         ASSERT_TRUE(model.SaveTemplate(platform::PathMap::Root() / "wide.tgr"));
     }
     m_app->SetSetting("Graph_Template", "  c:\\Qeb\\wide.tgr \t");
-    GraphChartView* view = Chart("EGS30901C010", 3, 1);
+    GraphView2* view = Chart("EGS30901C010", 3, 1);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_HRez, 9);
     EXPECT_NE(Outer(AppDocuments::FrameOf(view->GetDocument()))->size(), QSize(468, 400));
@@ -321,8 +354,8 @@ TEST_F(DocumentsLoopback, RequestTextsCaptionsAndTheChartTemplate) {
 TEST_F(DocumentsLoopback, TwoChartsOfDifferentMarketsLeaveTheSecondMarketsSessions) {
     // The over-the-counter market trades 10:15 to 13:00 (regular) from now on.
     Send({"D:" + std::to_string(kTableMarket) + ";2|5=10:15:00|13:00:00|10:45:00|13:30:00;"});
-    GraphChartView* main = Chart("EGS60121C018", 3, 1); // market 1
-    GraphChartView* otc = Chart("EGS48031C016", 3, 1);  // market 2
+    GraphView2* main = Chart("EGS60121C018", 3, 1); // market 1
+    GraphView2* otc = Chart("EGS48031C016", 3, 1);  // market 2
     ASSERT_NE(main, nullptr);
     ASSERT_NE(otc, nullptr);
     const auto& s = m_app->Tables().Sessions();
@@ -354,10 +387,17 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
     }
     const std::size_t children = m_frame->MDIChildren().size();
     const int chartsBefore = m_docs->ChartTemplate()->DocumentCount();
+    m_docs->SetNewChartPrompt([](std::string& symbol, int& unit, int& count) {
+        symbol = "EGS65571C019";
+        unit = 5;
+        count = 1;
+        return true;
+    });
     EXPECT_TRUE(m_app->ExecuteCommand(32794));
+    m_docs->SetNewChartPrompt(nullptr);
     ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), chartsBefore + 1);
     ASSERT_EQ(m_frame->MDIChildren().size(), children + 1);
-    // The empty chart goes again: the workspace below holds one chart of a symbol.
+    // That chart goes again: the workspace below holds one chart of a symbol.
     platform::gui::MDIChildWnd* empty =
         AppDocuments::FrameOf(m_docs->ChartTemplate()->Documents().back());
     ASSERT_NE(empty, nullptr);
@@ -389,9 +429,9 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
     }
     // The chart came back with its record: its series' graph ids and resolution.
     // (Beside the default workspace's daily chart.)
-    GraphChartView* chart = nullptr;
+    GraphView2* chart = nullptr;
     for (Document* doc : m_docs->ChartTemplate()->Documents())
-        if (auto* v = dynamic_cast<GraphChartView*>(doc->Views().front());
+        if (auto* v = dynamic_cast<GraphView2*>(doc->Views().front());
             v && v->m_StockId == "EGS65571C019")
             chart = v;
     ASSERT_NE(chart, nullptr);

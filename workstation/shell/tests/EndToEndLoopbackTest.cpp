@@ -53,6 +53,7 @@
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
@@ -363,7 +364,7 @@ protected:
             if (!child->IsChildVisible())
                 continue;
             pg::View* view = child->GetActiveView();
-            if (auto* chart = dynamic_cast<GraphChartView*>(view)) {
+            if (auto* chart = dynamic_cast<GraphView2*>(view)) {
                 // Its symbol: a chart read back from a layout has no caption yet.
                 std::string symbol, name;
                 long number = 0;
@@ -588,10 +589,10 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         const std::string firstSymbol = Cell(watch, 0, 0);
         ChooseInNextPopup(answers, kGraphsDaily);
         RightClickAt(watch->List().viewport(), RowPoint(watch, 0));
-        GraphChartView* daily = nullptr;
+        GraphView2* daily = nullptr;
         ASSERT_TRUE(pg::PumpUntil([&] {
             pg::MDIChildWnd* child = frame->MDIGetActive();
-            daily = child ? dynamic_cast<GraphChartView*>(child->GetActiveView()) : nullptr;
+            daily = child ? dynamic_cast<GraphView2*>(child->GetActiveView()) : nullptr;
             return charts->DocumentCount() == chartDocs + 1 && daily && daily->GetMainPGraph() &&
                    daily->GetMainPGraph()->GetSize() > 0;
         })) << charts->DocumentCount() - chartDocs << " new charts; active "

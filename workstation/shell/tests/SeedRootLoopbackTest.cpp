@@ -32,6 +32,7 @@
 #include "series/TradeDate.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
@@ -95,7 +96,7 @@ protected:
     }
     // The candles of the chart's price pane span at least 80 % of its plot, the newest at its
     // right edge (pixel probes on a grab).
-    void ExpectFilled(GraphChartView* chart) {
+    void ExpectFilled(GraphView2* chart) {
         ASSERT_TRUE(Pump([&] {
             return chart->GetMainPGraph() && chart->GetMainPGraph()->GetSize() > 0 &&
                    chart->ShowsNewest() && chart->m_PointCount == chart->m_Price.GetSpan();
@@ -117,11 +118,11 @@ protected:
         EXPECT_GE(last - first, plot * 8 / 10) << first << ".." << last << " of " << plot;
         EXPECT_GE(last, image.width() - 2 * chart->m_HRez);
     }
-    GraphChartView* NewestChart() {
+    GraphView2* NewestChart() {
         TMultiDocTemplate* charts = m_docs->FindTemplateByDocName("TgrView");
         if (!charts || charts->Documents().empty() || charts->Documents().back()->Views().empty())
             return nullptr;
-        return dynamic_cast<GraphChartView*>(charts->Documents().back()->Views().front());
+        return dynamic_cast<GraphView2*>(charts->Documents().back()->Views().front());
     }
     void Shot(const char* name) {
         std::filesystem::create_directories(QEB_SHOTS_DIR);
@@ -139,7 +140,7 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceChartsTheFirstSymbolDaily) {
     ASSERT_EQ(charts->DocumentCount(), 1);
     platform::gui::Document* doc = charts->Documents().front();
     ASSERT_FALSE(doc->Views().empty());
-    auto* chart = dynamic_cast<GraphChartView*>(doc->Views().front());
+    auto* chart = dynamic_cast<GraphView2*>(doc->Views().front());
     ASSERT_NE(chart, nullptr);
     platform::gui::MDIChildWnd* frame = AppDocuments::FrameOf(doc);
     ASSERT_NE(frame, nullptr);
@@ -148,6 +149,9 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceChartsTheFirstSymbolDaily) {
     const std::vector<std::string> asked = Received("Graph?");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("|EGS30901C010|51"), std::string::npos) << asked[0];
+    // The caption the workspace stored, not the template's name.
+    EXPECT_EQ(frame->GetWindowText().rfind("1 Day ", 0), 0u) << frame->GetWindowText();
+    EXPECT_EQ(doc->GetTitle(), chart->Caption());
     plintar::PGraph* series = chart->m_Price.GetMainPGraph();
     ASSERT_NE(series, nullptr);
     ASSERT_TRUE(Pump([&] { return series->GetSize() > 0; }));
@@ -173,7 +177,7 @@ TEST_F(SeedRootLoopback, ANewChartFromTheSeedsTemplateCarriesItsMovingAverage) {
     for (const char* setting : {"", "c:\\Qeb\\Moving Average.tlt"}) {
         SCOPED_TRACE(setting);
         m_app->SetSetting("Graph_Template", setting);
-        auto* view = dynamic_cast<GraphChartView*>(
+        auto* view = dynamic_cast<GraphView2*>(
             m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 5, 1, nullptr));
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(Pump([&] { return view->GetMainPGraph() && view->GetMainPGraph()->GetSize() > 0; }));
@@ -205,7 +209,7 @@ TEST_F(SeedRootLoopback, AChartReadsTheLocalDatabasesHistory) {
                               std::to_string(1000 * day) + ")"),
                   1);
     man->ReleaseDb("Local");
-    GraphChartView view;
+    GraphView2 view;
     plintar::PGraph* series =
         view.MakePGraph("Local", 5, "Commercial Bank", "EGS60121C018", "", "", 1);
     ASSERT_NE(series, nullptr);
@@ -326,7 +330,7 @@ TEST_F(SeedRootLoopback, GraphsCommandsOfAMarketWatchRowOpenFilledCharts) {
         EXPECT_TRUE(watch->ExecuteCommand(c.command));
         platform::gui::PumpPending();
         ASSERT_EQ(charts->DocumentCount(), before + 1);
-        GraphChartView* chart = NewestChart();
+        GraphView2* chart = NewestChart();
         ASSERT_NE(chart, nullptr);
         ASSERT_TRUE(Pump([&] { return Received("Graph?").size() > asked; }));
         EXPECT_NE(Received("Graph?").back().find(c.asked), std::string::npos)
@@ -375,7 +379,7 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
         watch->List().SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
         ASSERT_TRUE(watch->ExecuteCommand(32950));
         platform::gui::PumpPending();
-        GraphChartView* chart = NewestChart();
+        GraphView2* chart = NewestChart();
         ASSERT_NE(chart, nullptr);
         ExpectFilled(chart);
         // The right click: the pane's menu, the RSI item chosen, its dialog answered.
@@ -427,7 +431,7 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
 
 // Chart Params on a fresh data root: the chart's dialog lists the default databases.
 TEST_F(SeedRootLoopback, ChartParamsListsTheDefaultDatabases) {
-    auto* chart = dynamic_cast<GraphChartView*>(
+    auto* chart = dynamic_cast<GraphView2*>(
         m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 5, 1, nullptr));
     ASSERT_NE(chart, nullptr);
     vantrel::DBsMan* man = m_app->ChartDatabases();

@@ -29,8 +29,8 @@ TEST(ResourceSymbolTable, LookupBeforeAndAfterTheFirstButton) {
 TEST(ResourceSymbolTable, HoldsEveryNameOnceByPrefix) {
     std::map<std::string, int> symbols;
     FillResourceIdTable(symbols);
-    EXPECT_EQ(ResourceSymbolCount(), 1046u);
-    EXPECT_EQ(symbols.size(), 1046u); // each name once
+    EXPECT_EQ(ResourceSymbolCount(), 1047u);
+    EXPECT_EQ(symbols.size(), 1047u); // each name once
     std::map<std::string, int> byPrefix;
     int largest = 0;
     for (const auto& [name, id] : symbols) {
@@ -45,7 +45,7 @@ TEST(ResourceSymbolTable, HoldsEveryNameOnceByPrefix) {
     EXPECT_EQ(largest, 57809);
     EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID", 385},
                                                     {"IDC", 414},
-                                                    {"IDD", 108},
+                                                    {"IDD", 109},
                                                     {"IDR", 55},
                                                     {"IDS", 40},
                                                     {"IDI", 27},

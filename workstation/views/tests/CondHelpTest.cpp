@@ -17,6 +17,9 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/CondHelp.h"
+#include "workstation/views/Sectors.h"
+#include "platform/gui/MainWnd.h"
+#include <QTreeWidget>
 
 namespace olbem {
 namespace {
@@ -310,6 +313,46 @@ TEST_F(CondHelpTest, BuildsAppliesAndReportsThroughTheDialog) {
     EXPECT_EQ(singles->count(), 0);
     EXPECT_EQ(h->GetDlgItemText(CondHelp::kFullCondition), "");
     EXPECT_FALSE(h->GetDlgItem(CondHelp::kSelections)->isVisible());
+}
+
+// The Sectors button asks the main window for the picker with the helper's own handle, and the
+// chosen sector comes back to the helper as a term.
+TEST_F(CondHelpTest, SectorsButtonShowsThePickerAndTheChoiceArrives) {
+    Sectors picker;
+    picker.AddSector("Banks", 4);
+    picker.AddSector("Industry", 9);
+    struct Main : platform::gui::Window {
+        Sectors* picker = nullptr;
+        int asked = 0;
+        platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                          platform::gui::LPARAM l) override {
+            if (msg == res::WmShowSectorPicker) {
+                ++asked;
+                picker->ShowFor(std::uint32_t(l), w != 0);
+                return 0;
+            }
+            return Window::WindowProc(msg, w, l);
+        }
+    } main;
+    main.picker = &picker;
+    platform::gui::Window* before = platform::gui::GetMainWnd();
+    platform::gui::SetMainWnd(&main);
+    std::unique_ptr<CondHelp> h = Make();
+    Click(*h, CondHelp::kSectors);
+    platform::gui::PumpUntil([&] { return main.asked > 0; }, 2000);
+    platform::gui::SetMainWnd(before);
+    ASSERT_EQ(main.asked, 1);
+    EXPECT_EQ(picker.Target(), h->Handle());
+    EXPECT_FALSE(picker.CompaniesMode());
+    const auto found = picker.Tree()->findItems("Industry", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    picker.Tree()->setCurrentItem(found.front());
+    ASSERT_TRUE(picker.OnTreeDoubleClick());
+    QListWidget* singles = List(*h, CondHelp::kSingles);
+    platform::gui::PumpUntil([&] { return singles->count() > 0; }, 2000);
+    ASSERT_EQ(singles->count(), 1);
+    EXPECT_EQ(singles->item(0)->text(), "@00:[Sector_ID] = 9");
+    picker.hide();
 }
 
 TEST_F(CondHelpTest, SelectionPickerListsListFilesAndHelpIsSwallowed) {

@@ -23,6 +23,8 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/CellAttribDlg.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/views/GridColumns.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/ViewFile.h"
 
@@ -336,6 +338,58 @@ TEST(FullQuoteWindow, ALanguageChangeShowsTheOtherLabels) {
     EXPECT_EQ(w.Text(0, 1), "1,200");
     w.view->SetLanguage(0);
     EXPECT_EQ(w.Text(0, 0), "Last");
+}
+
+// The caption names the symbol in the language the view switched to; a marked symbol's
+// value cells take the marked colour; the cells' kinds and flags reach the list.
+TEST(FullQuoteWindow, CaptionFollowsTheLanguageMarkedSymbolAndCellFlags) {
+    struct Names : GridActionServices {
+        int SendToServer(const std::string&) override { return 1; }
+        std::string SymbolName(const std::string& id, int language) override {
+            return (language == 1 ? "ar-" : "en-") + id;
+        }
+    } names;
+    SetGridActionServices(&names);
+    Stats s("QuoteCaption");
+    Window w("QuoteCaption", 0);
+    AddQuoteCells(w.view->Cells());
+    w.view->Cells().CellAt(0, 1)->m_tick = 1;
+    w.view->Cells().CellAt(1, 0)->m_noTranslate = 1;
+    w.view->Core().Definition().followedSymbol = "X";
+    ASSERT_TRUE(w.view->OpenQuery());
+    w.view->SetLanguage(1);
+    EXPECT_EQ(w.view->Core().Definition().title.caption, "ar-X");
+    w.view->SetLanguage(0);
+    EXPECT_EQ(w.view->Core().Definition().title.caption, "en-X");
+
+    struct Case {
+        int row, column, kind, flags;
+    };
+    const Case cases[] = {{0, 0, 0, 4}, {0, 1, 1, 1}, {1, 1, 1, 0}, {1, 0, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+        int flags = -1;
+        EXPECT_EQ(w.view->Cells().CellKind(c.row, c.column, flags), c.kind);
+        EXPECT_EQ(flags, c.flags);
+        CellStyle style;
+        w.view->GetCellStyle(c.row, c.column, style);
+        EXPECT_EQ(style.flags, c.flags);
+    }
+    int flags = 9;
+    EXPECT_EQ(w.view->Cells().CellKind(5, 5, flags), -1);
+    EXPECT_EQ(flags, 9);
+
+    CellStyle style;
+    MarkedSymbols::Instance().Mark("X");
+    w.view->GetCellStyle(0, 1, style);
+    EXPECT_EQ(style.background, kMarkedSymbolColour);
+    EXPECT_EQ(style.highlight, 0);
+    w.view->GetCellStyle(0, 0, style); // a label keeps its colour
+    EXPECT_EQ(style.background, 0xE0E0E0u);
+    MarkedSymbols::Instance().Unmark("X");
+    w.view->GetCellStyle(0, 1, style);
+    EXPECT_EQ(style.background, 0xFFFFFFu);
+    SetGridActionServices(nullptr);
 }
 
 TEST(FullQuoteWindow, ANewViewShowsOneNewCell) {

@@ -35,6 +35,7 @@ void Fill(Sectors& s) {
     s.AddCompany("Alpha Bank", "1010", 1, 1);
     s.AddCompany("Steel Works", "2010", 1, 2);
     s.AddCompany("Lost Co", "9010", 1, 7); // no such sector
+    s.AddCompany("Odd Co", "30AB", 1, 2);
 }
 
 QTreeWidgetItem* Item(Sectors& s, const char* text) {
@@ -81,6 +82,8 @@ TEST(SectorsTest, ADoubleClickPostsAtMostOneChoiceToALiveTarget) {
         {"sector", false, "Industry", true, res::MsgSectorChosen, 0, 2},
         {"company", true, "Alpha Bank", true, res::MsgCompanyChosen, 1, 1010},
         {"a sector row in companies mode", true, "Banks", false, 0, 0, 0},
+        // Not a number: sending 0 or a prefix would filter another company.
+        {"a company whose id is not a number", true, "Odd Co", false, 0, 0, 0},
         {"nothing selected", false, nullptr, false, 0, 0, 0},
     };
     for (const Case& c : cases) {

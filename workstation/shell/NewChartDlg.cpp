@@ -1,0 +1,83 @@
+#include "workstation/shell/NewChartDlg.h"
+
+#include <QComboBox>
+
+#include "charting/ChartHelpers.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Resources.h"
+
+namespace olbem {
+
+namespace {
+
+constexpr int kChartMenu = 145;
+
+std::string Line(const std::pair<std::string, std::string>& s) {
+    return s.second.empty() ? s.first : s.first + " - " + s.second;
+}
+
+} // namespace
+
+const std::vector<NewChartDlg::Unit>& NewChartDlg::Units() {
+    static const std::vector<Unit> units = {{3, 1, 32942},  {3, 2, 32943}, {3, 5, 32944},
+                                            {3, 10, 32945}, {4, 1, 32946}, {5, 1, 32950}};
+    return units;
+}
+
+NewChartDlg::NewChartDlg(std::vector<std::pair<std::string, std::string>> symbols, QWidget* parent)
+    : TD1(kTemplate, parent), m_symbols(std::move(symbols)) {}
+
+bool NewChartDlg::OnInitDialog() {
+    const bool result = TD1::OnInitDialog();
+    if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(kSymbolBox))) {
+        // A drop-down with an edit: the symbol may be typed.
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        for (const auto& s : m_symbols)
+            box->addItem(QString::fromStdString(Line(s)));
+        box->setCurrentIndex(-1);
+    }
+    if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(kUnitBox))) {
+        // The unit names of the chart's Graphs menu, in the interface language.
+        std::optional<platform::gui::Menu> menu = platform::gui::Resources::LoadMenu(kChartMenu);
+        platform::gui::Menu* graphs =
+            menu ? vantrel::FindSubMenuHolding(&*menu, Units().front().command) : nullptr;
+        for (const Unit& u : Units()) {
+            std::string text = graphs ? graphs->GetMenuString(u.command, 0) : std::string();
+            if (text.empty())
+                text = std::to_string(u.count) + (u.unit == 3 ? " Min" : u.unit == 4 ? " Hour" : "");
+            box->addItem(QString::fromStdString(text));
+        }
+        box->setCurrentIndex(int(Units().size()) - 1); // daily
+    }
+    return result;
+}
+
+void NewChartDlg::OnOK() {
+    auto* symbolBox = qobject_cast<QComboBox*>(GetDlgItem(kSymbolBox));
+    auto* unitBox = qobject_cast<QComboBox*>(GetDlgItem(kUnitBox));
+    const std::string typed(
+        platform::TrimBlanks(symbolBox ? symbolBox->currentText().toStdString() : std::string()));
+    m_symbol.clear();
+    for (const auto& s : m_symbols)
+        if (!typed.empty() && (typed == Line(s) || platform::EqualsAsciiNoCase(typed, s.first) ||
+                               (!s.second.empty() && QString::fromStdString(typed).compare(
+                                                         QString::fromStdString(s.second),
+                                                         Qt::CaseInsensitive) == 0))) {
+            m_symbol = s.first;
+            break;
+        }
+    if (m_symbol.empty()) {
+        if (QWidget* refusal = GetDlgItem(kRefusal))
+            refusal->show();
+        if (symbolBox)
+            symbolBox->setFocus();
+        return;
+    }
+    const int at = unitBox ? unitBox->currentIndex() : -1;
+    if (at >= 0 && at < int(Units().size()))
+        m_unit = Units()[std::size_t(at)];
+    TD1::OnOK();
+}
+
+} // namespace olbem

@@ -1,0 +1,234 @@
+// The selection window as the program opens it: the filter pane's choices reach the list in the
+// right pane, the list's table picks the filter kind, a pinned window stays behind, and its
+// file reopens whole. The market tables are in-memory tables as the feed keeps them.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/PathMap.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/TestSupport.h"
+#include "recordsets/database/MemTable.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/SelChild.h"
+#include "workstation/views/SelListView.h"
+#include "workstation/views/ZorvView.h"
+
+namespace olbem {
+namespace {
+
+namespace pg = platform::gui;
+
+struct Table {
+    Table(const std::string& name, const std::vector<std::string>& columns,
+          const std::vector<std::vector<std::string>>& rows, int numberFrom = 99) {
+        t.name = name;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            t.AddColumn(int(i), columns[i], int(i) >= numberFrom ? 1 : 0);
+        t.Register();
+        for (const auto& row : rows) {
+            std::string update;
+            for (std::size_t i = 0; i < row.size(); ++i)
+                update += std::to_string(i) + "=" + row[i] + ";";
+            t.WriteRec(row[0], update);
+        }
+    }
+    kelmora::MemTable t;
+};
+
+class SelChildTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pg::EnsureApplication();
+        ASSERT_TRUE(InstallProgramResources());
+        m_frame = std::make_unique<pg::MDIFrameWnd>();
+        m_frame->resize(900, 600);
+        m_frame->show();
+        m_app.SetMainWindow(m_frame.get());
+        m_docs = AppDocuments::Install(m_app);
+    }
+    void TearDown() override {
+        m_frame.reset();
+        AppDocuments::Uninstall();
+    }
+    // A symbols window whose right pane lists the stats table.
+    SelChild* OpenSymbols(const std::string& table = "SymbolMarketStats") {
+        EXPECT_EQ(m_docs->OpenSelectionList(0), 1);
+        auto* doc = m_docs->SelectionListTemplate()->Documents().back();
+        auto* frame = dynamic_cast<SelChild*>(AppDocuments::FrameOf(doc));
+        if (!frame)
+            return nullptr;
+        ViewDefinition& def = frame->ListView()->Core().Definition();
+        def.table = table;
+        def.dbPath = kLocalDbPath; // what a view read from a file opens
+        def.columns.push_back(std::make_unique<ColumnDef>(0, "Symbol", "SymbolID"));
+        def.columns.push_back(std::make_unique<ColumnDef>(1, "Market", "groupid"));
+        def.listState.columns = 2;
+        frame->ListView()->ApplyDefinition();
+        doc->SetModifiedFlag(false);
+        pg::PumpPending();
+        return frame;
+    }
+    static int Record(SelListView& v, int column, const std::string& value) {
+        const auto& values = v.Values(column);
+        return int(std::find(values.begin(), values.end(), value) - values.begin());
+    }
+
+    Table m_stats{"SymbolMarketStats",
+                  {"SymbolID", "groupid", "TodaysVol", "Otc"},
+                  {{"A", "1", "10", "0"}, {"B", "3", "0", "0"}, {"C", "1", "0", "1"}},
+                  1};
+    Table m_market{"Market",
+                   {"ID", "Name_Eng", "Name_Arab"},
+                   {{"1", "Alpha", "ألفا"}, {"3", "Gamma", "جاما"}}};
+    Table m_sectors{"Sectors", {"Sector_Code", "Eng_Name", "Arb_Name"}, {{"5", "Banks", "بنوك"}}};
+    Table m_currency{"Currency", {"Code", "Name_Eng", "Name_Arab"}, {{"1", "Dinar", "دينار"}}};
+    Table m_lists{"WsListDef", {"ID"}, {{"1"}}};
+    COlbemApp m_app;
+    std::unique_ptr<pg::MDIFrameWnd> m_frame;
+    AppDocuments* m_docs = nullptr;
+};
+
+TEST_F(SelChildTest, AChosenMarketRerunsTheListAndMarksTheDocument) {
+    SelChild* frame = OpenSymbols();
+    ASSERT_NE(frame, nullptr);
+    SelListView* filter = frame->FilterView();
+    ZorvView* list = frame->ListView();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(list, nullptr);
+    pg::Document* doc = list->GetDocument();
+    // The first build, as the window opens: the stats table's own default, nothing marked.
+    ASSERT_EQ(filter->Kind(), 0);
+    EXPECT_EQ(list->Core().Definition().filter, "[&Length(otc)] > 0 And Not (SymbolID _ 'IDX')");
+    EXPECT_FALSE(doc->IsModified());
+
+    filter->Grid().ToggleCell(0, Record(*filter, 0, "Alpha"));
+    filter->PostMessage(kWmSelectionRequest, 0, 0);
+    pg::PumpUntil([&] { return doc->IsModified(); }, 2000);
+    EXPECT_EQ(list->Core().Definition().filter, "(groupid = 1)");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(list->List().GetRowCount(), 2); // A and C
+
+    std::string asked = "symbolmarketstats";
+    EXPECT_EQ(frame->SendMessage(kWmSelectionRequest, 5, pg::LPARAM(&asked)), 1);
+    asked = "MarketStats";
+    EXPECT_EQ(frame->SendMessage(kWmSelectionRequest, 5, pg::LPARAM(&asked)), 0);
+
+    // Symbols handed by the list go to a symbol-list value of the filter pane.
+    std::string added = "C";
+    frame->SendMessage(kWmSelectionRequest, 10, pg::LPARAM(&added));
+    EXPECT_EQ(list->Core().Definition().filter, "(groupid = 1)"); // no symbol-list value
+}
+
+TEST_F(SelChildTest, ANewWindowStartsInTheInterfacesLanguage) {
+    ZorvView::Services services = ZorvView::GetServices();
+    ZorvView::Services arabic = services;
+    arabic.arabicInterface = [] { return true; };
+    ZorvView::SetServices(arabic);
+    SelChild* frame = OpenSymbols();
+    ZorvView::SetServices(services);
+    ASSERT_NE(frame, nullptr);
+    SelListView* filter = frame->FilterView();
+    EXPECT_TRUE(filter->IsArabic());
+    pg::ListColumn header;
+    filter->Grid().GetColumn(0, header);
+    EXPECT_EQ(header.text, "السوق");
+    EXPECT_EQ(filter->Values(0), (std::vector<std::string>{"ألفا", "جاما"}));
+}
+
+TEST_F(SelChildTest, TheListsTablePicksTheFilterKind) {
+    Table stats{"MarketStats", {"groupid", "numsyms"}, {{"1", "4"}}, 1};
+    SelChild* frame = OpenSymbols("MarketStats");
+    ASSERT_NE(frame, nullptr);
+    SelListView* filter = frame->FilterView();
+    frame->SendMessage(kWmSelectionRequest, 1, 0);
+    ASSERT_EQ(filter->Kind(), 1);
+    ASSERT_EQ(filter->ColumnCount(), 2);
+    pg::ListColumn header;
+    filter->Grid().GetColumn(1, header);
+    EXPECT_EQ(header.text, "Types");
+    // "Advanced" renames the statistics column it names.
+    frame->ListView()->Core().Definition().columns[1]->m_field = "numsyms";
+    filter->Grid().ToggleCell(1, Record(*filter, 1, "Advanced"));
+    filter->SendMessage(kWmSelectionRequest, 0, 0);
+    pg::PumpPending();
+    EXPECT_EQ(frame->ListView()->Core().Definition().columns[1]->m_field, "advancesnumsyms");
+    EXPECT_EQ(frame->ListView()->Core().Definition().filter, "");
+}
+
+TEST_F(SelChildTest, APinnedWindowStaysBehindWhenActivated) {
+    SelChild* frame = OpenSymbols();
+    ASSERT_NE(frame, nullptr);
+    m_docs->OpenByDocName("Olbem", true);
+    frame->SendMessage(SelChild::kWmPinFrameBottom, 1, 1);
+    EXPECT_TRUE(frame->Pinned());
+    frame->MDIActivate();
+    pg::PumpPending();
+    const auto stack = m_frame->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_GE(stack.size(), 2);
+    EXPECT_EQ(stack.front(), frame->SubWindow());
+    frame->SendMessage(SelChild::kWmPinFrameBottom, 0, 0);
+    EXPECT_FALSE(frame->Pinned());
+}
+
+TEST_F(SelChildTest, ASelectionFileReopensToTheSameBytes) {
+    SelChild* frame = OpenSymbols();
+    ASSERT_NE(frame, nullptr);
+    SelListView* filter = frame->FilterView();
+    filter->Grid().ToggleCell(3, Record(*filter, 3, "Yes"));
+    filter->Grid().SetColumnFlags(0, SelList::kMultiSelect);
+    filter->SendMessage(kWmSelectionRequest, 0, 0);
+    pg::PumpPending();
+    auto* doc = dynamic_cast<COlbemDoc*>(frame->ListView()->GetDocument());
+    const std::filesystem::path first = platform::PathMap::Root() / "sel-first.sll";
+    const std::filesystem::path second = platform::PathMap::Root() / "sel-second.sll";
+    ASSERT_TRUE(doc->OnSaveDocument(first.string()));
+
+    std::string why;
+    pg::Document* again =
+        m_docs->SelectionListTemplate()->OpenDocumentFile(first.string(), m_frame.get(), &why);
+    ASSERT_NE(again, nullptr) << why;
+    ASSERT_NE(again, doc);
+    auto* reread = dynamic_cast<SelChild*>(AppDocuments::FrameOf(again));
+    ASSERT_NE(reread, nullptr);
+    pg::PumpPending();
+    EXPECT_EQ(reread->FilterView()->Kind(), 0);
+    EXPECT_EQ(reread->FilterView()->Grid().CellState(3, Record(*filter, 3, "Yes")), 1);
+    EXPECT_EQ(reread->ListView()->Core().Definition().filter, "(TodaysVol > 0)");
+    ASSERT_TRUE(dynamic_cast<COlbemDoc*>(again)->OnSaveDocument(second.string()));
+    auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto a = bytes(first), b = bytes(second);
+    EXPECT_EQ(a.size(), b.size());
+    const auto diff = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(diff.first == a.end()) << "first difference at " << (diff.first - a.begin());
+
+    // Cut inside the filter grid's part: the document fails, no window is left.
+    const std::filesystem::path cut = platform::PathMap::Root() / "sel-cut.sll";
+    std::ofstream(cut, std::ios::binary).write(a.data(), 200);
+    const int before = m_docs->SelectionListTemplate()->DocumentCount();
+    EXPECT_EQ(m_docs->SelectionListTemplate()->OpenDocumentFile(cut.string(), m_frame.get()),
+              nullptr);
+    EXPECT_EQ(m_docs->SelectionListTemplate()->DocumentCount(), before);
+    if (const char* shots = std::getenv("SELCHILD_SHOT"))
+        pg::GrabToPng(reread, shots);
+}
+
+} // namespace
+} // namespace olbem
