@@ -5,6 +5,12 @@ LANGUAGE arabic RTL
 STRINGTABLE
 IDR_MAINFRAME "أولبم"
 ID_CHAT "محادثة مستخدم آخر في السوق\nالمحادثة"
+ID_NEWS_READER "عرض عناوين الأخبار ومقالاتها\nقارئ الأخبار (Ctrl+Shift+N)"
+ID_WEBSITE "فتح موقع الويب في المتصفح\nموقع الويب (Ctrl+Shift+W)"
+ID_WEBSITE2 "فتح موقع الأخبار في جلسة خاصة\nأخبار الويب"
+ID_BUTTON32929 "العودة إلى الصفحة السابقة\nرجوع"
+ID_FORWARD "التقدم إلى الصفحة التالية\nتقدم"
+ID_HOME "العودة إلى الصفحة الأولى\nالبداية"
 IDS_VESK_BUY "شراء"
 IDS_VESK_SELL "بيع"
 IDS_STR_ISIN "رقم التعريف الدولي"
@@ -61,6 +67,7 @@ ID_LANGUAGE "تبديل لغة الواجهة\nاللغة"
 ID_APP_EXIT "إنهاء البرنامج\nخروج"
 ID_MAIN_SYMBOLFIND "إظهار البحث عن رمز أو إخفاؤه\nبحث عن رمز (Ctrl+F)"
 ID_COND_CONDITION "عرض مصدر بيانات العرض وتعديل العنوان والحد الأعلى\nمعلومات"
+ID_FILE_NEW_TREE "فتح شجرة تنقل جديدة\nشجرة (Ctrl+Shift+T)"
 ID_SELLIST_MARKETS "فتح نافذة اختيار الأسواق\nالأسواق (Ctrl+Shift+M)"
 ID_SELLIST_STATISTICS "فتح نافذة اختيار إحصاءات السوق\nالإحصاءات"
 ID_SELLIST_SYMBOLS "فتح نافذة اختيار الأسهم\nالأسهم (Ctrl+Shift+L)"
@@ -91,6 +98,30 @@ SEPARATOR
 BUTTON ID_MAINVIEW_HIDE
 END
 
+# The browser frame's tool bar: Back, Forward and Home.
+TOOLBAR IDR_TOOLBAR1 16 15
+BUTTON ID_BUTTON32929
+BUTTON ID_FORWARD
+SEPARATOR
+BUTTON ID_HOME
+END
+
+# The HTML dialogs: an empty dialog whose client is the browser pane, and its two pages.
+DIALOG IDD_HTML 0 0 316 183 STYLE WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "أولبم" RTL
+END
+DATA HTML IDR_CONFIRM "<!DOCTYPE html><html dir='rtl' lang='ar'><head><meta charset='utf-8'><style>body{font-family:sans-serif;font-size:9pt;margin:8px;background:#F0F0F0;color:#202020}table{border-collapse:collapse;width:100%;background:#FFFFFF}td{padding:3px 6px;border:1px solid #C8C8C8}td.style1{font-weight:bold;width:35%;background:#E4ECF7}form{background:#FFFFFF;border:1px solid #C8C8C8;padding:6px}form label{display:block;margin-top:4px}form input,form textarea{width:95%}p{margin:8px 0}button{min-width:72px;margin-left:6px}</style><script>document.addEventListener('keydown',function(e){if(e.keyCode==116){e.preventDefault();}},true);</script></head><body><table id='Main'><tr><td class='style1'></td><td class='style2'></td></tr></table><p id='prompt'>يرجى تأكيد قبول الكائن المرسل.</p><button type='button' id='ok'>قبول</button><button type='button' id='Cancel'>إلغاء</button></body></html>"
+DATA HTML IDR_FORM_EMPTY "<!DOCTYPE html><html dir='rtl' lang='ar'><head><meta charset='utf-8'><style>body{font-family:sans-serif;font-size:9pt;margin:8px;background:#F0F0F0;color:#202020}table{border-collapse:collapse;width:100%;background:#FFFFFF}td{padding:3px 6px;border:1px solid #C8C8C8}td.style1{font-weight:bold;width:35%;background:#E4ECF7}form{background:#FFFFFF;border:1px solid #C8C8C8;padding:6px}form label{display:block;margin-top:4px}form input,form textarea{width:95%}p{margin:8px 0}button{min-width:72px;margin-left:6px}</style><script>document.addEventListener('keydown',function(e){if(e.keyCode==116){e.preventDefault();}},true);document.addEventListener('contextmenu',function(e){var t=e.target.tagName;if(t!='INPUT'&&t!='TEXTAREA'){e.preventDefault();}});</script></head><body><form id='Main' onsubmit='return false'></form><p id='prompt'>يرجى تأكيد قبول الكائن المرسل.</p><button type='button' id='ok'>قبول</button><button type='button' id='Cancel'>إلغاء</button></body></html>"
+
+# The notes of a club item.
+DIALOG IDD_CLUB 0 0 220 118 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "تحرير" RTL
+CONTROL -1 Static SS_LEFT 8 6 204 8 "ملاحظة بالإنجليزية"
+CONTROL 1309 Edit ES_MULTILINE|WS_BORDER|WS_TABSTOP 8 16 204 32 ""
+CONTROL -1 Static SS_LEFT 8 52 204 8 "ملاحظة بالعربية"
+CONTROL 1015 Edit ES_MULTILINE|WS_BORDER|WS_TABSTOP 8 62 204 32 ""
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 108 98 50 14 "موافق"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 162 98 50 14 "إلغاء"
+END
+
 # The main frame's tool bar: its buttons take the 24 x 24 cells of bitmap 368 in order.
 TOOLBAR IDR_MAINFRAME 24 24
 BUTTON ID_FILE_NEW
@@ -119,7 +150,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -129,11 +160,11 @@ POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&شجرة"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
-ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
 END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
@@ -173,9 +204,6 @@ END
 POPUP "&أدوات"
 ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
-SEPARATOR
-ITEM ID_WEBSITE "الموقع على ال&ويب"
-ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
 POPUP "الا&ختيارات"
 ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"
@@ -217,11 +245,11 @@ POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&شجرة"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
-ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
 END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
@@ -268,9 +296,6 @@ END
 POPUP "&أدوات"
 ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
-SEPARATOR
-ITEM ID_WEBSITE "الموقع على ال&ويب"
-ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
 POPUP "الا&ختيارات"
 ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"
@@ -284,6 +309,10 @@ ITEM ID_VESK_DISCONNECT "&قطع اتصال الوسيط"
 END
 POPUP "ال&مجتمع"
 ITEM ID_CHAT "ال&محادثة\tCtrl+Shift+C"
+ITEM ID_NEWS_READER "قارئ الأ&خبار\tCtrl+Shift+N"
+SEPARATOR
+ITEM ID_WEBSITE "موقع ال&ويب\tCtrl+Shift+W"
+ITEM ID_WEBSITE2 "أخبار ال&ويب"
 END
 POPUP "&المسؤول"
 ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
@@ -812,11 +841,11 @@ POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&شجرة"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
-ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
 END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
@@ -969,11 +998,11 @@ POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&شجرة"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
-ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
 END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
@@ -1090,6 +1119,7 @@ ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_NEWS_READER "قارئ الأ&خبار"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
@@ -1125,11 +1155,11 @@ POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&شجرة"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
-ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
 END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
@@ -1249,6 +1279,7 @@ ITEM ID_FILE_VESK "ال&وسيط..."
 ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_NEWS_READER "قارئ الأ&خبار"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
@@ -1279,11 +1310,11 @@ POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&شجرة"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
-ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
 END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
@@ -1400,6 +1431,7 @@ ITEM ID_FILE_VESK "ال&وسيط..."
 ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_NEWS_READER "قارئ الأ&خبار"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
@@ -1909,11 +1941,11 @@ POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&شجرة"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
-ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
 END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
@@ -2030,6 +2062,7 @@ ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_NEWS_READER "قارئ الأ&خبار"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END
@@ -2066,11 +2099,11 @@ POPUP "&جديد"
 ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&شجرة"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار"
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
-ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
 END
 ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
@@ -2196,6 +2229,7 @@ ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
 ITEM ID_REPORTS "ال&تقارير..."
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
+ITEM ID_NEWS_READER "قارئ الأ&خبار"
 ITEM ID_WEBSITE "الموقع على ال&ويب"
 ITEM ID_WEBSITE2 "موقع الأ&خبار"
 END

@@ -1,6 +1,9 @@
 #include "platform/gui/TreeCtrl.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,6 +64,14 @@ void TreeCtrl::resizeEvent(QResizeEvent* e) {
 QTreeWidgetItem* TreeCtrl::Item(HTREEITEM h) const {
     auto it = m_items.find(h);
     return it == m_items.end() ? nullptr : it->second;
+}
+
+bool TreeCtrl::SetItemImage(HTREEITEM item, const QImage& image) {
+    QTreeWidgetItem* it = Item(item);
+    if (!it)
+        return false;
+    it->setIcon(0, QIcon(QPixmap::fromImage(image)));
+    return true;
 }
 
 HTREEITEM TreeCtrl::InsertItem(const std::string& text, HTREEITEM parent, TreeInsert where) {

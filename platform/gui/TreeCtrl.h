@@ -8,6 +8,8 @@
 
 #include <QIcon>
 
+#include <QImage>
+
 #include "platform/gui/Window.h"
 
 class QTreeWidget;
@@ -86,6 +88,8 @@ public:
     std::function<bool(HTREEITEM item, bool onLabel)> onDoubleClick;
 
     QTreeWidget* Widget() const { return m_tree; }
+    // The item's picture; false for an unknown item.
+    bool SetItemImage(HTREEITEM item, const QImage& image);
     // The item at a point of the widget's viewport; 0 for none.
     HTREEITEM HitTest(const QPoint& viewportPoint) const;
 

@@ -1,5 +1,9 @@
 #include "workstation/community/NTreeView.h"
 
+#include <iterator>
+
+#include "platform/gui/Resources.h"
+
 #include <QResizeEvent>
 
 #include "platform/gui/TreeCtrl.h"
@@ -41,10 +45,21 @@ void NTreeView::resizeEvent(QResizeEvent* e) {
     m_tree->setGeometry(rect());
 }
 
+void NTreeView::ShowImage(long item, int image) {
+    // The pictures of the tree's image list, in its order.
+    static constexpr int kIcons[] = {256, 249, 251, 255, 257, 258, 259, 260};
+    if (item == 0 || image < 0 || image >= int(std::size(kIcons)))
+        return;
+    const QImage picture = pg::Resources::LoadImage("ICON", kIcons[image]);
+    if (!picture.isNull())
+        m_tree->SetItemImage(pg::HTREEITEM(item), picture);
+}
+
 long NTreeView::InsertFirst(long parent, const std::string& text, int image) {
     long h = long(m_tree->InsertItem(text, pg::HTREEITEM(parent), pg::TreeInsert::First));
     if (h)
         m_images[h] = image;
+    ShowImage(h, image);
     return h;
 }
 
@@ -52,6 +67,7 @@ long NTreeView::InsertLast(long parent, const std::string& text, int image) {
     long h = long(m_tree->InsertItem(text, pg::HTREEITEM(parent), pg::TreeInsert::Last));
     if (h)
         m_images[h] = image;
+    ShowImage(h, image);
     return h;
 }
 

@@ -75,6 +75,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void ShowImage(long item, int image);
     // 0: nothing asked; 1: a request went out.
     int ItemRequest(long item, bool* shown = nullptr);
     NewsNode* MakeNode();

@@ -5,6 +5,12 @@ LANGUAGE english LTR
 STRINGTABLE
 IDR_MAINFRAME "Olbem"
 ID_CHAT "Chat with another user of the market\nChat"
+ID_NEWS_READER "Show the news headlines and articles\nNews Reader (Ctrl+Shift+N)"
+ID_WEBSITE "Open the web site in the browser\nWeb Site (Ctrl+Shift+W)"
+ID_WEBSITE2 "Open the news site in a private session\nNews Web"
+ID_BUTTON32929 "Go back to the previous page\nBack"
+ID_FORWARD "Go forward to the next page\nForward"
+ID_HOME "Go back to the first page\nHome"
 IDS_VESK_BUY "Buy"
 IDS_VESK_SELL "Sell"
 IDS_STR_ISIN "ISIN"
@@ -60,6 +66,7 @@ ID_LANGUAGE "Switch the interface language\nLanguage"
 ID_APP_EXIT "Quit the program\nExit"
 ID_MAIN_SYMBOLFIND "Show or hide the symbol search\nSymbol Search (Ctrl+F)"
 ID_COND_CONDITION "Show how the view gets its rows; change its title and Top\nInformation"
+ID_FILE_NEW_TREE "Open a new navigator tree\nTree (Ctrl+Shift+T)"
 ID_SELLIST_MARKETS "Open the markets selection window\nMarkets (Ctrl+Shift+M)"
 ID_SELLIST_STATISTICS "Open the market statistics selection window\nStatistics"
 ID_SELLIST_SYMBOLS "Open a symbols selection window\nSymbols (Ctrl+Shift+L)"
@@ -111,6 +118,17 @@ SEPARATOR
 BUTTON ID_GRAPH_MENU
 END
 DATA BITMAP IDR_SELTYPE "ChartTools.xpm"
+DATA ICON IDR_TREERITYPE "NewsDoc.xpm"
+DATA ICON IDR_SURFERTYPE "BrowserDoc.xpm"
+# The news tree's pictures, in the order of its image list.
+DATA ICON IDI_DAILY_NEWS "NewsDaily.xpm"
+DATA ICON IDI_HOMEMARKET "NewsHome.xpm"
+DATA ICON IDI_ARAB "NewsArab.xpm"
+DATA ICON IDI_WORLD "NewsWorld.xpm"
+DATA ICON IDI_BOURSA_FLASH "NewsFlash.xpm"
+DATA ICON IDI_BOURSA_NEWS "NewsBourse.xpm"
+DATA ICON IDI_COMPANIES "NewsCompanies.xpm"
+DATA ICON IDI_COMPANY_ITEM "NewsCompany.xpm"
 DATA BITMAP IDB_BITMAP3 "MainBar.xpm"
 DATA ICON IDR_TGRTYPE "ChartDoc.xpm"
 DATA ICON IDR_HISTTYPE "HistoryDoc.xpm"
@@ -119,6 +137,31 @@ DATA ICON IDR_OLBEMTYPE "GridDoc.xpm"
 DATA ICON IDR_OLBEMTYPEX "GridAlarm.xpm"
 # The pointer of a drag that a drop will delete.
 DATA CURSOR 3 "DeleteDrag.xpm"
+
+# The browser frame's tool bar: Back, Forward and Home, cells of bitmap 225.
+TOOLBAR IDR_TOOLBAR1 16 15
+BUTTON ID_BUTTON32929
+BUTTON ID_FORWARD
+SEPARATOR
+BUTTON ID_HOME
+END
+DATA BITMAP IDR_TOOLBAR1 "Browser.xpm"
+
+# The HTML dialogs: an empty dialog whose client is the browser pane, and its two pages.
+DIALOG IDD_HTML 0 0 316 183 STYLE WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "Olbem"
+END
+DATA HTML IDR_CONFIRM "<!DOCTYPE html><html lang='en'><head><meta charset='utf-8'><style>body{font-family:sans-serif;font-size:9pt;margin:8px;background:#F0F0F0;color:#202020}table{border-collapse:collapse;width:100%;background:#FFFFFF}td{padding:3px 6px;border:1px solid #C8C8C8}td.style1{font-weight:bold;width:35%;background:#E4ECF7}form{background:#FFFFFF;border:1px solid #C8C8C8;padding:6px}form label{display:block;margin-top:4px}form input,form textarea{width:95%}p{margin:8px 0}button{min-width:72px;margin-right:6px}</style><script>document.addEventListener('keydown',function(e){if(e.keyCode==116){e.preventDefault();}},true);</script></head><body><table id='Main'><tr><td class='style1'></td><td class='style2'></td></tr></table><p id='prompt'>Please confirm accepting the object sent.</p><button type='button' id='ok'>Accept</button><button type='button' id='Cancel'>Cancel</button></body></html>"
+DATA HTML IDR_FORM_EMPTY "<!DOCTYPE html><html lang='en'><head><meta charset='utf-8'><style>body{font-family:sans-serif;font-size:9pt;margin:8px;background:#F0F0F0;color:#202020}table{border-collapse:collapse;width:100%;background:#FFFFFF}td{padding:3px 6px;border:1px solid #C8C8C8}td.style1{font-weight:bold;width:35%;background:#E4ECF7}form{background:#FFFFFF;border:1px solid #C8C8C8;padding:6px}form label{display:block;margin-top:4px}form input,form textarea{width:95%}p{margin:8px 0}button{min-width:72px;margin-right:6px}</style><script>document.addEventListener('keydown',function(e){if(e.keyCode==116){e.preventDefault();}},true);document.addEventListener('contextmenu',function(e){var t=e.target.tagName;if(t!='INPUT'&&t!='TEXTAREA'){e.preventDefault();}});</script></head><body><form id='Main' onsubmit='return false'></form><p id='prompt'>Please confirm accepting the object sent.</p><button type='button' id='ok'>Accept</button><button type='button' id='Cancel'>Cancel</button></body></html>"
+
+# The notes of a club item.
+DIALOG IDD_CLUB 0 0 220 118 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "Edit Dialog"
+CONTROL -1 Static SS_LEFT 8 6 204 8 "Note Eng."
+CONTROL 1309 Edit ES_MULTILINE|WS_BORDER|WS_TABSTOP 8 16 204 32 ""
+CONTROL -1 Static SS_LEFT 8 52 204 8 "Note Arab"
+CONTROL 1015 Edit ES_MULTILINE|WS_BORDER|WS_TABSTOP 8 62 204 32 ""
+CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 108 98 50 14 "OK"
+CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 162 98 50 14 "Cancel"
+END
 
 # The main frame's tool bar: its buttons take the 24 x 24 cells of bitmap 368 in order.
 TOOLBAR IDR_MAINFRAME 24 24
@@ -148,7 +191,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -158,11 +201,11 @@ POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&Tree"
+ITEM ID_FILE_NEW_TREE "&Tree\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_SYMBOLS "&Selection List\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
-ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_MARKETS "&Markets List\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "S&tatistics List"
 END
 ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
@@ -202,9 +245,6 @@ END
 POPUP "&Tools"
 ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
-SEPARATOR
-ITEM ID_WEBSITE "&Web Site"
-ITEM ID_WEBSITE2 "&News Web"
 END
 POPUP "&Selections"
 ITEM ID_SELLIST_MARKETS "&Markets\tCtrl+Shift+M"
@@ -246,11 +286,11 @@ POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&Tree"
+ITEM ID_FILE_NEW_TREE "&Tree\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_SYMBOLS "&Selection List\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
-ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_MARKETS "&Markets List\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "S&tatistics List"
 END
 ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
@@ -297,9 +337,6 @@ END
 POPUP "&Tools"
 ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
-SEPARATOR
-ITEM ID_WEBSITE "&Web Site"
-ITEM ID_WEBSITE2 "&News Web"
 END
 POPUP "&Selections"
 ITEM ID_SELLIST_MARKETS "&Markets\tCtrl+Shift+M"
@@ -313,6 +350,10 @@ ITEM ID_VESK_DISCONNECT "&Disconnect Broker"
 END
 POPUP "C&ommunity"
 ITEM ID_CHAT "&Chat\tCtrl+Shift+C"
+ITEM ID_NEWS_READER "News &Reader\tCtrl+Shift+N"
+SEPARATOR
+ITEM ID_WEBSITE "&Web Site\tCtrl+Shift+W"
+ITEM ID_WEBSITE2 "&News Web"
 END
 POPUP "&Administrator"
 ITEM ID_ADMINISTRATOR_COLORS "&Colors..."
@@ -829,11 +870,11 @@ POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&Tree"
+ITEM ID_FILE_NEW_TREE "&Tree\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_SYMBOLS "&Selection List\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
-ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_MARKETS "&Markets List\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "S&tatistics List"
 END
 ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
@@ -986,11 +1027,11 @@ POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&Tree"
+ITEM ID_FILE_NEW_TREE "&Tree\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_SYMBOLS "&Selection List\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
-ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_MARKETS "&Markets List\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "S&tatistics List"
 END
 ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
@@ -1107,6 +1148,7 @@ ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_NEWS_READER "News &Reader"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END
@@ -1143,11 +1185,11 @@ POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&Tree"
+ITEM ID_FILE_NEW_TREE "&Tree\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_SYMBOLS "&Selection List\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
-ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_MARKETS "&Markets List\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "S&tatistics List"
 END
 ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
@@ -1267,6 +1309,7 @@ ITEM ID_FILE_VESK "&Broker..."
 ITEM ID_VESK_DISCONNECT "&Disconnect Broker"
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_NEWS_READER "News &Reader"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END
@@ -1298,11 +1341,11 @@ POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&Tree"
+ITEM ID_FILE_NEW_TREE "&Tree\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_SYMBOLS "&Selection List\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
-ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_MARKETS "&Markets List\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "S&tatistics List"
 END
 ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
@@ -1419,6 +1462,7 @@ ITEM ID_FILE_VESK "&Broker..."
 ITEM ID_VESK_DISCONNECT "&Disconnect Broker"
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_NEWS_READER "News &Reader"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END
@@ -1941,11 +1985,11 @@ POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&Tree"
+ITEM ID_FILE_NEW_TREE "&Tree\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_SYMBOLS "&Selection List\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
-ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_MARKETS "&Markets List\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "S&tatistics List"
 END
 ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
@@ -2062,6 +2106,7 @@ ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_NEWS_READER "News &Reader"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END
@@ -2098,11 +2143,11 @@ POPUP "&New"
 ITEM ID_FILE_NEW_DATA "&Data Display\tCtrl+N"
 ITEM ID_FILE_NEW_GRAPH "&Chart...\tCtrl+G"
 ITEM ID_FILE_NEW_POSITION "&Position View\tCtrl+Shift+P"
-ITEM ID_FILE_NEW_TREE "&Tree"
+ITEM ID_FILE_NEW_TREE "&Tree\tCtrl+Shift+T"
 SEPARATOR
-ITEM ID_SELLIST_SYMBOLS "&Selection List"
+ITEM ID_SELLIST_SYMBOLS "&Selection List\tCtrl+Shift+L"
 ITEM ID_SELLIST_QUERY "D&ynamic Data Display"
-ITEM ID_SELLIST_MARKETS "&Markets List"
+ITEM ID_SELLIST_MARKETS "&Markets List\tCtrl+Shift+M"
 ITEM ID_SELLIST_STATISTICS "S&tatistics List"
 END
 ITEM ID_FILE_OPEN "&Open...\tCtrl+O"
@@ -2228,6 +2273,7 @@ ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
 ITEM ID_REPORTS "&Reports..."
 SEPARATOR
 ITEM ID_CHAT "&Chat"
+ITEM ID_NEWS_READER "News &Reader"
 ITEM ID_WEBSITE "&Web Site"
 ITEM ID_WEBSITE2 "&News Web"
 END

@@ -768,6 +768,13 @@ LRESULT GraphView2::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) 
         OnContextMenu(QPoint(PointParamX(lParam), PointParamY(lParam)));
         return 0;
     case kMsgSymbolSelected:
+        // A split window asks its panes for the symbol they show.
+        if (wParam == WPARAM(kQuestionCode)) {
+            if (lParam == 0 || m_symbol.empty())
+                return 0;
+            *reinterpret_cast<std::string*>(lParam) = m_symbol;
+            return kQuestionCode;
+        }
         // A master's selection (code 0) and an opener's (code 1) both switch the chart; laying
         // over is the Ctrl drop's.
         if (lParam != 0 && (wParam == 0 || wParam == 1))

@@ -88,8 +88,22 @@ public:
     explicit PlaceholderView(const char* className) { setObjectName(className); }
 };
 
+std::map<std::string, TMultiDocTemplate::MakeView>& ViewClasses() {
+    static auto* map = new std::map<std::string, TMultiDocTemplate::MakeView>;
+    return *map;
+}
+
+std::map<std::string, TMultiDocTemplate::MakeFrame>& FrameClasses() {
+    static auto* map = new std::map<std::string, TMultiDocTemplate::MakeFrame>;
+    return *map;
+}
+
 TMultiDocTemplate::MakeView ViewNamed(const char* className) {
-    return [className] { return new PlaceholderView(className); };
+    return [className]() -> View* {
+        if (auto it = ViewClasses().find(className); it != ViewClasses().end() && it->second)
+            return it->second();
+        return new PlaceholderView(className);
+    };
 }
 
 TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
@@ -97,9 +111,14 @@ TMultiDocTemplate::MakeFrame FrameNamed(const char* className) {
         return [] { return static_cast<MDIChildWnd*>(new SplitDocFrame); };
     if (std::string_view(className) == "SelChild")
         return [] { return static_cast<MDIChildWnd*>(new SelDocFrame); };
-    return [className] {
+    return [className]() -> MDIChildWnd* {
+        if (auto it = FrameClasses().find(className); it != FrameClasses().end() && it->second)
+            return it->second();
         auto* frame = new CChildFrame;
         frame->setObjectName(className);
+        // The navigator's frame has no tool-bar toggle: close, maximise and minimise.
+        if (std::string_view(className) == "TreeFrm")
+            frame->SetStandardButtonCount(3);
         return frame;
     };
 }
@@ -125,6 +144,14 @@ std::string FileNamePart(const std::string& path) {
 } // namespace
 
 // --- TMultiDocTemplate ---
+
+void TMultiDocTemplate::RegisterViewClass(const std::string& name, MakeView make) {
+    ViewClasses()[name] = std::move(make);
+}
+
+void TMultiDocTemplate::RegisterFrameClass(const std::string& name, MakeFrame make) {
+    FrameClasses()[name] = std::move(make);
+}
 
 TMultiDocTemplate::TMultiDocTemplate(int resourceId, MakeDocument makeDocument, MakeFrame makeFrame,
                                      MakeView makeView)
@@ -602,10 +629,9 @@ Document* AppDocuments::ShowNewsReader() {
 int AppDocuments::OpenSelectionList(int kind) {
     if (!m_selList)
         return 0;
-    if (kind == 2 || kind == 1) {
-        Open(m_selList, kind == 2 ? "mbs.sll" : "markets.sll", true);
+    if ((kind == 2 || kind == 1) && Open(m_selList, kind == 2 ? "mbs.sll" : "markets.sll", true))
         return 1;
-    }
+    // Without its stored window a kind still opens, its filter columns over an empty list.
     Document* doc = Open(m_selList, std::string(), true);
     if (auto* sel = dynamic_cast<SelDoc*>(doc))
         sel->SetListKind(kind);

@@ -66,6 +66,11 @@ public:
     void SetLimit(int limit) { m_limit = limit; }
     bool CanCreate() const { return m_limit < 0 || DocumentCount() < m_limit; }
 
+    // Views and frames that other libraries make, by the class names the templates give;
+    // a name nothing registered stays a stand-in of that name.
+    static void RegisterViewClass(const std::string& name, MakeView make);
+    static void RegisterFrameClass(const std::string& name, MakeFrame make);
+
     // A point is put in front when missing; the text is upper-cased. Null when none.
     static TMultiDocTemplate* FindTemplateByExtension(const std::string& extension);
 

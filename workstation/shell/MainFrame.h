@@ -152,6 +152,8 @@ public:
         // A new chat window (command 32966) and the frame of the hidden designer document
         // (command 32933, activated); null when they cannot be had.
         std::function<platform::gui::Window*(CMainFrame&)> chat, configurationFrame;
+        // WmOpenChat: a chat with that peer (wParam as the message gives it).
+        std::function<void(CMainFrame&, std::uintptr_t wParam, const std::string& peer)> openChat;
         // Opens a document file; unset, the application's documents open it.
         std::function<void(const std::string& path)> openDocument;
     };

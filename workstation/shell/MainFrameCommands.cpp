@@ -125,6 +125,7 @@ enum : std::uint32_t {
     kDefaults = 32958,
     kNewsTicker = 33049,
     kNewsWeb = 32968,
+    kNewsReader = 33230,
     kRemoveTicker = 33050,
     kSymbolTicker = 33051,
 };
@@ -785,6 +786,10 @@ void CMainFrame::AddFrameCommands() {
               }));
 
     AddCommand(kNewsWeb, [this] { OnNewsWeb(); });
+    AddCommand(kNewsReader, [] {
+        if (AppDocuments* docs = AppDocuments::Instance())
+            docs->ShowNewsReader();
+    });
     AddUpdate(kNewsWeb, enableIf([] { return bool(GetFactories().openPrivatePage); }));
     AddCommand(kAdminColors, [this] {
         Colors dialog(m_app.EditCustomColors(), this);
@@ -1093,6 +1098,12 @@ void CMainFrame::AddFrameMessages() {
     });
     OnMessage(res::WmThemeRelayout, [this](pg::WPARAM w, pg::LPARAM) -> pg::LRESULT {
         OnThemeRelayout(w);
+        return 0;
+    });
+    // A club member's Chat: lParam the member's user name (a text of the sender's).
+    OnMessage(res::WmOpenChat, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
+        if (l != 0 && GetFactories().openChat)
+            GetFactories().openChat(*this, std::uintptr_t(w), *reinterpret_cast<const std::string*>(l));
         return 0;
     });
     OnMessage(res::WmOpenThemeEditor, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {

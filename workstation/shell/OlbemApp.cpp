@@ -165,6 +165,7 @@ COlbemApp::~COlbemApp() {
     m_idleWatch.reset();
     CMainFrame::GetFactories().metaStock = nullptr;
     CMainFrame::GetFactories().chat = nullptr; // its host's windows go with the application
+    CMainFrame::GetFactories().openChat = nullptr;
     m_hooks.userMessage = nullptr;
     CMainFrame::GetFactories().indexBar = nullptr;
     m_equis.reset();            // it sends through the frame's session

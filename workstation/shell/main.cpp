@@ -1,6 +1,10 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 #include <string_view>
 
 #include "platform/core/PathMap.h"
@@ -10,6 +14,7 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/ProgramAudio.h"
 #ifdef QEB_CHAT
+#include "workstation/community/program/BrowserHooks.h"
 #include "workstation/community/program/ChatHooks.h"
 #endif
 #include "workstation/shell/ProgramObjects.h"
@@ -70,6 +75,23 @@ std::optional<int> RefuseUnknownOptions(int argc, char** argv) {
     return std::nullopt;
 }
 
+// As root the browser engine starts only without its sandbox and GPU process; set before the
+// first view, and said, since it lowers the browser's isolation.
+void AllowBrowserAsRoot() {
+    if (::geteuid() != 0)
+        return;
+    if (!std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) {
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        std::fprintf(stderr, "olbem: running as root: the browser views run without their sandbox\n");
+    }
+    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags || !std::strstr(flags, "--disable-gpu")) {
+        const std::string joined = std::string(flags ? flags : "") + (flags && *flags ? " " : "") + "--disable-gpu";
+        ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", joined.c_str(), 1);
+        std::fprintf(stderr, "olbem: running as root: the browser views run without the GPU\n");
+    }
+}
+
 } // namespace
 
 // The workstation's entry: our own options first (--root), then Qt's, then the rest is the
@@ -80,6 +102,9 @@ int main(int argc, char** argv) {
     if (auto refused = RefuseUnknownOptions(argc, argv))
         return *refused;
     platform::PathMap::InitFromArgs(argc, argv);
+    AllowBrowserAsRoot();
+    // The browser views share their graphics contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qt(argc, argv);
     // The UI thread's loop, made first so that the sound output can run on it from the start.
     platform::gui::QtEventLoop loop;
@@ -97,6 +122,7 @@ int main(int argc, char** argv) {
         olbem::InstallBrokerHooks(app);
 #ifdef QEB_CHAT
         olbem::InstallChatHooks(app, loop);
+        olbem::InstallBrowserHooks(app);
 #endif
         if (!app.InitInstance())
             return 0;

@@ -62,7 +62,7 @@ public:
     int Flags() const { return m_flags; }
     // The caption's title: the active document's title (else the window text) without its
     // extension.
-    std::string CaptionTitle() const;
+    virtual std::string CaptionTitle() const;
 
     // The caption buttons: the standard four, then the added ones.
     int CaptionButtonCount() const { return int(m_buttons.size()); }

@@ -335,8 +335,11 @@ void SelList::DrawItem(pg::DC& dc, const pg::ListDrawItem& item) {
             }
         }
         QRect text = r.adjusted(1, 0, -1, 0);
+        // A mirrored grid starts its texts at the right, as its columns do.
+        const std::uint32_t align =
+            IsRightToLeft() ? pg::DT_RIGHT | pg::DT_RTLREADING : std::uint32_t(pg::DT_LEFT);
         dc.DrawText(std::string(platform::TrimBlanks(GetItemText(item.item, sub))), text,
-                    pg::DT_LEFT | pg::DT_NOPREFIX | pg::DT_SINGLELINE);
+                    align | pg::DT_NOPREFIX | pg::DT_SINGLELINE);
         if (m_options.horizontalLines) {
             dc.MoveTo(r.left(), r.bottom());
             dc.LineTo(r.right() + 1, r.bottom());

@@ -449,6 +449,15 @@ bool TView::Drop(const pg::DataObject& data, const QPoint& p) {
 
 void TView::Serialize(platform::Archive& ar) {
     if (ar.IsStoring()) {
+        // The frame's normal position, when the tree has one.
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* frame = dynamic_cast<pg::MDIChildWnd*>(w)) {
+                const QRect r = frame->GetWindowPlacement().normalPosition;
+                if (r.isValid())
+                    m_rect[0] = r.left(), m_rect[1] = r.top(), m_rect[2] = r.right() + 1,
+                    m_rect[3] = r.bottom() + 1;
+                break;
+            }
         for (int v : m_rect)
             ar.WriteLong(v);
         std::vector<std::string> folders;

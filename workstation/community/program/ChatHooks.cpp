@@ -76,6 +76,10 @@ void InstallChatHooks(COlbemApp& app, platform::EventLoop& loop) {
     CMainFrame::GetFactories().chat = [ensure](CMainFrame&) -> platform::gui::Window* {
         return ensure().OnChat();
     };
+    CMainFrame::GetFactories().openChat = [ensure](CMainFrame&, std::uintptr_t w,
+                                                   const std::string& peer) {
+        ensure().OnOpenChat(w, peer);
+    };
     app.GetHooks().userMessage = [ensure](const std::string& payload) {
         ensure().OnChatMessage(community::TextAsWire(payload));
     };

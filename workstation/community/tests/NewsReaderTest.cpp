@@ -14,6 +14,8 @@
 #include "workstation/community/NTreeView.h"
 #include "workstation/community/NewsReader.h"
 #include "workstation/feed/requests/Sink.h"
+#include "platform/gui/Resources.h"
+#include "workstation/resources/OlbemResources.h"
 
 namespace olbem {
 namespace {
@@ -127,6 +129,24 @@ TEST_F(NewsReaderTest, TheCompaniesRootIsAskedOnceAndClosingMinimises) {
     PumpPending();
     EXPECT_TRUE(reader->isMinimized() || reader->windowState() & Qt::WindowMinimized);
     EXPECT_FALSE(reader->isHidden()) << "the news window is never closed by the user";
+}
+
+} // namespace
+} // namespace olbem
+
+namespace olbem {
+namespace {
+
+TEST(NewsReaderPictures, RootItemsShowTheirPictures) {
+    platform::gui::EnsureApplication();
+    if (!platform::gui::Resources::ProgramModule())
+        ASSERT_TRUE(InstallProgramResources());
+    NewsReader reader;
+    QTreeWidget* tree = reader.TreeView()->Ctrl()->Widget();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        EXPECT_FALSE(tree->topLevelItem(i)->icon(0).isNull()) << i;
+    reader.AllowClose();
 }
 
 } // namespace

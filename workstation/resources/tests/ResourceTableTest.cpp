@@ -144,7 +144,7 @@ TEST(ResourceTableRows, RunTimeSymbolTableKeepsItsSizeAndPrefixCounts) {
     }
     EXPECT_EQ(std::size(table), 1047u);
     EXPECT_EQ(names.size(), std::size(table));
-    EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID_", 385},
+    EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID_", 386},
                                                     {"IDC_", 414},
                                                     {"IDCAPPLY", 1},
                                                     {"IDD_", 109},

@@ -156,6 +156,9 @@ TEST_F(DocTemplatesTest, ANavigatorSavesReopensAndOpensItsEntries) {
     ASSERT_NE(doc, nullptr);
     auto* tree = dynamic_cast<TreeDocView*>(doc->Views().front());
     ASSERT_NE(tree, nullptr);
+    auto* treeFrame = dynamic_cast<TMDIChildWnd*>(AppDocuments::FrameOf(doc));
+    ASSERT_NE(treeFrame, nullptr);
+    EXPECT_EQ(treeFrame->StandardButtonCount(), 3);
     const auto folder = tree->EnsureFolderPath(0, "Mine");
     tree->AddDocItem(folder, "Prices", "c:\\Qeb\\a.sav", -1);
     tree->AddDocItem(folder, "Gone", "c:\\Qeb\\nosuch.Banks.sav", -1);
@@ -300,6 +303,13 @@ TEST_F(DocTemplatesTest, OrdersAndTotalsAndSelectionLists) {
     auto* list = dynamic_cast<SelDoc*>(m_docs->SelectionListTemplate()->Documents().back());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->ListKind(), 5);
+    // The markets window has no stored file in a new data root: a new one of its kind opens.
+    const int count = m_docs->SelectionListTemplate()->DocumentCount();
+    EXPECT_EQ(m_docs->OpenSelectionList(1), 1);
+    EXPECT_EQ(m_docs->SelectionListTemplate()->DocumentCount(), count + 1);
+    auto* markets = dynamic_cast<SelDoc*>(m_docs->SelectionListTemplate()->Documents().back());
+    ASSERT_NE(markets, nullptr);
+    EXPECT_EQ(markets->ListKind(), 1);
 }
 
 TEST_F(DocTemplatesTest, ASplitDocumentSavesAndOpensThroughItsFrame) {

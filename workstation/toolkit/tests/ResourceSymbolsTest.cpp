@@ -43,7 +43,7 @@ TEST(ResourceSymbolTable, HoldsEveryNameOnceByPrefix) {
             ++byPrefix[name.substr(0, name.find('_'))];
     }
     EXPECT_EQ(largest, 57809);
-    EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID", 385},
+    EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID", 386},
                                                     {"IDC", 414},
                                                     {"IDD", 109},
                                                     {"IDR", 55},

@@ -416,6 +416,18 @@ TEST_F(SelListViewTest, DroppedFiltersBecomeQueryValues) {
                          DROPEFFECT_COPY)
                     .performed);
     EXPECT_EQ(view->Values(0), std::vector<std::string>{"NewQuery00"});
+    // Right of the last column a full grid takes none: its maps hold 10 columns.
+    view->resize(1200, 300);
+    PumpPending();
+    for (int i = view->ColumnCount(); i < SelListView::kMaxFilterColumns; ++i)
+        ASSERT_TRUE(SendDrop(view.get(), data("SymbolMarketStats:X > 1").get(), QPoint(1150, 60),
+                             DROPEFFECT_COPY)
+                        .performed);
+    ASSERT_EQ(view->ColumnCount(), SelListView::kMaxFilterColumns);
+    EXPECT_EQ(SendDragOver(view.get(), data("SymbolMarketStats:X > 1").get(), QPoint(1150, 60),
+                           DROPEFFECT_COPY),
+              DROPEFFECT_NONE);
+    EXPECT_EQ(view->ColumnCount(), SelListView::kMaxFilterColumns);
     // Only a query window takes them.
     auto symbols = Make(0);
     EXPECT_EQ(
@@ -460,6 +472,40 @@ TEST_F(SelListViewTest, AddingAndRemovingSymbolsOfAListValue) {
     Choose(*view, 3, "Yes");
     EXPECT_FALSE(view->AddRemoveSymbols("A", true));
     EXPECT_EQ(view->Condition(3, "Yes"), "TodaysVol > 0");
+}
+
+} // namespace
+} // namespace olbem
+
+namespace olbem {
+namespace {
+
+// Until the watch lists arrive a symbols or statistics window waits, trying again on its timer.
+TEST(SelListViewStart, AKindWaitsForTheWatchLists) {
+    platform::gui::EnsureApplication();
+    bool listsArrived = false;
+    SelListView::SetRowSource(
+        [&](const std::string& query)
+            -> std::optional<std::vector<std::pair<std::string, std::string>>> {
+            if (query.find("WsListDef") != std::string::npos)
+                return listsArrived ? std::vector<std::pair<std::string, std::string>>{{"1", ""}}
+                                    : std::vector<std::pair<std::string, std::string>>{};
+            return std::vector<std::pair<std::string, std::string>>{{"1", "Alpha"}};
+        });
+    SelListView view;
+    view.InitialUpdate(1);
+    EXPECT_EQ(view.Kind(), -1);
+    EXPECT_EQ(view.PendingKind(), 1);
+    EXPECT_TRUE(view.HasTimer(SelListView::kRetryTimer));
+    view.OnTimer(SelListView::kRetryTimer);
+    EXPECT_EQ(view.Kind(), -1);
+    listsArrived = true;
+    view.OnTimer(SelListView::kRetryTimer);
+    EXPECT_EQ(view.Kind(), 1);
+    EXPECT_EQ(view.ColumnCount(), 2);
+    EXPECT_EQ(view.Values(0), std::vector<std::string>{"Alpha"});
+    EXPECT_FALSE(view.HasTimer(SelListView::kRetryTimer));
+    SelListView::SetRowSource({});
 }
 
 } // namespace

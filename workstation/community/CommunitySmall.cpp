@@ -1,0 +1,53 @@
+#include "workstation/community/CommunitySmall.h"
+
+#include "platform/gui/Messages.h"
+
+namespace olbem {
+
+QEB_IMPLEMENT_SERIAL(CNlist, void, 0)
+
+void CCricheDoc::Serialize(platform::Archive& ar) {
+    if (Views().empty())
+        return;
+    if (auto* view = dynamic_cast<CrView*>(Views().front()))
+        view->Serialize(ar);
+}
+
+CrView::CrView(QWidget* parent) : View(parent) {
+    setObjectName(QStringLiteral("CrView"));
+}
+
+ClubDlg::ClubDlg(QWidget* parent) : Dialog(kTemplate, parent) {}
+
+bool ClubDlg::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void ClubDlg::OnOK() {
+    UpdateData(true);
+    EndDialog(platform::gui::IDOK);
+}
+
+bool ClubDlg::DoDataExchange(bool save) {
+    if (save) {
+        noteEng = GetDlgItemText(kNoteEng);
+        noteArab = GetDlgItemText(kNoteArab);
+    } else {
+        SetDlgItemText(kNoteEng, noteEng);
+        SetDlgItemText(kNoteArab, noteArab);
+    }
+    return true;
+}
+
+void CNlist::Serialize(platform::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteLong(first);
+        ar.WriteLong(second);
+    } else {
+        first = ar.ReadLong();
+        second = ar.ReadLong();
+    }
+}
+
+} // namespace olbem
