@@ -4,7 +4,8 @@
 // the look-ups against a hash look-up of the same keys; a ticker queue's run over the top 20 and
 // over 2,000 rows against the locked half of the same run; a position display's live update of
 // one of its 100 cells (the joined query's relay, the row read, the cell update and its own
-// repaint) against repainting the whole display.
+// repaint) against repainting the whole display; a depth view's update of six level fields
+// against the table update alone; the symbol tape's 20-entry strip rebuild.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,10 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "recordsets/database/MemTable.h"
+#include <QApplication>
+
 #include "platform/gui/TestSupport.h"
+#include "recordsets/database/MemTable.h"
 #include "recordsets/queries/ARset.h"
 #include "workstation/shell/ReferenceTables.h"
+#include "workstation/views/PView.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/TickerQueue.h"
 #include "workstation/views/TickerTape.h"
@@ -222,8 +226,8 @@ BENCHMARK(BM_HashLookups10000_Reference);
 struct TickerStats {
     TickerStats() {
         t.name = "SymbolMarketStats";
-        const char* names[] = {"SymbolID", "LastTradePrice", "PercentChangeFromClose", "Reuters",
-                               "todaysVol", "GroupID"};
+        const char* names[] = {"SymbolID", "LastTradePrice", "PercentChangeFromClose",
+                               "Reuters",  "todaysVol",      "GroupID"};
         for (int c = 0; c < 6; ++c)
             t.AddColumn(c, names[c], c >= 4 ? 1 : 0);
         t.Register();
@@ -280,6 +284,85 @@ void BM_TickerLockHeld2000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TickerLockHeld2000)->Unit(benchmark::kMicrosecond);
+
+// MarketByPrice with the depth view's fields, one symbol.
+struct DepthTable {
+    DepthTable() {
+        t.name = "MarketByPrice";
+        t.AddColumn(0, "symbolid", 0);
+        t.AddColumn(1, "TickerTime", 0);
+        const char* groups[] = {"AskPriceDetails%dTotalRegBook", "AskPriceDetails%dTotalRegVol",
+                                "AskPriceDetails%dPrice",        "BidPriceDetails%dPrice",
+                                "BidPriceDetails%dTotalRegVol",  "BidPriceDetails%dTotalRegBook"};
+        int code = 2;
+        for (const char* g : groups)
+            for (int i = 0; i < 5; ++i) {
+                std::string name(g);
+                name.replace(name.find("%d"), 2, std::to_string(i));
+                t.AddColumn(code++, name, 1);
+            }
+        t.Register();
+        t.WriteRec("SYM", Update(0));
+    }
+    // Level 1 of both sides moves: six fields.
+    static std::string Update(int n) {
+        std::string row = "0=SYM;1=103015;";
+        const int level = 1;
+        for (int g = 0; g < 6; ++g)
+            row += std::to_string(2 + g * 5 + level) + "=" + std::to_string(100 + n % 7 + g) + ";";
+        return row;
+    }
+    kelmora::MemTable t;
+};
+
+// One update of six fields through the watch, the formatting, the shown texts, the highlights
+// and the cells' repaint requests of a depth view.
+void BM_DepthUpdateSixFields(benchmark::State& state) {
+    platform::gui::EnsureApplication();
+    DepthTable table;
+    olbem::PView view;
+    view.SetDepthMode(olbem::PView::kByPrice);
+    std::string symbol = "SYM";
+    view.FollowSymbol(1, symbol);
+    view.resize(500, 200);
+    int n = 1;
+    for (auto _ : state)
+        table.t.WriteRec("SYM", DepthTable::Update(n++));
+    state.counters["cells/s"] =
+        benchmark::Counter(6.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    QApplication::processEvents();
+}
+BENCHMARK(BM_DepthUpdateSixFields)->Unit(benchmark::kMicrosecond);
+
+void BM_DepthTableUpdateOnly_Reference(benchmark::State& state) {
+    DepthTable table;
+    int n = 1;
+    for (auto _ : state)
+        table.t.WriteRec("SYM", DepthTable::Update(n++));
+}
+BENCHMARK(BM_DepthTableUpdateOnly_Reference)->Unit(benchmark::kMicrosecond);
+
+// The symbol tape's strip over 20 rows, drawn from scratch (the rows at hand; the query the
+// build asks for is not run here).
+void BM_TickerStripRebuild20(benchmark::State& state) {
+    platform::gui::EnsureApplication();
+    Stats();
+    bool runQueries = true;
+    olbem::TickerWorker worker([&runQueries](std::function<void()> task) {
+        if (runQueries)
+            task();
+    });
+    std::lock_guard<std::mutex> hold(worker.Lock());
+    olbem::TickerTape& tape = worker.Tape(1);
+    tape.BuildStrip(5); // makes the queue and fills it
+    runQueries = false;
+    for (auto _ : state) {
+        tape.rowsSeen = -1;
+        tape.BuildStrip(5);
+    }
+    state.counters["width"] = tape.strip.width();
+}
+BENCHMARK(BM_TickerStripRebuild20)->Unit(benchmark::kMicrosecond);
 
 // The two market tables a position display joins, 100 symbols; the ticker's statistics table
 // of the same name steps aside while they are registered.

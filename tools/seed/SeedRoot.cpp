@@ -670,7 +670,8 @@ std::vector<std::string> SeedRootFiles() {
             "ChartDatabases.dbm",  "_Sys_AllView.alv",     "orders5-sum.sel",
             "orders10-sum.sel",    "allorders-sum.sel",    "VeskOrders.sav",
             "VeskManOrders.sav",   "VeskAcc.sav",          "Stock Holding.sav",
-            "accmang.sel",         "Holdings.sel"};
+            "accmang.sel",         "Holdings.sel",         "TradesAll.sav",
+            "TradeByPrice.sav"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -702,7 +703,8 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
         return false;
     // Market 1's layout, and the second market's under its number.
     const std::vector<std::uint8_t> trades = olbem::SaveViewFile(SymbolTradesView());
-    for (const char* name : {"Symbol Trades.sav", "Symbol Trades0002.sav"})
+    for (const char* name :
+         {"Symbol Trades.sav", "Symbol Trades0002.sav", "TradesAll.sav", "TradeByPrice.sav"})
         if (wanted(name) && !WriteBytes(root / name, trades, error))
             return false;
     if (wanted("Moving Average.tlt") && !WriteChartTemplate(root / "Moving Average.tlt", error))

@@ -318,6 +318,12 @@ void PView::CellChanged(int level, int column, const std::string& now) {
         m_marks[Levels() * column + level] = Mark{kHighlightTicks, colour};
         SetTimer(std::uint32_t(kHighlightTimer), kHighlightPeriodMs);
     }
+    if (changed || now != shown) {
+        // Only the cell repaints, not the list.
+        QRect cell;
+        if (List().GetSubItemRect(level, column, cell))
+            List().viewport()->update(cell);
+    }
     shown = now;
 }
 
@@ -345,7 +351,6 @@ int PView::OnWatchEvent(long, unsigned long event, void* context, void*, void* i
                 self->CellChanged(level, column, self->FormattedCell(level, column));
             }
         }
-        self->List().viewport()->update();
         break;
     }
     case kelmora::WatchDelete:
@@ -388,6 +393,9 @@ void PView::UpdateTitle(const std::string& time, bool forced) {
 
 void PView::SetLanguage(int language) {
     ZorvView::SetLanguage(language);
+    // The base rebuilt the list's columns in the language: the rows come back from the record.
+    if (m_set)
+        OpenQuery();
     UpdateTitle(m_lastTime, true);
 }
 
@@ -500,9 +508,17 @@ void TradesAllView::InitialUpdate() {
     if (!hasFirst)
         if (GridActionServices* s = GetGridActionServices()) {
             const std::vector<std::uint8_t> bytes = s->ReadLayout(LayoutFileName());
-            // A missing or damaged layout leaves the base's empty one, without a message.
-            if (!bytes.empty() && GridView::CheckDefinition(bytes, nullptr))
-                LoadDefinition(bytes);
+            // A missing or damaged layout leaves the base's empty one, without a message. The
+            // symbol the view was opened for, its filter and caption stay.
+            ViewDefinition& def = Core().Definition();
+            const std::string symbol = def.followedSymbol, filter = def.filter,
+                              caption = def.title.caption;
+            if (!bytes.empty() && GridView::CheckDefinition(bytes, nullptr) &&
+                LoadDefinition(bytes) && !symbol.empty()) {
+                def.followedSymbol = symbol;
+                def.filter = filter;
+                def.title.caption = caption;
+            }
         }
     ZorvView::InitialUpdate();
 }

@@ -397,6 +397,14 @@ LRESULT SplitFrm::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == WPARAM(kSelectedCode)) {
             if (Window* above = FrameAbove())
                 above->SendMessage(msg, wParam, lParam);
+        } else if (wParam == WPARAM(kQuestionCode)) {
+            // The first nested pane that knows its symbol answers for the frame, so a split
+            // beside a nested pane still finds it.
+            for (int r = 0; r < m_splitter.GetRowCount(); ++r)
+                for (int c = 0; c < m_splitter.GetColumnCount(); ++c)
+                    if (auto* pane = dynamic_cast<Window*>(m_splitter.GetPane(r, c)))
+                        if (pane->SendMessage(msg, wParam, lParam) == LRESULT(kQuestionCode))
+                            return kQuestionCode;
         } else {
             SendToPanes(msg, wParam, lParam);
         }

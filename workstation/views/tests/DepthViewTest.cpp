@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <memory>
@@ -31,9 +32,10 @@ struct Services : GridActionServices {
     int PassFlags() override { return passFlags; }
     std::vector<std::uint8_t> ReadLayout(const std::string& name) override {
         asked.push_back(name);
-        return {};
+        return layout;
     }
     int passFlags = 0;
+    std::vector<std::uint8_t> layout;
     std::vector<std::string> asked;
 };
 
@@ -70,6 +72,16 @@ struct ByPriceTable {
         t.WriteRec(symbol, row);
     }
     kelmora::MemTable t;
+};
+
+// The regions the list's viewport paints.
+struct PaintLog : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
 };
 
 class DepthView : public ::testing::Test {
@@ -113,9 +125,11 @@ TEST_F(DepthView, TheRecordSpreadsOverLevelsAndTheTitleTellsTheTickerTime) {
     table.Write("SYM", "10301");
     EXPECT_NE(view->CaptionText().find("Order Summary for Bank SYM @ "), std::string::npos);
     EXPECT_EQ(view->CaptionText().find("10:30"), std::string::npos);
-    // The language switch rewrites the title at once.
+    // The language switch rewrites the title at once, and the rows stay.
     view->SetLanguage(1);
     EXPECT_NE(view->CaptionText().find("\xD9\x85\xD9\x84\xD8\xAE\xD8\xB5"), std::string::npos);
+    EXPECT_EQ(view->List().GetItemCount(), 5);
+    EXPECT_EQ(Text(*view, 2, 2), "12.00");
 }
 
 TEST_F(DepthView, AChangedPriceHighlightsOnlyItsCellForFiveTicks) {
@@ -128,9 +142,20 @@ TEST_F(DepthView, AChangedPriceHighlightsOnlyItsCellForFiveTicks) {
         const char* value;
         std::uint32_t colour;
     } cases[] = {{"13", PView::kUpColour}, {"11", PView::kDownColour}};
+    PaintLog paints;
+    view->List().viewport()->installEventFilter(&paints);
+    QApplication::processEvents();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
+        QApplication::processEvents(); // what the last fade asked for
+        paints.regions.clear();
         ASSERT_EQ(table.t.SetData("SYM", "AskPriceDetails2Price", c.value), 1);
+        QApplication::processEvents();
+        // Only the changed cell repaints.
+        QRect changed;
+        ASSERT_TRUE(view->List().GetSubItemRect(2, 2, changed));
+        ASSERT_EQ(paints.regions.size(), 1u);
+        EXPECT_EQ(paints.regions.front().boundingRect(), changed);
         for (int level = 0; level < 5; ++level)
             for (int column = 0; column < 6; ++column) {
                 std::uint32_t colour = 0;
@@ -239,10 +264,24 @@ TEST_F(DepthView, TradesTakeTheLayoutOfTheStreamAndFollowASymbolOnce) {
     EXPECT_EQ(view.Core().Definition().filter, "SymbolID = 'SYM'");
     EXPECT_NE(view.CaptionText().find("Bank SYM"), std::string::npos);
     // The same symbol again: nothing is asked again.
-    const std::string query = view.Core().QueryText();
     view.Core().Definition().filter = "changed";
     view.FollowSymbol(kOpenerCode, s);
     EXPECT_EQ(view.Core().Definition().filter, "changed");
+
+    // A view opened for a symbol takes the layout's columns and keeps its symbol.
+    ViewDefinition saved;
+    saved.table = "SymbolTrade";
+    saved.filter = "";
+    saved.columns.push_back(std::make_unique<ColumnDef>(0, "Price|Price", "TradePrice"));
+    services.layout = SaveViewFile(saved);
+    TradesAllView opened;
+    std::string t = "TSYM";
+    opened.FollowSymbol(kOpenerCode, t);
+    opened.InitialUpdate();
+    EXPECT_EQ(opened.Core().Definition().table, "SymbolTrade");
+    EXPECT_EQ(opened.Core().Definition().columns.size(), 1u);
+    EXPECT_EQ(opened.Core().Definition().filter, "SymbolID = 'TSYM'");
+    EXPECT_EQ(opened.Core().Definition().followedSymbol, "TSYM");
 }
 
 TEST_F(DepthView, TheSeededDepthWindowOpensItsPanesAndTheyFollowTheWindowsSymbol) {

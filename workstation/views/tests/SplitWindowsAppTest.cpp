@@ -97,7 +97,7 @@ TEST_F(SplitWindowsApp, TenMinutesToTheRightChartsTheWindowsSymbolAndNestsOnTheS
     auto* second = dynamic_cast<PView*>(below);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->ByPrice());
-    EXPECT_EQ(second->Symbol(), "SYM"); // told the window's symbol
+    EXPECT_EQ(second->Symbol(), "SYM"); // told the window's symbol, found in the nested frame
 }
 
 } // namespace
