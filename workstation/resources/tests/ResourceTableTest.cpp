@@ -142,7 +142,7 @@ TEST(ResourceTableRows, RunTimeSymbolTableKeepsItsSizeAndPrefixCounts) {
         std::string prefix = name.substr(0, name.find('_') + 1);
         byPrefix[prefix.empty() ? name : prefix]++;
     }
-    EXPECT_EQ(std::size(table), 1047u);
+    EXPECT_EQ(std::size(table), 1048u);
     EXPECT_EQ(names.size(), std::size(table));
     EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID_", 386},
                                                     {"IDC_", 414},

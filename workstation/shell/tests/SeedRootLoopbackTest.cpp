@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,7 @@
 #include "recordsets/database/XDb.h"
 #include "series/PGraph.h"
 #include "series/TradeDate.h"
+#include "tools/market/MarketData.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
@@ -97,8 +99,15 @@ protected:
     // The candles of the chart's price pane span at least 80 % of its plot, the newest at its
     // right edge (pixel probes on a grab).
     void ExpectFilled(GraphView2* chart) {
+        // Every point of the server's reply in, not the first batch of it.
+        const std::size_t points =
+            loopback::BuildGraphReply(loopback::MarketData::BuiltIn(), loopback::FeedOptions{}, 0,
+                                      chart->Symbol() + "|51", std::time(nullptr))
+                .size();
+        EXPECT_GT(points, 0u) << chart->Symbol();
         ASSERT_TRUE(Pump([&] {
             return chart->GetMainPGraph() && chart->GetMainPGraph()->GetSize() > 0 &&
+                   std::size_t(chart->GetMainPGraph()->GetSize()) >= points &&
                    chart->ShowsNewest() && chart->m_PointCount == chart->m_Price.GetSpan();
         }));
         platform::gui::PumpPending();

@@ -29,8 +29,8 @@ TEST(ResourceSymbolTable, LookupBeforeAndAfterTheFirstButton) {
 TEST(ResourceSymbolTable, HoldsEveryNameOnceByPrefix) {
     std::map<std::string, int> symbols;
     FillResourceIdTable(symbols);
-    EXPECT_EQ(ResourceSymbolCount(), 1047u);
-    EXPECT_EQ(symbols.size(), 1047u); // each name once
+    EXPECT_EQ(ResourceSymbolCount(), 1048u);
+    EXPECT_EQ(symbols.size(), 1048u); // each name once
     std::map<std::string, int> byPrefix;
     int largest = 0;
     for (const auto& [name, id] : symbols) {
