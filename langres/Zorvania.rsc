@@ -260,7 +260,7 @@ END
 POPUP "&المسؤول"
 ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
 ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
-ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
 ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
@@ -334,7 +334,7 @@ ITEM ID_MESSAGES "ال&رسائل"
 END
 POPUP "&أدوات"
 ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
-ITEM ID_REPORTS "ال&تقارير..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
 END
 POPUP "الا&ختيارات"
 ITEM ID_SELLIST_MARKETS "الأ&سواق\tCtrl+Shift+M"
@@ -969,6 +969,8 @@ ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
 ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "ملف حديث"
 SEPARATOR
@@ -1128,6 +1130,8 @@ ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
 ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "ملف حديث"
 SEPARATOR
@@ -1230,7 +1234,7 @@ ITEM ID_COND_ALARMSOUND "&صوت التنبيه..."
 END
 POPUP "&أدوات"
 ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
-ITEM ID_REPORTS "ال&تقارير..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
 SEPARATOR
 ITEM ID_CHAT "م&حادثة"
 ITEM ID_NEWS_READER "قارئ الأ&خبار"
@@ -1245,7 +1249,7 @@ END
 POPUP "&المسؤول"
 ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
 ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
-ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
 ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
@@ -1286,6 +1290,8 @@ ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
 ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "ملف حديث"
 SEPARATOR
@@ -1444,6 +1450,8 @@ ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
 ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "ملف حديث"
 SEPARATOR
@@ -2175,6 +2183,8 @@ ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
 ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "ملف حديث"
 SEPARATOR

@@ -301,7 +301,7 @@ END
 POPUP "&Administrator"
 ITEM ID_ADMINISTRATOR_COLORS "&Colors..."
 ITEM ID_DEFAULTS "&Defaults..."
-ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions..."
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_USERS_MAINTAIN "&Users..."
 ITEM ID_USERS_CONFIG "User &Configuration..."
@@ -375,7 +375,7 @@ ITEM ID_MESSAGES "&Messages"
 END
 POPUP "&Tools"
 ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
-ITEM ID_REPORTS "&Reports..."
+ITEM ID_REPORTS "&Reports...\tCtrl+Shift+R"
 END
 POPUP "&Selections"
 ITEM ID_SELLIST_MARKETS "&Markets\tCtrl+Shift+M"
@@ -998,6 +998,8 @@ ITEM ID_FILE_SAVE_ALL "Save &Workspace"
 ITEM ID_FILE_SAVEGROUP "Save La&yout..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "Print to &File..."
+ITEM ID_REPORTS "&Reports...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "Recent File"
 SEPARATOR
@@ -1157,6 +1159,8 @@ ITEM ID_FILE_SAVE_ALL "Save &Workspace"
 ITEM ID_FILE_SAVEGROUP "Save La&yout..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "Print to &File..."
+ITEM ID_REPORTS "&Reports...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "Recent File"
 SEPARATOR
@@ -1259,7 +1263,7 @@ ITEM ID_COND_ALARMSOUND "Alarm &Sound..."
 END
 POPUP "&Tools"
 ITEM ID_MAIN_EQUISMAN "&MetaStock Link..."
-ITEM ID_REPORTS "&Reports..."
+ITEM ID_REPORTS "&Reports...\tCtrl+Shift+R"
 SEPARATOR
 ITEM ID_CHAT "&Chat"
 ITEM ID_NEWS_READER "News &Reader"
@@ -1274,7 +1278,7 @@ END
 POPUP "&Administrator"
 ITEM ID_ADMINISTRATOR_COLORS "&Colors..."
 ITEM ID_DEFAULTS "&Defaults..."
-ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions..."
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_USERS_MAINTAIN "&Users..."
 ITEM ID_USERS_CONFIG "User &Configuration..."
@@ -1316,6 +1320,8 @@ ITEM ID_FILE_SAVE_ALL "Save &Workspace"
 ITEM ID_FILE_SAVEGROUP "Save La&yout..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "Print to &File..."
+ITEM ID_REPORTS "&Reports...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "Recent File"
 SEPARATOR
@@ -1475,6 +1481,8 @@ ITEM ID_FILE_SAVE_ALL "Save &Workspace"
 ITEM ID_FILE_SAVEGROUP "Save La&yout..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "Print to &File..."
+ITEM ID_REPORTS "&Reports...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "Recent File"
 SEPARATOR
@@ -2222,6 +2230,8 @@ ITEM ID_FILE_SAVE_ALL "Save &Workspace"
 ITEM ID_FILE_SAVEGROUP "Save La&yout..."
 SEPARATOR
 ITEM ID_FILE_PRINTTOFILE "Print to &File..."
+ITEM ID_REPORTS "&Reports...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "Col&umn Definitions...\tCtrl+Shift+D"
 SEPARATOR
 ITEM ID_FILE_MRU_FILE1 "Recent File"
 SEPARATOR

@@ -6,6 +6,7 @@
 #include "workstation/views/ColumnAttribDlg.h"
 #include "workstation/views/Designer.h"
 #include "workstation/views/Reports.h"
+#include "workstation/views/SelListView.h"
 #include "workstation/views/ZorvView.h"
 
 namespace olbem {
@@ -50,6 +51,20 @@ void InstallViewHooks(COlbemApp& app) {
         };
         dlg.DoModal();
     };
+    // The selection windows' Change and Rename ask through the query-name dialog.
+    SelListView::SetNameAsker([](SelListView::NameRequest& request) {
+        QueryNameDlg dlg;
+        dlg.caption = request.caption;
+        dlg.nameLabel = request.nameLabel;
+        dlg.queryLabel = request.queryLabel;
+        dlg.name = request.name;
+        dlg.query = request.query;
+        if (dlg.DoModal() != pg::IDOK)
+            return false;
+        request.name = dlg.name;
+        request.query = dlg.query;
+        return true;
+    });
     auto& f = CMainFrame::GetFactories();
     f.findBanner = [](const std::string& name) -> Banner* {
         return static_cast<designer::Banner*>(designer::FindZObj(name, designer::kBanner));
@@ -92,6 +107,7 @@ void InstallViewHooks(COlbemApp& app) {
 }
 
 void UninstallViewHooks() {
+    SelListView::SetNameAsker(nullptr);
     auto& f = CMainFrame::GetFactories();
     f.findBanner = nullptr;
     f.designerButton = nullptr;
