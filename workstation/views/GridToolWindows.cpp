@@ -156,8 +156,9 @@ bool VisualsWindow::eventFilter(QObject* watched, QEvent* e) {
         if (m_handles[i].control == id)
             index = i;
     if (index < m_handles.size() && m_view) {
-        auto* m = static_cast<QMouseEvent*>(e);
-        switch (e->type()) {
+        // Only the mouse cases below read it as a mouse event.
+        auto* m = dynamic_cast<QMouseEvent*>(e);
+        switch (m ? e->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
             if (m->button() == Qt::LeftButton) {
                 m_pressed = static_cast<int>(index);
