@@ -387,10 +387,6 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             // A split window offers its panes' menu.
             if (dynamic_cast<SplitChildFrm*>(child))
                 offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT)});
-            // The depth, trades and split templates have no menu of their own in these
-            // resources: the grid document's commands their grid views bring stand there.
-            if (isGrid && !ownMenu && name != "Olbem")
-                offered = Union({offered, MenuItems(m, res::IDR_OLBEMTYPE)});
             offers.push_back({name, offered, Union({own, shared, selfHandled})});
             if (!ownMenu)
                 offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});
