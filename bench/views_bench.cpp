@@ -5,16 +5,25 @@
 // over 2,000 rows against the locked half of the same run; a position display's live update of
 // one of its 100 cells (the joined query's relay, the row read, the cell update and its own
 // repaint) against repainting the whole display; a depth view's update of six level fields
-// against the table update alone; the symbol tape's 20-entry strip rebuild.
+// against the table update alone; the symbol tape's 20-entry strip rebuild; both tapes scrolling
+// against two plain Qt widgets scrolling an image.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
 
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
@@ -363,6 +372,111 @@ void BM_TickerStripRebuild20(benchmark::State& state) {
     state.counters["width"] = tape.strip.width();
 }
 BENCHMARK(BM_TickerStripRebuild20)->Unit(benchmark::kMicrosecond);
+
+// Both tapes scrolling for 10 s, the process's CPU time over that time as a share of a core /
+// the same scroll done the plain Qt way: two widgets on the UI thread shifting a ready image
+// by the tape's step every 30 ms.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+template <class Run> void TimeTenSeconds(benchmark::State& state, Run run) {
+    for (auto _ : state) {
+        const double cpu = ProcessCpuSeconds();
+        const auto wall = std::chrono::steady_clock::now();
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        run(loop);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+        state.counters["core_pct"] = 100.0 * (ProcessCpuSeconds() - cpu) / seconds;
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_BothTapesScrolling10s(benchmark::State& state) {
+    platform::gui::EnsureApplication();
+    Stats();
+    olbem::TickerWorker worker([](std::function<void()> task) {
+        QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+    });
+    for (const char* line : {"Index closes higher on bank shares", "Oil steady before the meeting",
+                             "Telecom results beat forecasts", "Gold eases", "Bond yields fall"})
+        worker.AddNewsLine(line);
+    for (int index : {0, 1}) {
+        olbem::TickerView* view = worker.GetTicker(index);
+        view->SetDocked(true);
+        view->resize(1200, 20);
+        view->move(0, 30 * index);
+        view->show();
+        worker.PostStart(index);
+    }
+    worker.SetReady();
+    // The first strips and the symbol tape's query come before the measured time.
+    {
+        QEventLoop warm;
+        QTimer::singleShot(1000, &warm, &QEventLoop::quit);
+        warm.exec();
+    }
+    std::uint64_t passes = 0;
+    TimeTenSeconds(state, [&](QEventLoop& loop) {
+        const std::uint64_t before = worker.LoopPasses();
+        loop.exec();
+        passes = worker.LoopPasses() - before;
+    });
+    state.counters["loop_passes"] = double(passes);
+    worker.Stop();
+}
+BENCHMARK(BM_BothTapesScrolling10s)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+class PlainTape : public QWidget {
+public:
+    PlainTape() : strip(2400, 20, QImage::Format_RGB32) {
+        strip.fill(Qt::black);
+        QPainter p(&strip);
+        p.setPen(Qt::yellow);
+        for (int x = 0; x < strip.width(); x += 120)
+            p.drawText(x, 15, "S100042 12.50 +0.4");
+    }
+    void Step() {
+        offset = (offset + olbem::TickerTape::kScrollStep) % strip.width();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(-offset, 0, strip);
+        p.drawImage(strip.width() - offset, 0, strip);
+    }
+
+private:
+    QImage strip;
+    int offset = 0;
+};
+
+void BM_PlainQtTapesScrolling10s_Reference(benchmark::State& state) {
+    platform::gui::EnsureApplication();
+    PlainTape tapes[2];
+    for (int i : {0, 1}) {
+        tapes[i].resize(1200, 20);
+        tapes[i].move(0, 30 * i);
+        tapes[i].show();
+    }
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        tapes[0].Step();
+        tapes[1].Step();
+    });
+    step.start(olbem::TickerWorker::kStepMs);
+    TimeTenSeconds(state, [](QEventLoop& loop) { loop.exec(); });
+}
+BENCHMARK(BM_PlainQtTapesScrolling10s_Reference)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // The two market tables a position display joins, 100 symbols; the ticker's statistics table
 // of the same name steps aside while they are registered.

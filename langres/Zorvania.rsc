@@ -1585,6 +1585,480 @@ ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
 
+MENU IDR_PVIEWTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "&قاعدة البيانات"
+SEPARATOR
+ITEM ID_COND_EXCELLINK "ربط إ&كسل..."
+ITEM ID_COND_FIX "نافذة &ثابتة"
+END
+POPUP "الأ&عمدة"
+ITEM ID_COLUMNS_HEADER "ال&عنوان..."
+ITEM ID_COLUMNS_FORMAT "الت&نسيق..."
+ITEM ID_COLUMNS_VISUALS "الم&ظهر..."
+SEPARATOR
+POPUP "&فرز"
+ITEM ID_COLUMNS_SORT_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORT_DESCENDING "ت&نازلي"
+END
+POPUP "فرز &ضمن"
+ITEM ID_COLUMNS_SORTWITHIN_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORTWITHIN_DESCENDING "ت&نازلي"
+END
+ITEM ID_COLUMNS_NOSORT "&بدون فرز"
+ITEM ID_COLUMNS_FREEZE "ت&جميد"
+SEPARATOR
+ITEM ID_COLUMNS_INSERT "إ&دراج عمود..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
+ITEM ID_COLUMNS_DELETE "&حذف عمود"
+ITEM ID_COLUMNS_FIND "&بحث..."
+SEPARATOR
+POPUP "الم&حاذاة"
+ITEM ID_COLUMNS_ALIGNMENT_DEFAULT "الا&فتراضية"
+ITEM ID_COLUMNS_ALIGNMENT_LEFT "&يسار"
+ITEM ID_COLUMNS_ALIGNMENT_CENTER "&وسط"
+ITEM ID_COLUMNS_ALIGNMENT_RIGHT "ي&مين"
+END
+POPUP "ال&نوع"
+ITEM ID_COLUMNS_TYPE_TEXT "&نص"
+ITEM ID_COLUMNS_TYPE_LONG "عدد &صحيح"
+ITEM ID_COLUMNS_TYPE_DOUBLE "عدد &عشري"
+ITEM ID_COLUMNS_TYPE_DATE "&تاريخ"
+ITEM ID_COLUMNS_TICK "&تغير"
+END
+ITEM ID_COLUMNS_NOTRANSLATE "بدون ت&رجمة"
+ITEM ID_COLUMNS_USE_MONO "ألوان &أحادية"
+SEPARATOR
+ITEM ID_COLUMNS_COPYATTRIBUTES "&نسخ الخصائص"
+POPUP "&لصق الخصائص"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_ALL "ال&كل"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_COLORS "الأ&لوان"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_FORM "الت&نسيق"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_WIDTH "ال&عرض"
+END
+END
+POPUP "ال&قائمة"
+ITEM ID_LIST_VISUALS "الم&ظهر..."
+ITEM ID_LIST_THEME "ال&سمة..."
+SEPARATOR
+ITEM ID_MAIN_LIST_MONO "أ&حادي اللون"
+ITEM ID_MAIN_LIST_SHOWLINE "إظهار ال&خطوط"
+ITEM ID_MAIN_LIST_SHOWVERT "إظهار الخطوط ال&رأسية"
+POPUP "ال&خط"
+ITEM ID_FONT_FONTBIGGER "أ&كبر"
+ITEM ID_FONT_FONTSMALLER "أ&صغر"
+ITEM ID_LIST_FONT_FIXEDHEADER "عنوان &ثابت"
+END
+SEPARATOR
+ITEM ID_MAIN_LIST_COPYATTRIBUTES "&نسخ الخصائص"
+ITEM ID_MAIN_LIST_PASTEATTRIBUTES "&لصق الخصائص"
+SEPARATOR
+ITEM ID_MAIN_SETBG "&خلفية"
+END
+POPUP "الت&نبيهات"
+ITEM ID_COND_ALARM "&تنبيه"
+ITEM ID_COND_RESETALARM "إ&عادة ضبط التنبيه"
+ITEM ID_COND_ALARMSOUND "&صوت التنبيه..."
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+SEPARATOR
+ITEM ID_FILE_VESK "ال&وسيط...\tCtrl+Shift+V"
+ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
+SEPARATOR
+ITEM ID_CHAT "م&حادثة"
+ITEM ID_NEWS_READER "قارئ الأ&خبار"
+ITEM ID_COMMUNITY "الأ&ندية"
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
+ITEM ID_ADMINISTRATOR_LAYOUTTREE "&شجرة التخطيط\tCtrl+Shift+Y"
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+SEPARATOR
+ITEM ID_MAIN_UPLOAD "&رفع الشاشة"
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
+END
+
+MENU IDR_TRADESALLTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "&قاعدة البيانات"
+SEPARATOR
+ITEM ID_COND_EXCELLINK "ربط إ&كسل..."
+ITEM ID_COND_FIX "نافذة &ثابتة"
+END
+POPUP "الأ&عمدة"
+ITEM ID_COLUMNS_HEADER "ال&عنوان..."
+ITEM ID_COLUMNS_FORMAT "الت&نسيق..."
+ITEM ID_COLUMNS_VISUALS "الم&ظهر..."
+SEPARATOR
+POPUP "&فرز"
+ITEM ID_COLUMNS_SORT_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORT_DESCENDING "ت&نازلي"
+END
+POPUP "فرز &ضمن"
+ITEM ID_COLUMNS_SORTWITHIN_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORTWITHIN_DESCENDING "ت&نازلي"
+END
+ITEM ID_COLUMNS_NOSORT "&بدون فرز"
+ITEM ID_COLUMNS_FREEZE "ت&جميد"
+SEPARATOR
+ITEM ID_COLUMNS_INSERT "إ&دراج عمود..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
+ITEM ID_COLUMNS_DELETE "&حذف عمود"
+ITEM ID_COLUMNS_FIND "&بحث..."
+SEPARATOR
+POPUP "الم&حاذاة"
+ITEM ID_COLUMNS_ALIGNMENT_DEFAULT "الا&فتراضية"
+ITEM ID_COLUMNS_ALIGNMENT_LEFT "&يسار"
+ITEM ID_COLUMNS_ALIGNMENT_CENTER "&وسط"
+ITEM ID_COLUMNS_ALIGNMENT_RIGHT "ي&مين"
+END
+POPUP "ال&نوع"
+ITEM ID_COLUMNS_TYPE_TEXT "&نص"
+ITEM ID_COLUMNS_TYPE_LONG "عدد &صحيح"
+ITEM ID_COLUMNS_TYPE_DOUBLE "عدد &عشري"
+ITEM ID_COLUMNS_TYPE_DATE "&تاريخ"
+ITEM ID_COLUMNS_TICK "&تغير"
+END
+ITEM ID_COLUMNS_NOTRANSLATE "بدون ت&رجمة"
+ITEM ID_COLUMNS_USE_MONO "ألوان &أحادية"
+SEPARATOR
+ITEM ID_COLUMNS_COPYATTRIBUTES "&نسخ الخصائص"
+POPUP "&لصق الخصائص"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_ALL "ال&كل"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_COLORS "الأ&لوان"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_FORM "الت&نسيق"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_WIDTH "ال&عرض"
+END
+END
+POPUP "ال&قائمة"
+ITEM ID_LIST_VISUALS "الم&ظهر..."
+ITEM ID_LIST_THEME "ال&سمة..."
+SEPARATOR
+ITEM ID_MAIN_LIST_MONO "أ&حادي اللون"
+ITEM ID_MAIN_LIST_SHOWLINE "إظهار ال&خطوط"
+ITEM ID_MAIN_LIST_SHOWVERT "إظهار الخطوط ال&رأسية"
+POPUP "ال&خط"
+ITEM ID_FONT_FONTBIGGER "أ&كبر"
+ITEM ID_FONT_FONTSMALLER "أ&صغر"
+ITEM ID_LIST_FONT_FIXEDHEADER "عنوان &ثابت"
+END
+SEPARATOR
+ITEM ID_MAIN_LIST_COPYATTRIBUTES "&نسخ الخصائص"
+ITEM ID_MAIN_LIST_PASTEATTRIBUTES "&لصق الخصائص"
+SEPARATOR
+ITEM ID_MAIN_SETBG "&خلفية"
+END
+POPUP "الت&نبيهات"
+ITEM ID_COND_ALARM "&تنبيه"
+ITEM ID_COND_RESETALARM "إ&عادة ضبط التنبيه"
+ITEM ID_COND_ALARMSOUND "&صوت التنبيه..."
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+SEPARATOR
+ITEM ID_FILE_VESK "ال&وسيط...\tCtrl+Shift+V"
+ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
+SEPARATOR
+ITEM ID_CHAT "م&حادثة"
+ITEM ID_NEWS_READER "قارئ الأ&خبار"
+ITEM ID_COMMUNITY "الأ&ندية"
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
+ITEM ID_ADMINISTRATOR_LAYOUTTREE "&شجرة التخطيط\tCtrl+Shift+Y"
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+SEPARATOR
+ITEM ID_MAIN_UPLOAD "&رفع الشاشة"
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
+END
+
+MENU IDR_SELTYPE
+POPUP "&ملف"
+POPUP "&جديد"
+ITEM ID_FILE_NEW_DATA "&شاشة بيانات\tCtrl+N"
+ITEM ID_FILE_NEW_GRAPH "&رسم بياني...\tCtrl+G"
+ITEM ID_FILE_NEW_POSITION "&عرض المراكز\tCtrl+Shift+P"
+ITEM ID_FILE_NEW_TREE "&شجرة\tCtrl+Shift+T"
+SEPARATOR
+ITEM ID_SELLIST_SYMBOLS "&قائمة اختيار\tCtrl+Shift+L"
+ITEM ID_SELLIST_QUERY "شاشة بيانات &ديناميكية"
+ITEM ID_SELLIST_MARKETS "قائمة الأ&سواق\tCtrl+Shift+M"
+ITEM ID_SELLIST_STATISTICS "قائمة الإ&حصاءات"
+END
+ITEM ID_FILE_OPEN "&فتح...\tCtrl+O"
+ITEM ID_FILE_SAVE "&حفظ\tCtrl+S"
+ITEM ID_FILE_SAVE_AS "حفظ &باسم..."
+SEPARATOR
+ITEM ID_FILE_LOAD "&تحميل مساحة العمل..."
+ITEM ID_FILE_SAVE_ALL "حفظ مساحة ال&عمل"
+ITEM ID_FILE_SAVEGROUP "حفظ ال&تخطيط..."
+SEPARATOR
+ITEM ID_FILE_PRINTTOFILE "طباعة إلى &ملف..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
+SEPARATOR
+ITEM ID_FILE_MRU_FILE1 "ملف حديث"
+SEPARATOR
+ITEM ID_APP_EXIT "&خروج"
+END
+POPUP "&عرض"
+ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
+ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
+ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
+SEPARATOR
+ITEM ID_VIEW_TICKER "شريط الأ&خبار"
+ITEM ID_VIEW_SYMBOLTICKER "شريط الر&موز"
+ITEM ID_MAIN_SYMBOLFIND "&بحث عن رمز\tCtrl+F"
+POPUP "ال&سوق"
+ITEM ID_MARKET_JUNK "الأسواق"
+END
+SEPARATOR
+ITEM ID_LANGUAGE "&English"
+ITEM ID_MAIN_CHANGE_THEME "السمة ال&تالية"
+ITEM ID_MAIN_EDITTHEME "&تحرير السمة..."
+ITEM ID_DATABASE_COLORS "&لوحة الألوان..."
+SEPARATOR
+ITEM ID_MESSAGES "ال&رسائل"
+END
+POPUP "&قاعدة البيانات"
+ITEM ID_DATABASE_OPEN "&منشئ الشاشات...\tCtrl+B"
+ITEM ID_DATABASE_CONDITION "ال&شرط..."
+ITEM ID_DATABASE_SECTORS "ال&قطاعات..."
+SEPARATOR
+ITEM ID_COND_EXCELLINK "ربط إ&كسل..."
+ITEM ID_COND_FIX "نافذة &ثابتة"
+END
+POPUP "الأ&عمدة"
+ITEM ID_COLUMNS_HEADER "ال&عنوان..."
+ITEM ID_COLUMNS_FORMAT "الت&نسيق..."
+ITEM ID_COLUMNS_VISUALS "الم&ظهر..."
+SEPARATOR
+POPUP "&فرز"
+ITEM ID_COLUMNS_SORT_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORT_DESCENDING "ت&نازلي"
+END
+POPUP "فرز &ضمن"
+ITEM ID_COLUMNS_SORTWITHIN_ASCENDING "&تصاعدي"
+ITEM ID_COLUMNS_SORTWITHIN_DESCENDING "ت&نازلي"
+END
+ITEM ID_COLUMNS_NOSORT "&بدون فرز"
+ITEM ID_COLUMNS_FREEZE "ت&جميد"
+SEPARATOR
+ITEM ID_COLUMNS_INSERT "إ&دراج عمود..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
+ITEM ID_COLUMNS_DELETE "&حذف عمود"
+ITEM ID_COLUMNS_FIND "&بحث..."
+SEPARATOR
+POPUP "الم&حاذاة"
+ITEM ID_COLUMNS_ALIGNMENT_DEFAULT "الا&فتراضية"
+ITEM ID_COLUMNS_ALIGNMENT_LEFT "&يسار"
+ITEM ID_COLUMNS_ALIGNMENT_CENTER "&وسط"
+ITEM ID_COLUMNS_ALIGNMENT_RIGHT "ي&مين"
+END
+POPUP "ال&نوع"
+ITEM ID_COLUMNS_TYPE_TEXT "&نص"
+ITEM ID_COLUMNS_TYPE_LONG "عدد &صحيح"
+ITEM ID_COLUMNS_TYPE_DOUBLE "عدد &عشري"
+ITEM ID_COLUMNS_TYPE_DATE "&تاريخ"
+ITEM ID_COLUMNS_TICK "&تغير"
+END
+ITEM ID_COLUMNS_NOTRANSLATE "بدون ت&رجمة"
+ITEM ID_COLUMNS_USE_MONO "ألوان &أحادية"
+SEPARATOR
+ITEM ID_COLUMNS_COPYATTRIBUTES "&نسخ الخصائص"
+POPUP "&لصق الخصائص"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_ALL "ال&كل"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_COLORS "الأ&لوان"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_FORM "الت&نسيق"
+ITEM ID_COLUMNS_PASTEATTRIBUTES_WIDTH "ال&عرض"
+END
+END
+POPUP "ال&قائمة"
+ITEM ID_LIST_VISUALS "الم&ظهر..."
+ITEM ID_LIST_THEME "ال&سمة..."
+SEPARATOR
+ITEM ID_MAIN_LIST_MONO "أ&حادي اللون"
+ITEM ID_MAIN_LIST_SHOWLINE "إظهار ال&خطوط"
+ITEM ID_MAIN_LIST_SHOWVERT "إظهار الخطوط ال&رأسية"
+POPUP "ال&خط"
+ITEM ID_FONT_FONTBIGGER "أ&كبر"
+ITEM ID_FONT_FONTSMALLER "أ&صغر"
+ITEM ID_LIST_FONT_FIXEDHEADER "عنوان &ثابت"
+END
+SEPARATOR
+ITEM ID_MAIN_LIST_COPYATTRIBUTES "&نسخ الخصائص"
+ITEM ID_MAIN_LIST_PASTEATTRIBUTES "&لصق الخصائص"
+SEPARATOR
+ITEM ID_MAIN_SETBG "&خلفية"
+END
+POPUP "الت&نبيهات"
+ITEM ID_COND_ALARM "&تنبيه"
+ITEM ID_COND_RESETALARM "إ&عادة ضبط التنبيه"
+ITEM ID_COND_ALARMSOUND "&صوت التنبيه..."
+END
+POPUP "&أدوات"
+ITEM ID_MAIN_EQUISMAN "ربط &ميتاستوك..."
+ITEM ID_REPORTS "ال&تقارير...\tCtrl+Shift+R"
+SEPARATOR
+ITEM ID_FILE_VESK "ال&وسيط...\tCtrl+Shift+V"
+ITEM ID_VESK_DISCONNECT "&قطع الاتصال بالوسيط"
+SEPARATOR
+ITEM ID_CHAT "م&حادثة"
+ITEM ID_NEWS_READER "قارئ الأ&خبار"
+ITEM ID_COMMUNITY "الأ&ندية"
+ITEM ID_WEBSITE "الموقع على ال&ويب"
+ITEM ID_WEBSITE2 "موقع الأ&خبار"
+END
+POPUP "&المسؤول"
+ITEM ID_ADMINISTRATOR_COLORS "الأ&لوان..."
+ITEM ID_DEFAULTS "الإعدادات ال&افتراضية..."
+ITEM ID_COLUMN_ATTRIBS "تعريفات الأ&عمدة...\tCtrl+Shift+D"
+ITEM ID_ADMINISTRATOR_LAYOUTTREE "&شجرة التخطيط\tCtrl+Shift+Y"
+SEPARATOR
+ITEM ID_USERS_MAINTAIN "ال&مستخدمون..."
+ITEM ID_USERS_CONFIG "إ&عدادات المستخدمين..."
+SEPARATOR
+ITEM ID_MAIN_UPLOAD "&رفع الشاشة"
+END
+POPUP "&نافذة"
+ITEM ID_WINDOW_CASCADE "ت&تالي"
+ITEM ID_WINDOW_TILE_HORZ "تر&تيب متجاور"
+ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
+END
+POPUP "&تعليمات"
+ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_APP_ABOUT "&حول أولبم..."
+END
+END
+
 DIALOG IDD_CONDITION 0 0 330 268 STYLE WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "مساعد الشروط" RTL
 CONTROL -1 Static SS_LEFT 7 6 90 8 "الأعمدة"
 CONTROL 1017 ListBox LBS_NOTIFY|WS_BORDER|WS_VSCROLL|WS_TABSTOP 7 16 96 92 ""

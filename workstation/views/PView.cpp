@@ -111,6 +111,12 @@ std::string Quoted(const std::string& symbol) {
     return out;
 }
 
+// A quote is doubled into the filter; control characters keep a symbol out.
+bool IsQuotableSymbol(std::string symbol) {
+    std::replace(symbol.begin(), symbol.end(), '\'', '_');
+    return IsFilterSafeSymbol(symbol);
+}
+
 [[maybe_unused]] const bool g_paneKinds = [] {
     auto serialize = [](QWidget& pane, platform::Archive& ar) {
         static_cast<GridView&>(pane).SerializeDefinition(ar);
@@ -527,7 +533,7 @@ int TradesAllView::FollowSymbol(int code, std::string& symbol) {
     if (code == kQuestionCode)
         return ZorvView::FollowSymbol(code, symbol);
     ViewDefinition& def = Core().Definition();
-    if (symbol.empty() || symbol == def.followedSymbol || !IsFilterSafeSymbol(symbol))
+    if (symbol.empty() || symbol == def.followedSymbol || !IsQuotableSymbol(symbol))
         return 0;
     def.followedSymbol = symbol;
     GridActionServices* s = GetGridActionServices();

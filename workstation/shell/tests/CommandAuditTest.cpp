@@ -387,10 +387,6 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             // A split window offers its panes' menu.
             if (dynamic_cast<SplitChildFrm*>(child))
                 offered = Union({offered, MenuItems(m, res::IDR_SELECTOR_CONTEXT)});
-            // The depth, trades and split templates have no menu of their own in these
-            // resources: the grid document's commands their grid views bring stand there.
-            if (isGrid && !ownMenu && name != "Olbem")
-                offered = Union({offered, MenuItems(m, res::IDR_OLBEMTYPE)});
             offers.push_back({name, offered, Union({own, shared, selfHandled})});
             if (!ownMenu)
                 offered = Union({offered, MenuItems(m, res::IDR_MAINFRAME)});
@@ -448,6 +444,50 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
     frame->SendMessage(pg::WM_CLOSE);
     app.ExitInstance();
     // The profile the exit saved is no other test's start.
+    std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
+}
+
+// While a depth, trades or split window is active its own menu bar shows, and the grid
+// commands on it are enabled for the window's grid.
+TEST_F(CommandAudit, DepthTradesAndSplitWindowsShowTheirGridMenu) {
+    COlbemApp app({}, m_prog);
+    Quiet(app);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    AppDocuments* docs = AppDocuments::Instance();
+    ASSERT_NE(docs, nullptr);
+    const pg::HMENU own = frame->GetShownMenu();
+    // The top-level popup holding the command, or 0.
+    auto popupOf = [](pg::HMENU bar, std::uint32_t id) -> pg::HMENU {
+        for (int i = 0; i < pg::GetMenuItemCount(bar); ++i)
+            if (pg::HMENU sub = pg::GetSubMenu(bar, i))
+                for (int j = 0; j < pg::GetMenuItemCount(sub); ++j)
+                    if (pg::GetMenuItemID(sub, j) == id)
+                        return sub;
+        return 0;
+    };
+    for (const char* name : {"PlsView", "Trades", "Sel"}) {
+        SCOPED_TRACE(name);
+        pg::Document* doc = docs->OpenByDocName(name, true);
+        ASSERT_TRUE(doc && !doc->Views().empty());
+        pg::MDIChildWnd* child = AppDocuments::FrameOf(doc);
+        ASSERT_NE(child, nullptr);
+        child->MDIActivate();
+        pg::PumpPending();
+        const pg::HMENU bar = frame->GetShownMenu();
+        EXPECT_NE(bar, own);
+        for (std::uint32_t id : {std::uint32_t(res::ID_COND_FIX), std::uint32_t(res::ID_FILE_PRINTTOFILE)}) {
+            const pg::HMENU popup = popupOf(bar, id);
+            ASSERT_NE(popup, 0u) << id;
+            frame->SendMessage(pg::WM_INITMENUPOPUP, popup, 0);
+            EXPECT_FALSE(pg::GetMenuState(popup, id, pg::MF_BYCOMMAND) & pg::MF_GRAYED) << id;
+        }
+        child->SendMessage(pg::WM_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frame->SendMessage(pg::WM_CLOSE);
+    app.ExitInstance();
     std::filesystem::remove(platform::PathMap::Root() / "DEFAULT.STO");
 }
 

@@ -16,7 +16,9 @@
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/TestSupport.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/shell/OlbemDoc.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/views/SplitChildFrm.h"
@@ -321,6 +323,71 @@ TEST_F(BrokerOrdersEndToEnd, OfficerSearchesAndChoosesAnAccount) {
     EXPECT_EQ(restrictions, std::vector<std::string>{"55"});
     ASSERT_TRUE(Pump([&] { return broker.GetStats().searches == 1; }));
     EXPECT_EQ(broker.GetStats().searchesRefused, 0);
+}
+
+} // namespace
+} // namespace olbem
+
+namespace olbem {
+namespace {
+
+// The broker panes of a split window saved by the program come back as broker views, with
+// their layouts, and a second save gives the same bytes.
+TEST_F(BrokerOrdersEndToEnd, SplitWindowsWithBrokerPanesReopenAsSaved) {
+    AppDocuments* docs = AppDocuments::Instance();
+    ASSERT_NE(docs, nullptr);
+    ASSERT_NE(docs->SplitTemplate(), nullptr);
+    auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    // The broker views of the window, nested frames included, in the order they stand.
+    auto panes = [](pg::Document* doc) {
+        std::vector<std::pair<std::string, std::string>> out;
+        auto* frame = doc ? dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc)) : nullptr;
+        if (!frame)
+            return out;
+        for (auto* grid : frame->findChildren<BrokerGridView*>())
+            out.emplace_back(grid->objectName().toStdString(), grid->Core().Definition().table);
+        return out;
+    };
+    using Panes = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* file;
+        Panes expected;
+    } cases[] = {
+        {"accmang.sel",
+         {{"VeskAcc", seed::BrokerAccountsView().table},
+          {"VeskManOrders", seed::BrokerManagerOrdersView().table}}},
+        {"Holdings.sel", {{"VeskView", seed::BrokerHoldingsView().table}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        pg::Document* seeded =
+            docs->OpenDocumentPath(std::string("c:\\Qeb\\") + c.file, nullptr, true);
+        ASSERT_NE(seeded, nullptr);
+        EXPECT_EQ(panes(seeded), c.expected);
+        auto* own = dynamic_cast<COlbemDoc*>(seeded);
+        ASSERT_NE(own, nullptr);
+        const std::filesystem::path first = platform::PathMap::Root() / (std::string("a-") + c.file);
+        const std::filesystem::path second = platform::PathMap::Root() / (std::string("b-") + c.file);
+        ASSERT_TRUE(own->OnSaveDocument(first.string()));
+        AppDocuments::FrameOf(seeded)->SendMessage(pg::WM_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        pg::Document* again = docs->OpenDocumentPath(first.string(), nullptr, true);
+        ASSERT_NE(again, nullptr);
+        pg::PumpPending();
+        EXPECT_EQ(panes(again), c.expected);
+        ASSERT_TRUE(dynamic_cast<COlbemDoc*>(again)->OnSaveDocument(second.string()));
+        const auto a = bytes(first), b = bytes(second);
+        EXPECT_FALSE(a.empty());
+        EXPECT_EQ(a, b);
+        AppDocuments::FrameOf(again)->SendMessage(pg::WM_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::filesystem::remove(first);
+        std::filesystem::remove(second);
+    }
 }
 
 } // namespace

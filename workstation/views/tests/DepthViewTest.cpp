@@ -267,6 +267,23 @@ TEST_F(DepthView, TradesTakeTheLayoutOfTheStreamAndFollowASymbolOnce) {
     view.Core().Definition().filter = "changed";
     view.FollowSymbol(kOpenerCode, s);
     EXPECT_EQ(view.Core().Definition().filter, "changed");
+    // A quote in a symbol is doubled; a control character keeps the symbol out.
+    const struct {
+        std::string symbol, filter;
+    } symbols[] = {
+        {"O'B", "SymbolID = 'O''B'"},
+        {"X' Or '1'='1", "SymbolID = 'X'' Or ''1''=''1'"},
+        {"A\nB", "changed"},
+        {"", "changed"},
+    };
+    for (const auto& c : symbols) {
+        TradesAllView follower;
+        follower.Core().Definition().table = "SymbolTrade";
+        follower.Core().Definition().filter = "changed";
+        std::string symbol = c.symbol;
+        follower.FollowSymbol(kOpenerCode, symbol);
+        EXPECT_EQ(follower.Core().Definition().filter, c.filter) << c.symbol;
+    }
 
     // A view opened for a symbol takes the layout's columns and keeps its symbol.
     ViewDefinition saved;
