@@ -1,16 +1,21 @@
 // The clubs window over 500 clubs, 5,000 members and 20,000 items: one step chooses a club in
 // the clubs pane, which sends WmViewLink through the frame to every pane, each requerying
-// with its new filter before the send returns.
+// with its new filter before the send returns. The rich text view shows a 200 KB article,
+// against a plain QTextEdit showing the same text without formats.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
+#include <QTextEdit>
+
+#include "bench/CommunityArticle.h"
 #include "platform/core/EventLoop.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/community/ClubsFrame.h"
 #include "workstation/community/ComView.h"
+#include "workstation/community/NRichView.h"
 #include "workstation/community/clubs/DbObj.h"
 #include "workstation/resources/OlbemResources.h"
 
@@ -75,6 +80,47 @@ void BM_ChooseClub(benchmark::State& state) {
     state.counters["items"] = frame.Items()->Core().RecordCount();
 }
 BENCHMARK(BM_ChooseClub)->Unit(benchmark::kMillisecond);
+
+// From the text given to its first picture: read, built into the document, laid out and the
+// first page drawn.
+void BM_RichViewShowArticle(benchmark::State& state) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::gui::EnsureApplication();
+    platform::ManualLoop loop;
+    platform::EventLoop::SetCurrent(&loop);
+    {
+        olbem::NRichView view;
+        view.resize(700, 500);
+        view.show();
+        const std::string& article = community::Article();
+        for (auto _ : state) {
+            view.SetTexts(article, "");
+            view.OnTimer(olbem::NRichView::kDisplayTimer);
+            QImage image = view.grab().toImage();
+            benchmark::DoNotOptimize(image.bits());
+        }
+        state.counters["blocks"] = view.Edit()->document()->blockCount();
+    }
+    platform::EventLoop::SetCurrent(nullptr);
+}
+BENCHMARK(BM_RichViewShowArticle)->Unit(benchmark::kMillisecond);
+
+void BM_PlainTextEditShow_Reference(benchmark::State& state) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::gui::EnsureApplication();
+    QTextEdit edit;
+    edit.resize(700, 500);
+    edit.setLayoutDirection(Qt::RightToLeft);
+    edit.show();
+    const QString text = QString::fromStdString(community::ReadRtf(community::Article()).PlainText());
+    for (auto _ : state) {
+        edit.setPlainText(text);
+        QImage image = edit.grab().toImage();
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["blocks"] = edit.document()->blockCount();
+}
+BENCHMARK(BM_PlainTextEditShow_Reference)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

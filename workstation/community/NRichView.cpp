@@ -39,7 +39,11 @@ community::RichAlign AlignFrom(Qt::Alignment a) {
 
 void FillQtDocument(const community::RichDocument& doc, QTextDocument& out) {
     out.clear();
+    // Filling is no edit of the user's to undo; one edit block lays the text out once.
+    const bool undo = out.isUndoRedoEnabled();
+    out.setUndoRedoEnabled(false);
     QTextCursor cursor(&out);
+    cursor.beginEditBlock();
     bool first = true;
     for (const community::RichParagraph& p : doc.paragraphs) {
         QTextBlockFormat block;
@@ -68,6 +72,8 @@ void FillQtDocument(const community::RichDocument& doc, QTextDocument& out) {
             cursor.insertText(text, f);
         }
     }
+    cursor.endEditBlock();
+    out.setUndoRedoEnabled(undo);
 }
 
 community::RichDocument FromQtDocument(const QTextDocument& doc) {

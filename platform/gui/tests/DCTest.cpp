@@ -102,6 +102,59 @@ TEST(DCLine, APolylineDrawsWhatItsLinesDrawOneByOne) {
     }
 }
 
+// Over many random point runs (short steps, long shallow and steep segments, turns back,
+// points off the image, a mapping) a solid polyline leaves exactly LineTo's pixels. Handing
+// Qt the run as one path of the same end points does not: its joins round differently.
+TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
+    const struct {
+        const char* name;
+        int count, lo, hi;
+        int window; // 0: device units; else an anisotropic map of that window onto 97 x 61
+    } cases[] = {
+        {"one-pixel steps", 60, 18, 22, 0},
+        {"short segments", 40, 5, 35, 0},
+        {"long segments off the image", 30, -60, 100, 0},
+        {"a chart-like run", 400, 0, 40, 0},
+        {"mapped", 40, -10, 50, 37},
+    };
+    std::srand(7);
+    for (const auto& c : cases) {
+        for (int round = 0; round < 50; ++round) {
+            SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+            std::vector<QPoint> points;
+            for (int i = 0; i < c.count; ++i)
+                points.emplace_back(c.lo + std::rand() % (c.hi - c.lo + 1),
+                                    c.lo + std::rand() % (c.hi - c.lo + 1));
+            if (std::string(c.name) == "a chart-like run")
+                for (int i = 0; i < c.count; ++i)
+                    points[std::size_t(i)].setX(i / 10);
+            auto draw = [&](QImage& image, bool gathered) {
+                DC dc(&image);
+                if (c.window) {
+                    dc.SetMapMode(MM_ANISOTROPIC);
+                    dc.SetWindowExt(c.window, c.window);
+                    dc.SetViewportExt(97, 61);
+                }
+                dc.SelectPen(Pen{PS_SOLID, 1, kRed});
+                dc.MoveTo(c.lo, c.hi);
+                if (gathered)
+                    dc.PolylineTo(points);
+                else
+                    for (const QPoint& p : points)
+                        dc.LineTo(p.x(), p.y());
+                return dc.GetCurrentPosition();
+            };
+            QImage one = White(), all = White();
+            EXPECT_EQ(draw(one, false), draw(all, true));
+            int differ = 0;
+            for (int y = 0; y < one.height(); ++y)
+                for (int x = 0; x < one.width(); ++x)
+                    differ += one.pixel(x, y) != all.pixel(x, y);
+            ASSERT_EQ(differ, 0);
+        }
+    }
+}
+
 int CountOn(const QImage& image, int y, int x0, int x1, COLORREF c) {
     int n = 0;
     for (int x = x0; x < x1; ++x)
