@@ -137,6 +137,11 @@ bool RequestDesk::Handle(const std::string& user, const std::string& message,
             ServeFile(id, message.substr(after), out);
             return true;
         }
+        // The main frame's form of "DataImg?".
+        if (command == "DataImg" && ReadId(message, colon + 1, id, after)) {
+            ServeObject(id, message.substr(after), out);
+            return true;
+        }
         return false;
     }
     if (ask == std::string::npos)
