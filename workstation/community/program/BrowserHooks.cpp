@@ -2,14 +2,17 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QUrl>
 
 #include "platform/core/Archive.h"
 #include "platform/core/Number.h"
+#include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Messages.h"
+#include "workstation/community/ClubBranding.h"
 #include "workstation/community/HDia.h"
 #include "workstation/community/ReceivedObjects.h"
 #include "workstation/community/TextMsg.h"
@@ -17,6 +20,9 @@
 #include "workstation/community/UserObjects.h"
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/views/ZRset.h"
+#include "recordsets/records/WRset.h"
+#include "recordsets/records/Watcher.h"
+#include "workstation/shell/ShellHelp.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/requests/VFileMan.h"
 #include "workstation/shell/WorkspaceFile.h"
@@ -286,7 +292,118 @@ UserObjects::Services UserObjectServices(CMainFrame& frame) {
     return sv;
 }
 
-void InstallUserObjectCommands(CMainFrame& frame, const std::shared_ptr<UserObjects>& objects) {
+
+ClubBranding::Services BrandingServices(CMainFrame& frame) {
+    ClubBranding::Services sv;
+    sv.ignoreClubProfile = [] {
+        COlbemApp* app = COlbemApp::Instance();
+        std::string value;
+        return app && app->GetSetting("IgnoreClubProfile", value) && value == "1";
+    };
+    sv.request = [](int kind, const std::string& itemId, long typeId, const std::string&) {
+        auto* request = new FileImg; // the frame deletes it when it arrives
+        request->SetKey("CommDataImg:");
+        request->SetNotice(WmClubBranding, std::uintptr_t(kind));
+        request->SetNames(itemId, {});
+        request->SetKind(int(typeId));
+        std::string line;
+        request->BuildRequest(itemId, line);
+        SendLine(line);
+    };
+    sv.profileLoaded = [&frame] { return frame.IsProfileLoaded(); };
+    sv.setIcon = [&frame](const std::filesystem::path& icon) {
+        frame.setWindowIcon(QIcon(QString::fromStdString(icon.string())));
+    };
+    sv.repointShortcuts = [](const std::filesystem::path& icon) {
+        ShellHelp shell;
+        for (int folder : {0, 11})
+            shell.UpdateShortcut(folder, "Zorvan Internet", icon.string(), true);
+    };
+    sv.setTitle = [&frame](const std::string& title) {
+        frame.setWindowTitle(QString::fromStdString(title));
+    };
+    sv.loadWorkspace = [](const Bytes& bytes) {
+        AppDocuments* docs = AppDocuments::Instance();
+        platform::Archive ar(bytes);
+        std::optional<std::int32_t> marker = ReadMarker(ar);
+        if (!marker)
+            return -1;
+        if (*marker < 0 && docs && docs->Workspaces()) {
+            try {
+                docs->Workspaces()->LoadWorkspaceArchive(ar, *marker, true);
+            } catch (const platform::ArchiveError&) {
+                // a damaged workspace is dropped
+            }
+        }
+        return 1;
+    };
+    sv.error = [](const std::string& text) {
+        ThemedMessageBox(text, platform::gui::MB_OK | platform::gui::MB_ICONHAND);
+    };
+    sv.tempFolder = TempFolder();
+    return sv;
+}
+
+// New branding rows of the club-object table start their downloads; a changed Version of a
+// user object drops its cached copy.
+struct TableWatches {
+    std::shared_ptr<ClubBranding> branding;
+    kelmora::WatchList clubObjects, userObjects;
+
+    static std::string Column(kelmora::WRset* set, kelmora::WRecord* record, const char* name) {
+        std::string value;
+        const int column = set->GetColumnSeq(name);
+        if (column >= 0)
+            set->GetData(record, column, value);
+        return value;
+    }
+    static int OnClubObject(long, unsigned long event, void* context, void* sender, void* item,
+                            void*) {
+        auto* self = static_cast<TableWatches*>(context);
+        if (event == kelmora::WatchGoingAway) {
+            self->clubObjects.Remove(item, 1);
+            return 0;
+        }
+        if (event != kelmora::WatchInsert || !sender || !item)
+            return 0;
+        auto* set = static_cast<kelmora::WRset*>(sender);
+        auto* record = static_cast<kelmora::WRecord*>(item);
+        self->branding->OnRow(Column(set, record, "ID"), Column(set, record, "Name_Eng"),
+                              platform::ReadLong(Column(set, record, "Type_ID")));
+        return 0;
+    }
+    static int OnUserObject(long, unsigned long event, void* context, void* sender, void* item,
+                            void*) {
+        auto* self = static_cast<TableWatches*>(context);
+        if (event == kelmora::WatchGoingAway) {
+            self->userObjects.Remove(item, 1);
+            return 0;
+        }
+        if (event != kelmora::WatchUpdate || !sender || !item)
+            return 0;
+        auto* set = static_cast<kelmora::WRset*>(sender);
+        auto* record = static_cast<kelmora::WRecord*>(item);
+        const int version = set->GetColumnSeq("Version");
+        const std::vector<int>& dirty = record->GetDirtyList();
+        if (version < 0 || std::find(dirty.begin(), dirty.end(), version) == dirty.end())
+            return 0;
+        if (COlbemApp* app = COlbemApp::Instance())
+            app->Remove(CachedUserObjectName(Column(set, record, "Name"), Column(set, record, "ext")));
+        return 0;
+    }
+    void OnDeclared(const std::string& name) {
+        kelmora::WRset* set = kelmora::WRset::GetEntity(name);
+        if (!set)
+            return;
+        if (platform::AsciiLower(name) == "club_obj" && clubObjects.IsEmpty())
+            clubObjects.Add(set->Watch(kelmora::WatchInsert | kelmora::WatchGoingAway, OnClubObject, this));
+        else if (platform::AsciiLower(name) == "uobj" && userObjects.IsEmpty())
+            userObjects.Add(set->Watch(kelmora::WatchUpdate | kelmora::WatchGoingAway, OnUserObject, this));
+    }
+};
+
+void InstallUserObjectCommands(CMainFrame& frame, const std::shared_ptr<UserObjects>& objects,
+                               const std::shared_ptr<ClubBranding>& branding) {
     frame.AddCommand(kUploadLayout, [objects] { objects->UploadLayout(); });
     frame.AddCommand(kUploadDocument, [objects] { objects->UploadDocument(); });
     frame.AddCommand(kUploadLink, [objects] { objects->UploadLink(); });
@@ -303,8 +420,8 @@ void InstallUserObjectCommands(CMainFrame& frame, const std::shared_ptr<UserObje
     if (AppDocuments* docs = AppDocuments::Instance()) {
         docs->SetUserObjectRequester([objects](const std::string& name) { objects->RequestDataImg(name); });
         if (docs->Workspaces())
-            docs->Workspaces()->GetHooks().openProfile = [objects](const std::string& name) {
-                return !name.empty() && objects->OpenProfile(name);
+            docs->Workspaces()->GetHooks().openProfile = [objects, branding](const std::string& name) {
+                return name.empty() ? branding->OpenClubProfile() : objects->OpenProfile(name);
             };
     }
 }
@@ -322,7 +439,15 @@ void InstallBrowserHooks(COlbemApp& app) {
             return true;
         auto objects = std::make_shared<ReceivedObjects>(ClubObjectServices(*frame));
         auto userObjects = std::make_shared<UserObjects>(UserObjectServices(*frame));
-        InstallUserObjectCommands(*frame, userObjects);
+        auto branding = std::make_shared<ClubBranding>(BrandingServices(*frame));
+        InstallUserObjectCommands(*frame, userObjects, branding);
+        auto watches = std::make_shared<TableWatches>();
+        watches->branding = branding;
+        frame->SetTableDeclaredHook([watches](const std::string& name) { watches->OnDeclared(name); });
+        frame->SetBrandingHook([branding](Sink& request, std::uintptr_t kind) {
+            if (auto* img = dynamic_cast<FileImg*>(&request))
+                branding->OnObject(int(kind), img->GetBuffer());
+        });
         frame->SetReceivedObjectHook([objects, userObjects](Sink& request, std::uintptr_t tag) {
             auto* img = dynamic_cast<FileImg*>(&request);
             if (img && tag == 0) {
