@@ -643,7 +643,7 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
     app.ExitInstance();
 }
 
-TEST_F(MainFrameStartTest, AReceivedObjectGoesToTheHookAndIsDeleted) {
+TEST_F(MainFrameStartTest, AReceivedObjectOrBrandingGoesToItsHookAndIsDeleted) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
@@ -667,6 +667,26 @@ TEST_F(MainFrameStartTest, AReceivedObjectGoesToTheHookAndIsDeleted) {
     EXPECT_EQ(handed, (std::vector<std::pair<std::size_t, std::uintptr_t>>{{3008, 5}}));
     // A notice naming no live request changes nothing.
     frame->OnMessage(WmFileReceived, 6, id);
+    EXPECT_EQ(handed.size(), 1u);
+
+    // A branding object comes through its own message with its kind; a club item is served.
+    EXPECT_TRUE(frame->IsProfileLoaded());
+    std::vector<std::pair<std::string, std::uintptr_t>> branded;
+    frame->SetBrandingHook([&](Sink& request, std::uintptr_t kind) {
+        auto* image = dynamic_cast<FileImg*>(&request);
+        ASSERT_NE(image, nullptr);
+        branded.emplace_back(std::string(image->GetBuffer().begin(), image->GetBuffer().end()), kind);
+    });
+    auto* branding = new FileImg;
+    branding->SetKey("CommDataImg:");
+    branding->SetNotice(WmClubBranding, 3);
+    const long brandingId = branding->GetId();
+    branding->BuildRequest("101", line);
+    ASSERT_EQ(frame->Hub().Send("Main", line), 1);
+    ASSERT_TRUE(platform::gui::PumpUntil([&] { return FindSink(brandingId) == nullptr; }, 20000));
+    ASSERT_EQ(branded.size(), 1u);
+    EXPECT_EQ(branded[0].second, 3u);
+    EXPECT_EQ(branded[0].first, std::string("Welcome to the Market Club.") + '\0');
     EXPECT_EQ(handed.size(), 1u);
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
