@@ -1691,6 +1691,8 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     ASSERT_TRUE(frame->ExecuteCommand(std::uint32_t(plain.id)));
     EXPECT_TRUE(opened.empty());
     // The named styles' popup: in ascending order from 3301, the frame keeping id -> name.
+    app.Styles().Find("Night", true);
+    app.Styles().Find("Day", true);
     std::list<std::string> styles;
     app.GetStyleNames(styles);
     CMenu menu;
@@ -1701,6 +1703,10 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
         EXPECT_EQ(frame->GetStyleCommands().at(id), name);
         ++id;
     }
+    // Choosing one makes it the current style.
+    ASSERT_GE(styles.size(), 2u);
+    ASSERT_TRUE(frame->ExecuteCommand(3301 + std::uint32_t(styles.size()) - 1));
+    EXPECT_EQ(app.CurrentStyleName(), styles.back());
     app.ExitInstance();
 }
 
