@@ -79,6 +79,8 @@ ClubData ClubData::BuiltIn() {
                 "smg", "1"},
                {104, "Outlook", "التوقعات", "", "", 35, 1, 14, 0, "", "", "", 1, "Message", "smg",
                 "1"}};
+    d.itemData[101] = std::string("Welcome to the Market Club.") + '\0';
+    d.itemData[102] = std::string("http://127.0.0.1/rules") + '\0';
     d.generalAdmins = {"operator"};
     return d;
 }
@@ -102,6 +104,61 @@ bool ClubDesk::Admin(const std::string& user, long clubId) const {
         if (m.clubId == clubId && m.login == user && (m.privs & 1) != 0)
             return true;
     return false;
+}
+
+bool ClubDesk::Member(const std::string& user, long clubId) const {
+    if (m_data.generalAdmins.count(user))
+        return true;
+    for (const MemberRow& m : m_data.members)
+        if (m.clubId == clubId && m.login == user)
+            return true;
+    return false;
+}
+
+std::vector<std::string> ClubDesk::LoggedOn(const std::vector<long>& userIds) const {
+    std::lock_guard guard(m_lock);
+    std::vector<std::string> logins;
+    for (long id : userIds)
+        for (const auto& [login, userId] : m_data.userIds)
+            if (userId == id && m_logged.count(login))
+                logins.push_back(login);
+    return logins;
+}
+
+void ClubDesk::ServeItem(const std::string& user, const std::string& request,
+                         std::vector<RequestDesk::Out>& out) const {
+    static const std::regex form("CommDataImg:(\\d{1,9})\\|(\\d{1,9})");
+    std::smatch m;
+    if (!std::regex_match(request, m, form))
+        return;
+    const long id = platform::ReadLong(m[1].str()), itemId = platform::ReadLong(m[2].str());
+    for (const ItemRow& r : m_data.items) {
+        if (r.id != itemId)
+            continue;
+        if (!Member(user, r.clubId))
+            return; // another club's objects are not served, as unknown ones
+        const std::string prefix = "DataImg:" + N(id) + "|";
+        auto packet = [](const std::string& bytes) {
+            return std::string{static_cast<char>(bytes.size() & 0xFF),
+                               static_cast<char>((bytes.size() >> 8) & 0xFF)} +
+                   bytes;
+        };
+        auto le32 = [](std::size_t v) {
+            std::string s;
+            for (int i = 0; i < 4; ++i)
+                s.push_back(static_cast<char>(v >> (8 * i)));
+            return s;
+        };
+        auto found = m_data.itemData.find(r.id);
+        const std::string empty;
+        const std::string& data = found == m_data.itemData.end() ? empty : found->second;
+        const std::size_t chunk = RequestDesk::kObjectChunk;
+        const std::size_t count = (data.size() + chunk - 1) / chunk;
+        out.push_back({"", prefix + packet(le32(data.size()) + le32(count))});
+        for (std::size_t at = 0; at < data.size(); at += chunk)
+            out.push_back({"", prefix + packet(data.substr(at, chunk))});
+        return;
+    }
 }
 
 std::string ClubDesk::ItemLine(const ItemRow& r) const {
@@ -182,6 +239,11 @@ void ClubDesk::SetLogged(const std::string& user, bool logged, std::vector<Reque
 
 bool ClubDesk::Handle(const std::string& user, const std::string& message,
                       std::vector<RequestDesk::Out>& out) {
+    if (message.rfind("CommDataImg:", 0) == 0) {
+        std::lock_guard guard(m_lock);
+        ServeItem(user, message, out);
+        return true;
+    }
     if (message.rfind("Exec:", 0) != 0 && message.rfind("ExecProc:", 0) != 0)
         return false;
     const std::string text = platform::FromCp1256(message);
@@ -343,6 +405,7 @@ void ClubDesk::TakeUpload(const RequestDesk::Upload& upload, std::vector<Request
     r.ext = f["ext"];
     r.extId = r.typeId;
     r.extName = r.typeId == 1 ? "Message" : r.typeId == 4 ? "Vote" : r.typeId == 5 ? "Link" : "File";
+    m_data.itemData[r.id] = upload.data;
     m_data.items.push_back(r);
     SendItem(r, out);
 }

@@ -45,6 +45,7 @@ struct ClubData {
     std::vector<ClubRow> clubs;
     std::vector<MemberRow> members;
     std::vector<ItemRow> items;
+    std::map<long, std::string> itemData; // item id -> what "CommDataImg:" serves
     std::map<std::string, long> userIds; // login -> User_ID
     std::set<std::string> generalAdmins;
     static ClubData BuiltIn();
@@ -67,7 +68,11 @@ public:
     // A user's logon or logoff: the member rows that change ("*" user: everyone).
     void SetLogged(const std::string& user, bool logged, std::vector<RequestDesk::Out>& out);
 
-    // True for "Exec:" and "ExecProc:" messages (wire text), taken or logged and ignored.
+    // The logged-on users among these User_IDs.
+    std::vector<std::string> LoggedOn(const std::vector<long>& userIds) const;
+
+    // True for "Exec:" and "ExecProc:" messages (wire text), taken or logged and ignored, and
+    // for "CommDataImg:<id>|<item id>", answered as "DataImg:<id>|" packets to members only.
     bool Handle(const std::string& user, const std::string& message,
                 std::vector<RequestDesk::Out>& out);
     // A completed upload; a club upload of an administrator becomes an item row.
@@ -79,6 +84,9 @@ public:
 
 private:
     bool Admin(const std::string& user, long clubId) const;
+    bool Member(const std::string& user, long clubId) const;
+    void ServeItem(const std::string& user, const std::string& request,
+                   std::vector<RequestDesk::Out>& out) const;
     std::string ItemLine(const ItemRow& r) const;
     std::string MemberLine(const MemberRow& r, bool logged) const;
     void SendItem(const ItemRow& r, std::vector<RequestDesk::Out>& out) const;

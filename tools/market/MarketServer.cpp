@@ -321,8 +321,11 @@ void MarketServer::Handle(Client& c, const std::string& message) {
         return;
     }
     if (m_desk.Handle(c.user, message, answers)) {
-        for (const RequestDesk::Upload& u : m_desk.TakeCompleted())
+        for (const RequestDesk::Upload& u : m_desk.TakeCompleted()) {
             m_clubs.TakeUpload(u, answers);
+            if (u.key == "ObjectSend2?")
+                m_desk.Relay(u, m_clubs.LoggedOn(RequestDesk::RecipientIds(u.lines)), answers);
+        }
         std::lock_guard guard(m_lock);
         Deliver(c, answers);
         return;

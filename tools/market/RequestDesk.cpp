@@ -120,7 +120,7 @@ bool RequestDesk::Handle(const std::string& user, const std::string& message,
                          std::vector<Out>& out) {
     std::lock_guard guard(m_lock);
     if (message.rfind("Sink:", 0) == 0) {
-        TakeSinkMessage(message.substr(5), out);
+        TakeSinkMessage(user, message.substr(5), out);
         return true;
     }
     std::size_t colon = message.find(':');
@@ -135,6 +135,11 @@ bool RequestDesk::Handle(const std::string& user, const std::string& message,
         std::size_t after = 0;
         if (command == "File" && ReadId(message, colon + 1, id, after)) {
             ServeFile(id, message.substr(after), out);
+            return true;
+        }
+        // The main frame's form of "DataImg?".
+        if (command == "DataImg" && ReadId(message, colon + 1, id, after)) {
+            ServeObject(id, message.substr(after), out);
             return true;
         }
         return false;
@@ -190,8 +195,11 @@ void RequestDesk::ServeObject(long id, const std::string& name, std::vector<Out>
     auto it = m_objects.find(name);
     if (it == m_objects.end())
         return; // unknown objects get no answer
-    const std::string prefix = platform::FormatC("DataImg:%ld|", id);
-    const std::string& bytes = it->second;
+    SendObject(platform::FormatC("DataImg:%ld|", id), it->second, out);
+}
+
+void RequestDesk::SendObject(const std::string& prefix, const std::string& bytes,
+                             std::vector<Out>& out) {
     auto count = static_cast<std::uint32_t>((bytes.size() + kObjectChunk - 1) / kObjectChunk);
     out.push_back(
         {"", prefix + Packet(Le32(static_cast<std::uint32_t>(bytes.size())) + Le32(count))});
@@ -234,8 +242,73 @@ void RequestDesk::GrantUpload(const std::string& user, const std::string& key, l
     m_uploads.push_back(std::move(u));
 }
 
-void RequestDesk::TakeSinkMessage(const std::string& body, std::vector<Out>& out) {
+std::vector<long> RequestDesk::RecipientIds(const std::vector<std::string>& lines) {
+    std::vector<long> ids;
+    for (const std::string& line : lines) {
+        if (line.rfind("UserID:", 0) != 0)
+            continue;
+        std::size_t start = 7;
+        while (start <= line.size()) {
+            std::size_t comma = std::min(line.find(',', start), line.size());
+            std::string part = line.substr(start, comma - start);
+            std::size_t used = 0;
+            long id = platform::ReadLong(part, &used);
+            if (!part.empty() && used == part.size() && id > 0 &&
+                std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+            start = comma + 1;
+        }
+    }
+    return ids;
+}
+
+void RequestDesk::Relay(const Upload& upload, const std::vector<std::string>& logins,
+                        std::vector<Out>& out) {
+    std::lock_guard guard(m_lock);
+    for (const std::string& login : logins) {
+        std::string ticket = platform::FormatC("R%06d", m_nextTicket++);
+        m_relays[ticket] = {login, upload.data, -1};
+        out.push_back({login, "ObjectSend2:" + ticket + "|" + upload.object + "|" +
+                                  std::to_string(upload.data.size())});
+    }
+}
+
+std::size_t RequestDesk::PendingRelays() const {
+    std::lock_guard guard(m_lock);
+    return m_relays.size();
+}
+
+bool RequestDesk::TakeRelayMessage(const std::string& user, const std::string& body,
+                                   std::vector<Out>& out) {
+    auto r = m_relays.find(body.substr(0, kTicketLength));
+    if (r == m_relays.end())
+        return false;
+    // Only the addressee may fetch what was sent to it.
+    if (r->second.to != user)
+        return true;
+    const std::string rest = body.substr(kTicketLength);
+    if (r->second.requestId < 0) {
+        // "|ok:<id>|": the addressee's request
+        long id = 0;
+        std::size_t after = 0;
+        if (rest.rfind("|ok:", 0) != 0 || !ReadId(rest, 4, id, after) || after != rest.size())
+            return true;
+        r->second.requestId = id;
+        out.push_back({"", platform::FormatC("Sink:%ld|Confirm:", id)});
+        return true;
+    }
+    if (rest != "|ok:")
+        return true;
+    SendObject(platform::FormatC("Sink:%ld|", r->second.requestId), r->second.data, out);
+    m_relays.erase(r);
+    return true;
+}
+
+void RequestDesk::TakeSinkMessage(const std::string& user, const std::string& body,
+                                  std::vector<Out>& out) {
     if (body.size() < kTicketLength)
+        return;
+    if (TakeRelayMessage(user, body, out))
         return;
     std::string ticket = body.substr(0, kTicketLength);
     std::string rest = body.substr(kTicketLength);

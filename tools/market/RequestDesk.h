@@ -50,6 +50,16 @@ public:
     // The uploads completed since the last call, each handed over once.
     std::vector<Upload> TakeCompleted();
     std::vector<long> Unlinked() const;
+
+    // The user ids of an ObjectSend2 upload's "UserID:" lines.
+    static std::vector<long> RecipientIds(const std::vector<std::string>& lines);
+    // Offers a completed ObjectSend2 upload to each of `logins` as an "ObjectSend2" line. The
+    // addressee fetches it with "Sink:<relay ticket>|ok:<id>|": the answer is "Confirm:", and
+    // once the client sends the key again, the object in packets ({total, count}, then chunks).
+    void Relay(const Upload& upload, const std::vector<std::string>& logins,
+               std::vector<Out>& out);
+    // Relays not yet fetched whole.
+    std::size_t PendingRelays() const;
     // Messages delivered, as sent to the addressee.
     std::vector<std::string> Delivered() const;
 
@@ -64,7 +74,9 @@ private:
     void ServeObject(long id, const std::string& name, std::vector<Out>& out);
     void GrantUpload(const std::string& user, const std::string& key, long id,
                      const std::string& query, std::vector<Out>& out);
-    void TakeSinkMessage(const std::string& body, std::vector<Out>& out);
+    void TakeSinkMessage(const std::string& user, const std::string& body, std::vector<Out>& out);
+    bool TakeRelayMessage(const std::string& user, const std::string& body, std::vector<Out>& out);
+    void SendObject(const std::string& prefix, const std::string& bytes, std::vector<Out>& out);
     void Deliver(const std::string& user, const std::string& command, const std::string& payload,
                  std::vector<Out>& out);
 
@@ -82,6 +94,11 @@ private:
     std::vector<std::size_t> m_completed; // indexes not yet handed over
     std::vector<long> m_unlinked;
     std::vector<std::string> m_delivered;
+    struct RelayEntry {
+        std::string to, data;
+        long requestId = -1; // the addressee's request, once it asked
+    };
+    std::map<std::string, RelayEntry> m_relays; // relay ticket "R......" -> the offer
 };
 
 } // namespace loopback

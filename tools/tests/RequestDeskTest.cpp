@@ -73,6 +73,16 @@ TEST(RequestDesk, UnlinkIsToleratedAndOtherLinesAreLeftToTheServer) {
     EXPECT_EQ(out.back().line, "Sink:9|no:Object too large");
     EXPECT_TRUE(desk.Handle("u", "ObjectSend?10||4", out));
     EXPECT_EQ(out.back().line, "Sink:10|no:Missing object name");
+    // Objects are served to both request forms; an unknown one gets nothing.
+    for (const char* m : {"DataImg?11|logo.png", "DataImg:11|logo.png"}) {
+        out.clear();
+        EXPECT_TRUE(desk.Handle("u", m, out)) << m;
+        ASSERT_EQ(out.size(), 3u) << m; // {total, count}, then 2,500 and 508 bytes
+        EXPECT_EQ(out[0].line.rfind("DataImg:11|", 0), 0u);
+    }
+    out.clear();
+    EXPECT_TRUE(desk.Handle("u", "DataImg:12|nothing.sav", out));
+    EXPECT_TRUE(out.empty());
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/tests/SessionFixture.h"
+#include "workstation/feed/wire/Listsener.h"
 
 namespace {
 
@@ -334,5 +335,153 @@ TEST_F(Requests, PendingRequestsGoAgainAfterAllSentOnceEach) {
     chart.SetDone();
     later.SetDone();
 }
+
+// Another member's workstation: its own link in the hub, its replies routed as the frame does.
+struct Peer : platform::MessageTarget {
+    olbem::Listsener link;
+    std::deque<std::string> incoming;
+    std::mutex lock;
+    bool loggedOn = false;
+    void OnMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override {}
+    void Deliver() {
+        std::deque<std::string> got;
+        {
+            std::lock_guard g(lock);
+            got.swap(incoming);
+        }
+        for (const std::string& m : got) {
+            loggedOn |= m.rfind("Log:OK", 0) == 0;
+            if (m.rfind("Sink:", 0) == 0)
+                olbem::Sink::RouteReply(std::string_view(m).substr(5));
+        }
+    }
+};
+
+std::string Envelope(const std::string& xml, const std::string& data) {
+    std::string b;
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<char>(xml.size() >> (8 * i)));
+    return b + xml + data;
+}
+
+TEST_F(Requests, AnObjectSentToMembersReachesEachLoggedOnAddresseeOnly) {
+    ASSERT_TRUE(LoggedOnAndLoaded()); // trader, User_ID 11
+    Peer peer;
+    peer.link.SetIncoming(&peer.incoming, &peer.lock);
+    peer.link.SetHost("127.0.0.1");
+    peer.link.SetPort(server->Port());
+    peer.link.SetLoginLine("Log:_member/pw=tester@box (6.1.2) [0.01]");
+    peer.link.SetOwner(&loop, &peer, olbem::WmLinkState);
+    hub.Register("Peer", &peer.link);
+    peer.link.Start();
+    auto pump = [&](auto done) {
+        return PumpUntil([&] {
+            peer.Deliver();
+            return done();
+        });
+    };
+    ASSERT_TRUE(pump([&] { return peer.loggedOn; }));
+
+    // Binary data past the envelope, with a zero and bytes above 127, longer than one chunk.
+    std::string data(3000, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7);
+    const std::string bytes = Envelope(
+        "<ZorvanObj><Title>notes</Title><Ext>txt</Ext><IsFile/><SenderID>Member</SenderID>"
+        "</ZorvanObj>",
+        data);
+    auto* send = new olbem::ObjectSend2;
+    // 11 twice, 14 not logged on, 99 nobody, "x" no id.
+    send->AddLine("UserID:11,14,11");
+    send->AddLine("UserID:99,x");
+    send->StartOnLink("Name_Eng=notes.txt;Owner_id=0;Type_ID=3;",
+                      std::vector<unsigned char>(bytes.begin(), bytes.end()), "Peer");
+    ASSERT_TRUE(pump([&] { return !mainWindow.got.empty(); }));
+    ASSERT_EQ(mainWindow.got.size(), 1u);
+    EXPECT_EQ(mainWindow.got[0].msg, olbem::WmFileReceived);
+    EXPECT_EQ(mainWindow.got[0].w, 1);
+    auto* got = dynamic_cast<olbem::FileImg*>(olbem::FindSink(mainWindow.got[0].l));
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->GetKind(), 3);
+    EXPECT_EQ(got->GetObjectName(), "Name_Eng=notes.txt;Owner_id=0;Type_ID=3;");
+    std::vector<unsigned char> received = got->TakeBuffer();
+    EXPECT_EQ(std::string(received.begin(), received.end()), bytes);
+    delete got;
+    EXPECT_EQ(server->Desk().PendingRelays(), 0u);
+    // The sender was offered nothing.
+    EXPECT_EQ(loopbacktest::CountReceived(*server, 1, "Sink:R"), 0);
+
+    hub.Register("Peer", nullptr);
+    peer.link.Stop();
+}
+
+TEST_F(Requests, ARelayedObjectGoesOnlyToItsAddressee) {
+    // Someone else's connection naming the relay ticket gets nothing.
+    loopback::RequestDesk desk;
+    loopback::RequestDesk::Upload u;
+    u.object = "Name_Eng=x;";
+    u.data = "abc";
+    std::vector<loopback::RequestDesk::Out> out;
+    desk.Relay(u, {"trader"}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].user, "trader");
+    EXPECT_EQ(out[0].line, "ObjectSend2:R000001|Name_Eng=x;|3");
+    out.clear();
+    EXPECT_TRUE(desk.Handle("member", "Sink:R000001|ok:5|", out));
+    EXPECT_TRUE(out.empty());
+    // Before the addressee asked, a bare key is not yet the go-ahead.
+    EXPECT_TRUE(desk.Handle("trader", "Sink:R000001|ok:", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(desk.Handle("trader", "Sink:R000001|ok:5|", out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].line, "Sink:5|Confirm:");
+    out.clear();
+    EXPECT_TRUE(desk.Handle("member", "Sink:R000001|ok:", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(desk.Handle("trader", "Sink:R000001|ok:", out));
+    ASSERT_EQ(out.size(), 2u); // {total, count}, then the bytes
+    EXPECT_EQ(out[1].line, std::string("Sink:5|\x03\x00", 9) + "abc");
+    EXPECT_EQ(desk.PendingRelays(), 0u);
+    EXPECT_EQ(loopback::RequestDesk::RecipientIds({"UserID:3,4,3", "UserID:", "Other:7",
+                                                   "UserID:-2,5x,12"}),
+              (std::vector<long>{3, 4, 12}));
+}
+
+TEST_F(Requests, ClubItemsAreServedToTheirMembersOnly) {
+    ASSERT_TRUE(LoggedOnAndLoaded()); // trader: a member of clubs 34 and 35, not 36
+    auto fetch = [&](const std::string& item) {
+        auto* object = new olbem::FileImg;
+        object->SetKey("CommDataImg:");
+        object->SetNotice(olbem::WmFileReceived, 1);
+        Send(*object, item);
+        return object;
+    };
+    olbem::FileImg* welcome = fetch("101");
+    ASSERT_TRUE(PumpUntil([&] { return !mainWindow.got.empty(); }));
+    EXPECT_EQ(mainWindow.got[0].l, welcome->GetId());
+    std::vector<unsigned char> text = welcome->TakeBuffer();
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              std::string("Welcome to the Market Club.") + '\0');
+    delete welcome;
+
+    loopback::ClubData d = loopback::ClubData::BuiltIn();
+    loopback::ItemRow row;
+    row.id = 105;
+    row.clubId = 36;
+    row.typeId = 1;
+    d.items.push_back(row);
+    d.itemData[105] = "for club 36";
+    loopback::ClubDesk clubs(d);
+    std::vector<loopback::RequestDesk::Out> out;
+    EXPECT_TRUE(clubs.Handle("trader", "CommDataImg:7|105", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(clubs.Handle("member", "CommDataImg:7|105", out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].line, std::string("DataImg:7|\x0b\x00", 12) + "for club 36");
+    out.clear();
+    EXPECT_TRUE(clubs.Handle("member", "CommDataImg:7|105|x", out)); // not the form
+    EXPECT_TRUE(out.empty());
+}
+
 
 } // namespace

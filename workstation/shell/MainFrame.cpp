@@ -612,6 +612,8 @@ bool CMainFrame::GetParam(int number, std::string& value) {
 void CMainFrame::OnTableDeclared(const std::string& name, int id) {
     FramePort::OnTableDeclared(name, id);
     m_app.OnTableDeclared(name);
+    if (m_tableDeclared)
+        m_tableDeclared(name);
 }
 
 bool CMainFrame::CreateGroupSet(const std::string& name, const std::string& source,
@@ -784,8 +786,10 @@ void CMainFrame::OnAllSent(bool firstTime) {
     // The first login is accepted by now; the session shows the user only after a re-login.
     if (firstTime && GetItemText(kUserNameItem).empty())
         ShowUserInfo(Session().GetUserId(), 3);
-    if (firstTime)
+    if (firstTime) {
         m_app.LoadUserProfile(Session().GetUserId());
+        m_profileLoaded = true;
+    }
     m_app.RefreshMetaStockSheet();
 }
 
@@ -819,14 +823,15 @@ bool CMainFrame::IsEnglish() {
 
 void CMainFrame::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
     FramePort::OnMessage(msg, wParam, lParam);
-    if (msg != WmFileReceived)
+    if (msg != WmFileReceived && msg != WmClubBranding)
         return;
     // The request is the frame's once its object arrived; an unknown id is refused.
     Sink* request = FindSink(static_cast<long>(lParam));
     if (!request)
         return;
-    if (m_receivedObject)
-        m_receivedObject(*request, wParam);
+    ReceivedObjectHook& hook = msg == WmFileReceived ? m_receivedObject : m_branding;
+    if (hook)
+        hook(*request, wParam);
     delete request;
 }
 

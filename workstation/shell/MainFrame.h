@@ -167,6 +167,14 @@ public:
     // handed to before the frame deletes the request; unset, it is only deleted.
     using ReceivedObjectHook = std::function<void(Sink& request, std::uintptr_t tag)>;
     void SetReceivedObjectHook(ReceivedObjectHook hook) { m_receivedObject = std::move(hook); }
+    // The same for a club's branding objects (WmClubBranding, wParam the kind).
+    void SetBrandingHook(ReceivedObjectHook hook) { m_branding = std::move(hook); }
+    // Told each table the server declares, by name.
+    void SetTableDeclaredHook(std::function<void(const std::string&)> hook) {
+        m_tableDeclared = std::move(hook);
+    }
+    // The user's workspace was loaded after the first "AllSent".
+    bool IsProfileLoaded() const { return m_profileLoaded; }
 
     // Built before its window (on the current platform event loop, which must be set).
     explicit CMainFrame(COlbemApp& app);
@@ -489,6 +497,9 @@ private:
     bool m_closed = false;
     QImage m_speedShape;
     ReceivedObjectHook m_receivedObject;
+    ReceivedObjectHook m_branding;
+    std::function<void(const std::string&)> m_tableDeclared;
+    bool m_profileLoaded = false;
     int m_menuId = 0;
     std::unique_ptr<GMenu> m_ownMenu;   // the frame's menu from its resource, bar mode
     std::unique_ptr<GMenu> m_popupMenu; // draws the popups nobody else owns

@@ -964,6 +964,14 @@ void CMainFrame::AddFrameCommands() {
     AddUpdate(kConfigurationView, enableIf([this] {
                   return m_app.HasAdminRights() && GetFactories().configurationFrame;
               }));
+    // A named style from the style menu becomes the current one.
+    AddCommandRange(kFirstStyleCommand, kFirstStyleCommand + 19, [this](std::uint32_t id) {
+        auto it = m_styleCommands.find(id);
+        if (it == m_styleCommands.end())
+            return;
+        if (THeme* style = m_app.SelectStyle(it->second))
+            PostMessage(WmThemeChanged, 0, pg::LPARAM(style));
+    });
     AddCommand(kNamedStyles, [this] {
         pg::CMenu menu;
         BuildStyleMenu(menu);

@@ -21,6 +21,8 @@ namespace olbem {
 
 // Told to the window of a file or object transfer.
 inline constexpr std::uint32_t WmFileReceived = 4059;
+// A club's branding object arrived: wParam the kind, lParam the request's id.
+inline constexpr std::uint32_t WmClubBranding = 4081;
 
 // The length of a link packet payload: its first 2 bytes as a signed 16-bit number, cut to
 // the bytes present; 0 for a payload shorter than 2 bytes. `bytes` gets what follows.

@@ -191,6 +191,7 @@ const Internal kInternal[] = {
     // Filled in at run time from what the user built or the server sent.
     {2000, 2500, "tool-bar buttons of the designer's command items"},
     {3001, 3300, "a grid's symbol-list popups (From List, Allow > List, Stop > List)"},
+    {3301, 3320, "the named styles' popup of Named Styles, one per style"},
     {3321, 3331, "the market popup's entries, one per market"},
     {3340, 3344, "the workspace popup of the information bar's WS button"},
     {4360, 4365, "a document frame's workspace items: its system-menu button's right-click popup"},

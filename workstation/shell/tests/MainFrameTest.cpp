@@ -643,7 +643,7 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
     app.ExitInstance();
 }
 
-TEST_F(MainFrameStartTest, AReceivedObjectGoesToTheHookAndIsDeleted) {
+TEST_F(MainFrameStartTest, AReceivedObjectOrBrandingGoesToItsHookAndIsDeleted) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
@@ -667,6 +667,26 @@ TEST_F(MainFrameStartTest, AReceivedObjectGoesToTheHookAndIsDeleted) {
     EXPECT_EQ(handed, (std::vector<std::pair<std::size_t, std::uintptr_t>>{{3008, 5}}));
     // A notice naming no live request changes nothing.
     frame->OnMessage(WmFileReceived, 6, id);
+    EXPECT_EQ(handed.size(), 1u);
+
+    // A branding object comes through its own message with its kind; a club item is served.
+    EXPECT_TRUE(frame->IsProfileLoaded());
+    std::vector<std::pair<std::string, std::uintptr_t>> branded;
+    frame->SetBrandingHook([&](Sink& request, std::uintptr_t kind) {
+        auto* image = dynamic_cast<FileImg*>(&request);
+        ASSERT_NE(image, nullptr);
+        branded.emplace_back(std::string(image->GetBuffer().begin(), image->GetBuffer().end()), kind);
+    });
+    auto* branding = new FileImg;
+    branding->SetKey("CommDataImg:");
+    branding->SetNotice(WmClubBranding, 3);
+    const long brandingId = branding->GetId();
+    branding->BuildRequest("101", line);
+    ASSERT_EQ(frame->Hub().Send("Main", line), 1);
+    ASSERT_TRUE(platform::gui::PumpUntil([&] { return FindSink(brandingId) == nullptr; }, 20000));
+    ASSERT_EQ(branded.size(), 1u);
+    EXPECT_EQ(branded[0].second, 3u);
+    EXPECT_EQ(branded[0].first, std::string("Welcome to the Market Club.") + '\0');
     EXPECT_EQ(handed.size(), 1u);
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
@@ -1671,6 +1691,8 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     ASSERT_TRUE(frame->ExecuteCommand(std::uint32_t(plain.id)));
     EXPECT_TRUE(opened.empty());
     // The named styles' popup: in ascending order from 3301, the frame keeping id -> name.
+    app.Styles().Find("Night", true);
+    app.Styles().Find("Day", true);
     std::list<std::string> styles;
     app.GetStyleNames(styles);
     CMenu menu;
@@ -1681,6 +1703,10 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
         EXPECT_EQ(frame->GetStyleCommands().at(id), name);
         ++id;
     }
+    // Choosing one makes it the current style.
+    ASSERT_GE(styles.size(), 2u);
+    ASSERT_TRUE(frame->ExecuteCommand(3301 + std::uint32_t(styles.size()) - 1));
+    EXPECT_EQ(app.CurrentStyleName(), styles.back());
     app.ExitInstance();
 }
 
