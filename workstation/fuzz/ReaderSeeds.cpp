@@ -1,5 +1,5 @@
 // Seeds for the window readers' fuzzers, written by the program's own writers:
-// window-reader-seeds DIR (chart/, template/, graph/, styles/ and layout/ below it).
+// window-reader-seeds DIR (chart/, template/, graph/ and styles/ below it).
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +13,6 @@
 #include "series/PGraph.h"
 #include "workstation/fuzz/FuzzApp.h"
 #include "workstation/toolkit/THeme.h"
-#include "workstation/views/ColumnDef.h"
-#include "workstation/views/ViewFile.h"
 
 namespace {
 
@@ -86,41 +84,6 @@ void Styles(const std::filesystem::path& dir) {
     Write(dir / "styles" / "Themes.thm", a.Buffer());
 }
 
-std::unique_ptr<olbem::ColumnDef> Column(int id, const char* label, const char* field, int type,
-                                         const char* format) {
-    auto c = std::make_unique<olbem::ColumnDef>(id, label, field);
-    c->m_type = type;
-    c->m_format = format;
-    c->m_width = 90;
-    return c;
-}
-
-void Layouts(const std::filesystem::path& dir) {
-    olbem::ViewDefinition plain;
-    plain.table = "Mainl";
-    plain.columns.push_back(Column(0, "Symbol|Sym", "SymbolID", olbem::ColumnDef::Text, ""));
-    plain.listState.columns = 1;
-    Write(dir / "layout" / "plain.sav", olbem::SaveViewFile(plain));
-
-    olbem::ViewDefinition full;
-    full.table = "Mainl";
-    full.orderBy = "[SymbolID]";
-    full.filter = "SymbolID In ('A','B')";
-    full.frame = {10, 20, 400, 300};
-    full.columns.push_back(Column(0, "Symbol|Sym", "SymbolID", olbem::ColumnDef::Text, ""));
-    full.columns.push_back(Column(1, "Close|Cl", "Close", olbem::ColumnDef::Double, ",%.0lf"));
-    full.columns.push_back(Column(2, "Name|Nm", "Name", olbem::ColumnDef::Text, ""));
-    full.listState.columns = 3;
-    full.listState.groups = 2;
-    full.listState.ownColours = 1;
-    full.listState.horizontalLines = 1;
-    full.font.height = -12;
-    full.font.weight = 700;
-    full.font.face = "Tahoma";
-    full.title.caption = "Quotes|Prix";
-    Write(dir / "layout" / "full.sav", olbem::SaveViewFile(full));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +94,5 @@ int main(int argc, char** argv) {
     Charts(dir);
     Graphs(dir);
     Styles(dir);
-    Layouts(dir);
     return 0;
 }
