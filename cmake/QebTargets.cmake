@@ -27,9 +27,10 @@ endfunction()
 
 # qeb_add_fuzzer(NAME SOURCES... LIBS ... [SEEDS dir]): built only with -DQEB_FUZZ=ON (clang,
 # libFuzzer). Registered as a test with label "fuzz" that runs for QEB_FUZZ_SECONDS; SEEDS is
-# read as a second corpus (new inputs go to the first).
+# read as a second corpus (new inputs go to the first). LABEL replaces "fuzz" (the targets that
+# need Qt run from their own build); those run offscreen.
 function(qeb_add_fuzzer name)
-  cmake_parse_arguments(F "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SEEDS;LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT QEB_FUZZ)
     return()
   endif()
@@ -41,7 +42,11 @@ function(qeb_add_fuzzer name)
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME ${name}
     COMMAND ${name} -max_total_time=${QEB_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=1 ${corpus} ${F_SEEDS})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  if(NOT F_LABEL)
+    set(F_LABEL fuzz)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${F_LABEL} TIMEOUT 600
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # qeb_add_benchmark(NAME SOURCES... LIBS ...): bench/<label>_bench programs, never run as tests.

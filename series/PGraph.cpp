@@ -1240,6 +1240,9 @@ void PGraph::Serialize(platform::Archive& ar) {
         unit = time & 0xF;
         if (closeType < CloseSum || closeType > CloseWeighted)
             throw platform::ArchiveError("price series: unknown close type");
+    } else if (unit < 0 || unit > 0xF) {
+        // Saved again it would spill into the close type and the file would not read back.
+        throw platform::ArchiveError("price series: unknown time unit");
     }
 
     if (m_cols.Size() == 0)

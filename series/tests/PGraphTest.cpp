@@ -619,6 +619,35 @@ TEST(PriceSeriesArchive, DefinitionBytes) {
         EXPECT_EQ(kept.GetCloseType(), 1);
     }
 
+    // So is a unit past the four bits the writer keeps it in (old form, no 0x800).
+    for (std::uint32_t time : {0x10u, 0x11u, 0x7FFu, 0x80000000u}) {
+        std::vector<std::uint8_t> bad = plain;
+        const std::vector<std::uint8_t> field = le32(time);
+        std::copy(field.begin(), field.end(), bad.begin() + 24);
+        PGraph kept;
+        kept.SetTitle("keep");
+        Archive badIn(bad);
+        EXPECT_THROW(kept.Serialize(badIn), platform::ArchiveError) << time;
+        EXPECT_EQ(kept.GetTitle(), "keep");
+        EXPECT_EQ(kept.GetTimeUnit(), 0);
+    }
+    // Every unit it takes writes back to a record that reads the same.
+    for (std::uint32_t time = 0; time <= 0xF; ++time) {
+        std::vector<std::uint8_t> old = plain;
+        const std::vector<std::uint8_t> field = le32(time);
+        std::copy(field.begin(), field.end(), old.begin() + 24);
+        PGraph read;
+        Archive oldIn(old);
+        read.Serialize(oldIn);
+        Archive again;
+        read.Serialize(again);
+        PGraph back2;
+        Archive againIn(again.Buffer());
+        ASSERT_NO_THROW(back2.Serialize(againIn)) << time;
+        EXPECT_EQ(back2.GetTimeUnit(), static_cast<int>(time));
+        EXPECT_EQ(back2.GetCloseType(), read.GetCloseType());
+    }
+
     // Truncated bytes throw and change nothing.
     PGraph untouched;
     untouched.SetTitle("keep");
