@@ -10,6 +10,7 @@
 #include "platform/gui/Document.h"
 #include "platform/gui/Messages.h"
 #include "workstation/community/Chat.h"
+#include "workstation/community/ClubDialogs.h"
 #include "workstation/community/ClubsFrame.h"
 #include "workstation/community/TextMsg.h"
 #include "workstation/community/UploadDlgs.h"
@@ -83,6 +84,17 @@ public:
         peer = userName;
         if (CMainFrame* frame = m_app.GetMainFrame())
             frame->SendMessage(ChatHost::kWmOpenChat, 1, reinterpret_cast<pg::LPARAM>(&peer));
+    }
+
+    bool RunNotes(std::string& english, std::string& arabic) override {
+        return RunNotesDialog(Frame(), &CMainFrame::RunModalDialog, english, arabic);
+    }
+    bool RunVoteForm(const std::vector<std::string>& lines,
+                     std::map<std::string, std::string>& values) override {
+        return RunVoteFormDialog(Frame(), &CMainFrame::RunModalDialog, lines, values);
+    }
+    void OpenVoteWindow(const clubs::VoteWindow& window, clubs::ClubObj& item) override {
+        OpenVoteDialog(Frame(), window, item);
     }
 
 private:
