@@ -1,11 +1,13 @@
 #include "workstation/community/program/ClubHooks.h"
 
+#include <filesystem>
 #include <optional>
 
 #include <QMdiSubWindow>
 
 #include "platform/core/Archive.h"
 #include "platform/core/Number.h"
+#include "platform/core/PathMap.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Messages.h"
@@ -17,6 +19,7 @@
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/WsObj.h"
 #include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
@@ -129,12 +132,24 @@ pg::Window* UploadView(GridView& view) {
 
 } // namespace
 
+pg::Document* OpenClubsDocument(AppDocuments& docs) {
+    const auto file = platform::PathMap::Resolve("c:\\Qeb\\Clubx.sel", platform::PathMap::Origin::Outside);
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec))
+        return nullptr;
+    return docs.OpenDocumentPath("c:\\Qeb\\Clubx.sel", nullptr, true);
+}
+
 void InstallClubHooks(COlbemApp& app) {
     static std::unique_ptr<ProgramClubPort> port;
     port = std::make_unique<ProgramClubPort>(app);
     clubs::SetClubDialogPort(port.get());
     app.GetHooks().communityTypes = [] { return clubs::RegisterCommunityTypes(); };
     CMainFrame::GetFactories().clubs = [&app](CMainFrame& frame) -> pg::Window* {
+        if (AppDocuments* docs = AppDocuments::Instance())
+            if (pg::Document* doc = OpenClubsDocument(*docs))
+                return AppDocuments::FrameOf(doc);
+        // Without the layout file: the plain frame of the default panes.
         auto* clubsFrame = new ClubsFrame;
         clubsFrame->Build(app.IsArabic() ? 1 : 0);
         clubsFrame->SetWindowText(app.IsArabic() ? "الأندية" : "Clubs");

@@ -3,6 +3,9 @@
 // checks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QComboBox>
 #include <QMimeData>
 #include <QLineEdit>
@@ -18,6 +21,13 @@
 #include "workstation/community/ClubsFrame.h"
 #include "workstation/community/ComView.h"
 #include "workstation/community/UploadDlgs.h"
+#include "workstation/community/program/ClubHooks.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "tools/seed/SeedRoot.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/views/SplitChildFrm.h"
 #include "workstation/community/clubs/tests/ClubFixture.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/views/ColumnDef.h"
@@ -193,6 +203,66 @@ TEST_F(ClubsView, ObjectTagNotAtTheStartNeverFiltersByClub) {
     d.viewOptions = "{TypeID:4}";
     v.LoadDefinition(SaveViewFile(d));
     EXPECT_EQ(v.CreateRowObject(), nullptr);
+}
+
+// The seeded "Clubx.sel" through the program's document opening: four ComView panes, the
+// clubs beside members over types over items, linked as the plain frame links them.
+TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
+    COlbemApp app;
+    auto main = std::make_unique<platform::gui::MDIFrameWnd>();
+    main->resize(1000, 700);
+    main->show();
+    app.SetMainWindow(main.get());
+    AppDocuments* docs = AppDocuments::Install(app);
+    const auto file = platform::PathMap::Root() / "Clubx.sel";
+    std::filesystem::remove(file);
+    EXPECT_EQ(OpenClubsDocument(*docs), nullptr); // missing: the caller's fallback
+
+    const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    platform::gui::Document* doc = OpenClubsDocument(*docs);
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc));
+    ASSERT_NE(frame, nullptr);
+    platform::gui::PumpPending();
+    auto* clubsPane = dynamic_cast<ComView*>(frame->Splitter().GetPane(0, 0));
+    auto* right = dynamic_cast<SplitFrm*>(frame->Splitter().GetPane(0, 1));
+    ASSERT_NE(clubsPane, nullptr);
+    ASSERT_NE(right, nullptr);
+    auto* membersPane = dynamic_cast<ComView*>(right->GetPane(0, 0));
+    auto* lower = dynamic_cast<SplitFrm*>(right->GetPane(1, 0));
+    ASSERT_NE(membersPane, nullptr);
+    ASSERT_NE(lower, nullptr);
+    auto* typesPane = dynamic_cast<ComView*>(lower->GetPane(0, 0));
+    auto* itemsPane = dynamic_cast<ComView*>(lower->GetPane(1, 0));
+    ASSERT_NE(typesPane, nullptr);
+    ASSERT_NE(itemsPane, nullptr);
+    EXPECT_EQ(clubsPane->ViewOptions(), "{Club}{TypeID:3}");
+    EXPECT_EQ(itemsPane->ViewOptions(), "{ClubObj}{TypeID:4}");
+    EXPECT_GT(clubsPane->width(), 150);
+
+    EXPECT_EQ(Shown(*membersPane, "User_ID_STR"), (std::vector<std::string>{"member", "trader"}));
+    EXPECT_EQ(Shown(*itemsPane, "ID"), (std::vector<std::string>{"101", "102"}));
+    EXPECT_EQ(typesPane->Core().Definition().filter, "Club_ID = 34");
+    for (int row = 0; row < clubsPane->Core().RecordCount(); ++row) {
+        std::string id;
+        clubsPane->Core().FieldText(row, "ID", id);
+        if (id == "35") {
+            clubsPane->SelectRecord(row);
+            clubsPane->OnSymbolSelected(row);
+        }
+    }
+    EXPECT_EQ(Shown(*membersPane, "User_ID_STR"), std::vector<std::string>{"analyst"});
+    EXPECT_EQ(Shown(*itemsPane, "ID"), std::vector<std::string>{"104"});
+    EXPECT_FALSE(membersPane->List().IsSingleSelection());
+    frame->resize(900, 480);
+    platform::gui::PumpPending();
+    platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/clubs-split-window-en.png");
+    main.reset();
+    AppDocuments::Uninstall();
+    std::filesystem::remove(file);
 }
 
 // The member menu's texts, from the view's popup.
