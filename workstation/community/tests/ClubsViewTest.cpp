@@ -31,6 +31,7 @@
 #include "workstation/community/clubs/tests/ClubFixture.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/ViewFile.h"
 
 #ifndef QEB_SHOTS_DIR
@@ -355,6 +356,90 @@ TEST_F(ClubsView, SlaveViewFiltersByTheOfficerKeyAndSelectsTheFirstReadyRow) {
             v.Core().FieldText(v.List().GetSelectedItems()[0], "ID", id);
         EXPECT_EQ(id, c.selected) << c.key;
     }
+}
+
+// A broker logon links a list by its officer (never a type D one, never an unknown address);
+// a view without columns takes the data folder's layout; refused rights gray their items.
+TEST_F(ClubsView, BrokerLinkDefaultLayoutAndRights) {
+    Table orders("SlaveOrders", {"ID", "Officer_ID", "State", "User_ID"});
+    orders.Row({"1", "12", "L", "u1"});
+    orders.Row({"3", "12", "R", "u3"});
+    orders.Row({"4", "7", "R", "u4"});
+    ViewDefinition d;
+    d.table = "SlaveOrders";
+    d.symbolMode = 1;
+    d.viewOptions = "{List}";
+    d.columns.push_back(std::make_unique<ColumnDef>(0, "ID", "ID"));
+    d.listState.columns = 1;
+    struct Services : GridActionServices {
+        int SendToServer(const std::string&) override { return 1; }
+        std::vector<std::uint8_t> ReadLayout(const std::string& name) override {
+            asked.push_back(name);
+            return layout;
+        }
+        bool HasRight(const std::string& right) override {
+            rights.push_back(right);
+            return right != "Club_Obj.Delete" && right != "ExcelLink.View";
+        }
+        std::vector<std::uint8_t> layout;
+        std::vector<std::string> asked, rights;
+    } services;
+    services.layout = SaveViewFile(d);
+    SetGridActionServices(&services);
+
+    ObjView v;
+    v.InitialUpdate();
+    EXPECT_EQ(services.asked, std::vector<std::string>{"VeskOrderTmp2.sav"});
+    ASSERT_EQ(v.Core().Definition().table, "SlaveOrders");
+    EXPECT_EQ(v.Core().RecordCount(), 3);
+    ObjView withColumns;
+    withColumns.LoadDefinition(SaveViewFile(d));
+    withColumns.InitialUpdate();
+    EXPECT_EQ(services.asked.size(), 1u); // its own columns kept
+
+    struct Logon : OfficerLogon {
+        std::string id;
+        bool typeD = false;
+        std::string LinkedOfficerId() const override { return id; }
+        bool IsTypeDOfficer() const override { return typeD; }
+    } officer, typeD, gone;
+    officer.id = "12";
+    typeD.id = "2001";
+    typeD.typeD = true;
+    RegisterOfficerLogon(&officer, &officer);
+    RegisterOfficerLogon(&typeD, &typeD);
+    v.OnViewLink(1, reinterpret_cast<std::intptr_t>(&typeD));
+    v.OnViewLink(1, reinterpret_cast<std::intptr_t>(&gone)); // never registered
+    EXPECT_EQ(v.Core().Definition().filter, "");
+    v.OnViewLink(1, reinterpret_cast<std::intptr_t>(&officer));
+    EXPECT_EQ(v.Core().Definition().filter, "Officer_ID = 12 And State <> 'L'");
+    EXPECT_EQ(v.Core().Definition().followedSymbol, "12");
+    EXPECT_EQ(v.Core().RecordCount(), 1);
+    RegisterOfficerLogon(&officer, nullptr);
+    RegisterOfficerLogon(&typeD, nullptr);
+    ObjView plain; // neither "{Slave}" nor "{List}"
+    d.viewOptions = "";
+    plain.LoadDefinition(SaveViewFile(d));
+    RegisterOfficerLogon(&officer, &officer);
+    plain.OnViewLink(1, reinterpret_cast<std::intptr_t>(&officer));
+    RegisterOfficerLogon(&officer, nullptr);
+    EXPECT_EQ(plain.Core().Definition().filter, "");
+
+    // A club pane's items: Edit allowed, Delete refused by the rights question.
+    hub.privileges = {{34, 1}};
+    auto frame = Open();
+    ComView& items = *frame->Items();
+    services.rights.clear();
+    platform::gui::HMENU menu = items.BuildObjectMenu(0);
+    EXPECT_NE(std::find(services.rights.begin(), services.rights.end(), "ExcelLink.View"),
+              services.rights.end());
+    auto state = [&](std::uint32_t id) { return platform::gui::GetMenuState(menu, id, platform::gui::MF_BYCOMMAND); };
+    EXPECT_TRUE(state(kCmdExcelLink) & platform::gui::MF_GRAYED);
+    EXPECT_FALSE(state(kCmdObjectEdit) & platform::gui::MF_GRAYED);
+    EXPECT_NE(state(kCmdObjectDelete), 0xFFFFFFFFu);
+    EXPECT_TRUE(state(kCmdObjectDelete) & platform::gui::MF_GRAYED);
+    platform::gui::DestroyMenu(menu);
+    SetGridActionServices(nullptr);
 }
 
 TEST_F(ClubsView, MembersDraggedOntoAnotherClubAreAddedToIt) {
