@@ -19,12 +19,15 @@
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/WsObj.h"
 #include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/PosView.h"
+#include "workstation/views/TView.h"
 
 namespace olbem {
 
@@ -130,6 +133,31 @@ pg::Window* UploadView(GridView& view) {
     return nullptr;
 }
 
+// The upload dialog over a user object's folder and name (the type given); false on Cancel.
+bool AskUploadName(QWidget* parent, std::string& folder, std::string& name, const std::string& type) {
+    UploadDlg d(parent);
+    if (!folder.empty())
+        d.folder = folder;
+    d.name = name;
+    d.type = type;
+    if (CMainFrame::RunModalDialog(d) != pg::IDOK)
+        return false;
+    folder = d.folder;
+    name = d.name;
+    return true;
+}
+
+// The position display as a user object of type "pos", named after its document.
+void UploadPositions(PosView& view, const std::vector<std::uint8_t>& bytes) {
+    std::string folder, name;
+    if (pg::Document* doc = view.GetDocument())
+        name = doc->GetTitle();
+    if (!AskUploadName(&view, folder, name, "pos"))
+        return;
+    auto* request = new ObjectSend; // owns itself from Start on
+    request->Start(folder + "." + name + ".pos", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
 } // namespace
 
 pg::Document* OpenClubsDocument(AppDocuments& docs) {
@@ -160,6 +188,15 @@ void InstallClubHooks(COlbemApp& app) {
         return clubsFrame;
     };
     GetGridViewFactories().upload = UploadView;
+    PosView::SetUploader(UploadPositions);
+    GraphView2::GetHooks().uploadDialog = [&app](std::string& folder, std::string& name,
+                                                 const std::string& type) {
+        return AskUploadName(app.GetMainFrame(), folder, name, type);
+    };
+    GraphView2::GetHooks().mayUpload = [&app] { return app.HasAdminRights(); };
+    TView::SetUploadPrompt([&app](std::string& folder, std::string& name, const std::string& type) {
+        return AskUploadName(app.GetMainFrame(), folder, name, type);
+    });
     // Unasked: the server relays another user's request for this workstation's state.
     app.GetHooks().stateRequest = [](const std::string& payload) {
         clubs::ClubUser member;
