@@ -8,7 +8,7 @@ endif()
 find_package(SQLite3 REQUIRED)
 add_library(olbem-seed-lib STATIC ${CMAKE_CURRENT_LIST_DIR}/seed/SeedRoot.cpp)
 qeb_warnings(olbem-seed-lib)
-target_link_libraries(olbem-seed-lib PUBLIC loopback-market-lib PRIVATE olbem-shell olbem-views vantrel plintar platform-gui SQLite::SQLite3)
+target_link_libraries(olbem-seed-lib PUBLIC loopback-market-lib PRIVATE olbem-shell olbem-views olbem-community vantrel plintar platform-gui SQLite::SQLite3)
 
 add_executable(olbem-seed-root ${CMAKE_CURRENT_LIST_DIR}/seed/main.cpp)
 qeb_warnings(olbem-seed-root)

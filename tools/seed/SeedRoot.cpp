@@ -17,6 +17,7 @@
 #include "series/PGraph.h"
 #include "series/TradeDate.h"
 #include "tools/market/MarketData.h"
+#include "workstation/community/ClubsFrame.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/ReBarInfo.h"
@@ -631,6 +632,62 @@ std::vector<std::uint8_t> SplitDocumentBytes(const char* first, const olbem::Vie
     return ar.Buffer();
 }
 
+std::vector<std::uint8_t> ClubsSelectionBytes() {
+    const auto layer = EnsureWindowLayer();
+    EnsureGridPaneKind("ComView");
+    const platform::gui::WindowClass paneClass = olbem::PaneClassOf("ComView");
+    auto make = [paneClass]() -> platform::gui::View* {
+        platform::gui::Window* w = paneClass();
+        auto* view = dynamic_cast<platform::gui::View*>(w);
+        if (!view)
+            delete w;
+        return view;
+    };
+    auto load = [](QWidget* pane, int definition) {
+        olbem::GridView* grid = GridIn(pane);
+        if (grid)
+            grid->LoadDefinition(olbem::ClubsFrame::PaneDefinition(definition));
+        return grid != nullptr;
+    };
+    platform::gui::Document doc;
+    platform::gui::CreateContext context;
+    context.newViewClass = make;
+    context.currentDoc = &doc;
+    olbem::SplitChildFrm frame;
+    if (!frame.OnCreateClient(context))
+        return {};
+    frame.setGeometry(20, 20, 900, 520);
+    frame.Splitter().RecalcLayout();
+    if (!load(frame.Splitter().GetPane(0, 0), 0))
+        return {};
+    // The clubs beside a nested frame of members over item types over items.
+    const olbem::ViewClass viewClass{"ComView", make};
+    platform::gui::Window* members = frame.AddPaneRight(&viewClass);
+    auto* right = dynamic_cast<olbem::SplitFrm*>(frame.Splitter().GetPane(0, 1));
+    if (!members || !right || !load(members, 1))
+        return {};
+    frame.Splitter().SetColumnInfo(0, 300, 10);
+    frame.Splitter().SetColumnInfo(1, 600, 10);
+    frame.Splitter().RecalcLayout();
+    platform::gui::Window* types = right->Splitter().SplitPaneDown(members, paneClass, &context);
+    if (!types || !load(types, 2))
+        return {};
+    right->Splitter().SetRowInfo(0, 200, 10);
+    right->Splitter().SetRowInfo(1, 300, 10);
+    right->Splitter().RecalcLayout();
+    platform::gui::Window* items = right->Splitter().SplitPaneDown(types, paneClass, &context);
+    if (!items || !load(items, 3))
+        return {};
+    if (auto* lower = dynamic_cast<olbem::SplitFrm*>(right->Splitter().GetPane(1, 0))) {
+        lower->Splitter().SetRowInfo(0, 100, 10);
+        lower->Splitter().SetRowInfo(1, 190, 10);
+        lower->Splitter().RecalcLayout();
+    }
+    platform::Archive ar;
+    frame.Serialize(ar);
+    return ar.Buffer();
+}
+
 std::vector<std::uint8_t> DepthSelectionBytes(const std::vector<int>& modes) {
     auto app = EnsureWindowLayer();
     const std::int32_t rows = std::int32_t(modes.size());
@@ -671,7 +728,7 @@ std::vector<std::string> SeedRootFiles() {
             "orders10-sum.sel",    "allorders-sum.sel",    "VeskOrders.sav",
             "VeskManOrders.sav",   "VeskAcc.sav",          "Stock Holding.sav",
             "accmang.sel",         "Holdings.sel",         "TradesAll.sav",
-            "TradeByPrice.sav"};
+            "TradeByPrice.sav",    "Clubx.sel"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -744,6 +801,8 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
         return false;
     if (wanted("Holdings.sel") &&
         !writeSplit("Holdings.sel", SplitDocumentBytes("VeskView", BrokerHoldingsView())))
+        return false;
+    if (wanted("Clubx.sel") && !writeSplit("Clubx.sel", ClubsSelectionBytes()))
         return false;
     return true;
 }

@@ -43,6 +43,9 @@ olbem::ViewDefinition BrokerHoldingsView();
 std::vector<std::uint8_t> SplitDocumentBytes(const char* first, const olbem::ViewDefinition& top,
                                              const char* second = nullptr,
                                              const olbem::ViewDefinition* below = nullptr);
+// The clubs window ("Clubx.sel"): the clubs list beside a nested frame of members, item types
+// and items, each pane a ComView with the clubs window's default definition.
+std::vector<std::uint8_t> ClubsSelectionBytes();
 // The names of the files WriteSeedRoot writes, in writing order.
 // The full quote's layout ("_Sys_AllView.alv"): a symbol's figures, a label and a value a row.
 std::vector<std::uint8_t> FullQuoteLayoutBytes();

@@ -6,7 +6,16 @@
 
 namespace olbem {
 
+namespace {
+
+[[maybe_unused]] const bool g_paneKind = RegisterPaneKind(
+    {"ComView", [] { return static_cast<platform::gui::Window*>(new ComView); },
+     [](QWidget& pane, platform::Archive& ar) { static_cast<GridView&>(pane).SerializeDefinition(ar); }});
+
+} // namespace
+
 ComView::ComView(QWidget* parent) : ObjView(parent) {
+    setObjectName("ComView");
     Core().Definition().symbolMode = 1;
 }
 

@@ -53,6 +53,12 @@ int FrameGridServices::PassFlags() {
     return m_frame.GetPassFlags();
 }
 
+// Every right is granted here: the servers check their own on every statement.
+bool FrameGridServices::HasRight(const std::string& right) {
+    (void)right;
+    return true;
+}
+
 bool FrameGridServices::HasAdminRights() {
     COlbemApp* app = COlbemApp::Instance();
     return app && app->HasAdminRights();

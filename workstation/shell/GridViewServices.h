@@ -18,6 +18,7 @@ public:
     int InterfaceLanguage() override;
     int PassFlags() override;
     bool HasAdminRights() override;
+    bool HasRight(const std::string& right) override;
     bool QuarnixMode() override;
     std::string NewsPattern() override;
     std::vector<SymbolList> SymbolLists(int language) override;

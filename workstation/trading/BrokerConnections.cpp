@@ -74,9 +74,18 @@ VeskConWindow::VeskConWindow(BrokerEnvironment& env, VeskConnections* connection
     config.open = m_env.open;
     m_logon = std::make_unique<VeskCon>(*m_env.loop, *this, std::move(config));
     m_logon->SetPort(m_env.brokerPort);
+    struct Officer : OfficerLogon {
+        explicit Officer(const VeskCon& c) : logon(c) {}
+        std::string LinkedOfficerId() const override { return logon.OfficerId(); }
+        bool IsTypeDOfficer() const override { return logon.IsTypeDOfficer(); }
+        const VeskCon& logon;
+    };
+    m_officer = std::make_unique<Officer>(*m_logon);
+    RegisterOfficerLogon(m_logon.get(), m_officer.get());
 }
 
 VeskConWindow::~VeskConWindow() {
+    RegisterOfficerLogon(m_logon.get(), nullptr);
     m_logon.reset();
 }
 

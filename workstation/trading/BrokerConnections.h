@@ -9,6 +9,7 @@
 #include "platform/gui/Dialog.h"
 #include "workstation/toolkit/TD1.h"
 #include "workstation/trading/core/VeskCon.h"
+#include "workstation/views/ObjView.h"
 
 // The broker logons' windows: one logon's small window (template 265) and the connections
 // manager (268) through which the user opens, shows and closes them. The logon's protocol is
@@ -71,6 +72,7 @@ private:
     BrokerEnvironment& m_env;
     VeskConnections* m_connections;
     std::unique_ptr<VeskCon> m_logon;
+    std::unique_ptr<OfficerLogon> m_officer; // the logon as the object views read it
     std::map<int, std::string> m_questionsShown; // UTF-8 copy for the editor
 };
 

@@ -64,6 +64,11 @@ public:
     // The main frame's pass flags (bit 1: the market-by-price stream).
     virtual int PassFlags() { return 0; }
     virtual bool HasAdminRights() { return false; }
+    // A named right ("Club.Create", "ExcelLink.View"); the menus gray what is refused.
+    virtual bool HasRight(const std::string& right) {
+        (void)right;
+        return true;
+    }
     // Started with "/Quarnix": symbol drags carry the ';'-separated form as well.
     virtual bool QuarnixMode() { return false; }
     // The news page pattern (one "%s" for the symbol); empty for no page.

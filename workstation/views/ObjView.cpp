@@ -1,5 +1,7 @@
 #include "workstation/views/ObjView.h"
 
+#include <map>
+
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 
@@ -96,7 +98,46 @@ bool InObjectRange(std::uint32_t id) {
     return id >= first && id < end;
 }
 
+std::map<std::intptr_t, OfficerLogon*>& OfficerLogons() {
+    static std::map<std::intptr_t, OfficerLogon*> logons;
+    return logons;
+}
+
 } // namespace
+
+void RegisterOfficerLogon(const void* address, OfficerLogon* logon) {
+    const auto key = reinterpret_cast<std::intptr_t>(address);
+    if (logon)
+        OfficerLogons()[key] = logon;
+    else
+        OfficerLogons().erase(key);
+}
+
+OfficerLogon* FindOfficerLogon(std::intptr_t address) {
+    auto it = OfficerLogons().find(address);
+    return it == OfficerLogons().end() ? nullptr : it->second;
+}
+
+namespace {
+
+bool Allowed(const std::string& right) {
+    GridActionServices* s = GetGridActionServices();
+    return s == nullptr || s->HasRight(right);
+}
+
+} // namespace
+
+void ObjView::InitialUpdate() {
+    GridView::InitialUpdate();
+    if (!Core().Definition().columns.empty())
+        return;
+    // Without columns of its own the view takes the data folder's default layout.
+    if (GridActionServices* s = GetGridActionServices()) {
+        const std::vector<std::uint8_t> bytes = s->ReadLayout(kObjViewLayout);
+        if (!bytes.empty() && LoadDefinition(bytes))
+            OpenQuery();
+    }
+}
 
 ObjView::ObjView(QWidget* parent) : GridView(parent), InstanceId(NextInstanceId()) {
     AddCommand(kCmdObjectEdit, [this] { OnEditObject(); });
@@ -122,6 +163,17 @@ int ObjView::GetObjectTypeName(std::string& name) const {
 
 int ObjView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
     const std::string& options = ViewOptions();
+    if (mode == 1) {
+        OfficerLogon* logon = FindOfficerLogon(lParam);
+        if (logon == nullptr || logon->IsTypeDOfficer() ||
+            (options.find("{Slave}") == std::string::npos &&
+             options.find("{List}") == std::string::npos))
+            return 0;
+        const std::string officer = logon->LinkedOfficerId();
+        Core().Definition().followedSymbol = officer;
+        SetFilter("Officer_ID = " + officer + " And State <> 'L'");
+        return 0;
+    }
     if (mode != 0 || options.find("{Slave}") == std::string::npos || lParam == 0)
         return 0;
     // The key is the number the text starts with, written again: "012" and "12" are one key
@@ -226,6 +278,16 @@ HMENU ObjView::BuildObjectMenu(int row, int* flagsOut) {
         DeleteMenu(menu, kCmdObjectEdit, MF_BYCOMMAND);
     if (flags & 4)
         DeleteMenu(menu, kCmdObjectDelete, MF_BYCOMMAND);
+    std::string type;
+    GetObjectTypeName(type);
+    const std::pair<int, const char*> rights[] = {
+        {1, ".Create"}, {2, ".Modify"}, {4, ".Delete"}};
+    const std::uint32_t commands[] = {kCmdObjectNew, kCmdObjectEdit, kCmdObjectDelete};
+    for (int i = 0; i < 3; ++i)
+        if ((flags & rights[i].first) == 0 && !Allowed(type + rights[i].second))
+            EnableMenuItem(menu, commands[i], MF_GRAYED);
+    if (!Allowed("ExcelLink.View"))
+        EnableMenuItem(menu, kCmdExcelLink, MF_GRAYED);
     // With all three gone, the separator after "List" goes too.
     if ((flags & 7) == 7 && GetMenuItemCount(menu) > 1 && GetMenuItemID(menu, 1) == 0)
         DeleteMenu(menu, 1, MF_BYPOSITION);

@@ -22,6 +22,21 @@ inline constexpr std::uint32_t kCmdObjectNew = 33106, kCmdObjectDelete = 33108,
 // Menu 134's popup of the object views.
 inline constexpr int kObjectPopup = 7;
 
+// What an object view reads of a broker logon that links it (WmViewLink mode 1, lParam the
+// logon's address). Logons register while they live; an address not registered is ignored.
+class OfficerLogon {
+public:
+    virtual ~OfficerLogon() = default;
+    virtual std::string LinkedOfficerId() const = 0;
+    virtual bool IsTypeDOfficer() const = 0;
+};
+// Null unregisters the address.
+void RegisterOfficerLogon(const void* address, OfficerLogon* logon);
+OfficerLogon* FindOfficerLogon(std::intptr_t address);
+
+// The layout an object view without columns reads from the data folder.
+inline constexpr const char* kObjViewLayout = "VeskOrderTmp2.sav";
+
 class ObjView : public GridView {
     Q_OBJECT
 public:
@@ -56,6 +71,7 @@ public:
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                       platform::gui::LPARAM lParam) override;
     int FollowSymbol(int, std::string&) override { return 0; }
+    void InitialUpdate() override;
     // "{Master}": the row's officer goes to the frame and the followers; "{Slave}": its user.
     void OnSymbolSelected(int row) override;
     // A workstation document ("_MainDoc") over a row: the row's object is asked whether it

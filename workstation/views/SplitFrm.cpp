@@ -69,6 +69,8 @@ QEB_PANE_CLASS(TradesAllViewPane, "TradesAllView")
 QEB_PANE_CLASS(VeskAccPane, "VeskAcc")
 QEB_PANE_CLASS(VeskManOrdersPane, "VeskManOrders")
 QEB_PANE_CLASS(VeskViewPane, "VeskView")
+// The clubs window's panes, whose kind the community library registers.
+QEB_PANE_CLASS(ComViewPane, "ComView")
 
 std::unique_ptr<PaneObject> ObjectFor(const std::string& name) {
     static const std::map<std::string, PaneObject* (*)()> make = {
@@ -80,6 +82,7 @@ std::unique_ptr<PaneObject> ObjectFor(const std::string& name) {
         {"VeskAcc", [] { return static_cast<PaneObject*>(new VeskAccPane); }},
         {"VeskManOrders", [] { return static_cast<PaneObject*>(new VeskManOrdersPane); }},
         {"VeskView", [] { return static_cast<PaneObject*>(new VeskViewPane); }},
+        {"ComView", [] { return static_cast<PaneObject*>(new ComViewPane); }},
     };
     auto it = make.find(name);
     return it == make.end() ? nullptr : std::unique_ptr<PaneObject>(it->second());

@@ -1,5 +1,6 @@
 #include "workstation/views/TView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -22,6 +23,8 @@
 #include "platform/gui/Resources.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/views/GridActions.h"
 
 namespace olbem {
 namespace pg = platform::gui;
@@ -61,10 +64,53 @@ std::string FileTitle(const std::string& path) {
     return name.substr(0, name.find('.'));
 }
 
+TView::UploadPrompt& ThePrompt() {
+    static TView::UploadPrompt prompt;
+    return prompt;
+}
+
+bool MayUpload() {
+    GridActionServices* s = GetGridActionServices();
+    return ThePrompt() && s != nullptr && s->HasAdminRights();
+}
+
 } // namespace
 
 void TView::SetServices(Services services) {
     TheServices() = std::move(services);
+}
+
+void TView::SetUploadPrompt(UploadPrompt prompt) {
+    ThePrompt() = std::move(prompt);
+}
+
+void TView::Upload() {
+    pg::Document* doc = GetDocument();
+    if (doc == nullptr || !MayUpload())
+        return;
+    // A user-object file name gives folder and name; else the title does.
+    std::string folder, name;
+    const std::string file = QFileInfo(QString::fromStdString(doc->GetPathName())).fileName().toStdString();
+    if (std::count(file.begin(), file.end(), '.') >= 2) {
+        const std::size_t dot = file.find('.');
+        folder = file.substr(0, dot);
+        name = file.substr(dot + 1, file.find('.', dot + 1) - dot - 1);
+    } else {
+        name = doc->GetTitle();
+        if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
+            folder = name.substr(0, dot);
+            name = name.substr(dot + 1);
+            name = name.substr(0, name.find('.'));
+        }
+    }
+    if (!ThePrompt()(folder, name, kUploadType))
+        return;
+    platform::Archive ar;
+    doc->Serialize(ar);
+    const std::string object = folder + "." + name + "." + kUploadType;
+    auto* request = new ObjectSend; // owns itself from Start on
+    request->Start(object, std::vector<unsigned char>(ar.Buffer().begin(), ar.Buffer().end()));
+    doc->SetPathName(object);
 }
 
 TView::TView(QWidget* parent)
@@ -104,6 +150,8 @@ TView::TView(QWidget* parent)
     });
     AddCommand(kCmdTreeMinimizeAll, [this] { ShowDocuments(0, true); });
     AddCommand(kCmdTreeFill, [this] { Fill(); });
+    AddCommand(kCmdUpload, [this] { Upload(); });
+    AddUpdate(kCmdUpload, [](pg::CmdUI& ui) { ui.Enable(MayUpload()); });
     AddCommand(kCmdTreeOnTop, [this] {
         m_topmost = !m_topmost;
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
@@ -546,6 +594,11 @@ void TView::contextMenuEvent(QContextMenuEvent* e) {
     pg::CMenu menu;
     if (!popup || !loaded.RemoveMenu(pos, pg::MF_BYPOSITION) || !menu.Attach(popup))
         return;
+    if (MayUpload()) {
+        GridActionServices* s = GetGridActionServices();
+        pg::AppendMenu(popup, pg::MF_SEPARATOR, 0, {});
+        pg::AppendMenu(popup, 0, kCmdUpload, s->InterfaceLanguage() == 1 ? "تحميل" : "Upload");
+    }
     TrackGMenuPopup(&menu, 0, e->globalPos().x(), e->globalPos().y(), this);
 }
 

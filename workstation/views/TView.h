@@ -71,6 +71,14 @@ public:
             ask;
     };
     static void SetServices(Services services);
+    // Asks for the upload's folder and name (type given); false when cancelled. Unset: no
+    // Upload on the menu.
+    using UploadPrompt =
+        std::function<bool(std::string& folder, std::string& name, const std::string& type)>;
+    static void SetUploadPrompt(UploadPrompt prompt);
+    // The tree as a user object of type "trv"; the document's path becomes its name.
+    void Upload();
+    static constexpr const char* kUploadType = "trv";
 
     explicit TView(QWidget* parent = nullptr);
     ~TView() override;

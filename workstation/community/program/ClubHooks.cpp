@@ -1,26 +1,33 @@
 #include "workstation/community/program/ClubHooks.h"
 
+#include <filesystem>
 #include <optional>
 
 #include <QMdiSubWindow>
 
 #include "platform/core/Archive.h"
 #include "platform/core/Number.h"
+#include "platform/core/PathMap.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Messages.h"
 #include "workstation/community/Chat.h"
+#include "workstation/community/ClubDialogs.h"
 #include "workstation/community/ClubsFrame.h"
 #include "workstation/community/TextMsg.h"
 #include "workstation/community/UploadDlgs.h"
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/WsObj.h"
 #include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/shell/ChartWindow.h"
+#include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/PosView.h"
+#include "workstation/views/TView.h"
 
 namespace olbem {
 
@@ -85,6 +92,17 @@ public:
             frame->SendMessage(ChatHost::kWmOpenChat, 1, reinterpret_cast<pg::LPARAM>(&peer));
     }
 
+    bool RunNotes(std::string& english, std::string& arabic) override {
+        return RunNotesDialog(Frame(), &CMainFrame::RunModalDialog, english, arabic);
+    }
+    bool RunVoteForm(const std::vector<std::string>& lines,
+                     std::map<std::string, std::string>& values) override {
+        return RunVoteFormDialog(Frame(), &CMainFrame::RunModalDialog, lines, values);
+    }
+    void OpenVoteWindow(const clubs::VoteWindow& window, clubs::ClubObj& item) override {
+        OpenVoteDialog(Frame(), window, item);
+    }
+
 private:
     QWidget* Frame() const { return m_app.GetMainFrame(); }
     COlbemApp& m_app;
@@ -115,7 +133,40 @@ pg::Window* UploadView(GridView& view) {
     return nullptr;
 }
 
+// The upload dialog over a user object's folder and name (the type given); false on Cancel.
+bool AskUploadName(QWidget* parent, std::string& folder, std::string& name, const std::string& type) {
+    UploadDlg d(parent);
+    if (!folder.empty())
+        d.folder = folder;
+    d.name = name;
+    d.type = type;
+    if (CMainFrame::RunModalDialog(d) != pg::IDOK)
+        return false;
+    folder = d.folder;
+    name = d.name;
+    return true;
+}
+
+// The position display as a user object of type "pos", named after its document.
+void UploadPositions(PosView& view, const std::vector<std::uint8_t>& bytes) {
+    std::string folder, name;
+    if (pg::Document* doc = view.GetDocument())
+        name = doc->GetTitle();
+    if (!AskUploadName(&view, folder, name, "pos"))
+        return;
+    auto* request = new ObjectSend; // owns itself from Start on
+    request->Start(folder + "." + name + ".pos", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
 } // namespace
+
+pg::Document* OpenClubsDocument(AppDocuments& docs) {
+    const auto file = platform::PathMap::Resolve("c:\\Qeb\\Clubx.sel", platform::PathMap::Origin::Outside);
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec))
+        return nullptr;
+    return docs.OpenDocumentPath("c:\\Qeb\\Clubx.sel", nullptr, true);
+}
 
 void InstallClubHooks(COlbemApp& app) {
     static std::unique_ptr<ProgramClubPort> port;
@@ -123,6 +174,10 @@ void InstallClubHooks(COlbemApp& app) {
     clubs::SetClubDialogPort(port.get());
     app.GetHooks().communityTypes = [] { return clubs::RegisterCommunityTypes(); };
     CMainFrame::GetFactories().clubs = [&app](CMainFrame& frame) -> pg::Window* {
+        if (AppDocuments* docs = AppDocuments::Instance())
+            if (pg::Document* doc = OpenClubsDocument(*docs))
+                return AppDocuments::FrameOf(doc);
+        // Without the layout file: the plain frame of the default panes.
         auto* clubsFrame = new ClubsFrame;
         clubsFrame->Build(app.IsArabic() ? 1 : 0);
         clubsFrame->SetWindowText(app.IsArabic() ? "الأندية" : "Clubs");
@@ -133,6 +188,15 @@ void InstallClubHooks(COlbemApp& app) {
         return clubsFrame;
     };
     GetGridViewFactories().upload = UploadView;
+    PosView::SetUploader(UploadPositions);
+    GraphView2::GetHooks().uploadDialog = [&app](std::string& folder, std::string& name,
+                                                 const std::string& type) {
+        return AskUploadName(app.GetMainFrame(), folder, name, type);
+    };
+    GraphView2::GetHooks().mayUpload = [&app] { return app.HasAdminRights(); };
+    TView::SetUploadPrompt([&app](std::string& folder, std::string& name, const std::string& type) {
+        return AskUploadName(app.GetMainFrame(), folder, name, type);
+    });
     // Unasked: the server relays another user's request for this workstation's state.
     app.GetHooks().stateRequest = [](const std::string& payload) {
         clubs::ClubUser member;

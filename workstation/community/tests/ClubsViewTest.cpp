@@ -3,6 +3,9 @@
 // checks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QComboBox>
 #include <QMimeData>
 #include <QLineEdit>
@@ -18,9 +21,17 @@
 #include "workstation/community/ClubsFrame.h"
 #include "workstation/community/ComView.h"
 #include "workstation/community/UploadDlgs.h"
+#include "workstation/community/program/ClubHooks.h"
+#include "platform/core/PathMap.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "tools/seed/SeedRoot.h"
+#include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/views/SplitChildFrm.h"
 #include "workstation/community/clubs/tests/ClubFixture.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/ViewFile.h"
 
 #ifndef QEB_SHOTS_DIR
@@ -195,6 +206,66 @@ TEST_F(ClubsView, ObjectTagNotAtTheStartNeverFiltersByClub) {
     EXPECT_EQ(v.CreateRowObject(), nullptr);
 }
 
+// The seeded "Clubx.sel" through the program's document opening: four ComView panes, the
+// clubs beside members over types over items, linked as the plain frame links them.
+TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
+    COlbemApp app;
+    auto main = std::make_unique<platform::gui::MDIFrameWnd>();
+    main->resize(1000, 700);
+    main->show();
+    app.SetMainWindow(main.get());
+    AppDocuments* docs = AppDocuments::Install(app);
+    const auto file = platform::PathMap::Root() / "Clubx.sel";
+    std::filesystem::remove(file);
+    EXPECT_EQ(OpenClubsDocument(*docs), nullptr); // missing: the caller's fallback
+
+    const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    platform::gui::Document* doc = OpenClubsDocument(*docs);
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc));
+    ASSERT_NE(frame, nullptr);
+    platform::gui::PumpPending();
+    auto* clubsPane = dynamic_cast<ComView*>(frame->Splitter().GetPane(0, 0));
+    auto* right = dynamic_cast<SplitFrm*>(frame->Splitter().GetPane(0, 1));
+    ASSERT_NE(clubsPane, nullptr);
+    ASSERT_NE(right, nullptr);
+    auto* membersPane = dynamic_cast<ComView*>(right->GetPane(0, 0));
+    auto* lower = dynamic_cast<SplitFrm*>(right->GetPane(1, 0));
+    ASSERT_NE(membersPane, nullptr);
+    ASSERT_NE(lower, nullptr);
+    auto* typesPane = dynamic_cast<ComView*>(lower->GetPane(0, 0));
+    auto* itemsPane = dynamic_cast<ComView*>(lower->GetPane(1, 0));
+    ASSERT_NE(typesPane, nullptr);
+    ASSERT_NE(itemsPane, nullptr);
+    EXPECT_EQ(clubsPane->ViewOptions(), "{Club}{TypeID:3}");
+    EXPECT_EQ(itemsPane->ViewOptions(), "{ClubObj}{TypeID:4}");
+    EXPECT_GT(clubsPane->width(), 150);
+
+    EXPECT_EQ(Shown(*membersPane, "User_ID_STR"), (std::vector<std::string>{"member", "trader"}));
+    EXPECT_EQ(Shown(*itemsPane, "ID"), (std::vector<std::string>{"101", "102"}));
+    EXPECT_EQ(typesPane->Core().Definition().filter, "Club_ID = 34");
+    for (int row = 0; row < clubsPane->Core().RecordCount(); ++row) {
+        std::string id;
+        clubsPane->Core().FieldText(row, "ID", id);
+        if (id == "35") {
+            clubsPane->SelectRecord(row);
+            clubsPane->OnSymbolSelected(row);
+        }
+    }
+    EXPECT_EQ(Shown(*membersPane, "User_ID_STR"), std::vector<std::string>{"analyst"});
+    EXPECT_EQ(Shown(*itemsPane, "ID"), std::vector<std::string>{"104"});
+    EXPECT_FALSE(membersPane->List().IsSingleSelection());
+    frame->resize(900, 480);
+    platform::gui::PumpPending();
+    platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/clubs-split-window-en.png");
+    main.reset();
+    AppDocuments::Uninstall();
+    std::filesystem::remove(file);
+}
+
 // The member menu's texts, from the view's popup.
 std::vector<std::string> MenuTexts(platform::gui::HMENU menu) {
     std::vector<std::string> texts;
@@ -285,6 +356,90 @@ TEST_F(ClubsView, SlaveViewFiltersByTheOfficerKeyAndSelectsTheFirstReadyRow) {
             v.Core().FieldText(v.List().GetSelectedItems()[0], "ID", id);
         EXPECT_EQ(id, c.selected) << c.key;
     }
+}
+
+// A broker logon links a list by its officer (never a type D one, never an unknown address);
+// a view without columns takes the data folder's layout; refused rights gray their items.
+TEST_F(ClubsView, BrokerLinkDefaultLayoutAndRights) {
+    Table orders("SlaveOrders", {"ID", "Officer_ID", "State", "User_ID"});
+    orders.Row({"1", "12", "L", "u1"});
+    orders.Row({"3", "12", "R", "u3"});
+    orders.Row({"4", "7", "R", "u4"});
+    ViewDefinition d;
+    d.table = "SlaveOrders";
+    d.symbolMode = 1;
+    d.viewOptions = "{List}";
+    d.columns.push_back(std::make_unique<ColumnDef>(0, "ID", "ID"));
+    d.listState.columns = 1;
+    struct Services : GridActionServices {
+        int SendToServer(const std::string&) override { return 1; }
+        std::vector<std::uint8_t> ReadLayout(const std::string& name) override {
+            asked.push_back(name);
+            return layout;
+        }
+        bool HasRight(const std::string& right) override {
+            rights.push_back(right);
+            return right != "Club_Obj.Delete" && right != "ExcelLink.View";
+        }
+        std::vector<std::uint8_t> layout;
+        std::vector<std::string> asked, rights;
+    } services;
+    services.layout = SaveViewFile(d);
+    SetGridActionServices(&services);
+
+    ObjView v;
+    v.InitialUpdate();
+    EXPECT_EQ(services.asked, std::vector<std::string>{"VeskOrderTmp2.sav"});
+    ASSERT_EQ(v.Core().Definition().table, "SlaveOrders");
+    EXPECT_EQ(v.Core().RecordCount(), 3);
+    ObjView withColumns;
+    withColumns.LoadDefinition(SaveViewFile(d));
+    withColumns.InitialUpdate();
+    EXPECT_EQ(services.asked.size(), 1u); // its own columns kept
+
+    struct Logon : OfficerLogon {
+        std::string id;
+        bool typeD = false;
+        std::string LinkedOfficerId() const override { return id; }
+        bool IsTypeDOfficer() const override { return typeD; }
+    } officer, typeD, gone;
+    officer.id = "12";
+    typeD.id = "2001";
+    typeD.typeD = true;
+    RegisterOfficerLogon(&officer, &officer);
+    RegisterOfficerLogon(&typeD, &typeD);
+    v.OnViewLink(1, reinterpret_cast<std::intptr_t>(&typeD));
+    v.OnViewLink(1, reinterpret_cast<std::intptr_t>(&gone)); // never registered
+    EXPECT_EQ(v.Core().Definition().filter, "");
+    v.OnViewLink(1, reinterpret_cast<std::intptr_t>(&officer));
+    EXPECT_EQ(v.Core().Definition().filter, "Officer_ID = 12 And State <> 'L'");
+    EXPECT_EQ(v.Core().Definition().followedSymbol, "12");
+    EXPECT_EQ(v.Core().RecordCount(), 1);
+    RegisterOfficerLogon(&officer, nullptr);
+    RegisterOfficerLogon(&typeD, nullptr);
+    ObjView plain; // neither "{Slave}" nor "{List}"
+    d.viewOptions = "";
+    plain.LoadDefinition(SaveViewFile(d));
+    RegisterOfficerLogon(&officer, &officer);
+    plain.OnViewLink(1, reinterpret_cast<std::intptr_t>(&officer));
+    RegisterOfficerLogon(&officer, nullptr);
+    EXPECT_EQ(plain.Core().Definition().filter, "");
+
+    // A club pane's items: Edit allowed, Delete refused by the rights question.
+    hub.privileges = {{34, 1}};
+    auto frame = Open();
+    ComView& items = *frame->Items();
+    services.rights.clear();
+    platform::gui::HMENU menu = items.BuildObjectMenu(0);
+    EXPECT_NE(std::find(services.rights.begin(), services.rights.end(), "ExcelLink.View"),
+              services.rights.end());
+    auto state = [&](std::uint32_t id) { return platform::gui::GetMenuState(menu, id, platform::gui::MF_BYCOMMAND); };
+    EXPECT_TRUE(state(kCmdExcelLink) & platform::gui::MF_GRAYED);
+    EXPECT_FALSE(state(kCmdObjectEdit) & platform::gui::MF_GRAYED);
+    EXPECT_NE(state(kCmdObjectDelete), 0xFFFFFFFFu);
+    EXPECT_TRUE(state(kCmdObjectDelete) & platform::gui::MF_GRAYED);
+    platform::gui::DestroyMenu(menu);
+    SetGridActionServices(nullptr);
 }
 
 TEST_F(ClubsView, MembersDraggedOntoAnotherClubAreAddedToIt) {

@@ -44,11 +44,13 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/views/AllView.h"
 #include "workstation/views/Designer.h"
+#include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/SelChild.h"
 #include "workstation/views/SelListView.h"
 #include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/TView.h"
 
 namespace olbem {
 namespace {
@@ -382,6 +384,9 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
                 offered = Union({offered, filterMenus});
                 selfHandled = Union({selfHandled, filterMenus});
             }
+            // The navigator appends Upload to its popup for administrators.
+            if (dynamic_cast<TView*>(view))
+                offered.insert(olbem::kCmdUpload);
             // The chart frame's drawing-tool bar.
             if (isChart)
                 offered = Union({offered, ToolBarItems(m, res::IDR_SELTYPE)});

@@ -1,0 +1,109 @@
+#include "workstation/community/ClubDialogs.h"
+
+#include <QRect>
+
+#include "platform/gui/Messages.h"
+#include "workstation/community/CommunitySmall.h"
+#include "workstation/community/clubs/ClubPort.h"
+#include "workstation/community/clubs/WsObj.h"
+
+namespace olbem {
+
+namespace pg = platform::gui;
+
+bool RunVoteFormDialog(QWidget* parent, const DialogRunner& run,
+                       const std::vector<std::string>& lines,
+                       std::map<std::string, std::string>& values) {
+    HDia d(HDia::kDialogTemplate, parent);
+    d.pageId = HDia::kFormPage;
+    d.collectOnOk = 1;
+    for (const std::string& line : lines)
+        d.AddLine(line);
+    if (run(d) != pg::IDOK)
+        return false;
+    values.clear();
+    for (const std::string& line : d.formValues) {
+        const std::size_t colon = line.find(':');
+        if (colon != std::string::npos)
+            values.emplace(line.substr(0, colon), line.substr(colon + 1));
+    }
+    return true;
+}
+
+bool RunNotesDialog(QWidget* parent, const DialogRunner& run, std::string& english,
+                    std::string& arabic) {
+    ClubDlg d(parent);
+    d.noteEng = english;
+    d.noteArab = arabic;
+    if (run(d) != pg::IDOK)
+        return false;
+    english = d.noteEng;
+    arabic = d.noteArab;
+    return true;
+}
+
+ClubVoteLink::ClubVoteLink(clubs::ClubObj& item) : m_item(item) { m_item.AddRef(); }
+
+ClubVoteLink::~ClubVoteLink() {
+    if (m_watch)
+        m_query.WatchRemove(m_watch);
+    m_item.Release();
+}
+
+void ClubVoteLink::Release() {
+    if (--m_refs <= 0)
+        delete this;
+}
+
+int ClubVoteLink::Execute(const std::string& text) { return m_item.Execute(text); }
+
+bool ClubVoteLink::ReadResult(int voteId, std::string& out) {
+    if (m_watch) {
+        m_query.WatchRemove(m_watch);
+        m_watch = nullptr;
+    }
+    const std::string text = "Select Result from club_obj where id = " + std::to_string(voteId);
+    if (m_query.Open(text.c_str()) == 0 || m_query.GetCount() != 1)
+        return false;
+    m_query.GetFieldValue(0, 0, out);
+    m_watch = m_query.Watch(1, &ClubVoteLink::OnRowEvent, this);
+    return true;
+}
+
+int ClubVoteLink::OnRowEvent(long, unsigned long event, void* context, void*, void*, void*) {
+    auto* self = static_cast<ClubVoteLink*>(context);
+    if (event == kelmora::WatchGoingAway)
+        self->m_watch = nullptr;
+    else if (event == kelmora::WatchUpdate || event == kelmora::WatchMoved ||
+             event == kelmora::WatchInsert)
+        self->Refresh();
+    return 0;
+}
+
+void ClubVoteLink::Refresh() {
+    std::string result;
+    if (m_dialog && m_query.GetCount() == 1 && m_query.GetFieldValue(0, 0, result))
+        m_dialog->OnVoteResult(result);
+}
+
+HDia* OpenVoteDialog(QWidget* parent, const clubs::VoteWindow& window, clubs::ClubObj& item) {
+    auto* d = new HDia(HDia::kDialogTemplate, parent);
+    d->pageId = HDia::kFormPage;
+    d->collectOnOk = 1;
+    for (const std::string& line : window.lines)
+        d->AddLine(line);
+    auto* link = new ClubVoteLink(item);
+    link->SetDialog(d);
+    link->AddRef(); // ours until the dialog has taken its own
+    d->ShowVote(parent, int(window.itemId), window.optionCount, window.statement, link);
+    link->Release(); // without a row the dialog took none, and the link goes now
+    d->SetWindowText(window.caption);
+    if (QWidget* owner = d->parentWidget()) {
+        QRect r = d->frameGeometry();
+        r.moveCenter(owner->geometry().center());
+        d->move(r.topLeft());
+    }
+    return d;
+}
+
+} // namespace olbem

@@ -1,0 +1,142 @@
+// The clubs' HTML and notes dialogs as the club commands run them: the New Vote form, the
+// notes editor and the live vote window over a Club_Obj row.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "platform/gui/Messages.h"
+#include "recordsets/records/WRset.h"
+#include "workstation/community/ClubDialogs.h"
+#include "workstation/community/CommunitySmall.h"
+#include "workstation/community/clubs/ClubCommands.h"
+#include "workstation/community/clubs/Envelope.h"
+#include "workstation/community/clubs/tests/ClubFixture.h"
+#include "workstation/community/tests/WebTestSupport.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/tests/DialogTestSupport.h"
+
+namespace olbem {
+namespace {
+
+using namespace olbem::test;
+using platform::gui::IDCANCEL;
+using platform::gui::IDOK;
+using platform::gui::PumpUntil;
+
+QVariant In(HDia& d, const std::string& js) { return Eval(*d.GetDocument(), QString::fromStdString(js)); }
+void Click(HDia& d, const char* id) { In(d, std::string("document.getElementById('") + id + "').click()"); }
+
+class ClubDialogs : public clubtest::ClubTest {
+protected:
+    void SetUp() override {
+        SetUpThemedWindows();
+        SwitchResourceLanguage(false);
+        ClubTest::SetUp();
+    }
+};
+
+TEST_F(ClubDialogs, NewVoteFormCollectsTheTypedValuesOrKeepsThemOnCancel) {
+    for (const bool accept : {true, false}) {
+        std::map<std::string, std::string> values{{"kept", "x"}};
+        const bool ok = RunVoteFormDialog(nullptr, [&](platform::gui::Dialog& dialog) {
+            auto& d = dynamic_cast<HDia&>(dialog);
+            EXPECT_TRUE(d.Create());
+            d.show();
+            EXPECT_EQ(In(d, "document.querySelectorAll('#Main input').length").toInt(), 9);
+            In(d, "document.querySelector('[name=title1]').value = 'Poll';"
+                  "document.querySelector('[name=text1]').value = 'Up or down?';"
+                  "document.querySelector('[name=n0]').value = ' up ';"
+                  "document.querySelector('[name=n3]').value = 'down'; 1");
+            Click(d, accept ? "ok" : "Cancel");
+            EXPECT_TRUE(PumpUntil([&] { return d.Result() != -1; }, kWebWaitMs));
+            return d.Result();
+        }, clubs::NewVoteFormLines(), values);
+        EXPECT_EQ(ok, accept);
+        if (!accept) {
+            EXPECT_EQ(values.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(values["title1"], "Poll");
+        EXPECT_EQ(values["text1"], "Up or down?");
+        EXPECT_EQ(values.count("kept"), 0u);
+        EXPECT_EQ(clubs::VoteOptionsText(values), "up|down|");
+    }
+}
+
+TEST_F(ClubDialogs, NotesEditedInPlaceOnlyOnOk) {
+    for (const bool accept : {true, false}) {
+        std::string english = "old", arabic = "قديم";
+        const bool ok = RunNotesDialog(nullptr, [&](platform::gui::Dialog& dialog) {
+            auto& d = dynamic_cast<ClubDlg&>(dialog);
+            EXPECT_TRUE(d.Create());
+            EXPECT_EQ(d.GetDlgItemText(ClubDlg::kNoteEng), "old");
+            d.SetDlgItemText(ClubDlg::kNoteEng, "it's new");
+            d.SetDlgItemText(ClubDlg::kNoteArab, "جديد");
+            if (!accept)
+                return int(IDCANCEL);
+            d.OnOK();
+            return int(IDOK);
+        }, english, arabic);
+        EXPECT_EQ(ok, accept);
+        EXPECT_EQ(english, accept ? "it's new" : "old");
+        EXPECT_EQ(arabic, accept ? "جديد" : "قديم");
+    }
+}
+
+// A Club_Obj table with the vote's row, registered while the test runs.
+struct VoteRow {
+    kelmora::WRset set;
+    VoteRow(const std::string& id, const std::string& result) {
+        set.AddColumn(1, "ID", 1);
+        set.AddColumn(2, "Result", 0);
+        kelmora::WRset::Register(&set, "Club_Obj");
+        set.Insert(id, "1=" + id + ";2=" + result + ";");
+    }
+    ~VoteRow() { kelmora::WRset::Unregister("Club_Obj"); }
+};
+
+TEST_F(ClubDialogs, VoteWindowVotesThroughTheItemAndFollowsItsRow) {
+    VoteRow row("81", "0");
+    auto* item = new clubs::ClubObj; // count 1, ours
+    item->SetId(81);
+    item->m_typeIdValue = 4;
+    item->m_nameEng = "Poll";
+    item->m_extra = clubs::MakeEnvelope({{"Text", "Up?"}, {"Options", "<b>up</b>|down|"}});
+    hub.user = "o'hara";
+    QPointer<HDia> d = OpenVoteDialog(nullptr, clubs::BuildVoteWindow(*item, clubs::OwnUserName()), *item);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(item->GetRefCount(), 2); // the window's
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Poll"));
+    EXPECT_EQ(In(*d, "document.querySelectorAll('#Main b').length").toInt(), 0); // shown as text
+    In(*d, "document.querySelector('input[name=opt][value=\"1\"]').checked = true; 1");
+    Click(*d, "ok");
+    ASSERT_TRUE(PumpUntil([&] { return !hub.lines.empty(); }, kWebWaitMs));
+    EXPECT_EQ(hub.lines.back(), "Exec:Begin Club_Vote2(81, 'o''hara', 1); End;");
+
+    row.set.Update("81", "2=10|0:7|1:3;");
+    EXPECT_EQ(In(*d, "document.getElementById('res0').innerText").toString(), QStringLiteral("7 (70.00%)"));
+    EXPECT_EQ(In(*d, "document.getElementById('res1').innerText").toString(), QStringLiteral("3 (30.00%)"));
+
+    Click(*d, "Cancel");
+    ASSERT_TRUE(PumpUntil([&] { return d.isNull(); }, kWebWaitMs));
+    EXPECT_EQ(item->GetRefCount(), 1);
+    row.set.Update("81", "2=11|0:8|1:3;"); // no window left to reach
+    item->Release();
+}
+
+TEST_F(ClubDialogs, VoteWithoutItsRowStillOpensAndHoldsNothing) {
+    auto* item = new clubs::ClubObj;
+    item->SetId(90);
+    item->m_nameEng = "Gone";
+    QPointer<HDia> d = OpenVoteDialog(nullptr, clubs::BuildVoteWindow(*item, "me"), *item);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(item->GetRefCount(), 1);
+    Click(*d, "ok"); // no live vote: Accept only closes it
+    ASSERT_TRUE(PumpUntil([&] { return d.isNull(); }, kWebWaitMs));
+    EXPECT_TRUE(hub.lines.empty());
+    item->Release();
+}
+
+} // namespace
+} // namespace olbem
