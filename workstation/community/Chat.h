@@ -11,6 +11,7 @@
 #include "platform/core/AudioOutput.h"
 #include "workstation/community/AudioInput.h"
 #include "workstation/community/core/Resampler.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TD1.h"
 
 // One-to-one chat with another user of the market server, over the main connection, and the
@@ -71,7 +72,7 @@ class Chat : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 266;
+    static constexpr int kTemplate = res::IDD_CHAT;
     static constexpr int kHistory = 1205, kPeer = 1173, kMessage = 1204, kSend = 1206,
                          kStart = 1, kEnd = 2, kPushToTalk = 1233;
     static constexpr std::uint32_t kSendTimer = 1000;

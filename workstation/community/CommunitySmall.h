@@ -7,6 +7,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/View.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The small classes of the community: the content-less document and view of template 133,
 // the note editor of the club items and a serialisable pair of integers.
@@ -31,7 +32,7 @@ class ClubDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 316, kNoteEng = 1309, kNoteArab = 1015;
+    static constexpr int kTemplate = res::IDD_CLUB, kNoteEng = 1309, kNoteArab = 1015;
     explicit ClubDlg(QWidget* parent = nullptr);
     bool DoDataExchange(bool save) override;
     bool OnInitDialog() override;

@@ -11,6 +11,7 @@
 
 #include "platform/gui/Dialog.h"
 #include "workstation/community/THtml.h"
+#include "workstation/resources/ResourceIds.h"
 
 // A dialog whose client is a browser pane showing an HTML page of the resources: the
 // caller's lines become table rows or form elements, and the page's Accept and Cancel
@@ -55,7 +56,7 @@ class HDia : public platform::gui::Dialog, public THtml {
 
 public:
     static constexpr int kPaneId = 2000;
-    static constexpr int kDialogTemplate = 312, kConfirmPage = 313, kFormPage = 317;
+    static constexpr int kDialogTemplate = res::IDD_HTML, kConfirmPage = res::IDR_CONFIRM, kFormPage = res::IDR_FORM_EMPTY;
     static constexpr const char* kCancelText = "Cancel by User";
 
     explicit HDia(int templateId = kDialogTemplate, QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "platform/gui/View.h"
 #include "workstation/community/core/LineCompare.h"
 #include "workstation/community/core/RichText.h"
+#include "workstation/resources/ResourceIds.h"
 
 class QTextDocument;
 class QTextEdit;
@@ -26,7 +27,7 @@ public:
     static constexpr std::uint32_t kDisplayTimer = 1000;
     static constexpr std::uint32_t kDisplayDelayMs = 100;
     static constexpr int kFormatInset = 4;
-    static constexpr std::uint32_t kCopy = 57634, kCut = 57635, kPaste = 57637;
+    static constexpr std::uint32_t kCopy = res::ID_EDIT_COPY, kCut = res::ID_EDIT_CUT, kPaste = res::ID_EDIT_PASTE;
 
     explicit NRichView(QWidget* parent = nullptr);
     ~NRichView() override;

@@ -6,6 +6,7 @@
 #include "platform/gui/View.h"
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/resources/ResourceIds.h"
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -20,7 +21,7 @@ class Surfer : public platform::gui::View, public WebPageView {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kBack = 32929, kForward = 32984, kHome = 32985;
+    static constexpr std::uint32_t kBack = res::ID_BUTTON32929, kForward = res::ID_FORWARD, kHome = res::ID_HOME;
 
     // Off the record: nothing of the session (cookies, cache, history) is kept after it.
     explicit Surfer(bool offTheRecord = false, QWidget* parent = nullptr);
@@ -57,7 +58,7 @@ class SurferFrm : public TMDIChildWnd {
     Q_OBJECT
 
 public:
-    static constexpr int kToolBarResource = 225;
+    static constexpr int kToolBarResource = res::IDR_TOOLBAR1;
 
     explicit SurferFrm(QWidget* parent = nullptr);
     ~SurferFrm() override;

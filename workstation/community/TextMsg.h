@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 
 // One text message with its title: read-only, or composed by the user (club messages).
 namespace olbem {
@@ -13,7 +14,7 @@ class TextMsg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 308;
+    static constexpr int kTemplate = res::IDD_TEXTMSG;
     static constexpr int kTitleEdit = 1167, kPlaceholder = 1014, kRichViewId = 2000;
 
     explicit TextMsg(QWidget* parent = nullptr);

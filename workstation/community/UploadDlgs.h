@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 
 class QComboBox;
 
@@ -71,7 +72,7 @@ public:
 class CommMan : public platform::gui::Dialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 306;
+    static constexpr int kTemplate = res::IDD_COMM_MAN;
     static constexpr int kPageEdit = 1014, kRemoveCheck = 1303, kShowRadio = 1304,
                          kHideRadio = 1305;
     explicit CommMan(QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/SharedLibrary.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -25,25 +26,25 @@ const Symbol kStandardIds[] = {
     {"IDYES", 6},
     {"IDNO", 7},
     {"IDC_STATIC", -1},
-    {"ID_FILE_NEW", 0xE100},
-    {"ID_FILE_OPEN", 0xE101},
-    {"ID_FILE_CLOSE", 0xE102},
-    {"ID_FILE_SAVE", 0xE103},
-    {"ID_FILE_SAVE_AS", 0xE104},
-    {"ID_FILE_PRINT_SETUP", 0xE106},
-    {"ID_FILE_PRINT", 0xE107},
-    {"ID_FILE_PRINT_DIRECT", 0xE108},
-    {"ID_FILE_PRINT_PREVIEW", 0xE109},
-    {"ID_FILE_MRU_FILE1", 0xE110},
-    {"ID_HELP", 0xE146},
-    {"ID_APP_ABOUT", 0xE140},
-    {"ID_APP_EXIT", 0xE141},
-    {"ID_EDIT_COPY", 0xE122},
-    {"ID_EDIT_CUT", 0xE123},
-    {"ID_EDIT_PASTE", 0xE125},
-    {"ID_WINDOW_CASCADE", 0xE131},
-    {"ID_WINDOW_TILE_HORZ", 0xE132},
-    {"ID_WINDOW_ARRANGE", 0xE130},
+    {"ID_FILE_NEW", res::ID_FILE_NEW},
+    {"ID_FILE_OPEN", res::ID_FILE_OPEN},
+    {"ID_FILE_CLOSE", res::ID_FILE_CLOSE},
+    {"ID_FILE_SAVE", res::ID_FILE_SAVE},
+    {"ID_FILE_SAVE_AS", res::ID_FILE_SAVE_AS},
+    {"ID_FILE_PRINT_SETUP", res::ID_FILE_PRINT_SETUP},
+    {"ID_FILE_PRINT", res::ID_FILE_PRINT},
+    {"ID_FILE_PRINT_DIRECT", res::ID_FILE_PRINT_DIRECT},
+    {"ID_FILE_PRINT_PREVIEW", res::ID_FILE_PRINT_PREVIEW},
+    {"ID_FILE_MRU_FILE1", res::ID_FILE_MRU_FILE1},
+    {"ID_HELP", res::ID_HELP},
+    {"ID_APP_ABOUT", res::ID_APP_ABOUT},
+    {"ID_APP_EXIT", res::ID_APP_EXIT},
+    {"ID_EDIT_COPY", res::ID_EDIT_COPY},
+    {"ID_EDIT_CUT", res::ID_EDIT_CUT},
+    {"ID_EDIT_PASTE", res::ID_EDIT_PASTE},
+    {"ID_WINDOW_CASCADE", res::ID_WINDOW_CASCADE},
+    {"ID_WINDOW_TILE_HORZ", res::ID_WINDOW_TILE_HORZ},
+    {"ID_WINDOW_ARRANGE", res::ID_WINDOW_ARRANGE},
 };
 
 const std::map<std::string_view, int>& SymbolMap() {

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "workstation/toolkit/TControls.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
 namespace {
-constexpr int kAboutBox = 100;
 constexpr int kVersionText = 1284;
 } // namespace
 
 CAboutDlg::CAboutDlg(double version, QWidget* parent)
-    : TD1(kAboutBox, parent), m_version(version) {}
+    : TD1(res::IDD_ABOUTBOX, parent), m_version(version) {}
 
 bool CAboutDlg::OnInitDialog() {
     SetIntBySlot(kSlotDialogFontSize, 90);

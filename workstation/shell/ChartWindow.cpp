@@ -23,6 +23,7 @@
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/WorkspaceFile.h"
@@ -39,17 +40,14 @@ using namespace platform::gui;
 
 namespace {
 
-constexpr std::uint32_t kCmdNext = 33039, kCmdToMetaStock = 33044, kCmdChartUpload = 33075,
-                        kCmdShowMenu = 33146, kCmdUseAsTemplate = 33147;
 constexpr std::uint32_t kAlignRight = 0x4000; // CBRS_ALIGN_RIGHT
-constexpr std::uint32_t kCaptionTheme = 33168, kCaptionVisuals = 33169, kCaptionHide = 33172;
 
 struct UnitCommand {
     std::uint32_t id;
     int unit, count;
 };
-constexpr UnitCommand kUnitCommands[] = {{32942, 3, 1},  {32943, 3, 2}, {32944, 3, 5},
-                                         {32945, 3, 10}, {32946, 4, 1}, {32950, 5, 1}};
+constexpr UnitCommand kUnitCommands[] = {{res::ID_MAIN_GRAPHS_1MIN, 3, 1},  {res::ID_MAIN_GRAPHS_2MIN, 3, 2}, {res::ID_MAIN_GRAPHS_5MIN, 3, 5},
+                                         {res::ID_MAIN_GRAPHS_10MIN, 3, 10}, {res::ID_MAIN_GRAPHS_1HOUR, 4, 1}, {res::ID_MAIN_GRAPHS_DAILY, 5, 1}};
 
 std::string Setting(const std::string& name, bool* found = nullptr) {
     std::string value;
@@ -120,7 +118,7 @@ void GraphFrm::CustomizeBar() {
     for (int i = 0; i < bar->GetButtonCount(); ++i)
         if (const TBBUTTON* b = bar->GetButton(i); b && !(b->fsStyle & TBSTYLE_SEP)) {
             const std::uint32_t id = std::uint32_t(b->idCommand);
-            if (id != kCaptionTheme && id != kCaptionVisuals && id != kCaptionHide)
+            if (id != res::ID_FRAME_THEME && id != res::ID_MAINVIEW_VISUALS && id != res::ID_MAINVIEW_HIDE)
                 bar->HideButton(id);
         }
 }
@@ -237,17 +235,17 @@ void GraphView2::AddCommands() {
         AddCommand(c.id, [this, c] { OnTimeUnit(c.unit, c.count); });
         AddUpdate(c.id, [this](CmdUI& ui) { ui.Enable(m_overlays.empty()); });
     }
-    AddCommand(kCmdShowMenu, [this] { OnShowMenu(); });
-    AddCommand(kCmdNext, [this] { OnNext(); });
-    AddUpdate(kCmdNext, [this](CmdUI& ui) { ui.Enable(m_cache.size() > 1); });
-    AddCommand(kCmdToMetaStock, [this] { OnToMetaStock(); });
-    AddCommand(kCmdChartUpload, [this] { OnUpload(); });
-    AddUpdate(kCmdChartUpload, [](CmdUI& ui) {
+    AddCommand(res::ID_GRAPH_MENU, [this] { OnShowMenu(); });
+    AddCommand(res::ID_SCROLL, [this] { OnNext(); });
+    AddUpdate(res::ID_SCROLL, [this](CmdUI& ui) { ui.Enable(m_cache.size() > 1); });
+    AddCommand(res::ID_GRAPHS_TOMETASTOCK, [this] { OnToMetaStock(); });
+    AddCommand(res::ID_GRAPHS_UPLOAD, [this] { OnUpload(); });
+    AddUpdate(res::ID_GRAPHS_UPLOAD, [](CmdUI& ui) {
         const Hooks& h = GetHooks();
         ui.Enable(h.uploadDialog && h.mayUpload && h.mayUpload());
     });
-    AddCommand(kCmdUseAsTemplate, [this] { OnUseAsTemplate(); });
-    AddUpdate(kCmdUseAsTemplate, [this](CmdUI& ui) {
+    AddCommand(res::ID_GRAPHS_USEASTEMPLA, [this] { OnUseAsTemplate(); });
+    AddUpdate(res::ID_GRAPHS_USEASTEMPLA, [this](CmdUI& ui) {
         ui.Enable(GetDocument() && !GetDocument()->GetPathName().empty());
     });
 }

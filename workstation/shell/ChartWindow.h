@@ -16,6 +16,7 @@
 #include "workstation/toolkit/NToolBar.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/SplitFrm.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The chart window: a themed child frame with the drawing-tool bar on its right edge,
 // holding the workstation's chart view. The view connects the chart to the server's chart
@@ -27,7 +28,7 @@ class GraphFrm : public TMDIChildWnd {
     Q_OBJECT
 
 public:
-    static constexpr int kToolBarResource = 153;
+    static constexpr int kToolBarResource = res::IDR_SELTYPE;
     static constexpr std::uint32_t kToolBarId = 0xE800;
 
     explicit GraphFrm(QWidget* parent = nullptr);
@@ -57,7 +58,7 @@ class GraphView2 : public vantrel::GraphView,
 
 public:
     static constexpr std::uint32_t kFollowTimer = 2000;
-    static constexpr int kMenuResource = 145;
+    static constexpr int kMenuResource = res::IDR_TGRTYPE;
 
     struct Hooks {
         // The series into a MetaStock folder (root, sub-folder, minutes per bar, 0 daily);

@@ -8,6 +8,7 @@
 
 #include "platform/gui/PropertySheet.h"
 #include "workstation/toolkit/TPropertyPage.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The "Defaults" sheet: five settings pages over the settings table. A page reads its
 // settings when the sheet is built and writes them on OK or Apply only once it has been
@@ -109,7 +110,7 @@ class DefWatch : public DefPage {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 307;
+    static constexpr int kTemplate = res::IDD_DEF_WATCH;
     enum : int { IdAllTrades = 1305, IdMarketByPrice = 1307 };
     DefWatch();
     bool DoDataExchange(bool save) override;

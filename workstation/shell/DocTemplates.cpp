@@ -14,6 +14,7 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/View.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/GridDocument.h"
@@ -55,10 +56,7 @@ std::unique_ptr<AppDocuments>& TheDocuments() {
     return *holder;
 }
 
-constexpr std::uint32_t kFileNewData = 32793, kFileNew = 57600, kFileNewPosition = 32915,
-                        kFileNewTree = 32916, kFileNewGraph = 32794, kFileNewMask = 32798,
-                        kFileNewNews = 32845, kFileOpen = 57601, kNoText1 = 32844, kNoText2 = 32854,
-                        kTmpOrder = 33110, kPrintPreview = 57609, kFileRecentFirst = 57616;
+constexpr std::uint32_t kFileRecentFirst = res::ID_FILE_MRU_FILE1;
 
 // The split documents' frame, archiving itself for its document.
 class SplitDocFrame : public SplitChildFrm, public DocArchiver, public SplitFrameLayout {
@@ -374,14 +372,14 @@ void AppDocuments::RegisterTemplates() {
 
 void AppDocuments::AddCommands() {
     auto openNew = [this](const char* name) { return [this, name] { OpenByDocName(name, true); }; };
-    m_app.AddCommand(kFileNewData, openNew("Olbem"));
-    m_app.AddCommand(kFileNew, openNew("Olbem"));
-    m_app.AddCommand(kFileNewPosition, openNew("PosView"));
-    m_app.AddCommand(kFileNewTree, openNew("TView"));
-    m_app.AddCommand(kFileNewGraph, [this] { OnNewChart(); });
+    m_app.AddCommand(res::ID_FILE_NEW_DATA, openNew("Olbem"));
+    m_app.AddCommand(res::ID_FILE_NEW, openNew("Olbem"));
+    m_app.AddCommand(res::ID_FILE_NEW_POSITION, openNew("PosView"));
+    m_app.AddCommand(res::ID_FILE_NEW_TREE, openNew("TView"));
+    m_app.AddCommand(res::ID_FILE_NEW_GRAPH, [this] { OnNewChart(); });
     // No template has this docName: nothing opens, as before.
-    m_app.AddCommand(kFileNewMask, openNew("Mask"));
-    m_app.AddCommand(kFileOpen, [this] { OnFileOpen(); });
+    m_app.AddCommand(res::ID_FILE_LOADTEMPLATE, openNew("Mask"));
+    m_app.AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
     // The File menu's recent files, in the order the list keeps them.
     m_app.AddCommandRange(kFileRecentFirst, kFileRecentFirst + 3, [this](std::uint32_t id) {
         const auto& files = m_app.RecentFiles();
@@ -402,7 +400,7 @@ void AppDocuments::AddCommands() {
             ui.Enable(i < m_app.RecentFiles().size());
         });
     // The template "Tmp Order" would use is never set up: the command stays disabled.
-    for (std::uint32_t id : {kFileNewNews, kNoText1, kNoText2, kTmpOrder})
+    for (std::uint32_t id : {res::ID_FILE_NEW_NEWS, res::ID_ADMINISTRATOR_INSTALLATION, res::ID_ADMINISTRATOR_DDEWINDOW, res::ID_MAIN_TMPORDER})
         m_app.AddUpdate(id, [](platform::gui::CmdUI& ui) { ui.Enable(false); });
 }
 
@@ -607,7 +605,7 @@ int AppDocuments::PrintPreviewDocument(const std::string& path) {
     Document* doc = OpenDocumentPath(path, &wasOpen, true);
     if (!doc || doc->Views().empty())
         return 1;
-    doc->Views().front()->PostMessage(platform::gui::WM_COMMAND, kPrintPreview, 0);
+    doc->Views().front()->PostMessage(platform::gui::WM_COMMAND, res::ID_FILE_PRINT_PREVIEW, 0);
     if (!wasOpen)
         if (MDIChildWnd* frame = FrameOf(doc))
             frame->ShowChild(false); // out of sight, its placement kept

@@ -5,18 +5,18 @@
 #include <cstdio>
 
 #include "platform/gui/Messages.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
 namespace pg = platform::gui;
 
 namespace {
-constexpr int kTemplate = 261;
 constexpr int kStatus = 1171, kLoading = 1176, kBar = 1011, kVersion = 1014;
 } // namespace
 
 InstallSW::InstallSW(bool downloading, int install, double version, QWidget* parent)
-    : pg::Dialog(kTemplate, parent), m_downloading(downloading), m_install(install), m_version(version) {}
+    : pg::Dialog(res::IDD_INSTALL_SW, parent), m_downloading(downloading), m_install(install), m_version(version) {}
 
 std::string InstallSW::Text(const char* english, const char* arabic) const {
     // The template's language: the Arabic set's dialogs are mirrored.

@@ -20,6 +20,7 @@ class QShortcut;
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MenuHandle.h"
 #include "workstation/feed/FramePort.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/MainFrameStatusBar.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/shell/SoftwareUpdate.h"
@@ -96,12 +97,12 @@ public:
     static constexpr int kInformationBar = 59413, kClockItem = 1017;
     static constexpr int kUserNameItem = 1056, kUserNumberItem = 1057;
     static constexpr int kServerTimeItem = 1018, kLastTradeTimeItem = 1019;
-    static constexpr int kSpeedIcon = 307;
-    static constexpr std::uint32_t kCommandMessages = 32974, kCommandAppExit = 0xE141;
+    static constexpr int kSpeedIcon = res::IDI_PING;
+    static constexpr std::uint32_t kCommandMessages = res::ID_MESSAGES, kCommandAppExit = res::ID_APP_EXIT;
     static constexpr int kLinkItem = 1064, kWorkspaceButton = 1326, kMarketCombo = 1239;
-    static constexpr int kContextMenu = 133;
+    static constexpr int kContextMenu = res::IDR_CRTYPE;
     static constexpr std::uint32_t kFirstMarketCommand = 3321, kLastMarketCommand = 3331;
-    static constexpr std::uint32_t kFirstWorkspaceCommand = 3340, kMarketPopupMark = 33142;
+    static constexpr std::uint32_t kFirstWorkspaceCommand = 3340, kMarketPopupMark = res::ID_MARKET_JUNK;
     static constexpr std::uint32_t kFirstUserObjectCommand = 2501;
     static constexpr int kMarketBoardTable = 222;
     // The symbol the training actions open their windows on.
@@ -345,7 +346,7 @@ public:
         int contextType = kWindow;
         std::uint32_t id = 0;
     };
-    static constexpr std::uint32_t kWmHelp = 0x53, kCommandContextHelp = 57669;
+    static constexpr std::uint32_t kWmHelp = 0x53, kCommandContextHelp = res::ID_CONTEXT_HELP;
     static constexpr std::uint32_t kHelpContext = 0x0F;
     platform::gui::LRESULT OnHelp(const HelpInfo* info, bool shift);
     // WmOpenBubble (lParam a BubbleRequest): the tool balloon for the target window at the

@@ -8,14 +8,13 @@
 #include "platform/gui/Resources.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/toolkit/XToolbar.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
 namespace {
 
-constexpr int kStateDialog = 170;
 constexpr int kMainToolBarId = 59392, kRebarId = 59396;
-constexpr int kMainToolBarResource = 128, kMainToolBarBitmap = 368;
 
 } // namespace
 
@@ -23,7 +22,7 @@ bool CMainFrame::CreateBars() {
     auto* box = qobject_cast<QVBoxLayout*>(layout());
 
     // The information bar: the dialog bar of the frame's state items.
-    auto* info = new platform::gui::DialogBar(kStateDialog, this);
+    auto* info = new platform::gui::DialogBar(res::IDD_STATE, this);
     info->SetDlgCtrlID(kInformationBar);
     if (!info->Create()) {
         delete info;
@@ -33,7 +32,7 @@ bool CMainFrame::CreateBars() {
 
     // The main tool bar: 32 x 32 buttons of 24 x 24 cells; its clicks are the frame's.
     const platform::gui::ToolBarTemplate* t =
-        platform::gui::Resources::FindToolBar(kMainToolBarResource);
+        platform::gui::Resources::FindToolBar(res::IDR_MAINFRAME);
     if (!t) {
         delete info;
         return false;
@@ -44,7 +43,7 @@ bool CMainFrame::CreateBars() {
     bar->SetSizes(32, 32, 24, 24);
     bar->LoadToolBar(*t);
     bar->SetHeight(34);
-    if (!bar->LoadButtonBitmaps(kMainToolBarBitmap)) {
+    if (!bar->LoadButtonBitmaps(res::IDB_BITMAP3)) {
         delete info;
         delete bar;
         return false;

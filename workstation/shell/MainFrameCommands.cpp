@@ -87,48 +87,7 @@ int RunModal(pg::Dialog& dialog) {
 
 // Command ids of this file.
 enum : std::uint32_t {
-    kViewInformation = 32803,
-    kHelpContents = 32810,
-    kHelp = 57669,
-    kHelpIndex = 57670,
-    kAdminColors = 34926,
-    kRemoveBand = 32934,
-    kBroker = 32965,
-    kWebSite = 32967,
-    kNewSoftware = 32952,
-    kLanguage = 32969,
-    kColumns = 32973,
-    kShowHiddenBars = 33048,
-    kSymbolSearch = 33053,
-    kMetaStock = 33055,
-    kSelMarkets = 33057,
-    kSelStatistics = 33058,
-    kSelSymbols = 33059,
-    kSelQuery = 33060,
-    kShowHiddenBands = 33081,
-    kHideBand = 33091,
-    kRestoreChild = 33143,
-    kBrokerDisconnect = 33145,
-    kLeftBar = 33150,
-    kTopBar = 33151,
-    kChangeTheme = 33161,
-    kEditTheme = 33162,
-    kMainHtml = 33113,
-    kMainTmpOrder = 33110,
-    kFileLoad = 32772,
-    kFileSaveAll = 32773,
-    kTickerFont = 33052,
-    kNamedStyles = 33138,
-    kChat = 32966,
-    kClubs = 33112,
-    kConfigurationView = 32933,
     kFirstStyleCommand = 3301,
-    kDefaults = 32958,
-    kNewsTicker = 33049,
-    kNewsWeb = 32968,
-    kNewsReader = 33230,
-    kRemoveTicker = 33050,
-    kSymbolTicker = 33051,
 };
 
 // The half of a "English|Arabic" name for the interface language; the whole without '|'.
@@ -432,8 +391,8 @@ bool CMainFrame::BuildContextMenu(pg::CMenu& out, bool shift) {
     if (!main || !loaded.RemoveMenu(1, pg::MF_BYPOSITION) || !out.Attach(main))
         return false;
     // HTML and Tmp Order are not offered, nor the separator they leave at the end.
-    const bool html = out.RemoveMenu(kMainHtml, pg::MF_BYCOMMAND);
-    const bool order = out.RemoveMenu(kMainTmpOrder, pg::MF_BYCOMMAND);
+    const bool html = out.RemoveMenu(res::ID_MAIN_HTML, pg::MF_BYCOMMAND);
+    const bool order = out.RemoveMenu(res::ID_MAIN_TMPORDER, pg::MF_BYCOMMAND);
     auto lastIsSeparator = [&] {
         const int n = out.GetMenuItemCount();
         return n > 0 &&
@@ -450,7 +409,7 @@ bool CMainFrame::BuildContextMenu(pg::CMenu& out, bool shift) {
             out.DeleteMenu(std::uint32_t(out.GetMenuItemCount() - 1), pg::MF_BYPOSITION);
     }
     if (!privileged)
-        out.DeleteMenu(kEditTheme, pg::MF_BYCOMMAND);
+        out.DeleteMenu(res::ID_MAIN_EDITTHEME, pg::MF_BYCOMMAND);
 
     bool listed = privileged;
     if (!listed) {
@@ -565,7 +524,7 @@ void CMainFrame::OnOpenBubble(const BubbleRequest& request) {
 
 pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
     // The class library's window commands: New Window, Arrange, Cascade, Tile, Split.
-    constexpr std::uint32_t kFirstWindowCommand = 0xE130, kLastWindowCommand = 0xE135;
+    constexpr std::uint32_t kFirstWindowCommand = res::ID_WINDOW_ARRANGE, kLastWindowCommand = 0xE135;
     for (int pos = 0; pos < pg::GetMenuItemCount(bar); ++pos) {
         const pg::HMENU popup = pg::GetSubMenu(bar, pos);
         pg::Menu* menu = popup ? pg::MenuFromHandle(popup) : nullptr;
@@ -739,11 +698,11 @@ void CMainFrame::AddFrameCommands() {
     };
 
     AddWindowCommands();
-    AddCommand(kViewInformation, [this] {
+    AddCommand(res::ID_VIEW_INFORMATION, [this] {
         if (QWidget* bar = InformationBar())
             bar->setVisible(!bar->isVisible());
     });
-    AddUpdate(kViewInformation, [this](pg::CmdUI& ui) {
+    AddUpdate(res::ID_VIEW_INFORMATION, [this](pg::CmdUI& ui) {
         QWidget* bar = InformationBar();
         ui.Enable(bar != nullptr);
         ui.SetCheck(bar && bar->isVisible() ? 1 : 0);
@@ -756,48 +715,48 @@ void CMainFrame::AddFrameCommands() {
             if (pg::Window* w = make(*this))
                 w->show();
     };
-    const std::uint32_t helpCommands[] = {kHelpContents, kHelp, kHelpIndex, kCommandContextHelp};
+    const std::uint32_t helpCommands[] = {res::ID_HELP_CONTENTS, res::ID_CONTEXT_HELP, res::ID_HELP, kCommandContextHelp};
     for (std::uint32_t id : helpCommands) {
         AddCommand(id, help);
         AddUpdate(id, enableIf([] { return bool(GetFactories().helpCapture); }));
     }
-    AddCommand(kColumns, [this] {
+    AddCommand(res::ID_COLUMN_ATTRIBS, [this] {
         if (!m_app.HasAdminRights() || !GetFactories().columnDialog)
             return;
         if (pg::Window* w = GetFactories().columnDialog(*this))
             w->show();
     });
-    AddUpdate(kColumns,
+    AddUpdate(res::ID_COLUMN_ATTRIBS,
               enableIf([this] { return m_app.HasAdminRights() && GetFactories().columnDialog; }));
-    AddCommand(kMetaStock, [this] {
+    AddCommand(res::ID_MAIN_EQUISMAN, [this] {
         if (auto& make = GetFactories().metaStock)
             if (pg::Window* w = make(*this))
                 w->show();
     });
-    AddUpdate(kMetaStock, enableIf([] { return bool(GetFactories().metaStock); }));
-    AddCommand(kWebSite, [this] {
+    AddUpdate(res::ID_MAIN_EQUISMAN, enableIf([] { return bool(GetFactories().metaStock); }));
+    AddCommand(res::ID_WEBSITE, [this] {
         std::string address;
         if (GetFactories().openWebPage && m_app.GetSetting("ClientWeb", address) &&
             !address.empty())
             GetFactories().openWebPage(*this, address);
     });
-    AddUpdate(kWebSite, enableIf([] { return bool(GetFactories().openWebPage); }));
-    AddCommand(kNewSoftware, [this] { OnUpdateSoftware(); });
-    AddUpdate(kNewSoftware, enableIf([this] {
+    AddUpdate(res::ID_WEBSITE, enableIf([] { return bool(GetFactories().openWebPage); }));
+    AddCommand(res::ID_NEW_SW, [this] { OnUpdateSoftware(); });
+    AddUpdate(res::ID_NEW_SW, enableIf([this] {
                   return UpdateOffered(HasVersionTable(), AnnouncedVersion(), m_app.GetVersionNumber());
               }));
 
-    AddCommand(kNewsWeb, [this] { OnNewsWeb(); });
-    AddCommand(kNewsReader, [] {
+    AddCommand(res::ID_WEBSITE2, [this] { OnNewsWeb(); });
+    AddCommand(res::ID_NEWS_READER, [] {
         if (AppDocuments* docs = AppDocuments::Instance())
             docs->ShowNewsReader();
     });
-    AddUpdate(kNewsWeb, enableIf([] { return bool(GetFactories().openPrivatePage); }));
-    AddCommand(kAdminColors, [this] {
+    AddUpdate(res::ID_WEBSITE2, enableIf([] { return bool(GetFactories().openPrivatePage); }));
+    AddCommand(res::ID_ADMINISTRATOR_COLORS, [this] {
         Colors dialog(m_app.EditCustomColors(), this);
         RunModal(dialog);
     });
-    AddCommand(kDefaults, [this] {
+    AddCommand(res::ID_DEFAULTS, [this] {
         DefDialogs sheet(&m_app.SettingsTable(), this);
         // Auto Login ticked: the login in use becomes the remembered one.
         sheet.Misc().onAutoLogin = [this] { Session().SaveDefaultLogin(); };
@@ -806,41 +765,41 @@ void CMainFrame::AddFrameCommands() {
         else
             sheet.DoModal();
     });
-    AddCommand(kLanguage, [this] { OnLanguage(); });
-    AddUpdate(kLanguage, enable(true));
+    AddCommand(res::ID_LANGUAGE, [this] { OnLanguage(); });
+    AddUpdate(res::ID_LANGUAGE, enable(true));
 
-    AddUpdate(kBroker, [this](pg::CmdUI& ui) {
+    AddUpdate(res::ID_FILE_VESK, [this](pg::CmdUI& ui) {
         std::string text;
         ui.Enable(m_app.GetParam(1, text) && !text.empty());
     });
-    AddCommand(kBrokerDisconnect, [this] { m_app.DisconnectBroker(); });
-    AddUpdate(kBrokerDisconnect, [this](pg::CmdUI& ui) { ui.Enable(m_app.IsBrokerLinkUp() != 0); });
+    AddCommand(res::ID_VESK_DISCONNECT, [this] { m_app.DisconnectBroker(); });
+    AddUpdate(res::ID_VESK_DISCONNECT, [this](pg::CmdUI& ui) { ui.Enable(m_app.IsBrokerLinkUp() != 0); });
 
-    AddCommand(kSymbolSearch, [] {
+    AddCommand(res::ID_MAIN_SYMBOLFIND, [] {
         if (AppDocuments* docs = AppDocuments::Instance())
             docs->ToggleSymbolSearch();
     });
     const std::pair<std::uint32_t, int> lists[] = {
-        {kSelMarkets, 1}, {kSelStatistics, 2}, {kSelSymbols, 0}, {kSelQuery, 5}};
+        {res::ID_SELLIST_MARKETS, 1}, {res::ID_SELLIST_STATISTICS, 2}, {res::ID_SELLIST_SYMBOLS, 0}, {res::ID_SELLIST_QUERY, 5}};
     for (const auto& [id, kind] : lists)
         AddCommand(id, [kind = kind] {
             if (AppDocuments* docs = AppDocuments::Instance())
                 docs->OpenSelectionList(kind);
         });
 
-    AddCommand(kRestoreChild, [this] {
+    AddCommand(res::ID_COND_WINDOWS, [this] {
         if (pg::MDIChildWnd* c = MDIGetActive())
             c->ShowWindow(pg::SW_RESTORE);
     });
 
     // The rebars and their bands.
-    AddCommand(kLeftBar, [this] { ToggleRebar(1); });
-    AddCommand(kTopBar, [this] { ToggleRebar(0); });
-    AddUpdate(kLeftBar,
+    AddCommand(res::ID_VIEW_LEFTBAR, [this] { ToggleRebar(1); });
+    AddCommand(res::ID_VIEW_TOPBAR, [this] { ToggleRebar(0); });
+    AddUpdate(res::ID_VIEW_LEFTBAR,
               [this](pg::CmdUI& ui) { ui.SetCheck(GetRebar(1) && GetRebar(1)->isVisible()); });
-    AddUpdate(kTopBar,
+    AddUpdate(res::ID_VIEW_TOPBAR,
               [this](pg::CmdUI& ui) { ui.SetCheck(GetRebar(0) && GetRebar(0)->isVisible()); });
-    AddCommand(kShowHiddenBars, [this] {
+    AddCommand(res::ID_SHOW_HIDDEN_BARS, [this] {
         for (int i = 0; i < 4; ++i) {
             pg::ReBarCtrl* r = AsRebar(GetRebar(i));
             if (!r || r->GetBandCount() == 0)
@@ -858,13 +817,13 @@ void CMainFrame::AddFrameCommands() {
             }
         }
     });
-    AddCommand(kShowHiddenBands, [this] {
+    AddCommand(res::ID_CONTEXT_SHOWHIDDEN, [this] {
         int index = -1;
         if (auto* r = AsRebar(BandOf(m_bandContextTarget, &index, nullptr)))
             for (int b = 0; b < r->GetBandCount(); ++b)
                 r->ShowBand(b, true);
     });
-    AddCommand(kHideBand, [this] {
+    AddCommand(res::ID_CONTEXT_HIDE, [this] {
         int band = -1;
         if (auto* r = AsRebar(BandOf(m_bandContextTarget, nullptr, &band))) {
             r->ShowBand(band, false);
@@ -872,7 +831,7 @@ void CMainFrame::AddFrameCommands() {
                 r->hide();
         }
     });
-    AddCommand(kRemoveBand, [this] {
+    AddCommand(res::ID_CONTEXT_REMOVE, [this] {
         int band = -1;
         if (auto* r = AsRebar(BandOf(m_bandContextTarget, nullptr, &band))) {
             r->DeleteBand(band);
@@ -882,13 +841,13 @@ void CMainFrame::AddFrameCommands() {
     });
 
     // Tickers: the ticker thread's tape in a band of the bottom rebar, or told to go.
-    const std::pair<std::uint32_t, int> tickers[] = {{kNewsTicker, 0}, {kSymbolTicker, 1}};
+    const std::pair<std::uint32_t, int> tickers[] = {{res::ID_VIEW_TICKER, 0}, {res::ID_VIEW_SYMBOLTICKER, 1}};
     for (const auto& [id, tape] : tickers) {
         const std::int32_t kind = tape == 0 ? kBandNewsTicker : kBandSymbolTicker;
         AddCommand(id, [this, tape = tape, kind] {
             if (QWidget* shown = FindBandWindow(2, kind, false)) {
                 if (auto* w = dynamic_cast<pg::Window*>(shown))
-                    w->SendMessage(pg::WM_COMMAND, kRemoveTicker, 0);
+                    w->SendMessage(pg::WM_COMMAND, res::ID_TICKER_REMOVETICKER, 0);
                 return;
             }
             QWidget* window = TickerTapeWindow(tape);
@@ -909,11 +868,11 @@ void CMainFrame::AddFrameCommands() {
     }
 
     // Themes.
-    AddCommand(kChangeTheme, [this] {
+    AddCommand(res::ID_MAIN_CHANGE_THEME, [this] {
         SelectNextTheme();
         PostMessage(res::WmThemeRelayout);
     });
-    AddCommand(kEditTheme, [this] { OpenThemeEditor(0, true); });
+    AddCommand(res::ID_MAIN_EDITTHEME, [this] { OpenThemeEditor(0, true); });
 
     // Workspaces and markets.
     AddCommand(std::uint32_t(kWorkspaceButton), [this] { ShowWorkspaceMenu(); });
@@ -929,14 +888,14 @@ void CMainFrame::AddFrameCommands() {
                     [this](std::uint32_t id) { SelectMarket(1L << (id - kFirstMarketCommand)); });
 
     // Enabled whatever the routing finds: their handlers sit elsewhere or come later.
-    const std::uint32_t alwaysEnabled[] = {kFileLoad, kFileSaveAll, kSymbolSearch, kTickerFont,
+    const std::uint32_t alwaysEnabled[] = {res::ID_FILE_LOAD, res::ID_FILE_SAVE_ALL, res::ID_MAIN_SYMBOLFIND, res::ID_TICKER_FONT,
                                            std::uint32_t(kWorkspaceButton)};
     for (std::uint32_t id : alwaysEnabled)
         AddUpdate(id, enable(true));
     AddUpdateRange(2000, 2500, enable(true));
     AddCommandRange(2000, 2500, [this](std::uint32_t id) { OnBandCommand(id); });
     // Chat: one window from this command at a time.
-    AddCommand(kChat, [this] {
+    AddCommand(res::ID_CHAT, [this] {
         if (m_chat || !GetFactories().chat)
             return;
         if (pg::Window* w = GetFactories().chat(*this)) {
@@ -944,16 +903,16 @@ void CMainFrame::AddFrameCommands() {
             w->show();
         }
     });
-    AddUpdate(kChat, enableIf([this] { return GetFactories().chat && !m_chat; }));
-    AddCommand(kClubs, [this] {
+    AddUpdate(res::ID_CHAT, enableIf([this] { return GetFactories().chat && !m_chat; }));
+    AddCommand(res::ID_COMMUNITY, [this] {
         if (auto& make = GetFactories().clubs)
             if (pg::Window* w = make(*this)) {
                 w->show();
                 w->raise();
             }
     });
-    AddUpdate(kClubs, enableIf([] { return bool(GetFactories().clubs); }));
-    AddCommand(kConfigurationView, [this] {
+    AddUpdate(res::ID_COMMUNITY, enableIf([] { return bool(GetFactories().clubs); }));
+    AddCommand(res::ID_ADMINISTRATOR_LAYOUTTREE, [this] {
         if (auto& make = GetFactories().configurationFrame)
             if (pg::Window* w = make(*this)) {
                 w->show();
@@ -961,7 +920,7 @@ void CMainFrame::AddFrameCommands() {
                 w->activateWindow();
             }
     });
-    AddUpdate(kConfigurationView, enableIf([this] {
+    AddUpdate(res::ID_ADMINISTRATOR_LAYOUTTREE, enableIf([this] {
                   return m_app.HasAdminRights() && GetFactories().configurationFrame;
               }));
     // A named style from the style menu becomes the current one.
@@ -972,7 +931,7 @@ void CMainFrame::AddFrameCommands() {
         if (THeme* style = m_app.SelectStyle(it->second))
             PostMessage(WmThemeChanged, 0, pg::LPARAM(style));
     });
-    AddCommand(kNamedStyles, [this] {
+    AddCommand(res::ID_PICKTHEME, [this] {
         pg::CMenu menu;
         BuildStyleMenu(menu);
         const QPoint at = QCursor::pos();
@@ -1143,7 +1102,7 @@ void CMainFrame::AddFrameMessages() {
             const HelpInfo info;
             // Outside a menu F1 is the help command: the help file's contents.
             if (!OnHelp(&info, shift))
-                SendMessage(pg::WM_COMMAND, kHelpIndex, 0);
+                SendMessage(pg::WM_COMMAND, res::ID_HELP, 0);
         });
     }
     qApp->installEventFilter(new PopupHelpKey(*this));

@@ -23,9 +23,7 @@ namespace pg = platform::gui;
 
 namespace {
 
-constexpr std::uint32_t kWindowCascade = 0xE131, kWindowTile = 0xE132, kWindowArrange = 0xE130;
-constexpr std::uint32_t kRecentFirst = 0xE110, kRecentCount = 4;
-constexpr std::uint32_t kHelpContents = 32810;
+constexpr std::uint32_t kRecentFirst = res::ID_FILE_MRU_FILE1, kRecentCount = 4;
 
 // The position of the popup whose first item is `first`; -1 when none.
 int PopupStartingWith(pg::HMENU menu, std::uint32_t first) {
@@ -86,7 +84,7 @@ void CMainFrame::InstallAccelerators() {
         return;
     for (const Accelerator& a : ParseAccelerators(*text)) {
         // F1 is the help key the frame binds itself (with the menu item's help in a popup).
-        if (a.command == kHelpContents && a.keys == QKeySequence(Qt::Key_F1))
+        if (a.command == res::ID_HELP_CONTENTS && a.keys == QKeySequence(Qt::Key_F1))
             continue;
         // Only while the frame's window is active: not behind a dialog.
         auto* shortcut = new QShortcut(a.keys, this);
@@ -128,9 +126,9 @@ void CMainFrame::ApplyMenuRights() {
 }
 
 void CMainFrame::AddWindowCommands() {
-    AddCommand(kWindowCascade, [this] { MdiArea()->cascadeSubWindows(); });
-    AddCommand(kWindowTile, [this] { MdiArea()->tileSubWindows(); });
-    AddCommand(kWindowArrange, [this] {
+    AddCommand(res::ID_WINDOW_CASCADE, [this] { MdiArea()->cascadeSubWindows(); });
+    AddCommand(res::ID_WINDOW_TILE_HORZ, [this] { MdiArea()->tileSubWindows(); });
+    AddCommand(res::ID_WINDOW_ARRANGE, [this] {
         // Minimised windows in a row along the bottom of the document area.
         int x = 0;
         const int bottom = MdiArea()->viewport()->height();
@@ -159,7 +157,7 @@ void CMainFrame::AddWindowCommands() {
 }
 
 void CMainFrame::FillWindowList(pg::HMENU popup) {
-    if (PositionOf(popup, kWindowCascade) < 0)
+    if (PositionOf(popup, res::ID_WINDOW_CASCADE) < 0)
         return;
     // What an earlier opening added: the separator and the window items.
     for (int pos = pg::GetMenuItemCount(popup) - 1; pos >= 0; --pos) {

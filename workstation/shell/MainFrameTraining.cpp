@@ -23,7 +23,6 @@ namespace pg = platform::gui;
 
 namespace {
 
-constexpr std::uint32_t kCommandChangeTheme = 33161, kCommandDatabaseOpen = 33175;
 constexpr int kGuideClick = 1, kGuideToMenu = 10, kGuideDown = 11;
 constexpr std::uintptr_t kGuideInterrupted = 100;
 
@@ -88,7 +87,7 @@ void CMainFrame::OnTrainingAction(std::uint32_t command, std::intptr_t action) {
         if (docs)
             if (pg::Document* doc = docs->OpenByDocName("Olbem", true);
                 doc && !doc->Views().empty())
-                doc->Views().front()->PostMessage(pg::WM_COMMAND, kCommandDatabaseOpen, 0);
+                doc->Views().front()->PostMessage(pg::WM_COMMAND, res::ID_DATABASE_OPEN, 0);
         break;
     case 10:
     case 11:
@@ -111,7 +110,7 @@ void CMainFrame::OnGuidedPointer(std::uintptr_t stop, std::intptr_t mode) {
     if (HelpGuide* guide = GetHelpGuide()) {
         guide->GlideTo(at + QPoint(0, 500), kGuideDown, nullptr);
         if (auto* capture = dynamic_cast<pg::Window*>(guide))
-            WatchMenuHighlight(capture, kCommandChangeTheme);
+            WatchMenuHighlight(capture, res::ID_MAIN_CHANGE_THEME);
     }
     // A right-button release over one of our windows; as on a desktop that ends a right
     // click with the window's context menu, the menu is asked for too.

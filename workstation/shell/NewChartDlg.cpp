@@ -5,12 +5,11 @@
 #include "charting/ChartHelpers.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Resources.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
 namespace {
-
-constexpr int kChartMenu = 145;
 
 std::string Line(const std::pair<std::string, std::string>& s) {
     return s.second.empty() ? s.first : s.first + " - " + s.second;
@@ -19,8 +18,8 @@ std::string Line(const std::pair<std::string, std::string>& s) {
 } // namespace
 
 const std::vector<NewChartDlg::Unit>& NewChartDlg::Units() {
-    static const std::vector<Unit> units = {{3, 1, 32942},  {3, 2, 32943}, {3, 5, 32944},
-                                            {3, 10, 32945}, {4, 1, 32946}, {5, 1, 32950}};
+    static const std::vector<Unit> units = {{3, 1, res::ID_MAIN_GRAPHS_1MIN},  {3, 2, res::ID_MAIN_GRAPHS_2MIN}, {3, 5, res::ID_MAIN_GRAPHS_5MIN},
+                                            {3, 10, res::ID_MAIN_GRAPHS_10MIN}, {4, 1, res::ID_MAIN_GRAPHS_1HOUR}, {5, 1, res::ID_MAIN_GRAPHS_DAILY}};
     return units;
 }
 
@@ -39,7 +38,7 @@ bool NewChartDlg::OnInitDialog() {
     }
     if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(kUnitBox))) {
         // The unit names of the chart's Graphs menu, in the interface language.
-        std::optional<platform::gui::Menu> menu = platform::gui::Resources::LoadMenu(kChartMenu);
+        std::optional<platform::gui::Menu> menu = platform::gui::Resources::LoadMenu(res::IDR_TGRTYPE);
         platform::gui::Menu* graphs =
             menu ? vantrel::FindSubMenuHolding(&*menu, Units().front().command) : nullptr;
         for (const Unit& u : Units()) {

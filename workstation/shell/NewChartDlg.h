@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "workstation/toolkit/TD1.h"
+#include "workstation/resources/ResourceIds.h"
 
 // File > New Chart: the symbol, picked from the symbol list or typed, and the time unit.
 namespace olbem {
@@ -13,7 +14,7 @@ class NewChartDlg : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 382, kSymbolBox = 1001, kUnitBox = 1002, kRefusal = 1003;
+    static constexpr int kTemplate = res::IDD_NEW_CHART, kSymbolBox = 1001, kUnitBox = 1002, kRefusal = 1003;
 
     struct Unit {
         int unit, count;
@@ -37,7 +38,7 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> m_symbols;
     std::string m_symbol;
-    Unit m_unit{5, 1, 32950};
+    Unit m_unit{5, 1, res::ID_MAIN_GRAPHS_DAILY};
 };
 
 } // namespace olbem

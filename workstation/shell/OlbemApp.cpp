@@ -30,6 +30,7 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/AboutDlg.h"
 #include "workstation/shell/Disclaimer.h"
 #include "workstation/shell/DocTemplates.h"
@@ -50,10 +51,6 @@ namespace {
 
 COlbemApp* g_app = nullptr;
 
-constexpr std::uint32_t kAppAboutCommand = 57664;
-constexpr std::uint32_t kHelpCommand = 57670;
-constexpr std::uint32_t kHelpContentsCommand = 32810;
-
 std::filesystem::path RunningProgramFolder() {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -72,11 +69,11 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
     m_settings.GetSetting("TimeZone", zone);
     m_timeZoneOffset = TimeZoneOffsetNow(zone);
     g_app = this;
-    AddCommand(kAppAboutCommand, [this] { OnAppAbout(); });
+    AddCommand(res::ID_APP_ABOUT, [this] { OnAppAbout(); });
     // F1 opens Help > Contents through the main window.
-    AddCommand(kHelpCommand, [this] {
+    AddCommand(res::ID_HELP, [this] {
         if (m_mainWindow)
-            m_mainWindow->PostMessage(platform::gui::WM_COMMAND, kHelpContentsCommand, 0);
+            m_mainWindow->PostMessage(platform::gui::WM_COMMAND, res::ID_HELP_CONTENTS, 0);
     });
     AddServiceCommands();
     // Any answer but Accept ends start-up before the database is opened.

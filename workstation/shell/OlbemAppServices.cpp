@@ -14,6 +14,7 @@
 #include "recordsets/records/WRset.h"
 #include "series/TradeDate.h"
 #include "workstation/feed/requests/ProgLink.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
@@ -33,12 +34,6 @@ constexpr int kParamMetaStockQuota = 16;
 constexpr int kParamLinkOption = 50;
 constexpr std::size_t kRecentFileCount = 4;
 constexpr const char* kRecentFilesKey = "SOFTWARE\\Brenlow\\Zorvani\\Recent File List";
-
-constexpr std::uint32_t kMaintainUsersCommand = 32815;
-constexpr std::uint32_t kConfigurationCommand = 34836;
-constexpr std::uint32_t kReportsCommand = 32959;
-constexpr std::uint32_t kBrokerConnectionCommand = 32965;
-constexpr std::uint32_t kMenuCommand = 33047;
 
 // A run of digits at `at` of exactly `length` characters; -1 otherwise.
 int DigitsAt(const std::string& text, std::size_t at, std::size_t length) {
@@ -253,26 +248,26 @@ void COlbemApp::SetMarketHolidays(int marketId, const std::string& text) {
 
 void COlbemApp::AddServiceCommands() {
     // Enabled for privileged users; nothing behind them yet.
-    for (std::uint32_t id : {kMaintainUsersCommand, kConfigurationCommand}) {
+    for (std::uint32_t id : {res::ID_USERS_MAINTAIN, res::ID_USERS_CONFIG}) {
         AddCommand(id, [] {});
         AddUpdate(id, [this](platform::gui::CmdUI& ui) { ui.Enable(HasAdminRights()); });
     }
-    AddCommand(kMenuCommand, [this] {
+    AddCommand(res::ID_Menu, [this] {
         m_menuShown = !m_menuShown;
         if (m_hooks.applyMenuVisibility)
             m_hooks.applyMenuVisibility(m_menuShown);
     });
-    AddUpdate(kMenuCommand, [this](platform::gui::CmdUI& ui) {
+    AddUpdate(res::ID_Menu, [this](platform::gui::CmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(m_menuShown ? 1 : 0);
     });
-    AddCommand(kBrokerConnectionCommand, [this] {
+    AddCommand(res::ID_FILE_VESK, [this] {
         if (!m_brokerText.empty() && m_hooks.showBrokerDialog)
             m_hooks.showBrokerDialog(m_brokerText);
     });
-    AddUpdate(kBrokerConnectionCommand,
+    AddUpdate(res::ID_FILE_VESK,
               [this](platform::gui::CmdUI& ui) { ui.Enable(!m_brokerText.empty()); });
-    AddCommand(kReportsCommand, [this] {
+    AddCommand(res::ID_REPORTS, [this] {
         if (m_hooks.showReports)
             m_hooks.showReports();
     });

@@ -13,6 +13,7 @@
 #include "platform/gui/View.h"
 #include "platform/gui/MessageBox.h"
 #include "workstation/feed/requests/VFileMan.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TMessage.h"
 
 namespace olbem {
@@ -43,13 +44,11 @@ COlbemDoc::SaveFailureReporter& FailureReporter() {
     return *reporter;
 }
 
-constexpr std::uint32_t kFileSave = 57603, kFileSaveAs = 57604;
-
 } // namespace
 
 COlbemDoc::COlbemDoc() {
-    AddCommand(kFileSave, [this] { OnFileSave(); });
-    AddCommand(kFileSaveAs, [this] { OnFileSaveAs(); });
+    AddCommand(res::ID_FILE_SAVE, [this] { OnFileSave(); });
+    AddCommand(res::ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
 }
 
 void COlbemDoc::SetSaveAsChooser(SaveAsChooser chooser) {

@@ -11,6 +11,7 @@
 
 #include "platform/gui/Color.h"
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 
 class QObject;
 
@@ -40,7 +41,7 @@ class SetColorDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 271;
+    static constexpr int kTemplate = res::IDD_SET_COLOR;
     static constexpr int IdGrid = 1211, IdSwatch = 1212, IdRed = 1213, IdGreen = 1214,
                          IdBlue = 1014, IdFirstUser = 1216, IdFirstPreset = 1217, IdSlider = 1221,
                          IdLoad = 1219, IdSaveAs = 1220, IdSet = 1222;
@@ -103,7 +104,7 @@ private:
 };
 
 // The command that shows it (the column tools post it too).
-inline constexpr std::uint32_t kCommandColors = 32972;
+inline constexpr std::uint32_t kCommandColors = res::ID_DATABASE_COLORS;
 
 // The program's one colour dialog, made hidden and without a parent on first use and
 // deleted with `owner`; shown and raised on every call.

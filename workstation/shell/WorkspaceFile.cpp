@@ -521,8 +521,6 @@ void WorkspaceFile::LoadUserProfile(const std::string& userName) {
 
 namespace {
 
-constexpr std::uint32_t kFileLoad = 32772, kFileSaveAll = 32773, kFileSaveLayout = 33092;
-
 std::string FileNameOf(const std::string& path) {
     const std::size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -531,9 +529,9 @@ std::string FileNameOf(const std::string& path) {
 } // namespace
 
 void WorkspaceFile::AddCommands() {
-    m_app.AddCommand(kFileLoad, [this] { OnFileLoad(); });
-    m_app.AddCommand(kFileSaveAll, [this] { OnFileSaveAll(); });
-    m_app.AddCommand(kFileSaveLayout, [this] { OnFileSaveLayout(); });
+    m_app.AddCommand(res::ID_FILE_LOAD, [this] { OnFileLoad(); });
+    m_app.AddCommand(res::ID_FILE_SAVE_ALL, [this] { OnFileSaveAll(); });
+    m_app.AddCommand(res::ID_FILE_SAVEGROUP, [this] { OnFileSaveLayout(); });
 }
 
 static std::string ChooseWithDialog(bool save) {

@@ -5,6 +5,7 @@
 
 #include "platform/gui/Font.h"
 #include "platform/gui/Resources.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -105,7 +106,7 @@ std::unique_ptr<Shape> MakeStandardGlyph(int index) {
 }
 
 int StandardButtonTextId(int variant, int index) {
-    static const int ids[2][4] = {{33180, 33181, 33182, 33183}, {33180, 33181, 33184, 33183}};
+    static const int ids[2][4] = {{res::ID_MIDI_CLOSE, res::ID_MIDI_MAXIMIZE, res::ID_MIDI_MINIMIZE, res::ID_MIDI_RIBBON}, {res::ID_MIDI_CLOSE, res::ID_MIDI_MAXIMIZE, res::ID_MIDI_RESTORE, res::ID_MIDI_RIBBON}};
     if (variant < 0 || variant > 1 || index < 0 || index > 3)
         return 0;
     return ids[variant][index];

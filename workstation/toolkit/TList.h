@@ -122,7 +122,7 @@ public:
     static constexpr std::uint32_t kCmdShowBar = res::ID_MAINVIEW_SHOW;    // to the parent frame
     // Ids of a wrapped list's column submenus: column * 16 + kColumnMenuBase + action.
     static constexpr int kColumnMenuBase = 3029;
-    static constexpr int kMenuResource = 154;
+    static constexpr int kMenuResource = res::IDR_MULTI_ROW;
 
     explicit TList(QWidget* parent = nullptr);
     ~TList() override;

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "workstation/toolkit/TD1.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The workstation's message box: a themed dialog (template 372) that fits its text, with the
 // platform's type bits for buttons and icon and its answers (IDOK, IDCANCEL, IDYES, IDNO).
 namespace olbem {
 
-constexpr int kMessageTemplateId = 372;
+constexpr int kMessageTemplateId = res::IDD_TMESSAGE;
 constexpr int kMessageTextId = 1163;
 constexpr int kMessageIconId = 1001;
 

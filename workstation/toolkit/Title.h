@@ -5,6 +5,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/gui/Window.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The grid views' caption strip: a band of one colour with its text centred in another. The
 // user picks both from its context menu; the view saves the strip.
@@ -24,7 +25,7 @@ class Title : public platform::gui::Window, public platform::Serializable {
     QEB_DECLARE_SERIAL(Title)
 
 public:
-    static constexpr int kMenuResource = 156;
+    static constexpr int kMenuResource = res::IDR_TITLE_CONTEXT;
 
     explicit Title(QWidget* parent = nullptr);
     // Keeps the text only when the strip has none yet; the window is titled "Title".

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "workstation/resources/ResourceIds.h"
+
 namespace platform::gui {
 class Menu;
 }
@@ -13,8 +15,8 @@ namespace olbem {
 class ToolkitServices;
 
 // Command ids of the workspace menu: one per workspace, then the one-workspace toggle.
-inline constexpr std::uint32_t kCmdWorkspaceFirst = 4360;
-inline constexpr std::uint32_t kCmdOneWorkspace = 4365;
+inline constexpr std::uint32_t kCmdWorkspaceFirst = res::CmdWorkspace0;
+inline constexpr std::uint32_t kCmdOneWorkspace = res::CmdOneWorkspace;
 inline constexpr int kWorkspaceCount = 5;
 inline constexpr int kWorkspaceBits = (1 << kWorkspaceCount) - 1;
 

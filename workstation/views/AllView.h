@@ -5,17 +5,15 @@
 
 #include "workstation/views/FullQuote.h"
 #include "workstation/views/GridView.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The full-quote view: one record of the market statistics as a free grid of cells, each a
 // fixed label or one field's value with its own colours, type, format and alignment. The
 // grid columns of the view's definition give the list's columns.
 namespace olbem {
 
-inline constexpr int kFullQuoteMenu = 295;
-inline constexpr std::uint32_t kCmdCellRowUp = 33012, kCmdCellRowDown = 33013,
-                               kCmdCellRowInsert = 33014, kCmdCellRowRemove = 33015,
-                               kCmdCellFormat = 33016, kCmdCellNoTranslate = 33026,
-                               kCmdCellModify = 33027;
+inline constexpr int kFullQuoteMenu = res::IDR_ALLVIEW_CONTEXT;
+inline constexpr std::uint32_t kCmdCellRowUp = res::ID_ALLVIEW_MOVEUP, kCmdCellRowDown = res::ID_ALLVIEW_MOVEDOWN, kCmdCellRowInsert = res::ID_ALLVIEW_INSERT, kCmdCellRowRemove = res::ID_ALLVIEW_REMOVE, kCmdCellFormat = res::ID_CELLS_FORMAT, kCmdCellNoTranslate = res::ID_CELLS_NOTRANSLATE, kCmdCellModify = res::ID_CELLS_MODIFY;
 
 class AllView : public GridView {
 public:

@@ -6,6 +6,7 @@
 #include "platform/gui/Dialog.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridDialogTexts.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The full quote's cell dialog: a cell is a label or a field, with its type, format,
 // alignment and flags.
@@ -31,7 +32,7 @@ void ApplyCellAttrib(const CellAttribValues& values, const FormatEntry* entry, C
 
 class CellAttribDlg : public platform::gui::Dialog {
 public:
-    static constexpr int kTemplate = 296;
+    static constexpr int kTemplate = res::IDD_CELL_ATTRIB;
     enum Control {
         kLabelMode = 1265, kFieldMode = 1173, kNoTranslate = 1231, kTick = 1230,
         kText = 1228, kNumber = 1224, kDate = 1174, kLeft = 1012, kCenter = 1225, kRight = 1175,

@@ -28,7 +28,6 @@ using platform::gui::WPARAM;
 constexpr std::uint32_t kWmHelp = 0x0053;
 constexpr std::uint32_t kWmHelpHitTest = 0x0366;
 constexpr LRESULT kHelpHit = 0x80890400;
-constexpr int kPushBitmap = 321;
 constexpr int kOpBetween = 9;
 constexpr int kDataRole = Qt::UserRole;
 
@@ -62,7 +61,7 @@ CondHelp::CondHelp(platform::gui::Window* view) : Dialog(kTemplate, nullptr), m_
 }
 
 bool CondHelp::OnInitDialog() {
-    const QImage arrow = platform::gui::Resources::LoadImage("BITMAP", kPushBitmap);
+    const QImage arrow = platform::gui::Resources::LoadImage("BITMAP", res::IDB_DOWN);
     for (int id : {kPushSingle, kPushTerm})
         if (auto* b = qobject_cast<QPushButton*>(GetDlgItem(id)); b && !arrow.isNull()) {
             b->setIcon(QIcon(QPixmap::fromImage(arrow)));

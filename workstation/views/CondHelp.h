@@ -8,6 +8,7 @@
 #include "platform/gui/Dialog.h"
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/ConditionBuilder.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The condition helper (dialog 137): single conditions picked from the view's columns,
 // combined into "or" terms joined by "and", and the full condition sent to the view.
@@ -86,7 +87,7 @@ class MList : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 191;
+    static constexpr int kTemplate = res::IDD_MLIST;
     static constexpr int kCombo = 1099;
 
     MList(std::vector<std::string> names, QWidget* parent = nullptr);

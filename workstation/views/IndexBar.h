@@ -7,6 +7,7 @@
 
 #include "platform/gui/View.h"
 #include "workstation/toolkit/XThemeBase.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The index bar: a thin band window showing the exchange's three main indexes side by side,
 // each with its last value, its change in points and in percent, coloured by direction.
@@ -14,9 +15,8 @@ namespace olbem {
 
 class ZRset;
 
-inline constexpr int kIndexBarMenu = 244;
-inline constexpr std::uint32_t kCmdHideBar = 33090, kCmdShowHiddenBands = 33083,
-                               kCmdRemoveBar = 32936, kCmdFrameShowHiddenBands = 33081;
+inline constexpr int kIndexBarMenu = res::IDR_BVIEW;
+inline constexpr std::uint32_t kCmdHideBar = res::ID_CONTEXT_HIDE_BVIEW, kCmdShowHiddenBands = res::ID_CONTEXT_SHOWHIDDEN2, kCmdRemoveBar = res::ID_CONTEXT_REMOVE_BVIEW, kCmdFrameShowHiddenBands = res::ID_CONTEXT_SHOWHIDDEN;
 
 // What one index shows: the pieces after the symbol's ": " and whether an arrow follows.
 struct IndexPieces {

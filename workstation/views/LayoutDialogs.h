@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The properties dialogs of the designer's objects: each edits the object it is given and
 // writes back only on OK; without an object the fields stay empty and OK changes nothing.
@@ -70,8 +71,7 @@ class ImageDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 238, kName = 1167, kFile = 1015, kPreview = 1168,
-                         kBrowse = 1169;
+    static constexpr int kTemplate = res::IDD_IMAGE, kName = 1167, kFile = 1015, kPreview = 1168, kBrowse = 1169;
     explicit ImageDlg(Image* image, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

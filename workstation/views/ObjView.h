@@ -5,6 +5,7 @@
 #include <string>
 
 #include "workstation/community/clubs/DbObj.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SplitFrm.h"
 
@@ -17,8 +18,7 @@ namespace olbem {
 
 // kWmViewLink (SplitFrm.h) links the views of one frame: wParam a mode, lParam a number or a
 // text's address. Sent, not posted, so the panes have requeried before the sender goes on.
-inline constexpr std::uint32_t kCmdObjectNew = 33106, kCmdObjectDelete = 33108,
-                               kCmdObjectEdit = 33109;
+inline constexpr std::uint32_t kCmdObjectNew = res::ID_WSOBJ_NEW, kCmdObjectDelete = res::ID_WSOBJ_DELETE, kCmdObjectEdit = res::ID_WSOBJ_EDIT;
 // Menu 134's popup of the object views.
 inline constexpr int kObjectPopup = 7;
 

@@ -15,6 +15,7 @@
 #include "platform/gui/View.h"
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/PosCell.h"
+#include "workstation/resources/ResourceIds.h"
 
 class QScrollBar;
 
@@ -33,8 +34,8 @@ namespace olbem {
 
 class ZRset;
 
-inline constexpr int kPosContextMenu = 246;
-inline constexpr std::uint32_t kCmdPosIsin = 32937, kCmdPosSymbol = 32941, kCmdPosUpload = 33076;
+inline constexpr int kPosContextMenu = res::IDR_POS_CONTEXT;
+inline constexpr std::uint32_t kCmdPosIsin = res::ID_POSCOPTEXT_ID_ISIN, kCmdPosSymbol = res::ID_POSCOPTEXT_ID_SYMBOL, kCmdPosUpload = res::ID_POSCOPTEXT_UPLOAD;
 inline constexpr std::uint32_t kPosRefreshTimer = 1000, kPosPopupTimer = 2000;
 inline constexpr int kPosPopupId = 99;
 inline constexpr std::uint32_t kPosPopupBack = 0xDCFFFF;

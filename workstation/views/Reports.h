@@ -9,6 +9,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 
 // Reports: saved grid-view files under a name, kept in "c:\qeb\Reports.trp", an archive of one
 // list of RepDef objects:
@@ -117,8 +118,7 @@ class QueryNameDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 303, kName = 1011, kNameLabel = 1298, kQueryLabel = 1299,
-                         kQuery = 1170;
+    static constexpr int kTemplate = res::IDD_QUERYNAME, kName = 1011, kNameLabel = 1298, kQueryLabel = 1299, kQuery = 1170;
     explicit QueryNameDlg(QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

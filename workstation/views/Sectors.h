@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -20,7 +21,7 @@ class Sectors : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 209, kTree = 1130;
+    static constexpr int kTemplate = res::IDD_SECTORS, kTree = 1130;
 
     struct Entry {
         std::string name;

@@ -11,6 +11,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/gui/ListCtrl.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The owner-drawn grid of the selection window's filter pane. Each column is one filter, each
 // cell one value; a chosen value is included or negated. The grid keeps per column which
@@ -32,7 +33,7 @@
 namespace olbem {
 
 inline constexpr std::uint32_t kWmSelectionRequest = 1578;
-inline constexpr std::uint32_t kCmdSelMultiSelect = 33064;
+inline constexpr std::uint32_t kCmdSelMultiSelect = res::ID_SELLIST_MULTISELECT;
 
 class SelList : public platform::gui::ListCtrl {
     Q_OBJECT

@@ -11,15 +11,14 @@
 #include "platform/gui/Resources.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/SelListView.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace pg = platform::gui;
 
 namespace {
 
-constexpr int kMenuResource = 135, kFilterPopup = 5, kSelListPopup = 6;
-constexpr int kStrRenameHeader = 57800, kStrHeader = 57801, kStrQuery = 57802,
-              kStrQueryName = 57803;
+constexpr int kFilterPopup = 5, kSelListPopup = 6;
 
 const char* const kPresetMarket = "Select ID, Name_Eng from Market order by Name_Eng|Select ID, "
                                   "Name_Arab from Market order by Name_Arab{Market|السوق}";
@@ -58,7 +57,7 @@ void ReplaceEvery(std::string& text, const std::string& from, const std::string&
 bool ShowPopup(int index, pg::Window* owner, const QPoint& screen,
                const std::function<void(pg::HMENU)>& prepare) {
     pg::CMenu loaded;
-    if (!loaded.LoadMenu(kMenuResource))
+    if (!loaded.LoadMenu(res::IDR_MENU2))
         return false;
     const pg::HMENU popup = loaded.GetSubMenu(index);
     pg::CMenu menu;
@@ -102,9 +101,9 @@ void SelListView::ChangeValueCommand() {
     if (name.empty())
         return;
     NameRequest request;
-    request.caption = pg::Resources::LoadStringOr(kStrQueryName, "Query Name");
+    request.caption = pg::Resources::LoadStringOr(res::IDS_Query_Name, "Query Name");
     request.nameLabel = request.caption;
-    request.queryLabel = pg::Resources::LoadStringOr(kStrQuery, "Query");
+    request.queryLabel = pg::Resources::LoadStringOr(res::IDS_Query, "Query");
     request.name = name;
     request.query = Condition(column, name).value_or(std::string());
     const std::string query = request.query;
@@ -170,9 +169,9 @@ void SelListView::RenameColumnCommand() {
     pg::ListColumn header;
     m_grid->GetColumn(column, header);
     NameRequest request;
-    request.caption = pg::Resources::LoadStringOr(kStrRenameHeader, "Rename Header");
-    request.nameLabel = pg::Resources::LoadStringOr(kStrHeader, "Header");
-    request.queryLabel = pg::Resources::LoadStringOr(kStrQuery, "Query");
+    request.caption = pg::Resources::LoadStringOr(res::IDS_Rename_Header, "Rename Header");
+    request.nameLabel = pg::Resources::LoadStringOr(res::IDS_Header, "Header");
+    request.queryLabel = pg::Resources::LoadStringOr(res::IDS_Query, "Query");
     const std::string caption = CaptionOf(m_fields[std::size_t(column)]);
     request.name = IsQueryColumn(column) && !caption.empty() ? caption : header.text;
     request.query = m_fields[std::size_t(column)];

@@ -16,6 +16,7 @@
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/View.h"
 #include "workstation/views/SelList.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The filter pane of the selection window: a grid of filter values, each column one filter,
 // each cell one value. From the chosen values it builds a filter text in the in-memory query
@@ -35,11 +36,7 @@
 // then the grid's SelListArchive. Kinds other than 5 keep no columns: they are built again.
 namespace olbem {
 
-inline constexpr std::uint32_t kCmdFilterChange = 33061, kCmdFilterRemove = 33062,
-                               kCmdSelRename = 33063, kCmdFilterNot = 33065, kCmdSelCopy = 33066,
-                               kCmdSelPaste = 33067, kCmdSelRemove = 33068,
-                               kCmdInsertMarket = 33070, kCmdInsertCurrency = 33072,
-                               kCmdInsertSector = 33073, kCmdInsertLists = 33104;
+inline constexpr std::uint32_t kCmdFilterChange = res::ID_FILTER_CHANGE, kCmdFilterRemove = res::ID_FILTER_REMOVE, kCmdSelRename = res::ID_SELLIST_RENAME, kCmdFilterNot = res::ID_FILTER_NOT, kCmdSelCopy = res::ID_SELLIST_COPY, kCmdSelPaste = res::ID_SELLIST_PASTE, kCmdSelRemove = res::ID_SELLIST_REMOVE, kCmdInsertMarket = res::ID_INSERT_MARKET, kCmdInsertCurrency = res::ID_INSERT_CURRENCY, kCmdInsertSector = res::ID_INSERTFILTER_SECTOR, kCmdInsertLists = res::ID_INSERTFILTER_LISTS;
 inline constexpr const char* kFilterStrFormat = "_FilterStr";
 
 // The copied column, one for the whole program.

@@ -15,6 +15,7 @@
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -43,15 +44,15 @@ struct SplitCommand {
 };
 
 constexpr SplitCommand kSplitCommands[] = {
-    {32988, true, nullptr, 0, 0, 0},       {32992, false, nullptr, 0, 0, 0},
-    {32989, true, "PView", 32, 0, 0},      {32993, false, "PView", 32, 0, 0},
-    {32990, true, "PView", 64, 0, 0},      {32994, false, "PView", 64, 0, 0},
-    {32995, true, "GraphView2", 0, 3, 1},  {32996, true, "GraphView2", 0, 3, 2},
-    {32997, true, "GraphView2", 0, 3, 5},  {32998, true, "GraphView2", 0, 3, 10},
-    {32999, true, "GraphView2", 0, 4, 1},  {33000, true, "GraphView2", 0, 5, 1},
-    {33001, false, "GraphView2", 0, 3, 1}, {33002, false, "GraphView2", 0, 3, 2},
-    {33003, false, "GraphView2", 0, 3, 5}, {33004, false, "GraphView2", 0, 3, 10},
-    {33005, false, "GraphView2", 0, 4, 1}, {33006, false, "GraphView2", 0, 5, 1},
+    {res::ID_MAIN_NEWRIGHT_OLBEM, true, nullptr, 0, 0, 0},       {res::ID_MAIN_NEWDOWN_OLBEM, false, nullptr, 0, 0, 0},
+    {res::ID_MAIN_NEWRIGHT_PRICELIST, true, "PView", 32, 0, 0},      {res::ID_MAIN_NEWDOWN_PRICELIST, false, "PView", 32, 0, 0},
+    {res::ID_MAIN_NEWRIGHT_ORDERLIST, true, "PView", 64, 0, 0},      {res::ID_MAIN_NEWDOWN_ORDERLIST, false, "PView", 64, 0, 0},
+    {res::ID_MAIN_R_GRAPHS_1MIN, true, "GraphView2", 0, 3, 1},  {res::ID_MAIN_R_GRAPHS_2MIN, true, "GraphView2", 0, 3, 2},
+    {res::ID_MAIN_R_GRAPHS_5MIN, true, "GraphView2", 0, 3, 5},  {res::ID_MAIN_R_GRAPHS_10MIN, true, "GraphView2", 0, 3, 10},
+    {res::ID_MAIN_R_GRAPHS_1HOUR, true, "GraphView2", 0, 4, 1},  {res::ID_MAIN_R_GRAPHS_DAILY, true, "GraphView2", 0, 5, 1},
+    {res::ID_MAIN_D_GRAPHS_1MIN, false, "GraphView2", 0, 3, 1}, {res::ID_MAIN_D_GRAPHS_2MIN, false, "GraphView2", 0, 3, 2},
+    {res::ID_MAIN_D_GRAPHS_5MIN, false, "GraphView2", 0, 3, 5}, {res::ID_MAIN_D_GRAPHS_10MIN, false, "GraphView2", 0, 3, 10},
+    {res::ID_MAIN_D_GRAPHS_1HOUR, false, "GraphView2", 0, 4, 1}, {res::ID_MAIN_D_GRAPHS_DAILY, false, "GraphView2", 0, 5, 1},
 };
 
 const SplitCommand* FindSplitCommand(std::uint32_t id) {

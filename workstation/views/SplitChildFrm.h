@@ -7,6 +7,7 @@
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/SplitFrm.h"
 #include "workstation/views/TSplitter.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The MDI child frame of split windows. Its client is a TSplitter of grid, depth and chart
 // panes and nested split frames; a pane's context menu splits it or swaps two panes.
@@ -24,9 +25,9 @@ class SplitChildFrm : public TMDIChildWnd {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kCmdSwap = 32987;
-    static constexpr int kMenuResource = 293;
-    static constexpr std::uint32_t kCmdRefreshRibbon = 1580;
+    static constexpr std::uint32_t kCmdSwap = res::ID_MAIN_SWAP;
+    static constexpr int kMenuResource = res::IDR_SELECTOR_CONTEXT;
+    static constexpr std::uint32_t kCmdRefreshRibbon = res::CmdRefreshRibbon;
 
     explicit SplitChildFrm(QWidget* parent = nullptr);
     ~SplitChildFrm() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The grid view's "Information" dialog: how the view gets its rows (database, table,
 // condition, order, rows), and the title, whether it shows, the row limit and one further
@@ -15,8 +16,8 @@ class TCond : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 133;
-    static constexpr std::uint32_t kCommand = 32774;
+    static constexpr int kTemplate = res::IDD_DIALOG2;
+    static constexpr std::uint32_t kCommand = res::ID_COND_CONDITION;
     enum Control {
         kDatabase = 1014,
         kTable = 1016,

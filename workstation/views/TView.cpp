@@ -24,6 +24,7 @@
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridActions.h"
 
 namespace olbem {
@@ -42,9 +43,6 @@ void Qdef::Serialize(platform::Archive& ar) {
 }
 
 namespace {
-
-constexpr int kFolderIcon = 159, kOpenFolderIcon = 160;
-constexpr int kTreeMenu = 141;
 
 TView::Services& TheServices() {
     static TView::Services services;
@@ -188,7 +186,7 @@ void TView::EnsureImages() {
     if (m_imagesMade)
         return;
     m_imagesMade = true;
-    for (int id : {kFolderIcon, kOpenFolderIcon}) {
+    for (int id : {res::IDI_CLOSE_FLD, res::IDI_OPEN_FLD}) {
         QImage image = pg::Resources::LoadImage("icon", id);
         if (image.isNull()) {
             image = QImage(16, 16, QImage::Format_ARGB32);
@@ -582,7 +580,7 @@ void TView::contextMenuEvent(QContextMenuEvent* e) {
     const QPoint at = m_tree->Widget()->viewport()->mapFromGlobal(e->globalPos());
     m_contextItem = m_tree->HitTestLabel(at);
     pg::CMenu loaded;
-    if (!loaded.LoadMenu(kTreeMenu))
+    if (!loaded.LoadMenu(res::IDR_TVIEWTYPE))
         return;
     // The popup that holds the tree's own commands.
     int pos = 0;

@@ -14,6 +14,7 @@
 #include "platform/gui/LiveObjects.h"
 #include "platform/gui/TreeCtrl.h"
 #include "platform/gui/View.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The navigator: a tree document in which the user keeps the workstation's documents in
 // folders, opens them, shows or minimises them all, fills it from the open windows and moves
@@ -39,9 +40,7 @@ public:
     std::string name, path;
 };
 
-inline constexpr std::uint32_t kCmdTreeNewFolder = 32917, kCmdTreeDelete = 32918,
-                               kCmdTreeShowAll = 32919, kCmdTreeFill = 32920, kCmdTreeOnTop = 32921,
-                               kCmdTreeMinimizeAll = 32922;
+inline constexpr std::uint32_t kCmdTreeNewFolder = res::ID_COMMANDS_NEWFOLDER, kCmdTreeDelete = res::ID_COMMANDS_DELETE, kCmdTreeShowAll = res::ID_COMMANDS_SHOWALL, kCmdTreeFill = res::ID_COMMANDS_FILL, kCmdTreeOnTop = res::ID_COMMANDS_ONTOP, kCmdTreeMinimizeAll = res::ID_COMMANDS_MINIMIZEALL;
 inline constexpr const char* kKovTViewFormat = "KovTView";
 
 class TView : public platform::gui::View {

@@ -9,6 +9,7 @@
 
 #include "platform/gui/Dialog.h"
 #include "workstation/views/ColumnDef.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The table and field picker (dialog 132 "Display Builder"): a table, its fields and computed
 // expressions in order, and the order, filter and group-by texts of a new grid view.
@@ -43,7 +44,7 @@ class DBtables : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = 132;
+    static constexpr int kTemplate = res::IDD_DISPLAY_BUILDER;
     enum Control {
         kTables = 1001,
         kFields = 1002,

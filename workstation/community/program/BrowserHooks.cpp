@@ -33,6 +33,7 @@
 #include "workstation/community/NewsReader.h"
 #include "workstation/community/Surfer.h"
 #include "workstation/feed/session/MarketSession.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
@@ -41,8 +42,7 @@ namespace olbem {
 
 namespace {
 
-constexpr std::uint32_t kUploadLayout = 33078, kUploadDocument = 33079, kUploadLink = 33080,
-                        kLastUserObjectCommand = 3000;
+constexpr std::uint32_t kLastUserObjectCommand = 3000;
 
 // The next browser view made is off the record (the news site's address carries the login).
 bool g_nextPrivate = false;
@@ -404,9 +404,9 @@ struct TableWatches {
 
 void InstallUserObjectCommands(CMainFrame& frame, const std::shared_ptr<UserObjects>& objects,
                                const std::shared_ptr<ClubBranding>& branding) {
-    frame.AddCommand(kUploadLayout, [objects] { objects->UploadLayout(); });
-    frame.AddCommand(kUploadDocument, [objects] { objects->UploadDocument(); });
-    frame.AddCommand(kUploadLink, [objects] { objects->UploadLink(); });
+    frame.AddCommand(res::ID_MAIN_UPLOAD_LAYOUT, [objects] { objects->UploadLayout(); });
+    frame.AddCommand(res::ID_MAIN_UPLOAD2, [objects] { objects->UploadDocument(); });
+    frame.AddCommand(res::ID_UPLOAD_LINK, [objects] { objects->UploadLink(); });
     frame.AddCommandRange(CMainFrame::kFirstUserObjectCommand, kLastUserObjectCommand,
                           [&frame, objects](std::uint32_t id) {
                               const auto& labels = frame.GetUserObjectCommands();

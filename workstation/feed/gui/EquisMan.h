@@ -9,6 +9,7 @@
 #include "platform/gui/PropertySheet.h"
 #include "workstation/feed/links/EquisExports.h"
 #include "workstation/feed/links/EquisLists.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TPropertyPage.h"
 
 class QTreeWidget;
@@ -71,7 +72,7 @@ class EquisRealTime : public TPropertyPage {
 
 public:
     static constexpr int Template = 302, IdList = 1142;
-    static constexpr int kIntervalMenu = 135, kIntervalPopup = 4;
+    static constexpr int kIntervalMenu = res::IDR_MENU2, kIntervalPopup = 4;
     static constexpr std::uint32_t kPageTimer = 1000, kPageTimerMs = 60000;
 
     EquisRealTime(EquisMan& sheet, EquisRealTimeList& list);

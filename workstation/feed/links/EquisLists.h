@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "workstation/resources/ResourceIds.h"
+
 // The symbol lists of the MetaStock link manager, without windows: the daily list (one row per
 // symbol, with the last date of its security in the daily folder) and the intraday list (one
 // row per symbol and interval), their limits, drops, deletions, interval choices and sorting,
@@ -26,11 +28,12 @@ enum EquisInterval : int {
     kAllIntervals = 31,
 };
 // The menu commands that choose 1, 2, 5, 10 minutes and 1 hour, in bit order.
-inline constexpr std::uint32_t kFirstIntervalCommand = 32942, kLastIntervalCommand = 32946;
+inline constexpr std::uint32_t kFirstIntervalCommand = res::ID_MAIN_GRAPHS_1MIN,
+                               kLastIntervalCommand = res::ID_MAIN_GRAPHS_1HOUR;
 
 // "%d Min." for 1, 2, 5 and 10 minutes, "1 Hour", and "" for an unassigned row.
 std::string IntervalText(int bit);
-// The bit of a command 32942..32946; 0 for any other.
+// The bit of an interval command; 0 for any other.
 int IntervalOfCommand(std::uint32_t command);
 // The request's time unit and unit count of a bit: minutes are unit 3, the hour unit 4.
 struct UnitCount {

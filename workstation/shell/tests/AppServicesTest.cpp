@@ -15,6 +15,7 @@
 #include "series/TradeDate.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace {
@@ -297,12 +298,12 @@ TEST_F(AppServicesTest, RecentFilesKeepFourNewestAndSkipProgramFiles) {
 
 TEST_F(AppServicesTest, HelpKeyOpensContentsThroughTheMainWindow) {
     COlbemApp app;
-    EXPECT_TRUE(app.ExecuteCommand(57670)); // no main window yet: nothing to post to
+    EXPECT_TRUE(app.ExecuteCommand(res::ID_HELP)); // no main window yet: nothing to post to
     platform::gui::Window main;
     int contents = 0;
-    main.AddCommand(32810, [&] { ++contents; });
+    main.AddCommand(res::ID_HELP_CONTENTS, [&] { ++contents; });
     app.SetMainWindow(&main);
-    EXPECT_TRUE(app.ExecuteCommand(57670));
+    EXPECT_TRUE(app.ExecuteCommand(res::ID_HELP));
     EXPECT_EQ(contents, 0); // posted, not sent
     for (int i = 0; i < 5 && contents == 0; ++i)
         QCoreApplication::processEvents();
@@ -367,23 +368,23 @@ TEST_F(AppServicesTest, CommandsAnsweredByTheApplication) {
         bool enabledBefore, enabledAfter; // before and after "Privs" with rights and a broker
     };
     const State states[] = {
-        {32815, false, true}, {34836, false, true}, {32965, false, true}, {33047, true, true}};
+        {res::ID_USERS_MAINTAIN, false, true}, {res::ID_USERS_CONFIG, false, true}, {res::ID_FILE_VESK, false, true}, {res::ID_Menu, true, true}};
     for (const State& s : states)
         EXPECT_EQ(app.QueryState(s.id).m_enabled, s.enabledBefore) << s.id;
-    EXPECT_TRUE(app.ExecuteCommand(32965)); // no broker text: nothing shown
+    EXPECT_TRUE(app.ExecuteCommand(res::ID_FILE_VESK)); // no broker text: nothing shown
     app.SetParams("1=10.1.1.1:7000|4=2|");
     for (const State& s : states)
         EXPECT_EQ(app.QueryState(s.id).m_enabled, s.enabledAfter) << s.id;
-    EXPECT_FALSE(app.HasHandler(32836)); // the chart's Circle, not ours
+    EXPECT_FALSE(app.HasHandler(res::ID_CIRCLE)); // the chart's Circle, not ours
 
-    EXPECT_EQ(app.QueryState(33047).m_checked, 1);
-    EXPECT_TRUE(app.ExecuteCommand(33047));
+    EXPECT_EQ(app.QueryState(res::ID_Menu).m_checked, 1);
+    EXPECT_TRUE(app.ExecuteCommand(res::ID_Menu));
     EXPECT_FALSE(app.MainMenuShown());
-    EXPECT_EQ(app.QueryState(33047).m_checked, 0);
-    EXPECT_TRUE(app.ExecuteCommand(33047));
-    EXPECT_TRUE(app.ExecuteCommand(32965));
-    EXPECT_TRUE(app.ExecuteCommand(32959));
-    EXPECT_TRUE(app.ExecuteCommand(32815));
+    EXPECT_EQ(app.QueryState(res::ID_Menu).m_checked, 0);
+    EXPECT_TRUE(app.ExecuteCommand(res::ID_Menu));
+    EXPECT_TRUE(app.ExecuteCommand(res::ID_FILE_VESK));
+    EXPECT_TRUE(app.ExecuteCommand(res::ID_REPORTS));
+    EXPECT_TRUE(app.ExecuteCommand(res::ID_USERS_MAINTAIN));
     EXPECT_EQ(
         ran, (std::vector<std::string>{"menu off", "menu on", "brokers 10.1.1.1:7000", "reports"}));
 

@@ -21,6 +21,7 @@
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/NewChartDlg.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/PopupMenus.h"
 
@@ -35,9 +36,6 @@ namespace olbem {
 namespace {
 
 namespace pg = platform::gui;
-
-constexpr std::uint32_t k1Min = 32942, k5Min = 32944, k1Hour = 32946, kDaily = 32950,
-                        kNext = 33039, kToMetaStock = 33044, kUseAsTemplate = 33147;
 
 bool Enabled(GraphView2& view, std::uint32_t id) {
     pg::CmdUI ui(id);
@@ -108,11 +106,11 @@ TEST_F(ChartWindowTest, EachUnitIsAskedOnceAndAReturnShowsTheKeptSeries) {
         const char* sent; // null: nothing new is sent
         std::vector<std::string> keys;
     } steps[] = {
-        {k5Min, "**ABC|35", {"ABC.3.1", "ABC.3.5"}},
-        {k1Min, nullptr, {"ABC.3.1", "ABC.3.5"}},
-        {k1Min, nullptr, {"ABC.3.1", "ABC.3.5"}}, // the same unit again: nothing at all
-        {kDaily, "ABC|51", {"ABC.3.1", "ABC.3.5", "ABC.5.1"}},
-        {k1Hour, "**ABC|41", {"ABC.3.1", "ABC.3.5", "ABC.5.1", "ABC.4.1"}},
+        {res::ID_MAIN_GRAPHS_5MIN, "**ABC|35", {"ABC.3.1", "ABC.3.5"}},
+        {res::ID_MAIN_GRAPHS_1MIN, nullptr, {"ABC.3.1", "ABC.3.5"}},
+        {res::ID_MAIN_GRAPHS_1MIN, nullptr, {"ABC.3.1", "ABC.3.5"}}, // the same unit again: nothing at all
+        {res::ID_MAIN_GRAPHS_DAILY, "ABC|51", {"ABC.3.1", "ABC.3.5", "ABC.5.1"}},
+        {res::ID_MAIN_GRAPHS_1HOUR, "**ABC|41", {"ABC.3.1", "ABC.3.5", "ABC.5.1", "ABC.4.1"}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.command);
@@ -129,7 +127,7 @@ TEST_F(ChartWindowTest, EachUnitIsAskedOnceAndAReturnShowsTheKeptSeries) {
         EXPECT_EQ(view.Current()->GetGraph(), view.GetMainPGraph());
     }
     // Back at one minute: the first series and its caption.
-    ASSERT_TRUE(view.ExecuteCommand(k1Min));
+    ASSERT_TRUE(view.ExecuteCommand(res::ID_MAIN_GRAPHS_1MIN));
     EXPECT_EQ(view.GetMainPGraph(), minute);
     EXPECT_EQ(view.Caption(), caption);
     EXPECT_EQ(view.Unit(), 3);
@@ -141,18 +139,18 @@ TEST_F(ChartWindowTest, EachUnitIsAskedOnceAndAReturnShowsTheKeptSeries) {
 
 TEST_F(ChartWindowTest, NextVisitsTheOtherSymbolsInTheOrderTheyCame) {
     GraphView2& view = Open("ABC", 5, 1);
-    EXPECT_FALSE(Enabled(view, kNext));
+    EXPECT_FALSE(Enabled(view, res::ID_SCROLL));
     Select(view, "DEF");
     Select(view, "GHI", 1); // an opener's selection switches too
     ASSERT_EQ(m_sent.size(), 3u);
     EXPECT_EQ(view.Symbol(), "GHI");
-    EXPECT_TRUE(Enabled(view, kNext));
+    EXPECT_TRUE(Enabled(view, res::ID_SCROLL));
     // A unit change adds the same symbol again: Next passes over it.
-    ASSERT_TRUE(view.ExecuteCommand(k5Min));
-    ASSERT_TRUE(view.ExecuteCommand(kDaily));
+    ASSERT_TRUE(view.ExecuteCommand(res::ID_MAIN_GRAPHS_5MIN));
+    ASSERT_TRUE(view.ExecuteCommand(res::ID_MAIN_GRAPHS_DAILY));
     const std::size_t sent = m_sent.size();
     for (const char* expected : {"ABC", "DEF", "GHI", "ABC"}) {
-        ASSERT_TRUE(view.ExecuteCommand(kNext));
+        ASSERT_TRUE(view.ExecuteCommand(res::ID_SCROLL));
         EXPECT_EQ(view.Symbol(), expected);
         ASSERT_NE(view.Current(), nullptr);
         EXPECT_EQ(view.Current()->GetGraph(), view.GetMainPGraph());
@@ -170,7 +168,7 @@ TEST_F(ChartWindowTest, NextVisitsTheOtherSymbolsInTheOrderTheyCame) {
 TEST_F(ChartWindowTest, AnOverlayIsAskedOnceAndLocksTheTimeUnit) {
     GraphView2& view = Open("ABC", 5, 1);
     GraphData* main = view.Current();
-    for (std::uint32_t id : {k1Min, k5Min, k1Hour, kDaily})
+    for (std::uint32_t id : {res::ID_MAIN_GRAPHS_1MIN, res::ID_MAIN_GRAPHS_5MIN, res::ID_MAIN_GRAPHS_1HOUR, res::ID_MAIN_GRAPHS_DAILY})
         EXPECT_TRUE(Enabled(view, id)) << id;
     EXPECT_EQ(view.OnSymbolSelected(1, "XYZ"), 0);
     EXPECT_EQ(view.OnSymbolSelected(1, "XYZ"), 0);
@@ -179,7 +177,7 @@ TEST_F(ChartWindowTest, AnOverlayIsAskedOnceAndLocksTheTimeUnit) {
     EXPECT_EQ(view.OverlayCount(), 1u);
     EXPECT_EQ(view.Current(), main);
     EXPECT_EQ(view.m_Price.GraphCount(), 2);
-    for (std::uint32_t id : {k1Min, k5Min, k1Hour, kDaily})
+    for (std::uint32_t id : {res::ID_MAIN_GRAPHS_1MIN, res::ID_MAIN_GRAPHS_5MIN, res::ID_MAIN_GRAPHS_1HOUR, res::ID_MAIN_GRAPHS_DAILY})
         EXPECT_FALSE(Enabled(view, id)) << id;
 }
 
@@ -246,12 +244,12 @@ TEST_F(ChartWindowTest, ToMetaStockPicksTheFolderAndIntervalOfTheUnit) {
         const char* sub;
         int interval;
         int exported;
-    } cases[] = {{kDaily, "Daily", 0, 0}, {k5Min, "Live", 5, 1}, {k1Hour, "Live", 60, 1}};
+    } cases[] = {{res::ID_MAIN_GRAPHS_DAILY, "Daily", 0, 0}, {res::ID_MAIN_GRAPHS_5MIN, "Live", 5, 1}, {res::ID_MAIN_GRAPHS_1HOUR, "Live", 60, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
         view.ExecuteCommand(c.unit);
         written = {};
-        ASSERT_TRUE(view.ExecuteCommand(kToMetaStock));
+        ASSERT_TRUE(view.ExecuteCommand(res::ID_GRAPHS_TOMETASTOCK));
         EXPECT_EQ(written.root, "c:\\Qeb\\ms");
         EXPECT_EQ(written.sub, c.sub);
         EXPECT_EQ(written.interval, c.interval);
@@ -268,7 +266,7 @@ TEST_F(ChartWindowTest, ToMetaStockWritesTheDailyBarsIntoTheFolder) {
     plintar::PGraph* g = view.GetMainPGraph();
     for (int d = 1; d <= 5; ++d)
         g->AddPoint(10 + d, platform::OleDate(2026, 12, d, 0, 0, 0), 1000, 10, 12 + d, 9, 0);
-    ASSERT_TRUE(view.ExecuteCommand(kToMetaStock));
+    ASSERT_TRUE(view.ExecuteCommand(res::ID_GRAPHS_TOMETASTOCK));
     int files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(root))
         files += e.is_regular_file() && e.file_size() > 0;
@@ -318,11 +316,11 @@ TEST_F(ChartWindowTest, TheRightClickMenuIsTheGraphsPopupWithItsStates) {
     std::vector<int> ids;
     for (int i = 0; i < shown.GetMenuItemCount(); ++i)
         ids.push_back(shown.GetMenuItemID(i));
-    EXPECT_EQ(ids, (std::vector<int>{32942, 32943, 32944, 32945, 32946, 0, 32950, 0, 33044, 0,
-                                     33075, 33147}));
+    EXPECT_EQ(ids, (std::vector<int>{res::ID_MAIN_GRAPHS_1MIN, res::ID_MAIN_GRAPHS_2MIN, res::ID_MAIN_GRAPHS_5MIN, res::ID_MAIN_GRAPHS_10MIN, res::ID_MAIN_GRAPHS_1HOUR, 0, res::ID_MAIN_GRAPHS_DAILY, 0, res::ID_GRAPHS_TOMETASTOCK, 0,
+                                     res::ID_GRAPHS_UPLOAD, res::ID_GRAPHS_USEASTEMPLA}));
     // Unsaved: not a template; without an upload dialog: no upload.
-    EXPECT_FALSE(Enabled(view, kUseAsTemplate));
-    EXPECT_FALSE(Enabled(view, 33075));
+    EXPECT_FALSE(Enabled(view, res::ID_GRAPHS_USEASTEMPLA));
+    EXPECT_FALSE(Enabled(view, res::ID_GRAPHS_UPLOAD));
 }
 
 // A dropped symbol list shows its first symbol; with Ctrl it is laid over the main one; a list
@@ -395,8 +393,8 @@ TEST_F(ChartWindowTest, TheFrameCarriesTheDrawingToolsOnItsRightEdge) {
     std::vector<int> ids;
     for (int i = 0; i < bar->GetButtonCount(); ++i)
         ids.push_back(bar->GetButton(i)->idCommand);
-    EXPECT_EQ(ids, (std::vector<int>{32830, 32829, 0, 32831, 32832, 32833, 0, 32834, 32836,
-                                     32886, 32926, 0, 33039, 0, 33146}));
+    EXPECT_EQ(ids, (std::vector<int>{res::ID_NORMAL_CURSOR, res::ID_CROSS_HAIR, 0, res::ID_TREND_LINE, res::ID_VERTICAL_LINE, res::ID_HORIZONTAL_LINE, 0, res::ID_RECTANGLE, res::ID_CIRCLE,
+                                     res::ID_TEXT, res::ID_FIB, 0, res::ID_SCROLL, 0, res::ID_GRAPH_MENU}));
     const QRect barRect = bar->geometry();
     const QRect viewRect = view->geometry();
     EXPECT_EQ(barRect.left(), viewRect.right() + 1);
@@ -404,18 +402,18 @@ TEST_F(ChartWindowTest, TheFrameCarriesTheDrawingToolsOnItsRightEdge) {
     EXPECT_GE(barRect.height(), bar->sizeHint().height());
     // Each tool a button of its own, one under the other.
     QRect trend, vertical;
-    ASSERT_TRUE(bar->GetRect(32831, trend));
-    ASSERT_TRUE(bar->GetRect(32832, vertical));
+    ASSERT_TRUE(bar->GetRect(res::ID_TREND_LINE, trend));
+    ASSERT_TRUE(bar->GetRect(res::ID_VERTICAL_LINE, vertical));
     EXPECT_EQ(vertical.left(), trend.left());
     EXPECT_GT(vertical.top(), trend.top());
-    for (std::uint32_t id : {32831u, 33039u, 33146u}) {
+    for (std::uint32_t id : {res::ID_TREND_LINE, res::ID_SCROLL, res::ID_GRAPH_MENU}) {
         QRect r;
         ASSERT_TRUE(bar->GetRect(id, r));
         EXPECT_FALSE(bar->ToolTipAt(r.center()).empty()) << id;
     }
     // A tool's button reaches the chart.
     QTest::mouseClick(bar, Qt::LeftButton, {}, trend.center());
-    EXPECT_EQ(view->m_ToolId, 32831);
+    EXPECT_EQ(view->m_ToolId, res::ID_TREND_LINE);
     std::filesystem::create_directories(QEB_SHOTS_DIR);
     EXPECT_TRUE(pg::GrabToPng(&frame, std::string(QEB_SHOTS_DIR) + "/chart-frame-tools.png"));
 }

@@ -12,10 +12,12 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QString>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,13 +113,6 @@ Ids Union(std::initializer_list<Ids> sets) {
     return out;
 }
 
-std::string Listed(const Ids& ids) {
-    std::string out;
-    for (std::uint32_t id : ids)
-        out += " " + std::to_string(id);
-    return out;
-}
-
 } // namespace
 
 class CommandAudit : public ::testing::Test {
@@ -202,17 +197,17 @@ const Internal kInternal[] = {
     {32886, 32886, "column visuals: type Long"},
     {32888, 32888, "column visuals: type Date"},
     // Keyboard only.
-    {57669, 57670, "Shift+F1 and F1"},
-    {33143, 33143, "restores the active window: the child's system menu"},
+    {res::ID_CONTEXT_HELP, res::ID_HELP, "Shift+F1 and F1"},
+    {res::ID_COND_WINDOWS, res::ID_COND_WINDOWS, "restores the active window: the child's system menu"},
     // Sent by other windows of the program, not by the user.
-    {32933, 32933, "shows the hidden designer document (form buttons, training cards)"},
-    {33138, 33138, "named styles: the designer's style items"},
+    {res::ID_ADMINISTRATOR_LAYOUTTREE, res::ID_ADMINISTRATOR_LAYOUTTREE, "shows the hidden designer document (form buttons, training cards)"},
+    {res::ID_PICKTHEME, res::ID_PICKTHEME, "named styles: the designer's style items"},
     {57617, 57619, "the File menu's further recent files, filled in from the list"},
     {59408, 59413, "a split window's window commands, taken without effect"},
     {0xFF00, 0xFF1F, "the Window menu's open windows, filled in when it opens"},
     // Menu 134's object popup shows over object views only, which handle its items.
-    {33106, 33106, "an object view's New"},
-    {33108, 33109, "an object view's Delete and Edit"},
+    {res::ID_WSOBJ_NEW, res::ID_WSOBJ_NEW, "an object view's New"},
+    {res::ID_WSOBJ_DELETE, res::ID_WSOBJ_EDIT, "an object view's Delete and Edit"},
 };
 
 // Items that only stand in for what a popup fills in when it opens.
@@ -534,11 +529,12 @@ TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
         else
             EXPECT_EQ(keys, english);
         // Every caption of the Arabic bars is Arabic (the language item names the other one).
-        if (m == m_ar)
+        if (m == m_ar) {
             for (const std::string& t : texts)
                 EXPECT_TRUE(
                     QString::fromStdString(t).contains(QRegularExpression("[\\x{0600}-\\x{06FF}]")))
                     << t;
+        }
         // The table and the Ctrl shortcuts the captions show are the same pairs.
         const std::optional<std::string> table = m->FindData("ACCELERATORS", res::IDR_MAINFRAME);
         ASSERT_TRUE(table);
@@ -643,7 +639,7 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
     ASSERT_TRUE(frame->ExecuteCommand(CMainFrame::kFirstWindowItem));
     EXPECT_EQ(frame->MDIGetActive(), first);
     // Tiled windows do not overlap; cascaded ones step down from each other.
-    ASSERT_TRUE(frame->ExecuteCommand(0xE132));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_WINDOW_TILE_HORZ));
     auto rects = [&] {
         std::vector<QRect> out;
         for (pg::MDIChildWnd* c : frame->MDIChildren())
@@ -653,7 +649,7 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
     std::vector<QRect> tiled = rects();
     ASSERT_GE(tiled.size(), 2u);
     EXPECT_FALSE(tiled[0].intersects(tiled[1]));
-    ASSERT_TRUE(frame->ExecuteCommand(0xE131));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_WINDOW_CASCADE));
     std::vector<QRect> cascaded = rects();
     EXPECT_NE(cascaded[0].top(), cascaded[1].top());
     EXPECT_NE(cascaded[0].left(), cascaded[1].left());
@@ -667,7 +663,7 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
     frame->SendMessage(pg::WM_INITMENUPOPUP, file, 0);
     const int at = [&] {
         for (int i = 0; i < pg::GetMenuItemCount(file); ++i)
-            if (pg::GetMenuItemID(file, i) == 0xE110)
+            if (pg::GetMenuItemID(file, i) == res::ID_FILE_MRU_FILE1)
                 return i;
         return -1;
     }();
@@ -676,11 +672,11 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
     info.fMask = pg::MIIM_STRING;
     ASSERT_TRUE(pg::GetMenuItemInfo(file, std::uint32_t(at), true, info));
     EXPECT_EQ(info.text, "&1 gone.sav");
-    EXPECT_FALSE(pg::GetMenuState(file, 0xE110, pg::MF_BYCOMMAND) & pg::MF_GRAYED);
+    EXPECT_FALSE(pg::GetMenuState(file, res::ID_FILE_MRU_FILE1, pg::MF_BYCOMMAND) & pg::MF_GRAYED);
     std::string reported;
     docs->SetOpenFailureReporter([&](const std::string& text) { reported = text; });
     const std::size_t open = frame->MDIChildren().size();
-    ASSERT_TRUE(frame->ExecuteCommand(0xE110));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_FILE_MRU_FILE1));
     EXPECT_NE(reported.find(missing), std::string::npos) << reported;
     EXPECT_EQ(frame->MDIChildren().size(), open); // no half-made window
 
@@ -694,6 +690,307 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
                             *kept[std::size_t(i - 1)]);
         else
             store.DeleteValue(platform::Hive::CurrentUser, kRecentKey, name);
+    }
+}
+
+
+// What the source tree types, read from the source folder.
+namespace source {
+
+namespace fs = std::filesystem;
+
+struct Row {
+    const char* name;
+    int id;
+    const char* kind;
+};
+const Row kRows[] = {
+#include "workstation/resources/ResourceSymbolRows.inc"
+};
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The C++ files under the folders, as paths from the source root.
+std::vector<std::string> CodeFiles(std::initializer_list<const char*> folders) {
+    std::vector<std::string> out;
+    for (const char* folder : folders)
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(QEB_SOURCE_DIR) / folder)) {
+            const std::string ext = e.path().extension().string();
+            if (e.is_regular_file() && (ext == ".h" || ext == ".cpp"))
+                out.push_back(fs::relative(e.path(), QEB_SOURCE_DIR).generic_string());
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The text with comments, string and character literals blanked, lines kept.
+std::string CodeOnly(const std::string& text) {
+    std::string out = text;
+    std::size_t i = 0;
+    auto blank = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to && k < out.size(); ++k)
+            if (out[k] != '\n')
+                out[k] = ' ';
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            const std::size_t end = text.find('\n', i);
+            blank(i, end == std::string::npos ? text.size() : end);
+            i = end == std::string::npos ? text.size() : end;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
+            blank(i, stop);
+            i = stop;
+        } else if (c == 'R' && i + 1 < text.size() && text[i + 1] == '"' &&
+                   (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
+            const std::size_t open = text.find('(', i + 2);
+            if (open == std::string::npos)
+                break;
+            const std::string close = ")" + text.substr(i + 2, open - i - 2) + "\"";
+            const std::size_t end = text.find(close, open);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + close.size();
+            blank(i, stop);
+            i = stop;
+        } else if (c == '"' || c == '\'') {
+            std::size_t k = i + 1;
+            while (k < text.size() && text[k] != c && text[k] != '\n')
+                k += text[k] == '\\' ? 2 : 1;
+            blank(i, k + 1);
+            i = k + 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+                ++i;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+struct Literal {
+    int line;
+    long value;
+};
+
+// The integer literals of code: decimal, and hexadecimal of up to four digits (longer ones are
+// colours and masks).
+std::vector<Literal> Literals(const std::string& code) {
+    std::vector<Literal> out;
+    int line = 1;
+    for (std::size_t i = 0; i < code.size();) {
+        const char c = code[i];
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            while (i < code.size() && (std::isalnum(static_cast<unsigned char>(code[i])) || code[i] == '_'))
+                ++i;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            std::size_t k = i;
+            while (k < code.size() && (std::isalnum(static_cast<unsigned char>(code[k])) ||
+                                       code[k] == '.' || code[k] == '\''))
+                ++k;
+            std::string token = code.substr(i, k - i);
+            while (!token.empty() && (token.back() == 'u' || token.back() == 'U' ||
+                                      token.back() == 'l' || token.back() == 'L'))
+                token.pop_back();
+            const bool hex = token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
+            const std::string digits = hex ? token.substr(2) : token;
+            const bool valid =
+                !digits.empty() &&
+                std::all_of(digits.begin(), digits.end(), [&](char d) {
+                    return hex ? std::isxdigit(static_cast<unsigned char>(d)) != 0
+                               : std::isdigit(static_cast<unsigned char>(d)) != 0;
+                }) &&
+                (!hex || digits.size() <= 4) && digits.size() <= 9;
+            if (valid)
+                out.push_back({line, std::stol(digits, nullptr, hex ? 16 : 10)});
+            i = k;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Command ids of the resources, by number: the workstation's and the chart library's.
+std::map<long, std::string> CommandNames() {
+    std::map<long, std::string> out;
+    for (const Row& r : kRows)
+        if (std::string_view(r.kind) == "command" || std::string_view(r.kind) == "chartcommand")
+            out.emplace(r.id, r.name);
+    return out;
+}
+
+// Numbers that stay typed where they are, and why. A value of 0 stands for every number there.
+struct Typed {
+    const char* path; // a file, or a folder ending in '/'
+    long value;
+    const char* why;
+};
+const Typed kTyped[] = {
+    {"workstation/resources/tests/", 0, "pin the numbers the names stand for"},
+    {"workstation/toolkit/tests/ResourceSymbolsTest.cpp", 0, "pins names to their numbers"},
+    {"workstation/toolkit/tests/SharedHelpersTest.cpp", 0, "menus of its own with made-up ids"},
+    // The column visuals tool window sends numbers of its own that share the chart
+    // commands' range; no resource names them.
+    {"workstation/shell/tests/CommandAuditTest.cpp", 32864, "column visuals: default alignment"},
+    {"workstation/shell/tests/CommandAuditTest.cpp", 32866, "column visuals: reset alarm"},
+    {"workstation/shell/tests/CommandAuditTest.cpp", 32886, "column visuals: type Long"},
+    {"workstation/shell/tests/CommandAuditTest.cpp", 32888, "column visuals: type Date"},
+    // Being split into classes of their own; their numbers become names there.
+    {"workstation/views/Grid", 0, "the grid view's files"},
+    {"workstation/views/tests/Grid", 0, "the grid view's tests"},
+};
+
+bool IsTyped(const std::string& path, long value) {
+    for (const Typed& t : kTyped)
+        if (path.rfind(t.path, 0) == 0 && (t.value == 0 || t.value == value))
+            return true;
+    return false;
+}
+
+// The names of the menu items and tool-bar buttons of a resource file.
+std::set<std::string> ItemNames(const fs::path& file) {
+    std::set<std::string> out;
+    std::istringstream in(Read(file));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, name;
+        words >> word >> name;
+        if ((word == "ITEM" || word == "BUTTON") && !name.empty() &&
+            !std::isdigit(static_cast<unsigned char>(name[0])))
+            out.insert(name);
+    }
+    return out;
+}
+
+} // namespace source
+
+// A path from the source root.
+std::filesystem::path fs_path(const std::string& relative) {
+    return std::filesystem::path(QEB_SOURCE_DIR) / relative;
+}
+
+
+// A command's number is its resource name everywhere outside the resources, so a menu item can
+// be followed to its handler by name.
+TEST(CommandNames, NoCommandNumberIsTypedOutsideTheResources) {
+    const std::map<long, std::string> names = source::CommandNames();
+    ASSERT_FALSE(names.empty());
+    std::vector<std::string> found;
+    for (const std::string& path : source::CodeFiles({"workstation", "tools", "bench"})) {
+        const std::string code = source::CodeOnly(source::Read(fs_path(path)));
+        for (const source::Literal& l : source::Literals(code)) {
+            // Below the library's range the numbers are dialogs, controls and run-time ranges.
+            if (l.value < 32768)
+                continue;
+            auto it = names.find(l.value);
+            if (it != names.end() && !source::IsTyped(path, l.value))
+                found.push_back(path + ":" + std::to_string(l.line) + " " +
+                                std::to_string(l.value) + " is res::" + it->second);
+        }
+    }
+    std::string listed;
+    for (const std::string& f : found)
+        listed += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << found.size() << " typed command numbers:" << listed;
+}
+
+// The scan sees through comments and literals and keeps the lines it counts.
+TEST(CommandNames, TheScanReadsOnlyCode) {
+    const std::string text = "int a = 31049; // 31050\n"
+                             "/* 31051\n 31052 */ auto s = \"31053\"; char c = '3';\n"
+                             "auto r = R\"x(31054)x\"; int b = 0x7A01u, d = 0x80C0FF, e = k31055;\n";
+    std::vector<std::pair<int, long>> got;
+    for (const source::Literal& l : source::Literals(source::CodeOnly(text)))
+        got.push_back({l.line, l.value});
+    EXPECT_EQ(got, (std::vector<std::pair<int, long>>{{1, 31049}, {4, 0x7A01}}));
+}
+
+// Every item a menu or tool bar of either resource file offers names a command some code
+// registers by that name (the chart library's own commands by the names of its list).
+TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
+    std::string workstation, chart;
+    for (const std::string& path : source::CodeFiles({"workstation"}))
+        if (path.find("/tests/") == std::string::npos)
+            workstation += source::CodeOnly(source::Read(fs_path(path)));
+    for (const std::string& path : source::CodeFiles({"charting"}))
+        chart += source::CodeOnly(source::Read(fs_path(path)));
+    // The grid view's files, until they are split, register some of their commands by number.
+    std::set<long> gridNumbers;
+    for (const std::string& path : source::CodeFiles({"workstation/views"}))
+        if (path.rfind("workstation/views/Grid", 0) == 0)
+            for (const source::Literal& l :
+                 source::Literals(source::CodeOnly(source::Read(fs_path(path)))))
+                gridNumbers.insert(l.value);
+    // The chart library sits below the resources and names its commands in lists of its own.
+    std::set<long> chartNumbers;
+    for (const std::string& path : source::CodeFiles({"charting"}))
+        for (const source::Literal& l :
+             source::Literals(source::CodeOnly(source::Read(fs_path(path)))))
+            chartNumbers.insert(l.value);
+    // Items a handler takes as one run of ids, from the first name to the last.
+    struct Run {
+        const char* first;
+        const char* last;
+    };
+    const Run runs[] = {
+        {"ID_CELLS_FORMAT", "ID_CELLS_NOTRANSLATE"},    // the full quote's cell items
+        {"ID_POSCOPTEXT_ID_ISIN", "ID_POSCOPTEXT_ID_SYMBOL"}, // the position display's name kinds
+        {"ID_IND_MFI", "ID_IND_AD"}, // the chart window's indicators: the pane's ids, 2000 higher
+    };
+    auto inRun = [&](int id) {
+        for (const Run& r : runs) {
+            const std::optional<int> first = ResolveResourceSymbol(r.first);
+            const std::optional<int> last = ResolveResourceSymbol(r.last);
+            if (first && last && id >= *first && id <= *last)
+                return true;
+        }
+        return false;
+    };
+    // Items whose ids a popup fills in when it opens.
+    const std::set<std::string> filled = {"ID_MARKET_JUNK", "ID_LIST_ALLOW_0", "ID_LIST_STOP_0",
+                                          "ID_FROMLIST_JUNK", "ID_FILE_MRU_FILE1"};
+    auto word = [](const std::string& text, const std::string& name) {
+        for (std::size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + 1)) {
+            const std::size_t end = at + name.size();
+            auto part = [&](std::size_t k) {
+                return k < text.size() &&
+                       (std::isalnum(static_cast<unsigned char>(text[k])) || text[k] == '_');
+            };
+            if ((at == 0 || !part(at - 1)) && !part(end))
+                return true;
+        }
+        return false;
+    };
+    for (const char* file : {"workstation/resources/Olbem.rsc", "langres/Zorvania.rsc"}) {
+        SCOPED_TRACE(file);
+        const std::set<std::string> items = source::ItemNames(fs_path(file));
+        EXPECT_GT(items.size(), 100u);
+        std::vector<std::string> unnamed;
+        for (const std::string& name : items) {
+            if (filled.count(name) || word(workstation, "res::" + name) || word(chart, name))
+                continue;
+            const std::optional<int> id = ResolveResourceSymbol(name);
+            if (id && (gridNumbers.count(*id) || chartNumbers.count(*id) || inRun(*id)))
+                continue;
+            unnamed.push_back(name);
+        }
+        std::string listed;
+        for (const std::string& n : unnamed)
+            listed += " " + n;
+        std::cout << file << ": " << items.size() << " items, " << unnamed.size()
+                  << " registered by no name:" << listed << "\n";
+        EXPECT_TRUE(unnamed.empty()) << listed;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/View.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/TreeDocument.h"
 #include <QCoreApplication>
@@ -245,7 +246,7 @@ TEST_F(DocTemplatesTest, FileCommandsOpenByDocNameAndUnusedOnesAreDisabled) {
     struct Case {
         std::uint32_t id;
         int templateIndex; // -1: nothing opens
-    } cases[] = {{32793, 0}, {57600, 0}, {32915, 4}, {32916, 5}, {32794, 1}, {32798, -1}};
+    } cases[] = {{res::ID_FILE_NEW_DATA, 0}, {res::ID_FILE_NEW, 0}, {res::ID_FILE_NEW_POSITION, 4}, {res::ID_FILE_NEW_TREE, 5}, {res::ID_FILE_NEW_GRAPH, 1}, {res::ID_FILE_LOADTEMPLATE, -1}};
     // New Chart asks first; the answer is a symbol charted daily.
     m_docs->SetNewChartPrompt([](std::string& symbol, int& unit, int& count) {
         symbol = "SYM";
@@ -262,7 +263,8 @@ TEST_F(DocTemplatesTest, FileCommandsOpenByDocNameAndUnusedOnesAreDisabled) {
             EXPECT_EQ(m_docs->Templates()[i]->DocumentCount(), before[i] + (i == c.templateIndex))
                 << c.id << " " << i;
     }
-    for (std::uint32_t id : {32845u, 32844u, 32854u, 33110u}) {
+    for (std::uint32_t id : {res::ID_FILE_NEW_NEWS, res::ID_ADMINISTRATOR_INSTALLATION,
+                            res::ID_ADMINISTRATOR_DDEWINDOW, res::ID_MAIN_TMPORDER}) {
         platform::gui::CmdUI ui(id);
         m_app.OnCmdMsg(id, Kind::Update, &ui);
         EXPECT_FALSE(ui.m_enabled) << id;

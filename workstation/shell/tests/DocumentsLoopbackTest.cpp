@@ -26,6 +26,7 @@
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/wire/MarketProtocol.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/Disclaimer.h"
@@ -253,7 +254,7 @@ TEST_F(DocumentsLoopback, FileNewChartChartsTheSymbolAndUnitAskedFor) {
             count = 5;
             return c.chosen;
         });
-        ASSERT_TRUE(m_app->ExecuteCommand(32794));
+        ASSERT_TRUE(m_app->ExecuteCommand(res::ID_FILE_NEW_GRAPH));
         EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), c.charts);
     }
     m_docs->SetNewChartPrompt(nullptr);
@@ -307,7 +308,7 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
         const std::size_t children = m_frame->MDIChildren().size();
         const int charts = m_docs->ChartTemplate()->DocumentCount();
         const std::size_t reports = told.size();
-        m_app->ExecuteCommand(57601);
+        m_app->ExecuteCommand(res::ID_FILE_OPEN);
         EXPECT_EQ(askedFilter, filter);
         EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), charts + c.charts);
         EXPECT_EQ(m_frame->MDIChildren().size(), children + std::size_t(c.charts));
@@ -378,7 +379,7 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
     struct Case {
         std::uint32_t command;
         const char* docName;
-    } cases[] = {{32793, "Olbem"}, {57600, "Olbem"}, {32915, "PosView"}, {32916, "TView"}};
+    } cases[] = {{res::ID_FILE_NEW_DATA, "Olbem"}, {res::ID_FILE_NEW, "Olbem"}, {res::ID_FILE_NEW_POSITION, "PosView"}, {res::ID_FILE_NEW_TREE, "TView"}};
     for (const Case& c : cases) {
         const int before = m_docs->FindTemplateByDocName(c.docName)->DocumentCount();
         EXPECT_TRUE(m_app->ExecuteCommand(c.command)) << c.command;
@@ -393,7 +394,7 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
         count = 1;
         return true;
     });
-    EXPECT_TRUE(m_app->ExecuteCommand(32794));
+    EXPECT_TRUE(m_app->ExecuteCommand(res::ID_FILE_NEW_GRAPH));
     m_docs->SetNewChartPrompt(nullptr);
     ASSERT_EQ(m_docs->ChartTemplate()->DocumentCount(), chartsBefore + 1);
     ASSERT_EQ(m_frame->MDIChildren().size(), children + 1);
@@ -403,14 +404,14 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
     ASSERT_NE(empty, nullptr);
     empty->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_app->ExecuteCommand(32798);
+    m_app->ExecuteCommand(res::ID_FILE_LOADTEMPLATE);
     EXPECT_EQ(m_frame->MDIChildren().size(), children);
 
     // A chart among them; Save Layout, everything closed, Load.
     ASSERT_NE(Chart("EGS65571C019", 3, 1), nullptr);
     WorkspaceFile* ws = m_docs->Workspaces();
     ws->GetHooks().chooseFile = [](bool) { return std::string("c:\\Qeb\\session.sto"); };
-    EXPECT_TRUE(m_app->ExecuteCommand(33092));
+    EXPECT_TRUE(m_app->ExecuteCommand(res::ID_FILE_SAVEGROUP));
     ASSERT_TRUE(std::filesystem::exists(platform::PathMap::Root() / "session.sto"));
     std::map<std::string, int> counts;
     for (const auto& t : m_docs->Templates())
@@ -421,7 +422,7 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
     ASSERT_TRUE(m_frame->MDIChildren().empty());
     for (const auto& t : m_docs->Templates())
         EXPECT_EQ(t->DocumentCount(), 0);
-    EXPECT_TRUE(m_app->ExecuteCommand(32772));
+    EXPECT_TRUE(m_app->ExecuteCommand(res::ID_FILE_LOAD));
     for (const auto& [docName, count] : counts) {
         if (!WorkspaceFile::IsExcludedFromWorkspace(docName)) {
             EXPECT_EQ(m_docs->FindTemplateByDocName(docName)->DocumentCount(), count) << docName;

@@ -52,6 +52,7 @@
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/Disclaimer.h"
@@ -71,11 +72,6 @@ namespace olbem {
 namespace {
 
 namespace pg = platform::gui;
-
-// Commands as the menus carry them.
-constexpr std::uint32_t kNewDataDisplay = 32793, kFileOpen = 0xE101, kFileSave = 0xE103,
-                        kSaveLayout = 33092, kAppExit = 0xE141, kCondition = 32784,
-                        kGraphsDaily = 32950;
 
 // Answers the windows the program opens, as a user would once each shows: the first waiting
 // answer for a window of that kind. A message box nobody expected is noted and closed, so a
@@ -221,14 +217,13 @@ void ChooseFromMenuBar(CMainFrame& frame, std::uint32_t id) {
 
 // Window > the open window of that title, as the Window menu lists them.
 void ChooseWindow(CMainFrame& frame, const std::string& title) {
-    constexpr std::uint32_t kWindowCascade = 0xE131;
     auto* bar = dynamic_cast<pg::OwnerDrawMenuBar*>(frame.MenuBar());
     ASSERT_NE(bar, nullptr);
     const pg::Menu* menu = pg::MenuFromHandle(bar->Handle());
     ASSERT_NE(menu, nullptr);
     int index = 0;
     for (const auto& item : menu->Items()) {
-        if (item.submenu && Holds(*item.submenu, kWindowCascade))
+        if (item.submenu && Holds(*item.submenu, res::ID_WINDOW_CASCADE))
             break;
         index += !(item.flags & pg::MF_SEPARATOR) || item.submenu;
     }
@@ -481,7 +476,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         // A new data display, given its table and columns by the Display Builder from its
         // context menu.
         const int dataDocs = DataTemplate()->DocumentCount();
-        ChooseFromMenuBar(*frame, kNewDataDisplay);
+        ChooseFromMenuBar(*frame, res::ID_FILE_NEW_DATA);
         ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs + 1; }));
         ZorvView* mine = ActiveDataView(*frame);
         ASSERT_NE(mine, nullptr);
@@ -547,7 +542,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
             Click(helper.GetDlgItem(CondHelp::kApply));
             applied = true;
         });
-        ChooseFromMenuBar(*frame, kCondition);
+        ChooseFromMenuBar(*frame, res::ID_DATABASE_CONDITION);
         ASSERT_TRUE(pg::PumpUntil([&] { return applied && mine->List().GetRowCount() == 5; }));
         EXPECT_EQ(mine->Core().Definition().filter, condition);
         const std::vector<std::string> mineSymbols = Column(mine, 0);
@@ -562,13 +557,13 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         ASSERT_NE(mineDoc, nullptr);
         EXPECT_TRUE(mineDoc->IsModified());
         AnswerFileDialog(answers, mineFile);
-        ChooseFromMenuBar(*frame, kFileSave);
+        ChooseFromMenuBar(*frame, res::ID_FILE_SAVE);
         ASSERT_TRUE(pg::PumpUntil([&] { return std::filesystem::is_regular_file(mineFile); }));
         EXPECT_FALSE(mineDoc->IsModified());
         AppDocuments::FrameOf(mineDoc)->PostMessage(pg::WM_CLOSE);
         ASSERT_TRUE(pg::PumpUntil([&] { return DataTemplate()->DocumentCount() == dataDocs; }));
         AnswerFileDialog(answers, mineFile);
-        ChooseFromMenuBar(*frame, kFileOpen);
+        ChooseFromMenuBar(*frame, res::ID_FILE_OPEN);
         ASSERT_TRUE(pg::PumpUntil([&] {
             mine = ActiveDataView(*frame);
             return DataTemplate()->DocumentCount() == dataDocs + 1 && mine &&
@@ -587,7 +582,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         TMultiDocTemplate* charts = AppDocuments::Instance()->FindTemplateByDocName("TgrView");
         const int chartDocs = charts->DocumentCount();
         const std::string firstSymbol = Cell(watch, 0, 0);
-        ChooseInNextPopup(answers, kGraphsDaily);
+        ChooseInNextPopup(answers, res::ID_MAIN_GRAPHS_DAILY);
         RightClickAt(watch->List().viewport(), RowPoint(watch, 0));
         GraphView2* daily = nullptr;
         ASSERT_TRUE(pg::PumpUntil([&] {
@@ -619,7 +614,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         // The layout saved as the user's profile, which the next start reads.
         const std::filesystem::path profile = m_root / "trader.STO";
         AnswerFileDialog(answers, profile);
-        ChooseFromMenuBar(*frame, kSaveLayout);
+        ChooseFromMenuBar(*frame, res::ID_FILE_SAVEGROUP);
         ASSERT_TRUE(pg::PumpUntil([&] { return std::filesystem::is_regular_file(profile); }));
         const std::multiset<std::string> shown = Windows(*frame);
         EXPECT_EQ(shown.size(), seedWindows.size() + 2) << ::testing::PrintToString(shown);
@@ -644,7 +639,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
             Click(box.button(QMessageBox::Yes));
         });
         const auto savedBefore = std::filesystem::last_write_time(mineFile);
-        ChooseFromMenuBar(*frame, kAppExit);
+        ChooseFromMenuBar(*frame, res::ID_APP_EXIT);
         ASSERT_TRUE(pg::PumpUntil([&] { return frame->IsClosed(); }, 5000))
             << ::testing::PrintToString(answers.unexpected);
         ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(answers.unexpected);
@@ -677,7 +672,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         Shot(second, std::string("workstation-again-") + l.tag + ".png");
         ASSERT_TRUE(answers.AllUsed());
 
-        ChooseFromMenuBar(*second, kAppExit);
+        ChooseFromMenuBar(*second, res::ID_APP_EXIT);
         ASSERT_TRUE(pg::PumpUntil([&] { return second->IsClosed(); }, 5000))
             << ::testing::PrintToString(answers.unexpected);
         EXPECT_EQ(again->ExitInstance(), 0);

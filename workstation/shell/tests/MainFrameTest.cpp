@@ -156,9 +156,9 @@ TEST(MainFrameStatusBar, ANarrowPaneGrowsToShowItsWholeText) {
 TEST(MainFrameMenus, TheWindowPopupGreysTheFirstDesignerDocument) {
     using namespace platform::gui;
     const HMENU file = CreatePopupMenu();
-    AppendMenu(file, 0, 0xE100, "&New");
+    AppendMenu(file, 0, res::ID_FILE_NEW, "&New");
     const HMENU window = CreatePopupMenu();
-    AppendMenu(window, 0, 0xE132, "&Cascade");
+    AppendMenu(window, 0, res::ID_WINDOW_TILE_HORZ, "&Cascade");
     AppendMenu(window, 0, 0xFF00, "&1 Market.sav");
     AppendMenu(window, 0, 0xFF01, "&2 c:\\Qeb\\Config.con");
     AppendMenu(window, 0, 0xFF02, "&3 Other Config.con");
@@ -171,7 +171,7 @@ TEST(MainFrameMenus, TheWindowPopupGreysTheFirstDesignerDocument) {
         return (GetMenuState(window, id, 0) & (MF_GRAYED | MF_DISABLED)) ==
                (MF_GRAYED | MF_DISABLED);
     };
-    EXPECT_FALSE(greyed(0xE132));
+    EXPECT_FALSE(greyed(res::ID_WINDOW_TILE_HORZ));
     EXPECT_FALSE(greyed(0xFF00));
     EXPECT_TRUE(greyed(0xFF01));
     EXPECT_FALSE(greyed(0xFF02));
@@ -189,7 +189,7 @@ TEST(MainFrameMenus, TheWindowPopupGreysTheFirstDesignerDocument) {
         const HMENU own = CreateMenuFrom(*menu);
         const HMENU popup = CMainFrame::GetWindowMenuPopup(own);
         ASSERT_NE(popup, 0u) << id;
-        EXPECT_NE(GetMenuState(popup, 0xE131, MF_BYCOMMAND), 0xFFFFFFFFu) << id;
+        EXPECT_NE(GetMenuState(popup, res::ID_WINDOW_CASCADE, MF_BYCOMMAND), 0xFFFFFFFFu) << id;
         DestroyMenu(own);
     }
     DestroyMenu(bar);
@@ -372,8 +372,8 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         // Both tickers in the bottom rebar, scrolling on the ticker thread: the news tape
         // with a headline, the symbol tape with the market's most active symbols.
         frame->ShowNewsLine(c.arabic ? "ارتفاع المؤشر العام" : "Index closes higher");
-        ASSERT_TRUE(frame->ExecuteCommand(33049));
-        ASSERT_TRUE(frame->ExecuteCommand(33051));
+        ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TICKER));
+        ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_SYMBOLTICKER));
         TickerView* news = frame->GetTicker()->GetTicker(0);
         TickerView* symbols = frame->GetTicker()->GetTicker(1);
         ASSERT_TRUE(news && symbols);
@@ -767,7 +767,7 @@ TEST_F(MainFrameStartTest, TheLinkManagerIsMadeHiddenWithTheFrameAndShownByItsCo
     platform::gui::Window* first = CMainFrame::GetFactories().metaStock(*frame);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->isVisible()); // made hidden with the frame
-    EXPECT_TRUE(frame->ExecuteCommand(33055));
+    EXPECT_TRUE(frame->ExecuteCommand(res::ID_MAIN_EQUISMAN));
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(CMainFrame::GetFactories().metaStock(*frame), first); // made once
     first->hide();
@@ -1010,16 +1010,16 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     viewMenu->PrepareNow();
     for (int i = 0; i < GetMenuItemCount(view); ++i)
         EXPECT_TRUE(GetMenuState(view, std::uint32_t(i), MF_BYPOSITION) & MF_OWNERDRAW) << i;
-    EXPECT_TRUE(stateOf(32803).checked); // the information bar is shown
+    EXPECT_TRUE(stateOf(res::ID_VIEW_INFORMATION).checked); // the information bar is shown
     viewMenu->popup(frame->mapToGlobal(QPoint(40, 30)));
     PumpPending();
     EXPECT_TRUE(GrabToPng(viewMenu, std::string(QEB_SHOTS_DIR) + "/main-frame-menu-en.png"));
     viewMenu->hide();
-    ASSERT_TRUE(frame->ExecuteCommand(32803));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_INFORMATION));
     EXPECT_FALSE(frame->InformationBar()->isVisible());
     viewMenu->PrepareNow();
-    EXPECT_FALSE(stateOf(32803).checked);
-    ASSERT_TRUE(frame->ExecuteCommand(32803));
+    EXPECT_FALSE(stateOf(res::ID_VIEW_INFORMATION).checked);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_INFORMATION));
     // Help waits for its window's maker: disabled; the colours dialog is there, but only for
     // a user with administrator rights.
     auto popupWith = [&](std::uint32_t id) -> HMENU {
@@ -1030,20 +1030,20 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
                 return sub;
         return 0;
     };
-    const HMENU help = popupWith(32810);
+    const HMENU help = popupWith(res::ID_HELP_CONTENTS);
     ASSERT_NE(help, 0u);
     frame->SendMessage(WM_INITMENUPOPUP, help, 0);
-    EXPECT_TRUE(GetMenuState(help, 32810, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_EQ(popupWith(34926), 0u);
+    EXPECT_TRUE(GetMenuState(help, res::ID_HELP_CONTENTS, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_EQ(popupWith(res::ID_ADMINISTRATOR_COLORS), 0u);
     // The server's rights come with the logon and put the popup back.
     ASSERT_TRUE(app.OnServiceCommand("Privs", "4=1|"));
-    const HMENU admin = popupWith(34926);
+    const HMENU admin = popupWith(res::ID_ADMINISTRATOR_COLORS);
     ASSERT_NE(admin, 0u);
     frame->SendMessage(WM_INITMENUPOPUP, admin, 0);
-    EXPECT_FALSE(GetMenuState(admin, 34926, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(admin, res::ID_ADMINISTRATOR_COLORS, MF_BYCOMMAND) & MF_GRAYED);
     app.SetParam("4=0");
     frame->ApplyMenuRights();
-    EXPECT_EQ(popupWith(34926), 0u);
+    EXPECT_EQ(popupWith(res::ID_ADMINISTRATOR_COLORS), 0u);
 
     // The language: the bar, the frame's direction and the market combo, and back.
     const std::vector<std::string> english = {"Main Market", "Over the Counter", "Bonds", "Funds"};
@@ -1051,7 +1051,7 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     auto* combo =
         qobject_cast<QComboBox*>(FindControl(frame->InformationBar(), CMainFrame::kMarketCombo));
     combo->setCurrentIndex(1);
-    ASSERT_TRUE(frame->ExecuteCommand(32969));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_LANGUAGE));
     EXPECT_TRUE(app.IsArabic());
     EXPECT_EQ(ItemText(frame->GetShownMenu(), 0), "&ملف");
     EXPECT_EQ(frame->layoutDirection(), Qt::RightToLeft);
@@ -1070,7 +1070,7 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     EXPECT_TRUE(GrabToPng(arabicView, std::string(QEB_SHOTS_DIR) + "/main-frame-menu-ar.png"));
     EXPECT_TRUE(GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/main-frame-switched-ar.png"));
     arabicView->hide();
-    ASSERT_TRUE(frame->ExecuteCommand(32969));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_LANGUAGE));
     EXPECT_FALSE(app.IsArabic());
     EXPECT_EQ(ItemText(frame->GetShownMenu(), 0), "&File");
     EXPECT_EQ(frame->layoutDirection(), Qt::LeftToRight);
@@ -1148,7 +1148,7 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
         return IDOK;
     });
     const qebtest::AtScopeEnd undoSetSheetRunner([&] { CMainFrame::SetSheetRunner(nullptr); });
-    ASSERT_TRUE(frame->ExecuteCommand(32958));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_DEFAULTS));
     CMainFrame::SetSheetRunner(nullptr);
     std::string count;
     app.GetSetting("WS_Count", count);
@@ -1226,9 +1226,9 @@ TEST_F(MainFrameStartTest, TheContextMenuFollowsTheUsersRights) {
         const char* admin;
         std::vector<std::uint32_t> ids; // 0xFFFFFFFF a popup, 0 a separator
     } const cases[] = {
-        {"4=0", {0xFFFFFFFF, 33048, 33161, 0, 3340, 3341}},
+        {"4=0", {0xFFFFFFFF, res::ID_SHOW_HIDDEN_BARS, res::ID_MAIN_CHANGE_THEME, 0, 3340, 3341}},
         // Nothing here uploads: no Upload popup for the administrator either.
-        {"4=1", {0xFFFFFFFF, 33048, 33161, 33162, 0, 3340, 3341}},
+        {"4=1", {0xFFFFFFFF, res::ID_SHOW_HIDDEN_BARS, res::ID_MAIN_CHANGE_THEME, res::ID_MAIN_EDITTHEME, 0, 3340, 3341}},
     };
     for (const Case& c : cases) {
         app.SetParam(c.admin);
@@ -1285,9 +1285,9 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     // application's) on, Print (no document to print) off.
     XToolbar* tools = frame->GetMainToolBar();
     ASSERT_NE(tools, nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return (tools->GetState(32969) & TBSTATE_ENABLED) != 0; }, 3000));
-    EXPECT_TRUE(tools->GetState(0xE101) & TBSTATE_ENABLED);
-    EXPECT_FALSE(tools->GetState(0xE107) & TBSTATE_ENABLED);
+    EXPECT_TRUE(PumpUntil([&] { return (tools->GetState(res::ID_LANGUAGE) & TBSTATE_ENABLED) != 0; }, 3000));
+    EXPECT_TRUE(tools->GetState(res::ID_FILE_OPEN) & TBSTATE_ENABLED);
+    EXPECT_FALSE(tools->GetState(res::ID_FILE_PRINT) & TBSTATE_ENABLED);
 
     // News Web opens nothing without the news host (and without the server's leave).
     std::vector<std::string> opened;
@@ -1461,8 +1461,8 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     // The news ticker: the ticker thread's tape becomes a band of the bottom rebar and scrolls
     // there; headlines then go to it instead of status pane 0; the command again takes it out.
     ASSERT_NE(frame->GetTicker(), nullptr);
-    EXPECT_TRUE(frame->QueryState(33049).m_enabled);
-    ASSERT_TRUE(frame->ExecuteCommand(33049));
+    EXPECT_TRUE(frame->QueryState(res::ID_VIEW_TICKER).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TICKER));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
     TickerView* newsTape = frame->GetTicker()->GetTicker(0);
     ASSERT_NE(newsTape, nullptr);
@@ -1475,7 +1475,7 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
         std::lock_guard<std::mutex> hold(frame->GetTicker()->Lock());
         EXPECT_EQ(frame->GetTicker()->NewsLines().front(), "Oil prices rise");
     }
-    ASSERT_TRUE(frame->ExecuteCommand(33049));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TICKER));
     EXPECT_TRUE(BandNames(*frame, 2).empty());
     EXPECT_FALSE(newsTape->IsDocked());
     frame->ShowNewsLine("Back to the pane");
@@ -1497,14 +1497,14 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     };
     const qebtest::AtScopeEnd undoTickerTape(
         [&] { CMainFrame::GetFactories().tickerTape = nullptr; });
-    ASSERT_TRUE(frame->ExecuteCommand(33049));
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TICKER));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
-    EXPECT_EQ(frame->QueryState(33049).m_checked, 1);
-    EXPECT_EQ(frame->QueryState(33051).m_checked, 0);
-    ASSERT_TRUE(frame->ExecuteCommand(33051)); // no symbol tape: no band
+    EXPECT_EQ(frame->QueryState(res::ID_VIEW_TICKER).m_checked, 1);
+    EXPECT_EQ(frame->QueryState(res::ID_VIEW_SYMBOLTICKER).m_checked, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_SYMBOLTICKER)); // no symbol tape: no band
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
-    ASSERT_TRUE(frame->ExecuteCommand(33049));
-    EXPECT_EQ(tape->commands, std::vector<WPARAM>{33050});
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TICKER));
+    EXPECT_EQ(tape->commands, std::vector<WPARAM>{res::ID_TICKER_REMOVETICKER});
     CMainFrame::GetFactories().tickerTape = nullptr;
     // The frame takes symbols dropped on it.
     ASSERT_NE(frame->GetDropTarget(), nullptr);
@@ -1744,12 +1744,12 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
         asked.clear();
         CMainFrame::HelpInfo info;
         info.contextType = c.context;
-        info.id = 33049;
+        info.id = res::ID_VIEW_TICKER;
         EXPECT_EQ(frame->OnHelp(&info, c.shift), c.answer);
         EXPECT_EQ(capture.isVisible(), c.captureShown);
         ASSERT_EQ(asked.size(), c.asked);
         if (c.asked)
-            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(33049), CMainFrame::kHelpContext));
+            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER), CMainFrame::kHelpContext));
     }
     capture.hide();
     app.ExitInstance();
@@ -1887,7 +1887,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
                       .front();
     int asked = 0;
     fresh->OnMessage(WM_COMMAND, [&](WPARAM w, LPARAM) -> LRESULT {
-        asked += (w & 0xFFFF) == 33175;
+        asked += (w & 0xFFFF) == res::ID_DATABASE_OPEN;
         return 0;
     });
     PumpPending();
@@ -2112,7 +2112,7 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
     // The watch: the frame's "Change Theme" drawn highlighted tells the capture once.
     GMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
-    menu.AppendMenu(0, 33161, "Change Theme");
+    menu.AppendMenu(0, res::ID_MAIN_CHANGE_THEME, "Change Theme");
     GMenu::MakeOwnerDraw(&menu);
     MENUITEMINFO info;
     info.fMask = MIIM_STATE;
@@ -2124,7 +2124,7 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
     QImage surface(120, 24, QImage::Format_RGB32);
     DC dc(&surface);
     MenuDrawItemStruct item;
-    item.itemID = 33161;
+    item.itemID = res::ID_MAIN_CHANGE_THEME;
     item.itemData = data.dwItemData;
     item.hDC = &dc;
     item.rcItem = QRect(0, 0, 120, 24);
@@ -2258,9 +2258,9 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
         [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
     QMenu popup; // gone before the frame
     QAction* item = popup.addAction("Item");
-    SetActionCommandId(item, 33049);
+    SetActionCommandId(item, res::ID_VIEW_TICKER);
     QMenu* sub = popup.addMenu("Sub");
-    SetActionCommandId(sub->menuAction(), 33050);
+    SetActionCommandId(sub->menuAction(), res::ID_TICKER_REMOVETICKER);
     QAction* plain = popup.addAction("Plain"); // no command
     popup.popup(frame->mapToGlobal(QPoint(40, 40)));
     PumpPending();
@@ -2286,7 +2286,7 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
         QApplication::sendEvent(&popup, &f1);
         ASSERT_EQ(asked.size(), c.asked);
         if (c.asked)
-            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(33049), CMainFrame::kHelpContext));
+            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER), CMainFrame::kHelpContext));
         EXPECT_EQ(capture.isVisible(), c.captureShown);
     }
     popup.hide();
@@ -2359,8 +2359,8 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     auto& f = CMainFrame::GetFactories();
-    EXPECT_FALSE(frame->QueryState(32966).m_enabled);
-    EXPECT_FALSE(frame->QueryState(32933).m_enabled);
+    EXPECT_FALSE(frame->QueryState(res::ID_CHAT).m_enabled);
+    EXPECT_FALSE(frame->QueryState(res::ID_ADMINISTRATOR_LAYOUTTREE).m_enabled);
     int chats = 0;
     Window* made = nullptr;
     f.chat = [&](CMainFrame&) -> Window* {
@@ -2371,20 +2371,20 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     Window designer;
     f.configurationFrame = [&](CMainFrame&) -> Window* { return &designer; };
     const qebtest::AtScopeEnd undoConfigurationFrame([&] { f.configurationFrame = nullptr; });
-    EXPECT_TRUE(frame->QueryState(32966).m_enabled);
-    ASSERT_TRUE(frame->ExecuteCommand(32966));
+    EXPECT_TRUE(frame->QueryState(res::ID_CHAT).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_CHAT));
     EXPECT_EQ(chats, 1);
-    EXPECT_FALSE(frame->QueryState(32966).m_enabled); // one is open
-    ASSERT_TRUE(frame->ExecuteCommand(32966));
+    EXPECT_FALSE(frame->QueryState(res::ID_CHAT).m_enabled); // one is open
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_CHAT));
     EXPECT_EQ(chats, 1);
     EXPECT_TRUE(made->isVisible());
     delete made; // the user closes the chat
-    EXPECT_TRUE(frame->QueryState(32966).m_enabled);
+    EXPECT_TRUE(frame->QueryState(res::ID_CHAT).m_enabled);
     // The layout tree is an administrator's.
-    EXPECT_FALSE(frame->QueryState(32933).m_enabled);
+    EXPECT_FALSE(frame->QueryState(res::ID_ADMINISTRATOR_LAYOUTTREE).m_enabled);
     app.SetParam("4=1");
-    EXPECT_TRUE(frame->QueryState(32933).m_enabled);
-    ASSERT_TRUE(frame->ExecuteCommand(32933));
+    EXPECT_TRUE(frame->QueryState(res::ID_ADMINISTRATOR_LAYOUTTREE).m_enabled);
+    ASSERT_TRUE(frame->ExecuteCommand(res::ID_ADMINISTRATOR_LAYOUTTREE));
     EXPECT_TRUE(designer.isVisible());
     designer.hide();
     app.ExitInstance();

@@ -16,6 +16,7 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/View.h"
 #include "workstation/feed/requests/VFileMan.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemDoc.h"
 
 namespace olbem {
@@ -111,14 +112,14 @@ TEST(OlbemDocSave, SaveAndSaveAsCommandsReplaceTheFileAndKeepTheCaption) {
     view.bytes = {4, 5, 6, 7};
     doc.SetTitle("30 Minute EMAAR");
     // No path yet: Save asks for a name, as Save As does.
-    EXPECT_TRUE(view.ExecuteCommand(57603)); // from the view to its document
+    EXPECT_TRUE(view.ExecuteCommand(res::ID_FILE_SAVE)); // from the view to its document
     EXPECT_EQ(asked, std::vector<std::string>{"30 Minute EMAAR"});
     EXPECT_EQ(doc.GetPathName(), "c:\\Qeb\\saved-as.sav");
     EXPECT_EQ(doc.GetTitle(), "30 Minute EMAAR");
     EXPECT_EQ(std::filesystem::file_size(root / "saved-as.sav"), 4u);
     // With a path, Save writes there without asking; the new bytes replace the old whole.
     view.bytes = {9};
-    EXPECT_TRUE(doc.ExecuteCommand(57603));
+    EXPECT_TRUE(doc.ExecuteCommand(res::ID_FILE_SAVE));
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(std::filesystem::file_size(root / "saved-as.sav"), 1u);
     EXPECT_FALSE(std::filesystem::exists(root / "saved-as.sav.new"));

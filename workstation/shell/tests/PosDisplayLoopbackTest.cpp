@@ -23,17 +23,16 @@
 #include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/PosView.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace {
-
-constexpr std::uint32_t kFileNewPosition = 32915;
 
 class PosDisplayLoopback : public StartedAppLoopback<> {
 protected:
     PosView* OpenNew() {
         const std::size_t before = Displays().size();
-        m_app->OnCmdMsg(kFileNewPosition, platform::gui::CmdTarget::Kind::Execute, nullptr);
+        m_app->OnCmdMsg(res::ID_FILE_NEW_POSITION, platform::gui::CmdTarget::Kind::Execute, nullptr);
         const std::vector<PosView*> now = Displays();
         return now.size() == before + 1 ? now.back() : nullptr;
     }

@@ -39,6 +39,7 @@
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/feed/session/MarketSession.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
@@ -324,10 +325,10 @@ TEST_F(SeedRootLoopback, GraphsCommandsOfAMarketWatchRowOpenFilledCharts) {
         bool fills;
         const char* shot;
     } cases[] = {
-        {32950, plintar::UnitDays, 1, "|EGS48031C016|51", true, "graphs-daily.png"},
-        {32944, 3, 5, "|**EGS48031C016|35", true, "graphs-5min.png"},
-        {32942, 3, 1, "|**EGS48031C016|31", true, "graphs-1min.png"},
-        {32946, 4, 1, "|**EGS48031C016|41", false, "graphs-60min.png"},
+        {res::ID_MAIN_GRAPHS_DAILY, plintar::UnitDays, 1, "|EGS48031C016|51", true, "graphs-daily.png"},
+        {res::ID_MAIN_GRAPHS_5MIN, 3, 5, "|**EGS48031C016|35", true, "graphs-5min.png"},
+        {res::ID_MAIN_GRAPHS_1MIN, 3, 1, "|**EGS48031C016|31", true, "graphs-1min.png"},
+        {res::ID_MAIN_GRAPHS_1HOUR, 4, 1, "|**EGS48031C016|41", false, "graphs-60min.png"},
     };
     TMultiDocTemplate* charts = m_docs->FindTemplateByDocName("TgrView");
     ASSERT_NE(charts, nullptr);
@@ -386,7 +387,7 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
             restore.arabic = true;
         }
         watch->List().SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
-        ASSERT_TRUE(watch->ExecuteCommand(32950));
+        ASSERT_TRUE(watch->ExecuteCommand(res::ID_MAIN_GRAPHS_DAILY));
         platform::gui::PumpPending();
         GraphView2* chart = NewestChart();
         ASSERT_NE(chart, nullptr);
@@ -396,14 +397,14 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
         bool offered = false;
         vantrel::SetMenuTracker([&](const platform::gui::Menu& menu, QPoint, QWidget*) {
             firstCaption = menu.GetMenuItemCount() ? menu.ItemAt(0)->text : "";
-            offered = menu.GetMenuState(32782, 0) != 0xFFFFFFFFu;
+            offered = menu.GetMenuState(res::ID_COLUMNS_SORT_ASCENDING, 0) != 0xFFFFFFFFu;
             QTimer::singleShot(0, [] {
                 if (auto* d = dynamic_cast<platform::gui::Dialog*>(QApplication::activeModalWidget())) {
                     d->SetDlgItemText(3047, "7"); // a period the twenty bars can give
                     d->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK);
                 }
             });
-            return std::uint32_t(32782);
+            return std::uint32_t(res::ID_COLUMNS_SORT_ASCENDING);
         });
         const QPoint inPane(chart->m_Price.width() / 2, chart->m_Price.height() / 2);
         const QPoint screen = chart->m_Price.mapToGlobal(inPane);

@@ -20,6 +20,7 @@
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/InstallSW.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
@@ -197,7 +198,7 @@ TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAn
         ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
         if (c.announced)
             Announce(*frame, c.announced);
-        EXPECT_EQ(frame->QueryState(32952).m_enabled, c.enabled) << frame->AnnouncedVersion();
+        EXPECT_EQ(frame->QueryState(res::ID_NEW_SW).m_enabled, c.enabled) << frame->AnnouncedVersion();
         frame->OnClose();
         app.ExitInstance();
     }
@@ -219,7 +220,7 @@ TEST_F(AnnouncingServerTest, TheServersTableEnablesUpdateSoftware) {
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(pg::PumpUntil([&] { return frame->AnnouncedVersion() == "Zorvan651"; }, 20000))
         << frame->HasVersionTable();
-    EXPECT_TRUE(frame->QueryState(32952).m_enabled);
+    EXPECT_TRUE(frame->QueryState(res::ID_NEW_SW).m_enabled);
     frame->OnClose();
     app.ExitInstance();
 }

@@ -212,7 +212,7 @@ TEST_F(WorkspaceFileTest, SaveAllNeedsEveryDocumentSavedAndSaveLayoutDoesNot) {
                                               "Error: Configuration NOT saved"}));
     EXPECT_FALSE(std::filesystem::exists(platform::PathMap::Root() / "all.sto"));
     // Save Layout embeds it, through the application's command.
-    m_app->OnCmdMsg(33092, platform::gui::CmdTarget::Kind::Execute, nullptr);
+    m_app->OnCmdMsg(res::ID_FILE_SAVEGROUP, platform::gui::CmdTarget::Kind::Execute, nullptr);
     EXPECT_TRUE(std::filesystem::exists(platform::PathMap::Root() / "all.sto"));
     view->GetDocument()->SetPathName("c:\\Qeb\\saved.sav");
     EXPECT_TRUE(m_ws->OnFileSaveAll());

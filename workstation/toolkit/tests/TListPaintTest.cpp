@@ -12,6 +12,7 @@
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/Title.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
+#include "workstation/resources/ResourceIds.h"
 
 using namespace olbem;
 using platform::gui::COLORREF;
@@ -263,7 +264,7 @@ TEST_P(TitlePaint, TakesItsColoursFromItsContextMenu) {
     host.show();
 
     // "Background" then "Foreground" from the menu; the picker answers two colours.
-    std::vector<std::uint32_t> answers = {32790, 32789};
+    std::vector<std::uint32_t> answers = {res::ID_TITLECONTEXT_BACKGROUND, res::ID_TITLECONTEXT_FOREGROUND};
     std::vector<std::string> items;
     auto previousTracker =
         SetPopupTracker([&](const platform::gui::Menu& m, const QPoint&, QWidget*, bool right) {

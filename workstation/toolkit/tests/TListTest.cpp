@@ -381,11 +381,11 @@ TEST(TListColumnMenu, ChoicesReachTheViewAsColumnAndAction) {
     ASSERT_EQ(menu.GetMenuItemCount(), 5); // columns 0 and 83
     EXPECT_FALSE(menu.GetMenuState(res::ID_COLUMNS_NOSORT, 0) & platform::gui::MF_GRAYED);
     // 3029 (column 0's first entry) and 4360 (column 83's "Ascending" of Sort) are the
-    // list's own; 32857 came from elsewhere and reaches the view as a command.
-    for (std::uint32_t id : {3029u, 4360u, 32857u})
+    // list's own; ID_COLUMNS_INSERT came from elsewhere and reaches the view as a command.
+    for (std::uint32_t id : {3029u, 4360u, std::uint32_t(res::ID_COLUMNS_INSERT)})
         f.list.DispatchColumnMenuChoice(id, choices);
     EXPECT_EQ(f.view.columnActions, (std::vector<std::pair<int, int>>{{0, 0}, {83, 3}}));
-    EXPECT_EQ(f.view.menuCommands, std::vector<std::uint32_t>{32857});
+    EXPECT_EQ(f.view.menuCommands, std::vector<std::uint32_t>{res::ID_COLUMNS_INSERT});
 }
 
 TEST(TListColumnMenu, AMenuWithoutItsPopupsShowsNothing) {

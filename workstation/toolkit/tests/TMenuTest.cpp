@@ -15,6 +15,7 @@
 #include "workstation/toolkit/PopupTracker.h"
 #include "workstation/toolkit/ResourceSymbols.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
+#include "workstation/resources/ResourceIds.h"
 
 using namespace olbem;
 using platform::gui::LPARAM;
@@ -37,7 +38,7 @@ TEST(FormButtonMenu, WithoutPmThePopupBelongsToTheActiveView) {
     PopupTrackFn previous =
         SetPopupTracker([&](const platform::gui::Menu&, const QPoint&, QWidget* owner, bool) {
             owners.push_back(owner);
-            return std::uint32_t(57600);
+            return std::uint32_t(res::ID_FILE_NEW);
         });
     QWidget form;
     std::vector<std::unique_ptr<TButton>> buttons;
@@ -75,7 +76,7 @@ TEST(FormButtonMenu, WithoutPmThePopupBelongsToTheActiveView) {
     ASSERT_EQ(owners.size(), 2u);
     EXPECT_EQ(owners.back(), view);
     ASSERT_TRUE(platform::gui::PumpUntil([&] { return !viewCommands.empty(); }));
-    EXPECT_EQ(viewCommands.front(), WPARAM(57600));
+    EXPECT_EQ(viewCommands.front(), WPARAM(res::ID_FILE_NEW));
     toMain->Fire();
     ASSERT_EQ(owners.size(), 3u);
     EXPECT_EQ(owners.back(), &main);

@@ -24,6 +24,7 @@
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/ViewFile.h"
 #include "workstation/trading/SecurityDialogs.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(BrokerEndToEnd, BrokerListLogonSecondPasswordTablesAndALostLink) {
     // The market server's parameters named the broker host; an administrator asks for the list.
     EXPECT_EQ(m_app->BrokerText(), "127.0.0.1");
     m_app->SetParam("4=1");
-    ASSERT_TRUE(m_app->ExecuteCommand(32965));
+    ASSERT_TRUE(m_app->ExecuteCommand(res::ID_FILE_VESK));
     VeskConnections* manager = Shown<VeskConnections>();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->windowTitle().toStdString(), "Loopback Connections");
@@ -154,7 +155,7 @@ protected:
     VeskConnections* LogOn(loopback::BrokerServer& broker, const std::string& user,
                            const std::string& password) {
         InstallBrokerHooks(*m_app, broker.Port());
-        EXPECT_TRUE(m_app->ExecuteCommand(32965));
+        EXPECT_TRUE(m_app->ExecuteCommand(res::ID_FILE_VESK));
         VeskConnections* manager = Shown<VeskConnections>();
         EXPECT_NE(manager, nullptr);
         if (!manager)

@@ -15,6 +15,7 @@
 #include "platform/gui/TestSupport.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
@@ -75,7 +76,7 @@ TEST_F(SplitWindowsApp, TenMinutesToTheRightChartsTheWindowsSymbolAndNestsOnTheS
 
     // "New Right > Graphs > 10 Min" on the only pane.
     ASSERT_TRUE(frame->FindTarget(Centre(depth)));
-    platform::gui::Window* chart = frame->SplitTarget(32998);
+    platform::gui::Window* chart = frame->SplitTarget(res::ID_MAIN_R_GRAPHS_10MIN);
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->objectName(), "GraphView2");
     EXPECT_EQ(outer.GetColumnCount(), 2);
@@ -88,7 +89,7 @@ TEST_F(SplitWindowsApp, TenMinutesToTheRightChartsTheWindowsSymbolAndNestsOnTheS
 
     // The same on one pane of the two: a nested frame in that pane's place.
     ASSERT_TRUE(frame->FindTarget(Centre(depth)));
-    platform::gui::Window* below = frame->SplitTarget(32993); // New Down > Price List
+    platform::gui::Window* below = frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST); // New Down > Price List
     ASSERT_NE(below, nullptr);
     EXPECT_EQ(outer.GetColumnCount(), 2);
     auto* nested = dynamic_cast<SplitFrm*>(outer.GetPane(0, 0));

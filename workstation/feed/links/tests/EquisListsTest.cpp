@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "workstation/feed/requests/Sink.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(EquisLists, DropsAddNewSymbolsUntilTheListIsFull) {
     EXPECT_EQ(rt.Drop("ABC"), std::vector<std::string>{"ABC"});
     EXPECT_TRUE(rt.Drop("ABC").empty()) << "one unassigned row per symbol";
     ASSERT_EQ(rt.Rows().size(), 1u);
-    ASSERT_TRUE(rt.ChooseInterval(0, 32944)); // 5 Min
+    ASSERT_TRUE(rt.ChooseInterval(0, res::ID_MAIN_GRAPHS_5MIN)); // 5 Min
     EXPECT_EQ(rt.Symbols().at("ABC"), kMin5);
     EXPECT_EQ(rt.Drop("ABC"), std::vector<std::string>{"ABC"}) << "room for another interval";
     EXPECT_EQ(rt.Symbols().at("ABC"), kMin5 | kUnassigned);
@@ -95,10 +96,10 @@ TEST(EquisLists, TakenIntervalsAreGreyedAndCannotBeChosenAgain) {
             unassigned = int(i);
     ASSERT_GE(unassigned, 0);
     EXPECT_EQ(rt.TakenIntervals(unassigned), kMin1 | kHour1);
-    EXPECT_FALSE(rt.ChooseInterval(unassigned, 32942)) << "1 Min is taken";
-    EXPECT_FALSE(rt.ChooseInterval(unassigned, 32947)) << "not an interval command";
-    EXPECT_FALSE(rt.ChooseInterval(99, 32943));
-    EXPECT_TRUE(rt.ChooseInterval(unassigned, 32945));
+    EXPECT_FALSE(rt.ChooseInterval(unassigned, res::ID_MAIN_GRAPHS_1MIN)) << "1 Min is taken";
+    EXPECT_FALSE(rt.ChooseInterval(unassigned, res::ID_MAIN_DUPLICATE_COPYALL)) << "not an interval command";
+    EXPECT_FALSE(rt.ChooseInterval(99, res::ID_MAIN_GRAPHS_2MIN));
+    EXPECT_TRUE(rt.ChooseInterval(unassigned, res::ID_MAIN_GRAPHS_10MIN));
     EXPECT_EQ(rt.Symbols().at("ABC"), kMin1 | kMin10 | kHour1);
     EXPECT_EQ(IntervalText(rt.Rows()[std::size_t(unassigned)].bit), "10 Min.");
 }
