@@ -376,6 +376,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
@@ -1114,6 +1115,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
@@ -1275,6 +1277,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
@@ -1436,6 +1439,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -1593,6 +1597,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -1750,6 +1755,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -1907,6 +1913,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -2067,6 +2074,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -2804,6 +2812,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
@@ -2971,6 +2980,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END

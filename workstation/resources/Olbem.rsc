@@ -417,6 +417,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
@@ -1143,6 +1144,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
@@ -1304,6 +1306,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
@@ -1466,6 +1469,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -1624,6 +1628,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -1782,6 +1787,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -1940,6 +1946,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -2101,6 +2108,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -2854,6 +2862,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
@@ -3021,6 +3030,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END

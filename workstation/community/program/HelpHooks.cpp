@@ -18,10 +18,17 @@ Capture* MonitorOf(COlbemApp& app, CMainFrame& frame) {
     static QPointer<Capture> capture;
     if (capture && capture->parentWidget() == &frame)
         return capture;
-    auto* made = new Capture(&frame, &frame);
-    made->SetLanguage([&app] {
+    capture = MakeHelpMonitor(frame, [&app] {
         return app.IsArabic() ? platform::Language::Arabic : platform::Language::English;
     });
+    return capture;
+}
+
+} // namespace
+
+Capture* MakeHelpMonitor(pg::Window& frame, std::function<platform::Language()> language) {
+    auto* made = new Capture(&frame, &frame);
+    made->SetLanguage(std::move(language));
     QPointer<HelpPane> pane;
     made->SetDisplay([made, pane, &frame](const std::filesystem::path& page,
                                           const std::string& fragment) mutable -> QWidget* {
@@ -36,11 +43,8 @@ Capture* MonitorOf(COlbemApp& app, CMainFrame& frame) {
     made->Create();
     made->hide();
     made->move(-4000, -4000);
-    capture = made;
     return made;
 }
-
-} // namespace
 
 void InstallHelpHooks(COlbemApp& app) {
     CMainFrame::GetFactories().helpCapture = [&app](CMainFrame& frame) -> pg::Window* {

@@ -11,12 +11,15 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include "platform/core/tests/Restore.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/community/HelpPane.h"
+#include "workstation/community/program/HelpHooks.h"
 #include "workstation/community/tests/WebTestSupport.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/HelpCapture.h"
+#include "workstation/toolkit/XToolbar.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
 
 namespace olbem {
@@ -134,6 +137,85 @@ TEST_F(HelpPaneTest, TrainingCardLinksReachTheMonitor) {
 
     pane.RunScript(QStringLiteral("document.getElementById('other').click();"));
     EXPECT_TRUE(pg::PumpUntil([&] { return pane.GetWindowText() == "Other"; }, kWebWaitMs));
+}
+
+
+// Interactive help over a frame, as the program wires it: the monitor stays off-screen, and
+// the colour button under the pointer brings the help window with that page in the
+// interface's language to the frame's bottom-left corner.
+TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLanguage) {
+    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const char* const page = "<html dir='%1'><head><title>%2</title></head>"
+                             "<body style='margin:0'><div style='width:50%;height:400px;"
+                             "background:%3'></div></body></html>";
+    Write(m_folder / "Color Dialog.htm",
+          QString(page).arg("ltr", "Colours", "#00a000").toStdString());
+    Write(m_folder / "ar" / "Color Dialog.htm",
+          QString(page).arg("rtl", "الألوان", "#0000c0").toStdString());
+    struct Case {
+        platform::Language language;
+        const char* caption;
+        const char* title;
+        QRgb block;
+        const char* shot;
+    } const cases[] = {
+        {platform::Language::English, "Captute Monitor", "Colours", qRgb(0, 0xa0, 0),
+         "help-monitor-en"},
+        {platform::Language::Arabic, "مراقب الالتقاط", "الألوان", qRgb(0, 0, 0xc0),
+         "help-monitor-ar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        const bool arabic = c.language == platform::Language::Arabic;
+        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+        MainStub main;
+        main.setGeometry(100, 100, 640, 420);
+        auto* bar = new XToolbar(&main);
+        bar->setGeometry(0, 0, 300, 30);
+        bar->SetSizes(24, 22, 16, 15);
+        std::vector<pg::TBBUTTON> buttons(1);
+        buttons[0].idCommand = 32972;
+        bar->AddButtons(buttons);
+        main.show();
+        Capture* capture = MakeHelpMonitor(main, [&c] { return c.language; });
+        ASSERT_NE(capture, nullptr);
+        capture->SetFolder(m_folder);
+        EXPECT_EQ(capture->GetWindowText(), c.caption);
+        EXPECT_EQ(capture->isRightToLeft(), arabic);
+        EXPECT_FALSE(capture->isVisible());
+
+        capture->show();
+        capture->StartCapture();
+        pg::PumpPending();
+        EXPECT_EQ(capture->pos(), QPoint(-4000, -4000));
+        QRect button;
+        ASSERT_TRUE(bar->GetRect(32972, button));
+        capture->OnCaptureMove(bar->mapToGlobal(button.center()));
+        EXPECT_EQ(capture->GetDlgItemText(Capture::IdText), "olbem::XToolbar:");
+        auto* pane = qobject_cast<HelpPane*>(capture->HelpWindow());
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pg::PumpUntil(
+            [&] { return !pane->IsLoading() && pane->GetWindowText() == c.title; }, kWebWaitMs))
+            << pane->GetWindowText();
+        const QRect placed = pane->frameGeometry();
+        const QPoint corner = main.mapToGlobal(QPoint(0, main.height()));
+        EXPECT_EQ(placed.bottomLeft() + QPoint(0, 1), corner);
+
+        // The page's half-width block: on the left in English, on the right in Arabic.
+        const QImage shot = GrabPainted(pane);
+        ASSERT_FALSE(shot.isNull());
+        const int y = shot.height() / 2;
+        const QRgb left = shot.pixel(shot.width() / 4, y), right = shot.pixel(shot.width() * 3 / 4, y);
+        EXPECT_EQ(arabic ? right : left, c.block);
+        EXPECT_NE(arabic ? left : right, c.block);
+        EXPECT_TRUE(shot.save(QString::fromStdString(ShotPath(c.shot))));
+        EXPECT_TRUE(pg::GrabToPng(capture, ShotPath(std::string(c.shot) + "-monitor")));
+
+        // A click ends the mode; the page stays up to be read.
+        capture->OnLeftButtonDown();
+        EXPECT_FALSE(capture->Capturing());
+        EXPECT_TRUE(pane->isVisible());
+    }
 }
 
 } // namespace

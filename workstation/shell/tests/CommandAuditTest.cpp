@@ -202,7 +202,7 @@ const Internal kInternal[] = {
     {32886, 32886, "column visuals: type Long"},
     {32888, 32888, "column visuals: type Date"},
     // Keyboard only.
-    {57669, 57670, "Shift+F1 and F1"},
+    {57670, 57670, "the grid dialogs' Help buttons"},
     {33143, 33143, "restores the active window: the child's system menu"},
     // Sent by other windows of the program, not by the user.
     {32933, 32933, "shows the hidden designer document (form buttons, training cards)"},

@@ -182,11 +182,12 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
     auto* bar = new XToolbar(m_main.get());
     bar->setGeometry(0, 0, 300, 30);
     bar->SetSizes(24, 22, 16, 15);
-    std::vector<pg::TBBUTTON> buttons(4);
+    std::vector<pg::TBBUTTON> buttons(5);
     buttons[0].idCommand = 32972;
     buttons[1].idCommand = 2100; // a band button: its item's name gives the topic
     buttons[2].idCommand = 57669;
     buttons[3].idCommand = 33333; // no name
+    buttons[4].idCommand = 32952; // its name holds a part of a page
     bar->AddButtons(buttons);
     struct Item : Button {
         int CommandId() const override { return 2100; }
@@ -218,6 +219,7 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
         {"band button", centre(2100), "Standard Toolbars.htm#LeftToolbar"},
         {"help button", centre(57669), "Interactive Help.htm"},
         {"unnamed button", centre(33333), ""},
+        {"update button", centre(32952), "How to.htm#Update Zorvani"},
         {"helped pane", pane->mapToGlobal(QPoint(150, 150)), "Graphs.htm"},
         {"its control", control->mapToGlobal(QPoint(5, 5)), "Graphs.htm"},
         {"no help", plain->mapToGlobal(QPoint(5, 5)), ""},
