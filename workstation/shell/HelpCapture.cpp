@@ -164,6 +164,8 @@ void Capture::RegisterToolbarItem(const Button* item) {
 void Capture::StartCapture() {
     m_capturing = true;
     m_lastTopic.clear();
+    // Moves without a button reach a grabbing window only while it tracks the mouse.
+    setMouseTracking(true);
     if (isVisible())
         grabMouse(Qt::WhatsThisCursor);
 }

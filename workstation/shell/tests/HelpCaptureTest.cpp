@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 #include "platform/core/EventLoop.h"
 #include "platform/gui/Messages.h"
@@ -257,6 +259,29 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
     EXPECT_FALSE(m_capture->Capturing());
     EXPECT_EQ(m_capture->LastTopic(), "");
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    m_capture->hide();
+}
+
+// The pointer as the window system reports it: moves over the frame, with no button down,
+// reach the monitor while it captures, and a click on the frame ends the mode.
+TEST_F(HelpCaptureTest, PointerMovesOverTheFrameReachTheMonitorWhileItCaptures) {
+    auto* pane = new HelpedPane(m_main.get());
+    pane->setGeometry(0, 100, 200, 200);
+    m_main->show();
+    m_capture->move(-4000, -4000);
+    m_capture->show();
+    pg::PumpPending();
+    QWindow* frame = m_main->windowHandle();
+    ASSERT_NE(frame, nullptr);
+    m_capture->StartCapture();
+    QTest::mouseMove(frame, pane->mapTo(m_main.get(), QPoint(50, 50)));
+    pg::PumpPending();
+    EXPECT_EQ(m_shown, std::vector<std::string>{"Graphs.htm"});
+    EXPECT_NE(m_capture->GetDlgItemText(Capture::IdText), "Nothing");
+
+    QTest::mouseClick(frame, Qt::LeftButton, {}, pane->mapTo(m_main.get(), QPoint(60, 60)));
+    pg::PumpPending();
+    EXPECT_FALSE(m_capture->Capturing());
     m_capture->hide();
 }
 
