@@ -18,7 +18,7 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(f bin/olbem bin/olbem-seed-root bin/olbem-default-palette bin/ondra-pkg bin/libsorbix.so
     bin/Olbem.rsc bin/Zorvania.rsc bin/Vantrel.rsc bin/Logon.rsc bin/Sorbix.rsc bin/MainView.xpm
-    share/qeb/update.pub)
+    bin/help/Contents.htm bin/help/ar/Contents.htm bin/help/help.map share/qeb/update.pub)
   if(NOT EXISTS ${PREFIX}/${f})
     fail("missing from the installed copy: ${f}")
   endif()
@@ -46,7 +46,8 @@ foreach(program olbem olbem-seed-root)
 endforeach()
 execute_process(COMMAND ${PREFIX}/bin/olbem-seed-root --root ${PREFIX}/root RESULT_VARIABLE rc
   OUTPUT_QUIET ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR NOT EXISTS ${PREFIX}/root/DEFAULT.STO)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${PREFIX}/root/DEFAULT.STO
+    OR NOT EXISTS "${PREFIX}/root/zorvani600/ar/Clubs Main View.htm")
   fail("olbem-seed-root of the installed copy: ${rc} ${err}")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

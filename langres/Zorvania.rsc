@@ -87,6 +87,8 @@ ID_REPORTS "إدارة التقارير المحفوظة ومعاينتها\nا�
 ID_COLUMN_ATTRIBS "تعديل تعريفات مكتبة الأعمدة\nتعريفات الأعمدة (Ctrl+Shift+D)"
 ID_APP_ABOUT "عرض إصدار البرنامج\nحول"
 ID_NEW_SW "تحميل البرنامج الجديد وتثبيته\nتحديث البرنامج"
+ID_HELP_CONTENTS "عرض محتويات المساعدة\nالمحتويات (F1)"
+ID_CONTEXT_HELP "عرض مساعدة النافذة تحت المؤشر\nالمساعدة التفاعلية (Shift+F1)"
 ID_FILE_VESK "فتح اتصالات الوسيط\nاتصال الوسيط (Ctrl+Shift+V)"
 ID_VESK_DISCONNECT "قطع أول اتصال بالوسيط\nقطع اتصال الوسيط"
 IDS_VESK_ERR_NOT_IDENTICAL "كلمتا المرور غير متطابقتين"
@@ -275,6 +277,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
@@ -373,6 +376,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
@@ -670,6 +674,10 @@ CONTROL 1176 Static SS_LEFT 10 24 200 10 "جارٍ التحميل. يرجى ال
 CONTROL 1011 msctls_progress32 WS_BORDER 10 40 202 12 ""
 CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 100 62 54 14 "تثبيت الآن" HIDDEN
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 158 62 54 14 "تثبيت لاحقاً" HIDDEN
+END
+
+DIALOG IDD_CAPTURE 0 0 186 62 STYLE WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "مراقب الالتقاط" RTL
+CONTROL 1014 Edit ES_MULTILINE|ES_READONLY|WS_BORDER 6 6 174 50 ""
 END
 
 DIALOG IDD_NEW_CHART 0 0 220 78 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "رسم بياني جديد" RTL
@@ -1107,6 +1115,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
@@ -1268,6 +1277,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
@@ -1429,6 +1439,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -1586,6 +1597,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -1743,6 +1755,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -1900,6 +1913,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -2060,6 +2074,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
 END
@@ -2797,6 +2812,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END
@@ -2964,6 +2980,7 @@ ITEM ID_WINDOW_ARRANGE "ترتيب الأ&يقونات"
 END
 POPUP "&تعليمات"
 ITEM ID_HELP_CONTENTS "ال&محتويات\tF1"
+ITEM ID_CONTEXT_HELP "المساعدة ال&تفاعلية\tShift+F1"
 ITEM ID_NEW_SW "&تحديث البرنامج"
 ITEM ID_APP_ABOUT "&حول أولبم..."
 END

@@ -20,6 +20,7 @@
 #include "workstation/community/ClubsFrame.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
+#include "workstation/shell/HelpPages.h"
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/PView.h"
@@ -804,6 +805,33 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
         return false;
     if (wanted("Clubx.sel") && !writeSplit("Clubx.sel", ClubsSelectionBytes()))
         return false;
+    return true;
+}
+
+bool CopyHelpPages(const std::filesystem::path& pages, const std::filesystem::path& root,
+                   bool replace, std::string* error, std::vector<std::string>* written) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = root / olbem::help::kFolderName;
+    if (!fs::is_directory(pages, ec) || (!replace && fs::exists(target, ec)))
+        return true;
+    fs::create_directories(target, ec);
+    for (fs::recursive_directory_iterator it(pages, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path to = target / fs::relative(it->path(), pages);
+        if (it->is_directory(ec))
+            fs::create_directories(to, ec);
+        else if (it->is_regular_file(ec) && !it->is_symlink(ec))
+            fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            break;
+    }
+    if (ec) {
+        if (error)
+            *error = "cannot copy the help pages to " + target.string() + ": " + ec.message();
+        return false;
+    }
+    if (written)
+        written->push_back(olbem::help::kFolderName);
     return true;
 }
 

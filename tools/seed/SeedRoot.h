@@ -64,4 +64,10 @@ std::vector<std::string> SeedRootFiles();
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
                    std::vector<std::string>* written = nullptr);
 
+// Copies the help pages (`pages`, the program's "help" folder) into the data root's help
+// folder, when it has none or `replace`. Regular files and folders only; nothing when
+// `pages` is missing. False with a message on failure.
+bool CopyHelpPages(const std::filesystem::path& pages, const std::filesystem::path& root,
+                   bool replace, std::string* error, std::vector<std::string>* written = nullptr);
+
 } // namespace seed

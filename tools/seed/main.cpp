@@ -8,6 +8,7 @@
 
 #include "platform/core/PathMap.h"
 #include "platform/core/ProgramOptions.h"
+#include "platform/core/SharedLibrary.h"
 #include "tools/seed/SeedRoot.h"
 
 namespace {
@@ -18,7 +19,7 @@ const platform::ProgramInfo kInfo = {
     "Writes the files of a new user's data root that it lacks: the local database, the\n"
     "default workspace DEFAULT.STO (market watch, most active symbols, a daily chart, symbol\n"
     "ticker), the column library, a colour set, two symbol lists, the Symbol Trades\n"
-    "layouts, a chart template and the chart databases.\n"
+    "layouts, a chart template, the chart databases and the help pages.\n"
     "  --root DIR  the data root (default $QEB_ROOT, else ~/.local/share/qeb)\n"
     "  --force     replace the files that exist\n"
     "  --help      this text\n"
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
     const auto root = platform::PathMap::Root();
     std::string error;
     std::vector<std::string> written;
-    if (!seed::WriteSeedRoot(root, force, &error, &written)) {
+    if (!seed::WriteSeedRoot(root, force, &error, &written) ||
+        !seed::CopyHelpPages(platform::SharedLibrary::ProgramFolder() / "help", root, force,
+                             &error, &written)) {
         std::fprintf(stderr, "olbem-seed-root: %s\n", error.c_str());
         return 1;
     }

@@ -146,6 +146,10 @@ TEST_F(ProgramOptions, TheSeedToolWritesEachMissingFileOnceAndKeepsWhatIsThere) 
         EXPECT_TRUE(fs::exists(root / name)) << name;
     EXPECT_TRUE(fs::exists(root / "qeblocal.udl"));
     EXPECT_EQ(fs::file_size(root / "ZorvColors.clr"), 128u);
+    // The help pages beside the program, both languages and the map.
+    for (const char* page : {"Contents.htm", "ar/Contents.htm", "Clubs Main View.htm",
+                             "ar/Clubs Main View.htm", "help.map"})
+        EXPECT_TRUE(fs::is_regular_file(root / "zorvani600" / page)) << page;
 
     // The files read back as the program reads them.
     olbem::ColumnLibrary library;
@@ -161,10 +165,12 @@ TEST_F(ProgramOptions, TheSeedToolWritesEachMissingFileOnceAndKeepsWhatIsThere) 
 
     // A user's own files stay; a missing one comes back alone.
     { std::ofstream(root / "DEFAULT.STO", std::ios::binary) << "mine"; }
+    { std::ofstream(root / "zorvani600" / "Contents.htm", std::ios::binary) << "mine"; }
     fs::remove(root / "ZorvColors.clr");
     Outcome again = Start(m_sandbox, {QEB_SEED_TOOL});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(ReadAll(root / "DEFAULT.STO"), "mine");
+    EXPECT_EQ(ReadAll(root / "zorvani600" / "Contents.htm"), "mine");
     EXPECT_EQ(again.out, "wrote " + (root / "ZorvColors.clr").string() + "\n");
     Outcome nothing = Start(m_sandbox, {QEB_SEED_TOOL});
     EXPECT_NE(nothing.out.find("left as it is"), std::string::npos) << nothing.out;

@@ -86,6 +86,8 @@ ID_REPORTS "Manage and preview the saved reports\nReports (Ctrl+Shift+R)"
 ID_COLUMN_ATTRIBS "Edit the column library's definitions\nColumn Definitions (Ctrl+Shift+D)"
 ID_APP_ABOUT "Show the program's version\nAbout"
 ID_NEW_SW "Load and install new software\nUpdate Software"
+ID_HELP_CONTENTS "Show the help contents\nContents (F1)"
+ID_CONTEXT_HELP "Show the help of the window under the pointer\nInteractive Help (Shift+F1)"
 ID_FILE_VESK "Open the broker connections\nBroker Connection (Ctrl+Shift+V)"
 ID_VESK_DISCONNECT "Close the first broker logon\nDisconnect Broker"
 IDS_VESK_ERR_NOT_IDENTICAL "Passwords not identical"
@@ -316,6 +318,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
@@ -414,6 +417,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
@@ -699,6 +703,10 @@ CONTROL 1176 Static SS_LEFT 10 24 200 10 "Loading. Please wait.." HIDDEN
 CONTROL 1011 msctls_progress32 WS_BORDER 10 40 202 12 ""
 CONTROL IDOK Button BS_DEFPUSHBUTTON|WS_TABSTOP 100 62 54 14 "Install now" HIDDEN
 CONTROL IDCANCEL Button BS_PUSHBUTTON|WS_TABSTOP 158 62 54 14 "Install Later" HIDDEN
+END
+
+DIALOG IDD_CAPTURE 0 0 186 62 STYLE WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "Captute Monitor"
+CONTROL 1014 Edit ES_MULTILINE|ES_READONLY|WS_BORDER 6 6 174 50 ""
 END
 
 DIALOG IDD_NEW_CHART 0 0 220 78 STYLE DS_MODALFRAME|WS_POPUP|WS_CAPTION|WS_SYSMENU FONT 8 "MS Shell Dlg" CAPTION "New Chart"
@@ -1136,6 +1144,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
@@ -1297,6 +1306,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
@@ -1459,6 +1469,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -1617,6 +1628,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -1775,6 +1787,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -1933,6 +1946,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -2094,6 +2108,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
 END
@@ -2847,6 +2862,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END
@@ -3014,6 +3030,7 @@ ITEM ID_WINDOW_ARRANGE "&Arrange Icons"
 END
 POPUP "&Help"
 ITEM ID_HELP_CONTENTS "&Contents\tF1"
+ITEM ID_CONTEXT_HELP "&Interactive Help\tShift+F1"
 ITEM ID_NEW_SW "&Update Software"
 ITEM ID_APP_ABOUT "&About Olbem..."
 END

@@ -84,6 +84,10 @@ public:
     virtual void GlideTo(const QPoint& screen, int mode, platform::gui::Window* window) = 0;
     // A band button that just got its command id.
     virtual void RegisterToolbarItem(const Button* item) = 0;
+    // The help commands: capture mode, the contents page, a menu item's topic.
+    virtual void StartCapture() {}
+    virtual void ShowContents() {}
+    virtual void ShowHelpContext(std::uint32_t) {}
 };
 
 class CMainFrame : public platform::gui::MDIFrameWnd, public FramePort, public XThemeBase {

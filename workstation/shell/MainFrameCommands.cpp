@@ -710,14 +710,23 @@ void CMainFrame::AddFrameCommands() {
 
     // Help, the column definitions and the MetaStock manager: their windows come from makers
     // outside the shell.
-    auto help = [this] {
-        if (auto& make = GetFactories().helpCapture)
-            if (pg::Window* w = make(*this))
-                w->show();
+    auto help = [this](std::uint32_t id) {
+        auto& make = GetFactories().helpCapture;
+        pg::Window* w = make ? make(*this) : nullptr;
+        if (!w)
+            return;
+        auto* guide = dynamic_cast<HelpGuide*>(w);
+        if (id == res::ID_HELP_CONTENTS && guide) {
+            guide->ShowContents();
+            return;
+        }
+        w->show();
+        if (guide && id != res::ID_HELP_CONTENTS)
+            guide->StartCapture();
     };
     const std::uint32_t helpCommands[] = {res::ID_HELP_CONTENTS, res::ID_CONTEXT_HELP, res::ID_HELP, kCommandContextHelp};
     for (std::uint32_t id : helpCommands) {
-        AddCommand(id, help);
+        AddCommand(id, [help, id] { help(id); });
         AddUpdate(id, enableIf([] { return bool(GetFactories().helpCapture); }));
     }
     AddCommand(res::ID_COLUMN_ATTRIBS, [this] {
@@ -1102,7 +1111,7 @@ void CMainFrame::AddFrameMessages() {
             const HelpInfo info;
             // Outside a menu F1 is the help command: the help file's contents.
             if (!OnHelp(&info, shift))
-                SendMessage(pg::WM_COMMAND, res::ID_HELP, 0);
+                SendMessage(pg::WM_COMMAND, res::ID_HELP_CONTENTS, 0);
         });
     }
     qApp->installEventFilter(new PopupHelpKey(*this));

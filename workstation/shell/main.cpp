@@ -15,6 +15,7 @@
 #include "workstation/shell/ProgramAudio.h"
 #ifdef QEB_CHAT
 #include "workstation/community/program/BrowserHooks.h"
+#include "workstation/community/program/HelpHooks.h"
 #include "workstation/community/program/ChatHooks.h"
 #include "workstation/community/program/ClubHooks.h"
 #endif
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
         olbem::InstallChatHooks(app, loop);
         olbem::InstallBrowserHooks(app);
         olbem::InstallClubHooks(app);
+        olbem::InstallHelpHooks(app);
 #endif
         if (!app.InitInstance())
             return 0;

@@ -55,6 +55,8 @@ public:
     // The items drawn in the last paint.
     const QRegion& PaintedRegion() const { return m_painted; }
     platform::gui::COLORREF Background() const;
+    // Help finds topics by the command of the button under the pointer.
+    bool HasButtonTopics() const override { return true; }
 
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;

@@ -142,9 +142,9 @@ TEST(ResourceTableRows, RunTimeSymbolTableKeepsItsSizeAndPrefixCounts) {
         std::string prefix = name.substr(0, name.find('_') + 1);
         byPrefix[prefix.empty() ? name : prefix]++;
     }
-    EXPECT_EQ(std::size(table), 1048u);
+    EXPECT_EQ(std::size(table), 1049u);
     EXPECT_EQ(names.size(), std::size(table));
-    EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID_", 386},
+    EXPECT_EQ(byPrefix, (std::map<std::string, int>{{"ID_", 387},
                                                     {"IDC_", 414},
                                                     {"IDCAPPLY", 1},
                                                     {"IDD_", 109},

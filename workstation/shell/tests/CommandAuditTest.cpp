@@ -197,7 +197,7 @@ const Internal kInternal[] = {
     {32886, 32886, "column visuals: type Long"},
     {32888, 32888, "column visuals: type Date"},
     // Keyboard only.
-    {res::ID_CONTEXT_HELP, res::ID_HELP, "Shift+F1 and F1"},
+    {res::ID_HELP, res::ID_HELP, "the grid dialogs' Help buttons"},
     {res::ID_COND_WINDOWS, res::ID_COND_WINDOWS, "restores the active window: the child's system menu"},
     // Sent by other windows of the program, not by the user.
     {res::ID_ADMINISTRATOR_LAYOUTTREE, res::ID_ADMINISTRATOR_LAYOUTTREE, "shows the hidden designer document (form buttons, training cards)"},

@@ -1768,7 +1768,41 @@ struct GuideStub : platform::gui::Window, HelpGuide {
         glides.push_back({to, mode, window});
     }
     void RegisterToolbarItem(const Button* item) override { items.push_back(item); }
+    int starts = 0, contents = 0;
+    void StartCapture() override { ++starts; }
+    void ShowContents() override { ++contents; }
 };
+
+// The help commands reach the capture: Contents shows the contents page without the monitor,
+// Interactive Help and the dialogs' Help buttons show the monitor in capture mode.
+TEST_F(MainFrameStartTest, HelpCommandsReachTheCapture) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    GuideStub guide;
+    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> platform::gui::Window* {
+        return &guide;
+    };
+    const qebtest::AtScopeEnd undo([&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+    struct Case {
+        std::uint32_t id;
+        int contents, starts;
+        bool shown;
+    } const cases[] = {{32810, 1, 0, false}, {57669, 0, 1, true}, {57670, 0, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        guide.hide();
+        guide.contents = guide.starts = 0;
+        ASSERT_TRUE(frame->ExecuteCommand(c.id));
+        EXPECT_EQ(guide.contents, c.contents);
+        EXPECT_EQ(guide.starts, c.starts);
+        EXPECT_EQ(guide.isVisible(), c.shown);
+    }
+    guide.hide();
+    app.ExitInstance();
+}
 
 // The grid view of a template that follows the symbol; null when none.
 GridView* FollowingView(const char* docName, const std::string& symbol) {

@@ -1,0 +1,65 @@
+#include "workstation/community/program/HelpHooks.h"
+
+#include <QPointer>
+
+#include "workstation/community/HelpPane.h"
+#include "workstation/shell/HelpCapture.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+
+namespace olbem {
+
+namespace pg = platform::gui;
+
+namespace {
+
+// One monitor, owned by the frame it serves.
+Capture* MonitorOf(COlbemApp& app, CMainFrame& frame) {
+    static QPointer<Capture> capture;
+    if (capture && capture->parentWidget() == &frame)
+        return capture;
+    capture = MakeHelpMonitor(frame, [&app] {
+        return app.IsArabic() ? platform::Language::Arabic : platform::Language::English;
+    });
+    return capture;
+}
+
+} // namespace
+
+Capture* MakeHelpMonitor(pg::Window& frame, std::function<platform::Language()> language) {
+    auto* made = new Capture(&frame, &frame);
+    made->SetLanguage(std::move(language));
+    QPointer<HelpPane> pane;
+    made->SetDisplay([made, pane, &frame](const std::filesystem::path& page,
+                                          const std::string& fragment) mutable -> QWidget* {
+        if (!pane) {
+            pane = new HelpPane(made->Folder(), &frame);
+            pane->SetCard([made](int action, const std::string& name) {
+                made->OnTrainingCard(action, name);
+            });
+        }
+        return pane->ShowPage(page, fragment) ? pane.data() : nullptr;
+    });
+    made->Create();
+    made->hide();
+    made->move(-4000, -4000);
+    return made;
+}
+
+void InstallHelpHooks(COlbemApp& app) {
+    CMainFrame::GetFactories().helpCapture = [&app](CMainFrame& frame) -> pg::Window* {
+        return MonitorOf(app, frame);
+    };
+    app.GetHooks().help = [&app](std::uintptr_t data, std::uint32_t command) {
+        CMainFrame* frame = app.GetMainFrame();
+        if (!frame)
+            return;
+        Capture* capture = MonitorOf(app, *frame);
+        if (command == CMainFrame::kHelpContext)
+            capture->ShowHelpContext(std::uint32_t(data));
+        else
+            capture->ShowContents();
+    };
+}
+
+} // namespace olbem
