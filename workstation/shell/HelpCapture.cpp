@@ -31,13 +31,13 @@ struct NamedCommand {
 };
 // Both directions: names of commands and commands of names.
 constexpr NamedCommand kCommandNames[] = {
-    {"Realtime Trading", 32965},     {"Chat Dialog", 32966},
-    {"Messages Dialog", 32974},      {"Color Dialog", 32972},
-    {"Reports Dialog", 32959},       {"General Data Display", 33060},
-    {"MetaStock", 33055},            {"SymbolSearch", 33053},
-    {"Clubs Main View", 33112},      {"User Defaults", 32958},
-    {"Zorv News Website", 32968},    {"Switching Language", 32969},
-    {"Interactive Help", 57669},     {"How to.htm#Update Zorvani", 32952},
+    {"Realtime Trading", res::ID_FILE_VESK},     {"Chat Dialog", res::ID_CHAT},
+    {"Messages Dialog", res::ID_MESSAGES},      {"Color Dialog", res::ID_DATABASE_COLORS},
+    {"Reports Dialog", res::ID_REPORTS},       {"General Data Display", res::ID_SELLIST_QUERY},
+    {"MetaStock", res::ID_MAIN_EQUISMAN},            {"SymbolSearch", res::ID_MAIN_SYMBOLFIND},
+    {"Clubs Main View", res::ID_COMMUNITY},      {"User Defaults", res::ID_DEFAULTS},
+    {"Zorv News Website", res::ID_WEBSITE2},    {"Switching Language", res::ID_LANGUAGE},
+    {"Interactive Help", res::ID_CONTEXT_HELP},     {"How to.htm#Update Zorvani", res::ID_NEW_SW},
 };
 // Training-card targets only: negative numbers are the designer buttons of a bar.
 constexpr NamedCommand kCardTargets[] = {

@@ -174,7 +174,7 @@ TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLan
         bar->setGeometry(0, 0, 300, 30);
         bar->SetSizes(24, 22, 16, 15);
         std::vector<pg::TBBUTTON> buttons(1);
-        buttons[0].idCommand = 32972;
+        buttons[0].idCommand = res::ID_DATABASE_COLORS;
         bar->AddButtons(buttons);
         main.show();
         Capture* capture = MakeHelpMonitor(main, [&c] { return c.language; });
@@ -189,7 +189,7 @@ TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLan
         pg::PumpPending();
         EXPECT_EQ(capture->pos(), QPoint(-4000, -4000));
         QRect button;
-        ASSERT_TRUE(bar->GetRect(32972, button));
+        ASSERT_TRUE(bar->GetRect(res::ID_DATABASE_COLORS, button));
         capture->OnCaptureMove(bar->mapToGlobal(button.center()));
         EXPECT_EQ(capture->GetDlgItemText(Capture::IdText), "olbem::XToolbar:");
         auto* pane = qobject_cast<HelpPane*>(capture->HelpWindow());

@@ -157,14 +157,14 @@ TEST_F(HelpCaptureTest, TopicsFindPagesOfTheFolderOnly) {
     EXPECT_FALSE(help::PageOf(m_folder, (m_folder / "Graphs.htm").string(), en, page, fragment));
 
     const auto map = help::ReadMap(m_folder);
-    EXPECT_EQ(map, (std::map<std::uint32_t, std::string>{{32972, "Color Dialog.htm"},
-                                                          {32794, "Graphs.htm"}}));
+    EXPECT_EQ(map, (std::map<std::uint32_t, std::string>{{res::ID_DATABASE_COLORS, "Color Dialog.htm"},
+                                                          {res::ID_FILE_NEW_GRAPH, "Graphs.htm"}}));
 }
 
 // Contents and menu items' topics; an id without a map entry shows the contents, a missing
 // folder shows nothing.
 TEST_F(HelpCaptureTest, ContentsAndMenuTopicsShowTheirPages) {
-    m_capture->ShowHelpContext(32972);
+    m_capture->ShowHelpContext(res::ID_DATABASE_COLORS);
     m_capture->ShowHelpContext(40000);
     m_capture->ShowContents();
     m_language = platform::Language::Arabic;
@@ -176,7 +176,7 @@ TEST_F(HelpCaptureTest, ContentsAndMenuTopicsShowTheirPages) {
     m_shown.clear();
     m_capture->SetFolder(m_temp.path / "none");
     m_capture->ShowContents();
-    m_capture->ShowHelpContext(32972);
+    m_capture->ShowHelpContext(res::ID_DATABASE_COLORS);
     EXPECT_TRUE(m_shown.empty());
 }
 
@@ -185,11 +185,11 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
     bar->setGeometry(0, 0, 300, 30);
     bar->SetSizes(24, 22, 16, 15);
     std::vector<pg::TBBUTTON> buttons(5);
-    buttons[0].idCommand = 32972;
+    buttons[0].idCommand = res::ID_DATABASE_COLORS;
     buttons[1].idCommand = 2100; // a band button: its item's name gives the topic
-    buttons[2].idCommand = 57669;
+    buttons[2].idCommand = res::ID_CONTEXT_HELP;
     buttons[3].idCommand = 33333; // no name
-    buttons[4].idCommand = 32952; // its name holds a part of a page
+    buttons[4].idCommand = res::ID_NEW_SW; // its name holds a part of a page
     bar->AddButtons(buttons);
     struct Item : Button {
         int CommandId() const override { return 2100; }
@@ -217,11 +217,11 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
         QPoint at;
         const char* topic;
     } const cases[] = {
-        {"colour button", centre(32972), "Color Dialog.htm"},
+        {"colour button", centre(res::ID_DATABASE_COLORS), "Color Dialog.htm"},
         {"band button", centre(2100), "Standard Toolbars.htm#LeftToolbar"},
-        {"help button", centre(57669), "Interactive Help.htm"},
+        {"help button", centre(res::ID_CONTEXT_HELP), "Interactive Help.htm"},
         {"unnamed button", centre(33333), ""},
-        {"update button", centre(32952), "How to.htm#Update Zorvani"},
+        {"update button", centre(res::ID_NEW_SW), "How to.htm#Update Zorvani"},
         {"helped pane", pane->mapToGlobal(QPoint(150, 150)), "Graphs.htm"},
         {"its control", control->mapToGlobal(QPoint(5, 5)), "Graphs.htm"},
         {"no help", plain->mapToGlobal(QPoint(5, 5)), ""},
@@ -237,8 +237,8 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
     m_capture->show();
     m_capture->StartCapture();
     EXPECT_TRUE(m_capture->Capturing());
-    m_capture->OnCaptureMove(centre(32972));
-    m_capture->OnCaptureMove(centre(32972) + QPoint(1, 0));
+    m_capture->OnCaptureMove(centre(res::ID_DATABASE_COLORS));
+    m_capture->OnCaptureMove(centre(res::ID_DATABASE_COLORS) + QPoint(1, 0));
     EXPECT_EQ(m_shown, std::vector<std::string>{"Color Dialog.htm"});
     EXPECT_EQ(m_capture->GetDlgItemText(Capture::IdText).rfind("olbem::XToolbar:", 0), 0u);
     pg::PumpPending();
@@ -298,8 +298,8 @@ TEST_F(HelpCaptureTest, TrainingCardsPostTheirActionsToTheMainWindow) {
         std::vector<P> posted;
     } const cases[] = {
         {2, "FullQuote", {{res::WmTrainingAction, 1, 2}}},
-        {0, "Color Dialog", {{pg::WM_COMMAND, 32972, 0}}},
-        {9, "Color Dialog", {{res::WmTrainingAction, 32972, 9}}},
+        {0, "Color Dialog", {{pg::WM_COMMAND, res::ID_DATABASE_COLORS, 0}}},
+        {9, "Color Dialog", {{res::WmTrainingAction, res::ID_DATABASE_COLORS, 9}}},
         {1, "Trades", {{res::WmTrainingAction, 2150, 3}}}, // a designer button of the left bar
         {1, "Markets", {}},                                 // no such button
         {10, "FullQuote", {}},

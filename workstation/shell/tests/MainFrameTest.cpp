@@ -1790,7 +1790,7 @@ TEST_F(MainFrameStartTest, HelpCommandsReachTheCapture) {
         std::uint32_t id;
         int contents, starts;
         bool shown;
-    } const cases[] = {{32810, 1, 0, false}, {57669, 0, 1, true}, {57670, 0, 1, true}};
+    } const cases[] = {{res::ID_HELP_CONTENTS, 1, 0, false}, {res::ID_CONTEXT_HELP, 0, 1, true}, {res::ID_HELP, 0, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         guide.hide();
