@@ -1,12 +1,17 @@
 #include "workstation/community/ComView.h"
 
 #include "platform/core/Number.h"
+#include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "workstation/community/ClubsFrame.h"
 #include "workstation/community/clubs/WsObj.h"
 
 namespace olbem {
 
 namespace {
+
+// The templates' word to their views after a language switch; wParam 1 Arabic.
+constexpr std::uint32_t kWmLanguageChanged = 4062;
 
 [[maybe_unused]] const bool g_paneKind = RegisterPaneKind(
     {"ComView", [] { return static_cast<platform::gui::Window*>(new ComView); },
@@ -107,6 +112,22 @@ int ComView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
         SetFilter(filter);
     }
     return 0;
+}
+
+platform::gui::LRESULT ComView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                           platform::gui::LPARAM lParam) {
+    const platform::gui::LRESULT result = ObjView::WindowProc(msg, wParam, lParam);
+    if (msg == kWmLanguageChanged && Has("{Club}")) {
+        const std::string caption =
+            ClubsFrame::Caption(wParam == 1 ? platform::Language::Arabic : platform::Language::English);
+        if (platform::gui::Document* doc = GetDocument())
+            doc->SetTitle(caption);
+        if (platform::gui::MDIChildWnd* frame = ParentFrame()) {
+            frame->SetWindowText(caption);
+            frame->update();
+        }
+    }
+    return result;
 }
 
 } // namespace olbem

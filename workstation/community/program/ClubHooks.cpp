@@ -163,10 +163,6 @@ void UploadPositions(PosView& view, const std::vector<std::uint8_t>& bytes) {
     request->Start(folder + "." + name + ".pos", std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
-std::string ClubsCaption(platform::Language language) {
-    return platform::IsArabic(language) ? "الأندية" : "Clubs";
-}
-
 } // namespace
 
 pg::Document* OpenClubsDocument(AppDocuments& docs, platform::Language language) {
@@ -178,7 +174,7 @@ pg::Document* OpenClubsDocument(AppDocuments& docs, platform::Language language)
     if (doc == nullptr)
         return nullptr;
     // Each pane names the document after itself as it loads, so the last one would win.
-    const std::string caption = ClubsCaption(language);
+    const std::string caption = ClubsFrame::Caption(language);
     doc->SetTitle(caption);
     if (pg::MDIChildWnd* frame = AppDocuments::FrameOf(doc)) {
         frame->SetWindowText(caption);
@@ -200,7 +196,7 @@ void InstallClubHooks(COlbemApp& app) {
         // Without the layout file: the plain frame of the default panes.
         auto* clubsFrame = new ClubsFrame;
         clubsFrame->Build(app.IsArabic() ? 1 : 0);
-        clubsFrame->SetWindowText(ClubsCaption(app.IsArabic() ? platform::Language::Arabic
+        clubsFrame->SetWindowText(ClubsFrame::Caption(app.IsArabic() ? platform::Language::Arabic
                                                                : platform::Language::English));
         frame.AddChild(clubsFrame);
         if (QMdiSubWindow* sub = clubsFrame->SubWindow())

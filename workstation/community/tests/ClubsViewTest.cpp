@@ -251,6 +251,8 @@ TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
     platform::gui::PumpPending();
     EXPECT_EQ(frame->CaptionTitle(), "الأندية");
     EXPECT_EQ(frame->GetWindowText(), "الأندية");
+    clubsPane->SendMessage(4062, 0, 0); // the language switched back
+    EXPECT_EQ(frame->CaptionTitle(), "Clubs");
     EXPECT_EQ(clubsPane->ViewOptions(), "{Club}{TypeID:3}");
     EXPECT_EQ(itemsPane->ViewOptions(), "{ClubObj}{TypeID:4}");
     EXPECT_GT(clubsPane->width(), 150);
