@@ -953,6 +953,11 @@ void CMainFrame::AddFrameCommands() {
             }
     });
     AddUpdate(kClubs, enableIf([] { return bool(GetFactories().clubs); }));
+    AddCommand(kMainHtml, [this] {
+        if (auto& run = GetFactories().diagnostics)
+            run(*this);
+    });
+    AddUpdate(kMainHtml, enableIf([] { return bool(GetFactories().diagnostics); }));
     AddCommand(kConfigurationView, [this] {
         if (auto& make = GetFactories().configurationFrame)
             if (pg::Window* w = make(*this)) {

@@ -13,6 +13,7 @@
 #include "platform/gui/Document.h"
 #include "platform/gui/Messages.h"
 #include "workstation/community/ClubBranding.h"
+#include "workstation/community/ClubDialogs.h"
 #include "workstation/community/HDia.h"
 #include "workstation/community/ReceivedObjects.h"
 #include "workstation/community/TextMsg.h"
@@ -488,6 +489,13 @@ void InstallBrowserHooks(COlbemApp& app) {
     };
     CMainFrame::GetFactories().openPrivatePage = [](CMainFrame&, const std::string& address) {
         OpenPage(address, true);
+    };
+    CMainFrame::GetFactories().diagnostics = [](CMainFrame& frame) {
+        ShowDiagnosticsDialog(
+            &frame, [](platform::gui::Dialog& d) { return CMainFrame::RunModalDialog(d); },
+            [](const std::string& outcome) {
+                ThemedMessageBox(outcome, platform::gui::MB_OK | platform::gui::MB_ICONASTERISK);
+            });
     };
 }
 
