@@ -1,5 +1,8 @@
 #include "workstation/community/ComView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Number.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -116,8 +119,19 @@ int ComView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
 
 platform::gui::LRESULT ComView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                            platform::gui::LPARAM lParam) {
+    if (msg != kWmLanguageChanged)
+        return ObjView::WindowProc(msg, wParam, lParam);
+    // The switch requeries the pane, which drops its selection; the neighbours keep the
+    // filters it gave them, so the same rows are chosen again by id.
+    std::vector<std::string> chosen;
+    for (int row = List().GetNextSelectedItem(-1); row >= 0; row = List().GetNextSelectedItem(row))
+        chosen.push_back(RowValue(row, "ID"));
     const platform::gui::LRESULT result = ObjView::WindowProc(msg, wParam, lParam);
-    if (msg == kWmLanguageChanged && Has("{Club}")) {
+    if (!chosen.empty() && List().GetNextSelectedItem(-1) < 0)
+        for (int row = 0; row < Core().RecordCount() && row < List().GetItemCount(); ++row)
+            if (std::find(chosen.begin(), chosen.end(), RowValue(row, "ID")) != chosen.end())
+                List().SetItemState(row, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+    if (Has("{Club}")) {
         const std::string caption =
             ClubsFrame::Caption(wParam == 1 ? platform::Language::Arabic : platform::Language::English);
         if (platform::gui::Document* doc = GetDocument())

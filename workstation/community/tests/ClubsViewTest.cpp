@@ -251,7 +251,19 @@ TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
     platform::gui::PumpPending();
     EXPECT_EQ(frame->CaptionTitle(), "الأندية");
     EXPECT_EQ(frame->GetWindowText(), "الأندية");
-    clubsPane->SendMessage(4062, 0, 0); // the language switched back
+    // The panes requery in the other language and back; the chosen club stays chosen.
+    auto chosenClub = [&] {
+        const int row = clubsPane->List().GetNextSelectedItem(-1);
+        std::string id;
+        if (row >= 0)
+            clubsPane->Core().FieldText(row, "ID", id);
+        return id;
+    };
+    EXPECT_EQ(chosenClub(), "34");
+    for (const int arabic : {1, 0}) {
+        clubsPane->SendMessage(4062, arabic, 0);
+        EXPECT_EQ(chosenClub(), "34") << arabic;
+    }
     EXPECT_EQ(frame->CaptionTitle(), "Clubs");
     EXPECT_EQ(clubsPane->ViewOptions(), "{Club}{TypeID:3}");
     EXPECT_EQ(itemsPane->ViewOptions(), "{ClubObj}{TypeID:4}");
