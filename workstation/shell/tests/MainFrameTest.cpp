@@ -44,7 +44,9 @@
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/community/clubs/ClubPort.h"
+#include "workstation/community/clubs/Envelope.h"
 #include "workstation/community/clubs/WsObj.h"
+#include "workstation/community/program/BrowserHooks.h"
 #include "workstation/community/program/ClubHooks.h"
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/feed/requests/Sink.h"
@@ -2483,6 +2485,36 @@ TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
     EXPECT_EQ(arrived[0].bytes, std::string("Welcome to the Market Club.") + '\0');
     item->Release();
     frame->SetReceivedObjectHook(nullptr);
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+// A club's title object uploaded by its administrator comes back as a new club-object row, and
+// every logged-on member's main window takes the title.
+TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    InstallBrowserHooks(app);
+    const qebtest::AtScopeEnd undoHooks([] {
+        CMainFrame::GetFactories().openWebPage = nullptr;
+        CMainFrame::GetFactories().openPrivatePage = nullptr;
+        CMainFrame::GetFactories().diagnostics = nullptr;
+    });
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    // Branding objects go as files: an envelope, then the title's bytes.
+    const std::string title = "Market Club";
+    ASSERT_GT(clubs::StartClubUpload(clubs::ClubFileUpload("Zorvan_Title$$", 34, "title", "txt",
+                                                           std::vector<unsigned char>(title.begin(), title.end())),
+                                     "Main"),
+              0);
+    EXPECT_TRUE(platform::gui::PumpUntil(
+        [&] { return frame->windowTitle() == QStringLiteral("Market Club (Powered by Zorv)"); }, 20000))
+        << frame->windowTitle().toStdString();
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
