@@ -53,6 +53,8 @@ public:
     std::string name, extra;
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
+    // What was typed is taken before the dialog ends.
+    void OnOK() override;
 };
 
 // One user id; a caption given replaces the title.
@@ -65,6 +67,8 @@ public:
     std::string caption, userId;
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
+    // What was typed is taken before the dialog ends.
+    void OnOK() override;
 };
 
 // Hide, show or remove a shared user object.
@@ -80,6 +84,8 @@ public:
     int showOrHide = 0; // 0 Show, 1 Hide
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
+    // What was typed is taken before the dialog ends.
+    void OnOK() override;
 };
 
 } // namespace olbem

@@ -744,6 +744,44 @@ TEST_F(UploadDialogs, FoldersComeFromUserObjectsAndOnlyAChosenOneIsTaken) {
     EXPECT_EQ(typed.folder, "Zorv");
 }
 
+// OK takes what was typed: the club commands read the fields once the dialog has ended.
+TEST_F(UploadDialogs, SmallDialogsKeepWhatWasTypedWhenOkEndsThem) {
+    Upload2Dlg u;
+    u.linkMode = 1;
+    u.name = "proposed";
+    ASSERT_TRUE(u.Create());
+    u.SetDlgItemText(Upload2Dlg::kNameEdit, "Zorvan_Title$$");
+    u.SetDlgItemText(Upload2Dlg::kExtraEdit, "https://example.com/a");
+    u.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    EXPECT_EQ(u.name, "Zorvan_Title$$");
+    EXPECT_EQ(u.extra, "https://example.com/a");
+
+    UserIDDlg id;
+    ASSERT_TRUE(id.Create());
+    id.SetDlgItemText(UserIDDlg::kUserIdEdit, "sara");
+    id.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    EXPECT_EQ(id.userId, "sara");
+
+    CommMan cm;
+    ASSERT_TRUE(cm.Create());
+    cm.SetDlgItemText(CommMan::kPageEdit, "Zorv.Page");
+    cm.CheckDlgButton(CommMan::kRemoveCheck, 1);
+    cm.CheckDlgButton(CommMan::kShowRadio, 0);
+    cm.CheckDlgButton(CommMan::kHideRadio, 1);
+    cm.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    EXPECT_EQ(cm.pageName, "Zorv.Page");
+    EXPECT_EQ(cm.remove, 1);
+    EXPECT_EQ(cm.showOrHide, 1);
+
+    // Cancel keeps the values the caller gave.
+    Upload2Dlg cancelled;
+    cancelled.name = "proposed";
+    ASSERT_TRUE(cancelled.Create());
+    cancelled.SetDlgItemText(Upload2Dlg::kNameEdit, "typed");
+    cancelled.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDCANCEL, 0);
+    EXPECT_EQ(cancelled.name, "proposed");
+}
+
 TEST_F(UploadDialogs, SmallDialogsTakeAnythingAndShowTheirFields) {
     Upload2Dlg u;
     u.name = "New Link";
