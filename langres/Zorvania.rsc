@@ -15,6 +15,7 @@ ID_COMMUNITY "فتح الأندية: أعضاؤها وأنواع موادها و
 ID_MAIN_UPLOAD_LAYOUT "مشاركة التخطيط الحالي مع المستخدمين الآخرين\nرفع التخطيط"
 ID_MAIN_UPLOAD2 "مشاركة ملف مستند مع المستخدمين الآخرين\nرفع المستندات"
 ID_UPLOAD_LINK "مشاركة عنوان ويب مع المستخدمين الآخرين\nرفع رابط ويب"
+ID_MAIN_HTML "عرض حالة الاتصال بالسوق: المستخدم والمكرر والذاكرة وزمن الاستجابة والرسائل\nتشخيص الاتصال (Ctrl+Shift+G)"
 IDS_VESK_BUY "شراء"
 IDS_VESK_SELL "بيع"
 IDS_STR_ISIN "رقم التعريف الدولي"
@@ -189,7 +190,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE|Ctrl+Shift+Y ID_ADMINISTRATOR_LAYOUTTREE|Ctrl+Shift+R ID_REPORTS|Ctrl+Shift+D ID_COLUMN_ATTRIBS|Ctrl+Shift+U ID_COMMUNITY|Ctrl+Shift+V ID_FILE_VESK"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE|Ctrl+Shift+Y ID_ADMINISTRATOR_LAYOUTTREE|Ctrl+Shift+R ID_REPORTS|Ctrl+Shift+D ID_COLUMN_ATTRIBS|Ctrl+Shift+U ID_COMMUNITY|Ctrl+Shift+V ID_FILE_VESK|Ctrl+Shift+G ID_MAIN_HTML"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -258,6 +259,7 @@ POPUP "ال&مجتمع"
 ITEM ID_CHAT "ال&محادثة\tCtrl+Shift+C"
 ITEM ID_NEWS_READER "قارئ الأ&خبار\tCtrl+Shift+N"
 ITEM ID_COMMUNITY "الأ&ندية\tCtrl+Shift+U"
+ITEM ID_MAIN_HTML "&تشخيص الاتصال\tCtrl+Shift+G"
 SEPARATOR
 ITEM ID_WEBSITE "موقع ال&ويب\tCtrl+Shift+W"
 ITEM ID_WEBSITE2 "أخبار ال&ويب"
@@ -356,6 +358,7 @@ POPUP "ال&مجتمع"
 ITEM ID_CHAT "ال&محادثة\tCtrl+Shift+C"
 ITEM ID_NEWS_READER "قارئ الأ&خبار\tCtrl+Shift+N"
 ITEM ID_COMMUNITY "الأ&ندية\tCtrl+Shift+U"
+ITEM ID_MAIN_HTML "&تشخيص الاتصال\tCtrl+Shift+G"
 SEPARATOR
 ITEM ID_WEBSITE "موقع ال&ويب\tCtrl+Shift+W"
 ITEM ID_WEBSITE2 "أخبار ال&ويب"

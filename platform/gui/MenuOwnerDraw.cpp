@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QShortcut>
@@ -17,6 +18,24 @@
 #include "platform/gui/Window.h"
 
 namespace platform::gui {
+
+void PostMenuCommand(Window* owner, std::uint32_t id) {
+    if (id <= 0xFFFF) {
+        owner->PostMessage(WM_COMMAND, id, 0);
+        return;
+    }
+    // WM_COMMAND keeps 16 bits of the id; wider ids (object commands) take the same route later.
+    QPointer<Window> keep(owner);
+    QMetaObject::invokeMethod(
+        owner,
+        [keep, id] {
+            if (keep) {
+                WindowRoute route(*keep);
+                RunCommandReporting(route, id);
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 namespace {
 
@@ -383,7 +402,7 @@ void OwnerDrawMenuBar::Rebuild() {
     if (!onCommand)
         onCommand = [owner](std::uint32_t id) {
             if (auto* w = static_cast<Window*>(owner.data()))
-                w->PostMessage(WM_COMMAND, id, 0);
+                PostMenuCommand(w, id);
         };
     BuildActions(this, m_menu, Owner(), onCommand, true);
     RebuildShortcuts(onCommand);
@@ -531,7 +550,7 @@ int TrackPopupMenu(HMENU menu, std::uint32_t flags, int x, int y, Window* owner)
     if (flags & TPM_RETURNCMD)
         return int(chosen);
     if (chosen != 0 && keep)
-        keep->PostMessage(WM_COMMAND, chosen, 0);
+        PostMenuCommand(keep, chosen);
     return 1;
 }
 

@@ -162,6 +162,9 @@ private:
 // caller takes the command back (TPM_RETURNCMD), the items take their states from the
 // owner's command route before each level shows, as the chosen command will go that way.
 int TrackPopupMenu(HMENU menu, std::uint32_t flags, int x, int y, Window* owner);
+// A chosen menu command to the owner, later: as WM_COMMAND when its id fits, else straight
+// through the owner's command route.
+void PostMenuCommand(Window* owner, std::uint32_t id);
 
 // The states of one menu level's command items as the owner's route gives them (above).
 void ApplyRoutedStates(HMENU menu, Window& owner);

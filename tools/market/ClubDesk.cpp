@@ -211,7 +211,45 @@ std::vector<std::string> ClubDesk::TableLines(const std::string& user,
                   "15=Ext;16=Version;");
     for (const ItemRow& r : m_data.items)
         out.push_back(ItemLine(r));
+    out.push_back("E:" + N(kTableUserObj) + "=UObj");
+    out.push_back("T:" + N(kTableUserObj) + ";1=ID|N;2=Name;3=Ext;4=Flags|N;");
+    for (const UserObjectRow& r : m_userObjects)
+        out.push_back(UserObjectLine(r));
     return out;
+}
+
+std::string ClubDesk::UserObjectLine(const UserObjectRow& r) const {
+    return Row(kTableUserObj, r.id,
+               "1=" + N(r.id) + ";2=" + V(r.name) + ";3=" + V(r.ext) + ";4=" + N(r.flags) + ";");
+}
+
+long ClubDesk::TakeUserObject(const RequestDesk::Upload& upload, std::vector<RequestDesk::Out>& out) {
+    if (upload.key != "ObjectSend?")
+        return 0;
+    const std::string name = platform::FromCp1256(upload.object);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+        return 0;
+    std::lock_guard guard(m_lock);
+    UserObjectRow r;
+    r.name = name.substr(0, dot);
+    r.ext = name.substr(dot + 1);
+    // The same name again replaces the object under its first id.
+    auto same = std::find_if(m_userObjects.begin(), m_userObjects.end(),
+                             [&](const UserObjectRow& o) { return o.name == r.name && o.ext == r.ext; });
+    if (same != m_userObjects.end()) {
+        out.push_back({"*", UserObjectLine(*same)});
+        return same->id;
+    }
+    r.id = m_nextUserObject++;
+    m_userObjects.push_back(r);
+    out.push_back({"*", UserObjectLine(r)});
+    return r.id;
+}
+
+std::vector<UserObjectRow> ClubDesk::UserObjects() const {
+    std::lock_guard guard(m_lock);
+    return m_userObjects;
 }
 
 void ClubDesk::SendItem(const ItemRow& r, std::vector<RequestDesk::Out>& out) const {

@@ -53,7 +53,14 @@ struct ClubData {
 
 // Table ids of the club tables on the wire.
 inline constexpr int kTableClub = 90, kTableClub2 = 91, kTableClubUser = 92,
-                     kTableClubUser2 = 93, kTableClubObj = 94;
+                     kTableClubUser2 = 93, kTableClubObj = 94, kTableUserObj = 95;
+
+// A row of the user objects' table UObj: "folder.name" and the extension apart.
+struct UserObjectRow {
+    long id = 0;
+    std::string name, ext;
+    long flags = 0;
+};
 
 class ClubDesk {
 public:
@@ -77,6 +84,10 @@ public:
                 std::vector<RequestDesk::Out>& out);
     // A completed upload; a club upload of an administrator becomes an item row.
     void TakeUpload(const RequestDesk::Upload& upload, std::vector<RequestDesk::Out>& out);
+    // A completed "ObjectSend?" upload named "folder.name.ext" becomes a UObj row, sent to
+    // everyone; its id, 0 when the name has no extension (nothing is added then).
+    long TakeUserObject(const RequestDesk::Upload& upload, std::vector<RequestDesk::Out>& out);
+    std::vector<UserObjectRow> UserObjects() const;
 
     std::vector<std::string> Ignored() const;
     std::vector<ItemRow> Items() const;
@@ -89,6 +100,7 @@ private:
                    std::vector<RequestDesk::Out>& out) const;
     std::string ItemLine(const ItemRow& r) const;
     std::string MemberLine(const MemberRow& r, bool logged) const;
+    std::string UserObjectLine(const UserObjectRow& r) const;
     void SendItem(const ItemRow& r, std::vector<RequestDesk::Out>& out) const;
     void SendMember(const MemberRow& r, std::vector<RequestDesk::Out>& out) const;
     bool Statement(const std::string& user, const std::string& text,
@@ -98,7 +110,8 @@ private:
     ClubData m_data;
     std::set<std::string> m_logged;
     std::vector<std::string> m_ignored;
-    long m_nextItem = 1000, m_nextMember = 1000, m_nextUser = 1000;
+    std::vector<UserObjectRow> m_userObjects;
+    long m_nextItem = 1000, m_nextMember = 1000, m_nextUser = 1000, m_nextUserObject = 1;
 };
 
 } // namespace loopback

@@ -323,6 +323,11 @@ void MarketServer::Handle(Client& c, const std::string& message) {
     if (m_desk.Handle(c.user, message, answers)) {
         for (const RequestDesk::Upload& u : m_desk.TakeCompleted()) {
             m_clubs.TakeUpload(u, answers);
+            // A user object: served after by its name and by its UObj id.
+            if (const long id = m_clubs.TakeUserObject(u, answers); id > 0) {
+                m_desk.AddObject(u.object, u.data);
+                m_desk.AddObject(std::to_string(id), u.data);
+            }
             if (u.key == "ObjectSend2?")
                 m_desk.Relay(u, m_clubs.LoggedOn(RequestDesk::RecipientIds(u.lines)), answers);
         }

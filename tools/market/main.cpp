@@ -37,6 +37,8 @@ void Usage(std::FILE* out) {
         "  --verbose         log every message to standard error\n"
         "  --admin USER      USER may send Panic and Alert messages (repeatable; default "
         "operator)\n"
+        "  --privileges TEXT add TEXT to the Privs line every login gets (\"4=1|\": "
+        "administrator rights)\n"
         "  --file PATH=FILE  serve FILE to File: requests for the server path PATH (repeatable)\n"
         "  --object NAME=FILE serve FILE to DataImg? requests for NAME (repeatable)\n"
         "  --after-load LINE send LINE to each client after its initial load (repeatable)\n"
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
             settings.afterLoad.push_back(value());
         } else if (a == "--admin") {
             admins.push_back(value());
+        } else if (a == "--privileges") {
+            settings.privileges += value();
         } else if (a == "--file" || a == "--object") {
             std::string v = value();
             std::size_t eq = v.find('=');

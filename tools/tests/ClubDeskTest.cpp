@@ -144,6 +144,47 @@ TEST(ClubUploadsOnTheServer, AClubUploadOfAnAdministratorBecomesAnItem) {
     EXPECT_TRUE(out.empty());
 }
 
+TEST(UserObjectsOnTheServer, AnObjectUploadBecomesAUObjRowOnceOnItsName) {
+    ClubDesk desk;
+    const struct {
+        const char* key;
+        const char* object;
+        long id;          // 0: no row
+        const char* line; // sent to everyone
+    } cases[] = {
+        {"ObjectSend?", "Zorv.New Link.lnk", 1, "D:95;1|1=1;2=Zorv.New Link;3=lnk;4=0;"},
+        {"ObjectSend?", "Zorv.View1.sav", 2, "D:95;2|1=2;2=Zorv.View1;3=sav;4=0;"},
+        {"ObjectSend?", "Zorv.New Link.lnk", 1, "D:95;1|1=1;2=Zorv.New Link;3=lnk;4=0;"}, // again
+        {"ObjectSend?", "a;b.x", 3, "D:95;3|1=3;2=a^b;3=x;4=0;"},
+        {"ObjectSend?", "NoExtension", 0, nullptr},
+        {"ObjectSend?", "Trailing.", 0, nullptr},
+        {"ObjectSend2?", "Zorv.Sent.doc", 0, nullptr},
+        {"CommObjectSend?", "Zorv.Club.doc", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        RequestDesk::Upload u;
+        u.user = "trader";
+        u.key = c.key;
+        u.object = c.object;
+        u.complete = true;
+        std::vector<RequestDesk::Out> out;
+        EXPECT_EQ(desk.TakeUserObject(u, out), c.id) << c.object;
+        if (c.line == nullptr) {
+            EXPECT_TRUE(out.empty()) << c.object;
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u) << c.object;
+        EXPECT_EQ(out[0].user, "*");
+        EXPECT_EQ(out[0].line, c.line);
+    }
+    // A later login's load declares the table with the rows so far.
+    const auto lines = desk.TableLines("analyst", {});
+    for (const char* line : {"E:95=UObj", "T:95;1=ID|N;2=Name;3=Ext;4=Flags|N;",
+                             "D:95;1|1=1;2=Zorv.New Link;3=lnk;4=0;", "D:95;2|1=2;2=Zorv.View1;3=sav;4=0;"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_EQ(desk.UserObjects().size(), 3u);
+}
+
 // A logged-on client of the server: its link thread and what it received.
 struct Client {
     olbem::Listsener link;

@@ -2,7 +2,9 @@
 
 #include <QRect>
 
+#include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
+#include "workstation/feed/requests/ProgLink.h"
 #include "workstation/community/CommunitySmall.h"
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/WsObj.h"
@@ -104,6 +106,42 @@ HDia* OpenVoteDialog(QWidget* parent, const clubs::VoteWindow& window, clubs::Cl
         d->move(r.topLeft());
     }
     return d;
+}
+
+std::vector<std::string> DiagnosticsDialogLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (const std::string& line : lines) {
+        const std::size_t bar = line.find('|');
+        if (bar == std::string::npos || bar == 0) {
+            out.push_back(line);
+            continue;
+        }
+        // The page renders these as markup: the value may hold quotes or tags.
+        std::string value = line.substr(bar + 1);
+        const bool check = value.size() == 1;
+        platform::HtmlEscape(value);
+        out.push_back(line.substr(0, bar + 1) +
+                      (check ? "<Input class=\"style2\" type=\"checkbox\" value=\"" + value +
+                                   "\" style=\"overflow: visible;\"/>"
+                             : "<Input class=\"style2\" value=\"" + value +
+                                   "\" style=\"overflow: visible;\"/>"));
+    }
+    return out;
+}
+
+void ShowDiagnosticsDialog(QWidget* parent, const DialogRunner& run,
+                           const std::function<void(const std::string&)>& tell) {
+    HDia d(HDia::kDialogTemplate, parent);
+    d.pageId = HDia::kConfirmPage;
+    std::vector<std::string> lines;
+    if (ProgLink* hub = GetProgLink())
+        hub->GetDiagnostics(lines);
+    for (const std::string& line : DiagnosticsDialogLines(lines))
+        d.AddLine(line);
+    const bool accepted = run(d) == pg::IDOK;
+    if (tell)
+        tell(accepted ? "ok" : "Cancel");
 }
 
 } // namespace olbem

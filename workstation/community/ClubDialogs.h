@@ -59,4 +59,11 @@ private:
 // The modeless vote window over the item; it deletes itself when closed. Null never.
 HDia* OpenVoteDialog(QWidget* parent, const clubs::VoteWindow& window, clubs::ClubObj& item);
 
+// The link's diagnostic lines ("name|value") as the rows of the diagnostics dialog: each
+// value shown in an input, a one-character value as a check box.
+std::vector<std::string> DiagnosticsDialogLines(const std::vector<std::string>& lines);
+// The diagnostics dialog over the link hub's lines; then "ok" or "Cancel" is told.
+void ShowDiagnosticsDialog(QWidget* parent, const DialogRunner& run,
+                           const std::function<void(const std::string&)>& tell);
+
 } // namespace olbem

@@ -103,4 +103,8 @@ platform::gui::LRESULT ClubsFrame::WindowProc(std::uint32_t msg, platform::gui::
     return TMDIChildWnd::WindowProc(msg, wParam, lParam);
 }
 
+std::string ClubsFrame::Caption(platform::Language language) {
+    return platform::IsArabic(language) ? "الأندية" : "Clubs";
+}
+
 } // namespace olbem

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 
 // The clubs window in a plain child frame: the clubs list beside members, item types and
@@ -32,6 +33,8 @@ public:
 
     // The view file of each default pane: options, table and the columns shown.
     static std::vector<std::uint8_t> PaneDefinition(int pane);
+    // The clubs window's caption, whichever frame holds its panes.
+    static std::string Caption(platform::Language language);
 
 private:
     std::array<ComView*, 4> m_panes{};

@@ -1,12 +1,20 @@
 #include "workstation/community/ComView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Number.h"
+#include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "workstation/community/ClubsFrame.h"
 #include "workstation/community/clubs/WsObj.h"
 
 namespace olbem {
 
 namespace {
+
+// The templates' word to their views after a language switch; wParam 1 Arabic.
+constexpr std::uint32_t kWmLanguageChanged = 4062;
 
 [[maybe_unused]] const bool g_paneKind = RegisterPaneKind(
     {"ComView", [] { return static_cast<platform::gui::Window*>(new ComView); },
@@ -107,6 +115,33 @@ int ComView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
         SetFilter(filter);
     }
     return 0;
+}
+
+platform::gui::LRESULT ComView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                           platform::gui::LPARAM lParam) {
+    if (msg != kWmLanguageChanged)
+        return ObjView::WindowProc(msg, wParam, lParam);
+    // The switch requeries the pane, which drops its selection; the neighbours keep the
+    // filters it gave them, so the same rows are chosen again by id.
+    std::vector<std::string> chosen;
+    for (int row = List().GetNextSelectedItem(-1); row >= 0; row = List().GetNextSelectedItem(row))
+        chosen.push_back(RowValue(row, "ID"));
+    const platform::gui::LRESULT result = ObjView::WindowProc(msg, wParam, lParam);
+    if (!chosen.empty() && List().GetNextSelectedItem(-1) < 0)
+        for (int row = 0; row < Core().RecordCount() && row < List().GetItemCount(); ++row)
+            if (std::find(chosen.begin(), chosen.end(), RowValue(row, "ID")) != chosen.end())
+                List().SetItemState(row, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+    if (Has("{Club}")) {
+        const std::string caption =
+            ClubsFrame::Caption(wParam == 1 ? platform::Language::Arabic : platform::Language::English);
+        if (platform::gui::Document* doc = GetDocument())
+            doc->SetTitle(caption);
+        if (platform::gui::MDIChildWnd* frame = ParentFrame()) {
+            frame->SetWindowText(caption);
+            frame->update();
+        }
+    }
+    return result;
 }
 
 } // namespace olbem

@@ -20,6 +20,10 @@ public:
     void OnSymbolSelected(int row) override;
     int OnRowClick(int row) override;
     int OnViewLink(std::uintptr_t mode, std::intptr_t lParam) override;
+    // After a language switch the clubs list re-captions its window: the panes name it
+    // only as they load.
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
+                                      platform::gui::LPARAM lParam) override;
 
     // The club row selected at open.
     static constexpr long kFirstClubId = 34;

@@ -155,6 +155,11 @@ bool Upload2Dlg::DoDataExchange(bool save) {
     return true;
 }
 
+void Upload2Dlg::OnOK() {
+    UpdateData(true);
+    Dialog::OnOK();
+}
+
 // UserIDDlg ------------------------------------------------------------------------------------
 
 UserIDDlg::UserIDDlg(QWidget* parent) : Dialog(kTemplate, parent) {}
@@ -173,6 +178,11 @@ bool UserIDDlg::DoDataExchange(bool save) {
     else
         SetDlgItemText(kUserIdEdit, userId);
     return true;
+}
+
+void UserIDDlg::OnOK() {
+    UpdateData(true);
+    Dialog::OnOK();
 }
 
 // CommMan --------------------------------------------------------------------------------------
@@ -197,6 +207,11 @@ bool CommMan::DoDataExchange(bool save) {
     CheckDlgButton(kShowRadio, showOrHide == 0 ? 1 : 0);
     CheckDlgButton(kHideRadio, showOrHide == 1 ? 1 : 0);
     return true;
+}
+
+void CommMan::OnOK() {
+    UpdateData(true);
+    Dialog::OnOK();
 }
 
 } // namespace olbem

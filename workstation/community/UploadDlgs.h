@@ -54,6 +54,8 @@ public:
     std::string name, extra;
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
+    // What was typed is taken before the dialog ends.
+    void OnOK() override;
 };
 
 // One user id; a caption given replaces the title.
@@ -66,6 +68,8 @@ public:
     std::string caption, userId;
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
+    // What was typed is taken before the dialog ends.
+    void OnOK() override;
 };
 
 // Hide, show or remove a shared user object.
@@ -81,6 +85,8 @@ public:
     int showOrHide = 0; // 0 Show, 1 Hide
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;
+    // What was typed is taken before the dialog ends.
+    void OnOK() override;
 };
 
 } // namespace olbem

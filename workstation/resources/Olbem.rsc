@@ -15,6 +15,7 @@ ID_COMMUNITY "Open the clubs: their members, item types and items\nClubs"
 ID_MAIN_UPLOAD_LAYOUT "Share the current layout with other users\nUpload Layout"
 ID_MAIN_UPLOAD2 "Share a document file with other users\nUpload Documents"
 ID_UPLOAD_LINK "Share a web address with other users\nUpload Web Link"
+ID_MAIN_HTML "Show the state of the market link: user, repeater, memory, ping and messages\nLink Diagnostics (Ctrl+Shift+G)"
 IDS_VESK_BUY "Buy"
 IDS_VESK_SELL "Sell"
 IDS_STR_ISIN "ISIN"
@@ -230,7 +231,7 @@ CONTROL 1239 ComboBox CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP 272 4 70 60 ""
 END
 
 # The main frame's shortcuts: key, then the command it sends; F1 and Shift+F1 are the help keys.
-DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE|Ctrl+Shift+Y ID_ADMINISTRATOR_LAYOUTTREE|Ctrl+Shift+R ID_REPORTS|Ctrl+Shift+D ID_COLUMN_ATTRIBS|Ctrl+Shift+U ID_COMMUNITY|Ctrl+Shift+V ID_FILE_VESK"
+DATA ACCELERATORS IDR_MAINFRAME "Ctrl+N ID_FILE_NEW_DATA|Ctrl+O ID_FILE_OPEN|Ctrl+S ID_FILE_SAVE|Ctrl+P ID_FILE_PRINT|Ctrl+F ID_MAIN_SYMBOLFIND|Ctrl+G ID_FILE_NEW_GRAPH|Ctrl+B ID_DATABASE_OPEN|F1 ID_HELP_CONTENTS|Ctrl+Shift+C ID_CHAT|Ctrl+Shift+P ID_FILE_NEW_POSITION|Ctrl+Shift+L ID_SELLIST_SYMBOLS|Ctrl+Shift+M ID_SELLIST_MARKETS|Ctrl+Shift+N ID_NEWS_READER|Ctrl+Shift+W ID_WEBSITE|Ctrl+Shift+T ID_FILE_NEW_TREE|Ctrl+Shift+Y ID_ADMINISTRATOR_LAYOUTTREE|Ctrl+Shift+R ID_REPORTS|Ctrl+Shift+D ID_COLUMN_ATTRIBS|Ctrl+Shift+U ID_COMMUNITY|Ctrl+Shift+V ID_FILE_VESK|Ctrl+Shift+G ID_MAIN_HTML"
 
 # The main frame's menu bar, shown while no window is active. The Administrator popup is
 # taken off for a user without administrator rights; the Window popup lists the open windows.
@@ -299,6 +300,7 @@ POPUP "C&ommunity"
 ITEM ID_CHAT "&Chat\tCtrl+Shift+C"
 ITEM ID_NEWS_READER "News &Reader\tCtrl+Shift+N"
 ITEM ID_COMMUNITY "C&lubs\tCtrl+Shift+U"
+ITEM ID_MAIN_HTML "Link &Diagnostics\tCtrl+Shift+G"
 SEPARATOR
 ITEM ID_WEBSITE "&Web Site\tCtrl+Shift+W"
 ITEM ID_WEBSITE2 "&News Web"
@@ -397,6 +399,7 @@ POPUP "C&ommunity"
 ITEM ID_CHAT "&Chat\tCtrl+Shift+C"
 ITEM ID_NEWS_READER "News &Reader\tCtrl+Shift+N"
 ITEM ID_COMMUNITY "C&lubs\tCtrl+Shift+U"
+ITEM ID_MAIN_HTML "Link &Diagnostics\tCtrl+Shift+G"
 SEPARATOR
 ITEM ID_WEBSITE "&Web Site\tCtrl+Shift+W"
 ITEM ID_WEBSITE2 "&News Web"

@@ -161,6 +161,8 @@ public:
         std::function<void(CMainFrame&, std::uintptr_t wParam, const std::string& peer)> openChat;
         // The clubs window (command 33112); null when it cannot be had.
         std::function<platform::gui::Window*(CMainFrame&)> clubs;
+        // The link diagnostics dialog (command 33113), run modally; unset, the command is off.
+        std::function<void(CMainFrame&)> diagnostics;
         // Opens a document file; unset, the application's documents open it.
         std::function<void(const std::string& path)> openDocument;
     };

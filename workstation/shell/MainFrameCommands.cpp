@@ -921,6 +921,11 @@ void CMainFrame::AddFrameCommands() {
             }
     });
     AddUpdate(res::ID_COMMUNITY, enableIf([] { return bool(GetFactories().clubs); }));
+    AddCommand(res::ID_MAIN_HTML, [this] {
+        if (auto& run = GetFactories().diagnostics)
+            run(*this);
+    });
+    AddUpdate(res::ID_MAIN_HTML, enableIf([] { return bool(GetFactories().diagnostics); }));
     AddCommand(res::ID_ADMINISTRATOR_LAYOUTTREE, [this] {
         if (auto& make = GetFactories().configurationFrame)
             if (pg::Window* w = make(*this)) {

@@ -299,6 +299,7 @@ DbObj* ClubObj::OnCommand(int command, std::string& text, int& code, std::string
         request->SetKey("CommDataImg:");
         request->SetNotice(kWmFileReceived, 1);
         request->SetKind(m_typeIdValue);
+        request->SetTitle(m_nameEng);
         request->SetNames(m_nameEng, m_linkName);
         request->SetWindow(port->MainWindow());
         VStore& store = GetVStore();

@@ -13,6 +13,7 @@
 #include "platform/gui/Document.h"
 #include "platform/gui/Messages.h"
 #include "workstation/community/ClubBranding.h"
+#include "workstation/community/ClubDialogs.h"
 #include "workstation/community/HDia.h"
 #include "workstation/community/ReceivedObjects.h"
 #include "workstation/community/TextMsg.h"
@@ -300,12 +301,13 @@ ClubBranding::Services BrandingServices(CMainFrame& frame) {
         std::string value;
         return app && app->GetSetting("IgnoreClubProfile", value) && value == "1";
     };
-    sv.request = [](int kind, const std::string& itemId, long typeId, const std::string&) {
+    sv.request = [](int kind, const std::string& itemId, long typeId, const std::string& nameEng) {
         auto* request = new FileImg; // the frame deletes it when it arrives
         request->SetKey("CommDataImg:");
         request->SetNotice(WmClubBranding, std::uintptr_t(kind));
         request->SetNames(itemId, {});
         request->SetKind(int(typeId));
+        request->SetTitle(nameEng);
         std::string line;
         request->BuildRequest(itemId, line);
         SendLine(line);
@@ -457,8 +459,8 @@ void InstallBrowserHooks(COlbemApp& app) {
             if (!img || (tag != 1 && tag != 2))
                 return;
             const Bytes bytes = img->GetBuffer();
-            // The request carries no title of its own; an envelope carries one.
-            objects->OnClubObject(img->GetKind(), int(tag), img->GetObjectName(), {}, bytes);
+            // An envelope's own title still wins for the objects that carry one.
+            objects->OnClubObject(img->GetKind(), int(tag), img->GetObjectName(), img->GetTitle(), bytes);
         });
         return true;
     };
@@ -487,6 +489,13 @@ void InstallBrowserHooks(COlbemApp& app) {
     };
     CMainFrame::GetFactories().openPrivatePage = [](CMainFrame&, const std::string& address) {
         OpenPage(address, true);
+    };
+    CMainFrame::GetFactories().diagnostics = [](CMainFrame& frame) {
+        ShowDiagnosticsDialog(
+            &frame, [](platform::gui::Dialog& d) { return CMainFrame::RunModalDialog(d); },
+            [](const std::string& outcome) {
+                ThemedMessageBox(outcome, platform::gui::MB_OK | platform::gui::MB_ICONASTERISK);
+            });
     };
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/PathMap.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Messages.h"
 #include "workstation/community/Chat.h"
 #include "workstation/community/ClubDialogs.h"
@@ -102,6 +103,10 @@ public:
     void OpenVoteWindow(const clubs::VoteWindow& window, clubs::ClubObj& item) override {
         OpenVoteDialog(Frame(), window, item);
     }
+    platform::MessageTarget* MainWindow() override {
+        CMainFrame* frame = m_app.GetMainFrame();
+        return frame ? static_cast<platform::MessageTarget*>(frame) : nullptr;
+    }
 
 private:
     QWidget* Frame() const { return m_app.GetMainFrame(); }
@@ -160,12 +165,22 @@ void UploadPositions(PosView& view, const std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-pg::Document* OpenClubsDocument(AppDocuments& docs) {
+pg::Document* OpenClubsDocument(AppDocuments& docs, platform::Language language) {
     const auto file = platform::PathMap::Resolve("c:\\Qeb\\Clubx.sel", platform::PathMap::Origin::Outside);
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec))
         return nullptr;
-    return docs.OpenDocumentPath("c:\\Qeb\\Clubx.sel", nullptr, true);
+    pg::Document* doc = docs.OpenDocumentPath("c:\\Qeb\\Clubx.sel", nullptr, true);
+    if (doc == nullptr)
+        return nullptr;
+    // Each pane names the document after itself as it loads, so the last one would win.
+    const std::string caption = ClubsFrame::Caption(language);
+    doc->SetTitle(caption);
+    if (pg::MDIChildWnd* frame = AppDocuments::FrameOf(doc)) {
+        frame->SetWindowText(caption);
+        frame->update();
+    }
+    return doc;
 }
 
 void InstallClubHooks(COlbemApp& app) {
@@ -175,12 +190,14 @@ void InstallClubHooks(COlbemApp& app) {
     app.GetHooks().communityTypes = [] { return clubs::RegisterCommunityTypes(); };
     CMainFrame::GetFactories().clubs = [&app](CMainFrame& frame) -> pg::Window* {
         if (AppDocuments* docs = AppDocuments::Instance())
-            if (pg::Document* doc = OpenClubsDocument(*docs))
+            if (pg::Document* doc = OpenClubsDocument(*docs, app.IsArabic() ? platform::Language::Arabic
+                                                                             : platform::Language::English))
                 return AppDocuments::FrameOf(doc);
         // Without the layout file: the plain frame of the default panes.
         auto* clubsFrame = new ClubsFrame;
         clubsFrame->Build(app.IsArabic() ? 1 : 0);
-        clubsFrame->SetWindowText(app.IsArabic() ? "الأندية" : "Clubs");
+        clubsFrame->SetWindowText(ClubsFrame::Caption(app.IsArabic() ? platform::Language::Arabic
+                                                               : platform::Language::English));
         frame.AddChild(clubsFrame);
         if (QMdiSubWindow* sub = clubsFrame->SubWindow())
             sub->setGeometry(10, 10, 900, 480);

@@ -76,6 +76,9 @@ TEST(ClubBranding, TitleAndIconFromTheContentAfterTheEnvelope) {
     ClubBranding b = f.Make();
     b.OnObject(ClubBranding::kTitle, Branding("<ZorvanObj/>", "  Club X \r\n"));
     EXPECT_EQ(f.titles, std::vector<std::string>{"Club X (Powered by Zorv)"});
+    // The workstation's 8-bit text: an Arabic title arrives as Windows-1256 bytes.
+    b.OnObject(ClubBranding::kTitle, Branding("<ZorvanObj/>", " \xC7\xE1\xE4\xC7\xCF\xED "));
+    EXPECT_EQ(f.titles.back(), "النادي (Powered by Zorv)");
     b.OnObject(ClubBranding::kIconAndShortcuts, Branding("<e/>", "ICON1"));
     b.OnObject(ClubBranding::kIcon, Branding("", "ICON22"));
     ASSERT_EQ(f.icons.size(), 2u);
@@ -89,7 +92,7 @@ TEST(ClubBranding, TitleAndIconFromTheContentAfterTheEnvelope) {
     b.OnObject(ClubBranding::kTitle, hostile);
     b.OnObject(ClubBranding::kTitle, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 'a'});
     b.OnObject(ClubBranding::kTitle, Bytes{1, 0});
-    EXPECT_EQ(f.titles.size(), 1u);
+    EXPECT_EQ(f.titles.size(), 2u);
     b.OnObject(ClubBranding::kTitle, Branding("", "")); // an empty title still brands
     EXPECT_EQ(f.titles.back(), " (Powered by Zorv)");
     std::filesystem::remove_all(f.temp);

@@ -138,5 +138,56 @@ TEST_F(ClubDialogs, VoteWithoutItsRowStillOpensAndHoldsNothing) {
     item->Release();
 }
 
+TEST(DiagnosticsLines, ValuesBecomeEscapedInputsAndOtherLinesStay) {
+    const struct {
+        std::string line, want;
+    } cases[] = {
+        {"Ping|5, (1-9)", "Ping|<Input class=\"style2\" value=\"5, (1-9)\" style=\"overflow: visible;\"/>"},
+        {"Repeater|R",
+         "Repeater|<Input class=\"style2\" type=\"checkbox\" value=\"R\" style=\"overflow: visible;\"/>"},
+        {"User ID|\"><b>x</b> (7)",
+         "User ID|<Input class=\"style2\" value=\"&quot;&gt;&lt;b&gt;x&lt;/b&gt; (7)\" style=\"overflow: "
+         "visible;\"/>"},
+        {"Repeater|", "Repeater|<Input class=\"style2\" value=\"\" style=\"overflow: visible;\"/>"},
+        {"|leading bar", "|leading bar"},
+        {"no bar at all", "no bar at all"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DiagnosticsDialogLines({c.line}), std::vector<std::string>{c.want}) << c.line;
+}
+
+TEST_F(ClubDialogs, DiagnosticsDialogShowsTheLinksStateAndTellsTheOutcome) {
+    ProgLink link;
+    link.SetUser("o\"hara<b>x</b>", 7);
+    link.SetRepeaterName("R");
+    SetProgLink(&link);
+    for (const bool arabic : {false, true}) {
+        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+        std::vector<std::string> told;
+        ShowDiagnosticsDialog(nullptr, [&](platform::gui::Dialog& dialog) {
+            auto& d = dynamic_cast<HDia&>(dialog);
+            EXPECT_TRUE(d.Create());
+            d.show();
+            EXPECT_EQ(In(d, "document.querySelectorAll('#Main input').length").toInt(), 7);
+            // One-character values: the repeater "R" and no disconnections "0".
+            EXPECT_EQ(In(d, "document.querySelectorAll('#Main input[type=checkbox]').length").toInt(), 2);
+            EXPECT_EQ(In(d, "document.querySelectorAll('#Main b').length").toInt(), 0);
+            EXPECT_EQ(In(d, "document.querySelector('#Main input').value").toString(),
+                      QStringLiteral("o\"hara<b>x</b> (7)"));
+            WaitFrame(*d.GetDocument());
+            // The second dialog's first grabs can still show the page before its rows.
+            platform::gui::PumpUntil([] { return false; }, 500);
+            GrabPainted(&d).save(QString::fromStdString(
+                ShotPath(arabic ? "html-dialog-diagnostics-ar" : "html-dialog-diagnostics-en")));
+            Click(d, arabic ? "Cancel" : "ok");
+            EXPECT_TRUE(PumpUntil([&] { return d.Result() != -1; }, kWebWaitMs));
+            return d.Result();
+        }, [&](const std::string& outcome) { told.push_back(outcome); });
+        EXPECT_EQ(told, std::vector<std::string>{arabic ? "Cancel" : "ok"});
+    }
+    SetProgLink(&hub);
+    SwitchResourceLanguage(false);
+}
+
 } // namespace
 } // namespace olbem

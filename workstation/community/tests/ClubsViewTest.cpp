@@ -6,7 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QMimeData>
 #include <QLineEdit>
 
@@ -240,6 +245,26 @@ TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
     auto* itemsPane = dynamic_cast<ComView*>(lower->GetPane(1, 0));
     ASSERT_NE(typesPane, nullptr);
     ASSERT_NE(itemsPane, nullptr);
+    // Captioned as the clubs window, not after the pane that loaded last.
+    EXPECT_EQ(frame->CaptionTitle(), "Clubs");
+    EXPECT_EQ(OpenClubsDocument(*docs, platform::Language::Arabic), doc);
+    platform::gui::PumpPending();
+    EXPECT_EQ(frame->CaptionTitle(), "الأندية");
+    EXPECT_EQ(frame->GetWindowText(), "الأندية");
+    // The panes requery in the other language and back; the chosen club stays chosen.
+    auto chosenClub = [&] {
+        const int row = clubsPane->List().GetNextSelectedItem(-1);
+        std::string id;
+        if (row >= 0)
+            clubsPane->Core().FieldText(row, "ID", id);
+        return id;
+    };
+    EXPECT_EQ(chosenClub(), "34");
+    for (const int arabic : {1, 0}) {
+        clubsPane->SendMessage(4062, arabic, 0);
+        EXPECT_EQ(chosenClub(), "34") << arabic;
+    }
+    EXPECT_EQ(frame->CaptionTitle(), "Clubs");
     EXPECT_EQ(clubsPane->ViewOptions(), "{Club}{TypeID:3}");
     EXPECT_EQ(itemsPane->ViewOptions(), "{ClubObj}{TypeID:4}");
     EXPECT_GT(clubsPane->width(), 150);
@@ -261,6 +286,99 @@ TEST_F(ClubsView, TheSeededClubsWindowIsASplitDocumentOfLinkedPanes) {
     frame->resize(900, 480);
     platform::gui::PumpPending();
     platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) + "/clubs-split-window-en.png");
+    main.reset();
+    AppDocuments::Uninstall();
+    std::filesystem::remove(file);
+}
+
+// The seeded split clubs window's items pane goes through the popup a right click opens: the
+// chosen item travels back as a posted command through the frame's routing.
+TEST_F(ClubsView, ItemMenuCommandsReachTheItemThroughTheSplitFrame) {
+    hub.privileges = {{34, 1}};
+    port.form = {{"title1", "Q"}, {"text1", "Which?"}, {"opt1", "a"}};
+    port.notesEng = "n";
+    COlbemApp app;
+    auto main = std::make_unique<platform::gui::MDIFrameWnd>();
+    main->resize(1000, 700);
+    main->show();
+    app.SetMainWindow(main.get());
+    AppDocuments* docs = AppDocuments::Install(app);
+    const auto file = platform::PathMap::Root() / "Clubx.sel";
+    const std::vector<std::uint8_t> bytes = seed::ClubsSelectionBytes();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    platform::gui::Document* doc = OpenClubsDocument(*docs);
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(doc));
+    ASSERT_NE(frame, nullptr);
+    frame->resize(900, 480);
+    platform::gui::PumpPending();
+    auto* right = dynamic_cast<SplitFrm*>(frame->Splitter().GetPane(0, 1));
+    ASSERT_NE(right, nullptr);
+    auto* lower = dynamic_cast<SplitFrm*>(right->GetPane(1, 0));
+    ASSERT_NE(lower, nullptr);
+    auto* itemsPane = dynamic_cast<ComView*>(lower->GetPane(1, 0));
+    ASSERT_NE(itemsPane, nullptr);
+
+    struct Case {
+        const char* item;    // the menu text's start
+        const char* call;    // what the dialog port was asked, "" none
+        const char* line;    // the statement's start sent, "" none
+    } cases[] = {
+        {"New Vote", "voteform", "CommObjectSend?"},
+        {"Hide", "", "Exec:Update Club_Obj set Flags = 1 where id = 101"},
+        {"Edit", "notes Read me/", "Exec:Update Club_Obj set Note_Eng = 'n'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        port.calls.clear();
+        hub.lines.clear();
+        int row = -1;
+        for (int r = 0; r < itemsPane->Core().RecordCount(); ++r) {
+            std::string id;
+            itemsPane->Core().FieldText(r, "ID", id);
+            if (id == "101")
+                row = r;
+        }
+        ASSERT_GE(row, 0);
+        itemsPane->List().SelectOnly(row);
+        QRect cell;
+        ASSERT_TRUE(itemsPane->List().GetItemRect(row, cell));
+        const QPoint global = itemsPane->List().viewport()->mapToGlobal(cell.center());
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            for (QAction* a : popup->actions()) {
+                // Owner-drawn: the text lives in the menu the action names.
+                const quint64 place = a->data().toULongLong();
+                platform::gui::MENUITEMINFO info;
+                info.fMask = platform::gui::MIIM_STRING;
+                platform::gui::GetMenuItemInfo(platform::gui::HMENU(place >> 32),
+                                               std::uint32_t(place & 0xFFFFFFFF), true, info);
+                if (!chosen && info.text.rfind(c.item, 0) == 0) {
+                    chosen = true;
+                    popup->setActiveAction(a);
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QCoreApplication::sendEvent(popup, &enter);
+                }
+            }
+            if (!chosen)
+                popup->close();
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, itemsPane->mapFromGlobal(global), global);
+        QCoreApplication::sendEvent(itemsPane, &e);
+        platform::gui::PumpPending();
+        ASSERT_TRUE(chosen);
+        if (*c.call) {
+            ASSERT_FALSE(port.calls.empty());
+            EXPECT_EQ(port.calls.back().rfind(c.call, 0), 0u) << port.calls.back();
+        } else {
+            EXPECT_TRUE(port.calls.empty());
+        }
+        ASSERT_FALSE(hub.lines.empty());
+        EXPECT_EQ(hub.lines.back().rfind(c.line, 0), 0u) << hub.lines.back();
+    }
     main.reset();
     AppDocuments::Uninstall();
     std::filesystem::remove(file);
@@ -624,6 +742,44 @@ TEST_F(UploadDialogs, FoldersComeFromUserObjectsAndOnlyAChosenOneIsTaken) {
     combo->setEditText("Mine");
     typed.OnOK();
     EXPECT_EQ(typed.folder, "Zorv");
+}
+
+// OK takes what was typed: the club commands read the fields once the dialog has ended.
+TEST_F(UploadDialogs, SmallDialogsKeepWhatWasTypedWhenOkEndsThem) {
+    Upload2Dlg u;
+    u.linkMode = 1;
+    u.name = "proposed";
+    ASSERT_TRUE(u.Create());
+    u.SetDlgItemText(Upload2Dlg::kNameEdit, "Zorvan_Title$$");
+    u.SetDlgItemText(Upload2Dlg::kExtraEdit, "https://example.com/a");
+    u.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    EXPECT_EQ(u.name, "Zorvan_Title$$");
+    EXPECT_EQ(u.extra, "https://example.com/a");
+
+    UserIDDlg id;
+    ASSERT_TRUE(id.Create());
+    id.SetDlgItemText(UserIDDlg::kUserIdEdit, "sara");
+    id.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    EXPECT_EQ(id.userId, "sara");
+
+    CommMan cm;
+    ASSERT_TRUE(cm.Create());
+    cm.SetDlgItemText(CommMan::kPageEdit, "Zorv.Page");
+    cm.CheckDlgButton(CommMan::kRemoveCheck, 1);
+    cm.CheckDlgButton(CommMan::kShowRadio, 0);
+    cm.CheckDlgButton(CommMan::kHideRadio, 1);
+    cm.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK, 0);
+    EXPECT_EQ(cm.pageName, "Zorv.Page");
+    EXPECT_EQ(cm.remove, 1);
+    EXPECT_EQ(cm.showOrHide, 1);
+
+    // Cancel keeps the values the caller gave.
+    Upload2Dlg cancelled;
+    cancelled.name = "proposed";
+    ASSERT_TRUE(cancelled.Create());
+    cancelled.SetDlgItemText(Upload2Dlg::kNameEdit, "typed");
+    cancelled.SendMessage(platform::gui::WM_COMMAND, platform::gui::IDCANCEL, 0);
+    EXPECT_EQ(cancelled.name, "proposed");
 }
 
 TEST_F(UploadDialogs, SmallDialogsTakeAnythingAndShowTheirFields) {

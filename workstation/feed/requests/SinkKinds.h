@@ -138,6 +138,9 @@ public:
     const std::string& GetLinkName() const { return m_linkName; }
     void SetKind(int kind) { m_kind = kind; }
     int GetKind() const { return m_kind; }
+    // The title the receiver shows the object under (a club item's Name_Eng).
+    void SetTitle(std::string title) { m_title = std::move(title); }
+    const std::string& GetTitle() const { return m_title; }
     void SetText(std::string text) { m_text = std::move(text); }
     const std::string& GetText() const { return m_text; }
 
@@ -180,6 +183,7 @@ private:
     std::uint32_t m_message = WmFileReceived;
     std::uintptr_t m_tag = 0;
     int m_kind = 0;
+    std::string m_title;
     std::string m_objectName, m_linkName, m_text;
 };
 

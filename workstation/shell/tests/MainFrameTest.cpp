@@ -43,6 +43,11 @@
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/community/clubs/ClubPort.h"
+#include "workstation/community/clubs/Envelope.h"
+#include "workstation/community/clubs/WsObj.h"
+#include "workstation/community/program/BrowserHooks.h"
+#include "workstation/community/program/ClubHooks.h"
 #include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
@@ -56,6 +61,9 @@
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/tests/RootProfiles.h"
+#include "workstation/shell/ChartWindow.h"
+#include "workstation/views/PosView.h"
+#include "workstation/views/TView.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
@@ -2456,6 +2464,92 @@ TEST_F(MainFrameStartTest, TheToolBalloonOpensForItsTargetAndGoes) {
     EXPECT_EQ(title, "Bubble");
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(dynamic_cast<Bubble*>(w), nullptr); // deleted after its run
+    app.ExitInstance();
+}
+
+// A club item that is not a vote is fetched from the server; what arrives must find the
+// main frame, or the item is lost without a word.
+TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    InstallClubHooks(app);
+    // The hooks hold the application: none may outlive this test.
+    const qebtest::AtScopeEnd undoHooks([] {
+        PosView::SetUploader(nullptr);
+        TView::SetUploadPrompt(nullptr);
+        GraphView2::GetHooks().uploadDialog = nullptr;
+        GraphView2::GetHooks().mayUpload = nullptr;
+        GetGridViewFactories().upload = nullptr;
+        CMainFrame::GetFactories().clubs = nullptr;
+        clubs::SetClubDialogPort(nullptr);
+    });
+    ASSERT_NE(clubs::GetClubDialogPort(), nullptr);
+    EXPECT_EQ(clubs::GetClubDialogPort()->MainWindow(), static_cast<platform::MessageTarget*>(frame));
+    struct Arrived {
+        std::uintptr_t tag = 0;
+        int kind = 0;
+        std::string title, bytes;
+    };
+    std::vector<Arrived> arrived;
+    frame->SetReceivedObjectHook([&](Sink& request, std::uintptr_t tag) {
+        auto* img = dynamic_cast<FileImg*>(&request);
+        ASSERT_NE(img, nullptr);
+        const auto& b = img->GetBuffer();
+        arrived.push_back({tag, img->GetKind(), img->GetTitle(), std::string(b.begin(), b.end())});
+    });
+    auto* item = new clubs::ClubObj; // the club's text message, club 34 of the trader's
+    item->SetId(101);
+    item->m_typeIdValue = 1;
+    item->m_clubId = 34;
+    item->m_nameEng = "Welcome";
+    std::string text, options, extra;
+    int code = 0;
+    item->OnCommand(-2, text, code, options, extra); // the default command: Read
+    ASSERT_TRUE(platform::gui::PumpUntil([&] { return !arrived.empty(); }, 20000));
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_EQ(arrived[0].tag, 1u);
+    EXPECT_EQ(arrived[0].kind, 1);
+    EXPECT_EQ(arrived[0].title, "Welcome");
+    EXPECT_EQ(arrived[0].bytes, std::string("Welcome to the Market Club.") + '\0');
+    item->Release();
+    frame->SetReceivedObjectHook(nullptr);
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+// A club's title object uploaded by its administrator comes back as a new club-object row, and
+// every logged-on member's main window takes the title.
+TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    InstallBrowserHooks(app);
+    const qebtest::AtScopeEnd undoHooks([] {
+        CMainFrame::GetFactories().openWebPage = nullptr;
+        CMainFrame::GetFactories().openPrivatePage = nullptr;
+        CMainFrame::GetFactories().diagnostics = nullptr;
+    });
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    // Branding objects go as files: an envelope, then the title's bytes.
+    const std::string title = "Market Club";
+    ASSERT_GT(clubs::StartClubUpload(clubs::ClubFileUpload("Zorvan_Title$$", 34, "title", "txt",
+                                                           std::vector<unsigned char>(title.begin(), title.end())),
+                                     "Main"),
+              0);
+    EXPECT_TRUE(platform::gui::PumpUntil(
+        [&] { return frame->windowTitle() == QStringLiteral("Market Club (Powered by Zorv)"); }, 20000))
+        << frame->windowTitle().toStdString();
+    frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
 

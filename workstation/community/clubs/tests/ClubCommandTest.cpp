@@ -6,6 +6,7 @@
 #include "workstation/community/clubs/Envelope.h"
 #include "workstation/community/clubs/WsObj.h"
 #include "workstation/community/clubs/tests/ClubFixture.h"
+#include "workstation/feed/requests/SinkKinds.h"
 
 namespace {
 
@@ -235,6 +236,12 @@ TEST_F(ClubCommands, ReadOfAFileAsksTheServerOnce) {
     ASSERT_EQ(hub.lines.size(), 1u);
     EXPECT_EQ(hub.lines[0].substr(0, 12), "CommDataImg:");
     EXPECT_EQ(hub.lines[0].substr(hub.lines[0].size() - 3), "|82");
+    // The request arrives at the main window titled by the item, as its receiver shows it.
+    const long id = std::stol(hub.lines[0].substr(12));
+    auto* request = dynamic_cast<olbem::FileImg*>(olbem::FindSink(id));
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetTitle(), "report");
+    EXPECT_EQ(request->GetKind(), 3);
 }
 
 TEST_F(ClubCommands, NewVoteTakesTheFilledOptions) {
