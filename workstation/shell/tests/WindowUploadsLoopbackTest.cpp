@@ -22,12 +22,13 @@
 #include "workstation/views/GridActions.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/TView.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace {
 
-constexpr std::uint32_t kFileNewPosition = 32915, kFileNewTree = 32916, kCmdUpload = 33074,
-                        kCmdChartUpload = 33075;
+constexpr std::uint32_t kFileNewPosition = res::ID_FILE_NEW_POSITION, kFileNewTree = res::ID_FILE_NEW_TREE, kCmdUpload = res::ID_MAIN_UPLOAD,
+                        kCmdChartUpload = res::ID_GRAPHS_UPLOAD;
 
 class WindowUploads : public StartedAppLoopback<> {
 protected:
