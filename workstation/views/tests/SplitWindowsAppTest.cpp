@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QTest>
 
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "platform/core/PathMap.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/LiveObjects.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "tools/seed/SeedRoot.h"
@@ -239,6 +243,49 @@ TEST_F(SplitWindowsApp, AReverseMarkedGridLaysTheReopenedRowsOutBottomUp) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_frame->resize(900, 700);
     }
+}
+
+TEST_F(SplitWindowsApp, AShiftDropOfAGridsSymbolLinksTheDepthPaneBothWays) {
+    COlbemDoc* doc = nullptr;
+    SplitChildFrm* frame = NewSplitWindow(doc);
+    ASSERT_NE(frame, nullptr);
+    auto* grid = dynamic_cast<ZorvView*>(frame->Splitter().GetPane(0, 0));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(frame->FindTarget(Centre(grid)));
+    auto* depth = dynamic_cast<PView*>(frame->SplitTarget(32993)); // New Down > Price List
+    ASSERT_NE(depth, nullptr);
+    QCoreApplication::processEvents();
+    const int columns = depth->List().GetColumnCount();
+    ASSERT_EQ(columns, 6);
+
+    using namespace platform::gui;
+    const std::uint32_t mainView = RegisterClipboardFormat("_MainView");
+    const std::uint32_t symbols = RegisterClipboardFormat("CnumCucode");
+    auto drag = [&](const std::string& text) {
+        return std::unique_ptr<QMimeData>(
+            MakeDragData({{mainView, LiveObjects::Encode(grid->LiveIdOf())}, {symbols, text}}));
+    };
+    const QPoint at = depth->rect().center();
+    // Without Shift the symbol is taken and nothing is linked.
+    auto plain = drag("ONE@");
+    EXPECT_TRUE(SendDrop(depth, plain.get(), at, DROPEFFECT_COPY).performed);
+    EXPECT_EQ(depth->Symbol(), "ONE");
+    EXPECT_TRUE(depth->Masters().empty());
+    EXPECT_TRUE(grid->Followers().empty());
+
+    auto shifted = drag("SYM@");
+    EXPECT_TRUE(SendDrop(depth, shifted.get(), at, DROPEFFECT_COPY, Qt::ShiftModifier).performed);
+    EXPECT_EQ(depth->Symbol(), "SYM");
+    EXPECT_EQ(depth->Masters(), std::vector<std::uint32_t>{grid->Handle()});
+    EXPECT_EQ(grid->Followers(), std::vector<std::uint32_t>{depth->Handle()});
+    // Still a price list: the grid's definition did not come with the drop.
+    EXPECT_TRUE(depth->ByPrice());
+    EXPECT_EQ(depth->List().GetColumnCount(), columns);
+    EXPECT_EQ(depth->Core().Definition().table, "MarketByPrice");
+
+    // A pane that goes takes the link with it.
+    delete depth;
+    EXPECT_TRUE(grid->Followers().empty());
 }
 
 } // namespace
