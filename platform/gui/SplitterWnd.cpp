@@ -163,7 +163,12 @@ bool SplitterWnd::CreateView(int row, int col, const WindowClass& paneClass, QSi
 }
 
 QWidget* SplitterWnd::GetPane(int row, int col) const {
-    return FindControl(this, IdFromRowCol(row, col));
+    // Only its own children: a nested splitter's panes carry the same ids.
+    const int id = IdFromRowCol(row, col);
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (ControlId(w) == id)
+            return w;
+    return nullptr;
 }
 
 bool SplitterWnd::IsChildPane(const QWidget* window, int* row, int* col) const {

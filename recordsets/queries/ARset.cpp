@@ -748,6 +748,10 @@ int ARset::SetSort(const std::string& items) {
 }
 
 int ARset::Open(const char* text) {
+    return Open(text, {});
+}
+
+int ARset::Open(const char* text, const std::vector<std::string>& bound) {
     if (!text)
         return 0;
     const std::string whole(platform::TrimBlanks(text));
@@ -861,7 +865,7 @@ int ARset::Open(const char* text) {
         }
         condition = std::move(out);
     }
-    MakeFilter(*set, condition, *filter_);
+    MakeFilter(*set, condition, *filter_, bound);
 
     if (order) {
         std::string items;

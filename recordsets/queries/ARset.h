@@ -65,6 +65,8 @@ public:
     // 0 for a null text, a text not starting with select, a misplaced keyword or no set name;
     // 1 otherwise, also when the set is not registered (the view then stays empty).
     int Open(const char* text);
+    // With values bound to the "?" markers of the Where condition (see MakeFilter).
+    int Open(const char* text, const std::vector<std::string>& bound);
 
     int GetCount() const;
     // 0 for a column at or beyond the column count, a row outside the rows, or no source.

@@ -152,13 +152,56 @@ int Filter::AddCondition(int columnSlot, int rowSlot, int op, const ColDef* colu
     return 1;
 }
 
+namespace {
+
+// Puts the bound values into the marker leaves, left to right; false when a marker has no
+// value or stands in a list.
+bool BindValues(FilBit* node, const std::vector<std::string>& bound, std::size_t& next) {
+    if (!node)
+        return true;
+    if (node->left || node->right)
+        return BindValues(node->left.get(), bound, next) &&
+               BindValues(node->right.get(), bound, next);
+    const int low = node->op & 15;
+    const bool list = node->op >= 0 && (low == FilOpBetween || low == FilOpInList);
+    if (list) {
+        for (const std::string& item : node->list)
+            if (item == kBoundValueMarker)
+                return false;
+        return true;
+    }
+    if (node->value != kBoundValueMarker)
+        return true;
+    if (next >= bound.size())
+        return false;
+    const std::string& value = bound[next++];
+    // A text leaf compares the bytes as given; others read their number or date from it.
+    if (dynamic_cast<FilBitN*>(node) || dynamic_cast<FilBitD*>(node))
+        node->SetValue(value);
+    else
+        node->value = value;
+    return true;
+}
+
+} // namespace
+
 int MakeFilter(WRset& set, const std::string& condition, Filter& filter) {
+    return MakeFilter(set, condition, filter, {});
+}
+
+int MakeFilter(WRset& set, const std::string& condition, Filter& filter,
+               const std::vector<std::string>& bound) {
     if (filter.source_ || filter.detached_ || !filter.subscriptions_.IsEmpty())
         return 0;
     const std::string text(platform::TrimBlanks(condition));
     std::unique_ptr<FilBit> tree;
     if (!text.empty() && !BuildTestTree(set, text, tree))
         return 0;
+    if (!bound.empty()) {
+        std::size_t next = 0;
+        if (!BindValues(tree.get(), bound, next) || next != bound.size())
+            return 0;
+    }
     filter.tree_ = std::move(tree);
     filter.NoteReads(set);
     filter.source_ = &set;

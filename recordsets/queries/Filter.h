@@ -55,7 +55,8 @@ public:
     const FilBit* GetTree() const { return tree_.get(); }
 
 private:
-    friend int MakeFilter(WRset& set, const std::string& condition, Filter& filter);
+    friend int MakeFilter(WRset& set, const std::string& condition, Filter& filter,
+                          const std::vector<std::string>& bound);
     void OnSetEvent(long a, unsigned long event, void* item);
     // Membership kept twice: the map (what GetMembers shows) and, for the set's own records
     // while the filter holds a membership bit, that bit in the record.
@@ -92,6 +93,13 @@ private:
 // leaf compares (the filter then stays unsubscribed and empty), or when the filter was already
 // made.
 int MakeFilter(WRset& set, const std::string& condition, Filter& filter);
+// The same with bound values: each comparison whose right side is the marker "?" (in double
+// quotes, which no other literal of the dialect uses) takes the next value as it is, so a value
+// needs no quoting (the dialect has no quote escape). 0 also when the markers and the values
+// differ in number, or a marker stands in a list.
+int MakeFilter(WRset& set, const std::string& condition, Filter& filter,
+               const std::vector<std::string>& bound);
+inline constexpr const char* kBoundValueMarker = "\"?\"";
 
 // Appends every record of the set that passes the filter; the list's count afterwards.
 int GetAll(const WRset& set, const Filter& filter, std::vector<WRecord*>& list);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "recordsets/queries/Filter.h"
 #include "recordsets/formula/Where.h"
@@ -99,6 +101,44 @@ TEST(FilterConditions, RefusedConditionsLeaveTheFilterEmptyAndUnsubscribed) {
         q.Add("S", "2=7;");
         EXPECT_EQ(filter.GetCount(), 0);
     }
+}
+
+TEST(FilterConditions, BoundValuesAreComparedAsGivenAndMustMatchTheMarkers) {
+    struct Case {
+        const char* condition;
+        std::vector<std::string> bound;
+        int made;    // MakeFilter's answer
+        int members; // records passing
+    };
+    const Case cases[] = {
+        // The dialect has no quote escape: a doubled quote does not even parse.
+        {"Symbol = 'O''K'", {}, 0, 0},
+        {"Symbol = \"?\"", {"O'K"}, 1, 1},
+        {"Symbol = \"?\" Or Symbol = \"?\"", {"O'K", "O"}, 1, 2},
+        {"Symbol = \"?\" And Last > \"?\"", {"O'K", "4"}, 1, 1},
+        {"Symbol = \"?\" And Last > \"?\"", {"O'K", "5"}, 1, 0},
+        {"Symbol = \"?\"", {"' Or Symbol <> '"}, 1, 0},    // a value stays a value
+        {"Symbol = \"?\"", {"O'K", "O"}, 0, 0},            // more values than markers
+        {"Symbol = \"?\" Or Last = \"?\"", {"O'K"}, 0, 0}, // fewer
+        {"Symbol = 'O'", {"O"}, 0, 0},                     // no marker at all
+        {"Symbol @ (\"?\",'O')", {"O'K"}, 0, 0},           // no marker inside a list
+    };
+    for (const Case& c : cases) {
+        QuoteSet q;
+        q.Add("O'K", "2=5;");
+        q.Add("OK", "2=7;");
+        q.Add("O", "2=9;");
+        Filter filter;
+        EXPECT_EQ(MakeFilter(q.set, c.condition, filter, c.bound), c.made) << c.condition;
+        EXPECT_EQ(filter.GetCount(), c.members) << c.condition;
+    }
+    // Later records meet the bound value too.
+    QuoteSet q;
+    Filter filter;
+    ASSERT_EQ(MakeFilter(q.set, "Symbol = \"?\"", filter, {"A'B"}), 1);
+    q.Add("AB", "2=1;");
+    q.Add("A'B", "2=1;");
+    EXPECT_EQ(filter.GetCount(), 1);
 }
 
 TEST(FilterConditions, EmptyConditionPassesEveryRecord) {

@@ -4,8 +4,12 @@
 #include <set>
 
 #include "platform/core/Text.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/LiveObjects.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "recordsets/queries/Filter.h"
 #include "recordsets/records/Watcher.h"
 #include "workstation/views/CellFormat.h"
 #include "workstation/views/CellHighlights.h"
@@ -13,6 +17,7 @@
 #include "workstation/views/FullQuote.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumns.h"
+#include "workstation/views/GridDrags.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/SymbolViews.h"
 #include "workstation/views/TablePicker.h"
@@ -101,17 +106,7 @@ std::unique_ptr<ColumnDef> MakeDefault(int id, const DefaultColumn& d) {
     return c;
 }
 
-std::string Quoted(const std::string& symbol) {
-    std::string out;
-    for (char c : symbol) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
-
-// A quote is doubled into the filter; control characters keep a symbol out.
+// A symbol reaches the query bound, so only control characters keep one out.
 bool IsQuotableSymbol(std::string symbol) {
     std::replace(symbol.begin(), symbol.end(), '\'', '_');
     return IsFilterSafeSymbol(symbol);
@@ -149,7 +144,7 @@ const std::string& PView::Symbol() const {
     return Core().Definition().followedSymbol;
 }
 
-std::string PView::QueryFor(bool byPrice, const std::string& symbol) {
+std::string PView::QueryFor(bool byPrice) {
     const int levels = byPrice ? 5 : 10;
     std::string text = "Select symbolid, TickerTime";
     auto add = [&](const char* const* groups, int count) {
@@ -163,7 +158,8 @@ std::string PView::QueryFor(bool byPrice, const std::string& symbol) {
         add(kByOrderGroups, 4);
     text += " from ";
     text += byPrice ? "MarketByPrice" : "MarketByOrder";
-    text += "  Where SymbolID = '" + Quoted(symbol) + "'";
+    text += "  Where SymbolID = ";
+    text += kelmora::kBoundValueMarker;
     return text;
 }
 
@@ -249,7 +245,7 @@ bool PView::OpenQuery() {
     m_shown.assign(std::size_t(Levels() * GridColumns()), std::string());
     auto set = std::make_unique<ZRset>();
     try {
-        set->Open(2, QueryFor(ByPrice(), Symbol()), 0);
+        set->Open(QueryFor(ByPrice()), {Symbol()});
     } catch (const std::exception&) {
         return false;
     }
@@ -412,19 +408,61 @@ int PView::FollowSymbol(int code, std::string& symbol) {
         symbol = Symbol();
         return kQuestionCode;
     }
-    if (symbol.empty() || symbol == Symbol() || !IsFilterSafeSymbol(symbol))
+    if (symbol.empty() || symbol == Symbol() || !IsQuotableSymbol(symbol))
         return 0;
     ViewDefinition& def = Core().Definition();
     def.followedSymbol = symbol;
     def.filter = SymbolIdFilter(symbol);
     m_lastTime.clear();
+    Announce();
+    OpenQuery();
+    return 0;
+}
+
+void PView::ShowSymbol(const std::string& symbol) {
+    ViewDefinition& def = Core().Definition();
+    def.followedSymbol = symbol;
+    def.filter = SymbolIdFilter(symbol);
+    m_lastTime.clear();
+    OpenQuery();
+}
+
+void PView::Announce() {
     if (platform::gui::MDIChildWnd* frame = ParentFrame()) {
-        std::string told = symbol;
+        std::string told = Symbol();
         frame->SendMessage(kMsgSymbolSelected, kSelectedCode,
                            reinterpret_cast<platform::gui::LPARAM>(&told));
     }
-    OpenQuery();
-    return 0;
+}
+
+bool PView::Drop(const platform::gui::DataObject& data, const QPoint& point, std::uint32_t keys) {
+    using platform::gui::RegisterClipboardFormat;
+    const std::optional<std::string> text = data.GetData(RegisterClipboardFormat(kCnumCucode));
+    // The tool formats, a view without its query and a view taking no drops: the base's.
+    if (!text || TakesNoDrops() || !HasQuery() || (Core().Definition().viewFlags & 0x0C) ||
+        data.IsDataAvailable(RegisterClipboardFormat(kKovColor)) ||
+        data.IsDataAvailable(RegisterClipboardFormat(kKovOrder)))
+        return ZorvView::Drop(data, point, keys);
+    std::string compact;
+    for (char c : *text)
+        if (!platform::IsBlank(c) && c != '\0')
+            compact += c;
+    const std::size_t at = compact.find('@');
+    if (at == 0 || at == std::string::npos)
+        return false;
+    const std::string symbol = compact.substr(0, at);
+    if (!IsQuotableSymbol(symbol))
+        return false;
+    if (symbol != Symbol())
+        ShowSymbol(symbol);
+    if ((keys & platform::gui::MK_SHIFT) && data.IsFromThisProcess()) {
+        const auto bytes = data.GetData(RegisterClipboardFormat(kMainView));
+        const auto id = bytes ? platform::gui::LiveObjects::Decode(*bytes) : std::nullopt;
+        if (GridView* source = id ? platform::gui::LiveObjects::Find<GridView>(*id) : nullptr)
+            source->LinkFollower(*this);
+    }
+    Announce();
+    return true;
 }
 
 void PView::SymbolDropped() {

@@ -36,7 +36,8 @@ public:
     bool ByPrice() const { return (DepthMode() & kByPrice) != 0; }
     int Levels() const { return ByPrice() ? 5 : 10; }
     int GridColumns() const { return ByPrice() ? 6 : 4; }
-    static std::string QueryFor(bool byPrice, const std::string& symbol);
+    // The symbol is bound to the query's marker (ZRset::Open), so any symbol reads as it is.
+    static std::string QueryFor(bool byPrice);
     std::string HelpTopic() const { return ByPrice() ? "PositionLists.htm" : "OrdersLists.htm"; }
     const std::string& Symbol() const;
     const std::string& LastTime() const { return m_lastTime; }
@@ -59,6 +60,9 @@ public:
     int EnsureRowLoaded(int row) override;
     int GetDisplayText(int row, int column, std::string& out) override;
     void OnTimer(std::uint32_t id) override;
+    // A dropped "symbol@" shows that symbol; with Shift the view follows the source view.
+    bool Drop(const platform::gui::DataObject& data, const QPoint& point,
+              std::uint32_t keys) override;
 
 protected:
     void SerializeExtra(platform::Archive& ar) override;
@@ -68,6 +72,8 @@ private:
     static int OnWatchEvent(long, unsigned long event, void* context, void* sender, void* item,
                             void* extra);
     void CloseQuery();
+    void ShowSymbol(const std::string& symbol);
+    void Announce();
     void EnsureColumns();
     void ReloadPage();
     void RefreshRows();

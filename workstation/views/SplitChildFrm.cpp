@@ -339,7 +339,8 @@ void SplitChildFrm::Serialize(platform::Archive& ar) {
 
 void SplitChildFrm::resizeEvent(QResizeEvent* e) {
     TMDIChildWnd::resizeEvent(e);
-    if (m_reversePending) {
+    // A hidden window's sizes are not the ones it shows at; the reverse layout waits for those.
+    if (m_reversePending && isVisible() && !m_splitter.size().isEmpty()) {
         m_reversePending = false;
         m_splitter.LayoutPanes(true);
     }

@@ -50,12 +50,16 @@ ZRset::~ZRset() {
 }
 
 void ZRset::Open(int, const std::string& query, int) {
+    Open(query, {});
+}
+
+void ZRset::Open(const std::string& query, const std::vector<std::string>& bound) {
     if (query.empty() || (m_count > 0 && !m_joinMode) || m_count >= kMaxResults)
         return;
     int top = m_top;
     const std::string text = TakeTop(query, top);
     auto result = std::make_unique<kelmora::ARset>();
-    if (!result->Open(text.c_str()) || result->GetSource() == nullptr)
+    if (!result->Open(text.c_str(), bound) || result->GetSource() == nullptr)
         return;
     m_top = top;
     kelmora::ARset* r = result.get();

@@ -32,6 +32,8 @@ public:
     // Open type and options are ignored. Stacks one result when the text is valid and names a
     // registered table; a second open outside join mode does nothing.
     void Open(int openType, const std::string& query, int options);
+    // The values bound to the query's "?" markers in order; nothing is quoted.
+    void Open(const std::string& query, const std::vector<std::string>& bound);
     // Deletes every result; maps and current records go with them.
     int Close() override;
     int IsOpen() override;

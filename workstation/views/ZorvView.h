@@ -60,7 +60,8 @@ public:
 
     // The drop rules: the effect for the data at a view point, and the drop itself.
     int DragOverEffect(const platform::gui::DataObject& data, const QPoint& point) const;
-    bool Drop(const platform::gui::DataObject& data, const QPoint& point, std::uint32_t keys);
+    virtual bool Drop(const platform::gui::DataObject& data, const QPoint& point,
+                      std::uint32_t keys);
     // A "CnumCucode" text dropped: false when nothing changed.
     bool DropSymbols(const std::string& text);
     const std::string& PreviousSymbol() const { return m_previousSymbol; }
@@ -70,12 +71,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool TakesNoDrops() const;
+    bool HasQuery() const;
 
 private:
-    bool TakesNoDrops() const;
     // A selection window's pane: the window takes the dropped symbols.
     bool HandSymbolsToFrame(const std::string& text);
-    bool HasQuery() const;
     virtual void UpdateSymbolCaption();
 
     std::unique_ptr<CondHelp> m_condition;

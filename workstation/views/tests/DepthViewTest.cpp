@@ -57,14 +57,14 @@ struct ByPriceTable {
             }
         t.Register();
     }
-    // Every price 10 + level, every volume 100, every count 3.
-    void Write(const std::string& symbol, const std::string& time) {
+    // Every price `base` + level, every volume 100, every count 3.
+    void Write(const std::string& symbol, const std::string& time, int base = 10) {
         std::string row = "0=" + symbol + ";1=" + time + ";";
         for (int g = 0; g < 6; ++g)
             for (int i = 0; i < 5; ++i) {
                 const bool price = g == 2 || g == 3, count = g == 0 || g == 5;
                 row += std::to_string(2 + g * 5 + i) + "=" +
-                       (price   ? std::to_string(10 + i)
+                       (price   ? std::to_string(base + i)
                         : count ? "3"
                                 : "100") +
                        ";";
@@ -193,9 +193,9 @@ TEST_F(DepthView, ByOrderHasTenLevelsOfFourColumns) {
     EXPECT_EQ(view->List().GetItemCount(), 10);
     EXPECT_EQ(view->List().GetColumnCount(), 4);
     EXPECT_EQ(Text(*view, 9, 0), "?"); // no table, no record: the rows stay "?"
-    EXPECT_EQ(PView::QueryFor(false, "O'K").substr(0, 48),
+    EXPECT_EQ(PView::QueryFor(false).substr(0, 48),
               "Select symbolid, TickerTime, RegBookAskDetails0T");
-    EXPECT_NE(PView::QueryFor(false, "O'K").find(" from MarketByOrder  Where SymbolID = 'O''K'"),
+    EXPECT_NE(PView::QueryFor(false).find(" from MarketByOrder  Where SymbolID = \"?\""),
               std::string::npos);
 }
 
@@ -230,14 +230,38 @@ TEST_F(DepthView, ColumnListsAreCompletedAndTheirSavedOrderKept) {
     EXPECT_EQ(loaded.List().GetColumnOrderArray(), (std::vector<int>{2, 3, 4, 5, 0, 1}));
 }
 
-TEST_F(DepthView, TheSymbolQuestionIsAnsweredAndAnUnsafeSymbolRefused) {
+TEST_F(DepthView, TheSymbolQuestionIsAnsweredAndAControlCharacterRefused) {
     auto view = Open("SYM");
     std::string asked;
     EXPECT_EQ(view->FollowSymbol(kQuestionCode, asked), kQuestionCode);
     EXPECT_EQ(asked, "SYM");
-    std::string bad = "X'; drop";
+    std::string bad = "X\nY";
     view->FollowSymbol(kOpenerCode, bad);
     EXPECT_EQ(view->Symbol(), "SYM");
+}
+
+TEST_F(DepthView, ASymbolHoldingAQuoteShowsItsOwnBookAlone) {
+    ByPriceTable table;
+    // Neighbours a loose or quoted match would also take, each with prices of its own.
+    table.Write("O'K", "103015", 10);
+    table.Write("OK", "103015", 20);
+    table.Write("O", "103015", 30);
+    table.Write("K", "103015", 40);
+    for (const std::string symbol : {"O'K", "L'A'B", "O''K"}) {
+        SCOPED_TRACE(symbol);
+        if (symbol != "O'K")
+            table.Write(symbol, "103015", 50);
+        auto view = Open(symbol);
+        ASSERT_EQ(view->Symbol(), symbol);
+        EXPECT_EQ(view->List().GetItemCount(), 5);
+        EXPECT_EQ(Text(*view, 2, 2), symbol == "O'K" ? "12.00" : "52.00");
+        // Its updates reach it, and the rows stay the levels.
+        ASSERT_EQ(table.t.SetData(symbol, "AskPriceDetails2Price", "13"), 1);
+        EXPECT_EQ(Text(*view, 2, 2), "13.00");
+        ASSERT_EQ(table.t.SetData("OK", "AskPriceDetails2Price", "99"), 1);
+        EXPECT_EQ(Text(*view, 2, 2), "13.00");
+        EXPECT_EQ(view->List().GetItemCount(), 5);
+    }
 }
 
 TEST_F(DepthView, TradesTakeTheLayoutOfTheStreamAndFollowASymbolOnce) {

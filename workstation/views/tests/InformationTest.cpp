@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ protected:
             [this](const std::string& text, const std::string&) { reports.push_back(text); });
     }
     void TearDown() override {
+        SwitchResourceLanguage(false);
         SetGridDialogRunner({});
         SetGridDialogReporter(std::move(oldReporter));
     }
@@ -108,6 +110,42 @@ TEST_F(InformationDialog, ARefusedTopKeepsTheDialogOpenAndOkAppliesTheAnswers) {
     });
     ShowInformation(view);
     EXPECT_EQ(def.topCount, 10);
+}
+
+// The dialog as the user sees it in each language: its caption, its fields filled from the
+// view, the Arabic one mirrored (OK on the left half), and a picture of each.
+TEST_F(InformationDialog, ShowsTheViewsQueryInBothLanguages) {
+    std::filesystem::create_directories(QEB_SHOTS_DIR);
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
+        ZorvView view;
+        ViewDefinition& def = view.Core().Definition();
+        def.table = "SymbolMarketStats";
+        def.filter = "GroupID = 1";
+        def.topCount = 20;
+        SetGridDialogRunner([&](platform::gui::Dialog& d) -> int {
+            d.show();
+            platform::gui::PumpPending();
+            EXPECT_EQ(d.GetWindowText(), language ? "معلومات" : "Information");
+            EXPECT_EQ(d.GetDlgItemText(TCond::kTable), "SymbolMarketStats");
+            EXPECT_EQ(d.GetDlgItemText(TCond::kCondition), "GroupID = 1");
+            EXPECT_EQ(d.GetDlgItemText(TCond::kTop), "20");
+            EXPECT_EQ(d.layoutDirection(), language ? Qt::RightToLeft : Qt::LeftToRight);
+            const QWidget* ok = d.GetDlgItem(platform::gui::IDOK);
+            if (!ok) {
+                ADD_FAILURE() << "no OK button";
+                return platform::gui::IDCANCEL;
+            }
+            EXPECT_EQ(ok->geometry().center().x() < d.width() / 2, language == 1)
+                << ok->geometry().x();
+            EXPECT_TRUE(platform::gui::GrabToPng(
+                &d, std::string(QEB_SHOTS_DIR) + "/information-" + (language ? "ar" : "en") + ".png"));
+            return platform::gui::IDCANCEL;
+        });
+        ShowInformation(view);
+        EXPECT_EQ(def.topCount, 20);
+    }
 }
 
 TEST(FormatCatalogueFill, NumbersAndDatesChooseByFormat) {

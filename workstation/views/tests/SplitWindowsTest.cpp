@@ -319,6 +319,62 @@ TEST_F(SplitWindows, ATwoByTwoWindowSavesAndReopensAllFourPanes) {
     EXPECT_EQ(SavedFrame(h.frame), again);
 }
 
+// The pane tree as text: a splitter's rows x columns in use and its panes row by row.
+std::string PaneTree(TSplitter& s) {
+    std::string out = std::to_string(s.GetRowCount()) + "x" + std::to_string(s.GetColumnCount()) + "[";
+    for (int r = 0; r < s.GetRowCount(); ++r)
+        for (int c = 0; c < s.GetColumnCount(); ++c) {
+            QWidget* pane = s.GetPane(r, c);
+            if (!pane)
+                out += "-";
+            else if (auto* nested = dynamic_cast<SplitFrm*>(pane))
+                out += PaneTree(nested->Splitter());
+            else
+                out += pane->objectName().toStdString();
+            out += " ";
+        }
+    return out + "]";
+}
+
+TEST_F(SplitWindows, AFrameNestedInTheFirstRowOfANestedFrameKeepsThePaneBelowIt) {
+    for (bool innerRight : {true, false}) {
+        SCOPED_TRACE(innerRight ? "inner split right" : "inner split down");
+        Frame f(GridClass());
+        TSplitter& s = f.frame.Splitter();
+        QWidget* first = s.GetPane(0, 0);
+        ASSERT_NE(s.SplitPaneRight(first, GridClass(), &f.context), nullptr);
+        ASSERT_NE(s.SplitPaneDown(first, GridClass(), &f.context), nullptr);
+        auto* rows = dynamic_cast<SplitFrm*>(s.GetPane(0, 0));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_NE(innerRight ? rows->Splitter().SplitPaneRight(first, GridClass(), &f.context)
+                             : rows->Splitter().SplitPaneDown(first, GridClass(), &f.context),
+                  nullptr);
+        ASSERT_NE(dynamic_cast<SplitFrm*>(rows->GetPane(0, 0)), nullptr);
+        const std::string tree = PaneTree(s);
+        ASSERT_EQ(tree, innerRight ? "1x2[2x1[1x2[ZorvView ZorvView ] ZorvView ] ZorvView ]"
+                                   : "1x2[2x1[2x1[ZorvView ZorvView ] ZorvView ] ZorvView ]");
+        const auto bytes = SavedFrame(f.frame);
+
+        Frame g(GridClass());
+        platform::Archive ar(bytes);
+        g.frame.Serialize(ar);
+        QApplication::processEvents();
+        EXPECT_EQ(PaneTree(g.frame.Splitter()), tree);
+        const auto grids = g.frame.findChildren<ZorvView*>();
+        EXPECT_EQ(grids.size(), 4u);
+        for (ZorvView* v : grids) {
+            EXPECT_TRUE(v->isVisibleTo(&g.frame));
+            EXPECT_FALSE(v->geometry().isEmpty());
+        }
+        const auto again = SavedFrame(g.frame);
+        Frame h(GridClass());
+        platform::Archive third(again);
+        h.frame.Serialize(third);
+        EXPECT_EQ(PaneTree(h.frame.Splitter()), tree);
+        EXPECT_EQ(SavedFrame(h.frame), again);
+    }
+}
+
 TEST_F(SplitWindows, ABadWindowArchiveIsRefusedWhole) {
     Frame f(GridClass());
     const auto good = SavedFrame(f.frame);

@@ -342,6 +342,63 @@ TEST(TickerWorkerThread, TicksOnceStartedAndStopsAtOnce) {
     worker.reset(); // joins, and deletes the tape windows it still holds
 }
 
+// Headlines, the font command and painting on the UI thread while the ticker thread steps
+// the same tape: each takes the ticker lock (the thread sanitizer build reports any that
+// does not), and the tape ends in the state the last of them left.
+TEST(TickerWorkerThread, UiWorkOverlappingTicksLeavesTheLastHeadlineAndFont) {
+    platform::gui::EnsureApplication();
+    UiQueue ui;
+    auto worker = std::make_unique<TickerWorker>(ui.Poster());
+    worker->AddNewsLine("Opening bell");
+    TickerView* view = worker->GetTicker(0);
+    view->resize(400, 24);
+    view->SetDocked(true);
+    view->show();
+    worker->PostStart(0);
+    worker->SetReady();
+    auto scroll = [&] {
+        std::lock_guard<std::mutex> hold(worker->Lock());
+        return worker->Tape(0).scroll;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (scroll() < 4 && std::chrono::steady_clock::now() < until) {
+        ui.Run();
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(scroll(), 4);
+    QFont small("DejaVu Sans"), big("DejaVu Sans");
+    small.setPixelSize(11);
+    big.setPixelSize(19);
+    int asked = 0;
+    auto previous = platform::gui::SetFontChooser(
+        [&](const QFont&, QWidget*) -> std::optional<QFont> { return ++asked % 2 ? small : big; });
+    int paints = 0, lines = 0;
+    const auto overlapUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    for (int& i = lines; std::chrono::steady_clock::now() < overlapUntil || i < 20; ++i) {
+        worker->AddNewsLine("Headline " + std::to_string(i));
+        view->SendMessage(platform::gui::WM_COMMAND, TickerView::kCommandFont);
+        if (!platform::gui::GrabWindow(view).isNull())
+            ++paints;
+        ui.Run();
+        QCoreApplication::processEvents();
+    }
+    platform::gui::SetFontChooser(previous);
+    EXPECT_GT(paints, 0);
+    // The strip holds the five newest headlines in the font the last command chose.
+    const QFontMetrics last(asked % 2 ? small : big);
+    std::string shown;
+    for (int i = lines - 1; i >= lines - TickerTape::kNewsLines; --i)
+        shown += "Headline " + std::to_string(i) + " *** ";
+    worker->Stop();
+    {
+        std::lock_guard<std::mutex> hold(worker->Lock());
+        EXPECT_EQ(worker->Tape(0).strip.height(), last.height());
+        EXPECT_EQ(worker->Tape(0).strip.width(), last.horizontalAdvance(QString::fromStdString(shown)));
+    }
+    worker.reset();
+}
+
 TEST(TickerWorkerThread, AnIdleWorkerStopsWithoutWaitingItsSecond) {
     platform::gui::EnsureApplication();
     auto worker = std::make_unique<TickerWorker>([](std::function<void()>) {});
