@@ -16,6 +16,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "recordsets/queries/ARset.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/GMenu.h"
@@ -70,6 +71,13 @@ std::string AccountTitle(const std::string& accountId, bool withName, int langua
             rs.GetFieldValue(0, 0, name);
     }
     return "(" + accountId + ") " + name;
+}
+
+// A title's head in the interface language, then the account.
+std::string ViewTitle(int head, const char* english, const std::string& accountId, bool withName,
+                      int language) {
+    return pg::Resources::LoadStringOr(head, english) + ' ' +
+           AccountTitle(accountId, withName, language);
 }
 
 OrderDate Today() {
@@ -261,13 +269,15 @@ void VeskOrders::Bind(VeskCon* logon, const std::string& customer, const std::st
     accountId = title;
     showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
     SetViewFilter(filter);
-    SetTitle("Orders of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+    SetTitle(ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId, showCustomerName != 0,
+                       Language()));
 }
 
 void VeskOrders::SetLanguage(int language) {
     BrokerGridView::SetLanguage(language);
     if (m_logon)
-        SetTitle("Orders of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+        SetTitle(ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId, showCustomerName != 0,
+                       Language()));
 }
 
 void VeskOrders::SetPrivileges(const std::string& privileges) {
@@ -516,13 +526,15 @@ void VeskView::Bind(VeskCon* logon, const std::string& customer, const std::stri
     accountId = title;
     showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
     SetViewFilter(filter);
-    SetTitle("Free Stocks of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+    SetTitle(ViewTitle(res::IDS_VESK_FREE_STOCKS_OF, "Free Stocks of", accountId,
+                       showCustomerName != 0, Language()));
 }
 
 void VeskView::SetLanguage(int language) {
     BrokerGridView::SetLanguage(language);
     if (m_logon)
-        SetTitle("Free Stocks of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+        SetTitle(ViewTitle(res::IDS_VESK_FREE_STOCKS_OF, "Free Stocks of", accountId,
+                       showCustomerName != 0, Language()));
 }
 
 std::map<std::uint32_t, std::string> VeskView::HoldingPayloads() const {
@@ -621,6 +633,14 @@ VeskAcc::VeskAcc(QWidget* parent) : BrokerGridView("VeskAcc.sav", parent) {
 VeskAcc::~VeskAcc() {
     if (m_logon && m_logon->View(BrokerViewKind::Accounts) == this)
         m_logon->LinkView(BrokerViewKind::Accounts, nullptr);
+}
+
+void VeskAcc::SetLanguage(int language) {
+    // The view shows both names side by side: neither column may turn into the other.
+    for (auto& column : Core().Definition().columns)
+        if (column && platform::StartsWithAsciiNoCase(column->m_field, "CustomerName_"))
+            column->m_noTranslate = 1;
+    BrokerGridView::SetLanguage(language);
 }
 
 void VeskAcc::Search(const std::string& restriction) {

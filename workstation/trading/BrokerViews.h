@@ -158,6 +158,8 @@ public:
     void BringToFront() override { BringFrameToFront(); }
     void OnFind();
     void OnCellDoubleClick(int row, int, const QRect&) override;
+    // The name columns keep their own language's field in either interface.
+    void SetLanguage(int language) override;
     platform::gui::HMENU BuildAccountsMenu();
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;

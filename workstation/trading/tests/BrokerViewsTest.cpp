@@ -16,6 +16,7 @@
 #include "platform/gui/TestSupport.h"
 #include "recordsets/records/WRset.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/shell/OlbemApp.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/trading/BrokerViews.h"
@@ -89,6 +90,7 @@ protected:
         accounts.Insert("1002001", "1=1002001;2=55;3=Nadia;4=y;5=1002;");
     }
     void TearDown() override {
+        SwitchResourceLanguage(false);
         SetAccountSearchRunner(nullptr);
         SetOrderViaRunner(nullptr);
         for (const char* name : {"VeskOrders", "VeskManOrders", "Stocks", "OrderStatus", "VeskAccounts"})
@@ -285,6 +287,73 @@ TEST_F(BrokerViewsTest, AccountsLinkSelectAndSearch) {
     logon->OnServerMessage("SuperAcc:");
     view.OnFind();
     EXPECT_EQ(restrictions.back(), "");
+}
+
+// An officer's views and forms in both interface languages: the titles' and captions' words,
+// the customer name of that language, and the accounts view's two name columns each its own.
+TEST_F(BrokerViewsTest, TitlesCaptionsAndNamesFollowTheInterfaceLanguage) {
+    accounts.Insert("1003001", "1=1003001;2=55;3=Omar Bakr;4=عمر بكر;5=1003;");
+    COlbemApp app;
+    struct Case {
+        bool arabic;
+        const char* orders;
+        const char* holdings;
+        const char* newForm;
+        const char* modifyForm;
+    } cases[] = {
+        {false, "Orders of (1003001) Omar Bakr", "Free Stocks of (1003001) Omar Bakr",
+         "New Order For (1003001) Omar Bakr", "Modify Order (501) For (1003001) Omar Bakr"},
+        {true, "أوامر الحساب (1003001) عمر بكر", "الأسهم الحرة للحساب (1003001) عمر بكر",
+         "أمر جديد للحساب (1003001) عمر بكر", "تعديل الأمر (501) للحساب (1003001) عمر بكر"},
+    };
+    for (const Case& c : cases) {
+        if (app.IsArabic() != c.arabic)
+            app.SwitchLanguage();
+        auto logon = Logon("+1003", "2.40");
+        ASSERT_FALSE(logon->OfficerId().empty());
+        VeskOrders orders;
+        Open(orders, seed::BrokerOrdersView());
+        orders.Bind(logon.get(), "1003", "", "1003001");
+        EXPECT_EQ(orders.CaptionText(), std::string(c.orders) + "|" + c.orders);
+        VeskView holdings;
+        Open(holdings, seed::BrokerHoldingsView());
+        holdings.Bind(logon.get(), "1003", "", "1003001");
+        EXPECT_EQ(holdings.CaptionText(), std::string(c.holdings) + "|" + c.holdings);
+        for (const char* orderId : {"", "501"}) {
+            VeskOrder form(nullptr);
+            form.accountId = "1003001";
+            form.values.orderId = orderId;
+            form.serverVersion = 2.40f;
+            ASSERT_TRUE(form.Create());
+            EXPECT_EQ(form.windowTitle().toStdString(), *orderId ? c.modifyForm : c.newForm);
+        }
+
+        VeskAcc accounts;
+        Open(accounts, seed::BrokerAccountsView());
+        const int row = RowOf(accounts, "AccountID", "1003001");
+        const int eng = accounts.ColumnOf("CustomerName_Eng"), arab = accounts.ColumnOf("CustomerName_Arab");
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(eng, 1);
+        ASSERT_EQ(arab, 2);
+        std::string text;
+        ASSERT_TRUE(accounts.Core().ItemText(row, eng, text));
+        EXPECT_EQ(text, "Omar Bakr") << c.arabic;
+        ASSERT_TRUE(accounts.Core().ItemText(row, arab, text));
+        EXPECT_EQ(text, "عمر بكر") << c.arabic;
+        accounts.grab().save(QString(QEB_SHOTS_DIR) +
+                             (c.arabic ? "/broker-accounts-arabic.png" : "/broker-accounts-english.png"));
+    }
+    // Name columns without the flag (as the column tools add them) stay apart across a switch.
+    app.SwitchLanguage();
+    VeskAcc accounts;
+    Open(accounts, seed::BrokerAccountsView());
+    for (auto& column : accounts.Core().Definition().columns)
+        column->m_noTranslate = 0;
+    for (int language : {1, 0, 1}) {
+        accounts.SetLanguage(language);
+        EXPECT_EQ(accounts.ColumnOf("CustomerName_Eng"), 1) << language;
+        EXPECT_EQ(accounts.ColumnOf("CustomerName_Arab"), 2) << language;
+    }
 }
 
 TEST_F(BrokerViewsTest, ManagerOrdersFiltersAndTheirMenu) {
