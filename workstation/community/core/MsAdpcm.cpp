@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace community {
 
 const std::array<AdpcmPair, kAdpcmPairs> kAdpcmCoefficients = {{
@@ -22,6 +26,15 @@ constexpr int kCodeBytes = kAdpcmBlockBytes - kAdpcmHeaderBytes;
 inline int Clamp16(int v) {
     return std::clamp(v, int(std::numeric_limits<std::int16_t>::min()),
                       int(std::numeric_limits<std::int16_t>::max()));
+}
+
+// lrint for the code's range, without the library call the compiler keeps for lrintf.
+inline int RoundToInt(float v) {
+#if defined(__SSE2__)
+    return _mm_cvtss_si32(_mm_set_ss(v));
+#else
+    return int(std::lrint(v));
+#endif
 }
 
 inline int NextDelta(int code, int delta) {
@@ -48,34 +61,39 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
         out.push_back(std::uint8_t((v >> (8 * i)) & 0xFF));
 }
 
-// Encodes samples 2..499 with one pair and starting delta; the squared error, or more than
-// `limit` as soon as it passes it. `codes` gets the 249 code bytes.
-std::int64_t EncodeCodes(const std::int16_t* x, const AdpcmPair& pair, int delta,
-                         std::uint8_t* codes, std::int64_t limit) {
-    int s1 = x[1], s2 = x[0];
-    std::int64_t err = 0;
-    for (int i = 2; i < kAdpcmBlockSamples; ++i) {
-        int pred = (s1 * pair.c1 + s2 * pair.c2) >> 8;
-        int d = x[i] - pred;
-        // Nearest code; a float quotient is exact enough here and much cheaper than an
-        // integer one (the decoder's arithmetic below is what must match).
-        int c = int(std::lrint(std::clamp(float(d) / float(delta), -8.0f, 7.0f)));
-        int v = Clamp16(pred + c * delta);
-        std::int64_t e = x[i] - v;
-        err += e * e;
-        if (err > limit)
-            return err;
-        s2 = s1;
-        s1 = v;
-        delta = NextDelta(c, delta);
-        int k = i - 2;
-        std::uint8_t nibble = std::uint8_t(c & 15);
-        if (k % 2 == 0)
-            codes[k / 2] = std::uint8_t(nibble << 4);
-        else
-            codes[k / 2] |= nibble;
+// Encodes samples 2..499 with every pair at once, each from its own starting delta: the
+// seven predictions are independent, so running them side by side keeps the core busy where
+// one pair after another waits on each sample's division. `codes` gets each pair's 498 codes
+// (one a byte), `err` each pair's squared error.
+void EncodeAllPairs(const std::int16_t* x, const int (&startDelta)[kAdpcmPairs],
+                    std::uint8_t (&codes)[kAdpcmPairs][kAdpcmBlockSamples - 2],
+                    std::int64_t (&err)[kAdpcmPairs]) {
+    int s1[kAdpcmPairs], s2[kAdpcmPairs], delta[kAdpcmPairs], c1[kAdpcmPairs], c2[kAdpcmPairs];
+    for (int k = 0; k < kAdpcmPairs; ++k) {
+        s1[k] = x[1];
+        s2[k] = x[0];
+        delta[k] = startDelta[k];
+        c1[k] = kAdpcmCoefficients[std::size_t(k)].c1;
+        c2[k] = kAdpcmCoefficients[std::size_t(k)].c2;
+        err[k] = 0;
     }
-    return err;
+    for (int i = 2; i < kAdpcmBlockSamples; ++i) {
+        const int target = x[i];
+        for (int k = 0; k < kAdpcmPairs; ++k) {
+            int pred = (s1[k] * c1[k] + s2[k] * c2[k]) >> 8;
+            int d = target - pred;
+            // Nearest code; a float quotient is exact enough here and much cheaper than an
+            // integer one (the decoder's arithmetic below is what must match).
+            int c = RoundToInt(std::clamp(float(d) / float(delta[k]), -8.0f, 7.0f));
+            int v = Clamp16(pred + c * delta[k]);
+            std::int64_t e = target - v;
+            err[k] += e * e;
+            s2[k] = s1[k];
+            s1[k] = v;
+            delta[k] = NextDelta(c, delta[k]);
+            codes[k][i - 2] = std::uint8_t(c & 15);
+        }
+    }
 }
 
 int StartDelta(const std::int16_t* x, const AdpcmPair& pair) {
@@ -148,26 +166,24 @@ std::vector<std::int16_t> AdpcmDecode(std::span<const std::uint8_t> bytes, std::
 void AdpcmEncodeBlock(std::span<const std::int16_t, kAdpcmBlockSamples> samples,
                       std::span<std::uint8_t, kAdpcmBlockBytes> out) {
     const std::int16_t* x = samples.data();
-    std::uint8_t codes[kCodeBytes];
-    std::uint8_t bestCodes[kCodeBytes] = {};
-    std::int64_t best = std::numeric_limits<std::int64_t>::max();
-    int bestIndex = 0, bestDelta = kMinDelta;
-    auto tryOne = [&](int k, int delta) {
-        std::int64_t err = EncodeCodes(x, kAdpcmCoefficients[std::size_t(k)], delta, codes, best);
-        if (err < best) {
-            best = err;
-            bestIndex = k;
-            bestDelta = delta;
-            std::copy(codes, codes + kCodeBytes, bestCodes);
-        }
-    };
+    int startDelta[kAdpcmPairs];
     for (int k = 0; k < kAdpcmPairs; ++k)
-        tryOne(k, StartDelta(x, kAdpcmCoefficients[std::size_t(k)]));
-    out[0] = std::uint8_t(bestIndex);
-    Write16(&out[1], bestDelta);
+        startDelta[k] = StartDelta(x, kAdpcmCoefficients[std::size_t(k)]);
+    std::uint8_t codes[kAdpcmPairs][kAdpcmBlockSamples - 2];
+    std::int64_t err[kAdpcmPairs];
+    EncodeAllPairs(x, startDelta, codes, err);
+    // The least error; on a tie the lower index.
+    int best = 0;
+    for (int k = 1; k < kAdpcmPairs; ++k)
+        if (err[k] < err[best])
+            best = k;
+    out[0] = std::uint8_t(best);
+    Write16(&out[1], startDelta[best]);
     Write16(&out[3], x[1]);
     Write16(&out[5], x[0]);
-    std::copy(bestCodes, bestCodes + kCodeBytes, out.begin() + kAdpcmHeaderBytes);
+    for (int j = 0; j < kCodeBytes; ++j)
+        out[std::size_t(kAdpcmHeaderBytes + j)] =
+            std::uint8_t((codes[best][2 * j] << 4) | codes[best][2 * j + 1]);
 }
 
 std::vector<std::uint8_t> AdpcmEncode(std::span<const std::int16_t> samples) {
