@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -436,22 +437,46 @@ void VeskOrders::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 int VeskOrders::GetCellStyle(int row, int column, CellStyle& style) {
-    GridView::GetCellStyle(row, column, style);
-    if (style.highlight)
-        return 1;
     if (row != m_factsRow) {
-        auto cell = [&](int c) {
-            std::string t;
-            if (c >= 0)
-                Core().ItemText(row, c, t);
-            return t;
-        };
-        m_facts = OrderRowFacts::Of(cell(m_typeColumn), cell(m_statusColumn),
-                                    cell(m_completedColumn), cell(m_shortColumn),
-                                    cell(m_privateColumn));
+        // The fields' ordinals once a paint: their names cost more to look up than to read.
+        if (m_factOrdinals.empty()) {
+            const std::pair<int, const char*> fields[] = {
+                {m_typeColumn, "OrderType"},     {m_statusColumn, "OrderStatus"},
+                {m_completedColumn, "Completed"}, {m_shortColumn, "ShortFlag"},
+                {m_privateColumn, "Private"}};
+            for (const auto& [column, field] : fields)
+                m_factOrdinals.push_back(column >= 0 ? Core().FieldOrdinal(field) : -1);
+        }
+        Core().FieldTexts(row, m_factOrdinals, m_factTexts);
+        m_facts = OrderRowFacts::Of(m_factTexts[0], m_factTexts[1], m_factTexts[2],
+                                    m_factTexts[3], m_factTexts[4]);
+        m_rowColour = Ref(OrdersRowColour(m_facts, false));
+        m_orderIdColour = Ref(OrdersRowColour(m_facts, true));
+        Core().MarkedColumns(row, m_markedColumns);
         m_factsRow = row;
     }
-    style.background = Ref(OrdersRowColour(m_facts, column == m_orderIdColumn));
+    // Only a marked cell needs the base; the others take their column's part.
+    const bool known = column >= 0 && std::size_t(column) < m_columnStyles.size() &&
+                       m_columnStyles[std::size_t(column)];
+    const bool marked = !m_markedColumns.empty() &&
+                        std::find(m_markedColumns.begin(), m_markedColumns.end(), column) !=
+                            m_markedColumns.end();
+    if (marked || !known) {
+        GridView::GetCellStyle(row, column, style);
+        if (style.highlight)
+            return 1;
+        if (column >= 0 && column < Core().ColumnCount()) {
+            if (m_columnStyles.size() <= std::size_t(column))
+                m_columnStyles.resize(std::size_t(column) + 1);
+            m_columnStyles[std::size_t(column)] = style;
+        }
+    } else {
+        const CellStyle& base = *m_columnStyles[std::size_t(column)];
+        style.highlight = 0;
+        style.textColor = base.textColor;
+        style.format = base.format;
+    }
+    style.background = column == m_orderIdColumn ? m_orderIdColour : m_rowColour;
     style.textBackground = style.background;
     style.flags |= 4; // over the list's own stripes
     return 1;

@@ -167,6 +167,27 @@ TEST_F(BrokerViewsTest, OrdersRowColoursFollowTheTableAndThePrivateOrderId) {
     view.GetCellStyle(RowOf(view, "OrderID", "501"), quantity, style);
     ASSERT_TRUE(style.highlight);
     EXPECT_NE(style.background, Rgb3(151, 253, 182));
+
+    // A paint's page: every cell keeps the base's text colour and alignment, the marked one its
+    // highlight wherever it falls in the page, and the row colour follows the row it is on.
+    view.ForgetRowFacts();
+    const int marked = RowOf(view, "OrderID", "501");
+    for (int row = 0; row < view.Core().RecordCount(); ++row)
+        for (int column = 0; column < view.Core().ColumnCount(); ++column) {
+            CellStyle mine, base;
+            view.GetCellStyle(row, column, mine);
+            view.GridView::GetCellStyle(row, column, base);
+            EXPECT_EQ(mine.textColor, base.textColor) << row << "," << column;
+            EXPECT_EQ(mine.format, base.format) << row << "," << column;
+            EXPECT_EQ(bool(mine.highlight), row == marked && column == quantity)
+                << row << "," << column;
+        }
+    // A new state shows at the next paint.
+    orders.Update("501", "3=4;");
+    QCoreApplication::processEvents();
+    view.ForgetRowFacts();
+    view.GetCellStyle(RowOf(view, "OrderID", "501"), symbol, style);
+    EXPECT_EQ(style.background, Rgb3(255, 198, 226));
 }
 
 TEST_F(BrokerViewsTest, OrdersMenuByVersionAndRowState) {
@@ -196,8 +217,9 @@ TEST_F(BrokerViewsTest, OrdersMenuByVersionAndRowState) {
         EXPECT_EQ((pg::GetMenuState(h, kCmdCancelOrder, 0) & pg::MF_GRAYED) == 0, c.cancelEnabled)
             << c.version;
         EXPECT_EQ((pg::GetMenuState(h, kCmdModifyOrder, 0) & pg::MF_GRAYED) == 0, c.cancelEnabled);
-        if (c.privateOffered)
+        if (c.privateOffered) {
             EXPECT_EQ((privateState & pg::MF_CHECKED) != 0, c.privateChecked) << c.version;
+        }
         view.SetLogon(nullptr);
     }
 }
