@@ -41,8 +41,7 @@ std::string ShownLines(const std::string& text) {
             continue;
         }
         out += '\n';
-        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') &&
-            text[i + 1] != c)
+        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c)
             ++i;
     }
     return out;

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "platform/core/Number.h"
-#include "platform/core/PathMap.h"
 #include "platform/core/OleDate.h"
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -20,9 +20,9 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/shell/OlbemDoc.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SplitFrm.h"
@@ -278,7 +278,7 @@ void VeskOrders::SetLanguage(int language) {
     BrokerGridView::SetLanguage(language);
     if (m_logon)
         SetTitle(ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId, showCustomerName != 0,
-                       Language()));
+                           Language()));
 }
 
 void VeskOrders::SetPrivileges(const std::string& privileges) {
@@ -440,16 +440,17 @@ int VeskOrders::GetCellStyle(int row, int column, CellStyle& style) {
     if (row != m_factsRow) {
         // The fields' ordinals once a paint: their names cost more to look up than to read.
         if (m_factOrdinals.empty()) {
-            const std::pair<int, const char*> fields[] = {
-                {m_typeColumn, "OrderType"},     {m_statusColumn, "OrderStatus"},
-                {m_completedColumn, "Completed"}, {m_shortColumn, "ShortFlag"},
-                {m_privateColumn, "Private"}};
+            const std::pair<int, const char*> fields[] = {{m_typeColumn, "OrderType"},
+                                                          {m_statusColumn, "OrderStatus"},
+                                                          {m_completedColumn, "Completed"},
+                                                          {m_shortColumn, "ShortFlag"},
+                                                          {m_privateColumn, "Private"}};
             for (const auto& [column, field] : fields)
                 m_factOrdinals.push_back(column >= 0 ? Core().FieldOrdinal(field) : -1);
         }
         Core().FieldTexts(row, m_factOrdinals, m_factTexts);
-        m_facts = OrderRowFacts::Of(m_factTexts[0], m_factTexts[1], m_factTexts[2],
-                                    m_factTexts[3], m_factTexts[4]);
+        m_facts = OrderRowFacts::Of(m_factTexts[0], m_factTexts[1], m_factTexts[2], m_factTexts[3],
+                                    m_factTexts[4]);
         m_rowColour = Ref(OrdersRowColour(m_facts, false));
         m_orderIdColour = Ref(OrdersRowColour(m_facts, true));
         Core().MarkedColumns(row, m_markedColumns);
@@ -458,9 +459,9 @@ int VeskOrders::GetCellStyle(int row, int column, CellStyle& style) {
     // Only a marked cell needs the base; the others take their column's part.
     const bool known = column >= 0 && std::size_t(column) < m_columnStyles.size() &&
                        m_columnStyles[std::size_t(column)];
-    const bool marked = !m_markedColumns.empty() &&
-                        std::find(m_markedColumns.begin(), m_markedColumns.end(), column) !=
-                            m_markedColumns.end();
+    const bool marked =
+        !m_markedColumns.empty() &&
+        std::find(m_markedColumns.begin(), m_markedColumns.end(), column) != m_markedColumns.end();
     if (marked || !known) {
         GridView::GetCellStyle(row, column, style);
         if (style.highlight)
@@ -559,7 +560,7 @@ void VeskView::SetLanguage(int language) {
     BrokerGridView::SetLanguage(language);
     if (m_logon)
         SetTitle(ViewTitle(res::IDS_VESK_FREE_STOCKS_OF, "Free Stocks of", accountId,
-                       showCustomerName != 0, Language()));
+                           showCustomerName != 0, Language()));
 }
 
 std::map<std::uint32_t, std::string> VeskView::HoldingPayloads() const {

@@ -106,8 +106,8 @@ struct Lanes {
         // Clamped to 16 bits by a saturating pack, then widened again.
         const __m128i packed = _mm_packs_epi32(raw, raw);
         const __m128i v = _mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16);
-        history = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(0xFFFF)),
-                               _mm_slli_epi32(history, 16));
+        history =
+            _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(history, 16));
         // Squared error, summed in 64 bits: |e| <= 65535.
         const __m128i e = _mm_sub_epi32(target, v);
         const __m128i sign = _mm_srai_epi32(e, 31);
@@ -119,11 +119,16 @@ struct Lanes {
         const __m128i cs = _mm_srai_epi32(code, 31);
         const __m128i mag = _mm_sub_epi32(_mm_xor_si128(code, cs), cs);
         __m128i adapt = _mm_set1_epi32(230);
-        adapt = _mm_add_epi32(adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(3)), _mm_set1_epi32(77)));
-        adapt = _mm_add_epi32(adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(4)), _mm_set1_epi32(102)));
-        adapt = _mm_add_epi32(adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(5)), _mm_set1_epi32(103)));
-        adapt = _mm_add_epi32(adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(6)), _mm_set1_epi32(102)));
-        adapt = _mm_add_epi32(adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(7)), _mm_set1_epi32(154)));
+        adapt = _mm_add_epi32(
+            adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(3)), _mm_set1_epi32(77)));
+        adapt = _mm_add_epi32(
+            adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(4)), _mm_set1_epi32(102)));
+        adapt = _mm_add_epi32(
+            adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(5)), _mm_set1_epi32(103)));
+        adapt = _mm_add_epi32(
+            adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(6)), _mm_set1_epi32(102)));
+        adapt = _mm_add_epi32(
+            adapt, _mm_and_si128(_mm_cmpgt_epi32(mag, _mm_set1_epi32(7)), _mm_set1_epi32(154)));
         delta = _mm_srli_epi32(MulLow32(adapt, delta), 8);
         delta = Min32(Max32(delta, _mm_set1_epi32(kMinDelta)), _mm_set1_epi32(kMaxDelta));
         return code;
@@ -151,7 +156,8 @@ void EncodeAllPairs(const std::int16_t* x, const int (&startDelta)[kAdpcmPairs],
         const __m128i target = _mm_set1_epi32(x[i]);
         const __m128i a = lo.Step(target);
         const __m128i b = hi.Step(target);
-        const __m128i bytes = _mm_and_si128(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128()), nibble);
+        const __m128i bytes =
+            _mm_and_si128(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128()), nibble);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(codes[i - 2]), bytes);
     }
     alignas(16) std::int64_t sums[8];

@@ -175,7 +175,8 @@ TEST_F(ChatTest, StartsAChatAndSendsText) {
         const std::string typed = "\xd8\xb3\xd9\xa1\xd9\xa2 \xdb\xb3"; // sin, 1, 2, 3
         w->SetDlgItemText(Chat::kMessage, typed);
         w->OnSend();
-        EXPECT_EQ(sent.back(), "Ums:ali|\xd3" "12 3");
+        EXPECT_EQ(sent.back(), "Ums:ali|\xd3"
+                               "12 3");
         EXPECT_EQ(w->History(), before + "Me:hello\r\nMe:" + typed + "\r\n");
 
         w->OnEndChat();

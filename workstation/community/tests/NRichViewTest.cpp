@@ -144,7 +144,8 @@ TEST_F(RichViewTest, ALongArticleIsWholeAtOnceAndLaidOutToItsEnd) {
         para.rightToLeft = p != 599;
         community::RichFormat bold;
         bold.bold = p % 3 == 0;
-        para.runs.push_back({"\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 " + std::to_string(p), bold});
+        para.runs.push_back(
+            {"\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 " + std::to_string(p), bold});
         para.runs.push_back({" line of the article number " + std::to_string(p), {}});
         doc.paragraphs.push_back(std::move(para));
     }
@@ -154,7 +155,8 @@ TEST_F(RichViewTest, ALongArticleIsWholeAtOnceAndLaidOutToItsEnd) {
         Shown();
         QTextDocument* d = view->Edit()->document();
         ASSERT_EQ(d->blockCount(), 600);
-        EXPECT_EQ(d->firstBlock().text().toStdString(), "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 0 line of the article number 0");
+        EXPECT_EQ(d->firstBlock().text().toStdString(),
+                  "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 0 line of the article number 0");
         EXPECT_EQ(d->firstBlock().textDirection(), Qt::RightToLeft);
         EXPECT_EQ(d->lastBlock().textDirection(), Qt::LeftToRight);
         EXPECT_TRUE(d->firstBlock().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
@@ -166,7 +168,8 @@ TEST_F(RichViewTest, ALongArticleIsWholeAtOnceAndLaidOutToItsEnd) {
         ASSERT_GT(d->lastBlock().layout()->lineCount(), 0);
         const QRectF last = d->documentLayout()->blockBoundingRect(d->lastBlock());
         EXPECT_GE(d->documentLayout()->documentSize().height(), last.bottom());
-        EXPECT_GT(last.top(), d->documentLayout()->blockBoundingRect(d->firstBlock()).height() * 500);
+        EXPECT_GT(last.top(),
+                  d->documentLayout()->blockBoundingRect(d->firstBlock()).height() * 500);
     }
     // A short text after it leaves nothing of it.
     view->SetTexts("short", "");

@@ -16,8 +16,8 @@
 #include "platform/gui/TestSupport.h"
 #include "recordsets/records/WRset.h"
 #include "tools/seed/SeedRoot.h"
-#include "workstation/shell/OlbemApp.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/views/ViewFile.h"
@@ -353,7 +353,8 @@ TEST_F(BrokerViewsTest, TitlesCaptionsAndNamesFollowTheInterfaceLanguage) {
         VeskAcc accounts;
         Open(accounts, seed::BrokerAccountsView());
         const int row = RowOf(accounts, "AccountID", "1003001");
-        const int eng = accounts.ColumnOf("CustomerName_Eng"), arab = accounts.ColumnOf("CustomerName_Arab");
+        const int eng = accounts.ColumnOf("CustomerName_Eng"),
+                  arab = accounts.ColumnOf("CustomerName_Arab");
         ASSERT_GE(row, 0);
         ASSERT_EQ(eng, 1);
         ASSERT_EQ(arab, 2);
@@ -362,8 +363,8 @@ TEST_F(BrokerViewsTest, TitlesCaptionsAndNamesFollowTheInterfaceLanguage) {
         EXPECT_EQ(text, "Omar Bakr") << c.arabic;
         ASSERT_TRUE(accounts.Core().ItemText(row, arab, text));
         EXPECT_EQ(text, "عمر بكر") << c.arabic;
-        accounts.grab().save(QString(QEB_SHOTS_DIR) +
-                             (c.arabic ? "/broker-accounts-arabic.png" : "/broker-accounts-english.png"));
+        accounts.grab().save(QString(QEB_SHOTS_DIR) + (c.arabic ? "/broker-accounts-arabic.png"
+                                                                : "/broker-accounts-english.png"));
     }
     // Name columns without the flag (as the column tools add them) stay apart across a switch.
     app.SwitchLanguage();

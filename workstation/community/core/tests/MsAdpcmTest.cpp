@@ -170,7 +170,8 @@ std::vector<std::uint8_t> PlainEncodeBlock(const std::int16_t* x) {
         std::int64_t err = 0;
         for (int i = 2; i < kAdpcmBlockSamples; ++i) {
             const int pred = (s1 * p.c1 + s2 * p.c2) >> 8;
-            const int c = int(std::lrint(std::clamp(float(x[i] - pred) / float(delta), -8.0f, 7.0f)));
+            const int c =
+                int(std::lrint(std::clamp(float(x[i] - pred) / float(delta), -8.0f, 7.0f)));
             const int v = std::clamp(pred + c * delta, -32768, 32767);
             err += std::int64_t(x[i] - v) * (x[i] - v);
             s2 = s1;
@@ -196,30 +197,36 @@ TEST(MsAdpcm, EncoderGivesTheBlocksOfThePlainRule) {
     for (int i = 0; i < 5000; ++i) {
         const double t = double(i) / kVoiceRate;
         white[std::size_t(i)] = std::int16_t(std::clamp(noise(rng), -32768.0, 32767.0));
-        sweep[std::size_t(i)] = std::int16_t(15000 * std::sin(2 * M_PI * (50 + 1900 * t / 1.25) * t));
+        sweep[std::size_t(i)] =
+            std::int16_t(15000 * std::sin(2 * M_PI * (50 + 1900 * t / 1.25) * t));
         // Full-scale jumps drive the delta to its bound and the predictions past 16 bits.
         extremes[std::size_t(i)] = std::int16_t((i / 3) % 2 ? 32767 : -32768);
         steps[std::size_t(i)] = std::int16_t((i / 40) % 2 ? 20000 : -3);
     }
     std::vector<std::int16_t> clipped(5000);
     for (std::size_t i = 0; i < clipped.size(); ++i)
-        clipped[i] = std::int16_t(std::clamp(90000 * std::sin(2 * M_PI * 250 * double(i) / kVoiceRate),
-                                             -32768.0, 32767.0));
+        clipped[i] = std::int16_t(std::clamp(
+            90000 * std::sin(2 * M_PI * 250 * double(i) / kVoiceRate), -32768.0, 32767.0));
     const struct {
         const char* name;
         std::vector<std::int16_t> in;
     } cases[] = {
-        {"tone", Tone(440, 9000, 5000)}, {"quiet tone", Tone(700, 40, 5000)},
-        {"sweep", sweep},                {"noise", white},
-        {"clipped", clipped},            {"full-scale jumps", extremes},
-        {"steps", steps},                {"silence", std::vector<std::int16_t>(5000, 0)},
+        {"tone", Tone(440, 9000, 5000)},
+        {"quiet tone", Tone(700, 40, 5000)},
+        {"sweep", sweep},
+        {"noise", white},
+        {"clipped", clipped},
+        {"full-scale jumps", extremes},
+        {"steps", steps},
+        {"silence", std::vector<std::int16_t>(5000, 0)},
     };
     for (const auto& c : cases) {
         const auto ours = AdpcmEncode(c.in);
         ASSERT_EQ(ours.size(), 10u * kAdpcmBlockBytes) << c.name;
         for (std::size_t b = 0; b < 10; ++b) {
             const auto plain = PlainEncodeBlock(c.in.data() + b * kAdpcmBlockSamples);
-            EXPECT_TRUE(std::equal(plain.begin(), plain.end(), ours.begin() + std::ptrdiff_t(b * kAdpcmBlockBytes)))
+            EXPECT_TRUE(std::equal(plain.begin(), plain.end(),
+                                   ours.begin() + std::ptrdiff_t(b * kAdpcmBlockBytes)))
                 << c.name << ", block " << b << ": pair " << int(ours[b * kAdpcmBlockBytes])
                 << ", the plain rule's " << int(plain[0]);
         }
