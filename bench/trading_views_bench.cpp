@@ -1,6 +1,7 @@
 // The orders view over 20,000 order rows: one tick of 100 row updates applied to the local
 // table with the view's live query open (what the logon's timer does with 100 "D" lines after
-// the link form), and the back colours of one visible page of 40 rows x 16 columns.
+// the link form), and the back colours of one visible page of 40 rows x 16 columns against the
+// grid view's own colours of that page.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -84,5 +85,20 @@ void OrdersPageColours(benchmark::State& state) {
     }
 }
 BENCHMARK(OrdersPageColours)->Unit(benchmark::kMicrosecond);
+
+// The same page through the grid view's own colours alone (column colours and change marks,
+// no row facts): what any grid view pays for its page.
+void OrdersPageColoursBase_Reference(benchmark::State& state) {
+    OrdersFixture& f = Fixture();
+    olbem::CellStyle style;
+    for (auto _ : state) {
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 16; ++c) {
+                f.view.GridView::GetCellStyle(r, c, style);
+                benchmark::DoNotOptimize(style.background);
+            }
+    }
+}
+BENCHMARK(OrdersPageColoursBase_Reference)->Unit(benchmark::kMicrosecond);
 
 } // namespace

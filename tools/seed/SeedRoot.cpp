@@ -560,9 +560,15 @@ olbem::ViewDefinition BrokerManagerOrdersView() {
 }
 
 olbem::ViewDefinition BrokerAccountsView() {
-    return MakeView("VeskAccounts", "Accounts|الحسابات",
-                    {&kAccount, &kNameEng, &kNameArab, &kCustomer, &kEmail, &kPhone, &kCma, &kUniq},
-                    {0, 0, 900, 260});
+    olbem::ViewDefinition v =
+        MakeView("VeskAccounts", "Accounts|الحسابات",
+                 {&kAccount, &kNameEng, &kNameArab, &kCustomer, &kEmail, &kPhone, &kCma, &kUniq},
+                 {0, 0, 900, 260});
+    // Both names are shown: neither column follows the interface language.
+    for (auto& c : v.columns)
+        if (c->m_field == kNameEng.field || c->m_field == kNameArab.field)
+            c->m_noTranslate = 1;
+    return v;
 }
 
 olbem::ViewDefinition BrokerHoldingsView() {

@@ -38,12 +38,15 @@ community::RichAlign AlignFrom(Qt::Alignment a) {
 } // namespace
 
 void FillQtDocument(const community::RichDocument& doc, QTextDocument& out) {
-    out.clear();
-    // Filling is no edit of the user's to undo; one edit block lays the text out once.
+    // Filling is no edit of the user's to undo. Cleared inside the edit block, the whole
+    // text reaches the layout as new, which then lays out what is in sight first and the
+    // rest in steps, as for plain text; cleared before it, the layout would see the first
+    // paragraph's format changed and lay everything out at once.
     const bool undo = out.isUndoRedoEnabled();
     out.setUndoRedoEnabled(false);
     QTextCursor cursor(&out);
     cursor.beginEditBlock();
+    out.clear();
     bool first = true;
     for (const community::RichParagraph& p : doc.paragraphs) {
         QTextBlockFormat block;

@@ -29,6 +29,24 @@ std::string LanguageHalf(const std::string& text) {
                                                                   : text.substr(0, bar);
 }
 
+// One line end for each of CR LF, LF CR, CR and LF: the painter would show a lone CR as a
+// blank at the start of the next line.
+std::string ShownLines(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c)
+            ++i;
+    }
+    return out;
+}
+
 QWidget* MainWindow() {
     QWidget* active = QApplication::activeWindow();
     return active ? active->window() : nullptr;
@@ -61,9 +79,10 @@ bool TMessage::OnInitDialog() {
     }
     QWidget* text = GetDlgItem(kMessageTextId);
     if (text && dynamic_cast<TStatic*>(ControlHook::Of(text))) {
-        SetDlgItemText(kMessageTextId, m_message);
+        const std::string shown = ShownLines(m_message);
+        SetDlgItemText(kMessageTextId, shown);
         std::vector<std::string> lines;
-        const int n = SplitString(m_message, lines, "\n");
+        const int n = SplitString(shown, lines, "\n");
         QFontMetrics fm(DialogFont());
         int width = 0, height = 0;
         for (int i = 0; i < n; ++i) {

@@ -3,12 +3,13 @@
 #include <QContextMenuEvent>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/Number.h"
-#include "platform/core/PathMap.h"
 #include "platform/core/OleDate.h"
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -16,11 +17,12 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "recordsets/queries/ARset.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/shell/OlbemDoc.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SplitFrm.h"
@@ -70,6 +72,13 @@ std::string AccountTitle(const std::string& accountId, bool withName, int langua
             rs.GetFieldValue(0, 0, name);
     }
     return "(" + accountId + ") " + name;
+}
+
+// A title's head in the interface language, then the account.
+std::string ViewTitle(int head, const char* english, const std::string& accountId, bool withName,
+                      int language) {
+    return pg::Resources::LoadStringOr(head, english) + ' ' +
+           AccountTitle(accountId, withName, language);
 }
 
 OrderDate Today() {
@@ -261,13 +270,15 @@ void VeskOrders::Bind(VeskCon* logon, const std::string& customer, const std::st
     accountId = title;
     showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
     SetViewFilter(filter);
-    SetTitle("Orders of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+    SetTitle(ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId, showCustomerName != 0,
+                       Language()));
 }
 
 void VeskOrders::SetLanguage(int language) {
     BrokerGridView::SetLanguage(language);
     if (m_logon)
-        SetTitle("Orders of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+        SetTitle(ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId, showCustomerName != 0,
+                           Language()));
 }
 
 void VeskOrders::SetPrivileges(const std::string& privileges) {
@@ -426,22 +437,47 @@ void VeskOrders::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 int VeskOrders::GetCellStyle(int row, int column, CellStyle& style) {
-    GridView::GetCellStyle(row, column, style);
-    if (style.highlight)
-        return 1;
     if (row != m_factsRow) {
-        auto cell = [&](int c) {
-            std::string t;
-            if (c >= 0)
-                Core().ItemText(row, c, t);
-            return t;
-        };
-        m_facts = OrderRowFacts::Of(cell(m_typeColumn), cell(m_statusColumn),
-                                    cell(m_completedColumn), cell(m_shortColumn),
-                                    cell(m_privateColumn));
+        // The fields' ordinals once a paint: their names cost more to look up than to read.
+        if (m_factOrdinals.empty()) {
+            const std::pair<int, const char*> fields[] = {{m_typeColumn, "OrderType"},
+                                                          {m_statusColumn, "OrderStatus"},
+                                                          {m_completedColumn, "Completed"},
+                                                          {m_shortColumn, "ShortFlag"},
+                                                          {m_privateColumn, "Private"}};
+            for (const auto& [column, field] : fields)
+                m_factOrdinals.push_back(column >= 0 ? Core().FieldOrdinal(field) : -1);
+        }
+        Core().FieldTexts(row, m_factOrdinals, m_factTexts);
+        m_facts = OrderRowFacts::Of(m_factTexts[0], m_factTexts[1], m_factTexts[2], m_factTexts[3],
+                                    m_factTexts[4]);
+        m_rowColour = Ref(OrdersRowColour(m_facts, false));
+        m_orderIdColour = Ref(OrdersRowColour(m_facts, true));
+        Core().MarkedColumns(row, m_markedColumns);
         m_factsRow = row;
     }
-    style.background = Ref(OrdersRowColour(m_facts, column == m_orderIdColumn));
+    // Only a marked cell needs the base; the others take their column's part.
+    const bool known = column >= 0 && std::size_t(column) < m_columnStyles.size() &&
+                       m_columnStyles[std::size_t(column)];
+    const bool marked =
+        !m_markedColumns.empty() &&
+        std::find(m_markedColumns.begin(), m_markedColumns.end(), column) != m_markedColumns.end();
+    if (marked || !known) {
+        GridView::GetCellStyle(row, column, style);
+        if (style.highlight)
+            return 1;
+        if (column >= 0 && column < Core().ColumnCount()) {
+            if (m_columnStyles.size() <= std::size_t(column))
+                m_columnStyles.resize(std::size_t(column) + 1);
+            m_columnStyles[std::size_t(column)] = style;
+        }
+    } else {
+        const CellStyle& base = *m_columnStyles[std::size_t(column)];
+        style.highlight = 0;
+        style.textColor = base.textColor;
+        style.format = base.format;
+    }
+    style.background = column == m_orderIdColumn ? m_orderIdColour : m_rowColour;
     style.textBackground = style.background;
     style.flags |= 4; // over the list's own stripes
     return 1;
@@ -516,13 +552,15 @@ void VeskView::Bind(VeskCon* logon, const std::string& customer, const std::stri
     accountId = title;
     showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
     SetViewFilter(filter);
-    SetTitle("Free Stocks of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+    SetTitle(ViewTitle(res::IDS_VESK_FREE_STOCKS_OF, "Free Stocks of", accountId,
+                       showCustomerName != 0, Language()));
 }
 
 void VeskView::SetLanguage(int language) {
     BrokerGridView::SetLanguage(language);
     if (m_logon)
-        SetTitle("Free Stocks of " + AccountTitle(accountId, showCustomerName != 0, Language()));
+        SetTitle(ViewTitle(res::IDS_VESK_FREE_STOCKS_OF, "Free Stocks of", accountId,
+                           showCustomerName != 0, Language()));
 }
 
 std::map<std::uint32_t, std::string> VeskView::HoldingPayloads() const {
@@ -621,6 +659,14 @@ VeskAcc::VeskAcc(QWidget* parent) : BrokerGridView("VeskAcc.sav", parent) {
 VeskAcc::~VeskAcc() {
     if (m_logon && m_logon->View(BrokerViewKind::Accounts) == this)
         m_logon->LinkView(BrokerViewKind::Accounts, nullptr);
+}
+
+void VeskAcc::SetLanguage(int language) {
+    // The view shows both names side by side: neither column may turn into the other.
+    for (auto& column : Core().Definition().columns)
+        if (column && platform::StartsWithAsciiNoCase(column->m_field, "CustomerName_"))
+            column->m_noTranslate = 1;
+    BrokerGridView::SetLanguage(language);
 }
 
 void VeskAcc::Search(const std::string& restriction) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Dialog.h"
 #include "workstation/trading/OrderForm.h"
@@ -81,7 +83,11 @@ public:
 
     const std::set<VeskOrder*>& OpenForms() const { return m_openForms; }
     // A paint reads each row's facts once; a new paint reads them again.
-    void ForgetRowFacts() { m_factsRow = -1; }
+    void ForgetRowFacts() {
+        m_factsRow = -1;
+        m_columnStyles.clear();
+        m_factOrdinals.clear();
+    }
     VeskCon* Logon() const { return m_logon; }
     void SetLogon(VeskCon* logon) { m_logon = logon; }
 
@@ -101,6 +107,12 @@ private:
     void Send(const std::string& line);
     int m_factsRow = -1;
     OrderRowFacts m_facts;
+    std::vector<int> m_factOrdinals;
+    std::vector<std::string> m_factTexts;
+    std::vector<int> m_markedColumns;
+    COLORREF m_rowColour = 0, m_orderIdColour = 0;
+    // A paint's text colour and format of each column, as the base gives them.
+    std::vector<std::optional<CellStyle>> m_columnStyles;
     std::set<VeskOrder*> m_openForms;
     VeskCon* m_logon = nullptr;
     int m_statusColumn = -1, m_typeColumn = -1, m_completedColumn = -1, m_shortColumn = -1,
@@ -153,6 +165,8 @@ public:
     void BringToFront() override { BringFrameToFront(); }
     void OnFind();
     void OnCellDoubleClick(int row, int, const QRect&) override;
+    // The name columns keep their own language's field in either interface.
+    void SetLanguage(int language) override;
     platform::gui::HMENU BuildAccountsMenu();
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;

@@ -10,6 +10,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "recordsets/queries/ARset.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TMessage.h"
 
@@ -252,9 +253,9 @@ bool VeskOrder::OnInitDialog() {
 
     std::string caption;
     if (m_newOrder)
-        caption = Str(57685, "New Order");
+        caption = Str(res::IDS_VESK_NEWORDER, "New Order");
     else
-        caption = platform::FormatC("Modify Order (%s)", values.orderId.c_str());
+        caption = Str(res::IDS_VESK_MODIFY_ORDER, "Modify Order") + " (" + values.orderId + ")";
     std::string name;
     if (DigitsOnly(accountId)) {
         const char* column = Arabic() ? "CustomerName_Arab" : "CustomerName_Eng";
@@ -264,7 +265,7 @@ bool VeskOrder::OnInitDialog() {
         if (!rows.empty())
             name = rows[0][0];
     }
-    caption += " For (" + accountId + ") " + name;
+    caption += ' ' + Str(res::IDS_VESK_ORDER_FOR, "For") + " (" + accountId + ") " + name;
     setWindowTitle(QString::fromStdString(caption));
 
     if (m_newOrder && values.side == 1)

@@ -44,6 +44,13 @@ const CellHighlights::Mark* CellHighlights::Find(const void* record, int column)
     return c == r->second.end() ? nullptr : &*c->second;
 }
 
+void CellHighlights::MarkedColumns(const void* record, std::vector<int>& columns) const {
+    columns.clear();
+    if (auto r = m_byRecord.find(record); r != m_byRecord.end())
+        for (const auto& cell : r->second)
+            columns.push_back(cell.first);
+}
+
 std::vector<std::pair<int, int>> CellHighlights::Tick() {
     std::vector<std::pair<int, int>> ended;
     for (auto it = m_marks.begin(); it != m_marks.end();) {

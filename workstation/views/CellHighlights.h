@@ -47,6 +47,8 @@ public:
     // Marks (or restarts) the cell for five ticks with the colour.
     void Set(const void* record, int row, int column, std::uint32_t colour);
     const Mark* Find(const void* record, int column) const;
+    // The record's marked columns, in column order; `columns` is emptied first.
+    void MarkedColumns(const void* record, std::vector<int>& columns) const;
     // One tick for every mark in creation order; returns the (row, column) cells whose mark
     // ended, to be drawn again without it.
     std::vector<std::pair<int, int>> Tick();

@@ -272,6 +272,28 @@ bool GridViewCore::FieldText(int row, const std::string& field, std::string& out
     return ordinal >= 0 && table->GetData(record, ordinal, out) != 0;
 }
 
+int GridViewCore::FieldOrdinal(const std::string& field) const {
+    kelmora::WRset* table = kelmora::WRset::GetEntity(m_impl->view.table);
+    return table != nullptr ? table->GetColumnSeq(field) : -1;
+}
+
+bool GridViewCore::FieldTexts(int row, const std::vector<int>& ordinals,
+                              std::vector<std::string>& out) const {
+    out.resize(ordinals.size());
+    for (std::string& text : out)
+        text.clear();
+    if (!m_impl->set || row < 0)
+        return false;
+    kelmora::WRecord* record = m_impl->set->GetRecord(row);
+    kelmora::WRset* table = kelmora::WRset::GetEntity(m_impl->view.table);
+    if (record == nullptr || table == nullptr)
+        return false;
+    for (std::size_t i = 0; i < ordinals.size(); ++i)
+        if (ordinals[i] >= 0)
+            table->GetData(record, ordinals[i], out[i]);
+    return true;
+}
+
 void GridViewCore::SetOrderBy(const std::string& orderBy) {
     m_impl->view.orderBy = orderBy;
 }
@@ -294,6 +316,12 @@ GridCellPaint GridViewCore::Paint(int row, int column) const {
     paint.textColour = GetColumnTextColour(columns, column);
     paint.align = GetColumnAlign(columns, column);
     return paint;
+}
+
+void GridViewCore::MarkedColumns(int row, std::vector<int>& columns) const {
+    columns.clear();
+    if (const void* record = m_impl->live && m_impl->rows ? m_impl->rows->Record(row) : nullptr)
+        m_impl->live->Highlights().MarkedColumns(record, columns);
 }
 
 int GridViewCore::HighlightTimerId() {

@@ -102,11 +102,19 @@ public:
     // Any field of the table behind a row, shown or not, unformatted; false past the rows
     // or for a field the table lacks.
     bool FieldText(int row, const std::string& field, std::string& out) const;
+    // A field's ordinal in the table behind the rows, -1 when it lacks it; for reading the
+    // same fields of many rows without looking their names up again.
+    int FieldOrdinal(const std::string& field) const;
+    // The row's unformatted texts of the fields at `ordinals` (-1 reads as empty); false past
+    // the rows. `out` takes one text an ordinal.
+    bool FieldTexts(int row, const std::vector<int>& ordinals, std::vector<std::string>& out) const;
     // Every column of a row, as ItemText gives them.
     bool RowTexts(int row, std::vector<std::string>& texts) const;
     // The order text of the definition; the query is opened again by the caller.
     void SetOrderBy(const std::string& orderBy);
     GridCellPaint Paint(int row, int column) const;
+    // The row's columns that carry a change mark; a page's colours look only these up.
+    void MarkedColumns(int row, std::vector<int>& columns) const;
     const std::string& QueryText() const { return m_queryText; }
     // Loads keep the saved column ids (they name field groups) instead of numbering the
     // columns in list order.

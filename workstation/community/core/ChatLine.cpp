@@ -6,7 +6,24 @@
 namespace community {
 
 std::string ChatTextBytes(std::string_view utf8) {
-    return platform::ToCp1256(utf8);
+    // The Arabic code page has no digits of its own: Arabic-Indic and Eastern Arabic-Indic
+    // digits would leave as '?', so they go as the ASCII digits they stand for.
+    std::string mapped;
+    mapped.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if ((lead == 0xD9 || lead == 0xDB) && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            const unsigned char first = lead == 0xD9 ? 0xA0 : 0xB0;
+            if (next >= first && next <= first + 9) {
+                mapped += static_cast<char>('0' + (next - first));
+                ++i;
+                continue;
+            }
+        }
+        mapped += utf8[i];
+    }
+    return platform::ToCp1256(mapped);
 }
 
 std::string WireAsText(std::string_view bytes) {

@@ -15,7 +15,8 @@ inline constexpr std::size_t kMaxVoicePlayBytes = 4096;
 inline constexpr std::string_view kChatCommand = "Ums";
 inline constexpr std::string_view kChatHello = "Hi";
 
-// The bytes a typed (UTF-8) text takes on the wire: one a character, '?' outside the page.
+// The bytes a typed (UTF-8) text takes on the wire: one a character, '?' outside the page;
+// Arabic-Indic digits (both forms) go as ASCII digits.
 std::string ChatTextBytes(std::string_view utf8);
 
 // The session hands text over as UTF-8 and converts it at the wire; every byte of the Arabic

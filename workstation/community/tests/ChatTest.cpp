@@ -171,6 +171,14 @@ TEST_F(ChatTest, StartsAChatAndSendsText) {
         EXPECT_EQ(sent.back(), "Ums:ali|hello");
         EXPECT_EQ(w->History(), before + "Me:hello\r\n");
 
+        // Arabic-Indic digits typed in the message reach the peer as digits, not '?'.
+        const std::string typed = "\xd8\xb3\xd9\xa1\xd9\xa2 \xdb\xb3"; // sin, 1, 2, 3
+        w->SetDlgItemText(Chat::kMessage, typed);
+        w->OnSend();
+        EXPECT_EQ(sent.back(), "Ums:ali|\xd3"
+                               "12 3");
+        EXPECT_EQ(w->History(), before + "Me:hello\r\nMe:" + typed + "\r\n");
+
         w->OnEndChat();
         EXPECT_EQ(host->Find("ali"), nullptr);
         EXPECT_EQ(marker, 0);

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -133,6 +135,46 @@ TEST_F(RichViewTest, ColoursTheLinesThatDiffer) {
     EXPECT_EQ(PixelsOf(shot, 1, QColor(0, 0, 255)), 0);
     EXPECT_GT(PixelsOf(shot, 2, QColor(0, 0, 255)), 10);
     EXPECT_EQ(PixelsOf(shot, 0, QColor(255, 0, 0)) + PixelsOf(shot, 0, QColor(0, 0, 255)), 0);
+}
+
+TEST_F(RichViewTest, ALongArticleIsWholeAtOnceAndLaidOutToItsEnd) {
+    community::RichDocument doc;
+    for (int p = 0; p < 600; ++p) {
+        community::RichParagraph para;
+        para.rightToLeft = p != 599;
+        community::RichFormat bold;
+        bold.bold = p % 3 == 0;
+        para.runs.push_back(
+            {"\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 " + std::to_string(p), bold});
+        para.runs.push_back({" line of the article number " + std::to_string(p), {}});
+        doc.paragraphs.push_back(std::move(para));
+    }
+    const std::string rtf = community::WriteRtf(doc);
+    for (int round = 0; round < 2; ++round) { // the second replaces a text of the same size
+        view->SetTexts(rtf, "");
+        Shown();
+        QTextDocument* d = view->Edit()->document();
+        ASSERT_EQ(d->blockCount(), 600);
+        EXPECT_EQ(d->firstBlock().text().toStdString(),
+                  "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 0 line of the article number 0");
+        EXPECT_EQ(d->firstBlock().textDirection(), Qt::RightToLeft);
+        EXPECT_EQ(d->lastBlock().textDirection(), Qt::LeftToRight);
+        EXPECT_TRUE(d->firstBlock().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+        // What is not yet in sight is laid out once the events run.
+        QElapsedTimer waited;
+        waited.start();
+        while (d->lastBlock().layout()->lineCount() == 0 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_GT(d->lastBlock().layout()->lineCount(), 0);
+        const QRectF last = d->documentLayout()->blockBoundingRect(d->lastBlock());
+        EXPECT_GE(d->documentLayout()->documentSize().height(), last.bottom());
+        EXPECT_GT(last.top(),
+                  d->documentLayout()->blockBoundingRect(d->firstBlock()).height() * 500);
+    }
+    // A short text after it leaves nothing of it.
+    view->SetTexts("short", "");
+    Shown();
+    EXPECT_EQ(Text(), "short");
 }
 
 class TextMsgTest : public ::testing::Test {

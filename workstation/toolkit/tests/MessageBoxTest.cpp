@@ -95,6 +95,28 @@ TEST_F(ThemedMessage, BoxFitsItsText) {
     EXPECT_GT(cancel.left(), wideBox.width() / 2);
 }
 
+TEST_F(ThemedMessage, EveryLineEndIsOneBreak) {
+    // The order confirmation ends its symbol lines LF CR: no blank may lead the next line.
+    TMessage plain("100 EGS1\nEmaar Properties\nLimit Price 12.50", "", MB_YESNO);
+    ASSERT_TRUE(plain.Create());
+    const QImage expected = plain.GetDlgItem(olbem::kMessageTextId)->grab().toImage();
+    for (const char* end : {"\n\r", "\r\n", "\r"}) {
+        const std::string text =
+            std::string("100 EGS1") + end + "Emaar Properties" + end + "Limit Price 12.50";
+        TMessage box(text, "", MB_YESNO);
+        ASSERT_TRUE(box.Create());
+        EXPECT_EQ(box.size(), plain.size()) << testing::PrintToString(end);
+        EXPECT_TRUE(box.GetDlgItem(olbem::kMessageTextId)->grab().toImage() == expected)
+            << testing::PrintToString(end);
+    }
+    // Two breaks in a row stay two lines.
+    TMessage gap("a\r\n\r\nb", "", MB_OK), gapPlain("a\n\nb", "", MB_OK);
+    ASSERT_TRUE(gap.Create());
+    ASSERT_TRUE(gapPlain.Create());
+    EXPECT_TRUE(gap.GetDlgItem(olbem::kMessageTextId)->grab().toImage() ==
+                gapPlain.GetDlgItem(olbem::kMessageTextId)->grab().toImage());
+}
+
 TEST_F(ThemedMessage, CommandErrorsReachTheThemedBox) {
     olbem::InstallThemedErrorReporter();
     struct Thrower : Window {

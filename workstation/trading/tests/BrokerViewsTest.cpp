@@ -17,6 +17,7 @@
 #include "recordsets/records/WRset.h"
 #include "tools/seed/SeedRoot.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/trading/BrokerViews.h"
 #include "workstation/views/ViewFile.h"
@@ -89,6 +90,7 @@ protected:
         accounts.Insert("1002001", "1=1002001;2=55;3=Nadia;4=y;5=1002;");
     }
     void TearDown() override {
+        SwitchResourceLanguage(false);
         SetAccountSearchRunner(nullptr);
         SetOrderViaRunner(nullptr);
         for (const char* name : {"VeskOrders", "VeskManOrders", "Stocks", "OrderStatus", "VeskAccounts"})
@@ -165,6 +167,27 @@ TEST_F(BrokerViewsTest, OrdersRowColoursFollowTheTableAndThePrivateOrderId) {
     view.GetCellStyle(RowOf(view, "OrderID", "501"), quantity, style);
     ASSERT_TRUE(style.highlight);
     EXPECT_NE(style.background, Rgb3(151, 253, 182));
+
+    // A paint's page: every cell keeps the base's text colour and alignment, the marked one its
+    // highlight wherever it falls in the page, and the row colour follows the row it is on.
+    view.ForgetRowFacts();
+    const int marked = RowOf(view, "OrderID", "501");
+    for (int row = 0; row < view.Core().RecordCount(); ++row)
+        for (int column = 0; column < view.Core().ColumnCount(); ++column) {
+            CellStyle mine, base;
+            view.GetCellStyle(row, column, mine);
+            view.GridView::GetCellStyle(row, column, base);
+            EXPECT_EQ(mine.textColor, base.textColor) << row << "," << column;
+            EXPECT_EQ(mine.format, base.format) << row << "," << column;
+            EXPECT_EQ(bool(mine.highlight), row == marked && column == quantity)
+                << row << "," << column;
+        }
+    // A new state shows at the next paint.
+    orders.Update("501", "3=4;");
+    QCoreApplication::processEvents();
+    view.ForgetRowFacts();
+    view.GetCellStyle(RowOf(view, "OrderID", "501"), symbol, style);
+    EXPECT_EQ(style.background, Rgb3(255, 198, 226));
 }
 
 TEST_F(BrokerViewsTest, OrdersMenuByVersionAndRowState) {
@@ -194,8 +217,9 @@ TEST_F(BrokerViewsTest, OrdersMenuByVersionAndRowState) {
         EXPECT_EQ((pg::GetMenuState(h, kCmdCancelOrder, 0) & pg::MF_GRAYED) == 0, c.cancelEnabled)
             << c.version;
         EXPECT_EQ((pg::GetMenuState(h, kCmdModifyOrder, 0) & pg::MF_GRAYED) == 0, c.cancelEnabled);
-        if (c.privateOffered)
+        if (c.privateOffered) {
             EXPECT_EQ((privateState & pg::MF_CHECKED) != 0, c.privateChecked) << c.version;
+        }
         view.SetLogon(nullptr);
     }
 }
@@ -285,6 +309,74 @@ TEST_F(BrokerViewsTest, AccountsLinkSelectAndSearch) {
     logon->OnServerMessage("SuperAcc:");
     view.OnFind();
     EXPECT_EQ(restrictions.back(), "");
+}
+
+// An officer's views and forms in both interface languages: the titles' and captions' words,
+// the customer name of that language, and the accounts view's two name columns each its own.
+TEST_F(BrokerViewsTest, TitlesCaptionsAndNamesFollowTheInterfaceLanguage) {
+    accounts.Insert("1003001", "1=1003001;2=55;3=Omar Bakr;4=عمر بكر;5=1003;");
+    COlbemApp app;
+    struct Case {
+        bool arabic;
+        const char* orders;
+        const char* holdings;
+        const char* newForm;
+        const char* modifyForm;
+    } cases[] = {
+        {false, "Orders of (1003001) Omar Bakr", "Free Stocks of (1003001) Omar Bakr",
+         "New Order For (1003001) Omar Bakr", "Modify Order (501) For (1003001) Omar Bakr"},
+        {true, "أوامر الحساب (1003001) عمر بكر", "الأسهم الحرة للحساب (1003001) عمر بكر",
+         "أمر جديد للحساب (1003001) عمر بكر", "تعديل الأمر (501) للحساب (1003001) عمر بكر"},
+    };
+    for (const Case& c : cases) {
+        if (app.IsArabic() != c.arabic)
+            app.SwitchLanguage();
+        auto logon = Logon("+1003", "2.40");
+        ASSERT_FALSE(logon->OfficerId().empty());
+        VeskOrders orders;
+        Open(orders, seed::BrokerOrdersView());
+        orders.Bind(logon.get(), "1003", "", "1003001");
+        EXPECT_EQ(orders.CaptionText(), std::string(c.orders) + "|" + c.orders);
+        VeskView holdings;
+        Open(holdings, seed::BrokerHoldingsView());
+        holdings.Bind(logon.get(), "1003", "", "1003001");
+        EXPECT_EQ(holdings.CaptionText(), std::string(c.holdings) + "|" + c.holdings);
+        for (const char* orderId : {"", "501"}) {
+            VeskOrder form(nullptr);
+            form.accountId = "1003001";
+            form.values.orderId = orderId;
+            form.serverVersion = 2.40f;
+            ASSERT_TRUE(form.Create());
+            EXPECT_EQ(form.windowTitle().toStdString(), *orderId ? c.modifyForm : c.newForm);
+        }
+
+        VeskAcc accounts;
+        Open(accounts, seed::BrokerAccountsView());
+        const int row = RowOf(accounts, "AccountID", "1003001");
+        const int eng = accounts.ColumnOf("CustomerName_Eng"),
+                  arab = accounts.ColumnOf("CustomerName_Arab");
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(eng, 1);
+        ASSERT_EQ(arab, 2);
+        std::string text;
+        ASSERT_TRUE(accounts.Core().ItemText(row, eng, text));
+        EXPECT_EQ(text, "Omar Bakr") << c.arabic;
+        ASSERT_TRUE(accounts.Core().ItemText(row, arab, text));
+        EXPECT_EQ(text, "عمر بكر") << c.arabic;
+        accounts.grab().save(QString(QEB_SHOTS_DIR) + (c.arabic ? "/broker-accounts-arabic.png"
+                                                                : "/broker-accounts-english.png"));
+    }
+    // Name columns without the flag (as the column tools add them) stay apart across a switch.
+    app.SwitchLanguage();
+    VeskAcc accounts;
+    Open(accounts, seed::BrokerAccountsView());
+    for (auto& column : accounts.Core().Definition().columns)
+        column->m_noTranslate = 0;
+    for (int language : {1, 0, 1}) {
+        accounts.SetLanguage(language);
+        EXPECT_EQ(accounts.ColumnOf("CustomerName_Eng"), 1) << language;
+        EXPECT_EQ(accounts.ColumnOf("CustomerName_Arab"), 2) << language;
+    }
 }
 
 TEST_F(BrokerViewsTest, ManagerOrdersFiltersAndTheirMenu) {

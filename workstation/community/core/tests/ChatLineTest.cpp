@@ -30,6 +30,33 @@ TEST(ChatLine, TextBytesCountOneACharacter) {
     EXPECT_EQ(ChatTextBytes("\xe2\x82\xac\xf0\x9f\x98\x80").size(), 2u); // euro, emoji -> '?'
 }
 
+TEST(ChatLine, ArabicIndicDigitsGoAsAsciiDigits) {
+    struct Case {
+        const char* typed;
+        std::string wire;
+    } cases[] = {
+        // U+0660..U+0669, then U+06F0..U+06F9
+        {"\xd9\xa0\xd9\xa1\xd9\xa2\xd9\xa3\xd9\xa4\xd9\xa5\xd9\xa6\xd9\xa7\xd9\xa8\xd9\xa9",
+         "0123456789"},
+        {"\xdb\xb0\xdb\xb1\xdb\xb2\xdb\xb3\xdb\xb4\xdb\xb5\xdb\xb6\xdb\xb7\xdb\xb8\xdb\xb9",
+         "0123456789"},
+        // Between Arabic letters and ASCII digits: the letters keep their bytes.
+        {"\xd8\xb9\xd9\xa5\xd9\xa0 12 \xdb\xb7", "\xda"
+                                                 "50 12 7"},
+        // Neighbours of the ranges stay characters of their own (U+065F, U+066A, U+06EF, U+06FA).
+        {"\xd9\x9f\xd9\xaa\xdb\xaf\xdb\xba", ChatTextBytes("\xd9\x9f") + ChatTextBytes("\xd9\xaa") +
+                                                 ChatTextBytes("\xdb\xaf") +
+                                                 ChatTextBytes("\xdb\xba")},
+        // A lead byte cut off at the end is not a digit.
+        {"7\xd9", ChatTextBytes("7") + ChatTextBytes("\xd9")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChatTextBytes(c.typed), c.wire) << c.typed;
+    // The neighbours are not turned into digits.
+    EXPECT_EQ(ChatTextBytes("\xd9\xaa").find_first_of("0123456789"), std::string::npos);
+    EXPECT_EQ(ChatTextBytes("\xdb\xba").find_first_of("0123456789"), std::string::npos);
+}
+
 TEST(ChatLine, SplitsTheReceivedPayload) {
     struct Case {
         std::string in;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include "workstation/community/core/MsAdpcm.h"
@@ -135,4 +137,98 @@ TEST(MsAdpcm, EncoderKeepsTheSoundAndChoosesAPairPerBlock) {
     auto c = AdpcmDecode(AdpcmEncode(clip));
     c.resize(clip.size());
     EXPECT_GE(SnrDb(clip, c), 10);
+}
+
+namespace {
+
+// One pair at a time, one sample at a time: the encoder's rule at its plainest (start delta
+// from the first prediction errors, nearest code by a single-precision quotient, the least
+// squared error winning, the lower index on a tie).
+std::vector<std::uint8_t> PlainEncodeBlock(const std::int16_t* x) {
+    static constexpr int adapt[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                                      768, 614, 512, 409, 307, 230, 230, 230};
+    std::vector<std::uint8_t> best;
+    std::int64_t bestErr = -1;
+    for (int k = 0; k < kAdpcmPairs; ++k) {
+        const AdpcmPair p = kAdpcmCoefficients[std::size_t(k)];
+        std::int64_t sum = 0;
+        for (int i = 2, s1 = x[1], s2 = x[0]; i < 6; ++i) {
+            sum += std::abs(x[i] - ((s1 * p.c1 + s2 * p.c2) >> 8));
+            s2 = s1;
+            s1 = x[i];
+        }
+        const int start = int(std::clamp<std::int64_t>(sum / 8, 16, 0x7FFF));
+        std::vector<std::uint8_t> block(kAdpcmBlockBytes, 0);
+        block[0] = std::uint8_t(k);
+        block[1] = std::uint8_t(start & 0xFF);
+        block[2] = std::uint8_t(start >> 8);
+        block[3] = std::uint8_t(x[1] & 0xFF);
+        block[4] = std::uint8_t((x[1] >> 8) & 0xFF);
+        block[5] = std::uint8_t(x[0] & 0xFF);
+        block[6] = std::uint8_t((x[0] >> 8) & 0xFF);
+        int s1 = x[1], s2 = x[0], delta = start;
+        std::int64_t err = 0;
+        for (int i = 2; i < kAdpcmBlockSamples; ++i) {
+            const int pred = (s1 * p.c1 + s2 * p.c2) >> 8;
+            const int c =
+                int(std::lrint(std::clamp(float(x[i] - pred) / float(delta), -8.0f, 7.0f)));
+            const int v = std::clamp(pred + c * delta, -32768, 32767);
+            err += std::int64_t(x[i] - v) * (x[i] - v);
+            s2 = s1;
+            s1 = v;
+            delta = std::clamp((adapt[c & 15] * delta) >> 8, 16, 1 << 21);
+            const std::size_t at = std::size_t(kAdpcmHeaderBytes + (i - 2) / 2);
+            block[at] = std::uint8_t(block[at] | ((c & 15) << (i % 2 == 0 ? 4 : 0)));
+        }
+        if (bestErr < 0 || err < bestErr) {
+            bestErr = err;
+            best = block;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(MsAdpcm, EncoderGivesTheBlocksOfThePlainRule) {
+    std::mt19937 rng(11);
+    std::normal_distribution<double> noise(0, 6000);
+    std::vector<std::int16_t> white(5000), sweep(5000), extremes(5000), steps(5000);
+    for (int i = 0; i < 5000; ++i) {
+        const double t = double(i) / kVoiceRate;
+        white[std::size_t(i)] = std::int16_t(std::clamp(noise(rng), -32768.0, 32767.0));
+        sweep[std::size_t(i)] =
+            std::int16_t(15000 * std::sin(2 * M_PI * (50 + 1900 * t / 1.25) * t));
+        // Full-scale jumps drive the delta to its bound and the predictions past 16 bits.
+        extremes[std::size_t(i)] = std::int16_t((i / 3) % 2 ? 32767 : -32768);
+        steps[std::size_t(i)] = std::int16_t((i / 40) % 2 ? 20000 : -3);
+    }
+    std::vector<std::int16_t> clipped(5000);
+    for (std::size_t i = 0; i < clipped.size(); ++i)
+        clipped[i] = std::int16_t(std::clamp(
+            90000 * std::sin(2 * M_PI * 250 * double(i) / kVoiceRate), -32768.0, 32767.0));
+    const struct {
+        const char* name;
+        std::vector<std::int16_t> in;
+    } cases[] = {
+        {"tone", Tone(440, 9000, 5000)},
+        {"quiet tone", Tone(700, 40, 5000)},
+        {"sweep", sweep},
+        {"noise", white},
+        {"clipped", clipped},
+        {"full-scale jumps", extremes},
+        {"steps", steps},
+        {"silence", std::vector<std::int16_t>(5000, 0)},
+    };
+    for (const auto& c : cases) {
+        const auto ours = AdpcmEncode(c.in);
+        ASSERT_EQ(ours.size(), 10u * kAdpcmBlockBytes) << c.name;
+        for (std::size_t b = 0; b < 10; ++b) {
+            const auto plain = PlainEncodeBlock(c.in.data() + b * kAdpcmBlockSamples);
+            EXPECT_TRUE(std::equal(plain.begin(), plain.end(),
+                                   ours.begin() + std::ptrdiff_t(b * kAdpcmBlockBytes)))
+                << c.name << ", block " << b << ": pair " << int(ours[b * kAdpcmBlockBytes])
+                << ", the plain rule's " << int(plain[0]);
+        }
+    }
 }
