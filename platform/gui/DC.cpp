@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QScreen>
 #include <QTextLayout>
 #include <QWidget>
@@ -342,6 +343,24 @@ bool DC::LineTo(int x, int y) {
     return true;
 }
 
+namespace {
+
+// The whole device as a clip in logical units, or an empty rect where none is needed.
+QRect DeviceClipInLogical(const QPainter& painter, const QPaintDevice* device) {
+    if (painter.hasClipping() || !painter.paintEngine() ||
+        painter.paintEngine()->type() != QPaintEngine::Raster ||
+        device->devicePixelRatio() != 1)
+        return {};
+    const QTransform t = painter.combinedTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()))
+        return {};
+    const QRect all(0, 0, device->width(), device->height());
+    return all.translated(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()));
+}
+
+} // namespace
+
 bool DC::PolylineTo(const std::vector<QPoint>& points) {
     const bool opaqueGaps = m_bkMode == OPAQUE && (m_pen.hatch >= 0 ||
                                                    (m_pen.style >= PS_DASH &&
@@ -377,12 +396,24 @@ bool DC::PolylineTo(const std::vector<QPoint>& points) {
         m_painter.setPen(pen);
         m_squareCap = true;
     }
+    // Qt's raster engine writes a thin line's pixels straight into the image only under a
+    // rectangular clip; without one it blends them span by span, at several times the cost.
+    // A clip of the whole device leaves the same pixels.
+    const QRect whole = DeviceClipInLogical(m_painter, m_device);
+    const bool clipForSpeed = !whole.isEmpty() && lines.size() > 1;
+    if (clipForSpeed) {
+        m_painter.save();
+        m_painter.setClipRect(whole);
+    }
     if (!lines.empty())
         m_painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     if (!dots.empty())
         m_painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    if (clipForSpeed)
+        m_painter.restore();
     return true;
 }
+
 
 bool DC::AngleArc(int x, int y, int radius, double startDeg, double sweepDeg) {
     if (radius < 0)
