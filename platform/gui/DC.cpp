@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -345,18 +346,18 @@ bool DC::LineTo(int x, int y) {
 
 namespace {
 
-// The whole device as a clip in logical units, or an empty rect where none is needed.
-QRect DeviceClipInLogical(const QPainter& painter, const QPaintDevice* device) {
+// The whole-number shift of a painter that only translates a raster image of device pixel
+// ratio 1 and clips nothing; nothing when it does more.
+std::optional<QPoint> WholeShiftOnly(const QPainter& painter, const QPaintDevice* device) {
     if (painter.hasClipping() || !painter.paintEngine() ||
         painter.paintEngine()->type() != QPaintEngine::Raster ||
         device->devicePixelRatio() != 1)
-        return {};
+        return std::nullopt;
     const QTransform t = painter.combinedTransform();
     if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
-        t.dy() != std::floor(t.dy()))
-        return {};
-    const QRect all(0, 0, device->width(), device->height());
-    return all.translated(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()));
+        t.dy() != std::floor(t.dy()) || std::abs(t.dx()) > 1e6 || std::abs(t.dy()) > 1e6)
+        return std::nullopt;
+    return QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
 }
 
 } // namespace
@@ -380,8 +381,12 @@ bool DC::PolylineTo(const std::vector<QPoint>& points) {
             continue;
         const QPoint d = to - m_current;
         const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+        // LineTo's rounding of delta * (steps - 1) / steps, half away from zero, in whole
+        // numbers: the quotient is never within a double's error of a half it is not.
         auto along = [&](int delta) {
-            return int(std::lround(double(delta) * (steps - 1) / steps));
+            const long long n = static_cast<long long>(std::abs(delta)) * (steps - 1);
+            const int r = static_cast<int>((2 * n + steps) / (2LL * steps));
+            return delta < 0 ? -r : r;
         };
         const QPoint last = m_current + QPoint(along(d.x()), along(d.y()));
         if (last == m_current)
@@ -398,18 +403,26 @@ bool DC::PolylineTo(const std::vector<QPoint>& points) {
     }
     // Qt's raster engine writes a thin line's pixels straight into the image only under a
     // rectangular clip; without one it blends them span by span, at several times the cost.
-    // A clip of the whole device leaves the same pixels.
-    const QRect whole = DeviceClipInLogical(m_painter, m_device);
-    const bool clipForSpeed = !whole.isEmpty() && lines.size() > 1;
-    if (clipForSpeed) {
+    // A clip of the whole device leaves the same pixels, and so does drawing the shifted
+    // points with no transform, which spares Qt mapping every end point.
+    const std::optional<QPoint> shift =
+        lines.size() > 1 ? WholeShiftOnly(m_painter, m_device) : std::nullopt;
+    if (shift) {
         m_painter.save();
-        m_painter.setClipRect(whole);
+        m_painter.resetTransform();
+        m_painter.setClipRect(QRect(0, 0, m_device->width(), m_device->height()));
+        if (!shift->isNull()) {
+            for (QLine& l : lines)
+                l.translate(*shift);
+            for (QPoint& p : dots)
+                p += *shift;
+        }
     }
     if (!lines.empty())
         m_painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     if (!dots.empty())
         m_painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
-    if (clipForSpeed)
+    if (shift)
         m_painter.restore();
     return true;
 }
