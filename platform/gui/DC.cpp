@@ -382,8 +382,11 @@ bool DC::PolylineTo(const std::vector<QPoint>& points) {
         const QPoint d = to - m_current;
         const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
         // LineTo's rounding of delta * (steps - 1) / steps, half away from zero, in whole
-        // numbers: the quotient is never within a double's error of a half it is not.
+        // numbers: below 2^26 steps the quotient is never within a double's error of a half
+        // it is not. Longer segments take LineTo's own expression.
         auto along = [&](int delta) {
+            if (steps > (1 << 26))
+                return int(std::lround(double(delta) * (steps - 1) / steps));
             const long long n = static_cast<long long>(std::abs(delta)) * (steps - 1);
             const int r = static_cast<int>((2 * n + steps) / (2LL * steps));
             return delta < 0 ? -r : r;
@@ -409,13 +412,28 @@ bool DC::PolylineTo(const std::vector<QPoint>& points) {
         lines.size() > 1 ? WholeShiftOnly(m_painter, m_device) : std::nullopt;
     if (shift) {
         m_painter.save();
-        m_painter.resetTransform();
-        m_painter.setClipRect(QRect(0, 0, m_device->width(), m_device->height()));
-        if (!shift->isNull()) {
-            for (QLine& l : lines)
-                l.translate(*shift);
-            for (QPoint& p : dots)
-                p += *shift;
+        const QRect whole(0, 0, m_device->width(), m_device->height());
+        // Points near the ends of int (saturated ones) keep the transform: shifted they
+        // would overflow.
+        constexpr int kFar = 1 << 29;
+        const auto far = [&](const QPoint& p) {
+            return std::abs(p.x()) > kFar || std::abs(p.y()) > kFar;
+        };
+        const bool anyFar =
+            std::any_of(lines.begin(), lines.end(),
+                        [&](const QLine& l) { return far(l.p1()) || far(l.p2()); }) ||
+            std::any_of(dots.begin(), dots.end(), far);
+        if (anyFar) {
+            m_painter.setClipRect(whole.translated(-*shift));
+        } else {
+            m_painter.resetTransform();
+            m_painter.setClipRect(whole);
+            if (!shift->isNull()) {
+                for (QLine& l : lines)
+                    l.translate(*shift);
+                for (QPoint& p : dots)
+                    p += *shift;
+            }
         }
     }
     if (!lines.empty())
@@ -426,7 +444,6 @@ bool DC::PolylineTo(const std::vector<QPoint>& points) {
         m_painter.restore();
     return true;
 }
-
 
 bool DC::AngleArc(int x, int y, int radius, double startDeg, double sweepDeg) {
     if (radius < 0)

@@ -124,6 +124,7 @@ TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
         {"clipped by the caller", 40, -10, 50, 0, {}, true, QImage::Format_RGB32},
         {"surface with alpha", 40, -10, 50, 0, {3, -2}, false,
          QImage::Format_ARGB32_Premultiplied},
+        {"a far point among them", 40, -10, 50, 0, {-7, 5}, false, QImage::Format_RGB32},
     };
     std::srand(7);
     for (const auto& c : cases) {
@@ -136,6 +137,8 @@ TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
             if (std::string(c.name) == "a chart-like run")
                 for (int i = 0; i < c.count; ++i)
                     points[std::size_t(i)].setX(i / 10);
+            if (std::string(c.name) == "a far point among them") // as a saturated value is
+                points[std::size_t(round % c.count)].setY(round % 2 ? (1 << 30) : -(1 << 30));
             auto draw = [&](QImage& image, bool gathered) {
                 DC dc(&image);
                 if (c.window) {
