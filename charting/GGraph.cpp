@@ -323,10 +323,7 @@ int GGraph::GetLag() const {
 }
 
 int GGraph::OffsetOf(int i) const {
-    const platform::OleDate* stamp = m_Series->StampAt(static_cast<std::size_t>(i));
-    if (stamp && stamp->IsValid() && m_Series->GetTimeUnit() != plintar::UnitTick)
-        return m_Series->UnitDiff(*stamp);
-    return i;
+    return m_Series->OffsetAt(static_cast<std::size_t>(i));
 }
 
 int GGraph::XOfPoint(int i) const {
@@ -505,7 +502,9 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
                         !m_Selected;
     std::vector<QPoint> curve;
     for (int i = start; i >= 0 && i < count; ++i) {
-        const int k = static_cast<int>(static_cast<long long>(i) * size / m_FactorCount);
+        const int k = m_FactorCount == size
+                          ? i
+                          : static_cast<int>(static_cast<long long>(i) * size / m_FactorCount);
         const std::size_t u = static_cast<std::size_t>(k);
         const int yC = row(closes[u]);
         const int x = Saturate(static_cast<double>(OffsetOf(k)) * m_HRez + x0);

@@ -904,6 +904,9 @@ void XWnd::paintEvent(QPaintEvent* e) {
         if (m_LastPaint.size() != client.size())
             m_LastPaint = QImage(client.size(), QImage::Format_RGB32);
         DC dc(&m_LastPaint);
+        // A clip of the whole image changes no pixel, but Qt writes thin lines under a
+        // rectangular clip straight into the image instead of blending them span by span.
+        dc.SelectClipRect(QRect(QPoint(0, 0), m_LastPaint.size()));
         DrawDC(dc, client, false);
         ++m_ContentPaints;
     }

@@ -825,6 +825,28 @@ int PGraph::GetOffset(PObj* point) const {
     return static_cast<int>(offset);
 }
 
+int PGraph::OffsetAt(std::size_t i) const {
+    const OleDate* stamp = StampAt(i);
+    if (!stamp || !stamp->IsValid() || m_unit == UnitTick)
+        return static_cast<int>(i);
+    const std::size_t holidays = m_first.GetHolidays() ? m_first.GetHolidays()->size() : 0;
+    // The column is the points' own cache: it is written here through the same const view
+    // of the series that GetOffset writes it through.
+    auto& offsets = const_cast<std::vector<std::int32_t>&>(m_cols.offset);
+    if (holidays != m_offsetHolidays) {
+        offsets.clear();
+        m_offsetHolidays = holidays;
+    }
+    if (i < offsets.size() && offsets[i] >= 0)
+        return offsets[i];
+    const int offset = m_first.UnitDiff(*stamp);
+    if (i + 1 < m_cols.Size() && offset >= 0) {
+        PointColumns::Reach(offsets, i, std::int32_t{-1});
+        offsets[i] = offset;
+    }
+    return offset;
+}
+
 int PGraph::GetSpan() const {
     if (m_unit == UnitTick)
         return GetSize();

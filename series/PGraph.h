@@ -192,6 +192,9 @@ public:
     int GetSeqFromOffset(int n, platform::OleDate* date) const;
     PObj* FindPoint(int n, int mode) const;
     int GetOffset(PObj* point) const;
+    // GetOffset of point i (in range) without making its point; kept once found, but for
+    // the last point, whose stamp may still move.
+    int OffsetAt(std::size_t i) const;
     int GetSpan() const;
     int GetDayInfo(int n) const;
     int UnitDiff(const platform::OleDate& date) const { return m_first.UnitDiff(date); }
@@ -411,6 +414,7 @@ private:
     // point exists, so only a calendar change drops them.
     mutable std::vector<std::int32_t> m_unitsToNext;
     mutable std::size_t m_unitsHolidays = 0;
+    mutable std::size_t m_offsetHolidays = 0; // the holiday count the offset column was found with
     std::uint32_t m_pointType = PointDated;
     std::string m_title;
     PointColumns m_cols;

@@ -93,6 +93,8 @@ int PObj::SetDate(const OleDate& date) {
     if (m_cols) {
         PointColumns::Reach(m_cols->stamp, Index(), OleDate());
         m_cols->stamp.Set(Index(), date);
+        if (Index() < m_cols->offset.size())
+            m_cols->offset[Index()] = -1; // found for the stamp it had
     } else if (m_type == PointDated) {
         static_cast<PRaw*>(m_elem)->m_date = date;
     } else {

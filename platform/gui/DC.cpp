@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QScreen>
 #include <QTextLayout>
 #include <QWidget>
@@ -342,6 +344,24 @@ bool DC::LineTo(int x, int y) {
     return true;
 }
 
+namespace {
+
+// The whole-number shift of a painter that only translates a raster image of device pixel
+// ratio 1 and clips nothing; nothing when it does more.
+std::optional<QPoint> WholeShiftOnly(const QPainter& painter, const QPaintDevice* device) {
+    if (painter.hasClipping() || !painter.paintEngine() ||
+        painter.paintEngine()->type() != QPaintEngine::Raster ||
+        device->devicePixelRatio() != 1)
+        return std::nullopt;
+    const QTransform t = painter.combinedTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()) || std::abs(t.dx()) > 1e6 || std::abs(t.dy()) > 1e6)
+        return std::nullopt;
+    return QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+}
+
+} // namespace
+
 bool DC::PolylineTo(const std::vector<QPoint>& points) {
     const bool opaqueGaps = m_bkMode == OPAQUE && (m_pen.hatch >= 0 ||
                                                    (m_pen.style >= PS_DASH &&
@@ -361,8 +381,15 @@ bool DC::PolylineTo(const std::vector<QPoint>& points) {
             continue;
         const QPoint d = to - m_current;
         const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+        // LineTo's rounding of delta * (steps - 1) / steps, half away from zero, in whole
+        // numbers: below 2^26 steps the quotient is never within a double's error of a half
+        // it is not. Longer segments take LineTo's own expression.
         auto along = [&](int delta) {
-            return int(std::lround(double(delta) * (steps - 1) / steps));
+            if (steps > (1 << 26))
+                return int(std::lround(double(delta) * (steps - 1) / steps));
+            const long long n = static_cast<long long>(std::abs(delta)) * (steps - 1);
+            const int r = static_cast<int>((2 * n + steps) / (2LL * steps));
+            return delta < 0 ? -r : r;
         };
         const QPoint last = m_current + QPoint(along(d.x()), along(d.y()));
         if (last == m_current)
@@ -377,10 +404,44 @@ bool DC::PolylineTo(const std::vector<QPoint>& points) {
         m_painter.setPen(pen);
         m_squareCap = true;
     }
+    // Qt's raster engine writes a thin line's pixels straight into the image only under a
+    // rectangular clip; without one it blends them span by span, at several times the cost.
+    // A clip of the whole device leaves the same pixels, and so does drawing the shifted
+    // points with no transform, which spares Qt mapping every end point.
+    const std::optional<QPoint> shift =
+        lines.size() > 1 ? WholeShiftOnly(m_painter, m_device) : std::nullopt;
+    if (shift) {
+        m_painter.save();
+        const QRect whole(0, 0, m_device->width(), m_device->height());
+        // Points near the ends of int (saturated ones) keep the transform: shifted they
+        // would overflow.
+        constexpr int kFar = 1 << 29;
+        const auto far = [&](const QPoint& p) {
+            return std::abs(p.x()) > kFar || std::abs(p.y()) > kFar;
+        };
+        const bool anyFar =
+            std::any_of(lines.begin(), lines.end(),
+                        [&](const QLine& l) { return far(l.p1()) || far(l.p2()); }) ||
+            std::any_of(dots.begin(), dots.end(), far);
+        if (anyFar) {
+            m_painter.setClipRect(whole.translated(-*shift));
+        } else {
+            m_painter.resetTransform();
+            m_painter.setClipRect(whole);
+            if (!shift->isNull()) {
+                for (QLine& l : lines)
+                    l.translate(*shift);
+                for (QPoint& p : dots)
+                    p += *shift;
+            }
+        }
+    }
     if (!lines.empty())
         m_painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     if (!dots.empty())
         m_painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    if (shift)
+        m_painter.restore();
     return true;
 }
 

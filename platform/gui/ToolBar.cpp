@@ -147,6 +147,7 @@ ToolBarCtrl::ToolBarCtrl(QWidget* parent) : Window(parent) {
 
 ToolBarCtrl::~ToolBarCtrl() {
     QObject::disconnect(m_idle);
+    QObject::disconnect(m_busy);
 }
 
 bool ToolBarCtrl::AddButtons(const std::vector<TBBUTTON>& buttons) {
@@ -507,6 +508,7 @@ void ToolBarCtrl::UpdateStates(CmdTarget& router) {
 
 void ToolBarCtrl::EnableIdleUpdate(CmdTarget* router) {
     QObject::disconnect(m_idle);
+    QObject::disconnect(m_busy);
     m_idleRouter = router;
     if (!router) {
         if (m_idleTimer)
@@ -514,20 +516,33 @@ void ToolBarCtrl::EnableIdleUpdate(CmdTarget* router) {
         return;
     }
     UpdateStates(*router);
-    // When the loop is about to wait, and now and then while it is busy (a loop that never
-    // waits, as in a long drag, still sees its buttons follow).
+    // When the loop is about to wait, and every 100 ms while it is busy (a loop that never
+    // waits, as in a long drag, still sees its buttons follow). The clock runs only from the
+    // loop's waking to its next wait: a program with nothing to do is not woken for it.
     auto run = [this] {
         if (m_idleRouter)
             UpdateStates(*m_idleRouter);
     };
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        m_idle = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, run);
     if (!m_idleTimer) {
         m_idleTimer = new QTimer(this);
         m_idleTimer->setTimerType(Qt::CoarseTimer);
+        m_idleTimer->setInterval(kIdleIntervalMs);
         connect(m_idleTimer, &QTimer::timeout, this, run);
     }
-    m_idleTimer->start(kIdleIntervalMs);
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        m_idleTimer->start();
+        return;
+    }
+    m_idle = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this, run] {
+        m_idleTimer->stop();
+        run();
+    });
+    m_busy = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
+        if (!m_idleTimer->isActive())
+            m_idleTimer->start();
+    });
+    m_idleTimer->start();
 }
 
 // ---- dialog bars ----

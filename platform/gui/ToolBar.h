@@ -240,6 +240,7 @@ private:
     int m_pressed = -1;
     CmdTarget* m_idleRouter = nullptr;
     QMetaObject::Connection m_idle;
+    QMetaObject::Connection m_busy; // starts the clock below when the loop wakes
     QTimer* m_idleTimer = nullptr; // child of the bar
 };
 

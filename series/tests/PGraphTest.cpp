@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -288,6 +289,43 @@ TEST(PriceSeriesPoints, OffsetsFollowACalendarChange) {
     ASSERT_EQ(m->GetOffset(sunday), 75); // 74 minutes to Thursday's 11:14 close, then 09:45
     m->SetSessionTimes(OleDate(1899, 12, 30, 9, 45, 0), OleDate(1899, 12, 30, 10, 30, 0));
     EXPECT_EQ(m->GetOffset(sunday), 31);
+}
+
+// The offsets a chart's walk keeps answer as the calendar does after each change that moves
+// them: a holiday added to the shared map, the calendar set again, a point's stamp moved.
+TEST(PriceSeriesPoints, KeptOffsetsFollowTheCalendarAndMovedStamps) {
+    plintar::HolidayMap holidays;
+    auto g = Days({1, 2, 3, 4, 5, 6, 7}); // Monday 13 to Tuesday 21
+    g->SetHolidays(&holidays, 96);
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        std::vector<int> offsets;
+    } steps[] = {
+        {"first walk", [] {}, {0, 1, 2, 3, 4, 5, 6}},
+        {"kept", [] {}, {0, 1, 2, 3, 4, 5, 6}},
+        {"a holiday added to the map",
+         [&] { holidays.insert(plintar::TradeDate::Date2Val(D(2024, 5, 15))); },
+         {0, 1, 1, 2, 3, 4, 5}},
+        {"a stamp moved", [&] { g->GetPoint(4L)->SetDate(D(2024, 5, 20)); }, {0, 1, 1, 2, 4, 4, 5}},
+        {"the calendar set again", [&] { g->SetHolidays(nullptr, 96); }, {0, 1, 2, 3, 5, 5, 6}},
+        {"the last stamp moved", [&] { g->GetPoint(6L)->SetDate(D(2024, 5, 22)); },
+         {0, 1, 2, 3, 5, 5, 7}},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        for (std::size_t i = 0; i < s.offsets.size(); ++i) {
+            EXPECT_EQ(g->OffsetAt(i), s.offsets[i]) << s.step << ", point " << i;
+            EXPECT_EQ(g->OffsetAt(i), g->UnitDiff(*g->StampAt(i))) << s.step << ", point " << i;
+        }
+    }
+    PGraph ticks; // tick series and undated points answer their sequence number
+    ticks.SetTimeUnit(1, 1);
+    ticks.AddPoint(1, D(2024, 5, 16, 10, 0, 1), 0, 0, 0, 0, 0);
+    ticks.AddPoint(2, D(2024, 5, 16, 10, 0, 9), 0, 0, 0, 0, 0);
+    ticks.AddPoint(3);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(ticks.OffsetAt(i), static_cast<int>(i));
 }
 
 TEST(PriceSeriesPoints, ValuesAndTexts) {

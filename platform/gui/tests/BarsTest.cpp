@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -226,6 +229,53 @@ TEST(ToolBarCtrl, StatesFollowTheUpdateHandlersWhenIdle) {
     enabled = false;
     PumpPending();
     EXPECT_TRUE(bar.GetState(51) & TBSTATE_ENABLED); // no longer followed
+}
+
+// The states are asked for when the loop goes idle and on a clock while it stays busy, but
+// a loop with nothing to do is not woken for them.
+TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
+    EnsureApplication();
+    CmdTarget router;
+    int asked = 0;
+    bool enabled = false;
+    router.AddCommand(51, [] {});
+    router.AddUpdate(51, [&](CmdUI& ui) {
+        ++asked;
+        ui.Enable(enabled);
+    });
+    ToolBarCtrl bar;
+    bar.AddButtons(Buttons({{0, 51}}));
+    bar.EnableIdleUpdate(&router);
+    bar.show();
+    PumpPending();
+    const struct {
+        const char* loop;
+        bool waits;
+        int most, least;
+    } cases[] = {
+        {"waiting 450 ms with nothing to do", true, 3, 1},
+        {"busy for 450 ms without waiting", false, 1000000, 2},
+    };
+    for (const auto& c : cases) {
+        asked = 0;
+        QElapsedTimer clock;
+        clock.start();
+        if (c.waits) {
+            QEventLoop loop;
+            QTimer::singleShot(450, &loop, &QEventLoop::quit);
+            loop.exec();
+        } else {
+            while (clock.elapsed() < 450)
+                QCoreApplication::processEvents();
+        }
+        EXPECT_LE(asked, c.most) << c.loop;
+        EXPECT_GE(asked, c.least) << c.loop;
+    }
+    enabled = true; // and a change is still seen at the next wait
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(bar.GetState(51) & TBSTATE_ENABLED);
 }
 
 TEST(ImageList, MaskedImagesAreTransparentWhereTheMaskColourWas) {

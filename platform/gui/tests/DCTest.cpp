@@ -103,19 +103,28 @@ TEST(DCLine, APolylineDrawsWhatItsLinesDrawOneByOne) {
 }
 
 // Over many random point runs (short steps, long shallow and steep segments, turns back,
-// points off the image, a mapping) a solid polyline leaves exactly LineTo's pixels. Handing
-// Qt the run as one path of the same end points does not: its joins round differently.
+// points off the image, a mapping, a shifted origin, a clip of the caller's, a surface with
+// alpha) a solid polyline leaves exactly LineTo's pixels and the caller's clip as it was.
+// Handing Qt the run as one path of the same end points does not: its joins round differently.
 TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
     const struct {
         const char* name;
         int count, lo, hi;
         int window; // 0: device units; else an anisotropic map of that window onto 97 x 61
+        QPoint origin;
+        bool clipped; // the caller clips to a band first
+        QImage::Format format;
     } cases[] = {
-        {"one-pixel steps", 60, 18, 22, 0},
-        {"short segments", 40, 5, 35, 0},
-        {"long segments off the image", 30, -60, 100, 0},
-        {"a chart-like run", 400, 0, 40, 0},
-        {"mapped", 40, -10, 50, 37},
+        {"one-pixel steps", 60, 18, 22, 0, {}, false, QImage::Format_RGB32},
+        {"short segments", 40, 5, 35, 0, {}, false, QImage::Format_RGB32},
+        {"long segments off the image", 30, -60, 100, 0, {}, false, QImage::Format_RGB32},
+        {"a chart-like run", 400, 0, 40, 0, {}, false, QImage::Format_RGB32},
+        {"mapped", 40, -10, 50, 37, {}, false, QImage::Format_RGB32},
+        {"shifted origin, off the image", 40, -30, 70, 0, {-7, 5}, false, QImage::Format_RGB32},
+        {"clipped by the caller", 40, -10, 50, 0, {}, true, QImage::Format_RGB32},
+        {"surface with alpha", 40, -10, 50, 0, {3, -2}, false,
+         QImage::Format_ARGB32_Premultiplied},
+        {"a far point among them", 40, -10, 50, 0, {-7, 5}, false, QImage::Format_RGB32},
     };
     std::srand(7);
     for (const auto& c : cases) {
@@ -128,6 +137,8 @@ TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
             if (std::string(c.name) == "a chart-like run")
                 for (int i = 0; i < c.count; ++i)
                     points[std::size_t(i)].setX(i / 10);
+            if (std::string(c.name) == "a far point among them") // as a saturated value is
+                points[std::size_t(round % c.count)].setY(round % 2 ? (1 << 30) : -(1 << 30));
             auto draw = [&](QImage& image, bool gathered) {
                 DC dc(&image);
                 if (c.window) {
@@ -135,6 +146,10 @@ TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
                     dc.SetWindowExt(c.window, c.window);
                     dc.SetViewportExt(97, 61);
                 }
+                dc.SetViewportOrg(c.origin.x(), c.origin.y());
+                if (c.clipped)
+                    dc.SelectClipRect(QRect(3, 8, 25, 17));
+                const QRegion clipBefore = dc.GetClipRegion();
                 dc.SelectPen(Pen{PS_SOLID, 1, kRed});
                 dc.MoveTo(c.lo, c.hi);
                 if (gathered)
@@ -142,9 +157,10 @@ TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
                 else
                     for (const QPoint& p : points)
                         dc.LineTo(p.x(), p.y());
+                EXPECT_EQ(dc.GetClipRegion(), clipBefore);
                 return dc.GetCurrentPosition();
             };
-            QImage one = White(), all = White();
+            QImage one = White().convertToFormat(c.format), all = one.copy();
             EXPECT_EQ(draw(one, false), draw(all, true));
             int differ = 0;
             for (int y = 0; y < one.height(); ++y)
