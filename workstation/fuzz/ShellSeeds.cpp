@@ -1,5 +1,6 @@
 // Seeds for the shell readers' fuzzers, written by the program's own writers:
 // shell-reader-seeds DIR (workspaces/ and colours/ below it).
+#include <array>
 #include <filesystem>
 #include <string>
 
