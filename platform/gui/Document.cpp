@@ -36,13 +36,24 @@ bool Document::OnOpenDocument(const std::string& path) {
     m_error.clear();
     std::filesystem::path file =
         platform::PathMap::ResolveOrHost(path).value_or(std::filesystem::path());
+    // Only a plain file: reading a folder throws, a device or a pipe never ends.
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+        m_error = "cannot open " + path + ": not a file";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) {
+    if (!in) {
         m_error = "cannot open " + path;
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure& e) {
+        m_error = "cannot read " + path + ": " + e.what();
+        return false;
+    }
     DeleteContents();
     try {
         platform::Archive ar(std::move(bytes));

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 
 #include "platform/core/Archive.h"
+#include "platform/core/PathMap.h"
 
 namespace olbem::fuzz {
 
@@ -19,7 +21,29 @@ inline void StartApplication() {
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's own statics go first, and an application ended after
+    // them crashes.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+// A data root of the process's own, so nothing of the user's is read or written; removed at
+// exit.
+inline const std::filesystem::path& StartDataRoot() {
+    static const struct Root {
+        std::filesystem::path dir;
+        ~Root() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } root{[] {
+        std::string dir = (std::filesystem::temp_directory_path() / "qeb-fuzz-XXXXXX").string();
+        if (!mkdtemp(dir.data()))
+            std::abort();
+        return std::filesystem::path(dir);
+    }()};
+    platform::PathMap::SetRoot(root.dir);
+    return root.dir;
 }
 
 // Thing must read and write itself through Serialize. Bytes it refuses end the run; bytes it

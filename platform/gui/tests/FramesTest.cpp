@@ -3,6 +3,9 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -122,6 +125,28 @@ TEST_F(Frames, TemplatesOpenSaveAndRefuseDamagedDocuments) {
     View* view = again->Views()[0];
     delete view;
     EXPECT_EQ(tpl.Documents().size(), 1u);
+    std::filesystem::remove_all(root);
+}
+
+// A name that is a folder, a pipe or a device opens nothing and says why: reading a folder
+// threw past every caller, a pipe or a device never ended.
+TEST_F(Frames, TemplatesOpenOnlyPlainFiles) {
+    auto root = std::filesystem::temp_directory_path() / ("qeb-gui-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "folder.sav");
+    ASSERT_EQ(::mkfifo((root / "pipe.sav").c_str(), 0600), 0);
+    platform::PathMap::SetRoot(root);
+    MDIFrameWnd main;
+    DocTemplate tpl(
+        128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
+        [] { return new View; });
+    for (const char* name : {"c:\\Qeb\\folder.sav", "c:\\Qeb\\pipe.sav", "c:\\Qeb\\",
+                             "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_EQ(tpl.OpenDocumentFile(name, &main, &error), nullptr);
+        EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(tpl.Documents().empty());
     std::filesystem::remove_all(root);
 }
 

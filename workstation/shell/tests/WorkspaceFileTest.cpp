@@ -422,6 +422,27 @@ TEST_F(WorkspaceFileTest, OlderFormatOpensPathsPerTemplate) {
     EXPECT_FALSE(m_ws->LoadWorkspaceFile("missing.sto"));
 }
 
+// A record naming a folder as its document opens no window, and the records after it are
+// read; the folder once made the read throw past the program.
+TEST_F(WorkspaceFileTest, ARecordNamingAFolderOpensNothingAndReadingGoesOn) {
+    std::filesystem::create_directories(platform::PathMap::Root() / "folder.sav");
+    const qebtest::AtScopeEnd remove(
+        [] { std::filesystem::remove_all(platform::PathMap::Root() / "folder.sav"); });
+    Fixture f;
+    f.L(-2).L(1).L(3).S("Olbem").S("c:\\Qeb\\folder.sav");
+    Place(f).S("Olbem").S("c:\\Qeb\\");
+    Place(f).S("Olbem").S("__1");
+    Place(f).S("after");
+    Colors(f);
+    f.S("");
+    ASSERT_TRUE(platform::ReplaceFile(platform::PathMap::Root() / "folder.sto", f.b));
+    std::string error;
+    EXPECT_TRUE(m_ws->LoadWorkspaceFile("folder.sto", &error));
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(OpenViews().size(), 1u);
+    EXPECT_EQ(OpenViews()[0]->text, "after");
+}
+
 TEST_F(WorkspaceFileTest, LanguageFollowsArabicStartFirstAndTheFileLater) {
     m_app->SetSetting("ArabicStart", "0");
     Fixture f;
