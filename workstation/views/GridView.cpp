@@ -6,10 +6,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFontMetrics>
-#include <QIcon>
 #include <QMdiSubWindow>
 #include <QMetaObject>
-#include <QPixmap>
 #include <QScrollBar>
 
 #include "charting/FontDef.h"
@@ -42,16 +40,8 @@ namespace olbem {
 namespace {
 constexpr int kHighlightPeriodMs = 1000;
 constexpr int kDefaultColumnWidth = 80;
-constexpr int kAlarmFirstMs = 1000;
-constexpr int kAlarmIconPeriodMs = 200;
-constexpr int kToneHertz = 400, kToneMs = 300;
 // Told to every view after a language switch; wParam 1 Arabic.
 constexpr std::uint32_t kLanguageChanged = 4062;
-
-AlarmPlayer*& ThePlayer() {
-    static AlarmPlayer* player = nullptr;
-    return player;
-}
 
 std::function<void(const std::string&)>& TheReporter() {
     static auto* reporter = new std::function<void(const std::string&)>;
@@ -119,11 +109,6 @@ void Report(const std::string& text) {
         Qt::QueuedConnection);
 }
 
-std::uint32_t DrawFormat(int align) {
-    using namespace platform::gui;
-    const std::uint32_t base = DT_SINGLELINE | DT_VCENTER;
-    return base | (align == 2 ? DT_RIGHT : align == 1 ? DT_CENTER : DT_LEFT);
-}
 } // namespace
 
 GridView::GridView(QWidget* parent)
@@ -263,7 +248,7 @@ GridView::~GridView() {
 }
 
 void GridView::SetAlarmPlayer(AlarmPlayer* player) {
-    ThePlayer() = player;
+    GridAlarm::SetPlayer(player);
 }
 
 void GridView::SetToolWindowRelay(ToolWindowRelay relay) {
@@ -570,146 +555,20 @@ void GridView::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 std::string GridView::DelimitedRows(const DelimitedOptions& options) const {
-    std::vector<std::string> captions;
-    for (const GridColumnHead& head : m_core.Columns(m_language))
-        captions.push_back(head.label);
-    return DelimitedText(
-        captions, m_core.RecordCount(),
-        [this](int row, std::vector<std::string>& texts) { m_core.RowTexts(row, texts); }, options);
+    return m_printer.DelimitedRows(options);
 }
 
 bool GridView::PrintToFile(const std::string& path, DelimitedOptions options) {
-    if (!m_core.IsOpen() || m_core.RecordCount() == 0)
-        return false;
-    options.header = platform::EqualsAsciiNoCase(m_core.Definition().table, "History");
-    return WriteDelimitedFile(path, options);
+    return m_printer.PrintToFile(path, options);
 }
 
 bool GridView::WriteDelimitedFile(const std::string& path, const DelimitedOptions& options) {
-    if (!m_core.IsOpen() || m_core.RecordCount() == 0)
-        return false;
-    const std::string text = DelimitedRows(options);
-    const auto file = platform::PathMap::ResolveOrHost(path);
-    return file && platform::ReplaceFile(
-                       *file, std::span<const std::uint8_t>(
-                                  reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
-QFont GridView::PrintFont(int scale) const {
-    QFont font = m_list->font();
-    if (font.pixelSize() > 0)
-        font.setPixelSize(font.pixelSize() * scale);
-    else
-        font.setPointSizeF(font.pointSizeF() * scale);
-    return font;
+    return m_printer.WriteDelimitedFile(path, options);
 }
 
 platform::gui::PrintJob GridView::MakePrintJob(int printerDpiX, int printableHeight,
-                                               PrintLayout* layoutOut) {
-    using namespace platform::gui;
-    const int screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const int scale = std::max(1, printerDpiX / screenDpi);
-    // The print font is measured on the printer; here at the screen's metrics times the scale,
-    // which is how the printer's own metrics come out.
-    const QFont font = PrintFont(scale);
-    const QFontMetrics metrics(m_list->font());
-    int tallest = metrics.height();
-    for (int r = 0; r < m_list->GetItemCount(); ++r)
-        for (int c = 0; c < m_core.ColumnCount(); ++c) {
-            std::string text;
-            m_core.ItemText(r, c, text);
-            tallest =
-                std::max(tallest, metrics.boundingRect(QString::fromStdString(text)).height());
-        }
-    tallest *= scale;
-    std::vector<int> widths;
-    const int perRow =
-        std::max(1, m_list->ColumnsPerRow() > 0 ? m_list->ColumnsPerRow() : m_core.ColumnCount());
-    const std::vector<int> order = m_list->GetColumnOrderArray();
-    for (int s = 0; s < perRow && s < static_cast<int>(order.size()); ++s)
-        widths.push_back(m_list->GetColumnWidth(order[static_cast<std::size_t>(s)]));
-    const PrintLayout layout = LayOutPrint(printerDpiX, screenDpi, printableHeight, tallest, widths,
-                                           perRow, m_list->RowsPerRecord(), m_list->GetRowCount());
-    if (layoutOut != nullptr)
-        *layoutOut = layout;
-
-    PrintJob job;
-    job.title = m_core.Definition().title.caption;
-    job.pageCount = layout.pages;
-    const int language = m_language;
-    const QDateTime now = QDateTime::currentDateTime();
-    job.paintPage = [this, layout, font, language, order, perRow, now](DC& dc, int page,
-                                                                       const QRect& r) {
-        const int h = layout.headerHeight;
-        const QFont old = dc.SelectFont(font);
-        dc.MoveTo(200, h + 200);
-        dc.LineTo(r.width() - 200, h + 200);
-        dc.MoveTo(200, r.height() - h - 200);
-        dc.LineTo(r.width() - 200, r.height() - h - 200);
-        const std::string caption = m_core.Definition().title.caption;
-        const std::size_t bar = caption.find('|');
-        const std::string title =
-            bar == std::string::npos
-                ? caption
-                : (language == 1 ? caption.substr(bar + 1) : caption.substr(0, bar));
-        if (!title.empty()) {
-            QFont big = font;
-            if (big.pixelSize() > 0)
-                big.setPixelSize(big.pixelSize() * 3 / 2);
-            else
-                big.setPointSizeF(big.pointSizeF() * 1.5);
-            dc.SelectFont(big);
-            QRect t(0, 0, r.width(), h + 199);
-            dc.DrawText(title, t, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
-            dc.SelectFont(font);
-        }
-        QRect band(200, 0, r.width() - 400, h + 190);
-        dc.DrawText(now.toString(" d MMMM yy").toStdString(), band,
-                    DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
-        dc.DrawText(PageNumberText(page, layout.pages), band,
-                    DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
-        QRect foot(200, r.height() - h - 190, r.width() - 400, h);
-        dc.DrawText(now.toString(" HH:mm:ss").toStdString(), foot,
-                    DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-
-        const int left = (r.width() - layout.gridWidth) / 2;
-        const int top = h + 300;
-        const int cellHeight = layout.headerHeight - 10;
-        dc.FillSolidRect(QRect(left, top, layout.gridWidth, cellHeight), 0xC0C0C0);
-        auto slotX = [&](int slot) {
-            int x = left + 5;
-            for (int s = 0; s < slot; ++s)
-                x += layout.widths[static_cast<std::size_t>(s)] + 10;
-            return x;
-        };
-        const std::vector<GridColumnHead> heads = m_core.Columns(language);
-        for (int s = 0; s < perRow && s < static_cast<int>(order.size()); ++s) {
-            QRect cell(slotX(s), top, layout.widths[static_cast<std::size_t>(s)], cellHeight);
-            dc.SetBkColor(0xC0C0C0);
-            dc.DrawText(heads[static_cast<std::size_t>(order[static_cast<std::size_t>(s)])].label,
-                        cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
-        int first = 0, count = 0;
-        PageRows(layout, page, m_list->GetRowCount(), first, count);
-        for (int i = 0; i < count; ++i) {
-            const int y = top + cellHeight + i * layout.rowHeight;
-            const COLORREF back = (i % 2) == 1 ? 0xC0C0C0 : 0xFFFFFF;
-            dc.FillSolidRect(QRect(left, y, layout.gridWidth, layout.rowHeight), back);
-            dc.SetBkColor(back);
-            for (int c = 0; c < static_cast<int>(order.size()); ++c) {
-                const int column = order[static_cast<std::size_t>(c)];
-                std::string text;
-                m_core.ItemText(first + i, column, text);
-                const int slot = c % perRow;
-                const int sub = c / perRow;
-                QRect cell(slotX(slot), y + sub * (cellHeight - 5),
-                           layout.widths[static_cast<std::size_t>(slot)], cellHeight);
-                dc.DrawText(text, cell, DrawFormat(m_core.Paint(0, column).align) | DT_NOPREFIX);
-            }
-        }
-        dc.SelectFont(old);
-    };
-    return job;
+                                               PrintLayout* layout) {
+    return m_printer.MakePrintJob(printerDpiX, printableHeight, layout);
 }
 
 int GridView::StoredWidth(int column) const {
@@ -1160,69 +1019,12 @@ bool GridView::DropVisuals(const std::string& format, const std::string& bytes,
 }
 
 void GridView::ToggleAlarm() {
-    ViewDefinition& def = m_core.Definition();
-    def.alarmOn = def.alarmOn ? 0 : 1;
-    m_alarm.on = def.alarmOn != 0;
-    if (!m_alarm.on)
-        SetAlarmSounding(false);
+    m_alarm.Toggle();
     MarkModified();
-}
-
-void GridView::SetAlarmSounding(bool on) {
-    m_alarm.on = m_core.Definition().alarmOn != 0;
-    if (on) {
-        if (!m_alarm.CountChanged())
-            return;
-        SetTimer(kAlarmSoundTimer, kAlarmFirstMs);
-        SetTimer(kAlarmIconTimer, kAlarmIconPeriodMs);
-        return;
-    }
-    m_alarm.Reset();
-    KillTimer(kAlarmSoundTimer);
-    KillTimer(kAlarmIconTimer);
-    SetFrameIcon(false);
 }
 
 void GridView::RowCountChanged() {
     SetAlarmSounding(true);
-}
-
-void GridView::SoundAlarm() {
-    KillTimer(kAlarmSoundTimer);
-    if (platform::gui::MDIChildWnd* frame = ParentFrame()) {
-        if (frame->IsIconic())
-            frame->ShowWindow(platform::gui::SW_RESTORE);
-        if (frame->SubWindow() != nullptr)
-            frame->SubWindow()->raise();
-    }
-    double seconds = 0;
-    bool played = false;
-    AlarmPlayer* player = ThePlayer();
-    // The sound's name comes with the view file: it may not leave the data root.
-    const auto path = platform::PathMap::Resolve(m_core.Definition().alarmSound,
-                                                 platform::PathMap::Origin::Outside);
-    if (player != nullptr && path && !m_core.Definition().alarmSound.empty())
-        played = player->PlayFile(path->string(), seconds);
-    if (!played && player != nullptr)
-        player->Tone(kToneHertz, kToneMs);
-    if (m_alarmIntervalMs == 0)
-        m_alarmIntervalMs = olbem::AlarmIntervalMs(played ? seconds : 0);
-    SetTimer(kAlarmSoundTimer, static_cast<std::uint32_t>(m_alarmIntervalMs));
-}
-
-void GridView::SetFrameIcon(bool on) {
-    m_iconOn = on;
-    platform::gui::MDIChildWnd* frame = ParentFrame();
-    if (frame == nullptr)
-        return;
-    const int id = on ? kAlarmIconOn : kAlarmIconOff;
-    if (auto* themed = dynamic_cast<TMDIChildWnd*>(frame))
-        themed->SetTemplateInfo(id, themed->DocumentType());
-    if (frame->SubWindow() != nullptr) {
-        const QImage image = platform::gui::Resources::LoadImage("ICON", id);
-        frame->SubWindow()->setWindowIcon(image.isNull() ? QIcon()
-                                                         : QIcon(QPixmap::fromImage(image)));
-    }
 }
 
 void GridView::ClosePrintedFrameLater() {
@@ -1261,7 +1063,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
             *error = e.what();
         return false;
     }
-    m_alarm.on = m_core.Definition().alarmOn != 0;
+    m_alarm.Reload();
     BuildColumns();
     ApplyFont();
     ImportThemeOverrides();
@@ -1310,7 +1112,7 @@ void GridView::BuildColumns() {
     for (const GridColumnHead& head : m_core.Columns(m_language)) {
         m_fields.push_back(head.field);
         m_list->InsertColumn(index, {head.label, head.width > 0 ? head.width : kDefaultColumnWidth,
-                                     DrawFormat(m_core.Paint(0, index).align)});
+                                     CellDrawFormat(m_core.Paint(0, index).align)});
         ++index;
     }
 }
@@ -1358,18 +1160,14 @@ void GridView::OnTimer(std::uint32_t id) {
         KillTimer(id);
         OpenQuery();
         break;
-    case kAlarmSoundTimer:
-        SoundAlarm();
-        break;
-    case kAlarmIconTimer:
-        SetFrameIcon(!m_iconOn);
-        break;
     case kCloseFrameTimer:
         KillTimer(id);
         if (platform::gui::MDIChildWnd* frame = ParentFrame())
             frame->PostMessage(platform::gui::WM_CLOSE, 0, 0);
         break;
     default:
+        if (m_alarm.OnTimer(id))
+            break;
         if (id == static_cast<std::uint32_t>(GridViewCore::HighlightTimerId()))
             m_core.TickHighlights();
         else
@@ -1396,7 +1194,7 @@ int GridView::GetCellStyle(int row, int column, CellStyle& style) {
     style.background = paint.background;
     style.textBackground = paint.background;
     style.textColor = paint.textColour;
-    style.format = DrawFormat(paint.align);
+    style.format = CellDrawFormat(paint.align);
     return 1;
 }
 

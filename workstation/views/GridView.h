@@ -17,8 +17,10 @@
 #include "platform/gui/View.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/XThemeBase.h"
+#include "workstation/views/GridAlarm.h"
 #include "workstation/views/GridCommands.h"
 #include "workstation/views/GridListCommands.h"
+#include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridViewCore.h"
 
@@ -41,16 +43,6 @@ class GridDefinitionSource {
 public:
     virtual ~GridDefinitionSource() = default;
     virtual bool TakeDefinition(std::vector<std::uint8_t>& bytes) = 0;
-};
-
-// Plays the row-count alarm. The program's audio device is set by the main frame; without
-// one nothing plays and the alarm falls back to the tone.
-class AlarmPlayer {
-public:
-    virtual ~AlarmPlayer() = default;
-    // Starts the file without waiting; false when it cannot be played. `seconds` is its length.
-    virtual bool PlayFile(const std::string& path, double& seconds) = 0;
-    virtual void Tone(int hertz, int milliseconds) = 0;
 };
 
 inline constexpr std::uint32_t kCmdSortAscending = 32782;
@@ -99,8 +91,6 @@ enum ScrollCode {
     kScrollThumbTrack = 5,
 };
 inline constexpr std::uint32_t kCmdResetAlarm = 32866;
-inline constexpr int kAlarmIconOn = 192;
-inline constexpr int kAlarmIconOff = 129;
 
 class GridView : public platform::gui::View,
                  public TListView,
@@ -214,7 +204,7 @@ public:
     void ShowFind();
     // The find dialog of a language once made; null before.
     FindDlg* FindDialog(int language) const;
-    void PrintToFileCommand();
+    void PrintToFileCommand() { m_printer.PrintToFileCommand(); }
     void InsertColumnCommand();
     // The alarm's sound file, chosen in an open dialog; kept as a name under the data root
     // (the only place the alarm plays from), a file elsewhere refused with a message.
@@ -233,14 +223,15 @@ public:
 
     // The row-count alarm.
     void ToggleAlarm();
-    void SetAlarmSounding(bool on);
+    void SetAlarmSounding(bool on) { m_alarm.SetSounding(on); }
     bool AlarmSounding() const { return m_alarm.Sounding(); }
-    int AlarmIntervalMs() const { return m_alarmIntervalMs; }
-    int FrameIcon() const { return m_iconOn ? kAlarmIconOn : kAlarmIconOff; }
+    int AlarmIntervalMs() const { return m_alarm.IntervalMs(); }
+    int FrameIcon() const { return m_alarm.FrameIcon(); }
     // Closes the frame 2 s after a print made only for printing.
     void ClosePrintedFrameLater();
 
     TList& List() { return *m_list; }
+    const TList& List() const { return *m_list; }
     GridViewCore& Core() { return m_core; }
     const GridViewCore& Core() const { return m_core; }
     platform::gui::MDIChildWnd* ParentFrame() const;
@@ -413,8 +404,6 @@ private:
     void ImportThemeOverrides();
     void ExportThemeOverrides();
     void ReadWindow();
-    void SoundAlarm();
-    void SetFrameIcon(bool on);
     void PlaceFrame();
     void MarkModified();
     void AfterDefinitionChanged();
@@ -428,7 +417,6 @@ private:
     platform::gui::LRESULT AnswerListVisuals(std::uintptr_t wParam);
     int StoredWidth(int column) const;
     void ApplyFrozenScrollBar();
-    QFont PrintFont(int scale) const;
 
     struct Downloads : platform::MessageTarget {
         explicit Downloads(GridView& view) : view(view) {}
@@ -443,9 +431,8 @@ private:
     bool m_initialised = false;
     std::vector<std::string> m_fields;
     OpenRetry m_openRetry;
-    RowCountAlarm m_alarm;
-    int m_alarmIntervalMs = 0;
-    bool m_iconOn = false;
+    GridAlarm m_alarm{*this};
+    GridPrinter m_printer{*this};
     int m_currentColumn = -1;
     int m_headerColumn = -1;
     int m_currentRow = -1;
