@@ -242,7 +242,7 @@ GridView::~GridView() {
     if (m_themeEditorBound)
         if (GridActionServices* services = GetGridActionServices())
             services->BindThemeEditor(this, nullptr);
-    UnlinkAll();
+    m_links.UnlinkAll();
     m_core.Close();
     SetHistoryRequest(nullptr); // views opened from this one
 }

@@ -19,6 +19,7 @@
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/GridAlarm.h"
 #include "workstation/views/GridCommands.h"
+#include "workstation/views/GridLinks.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridTimers.h"
@@ -288,12 +289,12 @@ public:
     // ---- Symbol actions, view links, menus and drops (GridLinks.cpp, GridMenus.cpp,
     // GridViewDrops.cpp) ----
     // Window handles of the views that follow this one, and of those this one follows.
-    const std::vector<std::uint32_t>& Followers() const { return m_followers; }
-    const std::vector<std::uint32_t>& Masters() const { return m_masters; }
+    const std::vector<std::uint32_t>& Followers() const { return m_links.Followers(); }
+    const std::vector<std::uint32_t>& Masters() const { return m_links.Masters(); }
     // Whether the view may follow another (it has no followers itself).
-    bool FollowsLinks() const { return m_followers.empty(); }
+    bool FollowsLinks() const { return m_links.Followers().empty(); }
     // Makes `follower` follow this view's selection (an opener run with Shift held).
-    void LinkFollower(GridView& follower);
+    void LinkFollower(GridView& follower) { m_links.LinkFollower(follower); }
     // The selection question (code 100) or a master's symbol; the answer code.
     virtual int FollowSymbol(int code, std::string& symbol);
     // The "SymbolID" cell of a row (the "Symbol" cell when empty, for `fallback`).
@@ -453,11 +454,10 @@ private:
     std::optional<platform::gui::LRESULT>
     ActionMessage(std::uint32_t msg, platform::gui::WPARAM wParam, platform::gui::LPARAM lParam);
     void FillListPopup(platform::gui::HMENU popup, std::uint32_t base);
-    void UnlinkAll();
     void AddActionCommands();
     void FitFrameToColumns();
     void ReportUndefinedSymbol();
-    std::vector<std::uint32_t> m_followers, m_masters;
+    GridLinks m_links{*this};
     std::unique_ptr<SheetLinkDialog> m_sheetDialog; // while the link's dialog is open
     void SheetDialogEnded(bool ok);
     bool m_dragging = false;
