@@ -152,9 +152,9 @@ GraphData* GraphView2::Held::Live() const {
     return request && FindSink(id) == request ? request : nullptr;
 }
 
-GraphView2::Hooks& GraphView2::GetHooks() {
-    static Hooks hooks;
-    return hooks;
+GraphView2::Services& GraphView2::GetServices() {
+    static Services services;
+    return services;
 }
 
 GraphView2::GraphView2() {
@@ -243,7 +243,7 @@ void GraphView2::AddCommands() {
     AddCommand(kCmdToMetaStock, [this] { OnToMetaStock(); });
     AddCommand(kCmdChartUpload, [this] { OnUpload(); });
     AddUpdate(kCmdChartUpload, [](CmdUI& ui) {
-        const Hooks& h = GetHooks();
+        const Services& h = GetServices();
         ui.Enable(h.uploadDialog && h.mayUpload && h.mayUpload());
     });
     AddCommand(kCmdUseAsTemplate, [this] { OnUseAsTemplate(); });
@@ -591,7 +591,7 @@ void GraphView2::OnToMetaStock() {
             request = held.Live();
     if (!request)
         request = Current();
-    if (auto& write = GetHooks().writeMetaStock) {
+    if (auto& write = GetServices().writeMetaStock) {
         write(graph, root, sub, interval);
     } else if (COlbemApp* app = COlbemApp::Instance(); app && app->MetaStock()) {
         // No folder set: nothing is written.
@@ -622,7 +622,7 @@ std::pair<std::string, std::string> GraphView2::UploadName(const std::string& pa
 }
 
 void GraphView2::OnUpload() {
-    const Hooks& hooks = GetHooks();
+    const Services& hooks = GetServices();
     Document* doc = GetDocument();
     if (!doc || !hooks.uploadDialog || !hooks.mayUpload || !hooks.mayUpload())
         return;

@@ -180,9 +180,9 @@ void CMainFrame::SetSheetRunner(SheetRunner runner) {
     g_sheetRunner = std::move(runner);
 }
 
-CMainFrame::Factories& CMainFrame::GetFactories() {
-    static Factories factories;
-    return factories;
+CMainFrame::FrameServices& CMainFrame::GetFrameServices() {
+    static FrameServices services;
+    return services;
 }
 
 // ---- the menu bar ----
@@ -417,8 +417,8 @@ void CMainFrame::SwitchWorkspace(int n) {
         bottom->SubWindow()->lower();
     if (maximised)
         maximised->ShowWindow(pg::SW_SHOWMAXIMIZED);
-    if (m_app.GetHooks().applyMenuVisibility)
-        m_app.GetHooks().applyMenuVisibility(m_app.MainMenuShown());
+    if (m_app.GetServices().applyMenuVisibility)
+        m_app.GetServices().applyMenuVisibility(m_app.MainMenuShown());
     SetItemText(kWorkspaceButton, GetWorkspaceName(n));
 }
 
@@ -599,7 +599,7 @@ pg::LRESULT CMainFrame::OnHelp(const HelpInfo* info, bool shift) {
         return 1;
     }
     if (info && info->contextType == HelpInfo::kMenuItem) {
-        if (auto& help = m_app.GetHooks().help)
+        if (auto& help = m_app.GetServices().help)
             help(info->id, kHelpContext);
         return 1;
     }
@@ -686,7 +686,7 @@ std::string CMainFrame::NewsAddress(const std::string& host, const std::string& 
 }
 
 bool CMainFrame::OnNewsWeb() {
-    if (!(Session().GetServerFlags() & 2) || !GetFactories().openPrivatePage)
+    if (!(Session().GetServerFlags() & 2) || !GetFrameServices().openPrivatePage)
         return false;
     const auto host = platform::KeyStore::Default().GetString(platform::Hive::CurrentUser,
                                                               kServerKey, "NewsHost");
@@ -699,7 +699,7 @@ bool CMainFrame::OnNewsWeb() {
     std::string password;
     StrScrambler().DecodeTimed(platform::ToCp1256(stored), password);
     password = platform::FromCp1256(password);
-    GetFactories().openPrivatePage(*this, NewsAddress(*host, user, password));
+    GetFrameServices().openPrivatePage(*this, NewsAddress(*host, user, password));
     password.assign(password.size(), '\0');
     return true;
 }
@@ -752,36 +752,37 @@ void CMainFrame::AddFrameCommands() {
     // Help, the column definitions and the MetaStock manager: their windows come from makers
     // outside the shell.
     auto help = [this] {
-        if (auto& make = GetFactories().helpCapture)
+        if (auto& make = GetFrameServices().helpCapture)
             if (pg::Window* w = make(*this))
                 w->show();
     };
     const std::uint32_t helpCommands[] = {kHelpContents, kHelp, kHelpIndex, kCommandContextHelp};
     for (std::uint32_t id : helpCommands) {
         AddCommand(id, help);
-        AddUpdate(id, enableIf([] { return bool(GetFactories().helpCapture); }));
+        AddUpdate(id, enableIf([] { return bool(GetFrameServices().helpCapture); }));
     }
     AddCommand(kColumns, [this] {
-        if (!m_app.HasAdminRights() || !GetFactories().columnDialog)
+        if (!m_app.HasAdminRights() || !GetFrameServices().columnDialog)
             return;
-        if (pg::Window* w = GetFactories().columnDialog(*this))
+        if (pg::Window* w = GetFrameServices().columnDialog(*this))
             w->show();
     });
-    AddUpdate(kColumns,
-              enableIf([this] { return m_app.HasAdminRights() && GetFactories().columnDialog; }));
+    AddUpdate(kColumns, enableIf([this] {
+                  return m_app.HasAdminRights() && GetFrameServices().columnDialog;
+              }));
     AddCommand(kMetaStock, [this] {
-        if (auto& make = GetFactories().metaStock)
+        if (auto& make = GetFrameServices().metaStock)
             if (pg::Window* w = make(*this))
                 w->show();
     });
-    AddUpdate(kMetaStock, enableIf([] { return bool(GetFactories().metaStock); }));
+    AddUpdate(kMetaStock, enableIf([] { return bool(GetFrameServices().metaStock); }));
     AddCommand(kWebSite, [this] {
         std::string address;
-        if (GetFactories().openWebPage && m_app.GetSetting("ClientWeb", address) &&
+        if (GetFrameServices().openWebPage && m_app.GetSetting("ClientWeb", address) &&
             !address.empty())
-            GetFactories().openWebPage(*this, address);
+            GetFrameServices().openWebPage(*this, address);
     });
-    AddUpdate(kWebSite, enableIf([] { return bool(GetFactories().openWebPage); }));
+    AddUpdate(kWebSite, enableIf([] { return bool(GetFrameServices().openWebPage); }));
     AddCommand(kNewSoftware, [this] { OnUpdateSoftware(); });
     AddUpdate(kNewSoftware, enableIf([this] {
                   return UpdateOffered(HasVersionTable(), AnnouncedVersion(), m_app.GetVersionNumber());
@@ -792,7 +793,7 @@ void CMainFrame::AddFrameCommands() {
         if (AppDocuments* docs = AppDocuments::Instance())
             docs->ShowNewsReader();
     });
-    AddUpdate(kNewsWeb, enableIf([] { return bool(GetFactories().openPrivatePage); }));
+    AddUpdate(kNewsWeb, enableIf([] { return bool(GetFrameServices().openPrivatePage); }));
     AddCommand(kAdminColors, [this] {
         Colors dialog(m_app.EditCustomColors(), this);
         RunModal(dialog);
@@ -937,24 +938,24 @@ void CMainFrame::AddFrameCommands() {
     AddCommandRange(2000, 2500, [this](std::uint32_t id) { OnBandCommand(id); });
     // Chat: one window from this command at a time.
     AddCommand(kChat, [this] {
-        if (m_chat || !GetFactories().chat)
+        if (m_chat || !GetFrameServices().chat)
             return;
-        if (pg::Window* w = GetFactories().chat(*this)) {
+        if (pg::Window* w = GetFrameServices().chat(*this)) {
             m_chat = w;
             w->show();
         }
     });
-    AddUpdate(kChat, enableIf([this] { return GetFactories().chat && !m_chat; }));
+    AddUpdate(kChat, enableIf([this] { return GetFrameServices().chat && !m_chat; }));
     AddCommand(kClubs, [this] {
-        if (auto& make = GetFactories().clubs)
+        if (auto& make = GetFrameServices().clubs)
             if (pg::Window* w = make(*this)) {
                 w->show();
                 w->raise();
             }
     });
-    AddUpdate(kClubs, enableIf([] { return bool(GetFactories().clubs); }));
+    AddUpdate(kClubs, enableIf([] { return bool(GetFrameServices().clubs); }));
     AddCommand(kConfigurationView, [this] {
-        if (auto& make = GetFactories().configurationFrame)
+        if (auto& make = GetFrameServices().configurationFrame)
             if (pg::Window* w = make(*this)) {
                 w->show();
                 w->raise();
@@ -962,7 +963,7 @@ void CMainFrame::AddFrameCommands() {
             }
     });
     AddUpdate(kConfigurationView, enableIf([this] {
-                  return m_app.HasAdminRights() && GetFactories().configurationFrame;
+                  return m_app.HasAdminRights() && GetFrameServices().configurationFrame;
               }));
     // A named style from the style menu becomes the current one.
     AddCommandRange(kFirstStyleCommand, kFirstStyleCommand + 19, [this](std::uint32_t id) {
@@ -996,28 +997,30 @@ std::string CMainFrame::CommandName(std::uint32_t id) const {
 void CMainFrame::OnBandCommand(std::uint32_t id) {
     for (const auto& b : m_serverButtons)
         if (b->commandId == int(id)) {
-            if (GetFactories().openWebPage)
-                GetFactories().openWebPage(*this, b->target);
+            if (GetFrameServices().openWebPage)
+                GetFrameServices().openWebPage(*this, b->target);
             return;
         }
     const std::string name = CommandName(id);
-    Factories::DesignerButton button;
-    if (name.empty() || !GetFactories().designerButton ||
-        !GetFactories().designerButton(name, button))
+    FrameServices::DesignerButton button;
+    if (name.empty() || !GetFrameServices().designerButton ||
+        !GetFrameServices().designerButton(name, button))
         return;
     if (button.action == 2) {
-        const std::string file =
-            GetFactories().viewFile ? GetFactories().viewFile(button.target) : std::string();
+        const std::string file = GetFrameServices().viewFile
+                                     ? GetFrameServices().viewFile(button.target)
+                                     : std::string();
         if (file.empty())
             return;
         const std::string path = MarketFileName(file, GetSelectedMarket());
-        if (GetFactories().openDocument)
-            GetFactories().openDocument(path);
+        if (GetFrameServices().openDocument)
+            GetFrameServices().openDocument(path);
         else if (AppDocuments* docs = AppDocuments::Instance())
             docs->OpenDocumentPath(path, nullptr, true);
     } else if (button.action == 3) {
-        if (Banner* banner =
-                GetFactories().findBanner ? GetFactories().findBanner(button.target) : nullptr)
+        if (Banner* banner = GetFrameServices().findBanner
+                                 ? GetFrameServices().findBanner(button.target)
+                                 : nullptr)
             PostMessage(res::WmAddBand, 0, pg::LPARAM(banner));
     }
 }
@@ -1033,8 +1036,8 @@ bool CMainFrame::OnAddBand(Banner* banner) {
     std::string text;
     const int barId = m_nextBarId++;
     if (banner->Name() == "$Index") {
-        if (GetFactories().indexBar)
-            child = GetFactories().indexBar(*this, barId);
+        if (GetFrameServices().indexBar)
+            child = GetFrameServices().indexBar(*this, barId);
         if (!child)
             return false;
         child->resize(200, 32);
@@ -1063,9 +1066,9 @@ std::string CMainFrame::BandToolTip(std::uint32_t id) const {
         if (b->commandId == int(id))
             return LanguageHalf(b->caption, arabic);
     const std::string name = CommandName(id);
-    Factories::DesignerButton button;
-    if (!name.empty() && GetFactories().designerButton &&
-        GetFactories().designerButton(name, button))
+    FrameServices::DesignerButton button;
+    if (!name.empty() && GetFrameServices().designerButton &&
+        GetFrameServices().designerButton(name, button))
         return LanguageHalf(button.caption, arabic);
     return {};
 }
@@ -1122,8 +1125,9 @@ void CMainFrame::AddFrameMessages() {
     });
     // A club member's Chat: lParam the member's user name (a text of the sender's).
     OnMessage(res::WmOpenChat, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
-        if (l != 0 && GetFactories().openChat)
-            GetFactories().openChat(*this, std::uintptr_t(w), *reinterpret_cast<const std::string*>(l));
+        if (l != 0 && GetFrameServices().openChat)
+            GetFrameServices().openChat(*this, std::uintptr_t(w),
+                                        *reinterpret_cast<const std::string*>(l));
         return 0;
     });
     OnMessage(res::WmOpenThemeEditor, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
@@ -1153,7 +1157,8 @@ void CMainFrame::AddFrameMessages() {
         OnMessage(
             message,
             [this, message = message, column = column](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
-                auto& make = column ? GetFactories().columnVisuals : GetFactories().listVisuals;
+                auto& make =
+                    column ? GetFrameServices().columnVisuals : GetFrameServices().listVisuals;
                 pg::Window* tool = make ? make(*this) : nullptr;
                 if (!tool)
                     return 0;

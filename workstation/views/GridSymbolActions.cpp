@@ -86,9 +86,9 @@ void ResetOrderWatch() {
     OrderWatch().clear();
 }
 
-GridViewFactories& GetGridViewFactories() {
-    static GridViewFactories factories;
-    return factories;
+GridWindowServices& GetGridWindowServices() {
+    static GridWindowServices services;
+    return services;
 }
 
 void GridView::AddActionCommands() {
@@ -102,12 +102,12 @@ void GridView::AddActionCommands() {
     AddCommand(kCmdWallpaper, [this] { OnWallpaper(); });
     // Offered to administrators; its dialog comes from outside the views.
     AddCommand(kCmdUpload, [this] {
-        if (auto& make = GetGridViewFactories().upload)
+        if (auto& make = GetGridWindowServices().upload)
             if (platform::gui::Window* w = make(*this))
                 w->show();
     });
     AddUpdate(kCmdUpload,
-              [](platform::gui::CmdUI& ui) { ui.Enable(bool(GetGridViewFactories().upload)); });
+              [](platform::gui::CmdUI& ui) { ui.Enable(bool(GetGridWindowServices().upload)); });
     // The symbol's other windows, from the first selected row.
     auto symbol = [this](bool fallback) {
         const int row = FirstSelectedRow();

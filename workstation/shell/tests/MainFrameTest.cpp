@@ -246,7 +246,7 @@ protected:
         });
     }
     void RecordOthers(COlbemApp& app, bool arabic) {
-        auto& h = app.GetHooks();
+        auto& h = app.GetServices();
         auto none = [] { return true; };
         h.communityTypes = none;
         h.templates = none;
@@ -763,13 +763,13 @@ TEST_F(MainFrameStartTest, TheLinkManagerIsMadeHiddenWithTheFrameAndShownByItsCo
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(CMainFrame::GetFactories().metaStock);
-    platform::gui::Window* first = CMainFrame::GetFactories().metaStock(*frame);
+    ASSERT_TRUE(CMainFrame::GetFrameServices().metaStock);
+    platform::gui::Window* first = CMainFrame::GetFrameServices().metaStock(*frame);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->isVisible()); // made hidden with the frame
     EXPECT_TRUE(frame->ExecuteCommand(33055));
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(CMainFrame::GetFactories().metaStock(*frame), first); // made once
+    EXPECT_EQ(CMainFrame::GetFrameServices().metaStock(*frame), first); // made once
     first->hide();
     app.ExitInstance();
 }
@@ -1291,12 +1291,12 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
 
     // News Web opens nothing without the news host (and without the server's leave).
     std::vector<std::string> opened;
-    CMainFrame::GetFactories().openPrivatePage = [&](CMainFrame&, const std::string& a) {
+    CMainFrame::GetFrameServices().openPrivatePage = [&](CMainFrame&, const std::string& a) {
         opened.push_back(a);
     };
     EXPECT_FALSE(frame->OnNewsWeb());
     EXPECT_TRUE(opened.empty());
-    CMainFrame::GetFactories().openPrivatePage = nullptr;
+    CMainFrame::GetFrameServices().openPrivatePage = nullptr;
 
     // The link indicator: a green lamp while the link is up, nothing while it is down.
     QWidget* lamp = FindControl(frame->InformationBar(), CMainFrame::kLinkItem);
@@ -1383,11 +1383,11 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     OneButtonBanner banner;
-    CMainFrame::GetFactories().findBanner = [&](const std::string& name) -> Banner* {
+    CMainFrame::GetFrameServices().findBanner = [&](const std::string& name) -> Banner* {
         return name == "Quotes" || name == "Charts" ? &banner : nullptr;
     };
     const qebtest::AtScopeEnd undoFindBanner(
-        [&] { CMainFrame::GetFactories().findBanner = nullptr; });
+        [&] { CMainFrame::GetFrameServices().findBanner = nullptr; });
 
     // Parameter 14's entries: one button; the same entry twice gives one; an entry without
     // its apostrophes or its ';' gives none.
@@ -1447,7 +1447,7 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     EXPECT_TRUE(frame->InformationBar()->isVisible());
 
     // A named band the designer no longer has: its record stays, with no band.
-    CMainFrame::GetFactories().findBanner = nullptr;
+    CMainFrame::GetFrameServices().findBanner = nullptr;
     platform::Archive again(stored.Buffer());
     frame->Serialize(again);
     EXPECT_EQ(BandNames(*frame, 1), std::vector<std::string>{"button:News"});
@@ -1492,11 +1492,11 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     };
     auto* tape = new Tape(frame);
     tape->resize(300, 20);
-    CMainFrame::GetFactories().tickerTape = [&](CMainFrame&, int which) -> QWidget* {
+    CMainFrame::GetFrameServices().tickerTape = [&](CMainFrame&, int which) -> QWidget* {
         return which == 0 ? tape : nullptr;
     };
     const qebtest::AtScopeEnd undoTickerTape(
-        [&] { CMainFrame::GetFactories().tickerTape = nullptr; });
+        [&] { CMainFrame::GetFrameServices().tickerTape = nullptr; });
     ASSERT_TRUE(frame->ExecuteCommand(33049));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
     EXPECT_EQ(frame->QueryState(33049).m_checked, 1);
@@ -1505,7 +1505,7 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
     ASSERT_TRUE(frame->ExecuteCommand(33049));
     EXPECT_EQ(tape->commands, std::vector<WPARAM>{33050});
-    CMainFrame::GetFactories().tickerTape = nullptr;
+    CMainFrame::GetFrameServices().tickerTape = nullptr;
     // The frame takes symbols dropped on it.
     ASSERT_NE(frame->GetDropTarget(), nullptr);
     EXPECT_EQ(frame->GetDropTarget()->Owner(), frame);
@@ -1625,12 +1625,12 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     tools.buttons = {&open, &add, &plain};
     more.name = "More";
     more.rebar = 0;
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     f.findBanner = [&](const std::string& name) -> Banner* {
         return name == "More" ? &more : nullptr;
     };
     const qebtest::AtScopeEnd undoFindBanner2([&] { f.findBanner = nullptr; });
-    f.designerButton = [](const std::string& name, CMainFrame::Factories::DesignerButton& out) {
+    f.designerButton = [](const std::string& name, CMainFrame::FrameServices::DesignerButton& out) {
         if (name == "OpenBoard")
             out = {2, "Board", "Board|اللوحة"};
         else if (name == "AddMore")
@@ -1718,15 +1718,15 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
-    app.GetHooks().help = [&](std::uintptr_t data, std::uint32_t command) {
+    app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
         asked.push_back({data, command});
     };
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
-    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
     const qebtest::AtScopeEnd undoHelpCapture(
-        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
     struct Case {
         bool shift;
         int context;
@@ -1792,7 +1792,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
     std::vector<int> orderSides;
-    app.GetHooks().showOrderDialog = [&](int side) { orderSides.push_back(side); };
+    app.GetServices().showOrderDialog = [&](int side) { orderSides.push_back(side); };
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
@@ -1819,9 +1819,9 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     // Without a capture nothing glides and nothing breaks.
     frame->SendMessage(training, mainCommand, 2);
     GuideStub guide;
-    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
     const qebtest::AtScopeEnd undoHelpCapture2(
-        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
     const std::uint32_t leftCommand = std::uint32_t(leftBar.button.id);
     struct Case {
         std::uint32_t command;
@@ -1862,7 +1862,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     }
     EXPECT_NE(FollowingView("HistView", sample), nullptr);
     std::vector<std::string> chartLines;
-    AppDocuments::Instance()->Charts()->GetHooks().sendToServer = [&](const std::string& line) {
+    AppDocuments::Instance()->Charts()->GetServices().sendToServer = [&](const std::string& line) {
         chartLines.push_back(line);
         return 1;
     };
@@ -1870,7 +1870,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     ASSERT_EQ(chartLines.size(), 1u);
     EXPECT_NE(chartLines[0].find(ChartOpeners::RequestText(sample, 3, 10)), std::string::npos)
         << chartLines[0];
-    AppDocuments::Instance()->Charts()->GetHooks().sendToServer = nullptr;
+    AppDocuments::Instance()->Charts()->GetServices().sendToServer = nullptr;
     frame->SendMessage(training, 10, 0);
     frame->SendMessage(training, 11, 7);
     EXPECT_EQ(orderSides, (std::vector<int>{0, 1}));
@@ -1942,7 +1942,7 @@ TEST_F(MainFrameStartTest, ToolkitWindowsReachTheFrameWhileItLives) {
         ToolkitServices* services = GetToolkitServices();
         ASSERT_NE(services, nullptr);
         GuideStub guide;
-        CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+        CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
         struct Named : OneButtonBanner::OneButton {
             std::string name = "Fresh";
             std::string Name() const override { return name; }
@@ -1956,7 +1956,7 @@ TEST_F(MainFrameStartTest, ToolkitWindowsReachTheFrameWhileItLives) {
         EXPECT_EQ(guide.items, (std::vector<const Button*>{&fresh}));
         frame->SwitchWorkspace(2);
         EXPECT_EQ(services->CurrentWorkspace(), 2);
-        CMainFrame::GetFactories().helpCapture = nullptr;
+        CMainFrame::GetFrameServices().helpCapture = nullptr;
         app.ExitInstance();
     }
     EXPECT_EQ(GetToolkitServices(), nullptr);
@@ -2061,9 +2061,9 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
         ++highlighted;
         return 0;
     });
-    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
     const qebtest::AtScopeEnd undoHelpCapture3(
-        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
     QWidget* area = frame->DocumentClient();
     ASSERT_NE(area, nullptr);
     QWidget* viewport = static_cast<QMdiArea*>(area)->viewport();
@@ -2177,7 +2177,7 @@ TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
 
     // The news page goes to the private page maker, never to the plain one.
     std::vector<std::string> privatePages, plainPages;
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     f.openPrivatePage = [&](CMainFrame& by, const std::string& a) {
         EXPECT_EQ(&by, frame);
         privatePages.push_back(a);
@@ -2247,15 +2247,15 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
-    app.GetHooks().help = [&](std::uintptr_t data, std::uint32_t command) {
+    app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
         asked.push_back({data, command});
     };
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
-    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
     const qebtest::AtScopeEnd undoHelpCapture4(
-        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
     QMenu popup; // gone before the frame
     QAction* item = popup.addAction("Item");
     SetActionCommandId(item, 33049);
@@ -2320,7 +2320,7 @@ TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
             return 1;
         }
     } columns, lists;
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     // Without the tools nothing happens.
     EXPECT_EQ(frame->SendMessage(res::MsgColumnVisuals, 7, 99), 0);
     f.columnVisuals = [&](CMainFrame&) -> Window* { return &columns; };
@@ -2358,7 +2358,7 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     RecordOthers(app, false);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     EXPECT_FALSE(frame->QueryState(32966).m_enabled);
     EXPECT_FALSE(frame->QueryState(32933).m_enabled);
     int chats = 0;
