@@ -490,19 +490,15 @@ void GridView::Requery() {
 }
 
 void GridView::SortCurrentColumn(SortWay way) {
-    const std::string field = GetColumnField(m_currentColumn);
-    if (field.empty())
+    if (!m_sorting.Sort(m_currentColumn, way))
         return;
-    m_core.SetOrderBy(SortedOrder(m_core.Definition().orderBy, field, "[]", way));
     Requery();
     MarkModified();
 }
 
 void GridView::SortWithinCurrentColumn(bool descending) {
-    const std::string field = GetColumnField(m_currentColumn);
-    if (field.empty())
+    if (!m_sorting.SortWithin(m_currentColumn, descending))
         return;
-    m_core.SetOrderBy(SortedWithin(m_core.Definition().orderBy, field, "[]", descending));
     Requery();
     MarkModified();
 }
@@ -528,24 +524,12 @@ void GridView::OnColumnAction(int column, int action) {
 }
 
 bool GridView::HeaderHitTest(const QPoint& screen) {
-    QWidget* strip = m_list->GetHeaderCtrl();
-    if (strip == nullptr || !strip->isVisible())
+    const int column = m_sorting.HeaderColumnAt(screen);
+    if (column < 0)
         return false;
-    const QPoint p = strip->mapFromGlobal(screen);
-    if (!strip->rect().contains(p))
-        return false;
-    // Header items in display order; in a right-to-left list they run from the right.
-    const int x = layoutDirection() == Qt::RightToLeft ? strip->width() - 1 - p.x() : p.x();
-    int right = -m_list->horizontalScrollBar()->value();
-    for (int column : m_list->GetColumnOrderArray()) {
-        right += m_list->GetColumnWidth(column);
-        if (right > x) {
-            m_currentColumn = column;
-            SortCurrentColumn(SortWay::Toggle);
-            return true;
-        }
-    }
-    return false;
+    m_currentColumn = column;
+    SortCurrentColumn(SortWay::Toggle);
+    return true;
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent* e) {
@@ -571,102 +555,9 @@ platform::gui::PrintJob GridView::MakePrintJob(int printerDpiX, int printableHei
     return m_printer.MakePrintJob(printerDpiX, printableHeight, layout);
 }
 
-int GridView::StoredWidth(int column) const {
-    const ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    return def != nullptr && def->m_width > 0 ? def->m_width : m_list->GetColumnWidth(column);
-}
-
 void GridView::Freeze() {
-    if (m_currentColumn < 0 || m_currentColumn >= m_list->GetColumnCount())
-        return;
-    if (m_frozenCount > 0)
-        for (int c = m_frozenCount; c < m_firstScrolled; ++c)
-            m_list->SetColumnWidth(c, StoredWidth(c));
-    m_frozenCount = m_currentColumn >= m_frozenCount ? m_currentColumn + 1 : m_currentColumn;
-    m_firstScrolled = m_frozenCount;
-    ApplyFrozenScrollBar();
-    m_list->viewport()->update();
-    MarkModified();
-}
-
-int GridView::GetFrozenScrollInfo(FrozenScrollInfo& info) {
-    int frozenWidth = 0, hiddenWidth = 0, restWidth = 0;
-    const int count = m_list->GetColumnCount();
-    for (int c = 0; c < count; ++c) {
-        if (c < m_frozenCount)
-            frozenWidth += m_list->GetColumnWidth(c);
-        else if (c < m_firstScrolled)
-            hiddenWidth += StoredWidth(c);
-        else
-            restWidth += m_list->GetColumnWidth(c);
-    }
-    info.min = 1;
-    info.page = m_list->viewport()->width() - frozenWidth + 1;
-    info.pos = hiddenWidth;
-    info.max = hiddenWidth + restWidth;
-    return info.page < restWidth ? 1 : 0;
-}
-
-void GridView::ApplyFrozenScrollBar() {
-    if (m_frozenCount <= 0)
-        return;
-    FrozenScrollInfo info;
-    const bool scrolls = GetFrozenScrollInfo(info) != 0 || info.pos > 0;
-    QScrollBar* bar = m_list->horizontalScrollBar();
-    // The list itself never shifts: hidden columns take the place of its offset.
-    bar->setValue(0);
-    bar->setEnabled(scrolls);
-}
-
-int GridView::GetColumnAtX(int x) const {
-    int sum = 0;
-    for (int c = m_frozenCount; c < m_list->GetColumnCount(); ++c) {
-        sum += c < m_firstScrolled ? StoredWidth(c) : m_list->GetColumnWidth(c);
-        if (sum > x)
-            return c;
-    }
-    return -1;
-}
-
-int GridView::ScrollFrozenColumns(int code, int pos) {
-    if (m_frozenCount <= 0)
-        return 0;
-    const int last = m_list->GetColumnCount() - 1;
-    switch (code) {
-    case kScrollLineLeft:
-    case kScrollPageLeft:
-        if (m_firstScrolled > m_frozenCount) {
-            --m_firstScrolled;
-            m_list->SetColumnWidth(m_firstScrolled, StoredWidth(m_firstScrolled));
-        }
-        break;
-    case kScrollLineRight:
-    case kScrollPageRight: {
-        FrozenScrollInfo info;
-        if (GetFrozenScrollInfo(info) != 0 && m_firstScrolled < last) {
-            m_list->SetColumnWidth(m_firstScrolled, 0);
-            ++m_firstScrolled;
-        }
-        break;
-    }
-    case kScrollThumbPosition:
-    case kScrollThumbTrack: {
-        const int target = GetColumnAtX(pos);
-        if (target >= m_frozenCount) {
-            for (int c = m_firstScrolled; c < target; ++c)
-                m_list->SetColumnWidth(c, 0);
-            for (int c = target; c < m_firstScrolled; ++c)
-                m_list->SetColumnWidth(c, StoredWidth(c));
-            m_firstScrolled = target;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    ApplyFrozenScrollBar();
-    m_list->viewport()->update();
-    return 1;
+    if (m_frozen.Freeze(m_currentColumn))
+        MarkModified();
 }
 
 ColumnDef* GridView::CurrentDef() const {
@@ -1072,7 +963,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
 
 void GridView::BuildColumns() {
     m_fields.clear();
-    m_frozenCount = m_firstScrolled = 0;
+    m_frozen.Reset();
     // The list cannot drop columns: a new set of columns gets a new list, which keeps the
     // old one's looks.
     const bool replacing = m_list->GetColumnCount() > 0;

@@ -19,9 +19,11 @@
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/GridAlarm.h"
 #include "workstation/views/GridCommands.h"
+#include "workstation/views/GridFrozenColumns.h"
 #include "workstation/views/GridLinks.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridPrinter.h"
+#include "workstation/views/GridSorting.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridViewCore.h"
 
@@ -270,17 +272,19 @@ public:
     // Frozen columns: those before the count stay in place; the columns from the count up to
     // the first scrolled one are hidden (width 0, their stored widths kept).
     void Freeze();
-    int FirstScrolledColumn() const { return m_firstScrolled; }
-    int ScrollFrozenColumns(int code, int pos) override;
-    int GetFrozenScrollInfo(FrozenScrollInfo& info) override;
+    int FirstScrolledColumn() const { return m_frozen.FirstScrolled(); }
+    int ScrollFrozenColumns(int code, int pos) override { return m_frozen.Scroll(code, pos); }
+    int GetFrozenScrollInfo(FrozenScrollInfo& info) override {
+        return m_frozen.GetScrollInfo(info);
+    }
     // The column at a horizontal offset from the first unfrozen column; -1 past the last.
-    int GetColumnAtX(int x) const;
+    int GetColumnAtX(int x) const { return m_frozen.ColumnAtX(x); }
     // The record before (-1) or after (+1) the one selected alone; before the first none.
     void MoveSelection(int direction) override;
     std::string GetColumnField(int column) const override;
     void OnColumnAction(int column, int action) override;
     void OnMenuCommand(std::uint32_t) override {}
-    int FrozenColumnCount() const override { return m_frozenCount; }
+    int FrozenColumnCount() const override { return m_frozen.Count(); }
     std::string SortText() const override { return {}; }
     int ColumnCount() const override { return m_core.ColumnCount(); }
     bool DragsDisabled() const override { return false; }
@@ -416,8 +420,6 @@ private:
     void ApplyFont();
     platform::gui::LRESULT SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam);
     platform::gui::LRESULT AnswerListVisuals(std::uintptr_t wParam);
-    int StoredWidth(int column) const;
-    void ApplyFrozenScrollBar();
 
     struct Downloads : platform::MessageTarget {
         explicit Downloads(GridView& view) : view(view) {}
@@ -437,8 +439,8 @@ private:
     int m_currentColumn = -1;
     int m_headerColumn = -1;
     int m_currentRow = -1;
-    int m_frozenCount = 0;
-    int m_firstScrolled = 0;
+    GridFrozenColumns m_frozen{*this};
+    GridSorting m_sorting{*this};
     bool m_themeEditorBound = false;
     bool m_inFontChange = false;
     // --- views opened from this one ---
