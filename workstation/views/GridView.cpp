@@ -125,21 +125,9 @@ GridView::GridView(QWidget* parent)
     AddCommand(kCmdSortWithinAscending, [this] { SortWithinCurrentColumn(false); });
     AddCommand(kCmdSortWithinDescending, [this] { SortWithinCurrentColumn(true); });
     AddCommand(kCmdFreeze, [this] { Freeze(); });
-    auto visuals = [this](auto change) {
-        TListVisuals v;
-        m_list->GetVisuals(v);
-        change(v);
-        m_list->SetVisuals(v);
-        m_list->viewport()->update();
-        MarkModified();
-    };
-    AddCommand(kCmdMono,
-               [visuals] { visuals([](TListVisuals& v) { v.ownColors = !v.ownColors; }); });
-    AddCommand(kCmdShowLines, [visuals] {
-        visuals([](TListVisuals& v) { v.horizontalLines = !v.horizontalLines; });
-    });
-    AddCommand(kCmdShowVertical,
-               [visuals] { visuals([](TListVisuals& v) { v.verticalLines = !v.verticalLines; }); });
+    AddCommand(kCmdMono, [this] { m_look.Toggle(&TListVisuals::ownColors); });
+    AddCommand(kCmdShowLines, [this] { m_look.Toggle(&TListVisuals::horizontalLines); });
+    AddCommand(kCmdShowVertical, [this] { m_look.Toggle(&TListVisuals::verticalLines); });
     AddCommand(kCmdCopyListVisuals, [this] { m_list->CopyVisualsToGlobal(); });
     AddCommand(kCmdPasteListVisuals, [this] {
         m_list->PasteVisuals();
@@ -432,9 +420,9 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         return 0;
     }
     if (msg == kWmSetVisualAttribute)
-        return SetVisualAttribute(wParam, lParam);
+        return m_look.SetVisualAttribute(wParam, lParam);
     if (msg == kWmListVisuals)
-        return AnswerListVisuals(wParam);
+        return m_look.AnswerListVisuals(wParam);
     if (msg == kMsgColumnVisuals && wParam == 0) {
         // The column tool window asks for its column in the drag buffer.
         const auto* def = reinterpret_cast<const ColumnDef*>(lParam);
@@ -679,133 +667,21 @@ int GridView::IsFixed() const {
     return m_core.Definition().viewFlags & kViewFixed;
 }
 
-void GridView::ApplyFont() {
-    const FontRecord& f = m_core.Definition().font;
-    if (f.IsEmpty())
-        return;
-    QFont font(QString::fromStdString(f.face));
-    if (f.height < 0)
-        font.setPixelSize(-f.height);
-    else if (f.height > 0)
-        font.setPixelSize(f.height);
-    if (f.weight > 0)
-        font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(f.italic != 0);
-    font.setUnderline(f.underline != 0);
-    m_list->SetListFont(font, true);
-}
-
 void GridView::StepFontSize(int points) {
-    FontRecord& f = m_core.Definition().font;
-    if (f.IsEmpty())
-        return;
-    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    f.height = StepFontHeight(f.height, points, dpi);
-    ApplyFont();
-    MarkModified();
+    m_look.StepFontSize(points);
 }
 
 void GridView::SetAlternateBackColour(int first, std::uint32_t colour) {
-    if (olbem::SetAlternateBackColour(m_core.Definition().columns, first, colour)) {
-        m_list->viewport()->update();
-        MarkModified();
-    }
+    m_look.SetAlternateBackColour(first, colour);
 }
 
 void GridView::SetListColour(int which, std::uint32_t colour) {
-    TListVisuals v;
-    m_list->GetVisuals(v);
-    switch (which) {
-    case 0:
-        v.background = colour;
-        break;
-    case 1:
-        v.background2 = colour;
-        break;
-    case 2:
-        v.text = colour;
-        break;
-    case 3:
-        v.grid = colour;
-        break;
-    default:
-        return;
-    }
-    m_list->SetVisuals(v);
-    m_list->viewport()->update();
-    MarkModified();
+    m_look.SetListColour(which, colour);
 }
 
 std::vector<std::uint32_t>
 GridView::CustomColoursFromView(std::vector<std::uint32_t> custom) const {
-    TListVisuals v;
-    m_list->GetVisuals(v);
-    RefillCustomColours(m_core.Definition().columns, {v.background, v.background2, v.text, v.grid},
-                        custom);
-    return custom;
-}
-
-platform::gui::LRESULT GridView::SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam) {
-    const VisualAttribute a = DecodeVisualAttribute(wParam);
-    const auto colour = static_cast<std::uint32_t>(lParam);
-    switch (a.command) {
-    case 32776: {
-        // An in-process message: lParam is the font record the tool window holds.
-        const auto* font = reinterpret_cast<const vantrel::LogFont*>(lParam);
-        if (font == nullptr)
-            return 0;
-        FontRecord& f = m_core.Definition().font;
-        f.height = font->height;
-        f.width = font->width;
-        f.weight = font->weight;
-        f.italic = font->italic;
-        f.underline = font->underline;
-        f.strikeOut = font->strikeOut;
-        f.charSet = font->charSet;
-        f.face = font->faceName;
-        ApplyFont();
-        MarkModified();
-        break;
-    }
-    case 32778:
-        SetColumnBackColour(a.column, colour);
-        break;
-    case 32779:
-        SetColumnTextColour(a.column, colour);
-        break;
-    case 32901:
-    case 32902:
-    case 32903:
-        SetListColour(a.command - 32901, colour);
-        break;
-    case 32911:
-    case 32912:
-        SetAlternateBackColour(a.command - 32911, colour);
-        break;
-    case 32914:
-        SetListColour(3, colour);
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-platform::gui::LRESULT GridView::AnswerListVisuals(std::uintptr_t wParam) {
-    const ColumnList& columns = m_core.Definition().columns;
-    switch (wParam) {
-    case 32780:
-        return IsFixed();
-    case 32911:
-    case 32912: {
-        const ColumnDef* c = FindColumnDef(columns, static_cast<int>(wParam - 32911));
-        return c != nullptr ? static_cast<platform::gui::LRESULT>(c->m_backColor) : 0;
-    }
-    case 33045:
-        return m_core.Definition().pinned;
-    default:
-        return 0;
-    }
+    return m_look.CustomColours(std::move(custom));
 }
 
 int GridView::MarkColumnSubmenu(platform::gui::Menu& submenu, int column) {
@@ -1077,16 +953,6 @@ void GridView::ReadWindow() {
         return;
     m_core.ReloadWindow(m_list->GetTopIndex(), std::max(1, m_list->GetCountPerPage() + 1));
     m_list->viewport()->update();
-}
-
-int GridView::GetCellStyle(int row, int column, CellStyle& style) {
-    const GridCellPaint paint = m_core.Paint(row, column);
-    style.highlight = paint.highlighted;
-    style.background = paint.background;
-    style.textBackground = paint.background;
-    style.textColor = paint.textColour;
-    style.format = CellDrawFormat(paint.align);
-    return 1;
 }
 
 int GridView::EnsureRowLoaded(int row) {

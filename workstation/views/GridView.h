@@ -22,6 +22,7 @@
 #include "workstation/views/GridFrozenColumns.h"
 #include "workstation/views/GridLinks.h"
 #include "workstation/views/GridListCommands.h"
+#include "workstation/views/GridLook.h"
 #include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridSorting.h"
 #include "workstation/views/GridTimers.h"
@@ -244,7 +245,9 @@ public:
                                       platform::gui::LPARAM lParam) override;
 
     // The list's questions.
-    int GetCellStyle(int row, int column, CellStyle& style) override;
+    int GetCellStyle(int row, int column, CellStyle& style) override {
+        return m_look.CellStyleOf(row, column, style);
+    }
     int EnsureRowLoaded(int row) override;
     int GetDisplayText(int row, int column, std::string& out) override;
     void BeginDrag(int row, const QRect& cell) override;
@@ -379,6 +382,14 @@ public:
     void ApplyDefinition();
     // --- end ---
 
+    // What the view's parts ask of it: the document marked, the query opened again, the
+    // current column's definition (null without one) and a column's change shown (`refill`:
+    // its texts too).
+    void MarkModified();
+    void Requery();
+    ColumnDef* CurrentDef() const;
+    void ColumnChanged(bool refill);
+
 protected:
     // What a view kind keeps after the view file in its own files (both directions).
     virtual void SerializeExtra(platform::Archive&) {}
@@ -410,16 +421,10 @@ private:
     void ExportThemeOverrides();
     void ReadWindow();
     void PlaceFrame();
-    void MarkModified();
     void AfterDefinitionChanged();
     void TakeDownload(long requestId);
-    void Requery();
-    ColumnDef* CurrentDef() const;
-    void ColumnChanged(bool refill);
     void RebuildAndRequery();
-    void ApplyFont();
-    platform::gui::LRESULT SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam);
-    platform::gui::LRESULT AnswerListVisuals(std::uintptr_t wParam);
+    void ApplyFont() { m_look.ApplyFont(); }
 
     struct Downloads : platform::MessageTarget {
         explicit Downloads(GridView& view) : view(view) {}
@@ -441,6 +446,7 @@ private:
     int m_currentRow = -1;
     GridFrozenColumns m_frozen{*this};
     GridSorting m_sorting{*this};
+    GridLook m_look{*this};
     bool m_themeEditorBound = false;
     bool m_inFontChange = false;
     // --- views opened from this one ---
