@@ -26,6 +26,7 @@
 #include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridSorting.h"
 #include "workstation/views/GridTimers.h"
+#include "workstation/views/GridViewCommands.h"
 #include "workstation/views/GridViewCore.h"
 
 namespace platform::gui {
@@ -238,6 +239,7 @@ public:
     const TList& List() const { return *m_list; }
     GridViewCore& Core() { return m_core; }
     const GridViewCore& Core() const { return m_core; }
+    GridLook& Look() { return m_look; }
     platform::gui::MDIChildWnd* ParentFrame() const;
 
     void OnTimer(std::uint32_t id) override;
@@ -447,6 +449,7 @@ private:
     GridFrozenColumns m_frozen{*this};
     GridSorting m_sorting{*this};
     GridLook m_look{*this};
+    GridViewCommands m_commands{*this};
     bool m_themeEditorBound = false;
     bool m_inFontChange = false;
     // --- views opened from this one ---
