@@ -32,7 +32,9 @@
 #include "workstation/views/GridDialogTexts.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridDrags.h"
+#include "workstation/views/GridDropTarget.h"
 #include "workstation/views/GridSheetDialog.h"
+#include "workstation/views/GridVisualsBinding.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -47,53 +49,6 @@ std::function<void(const std::string&)>& TheReporter() {
     static auto* reporter = new std::function<void(const std::string&)>;
     return *reporter;
 }
-
-GridView::ToolWindowRelay& TheRelay() {
-    static auto* relay = new GridView::ToolWindowRelay;
-    return *relay;
-}
-
-// Colours and orders dragged from the tool windows, onto a column of this view.
-class VisualsDropTarget : public platform::gui::DropTarget {
-public:
-    explicit VisualsDropTarget(GridView& view) : m_view(view) {}
-    int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data,
-                   std::uint32_t keys, QPoint point) override {
-        if (const int own = m_view.ObjectDragOver(data, point, keys); own >= 0)
-            return own;
-        const bool colour = data.IsDataAvailable(Format(kKovColor));
-        if (!colour && !data.IsDataAvailable(Format(kKovOrder)))
-            return m_view.SymbolDragOver(data);
-        if (m_view.RefusesDrops())
-            return platform::gui::DROPEFFECT_NONE;
-        if (colour)
-            return m_view.ColourDragEffect(point);
-        return m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
-                                           : platform::gui::DROPEFFECT_NONE;
-    }
-    bool OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
-                QPoint point) override {
-        bool taken = false;
-        const bool done = m_view.ObjectDrop(data, point, DropKeyState(), taken);
-        if (taken)
-            return done;
-        if (!data.IsDataAvailable(Format(kKovColor)) && !data.IsDataAvailable(Format(kKovOrder)))
-            return m_view.DropSymbols(data, DropKeyState());
-        if (m_view.RefusesDrops())
-            return false;
-        if (auto bytes = data.GetData(Format(kKovOrder)))
-            return m_view.DropVisuals(kKovOrder, *bytes, point);
-        if (auto bytes = data.GetData(Format(kKovColor)))
-            return m_view.DropColour(*bytes, point, DropKeyState());
-        return false;
-    }
-
-private:
-    static std::uint32_t Format(const char* name) {
-        return platform::gui::RegisterClipboardFormat(name);
-    }
-    GridView& m_view;
-};
 
 void Report(const std::string& text) {
     if (TheReporter()) {
@@ -136,7 +91,7 @@ void GridView::SetAlarmPlayer(AlarmPlayer* player) {
 }
 
 void GridView::SetToolWindowRelay(ToolWindowRelay relay) {
-    TheRelay() = std::move(relay);
+    GridVisualsBinding::SetRelay(std::move(relay));
 }
 
 void GridView::SetErrorReporter(std::function<void(const std::string&)> reporter) {
@@ -169,7 +124,7 @@ void GridView::InitialUpdate() {
     if (m_initialised)
         return;
     m_initialised = true;
-    m_dropTarget = std::make_unique<VisualsDropTarget>(*this);
+    m_dropTarget = std::make_unique<GridDropTarget>(*this);
     m_dropTarget->Register(this);
     std::vector<std::uint8_t> bytes;
     if (auto* source = dynamic_cast<GridDefinitionSource*>(GetDocument()))
@@ -611,74 +566,20 @@ int GridView::ColumnAt(const QPoint& viewPoint) const {
 }
 
 void GridView::CopyColumnToDragBuffer(int column) const {
-    if (const ColumnDef* def = FindColumnDef(m_core.Definition().columns, column))
-        def->CopyToDragBuffer(m_list->GetColumnWidth(column));
+    m_visuals.CopyColumnToDragBuffer(column);
 }
-
-namespace {
-// Sets the list's width of a column pasted with its width.
-struct ListWidths : ColumnWidthSink {
-    explicit ListWidths(TList& list) : list(list) {}
-    void SetColumnWidth(int column, int width) override { list.SetColumnWidth(column, width); }
-    TList& list;
-};
-
-void Relay(std::uint32_t msg, GridView& view, std::intptr_t l) {
-    if (TheRelay()) {
-        TheRelay()(msg, view, l);
-        return;
-    }
-    if (ToolkitServices* services = GetToolkitServices())
-        services->SendToMainWindow(msg, reinterpret_cast<platform::gui::WPARAM>(&view), l);
-}
-} // namespace
 
 void GridView::ShowColumnVisuals(int column) {
-    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    if (def == nullptr)
-        return;
-    m_currentColumn = column;
-    Relay(kMsgColumnVisuals, *this, reinterpret_cast<std::intptr_t>(def));
+    m_visuals.ShowColumnVisuals(column);
 }
 
 void GridView::ShowListVisuals() {
-    Relay(kWmListVisuals, *this, reinterpret_cast<std::intptr_t>(m_list));
+    m_visuals.ShowListVisuals();
 }
 
 bool GridView::DropVisuals(const std::string& format, const std::string& bytes,
                            const QPoint& point) {
-    const int column = ColumnAt(point);
-    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    if (format == kKovColor)
-        return DropColour(bytes, point, 0);
-    std::uint32_t order = 0;
-    if (format != kKovOrder || !ReadOrderPayload(bytes, order))
-        return false;
-    switch (order & 0xFF) {
-    case 0:
-        ShowListVisuals();
-        return true;
-    case 1:
-        m_list->PasteVisuals();
-        m_list->viewport()->update();
-        MarkModified();
-        return true;
-    case 2: {
-        if (def == nullptr)
-            return false;
-        ListWidths widths(*m_list);
-        def->PasteFromDragBuffer(static_cast<int>((order >> 8) & 0xFF), &widths);
-        ColumnChanged(((order >> 8) & ColumnDef::CopyForm) != 0);
-        return true;
-    }
-    case 3:
-        if (def == nullptr)
-            return false;
-        ShowColumnVisuals(column);
-        return true;
-    default:
-        return false;
-    }
+    return m_visuals.Drop(format, bytes, point);
 }
 
 void GridView::ToggleAlarm() {

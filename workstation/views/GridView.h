@@ -28,6 +28,7 @@
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridViewCommands.h"
 #include "workstation/views/GridViewCore.h"
+#include "workstation/views/GridVisualsBinding.h"
 
 namespace platform::gui {
 class CMenu;
@@ -126,7 +127,7 @@ public:
     static void SetAlarmPlayer(AlarmPlayer* player);
     // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
     // its column, WmListVisuals with its list); by default the main window itself.
-    using ToolWindowRelay = std::function<void(std::uint32_t msg, GridView& view, std::intptr_t l)>;
+    using ToolWindowRelay = GridVisualsBinding::Relay;
     static void SetToolWindowRelay(ToolWindowRelay relay);
     // Where a definition that could not be taken is reported (a message box by default).
     static void SetErrorReporter(std::function<void(const std::string&)> reporter);
@@ -450,6 +451,7 @@ private:
     GridSorting m_sorting{*this};
     GridLook m_look{*this};
     GridViewCommands m_commands{*this};
+    GridVisualsBinding m_visuals{*this};
     bool m_themeEditorBound = false;
     bool m_inFontChange = false;
     // --- views opened from this one ---
