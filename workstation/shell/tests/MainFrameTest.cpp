@@ -55,6 +55,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/ServiceInventory.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
@@ -1712,6 +1713,29 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
 
 // Help asked of the frame: Shift starts the interactive help (the help capture's window), a
 // menu item's help goes to the application with the item's id, anything else is not ours.
+// The slots the service inventory leaves to start-up are filled once the main frame is up,
+// and emptied again with the application.
+TEST_F(MainFrameStartTest, StartUpFillsTheSlotsTheInventoryLeavesToIt) {
+    LogOnAs("trader", "secret1");
+    {
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance());
+        int startUp = 0;
+        for (const ServiceSlot& s : ListServices(app))
+            if (s.atStartUp) {
+                ++startUp;
+                EXPECT_TRUE(s.set) << s.name;
+            }
+        EXPECT_GT(startUp, 0);
+        app.ExitInstance();
+    }
+    COlbemApp next({}, m_prog);
+    for (const ServiceSlot& s : ListServices(next))
+        if (s.atStartUp)
+            EXPECT_FALSE(s.set) << s.name;
+}
+
 TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
