@@ -138,6 +138,23 @@ TEST_F(ProgramOptions, EveryProgramAnswersHelpAndVersionAndRefusesUnknownOptions
     EXPECT_FALSE(fs::exists(m_sandbox / "root"));
 }
 
+// The workstation lists what its parts wire and ends: every slot, those nothing fills among
+// them, and no file written.
+TEST_F(ProgramOptions, WorkstationListsItsServicesAndEnds) {
+    const Outcome list = Start(m_sandbox, {QEB_PROGRAM, "--list-services"});
+    EXPECT_EQ(list.code, 0) << list.err;
+    for (const char* line : {"application  disclaimer           set          COlbemApp\n",
+                             "unset        nothing\n", "grid window  upload"})
+        EXPECT_NE(list.out.find(line), std::string::npos) << line << "\n" << list.out;
+    EXPECT_NE(list.out.find(" slots: "), std::string::npos) << list.out;
+    for (const char* dir : {"root", "home"}) {
+        std::error_code ec;
+        if (fs::exists(m_sandbox / dir, ec))
+            for (const auto& e : fs::recursive_directory_iterator(m_sandbox / dir, ec))
+                EXPECT_FALSE(e.is_regular_file()) << e.path();
+    }
+}
+
 TEST_F(ProgramOptions, TheSeedToolWritesEachMissingFileOnceAndKeepsWhatIsThere) {
     const fs::path root = m_sandbox / "root";
     Outcome first = Start(m_sandbox, {QEB_SEED_TOOL});

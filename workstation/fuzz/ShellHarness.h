@@ -77,7 +77,7 @@ public:
             templates.push_back(docs->AddTemplate(std::make_unique<TMultiDocTemplate>(
                 id, nullptr, nullptr, [] { return new TextView; })));
         workspace = std::make_unique<WorkspaceFile>(*app, *docs);
-        auto& h = workspace->GetHooks();
+        auto& h = workspace->GetServices();
         h.message = [](const std::string&, const std::string&, std::uint32_t) {};
         h.selectTheme = [](int) {};
         h.chooseFile = [](bool) { return std::string(); };

@@ -77,8 +77,8 @@ plintar::PGraph* ChartOpeners::BuildSeries(const std::string& symbol, int unit, 
 
 ChartView* ChartOpeners::OpenGraphView(plintar::PGraph* graph) {
     ChartView* view = nullptr;
-    if (m_hooks.openChartWindow) {
-        view = m_hooks.openChartWindow();
+    if (m_services.openChartWindow) {
+        view = m_services.openChartWindow();
     } else if (TMultiDocTemplate* t = m_docs.ChartTemplate()) {
         if (auto* doc = t->OpenDocumentFile({}, m_docs.MainFrame()); doc && !doc->Views().empty())
             view = dynamic_cast<ChartView*>(doc->Views().front());
@@ -111,10 +111,10 @@ void ChartOpeners::Request(ChartView* view, plintar::PGraph* graph, const std::s
     request->SetGraph(graph);
     std::string line;
     request->BuildRequest(RequestText(symbol, unit, count), line);
-    if (m_hooks.sendToServer)
-        m_hooks.sendToServer(line);
-    else if (m_app.GetHooks().marketSession)
-        if (MarketSession* session = m_app.GetHooks().marketSession())
+    if (m_services.sendToServer)
+        m_services.sendToServer(line);
+    else if (m_app.GetServices().marketSession)
+        if (MarketSession* session = m_app.GetServices().marketSession())
             session->SendToServer(line);
     view->SetRequest(std::move(request));
 }

@@ -50,7 +50,7 @@ public:
 
 class ChartOpeners {
 public:
-    struct Hooks {
+    struct Services {
         // A new chart window; by default a new document of the chart template, whose first
         // view is a ChartView (null until the chart view exists).
         std::function<ChartView*()> openChartWindow;
@@ -60,7 +60,7 @@ public:
     };
 
     ChartOpeners(COlbemApp& app, AppDocuments& docs);
-    Hooks& GetHooks() { return m_hooks; }
+    Services& GetServices() { return m_services; }
 
     // "**<symbol>|<unit><count>": count 10 for 30 minutes (the server's own reading of that
     // chart), the "**" dropped above hours.
@@ -86,7 +86,7 @@ public:
 private:
     COlbemApp& m_app;
     AppDocuments& m_docs;
-    Hooks m_hooks;
+    Services m_services;
 };
 
 } // namespace olbem

@@ -150,9 +150,9 @@ GraphData* GraphView2::Held::Live() const {
     return request && FindSink(id) == request ? request : nullptr;
 }
 
-GraphView2::Hooks& GraphView2::GetHooks() {
-    static Hooks hooks;
-    return hooks;
+GraphView2::Services& GraphView2::GetServices() {
+    static Services services;
+    return services;
 }
 
 GraphView2::GraphView2() {
@@ -241,7 +241,7 @@ void GraphView2::AddCommands() {
     AddCommand(res::ID_GRAPHS_TOMETASTOCK, [this] { OnToMetaStock(); });
     AddCommand(res::ID_GRAPHS_UPLOAD, [this] { OnUpload(); });
     AddUpdate(res::ID_GRAPHS_UPLOAD, [](CmdUI& ui) {
-        const Hooks& h = GetHooks();
+        const Services& h = GetServices();
         ui.Enable(h.uploadDialog && h.mayUpload && h.mayUpload());
     });
     AddCommand(res::ID_GRAPHS_USEASTEMPLA, [this] { OnUseAsTemplate(); });
@@ -589,7 +589,7 @@ void GraphView2::OnToMetaStock() {
             request = held.Live();
     if (!request)
         request = Current();
-    if (auto& write = GetHooks().writeMetaStock) {
+    if (auto& write = GetServices().writeMetaStock) {
         write(graph, root, sub, interval);
     } else if (COlbemApp* app = COlbemApp::Instance(); app && app->MetaStock()) {
         // No folder set: nothing is written.
@@ -620,7 +620,7 @@ std::pair<std::string, std::string> GraphView2::UploadName(const std::string& pa
 }
 
 void GraphView2::OnUpload() {
-    const Hooks& hooks = GetHooks();
+    const Services& hooks = GetServices();
     Document* doc = GetDocument();
     if (!doc || !hooks.uploadDialog || !hooks.mayUpload || !hooks.mayUpload())
         return;

@@ -60,7 +60,7 @@ public:
     static constexpr std::uint32_t kFollowTimer = 2000;
     static constexpr int kMenuResource = res::IDR_TGRTYPE;
 
-    struct Hooks {
+    struct Services {
         // The series into a MetaStock folder (root, sub-folder, minutes per bar, 0 daily);
         // by default the program's writer.
         std::function<void(const plintar::PGraph*, const std::string& root, const std::string& sub,
@@ -75,7 +75,7 @@ public:
         // Whether the user may upload; by default no.
         std::function<bool()> mayUpload;
     };
-    static Hooks& GetHooks();
+    static Services& GetServices();
 
     GraphView2();
     ~GraphView2() override;

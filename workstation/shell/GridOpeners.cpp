@@ -91,17 +91,17 @@ GridOpeners::~GridOpeners() {
 }
 
 int GridOpeners::Send(const std::string& line) {
-    if (m_hooks.sendToServer)
-        return m_hooks.sendToServer(line);
-    if (m_app.GetHooks().marketSession)
-        if (MarketSession* session = m_app.GetHooks().marketSession())
+    if (m_services.sendToServer)
+        return m_services.sendToServer(line);
+    if (m_app.GetServices().marketSession)
+        if (MarketSession* session = m_app.GetServices().marketSession())
             return session->SendToServer(line);
     return 0;
 }
 
 int GridOpeners::PassFlags() const {
-    if (m_hooks.passFlags)
-        return m_hooks.passFlags();
+    if (m_services.passFlags)
+        return m_services.passFlags();
     CMainFrame* frame = m_app.GetMainFrame();
     return frame ? frame->GetPassFlags() : 0;
 }

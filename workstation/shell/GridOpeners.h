@@ -32,7 +32,7 @@ public:
 
 class GridOpeners : public GridOpenerPort {
 public:
-    struct Hooks {
+    struct Services {
         // A line on the main server connection; by default the application's market session.
         std::function<int(const std::string&)> sendToServer;
         // The main frame's pass flags; by default the main frame's.
@@ -43,7 +43,7 @@ public:
     // lives.
     GridOpeners(COlbemApp& app, AppDocuments& docs);
     ~GridOpeners() override;
-    Hooks& GetHooks() { return m_hooks; }
+    Services& GetServices() { return m_services; }
 
     // Side 1 sell, 0 buy. Null when the symbol cannot be quoted or nothing opened.
     GridView* OpenOrdersView(GridView& source, const std::string& symbol, int side) override;
@@ -75,7 +75,7 @@ private:
 
     COlbemApp& m_app;
     AppDocuments& m_docs;
-    Hooks m_hooks;
+    Services m_services;
     std::unique_ptr<TablePickerSource> m_tables; // the market list views' picker and builder
 };
 

@@ -110,8 +110,8 @@ GridView* FrameGridServices::OpenGridDocument(const std::string& templateName, b
 }
 
 void FrameGridServices::OpenWebPage(const std::string& address) {
-    if (!address.empty() && CMainFrame::GetFactories().openPrivatePage)
-        CMainFrame::GetFactories().openPrivatePage(m_frame, address);
+    if (!address.empty() && CMainFrame::GetFrameServices().openPrivatePage)
+        CMainFrame::GetFrameServices().openPrivatePage(m_frame, address);
 }
 
 void FrameGridServices::BindThemeEditor(XThemeBase* theme, GridView* view) {

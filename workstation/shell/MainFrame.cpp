@@ -159,7 +159,7 @@ CMainFrame::~CMainFrame() {
     m_sectors.reset();
     SetListDefaultColors(g_builtInListColors);
     if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Workspaces())
-        docs->Workspaces()->GetHooks().mainFrameState = nullptr;
+        docs->Workspaces()->GetServices().mainFrameState = nullptr;
     // The popup the shared menu draws belongs to its parent menu.
     if (m_popupMenu && m_popupMenu->GetSafeHmenu())
         m_popupMenu->Detach();
@@ -213,7 +213,7 @@ int CMainFrame::OnCreate() {
     if (!CreateStatusBar() || !CreateBars())
         return -1;
     if (AppDocuments* docs = AppDocuments::Instance(); docs && docs->Workspaces())
-        docs->Workspaces()->GetHooks().mainFrameState = [this](platform::Archive& ar) {
+        docs->Workspaces()->GetServices().mainFrameState = [this](platform::Archive& ar) {
             Serialize(ar);
         };
 
@@ -456,14 +456,14 @@ void CMainFrame::ShowSectorPicker(std::uint32_t targetHandle, bool companies) {
 }
 
 QWidget* CMainFrame::TickerTapeWindow(int tape) {
-    if (GetFactories().tickerTape)
-        return GetFactories().tickerTape(*this, tape);
+    if (GetFrameServices().tickerTape)
+        return GetFrameServices().tickerTape(*this, tape);
     return m_ticker ? m_ticker->GetTicker(tape) : nullptr;
 }
 
 bool CMainFrame::TickerFont(QWidget* tape, vantrel::LogFont& font) {
-    if (GetFactories().tickerFont)
-        return GetFactories().tickerFont(tape, font);
+    if (GetFrameServices().tickerFont)
+        return GetFrameServices().tickerFont(tape, font);
     QFont own;
     auto* view = qobject_cast<TickerView*>(tape);
     if (!view || !view->GetLogFont(own))

@@ -76,7 +76,7 @@ public:
 };
 
 // What the frame asks of the help capture's window besides showing it: the window the
-// helpCapture factory gives does these when it implements this class.
+// helpCapture service gives does these when it implements this class.
 class HelpGuide {
 public:
     virtual ~HelpGuide() = default;
@@ -125,8 +125,8 @@ public:
     using SheetRunner = std::function<int(platform::gui::PropertySheet&)>;
     static void SetSheetRunner(SheetRunner runner);
     // Windows that other parts of the system make. Each is unset until its maker is built;
-    // a command that needs an unset one stays disabled.
-    struct Factories {
+    // a command that needs an unset one stays disabled. Listed in ServiceInventory.
+    struct FrameServices {
         std::function<void(CMainFrame&, const std::string& address)> openWebPage;
         std::function<platform::gui::Window*(CMainFrame&)> helpCapture, columnDialog, metaStock;
         // The designer's banner of that name (a user tool bar), null when there is none.
@@ -166,7 +166,7 @@ public:
         // Opens a document file; unset, the application's documents open it.
         std::function<void(const std::string& path)> openDocument;
     };
-    static Factories& GetFactories();
+    static FrameServices& GetFrameServices();
     // The program's audio output: the message tones and the grid views' alarms play through
     // it. None is installed by default, and then nothing plays.
     static void SetAudioPlayer(AlarmPlayer* player);
@@ -253,7 +253,7 @@ public:
     void OnToolbarCommand(const Button* button);
     // A tool bar of the banner's buttons, numbering those without ids.
     TToolBar* MakeBannerBar(Banner* banner, int barId);
-    // The help capture's guide, when the factory gives a capture that has one.
+    // The help capture's guide, when the capture the service gave has one.
     HelpGuide* GetHelpGuide();
     // WmTrainingAction: `action` 2, 3 or 4 glides the guided pointer to the button of
     // `command` on the main, left or bottom tool bar; any other runs action `command` on the
@@ -462,7 +462,7 @@ private:
     void MakeSectorPicker();
     // "MarketBoardSector" under its table id, columns 6000-6019 (three texts, the rest numbers).
     void AddMarketBoardTable();
-    // A tape window: the factory's when one is set, else the ticker thread's; null for none.
+    // A tape window: the service's when it is set, else the ticker thread's; null for none.
     QWidget* TickerTapeWindow(int tape);
     bool TickerFont(QWidget* tape, vantrel::LogFont& font);
     // A ticker tape just put into a band (null: none) starts scrolling.

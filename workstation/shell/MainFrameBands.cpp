@@ -141,13 +141,14 @@ void CMainFrame::Serialize(platform::Archive& ar) {
                     if (auto f = record->font.CreateFont())
                         child->setFont(*f);
             } else if (record->kind == kBandNamedBar && record->name == "$Index") {
-                if (GetFactories().indexBar)
-                    child = GetFactories().indexBar(*this, m_nextBarId++);
+                if (GetFrameServices().indexBar)
+                    child = GetFrameServices().indexBar(*this, m_nextBarId++);
                 if (child)
                     child->resize(300, 32);
             } else if (record->kind == kBandNamedBar) {
-                Banner* banner =
-                    GetFactories().findBanner ? GetFactories().findBanner(record->name) : nullptr;
+                Banner* banner = GetFrameServices().findBanner
+                                     ? GetFrameServices().findBanner(record->name)
+                                     : nullptr;
                 if (banner) {
                     TToolBar* bar = MakeBannerBar(banner, m_nextBarId++);
                     child = bar;

@@ -139,9 +139,9 @@ void CMainFrame::SetSheetRunner(SheetRunner runner) {
     g_sheetRunner = std::move(runner);
 }
 
-CMainFrame::Factories& CMainFrame::GetFactories() {
-    static Factories factories;
-    return factories;
+CMainFrame::FrameServices& CMainFrame::GetFrameServices() {
+    static FrameServices services;
+    return services;
 }
 
 // ---- the menu bar ----
@@ -376,8 +376,8 @@ void CMainFrame::SwitchWorkspace(int n) {
         bottom->SubWindow()->lower();
     if (maximised)
         maximised->ShowWindow(pg::SW_SHOWMAXIMIZED);
-    if (m_app.GetHooks().applyMenuVisibility)
-        m_app.GetHooks().applyMenuVisibility(m_app.MainMenuShown());
+    if (m_app.GetServices().applyMenuVisibility)
+        m_app.GetServices().applyMenuVisibility(m_app.MainMenuShown());
     SetItemText(kWorkspaceButton, GetWorkspaceName(n));
 }
 
@@ -558,7 +558,7 @@ pg::LRESULT CMainFrame::OnHelp(const HelpInfo* info, bool shift) {
         return 1;
     }
     if (info && info->contextType == HelpInfo::kMenuItem) {
-        if (auto& help = m_app.GetHooks().help)
+        if (auto& help = m_app.GetServices().help)
             help(info->id, kHelpContext);
         return 1;
     }
@@ -645,7 +645,7 @@ std::string CMainFrame::NewsAddress(const std::string& host, const std::string& 
 }
 
 bool CMainFrame::OnNewsWeb() {
-    if (!(Session().GetServerFlags() & 2) || !GetFactories().openPrivatePage)
+    if (!(Session().GetServerFlags() & 2) || !GetFrameServices().openPrivatePage)
         return false;
     const auto host = platform::KeyStore::Default().GetString(platform::Hive::CurrentUser,
                                                               kServerKey, "NewsHost");
@@ -658,7 +658,7 @@ bool CMainFrame::OnNewsWeb() {
     std::string password;
     StrScrambler().DecodeTimed(platform::ToCp1256(stored), password);
     password = platform::FromCp1256(password);
-    GetFactories().openPrivatePage(*this, NewsAddress(*host, user, password));
+    GetFrameServices().openPrivatePage(*this, NewsAddress(*host, user, password));
     password.assign(password.size(), '\0');
     return true;
 }
@@ -711,7 +711,7 @@ void CMainFrame::AddFrameCommands() {
     // Help, the column definitions and the MetaStock manager: their windows come from makers
     // outside the shell.
     auto help = [this](std::uint32_t id) {
-        auto& make = GetFactories().helpCapture;
+        auto& make = GetFrameServices().helpCapture;
         pg::Window* w = make ? make(*this) : nullptr;
         if (!w)
             return;
@@ -727,29 +727,29 @@ void CMainFrame::AddFrameCommands() {
     const std::uint32_t helpCommands[] = {res::ID_HELP_CONTENTS, res::ID_CONTEXT_HELP, res::ID_HELP, kCommandContextHelp};
     for (std::uint32_t id : helpCommands) {
         AddCommand(id, [help, id] { help(id); });
-        AddUpdate(id, enableIf([] { return bool(GetFactories().helpCapture); }));
+        AddUpdate(id, enableIf([] { return bool(GetFrameServices().helpCapture); }));
     }
     AddCommand(res::ID_COLUMN_ATTRIBS, [this] {
-        if (!m_app.HasAdminRights() || !GetFactories().columnDialog)
+        if (!m_app.HasAdminRights() || !GetFrameServices().columnDialog)
             return;
-        if (pg::Window* w = GetFactories().columnDialog(*this))
+        if (pg::Window* w = GetFrameServices().columnDialog(*this))
             w->show();
     });
     AddUpdate(res::ID_COLUMN_ATTRIBS,
-              enableIf([this] { return m_app.HasAdminRights() && GetFactories().columnDialog; }));
+              enableIf([this] { return m_app.HasAdminRights() && GetFrameServices().columnDialog; }));
     AddCommand(res::ID_MAIN_EQUISMAN, [this] {
-        if (auto& make = GetFactories().metaStock)
+        if (auto& make = GetFrameServices().metaStock)
             if (pg::Window* w = make(*this))
                 w->show();
     });
-    AddUpdate(res::ID_MAIN_EQUISMAN, enableIf([] { return bool(GetFactories().metaStock); }));
+    AddUpdate(res::ID_MAIN_EQUISMAN, enableIf([] { return bool(GetFrameServices().metaStock); }));
     AddCommand(res::ID_WEBSITE, [this] {
         std::string address;
-        if (GetFactories().openWebPage && m_app.GetSetting("ClientWeb", address) &&
+        if (GetFrameServices().openWebPage && m_app.GetSetting("ClientWeb", address) &&
             !address.empty())
-            GetFactories().openWebPage(*this, address);
+            GetFrameServices().openWebPage(*this, address);
     });
-    AddUpdate(res::ID_WEBSITE, enableIf([] { return bool(GetFactories().openWebPage); }));
+    AddUpdate(res::ID_WEBSITE, enableIf([] { return bool(GetFrameServices().openWebPage); }));
     AddCommand(res::ID_NEW_SW, [this] { OnUpdateSoftware(); });
     AddUpdate(res::ID_NEW_SW, enableIf([this] {
                   return UpdateOffered(HasVersionTable(), AnnouncedVersion(), m_app.GetVersionNumber());
@@ -760,7 +760,7 @@ void CMainFrame::AddFrameCommands() {
         if (AppDocuments* docs = AppDocuments::Instance())
             docs->ShowNewsReader();
     });
-    AddUpdate(res::ID_WEBSITE2, enableIf([] { return bool(GetFactories().openPrivatePage); }));
+    AddUpdate(res::ID_WEBSITE2, enableIf([] { return bool(GetFrameServices().openPrivatePage); }));
     AddCommand(res::ID_ADMINISTRATOR_COLORS, [this] {
         Colors dialog(m_app.EditCustomColors(), this);
         RunModal(dialog);
@@ -905,29 +905,29 @@ void CMainFrame::AddFrameCommands() {
     AddCommandRange(2000, 2500, [this](std::uint32_t id) { OnBandCommand(id); });
     // Chat: one window from this command at a time.
     AddCommand(res::ID_CHAT, [this] {
-        if (m_chat || !GetFactories().chat)
+        if (m_chat || !GetFrameServices().chat)
             return;
-        if (pg::Window* w = GetFactories().chat(*this)) {
+        if (pg::Window* w = GetFrameServices().chat(*this)) {
             m_chat = w;
             w->show();
         }
     });
-    AddUpdate(res::ID_CHAT, enableIf([this] { return GetFactories().chat && !m_chat; }));
+    AddUpdate(res::ID_CHAT, enableIf([this] { return GetFrameServices().chat && !m_chat; }));
     AddCommand(res::ID_COMMUNITY, [this] {
-        if (auto& make = GetFactories().clubs)
+        if (auto& make = GetFrameServices().clubs)
             if (pg::Window* w = make(*this)) {
                 w->show();
                 w->raise();
             }
     });
-    AddUpdate(res::ID_COMMUNITY, enableIf([] { return bool(GetFactories().clubs); }));
+    AddUpdate(res::ID_COMMUNITY, enableIf([] { return bool(GetFrameServices().clubs); }));
     AddCommand(res::ID_MAIN_HTML, [this] {
-        if (auto& run = GetFactories().diagnostics)
+        if (auto& run = GetFrameServices().diagnostics)
             run(*this);
     });
-    AddUpdate(res::ID_MAIN_HTML, enableIf([] { return bool(GetFactories().diagnostics); }));
+    AddUpdate(res::ID_MAIN_HTML, enableIf([] { return bool(GetFrameServices().diagnostics); }));
     AddCommand(res::ID_ADMINISTRATOR_LAYOUTTREE, [this] {
-        if (auto& make = GetFactories().configurationFrame)
+        if (auto& make = GetFrameServices().configurationFrame)
             if (pg::Window* w = make(*this)) {
                 w->show();
                 w->raise();
@@ -935,7 +935,7 @@ void CMainFrame::AddFrameCommands() {
             }
     });
     AddUpdate(res::ID_ADMINISTRATOR_LAYOUTTREE, enableIf([this] {
-                  return m_app.HasAdminRights() && GetFactories().configurationFrame;
+                  return m_app.HasAdminRights() && GetFrameServices().configurationFrame;
               }));
     // A named style from the style menu becomes the current one.
     AddCommandRange(kFirstStyleCommand, kFirstStyleCommand + 19, [this](std::uint32_t id) {
@@ -969,28 +969,30 @@ std::string CMainFrame::CommandName(std::uint32_t id) const {
 void CMainFrame::OnBandCommand(std::uint32_t id) {
     for (const auto& b : m_serverButtons)
         if (b->commandId == int(id)) {
-            if (GetFactories().openWebPage)
-                GetFactories().openWebPage(*this, b->target);
+            if (GetFrameServices().openWebPage)
+                GetFrameServices().openWebPage(*this, b->target);
             return;
         }
     const std::string name = CommandName(id);
-    Factories::DesignerButton button;
-    if (name.empty() || !GetFactories().designerButton ||
-        !GetFactories().designerButton(name, button))
+    FrameServices::DesignerButton button;
+    if (name.empty() || !GetFrameServices().designerButton ||
+        !GetFrameServices().designerButton(name, button))
         return;
     if (button.action == 2) {
-        const std::string file =
-            GetFactories().viewFile ? GetFactories().viewFile(button.target) : std::string();
+        const std::string file = GetFrameServices().viewFile
+                                     ? GetFrameServices().viewFile(button.target)
+                                     : std::string();
         if (file.empty())
             return;
         const std::string path = MarketFileName(file, GetSelectedMarket());
-        if (GetFactories().openDocument)
-            GetFactories().openDocument(path);
+        if (GetFrameServices().openDocument)
+            GetFrameServices().openDocument(path);
         else if (AppDocuments* docs = AppDocuments::Instance())
             docs->OpenDocumentPath(path, nullptr, true);
     } else if (button.action == 3) {
-        if (Banner* banner =
-                GetFactories().findBanner ? GetFactories().findBanner(button.target) : nullptr)
+        if (Banner* banner = GetFrameServices().findBanner
+                                 ? GetFrameServices().findBanner(button.target)
+                                 : nullptr)
             PostMessage(res::WmAddBand, 0, pg::LPARAM(banner));
     }
 }
@@ -1006,8 +1008,8 @@ bool CMainFrame::OnAddBand(Banner* banner) {
     std::string text;
     const int barId = m_nextBarId++;
     if (banner->Name() == "$Index") {
-        if (GetFactories().indexBar)
-            child = GetFactories().indexBar(*this, barId);
+        if (GetFrameServices().indexBar)
+            child = GetFrameServices().indexBar(*this, barId);
         if (!child)
             return false;
         child->resize(200, 32);
@@ -1036,9 +1038,9 @@ std::string CMainFrame::BandToolTip(std::uint32_t id) const {
         if (b->commandId == int(id))
             return LanguageHalf(b->caption, arabic);
     const std::string name = CommandName(id);
-    Factories::DesignerButton button;
-    if (!name.empty() && GetFactories().designerButton &&
-        GetFactories().designerButton(name, button))
+    FrameServices::DesignerButton button;
+    if (!name.empty() && GetFrameServices().designerButton &&
+        GetFrameServices().designerButton(name, button))
         return LanguageHalf(button.caption, arabic);
     return {};
 }
@@ -1095,8 +1097,9 @@ void CMainFrame::AddFrameMessages() {
     });
     // A club member's Chat: lParam the member's user name (a text of the sender's).
     OnMessage(res::WmOpenChat, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
-        if (l != 0 && GetFactories().openChat)
-            GetFactories().openChat(*this, std::uintptr_t(w), *reinterpret_cast<const std::string*>(l));
+        if (l != 0 && GetFrameServices().openChat)
+            GetFrameServices().openChat(*this, std::uintptr_t(w),
+                                        *reinterpret_cast<const std::string*>(l));
         return 0;
     });
     OnMessage(res::WmOpenThemeEditor, [this](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
@@ -1126,7 +1129,8 @@ void CMainFrame::AddFrameMessages() {
         OnMessage(
             message,
             [this, message = message, column = column](pg::WPARAM w, pg::LPARAM l) -> pg::LRESULT {
-                auto& make = column ? GetFactories().columnVisuals : GetFactories().listVisuals;
+                auto& make =
+                    column ? GetFrameServices().columnVisuals : GetFrameServices().listVisuals;
                 pg::Window* tool = make ? make(*this) : nullptr;
                 if (!tool)
                     return 0;

@@ -36,7 +36,7 @@ void MovePointer(const QPoint& to) {
 } // namespace
 
 HelpGuide* CMainFrame::GetHelpGuide() {
-    auto& make = GetFactories().helpCapture;
+    auto& make = GetFrameServices().helpCapture;
     return make ? dynamic_cast<HelpGuide*>(make(*this)) : nullptr;
 }
 

@@ -70,26 +70,21 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
     m_timeZoneOffset = TimeZoneOffsetNow(zone);
     g_app = this;
     AddCommand(res::ID_APP_ABOUT, [this] { OnAppAbout(); });
-    // F1 opens Help > Contents through the main window.
-    AddCommand(res::ID_HELP, [this] {
-        if (m_mainWindow)
-            m_mainWindow->PostMessage(platform::gui::WM_COMMAND, res::ID_HELP_CONTENTS, 0);
-    });
     AddServiceCommands();
     // Any answer but Accept ends start-up before the database is opened.
-    m_hooks.disclaimer = [this] {
+    m_services.disclaimer = [this] {
         Panel panel(m_version);
         return panel.Run() == platform::gui::IDOK;
     };
     // The main frame's steps: the object, its window (which logs on and connects), then
     // maximised. Tests replace them to run start-up without windows.
-    m_hooks.mainFrame = [this] {
+    m_services.mainFrame = [this] {
         if (!platform::EventLoop::Current()) {
             m_loop = std::make_unique<platform::gui::QtEventLoop>();
             platform::EventLoop::SetCurrent(m_loop.get());
         }
         // The "$Index" bands of the profile show the index bar.
-        CMainFrame::GetFactories().indexBar = [](CMainFrame& frame, int id) -> QWidget* {
+        CMainFrame::GetFrameServices().indexBar = [](CMainFrame& frame, int id) -> QWidget* {
             auto* bar = new IndexBar(&frame);
             bar->SetDlgCtrlID(id);
             bar->OpenQuery();
@@ -98,10 +93,10 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         m_mainFrame = std::make_unique<CMainFrame>(*this);
         return true;
     };
-    m_hooks.marketSession = [this]() -> MarketSession* {
+    m_services.marketSession = [this]() -> MarketSession* {
         return m_mainFrame ? &m_mainFrame->Session() : nullptr;
     };
-    m_hooks.mainFrameWindow = [this] {
+    m_services.mainFrameWindow = [this] {
         if (!m_mainFrame || !m_mainFrame->LoadFrame(128)) {
             m_mainFrame.reset();
             return false;
@@ -109,7 +104,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         SetMainWindow(m_mainFrame.get());
         platform::gui::SetMainWnd(m_mainFrame.get());
         vantrel::SetMainWindow(m_mainFrame.get());
-        CMainFrame::GetFactories().metaStock = [this](CMainFrame&) { return MetaStockSheet(); };
+        CMainFrame::GetFrameServices().metaStock = [this](CMainFrame&) { return MetaStockSheet(); };
         MetaStockSheet(); // made hidden with the frame, so its exports run from the start
         GridToolWindows::Install();
         InstallOwnerDrawnPopups();
@@ -119,7 +114,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
     };
     // The DDE service: the last-price mirror first, then the name; a name that cannot be
     // registered ends start-up.
-    m_hooks.ddeServer = [this] {
+    m_services.ddeServer = [this] {
         platform::EventLoop* loop = platform::EventLoop::Current();
         if (!loop)
             return true;
@@ -133,11 +128,11 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         }
         return true;
     };
-    m_hooks.idleAdvises = [this] {
+    m_services.idleAdvises = [this] {
         if (m_dde)
             m_dde->OnIdle();
     };
-    m_hooks.maximise = [this] {
+    m_services.maximise = [this] {
         if (m_mainFrame)
             m_mainFrame->ShowMaximized();
         return true;
@@ -155,16 +150,16 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
             return name;
         },
         [this](const std::string& failure) { Tell(failure); });
-    m_hooks.stopMetaStock = [] { UninstallMetaStockExport(); };
+    m_services.stopMetaStock = [] { UninstallMetaStockExport(); };
 }
 
 COlbemApp::~COlbemApp() {
     m_idleWatch.reset();
-    CMainFrame::GetFactories().metaStock = nullptr;
-    CMainFrame::GetFactories().chat = nullptr; // its host's windows go with the application
-    CMainFrame::GetFactories().openChat = nullptr;
-    m_hooks.userMessage = nullptr;
-    CMainFrame::GetFactories().indexBar = nullptr;
+    CMainFrame::GetFrameServices().metaStock = nullptr;
+    CMainFrame::GetFrameServices().chat = nullptr; // its host's windows go with the application
+    CMainFrame::GetFrameServices().openChat = nullptr;
+    m_services.userMessage = nullptr;
+    CMainFrame::GetFrameServices().indexBar = nullptr;
     m_equis.reset();            // it sends through the frame's session
     UninstallMetaStockExport(); // its calls reach the settings and tables below
     m_metaStock.reset();
@@ -198,8 +193,8 @@ COlbemApp* COlbemApp::Instance() {
 }
 
 void COlbemApp::Tell(const std::string& text) {
-    if (m_hooks.message)
-        m_hooks.message(text);
+    if (m_services.message)
+        m_services.message(text);
     else
         ThemedMessageBox(text, platform::gui::MB_ICONHAND);
 }
@@ -218,7 +213,7 @@ bool COlbemApp::InitInstance() {
         LoadThemeFileAtStart(m_paletteFile, [&](const std::string& m) { Tell(m); });
         return true;
     });
-    Step("communityTypes", m_hooks.communityTypes);
+    Step("communityTypes", m_services.communityTypes);
     Step("resources", [&] {
         InstallProgramResources();
         // The form buttons name their menus and images by resource symbol.
@@ -232,7 +227,7 @@ bool COlbemApp::InitInstance() {
     });
     Step("templates", [&] {
         AppDocuments::Install(*this);
-        return m_hooks.templates ? m_hooks.templates() : true;
+        return m_services.templates ? m_services.templates() : true;
     });
     Step("driver", [&] {
         SetDllMan(&m_drivers);
@@ -246,7 +241,7 @@ bool COlbemApp::InitInstance() {
             Tell(path + "\r\n" + error);
         return true;
     });
-    if (!Step("disclaimer", m_hooks.disclaimer))
+    if (!Step("disclaimer", m_services.disclaimer))
         return false;
     if (!Step("localDatabase", [&] {
             m_database = std::make_unique<TDaoDatabase>();
@@ -269,12 +264,12 @@ bool COlbemApp::InitInstance() {
         return true;
     });
     LoadChartDatabases();
-    if (!Step("mainFrame", m_hooks.mainFrame))
+    if (!Step("mainFrame", m_services.mainFrame))
         return false;
     // The dispatcher's copies: the chart requests' and the main frame's session's.
     GraphData::SetTimeZoneOffset(m_timeZoneOffset);
-    if (m_hooks.marketSession)
-        if (MarketSession* session = m_hooks.marketSession())
+    if (m_services.marketSession)
+        if (MarketSession* session = m_services.marketSession())
             session->SetTimeZoneOffset(m_timeZoneOffset);
     Step("commandLine", [&] {
         m_commandLine = ParseCommandLine(m_rawCommandLine);
@@ -284,9 +279,9 @@ bool COlbemApp::InitInstance() {
         LoadStyleFileAtStart(m_styles, "c:\\qeb\\Themes.thm");
         return true;
     });
-    if (!Step("mainFrameWindow", m_hooks.mainFrameWindow))
+    if (!Step("mainFrameWindow", m_services.mainFrameWindow))
         return false;
-    if (!Step("ddeServer", m_hooks.ddeServer))
+    if (!Step("ddeServer", m_services.ddeServer))
         return false;
     Step("dataSource", [&] {
         const std::string path = "c:\\qeb\\QebLocal.mdb";
@@ -294,9 +289,9 @@ bool COlbemApp::InitInstance() {
             RegisterLocalDataSource(path, *resolved);
         return true;
     });
-    Step("maximise", m_hooks.maximise);
-    Step("configurationView", m_hooks.configurationView);
-    Step("newsReader", m_hooks.newsReader);
+    Step("maximise", m_services.maximise);
+    Step("configurationView", m_services.configurationView);
+    Step("newsReader", m_services.newsReader);
     WatchIdle();
     return true;
 }
@@ -356,7 +351,7 @@ int COlbemApp::ExitInstance() {
     DeleteThemePalettes();
     Mover::Shutdown();
     for (const auto* hook :
-         {&m_hooks.stopMetaStock, &m_hooks.deleteButtonInfos, &m_hooks.closeBrokerDialog})
+         {&m_services.stopMetaStock, &m_services.deleteButtonInfos, &m_services.closeBrokerDialog})
         if (*hook)
             (*hook)();
     // Unregistered by their own destructors.
@@ -396,8 +391,8 @@ int COlbemApp::SwitchLanguage() {
     // The chart library keeps its own pair of sets; without its Arabic file it stays English.
     static const bool chartArabic = vantrel::LoadLanguageResources();
     vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? 0 : 1);
-    if (m_hooks.languageButton)
-        m_hooks.languageButton();
+    if (m_services.languageButton)
+        m_services.languageButton();
     return IsArabic() ? 1 : 0;
 }
 

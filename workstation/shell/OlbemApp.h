@@ -50,7 +50,8 @@ class TDaoDatabase;
 class COlbemApp : public platform::gui::Application, public VFileMan {
 public:
     // Steps that later parts of the program fill; each succeeds and does nothing until then.
-    struct Hooks {
+    // ServiceInventory lists every slot with its filler (olbem --list-services).
+    struct Services {
         std::function<bool()> communityTypes;
         std::function<bool()> templates;
         std::function<bool()> disclaimer; // false: the user declined
@@ -101,7 +102,7 @@ public:
     explicit COlbemApp(std::string commandLine = {}, std::filesystem::path programFolder = {});
     ~COlbemApp() override;
 
-    Hooks& GetHooks() { return m_hooks; }
+    Services& GetServices() { return m_services; }
     // False ends the program before the message loop.
     bool InitInstance();
     int ExitInstance();
@@ -266,7 +267,7 @@ private:
     kelmora::DllMan m_drivers;
     std::unique_ptr<TDaoDatabase> m_database;
     std::vector<std::string> m_installer;
-    Hooks m_hooks;
+    Services m_services;
     vantrel::DBsMan* m_chartDatabases = nullptr;
     // The data root's chart databases, read at start; outlives the frame's charts.
     std::unique_ptr<vantrel::DBsMan> m_ownChartDatabases;

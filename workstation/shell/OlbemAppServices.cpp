@@ -119,8 +119,8 @@ int COlbemApp::GetMetaStockQuota() const {
 
 void COlbemApp::SetBrokerString(const std::string& text) {
     m_brokerList = text;
-    if (m_hooks.brokerList)
-        m_hooks.brokerList(text);
+    if (m_services.brokerList)
+        m_services.brokerList(text);
 }
 
 void COlbemApp::AddSymbolRecord(const std::string& text) {
@@ -145,10 +145,10 @@ bool COlbemApp::OnServiceCommand(const std::string& command, const std::string& 
         m_tables.SetSessionTimes(payload);
     else if (platform::EqualsAsciiNoCase(command, "GHols"))
         m_tables.SetDefaultHolidays(payload);
-    else if (platform::EqualsAsciiNoCase(command, "Ums") && m_hooks.userMessage)
-        m_hooks.userMessage(payload);
-    else if (command == "StateReq" && m_hooks.stateRequest)
-        m_hooks.stateRequest(payload);
+    else if (platform::EqualsAsciiNoCase(command, "Ums") && m_services.userMessage)
+        m_services.userMessage(payload);
+    else if (command == "StateReq" && m_services.stateRequest)
+        m_services.stateRequest(payload);
     else
         return false;
     return true;
@@ -198,7 +198,7 @@ int COlbemApp::QueryValueList(const std::string& sql, std::vector<std::string>& 
 // --- dates and languages ---
 
 void COlbemApp::GetServerDate(platform::OleDate& out) const {
-    const std::string text = m_hooks.serverDate ? m_hooks.serverDate() : std::string();
+    const std::string text = m_services.serverDate ? m_services.serverDate() : std::string();
     const std::size_t blank = text.find(' ', 6);
     const int day = DigitsAt(text, 0, 2);
     const int month = DigitsAt(text, 3, 2);
@@ -240,8 +240,8 @@ void COlbemApp::ApplySessionTimes(plintar::TradeDate& day, int session) const {
 
 void COlbemApp::SetMarketHolidays(int marketId, const std::string& text) {
     m_tables.SetMarketHolidays(marketId, text);
-    if (m_hooks.holidaysChanged)
-        m_hooks.holidaysChanged(marketId);
+    if (m_services.holidaysChanged)
+        m_services.holidaysChanged(marketId);
 }
 
 // --- commands, data lock, colours, styles and the owned windows ---
@@ -254,22 +254,22 @@ void COlbemApp::AddServiceCommands() {
     }
     AddCommand(res::ID_Menu, [this] {
         m_menuShown = !m_menuShown;
-        if (m_hooks.applyMenuVisibility)
-            m_hooks.applyMenuVisibility(m_menuShown);
+        if (m_services.applyMenuVisibility)
+            m_services.applyMenuVisibility(m_menuShown);
     });
     AddUpdate(res::ID_Menu, [this](platform::gui::CmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(m_menuShown ? 1 : 0);
     });
     AddCommand(res::ID_FILE_VESK, [this] {
-        if (!m_brokerText.empty() && m_hooks.showBrokerDialog)
-            m_hooks.showBrokerDialog(m_brokerText);
+        if (!m_brokerText.empty() && m_services.showBrokerDialog)
+            m_services.showBrokerDialog(m_brokerText);
     });
     AddUpdate(res::ID_FILE_VESK,
               [this](platform::gui::CmdUI& ui) { ui.Enable(!m_brokerText.empty()); });
     AddCommand(res::ID_REPORTS, [this] {
-        if (m_hooks.showReports)
-            m_hooks.showReports();
+        if (m_services.showReports)
+            m_services.showReports();
     });
 }
 
@@ -320,16 +320,16 @@ bool COlbemApp::GetLoginCapabilities(std::string& out) const {
 }
 
 int COlbemApp::IsBrokerLinkUp() const {
-    return m_hooks.brokerLinkUp ? m_hooks.brokerLinkUp() : 0;
+    return m_services.brokerLinkUp ? m_services.brokerLinkUp() : 0;
 }
 
 int COlbemApp::DisconnectBroker() const {
-    return m_hooks.disconnectBroker ? m_hooks.disconnectBroker() : 0;
+    return m_services.disconnectBroker ? m_services.disconnectBroker() : 0;
 }
 
 void COlbemApp::ShowOrderDialog(int side) {
-    if (m_hooks.showOrderDialog)
-        m_hooks.showOrderDialog(side & 0xFF);
+    if (m_services.showOrderDialog)
+        m_services.showOrderDialog(side & 0xFF);
 }
 
 void COlbemApp::ReplaceChar(std::string& text, char from, char to) {
@@ -357,8 +357,8 @@ int COlbemApp::BroadcastToMdiChildren(std::uint32_t msg, std::uintptr_t wParam,
 // --- idle time, recent files, help ---
 
 bool COlbemApp::OnIdle(int) {
-    if (m_hooks.idleAdvises)
-        m_hooks.idleAdvises();
+    if (m_services.idleAdvises)
+        m_services.idleAdvises();
     return false;
 }
 
@@ -395,8 +395,8 @@ void COlbemApp::AddToRecentFileList(const std::string& path) {
 }
 
 void COlbemApp::WinHelp(std::uintptr_t data, std::uint32_t command) {
-    if (m_hooks.help)
-        m_hooks.help(data, command);
+    if (m_services.help)
+        m_services.help(data, command);
 }
 
 } // namespace olbem

@@ -33,14 +33,14 @@ pg::MDIChildWnd* DesignerFrame() {
 } // namespace
 
 void InstallViewHooks(COlbemApp& app) {
-    app.GetHooks().configurationView = [] {
+    app.GetServices().configurationView = [] {
         AppDocuments* docs = AppDocuments::Instance();
         TMultiDocTemplate* t = docs ? docs->FindTemplateByDocName("ConView") : nullptr;
         if (t && t->Documents().empty())
             docs->Open(t, designer::kConfigurationFile, false);
         return true;
     };
-    app.GetHooks().showReports = [] {
+    app.GetServices().showReports = [] {
         RepMan dlg;
         if (!dlg.Create())
             return;
@@ -65,11 +65,11 @@ void InstallViewHooks(COlbemApp& app) {
         request.query = dlg.query;
         return true;
     });
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     f.findBanner = [](const std::string& name) -> Banner* {
         return static_cast<designer::Banner*>(designer::FindZObj(name, designer::kBanner));
     };
-    f.designerButton = [](const std::string& name, CMainFrame::Factories::DesignerButton& out) {
+    f.designerButton = [](const std::string& name, CMainFrame::FrameServices::DesignerButton& out) {
         auto* b = static_cast<designer::Button*>(designer::FindZObj(name, designer::kButton));
         if (!b)
             return false;
@@ -108,7 +108,7 @@ void InstallViewHooks(COlbemApp& app) {
 
 void UninstallViewHooks() {
     SelListView::SetNameAsker(nullptr);
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     f.findBanner = nullptr;
     f.designerButton = nullptr;
     f.viewFile = nullptr;

@@ -81,8 +81,8 @@ std::string WorkspaceFile::GetDocumentAlias(const void* document) {
 }
 
 void WorkspaceFile::MainFrameState(Archive& ar) {
-    if (m_hooks.mainFrameState) {
-        m_hooks.mainFrameState(ar);
+    if (m_services.mainFrameState) {
+        m_services.mainFrameState(ar);
         return;
     }
     // Without a main frame its band records are read past.
@@ -190,8 +190,8 @@ void WorkspaceFile::ReadColorsAndFrame(Archive& ar) {
         c = ar.ReadDword();
     const int theme = int(custom[0] >> 24);
     custom[0] &= 0x00FFFFFF;
-    if (m_hooks.applyColors)
-        m_hooks.applyColors(list, custom);
+    if (m_services.applyColors)
+        m_services.applyColors(list, custom);
     m_themeRead = theme;
     MainFrameState(ar);
 }
@@ -211,8 +211,8 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
     if (firstRead && !m_app.IsArabic())
         m_app.ApplyArabicStart();
     // The button of the current language, whatever the file switches to below.
-    if (m_app.GetHooks().languageButton)
-        m_app.GetHooks().languageButton();
+    if (m_app.GetServices().languageButton)
+        m_app.GetServices().languageButton();
     try {
         savedLanguage = ar.ReadLong();
         const std::int32_t n = ar.ReadLong();
@@ -289,8 +289,8 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
         if (!firstRead && (savedLanguage == 0) != m_app.IsArabic()) {
             m_app.SwitchLanguage();
         }
-        if (m_themeRead > 0 && m_hooks.selectTheme)
-            m_hooks.selectTheme(m_themeRead);
+        if (m_themeRead > 0 && m_services.selectTheme)
+            m_services.selectTheme(m_themeRead);
         if (marker != -2)
             return 1;
         const std::string text = ar.ReadString();
@@ -495,8 +495,8 @@ WorkspaceFile::ProfileChoice WorkspaceFile::ChooseProfile(const std::string& def
 }
 
 void WorkspaceFile::LoadUserProfile(const std::string& userName) {
-    if (!m_sumsAdded && m_hooks.sums)
-        if (MemSum* sums = m_hooks.sums()) {
+    if (!m_sumsAdded && m_services.sums)
+        if (MemSum* sums = m_services.sums()) {
             m_sumsAdded = true;
             sums->AddSum("Select Connections From Constants", "Logged", "Sum");
             sums->AddSum("Select value From Sums where name = 'Logged'", "Highest", "High");
@@ -504,15 +504,15 @@ void WorkspaceFile::LoadUserProfile(const std::string& userName) {
         }
     std::string ignore;
     m_app.GetSetting("IgnoreClubProfile", ignore);
-    if (ignore != "1" && m_hooks.openProfile && m_hooks.openProfile(std::string()))
+    if (ignore != "1" && m_services.openProfile && m_services.openProfile(std::string()))
         return;
     std::string setting;
     m_app.GetSetting("DefaultProfile", setting);
     const ProfileChoice choice = ChooseProfile(setting, userName);
     // A user-object name: the main frame opens it as a profile object.
     if (choice.file.find('.') + 4 != choice.file.size()) {
-        if (m_hooks.openProfile)
-            m_hooks.openProfile(choice.file);
+        if (m_services.openProfile)
+            m_services.openProfile(choice.file);
         return;
     }
     if (!LoadWorkspaceFile(choice.file) && choice.fallback)
@@ -548,7 +548,7 @@ static std::string ChooseWithDialog(bool save) {
 
 void WorkspaceFile::OnFileLoad() {
     const std::string chosen =
-        m_hooks.chooseFile ? m_hooks.chooseFile(false) : ChooseWithDialog(false);
+        m_services.chooseFile ? m_services.chooseFile(false) : ChooseWithDialog(false);
     // Looked for in the data folder whatever folder it was chosen in.
     if (chosen.empty())
         return;
@@ -559,8 +559,8 @@ void WorkspaceFile::OnFileLoad() {
 }
 
 void WorkspaceFile::Tell(const std::string& text, const std::string& caption, std::uint32_t type) {
-    if (m_hooks.message)
-        m_hooks.message(text, caption, type);
+    if (m_services.message)
+        m_services.message(text, caption, type);
     else
         ThemedMessageBoxCaption(text, caption, type);
 }
@@ -593,7 +593,7 @@ bool WorkspaceFile::OnFileSaveLayout() {
 
 bool WorkspaceFile::SaveChosen(bool embed) {
     const std::string chosen =
-        m_hooks.chooseFile ? m_hooks.chooseFile(true) : ChooseWithDialog(true);
+        m_services.chooseFile ? m_services.chooseFile(true) : ChooseWithDialog(true);
     if (chosen.empty())
         return false;
     errno = 0;

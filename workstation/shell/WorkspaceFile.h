@@ -35,7 +35,7 @@ class MemSum;
 
 class WorkspaceFile {
 public:
-    struct Hooks {
+    struct Services {
         // The main frame's part; until it exists, four empty band counts.
         std::function<void(platform::Archive&)> mainFrameState;
         // Colours read from a workspace (the application keeps them).
@@ -59,7 +59,7 @@ public:
 
     WorkspaceFile(COlbemApp& app, AppDocuments& docs);
 
-    Hooks& GetHooks() { return m_hooks; }
+    Services& GetServices() { return m_services; }
 
     static bool IsExcludedFromWorkspace(const std::string& docName);
 
@@ -112,7 +112,7 @@ private:
 
     COlbemApp& m_app;
     AppDocuments& m_docs;
-    Hooks m_hooks;
+    Services m_services;
     bool m_firstRead = true;
     bool m_sumsAdded = false;
     int m_themeRead = -1;

@@ -13,24 +13,22 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/ProgramAudio.h"
-#ifdef QEB_CHAT
-#include "workstation/community/program/BrowserHooks.h"
-#include "workstation/community/program/HelpHooks.h"
-#include "workstation/community/program/ChatHooks.h"
-#include "workstation/community/program/ClubHooks.h"
-#endif
 #include "workstation/shell/ProgramObjects.h"
-#include "workstation/shell/ViewHooks.h"
+#include "workstation/shell/ProgramServices.h"
+#include "workstation/shell/ServiceInventory.h"
 #include "workstation/shell/StartupRules.h"
-#include "workstation/trading/BrokerConnections.h"
+#include "workstation/shell/ViewHooks.h"
 
 namespace {
+
+constexpr std::string_view kListServices = "--list-services";
 
 const platform::ProgramInfo kInfo = {
     "olbem", QEB_VERSION,
     "usage: olbem [--root DIR] [Qt options] [/SWITCH...]\n"
     "The market workstation. Start-up switches begin with '/' (/v:TEXT, ...).\n"
     "  --root DIR  the data root (default $QEB_ROOT, else ~/.local/share/qeb)\n"
+    "  --list-services  each service slot the program's parts fill, set or not in this build\n"
     "  --help      this text\n"
     "  --version   the program's version\n"
     "Qt's own options (-platform NAME, -style NAME, -reverse, ...) are passed to Qt.\n"};
@@ -68,7 +66,7 @@ std::optional<int> RefuseUnknownOptions(int argc, char** argv) {
             ++i;
             continue;
         }
-        if (a.rfind("--root=", 0) == 0)
+        if (a.rfind("--root=", 0) == 0 || a == kListServices)
             continue;
         const int arity = QtOptionArity(a);
         if (arity < 0)
@@ -76,6 +74,13 @@ std::optional<int> RefuseUnknownOptions(int argc, char** argv) {
         i += arity;
     }
     return std::nullopt;
+}
+
+bool WantsServiceList(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] == kListServices)
+            return true;
+    return false;
 }
 
 // As root the browser engine starts only without its sandbox and GPU process; set before the
@@ -105,6 +110,10 @@ int main(int argc, char** argv) {
     if (auto refused = RefuseUnknownOptions(argc, argv))
         return *refused;
     platform::PathMap::InitFromArgs(argc, argv);
+    const bool listServices = WantsServiceList(argc, argv);
+    // The list is text: it needs no display.
+    if (listServices && !std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     AllowBrowserAsRoot();
     // The browser views share their graphics contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -117,19 +126,19 @@ int main(int argc, char** argv) {
     } current(loop);
     // Built before the application object and destroyed after it.
     olbem::ProgramObjects objects;
+    if (listServices) {
+        olbem::COlbemApp app;
+        olbem::InstallProgramServices(app, loop);
+        std::fputs(olbem::FormatServices(olbem::ListServices(app)).c_str(), stdout);
+        olbem::UninstallViewHooks();
+        return 0;
+    }
     // The tones and alarm sounds; none without a sound device (or QEB_AUDIO_FILE).
     olbem::ProgramAudio audio(loop);
     int result = 0;
     {
         olbem::COlbemApp app(olbem::JoinArguments(argc, argv));
-        olbem::InstallBrokerHooks(app);
-        olbem::InstallViewHooks(app);
-#ifdef QEB_CHAT
-        olbem::InstallChatHooks(app, loop);
-        olbem::InstallBrowserHooks(app);
-        olbem::InstallClubHooks(app);
-        olbem::InstallHelpHooks(app);
-#endif
+        olbem::InstallProgramServices(app, loop);
         if (!app.InitInstance())
             return 0;
         // The message loop runs until the main frame closes (unless it already has).

@@ -480,7 +480,7 @@ void VeskConnections::CloseAll() {
 void InstallBrokerHooks(COlbemApp& app, int brokerPort) {
     InstallBrokerViews();
     auto manager = std::make_shared<QPointer<VeskConnections>>();
-    COlbemApp::Hooks& hooks = app.GetHooks();
+    COlbemApp::Services& hooks = app.GetServices();
     hooks.showBrokerDialog = [&app, manager, brokerPort](const std::string& brokerText) {
         if (!*manager) {
             BrokerEnvironment env;
@@ -492,7 +492,8 @@ void InstallBrokerHooks(COlbemApp& app, int brokerPort) {
                 return v;
             };
             auto session = [&app]() -> MarketSession* {
-                return app.GetHooks().marketSession ? app.GetHooks().marketSession() : nullptr;
+                return app.GetServices().marketSession ? app.GetServices().marketSession()
+                                                       : nullptr;
             };
             env.sendToServer = [session](const std::string& line) {
                 MarketSession* s = session();
@@ -508,7 +509,7 @@ void InstallBrokerHooks(COlbemApp& app, int brokerPort) {
             };
             env.openWebPage = [&app](const std::string& address) {
                 CMainFrame* frame = app.GetMainFrame();
-                auto& open = CMainFrame::GetFactories().openWebPage;
+                auto& open = CMainFrame::GetFrameServices().openWebPage;
                 if (frame && open)
                     open(*frame, address);
             };

@@ -735,7 +735,7 @@ void InstallOrderDialogHook() {
     if (!app)
         return;
     auto form = std::make_shared<QPointer<VeskOrder>>();
-    app->GetHooks().showOrderDialog = [form](int side) {
+    app->GetServices().showOrderDialog = [form](int side) {
         // Training action 10 shows a buy form, 11 a sell form: one at a time.
         if (*form)
             (*form)->deleteLater();

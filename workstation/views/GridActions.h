@@ -103,12 +103,13 @@ GridActionServices* GetGridActionServices();
 void SetGridActionServices(GridActionServices* services);
 
 // Windows of the grid views that other parts of the system make. Each is unset until its
-// maker is built; a command that needs an unset one stays disabled.
-struct GridViewFactories {
+// maker is built; a command that needs an unset one stays disabled. Listed in the shell's
+// ServiceInventory.
+struct GridWindowServices {
     // The upload of the view's document as a user object: its dialog, shown by the view.
     std::function<platform::gui::Window*(GridView& view)> upload;
 };
-GridViewFactories& GetGridViewFactories();
+GridWindowServices& GetGridWindowServices();
 
 // Asks the server for a symbol's orders once per run and connection set: 1 when sent, 0 when
 // the symbol was asked for already (the session asks again for all after "AllSent").

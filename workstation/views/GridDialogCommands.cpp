@@ -86,32 +86,6 @@ FindDlg* GridView::FindDialog(int language) const {
     return m_find[language == 1 ? 1 : 0].get();
 }
 
-void GridView::PrintToFileCommand() {
-    if (!m_core.IsOpen() || m_core.RecordCount() == 0)
-        return;
-    platform::gui::FileDialogRequest request;
-    request.open = false;
-    request.filter = "Text Files (*.txt)|*.txt||";
-    request.defaultExtension = "txt";
-    request.flags = platform::gui::OFN_OVERWRITEPROMPT | platform::gui::OFN_HIDEREADONLY;
-    request.parent = this;
-    const std::optional<std::string> path = platform::gui::GetFileName(request);
-    if (!path)
-        return;
-    ExportDlg dialog(this);
-    dialog.path = *path;
-    dialog.fieldNames = platform::EqualsAsciiNoCase(m_core.Definition().table, "History");
-    if (RunGridDialog(dialog) != platform::gui::IDOK)
-        return;
-    DelimitedOptions options;
-    // A name left empty keeps the usual separator; any other text is taken as typed.
-    options.separator = SeparatorText(dialog.fieldSeparator, ",");
-    options.lineEnd = SeparatorText(dialog.recordSeparator, "\r\n");
-    options.header = dialog.fieldNames;
-    if (!WriteDelimitedFile(*path, options))
-        ReportGridDialog("The file " + *path + " could not be written.", "Print to File");
-}
-
 std::vector<std::string> GridView::FieldsNotShown() const {
     std::vector<std::string> fields;
     const kelmora::WRset* set = kelmora::WRset::GetEntity(m_core.Definition().table);
@@ -166,7 +140,7 @@ void GridView::ChooseAlarmSound() {
         return;
     }
     def.alarmSound = name;
-    m_alarmIntervalMs = 0;
+    m_alarm.ForgetInterval();
     MarkModified();
 }
 

@@ -37,7 +37,7 @@ bool GridView::BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
         return false;
     const ViewDefinition& def = m_core.Definition();
     CheckMenuItem(popup, kCmdFreeze,
-                  MF_BYCOMMAND | (column >= 0 && column < m_frozenCount ? MF_CHECKED : 0u));
+                  MF_BYCOMMAND | (column >= 0 && column < m_frozen.Count() ? MF_CHECKED : 0u));
     const bool oneRow = m_list->RowsPerRecord() <= 1;
     const bool prefixed = (def.viewFlags & (kViewSerialColumn | kViewPriceColumn)) != 0;
     EnableMenuItem(popup, kCmdInsertColumn,

@@ -6,10 +6,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFontMetrics>
-#include <QIcon>
 #include <QMdiSubWindow>
 #include <QMetaObject>
-#include <QPixmap>
 #include <QScrollBar>
 
 #include "charting/FontDef.h"
@@ -34,7 +32,9 @@
 #include "workstation/views/GridDialogTexts.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridDrags.h"
+#include "workstation/views/GridDropTarget.h"
 #include "workstation/views/GridSheetDialog.h"
+#include "workstation/views/GridVisualsBinding.h"
 #include "workstation/views/ViewFile.h"
 
 namespace olbem {
@@ -42,68 +42,13 @@ namespace olbem {
 namespace {
 constexpr int kHighlightPeriodMs = 1000;
 constexpr int kDefaultColumnWidth = 80;
-constexpr int kAlarmFirstMs = 1000;
-constexpr int kAlarmIconPeriodMs = 200;
-constexpr int kToneHertz = 400, kToneMs = 300;
 // Told to every view after a language switch; wParam 1 Arabic.
 constexpr std::uint32_t kLanguageChanged = 4062;
-
-AlarmPlayer*& ThePlayer() {
-    static AlarmPlayer* player = nullptr;
-    return player;
-}
 
 std::function<void(const std::string&)>& TheReporter() {
     static auto* reporter = new std::function<void(const std::string&)>;
     return *reporter;
 }
-
-GridView::ToolWindowRelay& TheRelay() {
-    static auto* relay = new GridView::ToolWindowRelay;
-    return *relay;
-}
-
-// Colours and orders dragged from the tool windows, onto a column of this view.
-class VisualsDropTarget : public platform::gui::DropTarget {
-public:
-    explicit VisualsDropTarget(GridView& view) : m_view(view) {}
-    int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data,
-                   std::uint32_t keys, QPoint point) override {
-        if (const int own = m_view.ObjectDragOver(data, point, keys); own >= 0)
-            return own;
-        const bool colour = data.IsDataAvailable(Format(kKovColor));
-        if (!colour && !data.IsDataAvailable(Format(kKovOrder)))
-            return m_view.SymbolDragOver(data);
-        if (m_view.RefusesDrops())
-            return platform::gui::DROPEFFECT_NONE;
-        if (colour)
-            return m_view.ColourDragEffect(point);
-        return m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
-                                           : platform::gui::DROPEFFECT_NONE;
-    }
-    bool OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
-                QPoint point) override {
-        bool taken = false;
-        const bool done = m_view.ObjectDrop(data, point, DropKeyState(), taken);
-        if (taken)
-            return done;
-        if (!data.IsDataAvailable(Format(kKovColor)) && !data.IsDataAvailable(Format(kKovOrder)))
-            return m_view.DropSymbols(data, DropKeyState());
-        if (m_view.RefusesDrops())
-            return false;
-        if (auto bytes = data.GetData(Format(kKovOrder)))
-            return m_view.DropVisuals(kKovOrder, *bytes, point);
-        if (auto bytes = data.GetData(Format(kKovColor)))
-            return m_view.DropColour(*bytes, point, DropKeyState());
-        return false;
-    }
-
-private:
-    static std::uint32_t Format(const char* name) {
-        return platform::gui::RegisterClipboardFormat(name);
-    }
-    GridView& m_view;
-};
 
 void Report(const std::string& text) {
     if (TheReporter()) {
@@ -119,136 +64,15 @@ void Report(const std::string& text) {
         Qt::QueuedConnection);
 }
 
-std::uint32_t DrawFormat(int align) {
-    using namespace platform::gui;
-    const std::uint32_t base = DT_SINGLELINE | DT_VCENTER;
-    return base | (align == 2 ? DT_RIGHT : align == 1 ? DT_CENTER : DT_LEFT);
-}
 } // namespace
 
 GridView::GridView(QWidget* parent)
     : View(parent), XThemeBase(this, kThemeCategory), m_list(new TList(this)), m_core(*this) {
     m_list->SetView(this);
     AdoptList();
-    AddCommand(kCmdTheme, [this] { OpenThemeEditor(); });
     AddActionCommands();
     AddListCommands(); // views opened from this one
-    AddCommand(kCmdToggleAlarm, [this] { ToggleAlarm(); });
-    AddCommand(kCmdResetAlarm, [this] { SetAlarmSounding(false); });
-    AddCommand(kCmdSortAscending, [this] { SortCurrentColumn(SortWay::Ascending); });
-    AddCommand(kCmdSortDescending, [this] { SortCurrentColumn(SortWay::Descending); });
-    AddCommand(kCmdSortWithinAscending, [this] { SortWithinCurrentColumn(false); });
-    AddCommand(kCmdSortWithinDescending, [this] { SortWithinCurrentColumn(true); });
-    AddCommand(kCmdFreeze, [this] { Freeze(); });
-    auto visuals = [this](auto change) {
-        TListVisuals v;
-        m_list->GetVisuals(v);
-        change(v);
-        m_list->SetVisuals(v);
-        m_list->viewport()->update();
-        MarkModified();
-    };
-    AddCommand(kCmdMono,
-               [visuals] { visuals([](TListVisuals& v) { v.ownColors = !v.ownColors; }); });
-    AddCommand(kCmdShowLines, [visuals] {
-        visuals([](TListVisuals& v) { v.horizontalLines = !v.horizontalLines; });
-    });
-    AddCommand(kCmdShowVertical,
-               [visuals] { visuals([](TListVisuals& v) { v.verticalLines = !v.verticalLines; }); });
-    AddCommand(kCmdCopyListVisuals, [this] { m_list->CopyVisualsToGlobal(); });
-    AddCommand(kCmdPasteListVisuals, [this] {
-        m_list->PasteVisuals();
-        MarkModified();
-    });
-    AddCommand(kCmdColumnVisuals, [this] { ShowColumnVisuals(m_currentColumn); });
-    AddCommand(kCmdListVisuals, [this] { ShowListVisuals(); });
-    AddCommand(kCmdFontBigger, [this] { StepFontSize(1); });
-    AddCommand(kCmdFontSmaller, [this] { StepFontSize(-1); });
-    AddCommand(kCmdFixed, [this] {
-        ApplyFixedFrame(!IsFixed());
-        m_core.Definition().viewFlags ^= kViewFixed;
-        if (m_core.Definition().pinned != 0)
-            PlaceWallpaperFrame();
-        MarkModified();
-    });
-    AddUpdate(kCmdCondition, [this](platform::gui::CmdUI& ui) {
-        const ViewDefinition& def = m_core.Definition();
-        // A view whose query is not open has no connection to build a condition on.
-        ui.Enable((def.viewFlags & kViewPriceColumn) == 0 &&
-                  !platform::EqualsAsciiNoCase(def.table, "Orders") && m_core.IsOpen());
-    });
-    AddUpdate(kCmdFixed, [this](platform::gui::CmdUI& ui) { ui.SetCheck(IsFixed()); });
-    const std::pair<std::uint32_t, int> aligns[] = {{kCmdAlignDefault, 0},
-                                                    {kCmdAlignLeft, 1},
-                                                    {kCmdAlignCenter, 2},
-                                                    {kCmdAlignRight, 3},
-                                                    {kMenuAlignDefault, 0}};
-    for (auto [id, align] : aligns)
-        AddCommand(id, [this, align = align] {
-            if (ColumnDef* def = CurrentDef()) {
-                def->m_alignment = align;
-                ColumnChanged(false);
-            }
-        });
-    const std::pair<std::uint32_t, int> types[] = {
-        {kCmdTypeText, ColumnDef::Text},     {kCmdTypeLong, ColumnDef::Long},
-        {kCmdTypeDouble, ColumnDef::Double}, {kCmdTypeDate, ColumnDef::Date},
-        {kMenuTypeLong, ColumnDef::Long},    {kMenuTypeDate, ColumnDef::Date}};
-    for (auto [id, type] : types)
-        AddCommand(id, [this, type = type] {
-            if (ColumnDef* def = CurrentDef(); def && SetColumnType(*def, type))
-                ColumnChanged(true);
-        });
-    AddCommand(kCmdTick, [this] {
-        if (ColumnDef* def = CurrentDef()) {
-            def->m_tick = def->m_tick ? 0 : 1;
-            ColumnChanged(false);
-        }
-    });
-    AddCommand(kCmdNoTranslate, [this] {
-        if (ColumnDef* def = CurrentDef()) {
-            def->m_noTranslate = def->m_noTranslate ? 0 : 1;
-            MarkModified();
-        }
-    });
-    AddCommand(kCmdUseMono, [this] {
-        if (ColumnDef* def = CurrentDef()) {
-            def->m_useMono = def->m_useMono ? 0 : 1;
-            ColumnChanged(false);
-        }
-    });
-    AddCommand(kCmdInsertColumn, [this] { InsertColumnCommand(); });
-    AddCommand(kCmdHeaderDialog, [this] { EditHeader(); });
-    AddCommand(kCmdFormatDialog, [this] { ChooseFormat(); });
-    AddCommand(kCmdFind, [this] { ShowFind(); });
-    AddCommand(kCmdPrintToFile, [this] { PrintToFileCommand(); });
-    AddCommand(kCmdAlarmSound, [this] { ChooseAlarmSound(); });
-    AddCommand(kCmdDeleteColumn, [this] { DeleteCurrentColumn(); });
-    AddCommand(kCmdCopyAttributes, [this] {
-        if (ColumnDef* def = CurrentDef())
-            CopyAttributes(*def, m_list->GetColumnWidth(m_currentColumn), AttributeClipboard());
-    });
-    const std::pair<std::uint32_t, PastePart> pastes[] = {{kCmdPasteAll, PastePart::All},
-                                                          {kCmdPasteColors, PastePart::Colors},
-                                                          {kCmdPasteForm, PastePart::Form},
-                                                          {kCmdPasteWidth, PastePart::Width}};
-    for (auto [id, part] : pastes)
-        AddCommand(id, [this, part = part] {
-            ColumnDef* def = CurrentDef();
-            if (def == nullptr || !PasteAttributes(*def, AttributeClipboard(), part))
-                return;
-            if (part == PastePart::Width)
-                m_list->SetColumnWidth(m_currentColumn, def->m_width);
-            ColumnChanged(part == PastePart::All || part == PastePart::Form);
-        });
-    AddCommand(kCmdNoSort, [this] {
-        m_core.SetOrderBy(std::string());
-        Requery();
-        MarkModified();
-    });
-    AddUpdate(kCmdToggleAlarm, [this](platform::gui::CmdUI& ui) {
-        ui.SetCheck(m_core.Definition().alarmOn ? 1 : 0);
-    });
+    m_commands.Register();
 }
 
 GridView::~GridView() {
@@ -257,17 +81,17 @@ GridView::~GridView() {
     if (m_themeEditorBound)
         if (GridActionServices* services = GetGridActionServices())
             services->BindThemeEditor(this, nullptr);
-    UnlinkAll();
+    m_links.UnlinkAll();
     m_core.Close();
     SetHistoryRequest(nullptr); // views opened from this one
 }
 
 void GridView::SetAlarmPlayer(AlarmPlayer* player) {
-    ThePlayer() = player;
+    GridAlarm::SetPlayer(player);
 }
 
 void GridView::SetToolWindowRelay(ToolWindowRelay relay) {
-    TheRelay() = std::move(relay);
+    GridVisualsBinding::SetRelay(std::move(relay));
 }
 
 void GridView::SetErrorReporter(std::function<void(const std::string&)> reporter) {
@@ -300,7 +124,7 @@ void GridView::InitialUpdate() {
     if (m_initialised)
         return;
     m_initialised = true;
-    m_dropTarget = std::make_unique<VisualsDropTarget>(*this);
+    m_dropTarget = std::make_unique<GridDropTarget>(*this);
     m_dropTarget->Register(this);
     std::vector<std::uint8_t> bytes;
     if (auto* source = dynamic_cast<GridDefinitionSource*>(GetDocument()))
@@ -447,9 +271,9 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         return 0;
     }
     if (msg == kWmSetVisualAttribute)
-        return SetVisualAttribute(wParam, lParam);
+        return m_look.SetVisualAttribute(wParam, lParam);
     if (msg == kWmListVisuals)
-        return AnswerListVisuals(wParam);
+        return m_look.AnswerListVisuals(wParam);
     if (msg == kMsgColumnVisuals && wParam == 0) {
         // The column tool window asks for its column in the drag buffer.
         const auto* def = reinterpret_cast<const ColumnDef*>(lParam);
@@ -505,19 +329,15 @@ void GridView::Requery() {
 }
 
 void GridView::SortCurrentColumn(SortWay way) {
-    const std::string field = GetColumnField(m_currentColumn);
-    if (field.empty())
+    if (!m_sorting.Sort(m_currentColumn, way))
         return;
-    m_core.SetOrderBy(SortedOrder(m_core.Definition().orderBy, field, "[]", way));
     Requery();
     MarkModified();
 }
 
 void GridView::SortWithinCurrentColumn(bool descending) {
-    const std::string field = GetColumnField(m_currentColumn);
-    if (field.empty())
+    if (!m_sorting.SortWithin(m_currentColumn, descending))
         return;
-    m_core.SetOrderBy(SortedWithin(m_core.Definition().orderBy, field, "[]", descending));
     Requery();
     MarkModified();
 }
@@ -543,24 +363,12 @@ void GridView::OnColumnAction(int column, int action) {
 }
 
 bool GridView::HeaderHitTest(const QPoint& screen) {
-    QWidget* strip = m_list->GetHeaderCtrl();
-    if (strip == nullptr || !strip->isVisible())
+    const int column = m_sorting.HeaderColumnAt(screen);
+    if (column < 0)
         return false;
-    const QPoint p = strip->mapFromGlobal(screen);
-    if (!strip->rect().contains(p))
-        return false;
-    // Header items in display order; in a right-to-left list they run from the right.
-    const int x = layoutDirection() == Qt::RightToLeft ? strip->width() - 1 - p.x() : p.x();
-    int right = -m_list->horizontalScrollBar()->value();
-    for (int column : m_list->GetColumnOrderArray()) {
-        right += m_list->GetColumnWidth(column);
-        if (right > x) {
-            m_currentColumn = column;
-            SortCurrentColumn(SortWay::Toggle);
-            return true;
-        }
-    }
-    return false;
+    m_currentColumn = column;
+    SortCurrentColumn(SortWay::Toggle);
+    return true;
 }
 
 void GridView::contextMenuEvent(QContextMenuEvent* e) {
@@ -570,244 +378,25 @@ void GridView::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 std::string GridView::DelimitedRows(const DelimitedOptions& options) const {
-    std::vector<std::string> captions;
-    for (const GridColumnHead& head : m_core.Columns(m_language))
-        captions.push_back(head.label);
-    return DelimitedText(
-        captions, m_core.RecordCount(),
-        [this](int row, std::vector<std::string>& texts) { m_core.RowTexts(row, texts); }, options);
+    return m_printer.DelimitedRows(options);
 }
 
 bool GridView::PrintToFile(const std::string& path, DelimitedOptions options) {
-    if (!m_core.IsOpen() || m_core.RecordCount() == 0)
-        return false;
-    options.header = platform::EqualsAsciiNoCase(m_core.Definition().table, "History");
-    return WriteDelimitedFile(path, options);
+    return m_printer.PrintToFile(path, options);
 }
 
 bool GridView::WriteDelimitedFile(const std::string& path, const DelimitedOptions& options) {
-    if (!m_core.IsOpen() || m_core.RecordCount() == 0)
-        return false;
-    const std::string text = DelimitedRows(options);
-    const auto file = platform::PathMap::ResolveOrHost(path);
-    return file && platform::ReplaceFile(
-                       *file, std::span<const std::uint8_t>(
-                                  reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
-QFont GridView::PrintFont(int scale) const {
-    QFont font = m_list->font();
-    if (font.pixelSize() > 0)
-        font.setPixelSize(font.pixelSize() * scale);
-    else
-        font.setPointSizeF(font.pointSizeF() * scale);
-    return font;
+    return m_printer.WriteDelimitedFile(path, options);
 }
 
 platform::gui::PrintJob GridView::MakePrintJob(int printerDpiX, int printableHeight,
-                                               PrintLayout* layoutOut) {
-    using namespace platform::gui;
-    const int screenDpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    const int scale = std::max(1, printerDpiX / screenDpi);
-    // The print font is measured on the printer; here at the screen's metrics times the scale,
-    // which is how the printer's own metrics come out.
-    const QFont font = PrintFont(scale);
-    const QFontMetrics metrics(m_list->font());
-    int tallest = metrics.height();
-    for (int r = 0; r < m_list->GetItemCount(); ++r)
-        for (int c = 0; c < m_core.ColumnCount(); ++c) {
-            std::string text;
-            m_core.ItemText(r, c, text);
-            tallest =
-                std::max(tallest, metrics.boundingRect(QString::fromStdString(text)).height());
-        }
-    tallest *= scale;
-    std::vector<int> widths;
-    const int perRow =
-        std::max(1, m_list->ColumnsPerRow() > 0 ? m_list->ColumnsPerRow() : m_core.ColumnCount());
-    const std::vector<int> order = m_list->GetColumnOrderArray();
-    for (int s = 0; s < perRow && s < static_cast<int>(order.size()); ++s)
-        widths.push_back(m_list->GetColumnWidth(order[static_cast<std::size_t>(s)]));
-    const PrintLayout layout = LayOutPrint(printerDpiX, screenDpi, printableHeight, tallest, widths,
-                                           perRow, m_list->RowsPerRecord(), m_list->GetRowCount());
-    if (layoutOut != nullptr)
-        *layoutOut = layout;
-
-    PrintJob job;
-    job.title = m_core.Definition().title.caption;
-    job.pageCount = layout.pages;
-    const int language = m_language;
-    const QDateTime now = QDateTime::currentDateTime();
-    job.paintPage = [this, layout, font, language, order, perRow, now](DC& dc, int page,
-                                                                       const QRect& r) {
-        const int h = layout.headerHeight;
-        const QFont old = dc.SelectFont(font);
-        dc.MoveTo(200, h + 200);
-        dc.LineTo(r.width() - 200, h + 200);
-        dc.MoveTo(200, r.height() - h - 200);
-        dc.LineTo(r.width() - 200, r.height() - h - 200);
-        const std::string caption = m_core.Definition().title.caption;
-        const std::size_t bar = caption.find('|');
-        const std::string title =
-            bar == std::string::npos
-                ? caption
-                : (language == 1 ? caption.substr(bar + 1) : caption.substr(0, bar));
-        if (!title.empty()) {
-            QFont big = font;
-            if (big.pixelSize() > 0)
-                big.setPixelSize(big.pixelSize() * 3 / 2);
-            else
-                big.setPointSizeF(big.pointSizeF() * 1.5);
-            dc.SelectFont(big);
-            QRect t(0, 0, r.width(), h + 199);
-            dc.DrawText(title, t, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
-            dc.SelectFont(font);
-        }
-        QRect band(200, 0, r.width() - 400, h + 190);
-        dc.DrawText(now.toString(" d MMMM yy").toStdString(), band,
-                    DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
-        dc.DrawText(PageNumberText(page, layout.pages), band,
-                    DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
-        QRect foot(200, r.height() - h - 190, r.width() - 400, h);
-        dc.DrawText(now.toString(" HH:mm:ss").toStdString(), foot,
-                    DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-
-        const int left = (r.width() - layout.gridWidth) / 2;
-        const int top = h + 300;
-        const int cellHeight = layout.headerHeight - 10;
-        dc.FillSolidRect(QRect(left, top, layout.gridWidth, cellHeight), 0xC0C0C0);
-        auto slotX = [&](int slot) {
-            int x = left + 5;
-            for (int s = 0; s < slot; ++s)
-                x += layout.widths[static_cast<std::size_t>(s)] + 10;
-            return x;
-        };
-        const std::vector<GridColumnHead> heads = m_core.Columns(language);
-        for (int s = 0; s < perRow && s < static_cast<int>(order.size()); ++s) {
-            QRect cell(slotX(s), top, layout.widths[static_cast<std::size_t>(s)], cellHeight);
-            dc.SetBkColor(0xC0C0C0);
-            dc.DrawText(heads[static_cast<std::size_t>(order[static_cast<std::size_t>(s)])].label,
-                        cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
-        int first = 0, count = 0;
-        PageRows(layout, page, m_list->GetRowCount(), first, count);
-        for (int i = 0; i < count; ++i) {
-            const int y = top + cellHeight + i * layout.rowHeight;
-            const COLORREF back = (i % 2) == 1 ? 0xC0C0C0 : 0xFFFFFF;
-            dc.FillSolidRect(QRect(left, y, layout.gridWidth, layout.rowHeight), back);
-            dc.SetBkColor(back);
-            for (int c = 0; c < static_cast<int>(order.size()); ++c) {
-                const int column = order[static_cast<std::size_t>(c)];
-                std::string text;
-                m_core.ItemText(first + i, column, text);
-                const int slot = c % perRow;
-                const int sub = c / perRow;
-                QRect cell(slotX(slot), y + sub * (cellHeight - 5),
-                           layout.widths[static_cast<std::size_t>(slot)], cellHeight);
-                dc.DrawText(text, cell, DrawFormat(m_core.Paint(0, column).align) | DT_NOPREFIX);
-            }
-        }
-        dc.SelectFont(old);
-    };
-    return job;
-}
-
-int GridView::StoredWidth(int column) const {
-    const ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    return def != nullptr && def->m_width > 0 ? def->m_width : m_list->GetColumnWidth(column);
+                                               PrintLayout* layout) {
+    return m_printer.MakePrintJob(printerDpiX, printableHeight, layout);
 }
 
 void GridView::Freeze() {
-    if (m_currentColumn < 0 || m_currentColumn >= m_list->GetColumnCount())
-        return;
-    if (m_frozenCount > 0)
-        for (int c = m_frozenCount; c < m_firstScrolled; ++c)
-            m_list->SetColumnWidth(c, StoredWidth(c));
-    m_frozenCount = m_currentColumn >= m_frozenCount ? m_currentColumn + 1 : m_currentColumn;
-    m_firstScrolled = m_frozenCount;
-    ApplyFrozenScrollBar();
-    m_list->viewport()->update();
-    MarkModified();
-}
-
-int GridView::GetFrozenScrollInfo(FrozenScrollInfo& info) {
-    int frozenWidth = 0, hiddenWidth = 0, restWidth = 0;
-    const int count = m_list->GetColumnCount();
-    for (int c = 0; c < count; ++c) {
-        if (c < m_frozenCount)
-            frozenWidth += m_list->GetColumnWidth(c);
-        else if (c < m_firstScrolled)
-            hiddenWidth += StoredWidth(c);
-        else
-            restWidth += m_list->GetColumnWidth(c);
-    }
-    info.min = 1;
-    info.page = m_list->viewport()->width() - frozenWidth + 1;
-    info.pos = hiddenWidth;
-    info.max = hiddenWidth + restWidth;
-    return info.page < restWidth ? 1 : 0;
-}
-
-void GridView::ApplyFrozenScrollBar() {
-    if (m_frozenCount <= 0)
-        return;
-    FrozenScrollInfo info;
-    const bool scrolls = GetFrozenScrollInfo(info) != 0 || info.pos > 0;
-    QScrollBar* bar = m_list->horizontalScrollBar();
-    // The list itself never shifts: hidden columns take the place of its offset.
-    bar->setValue(0);
-    bar->setEnabled(scrolls);
-}
-
-int GridView::GetColumnAtX(int x) const {
-    int sum = 0;
-    for (int c = m_frozenCount; c < m_list->GetColumnCount(); ++c) {
-        sum += c < m_firstScrolled ? StoredWidth(c) : m_list->GetColumnWidth(c);
-        if (sum > x)
-            return c;
-    }
-    return -1;
-}
-
-int GridView::ScrollFrozenColumns(int code, int pos) {
-    if (m_frozenCount <= 0)
-        return 0;
-    const int last = m_list->GetColumnCount() - 1;
-    switch (code) {
-    case kScrollLineLeft:
-    case kScrollPageLeft:
-        if (m_firstScrolled > m_frozenCount) {
-            --m_firstScrolled;
-            m_list->SetColumnWidth(m_firstScrolled, StoredWidth(m_firstScrolled));
-        }
-        break;
-    case kScrollLineRight:
-    case kScrollPageRight: {
-        FrozenScrollInfo info;
-        if (GetFrozenScrollInfo(info) != 0 && m_firstScrolled < last) {
-            m_list->SetColumnWidth(m_firstScrolled, 0);
-            ++m_firstScrolled;
-        }
-        break;
-    }
-    case kScrollThumbPosition:
-    case kScrollThumbTrack: {
-        const int target = GetColumnAtX(pos);
-        if (target >= m_frozenCount) {
-            for (int c = m_firstScrolled; c < target; ++c)
-                m_list->SetColumnWidth(c, 0);
-            for (int c = target; c < m_firstScrolled; ++c)
-                m_list->SetColumnWidth(c, StoredWidth(c));
-            m_firstScrolled = target;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    ApplyFrozenScrollBar();
-    m_list->viewport()->update();
-    return 1;
+    if (m_frozen.Freeze(m_currentColumn))
+        MarkModified();
 }
 
 ColumnDef* GridView::CurrentDef() const {
@@ -929,133 +518,21 @@ int GridView::IsFixed() const {
     return m_core.Definition().viewFlags & kViewFixed;
 }
 
-void GridView::ApplyFont() {
-    const FontRecord& f = m_core.Definition().font;
-    if (f.IsEmpty())
-        return;
-    QFont font(QString::fromStdString(f.face));
-    if (f.height < 0)
-        font.setPixelSize(-f.height);
-    else if (f.height > 0)
-        font.setPixelSize(f.height);
-    if (f.weight > 0)
-        font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(f.italic != 0);
-    font.setUnderline(f.underline != 0);
-    m_list->SetListFont(font, true);
-}
-
 void GridView::StepFontSize(int points) {
-    FontRecord& f = m_core.Definition().font;
-    if (f.IsEmpty())
-        return;
-    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    f.height = StepFontHeight(f.height, points, dpi);
-    ApplyFont();
-    MarkModified();
+    m_look.StepFontSize(points);
 }
 
 void GridView::SetAlternateBackColour(int first, std::uint32_t colour) {
-    if (olbem::SetAlternateBackColour(m_core.Definition().columns, first, colour)) {
-        m_list->viewport()->update();
-        MarkModified();
-    }
+    m_look.SetAlternateBackColour(first, colour);
 }
 
 void GridView::SetListColour(int which, std::uint32_t colour) {
-    TListVisuals v;
-    m_list->GetVisuals(v);
-    switch (which) {
-    case 0:
-        v.background = colour;
-        break;
-    case 1:
-        v.background2 = colour;
-        break;
-    case 2:
-        v.text = colour;
-        break;
-    case 3:
-        v.grid = colour;
-        break;
-    default:
-        return;
-    }
-    m_list->SetVisuals(v);
-    m_list->viewport()->update();
-    MarkModified();
+    m_look.SetListColour(which, colour);
 }
 
 std::vector<std::uint32_t>
 GridView::CustomColoursFromView(std::vector<std::uint32_t> custom) const {
-    TListVisuals v;
-    m_list->GetVisuals(v);
-    RefillCustomColours(m_core.Definition().columns, {v.background, v.background2, v.text, v.grid},
-                        custom);
-    return custom;
-}
-
-platform::gui::LRESULT GridView::SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam) {
-    const VisualAttribute a = DecodeVisualAttribute(wParam);
-    const auto colour = static_cast<std::uint32_t>(lParam);
-    switch (a.command) {
-    case 32776: {
-        // An in-process message: lParam is the font record the tool window holds.
-        const auto* font = reinterpret_cast<const vantrel::LogFont*>(lParam);
-        if (font == nullptr)
-            return 0;
-        FontRecord& f = m_core.Definition().font;
-        f.height = font->height;
-        f.width = font->width;
-        f.weight = font->weight;
-        f.italic = font->italic;
-        f.underline = font->underline;
-        f.strikeOut = font->strikeOut;
-        f.charSet = font->charSet;
-        f.face = font->faceName;
-        ApplyFont();
-        MarkModified();
-        break;
-    }
-    case 32778:
-        SetColumnBackColour(a.column, colour);
-        break;
-    case 32779:
-        SetColumnTextColour(a.column, colour);
-        break;
-    case 32901:
-    case 32902:
-    case 32903:
-        SetListColour(a.command - 32901, colour);
-        break;
-    case 32911:
-    case 32912:
-        SetAlternateBackColour(a.command - 32911, colour);
-        break;
-    case 32914:
-        SetListColour(3, colour);
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-platform::gui::LRESULT GridView::AnswerListVisuals(std::uintptr_t wParam) {
-    const ColumnList& columns = m_core.Definition().columns;
-    switch (wParam) {
-    case 32780:
-        return IsFixed();
-    case 32911:
-    case 32912: {
-        const ColumnDef* c = FindColumnDef(columns, static_cast<int>(wParam - 32911));
-        return c != nullptr ? static_cast<platform::gui::LRESULT>(c->m_backColor) : 0;
-    }
-    case 33045:
-        return m_core.Definition().pinned;
-    default:
-        return 0;
-    }
+    return m_look.CustomColours(std::move(custom));
 }
 
 int GridView::MarkColumnSubmenu(platform::gui::Menu& submenu, int column) {
@@ -1089,140 +566,29 @@ int GridView::ColumnAt(const QPoint& viewPoint) const {
 }
 
 void GridView::CopyColumnToDragBuffer(int column) const {
-    if (const ColumnDef* def = FindColumnDef(m_core.Definition().columns, column))
-        def->CopyToDragBuffer(m_list->GetColumnWidth(column));
+    m_visuals.CopyColumnToDragBuffer(column);
 }
-
-namespace {
-// Sets the list's width of a column pasted with its width.
-struct ListWidths : ColumnWidthSink {
-    explicit ListWidths(TList& list) : list(list) {}
-    void SetColumnWidth(int column, int width) override { list.SetColumnWidth(column, width); }
-    TList& list;
-};
-
-void Relay(std::uint32_t msg, GridView& view, std::intptr_t l) {
-    if (TheRelay()) {
-        TheRelay()(msg, view, l);
-        return;
-    }
-    if (ToolkitServices* services = GetToolkitServices())
-        services->SendToMainWindow(msg, reinterpret_cast<platform::gui::WPARAM>(&view), l);
-}
-} // namespace
 
 void GridView::ShowColumnVisuals(int column) {
-    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    if (def == nullptr)
-        return;
-    m_currentColumn = column;
-    Relay(kMsgColumnVisuals, *this, reinterpret_cast<std::intptr_t>(def));
+    m_visuals.ShowColumnVisuals(column);
 }
 
 void GridView::ShowListVisuals() {
-    Relay(kWmListVisuals, *this, reinterpret_cast<std::intptr_t>(m_list));
+    m_visuals.ShowListVisuals();
 }
 
 bool GridView::DropVisuals(const std::string& format, const std::string& bytes,
                            const QPoint& point) {
-    const int column = ColumnAt(point);
-    ColumnDef* def = FindColumnDef(m_core.Definition().columns, column);
-    if (format == kKovColor)
-        return DropColour(bytes, point, 0);
-    std::uint32_t order = 0;
-    if (format != kKovOrder || !ReadOrderPayload(bytes, order))
-        return false;
-    switch (order & 0xFF) {
-    case 0:
-        ShowListVisuals();
-        return true;
-    case 1:
-        m_list->PasteVisuals();
-        m_list->viewport()->update();
-        MarkModified();
-        return true;
-    case 2: {
-        if (def == nullptr)
-            return false;
-        ListWidths widths(*m_list);
-        def->PasteFromDragBuffer(static_cast<int>((order >> 8) & 0xFF), &widths);
-        ColumnChanged(((order >> 8) & ColumnDef::CopyForm) != 0);
-        return true;
-    }
-    case 3:
-        if (def == nullptr)
-            return false;
-        ShowColumnVisuals(column);
-        return true;
-    default:
-        return false;
-    }
+    return m_visuals.Drop(format, bytes, point);
 }
 
 void GridView::ToggleAlarm() {
-    ViewDefinition& def = m_core.Definition();
-    def.alarmOn = def.alarmOn ? 0 : 1;
-    m_alarm.on = def.alarmOn != 0;
-    if (!m_alarm.on)
-        SetAlarmSounding(false);
+    m_alarm.Toggle();
     MarkModified();
-}
-
-void GridView::SetAlarmSounding(bool on) {
-    m_alarm.on = m_core.Definition().alarmOn != 0;
-    if (on) {
-        if (!m_alarm.CountChanged())
-            return;
-        SetTimer(kAlarmSoundTimer, kAlarmFirstMs);
-        SetTimer(kAlarmIconTimer, kAlarmIconPeriodMs);
-        return;
-    }
-    m_alarm.Reset();
-    KillTimer(kAlarmSoundTimer);
-    KillTimer(kAlarmIconTimer);
-    SetFrameIcon(false);
 }
 
 void GridView::RowCountChanged() {
     SetAlarmSounding(true);
-}
-
-void GridView::SoundAlarm() {
-    KillTimer(kAlarmSoundTimer);
-    if (platform::gui::MDIChildWnd* frame = ParentFrame()) {
-        if (frame->IsIconic())
-            frame->ShowWindow(platform::gui::SW_RESTORE);
-        if (frame->SubWindow() != nullptr)
-            frame->SubWindow()->raise();
-    }
-    double seconds = 0;
-    bool played = false;
-    AlarmPlayer* player = ThePlayer();
-    // The sound's name comes with the view file: it may not leave the data root.
-    const auto path = platform::PathMap::Resolve(m_core.Definition().alarmSound,
-                                                 platform::PathMap::Origin::Outside);
-    if (player != nullptr && path && !m_core.Definition().alarmSound.empty())
-        played = player->PlayFile(path->string(), seconds);
-    if (!played && player != nullptr)
-        player->Tone(kToneHertz, kToneMs);
-    if (m_alarmIntervalMs == 0)
-        m_alarmIntervalMs = olbem::AlarmIntervalMs(played ? seconds : 0);
-    SetTimer(kAlarmSoundTimer, static_cast<std::uint32_t>(m_alarmIntervalMs));
-}
-
-void GridView::SetFrameIcon(bool on) {
-    m_iconOn = on;
-    platform::gui::MDIChildWnd* frame = ParentFrame();
-    if (frame == nullptr)
-        return;
-    const int id = on ? kAlarmIconOn : kAlarmIconOff;
-    if (auto* themed = dynamic_cast<TMDIChildWnd*>(frame))
-        themed->SetTemplateInfo(id, themed->DocumentType());
-    if (frame->SubWindow() != nullptr) {
-        const QImage image = platform::gui::Resources::LoadImage("ICON", id);
-        frame->SubWindow()->setWindowIcon(image.isNull() ? QIcon()
-                                                         : QIcon(QPixmap::fromImage(image)));
-    }
 }
 
 void GridView::ClosePrintedFrameLater() {
@@ -1261,7 +627,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
             *error = e.what();
         return false;
     }
-    m_alarm.on = m_core.Definition().alarmOn != 0;
+    m_alarm.Reload();
     BuildColumns();
     ApplyFont();
     ImportThemeOverrides();
@@ -1270,7 +636,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
 
 void GridView::BuildColumns() {
     m_fields.clear();
-    m_frozenCount = m_firstScrolled = 0;
+    m_frozen.Reset();
     // The list cannot drop columns: a new set of columns gets a new list, which keeps the
     // old one's looks.
     const bool replacing = m_list->GetColumnCount() > 0;
@@ -1310,7 +676,7 @@ void GridView::BuildColumns() {
     for (const GridColumnHead& head : m_core.Columns(m_language)) {
         m_fields.push_back(head.field);
         m_list->InsertColumn(index, {head.label, head.width > 0 ? head.width : kDefaultColumnWidth,
-                                     DrawFormat(m_core.Paint(0, index).align)});
+                                     CellDrawFormat(m_core.Paint(0, index).align)});
         ++index;
     }
 }
@@ -1358,18 +724,14 @@ void GridView::OnTimer(std::uint32_t id) {
         KillTimer(id);
         OpenQuery();
         break;
-    case kAlarmSoundTimer:
-        SoundAlarm();
-        break;
-    case kAlarmIconTimer:
-        SetFrameIcon(!m_iconOn);
-        break;
     case kCloseFrameTimer:
         KillTimer(id);
         if (platform::gui::MDIChildWnd* frame = ParentFrame())
             frame->PostMessage(platform::gui::WM_CLOSE, 0, 0);
         break;
     default:
+        if (m_alarm.OnTimer(id))
+            break;
         if (id == static_cast<std::uint32_t>(GridViewCore::HighlightTimerId()))
             m_core.TickHighlights();
         else
@@ -1388,16 +750,6 @@ void GridView::ReadWindow() {
         return;
     m_core.ReloadWindow(m_list->GetTopIndex(), std::max(1, m_list->GetCountPerPage() + 1));
     m_list->viewport()->update();
-}
-
-int GridView::GetCellStyle(int row, int column, CellStyle& style) {
-    const GridCellPaint paint = m_core.Paint(row, column);
-    style.highlight = paint.highlighted;
-    style.background = paint.background;
-    style.textBackground = paint.background;
-    style.textColor = paint.textColour;
-    style.format = DrawFormat(paint.align);
-    return 1;
 }
 
 int GridView::EnsureRowLoaded(int row) {

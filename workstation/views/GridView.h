@@ -17,10 +17,18 @@
 #include "platform/gui/View.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/XThemeBase.h"
+#include "workstation/views/GridAlarm.h"
 #include "workstation/views/GridCommands.h"
+#include "workstation/views/GridFrozenColumns.h"
+#include "workstation/views/GridLinks.h"
 #include "workstation/views/GridListCommands.h"
+#include "workstation/views/GridLook.h"
+#include "workstation/views/GridPrinter.h"
+#include "workstation/views/GridSorting.h"
 #include "workstation/views/GridTimers.h"
+#include "workstation/views/GridViewCommands.h"
 #include "workstation/views/GridViewCore.h"
+#include "workstation/views/GridVisualsBinding.h"
 
 namespace platform::gui {
 class CMenu;
@@ -41,16 +49,6 @@ class GridDefinitionSource {
 public:
     virtual ~GridDefinitionSource() = default;
     virtual bool TakeDefinition(std::vector<std::uint8_t>& bytes) = 0;
-};
-
-// Plays the row-count alarm. The program's audio device is set by the main frame; without
-// one nothing plays and the alarm falls back to the tone.
-class AlarmPlayer {
-public:
-    virtual ~AlarmPlayer() = default;
-    // Starts the file without waiting; false when it cannot be played. `seconds` is its length.
-    virtual bool PlayFile(const std::string& path, double& seconds) = 0;
-    virtual void Tone(int hertz, int milliseconds) = 0;
 };
 
 inline constexpr std::uint32_t kCmdSortAscending = 32782;
@@ -99,8 +97,6 @@ enum ScrollCode {
     kScrollThumbTrack = 5,
 };
 inline constexpr std::uint32_t kCmdResetAlarm = 32866;
-inline constexpr int kAlarmIconOn = 192;
-inline constexpr int kAlarmIconOff = 129;
 
 class GridView : public platform::gui::View,
                  public TListView,
@@ -131,7 +127,7 @@ public:
     static void SetAlarmPlayer(AlarmPlayer* player);
     // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
     // its column, WmListVisuals with its list); by default the main window itself.
-    using ToolWindowRelay = std::function<void(std::uint32_t msg, GridView& view, std::intptr_t l)>;
+    using ToolWindowRelay = GridVisualsBinding::Relay;
     static void SetToolWindowRelay(ToolWindowRelay relay);
     // Where a definition that could not be taken is reported (a message box by default).
     static void SetErrorReporter(std::function<void(const std::string&)> reporter);
@@ -214,7 +210,7 @@ public:
     void ShowFind();
     // The find dialog of a language once made; null before.
     FindDlg* FindDialog(int language) const;
-    void PrintToFileCommand();
+    void PrintToFileCommand() { m_printer.PrintToFileCommand(); }
     void InsertColumnCommand();
     // The alarm's sound file, chosen in an open dialog; kept as a name under the data root
     // (the only place the alarm plays from), a file elsewhere refused with a message.
@@ -233,16 +229,18 @@ public:
 
     // The row-count alarm.
     void ToggleAlarm();
-    void SetAlarmSounding(bool on);
+    void SetAlarmSounding(bool on) { m_alarm.SetSounding(on); }
     bool AlarmSounding() const { return m_alarm.Sounding(); }
-    int AlarmIntervalMs() const { return m_alarmIntervalMs; }
-    int FrameIcon() const { return m_iconOn ? kAlarmIconOn : kAlarmIconOff; }
+    int AlarmIntervalMs() const { return m_alarm.IntervalMs(); }
+    int FrameIcon() const { return m_alarm.FrameIcon(); }
     // Closes the frame 2 s after a print made only for printing.
     void ClosePrintedFrameLater();
 
     TList& List() { return *m_list; }
+    const TList& List() const { return *m_list; }
     GridViewCore& Core() { return m_core; }
     const GridViewCore& Core() const { return m_core; }
+    GridLook& Look() { return m_look; }
     platform::gui::MDIChildWnd* ParentFrame() const;
 
     void OnTimer(std::uint32_t id) override;
@@ -250,7 +248,9 @@ public:
                                       platform::gui::LPARAM lParam) override;
 
     // The list's questions.
-    int GetCellStyle(int row, int column, CellStyle& style) override;
+    int GetCellStyle(int row, int column, CellStyle& style) override {
+        return m_look.CellStyleOf(row, column, style);
+    }
     int EnsureRowLoaded(int row) override;
     int GetDisplayText(int row, int column, std::string& out) override;
     void BeginDrag(int row, const QRect& cell) override;
@@ -278,17 +278,19 @@ public:
     // Frozen columns: those before the count stay in place; the columns from the count up to
     // the first scrolled one are hidden (width 0, their stored widths kept).
     void Freeze();
-    int FirstScrolledColumn() const { return m_firstScrolled; }
-    int ScrollFrozenColumns(int code, int pos) override;
-    int GetFrozenScrollInfo(FrozenScrollInfo& info) override;
+    int FirstScrolledColumn() const { return m_frozen.FirstScrolled(); }
+    int ScrollFrozenColumns(int code, int pos) override { return m_frozen.Scroll(code, pos); }
+    int GetFrozenScrollInfo(FrozenScrollInfo& info) override {
+        return m_frozen.GetScrollInfo(info);
+    }
     // The column at a horizontal offset from the first unfrozen column; -1 past the last.
-    int GetColumnAtX(int x) const;
+    int GetColumnAtX(int x) const { return m_frozen.ColumnAtX(x); }
     // The record before (-1) or after (+1) the one selected alone; before the first none.
     void MoveSelection(int direction) override;
     std::string GetColumnField(int column) const override;
     void OnColumnAction(int column, int action) override;
     void OnMenuCommand(std::uint32_t) override {}
-    int FrozenColumnCount() const override { return m_frozenCount; }
+    int FrozenColumnCount() const override { return m_frozen.Count(); }
     std::string SortText() const override { return {}; }
     int ColumnCount() const override { return m_core.ColumnCount(); }
     bool DragsDisabled() const override { return false; }
@@ -297,12 +299,12 @@ public:
     // ---- Symbol actions, view links, menus and drops (GridLinks.cpp, GridMenus.cpp,
     // GridViewDrops.cpp) ----
     // Window handles of the views that follow this one, and of those this one follows.
-    const std::vector<std::uint32_t>& Followers() const { return m_followers; }
-    const std::vector<std::uint32_t>& Masters() const { return m_masters; }
+    const std::vector<std::uint32_t>& Followers() const { return m_links.Followers(); }
+    const std::vector<std::uint32_t>& Masters() const { return m_links.Masters(); }
     // Whether the view may follow another (it has no followers itself).
-    bool FollowsLinks() const { return m_followers.empty(); }
+    bool FollowsLinks() const { return m_links.Followers().empty(); }
     // Makes `follower` follow this view's selection (an opener run with Shift held).
-    void LinkFollower(GridView& follower);
+    void LinkFollower(GridView& follower) { m_links.LinkFollower(follower); }
     // The selection question (code 100) or a master's symbol; the answer code.
     virtual int FollowSymbol(int code, std::string& symbol);
     // The "SymbolID" cell of a row (the "Symbol" cell when empty, for `fallback`).
@@ -383,6 +385,14 @@ public:
     void ApplyDefinition();
     // --- end ---
 
+    // What the view's parts ask of it: the document marked, the query opened again, the
+    // current column's definition (null without one) and a column's change shown (`refill`:
+    // its texts too).
+    void MarkModified();
+    void Requery();
+    ColumnDef* CurrentDef() const;
+    void ColumnChanged(bool refill);
+
 protected:
     // What a view kind keeps after the view file in its own files (both directions).
     virtual void SerializeExtra(platform::Archive&) {}
@@ -413,22 +423,11 @@ private:
     void ImportThemeOverrides();
     void ExportThemeOverrides();
     void ReadWindow();
-    void SoundAlarm();
-    void SetFrameIcon(bool on);
     void PlaceFrame();
-    void MarkModified();
     void AfterDefinitionChanged();
     void TakeDownload(long requestId);
-    void Requery();
-    ColumnDef* CurrentDef() const;
-    void ColumnChanged(bool refill);
     void RebuildAndRequery();
-    void ApplyFont();
-    platform::gui::LRESULT SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam);
-    platform::gui::LRESULT AnswerListVisuals(std::uintptr_t wParam);
-    int StoredWidth(int column) const;
-    void ApplyFrozenScrollBar();
-    QFont PrintFont(int scale) const;
+    void ApplyFont() { m_look.ApplyFont(); }
 
     struct Downloads : platform::MessageTarget {
         explicit Downloads(GridView& view) : view(view) {}
@@ -443,14 +442,16 @@ private:
     bool m_initialised = false;
     std::vector<std::string> m_fields;
     OpenRetry m_openRetry;
-    RowCountAlarm m_alarm;
-    int m_alarmIntervalMs = 0;
-    bool m_iconOn = false;
+    GridAlarm m_alarm{*this};
+    GridPrinter m_printer{*this};
     int m_currentColumn = -1;
     int m_headerColumn = -1;
     int m_currentRow = -1;
-    int m_frozenCount = 0;
-    int m_firstScrolled = 0;
+    GridFrozenColumns m_frozen{*this};
+    GridSorting m_sorting{*this};
+    GridLook m_look{*this};
+    GridViewCommands m_commands{*this};
+    GridVisualsBinding m_visuals{*this};
     bool m_themeEditorBound = false;
     bool m_inFontChange = false;
     // --- views opened from this one ---
@@ -466,11 +467,10 @@ private:
     std::optional<platform::gui::LRESULT>
     ActionMessage(std::uint32_t msg, platform::gui::WPARAM wParam, platform::gui::LPARAM lParam);
     void FillListPopup(platform::gui::HMENU popup, std::uint32_t base);
-    void UnlinkAll();
     void AddActionCommands();
     void FitFrameToColumns();
     void ReportUndefinedSymbol();
-    std::vector<std::uint32_t> m_followers, m_masters;
+    GridLinks m_links{*this};
     std::unique_ptr<SheetLinkDialog> m_sheetDialog; // while the link's dialog is open
     void SheetDialogEnded(bool ok);
     bool m_dragging = false;

@@ -131,7 +131,8 @@ std::filesystem::path TempFolder() {
 
 int SendLine(const std::string& line) {
     COlbemApp* app = COlbemApp::Instance();
-    MarketSession* s = app && app->GetHooks().marketSession ? app->GetHooks().marketSession() : nullptr;
+    MarketSession* s =
+        app && app->GetServices().marketSession ? app->GetServices().marketSession() : nullptr;
     return s ? s->SendToServer(line) : 0;
 }
 
@@ -422,7 +423,8 @@ void InstallUserObjectCommands(CMainFrame& frame, const std::shared_ptr<UserObje
     if (AppDocuments* docs = AppDocuments::Instance()) {
         docs->SetUserObjectRequester([objects](const std::string& name) { objects->RequestDataImg(name); });
         if (docs->Workspaces())
-            docs->Workspaces()->GetHooks().openProfile = [objects, branding](const std::string& name) {
+            docs->Workspaces()->GetServices().openProfile = [objects,
+                                                             branding](const std::string& name) {
                 return name.empty() ? branding->OpenClubProfile() : objects->OpenProfile(name);
             };
     }
@@ -432,7 +434,7 @@ void InstallUserObjectCommands(CMainFrame& frame, const std::shared_ptr<UserObje
 
 void InstallBrowserHooks(COlbemApp& app) {
     // Club objects (tags 1 and 2) once the frame exists; the frame deletes the request after.
-    app.GetHooks().mainFrame = [made = app.GetHooks().mainFrame] {
+    app.GetServices().mainFrame = [made = app.GetServices().mainFrame] {
         if (made && !made())
             return false;
         COlbemApp* a = COlbemApp::Instance();
@@ -474,8 +476,9 @@ void InstallBrowserHooks(COlbemApp& app) {
         NTreeView* tree = view->Reader()->TreeView();
         tree->send = [](const std::string& line) {
             COlbemApp* app = COlbemApp::Instance();
-            MarketSession* s =
-                app && app->GetHooks().marketSession ? app->GetHooks().marketSession() : nullptr;
+            MarketSession* s = app && app->GetServices().marketSession
+                                   ? app->GetServices().marketSession()
+                                   : nullptr;
             return s ? s->SendToServer(line) : 0;
         };
         tree->showNewsLine = [](const std::string& headline) {
@@ -484,13 +487,13 @@ void InstallBrowserHooks(COlbemApp& app) {
         };
         return view;
     });
-    CMainFrame::GetFactories().openWebPage = [](CMainFrame&, const std::string& address) {
+    CMainFrame::GetFrameServices().openWebPage = [](CMainFrame&, const std::string& address) {
         OpenPage(address, false);
     };
-    CMainFrame::GetFactories().openPrivatePage = [](CMainFrame&, const std::string& address) {
+    CMainFrame::GetFrameServices().openPrivatePage = [](CMainFrame&, const std::string& address) {
         OpenPage(address, true);
     };
-    CMainFrame::GetFactories().diagnostics = [](CMainFrame& frame) {
+    CMainFrame::GetFrameServices().diagnostics = [](CMainFrame& frame) {
         ShowDiagnosticsDialog(
             &frame, [](platform::gui::Dialog& d) { return CMainFrame::RunModalDialog(d); },
             [](const std::string& outcome) {

@@ -29,7 +29,8 @@ constexpr const char* kAudioInputFileVariable = "QEB_AUDIO_INPUT_FILE";
 std::unique_ptr<ChatHost> MakeHost(COlbemApp& app, platform::EventLoop& loop) {
     ChatHost::Services sv;
     sv.send = [&app](const std::string& line) {
-        MarketSession* s = app.GetHooks().marketSession ? app.GetHooks().marketSession() : nullptr;
+        MarketSession* s =
+            app.GetServices().marketSession ? app.GetServices().marketSession() : nullptr;
         // The session sends text; the chat's bytes pass through its text form unchanged.
         return s ? s->SendToServer(community::WireAsText(line)) : 0;
     };
@@ -73,14 +74,14 @@ void InstallChatHooks(COlbemApp& app, platform::EventLoop& loop) {
             *host = MakeHost(app, loop);
         return **host;
     };
-    CMainFrame::GetFactories().chat = [ensure](CMainFrame&) -> platform::gui::Window* {
+    CMainFrame::GetFrameServices().chat = [ensure](CMainFrame&) -> platform::gui::Window* {
         return ensure().OnChat();
     };
-    CMainFrame::GetFactories().openChat = [ensure](CMainFrame&, std::uintptr_t w,
-                                                   const std::string& peer) {
+    CMainFrame::GetFrameServices().openChat = [ensure](CMainFrame&, std::uintptr_t w,
+                                                       const std::string& peer) {
         ensure().OnOpenChat(w, peer);
     };
-    app.GetHooks().userMessage = [ensure](const std::string& payload) {
+    app.GetServices().userMessage = [ensure](const std::string& payload) {
         ensure().OnChatMessage(community::TextAsWire(payload));
     };
 }

@@ -187,8 +187,8 @@ void InstallClubHooks(COlbemApp& app) {
     static std::unique_ptr<ProgramClubPort> port;
     port = std::make_unique<ProgramClubPort>(app);
     clubs::SetClubDialogPort(port.get());
-    app.GetHooks().communityTypes = [] { return clubs::RegisterCommunityTypes(); };
-    CMainFrame::GetFactories().clubs = [&app](CMainFrame& frame) -> pg::Window* {
+    app.GetServices().communityTypes = [] { return clubs::RegisterCommunityTypes(); };
+    CMainFrame::GetFrameServices().clubs = [&app](CMainFrame& frame) -> pg::Window* {
         if (AppDocuments* docs = AppDocuments::Instance())
             if (pg::Document* doc = OpenClubsDocument(*docs, app.IsArabic() ? platform::Language::Arabic
                                                                              : platform::Language::English))
@@ -204,18 +204,18 @@ void InstallClubHooks(COlbemApp& app) {
         frame.MDIActivate(clubsFrame);
         return clubsFrame;
     };
-    GetGridViewFactories().upload = UploadView;
+    GetGridWindowServices().upload = UploadView;
     PosView::SetUploader(UploadPositions);
-    GraphView2::GetHooks().uploadDialog = [&app](std::string& folder, std::string& name,
-                                                 const std::string& type) {
+    GraphView2::GetServices().uploadDialog = [&app](std::string& folder, std::string& name,
+                                                    const std::string& type) {
         return AskUploadName(app.GetMainFrame(), folder, name, type);
     };
-    GraphView2::GetHooks().mayUpload = [&app] { return app.HasAdminRights(); };
+    GraphView2::GetServices().mayUpload = [&app] { return app.HasAdminRights(); };
     TView::SetUploadPrompt([&app](std::string& folder, std::string& name, const std::string& type) {
         return AskUploadName(app.GetMainFrame(), folder, name, type);
     });
     // Unasked: the server relays another user's request for this workstation's state.
-    app.GetHooks().stateRequest = [](const std::string& payload) {
+    app.GetServices().stateRequest = [](const std::string& payload) {
         clubs::ClubUser member;
         member.AnswerStateRequest(platform::ReadLong(payload));
     };

@@ -47,10 +47,10 @@ Capture* MakeHelpMonitor(pg::Window& frame, std::function<platform::Language()> 
 }
 
 void InstallHelpHooks(COlbemApp& app) {
-    CMainFrame::GetFactories().helpCapture = [&app](CMainFrame& frame) -> pg::Window* {
+    CMainFrame::GetFrameServices().helpCapture = [&app](CMainFrame& frame) -> pg::Window* {
         return MonitorOf(app, frame);
     };
-    app.GetHooks().help = [&app](std::uintptr_t data, std::uint32_t command) {
+    app.GetServices().help = [&app](std::uintptr_t data, std::uint32_t command) {
         CMainFrame* frame = app.GetMainFrame();
         if (!frame)
             return;

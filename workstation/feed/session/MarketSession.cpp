@@ -476,162 +476,200 @@ bool MarketSession::MaySetSetting(const std::string& name) const {
     return true;
 }
 
+// The words the server sends, each to its handler. Most compare without regard to case;
+// the exact ones are the words the server has only ever sent in one spelling.
+const std::vector<MarketSession::CommandEntry>& MarketSession::Commands() {
+    using S = MarketSession;
+    static const std::vector<CommandEntry> table = {
+        {"C", WordCase::Any, LineText::Wire, &S::OnRowLine},
+        {"D", WordCase::Any, LineText::Wire, &S::OnRowLine},
+        {"DateTime", WordCase::Any, LineText::Program, &S::OnDateTime},
+        {"AllSent", WordCase::Any, LineText::Program, &S::OnAllSentLine},
+        {"Ums", WordCase::Any, LineText::Program, &S::OnChatLine},
+        {"GHols", WordCase::Any, LineText::Program, &S::OnServiceLine},
+        {"Msg", WordCase::Any, LineText::Program, &S::OnServiceLine},
+        {"BrokerStr", WordCase::Any, LineText::Program, &S::OnServiceLine},
+        {"Privs", WordCase::Any, LineText::Program, &S::OnServiceLine},
+        {"ResetEmail", WordCase::Any, LineText::Program, &S::OnServiceLine},
+        {"SyncTR", WordCase::Any, LineText::Program, &S::OnServiceLine},
+        {"StateReq", WordCase::Exact, LineText::Program, &S::OnServiceLine},
+        {"NewSymbol", WordCase::Exact, LineText::Program, &S::OnServiceLine},
+        {"ObjectSend2", WordCase::Exact, LineText::Program, &S::OnServiceLine},
+        {"STimes", WordCase::Exact, LineText::Program, &S::OnTimesLine},
+        {"UseIP", WordCase::Any, LineText::Program, &S::OnUseIp},
+        {"ConnectIP", WordCase::Any, LineText::Program, &S::OnConnectIp},
+        {"LoginServer", WordCase::Any, LineText::Program, &S::OnLoginServer},
+        {"RepName", WordCase::Any, LineText::Program, &S::OnRepName},
+        {"SK", WordCase::Any, LineText::Program, &S::OnSessionKey},
+        {"Log", WordCase::Any, LineText::Program, &S::OnLogLine},
+        {"T", WordCase::Any, LineText::Program, &S::OnColumnsLine},
+        {"E", WordCase::Any, LineText::Program, &S::OnTableLine},
+        // Nothing to do on the workstation.
+        {"Query", WordCase::Any, LineText::Program, nullptr},
+        {"Ports", WordCase::Any, LineText::Program, nullptr},
+        {"Trace", WordCase::Any, LineText::Program, nullptr},
+        {"Watch", WordCase::Any, LineText::Program, &S::OnReplyLine},
+        {"Graph", WordCase::Any, LineText::Program, &S::OnReplyLine},
+        {"G", WordCase::Any, LineText::Program, &S::OnReplyLine},
+        {"File", WordCase::Any, LineText::Program, &S::OnReplyLine},
+        {"FileImg", WordCase::Any, LineText::Program, &S::OnReplyLine},
+        {"DataImg", WordCase::Any, LineText::Program, &S::OnReplyLine},
+        {"Sink", WordCase::Any, LineText::Program, &S::OnReplyLine},
+        {"DispMes", WordCase::Any, LineText::Program, &S::OnDialogLine},
+        {"Reset", WordCase::Any, LineText::Program, &S::OnResetLine},
+        {"RM", WordCase::Any, LineText::Program, &S::OnMarketGroupLine},
+        {"SetParam", WordCase::Any, LineText::Program, &S::OnSetParam},
+        {"RunVersion", WordCase::Any, LineText::Program, &S::OnRunVersion},
+        {"FDef", WordCase::Any, LineText::Program, &S::OnFieldDefinition},
+    };
+    return table;
+}
+
+const MarketSession::CommandEntry* MarketSession::FindCommand(std::string_view word) {
+    for (const CommandEntry& entry : Commands()) {
+        if (entry.wordCase == WordCase::Exact ? word == entry.word : EqualsNoCase(word, entry.word))
+            return &entry;
+    }
+    return nullptr;
+}
+
 void MarketSession::OnServerMessage(const std::string& wire) {
     std::size_t colon = wire.find(':');
     if (colon == std::string::npos)
         return;
     const std::string command = wire.substr(0, colon);
-    auto is = [&](const char* c) { return EqualsNoCase(command, c); };
+    const CommandEntry* entry = FindCommand(command);
+    if (!entry || !entry->handler)
+        return;
+    ServerLine line{wire, colon, command, {}};
+    if (entry->text == LineText::Program)
+        line.payload = platform::FromCp1256(line.Body());
+    (this->*entry->handler)(line);
+}
 
-    if (is("C") || is("D")) {
-        TableRowLine(command, std::string_view(wire).substr(colon + 1));
-        return;
-    }
-    const std::string payload = platform::FromCp1256(std::string_view(wire).substr(colon + 1));
+void MarketSession::OnRowLine(const ServerLine& line) { TableRowLine(line.command, line.Body()); }
 
-    if (is("DateTime")) {
-        m_port.ShowServerTime(payload);
+void MarketSession::OnDateTime(const ServerLine& line) { m_port.ShowServerTime(line.payload); }
+
+void MarketSession::OnAllSentLine(const ServerLine& line) {
+    m_versionText = line.payload;
+    if (!(m_serverFlags & 2))
         return;
-    }
-    if (is("AllSent")) {
-        m_versionText = payload;
-        if (m_serverFlags & 2) {
-            if (auto* market = kelmora::WRset::GetEntity("Market")) {
-                // The rows of the initial load came before the watch: they are the frame's
-                // markets too (the watch skips a market it has seen).
-                if (WatchOnce(*market, "Market", &TableWatches::OnMarketRow)) {
-                    auto pos = market->GetStartPosition();
-                    while (kelmora::WRecord* r = market->GetNextRecord(pos))
-                        TableWatches::OnMarketRow(0, kelmora::WatchInsert, this, market, r,
-                                                  nullptr);
-                }
-            }
-            OnAllSent();
-            bool first = !m_initialLoad;
-            m_initialLoad = true;
-            m_port.OnAllSent(first);
+    if (auto* market = kelmora::WRset::GetEntity("Market")) {
+        // The rows of the initial load came before the watch: they are the frame's
+        // markets too (the watch skips a market it has seen).
+        if (WatchOnce(*market, "Market", &TableWatches::OnMarketRow)) {
+            auto pos = market->GetStartPosition();
+            while (kelmora::WRecord* r = market->GetNextRecord(pos))
+                TableWatches::OnMarketRow(0, kelmora::WatchInsert, this, market, r, nullptr);
         }
-        return;
     }
-    if (is("Ums")) {
-        // A peer name of at least two characters, then '|' and the data.
-        std::size_t bar = payload.find('|');
-        std::string peer = payload.substr(0, bar);
-        if (platform::CharLength(peer) >= 2)
-            m_port.OnServiceCommand(command, payload);
+    OnAllSent();
+    bool first = !m_initialLoad;
+    m_initialLoad = true;
+    m_port.OnAllSent(first);
+}
+
+void MarketSession::OnChatLine(const ServerLine& line) {
+    // A peer name of at least two characters, then '|' and the data.
+    std::string peer = line.payload.substr(0, line.payload.find('|'));
+    if (platform::CharLength(peer) >= 2)
+        m_port.OnServiceCommand(line.command, line.payload);
+}
+
+void MarketSession::OnServiceLine(const ServerLine& line) {
+    m_port.OnServiceCommand(line.command, line.payload);
+}
+
+void MarketSession::OnTimesLine(const ServerLine& line) {
+    if (!line.payload.empty())
+        m_port.OnServiceCommand(line.command, line.payload);
+}
+
+void MarketSession::OnUseIp(const ServerLine& line) {
+    std::string host = m_fixedAddress.empty() ? line.payload : m_fixedAddress;
+    if (!AcceptServerHost(host))
         return;
-    }
-    if (is("GHols") || is("Msg") || is("BrokerStr") || is("Privs") || is("ResetEmail") ||
-        is("SyncTR") || command == "StateReq" || command == "NewSymbol" ||
-        command == "ObjectSend2" || (command == "STimes" && !payload.empty())) {
-        m_port.OnServiceCommand(command, payload);
+    m_host = host;
+    m_relogin = 1;
+    Connect();
+}
+
+void MarketSession::OnConnectIp(const ServerLine& line) {
+    std::size_t p = line.payload.find(':');
+    if (p == std::string::npos || p == 0)
         return;
-    }
-    if (is("UseIP")) {
-        std::string host = m_fixedAddress.empty() ? payload : m_fixedAddress;
-        if (!AcceptServerHost(host))
+    std::string host = line.payload.substr(p + 1);
+    if (!AcceptServerHost(host))
+        return;
+    m_redirect = false;
+    m_host = host;
+    m_relogin = 1;
+    Connect();
+}
+
+void MarketSession::OnLoginServer(const ServerLine& line) { m_loginServer = line.payload; }
+
+void MarketSession::OnRepName(const ServerLine& line) {
+    m_port.ShowRepeater(line.payload);
+    m_repName = line.payload;
+}
+
+void MarketSession::OnSessionKey(const ServerLine& line) {
+    m_sessionValue = platform::ReadLong(line.payload);
+    m_serverFlags = 7;
+}
+
+void MarketSession::OnLogLine(const ServerLine& line) { OnLoginReply(line.payload); }
+
+void MarketSession::OnColumnsLine(const ServerLine& line) { DeclareColumns(line.payload); }
+
+void MarketSession::OnTableLine(const ServerLine& line) { DeclareTable(line.payload); }
+
+void MarketSession::OnReplyLine(const ServerLine& line) {
+    // Binary chunks stay wire bytes; the text replies are UTF-8 like every other.
+    std::string body = IsBinaryReply(line.command) ? std::string(line.Body()) : line.payload;
+    if (EqualsNoCase(line.command, "G")) {
+        std::string decoded;
+        if (m_codec.DecodeGraphRecord(std::string(line.Body()), decoded) < 0)
             return;
-        m_host = host;
-        m_relogin = 1;
-        Connect();
-        return;
+        body = platform::FromCp1256(decoded);
     }
-    if (is("ConnectIP")) {
-        std::size_t p = payload.find(':');
-        if (p == std::string::npos || p == 0)
-            return;
-        std::string host = payload.substr(p + 1);
-        if (!AcceptServerHost(host))
-            return;
-        m_redirect = false;
-        m_host = host;
-        m_relogin = 1;
-        Connect();
+    std::size_t bar = body.find('|');
+    if (bar == std::string::npos)
         return;
-    }
-    if (is("LoginServer")) {
-        m_loginServer = payload;
+    m_port.RouteReply(platform::ReadLong(std::string_view(body).substr(0, bar)), line.command,
+                      body.substr(bar + 1));
+}
+
+void MarketSession::OnDialogLine(const ServerLine& line) { ShowDialogMessage(line.payload); }
+
+void MarketSession::OnResetLine(const ServerLine&) {
+    m_feedDate = 0;
+    m_feedTime = 0;
+    m_port.ShowLastTradeTime("");
+}
+
+void MarketSession::OnMarketGroupLine(const ServerLine& line) { ResetMarketGroup(line.payload); }
+
+void MarketSession::OnSetParam(const ServerLine& line) {
+    std::size_t eq = line.payload.find('=');
+    if (eq == std::string::npos || eq == 0)
         return;
-    }
-    if (is("RepName")) {
-        m_port.ShowRepeater(payload);
-        m_repName = payload;
+    std::string name = line.payload.substr(0, eq);
+    if (!MaySetSetting(name))
         return;
-    }
-    if (is("SK")) {
-        m_sessionValue = platform::ReadLong(payload);
-        m_serverFlags = 7;
-        return;
-    }
-    if (is("Log")) {
-        OnLoginReply(payload);
-        return;
-    }
-    if (is("T")) {
-        DeclareColumns(payload);
-        return;
-    }
-    if (is("E")) {
-        DeclareTable(payload);
-        return;
-    }
-    if (is("Query") || is("Ports") || is("Trace"))
-        return; // nothing to do on the workstation
-    if (is("Watch") || is("Graph") || is("G") || is("File") || is("FileImg") || is("DataImg") ||
-        is("Sink")) {
-        // Binary chunks stay wire bytes; the text replies are UTF-8 like every other.
-        std::string body = IsBinaryReply(command) ? wire.substr(colon + 1) : payload;
-        if (is("G")) {
-            std::string decoded;
-            if (m_codec.DecodeGraphRecord(wire.substr(colon + 1), decoded) < 0)
-                return;
-            body = platform::FromCp1256(decoded);
-        }
-        std::size_t bar = body.find('|');
-        if (bar == std::string::npos)
-            return;
-        m_port.RouteReply(platform::ReadLong(std::string_view(body).substr(0, bar)), command,
-                          body.substr(bar + 1));
-        return;
-    }
-    if (is("DispMes")) {
-        ShowDialogMessage(payload);
-        return;
-    }
-    if (is("Reset")) {
-        m_feedDate = 0;
-        m_feedTime = 0;
-        m_port.ShowLastTradeTime("");
-        return;
-    }
-    if (is("RM")) {
-        ResetMarketGroup(payload);
-        return;
-    }
-    if (is("SetParam")) {
-        std::size_t eq = payload.find('=');
-        if (eq == std::string::npos || eq == 0)
-            return;
-        std::string name = payload.substr(0, eq);
-        if (!MaySetSetting(name))
-            return;
-        m_port.SetSetting(name, payload.substr(eq + 1));
-        return;
-    }
-    if (is("RunVersion")) {
-        if (payload == m_versionText) {
-            m_sameVersion = true;
-        } else {
-            m_sameVersion = false;
-            m_versionText = payload;
-        }
-        return;
-    }
-    if (is("FDef")) {
-        ApplyFieldDefinition(m_fieldCode, payload);
-        return;
-    }
-    return;
+    m_port.SetSetting(name, line.payload.substr(eq + 1));
+}
+
+void MarketSession::OnRunVersion(const ServerLine& line) {
+    m_sameVersion = line.payload == m_versionText;
+    if (!m_sameVersion)
+        m_versionText = line.payload;
+}
+
+void MarketSession::OnFieldDefinition(const ServerLine& line) {
+    ApplyFieldDefinition(m_fieldCode, line.payload);
 }
 
 void MarketSession::ShowDialogMessage(const std::string& payload) {

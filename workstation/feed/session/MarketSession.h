@@ -154,6 +154,45 @@ public:
 
 private:
     friend struct TableWatches;
+    // One server line as the dispatcher hands it on.
+    struct ServerLine {
+        const std::string& wire; // the whole line, wire bytes
+        std::size_t colon;
+        const std::string& command;
+        std::string payload; // after the colon as program text; empty for a wire-text word
+        std::string_view Body() const { return std::string_view(wire).substr(colon + 1); }
+    };
+    enum class WordCase { Any, Exact };
+    enum class LineText { Program, Wire };
+    struct CommandEntry {
+        const char* word;
+        WordCase wordCase;
+        LineText text;
+        void (MarketSession::*handler)(const ServerLine&); // null: taken, nothing to do
+    };
+    static const std::vector<CommandEntry>& Commands();
+    static const CommandEntry* FindCommand(std::string_view word);
+    void OnRowLine(const ServerLine& line);
+    void OnDateTime(const ServerLine& line);
+    void OnAllSentLine(const ServerLine& line);
+    void OnChatLine(const ServerLine& line);
+    void OnServiceLine(const ServerLine& line);
+    void OnTimesLine(const ServerLine& line);
+    void OnUseIp(const ServerLine& line);
+    void OnConnectIp(const ServerLine& line);
+    void OnLoginServer(const ServerLine& line);
+    void OnRepName(const ServerLine& line);
+    void OnSessionKey(const ServerLine& line);
+    void OnLogLine(const ServerLine& line);
+    void OnColumnsLine(const ServerLine& line);
+    void OnTableLine(const ServerLine& line);
+    void OnReplyLine(const ServerLine& line);
+    void OnDialogLine(const ServerLine& line);
+    void OnResetLine(const ServerLine& line);
+    void OnMarketGroupLine(const ServerLine& line);
+    void OnSetParam(const ServerLine& line);
+    void OnRunVersion(const ServerLine& line);
+    void OnFieldDefinition(const ServerLine& line);
     void OnLoginReply(const std::string& reply);
     void ContinueLogin();
     void LoginHandshake(int n);

@@ -401,6 +401,61 @@ TEST_F(Session, DispatchTable) {
     EXPECT_EQ(port.services, (std::vector<std::string>{"NewSymbol|Y|2"}));
 }
 
+// Every word that leaves the session, where it goes, and which words keep their exact case.
+TEST_F(Session, CommandWordsReachTheirHandlers) {
+    struct Case {
+        const char* line;
+        const char* service; // OnServiceCommand's "command|payload", or nullptr
+        const char* reply;   // RouteReply's "id|command|reply", or nullptr
+    } cases[] = {
+        {"GHols:1", "GHols|1", nullptr},
+        {"ghols:2", "ghols|2", nullptr},
+        {"Msg:m", "Msg|m", nullptr},
+        {"BrokerStr:b", "BrokerStr|b", nullptr},
+        {"PRIVS:p", "PRIVS|p", nullptr},
+        {"ResetEmail:r", "ResetEmail|r", nullptr},
+        {"SyncTR:s", "SyncTR|s", nullptr},
+        {"StateReq:x", "StateReq|x", nullptr},
+        {"statereq:x", nullptr, nullptr},
+        {"ObjectSend2:o", "ObjectSend2|o", nullptr},
+        {"objectsend2:o", nullptr, nullptr},
+        {"STimes:9", "STimes|9", nullptr},
+        {"STimes:", nullptr, nullptr},
+        {"stimes:9", nullptr, nullptr},
+        {"ums:AB|hi", "ums|AB|hi", nullptr},
+        {"Graph:5|g", nullptr, "5|Graph|g"},
+        {"watch:6|w", nullptr, "6|watch|w"},
+        {"Watch:no bar", nullptr, nullptr},
+        {"Query:q", nullptr, nullptr},
+        {"Ports:p", nullptr, nullptr},
+        {"Trace:t", nullptr, nullptr},
+        {"Unknown:u", nullptr, nullptr},
+        {":empty", nullptr, nullptr},
+    };
+    s->Connect(false);
+    for (const Case& c : cases) {
+        port.services.clear();
+        port.replies.clear();
+        s->OnServerMessage(c.line);
+        EXPECT_EQ(port.services, c.service ? std::vector<std::string>{c.service}
+                                           : std::vector<std::string>{})
+            << c.line;
+        EXPECT_EQ(port.replies,
+                  c.reply ? std::vector<std::string>{c.reply} : std::vector<std::string>{})
+            << c.line;
+        EXPECT_TRUE(port.shown.empty()) << c.line;
+    }
+    // The words that change the session's own state.
+    Feed({"loginserver:login.example", "Reset:", "rm:", "FDef:"});
+    EXPECT_EQ(s->GetLoginServer(), "login.example");
+    port.lastTradeTime = "x";
+    Feed({"RESET:"});
+    EXPECT_EQ(port.lastTradeTime, "");
+    Feed({"SetParam:NewsHost=a", "setparam:Other=b"});
+    EXPECT_EQ(port.settings["NewsHost"], "a");
+    EXPECT_EQ(port.settings["Other"], "b");
+}
+
 TEST_F(Session, SmallCommandsAndChat) {
     EXPECT_EQ(s->SendToServer("x"), 0); // no link yet
     s->Connect(false);

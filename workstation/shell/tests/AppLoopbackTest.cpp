@@ -59,15 +59,15 @@ protected:
         // An offset no machine's zone gives by chance beside the session's own default of 2.
         AppSettings().SetSetting("TimeZone", "7");
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
-        m_app->GetHooks().message = [this](const std::string& m) { m_messages.push_back(m); };
-        m_app->GetHooks().marketSession = [this] { return &m_port->Session(); };
-        m_app->GetHooks().mainFrame = [this] {
+        m_app->GetServices().message = [this](const std::string& m) { m_messages.push_back(m); };
+        m_app->GetServices().marketSession = [this] { return &m_port->Session(); };
+        m_app->GetServices().mainFrame = [this] {
             m_port = std::make_unique<AppPort>(m_loop, *m_app);
             return true;
         };
         // The test port stands in for the frame: no window to create or maximise.
-        m_app->GetHooks().mainFrameWindow = [] { return true; };
-        m_app->GetHooks().maximise = [] { return true; };
+        m_app->GetServices().mainFrameWindow = [] { return true; };
+        m_app->GetServices().maximise = [] { return true; };
         // The disclaimer accepted without its modal loop.
         Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
         platform::EventLoop::SetCurrent(&m_loop);

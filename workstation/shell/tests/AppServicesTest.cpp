@@ -121,7 +121,7 @@ TEST_F(AppServicesTest, ServerCommandsKeptHere) {
     EXPECT_TRUE(app.OnServiceCommand("GHols", "20260101;20260107;2026"));
     EXPECT_EQ(app.Tables().DefaultHolidays().size(), 2u);
     std::string broker;
-    app.GetHooks().brokerList = [&](const std::string& t) { broker = t; };
+    app.GetServices().brokerList = [&](const std::string& t) { broker = t; };
     EXPECT_TRUE(app.OnServiceCommand("BrokerStr", "One;Two"));
     EXPECT_EQ(app.BrokerList(), "One;Two");
     EXPECT_EQ(broker, "One;Two");
@@ -182,7 +182,7 @@ TEST_F(AppServicesTest, QueryHelpersOverTheMemoryTables) {
 TEST_F(AppServicesTest, ServerDateAndLanguageParts) {
     COlbemApp app;
     std::string serverText;
-    app.GetHooks().serverDate = [&] { return serverText; };
+    app.GetServices().serverDate = [&] { return serverText; };
     platform::OleDate today;
     COlbemApp::GetLocalTime(today);
     const platform::OleDate midnight(today.GetYear(), today.GetMonth(), today.GetDay());
@@ -258,7 +258,7 @@ TEST_F(AppServicesTest, SessionTimesOnATradingDayAtOffsetThree) {
 TEST_F(AppServicesTest, MarketHolidaysTellTheChartsOnce) {
     COlbemApp app;
     std::vector<int> told;
-    app.GetHooks().holidaysChanged = [&](int m) { told.push_back(m); };
+    app.GetServices().holidaysChanged = [&](int m) { told.push_back(m); };
     app.SetMarketHolidays(3, "20260101;");
     app.SetMarketHolidays(2, "20260202;"); // the same map, already filled
     EXPECT_EQ(app.Tables().MarketHolidays(1).size(), 1u);
@@ -296,23 +296,14 @@ TEST_F(AppServicesTest, RecentFilesKeepFourNewestAndSkipProgramFiles) {
     EXPECT_EQ(next.RecentFiles(), (std::vector<std::string>{"c.gr", "e.gr", "d.gr", "b.gr"}));
 }
 
-TEST_F(AppServicesTest, HelpKeyOpensContentsThroughTheMainWindow) {
+TEST_F(AppServicesTest, HelpGoesToTheHelpServiceAndF1ToTheMainFrame) {
     COlbemApp app;
-    EXPECT_TRUE(app.ExecuteCommand(res::ID_HELP)); // no main window yet: nothing to post to
-    platform::gui::Window main;
-    int contents = 0;
-    main.AddCommand(res::ID_HELP_CONTENTS, [&] { ++contents; });
-    app.SetMainWindow(&main);
-    EXPECT_TRUE(app.ExecuteCommand(res::ID_HELP));
-    EXPECT_EQ(contents, 0); // posted, not sent
-    for (int i = 0; i < 5 && contents == 0; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(contents, 1);
+    // F1's command is the main frame's alone: a second handler here would never be reached.
+    EXPECT_FALSE(app.HasHandler(res::ID_HELP));
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> help;
-    app.GetHooks().help = [&](std::uintptr_t d, std::uint32_t c) { help.emplace_back(d, c); };
+    app.GetServices().help = [&](std::uintptr_t d, std::uint32_t c) { help.emplace_back(d, c); };
     app.WinHelp(7, 3);
     EXPECT_EQ(help, (std::vector<std::pair<std::uintptr_t, std::uint32_t>>{{7, 3}}));
-    app.SetMainWindow(nullptr);
 }
 
 TEST_F(AppServicesTest, IdleAndExitRunTheirPartsInOrder) {
@@ -325,7 +316,7 @@ TEST_F(AppServicesTest, IdleAndExitRunTheirPartsInOrder) {
 
     COlbemApp app;
     std::vector<std::string> ran;
-    auto& h = app.GetHooks();
+    auto& h = app.GetServices();
     h.idleAdvises = [&] { ran.push_back("advises"); };
     h.stopMetaStock = [&] { ran.push_back("metastock"); };
     h.deleteButtonInfos = [&] { ran.push_back("buttons"); };
@@ -358,7 +349,7 @@ namespace {
 TEST_F(AppServicesTest, CommandsAnsweredByTheApplication) {
     COlbemApp app;
     std::vector<std::string> ran;
-    auto& h = app.GetHooks();
+    auto& h = app.GetServices();
     h.applyMenuVisibility = [&](bool on) { ran.push_back(on ? "menu on" : "menu off"); };
     h.showBrokerDialog = [&](const std::string& t) { ran.push_back("brokers " + t); };
     h.showReports = [&] { ran.push_back("reports"); };

@@ -75,8 +75,8 @@ protected:
         platform::gui::EnsureApplication();
         m_docs = std::make_unique<AppDocuments>(m_app);
         m_charts = std::make_unique<ChartOpeners>(m_app, *m_docs);
-        m_charts->GetHooks().openChartWindow = [this] { return &m_view; };
-        m_charts->GetHooks().sendToServer = [this](const std::string& line) {
+        m_charts->GetServices().openChartWindow = [this] { return &m_view; };
+        m_charts->GetServices().sendToServer = [this](const std::string& line) {
             m_sent.push_back(line);
             return 1;
         };
@@ -142,7 +142,7 @@ TEST_F(ChartOpenersTest, AnOverlayKeepsTheViewsCaption) {
     EXPECT_EQ(m_view.shown.size(), 2u);
     EXPECT_EQ(m_sent.size(), 2u);
     // No chart window: nothing is sent.
-    m_charts->GetHooks().openChartWindow = [] { return nullptr; };
+    m_charts->GetServices().openChartWindow = [] { return nullptr; };
     EXPECT_EQ(m_charts->OpenSymbolGraph("SYM", 5, 1, nullptr), nullptr);
     EXPECT_EQ(m_sent.size(), 2u);
 }

@@ -53,19 +53,19 @@ protected:
         ASSERT_TRUE(InstallProgramResources());
         m_docs = std::make_unique<AppDocuments>(m_app);
         m_charts = std::make_unique<ChartOpeners>(m_app, *m_docs);
-        m_charts->GetHooks().openChartWindow = [this] {
+        m_charts->GetServices().openChartWindow = [this] {
             m_view = std::make_unique<GraphView2>();
             m_view->resize(600, 400);
             m_view->show();
             return m_view.get();
         };
-        m_charts->GetHooks().sendToServer = [this](const std::string& line) {
+        m_charts->GetServices().sendToServer = [this](const std::string& line) {
             m_sent.push_back(line);
             return 1;
         };
     }
     void TearDown() override {
-        GraphView2::GetHooks() = {};
+        GraphView2::GetServices() = {};
         for (const auto& [name, value] : m_kept)
             m_app.SetSetting(name, value);
     }
@@ -231,8 +231,8 @@ TEST_F(ChartWindowTest, ToMetaStockPicksTheFolderAndIntervalOfTheUnit) {
         std::string root, sub;
         int interval = -1;
     } written;
-    GraphView2::GetHooks().writeMetaStock = [&](const plintar::PGraph*, const std::string& root,
-                                                const std::string& sub, int interval) {
+    GraphView2::GetServices().writeMetaStock = [&](const plintar::PGraph*, const std::string& root,
+                                                   const std::string& sub, int interval) {
         written = {root, sub, interval};
     };
     m_app.SetSetting("MS_Path", "c:\\Qeb\\ms");

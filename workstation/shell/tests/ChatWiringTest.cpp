@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ChatWiring, AUserMessageOpensThePeersWindowAndTheAnswerGoesToTheServer) {
     InstallChatHooks(*m_app, m_loop);
-    ASSERT_TRUE(CMainFrame::GetFactories().chat);
+    ASSERT_TRUE(CMainFrame::GetFrameServices().chat);
     // The server relays a line to this user: "Ums:" with the peer and the text.
     m_port->Session().OnServerMessage("Ums:sara|good morning");
     platform::gui::PumpPending();
@@ -49,7 +49,7 @@ TEST_F(ChatWiring, AUserMessageOpensThePeersWindowAndTheAnswerGoesToTheServer) {
     // The application's exit takes the host and its windows with it.
     m_app.reset();
     platform::gui::PumpPending();
-    EXPECT_FALSE(CMainFrame::GetFactories().chat);
+    EXPECT_FALSE(CMainFrame::GetFrameServices().chat);
     EXPECT_EQ(Histories(), "");
 }
 

@@ -159,7 +159,7 @@ protected:
         platform::EventLoop::SetCurrent(nullptr);
     }
     void Quiet(COlbemApp& app) {
-        auto& h = app.GetHooks();
+        auto& h = app.GetServices();
         auto none = [] { return true; };
         h.communityTypes = none;
         h.templates = none;
@@ -583,7 +583,7 @@ TEST_F(CommandAudit, ShortcutsCaptionsAndToolTipsInBothLanguages) {
     EXPECT_EQ(grids->DocumentCount(), before + 1);
     // F1 outside a menu asks for the help window.
     int asked = 0;
-    auto& help = CMainFrame::GetFactories().helpCapture;
+    auto& help = CMainFrame::GetFrameServices().helpCapture;
     const auto keptHelp = help;
     help = [&](CMainFrame&) -> pg::Window* {
         ++asked;

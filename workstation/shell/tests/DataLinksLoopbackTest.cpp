@@ -118,14 +118,14 @@ protected:
         fs::create_directories(msRoot);
         AppSettings().SetSetting("MS_Path", msRoot.string());
         m_app = std::make_unique<COlbemApp>(std::string(), prog);
-        m_app->GetHooks().message = [](const std::string&) {};
-        m_app->GetHooks().marketSession = [this] { return &m_port->Session(); };
-        m_app->GetHooks().mainFrame = [this] {
+        m_app->GetServices().message = [](const std::string&) {};
+        m_app->GetServices().marketSession = [this] { return &m_port->Session(); };
+        m_app->GetServices().mainFrame = [this] {
             m_port = std::make_unique<LinksPort>(m_loop, *m_app);
             return true;
         };
-        m_app->GetHooks().mainFrameWindow = [] { return true; };
-        m_app->GetHooks().maximise = [] { return true; };
+        m_app->GetServices().mainFrameWindow = [] { return true; };
+        m_app->GetServices().maximise = [] { return true; };
         Panel::SetRunner([](Panel&) { return platform::gui::IDOK; });
         platform::EventLoop::SetCurrent(&m_loop);
         ASSERT_TRUE(m_app->InitInstance());

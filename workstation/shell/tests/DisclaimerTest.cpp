@@ -174,8 +174,8 @@ TEST_F(DisclaimerTest, DeclinedByEscapeTheStartEndsBeforeTheDatabase) {
         SCOPED_TRACE(accept);
         COlbemApp app({}, prog);
         std::vector<std::string> messages;
-        app.GetHooks().message = [&](const std::string& m) { messages.push_back(m); };
-        app.GetHooks().mainFrame = [] { return false; };
+        app.GetServices().message = [&](const std::string& m) { messages.push_back(m); };
+        app.GetServices().mainFrame = [] { return false; };
         int shown = 0;
         Panel::SetRunner([&](Panel& panel) {
             ++shown;

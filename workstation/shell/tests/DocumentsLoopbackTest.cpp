@@ -410,7 +410,7 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
     // A chart among them; Save Layout, everything closed, Load.
     ASSERT_NE(Chart("EGS65571C019", 3, 1), nullptr);
     WorkspaceFile* ws = m_docs->Workspaces();
-    ws->GetHooks().chooseFile = [](bool) { return std::string("c:\\Qeb\\session.sto"); };
+    ws->GetServices().chooseFile = [](bool) { return std::string("c:\\Qeb\\session.sto"); };
     EXPECT_TRUE(m_app->ExecuteCommand(res::ID_FILE_SAVEGROUP));
     ASSERT_TRUE(std::filesystem::exists(platform::PathMap::Root() / "session.sto"));
     std::map<std::string, int> counts;

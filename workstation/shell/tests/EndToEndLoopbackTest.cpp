@@ -317,7 +317,7 @@ protected:
             return logon.DoModal();
         });
         auto app = std::make_unique<COlbemApp>(std::string(), m_prog);
-        auto& h = app->GetHooks();
+        auto& h = app->GetServices();
         // One DDE name per machine: the tests run side by side.
         h.ddeServer = [] { return true; };
         h.configurationView = [] { return true; };

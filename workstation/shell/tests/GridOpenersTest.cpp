@@ -99,11 +99,11 @@ protected:
             129, [] { return std::make_unique<GridDocument>(); }, nullptr,
             [] { return new GridDocView; }));
         m_openers = std::make_unique<GridOpeners>(m_app, *m_docs);
-        m_openers->GetHooks().sendToServer = [this](const std::string& line) {
+        m_openers->GetServices().sendToServer = [this](const std::string& line) {
             m_sent.push_back(line);
             return 1;
         };
-        m_openers->GetHooks().passFlags = [this] { return m_passFlags; };
+        m_openers->GetServices().passFlags = [this] { return m_passFlags; };
     }
     void TearDown() override {
         m_openers.reset();

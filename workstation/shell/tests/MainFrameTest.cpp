@@ -60,6 +60,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/ServiceInventory.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/views/PosView.h"
@@ -254,7 +255,7 @@ protected:
         });
     }
     void RecordOthers(COlbemApp& app, bool arabic) {
-        auto& h = app.GetHooks();
+        auto& h = app.GetServices();
         auto none = [] { return true; };
         h.communityTypes = none;
         h.templates = none;
@@ -771,13 +772,13 @@ TEST_F(MainFrameStartTest, TheLinkManagerIsMadeHiddenWithTheFrameAndShownByItsCo
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(CMainFrame::GetFactories().metaStock);
-    platform::gui::Window* first = CMainFrame::GetFactories().metaStock(*frame);
+    ASSERT_TRUE(CMainFrame::GetFrameServices().metaStock);
+    platform::gui::Window* first = CMainFrame::GetFrameServices().metaStock(*frame);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->isVisible()); // made hidden with the frame
     EXPECT_TRUE(frame->ExecuteCommand(res::ID_MAIN_EQUISMAN));
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(CMainFrame::GetFactories().metaStock(*frame), first); // made once
+    EXPECT_EQ(CMainFrame::GetFrameServices().metaStock(*frame), first); // made once
     first->hide();
     app.ExitInstance();
 }
@@ -1299,12 +1300,12 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
 
     // News Web opens nothing without the news host (and without the server's leave).
     std::vector<std::string> opened;
-    CMainFrame::GetFactories().openPrivatePage = [&](CMainFrame&, const std::string& a) {
+    CMainFrame::GetFrameServices().openPrivatePage = [&](CMainFrame&, const std::string& a) {
         opened.push_back(a);
     };
     EXPECT_FALSE(frame->OnNewsWeb());
     EXPECT_TRUE(opened.empty());
-    CMainFrame::GetFactories().openPrivatePage = nullptr;
+    CMainFrame::GetFrameServices().openPrivatePage = nullptr;
 
     // The link indicator: a green lamp while the link is up, nothing while it is down.
     QWidget* lamp = FindControl(frame->InformationBar(), CMainFrame::kLinkItem);
@@ -1391,11 +1392,11 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     OneButtonBanner banner;
-    CMainFrame::GetFactories().findBanner = [&](const std::string& name) -> Banner* {
+    CMainFrame::GetFrameServices().findBanner = [&](const std::string& name) -> Banner* {
         return name == "Quotes" || name == "Charts" ? &banner : nullptr;
     };
     const qebtest::AtScopeEnd undoFindBanner(
-        [&] { CMainFrame::GetFactories().findBanner = nullptr; });
+        [&] { CMainFrame::GetFrameServices().findBanner = nullptr; });
 
     // Parameter 14's entries: one button; the same entry twice gives one; an entry without
     // its apostrophes or its ';' gives none.
@@ -1455,7 +1456,7 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     EXPECT_TRUE(frame->InformationBar()->isVisible());
 
     // A named band the designer no longer has: its record stays, with no band.
-    CMainFrame::GetFactories().findBanner = nullptr;
+    CMainFrame::GetFrameServices().findBanner = nullptr;
     platform::Archive again(stored.Buffer());
     frame->Serialize(again);
     EXPECT_EQ(BandNames(*frame, 1), std::vector<std::string>{"button:News"});
@@ -1500,11 +1501,11 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     };
     auto* tape = new Tape(frame);
     tape->resize(300, 20);
-    CMainFrame::GetFactories().tickerTape = [&](CMainFrame&, int which) -> QWidget* {
+    CMainFrame::GetFrameServices().tickerTape = [&](CMainFrame&, int which) -> QWidget* {
         return which == 0 ? tape : nullptr;
     };
     const qebtest::AtScopeEnd undoTickerTape(
-        [&] { CMainFrame::GetFactories().tickerTape = nullptr; });
+        [&] { CMainFrame::GetFrameServices().tickerTape = nullptr; });
     ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TICKER));
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
     EXPECT_EQ(frame->QueryState(res::ID_VIEW_TICKER).m_checked, 1);
@@ -1513,7 +1514,7 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     EXPECT_EQ(BandNames(*frame, 2), std::vector<std::string>{"Ticker"});
     ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TICKER));
     EXPECT_EQ(tape->commands, std::vector<WPARAM>{res::ID_TICKER_REMOVETICKER});
-    CMainFrame::GetFactories().tickerTape = nullptr;
+    CMainFrame::GetFrameServices().tickerTape = nullptr;
     // The frame takes symbols dropped on it.
     ASSERT_NE(frame->GetDropTarget(), nullptr);
     EXPECT_EQ(frame->GetDropTarget()->Owner(), frame);
@@ -1633,12 +1634,12 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     tools.buttons = {&open, &add, &plain};
     more.name = "More";
     more.rebar = 0;
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     f.findBanner = [&](const std::string& name) -> Banner* {
         return name == "More" ? &more : nullptr;
     };
     const qebtest::AtScopeEnd undoFindBanner2([&] { f.findBanner = nullptr; });
-    f.designerButton = [](const std::string& name, CMainFrame::Factories::DesignerButton& out) {
+    f.designerButton = [](const std::string& name, CMainFrame::FrameServices::DesignerButton& out) {
         if (name == "OpenBoard")
             out = {2, "Board", "Board|اللوحة"};
         else if (name == "AddMore")
@@ -1720,21 +1721,44 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
 
 // Help asked of the frame: Shift starts the interactive help (the help capture's window), a
 // menu item's help goes to the application with the item's id, anything else is not ours.
+// The slots the service inventory leaves to start-up are filled once the main frame is up,
+// and emptied again with the application.
+TEST_F(MainFrameStartTest, StartUpFillsTheSlotsTheInventoryLeavesToIt) {
+    LogOnAs("trader", "secret1");
+    {
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, false);
+        ASSERT_TRUE(app.InitInstance());
+        int startUp = 0;
+        for (const ServiceSlot& s : ListServices(app))
+            if (s.atStartUp) {
+                ++startUp;
+                EXPECT_TRUE(s.set) << s.name;
+            }
+        EXPECT_GT(startUp, 0);
+        app.ExitInstance();
+    }
+    COlbemApp next({}, m_prog);
+    for (const ServiceSlot& s : ListServices(next))
+        if (s.atStartUp)
+            EXPECT_FALSE(s.set) << s.name;
+}
+
 TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
-    app.GetHooks().help = [&](std::uintptr_t data, std::uint32_t command) {
+    app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
         asked.push_back({data, command});
     };
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
-    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
     const qebtest::AtScopeEnd undoHelpCapture(
-        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
     struct Case {
         bool shift;
         int context;
@@ -1790,10 +1814,10 @@ TEST_F(MainFrameStartTest, HelpCommandsReachTheCapture) {
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     GuideStub guide;
-    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> platform::gui::Window* {
+    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> platform::gui::Window* {
         return &guide;
     };
-    const qebtest::AtScopeEnd undo([&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+    const qebtest::AtScopeEnd undo([&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
     struct Case {
         std::uint32_t id;
         int contents, starts;
@@ -1834,7 +1858,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
     std::vector<int> orderSides;
-    app.GetHooks().showOrderDialog = [&](int side) { orderSides.push_back(side); };
+    app.GetServices().showOrderDialog = [&](int side) { orderSides.push_back(side); };
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
@@ -1861,9 +1885,9 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     // Without a capture nothing glides and nothing breaks.
     frame->SendMessage(training, mainCommand, 2);
     GuideStub guide;
-    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
     const qebtest::AtScopeEnd undoHelpCapture2(
-        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
     const std::uint32_t leftCommand = std::uint32_t(leftBar.button.id);
     struct Case {
         std::uint32_t command;
@@ -1904,7 +1928,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     }
     EXPECT_NE(FollowingView("HistView", sample), nullptr);
     std::vector<std::string> chartLines;
-    AppDocuments::Instance()->Charts()->GetHooks().sendToServer = [&](const std::string& line) {
+    AppDocuments::Instance()->Charts()->GetServices().sendToServer = [&](const std::string& line) {
         chartLines.push_back(line);
         return 1;
     };
@@ -1912,7 +1936,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     ASSERT_EQ(chartLines.size(), 1u);
     EXPECT_NE(chartLines[0].find(ChartOpeners::RequestText(sample, 3, 10)), std::string::npos)
         << chartLines[0];
-    AppDocuments::Instance()->Charts()->GetHooks().sendToServer = nullptr;
+    AppDocuments::Instance()->Charts()->GetServices().sendToServer = nullptr;
     frame->SendMessage(training, 10, 0);
     frame->SendMessage(training, 11, 7);
     EXPECT_EQ(orderSides, (std::vector<int>{0, 1}));
@@ -1984,7 +2008,7 @@ TEST_F(MainFrameStartTest, ToolkitWindowsReachTheFrameWhileItLives) {
         ToolkitServices* services = GetToolkitServices();
         ASSERT_NE(services, nullptr);
         GuideStub guide;
-        CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+        CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
         struct Named : OneButtonBanner::OneButton {
             std::string name = "Fresh";
             std::string Name() const override { return name; }
@@ -1998,7 +2022,7 @@ TEST_F(MainFrameStartTest, ToolkitWindowsReachTheFrameWhileItLives) {
         EXPECT_EQ(guide.items, (std::vector<const Button*>{&fresh}));
         frame->SwitchWorkspace(2);
         EXPECT_EQ(services->CurrentWorkspace(), 2);
-        CMainFrame::GetFactories().helpCapture = nullptr;
+        CMainFrame::GetFrameServices().helpCapture = nullptr;
         app.ExitInstance();
     }
     EXPECT_EQ(GetToolkitServices(), nullptr);
@@ -2103,9 +2127,9 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
         ++highlighted;
         return 0;
     });
-    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
+    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &guide; };
     const qebtest::AtScopeEnd undoHelpCapture3(
-        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
     QWidget* area = frame->DocumentClient();
     ASSERT_NE(area, nullptr);
     QWidget* viewport = static_cast<QMdiArea*>(area)->viewport();
@@ -2219,7 +2243,7 @@ TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
 
     // The news page goes to the private page maker, never to the plain one.
     std::vector<std::string> privatePages, plainPages;
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     f.openPrivatePage = [&](CMainFrame& by, const std::string& a) {
         EXPECT_EQ(&by, frame);
         privatePages.push_back(a);
@@ -2289,15 +2313,15 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     COlbemApp app({}, m_prog);
     RecordOthers(app, false);
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
-    app.GetHooks().help = [&](std::uintptr_t data, std::uint32_t command) {
+    app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
         asked.push_back({data, command});
     };
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     Window capture;
-    CMainFrame::GetFactories().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
+    CMainFrame::GetFrameServices().helpCapture = [&](CMainFrame&) -> Window* { return &capture; };
     const qebtest::AtScopeEnd undoHelpCapture4(
-        [&] { CMainFrame::GetFactories().helpCapture = nullptr; });
+        [&] { CMainFrame::GetFrameServices().helpCapture = nullptr; });
     QMenu popup; // gone before the frame
     QAction* item = popup.addAction("Item");
     SetActionCommandId(item, res::ID_VIEW_TICKER);
@@ -2362,7 +2386,7 @@ TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
             return 1;
         }
     } columns, lists;
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     // Without the tools nothing happens.
     EXPECT_EQ(frame->SendMessage(res::MsgColumnVisuals, 7, 99), 0);
     f.columnVisuals = [&](CMainFrame&) -> Window* { return &columns; };
@@ -2400,7 +2424,7 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     RecordOthers(app, false);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
-    auto& f = CMainFrame::GetFactories();
+    auto& f = CMainFrame::GetFrameServices();
     EXPECT_FALSE(frame->QueryState(res::ID_CHAT).m_enabled);
     EXPECT_FALSE(frame->QueryState(res::ID_ADMINISTRATOR_LAYOUTTREE).m_enabled);
     int chats = 0;
@@ -2483,10 +2507,10 @@ TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
     const qebtest::AtScopeEnd undoHooks([] {
         PosView::SetUploader(nullptr);
         TView::SetUploadPrompt(nullptr);
-        GraphView2::GetHooks().uploadDialog = nullptr;
-        GraphView2::GetHooks().mayUpload = nullptr;
-        GetGridViewFactories().upload = nullptr;
-        CMainFrame::GetFactories().clubs = nullptr;
+        GraphView2::GetServices().uploadDialog = nullptr;
+        GraphView2::GetServices().mayUpload = nullptr;
+        GetGridWindowServices().upload = nullptr;
+        CMainFrame::GetFrameServices().clubs = nullptr;
         clubs::SetClubDialogPort(nullptr);
     });
     ASSERT_NE(clubs::GetClubDialogPort(), nullptr);
@@ -2531,9 +2555,9 @@ TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow)
     RecordOthers(app, false);
     InstallBrowserHooks(app);
     const qebtest::AtScopeEnd undoHooks([] {
-        CMainFrame::GetFactories().openWebPage = nullptr;
-        CMainFrame::GetFactories().openPrivatePage = nullptr;
-        CMainFrame::GetFactories().diagnostics = nullptr;
+        CMainFrame::GetFrameServices().openWebPage = nullptr;
+        CMainFrame::GetFrameServices().openPrivatePage = nullptr;
+        CMainFrame::GetFrameServices().diagnostics = nullptr;
     });
     ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
     CMainFrame* frame = app.GetMainFrame();

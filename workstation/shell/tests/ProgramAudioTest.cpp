@@ -113,7 +113,7 @@ protected:
         platform::EventLoop::SetCurrent(nullptr);
     }
     void QuietHooks(COlbemApp& app, bool arabic) {
-        auto& h = app.GetHooks();
+        auto& h = app.GetServices();
         auto none = [] { return true; };
         h.communityTypes = none;
         h.templates = none;

@@ -163,9 +163,10 @@ protected:
 namespace {
 
 void QuietHooks(COlbemApp& app) {
-    app.GetHooks().message = [](const std::string&) {};
-    for (auto* hook : {&app.GetHooks().communityTypes, &app.GetHooks().templates, &app.GetHooks().disclaimer,
-                       &app.GetHooks().ddeServer, &app.GetHooks().configurationView, &app.GetHooks().newsReader})
+    app.GetServices().message = [](const std::string&) {};
+    for (auto* hook : {&app.GetServices().communityTypes, &app.GetServices().templates,
+                       &app.GetServices().disclaimer, &app.GetServices().ddeServer,
+                       &app.GetServices().configurationView, &app.GetServices().newsReader})
         *hook = [] { return true; };
 }
 

@@ -44,7 +44,7 @@ protected:
     }
     // Every hook records its name; `declined` answers the disclaimer.
     void Record(COlbemApp& app, bool accept = true) {
-        auto& h = app.GetHooks();
+        auto& h = app.GetServices();
         auto rec = [this](const char* n) {
             return [this, n] {
                 m_hooksRun.push_back(n);
@@ -104,7 +104,7 @@ TEST_F(StartupTest, StartedTheProgramRunsItsIdleStepKnowsItsSymbolsAndShowsComma
     Record(app);
     int idle = 0;
     QEventLoop loop;
-    app.GetHooks().idleAdvises = [&] {
+    app.GetServices().idleAdvises = [&] {
         ++idle;
         loop.quit();
     };

@@ -69,7 +69,7 @@ protected:
         std::filesystem::remove(platform::PathMap::Root() / "Config.con");
     }
     static void Quiet(COlbemApp& app) {
-        auto& h = app.GetHooks();
+        auto& h = app.GetServices();
         auto none = [] { return true; };
         h.communityTypes = none;
         h.disclaimer = none;
@@ -105,9 +105,9 @@ TEST_F(ViewHooksTest, TheLayoutFileIsLoadedHiddenAtStartAndItsObjectsServeTheFra
         ASSERT_TRUE(app.InitInstance());
         // The server's rights arrive after the logon.
         ASSERT_TRUE(pg::PumpUntil([&] { return app.HasAdminRights(); }));
-        auto& f = CMainFrame::GetFactories();
+        auto& f = CMainFrame::GetFrameServices();
         EXPECT_EQ(f.viewFile("daily"), "daily.sav");
-        CMainFrame::Factories::DesignerButton out;
+        CMainFrame::FrameServices::DesignerButton out;
         ASSERT_TRUE(f.designerButton("GO", out));
         EXPECT_EQ(out.action, 2);
         EXPECT_EQ(out.target, "Daily");

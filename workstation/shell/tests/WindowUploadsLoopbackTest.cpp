@@ -56,10 +56,10 @@ protected:
         CMainFrame::SetModalRunner(nullptr);
         PosView::SetUploader(nullptr);
         TView::SetUploadPrompt(nullptr);
-        GraphView2::GetHooks().uploadDialog = nullptr;
-        GraphView2::GetHooks().mayUpload = nullptr;
-        GetGridViewFactories().upload = nullptr;
-        CMainFrame::GetFactories().clubs = nullptr;
+        GraphView2::GetServices().uploadDialog = nullptr;
+        GraphView2::GetServices().mayUpload = nullptr;
+        GetGridWindowServices().upload = nullptr;
+        CMainFrame::GetFrameServices().clubs = nullptr;
         clubs::SetClubDialogPort(nullptr);
         SetGridActionServices(nullptr);
         StartedAppLoopback::TearDown();

@@ -199,7 +199,7 @@ TEST_F(WorkspaceFileTest, SaveLayoutWritesTheCurrentFormatByteForByte) {
 
 TEST_F(WorkspaceFileTest, SaveAllNeedsEveryDocumentSavedAndSaveLayoutDoesNot) {
     std::vector<std::string> told;
-    auto& h = m_ws->GetHooks();
+    auto& h = m_ws->GetServices();
     h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
         told.push_back(caption + ": " + text);
     };
@@ -255,7 +255,7 @@ TEST_F(WorkspaceFileTest, AWorkspaceObjectOpensNoPathOutsideTheDataRoot) {
 
 TEST_F(WorkspaceFileTest, ReadingReopensTheDocumentsTheirLinksAndMembership) {
     int buttons = 0;
-    m_app->GetHooks().languageButton = [&] { ++buttons; };
+    m_app->GetServices().languageButton = [&] { ++buttons; };
     ASSERT_EQ(Load(CurrentFormat("04")), 1);
     EXPECT_EQ(buttons, 1); // the current language's button before anything is read
     auto views = OpenViews();
@@ -347,7 +347,7 @@ TEST_F(WorkspaceFileTest, ADamagedFileKeepsTheWindowsOpenedSoFar) {
 // where, and no hidden half-read window stays for Save Layout to write.
 TEST_F(WorkspaceFileTest, LoadingADamagedWorkspaceSaysWhereAndKeepsNoHalfWindow) {
     std::vector<std::string> told;
-    auto& h = m_ws->GetHooks();
+    auto& h = m_ws->GetServices();
     h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
         told.push_back(caption + ": " + text);
     };
@@ -389,7 +389,7 @@ TEST_F(WorkspaceFileTest, LoadingADamagedWorkspaceSaysWhereAndKeepsNoHalfWindow)
 
 TEST_F(WorkspaceFileTest, AFailedSaveIsToldWithTheFileAndTheReason) {
     std::vector<std::string> told;
-    auto& h = m_ws->GetHooks();
+    auto& h = m_ws->GetServices();
     h.message = [&](const std::string& text, const std::string& caption, std::uint32_t) {
         told.push_back(caption + ": " + text);
     };
@@ -457,7 +457,7 @@ TEST_F(WorkspaceFileTest, LanguageFollowsArabicStartFirstAndTheFileLater) {
 
 TEST_F(WorkspaceFileTest, ThemeIndexZeroSelectsNothing) {
     std::vector<int> selected;
-    m_ws->GetHooks().selectTheme = [&](int i) { selected.push_back(i); };
+    m_ws->GetServices().selectTheme = [&](int i) { selected.push_back(i); };
     for (int theme : {0, 3}) {
         Fixture f;
         f.L(-1).L(1).L(0);
@@ -500,7 +500,7 @@ TEST_F(WorkspaceFileTest, ProfileNamesAndTheirFallback) {
     sums.name = "Sums";
     sums.Register();
     int asks = 0;
-    m_ws->GetHooks().sums = [&] {
+    m_ws->GetServices().sums = [&] {
         ++asks;
         return &sums;
     };
@@ -513,7 +513,7 @@ TEST_F(WorkspaceFileTest, ProfileNamesAndTheirFallback) {
         m_app->SetSetting("IgnoreClubProfile", ignoreBefore);
     });
     std::vector<std::string> asked;
-    m_ws->GetHooks().openProfile = [&](const std::string& n) {
+    m_ws->GetServices().openProfile = [&](const std::string& n) {
         asked.push_back(n);
         return false;
     };

@@ -97,8 +97,8 @@ TEST_F(BrokerEndToEnd, BrokerListLogonSecondPasswordTablesAndALostLink) {
     EXPECT_EQ(m_app->DisconnectBroker(), 1);
     EXPECT_TRUE(manager->Logons().empty());
     EXPECT_EQ(m_app->DisconnectBroker(), 0);
-    m_app->GetHooks().closeBrokerDialog();
-    m_app->GetHooks().closeBrokerDialog = nullptr;
+    m_app->GetServices().closeBrokerDialog();
+    m_app->GetServices().closeBrokerDialog = nullptr;
 }
 
 } // namespace
@@ -142,9 +142,9 @@ protected:
     void TearDown() override {
         SetBrokerBoxFunction(nullptr);
         SetAccountSearchRunner(nullptr);
-        if (m_app && m_app->GetHooks().closeBrokerDialog) {
-            m_app->GetHooks().closeBrokerDialog();
-            m_app->GetHooks().closeBrokerDialog = nullptr;
+        if (m_app && m_app->GetServices().closeBrokerDialog) {
+            m_app->GetServices().closeBrokerDialog();
+            m_app->GetServices().closeBrokerDialog = nullptr;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const char* name : {"VeskOrders.sav", "Stock Holding.sav", "VeskAcc.sav",

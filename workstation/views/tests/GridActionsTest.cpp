@@ -874,7 +874,7 @@ TEST_F(GridMenusTest, UploadStaysDisabledUntilItsDialogCanBeMade) {
     EXPECT_TRUE(v->ExecuteCommand(kCmdUpload)); // nothing to open, nothing happens
     std::vector<GridView*> asked;
     platform::gui::Window dialog;
-    GetGridViewFactories().upload = [&](GridView& view) {
+    GetGridWindowServices().upload = [&](GridView& view) {
         asked.push_back(&view);
         return &dialog;
     };
@@ -883,9 +883,9 @@ TEST_F(GridMenusTest, UploadStaysDisabledUntilItsDialogCanBeMade) {
     EXPECT_EQ(asked, std::vector<GridView*>{v});
     EXPECT_TRUE(dialog.isVisible());
     // A maker that cannot make one this time: nothing is shown.
-    GetGridViewFactories().upload = [](GridView&) -> platform::gui::Window* { return nullptr; };
+    GetGridWindowServices().upload = [](GridView&) -> platform::gui::Window* { return nullptr; };
     EXPECT_TRUE(v->ExecuteCommand(kCmdUpload));
-    GetGridViewFactories().upload = nullptr;
+    GetGridWindowServices().upload = nullptr;
     EXPECT_FALSE(v->QueryState(kCmdUpload).m_enabled);
     services.admin = false;
 }

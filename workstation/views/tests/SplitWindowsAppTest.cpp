@@ -44,7 +44,7 @@ protected:
         m_frame->show();
         m_app.SetMainWindow(m_frame.get());
         m_docs = AppDocuments::Install(m_app);
-        m_docs->Charts()->GetHooks().sendToServer = [this](const std::string& line) {
+        m_docs->Charts()->GetServices().sendToServer = [this](const std::string& line) {
             sent.push_back(line);
             return 1;
         };

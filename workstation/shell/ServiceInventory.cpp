@@ -1,0 +1,139 @@
+#include "workstation/shell/ServiceInventory.h"
+
+#include <cstdio>
+
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/OlbemApp.h"
+#include "workstation/views/GridActions.h"
+
+namespace olbem {
+namespace {
+
+// Who fills a slot is not knowable from a std::function, so each registry's row names it.
+template <class Registry> struct Row {
+    const char* name;
+    const char* filledBy;
+    bool atStartUp;
+    bool (*isSet)(const Registry&);
+};
+
+template <auto Member, class Registry> bool IsSet(const Registry& r) {
+    return bool(r.*Member);
+}
+
+using App = COlbemApp::Services;
+using Frame = CMainFrame::FrameServices;
+using Grid = GridWindowServices;
+
+constexpr const char* kApp = "COlbemApp";
+constexpr const char* kBroker = "InstallBrokerHooks";
+constexpr const char* kViews = "InstallViewHooks";
+constexpr const char* kChat = "InstallChatHooks";
+constexpr const char* kBrowser = "InstallBrowserHooks";
+constexpr const char* kClubs = "InstallClubHooks";
+constexpr const char* kHelp = "InstallHelpHooks";
+constexpr const char* kNothing = "nothing";
+
+const Row<App> kAppRows[] = {
+    {"communityTypes", kClubs, false, &IsSet<&App::communityTypes>},
+    {"templates", kNothing, false, &IsSet<&App::templates>},
+    {"disclaimer", kApp, false, &IsSet<&App::disclaimer>},
+    {"mainFrame", "COlbemApp, wrapped by InstallBrowserHooks", false, &IsSet<&App::mainFrame>},
+    {"mainFrameWindow", kApp, false, &IsSet<&App::mainFrameWindow>},
+    {"ddeServer", kApp, false, &IsSet<&App::ddeServer>},
+    {"maximise", kApp, false, &IsSet<&App::maximise>},
+    {"configurationView", kViews, false, &IsSet<&App::configurationView>},
+    {"newsReader", kNothing, false, &IsSet<&App::newsReader>},
+    {"languageButton", kNothing, false, &IsSet<&App::languageButton>},
+    {"marketSession", kApp, false, &IsSet<&App::marketSession>},
+    {"serverDate", kNothing, false, &IsSet<&App::serverDate>},
+    {"holidaysChanged", kNothing, false, &IsSet<&App::holidaysChanged>},
+    {"brokerList", kBroker, false, &IsSet<&App::brokerList>},
+    {"idleAdvises", kApp, false, &IsSet<&App::idleAdvises>},
+    {"help", kHelp, false, &IsSet<&App::help>},
+    {"stopMetaStock", kApp, false, &IsSet<&App::stopMetaStock>},
+    {"deleteButtonInfos", kNothing, false, &IsSet<&App::deleteButtonInfos>},
+    {"closeBrokerDialog", kBroker, false, &IsSet<&App::closeBrokerDialog>},
+    {"showBrokerDialog", kBroker, false, &IsSet<&App::showBrokerDialog>},
+    {"brokerLinkUp", kBroker, false, &IsSet<&App::brokerLinkUp>},
+    {"disconnectBroker", kBroker, false, &IsSet<&App::disconnectBroker>},
+    {"showOrderDialog", kBroker, false, &IsSet<&App::showOrderDialog>},
+    {"showReports", kViews, false, &IsSet<&App::showReports>},
+    {"applyMenuVisibility", kNothing, false, &IsSet<&App::applyMenuVisibility>},
+    {"message", kNothing, false, &IsSet<&App::message>},
+    {"userMessage", kChat, false, &IsSet<&App::userMessage>},
+    {"stateRequest", kClubs, false, &IsSet<&App::stateRequest>},
+};
+
+const Row<Frame> kFrameRows[] = {
+    {"openWebPage", kBrowser, false, &IsSet<&Frame::openWebPage>},
+    {"helpCapture", kHelp, false, &IsSet<&Frame::helpCapture>},
+    {"columnDialog", kViews, false, &IsSet<&Frame::columnDialog>},
+    {"metaStock", "COlbemApp, main frame window step", true, &IsSet<&Frame::metaStock>},
+    {"findBanner", kViews, false, &IsSet<&Frame::findBanner>},
+    {"tickerTape", kNothing, false, &IsSet<&Frame::tickerTape>},
+    {"tickerFont", kNothing, false, &IsSet<&Frame::tickerFont>},
+    {"openPrivatePage", kBrowser, false, &IsSet<&Frame::openPrivatePage>},
+    {"indexBar", "COlbemApp, main frame step", true, &IsSet<&Frame::indexBar>},
+    {"designerButton", kViews, false, &IsSet<&Frame::designerButton>},
+    {"viewFile", kViews, false, &IsSet<&Frame::viewFile>},
+    {"columnVisuals", kNothing, false, &IsSet<&Frame::columnVisuals>},
+    {"listVisuals", kNothing, false, &IsSet<&Frame::listVisuals>},
+    {"chat", kChat, false, &IsSet<&Frame::chat>},
+    {"configurationFrame", kViews, false, &IsSet<&Frame::configurationFrame>},
+    {"openChat", kChat, false, &IsSet<&Frame::openChat>},
+    {"clubs", kClubs, false, &IsSet<&Frame::clubs>},
+    {"openDocument", kNothing, false, &IsSet<&Frame::openDocument>},
+    {"diagnostics", kBrowser, false, &IsSet<&Frame::diagnostics>},
+};
+
+const Row<Grid> kGridRows[] = {
+    {"upload", kClubs, false, &IsSet<&Grid::upload>},
+};
+
+template <class Registry, std::size_t N>
+void Append(std::vector<ServiceSlot>& out, const char* registry, const Row<Registry> (&rows)[N],
+            const Registry& r) {
+    for (const Row<Registry>& row : rows)
+        out.push_back({registry, row.name, row.filledBy, row.atStartUp, row.isSet(r)});
+}
+
+const char* StateWord(ServiceSlot::Filled state) {
+    switch (state) {
+    case ServiceSlot::Filled::Yes:
+        return "set";
+    case ServiceSlot::Filled::AtStartUp:
+        return "at start-up";
+    case ServiceSlot::Filled::No:
+        break;
+    }
+    return "unset";
+}
+
+} // namespace
+
+std::vector<ServiceSlot> ListServices(COlbemApp& app) {
+    std::vector<ServiceSlot> out;
+    Append(out, "application", kAppRows, app.GetServices());
+    Append(out, "frame", kFrameRows, CMainFrame::GetFrameServices());
+    Append(out, "grid window", kGridRows, GetGridWindowServices());
+    return out;
+}
+
+std::string FormatServices(const std::vector<ServiceSlot>& inventory) {
+    std::string text;
+    int counts[3] = {};
+    char line[160];
+    for (const ServiceSlot& s : inventory) {
+        const ServiceSlot::Filled state = s.State();
+        ++counts[int(state)];
+        std::snprintf(line, sizeof line, "%-12s %-20s %-12s %s\n", s.registry, s.name,
+                      StateWord(state), s.filledBy);
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "%zu slots: %d set, %d at start-up, %d unset\n",
+                  inventory.size(), counts[0], counts[1], counts[2]);
+    return text + line;
+}
+
+} // namespace olbem

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace olbem {
+
+class COlbemApp;
+
+// One slot of the services the application, the main frame and the grid views ask other parts
+// of the program for, and whether it is filled now.
+struct ServiceSlot {
+    enum class Filled { Yes, AtStartUp, No };
+
+    const char* registry; // "application", "frame" or "grid window"
+    const char* name;
+    // The installer or start-up step that fills it; "nothing" when the build fills it nowhere.
+    const char* filledBy;
+    // Filled by a start-up step, so not yet before InitInstance.
+    bool atStartUp = false;
+    bool set = false;
+
+    Filled State() const { return set ? Filled::Yes : atStartUp ? Filled::AtStartUp : Filled::No; }
+};
+
+// Every slot of the three registries, in their declared order.
+std::vector<ServiceSlot> ListServices(COlbemApp& app);
+// One line a slot (registry, name, "set" / "at start-up" / "unset", who fills it), then the
+// counts.
+std::string FormatServices(const std::vector<ServiceSlot>& inventory);
+
+} // namespace olbem

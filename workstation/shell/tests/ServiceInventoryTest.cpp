@@ -1,0 +1,104 @@
+// The inventory of what the program wires: every slot of the application's, the main frame's
+// and the grid windows' services, and whether the program's installers fill it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/core/EventLoop.h"
+#include "platform/gui/QtEventLoop.h"
+#include "platform/gui/TestSupport.h"
+#include "workstation/shell/MainFrame.h"
+#include "workstation/shell/ProgramObjects.h"
+#include "workstation/shell/ProgramServices.h"
+#include "workstation/shell/ServiceInventory.h"
+#include "workstation/views/GridActions.h"
+
+namespace olbem {
+namespace {
+
+using Filled = ServiceSlot::Filled;
+
+// A slot added to a registry without a line in the inventory would be missed silently; every
+// slot is a std::function, all of one size.
+constexpr std::size_t kSlotSize = sizeof(std::function<void()>);
+static_assert(sizeof(std::function<int(int, std::string&)>) == kSlotSize);
+
+// The community's installers are part of the program only in a build with the chat.
+bool InThisBuild([[maybe_unused]] const std::string& filledBy) {
+#ifdef QEB_CHAT
+    return true;
+#else
+    for (const char* installer : {"InstallChatHooks", "InstallBrowserHooks", "InstallClubHooks"})
+        if (filledBy.rfind(installer, 0) == 0)
+            return false;
+    return true;
+#endif
+}
+
+class ServiceInventoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gui::EnsureApplication();
+        platform::EventLoop::SetCurrent(&m_loop);
+    }
+    void TearDown() override {
+        UninstallViewHooks();
+        CMainFrame::GetFrameServices() = {};
+        GetGridWindowServices() = {};
+        platform::EventLoop::SetCurrent(nullptr);
+    }
+
+    platform::gui::QtEventLoop m_loop;
+    ProgramObjects m_objects;
+};
+
+TEST_F(ServiceInventoryTest, ListsEverySlotOfTheThreeRegistriesOnce) {
+    COlbemApp app;
+    const std::vector<ServiceSlot> inventory = ListServices(app);
+    std::size_t counts[3] = {};
+    std::set<std::string> names;
+    for (const ServiceSlot& s : inventory) {
+        const std::string registry = s.registry;
+        counts[registry == "application" ? 0 : registry == "frame" ? 1 : 2]++;
+        EXPECT_TRUE(names.insert(registry + "." + s.name).second) << s.name;
+    }
+    EXPECT_EQ(counts[0] * kSlotSize, sizeof(COlbemApp::Services));
+    EXPECT_EQ(counts[1] * kSlotSize, sizeof(CMainFrame::FrameServices));
+    EXPECT_EQ(counts[2] * kSlotSize, sizeof(GridWindowServices));
+}
+
+// What main installs fills each slot the inventory says it fills, leaves for start-up the ones
+// a start-up step fills, and fills none that it says nothing fills.
+TEST_F(ServiceInventoryTest, TheProgramFillsWhatTheInventoryNames) {
+    COlbemApp app;
+    InstallProgramServices(app, m_loop);
+    int filled = 0;
+    for (const ServiceSlot& s : ListServices(app)) {
+        SCOPED_TRACE(std::string(s.registry) + " " + s.name + " by " + s.filledBy);
+        if (std::string(s.filledBy) == "nothing" || !InThisBuild(s.filledBy))
+            EXPECT_EQ(s.State(), Filled::No);
+        else
+            EXPECT_EQ(s.State(), s.atStartUp ? Filled::AtStartUp : Filled::Yes);
+        filled += s.set ? 1 : 0;
+    }
+    EXPECT_GT(filled, 0);
+}
+
+TEST_F(ServiceInventoryTest, PrintsEachSlotWithItsStateAndFiller) {
+    const std::vector<ServiceSlot> inventory = {
+        {"application", "disclaimer", "COlbemApp", false, true},
+        {"frame", "indexBar", "COlbemApp, main frame step", true, false},
+        {"frame", "tickerTape", "nothing", false, false},
+        {"grid window", "upload", "InstallClubHooks", false, true},
+    };
+    EXPECT_EQ(FormatServices(inventory),
+              "application  disclaimer           set          COlbemApp\n"
+              "frame        indexBar             at start-up  COlbemApp, main frame step\n"
+              "frame        tickerTape           unset        nothing\n"
+              "grid window  upload               set          InstallClubHooks\n"
+              "4 slots: 2 set, 1 at start-up, 1 unset\n");
+}
+
+} // namespace
+} // namespace olbem

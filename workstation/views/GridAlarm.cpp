@@ -1,0 +1,109 @@
+#include "workstation/views/GridAlarm.h"
+
+#include <QIcon>
+#include <QMdiSubWindow>
+#include <QPixmap>
+
+#include "platform/core/PathMap.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Resources.h"
+#include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/views/GridView.h"
+
+namespace olbem {
+
+namespace {
+constexpr int kAlarmFirstMs = 1000;
+constexpr int kAlarmIconPeriodMs = 200;
+constexpr int kToneHertz = 400, kToneMs = 300;
+
+AlarmPlayer*& ThePlayer() {
+    static AlarmPlayer* player = nullptr;
+    return player;
+}
+} // namespace
+
+void GridAlarm::SetPlayer(AlarmPlayer* player) {
+    ThePlayer() = player;
+}
+
+void GridAlarm::Toggle() {
+    ViewDefinition& def = m_view.Core().Definition();
+    def.alarmOn = def.alarmOn ? 0 : 1;
+    m_alarm.on = def.alarmOn != 0;
+    if (!m_alarm.on)
+        SetSounding(false);
+}
+
+void GridAlarm::Reload() {
+    m_alarm.on = m_view.Core().Definition().alarmOn != 0;
+}
+
+void GridAlarm::SetSounding(bool on) {
+    Reload();
+    if (on) {
+        if (!m_alarm.CountChanged())
+            return;
+        m_view.SetTimer(kAlarmSoundTimer, kAlarmFirstMs);
+        m_view.SetTimer(kAlarmIconTimer, kAlarmIconPeriodMs);
+        return;
+    }
+    m_alarm.Reset();
+    m_view.KillTimer(kAlarmSoundTimer);
+    m_view.KillTimer(kAlarmIconTimer);
+    SetFrameIcon(false);
+}
+
+bool GridAlarm::OnTimer(std::uint32_t id) {
+    switch (id) {
+    case kAlarmSoundTimer:
+        Sound();
+        return true;
+    case kAlarmIconTimer:
+        SetFrameIcon(!m_iconOn);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GridAlarm::Sound() {
+    m_view.KillTimer(kAlarmSoundTimer);
+    if (platform::gui::MDIChildWnd* frame = m_view.ParentFrame()) {
+        if (frame->IsIconic())
+            frame->ShowWindow(platform::gui::SW_RESTORE);
+        if (frame->SubWindow() != nullptr)
+            frame->SubWindow()->raise();
+    }
+    double seconds = 0;
+    bool played = false;
+    AlarmPlayer* player = ThePlayer();
+    const ViewDefinition& def = m_view.Core().Definition();
+    // The sound's name comes with the view file: it may not leave the data root.
+    const auto path =
+        platform::PathMap::Resolve(def.alarmSound, platform::PathMap::Origin::Outside);
+    if (player != nullptr && path && !def.alarmSound.empty())
+        played = player->PlayFile(path->string(), seconds);
+    if (!played && player != nullptr)
+        player->Tone(kToneHertz, kToneMs);
+    if (m_intervalMs == 0)
+        m_intervalMs = olbem::AlarmIntervalMs(played ? seconds : 0);
+    m_view.SetTimer(kAlarmSoundTimer, static_cast<std::uint32_t>(m_intervalMs));
+}
+
+void GridAlarm::SetFrameIcon(bool on) {
+    m_iconOn = on;
+    platform::gui::MDIChildWnd* frame = m_view.ParentFrame();
+    if (frame == nullptr)
+        return;
+    const int id = on ? kAlarmIconOn : kAlarmIconOff;
+    if (auto* themed = dynamic_cast<TMDIChildWnd*>(frame))
+        themed->SetTemplateInfo(id, themed->DocumentType());
+    if (frame->SubWindow() != nullptr) {
+        const QImage image = platform::gui::Resources::LoadImage("ICON", id);
+        frame->SubWindow()->setWindowIcon(image.isNull() ? QIcon()
+                                                         : QIcon(QPixmap::fromImage(image)));
+    }
+}
+
+} // namespace olbem

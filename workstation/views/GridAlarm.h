@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "workstation/views/GridTimers.h"
+
+namespace olbem {
+
+class GridView;
+
+// Plays the row-count alarm. The program's audio device is set by the main frame; without
+// one nothing plays and the alarm falls back to the tone.
+class AlarmPlayer {
+public:
+    virtual ~AlarmPlayer() = default;
+    // Starts the file without waiting; false when it cannot be played. `seconds` is its length.
+    virtual bool PlayFile(const std::string& path, double& seconds) = 0;
+    virtual void Tone(int hertz, int milliseconds) = 0;
+};
+
+inline constexpr int kAlarmIconOn = 192;
+inline constexpr int kAlarmIconOff = 129;
+
+// A grid view's row-count alarm: the sound on its timer, the frame's icon blinking on its
+// own, both on the view's window timers.
+class GridAlarm {
+public:
+    explicit GridAlarm(GridView& view) : m_view(view) {}
+
+    static void SetPlayer(AlarmPlayer* player);
+
+    // The definition's switch flipped; the caller marks the document.
+    void Toggle();
+    // Starts on a count change while switched on; stops at once.
+    void SetSounding(bool on);
+    // The switch as the definition now holds it.
+    void Reload();
+    // A new sound: its length is measured again at the next play.
+    void ForgetInterval() { m_intervalMs = 0; }
+    bool Sounding() const { return m_alarm.Sounding(); }
+    int IntervalMs() const { return m_intervalMs; }
+    int FrameIcon() const { return m_iconOn ? kAlarmIconOn : kAlarmIconOff; }
+
+    // The view's timers, when one of the alarm's fires; false for any other.
+    bool OnTimer(std::uint32_t id);
+
+private:
+    void Sound();
+    void SetFrameIcon(bool on);
+
+    GridView& m_view;
+    RowCountAlarm m_alarm;
+    int m_intervalMs = 0;
+    bool m_iconOn = false;
+};
+
+} // namespace olbem

@@ -1,0 +1,48 @@
+#include "workstation/views/GridDropTarget.h"
+
+#include "platform/gui/Clipboard.h"
+#include "workstation/views/GridDrags.h"
+#include "workstation/views/GridView.h"
+
+namespace olbem {
+namespace {
+
+std::uint32_t Format(const char* name) {
+    return platform::gui::RegisterClipboardFormat(name);
+}
+
+} // namespace
+
+int GridDropTarget::OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data,
+                               std::uint32_t keys, QPoint point) {
+    if (const int own = m_view.ObjectDragOver(data, point, keys); own >= 0)
+        return own;
+    const bool colour = data.IsDataAvailable(Format(kKovColor));
+    if (!colour && !data.IsDataAvailable(Format(kKovOrder)))
+        return m_view.SymbolDragOver(data);
+    if (m_view.RefusesDrops())
+        return platform::gui::DROPEFFECT_NONE;
+    if (colour)
+        return m_view.ColourDragEffect(point);
+    return m_view.ColumnAt(point) >= 0 ? platform::gui::DROPEFFECT_COPY
+                                       : platform::gui::DROPEFFECT_NONE;
+}
+
+bool GridDropTarget::OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
+                            QPoint point) {
+    bool taken = false;
+    const bool done = m_view.ObjectDrop(data, point, DropKeyState(), taken);
+    if (taken)
+        return done;
+    if (!data.IsDataAvailable(Format(kKovColor)) && !data.IsDataAvailable(Format(kKovOrder)))
+        return m_view.DropSymbols(data, DropKeyState());
+    if (m_view.RefusesDrops())
+        return false;
+    if (auto bytes = data.GetData(Format(kKovOrder)))
+        return m_view.DropVisuals(kKovOrder, *bytes, point);
+    if (auto bytes = data.GetData(Format(kKovColor)))
+        return m_view.DropColour(*bytes, point, DropKeyState());
+    return false;
+}
+
+} // namespace olbem

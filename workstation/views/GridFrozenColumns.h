@@ -1,0 +1,39 @@
+#pragma once
+
+#include "workstation/toolkit/TList.h"
+
+namespace olbem {
+
+class GridView;
+
+// A grid view's frozen columns: those before the count stay in place; the columns from the
+// count up to the first scrolled one are hidden (width 0, their stored widths kept), so the
+// list itself never shifts.
+class GridFrozenColumns {
+public:
+    explicit GridFrozenColumns(GridView& view) : m_view(view) {}
+
+    int Count() const { return m_count; }
+    int FirstScrolled() const { return m_firstScrolled; }
+    // A new set of columns: nothing frozen.
+    void Reset() { m_count = m_firstScrolled = 0; }
+    // Freezes the columns up to the one given (or unfreezes down to it); false for a column
+    // the list lacks, nothing changed.
+    bool Freeze(int column);
+    int GetScrollInfo(FrozenScrollInfo& info) const;
+    // The column at a horizontal offset from the first unfrozen column; -1 past the last.
+    int ColumnAtX(int x) const;
+    // The list's scroll code (ScrollCode) on the unfrozen columns; 0 while none is frozen.
+    int Scroll(int code, int pos);
+
+private:
+    TList& List() const;
+    int StoredWidth(int column) const;
+    void ApplyScrollBar();
+
+    GridView& m_view;
+    int m_count = 0;
+    int m_firstScrolled = 0;
+};
+
+} // namespace olbem

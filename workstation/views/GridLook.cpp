@@ -1,0 +1,158 @@
+#include "workstation/views/GridLook.h"
+
+#include "charting/FontDef.h"
+#include "workstation/views/GridColumnEdits.h"
+#include "workstation/views/GridColumns.h"
+#include "workstation/views/GridPrinter.h"
+#include "workstation/views/GridView.h"
+
+namespace olbem {
+
+void GridLook::Toggle(int TListVisuals::*flag) {
+    TListVisuals v;
+    m_view.List().GetVisuals(v);
+    v.*flag = !(v.*flag);
+    m_view.List().SetVisuals(v);
+    m_view.List().viewport()->update();
+    m_view.MarkModified();
+}
+
+void GridLook::ApplyFont() {
+    const FontRecord& f = m_view.Core().Definition().font;
+    if (f.IsEmpty())
+        return;
+    QFont font(QString::fromStdString(f.face));
+    if (f.height < 0)
+        font.setPixelSize(-f.height);
+    else if (f.height > 0)
+        font.setPixelSize(f.height);
+    if (f.weight > 0)
+        font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setItalic(f.italic != 0);
+    font.setUnderline(f.underline != 0);
+    m_view.List().SetListFont(font, true);
+}
+
+void GridLook::StepFontSize(int points) {
+    FontRecord& f = m_view.Core().Definition().font;
+    if (f.IsEmpty())
+        return;
+    const int dpi = m_view.logicalDpiY() > 0 ? m_view.logicalDpiY() : 96;
+    f.height = StepFontHeight(f.height, points, dpi);
+    ApplyFont();
+    m_view.MarkModified();
+}
+
+void GridLook::SetAlternateBackColour(int first, std::uint32_t colour) {
+    if (olbem::SetAlternateBackColour(m_view.Core().Definition().columns, first, colour)) {
+        m_view.List().viewport()->update();
+        m_view.MarkModified();
+    }
+}
+
+void GridLook::SetListColour(int which, std::uint32_t colour) {
+    TListVisuals v;
+    m_view.List().GetVisuals(v);
+    switch (which) {
+    case 0:
+        v.background = colour;
+        break;
+    case 1:
+        v.background2 = colour;
+        break;
+    case 2:
+        v.text = colour;
+        break;
+    case 3:
+        v.grid = colour;
+        break;
+    default:
+        return;
+    }
+    m_view.List().SetVisuals(v);
+    m_view.List().viewport()->update();
+    m_view.MarkModified();
+}
+
+std::vector<std::uint32_t> GridLook::CustomColours(std::vector<std::uint32_t> custom) const {
+    TListVisuals v;
+    m_view.List().GetVisuals(v);
+    RefillCustomColours(m_view.Core().Definition().columns,
+                        {v.background, v.background2, v.text, v.grid}, custom);
+    return custom;
+}
+
+platform::gui::LRESULT GridLook::SetVisualAttribute(std::uintptr_t wParam, std::intptr_t lParam) {
+    const VisualAttribute a = DecodeVisualAttribute(wParam);
+    const auto colour = static_cast<std::uint32_t>(lParam);
+    switch (a.command) {
+    case 32776: {
+        // An in-process message: lParam is the font record the tool window holds.
+        const auto* font = reinterpret_cast<const vantrel::LogFont*>(lParam);
+        if (font == nullptr)
+            return 0;
+        FontRecord& f = m_view.Core().Definition().font;
+        f.height = font->height;
+        f.width = font->width;
+        f.weight = font->weight;
+        f.italic = font->italic;
+        f.underline = font->underline;
+        f.strikeOut = font->strikeOut;
+        f.charSet = font->charSet;
+        f.face = font->faceName;
+        ApplyFont();
+        m_view.MarkModified();
+        break;
+    }
+    case 32778:
+        m_view.SetColumnBackColour(a.column, colour);
+        break;
+    case 32779:
+        m_view.SetColumnTextColour(a.column, colour);
+        break;
+    case 32901:
+    case 32902:
+    case 32903:
+        SetListColour(a.command - 32901, colour);
+        break;
+    case 32911:
+    case 32912:
+        SetAlternateBackColour(a.command - 32911, colour);
+        break;
+    case 32914:
+        SetListColour(3, colour);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+platform::gui::LRESULT GridLook::AnswerListVisuals(std::uintptr_t wParam) {
+    const ColumnList& columns = m_view.Core().Definition().columns;
+    switch (wParam) {
+    case 32780:
+        return m_view.IsFixed();
+    case 32911:
+    case 32912: {
+        const ColumnDef* c = FindColumnDef(columns, static_cast<int>(wParam - 32911));
+        return c != nullptr ? static_cast<platform::gui::LRESULT>(c->m_backColor) : 0;
+    }
+    case 33045:
+        return m_view.Core().Definition().pinned;
+    default:
+        return 0;
+    }
+}
+
+int GridLook::CellStyleOf(int row, int column, CellStyle& style) const {
+    const GridCellPaint paint = m_view.Core().Paint(row, column);
+    style.highlight = paint.highlighted;
+    style.background = paint.background;
+    style.textBackground = paint.background;
+    style.textColor = paint.textColour;
+    style.format = CellDrawFormat(paint.align);
+    return 1;
+}
+
+} // namespace olbem

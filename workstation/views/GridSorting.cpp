@@ -1,0 +1,46 @@
+#include "workstation/views/GridSorting.h"
+
+#include <QScrollBar>
+
+#include "workstation/views/GridView.h"
+
+namespace olbem {
+
+bool GridSorting::Sort(int column, SortWay way) {
+    const std::string field = m_view.GetColumnField(column);
+    if (field.empty())
+        return false;
+    GridViewCore& core = m_view.Core();
+    core.SetOrderBy(SortedOrder(core.Definition().orderBy, field, "[]", way));
+    return true;
+}
+
+bool GridSorting::SortWithin(int column, bool descending) {
+    const std::string field = m_view.GetColumnField(column);
+    if (field.empty())
+        return false;
+    GridViewCore& core = m_view.Core();
+    core.SetOrderBy(SortedWithin(core.Definition().orderBy, field, "[]", descending));
+    return true;
+}
+
+int GridSorting::HeaderColumnAt(const QPoint& screen) const {
+    TList& list = m_view.List();
+    QWidget* strip = list.GetHeaderCtrl();
+    if (strip == nullptr || !strip->isVisible())
+        return -1;
+    const QPoint p = strip->mapFromGlobal(screen);
+    if (!strip->rect().contains(p))
+        return -1;
+    // Header items in display order; in a right-to-left list they run from the right.
+    const int x = m_view.layoutDirection() == Qt::RightToLeft ? strip->width() - 1 - p.x() : p.x();
+    int right = -list.horizontalScrollBar()->value();
+    for (int column : list.GetColumnOrderArray()) {
+        right += list.GetColumnWidth(column);
+        if (right > x)
+            return column;
+    }
+    return -1;
+}
+
+} // namespace olbem

@@ -1,0 +1,92 @@
+#include "workstation/views/GridVisualsBinding.h"
+
+#include "workstation/toolkit/ToolkitServices.h"
+#include "workstation/views/GridColumns.h"
+#include "workstation/views/GridDrags.h"
+#include "workstation/views/GridView.h"
+
+namespace olbem {
+
+namespace {
+
+// Sets the list's width of a column pasted with its width.
+struct ListWidths : ColumnWidthSink {
+    explicit ListWidths(TList& list) : list(list) {}
+    void SetColumnWidth(int column, int width) override { list.SetColumnWidth(column, width); }
+    TList& list;
+};
+
+GridVisualsBinding::Relay& TheRelay() {
+    static auto* relay = new GridVisualsBinding::Relay;
+    return *relay;
+}
+
+void RelayToMainWindow(std::uint32_t msg, GridView& view, std::intptr_t l) {
+    if (TheRelay()) {
+        TheRelay()(msg, view, l);
+        return;
+    }
+    if (ToolkitServices* services = GetToolkitServices())
+        services->SendToMainWindow(msg, reinterpret_cast<platform::gui::WPARAM>(&view), l);
+}
+
+} // namespace
+
+void GridVisualsBinding::CopyColumnToDragBuffer(int column) const {
+    if (const ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column))
+        def->CopyToDragBuffer(m_view.List().GetColumnWidth(column));
+}
+
+void GridVisualsBinding::ShowColumnVisuals(int column) {
+    ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column);
+    if (def == nullptr)
+        return;
+    m_view.SetCurrentColumn(column);
+    RelayToMainWindow(kMsgColumnVisuals, m_view, reinterpret_cast<std::intptr_t>(def));
+}
+
+void GridVisualsBinding::ShowListVisuals() {
+    RelayToMainWindow(kWmListVisuals, m_view, reinterpret_cast<std::intptr_t>(&m_view.List()));
+}
+
+bool GridVisualsBinding::Drop(const std::string& format, const std::string& bytes,
+                              const QPoint& point) {
+    const int column = m_view.ColumnAt(point);
+    ColumnDef* def = FindColumnDef(m_view.Core().Definition().columns, column);
+    if (format == kKovColor)
+        return m_view.DropColour(bytes, point, 0);
+    std::uint32_t order = 0;
+    if (format != kKovOrder || !ReadOrderPayload(bytes, order))
+        return false;
+    switch (order & 0xFF) {
+    case 0:
+        ShowListVisuals();
+        return true;
+    case 1:
+        m_view.List().PasteVisuals();
+        m_view.List().viewport()->update();
+        m_view.MarkModified();
+        return true;
+    case 2: {
+        if (def == nullptr)
+            return false;
+        ListWidths widths(m_view.List());
+        def->PasteFromDragBuffer(static_cast<int>((order >> 8) & 0xFF), &widths);
+        m_view.ColumnChanged(((order >> 8) & ColumnDef::CopyForm) != 0);
+        return true;
+    }
+    case 3:
+        if (def == nullptr)
+            return false;
+        ShowColumnVisuals(column);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GridVisualsBinding::SetRelay(Relay relay) {
+    TheRelay() = std::move(relay);
+}
+
+} // namespace olbem

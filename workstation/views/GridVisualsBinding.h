@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <QPoint>
+
+namespace olbem {
+
+class GridView;
+
+// A grid view's side of the column and list visuals tool windows: the main window binds them
+// to the view when asked; their dropped orders paste or open them; a column is copied for
+// their drags.
+class GridVisualsBinding {
+public:
+    // Where the view asks the main window to bind a tool window to it (MsgColumnVisuals with
+    // its column, WmListVisuals with its list); by default the main window itself.
+    using Relay = std::function<void(std::uint32_t msg, GridView& view, std::intptr_t l)>;
+    static void SetRelay(Relay relay);
+
+    explicit GridVisualsBinding(GridView& view) : m_view(view) {}
+
+    void ShowColumnVisuals(int column);
+    void ShowListVisuals();
+    // A drop of the tool windows' formats on the column under a view point; false when it
+    // was not taken.
+    bool Drop(const std::string& format, const std::string& bytes, const QPoint& point);
+    void CopyColumnToDragBuffer(int column) const;
+
+private:
+    GridView& m_view;
+};
+
+} // namespace olbem
