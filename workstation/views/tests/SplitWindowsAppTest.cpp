@@ -160,9 +160,9 @@ TEST_F(SplitWindowsApp, AGridAPriceListAndAChartInOneFileReopenLinked) {
     QWidget* grid = frame->Splitter().GetPane(0, 0);
     ASSERT_NE(dynamic_cast<ZorvView*>(grid), nullptr);
     ASSERT_TRUE(frame->FindTarget(Centre(grid)));
-    ASSERT_NE(frame->SplitTarget(32998), nullptr); // New Right > Graphs > 10 Min
+    ASSERT_NE(frame->SplitTarget(res::ID_MAIN_R_GRAPHS_10MIN), nullptr); // New Right > Graphs > 10 Min
     ASSERT_TRUE(frame->FindTarget(Centre(grid)));
-    ASSERT_NE(frame->SplitTarget(32993), nullptr); // New Down > Price List
+    ASSERT_NE(frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST), nullptr); // New Down > Price List
     const std::string tree = "1x2[2x1[ZorvView PView ] GraphView2 ]";
     ASSERT_EQ(PaneTree(frame->Splitter()), tree);
 
@@ -211,7 +211,7 @@ TEST_F(SplitWindowsApp, AReverseMarkedGridLaysTheReopenedRowsOutBottomUp) {
         ASSERT_NE(grid, nullptr);
         grid->Core().Definition().groupBy = c.text;
         ASSERT_TRUE(frame->FindTarget(Centre(grid)));
-        ASSERT_NE(frame->SplitTarget(32993), nullptr); // New Down > Price List
+        ASSERT_NE(frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST), nullptr); // New Down > Price List
         QCoreApplication::processEvents();
         const int top = frame->Splitter().RowInfo()[0].nCurSize;
         const int bottom = frame->Splitter().RowInfo()[1].nCurSize;
@@ -253,7 +253,7 @@ TEST_F(SplitWindowsApp, AShiftDropOfAGridsSymbolLinksTheDepthPaneBothWays) {
     auto* grid = dynamic_cast<ZorvView*>(frame->Splitter().GetPane(0, 0));
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(frame->FindTarget(Centre(grid)));
-    auto* depth = dynamic_cast<PView*>(frame->SplitTarget(32993)); // New Down > Price List
+    auto* depth = dynamic_cast<PView*>(frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST)); // New Down > Price List
     ASSERT_NE(depth, nullptr);
     QCoreApplication::processEvents();
     const int columns = depth->List().GetColumnCount();
