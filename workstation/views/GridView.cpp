@@ -36,6 +36,7 @@
 #include "workstation/views/GridDrags.h"
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/ViewPrinting.h"
 
 namespace olbem {
 
@@ -222,6 +223,7 @@ GridView::GridView(QWidget* parent)
     AddCommand(kCmdFormatDialog, [this] { ChooseFormat(); });
     AddCommand(kCmdFind, [this] { ShowFind(); });
     AddCommand(kCmdPrintToFile, [this] { PrintToFileCommand(); });
+    m_printing = std::make_unique<GridPrinting>(*this);
     AddCommand(kCmdAlarmSound, [this] { ChooseAlarmSound(); });
     AddCommand(kCmdDeleteColumn, [this] { DeleteCurrentColumn(); });
     AddCommand(kCmdCopyAttributes, [this] {

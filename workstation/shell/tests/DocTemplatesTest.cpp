@@ -25,6 +25,7 @@
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/ViewPrinting.h"
 
 namespace olbem {
 namespace {
@@ -203,11 +204,17 @@ TEST_F(DocTemplatesTest, PrintPreviewHidesOnlyADocumentItOpened) {
     EXPECT_EQ(m_docs->PrintPreviewDocument("c:\\qeb\\OPEN.sav"), 1);
     EXPECT_TRUE(AppDocuments::FrameOf(open)->IsChildVisible());
     EXPECT_EQ(AppDocuments::FrameOf(open)->GetWindowPlacement().normalPosition, where);
+    auto* openGrid = dynamic_cast<GridView*>(open->Views().front());
+    ASSERT_NE(openGrid, nullptr);
+    EXPECT_FALSE(openGrid->Printing().PrintOnly()); // the user's window stays after its job
 
     EXPECT_EQ(m_docs->PrintPreviewDocument("c:\\qeb\\closed.sav"), 1);
     Document* closed = m_docs->Templates()[0]->Documents().back();
     EXPECT_EQ(closed->GetPathName(), "c:\\qeb\\closed.sav");
     EXPECT_FALSE(AppDocuments::FrameOf(closed)->IsChildVisible());
+    auto* closedGrid = dynamic_cast<GridView*>(closed->Views().front());
+    ASSERT_NE(closedGrid, nullptr);
+    EXPECT_TRUE(closedGrid->Printing().PrintOnly());
     EXPECT_EQ(m_docs->PrintPreviewDocument("c:\\qeb\\none.sav"), 1);
 }
 
