@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLayout>
 
 #include "charting/DBsMan.h"
 #include "platform/core/Archive.h"
@@ -752,6 +753,11 @@ std::vector<std::uint8_t> SelectionListBytes(int kind) {
     if (!frame.OnCreateClient(context) || !frame.FilterView() || !frame.ListView())
         return {};
     frame.setGeometry(0, 0, 900, 360);
+    // The file keeps the panes' sizes as laid out: a frame never shown has none, and its
+    // filter pane would open with no width.
+    if (QLayout* box = frame.layout())
+        box->activate();
+    frame.Splitter().LayoutPanes(false);
     if (!frame.ListView()->LoadDefinition(olbem::SaveViewFile(view)))
         return {};
     olbem::SelListView& filter = *frame.FilterView();

@@ -282,6 +282,12 @@ TEST_F(SelChildTest, TheSeededMarketsAndStatisticsOpenWithTheirSelection) {
         pg::PumpPending();
         SelListView* filter = frame->FilterView();
         EXPECT_EQ(filter->Kind(), c.kind);
+        // Both panes open wide enough to use.
+        ASSERT_GE(frame->Splitter().ColumnInfo().size(), 2u);
+        EXPECT_GE(frame->Splitter().ColumnInfo()[0].nCurSize, 100);
+        EXPECT_GE(frame->Splitter().ColumnInfo()[1].nCurSize, 100);
+        EXPECT_GE(filter->width(), 100);
+        EXPECT_GE(frame->ListView()->width(), 100);
         EXPECT_EQ(filter->Grid().CellState(c.typeColumn, Record(*filter, c.typeColumn, c.type)), 1);
         ZorvView* list = frame->ListView();
         EXPECT_EQ(list->Core().Definition().table, c.table);
