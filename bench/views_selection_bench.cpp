@@ -152,6 +152,7 @@ void BM_SelectionClickSqlite(benchmark::State& state) {
     Pane pane;
     pane.view.BuildFilter();
     const std::string filter = pane.view.FilterText();
+    state.SetLabel(filter);
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     std::string create = "create table SymbolMarketStats (SymbolID text primary key";

@@ -522,7 +522,8 @@ int ARset::Sort(int& moved, WRecord* record, int skip) {
     moved = 1;
     SortCache cache;
     FillCache(record, cache);
-    const int at = BoundOf(record, cache, false);
+    // Without an order every row compares equal, and the bound is the first row.
+    const int at = sortKeys_.empty() ? 0 : BoundOf(record, cache, false);
     rows_->InsertAt(at, record, std::move(cache));
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "recordsets/formula/Where.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
 
 namespace kelmora {
 
@@ -50,6 +52,24 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 int Turn(int op, int result) { return (op & FilOpNegate) ? !result : result; }
 
+// Most cells hold whole numbers of a few digits: those are read here, to the same double the
+// general reader gives (up to 15 digits are exact), the rest by that reader.
+double ReadCellNumber(std::string_view text) {
+    if (!text.empty() && text.size() <= 15) {
+        std::uint64_t whole = 0;
+        std::size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            if (digit > 9)
+                break;
+            whole = whole * 10 + digit;
+        }
+        if (i == text.size())
+            return static_cast<double>(whole);
+    }
+    return platform::ReadNumber(text);
+}
+
 } // namespace
 
 FilBit::~FilBit() = default;
@@ -82,18 +102,28 @@ std::optional<std::string> FilBit::LeafText(const WRecord* record) const {
     return record->GetData(column);
 }
 
+bool FilBit::CellText(const WRecord* record, std::string& scratch, std::string_view& text) const {
+    const WRset* owner = record ? record->GetOwner() : nullptr;
+    if (!owner || column < 0 || column >= owner->GetColumnCount())
+        return false;
+    // A filter walk reads a cell or two of every record: the stored case without calls.
+    if (owner->GetColumnDef(column)->code != -1)
+        text = column < record->GetSize() ? record->View(column, scratch) : std::string_view();
+    else
+        text = owner->DataView(record, column, scratch);
+    return true;
+}
+
 int FilBit::Test(const WRecord* record) const {
-    if (record && column >= 0 && column < record->GetCols()) { // a column leaf, read in place
-        std::string text;
-        if (const WRset* owner = record->GetOwner())
-            owner->GetData(record, column, text);
-        return TestValue(text);
-    }
+    std::string scratch;
+    std::string_view cell;
+    if (CellText(record, scratch, cell))
+        return TestValue(cell);
     std::optional<std::string> text = LeafText(record);
     return text ? TestValue(*text) : 0;
 }
 
-int FilBit::Compare(const std::string& text) const {
+int FilBit::Compare(std::string_view text) const {
     switch (op & 15) {
     case FilOpEqual:
         return text == value;
@@ -114,7 +144,7 @@ int FilBit::Compare(const std::string& text) const {
     }
 }
 
-int FilBit::TestValue(const std::string& text) const {
+int FilBit::TestValue(std::string_view text) const {
     if (op < 0)
         return 0;
     return Turn(op, Compare(text));
@@ -130,10 +160,19 @@ int FilBitN::SetValue(const std::string& text) {
     return 1;
 }
 
-int FilBitN::TestValue(const std::string& text) const {
-    if (op < 0)
-        return 0;
-    const double x = platform::ReadNumber(text);
+int FilBitN::Test(const WRecord* record) const {
+    std::string scratch;
+    std::string_view cell;
+    if (!CellText(record, scratch, cell))
+        return FilBit::Test(record);
+    return op < 0 ? 0 : TestNumber(ReadCellNumber(cell));
+}
+
+int FilBitN::TestValue(std::string_view text) const {
+    return op < 0 ? 0 : TestNumber(ReadCellNumber(text));
+}
+
+int FilBitN::TestNumber(double x) const {
     int result = 0;
     switch (op & 15) {
     case FilOpEqual:
@@ -175,7 +214,7 @@ int FilBitD::SetValue(const std::string& text) {
     return d ? 1 : 0;
 }
 
-int FilBitD::TestValue(const std::string& text) const {
+int FilBitD::TestValue(std::string_view text) const {
     if (op < 0)
         return 0;
     std::optional<platform::OleDate> parsed = ReadFormulaDate(text);
@@ -261,6 +300,46 @@ int MapExpression(const std::string& expression, std::unique_ptr<FilBit>& out) {
     return 1;
 }
 
+// A leaf that passes exactly the values of its list: an equality or an in-list, not negated,
+// on a stored column.
+bool IsValueSet(const FilBit& leaf) {
+    return !leaf.left && !leaf.right && !leaf.parser && leaf.column >= 0 &&
+           (leaf.op == FilOpEqual || leaf.op == FilOpInList);
+}
+
+std::vector<std::string> ValuesOf(const FilBit& leaf) {
+    return leaf.op == FilOpInList ? leaf.list : std::vector<std::string>{leaf.value};
+}
+
+// "(a = 1) Or (a = 2)" as one leaf "a @ (1, 2)": a choice of several values in one column
+// then reads the column once a record. Null when the two do not merge.
+std::unique_ptr<FilBit> MergeEqualities(const FilBit& a, const FilBit& b) {
+    if (!IsValueSet(a) || !IsValueSet(b) || a.column != b.column || typeid(a) != typeid(b))
+        return nullptr;
+    std::unique_ptr<FilBit> merged;
+    if (typeid(a) == typeid(FilBit)) {
+        merged = std::make_unique<FilBit>();
+    } else if (typeid(a) == typeid(FilBitN)) {
+        auto n = std::make_unique<FilBitN>();
+        for (const FilBit* leaf : {&a, &b}) {
+            const auto& each = static_cast<const FilBitN&>(*leaf);
+            if (each.op == FilOpInList)
+                n->numbers.insert(n->numbers.end(), each.numbers.begin(), each.numbers.end());
+            else
+                n->numbers.push_back(each.number);
+        }
+        merged = std::move(n);
+    } else {
+        return nullptr; // a date leaf that is no date passes nothing, listed or not
+    }
+    merged->op = FilOpInList;
+    merged->column = a.column;
+    merged->list = ValuesOf(a);
+    for (std::string& v : ValuesOf(b))
+        merged->list.push_back(std::move(v));
+    return merged;
+}
+
 } // namespace
 
 int MapNodes(const WRset& set, const PNode* node, std::unique_ptr<FilBit>& out) {
@@ -277,6 +356,9 @@ int MapNodes(const WRset& set, const PNode* node, std::unique_ptr<FilBit>& out) 
         out = std::move(inner);
         const int l = MapNodes(set, node->Left(), raw->left);
         const int r = MapNodes(set, node->Right(), raw->right);
+        if (l && r && op == '|')
+            if (std::unique_ptr<FilBit> merged = MergeEqualities(*raw->left, *raw->right))
+                out = std::move(merged);
         return l && r;
     }
     if (op == '!') {

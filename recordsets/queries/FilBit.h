@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/OleDate.h"
@@ -46,7 +47,7 @@ public:
     // 1 when the record passes.
     virtual int Test(const WRecord* record) const;
     // 1 when the cell text passes the comparison (negation applied).
-    virtual int TestValue(const std::string& text) const;
+    virtual int TestValue(std::string_view text) const;
     // Takes the right operand's text: quotes or the list's parentheses removed; a between or
     // in-list value split at commas outside quotes, each item's quotes removed.
     virtual int SetValue(const std::string& text);
@@ -61,27 +62,34 @@ public:
 
 protected:
     // The text leaf's comparison without negation.
-    int Compare(const std::string& text) const;
+    int Compare(std::string_view text) const;
     // The leaf's text of a record: the column's text or the expression formatted "%0.8f";
     // nothing when the column lies beyond the record's columns.
     std::optional<std::string> LeafText(const WRecord* record) const;
+    // A column leaf's cell text, viewed in place where the record holds it as it is (else
+    // kept in scratch); false when the leaf reads no column of this record's set.
+    bool CellText(const WRecord* record, std::string& scratch, std::string_view& text) const;
 };
 
 // Numeric leaf: values read as decimal numbers (texts that are no numbers read as 0).
 class FilBitN : public FilBit {
 public:
-    int TestValue(const std::string& text) const override;
+    int Test(const WRecord* record) const override;
+    int TestValue(std::string_view text) const override;
     int SetValue(const std::string& text) override;
 
     double number = 0.0;
     std::vector<double> numbers;
+
+private:
+    int TestNumber(double x) const;
 };
 
 // Date leaf: "YYYY-MM-DD" or "DD/MM/YYYY", each with an optional " HH:MM[:SS]", or the time
 // alone; a cell text that is no date fails whatever the code.
 class FilBitD : public FilBit {
 public:
-    int TestValue(const std::string& text) const override;
+    int TestValue(std::string_view text) const override;
     int SetValue(const std::string& text) override;
 
     platform::OleDate date = platform::OleDate::InvalidDate();

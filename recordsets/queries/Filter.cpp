@@ -221,9 +221,19 @@ int MakeFilter(WRset& set, const std::string& condition, Filter& filter,
     }
     Filter::Members gone;
     filter.walkGone_ = &gone;
-    for (WRecord* r : walk) {
+    // The records lie apart in memory: each one is asked for well ahead and its values a few
+    // steps later, once it is there, so the walk seldom waits for memory.
+    constexpr std::size_t kRecordAhead = 16, kValuesAhead = 8;
+    for (std::size_t i = 0; i < walk.size(); ++i) {
         if (filter.detached_)
             break;
+        WRecord* r = walk[i];
+        if (gone.empty()) {
+            if (i + kRecordAhead < walk.size())
+                __builtin_prefetch(walk[i + kRecordAhead]);
+            if (i + kValuesAhead < walk.size())
+                walk[i + kValuesAhead]->Prefetch();
+        }
         if (gone.empty() || !gone.count(r))
             filter.OnSetEvent(0, WatchInsert, r);
     }

@@ -221,17 +221,6 @@ int TStore::Lookup(int id, std::string& value) const {
     return 1;
 }
 
-std::string_view TStore::View(int id, std::string& scratch) const {
-    Slot s = Find(id);
-    if (!s.found)
-        return {};
-    const std::string_view raw = RawValue(s);
-    if (!s.escaped)
-        return raw;
-    scratch = Unescape(raw);
-    return scratch;
-}
-
 std::string TStore::GetAt(int id) const {
     Slot s = Find(id);
     return s.found ? SlotValue(s) : std::string();

@@ -43,7 +43,17 @@ public:
     std::string GetAt(int id) const;
     // The value without a copy where the store holds it as it is (a view valid until the
     // store next changes), else decoded into scratch; empty when absent.
-    std::string_view View(int id, std::string& scratch) const;
+    // Inline: a filter walk views a value or two of every record.
+    std::string_view View(int id, std::string& scratch) const {
+        const Slot s = Find(id);
+        if (!s.found)
+            return {};
+        if (!s.escaped)
+            return RawValue(s);
+        scratch.clear();
+        AppendUnescaped(RawValue(s), scratch);
+        return scratch;
+    }
     int RemoveKey(int id);
     void RemoveAll();
     int GetCount() const { return count_; }

@@ -84,6 +84,70 @@ TEST(FilterConditions, LeavesCompareByColumnType) {
     }
 }
 
+// A selection window chooses several values of one column as an Or of equalities; the
+// filter reads each such choice as one list, which must pass exactly what the Or passes.
+TEST(FilterConditions, ChoicesOfOneColumnPassWhatTheirOrPasses) {
+    struct Case {
+        const char* condition;
+        const char* passing; // keys of the records below, in order
+    };
+    const Case cases[] = {
+        {"(Last = 1) Or (Last = 2)", "ABD"},
+        {"((Last = 1) Or (Last = 2)) Or (Last = 5)", "ABDE"},
+        {"(Last = 5) Or (Last @ (1,2))", "ABDE"},
+        {"(Last = 2) Or (Last = 01)", "ABD"}, // numbers, not texts: "01" is 1
+        {"(Symbol = 'a') Or (Symbol = 'B')", "B"}, // texts: letter case matters
+        {"(Symbol = '01') Or (Symbol = 'x')", "D"},
+        {"(Last = 1) Or (Prev = 9)", "ACD"},         // two columns
+        {"(Last <> 1) Or (Last = 1)", "ABCDE"},      // a negation is no choice
+        {"(Last > 1) Or (Last = 1)", "ABCDE"},
+        {"(Not (Last = 1)) Or (Last = 2)", "BCE"},
+        {"((Last = 1) Or (Last = 2)) And (Prev = 0)", "B"},
+        {"(Day = '2024-01-02') Or (Day = '2024-01-03')", "AB"},
+        {"(Day = 'soon') Or (Day = '2024-01-03')", "B"}, // a date that is none passes nothing
+    };
+    for (const Case& c : cases) {
+        QuoteSet q;
+        q.Add("A", "1=A;2=1;3=9;6=2024-01-02;");
+        q.Add("B", "1=B;2=2;3=0;6=03/01/2024;");
+        q.Add("C", "1=C;2=3;3=9;6=soon;");
+        q.Add("D", "1=01;2=01;3=1;");
+        q.Add("E", "1=E;2=5.0;3=2;");
+        Filter filter;
+        ASSERT_EQ(MakeFilter(q.set, c.condition, filter), 1) << c.condition;
+        std::string passing;
+        for (const char* key : {"A", "B", "C", "D", "E"})
+            if (filter.IsMember(q.set.GetRecord(key)))
+                passing += key;
+        EXPECT_EQ(passing, c.passing) << c.condition;
+    }
+}
+
+// Whole numbers are read by a short path; every other form must read as before.
+TEST(FilterConditions, NumberCellsReadAsNumbersWhateverTheirForm) {
+    const ConditionCase cases[] = {
+        {"Last = 12", "2=12;", true},
+        {"Last = 12", "2=0012;", true},
+        {"Last = 12", "2=12.0;", true},
+        {"Last = 12", "2= 12;", true},
+        {"Last = 12", "2=12x;", true}, // the number the text starts with
+        {"Last = 0", "2=;", true},
+        {"Last = 0", "2=-0;", true},
+        {"Last < 0", "2=-3;", true},
+        {"Last > 999999999999998", "2=999999999999999;", true},            // 15 digits
+        {"Last = 1234567890123456789", "2=1234567890123456789;", true},    // more
+        {"Last > 1234567890123456788", "2=12345678901234567890;", true},
+        {"Last = 1000", "2=1e3;", true},
+    };
+    for (const ConditionCase& c : cases) {
+        QuoteSet q;
+        q.Add("R", c.update);
+        Filter filter;
+        ASSERT_EQ(MakeFilter(q.set, c.condition, filter), 1) << c.condition;
+        EXPECT_EQ(filter.GetCount(), c.passes ? 1 : 0) << c.condition << " with " << c.update;
+    }
+}
+
 TEST(FilterConditions, RefusedConditionsLeaveTheFilterEmptyAndUnsubscribed) {
     const char* refused[] = {
         "Nosuch > 1",               // unknown column: a typo must not show everything

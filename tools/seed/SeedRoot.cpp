@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLayout>
 
 #include "charting/DBsMan.h"
 #include "platform/core/Archive.h"
@@ -24,6 +25,9 @@
 #include "workstation/shell/ReBarInfo.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/PView.h"
+#include "workstation/views/SelChild.h"
+#include "workstation/views/SelList.h"
+#include "workstation/views/SelListView.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SplitFrm.h"
 #include "workstation/views/ViewFile.h"
@@ -721,6 +725,57 @@ std::vector<std::uint8_t> DepthSelectionBytes(const std::vector<int>& modes) {
     return ar.Buffer();
 }
 
+std::vector<std::uint8_t> SelectionListBytes(int kind) {
+    // The figures' fields are the filter's parameter names: the chosen type maps them.
+    const Column market = {"Market|السوق", "GroupID", ColumnDef::Double, "%.0lf", 70};
+    const Column symbols = {"Symbols|الأسهم", "numsyms", ColumnDef::Double, ",%.0lf", 70};
+    const Column trades = {"Trades|الصفقات", "todaystrades", ColumnDef::Double, ",%.0lf", 80};
+    const Column volume = {"Volume|الكمية", "todaysvol", ColumnDef::Double, ",%.0lf", 100};
+    const Column value = {"Value|القيمة", "todaysvalue", ColumnDef::Double, ",%.0lf", 110};
+    const Column marketId = {"Market|السوق", "MarketID", ColumnDef::Text, "", 70};
+    const Column board = {"Board|اللوحة", "BoardID", ColumnDef::Text, "", 70};
+    const Column sector = {"Sector|القطاع", "SectorID", ColumnDef::Text, "", 70};
+    const Column boardTrades = {"Trades|الصفقات", "numtrades", ColumnDef::Double, ",%.0lf", 80};
+    const Column boardVolume = {"Volume|الكمية", "volume", ColumnDef::Double, ",%.0lf", 100};
+    const Column boardValue = {"Value|القيمة", "value", ColumnDef::Double, ",%.0lf", 110};
+    ViewDefinition view;
+    int typeColumn = 0;
+    if (kind == 1) {
+        view = MakeView("MarketStats", "Markets|الأسواق",
+                        {&market, &symbols, &trades, &volume, &value}, {0, 0, 900, 360});
+        typeColumn = 1;
+    } else if (kind == 2) {
+        view = MakeView("MarketBoardSector", "Statistics|الإحصاءات",
+                        {&marketId, &board, &sector, &boardTrades, &boardVolume, &boardValue},
+                        {0, 0, 900, 360});
+        typeColumn = 3;
+    } else {
+        return {};
+    }
+    const auto layer = EnsureWindowLayer();
+    platform::gui::Document doc;
+    platform::gui::CreateContext context;
+    context.currentDoc = &doc;
+    olbem::SelChild frame;
+    if (!frame.OnCreateClient(context) || !frame.FilterView() || !frame.ListView())
+        return {};
+    frame.setGeometry(0, 0, 900, 360);
+    // The file keeps the panes' sizes as laid out: a frame never shown has none, and its
+    // filter pane would open with no width.
+    if (QLayout* box = frame.layout())
+        box->activate();
+    frame.Splitter().LayoutPanes(false);
+    if (!frame.ListView()->LoadDefinition(olbem::SaveViewFile(view)))
+        return {};
+    olbem::SelListView& filter = *frame.FilterView();
+    // The type values are the kind's own; the markets and boards come from the feed.
+    if (!filter.SetupKind(kind, true) || !filter.Grid().ToggleCell(typeColumn, 0))
+        return {};
+    platform::Archive ar;
+    frame.Serialize(ar);
+    return ar.Buffer();
+}
+
 bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
@@ -735,7 +790,8 @@ std::vector<std::string> SeedRootFiles() {
             "orders10-sum.sel",    "allorders-sum.sel",    "VeskOrders.sav",
             "VeskManOrders.sav",   "VeskAcc.sav",          "Stock Holding.sav",
             "accmang.sel",         "Holdings.sel",         "TradesAll.sav",
-            "TradeByPrice.sav",    "Clubx.sel"};
+            "TradeByPrice.sav",    "Clubx.sel",            "markets.sll",
+            "mbs.sll"};
 }
 
 bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string* error,
@@ -810,6 +866,11 @@ bool WriteSeedRoot(const std::filesystem::path& root, bool replace, std::string*
         !writeSplit("Holdings.sel", SplitDocumentBytes("VeskView", BrokerHoldingsView())))
         return false;
     if (wanted("Clubx.sel") && !writeSplit("Clubx.sel", ClubsSelectionBytes()))
+        return false;
+    // The Markets and Statistics windows open on these.
+    if (wanted("markets.sll") && !writeSplit("markets.sll", SelectionListBytes(1)))
+        return false;
+    if (wanted("mbs.sll") && !writeSplit("mbs.sll", SelectionListBytes(2)))
         return false;
     return true;
 }

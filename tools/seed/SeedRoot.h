@@ -52,6 +52,11 @@ std::vector<std::uint8_t> FullQuoteLayoutBytes();
 // A split document of depth views, one row each, in the modes given (32 by price, 64 by
 // order).
 std::vector<std::uint8_t> DepthSelectionBytes(const std::vector<int>& modes);
+// The Markets ("markets.sll", kind 1) and Statistics ("mbs.sll", kind 2) selection windows:
+// the filter pane of the kind with every type of figure chosen, over the list of the kind's
+// table. Empty for another kind or when the window could not be made. Needs the window layer:
+// without an application object one is made offscreen.
+std::vector<std::uint8_t> SelectionListBytes(int kind);
 std::vector<std::string> SeedRootFiles();
 
 // Writes every file of a new user's data root that `root` lacks: the database and its

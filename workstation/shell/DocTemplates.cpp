@@ -34,6 +34,8 @@
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/SymbolFind.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewPrinting.h"
 
 namespace olbem {
 
@@ -605,6 +607,8 @@ int AppDocuments::PrintPreviewDocument(const std::string& path) {
     Document* doc = OpenDocumentPath(path, &wasOpen, true);
     if (!doc || doc->Views().empty())
         return 1;
+    if (auto* grid = dynamic_cast<GridView*>(doc->Views().front()))
+        grid->Printing().SetPrintOnly(!wasOpen);
     doc->Views().front()->PostMessage(platform::gui::WM_COMMAND, res::ID_FILE_PRINT_PREVIEW, 0);
     if (!wasOpen)
         if (MDIChildWnd* frame = FrameOf(doc))

@@ -36,6 +36,7 @@
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridVisualsBinding.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/views/ViewPrinting.h"
 
 namespace olbem {
 
@@ -73,6 +74,7 @@ GridView::GridView(QWidget* parent)
     AddActionCommands();
     AddListCommands(); // views opened from this one
     m_commands.Register();
+    m_printing = std::make_unique<GridPrinting>(*this);
 }
 
 GridView::~GridView() {

@@ -41,6 +41,7 @@ namespace olbem {
 
 class ColumnDef;
 class FindDlg;
+class GridPrinting;
 class Sink;
 class SheetLinkDialog;
 
@@ -235,6 +236,8 @@ public:
     int FrameIcon() const { return m_alarm.FrameIcon(); }
     // Closes the frame 2 s after a print made only for printing.
     void ClosePrintedFrameLater();
+    // Print and Print Preview (ViewPrinting.cpp).
+    GridPrinting& Printing() { return *m_printing; }
 
     TList& List() { return *m_list; }
     const TList& List() const { return *m_list; }
@@ -478,6 +481,7 @@ private:
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
     std::unique_ptr<FindDlg> m_find[2]; // one per language, made on first use
+    std::unique_ptr<GridPrinting> m_printing;
 };
 
 } // namespace olbem

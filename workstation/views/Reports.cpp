@@ -263,6 +263,13 @@ RepParams::RepParams(ReportSubject& subject,
 
 std::pair<std::string, bool> RepParams::SplitOrder(const std::string& order) {
     std::string first = Trimmed(order.substr(0, order.find(',')));
+    // The grid's own sort quotes its field ("[Last Price] DESC"): the field is what is quoted.
+    if (!first.empty() && (first[0] == '[' || first[0] == '"')) {
+        const std::size_t close = first.find(first[0] == '[' ? ']' : '"', 1);
+        if (close != std::string::npos)
+            return {first.substr(1, close - 1),
+                    platform::EqualsAsciiNoCase(Trimmed(first.substr(close + 1)), "desc")};
+    }
     const std::size_t blank = first.find(' ');
     if (blank == std::string::npos)
         return {first, false};
@@ -303,9 +310,13 @@ bool RepParams::OnInitDialog() {
 }
 
 void RepParams::OnOK() {
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kSort)); combo && combo->currentIndex() >= 0)
-        m_subject.order = combo->currentData().toString().toStdString() +
-                          (IsDlgButtonChecked(kDescending) ? " Desc" : "");
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kSort));
+    if (combo && combo->currentIndex() >= 0) {
+        std::string field = combo->currentData().toString().toStdString();
+        if (field.find(' ') != std::string::npos)
+            field = "[" + field + "]";
+        m_subject.order = field + (IsDlgButtonChecked(kDescending) ? " Desc" : "");
+    }
     std::vector<std::int32_t> codes;
     if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kSectors)))
         for (int i = 0; i < list->count(); ++i)

@@ -95,6 +95,11 @@ void TView::Upload() {
         name = file.substr(dot + 1, file.find('.', dot + 1) - dot - 1);
     } else {
         name = doc->GetTitle();
+        // A file's title carries its extension, which is no part of the object's name.
+        const std::string extension = std::string(".") + kUploadType;
+        if (name.size() > extension.size() &&
+            platform::EqualsAsciiNoCase(name.substr(name.size() - extension.size()), extension))
+            name.resize(name.size() - extension.size());
         if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
             folder = name.substr(0, dot);
             name = name.substr(dot + 1);

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 
 #include "platform/core/KeyStore.h"
 #include "platform/core/PathMap.h"
@@ -25,7 +27,10 @@
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/views/SplitChildFrm.h"
+#include "workstation/views/ViewPrinting.h"
 
 namespace olbem {
 namespace {
@@ -181,6 +186,77 @@ TEST_F(DocTemplatesTest, ANavigatorSavesReopensAndOpensItsEntries) {
     EXPECT_EQ(requested, std::vector<std::string>{"nosuch.Banks.sav"});
 }
 
+// What a navigator's Upload sends: the tree file a save writes, under "folder.name.trv"; the
+// document then goes by that name, which the next upload offers again.
+std::vector<std::pair<std::string, std::string>>& Uploaded() {
+    static std::vector<std::pair<std::string, std::string>> sent; // header, data
+    return sent;
+}
+int CaptureUpload(std::string_view header, const void* data, long length) {
+    const char* bytes = static_cast<const char*>(data);
+    Uploaded().emplace_back(std::string(header),
+                            length < 0 ? std::string(bytes) : std::string(bytes, std::size_t(length)));
+    return 1;
+}
+
+TEST_F(DocTemplatesTest, ANavigatorUploadSendsItsTreeFileUnderTheObjectName) {
+    struct Admin : GridActionServices {
+        int SendToServer(const std::string&) override { return 1; }
+        bool HasAdminRights() override { return true; }
+    } admin;
+    GridActionServices* oldServices = GetGridActionServices();
+    SetGridActionServices(&admin);
+    std::vector<std::string> offered;
+    TView::SetUploadPrompt([&](std::string& folder, std::string& name, const std::string& type) {
+        offered.push_back(folder + "|" + name + "|" + type);
+        folder = "Team";
+        return true;
+    });
+    const UploadFunction oldUpload = GetUploadFunction();
+    SetUploadFunction(CaptureUpload);
+    Uploaded().clear();
+
+    Document* doc = m_docs->OpenByDocName("TView", true);
+    ASSERT_NE(doc, nullptr);
+    auto* tree = dynamic_cast<TreeDocView*>(doc->Views().front());
+    ASSERT_NE(tree, nullptr);
+    tree->AddDocItem(tree->EnsureFolderPath(0, "Charts\\Banks"), "Daily", "c:\\qeb\\daily.tgr", -1);
+    const std::filesystem::path saved = platform::PathMap::Root() / "nav-up.trv";
+    ASSERT_TRUE(doc->OnSaveDocument(saved.string()));
+    std::ifstream in(saved, std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(file.empty());
+    AppDocuments::FrameOf(doc)->SendMessage(platform::gui::WM_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    doc = m_docs->OpenDocumentPath(saved.string(), nullptr, true);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "nav-up.trv");
+    tree = dynamic_cast<TreeDocView*>(doc->Views().front());
+    ASSERT_NE(tree, nullptr);
+
+    ASSERT_TRUE(tree->ExecuteCommand(kCmdUpload));
+    ASSERT_EQ(Uploaded().size(), 1u);
+    const std::string request = Uploaded()[0].second;
+    const std::string prefix = "ObjectSend?";
+    ASSERT_EQ(request.substr(0, prefix.size()), prefix);
+    const std::string id = request.substr(prefix.size(), request.find('|') - prefix.size());
+    EXPECT_EQ(request, prefix + id + "|Team.nav-up.trv|" + std::to_string(file.size()));
+    EXPECT_EQ(Sink::RouteReply(id + "|ok:T-9"), 1);
+    ASSERT_EQ(Uploaded().size(), 2u);
+    EXPECT_EQ(Uploaded()[1].first, "Sink:T-9");
+    EXPECT_EQ(Uploaded()[1].second, file);
+    EXPECT_EQ(doc->GetPathName(), "Team.nav-up.trv");
+
+    // Named as a user object now: its folder and name are offered.
+    ASSERT_TRUE(tree->ExecuteCommand(kCmdUpload));
+    EXPECT_EQ(offered, (std::vector<std::string>{"|nav-up|trv", "Team|nav-up|trv"}));
+
+    DeleteAllSinks();
+    SetUploadFunction(oldUpload);
+    TView::SetUploadPrompt(nullptr);
+    SetGridActionServices(oldServices);
+}
+
 TEST_F(DocTemplatesTest, ANameWithTwoPointsIsLookedUpInTheStoreOnly) {
     // On disk only: a user object name never reads the disk.
     WriteFile("disk.obj.sav");
@@ -204,11 +280,17 @@ TEST_F(DocTemplatesTest, PrintPreviewHidesOnlyADocumentItOpened) {
     EXPECT_EQ(m_docs->PrintPreviewDocument("c:\\qeb\\OPEN.sav"), 1);
     EXPECT_TRUE(AppDocuments::FrameOf(open)->IsChildVisible());
     EXPECT_EQ(AppDocuments::FrameOf(open)->GetWindowPlacement().normalPosition, where);
+    auto* openGrid = dynamic_cast<GridView*>(open->Views().front());
+    ASSERT_NE(openGrid, nullptr);
+    EXPECT_FALSE(openGrid->Printing().PrintOnly()); // the user's window stays after its job
 
     EXPECT_EQ(m_docs->PrintPreviewDocument("c:\\qeb\\closed.sav"), 1);
     Document* closed = m_docs->Templates()[0]->Documents().back();
     EXPECT_EQ(closed->GetPathName(), "c:\\qeb\\closed.sav");
     EXPECT_FALSE(AppDocuments::FrameOf(closed)->IsChildVisible());
+    auto* closedGrid = dynamic_cast<GridView*>(closed->Views().front());
+    ASSERT_NE(closedGrid, nullptr);
+    EXPECT_TRUE(closedGrid->Printing().PrintOnly());
     EXPECT_EQ(m_docs->PrintPreviewDocument("c:\\qeb\\none.sav"), 1);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Messages.h"
@@ -27,6 +28,7 @@
 #include "workstation/views/SelChild.h"
 #include "workstation/views/SelListView.h"
 #include "workstation/views/ZorvView.h"
+#include "tools/seed/SeedRoot.h"
 
 namespace olbem {
 namespace {
@@ -228,6 +230,75 @@ TEST_F(SelChildTest, ASelectionFileReopensToTheSameBytes) {
     EXPECT_EQ(m_docs->SelectionListTemplate()->DocumentCount(), before);
     if (const char* shots = std::getenv("SELCHILD_SHOT"))
         pg::GrabToPng(reread, shots);
+}
+
+// The seed's Markets and Statistics windows: each opens from its file with its kind, every
+// type of figure chosen, and the list over its table with the chosen type's fields.
+TEST_F(SelChildTest, TheSeededMarketsAndStatisticsOpenWithTheirSelection) {
+    Table stats{"MarketStats",
+                {"GroupID", "Tradednumsyms", "Tradedtodaystrades", "Tradedtodaysvol",
+                 "Tradedtodaysvalue", "Advancesnumsyms"},
+                {{"1", "12", "480", "108000", "1500000", "6"}, {"2", "3", "40", "9000", "125000", "1"}},
+                0};
+    Table boards{"MarketBoardSector",
+                 {"MarketID", "BoardID", "SectorID", "numtrades", "volume", "value"},
+                 {{"M1", "B1", "S1", "10", "500", "7000"}},
+                 3};
+    struct Seeded {
+        int kind;
+        const char* file;
+        const char* table;
+        int typeColumn;
+        std::string type;
+        std::vector<std::string> fields;
+        int rows;
+    } const cases[] = {
+        {1, "markets.sll", "MarketStats", 1, "All",
+         {"GroupID", "tradednumsyms", "tradedtodaystrades", "tradedtodaysvol", "tradedtodaysvalue"},
+         2},
+        {2, "mbs.sll", "MarketBoardSector", 3, "Total",
+         {"MarketID", "BoardID", "SectorID", "numtrades", "volume", "value"},
+         1},
+    };
+    for (const Seeded& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<std::uint8_t> bytes = seed::SelectionListBytes(c.kind);
+        ASSERT_FALSE(bytes.empty());
+        const std::filesystem::path file = platform::PathMap::Root() / c.file;
+        ASSERT_TRUE(platform::ReplaceFile(file, bytes));
+        // Other tests of this process expect a data root without these.
+        struct Gone {
+            std::filesystem::path path;
+            ~Gone() { std::filesystem::remove(path); }
+        } gone{file};
+        const int before = m_docs->SelectionListTemplate()->DocumentCount();
+        ASSERT_EQ(m_docs->OpenSelectionList(c.kind), 1);
+        ASSERT_EQ(m_docs->SelectionListTemplate()->DocumentCount(), before + 1);
+        auto* doc = dynamic_cast<SelDoc*>(m_docs->SelectionListTemplate()->Documents().back());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_NE(doc->GetPathName().find(c.file), std::string::npos) << doc->GetPathName();
+        auto* frame = dynamic_cast<SelChild*>(AppDocuments::FrameOf(doc));
+        ASSERT_NE(frame, nullptr);
+        pg::PumpPending();
+        SelListView* filter = frame->FilterView();
+        EXPECT_EQ(filter->Kind(), c.kind);
+        // Both panes open wide enough to use.
+        ASSERT_GE(frame->Splitter().ColumnInfo().size(), 2u);
+        EXPECT_GE(frame->Splitter().ColumnInfo()[0].nCurSize, 100);
+        EXPECT_GE(frame->Splitter().ColumnInfo()[1].nCurSize, 100);
+        EXPECT_GE(filter->width(), 100);
+        EXPECT_GE(frame->ListView()->width(), 100);
+        EXPECT_EQ(filter->Grid().CellState(c.typeColumn, Record(*filter, c.typeColumn, c.type)), 1);
+        ZorvView* list = frame->ListView();
+        EXPECT_EQ(list->Core().Definition().table, c.table);
+        std::vector<std::string> fields;
+        for (const auto& column : list->Core().Definition().columns)
+            fields.push_back(column->m_field);
+        EXPECT_EQ(fields, c.fields);
+        pg::PumpUntil([&] { return list->List().GetRowCount() == c.rows; }, 2000);
+        EXPECT_EQ(list->List().GetRowCount(), c.rows);
+        EXPECT_FALSE(doc->IsModified());
+    }
 }
 
 } // namespace

@@ -159,6 +159,9 @@ TEST(ReportParameters, OrderAndSectorsAsTheViewGetsThem) {
                   {"X DESC", "X", true},
                   {"Price", "Price", false},
                   {"Price asc", "Price", false},
+                  {"[Close] DESC", "Close", true},
+                  {"[Last Price] desc, X", "Last Price", true},
+                  {"\"Last Price\"", "Last Price", false},
                   {"", "", false}};
     for (const Case& c : orders)
         EXPECT_EQ(RepParams::SplitOrder(c.order), std::make_pair(std::string(c.field), c.descending))
