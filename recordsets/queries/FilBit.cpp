@@ -6,6 +6,7 @@
 #include "recordsets/formula/Formula.h"
 #include "recordsets/formula/FuncMan.h"
 #include "recordsets/formula/GrammarChoice.h"
+#include "recordsets/queries/Filter.h"
 #include "recordsets/queries/RecordEval.h"
 #include "recordsets/records/WRset.h"
 #include "recordsets/formula/Where.h"
@@ -303,7 +304,11 @@ int MapExpression(const std::string& expression, std::unique_ptr<FilBit>& out) {
 // A leaf that passes exactly the values of its list: an equality or an in-list, not negated,
 // on a stored column.
 bool IsValueSet(const FilBit& leaf) {
-    return !leaf.left && !leaf.right && !leaf.parser && leaf.column >= 0 &&
+    // A marker leaf gets its value when the filter is bound, leaf by leaf: it stays apart.
+    const bool marked = leaf.value == kBoundValueMarker ||
+                        std::find(leaf.list.begin(), leaf.list.end(), kBoundValueMarker) !=
+                            leaf.list.end();
+    return !leaf.left && !leaf.right && !leaf.parser && leaf.column >= 0 && !marked &&
            (leaf.op == FilOpEqual || leaf.op == FilOpInList);
 }
 

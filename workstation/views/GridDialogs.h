@@ -7,6 +7,7 @@
 
 #include "platform/gui/Dialog.h"
 #include "workstation/views/GridDialogTexts.h"
+#include "workstation/resources/ResourceIds.h"
 
 // The grid views' small dialogs: export settings, find, display format, header and insert
 // column. They collect input and hand it back; the calling command does the work.
@@ -29,7 +30,7 @@ void ReportGridDialog(const std::string& text, const std::string& caption);
 // Help asked in a plain dialog (F1). No control carries a help context of its own, so a
 // top-level dialog sends the main window its help command (57670), unless Shift, Ctrl or
 // Alt is held. True when it was sent.
-inline constexpr std::uint32_t kCmdHelp = 57670;
+inline constexpr std::uint32_t kCmdHelp = res::ID_HELP;
 bool OnDialogHelp(const platform::gui::Dialog& dialog, Qt::KeyboardModifiers held);
 // F1 anywhere in the dialog (its controls included) asks OnDialogHelp.
 void EnableDialogHelp(platform::gui::Dialog& dialog);

@@ -7,6 +7,7 @@
 
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridQuery.h"
+#include "workstation/resources/ResourceIds.h"
 
 // What a grid view opens and sends from its symbol lists: the list items of its popups,
 // the filters of a view restricted to a list, the order views' definitions, the "Pass:"
@@ -17,8 +18,8 @@ class GridView;
 
 inline constexpr std::uint32_t kCmdOpenListFirst = 3001, kCmdAllowListFirst = 3101,
                                kCmdStopListFirst = 3201;
-inline constexpr std::uint32_t kCmdAllowAll = 33095, kCmdStopAll = 33097;
-inline constexpr std::uint32_t kCmdDuplicateAll = 32947, kCmdDuplicateEmpty = 32949;
+inline constexpr std::uint32_t kCmdAllowAll = res::ID_ALLOW_ALL, kCmdStopAll = res::ID_STOP_ALL;
+inline constexpr std::uint32_t kCmdDuplicateAll = res::ID_MAIN_DUPLICATE_COPYALL, kCmdDuplicateEmpty = res::ID_MAIN_DUPLICATE_EMPTY;
 inline constexpr const char* kNoCaption = "_NoCaption_";
 
 // The symbol lists of the list popups, by position: the command of a list is the popup's

@@ -5,6 +5,7 @@
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridView.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -86,7 +87,7 @@ platform::gui::LRESULT GridLook::SetVisualAttribute(std::uintptr_t wParam, std::
     const VisualAttribute a = DecodeVisualAttribute(wParam);
     const auto colour = static_cast<std::uint32_t>(lParam);
     switch (a.command) {
-    case 32776: {
+    case res::ID_COND_FONT: {
         // An in-process message: lParam is the font record the tool window holds.
         const auto* font = reinterpret_cast<const vantrel::LogFont*>(lParam);
         if (font == nullptr)
@@ -104,22 +105,22 @@ platform::gui::LRESULT GridLook::SetVisualAttribute(std::uintptr_t wParam, std::
         m_view.MarkModified();
         break;
     }
-    case 32778:
+    case res::ID_COLUMNS_BACKGROUND:
         m_view.SetColumnBackColour(a.column, colour);
         break;
-    case 32779:
+    case res::ID_COLUMNS_FOREGROUND:
         m_view.SetColumnTextColour(a.column, colour);
         break;
-    case 32901:
+    case res::ID_MAIN_LIST_MONOCOLORS_BG1:
     case 32902:
-    case 32903:
-        SetListColour(a.command - 32901, colour);
+    case res::ID_MAIN_LIST_MONOCOLORS_FG:
+        SetListColour(a.command - res::ID_MAIN_LIST_MONOCOLORS_BG1, colour);
         break;
-    case 32911:
-    case 32912:
-        SetAlternateBackColour(a.command - 32911, colour);
+    case res::ID_MAIN_LIST_COLCOLORS_EVEN:
+    case res::ID_MAIN_LIST_COLCOLORS_ODD:
+        SetAlternateBackColour(a.command - res::ID_MAIN_LIST_COLCOLORS_EVEN, colour);
         break;
-    case 32914:
+    case res::ID_MAIN_LIST_LINECOLOR:
         SetListColour(3, colour);
         break;
     default:
@@ -131,14 +132,14 @@ platform::gui::LRESULT GridLook::SetVisualAttribute(std::uintptr_t wParam, std::
 platform::gui::LRESULT GridLook::AnswerListVisuals(std::uintptr_t wParam) {
     const ColumnList& columns = m_view.Core().Definition().columns;
     switch (wParam) {
-    case 32780:
+    case res::ID_COND_FIX:
         return m_view.IsFixed();
-    case 32911:
-    case 32912: {
-        const ColumnDef* c = FindColumnDef(columns, static_cast<int>(wParam - 32911));
+    case res::ID_MAIN_LIST_COLCOLORS_EVEN:
+    case res::ID_MAIN_LIST_COLCOLORS_ODD: {
+        const ColumnDef* c = FindColumnDef(columns, static_cast<int>(wParam - res::ID_MAIN_LIST_COLCOLORS_EVEN));
         return c != nullptr ? static_cast<platform::gui::LRESULT>(c->m_backColor) : 0;
     }
-    case 33045:
+    case res::ID_MAIN_SETBG:
         return m_view.Core().Definition().pinned;
     default:
         return 0;

@@ -15,6 +15,7 @@
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -24,7 +25,7 @@ using namespace platform::gui;
 
 constexpr int kMainPopup = 1, kNoSymbolPopup = 5, kIndexPopup = 6;
 // The resources' alarm commands (moved off the chart commands' numbers).
-constexpr std::uint32_t kMenuAlarm = 34865, kMenuResetAlarm = 34866;
+constexpr std::uint32_t kMenuAlarm = res::ID_COND_ALARM, kMenuResetAlarm = res::ID_COND_RESETALARM;
 constexpr std::uint32_t kViewFlagNoDatabase = 0x08;
 
 HMENU CopyOfPopup(const std::vector<int>& path) {

@@ -117,8 +117,8 @@ void GridView::AddActionCommands() {
         std::uint32_t id;
         int unit, count;
     };
-    static constexpr Chart kCharts[] = {{32942, 3, 1},  {32943, 3, 2}, {32944, 3, 5},
-                                        {32945, 3, 10}, {32946, 4, 1}, {32950, 5, 1}};
+    static constexpr Chart kCharts[] = {{res::ID_MAIN_GRAPHS_1MIN, 3, 1},  {res::ID_MAIN_GRAPHS_2MIN, 3, 2}, {res::ID_MAIN_GRAPHS_5MIN, 3, 5},
+                                        {res::ID_MAIN_GRAPHS_10MIN, 3, 10}, {res::ID_MAIN_GRAPHS_1HOUR, 4, 1}, {res::ID_MAIN_GRAPHS_DAILY, 5, 1}};
     for (const Chart& c : kCharts)
         AddCommand(c.id, [this, symbol, c] {
             if (FirstSelectedRow() < 0)
@@ -133,7 +133,7 @@ void GridView::AddActionCommands() {
                 port->OpenChart(s, c.unit, c.count);
         });
     const std::pair<std::uint32_t, const char*> selections[] = {
-        {32924, "orders5-sum.sel"}, {32983, "allorders-sum.sel"}, {32953, "orders10-sum.sel"}};
+        {res::ID_MAIN_POSITIONLIST, "orders5-sum.sel"}, {res::ID_MAIN_POSITIONLIST_ALL, "allorders-sum.sel"}, {res::ID_MAIN_ORDERS_BEST10, "orders10-sum.sel"}};
     for (const auto& [id, file] : selections)
         AddCommand(id, [this, symbol, file = file] {
             const std::string s = symbol(false);
@@ -183,8 +183,8 @@ void GridView::AddActionCommands() {
     AddUpdate(kCmdFixedHeader,
               [this](platform::gui::CmdUI& ui) { ui.SetCheck(m_list->IsHeaderOwnFont()); });
     // The menus' alarm items (off the chart commands' numbers).
-    AddCommand(34865, [this] { ToggleAlarm(); });
-    AddCommand(34866, [this] { SetAlarmSounding(false); });
+    AddCommand(res::ID_COND_ALARM, [this] { ToggleAlarm(); });
+    AddCommand(res::ID_COND_RESETALARM, [this] { SetAlarmSounding(false); });
 }
 
 std::optional<platform::gui::LRESULT> GridView::ActionMessage(std::uint32_t msg,
@@ -532,7 +532,7 @@ int GridView::DoAction(int action, int) {
     m_currentRow = row;
     // The keys' openers by command, so that whoever handles the command opens it.
     static constexpr std::pair<int, std::uint32_t> kByCommand[] = {
-        {2, 32953}, {3, 32924}, {7, 33011}, {8, 32983}, {11, 32982}};
+        {2, res::ID_MAIN_ORDERS_BEST10}, {3, res::ID_MAIN_POSITIONLIST}, {7, res::ID_MAIN_ALLVIEW}, {8, res::ID_MAIN_POSITIONLIST_ALL}, {11, res::ID_MAIN_TRADESBYPRICE}};
     if (action == 5) {
         OpenNewsPage();
     } else if (action == 6) {

@@ -19,6 +19,7 @@
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -28,7 +29,7 @@ using platform::gui::LPARAM;
 using platform::gui::LRESULT;
 using platform::gui::WPARAM;
 
-constexpr std::uint32_t kCmdColourPalette = 32972;
+constexpr std::uint32_t kCmdColourPalette = res::ID_DATABASE_COLORS;
 
 LRESULT Send(GridView* view, std::uint32_t msg, WPARAM w, LPARAM l) {
     return view != nullptr ? view->SendMessage(msg, w, l) : 0;
@@ -191,7 +192,7 @@ bool VisualsWindow::eventFilter(QObject* watched, QEvent* e) {
 
 ColVisuals::ColVisuals()
     : VisualsWindow(kTemplate, ColumnVisualsHandles(),
-                    {{kBackSwatch, 32778}, {kTextSwatch, 32779}}) {}
+                    {{kBackSwatch, res::ID_COLUMNS_BACKGROUND}, {kTextSwatch, res::ID_COLUMNS_FOREGROUND}}) {}
 
 bool ColVisuals::OnInitDialog() {
     VisualsWindow::OnInitDialog();
@@ -287,8 +288,8 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     const ColumnDef* def = Column();
     if (def == nullptr)
         return VisualsWindow::WindowProc(msg, w, l);
-    static constexpr std::uint32_t types[4] = {32885, 32886, 32887, 32888};
-    static constexpr std::uint32_t aligns[4] = {32864, 32861, 32862, 32863};
+    static constexpr std::uint32_t types[4] = {res::ID_COLUMNS_TYPE_TEXT, 32886, res::ID_COLUMNS_TYPE_DOUBLE, 32888};
+    static constexpr std::uint32_t aligns[4] = {32864, res::ID_COLUMNS_ALIGNMENT_LEFT, res::ID_COLUMNS_ALIGNMENT_CENTER, res::ID_COLUMNS_ALIGNMENT_RIGHT};
     for (int i = 0; i < 4; ++i) {
         if (id == kTypeButtons[i]) {
             SendCommand(types[i]);
@@ -301,13 +302,13 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     }
     switch (id) {
     case kTick:
-        SendCommand(32904);
+        SendCommand(res::ID_COLUMNS_TICK);
         return 0;
     case kNoTranslate:
-        SendCommand(32970);
+        SendCommand(res::ID_COLUMNS_NOTRANSLATE);
         return 0;
     case kUseMono:
-        SendCommand(33159);
+        SendCommand(res::ID_COLUMNS_USE_MONO);
         return 0;
     case kFormat: {
         const char kind = FormatKindOfType(def->m_type);
@@ -353,12 +354,12 @@ HandleDrag ColVisuals::DragData(const DragHandle& handle) {
 
 ListVisuals::ListVisuals()
     : VisualsWindow(kTemplate, ListVisualsHandles(),
-                    {{1352, 32901},
+                    {{1352, res::ID_MAIN_LIST_MONOCOLORS_BG1},
                      {1353, 32902},
-                     {1354, 32903},
-                     {1355, 32914},
-                     {1350, 32911},
-                     {1351, 32912}}) {}
+                     {1354, res::ID_MAIN_LIST_MONOCOLORS_FG},
+                     {1355, res::ID_MAIN_LIST_LINECOLOR},
+                     {1350, res::ID_MAIN_LIST_COLCOLORS_EVEN},
+                     {1351, res::ID_MAIN_LIST_COLCOLORS_ODD}}) {}
 
 bool ListVisuals::OnInitDialog() {
     VisualsWindow::OnInitDialog();
@@ -368,7 +369,7 @@ bool ListVisuals::OnInitDialog() {
         connect(spin, &QSpinBox::valueChanged, this, [this](int value) {
             if (m_refreshing || !m_view || value == m_spinPosition)
                 return;
-            const std::uint32_t command = value > m_spinPosition ? 33134 : 33135;
+            const std::uint32_t command = value > m_spinPosition ? res::ID_FONT_FONTBIGGER : res::ID_FONT_FONTSMALLER;
             m_spinPosition = value;
             Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);
         });
@@ -417,9 +418,9 @@ void ListVisuals::Refresh() {
         CheckDlgButton(kHeaderFixed, list->IsHeaderOwnFont() ? 1 : 0);
         for (int i = 0; i < 2; ++i)
             m_columnColour[i] =
-                static_cast<std::uint32_t>(Send(m_view.data(), kWmListVisuals, 32911 + i, 0));
-        CheckDlgButton(kFixed, Send(m_view.data(), kWmListVisuals, 32780, 0) != 0 ? 1 : 0);
-        CheckDlgButton(kBackground, Send(m_view.data(), kWmListVisuals, 33045, 0) != 0 ? 1 : 0);
+                static_cast<std::uint32_t>(Send(m_view.data(), kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN + i, 0));
+        CheckDlgButton(kFixed, Send(m_view.data(), kWmListVisuals, res::ID_COND_FIX, 0) != 0 ? 1 : 0);
+        CheckDlgButton(kBackground, Send(m_view.data(), kWmListVisuals, res::ID_MAIN_SETBG, 0) != 0 ? 1 : 0);
         SetDlgItemText(kFontName, list->font().family().toStdString());
         m_refreshing = true;
         m_spinPosition = 5;
@@ -499,8 +500,8 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     if (!m_view)
         return VisualsWindow::WindowProc(msg, w, l);
     static constexpr std::pair<int, std::uint32_t> checks[] = {
-        {kMono, 32900},  {kShowLine, 32913},    {kShowVert, 33008},
-        {kFixed, 32780}, {kHeaderFixed, 33010}, {kBackground, 33045}};
+        {kMono, res::ID_MAIN_LIST_MONO},  {kShowLine, res::ID_MAIN_LIST_SHOWLINE},    {kShowVert, res::ID_MAIN_LIST_SHOWVERT},
+        {kFixed, res::ID_COND_FIX}, {kHeaderFixed, res::ID_LIST_FONT_FIXEDHEADER}, {kBackground, res::ID_MAIN_SETBG}};
     for (auto [control, command] : checks)
         if (id == control) {
             Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);

@@ -29,6 +29,7 @@
 #include "workstation/views/GridViewCommands.h"
 #include "workstation/views/GridViewCore.h"
 #include "workstation/views/GridVisualsBinding.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace platform::gui {
 class CMenu;
@@ -52,29 +53,29 @@ public:
     virtual bool TakeDefinition(std::vector<std::uint8_t>& bytes) = 0;
 };
 
-inline constexpr std::uint32_t kCmdSortAscending = 32782;
-inline constexpr std::uint32_t kCmdSortDescending = 32783;
-inline constexpr std::uint32_t kCmdSortWithinAscending = 32840;
-inline constexpr std::uint32_t kCmdSortWithinDescending = 32841;
-inline constexpr std::uint32_t kCmdNoSort = 32859;
-inline constexpr std::uint32_t kCmdFreeze = 32820;
-inline constexpr std::uint32_t kCmdAlignDefault = 32864, kCmdAlignLeft = 32861,
-                               kCmdAlignCenter = 32862, kCmdAlignRight = 32863;
-inline constexpr std::uint32_t kCmdTypeText = 32885, kCmdTypeLong = 32886, kCmdTypeDouble = 32887,
+inline constexpr std::uint32_t kCmdSortAscending = res::ID_COLUMNS_SORT_ASCENDING;
+inline constexpr std::uint32_t kCmdSortDescending = res::ID_COLUMNS_SORT_DESCENDING;
+inline constexpr std::uint32_t kCmdSortWithinAscending = res::ID_COLUMNS_SORTWITHIN_ASCENDING;
+inline constexpr std::uint32_t kCmdSortWithinDescending = res::ID_COLUMNS_SORTWITHIN_DESCENDING;
+inline constexpr std::uint32_t kCmdNoSort = res::ID_COLUMNS_NOSORT;
+inline constexpr std::uint32_t kCmdFreeze = res::ID_COLUMNS_FREEZE;
+inline constexpr std::uint32_t kCmdAlignDefault = 32864, kCmdAlignLeft = res::ID_COLUMNS_ALIGNMENT_LEFT,
+                               kCmdAlignCenter = res::ID_COLUMNS_ALIGNMENT_CENTER, kCmdAlignRight = res::ID_COLUMNS_ALIGNMENT_RIGHT;
+inline constexpr std::uint32_t kCmdTypeText = res::ID_COLUMNS_TYPE_TEXT, kCmdTypeLong = 32886, kCmdTypeDouble = res::ID_COLUMNS_TYPE_DOUBLE,
                                kCmdTypeDate = 32888;
 // The menus carry these three items off the chart commands' numbers; the tool windows send the
 // numbers above.
-inline constexpr std::uint32_t kMenuAlignDefault = 34864, kMenuTypeLong = 34886,
-                               kMenuTypeDate = 34888;
-inline constexpr std::uint32_t kCmdTick = 32904, kCmdNoTranslate = 32970, kCmdUseMono = 33159;
-inline constexpr std::uint32_t kCmdInsertColumn = 32857, kCmdDeleteColumn = 32858;
-inline constexpr std::uint32_t kCmdCopyAttributes = 33033, kCmdPasteAll = 33035,
-                               kCmdPasteColors = 33036, kCmdPasteForm = 33037,
-                               kCmdPasteWidth = 33038;
-inline constexpr std::uint32_t kCmdMono = 32900, kCmdShowLines = 32913, kCmdShowVertical = 33008,
-                               kCmdCopyListVisuals = 33040, kCmdPasteListVisuals = 33041,
-                               kCmdFontBigger = 33134, kCmdFontSmaller = 33135, kCmdFixed = 32780,
-                               kCmdColumnVisuals = 33165, kCmdListVisuals = 33166;
+inline constexpr std::uint32_t kMenuAlignDefault = res::ID_COLUMNS_ALIGNMENT_DEFAULT, kMenuTypeLong = res::ID_COLUMNS_TYPE_LONG,
+                               kMenuTypeDate = res::ID_COLUMNS_TYPE_DATE;
+inline constexpr std::uint32_t kCmdTick = res::ID_COLUMNS_TICK, kCmdNoTranslate = res::ID_COLUMNS_NOTRANSLATE, kCmdUseMono = res::ID_COLUMNS_USE_MONO;
+inline constexpr std::uint32_t kCmdInsertColumn = res::ID_COLUMNS_INSERT, kCmdDeleteColumn = res::ID_COLUMNS_DELETE;
+inline constexpr std::uint32_t kCmdCopyAttributes = res::ID_COLUMNS_COPYATTRIBUTES, kCmdPasteAll = res::ID_COLUMNS_PASTEATTRIBUTES_ALL,
+                               kCmdPasteColors = res::ID_COLUMNS_PASTEATTRIBUTES_COLORS, kCmdPasteForm = res::ID_COLUMNS_PASTEATTRIBUTES_FORM,
+                               kCmdPasteWidth = res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH;
+inline constexpr std::uint32_t kCmdMono = res::ID_MAIN_LIST_MONO, kCmdShowLines = res::ID_MAIN_LIST_SHOWLINE, kCmdShowVertical = res::ID_MAIN_LIST_SHOWVERT,
+                               kCmdCopyListVisuals = res::ID_MAIN_LIST_COPYATTRIBUTES, kCmdPasteListVisuals = res::ID_MAIN_LIST_PASTEATTRIBUTES,
+                               kCmdFontBigger = res::ID_FONT_FONTBIGGER, kCmdFontSmaller = res::ID_FONT_FONTSMALLER, kCmdFixed = res::ID_COND_FIX,
+                               kCmdColumnVisuals = res::ID_COLUMNS_VISUALS, kCmdListVisuals = res::ID_LIST_VISUALS;
 // From the tool windows: wParam = command * 256 + column, lParam = the value (a colour, or
 // for the font command a LOGFONT in this process).
 inline constexpr std::uint32_t kWmSetVisualAttribute = 1591;
@@ -84,9 +85,9 @@ inline constexpr std::uint32_t kWmListVisuals = 1593;
 inline constexpr std::uint32_t kMsgColumnVisuals = 1590;
 // From the column tool window: wParam = column + 256 * part, lParam = the text.
 inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
-inline constexpr std::uint32_t kCmdHeaderDialog = 32777, kCmdFormatDialog = 32788, kCmdFind = 32871,
-                               kCmdPrintToFile = 33176, kCmdAlarmSound = 32867,
-                               kCmdCondition = 32784;
+inline constexpr std::uint32_t kCmdHeaderDialog = res::ID_COLUMNS_HEADER, kCmdFormatDialog = res::ID_COLUMNS_FORMAT, kCmdFind = res::ID_COLUMNS_FIND,
+                               kCmdPrintToFile = res::ID_FILE_PRINTTOFILE, kCmdAlarmSound = res::ID_COND_ALARMSOUND,
+                               kCmdCondition = res::ID_DATABASE_CONDITION;
 inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
 // Horizontal scroll codes of the list.
 enum ScrollCode {

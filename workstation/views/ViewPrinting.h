@@ -8,6 +8,7 @@
 #include "platform/gui/Printing.h"
 #include "platform/gui/ViewPrinting.h"
 #include "workstation/views/GridCommands.h"
+#include "workstation/resources/ResourceIds.h"
 
 // A grid view's pages: Print and Print Preview over the view's rows, the report parameters
 // asked before a preview.
@@ -15,7 +16,7 @@ namespace olbem {
 
 class GridView;
 
-inline constexpr std::uint32_t kCmdFilePrint = 57607, kCmdFilePrintPreview = 57609;
+inline constexpr std::uint32_t kCmdFilePrint = res::ID_FILE_PRINT, kCmdFilePrintPreview = res::ID_FILE_PRINT_PREVIEW;
 
 class GridPrinting : public platform::gui::PrintableView {
 public:

@@ -845,9 +845,13 @@ const Typed kTyped[] = {
     {"workstation/shell/tests/CommandAuditTest.cpp", 32866, "column visuals: reset alarm"},
     {"workstation/shell/tests/CommandAuditTest.cpp", 32886, "column visuals: type Long"},
     {"workstation/shell/tests/CommandAuditTest.cpp", 32888, "column visuals: type Date"},
-    // Being split into classes of their own; their numbers become names there.
-    {"workstation/views/Grid", 0, "the grid view's files"},
-    {"workstation/views/tests/Grid", 0, "the grid view's tests"},
+    {"workstation/shell/tests/CommandAuditTest.cpp", 32902, "the rows below name it"},
+    {"workstation/shell/tests/CommandAuditTest.cpp", 32915, "the rows below name it"},
+    {"workstation/views/GridView.h", 0, "the column visuals' numbers, and the alarm's pair"},
+    {"workstation/views/GridToolWindows.cpp", 0, "the column and list visuals' numbers"},
+    {"workstation/views/GridLook.cpp", 32902, "the list visuals' second background"},
+    {"workstation/views/tests/GridToolWindowsTest.cpp", 32886, "column visuals: type Long"},
+    {"workstation/views/tests/GridViewTest.cpp", 32915, "just past the list visuals' numbers"},
 };
 
 bool IsTyped(const std::string& path, long value) {
@@ -924,13 +928,6 @@ TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
             workstation += source::CodeOnly(source::Read(fs_path(path)));
     for (const std::string& path : source::CodeFiles({"charting"}))
         chart += source::CodeOnly(source::Read(fs_path(path)));
-    // The grid view's files, until they are split, register some of their commands by number.
-    std::set<long> gridNumbers;
-    for (const std::string& path : source::CodeFiles({"workstation/views"}))
-        if (path.rfind("workstation/views/Grid", 0) == 0)
-            for (const source::Literal& l :
-                 source::Literals(source::CodeOnly(source::Read(fs_path(path)))))
-                gridNumbers.insert(l.value);
     // The chart library sits below the resources and names its commands in lists of its own.
     std::set<long> chartNumbers;
     for (const std::string& path : source::CodeFiles({"charting"}))
@@ -981,7 +978,7 @@ TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
             if (filled.count(name) || word(workstation, "res::" + name) || word(chart, name))
                 continue;
             const std::optional<int> id = ResolveResourceSymbol(name);
-            if (id && (gridNumbers.count(*id) || chartNumbers.count(*id) || inRun(*id)))
+            if (id && (chartNumbers.count(*id) || inRun(*id)))
                 continue;
             unnamed.push_back(name);
         }

@@ -472,19 +472,19 @@ TEST_F(GridActionsTest, ContextMenuOpenersTakeTheSelectedRowsSymbol) {
         std::uint32_t command;
         std::string call; // for the second row, S2; empty: nothing opens
     } const cases[] = {
-        {32942, "chart S2 3 1"},
-        {32943, "chart S2 3 2"},
-        {32944, "chart S2 3 5"},
-        {32945, "chart S2 3 10"},
-        {32946, "chart S2 4 1"},
-        {32950, "chart S2 5 1"},
-        {32924, "sel orders5-sum.sel S2"},
-        {32983, "sel allorders-sum.sel S2"},
-        {32953, "sel orders10-sum.sel S2"},
-        {32955, "orders S2 0"},
-        {32956, "orders S2 1"},
-        {33011, "quote S2 1"},
-        {32982, ""}, // trades by price: only while a stream is on
+        {res::ID_MAIN_GRAPHS_1MIN, "chart S2 3 1"},
+        {res::ID_MAIN_GRAPHS_2MIN, "chart S2 3 2"},
+        {res::ID_MAIN_GRAPHS_5MIN, "chart S2 3 5"},
+        {res::ID_MAIN_GRAPHS_10MIN, "chart S2 3 10"},
+        {res::ID_MAIN_GRAPHS_1HOUR, "chart S2 4 1"},
+        {res::ID_MAIN_GRAPHS_DAILY, "chart S2 5 1"},
+        {res::ID_MAIN_POSITIONLIST, "sel orders5-sum.sel S2"},
+        {res::ID_MAIN_POSITIONLIST_ALL, "sel allorders-sum.sel S2"},
+        {res::ID_MAIN_ORDERS_BEST10, "sel orders10-sum.sel S2"},
+        {res::ID_MAIN_ORDERS_ALL_SELL, "orders S2 0"},
+        {res::ID_MAIN_ORDERS_ALL_BUY, "orders S2 1"},
+        {res::ID_MAIN_ALLVIEW, "quote S2 1"},
+        {res::ID_MAIN_TRADESBYPRICE, ""}, // trades by price: only while a stream is on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -499,7 +499,7 @@ TEST_F(GridActionsTest, ContextMenuOpenersTakeTheSelectedRowsSymbol) {
     }
     services.passFlags = 2;
     port.calls.clear();
-    EXPECT_TRUE(v->ExecuteCommand(32982));
+    EXPECT_TRUE(v->ExecuteCommand(res::ID_MAIN_TRADESBYPRICE));
     EXPECT_EQ(port.calls, std::vector<std::string>{"trades S2 1"});
     GridOpenerPort::Set(nullptr);
 }
@@ -926,8 +926,8 @@ TEST_F(GridMenusTest, TheManagePopupsStates) {
         EXPECT_EQ(GetMenuState(m, kCmdTheme, 0) != 0xFFFFFFFFu, c.admin);
         EXPECT_EQ((GetMenuState(m, kCmdCondition, 0) & MF_GRAYED) != 0, c.conditionGrayed);
         EXPECT_EQ(GetMenuState(m, kCmdExcelLink, 0) & MF_GRAYED, 0u);
-        EXPECT_EQ((GetMenuState(m, 34865, 0) & MF_CHECKED) != 0, c.alarmOn);
-        EXPECT_EQ((GetMenuState(m, 34866, 0) & MF_GRAYED) != 0, !c.sounding);
+        EXPECT_EQ((GetMenuState(m, res::ID_COND_ALARM, 0) & MF_CHECKED) != 0, c.alarmOn);
+        EXPECT_EQ((GetMenuState(m, res::ID_COND_RESETALARM, 0) & MF_GRAYED) != 0, !c.sounding);
         EXPECT_EQ((GetMenuState(m, kCmdFixedHeader, 0) & MF_CHECKED) != 0, c.ownHeaderFont);
         DestroyMenu(m);
         v->SetAlarmSounding(false);

@@ -30,6 +30,7 @@
 #include "workstation/views/GridToolWindows.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
@@ -223,11 +224,11 @@ TEST_F(GridToolWindowsTest, ColumnVisualsClicksSendOneCommandEach) {
         std::uint32_t command;
     };
     const Case cases[] = {{1173, 32886},
-                          {1178, 32863},
-                          {ColVisuals::kTick, 32904},
-                          {ColVisuals::kTick, 32904},
-                          {ColVisuals::kUseMono, 33159},
-                          {ColVisuals::kNoTranslate, 32970}};
+                          {1178, res::ID_COLUMNS_ALIGNMENT_RIGHT},
+                          {ColVisuals::kTick, res::ID_COLUMNS_TICK},
+                          {ColVisuals::kTick, res::ID_COLUMNS_TICK},
+                          {ColVisuals::kUseMono, res::ID_COLUMNS_USE_MONO},
+                          {ColVisuals::kNoTranslate, res::ID_COLUMNS_NOTRANSLATE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         v[0].commands.clear();
@@ -380,7 +381,7 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         v[1].commands.clear();
         Click(w, ListVisuals::kMono);
         Click(w, ListVisuals::kShowLine);
-        EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{32900, 32913}));
+        EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{res::ID_MAIN_LIST_MONO, res::ID_MAIN_LIST_SHOWLINE}));
         EXPECT_TRUE(w.IsDlgButtonChecked(ListVisuals::kMono));
         // The spin steps the font one point up or down per step.
         v[1].commands.clear();
@@ -389,7 +390,7 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         spin->setValue(6);
         spin->setValue(5);
         spin->setValue(4);
-        EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{33134, 33135, 33135}));
+        EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{res::ID_FONT_FONTBIGGER, res::ID_FONT_FONTSMALLER, res::ID_FONT_FONTSMALLER}));
         // Font: the chosen font becomes the list's, its face shown.
         auto oldFonts =
             platform::gui::SetFontChooser([](const QFont&, QWidget*) -> std::optional<QFont> {

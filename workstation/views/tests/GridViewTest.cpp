@@ -42,6 +42,7 @@
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
+#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 // In the definitions' test, which may see the column look-ups.
@@ -524,9 +525,9 @@ TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
         ASSERT_TRUE(w.view->OpenQuery());
 
         // Col Colors > Even: columns 0 and 2.
-        w.view->SendMessage(kWmSetVisualAttribute, 32911 * 256, kEven);
+        w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_COLCOLORS_EVEN * 256, kEven);
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 32911, 0),
+        EXPECT_EQ(w.view->SendMessage(kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN, 0),
                   static_cast<platform::gui::LRESULT>(kEven));
         platform::gui::PumpPending();
         QImage img = platform::gui::GrabWindow(w.view.get());
@@ -536,10 +537,10 @@ TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
 
         // Mono: every cell of an even row in background 1, whatever its column's colour.
         ASSERT_TRUE(w.view->ExecuteCommand(kCmdMono));
-        w.view->SendMessage(kWmSetVisualAttribute, 32901 * 256, kBg1);
+        w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_MONOCOLORS_BG1 * 256, kBg1);
         // Lines in the Line Color.
         ASSERT_TRUE(w.view->ExecuteCommand(kCmdShowLines));
-        w.view->SendMessage(kWmSetVisualAttribute, 32914 * 256, kLine);
+        w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_LINECOLOR * 256, kLine);
         platform::gui::PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), std::string(QEB_SHOTS_DIR) +
@@ -589,13 +590,13 @@ TEST(GridViewLooks, VisualAttributeMessagesAndFontSteps) {
     EXPECT_EQ(w.view->Core().Definition().font.height, -16);
 
     // A column's colours by the message; the state questions.
-    w.view->SendMessage(kWmSetVisualAttribute, 32779 * 256 + 2, 0x0000FF);
+    w.view->SendMessage(kWmSetVisualAttribute, res::ID_COLUMNS_FOREGROUND * 256 + 2, 0x0000FF);
     EXPECT_EQ(w.view->Core().Paint(0, 2).textColour, 0x0000FFu);
-    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 32780, 0), 0);
+    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, res::ID_COND_FIX, 0), 0);
     ASSERT_TRUE(w.view->ExecuteCommand(kCmdFixed));
-    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 32780, 0), 1);
+    EXPECT_EQ(w.view->SendMessage(kWmListVisuals, res::ID_COND_FIX, 0), 1);
     EXPECT_EQ(
-        w.view->SendMessage(kWmListVisuals, 32912, 0),
+        w.view->SendMessage(kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_ODD, 0),
         static_cast<platform::gui::LRESULT>(w.view->Core().Definition().columns[1]->m_backColor));
     EXPECT_EQ(w.view->SendMessage(kWmListVisuals, 12345, 0), 0);
     w.view->SetDocument(nullptr);
