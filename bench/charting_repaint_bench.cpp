@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <QVBoxLayout>
 #include <QPainter>
 #include <QPolygonF>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -18,11 +18,11 @@
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
 #include "charting/GraphView.h"
-#include "series/GFunc.h"
-#include "series/PGraph.h"
 #include "charting/XWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/Window.h"
+#include "series/GFunc.h"
+#include "series/PGraph.h"
 
 #ifdef QEB_HAVE_QCUSTOMPLOT
 #include <qcustomplot.h>

@@ -45,12 +45,13 @@ void BM_ChooseClub(benchmark::State& state) {
     platform::gui::EnsureApplication();
     olbem::InstallProgramResources();
     olbem::clubs::RegisterCommunityTypes();
-    Table clubs("Club", {"ID", "Name_Eng", "Name_Arab", "Desc_Eng", "Desc_Arab", "Client_ID", "Flags"});
+    Table clubs("Club",
+                {"ID", "Name_Eng", "Name_Arab", "Desc_Eng", "Desc_Arab", "Client_ID", "Flags"});
     Table members("Club_User", {"ID", "User_Name", "Club_ID", "User_ID", "User_ID_STR",
                                 "Default_Privs", "Logged", "Version"});
-    Table items("Club_Obj", {"ID", "Name_Eng", "Name_Arab", "Note_Eng", "Note_Arab", "Club_ID",
-                             "Type_ID", "Owner_ID", "Flags", "Extra", "UOpt", "Result", "Ext_ID",
-                             "Ext_Name", "Ext"});
+    Table items("Club_Obj",
+                {"ID", "Name_Eng", "Name_Arab", "Note_Eng", "Note_Arab", "Club_ID", "Type_ID",
+                 "Owner_ID", "Flags", "Extra", "UOpt", "Result", "Ext_ID", "Ext_Name", "Ext"});
     Table types("Club_Type", {"Key", "Club_ID", "Ext_Name", "Ext", "Ext_ID", "Count"});
     for (int c = 0; c < kClubs; ++c) {
         const std::string id = std::to_string(c + 1);
@@ -59,7 +60,8 @@ void BM_ChooseClub(benchmark::State& state) {
     }
     for (int m = 0; m < kMembers; ++m) {
         const std::string id = std::to_string(m + 1);
-        members.Row(id, {id, "User " + id, std::to_string(m % kClubs + 1), id, "u" + id, "0", "L", "4.16"});
+        members.Row(
+            id, {id, "User " + id, std::to_string(m % kClubs + 1), id, "u" + id, "0", "L", "4.16"});
     }
     for (int i = 0; i < kItems; ++i) {
         const std::string id = std::to_string(i + 1);
@@ -112,7 +114,8 @@ void BM_PlainTextEditShow_Reference(benchmark::State& state) {
     edit.resize(700, 500);
     edit.setLayoutDirection(Qt::RightToLeft);
     edit.show();
-    const QString text = QString::fromStdString(community::ReadRtf(community::Article()).PlainText());
+    const QString text =
+        QString::fromStdString(community::ReadRtf(community::Article()).PlainText());
     for (auto _ : state) {
         edit.setPlainText(text);
         QImage image = edit.grab().toImage();

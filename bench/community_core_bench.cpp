@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/CommunityArticle.h"
 #include "workstation/community/core/LineCompare.h"
 #include "workstation/community/core/MsAdpcm.h"
 #include "workstation/community/core/RichText.h"
-#include "bench/CommunityArticle.h"
 
 #ifdef QEB_HAVE_SOX
 #include <cstdio>
@@ -37,7 +37,8 @@ const std::vector<std::int16_t>& Clip() {
             double t = i / double(kVoiceRate);
             double env = (i / 6000) % 4 == 3 ? 0.05 : 1.0;
             double v = env * (7000 * std::sin(2 * M_PI * (220 + 60 * std::sin(t)) * t) +
-                              2500 * std::sin(2 * M_PI * 1100 * t)) + noise(rng);
+                              2500 * std::sin(2 * M_PI * 1100 * t)) +
+                       noise(rng);
             s[i] = std::int16_t(std::clamp(v, -32768.0, 32767.0));
         }
         return s;
@@ -226,7 +227,8 @@ void BM_CompareLines5000(benchmark::State& state) {
     std::string oldText, newText;
     std::mt19937 rng(3);
     for (int i = 0; i < 5000; ++i) {
-        std::string line = "Order " + std::to_string(i) + " at " + std::to_string(100 + i % 37) + "\n";
+        std::string line =
+            "Order " + std::to_string(i) + " at " + std::to_string(100 + i % 37) + "\n";
         int r = int(rng() % 20);
         if (r != 0)
             oldText += line;

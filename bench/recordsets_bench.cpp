@@ -37,7 +37,8 @@ std::string Key(int row) {
 
 std::string Price(std::mt19937& rng) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", std::uniform_int_distribution<int>(100, 99999)(rng) / 100.0);
+    std::snprintf(buf, sizeof buf, "%.2f",
+                  std::uniform_int_distribution<int>(100, 99999)(rng) / 100.0);
     return buf;
 }
 
@@ -94,10 +95,10 @@ void BM_ReplayUpdates(benchmark::State& state) {
             benchmark::DoNotOptimize(feed.set.Update(u.key, u.text));
     }
     state.SetItemsProcessed(state.iterations() * kUpdates);
-    state.counters["updates/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kUpdates, benchmark::Counter::kIsRate);
-    state.counters["allocations"] =
-        static_cast<double>(bench::AllocationsSoFar() - allocations) / (static_cast<double>(state.iterations()) * kUpdates);
+    state.counters["updates/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kUpdates, benchmark::Counter::kIsRate);
+    state.counters["allocations"] = static_cast<double>(bench::AllocationsSoFar() - allocations) /
+                                    (static_cast<double>(state.iterations()) * kUpdates);
 }
 // 0: stored columns only; 1: with five computed columns over them.
 BENCHMARK(BM_ReplayUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -20,12 +20,15 @@
 namespace {
 
 constexpr const char* Expression = "Last+Bid*Ask-Open/High+Low*Close-Volume+Turnover*Change-Trades";
-const char* const Names[] = {"Last", "Bid",    "Ask",      "Open",   "High",  "Low",
+const char* const Names[] = {"Last",  "Bid",    "Ask",      "Open",   "High",  "Low",
                              "Close", "Volume", "Turnover", "Change", "Trades"};
-constexpr double Values[] = {10.25, 10.2, 10.3, 10.1, 10.45, 9.95, 10.15, 125000, 1281275.25, 0.15, 312};
+constexpr double Values[] = {10.25, 10.2,   10.3,       10.1, 10.45, 9.95,
+                             10.15, 125000, 1281275.25, 0.15, 312};
 
 // Each leaf's series word points at the double bound to it, for the resolver's form.
-double Bound(kelmora::PNode* leaf, int, int) { return *static_cast<const double*>(leaf->Series()); }
+double Bound(kelmora::PNode* leaf, int, int) {
+    return *static_cast<const double*>(leaf->Series());
+}
 
 enum class Binding { Address, Resolver };
 

@@ -114,8 +114,7 @@ void BM_TenLiveViews(benchmark::State& state) {
         views.back()->Watch(1, &CountEvents, &events);
     }
     GRset grouped;
-    grouped.Group("BENCHQ", "Sector", "Sum(Volume) V|Avg(Last) A|Max(Last) Hi|Count(Volume) N",
-                  "");
+    grouped.Group("BENCHQ", "Sector", "Sum(Volume) V|Avg(Last) A|Max(Last) Hi|Count(Volume) N", "");
     grouped.Watch(1, &CountEvents, &events);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -143,8 +142,7 @@ void BM_GroupedOnly(benchmark::State& state) {
     Market m;
     std::size_t events = 0;
     GRset grouped;
-    grouped.Group("BENCHQ", "Sector", "Sum(Volume) V|Avg(Last) A|Max(Last) Hi|Count(Volume) N",
-                  "");
+    grouped.Group("BENCHQ", "Sector", "Sum(Volume) V|Avg(Last) A|Max(Last) Hi|Count(Volume) N", "");
     grouped.Watch(1, &CountEvents, &events);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -172,7 +170,8 @@ void BM_EachView(benchmark::State& state) {
 }
 BENCHMARK(BM_EachView)->DenseRange(0, static_cast<int>(std::size(kViews)) - 1);
 
-const char* const kSortedFiltered = "select Symbol, Last from BENCHQ where Last > 50 order by Last desc";
+const char* const kSortedFiltered =
+    "select Symbol, Last from BENCHQ where Last > 50 order by Last desc";
 
 void BM_IncrementalView(benchmark::State& state) {
     Market m;

@@ -323,8 +323,9 @@ void BM_DispatchToRecordSets(benchmark::State& state) {
     for (auto _ : state)
         session.OnServerMessage(ticks[i++ % ticks.size()]);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationsSoFar() - allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationsSoFar() - allocations),
+                           benchmark::Counter::kAvgIterations);
     views.clear();
 }
 BENCHMARK(BM_DispatchToRecordSets)->Arg(10)->Arg(0);

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QHeaderView>
+#include <QImage>
 #include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
@@ -21,8 +21,8 @@
 #include "workstation/toolkit/Mover.h"
 #include "workstation/toolkit/SharedHelpers.h"
 #include "workstation/toolkit/TD1.h"
-#include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/THeme.h"
+#include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/XThemeBase.h"
 

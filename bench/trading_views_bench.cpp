@@ -24,21 +24,21 @@ struct AppFirst {
 
 struct OrdersFixture {
     OrdersFixture() {
-        const char* names[] = {"OrderID",     "CustomerID",    "AccountID", "SymbolID",
-                               "OrderType",   "Quantity",      "PriceLimit", "OrderStatus",
-                               "Completed",   "OrderDate",     "Private",   "CustodianID",
-                               "StopLossLimit", "DateLimit",   "SameDay",   "T1Flag",
-                               "ShortFlag"};
+        const char* names[] = {"OrderID",  "CustomerID",  "AccountID",     "SymbolID",  "OrderType",
+                               "Quantity", "PriceLimit",  "OrderStatus",   "Completed", "OrderDate",
+                               "Private",  "CustodianID", "StopLossLimit", "DateLimit", "SameDay",
+                               "T1Flag",   "ShortFlag"};
         for (int i = 0; i < 17; ++i)
-            set.AddColumn(i + 1, names[i], (i == 4 || i == 5 || i == 6 || i == 7 || i >= 10) && i != 13 ? 1 : 0);
+            set.AddColumn(i + 1, names[i],
+                          (i == 4 || i == 5 || i == 6 || i == 7 || i >= 10) && i != 13 ? 1 : 0);
         kelmora::WRset::Register(&set, "VeskOrders");
         for (int r = 0; r < kOrders; ++r) {
             const std::string id = std::to_string(100000 + r);
             set.Insert(id, "1=" + id + ";2=1001;3=1001001;4=EGS" + std::to_string(r % 50) +
                                ";5=" + std::to_string(1 + r % 2) + ";6=" + std::to_string(100 + r) +
-                               ";7=12.5;8=" + std::to_string(1 + r % 4) + ";9=;10=2027-01-05 10:31:00;11=" +
-                               std::to_string(r % 7 == 0) + ";12=1;13=0;14=;15=0;16=0;17=" +
-                               std::to_string(r % 5 == 0) + ";");
+                               ";7=12.5;8=" + std::to_string(1 + r % 4) +
+                               ";9=;10=2027-01-05 10:31:00;11=" + std::to_string(r % 7 == 0) +
+                               ";12=1;13=0;14=;15=0;16=0;17=" + std::to_string(r % 5 == 0) + ";");
         }
         view.LoadDefinition(olbem::SaveViewFile(seed::BrokerOrdersView()));
         view.resize(1000, 800);
@@ -64,11 +64,13 @@ void OrdersTickOf100(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i, ++n) {
             const std::string id = std::to_string(100000 + (n * 7919) % kOrders);
-            f.set.Update(id, "6=" + std::to_string(n % 1000 + 1) + ";8=" + std::to_string(1 + n % 4) + ";");
+            f.set.Update(id, "6=" + std::to_string(n % 1000 + 1) +
+                                 ";8=" + std::to_string(1 + n % 4) + ";");
         }
         QCoreApplication::processEvents();
     }
-    state.counters["ticks/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(OrdersTickOf100)->Unit(benchmark::kMicrosecond);
 

@@ -500,9 +500,9 @@ struct PosMarket {
         depth.Register();
         stats.name = "SymbolMarketStats";
         c = 0;
-        for (const char* n : {"SymbolID", "LastTradePrice", "TodaysVol", "DailyHighPrice",
-                              "DailyLowPrice", "YestClose", "Name_Eng", "Name_Arab", "Reuters",
-                              "Symbol_Code"}) {
+        for (const char* n :
+             {"SymbolID", "LastTradePrice", "TodaysVol", "DailyHighPrice", "DailyLowPrice",
+              "YestClose", "Name_Eng", "Name_Arab", "Reuters", "Symbol_Code"}) {
             stats.AddColumn(c, n, c == 0 || c >= 6 ? 0 : 1);
             ++c;
         }

@@ -231,8 +231,8 @@ void PacedUpdates(benchmark::State& state, const std::function<void()>& update,
         const auto start = std::chrono::steady_clock::now();
         const std::int64_t cpu0 = ProcessCpuNs();
         for (int i = 0; i < count; ++i) {
-            std::this_thread::sleep_until(start + std::chrono::microseconds(
-                                                      std::int64_t(i) * 1000000 / kUpdatesPerSecond));
+            std::this_thread::sleep_until(
+                start + std::chrono::microseconds(std::int64_t(i) * 1000000 / kUpdatesPerSecond));
             const auto t0 = std::chrono::steady_clock::now();
             update();
             QCoreApplication::processEvents();
@@ -303,8 +303,8 @@ void BM_GridWindowLiveUpdates(benchmark::State& state) {
                 feed.Next();
                 update.clear();
                 for (int i = 0; i < 3; ++i)
-                    update += std::to_string(feed.fields[i]) + "=" +
-                              std::to_string(feed.values[i]) + ";";
+                    update +=
+                        std::to_string(feed.fields[i]) + "=" + std::to_string(feed.values[i]) + ";";
                 table.WriteRec(keys[std::size_t(feed.row)], update);
             },
             counter);
@@ -312,7 +312,11 @@ void BM_GridWindowLiveUpdates(benchmark::State& state) {
     }
     platform::EventLoop::SetCurrent(nullptr);
 }
-BENCHMARK(BM_GridWindowLiveUpdates)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridWindowLiveUpdates)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Reference: the same updates as setData on the changed cells, the texts formatted alike.
 void BM_ReferenceTableViewLiveUpdates(benchmark::State& state) {
@@ -320,9 +324,8 @@ void BM_ReferenceTableViewLiveUpdates(benchmark::State& state) {
     QStandardItemModel model(kWindowRows, kWindowColumns);
     for (int r = 0; r < kWindowRows; ++r)
         for (int c = 0; c < kWindowColumns; ++c)
-            model.setData(model.index(r, c),
-                          c == 0 ? QString("S%1").arg(100 + r)
-                                 : QString::number(1000 + r + c + 0.25, 'f', 2));
+            model.setData(model.index(r, c), c == 0 ? QString("S%1").arg(100 + r)
+                                                    : QString::number(1000 + r + c + 0.25, 'f', 2));
     QTableView view;
     view.setModel(&model);
     for (int c = 0; c < kWindowColumns; ++c)
@@ -350,6 +353,10 @@ void BM_ReferenceTableViewLiveUpdates(benchmark::State& state) {
         counter);
     view.viewport()->removeEventFilter(&counter);
 }
-BENCHMARK(BM_ReferenceTableViewLiveUpdates)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceTableViewLiveUpdates)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -68,7 +68,8 @@ platform::gui::Pen MakePen(platform::gui::DC& dc, unsigned packedStyle, int widt
     case PenKind::Solid:
         break;
     case PenKind::Standard:
-        pen.style = decoded.style >= PS_SOLID && decoded.style <= PS_DASHDOTDOT ? decoded.style : PS_SOLID;
+        pen.style =
+            decoded.style >= PS_SOLID && decoded.style <= PS_DASHDOTDOT ? decoded.style : PS_SOLID;
         break;
     case PenKind::GeometricHatch:
         pen.hatch = std::clamp(decoded.hatch, HS_HORIZONTAL, HS_DIAGCROSS);

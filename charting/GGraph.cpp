@@ -498,8 +498,8 @@ int GGraph::Display(const PaneRect& rect, platform::gui::DC& dc, int xShift) {
     const int zeroRow = row(0);
     bool moved = false;
     // A curve's segments go out in one call; a selected one draws its marks between them.
-    const bool gather = (m_Style & Curve) && !(m_Style & (Histogram | Point)) && !m_LevelOnly &&
-                        !m_Selected;
+    const bool gather =
+        (m_Style & Curve) && !(m_Style & (Histogram | Point)) && !m_LevelOnly && !m_Selected;
     std::vector<QPoint> curve;
     for (int i = start; i >= 0 && i < count; ++i) {
         const int k = m_FactorCount == size

@@ -88,8 +88,8 @@ struct ContextRequest {
 constexpr char kColorFormat[] = "KovColor";
 
 enum ViewMessage : std::uint32_t {
-    CM_COMPANYOK = 0x5F7,  // row of the Chart Params dialog's company list, 0
-    CM_NEWGRAPH = 0x616,   // flags, PaneRect* (a Ctrl-drag over the price pane)
+    CM_COMPANYOK = 0x5F7, // row of the Chart Params dialog's company list, 0
+    CM_NEWGRAPH = 0x616,  // flags, PaneRect* (a Ctrl-drag over the price pane)
 };
 
 enum MainWindowMessage : std::uint32_t {

@@ -253,13 +253,20 @@ std::vector<std::string> Fields(const std::string& line) {
 // The record item a header name stands for; -1 for none, -2 for the time column.
 int ItemOfName(const std::string& name) {
     static const std::pair<const char*, int> kNames[] = {
-        {"date", plintar::ItemStamp},   {"\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE", plintar::ItemStamp},
-        {"time", -2},                   {"\xD8\xA7\xD9\x84\xD9\x88\xD9\x82\xD8\xAA", -2},
-        {"open", plintar::ItemOpen},    {"\xD8\xA7\xD9\x84\xD8\xA7\xD9\x81\xD8\xAA\xD8\xAA\xD8\xA7\xD8\xAD", plintar::ItemOpen},
-        {"high", plintar::ItemHigh},    {"\xD8\xA7\xD9\x84\xD8\xA3\xD8\xB9\xD9\x84\xD9\x89", plintar::ItemHigh},
-        {"low", plintar::ItemLow},      {"\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAF\xD9\x86\xD9\x89", plintar::ItemLow},
-        {"close", plintar::ItemPrice},  {"\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82", plintar::ItemPrice},
-        {"volume", plintar::ItemVolume}, {"\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85", plintar::ItemVolume},
+        {"date", plintar::ItemStamp},
+        {"\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE", plintar::ItemStamp},
+        {"time", -2},
+        {"\xD8\xA7\xD9\x84\xD9\x88\xD9\x82\xD8\xAA", -2},
+        {"open", plintar::ItemOpen},
+        {"\xD8\xA7\xD9\x84\xD8\xA7\xD9\x81\xD8\xAA\xD8\xAA\xD8\xA7\xD8\xAD", plintar::ItemOpen},
+        {"high", plintar::ItemHigh},
+        {"\xD8\xA7\xD9\x84\xD8\xA3\xD8\xB9\xD9\x84\xD9\x89", plintar::ItemHigh},
+        {"low", plintar::ItemLow},
+        {"\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAF\xD9\x86\xD9\x89", plintar::ItemLow},
+        {"close", plintar::ItemPrice},
+        {"\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82", plintar::ItemPrice},
+        {"volume", plintar::ItemVolume},
+        {"\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85", plintar::ItemVolume},
         {"vol", plintar::ItemVolume},
     };
     for (const auto& [text, item] : kNames)

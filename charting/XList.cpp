@@ -1,8 +1,8 @@
 #include "charting/XList.h"
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 

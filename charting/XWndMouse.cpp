@@ -49,9 +49,9 @@ void XWnd::UpdateOverlay(const QRect& r) {
 
 int XWnd::AskTool(int* param) {
     Window* view = View();
-    return view
-               ? static_cast<int>(view->SendMessage(CM_TOOLPARAMS, 2, reinterpret_cast<LPARAM>(param)))
-               : 0;
+    return view ? static_cast<int>(
+                      view->SendMessage(CM_TOOLPARAMS, 2, reinterpret_cast<LPARAM>(param)))
+                : 0;
 }
 
 QCursor XWnd::GetCurrCursor() {

@@ -385,18 +385,30 @@ namespace sorbix {
 
 // Sequences of their own (not those an identity or serial column owns), and the grants on
 // tables that their owners gave.
-#define PG_SEQUENCES                                                                               \
-    "select c.relname Sequence_Name, s.seqmin Min_Value, s.seqmax Max_Value, s.seqincrement "      \
-    "Increment_By, case when s.seqcycle then 'Y' else 'N' end Cycle_Flag, 'N' Order_Flag, "        \
-    /* the next value the sequence hands out, as the script must start it */                    \
-    "case when pg_sequence_last_value(c.oid) is null then s.seqstart::numeric "                   \
-    "when pg_sequence_last_value(c.oid)::numeric + s.seqincrement > s.seqmax then case when "     \
-    "s.seqcycle then s.seqmin else s.seqmax end when pg_sequence_last_value(c.oid)::numeric + "   \
-    "s.seqincrement < s.seqmin then case when s.seqcycle then s.seqmax else s.seqmin end else "   \
-    "pg_sequence_last_value(c.oid)::numeric + s.seqincrement end Last_Number "                    \
-    "from pg_sequence s join pg_class c on c.oid = s.seqrelid join "                              \
-    "pg_namespace n on n.oid = c.relnamespace where n.nspname not in ('pg_catalog', "              \
-    "'information_schema') and not exists (select 1 from pg_depend d where d.objid = c.oid and "   \
+#define PG_SEQUENCES                                                                                    \
+    "select c.relname Sequence_Name, s.seqmin Min_Value, s.seqmax Max_Value, s.seqincrement "           \
+    "Increment_By, case when s.seqcycle then 'Y' else 'N' end Cycle_Flag, 'N' Order_Flag, " /* the      \
+                                                                                               next     \
+                                                                                               value    \
+                                                                                               the      \
+                                                                                               sequence \
+                                                                                               hands    \
+                                                                                               out,     \
+                                                                                               as       \
+                                                                                               the      \
+                                                                                               script   \
+                                                                                               must     \
+                                                                                               start    \
+                                                                                               it       \
+                                                                                             */         \
+    "case when pg_sequence_last_value(c.oid) is null then s.seqstart::numeric "                         \
+    "when pg_sequence_last_value(c.oid)::numeric + s.seqincrement > s.seqmax then case when "           \
+    "s.seqcycle then s.seqmin else s.seqmax end when pg_sequence_last_value(c.oid)::numeric + "         \
+    "s.seqincrement < s.seqmin then case when s.seqcycle then s.seqmax else s.seqmin end else "         \
+    "pg_sequence_last_value(c.oid)::numeric + s.seqincrement end Last_Number "                          \
+    "from pg_sequence s join pg_class c on c.oid = s.seqrelid join "                                    \
+    "pg_namespace n on n.oid = c.relnamespace where n.nspname not in ('pg_catalog', "                   \
+    "'information_schema') and not exists (select 1 from pg_depend d where d.objid = c.oid and "        \
     "d.deptype in ('a', 'i')) "
 #define PG_GRANTS                                                                                  \
     "select table_name Table_Name, table_schema Owner, grantee Grantee, grantor Grantor, "         \

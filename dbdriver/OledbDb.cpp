@@ -130,7 +130,7 @@ std::string RegisteredDriver(const char* prefix) {
 // value holding ';' or starting with '{' is refused instead.
 bool QuoteValue(const std::string& family, const std::string& value, std::string& out) {
     if (value.find('\0') != std::string::npos)
-        return false; // the driver would end the whole text there
+        return false;                             // the driver would end the whole text there
     if (family == "sqlite" || family == "odbc") { // drivers that keep braces as text
         if (value.find(';') != std::string::npos || (!value.empty() && value[0] == '{'))
             return false;

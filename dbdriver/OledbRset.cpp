@@ -609,8 +609,8 @@ bool GroupsRows(const std::string& sql) {
         if ((previous == "GROUP" && word == "BY") || word == "HAVING")
             return true;
         std::size_t open = i;
-        while (open < n && (sql[open] == ' ' || sql[open] == '\t' || sql[open] == '\r' ||
-                            sql[open] == '\n'))
+        while (open < n &&
+               (sql[open] == ' ' || sql[open] == '\t' || sql[open] == '\r' || sql[open] == '\n'))
             ++open;
         if (open < n && sql[open] == '(') {
             if (word == "COUNT" || word == "SUM" || word == "AVG" || word == "TOTAL" ||

@@ -143,8 +143,8 @@ std::int32_t SIndDef::ScriptCreate(std::string& out, std::int32_t level) {
     }
     std::string brackets;
     ProviderBracketText(type, brackets);
-    out += brackets.size() >= 2 ? JoinNamesQuoted(columns, brackets)
-                                : NamesWhereNeeded(type, columns);
+    out +=
+        brackets.size() >= 2 ? JoinNamesQuoted(columns, brackets) : NamesWhereNeeded(type, columns);
     out += ")";
     if (status != "ENABLED")
         out += " Disable";

@@ -15,9 +15,7 @@ QEB_IMPLEMENT_SERIAL(SSynDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(SPrivDef, OOBJ, 0)
 QEB_IMPLEMENT_SERIAL(SDepDef, OOBJ, 0)
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 std::int32_t SViewDef::LoadFromRow(DRset& rs) {
     if (!rs.IsOpen() || rs.IsEOF())

@@ -18,8 +18,8 @@ void Refuse(sqlite3_context* context, int, sqlite3_value**) {
 int GuardConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     for (int arguments : {1, 2})
-        if (sqlite3_create_function(db, "load_extension", arguments, SQLITE_UTF8, nullptr,
-                                    &Refuse, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function(db, "load_extension", arguments, SQLITE_UTF8, nullptr, &Refuse,
+                                    nullptr, nullptr) != SQLITE_OK)
             return SQLITE_ERROR; // the open fails rather than leave loading reachable
     return SQLITE_OK;
 }
@@ -28,9 +28,8 @@ int GuardConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
 
 void GuardSqliteExtensions() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&GuardConnection));
-    });
+    std::call_once(once,
+                   [] { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&GuardConnection)); });
 }
 
 } // namespace sorbix

@@ -390,7 +390,6 @@ std::int32_t XProv::GetProperty(std::int32_t key, std::string& value) {
     return 1;
 }
 
-
 std::int32_t XProv::AddInitProperties(InitProperty&) {
     return 0;
 }
@@ -560,8 +559,7 @@ std::int32_t XProv::GetIcon(std::int32_t, std::int32_t& iconId) {
 namespace {
 
 // "(a, b)" with each element through quote; a list without parentheses is one element.
-template <class Quote>
-std::string ColumnListBy(const std::string& list, const Quote& quote) {
+template <class Quote> std::string ColumnListBy(const std::string& list, const Quote& quote) {
     size_t paren = list.find('(');
     if (paren == std::string::npos)
         return quote(list);
@@ -624,8 +622,8 @@ void XProv::AppendConstraintLists(XProv& dialect, const ConstraintFacts& o, std:
         from = BracketColumnList(from, brackets);
         to = BracketColumnList(to, brackets);
     } else {
-        from = ColumnListBy(
-            from, [&](const std::string& n) { return QuoteWhereNeededBy(dialect, n); });
+        from = ColumnListBy(from,
+                            [&](const std::string& n) { return QuoteWhereNeededBy(dialect, n); });
         to = ReferenceWhereNeeded(dialect, to);
     }
     script += "Foreign Key " + from + " References " + to;
@@ -729,8 +727,8 @@ std::int32_t OraProv::GetConstraintDdl(const ConstraintFacts& o, std::string& sc
             script += "Create or Replace Trigger ";
         script += o.body + eol + "/" + eol;
         if (o.status != "ENABLED")
-            script += "Alter Trigger " + QuoteWhereNeededBy(*this, o.name) + " Disable" + eol +
-                      "/" + eol;
+            script +=
+                "Alter Trigger " + QuoteWhereNeededBy(*this, o.name) + " Disable" + eol + "/" + eol;
         return 1;
     }
     script += "Alter Table " + QuoteWhereNeededBy(*this, o.table) + " Add (";
@@ -894,7 +892,6 @@ std::int32_t QuoteName(std::int32_t typeCode, std::string& name) {
     return answer;
 }
 
-
 std::string QuoteWhereNeeded(std::int32_t typeCode, const std::string& name) {
     auto dialect = CreateProvider(typeCode & 0xFF000);
     if (!dialect)
@@ -913,7 +910,6 @@ std::string BracketName(const std::string& name, char open, char close) {
     return quoted;
 }
 
-
 std::string BracketColumnList(const std::string& list, const std::string& brackets) {
     if (brackets.size() < 2)
         return list;
@@ -922,8 +918,7 @@ std::string BracketColumnList(const std::string& list, const std::string& bracke
 }
 
 std::string ColumnListWhereNeeded(std::int32_t typeCode, const std::string& list) {
-    return ColumnListBy(list,
-                           [&](const std::string& n) { return QuoteWhereNeeded(typeCode, n); });
+    return ColumnListBy(list, [&](const std::string& n) { return QuoteWhereNeeded(typeCode, n); });
 }
 
 std::int32_t ProviderConstraintText(const ConstraintFacts& object, std::int32_t typeCode,

@@ -84,8 +84,10 @@ TEST_F(AxisWindow, APaintAsksOnlyForTheLabelsInSight) {
 TEST_F(AxisWindow, TheTicksWithinAStripAreTheOnesGetTickPlacesThere) {
     pane->ShowGraph(Closes(std::vector<double>(3000, 1.0)));
     GAxis* x = pane->GetXAxis();
-    const struct { int from, to; } strips[] = {
-        {-500, -1}, {0, 59}, {0, 800}, {172, 172}, {173, 400}, {1000, 2500}, {90000, 99999}};
+    const struct {
+        int from, to;
+    } strips[] = {{-500, -1}, {0, 59},      {0, 800},      {172, 172},
+                  {173, 400}, {1000, 2500}, {90000, 99999}};
     for (int hRez : {1, 3, 7}) {
         x->SetHRez(hRez);
         for (const auto& s : strips) {

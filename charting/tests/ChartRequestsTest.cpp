@@ -72,8 +72,8 @@ TEST_F(ChartRequests, PastedTextMapsItsColumnsFromItsHeaderOrTheUsualOrder) {
     for (int i = 0; i < 300; ++i, day = day + platform::OleDateSpan(1.0)) {
         const std::string line = day.Format("%Y-%m-%d") + "," + std::to_string(10 + i % 7) + "," +
                                  std::to_string(12 + i % 7) + "," + std::to_string(9 + i % 7) +
-                                 "," + std::to_string(11 + i % 7) + "," +
-                                 std::to_string(1000 + i) + "\n";
+                                 "," + std::to_string(11 + i % 7) + "," + std::to_string(1000 + i) +
+                                 "\n";
         days += line;
         bare += line;
     }

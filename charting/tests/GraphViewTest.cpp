@@ -7,13 +7,13 @@
 #include <tuple>
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
-#include <map>
-#include <QAction>
 #include <QToolBar>
+#include <map>
 
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"

@@ -27,7 +27,8 @@ namespace {
 
 bool HasArabic(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0xD8 && static_cast<unsigned char>(text[i]) <= 0xDB)
+        if (static_cast<unsigned char>(text[i]) >= 0xD8 &&
+            static_cast<unsigned char>(text[i]) <= 0xDB)
             return true;
     return false;
 }
@@ -61,9 +62,8 @@ protected:
         FixScreen();
         ASSERT_TRUE(InstallLibraryResources());
         std::string error;
-        resa = ResourceModule::LoadFile(LibraryLanguageFile(), [](std::string_view) {
-            return std::optional<int>();
-        }, &error);
+        resa = ResourceModule::LoadFile(
+            LibraryLanguageFile(), [](std::string_view) { return std::optional<int>(); }, &error);
         ASSERT_TRUE(resa) << error;
         ASSERT_TRUE(LoadLanguageResources(&error)) << error;
     }
@@ -119,8 +119,10 @@ TEST_F(LibraryLanguage, PaneTitlesFollowTheLanguage) {
     for (int lang : {1, 0}) {
         ResSwitch::SetLang(lang);
         GraphView view;
-        EXPECT_EQ(view.m_Price.m_Title, lang ? "Close" : "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82");
-        EXPECT_EQ(view.m_Volume.m_Title, lang ? "Volume" : "\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85");
+        EXPECT_EQ(view.m_Price.m_Title,
+                  lang ? "Close" : "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82");
+        EXPECT_EQ(view.m_Volume.m_Title,
+                  lang ? "Volume" : "\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85");
     }
 }
 
@@ -139,7 +141,8 @@ TEST_F(LibraryLanguage, IndicatorTitlesFollowTheLanguage) {
         plintar::PGraph indicator;
         ASSERT_TRUE(indicator.FillGraph(&source, &rsi, 0));
         const std::string name = rsi.GetName();
-        EXPECT_EQ(indicator.GetTitle(), lang ? name + " Of Close" : name + " " + on + " " + closeAr);
+        EXPECT_EQ(indicator.GetTitle(),
+                  lang ? name + " Of Close" : name + " " + on + " " + closeAr);
     }
 }
 
@@ -168,7 +171,9 @@ TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
             EXPECT_EQ(title, "Relative Strength Index Parameters");
             EXPECT_EQ(label, "Period");
         } else {
-            EXPECT_EQ(title.rfind("\xD9\x85\xD8\xB9\xD8\xA7\xD9\x85\xD9\x84\xD8\xA7\xD8\xAA ", 0), 0u) << title;
+            EXPECT_EQ(title.rfind("\xD9\x85\xD8\xB9\xD8\xA7\xD9\x85\xD9\x84\xD8\xA7\xD8\xAA ", 0),
+                      0u)
+                << title;
             EXPECT_TRUE(HasArabic(label)) << label;
         }
     }

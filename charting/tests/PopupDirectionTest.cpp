@@ -76,7 +76,7 @@ TEST_P(PopupDirection, ChartPopupsTakeTheirWindowsDirection) {
         SCOPED_TRACE(std::string(m.name) + " " + tag);
         SeenPopup seen;
         LookAtNextPopup(seen, "charting-png/popup-" + std::string(m.name) + "-" + tag + ".png",
-                         dir);
+                        dir);
         m.show();
         PumpUntil([&] { return seen.shown; }, 2000);
         ASSERT_TRUE(seen.shown);

@@ -145,11 +145,10 @@ TEST_F(PropertySheetTest, PagesMirrorInARightToLeftInterface) {
     for (bool rtl : {false, true}) {
         SCOPED_TRACE(rtl);
         std::string error;
-        Resources::SwitchLanguage(
-            rtl ? ResourceModule::Parse(
-                      "LANGUAGE arabic RTL\n", [](std::string_view) { return std::nullopt; },
-                      &error)
-                : nullptr);
+        Resources::SwitchLanguage(rtl ? ResourceModule::Parse(
+                                            "LANGUAGE arabic RTL\n",
+                                            [](std::string_view) { return std::nullopt; }, &error)
+                                      : nullptr);
         GGraph graph;
         GPropertySheet sheet("Graph Properties", &graph);
         ASSERT_TRUE(sheet.Create());
@@ -180,8 +179,8 @@ TEST_F(PropertySheetTest, PagesMirrorInARightToLeftInterface) {
         if (rtl)
             EXPECT_GT(checked, 3);
         if (const char* shots = std::getenv("QEB_SHOTS"))
-            GrabToPng(&sheet, std::string(shots) + "/chart-layout-page-" + (rtl ? "ar" : "en") +
-                                  ".png");
+            GrabToPng(&sheet,
+                      std::string(shots) + "/chart-layout-page-" + (rtl ? "ar" : "en") + ".png");
     }
     Resources::SwitchLanguage(nullptr);
 }

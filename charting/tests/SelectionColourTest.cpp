@@ -68,8 +68,8 @@ protected:
     // The object's top edge, half-way along, in view coordinates.
     QPoint ObjectTop() {
         const QRect r = box->PaneRectOfWindow();
-        const QPoint inPane = view->m_Price.ClientOrigin() +
-                              QPoint(r.center().x(), r.top() + box->m_MarginY);
+        const QPoint inPane =
+            view->m_Price.ClientOrigin() + QPoint(r.center().x(), r.top() + box->m_MarginY);
         return view->m_Price.mapTo(view.get(), inPane);
     }
     std::unique_ptr<GraphView> view;

@@ -169,8 +169,8 @@ struct OnePane {
 
 // A 700 x 500 chart view made, updated and shown as a frame would; a direction given is set
 // on the view itself.
-inline std::unique_ptr<GraphView> MakeShownChartView(
-    std::optional<Qt::LayoutDirection> direction = std::nullopt) {
+inline std::unique_ptr<GraphView>
+MakeShownChartView(std::optional<Qt::LayoutDirection> direction = std::nullopt) {
     auto view = std::make_unique<GraphView>();
     if (direction)
         view->setLayoutDirection(*direction);

@@ -11,8 +11,8 @@
 #include "charting/GPropertySheet.h"
 #include "charting/GShape.h"
 #include "charting/GraphView.h"
-#include "charting/ResSwitch.h"
 #include "charting/MenuTrack.h"
+#include "charting/ResSwitch.h"
 #include "charting/tests/ShapeFixtures.h"
 #include "platform/gui/TestSupport.h"
 
@@ -130,8 +130,9 @@ TEST_P(ShapeMenu, PropertiesOpenTheShapeSheetOnTheObject) {
                 captions.push_back(sheet->GetPage(i)->Caption());
             width = sheet->GetProperty(kPropLineWidth, 0);
             std::filesystem::create_directories("charting-png");
-            GrabToPng(sheet, GetParam() == Qt::RightToLeft ? "charting-png/shape-properties-ar.png"
-                                                           : "charting-png/shape-properties-en.png");
+            GrabToPng(sheet, GetParam() == Qt::RightToLeft
+                                 ? "charting-png/shape-properties-ar.png"
+                                 : "charting-png/shape-properties-en.png");
             sheet->PressButton(IDCANCEL);
         });
         return GShape::ID_SHAPE_PROPERTIES;

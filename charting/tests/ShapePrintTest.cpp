@@ -105,14 +105,13 @@ TEST_P(ShapePrint, ObjectsPrintAtTheirPlacesScaledToThePaper) {
     ASSERT_GT(s, 2.0);
     // The rectangle's four edges in red, at the printed place of its lines (the window
     // inflated by the margins): each edge band holds red, the inside holds none.
-    const QRect lines = OnPage(boxClient.adjusted(box->m_MarginX, box->m_MarginY,
-                                                  -box->m_MarginX, -box->m_MarginY));
+    const QRect lines = OnPage(
+        boxClient.adjusted(box->m_MarginX, box->m_MarginY, -box->m_MarginX, -box->m_MarginY));
     const int band = static_cast<int>(std::ceil(3 * s));
-    const QRect edges[] = {
-        QRect(lines.left(), lines.top() - band, lines.width(), 2 * band),
-        QRect(lines.left(), lines.bottom() - band, lines.width(), 2 * band),
-        QRect(lines.left() - band, lines.top(), 2 * band, lines.height()),
-        QRect(lines.right() - band, lines.top(), 2 * band, lines.height())};
+    const QRect edges[] = {QRect(lines.left(), lines.top() - band, lines.width(), 2 * band),
+                           QRect(lines.left(), lines.bottom() - band, lines.width(), 2 * band),
+                           QRect(lines.left() - band, lines.top(), 2 * band, lines.height()),
+                           QRect(lines.right() - band, lines.top(), 2 * band, lines.height())};
     for (const QRect& e : edges)
         EXPECT_GT(Count(page, e, Red), e.width() + e.height()) << e.x() << "," << e.y();
     EXPECT_EQ(Count(page, lines.adjusted(band, band, -band, -band), Red), 0);

@@ -44,9 +44,11 @@ TEST(ExtensionLoading, NoStatementOfTheLocalDatabaseLoadsOne) {
     TestDatabase file;
     file.CreateOrders();
     // A file from elsewhere may hide the call in a view or a trigger.
-    file.Exec("create view Loader as select load_extension(" + Quoted(kProbe) + ") as x;"
+    file.Exec("create view Loader as select load_extension(" + Quoted(kProbe) +
+              ") as x;"
               "create table Log (x); create trigger Loads after insert on Log begin "
-              "select load_extension(" + Quoted(kProbe) + "); end;");
+              "select load_extension(" +
+              Quoted(kProbe) + "); end;");
     // Each statement on a connection of its own: a loaded extension stays with its connection.
     struct Connection {
         explicit Connection(const std::string& path) {

@@ -9,8 +9,7 @@
 #include "dbdriver/TextForms.h"
 #include "dbdriver/XProv.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     sorbix::Criterion criterion;
     sorbix::ParseCriterion(text, criterion);

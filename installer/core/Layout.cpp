@@ -19,7 +19,8 @@ namespace {
 constexpr std::string_view kAside = ".aside";
 
 std::optional<int> ParseVersion(std::string_view s) {
-    if (s.empty() || s.size() > 9 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (s.empty() || s.size() > 9 ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::stoi(std::string(s));
 }
@@ -27,8 +28,8 @@ std::optional<int> ParseVersion(std::string_view s) {
 std::vector<fs::path> AsideFolders(const fs::path& prefix) {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(prefix / "versions", ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::directory_iterator(prefix / "versions", ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() > kAside.size() && name.ends_with(kAside) &&
             ParseVersion(std::string_view(name).substr(0, name.size() - kAside.size())) &&
@@ -99,7 +100,8 @@ std::optional<fs::path> PrefixOfProgram(const fs::path& program) {
 
 std::optional<int> VersionOfPackageName(const fs::path& package) {
     std::string name = package.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (!name.starts_with("zorvan") || !name.ends_with(".msi"))
         return std::nullopt;
     return ParseVersion(std::string_view(name).substr(6, name.size() - 10));
@@ -112,7 +114,8 @@ StepResult RemoveVersion(const fs::path& prefix, int version) {
         return {0, "version " + std::to_string(version) + " is not installed"};
     const fs::path aside = AsideOf(prefix, version);
     if (fs::exists(fs::symlink_status(aside, ec)))
-        return {4, "an earlier removal of version " + std::to_string(version) + " is still pending"};
+        return {4,
+                "an earlier removal of version " + std::to_string(version) + " is still pending"};
     const bool wasCurrent = CurrentVersion(prefix) == version;
     fs::rename(folder, aside, ec);
     if (ec)
@@ -124,7 +127,8 @@ StepResult RemoveVersion(const fs::path& prefix, int version) {
     return {0, "version " + std::to_string(version) + " moved aside"};
 }
 
-StepResult InstallPackage(const fs::path& prefix, const fs::path& package, std::string_view publicPem) {
+StepResult InstallPackage(const fs::path& prefix, const fs::path& package,
+                          std::string_view publicPem) {
     PackageCheck check = VerifyPackage(package, publicPem);
     if (!check.ok)
         return Failed(prefix, 3, "package refused: " + check.error);
@@ -149,8 +153,9 @@ StepResult InstallPackage(const fs::path& prefix, const fs::path& package, std::
         check = {false, "package changed while installing", {}, {}};
     if (check.ok) {
         std::FILE* f = std::fopen((staging / kInstalledManifest).c_str(), "wbx");
-        const bool written = f && std::fwrite(check.manifestText.data(), 1, check.manifestText.size(), f) ==
-                                      check.manifestText.size();
+        const bool written =
+            f && std::fwrite(check.manifestText.data(), 1, check.manifestText.size(), f) ==
+                     check.manifestText.size();
         if (!f || std::fflush(f) != 0 || fsync(fileno(f)) != 0 || !written)
             check = {false, "cannot write the installed manifest", {}, {}};
         if (f)
@@ -223,12 +228,13 @@ void PurgeAside(const fs::path& prefix) {
         fs::remove(aside / "bin/ondra2", ec);
         // Folders deepest first; a folder holding anything not ours stays.
         std::vector<fs::path> folders;
-        for (auto it = fs::recursive_directory_iterator(aside, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(aside, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             if (fs::is_directory(fs::symlink_status(it->path())))
                 folders.push_back(it->path());
-        std::sort(folders.begin(), folders.end(),
-                  [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
+        std::sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
+            return a.native().size() > b.native().size();
+        });
         for (const fs::path& f : folders)
             if (fs::is_empty(f, ec))
                 fs::remove(f, ec);

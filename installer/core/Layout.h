@@ -47,7 +47,8 @@ inline constexpr const char* kInstalledManifest = ".ondra-manifest";
 // The start item "Zorvan Internet" (zorvan-internet.desktop in the applications folder)
 // starting <prefix>/current/bin/olbem. An icon the entry already has is kept (the branding
 // sets it); new file, then rename. False when it could not be written.
-bool WriteDesktopEntry(const std::filesystem::path& applications, const std::filesystem::path& prefix);
+bool WriteDesktopEntry(const std::filesystem::path& applications,
+                       const std::filesystem::path& prefix);
 // $XDG_DATA_HOME/applications, else ~/.local/share/applications; empty without either.
 std::filesystem::path DefaultApplicationsFolder();
 

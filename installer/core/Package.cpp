@@ -62,8 +62,9 @@ std::string KeyPem(EVP_PKEY* key, bool isPrivate) {
     BIO* bio = BIO_new(BIO_s_mem());
     if (!bio)
         return {};
-    const int ok = isPrivate ? PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr)
-                             : PEM_write_bio_PUBKEY(bio, key);
+    const int ok = isPrivate
+                       ? PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr)
+                       : PEM_write_bio_PUBKEY(bio, key);
     std::string out;
     if (ok) {
         char* data = nullptr;
@@ -79,8 +80,7 @@ struct ArchiveFree {
 };
 
 // Reads the current entry's data in blocks; false on a read error.
-template <class Sink>
-bool ReadData(archive* a, Sink&& sink) {
+template <class Sink> bool ReadData(archive* a, Sink&& sink) {
     char buffer[64 * 1024];
     for (;;) {
         const la_ssize_t n = archive_read_data(a, buffer, sizeof buffer);
@@ -117,7 +117,8 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
 }
 
 // Both passes: with `dest` empty nothing is written.
-PackageCheck ReadPackage(const fs::path& package, std::string_view publicPem, const fs::path* dest) {
+PackageCheck ReadPackage(const fs::path& package, std::string_view publicPem,
+                         const fs::path* dest) {
     PackageCheck result;
     auto fail = [&](std::string text) {
         result.ok = false;
@@ -129,7 +130,9 @@ PackageCheck ReadPackage(const fs::path& package, std::string_view publicPem, co
         return fail("out of memory");
     archive_read_support_format_tar(a.get());
     if (archive_read_open_filename(a.get(), package.c_str(), 64 * 1024) != ARCHIVE_OK)
-        return fail("cannot open package: " + std::string(archive_error_string(a.get()) ? archive_error_string(a.get()) : ""));
+        return fail("cannot open package: " + std::string(archive_error_string(a.get())
+                                                              ? archive_error_string(a.get())
+                                                              : ""));
 
     archive_entry* entry = nullptr;
     auto next = [&]() { return archive_read_next_header(a.get(), &entry); };
@@ -143,7 +146,8 @@ PackageCheck ReadPackage(const fs::path& package, std::string_view publicPem, co
     std::string signature;
     if (next() != ARCHIVE_OK || archive_entry_pathname(entry) == nullptr ||
         std::string_view(archive_entry_pathname(entry)) != "MANIFEST.sig" ||
-        archive_entry_filetype(entry) != AE_IFREG || !ReadWhole(a.get(), signature, kSignatureSize + 1))
+        archive_entry_filetype(entry) != AE_IFREG ||
+        !ReadWhole(a.get(), signature, kSignatureSize + 1))
         return fail("package has no manifest signature");
     if (!Verify(publicPem, result.manifestText, signature))
         return fail("signature does not match");
@@ -163,7 +167,9 @@ PackageCheck ReadPackage(const fs::path& package, std::string_view publicPem, co
         if (rc == ARCHIVE_EOF)
             break;
         if (rc != ARCHIVE_OK)
-            return fail("package damaged: " + std::string(archive_error_string(a.get()) ? archive_error_string(a.get()) : ""));
+            return fail("package damaged: " + std::string(archive_error_string(a.get())
+                                                              ? archive_error_string(a.get())
+                                                              : ""));
         const char* rawName = archive_entry_pathname(entry);
         std::string name = rawName ? rawName : "";
         const auto type = archive_entry_filetype(entry);
@@ -191,7 +197,8 @@ PackageCheck ReadPackage(const fs::path& package, std::string_view publicPem, co
         if (!seen.insert(name).second)
             return fail("entry repeated: " + name);
         const ManifestEntry& want = *it->second;
-        if (!archive_entry_size_is_set(entry) || std::uint64_t(archive_entry_size(entry)) != want.size)
+        if (!archive_entry_size_is_set(entry) ||
+            std::uint64_t(archive_entry_size(entry)) != want.size)
             return fail("size differs from manifest: " + name);
 
         int fd = -1;
@@ -312,8 +319,9 @@ std::optional<Manifest> ParseManifest(std::string_view text, std::string* error)
         const unsigned long modeValue = std::strtoul(mode.c_str(), &stop, 8);
         const bool modeOk = !mode.empty() && *stop == '\0' && modeValue <= 07777;
         const unsigned long long sizeValue = std::strtoull(size.c_str(), &stop, 10);
-        const bool sizeOk = !size.empty() && *stop == '\0' &&
-                            std::all_of(size.begin(), size.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        const bool sizeOk =
+            !size.empty() && *stop == '\0' &&
+            std::all_of(size.begin(), size.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
         if (!IsHex64(f.sha256) || !modeOk || !sizeOk) {
             Fail(error, where + ": bad hash, mode or size");
             return std::nullopt;
@@ -391,10 +399,10 @@ std::optional<std::string> Sign(std::string_view privatePem, std::string_view me
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     std::string sig(kSignatureSize, '\0');
     std::size_t n = sig.size();
-    const bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key.get()) == 1 &&
-                    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &n,
-                                   reinterpret_cast<const unsigned char*>(message.data()),
-                                   message.size()) == 1;
+    const bool ok =
+        ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key.get()) == 1 &&
+        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &n,
+                       reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
     EVP_MD_CTX_free(ctx);
     if (!ok || n != kSignatureSize)
         return std::nullopt;
@@ -408,11 +416,11 @@ bool Verify(std::string_view publicPem, std::string_view message, std::string_vi
     if (!key)
         return false;
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool ok = ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, key.get()) == 1 &&
-                    EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.data()),
-                                     signature.size(),
-                                     reinterpret_cast<const unsigned char*>(message.data()),
-                                     message.size()) == 1;
+    const bool ok =
+        ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, key.get()) == 1 &&
+        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.data()),
+                         signature.size(), reinterpret_cast<const unsigned char*>(message.data()),
+                         message.size()) == 1;
     EVP_MD_CTX_free(ctx);
     return ok;
 }
@@ -495,8 +503,8 @@ bool BuildPackage(const fs::path& source, int version, std::string_view privateP
     std::vector<RawEntry> body;
     std::error_code ec;
     std::vector<fs::path> paths;
-    for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(source, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         paths.push_back(it->path());
     if (ec)
         return Fail(error, "cannot read " + source.string());
@@ -535,7 +543,8 @@ PackageCheck VerifyPackage(const fs::path& package, std::string_view publicPem) 
     return ReadPackage(package, publicPem, nullptr);
 }
 
-PackageCheck ExtractPackage(const fs::path& package, std::string_view publicPem, const fs::path& dest) {
+PackageCheck ExtractPackage(const fs::path& package, std::string_view publicPem,
+                            const fs::path& dest) {
     return ReadPackage(package, publicPem, &dest);
 }
 

@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 
 extern char** environ;
 
@@ -52,8 +52,9 @@ std::string JoinArguments(int argc, char** argv) {
 bool IsWorkingCopyName(std::string_view fileName) {
     constexpr std::string_view copy = "ondra2";
     return fileName.size() == copy.size() &&
-           std::equal(fileName.begin(), fileName.end(), copy.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+           std::equal(fileName.begin(), fileName.end(), copy.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 Session::Session(platform::EventLoop& loop, ProcessRunner& runner, Hooks hooks, CommandLine line,

@@ -38,7 +38,7 @@ struct PosixRunner : ProcessRunner {
 };
 
 struct Step {
-    std::string status;                  // shown while it runs; "Exec" for the restart
+    std::string status; // shown while it runs; "Exec" for the restart
     std::vector<std::string> command;
 };
 

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     platform::gui::QtEventLoop loop;
     ondra::PosixRunner runner;
     const std::string lockFile = (root / "olbem.lock").string();
-    const fs::path packages = platform::PathMap::Resolve("c:\\Qeb\\Versions").value_or(root / "Versions");
+    const fs::path packages =
+        platform::PathMap::Resolve("c:\\Qeb\\Versions").value_or(root / "Versions");
 
     OndraDialog dialog;
     ondra::Session::Hooks hooks;

@@ -69,9 +69,12 @@ int main(int argc, char** argv) {
                 return platform::RefuseMissingValue(kInfo, a);
         } else if (a == "--prefix" || a == "--key" || a == "--sign-key" || a == "--output" ||
                    a == "--package-version" || a == "--applications") {
-            std::string& into = a == "--prefix" ? prefixArg : a == "--key" ? keyArg
-                              : a == "--sign-key" ? signKey : a == "--output" ? output
-                              : a == "--applications" ? appsArg : versionArg;
+            std::string& into = a == "--prefix"         ? prefixArg
+                                : a == "--key"          ? keyArg
+                                : a == "--sign-key"     ? signKey
+                                : a == "--output"       ? output
+                                : a == "--applications" ? appsArg
+                                                        : versionArg;
             if (!value(into))
                 return platform::RefuseMissingValue(kInfo, a);
         } else {
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
         } catch (...) {
         }
         if (version <= 0 || signKey.empty() || output.empty())
-            return Error(2, "--build needs --package-version N, --sign-key FILE and --output PACKAGE");
+            return Error(2,
+                         "--build needs --package-version N, --sign-key FILE and --output PACKAGE");
         const auto pem = ondra::ReadSmallFile(signKey);
         if (!pem)
             return Error(2, "cannot read " + signKey);
@@ -142,6 +146,7 @@ int main(int argc, char** argv) {
     // The start item is a convenience: the installation stands without it.
     const fs::path apps = appsArg.empty() ? ondra::DefaultApplicationsFolder() : fs::path(appsArg);
     if (!ondra::WriteDesktopEntry(apps, fs::absolute(prefix)))
-        std::fprintf(stderr, "ondra-pkg: the start item could not be written in %s\n", apps.c_str());
+        std::fprintf(stderr, "ondra-pkg: the start item could not be written in %s\n",
+                     apps.c_str());
     return 0;
 }

@@ -35,7 +35,6 @@ int ParseTopic(const std::string& topic, std::string& a, std::string& b) {
     return 1;
 }
 
-
 namespace fs = std::filesystem;
 
 namespace {

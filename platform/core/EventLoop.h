@@ -9,7 +9,7 @@
 // the program, ManualLoop in tests, RealLoop in programs without windows.
 namespace platform {
 
-using TimerId = std::uint32_t; // non-zero, unique while live, at most 0xFFFF
+using TimerId = std::uint32_t;       // non-zero, unique while live, at most 0xFFFF
 using SocketWatchId = std::uint32_t; // non-zero, unique while live
 
 // Receives numbered messages. A target that goes away before its message is delivered

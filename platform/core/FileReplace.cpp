@@ -90,7 +90,8 @@ int CreateTemporary(const fs::path& file, unsigned createMode, fs::path& temp) {
         }
         // Where the file system has no locks the cleaner cannot lock either, and leaves it.
         ::flock(fd, LOCK_EX);
-        struct stat opened {}, named {};
+        struct stat opened {
+        }, named{};
         if (::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
             opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
             return fd;

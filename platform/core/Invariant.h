@@ -7,13 +7,13 @@
 #if defined(QEB_CHECKED)
 #include <cstdio>
 #include <cstdlib>
-#define QEB_INVARIANT(cond)                                                                      \
-  do {                                                                                           \
-    if (!(cond)) {                                                                               \
-      std::fprintf(stderr, "%s:%d: invariant failed: %s\n", __FILE__, __LINE__, #cond);          \
-      std::abort();                                                                              \
-    }                                                                                            \
-  } while (0)
+#define QEB_INVARIANT(cond)                                                                        \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            std::fprintf(stderr, "%s:%d: invariant failed: %s\n", __FILE__, __LINE__, #cond);      \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (0)
 #define QEB_CHECKED_ONLY(...) __VA_ARGS__
 #else
 #define QEB_INVARIANT(cond) ((void)0)

@@ -6,16 +6,16 @@ namespace platform {
 // 1 Arabic); convert at those edges only.
 enum class Language { English, Arabic };
 
-constexpr Language LanguageFromStored(int stored) noexcept
-{
+constexpr Language LanguageFromStored(int stored) noexcept {
     return stored == 1 ? Language::Arabic : Language::English;
 }
 
-constexpr int StoredLanguage(Language language) noexcept
-{
+constexpr int StoredLanguage(Language language) noexcept {
     return language == Language::Arabic ? 1 : 0;
 }
 
-constexpr bool IsArabic(Language language) noexcept { return language == Language::Arabic; }
+constexpr bool IsArabic(Language language) noexcept {
+    return language == Language::Arabic;
+}
 
 } // namespace platform

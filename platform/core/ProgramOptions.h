@@ -43,8 +43,7 @@ inline int RefuseOption(const ProgramInfo& info, std::string_view option) {
 
 // Says that the option needs a value; the exit code.
 inline int RefuseMissingValue(const ProgramInfo& info, std::string_view option) {
-    std::fprintf(stderr, "%s: %.*s needs a value\n", info.name, int(option.size()),
-                 option.data());
+    std::fprintf(stderr, "%s: %.*s needs a value\n", info.name, int(option.size()), option.data());
     return 2;
 }
 

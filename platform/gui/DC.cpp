@@ -291,10 +291,10 @@ bool DC::LineTo(int x, int y) {
     const QPoint to(x, y);
     if (m_pen.style != PS_NULL && to != m_current) {
         const QPoint d = to - m_current;
-        const bool opaqueGaps = m_bkMode == OPAQUE && (m_pen.hatch >= 0 ||
-                                                       (m_pen.style >= PS_DASH &&
-                                                        m_pen.style <= PS_DASHDOTDOT) ||
-                                                       m_pen.style == PS_USERSTYLE);
+        const bool opaqueGaps =
+            m_bkMode == OPAQUE &&
+            (m_pen.hatch >= 0 || (m_pen.style >= PS_DASH && m_pen.style <= PS_DASHDOTDOT) ||
+             m_pen.style == PS_USERSTYLE);
         if (m_pen.width <= 1) {
             // The last pixel drawn is the one before the end on the line's own pixel path,
             // drawn with a cap that covers it, so no direction loses or gains a row.
@@ -350,8 +350,7 @@ namespace {
 // ratio 1 and clips nothing; nothing when it does more.
 std::optional<QPoint> WholeShiftOnly(const QPainter& painter, const QPaintDevice* device) {
     if (painter.hasClipping() || !painter.paintEngine() ||
-        painter.paintEngine()->type() != QPaintEngine::Raster ||
-        device->devicePixelRatio() != 1)
+        painter.paintEngine()->type() != QPaintEngine::Raster || device->devicePixelRatio() != 1)
         return std::nullopt;
     const QTransform t = painter.combinedTransform();
     if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
@@ -363,10 +362,10 @@ std::optional<QPoint> WholeShiftOnly(const QPainter& painter, const QPaintDevice
 } // namespace
 
 bool DC::PolylineTo(const std::vector<QPoint>& points) {
-    const bool opaqueGaps = m_bkMode == OPAQUE && (m_pen.hatch >= 0 ||
-                                                   (m_pen.style >= PS_DASH &&
-                                                    m_pen.style <= PS_DASHDOTDOT) ||
-                                                   m_pen.style == PS_USERSTYLE);
+    const bool opaqueGaps =
+        m_bkMode == OPAQUE &&
+        (m_pen.hatch >= 0 || (m_pen.style >= PS_DASH && m_pen.style <= PS_DASHDOTDOT) ||
+         m_pen.style == PS_USERSTYLE);
     if (m_pen.style == PS_NULL || m_pen.width > 1 || opaqueGaps) {
         for (const QPoint& p : points)
             LineTo(p.x(), p.y());

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QPaintEvent>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleOptionMenuItem>

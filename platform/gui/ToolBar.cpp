@@ -296,8 +296,8 @@ QSize ToolBarCtrl::sizeHint() const {
     for (const TBBUTTON& b : m_buttons)
         if (!(b.fsState & TBSTATE_HIDDEN))
             w += (b.fsStyle & TBSTYLE_SEP) ? kSeparatorWidth
-                 : m_vertical            ? m_buttonSize.height()
-                                         : m_buttonSize.width();
+                 : m_vertical              ? m_buttonSize.height()
+                                           : m_buttonSize.width();
     if (m_vertical)
         return QSize(m_buttonSize.width(), w);
     return QSize(w, m_height > 0 ? m_height : m_buttonSize.height());

@@ -241,7 +241,7 @@ private:
     CmdTarget* m_idleRouter = nullptr;
     QMetaObject::Connection m_idle;
     QMetaObject::Connection m_busy; // starts the clock below when the loop wakes
-    QTimer* m_idleTimer = nullptr; // child of the bar
+    QTimer* m_idleTimer = nullptr;  // child of the bar
 };
 
 // ---- dialog bars ----

@@ -57,7 +57,8 @@ bool PrintableView::DoPreparePrinting(PrintInfo& info) {
     if (info.printer == nullptr)
         return false;
     const PrinterSetup& setup = Setup();
-    return setup ? setup(*info.printer, !info.direct) : SystemPrinterSetup(*info.printer, !info.direct);
+    return setup ? setup(*info.printer, !info.direct)
+                 : SystemPrinterSetup(*info.printer, !info.direct);
 }
 
 bool PrintableView::PrintPages(QPrinter& printer, PrintInfo& info) {

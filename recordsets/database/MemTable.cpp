@@ -3,9 +3,9 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "recordsets/database/DbLog.h"
-#include "recordsets/records/UpdateString.h"
 #include "recordsets/database/XDb.h"
 #include "recordsets/database/XRset.h"
+#include "recordsets/records/UpdateString.h"
 
 #include <exception>
 

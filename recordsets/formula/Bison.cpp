@@ -12,7 +12,9 @@ namespace {
 
 // Lexer character classes are ASCII only (C-locale classes): each byte of a multi-byte
 // character is a token of its own.
-bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 bool IsWordChar(unsigned char c) {
     return IsLetter(c) || platform::IsDigit(c) || c == '_';
 }
@@ -31,7 +33,9 @@ constexpr Keyword Keywords[] = {
     {"Sum", TokSum},       {"Avg", TokAvg},     {"As", TokAs},
 };
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 } // namespace
 
@@ -110,7 +114,9 @@ int Bison::FindVariable(const char* name) {
     return AddVariable(name, 0);
 }
 
-int Bison::IsFunction(FormulaValue&) { return 0; }
+int Bison::IsFunction(FormulaValue&) {
+    return 0;
+}
 
 const char* Bison::KeepToken(std::string_view text) {
     m_tokenTexts.emplace_back(text);
@@ -338,6 +344,8 @@ bool Bison::Reduce(double opValue, FormulaValue& result, FormulaValue* left, For
     return CheckHeight(node);
 }
 
-void Bison::SetRoot(int id) { m_root = id > 0 ? NodeById(id) : nullptr; }
+void Bison::SetRoot(int id) {
+    m_root = id > 0 ? NodeById(id) : nullptr;
+}
 
 } // namespace kelmora

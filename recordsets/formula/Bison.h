@@ -20,11 +20,11 @@ inline constexpr double UnsetValue = 12011949.27111952;
 // The value every grammar symbol carries. Trivially copyable: the parse stacks move it
 // with memcpy when they grow.
 struct FormulaValue {
-    double number;               // kind 0
-    const char* text;            // kind 1 text, kind 2 name; owned by the parser object
-    const FunctionEntry* entry;  // kind 2 function name (Formula)
-    int nodeId;                  // tree node made for this symbol; 0 while none
-    int kind;                    // NodeKind
+    double number;              // kind 0
+    const char* text;           // kind 1 text, kind 2 name; owned by the parser object
+    const FunctionEntry* entry; // kind 2 function name (Formula)
+    int nodeId;                 // tree node made for this symbol; 0 while none
+    int kind;                   // NodeKind
 };
 
 enum FormulaToken : int {

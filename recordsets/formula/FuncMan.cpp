@@ -17,11 +17,17 @@ const Variant& FuncArgs::operator[](int i) const {
     return (i >= 0 && i < m_count) ? m_values[i] : empty;
 }
 
-double FuncArgs::Number(int i) const { return (*this)[i].ToDouble(); }
+double FuncArgs::Number(int i) const {
+    return (*this)[i].ToDouble();
+}
 
-std::int32_t FuncArgs::Integer(int i) const { return (*this)[i].ToInt32(); }
+std::int32_t FuncArgs::Integer(int i) const {
+    return (*this)[i].ToInt32();
+}
 
-std::string FuncArgs::Text(int i) const { return (*this)[i].ToString(); }
+std::string FuncArgs::Text(int i) const {
+    return (*this)[i].ToString();
+}
 
 double FuncArgs::Atof(int i) const {
     const Variant& value = (*this)[i];
@@ -41,8 +47,8 @@ Variant Mid(const FuncArgs& args) {
         start = 0;
     if (count < 0)
         count = 0;
-    return Variant(platform::CharMid(text, static_cast<std::size_t>(start),
-                                     static_cast<std::size_t>(count)));
+    return Variant(
+        platform::CharMid(text, static_cast<std::size_t>(start), static_cast<std::size_t>(count)));
 }
 
 Variant Concat(const FuncArgs& args) {
@@ -90,8 +96,7 @@ Variant Trans(const FuncArgs& args) {
     return Variant();
 }
 
-template <typename Test>
-Variant Compare(const FuncArgs& args, Test test) {
+template <typename Test> Variant Compare(const FuncArgs& args, Test test) {
     if (args.Count() < 2)
         return Variant();
     if (test(args.Number(0), args.Number(1)))
@@ -99,12 +104,24 @@ Variant Compare(const FuncArgs& args, Test test) {
     return args.Count() > 3 ? Variant(args.Text(3)) : Variant(std::int32_t{0});
 }
 
-Variant EQ(const FuncArgs& a) { return Compare(a, [](double x, double y) { return x == y; }); }
-Variant NE(const FuncArgs& a) { return Compare(a, [](double x, double y) { return x != y; }); }
-Variant GT(const FuncArgs& a) { return Compare(a, [](double x, double y) { return x > y; }); }
-Variant GE(const FuncArgs& a) { return Compare(a, [](double x, double y) { return x >= y; }); }
-Variant LT(const FuncArgs& a) { return Compare(a, [](double x, double y) { return x < y; }); }
-Variant LE(const FuncArgs& a) { return Compare(a, [](double x, double y) { return x <= y; }); }
+Variant EQ(const FuncArgs& a) {
+    return Compare(a, [](double x, double y) { return x == y; });
+}
+Variant NE(const FuncArgs& a) {
+    return Compare(a, [](double x, double y) { return x != y; });
+}
+Variant GT(const FuncArgs& a) {
+    return Compare(a, [](double x, double y) { return x > y; });
+}
+Variant GE(const FuncArgs& a) {
+    return Compare(a, [](double x, double y) { return x >= y; });
+}
+Variant LT(const FuncArgs& a) {
+    return Compare(a, [](double x, double y) { return x < y; });
+}
+Variant LE(const FuncArgs& a) {
+    return Compare(a, [](double x, double y) { return x <= y; });
+}
 
 // Byte length of the UTF-8 sequence that starts with lead (1 for stray bytes).
 std::size_t SequenceLength(unsigned char lead) {
@@ -142,8 +159,12 @@ Variant Reverse(const FuncArgs& args) {
     return Variant(std::move(reversed));
 }
 
-Variant Upper(const FuncArgs& args) { return Variant(platform::ToUpper(args.Text(0))); }
-Variant Lower(const FuncArgs& args) { return Variant(platform::ToLower(args.Text(0))); }
+Variant Upper(const FuncArgs& args) {
+    return Variant(platform::ToUpper(args.Text(0)));
+}
+Variant Lower(const FuncArgs& args) {
+    return Variant(platform::ToLower(args.Text(0)));
+}
 
 Variant Replace(const FuncArgs& args) {
     std::string text = args.Text(0);
@@ -153,7 +174,8 @@ Variant Replace(const FuncArgs& args) {
         return Variant(std::move(text));
     std::string result;
     std::size_t at = 0;
-    for (std::size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size()) {
+    for (std::size_t hit; (hit = text.find(from, at)) != std::string::npos;
+         at = hit + from.size()) {
         result.append(text, at, hit - at);
         result += to;
     }
@@ -167,7 +189,8 @@ Variant Find(const FuncArgs& args) {
     std::size_t hit = text.find(part);
     if (hit == std::string::npos)
         return Variant(std::int32_t{-1});
-    return Variant(static_cast<std::int32_t>(platform::CharLength(std::string_view(text).substr(0, hit))));
+    return Variant(
+        static_cast<std::int32_t>(platform::CharLength(std::string_view(text).substr(0, hit))));
 }
 
 Variant Length(const FuncArgs& args) {
@@ -259,8 +282,8 @@ Variant DiffDays(const FuncArgs& args) {
     platform::OleDate midnight;
     if (!midnight.SetDate(from->GetYear(), from->GetMonth(), from->GetDay()))
         return Variant(std::int32_t{0});
-    double days = platform::OleDate::ToLinear(to->Value()) -
-                  platform::OleDate::ToLinear(midnight.Value());
+    double days =
+        platform::OleDate::ToLinear(to->Value()) - platform::OleDate::ToLinear(midnight.Value());
     // Dates are whole seconds; a hair of float error must not cost a day.
     days = std::trunc(days + (days >= 0 ? 1e-9 : -1e-9));
     return Variant(static_cast<std::int32_t>(days));
@@ -304,7 +327,9 @@ std::vector<FunctionEntry> BuildTable() {
 
 } // namespace
 
-FuncMan::FuncMan() { Table(); }
+FuncMan::FuncMan() {
+    Table();
+}
 
 const std::vector<FunctionEntry>& FuncMan::Table() {
     static const std::vector<FunctionEntry> table = BuildTable();

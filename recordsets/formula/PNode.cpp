@@ -21,9 +21,8 @@ using platform::Variant;
 
 namespace {
 
-constexpr double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr double InversePow10[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
                                    1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
                                    1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
@@ -41,19 +40,34 @@ constexpr double InversePow10[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-
 // r below 2^20, and r * high + r * low is the correctly rounded r / 10^k for every r in
 // [1e5, 1e6] and k in [0, 22] (checked over that whole range by the tests).
 constexpr double InverseHigh[] = {
-    0x1p+0,          0x1.99999999p-4, 0x1.47ae147ap-7, 0x1.0624dd2fp-10, 0x1.a36e2eb1p-14,
+    0x1p+0,           0x1.99999999p-4,  0x1.47ae147ap-7,  0x1.0624dd2fp-10, 0x1.a36e2eb1p-14,
     0x1.4f8b588ep-17, 0x1.0c6f7a0bp-20, 0x1.ad7f29abp-24, 0x1.5798ee23p-27, 0x1.12e0be82p-30,
     0x1.b7cdfd9dp-34, 0x1.5fd7fe17p-37, 0x1.19799812p-40, 0x1.c25c2684p-44, 0x1.6849b86ap-47,
     0x1.203af9eep-50, 0x1.cd2b297dp-54, 0x1.70ef5464p-57, 0x1.2725dd1dp-60, 0x1.d83c94fbp-64,
     0x1.79ca10c9p-67, 0x1.2e3b40ap-70,  0x1.e3920101p-74};
-constexpr double InverseLow[] = {
-    0x0p+0,
-    0x1.3333333333333p-37, 0x1.c28f5c28f5c29p-40, 0x1.a9fbe76c8b439p-46, 0x1.886594af4f0d8p-47,
-    0x1.b4784230fcf81p-52, 0x1.7b634dad31fcdp-54, 0x1.95e90af0f4ca4p-57, 0x1.1873bf3f70835p-64,
-    0x1.b5a52cb98b405p-64, 0x1.ef6eadf5ab9a2p-68, 0x1.2c92abfbde3dap-70, 0x1.bd42232fe4fe2p-73,
-    0x1.2ed0384ca1969p-77, 0x1.2b9b01ea7090ap-83, 0x1.d58566c87ce9cp-84, 0x1.1137856d30bbp-87,
-    0x1.b525a2484df7fp-91, 0x1.21d5d073aff32p-95, 0x1.b4ab0d29598f5p-98, 0x1.2111aea88f4bbp-102,
-    0x1.d369efbb4fdbfp-103, 0x1.d7b9658a99263p-108};
+constexpr double InverseLow[] = {0x0p+0,
+                                 0x1.3333333333333p-37,
+                                 0x1.c28f5c28f5c29p-40,
+                                 0x1.a9fbe76c8b439p-46,
+                                 0x1.886594af4f0d8p-47,
+                                 0x1.b4784230fcf81p-52,
+                                 0x1.7b634dad31fcdp-54,
+                                 0x1.95e90af0f4ca4p-57,
+                                 0x1.1873bf3f70835p-64,
+                                 0x1.b5a52cb98b405p-64,
+                                 0x1.ef6eadf5ab9a2p-68,
+                                 0x1.2c92abfbde3dap-70,
+                                 0x1.bd42232fe4fe2p-73,
+                                 0x1.2ed0384ca1969p-77,
+                                 0x1.2b9b01ea7090ap-83,
+                                 0x1.d58566c87ce9cp-84,
+                                 0x1.1137856d30bbp-87,
+                                 0x1.b525a2484df7fp-91,
+                                 0x1.21d5d073aff32p-95,
+                                 0x1.b4ab0d29598f5p-98,
+                                 0x1.2111aea88f4bbp-102,
+                                 0x1.d369efbb4fdbfp-103,
+                                 0x1.d7b9658a99263p-108};
 
 // Powers of ten from 10^-17 to 10^28, each the double nearest to it.
 constexpr double PowersOfTen[] = {
@@ -77,8 +91,7 @@ struct DecimalExponents {
             // floor(binary exponent * log10(2)), exact over this whole range
             const int lower = ((biased - 1023) * 78913) >> 18;
             const int above = lower + 1;
-            const double threshold =
-                above >= -17 && above <= 28 ? PowersOfTen[above + 17] : 1e308;
+            const double threshold = above >= -17 && above <= 28 ? PowersOfTen[above + 17] : 1e308;
             byBinary[biased] = {threshold, lower};
         }
     }
@@ -125,10 +138,14 @@ inline double ApplyOperator(int op, double x, double y) {
 } // namespace
 
 namespace {
-inline double Divide(double r, int k) { return r * InverseHigh[k] + r * InverseLow[k]; }
+inline double Divide(double r, int k) {
+    return r * InverseHigh[k] + r * InverseLow[k];
+}
 } // namespace
 
-double DivideByPowerOfTen(double r, int k) { return Divide(r, k); }
+double DivideByPowerOfTen(double r, int k) {
+    return Divide(r, k);
+}
 
 // Fast form of RoundByText. With 10^e <= |x| < 10^(e+1), y = x * 10^(5-e) lies in
 // [1e5, 1e6) in magnitude and is off the exact product by at most about an ulp. Away from a
@@ -307,7 +324,9 @@ inline double Round6(double x) {
 
 } // namespace
 
-double RoundSignificant6(double x) { return Round6(x); }
+double RoundSignificant6(double x) {
+    return Round6(x);
+}
 
 namespace {
 
@@ -511,8 +530,8 @@ private:
         PNode* node = nullptr;       // the leaf, or the node evaluated or applied
         PNode* leaves[2] = {};       // leaf operands: the right one for TopLeaf, both for LeafLeaf
         const double* bound[2] = {}; // the addresses of bound leaf operands
-        double result = 0.0;    // the last value of a two-operand step
-        RoundPair pair;         // how its two operands were last rounded
+        double result = 0.0;         // the last value of a two-operand step
+        RoundPair pair;              // how its two operands were last rounded
         // The bits of the last values of its leaf operands (a Leaf step: of its leaf).
         alignas(16) std::uint64_t bits[2] = {0, 0};
     };
@@ -541,8 +560,7 @@ private:
     static double TextValue(PNode* leaf, const double* bound, const Context& context) {
         return bound ? *bound : context.resolver(leaf, context.a, context.b);
     }
-    template <Arithmetic A>
-    static double Apply(int op, double x, double y);
+    template <Arithmetic A> static double Apply(int op, double x, double y);
 
     std::vector<Step> m_steps;
     std::vector<double> m_stack;
@@ -656,8 +674,7 @@ inline double FlatTree::LeafValue(const PNode* leaf, const Context& context) {
     return leaf->m_kind == KindNumber ? leaf->m_number : 0.0;
 }
 
-template <FlatTree::Arithmetic A>
-inline double FlatTree::Apply(int op, double x, double y) {
+template <FlatTree::Arithmetic A> inline double FlatTree::Apply(int op, double x, double y) {
     if constexpr (A == Plus)
         return x + y;
     else if constexpr (A == Minus)
@@ -671,7 +688,9 @@ inline double FlatTree::Apply(int op, double x, double y) {
 }
 
 namespace {
-double NoValue(PNode*, int, int) { return 0.0; }
+double NoValue(PNode*, int, int) {
+    return 0.0;
+}
 } // namespace
 
 // Each step jumps to the next from its own place (threaded code), so that the branch
@@ -848,19 +867,25 @@ void PNode::UpdateHeight() {
     m_height = h + 1;
 }
 
-int PNode::HandlesOp(int op) { return m_attached ? m_attached->HandlesOp(op) : 0; }
+int PNode::HandlesOp(int op) {
+    return m_attached ? m_attached->HandlesOp(op) : 0;
+}
 
 double PNode::ApplyOp(PNode* operatorNode) {
     return m_attached ? m_attached->ApplyOp(operatorNode) : 0.0;
 }
 
-void* PNode::TakeSeries(int release) { return m_attached ? m_attached->TakeSeries(release) : nullptr; }
+void* PNode::TakeSeries(int release) {
+    return m_attached ? m_attached->TakeSeries(release) : nullptr;
+}
 
 double PNode::Apply(int op, double x, double y) {
     return ApplyOperator(op, Round6(x), Round6(y));
 }
 
-double PNode::ApplyRounded(int op, double x, double y) { return ApplyOperator(op, x, y); }
+double PNode::ApplyRounded(int op, double x, double y) {
+    return ApplyOperator(op, x, y);
+}
 
 double PNode::Eval(LeafResolver resolver, int a, int b) {
     const EvalContext context{resolver, a, b};
@@ -1028,7 +1053,9 @@ namespace {
 
 // Kept out of line so that the recursive frames of the evaluation stay small: a chain of
 // operators may be thousands of levels deep.
-[[gnu::noinline]] void SetEmpty(Variant& out) { out = Variant(); }
+[[gnu::noinline]] void SetEmpty(Variant& out) {
+    out = Variant();
+}
 
 [[gnu::noinline]] void SetResult(Variant& out, int op, double x, double y) {
     double result = 0.0;
@@ -1051,7 +1078,9 @@ namespace {
     out = Variant(result);
 }
 
-[[gnu::noinline]] double ToDouble(const Variant& value) { return value.ToDouble(); }
+[[gnu::noinline]] double ToDouble(const Variant& value) {
+    return value.ToDouble();
+}
 
 } // namespace
 

@@ -26,25 +26,25 @@ using TextResolver = int (*)(std::string_view name, std::string& text, void* con
 // the low byte and its second in the high byte.
 enum NodeOp : int {
     OpLeaf = 0,
-    OpNot = 33,         // '!'
-    OpBetween = 35,     // '#'
-    OpAnd = 38,         // '&'
-    OpList = 44,        // ',' argument-list node
-    OpTimes = 42,       // '*'
-    OpPlus = 43,        // '+'
-    OpMinus = 45,       // '-'
-    OpDivide = 47,      // '/'
-    OpLess = 60,        // '<'
-    OpPass = 61,        // '=': passes its operand on; a comparison in condition trees
-    OpGreater = 62,     // '>'
-    OpInList = 64,      // '@'
-    OpMath = 70,        // one-argument math function (chart formulas)
-    OpBegins = 95,      // '_'
-    OpOr = 124,         // '|'
-    OpContains = 126,   // '~'
-    OpAverage = 258,    // chart formulas
-    OpCall = 270,       // call of a built-in function
-    OpParams = 271,     // parameter-list node (PNodeParam)
+    OpNot = 33,       // '!'
+    OpBetween = 35,   // '#'
+    OpAnd = 38,       // '&'
+    OpList = 44,      // ',' argument-list node
+    OpTimes = 42,     // '*'
+    OpPlus = 43,      // '+'
+    OpMinus = 45,     // '-'
+    OpDivide = 47,    // '/'
+    OpLess = 60,      // '<'
+    OpPass = 61,      // '=': passes its operand on; a comparison in condition trees
+    OpGreater = 62,   // '>'
+    OpInList = 64,    // '@'
+    OpMath = 70,      // one-argument math function (chart formulas)
+    OpBegins = 95,    // '_'
+    OpOr = 124,       // '|'
+    OpContains = 126, // '~'
+    OpAverage = 258,  // chart formulas
+    OpCall = 270,     // call of a built-in function
+    OpParams = 271,   // parameter-list node (PNodeParam)
     OpLessEqual = 0x3D3C,
     OpGreaterEqual = 0x3D3E,
     OpNotEqual = 0x3E3C,
@@ -131,8 +131,10 @@ protected:
     void SetLeft(PNode* child);
     void SetRight(PNode* child);
     void UpdateHeight();
-    [[gnu::noinline]] void EvalCall(platform::Variant& out, TextResolver resolver, void* context) const;
-    [[gnu::noinline]] void EvalLeaf(platform::Variant& out, TextResolver resolver, void* context) const;
+    [[gnu::noinline]] void EvalCall(platform::Variant& out, TextResolver resolver,
+                                    void* context) const;
+    [[gnu::noinline]] void EvalLeaf(platform::Variant& out, TextResolver resolver,
+                                    void* context) const;
     // Evaluates a node; plain nodes without a virtual override take the direct path.
     struct EvalContext {
         LeafResolver resolver;

@@ -24,7 +24,9 @@ constexpr std::int32_t kCalcBase = 1000;
 constexpr std::int32_t kFormulaBase = 2000;
 constexpr std::int32_t kKeyBase = 3000;
 
-int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int Sign(int v) {
+    return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
 
 bool IsDigitByte(char c) {
     return c >= '0' && c <= '9';
@@ -99,8 +101,7 @@ std::string VariantText(const platform::Variant& v) {
 }
 
 // Bottom-up merge sort: stable, and in bounds whatever the comparison answers.
-template <class T, class Less>
-void MergeSort(std::vector<T>& v, Less less) {
+template <class T, class Less> void MergeSort(std::vector<T>& v, Less less) {
     const std::size_t n = v.size();
     std::vector<T> buffer(n);
     for (std::size_t width = 1; width < n; width *= 2) {
@@ -137,7 +138,9 @@ ARset::~ARset() {
     // watcher_ goes last: event 1 to this view's subscribers.
 }
 
-bool ARset::Live() const { return filter_ && source_ && !filter_->IsDetached(); }
+bool ARset::Live() const {
+    return filter_ && source_ && !filter_->IsDetached();
+}
 
 void ARset::SetSource(WRset* set) {
     if (set == source_)
@@ -185,9 +188,13 @@ void ARset::UnbindRows() {
     rows_->Bind(nullptr, -1);
 }
 
-WRset* ARset::GetSource() const { return Live() ? source_ : nullptr; }
+WRset* ARset::GetSource() const {
+    return Live() ? source_ : nullptr;
+}
 
-int ARset::GetCount() const { return Live() ? rows_->Size() : 0; }
+int ARset::GetCount() const {
+    return Live() ? rows_->Size() : 0;
+}
 
 WRecord* ARset::GetRecord(int row) const {
     if (!Live() || row < 0 || row >= rows_->Size())
@@ -195,7 +202,9 @@ WRecord* ARset::GetRecord(int row) const {
     return rows_->At(row);
 }
 
-int ARset::GetRecordSeq(const WRecord* record) const { return Live() ? rows_->Find(record) : -1; }
+int ARset::GetRecordSeq(const WRecord* record) const {
+    return Live() ? rows_->Find(record) : -1;
+}
 
 int ARset::GetColumnCode(int column) const {
     if (column < 0 || column >= columnCount_)
@@ -258,8 +267,7 @@ int ARset::FindName(const std::string& upperName) const {
         return it->second;
     const bool bracketed =
         upperName.size() > 2 && upperName.front() == '[' && upperName.back() == ']';
-    it = names_.find(bracketed ? upperName.substr(1, upperName.size() - 2)
-                               : "[" + upperName + "]");
+    it = names_.find(bracketed ? upperName.substr(1, upperName.size() - 2) : "[" + upperName + "]");
     return it == names_.end() ? -1 : it->second;
 }
 
@@ -558,7 +566,9 @@ int ARset::Reposition(WRecord* record, SortCache cache, int row, int direction) 
     return at;
 }
 
-int ARset::Remove(WRecord* record) { return rows_->Erase(record); }
+int ARset::Remove(WRecord* record) {
+    return rows_->Erase(record);
+}
 
 int ARset::NewFilter() {
     const bool live = Live();
@@ -689,7 +699,8 @@ int ARset::SetSort(const std::string& items) {
     std::size_t start = 0;
     for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos;
          start = comma + 1) {
-        std::string piece(platform::TrimBlanks(std::string_view(text).substr(start, comma - start)));
+        std::string piece(
+            platform::TrimBlanks(std::string_view(text).substr(start, comma - start)));
         bool descending = false;
         std::size_t at = piece.find(" DESC", 1);
         if (piece.size() > 1 && at != std::string::npos) {
@@ -807,8 +818,9 @@ int ARset::Open(const char* text, const std::vector<std::string>& bound) {
     }
     if (name.empty())
         return 0;
-    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; }),
-               name.end());
+    name.erase(
+        std::remove_if(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; }),
+        name.end());
     WRset* set = WRset::GetEntity(name);
     if (!set)
         return 1;

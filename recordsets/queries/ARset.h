@@ -124,7 +124,9 @@ public:
     Watcher& GetWatcher() { return watcher_; }
 
     // The row number an event of this view carries in its extra pointer.
-    static int RowOf(void* extra) { return static_cast<int>(reinterpret_cast<std::intptr_t>(extra)); }
+    static int RowOf(void* extra) {
+        return static_cast<int>(reinterpret_cast<std::intptr_t>(extra));
+    }
 
     int GetColumnCount() const { return columnCount_; }
     // The kind or source ordinal of a view column; ColumnUnknown outside the columns.

@@ -6,10 +6,10 @@
 #include "recordsets/formula/Formula.h"
 #include "recordsets/formula/FuncMan.h"
 #include "recordsets/formula/GrammarChoice.h"
+#include "recordsets/formula/Where.h"
 #include "recordsets/queries/Filter.h"
 #include "recordsets/queries/RecordEval.h"
 #include "recordsets/records/WRset.h"
-#include "recordsets/formula/Where.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -51,7 +51,9 @@ std::vector<std::string> SplitList(const std::string& text) {
     return items;
 }
 
-int Turn(int op, int result) { return (op & FilOpNegate) ? !result : result; }
+int Turn(int op, int result) {
+    return (op & FilOpNegate) ? !result : result;
+}
 
 // Most cells hold whole numbers of a few digits: those are read here, to the same double the
 // general reader gives (up to 15 digits are exact), the rest by that reader.
@@ -254,7 +256,9 @@ int FilBitOr::Test(const WRecord* record) const {
     return left && right && (left->Test(record) || right->Test(record));
 }
 
-int FilBitNot::Test(const WRecord* record) const { return left && !left->Test(record); }
+int FilBitNot::Test(const WRecord* record) const {
+    return left && !left->Test(record);
+}
 
 int TranslateOP(int op) {
     switch (op) {
@@ -291,7 +295,8 @@ namespace {
 int MapExpression(const std::string& expression, std::unique_ptr<FilBit>& out) {
     auto leaf = std::make_unique<FilBitN>();
     const bool formula = ChooseExpressionGrammar(expression) == ExpressionGrammar::Formula;
-    leaf->parser = MakeExpressionParser(formula ? ExpressionGrammar::Formula : ExpressionGrammar::Calc);
+    leaf->parser =
+        MakeExpressionParser(formula ? ExpressionGrammar::Formula : ExpressionGrammar::Calc);
     if (!leaf->parser->Parse(expression) || !leaf->parser->GetTree())
         return 0;
     if (formula)
@@ -305,9 +310,9 @@ int MapExpression(const std::string& expression, std::unique_ptr<FilBit>& out) {
 // on a stored column.
 bool IsValueSet(const FilBit& leaf) {
     // A marker leaf gets its value when the filter is bound, leaf by leaf: it stays apart.
-    const bool marked = leaf.value == kBoundValueMarker ||
-                        std::find(leaf.list.begin(), leaf.list.end(), kBoundValueMarker) !=
-                            leaf.list.end();
+    const bool marked =
+        leaf.value == kBoundValueMarker ||
+        std::find(leaf.list.begin(), leaf.list.end(), kBoundValueMarker) != leaf.list.end();
     return !leaf.left && !leaf.right && !leaf.parser && leaf.column >= 0 && !marked &&
            (leaf.op == FilOpEqual || leaf.op == FilOpInList);
 }

@@ -25,14 +25,18 @@ Filter::~Filter() {
     // watcher_ then tells the subscribers (event 1); subscriptions_ removes the set's watch.
 }
 
-int Filter::IsOk(const WRecord& record) const { return !tree_ || tree_->Test(&record) ? 1 : 0; }
+int Filter::IsOk(const WRecord& record) const {
+    return !tree_ || tree_->Test(&record) ? 1 : 0;
+}
 
 int Filter::WatchFunc(long a, unsigned long event, void* context, void*, void* item, void*) {
     static_cast<Filter*>(context)->OnSetEvent(a, event, item);
     return 0;
 }
 
-void Filter::TakeMemberBit() { bit_ = source_ ? source_->AcquireMemberBit() : -1; }
+void Filter::TakeMemberBit() {
+    bit_ = source_ ? source_->AcquireMemberBit() : -1;
+}
 
 bool Filter::Holds(WRecord* record) const {
     if (bit_ >= 0 && record->GetOwner() == source_)
@@ -264,8 +268,7 @@ std::vector<std::string> AllKeys(const WRset& set) {
 
 // Applies act to each collected record that is still present and passes the tree (every
 // record when there is no tree); the number acted on.
-template <class Act>
-int ForPassing(WRset& set, const FilBit* tree, Act act) {
+template <class Act> int ForPassing(WRset& set, const FilBit* tree, Act act) {
     int count = 0;
     for (const std::string& key : AllKeys(set)) {
         WRecord* r = set.GetRecord(key);

@@ -79,7 +79,7 @@ private:
     std::array<std::unique_ptr<FilBit>, 25> grid_;
     std::unique_ptr<FilBit> tree_;
     WRset* source_ = nullptr;
-    int bit_ = -1; // the set's membership bit this filter holds, -1 none
+    int bit_ = -1;            // the set's membership bit this filter holds, -1 none
     std::vector<char> reads_; // by source ordinal: read by the tree
     bool readsAll_ = true;
     bool detached_ = false;

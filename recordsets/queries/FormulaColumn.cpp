@@ -1,9 +1,9 @@
 #include "recordsets/queries/FormulaColumn.h"
 
-#include "recordsets/queries/ARset.h"
 #include "recordsets/formula/Calc.h"
 #include "recordsets/formula/Formula.h"
 #include "recordsets/formula/GrammarChoice.h"
+#include "recordsets/queries/ARset.h"
 #include "recordsets/queries/RecordEval.h"
 #include "recordsets/records/UpdateString.h"
 

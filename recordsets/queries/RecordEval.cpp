@@ -104,7 +104,7 @@ bool RoundScaled(double magnitude, int precision, std::uint64_t& out) {
     if (precision < 0 || precision > 8 || !(magnitude < 1e9))
         return false;
     const double s = magnitude * kScale[precision]; // within half an ulp of the exact product
-    if (!(s < 17592186044416.0)) // 2^44: an ulp stays below 1/256
+    if (!(s < 17592186044416.0))                    // 2^44: an ulp stays below 1/256
         return false;
     const double whole = std::floor(s);
     if (std::fabs(s - whole - 0.5) < 0.01)
@@ -133,8 +133,8 @@ std::string Fixed(double value, int precision) {
         return std::string(at, end);
     }
     char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
-                                   precision);
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
     if (ec != std::errc())
         return platform::FormatC("%.*f", precision, value);
     return std::string(buf, end);
@@ -142,8 +142,14 @@ std::string Fixed(double value, int precision) {
 
 } // namespace
 
-std::string Format2(double value) { return Fixed(value, 2); }
-std::string Format4(double value) { return Fixed(value, 4); }
-std::string Format8(double value) { return Fixed(value, 8); }
+std::string Format2(double value) {
+    return Fixed(value, 2);
+}
+std::string Format4(double value) {
+    return Fixed(value, 4);
+}
+std::string Format8(double value) {
+    return Fixed(value, 8);
+}
 
 } // namespace kelmora

@@ -9,8 +9,7 @@
 // touches one cache line in the common case. Iteration order is arbitrary.
 namespace kelmora {
 
-template <class K, class V>
-class PtrMap {
+template <class K, class V> class PtrMap {
     static_assert(sizeof(K) == sizeof(void*), "keyed by pointer");
 
 public:
@@ -50,9 +49,7 @@ public:
     }
     std::size_t count(K key) const { return Find(key) ? 1 : 0; }
 
-    V* Find(K key) {
-        return const_cast<V*>(static_cast<const PtrMap*>(this)->Find(key));
-    }
+    V* Find(K key) { return const_cast<V*>(static_cast<const PtrMap*>(this)->Find(key)); }
     const V* Find(K key) const {
         if (slots_.empty() || !key)
             return nullptr;

@@ -92,8 +92,8 @@ void TStore::BuildIndex() const {
             ++i;
             ++digits;
         }
-        if (digits == 0 || i >= size || data[i] != kKeyEnd || (digits > 1 && data[lead + 1] == '0') ||
-            id >= kIndexedIds)
+        if (digits == 0 || i >= size || data[i] != kKeyEnd ||
+            (digits > 1 && data[lead + 1] == '0') || id >= kIndexedIds)
             continue;
         if (index_.size() <= static_cast<std::size_t>(id))
             index_.resize(id + 1, 0);
@@ -145,9 +145,13 @@ bool TStore::EscapedEquals(std::string_view raw, std::string_view value) {
     return Unescape(raw) == value;
 }
 
-void TStore::AppendUnescaped(std::string_view raw, std::string& out) { out.append(Unescape(raw)); }
+void TStore::AppendUnescaped(std::string_view raw, std::string& out) {
+    out.append(Unescape(raw));
+}
 
-std::string TStore::SlotValue(const Slot& s) const { return Unescape(RawValue(s)); }
+std::string TStore::SlotValue(const Slot& s) const {
+    return Unescape(RawValue(s));
+}
 
 void TStore::WriteEscaped(char* out, std::string_view value) {
     for (char c : value) {
@@ -206,7 +210,9 @@ void TStore::StoreShifting(const Slot& s, int id, std::string_view value, std::s
     }
 }
 
-void TStore::SetAt(int id, std::string_view value) { StoreAt(Find(id), id, value); }
+void TStore::SetAt(int id, std::string_view value) {
+    StoreAt(Find(id), id, value);
+}
 
 int TStore::Lookup(int id, std::string& value) const {
     Slot s = Find(id);
@@ -254,7 +260,8 @@ void TStore::RemoveAll() {
 
 // The entry leading at lead, when it is well formed: a canonical decimal id, 0x1C, the value up
 // to the next 0x1E (or the end).
-bool TStore::EntryAt(std::size_t lead, int& id, std::size_t& valueBegin, std::size_t& valueEnd) const {
+bool TStore::EntryAt(std::size_t lead, int& id, std::size_t& valueBegin,
+                     std::size_t& valueEnd) const {
     if (lead >= encoded_.size() || encoded_[lead] != kEntryEnd)
         return false;
     std::size_t keyEnd = encoded_.find(kKeyEnd, lead + 1);
@@ -279,7 +286,9 @@ Position TStore::NextEntry(std::size_t from) const {
     return 0;
 }
 
-Position TStore::GetStartPosition() const { return NextEntry(0); }
+Position TStore::GetStartPosition() const {
+    return NextEntry(0);
+}
 
 void TStore::GetNextAssoc(Position& pos, int& id, std::string& value) const {
     int k = 0;

@@ -33,7 +33,9 @@ WRecord::WRecord(std::string key, WRset* owner) : owner_(owner), key_(std::move(
 
 WRecord::~WRecord() = default;
 
-int WRecord::GetCols() const { return owner_ ? owner_->GetColumnCount() : 0; }
+int WRecord::GetCols() const {
+    return owner_ ? owner_->GetColumnCount() : 0;
+}
 
 std::string WRecord::GetData(int ordinal) const {
     std::string value;
@@ -42,7 +44,9 @@ std::string WRecord::GetData(int ordinal) const {
     return value;
 }
 
-int WRecord::Update(std::string_view update) { return Apply(update, nullptr); }
+int WRecord::Update(std::string_view update) {
+    return Apply(update, nullptr);
+}
 
 void WRecord::UpdatePair(std::int32_t code, std::string_view value, std::string& scratch) {
     if (UpdateString::CarriesPlain(value)) {
@@ -54,7 +58,9 @@ void WRecord::UpdatePair(std::int32_t code, std::string_view value, std::string&
     Update(scratch);
 }
 
-void WRecord::ResetUpdates() { dirty_.clear(); }
+void WRecord::ResetUpdates() {
+    dirty_.clear();
+}
 
 int WRecord::Apply(std::string_view update, OldValues* old) {
     return UpdateString::Read(update, [&](bool valid, std::int32_t code, std::string_view value) {
@@ -102,14 +108,18 @@ void WRecord::ApplyOne(std::int32_t code, std::string_view value, OldValues* old
         owner->SetUpdateRef(static_cast<std::uint32_t>(platform::ReadLong(value)));
 }
 
-int WRecord2::Update(std::string_view update) { return Apply(update, &old_); }
+int WRecord2::Update(std::string_view update) {
+    return Apply(update, &old_);
+}
 
 void WRecord2::ResetUpdates() {
     WRecord::ResetUpdates();
     old_.Clear();
 }
 
-int WRecord2::GetOldValue(int ordinal, std::string& value) const { return old_.Get(ordinal, value); }
+int WRecord2::GetOldValue(int ordinal, std::string& value) const {
+    return old_.Get(ordinal, value);
+}
 
 int WRecord2::CopyOld(WRecord& target) const {
     Position pos = GetStartPosition();

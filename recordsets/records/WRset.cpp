@@ -143,9 +143,13 @@ std::int32_t& WRset::Codes() {
     return codes;
 }
 
-void WRset::SetFormulaMaker(FormulaMaker maker) { TheFormulaMaker() = maker; }
+void WRset::SetFormulaMaker(FormulaMaker maker) {
+    TheFormulaMaker() = maker;
+}
 
-WRset::FormulaMaker WRset::GetFormulaMaker() { return TheFormulaMaker(); }
+WRset::FormulaMaker WRset::GetFormulaMaker() {
+    return TheFormulaMaker();
+}
 
 WRset::WRset() = default;
 
@@ -355,7 +359,9 @@ WRecord2* WRset::Find(const std::string& key) const {
     return records_.Find(key);
 }
 
-WRecord* WRset::GetRecord(const std::string& key) const { return Find(key); }
+WRecord* WRset::GetRecord(const std::string& key) const {
+    return Find(key);
+}
 
 namespace {
 

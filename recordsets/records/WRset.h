@@ -17,14 +17,14 @@ namespace kelmora {
 
 // A column of a set; owned by the set.
 struct ColDef {
-    std::int32_t ordinal = 0;   // position in the set, 0 upwards in order of creation
-    std::int32_t code = -1;     // -1 for a lookup column; 20000 and above for a formula column
-    std::string name;           // in the letter case it was added with
-    std::int32_t type = 0;      // 0 text, 1 numeric, 2 date; lookup: the read column's, or -1
+    std::int32_t ordinal = 0;    // position in the set, 0 upwards in order of creation
+    std::int32_t code = -1;      // -1 for a lookup column; 20000 and above for a formula column
+    std::string name;            // in the letter case it was added with
+    std::int32_t type = 0;       // 0 text, 1 numeric, 2 date; lookup: the read column's, or -1
     std::int32_t lookupKey = -1; // lookup column: ordinal of its key column
     std::int32_t width = 50;
     std::vector<std::int32_t> dependents; // lookup columns keyed by this column
-    std::string lookup;         // lookup column: "SET.COLUMN"
+    std::string lookup;                   // lookup column: "SET.COLUMN"
 };
 
 // A computed column. The formula engine provides the implementation and installs a maker with
@@ -173,7 +173,6 @@ public:
     void ReleaseRowSlot(int slot, bool cleared = false);
 
 private:
-
     int ColOrdOther(int code) const;
     void AppendColumnPair(std::string& out, const WRecord* record, int ordinal) const;
     std::string SqlName(const ColDef& col, const NameMap* names) const;

@@ -35,8 +35,9 @@ void* Watcher::Add(unsigned long mask, WatchCallback callback, void* context) {
 int Watcher::Remove(void* handle) {
     if (!handle)
         return 0;
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [handle](const std::unique_ptr<WatchEntry>& e) { return e.get() == handle; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(),
+                     [handle](const std::unique_ptr<WatchEntry>& e) { return e.get() == handle; });
     if (it == entries_.end())
         return 0;
     --live_;
@@ -81,7 +82,9 @@ void Watcher::Compact() {
     holes_ = false;
 }
 
-WatchList::~WatchList() { RemoveAll(); }
+WatchList::~WatchList() {
+    RemoveAll();
+}
 
 void WatchList::Add(void* handle) {
     if (handle)

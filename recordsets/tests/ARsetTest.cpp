@@ -128,12 +128,11 @@ struct DescView : ::testing::Test {
 
 TEST_F(DescView, UpdatesRelayMovesAndPlainChanges) {
     EXPECT_EQ(Keys(view), (std::vector<std::string>{"B", "C", "A"}));
-    q.set.Update("A", "2=10;"); // moves to the top
-    q.set.Update("A", "2=8;");  // between B (9) and C (7)
+    q.set.Update("A", "2=10;");  // moves to the top
+    q.set.Update("A", "2=8;");   // between B (9) and C (7)
     q.set.Update("B", "2=9.5;"); // still first: plain change
     q.set.Update("C", "3=1;");   // no view column touched: still relayed
-    const std::vector<Event> expected = {
-        {17, "A", 0}, {17, "A", 1}, {5, "B", 0}, {5, "C", 2}};
+    const std::vector<Event> expected = {{17, "A", 0}, {17, "A", 1}, {5, "B", 0}, {5, "C", 2}};
     EXPECT_EQ(rec.events, expected);
     EXPECT_EQ(Keys(view), (std::vector<std::string>{"B", "A", "C"}));
 }
@@ -367,9 +366,14 @@ TEST(QueryViewSort, ComparisonsByColumnType) {
         int type;
         int result;
     } cases[] = {
-        {"9", "10", 1, -1},         {"10", "9", 1, 1},       {"abc", "0", 1, 0},
-        {"Infosys", "5", 1, -1},    {"SYM2", "SYM10", 0, -1}, {"B", "A", 0, 1},
-        {"2024-01-02", "01/01/2024", 2, 1}, {"soon", "2024-01-01", 2, 0},
+        {"9", "10", 1, -1},
+        {"10", "9", 1, 1},
+        {"abc", "0", 1, 0},
+        {"Infosys", "5", 1, -1},
+        {"SYM2", "SYM10", 0, -1},
+        {"B", "A", 0, 1},
+        {"2024-01-02", "01/01/2024", 2, 1},
+        {"soon", "2024-01-01", 2, 0},
         {"x", "y", 7, 0},
     };
     for (const Case& c : cases)
@@ -380,10 +384,27 @@ TEST(QueryViewSort, ComparisonsByColumnType) {
 // their last digits keep their byte order, and all in one order: any three keys compare
 // transitively, so a sorted view never depends on the order its records came in.
 TEST(QueryViewSort, TextKeysOfMixedWidthsOrderConsistently) {
-    const std::vector<std::string> sorted = {
-        "2AB",  "AB9", "AB09", "AB10", "AB-1", "EGS30901C010", "EGS3G0Z1C014", "K",     "K1",
-        "K9",   "K09", "K10",  "K99",  "K100", "KA",           "SYM2",         "SYM10", "\xd8\xa7" "1",
-        "\xd8\xa7" "2"};
+    const std::vector<std::string> sorted = {"2AB",
+                                             "AB9",
+                                             "AB09",
+                                             "AB10",
+                                             "AB-1",
+                                             "EGS30901C010",
+                                             "EGS3G0Z1C014",
+                                             "K",
+                                             "K1",
+                                             "K9",
+                                             "K09",
+                                             "K10",
+                                             "K99",
+                                             "K100",
+                                             "KA",
+                                             "SYM2",
+                                             "SYM10",
+                                             "\xd8\xa7"
+                                             "1",
+                                             "\xd8\xa7"
+                                             "2"};
     std::vector<std::string> keys(sorted.rbegin(), sorted.rend());
     std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
         return ARset::Compare(a, b, 0) < 0;
@@ -423,8 +444,7 @@ TEST(QueryViewFilter, WhereOnExpressionAliasAndLeaving) {
     q.Add("B", "2=10;3=15;");
     Recorder rec;
     ARset view;
-    ASSERT_EQ(view.Open("select Symbol, Last-Prev Chg from QUOTES where &Chg > 0 order by Chg"),
-              1);
+    ASSERT_EQ(view.Open("select Symbol, Last-Prev Chg from QUOTES where &Chg > 0 order by Chg"), 1);
     EXPECT_EQ(Keys(view), (std::vector<std::string>{"A"}));
     view.Watch(1, &Recorder::Callback, &rec);
     q.set.Update("B", "3=1;");

@@ -18,11 +18,12 @@ struct Token {
     bool operator==(const Token&) const = default;
 };
 
-void PrintTo(const Token& t, std::ostream* os) { *os << "{" << t.code << ", \"" << t.text << "\"}"; }
+void PrintTo(const Token& t, std::ostream* os) {
+    *os << "{" << t.code << ", \"" << t.text << "\"}";
+}
 
 // Runs the lexer of a parser object over a text up to its end token.
-template <typename Parser>
-class LexerProbe : public Parser {
+template <typename Parser> class LexerProbe : public Parser {
 public:
     std::vector<Token> Tokens(const char* text) {
         this->SetCursor(text);
@@ -69,14 +70,41 @@ TEST(BisonLexer, TokensOfTheSharedLexer) {
         {"\t\r\n", {{WS, ""}, {WS, ""}, {WS, ""}}},
         {"_x $", {{'_', ""}, {NAME, "x"}, {WS, ""}, {'$', ""}}},
         {"Select Where Having From Order By Group",
-         {{TokSelect, ""}, {WS, ""}, {TokWhere, ""}, {WS, ""}, {TokHaving, ""}, {WS, ""},
-          {TokFrom, ""}, {WS, ""}, {TokOrder, ""}, {WS, ""}, {TokBy, ""}, {WS, ""},
+         {{TokSelect, ""},
+          {WS, ""},
+          {TokWhere, ""},
+          {WS, ""},
+          {TokHaving, ""},
+          {WS, ""},
+          {TokFrom, ""},
+          {WS, ""},
+          {TokOrder, ""},
+          {WS, ""},
+          {TokBy, ""},
+          {WS, ""},
           {TokGroup, ""}}},
-        {"asc desc or in not count", {{TokAsc, ""}, {WS, ""}, {TokDesc, ""}, {WS, ""},
-                                      {TokOr, ""}, {WS, ""}, {TokIn, ""}, {WS, ""},
-                                      {TokNot, ""}, {WS, ""}, {TokCount, ""}}},
-        {"max min sum avg as", {{TokMax, ""}, {WS, ""}, {TokMin, ""}, {WS, ""}, {TokSum, ""},
-                                {WS, ""}, {TokAvg, ""}, {WS, ""}, {TokAs, ""}}},
+        {"asc desc or in not count",
+         {{TokAsc, ""},
+          {WS, ""},
+          {TokDesc, ""},
+          {WS, ""},
+          {TokOr, ""},
+          {WS, ""},
+          {TokIn, ""},
+          {WS, ""},
+          {TokNot, ""},
+          {WS, ""},
+          {TokCount, ""}}},
+        {"max min sum avg as",
+         {{TokMax, ""},
+          {WS, ""},
+          {TokMin, ""},
+          {WS, ""},
+          {TokSum, ""},
+          {WS, ""},
+          {TokAvg, ""},
+          {WS, ""},
+          {TokAs, ""}}},
         {"Selected Ask", {{NAME, "Selected"}, {WS, ""}, {NAME, "Ask"}}},
         // Letters are ASCII: each byte of a multi-byte character is a token of its own.
         {"\xd8\xb3", {{0xd8, ""}, {0xb3, ""}}},
@@ -156,13 +184,13 @@ TEST(BisonLexer, VariableTable) {
 TEST(BisonLexer, MathFunctionTable) {
     Calc calc;
     ASSERT_EQ(calc.MathFunctionCount(), 12);
-    const char* names[] = {"Sin", "Cos", "Tan", "Asin", "Acos", "Atan",
-                           "Log", "Ln",  "Sqrt", "Abs", "Mov", "Repeat"};
+    const char* names[] = {"Sin", "Cos", "Tan",  "Asin", "Acos", "Atan",
+                           "Log", "Ln",  "Sqrt", "Abs",  "Mov",  "Repeat"};
     for (int i = 0; i < 12; ++i)
         EXPECT_STREQ(calc.GetMathFunction(i).name, names[i]);
-    EXPECT_DOUBLE_EQ(calc.GetMathFunction(6).function(1000.0), 3.0);  // Log is decimal
-    EXPECT_DOUBLE_EQ(calc.GetMathFunction(7).function(1.0), 0.0);     // Ln
-    EXPECT_DOUBLE_EQ(calc.GetMathFunction(9).function(-2.5), 2.5);    // Abs
+    EXPECT_DOUBLE_EQ(calc.GetMathFunction(6).function(1000.0), 3.0); // Log is decimal
+    EXPECT_DOUBLE_EQ(calc.GetMathFunction(7).function(1.0), 0.0);    // Ln
+    EXPECT_DOUBLE_EQ(calc.GetMathFunction(9).function(-2.5), 2.5);   // Abs
     EXPECT_EQ(calc.GetMathFunction(10).type, 3);
     EXPECT_EQ(calc.GetMathFunction(10).code, 1);
     EXPECT_EQ(calc.GetMathFunction(11).code, 2);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/queries/Filter.h"
 #include "recordsets/formula/Where.h"
+#include "recordsets/queries/Filter.h"
 #include "recordsets/queries/RecordEval.h"
 #include "recordsets/tests/QueryTestSupport.h"
 
@@ -95,11 +95,11 @@ TEST(FilterConditions, ChoicesOfOneColumnPassWhatTheirOrPasses) {
         {"(Last = 1) Or (Last = 2)", "ABD"},
         {"((Last = 1) Or (Last = 2)) Or (Last = 5)", "ABDE"},
         {"(Last = 5) Or (Last @ (1,2))", "ABDE"},
-        {"(Last = 2) Or (Last = 01)", "ABD"}, // numbers, not texts: "01" is 1
+        {"(Last = 2) Or (Last = 01)", "ABD"},      // numbers, not texts: "01" is 1
         {"(Symbol = 'a') Or (Symbol = 'B')", "B"}, // texts: letter case matters
         {"(Symbol = '01') Or (Symbol = 'x')", "D"},
-        {"(Last = 1) Or (Prev = 9)", "ACD"},         // two columns
-        {"(Last <> 1) Or (Last = 1)", "ABCDE"},      // a negation is no choice
+        {"(Last = 1) Or (Prev = 9)", "ACD"},    // two columns
+        {"(Last <> 1) Or (Last = 1)", "ABCDE"}, // a negation is no choice
         {"(Last > 1) Or (Last = 1)", "ABCDE"},
         {"(Not (Last = 1)) Or (Last = 2)", "BCE"},
         {"((Last = 1) Or (Last = 2)) And (Prev = 0)", "B"},
@@ -134,8 +134,8 @@ TEST(FilterConditions, NumberCellsReadAsNumbersWhateverTheirForm) {
         {"Last = 0", "2=;", true},
         {"Last = 0", "2=-0;", true},
         {"Last < 0", "2=-3;", true},
-        {"Last > 999999999999998", "2=999999999999999;", true},            // 15 digits
-        {"Last = 1234567890123456789", "2=1234567890123456789;", true},    // more
+        {"Last > 999999999999998", "2=999999999999999;", true},         // 15 digits
+        {"Last = 1234567890123456789", "2=1234567890123456789;", true}, // more
         {"Last > 1234567890123456788", "2=12345678901234567890;", true},
         {"Last = 1000", "2=1e3;", true},
     };
@@ -150,10 +150,10 @@ TEST(FilterConditions, NumberCellsReadAsNumbersWhateverTheirForm) {
 
 TEST(FilterConditions, RefusedConditionsLeaveTheFilterEmptyAndUnsubscribed) {
     const char* refused[] = {
-        "Nosuch > 1",               // unknown column: a typo must not show everything
-        "Last > 1 and Nosuch > 1",  // also inside an And
-        "Last >",                   // does not parse
-        "[&Last+] > 1",             // expression does not parse
+        "Nosuch > 1",              // unknown column: a typo must not show everything
+        "Last > 1 and Nosuch > 1", // also inside an And
+        "Last >",                  // does not parse
+        "[&Last+] > 1",            // expression does not parse
     };
     for (const char* condition : refused) {
         QuoteSet q;
@@ -407,8 +407,18 @@ TEST(FilterGrid, AddConditionChecksSlots) {
 
 TEST(FilterOps, TranslateOpCodes) {
     const std::pair<int, int> cases[] = {
-        {'=', 0}, {'>', 1}, {'<', 2}, {'^', 3}, {'#', 3}, {'~', 4}, {'_', 5}, {'@', 6},
-        {'<' | ('>' << 8), 16}, {'<' | ('=' << 8), 17}, {'>' | ('=' << 8), 18}, {'?', -1},
+        {'=', 0},
+        {'>', 1},
+        {'<', 2},
+        {'^', 3},
+        {'#', 3},
+        {'~', 4},
+        {'_', 5},
+        {'@', 6},
+        {'<' | ('>' << 8), 16},
+        {'<' | ('=' << 8), 17},
+        {'>' | ('=' << 8), 18},
+        {'?', -1},
     };
     for (auto [op, code] : cases)
         EXPECT_EQ(TranslateOP(op), code) << op;
@@ -487,8 +497,8 @@ TEST(RecordEvaluation, EvalAgainstRecord) {
         const char* expression;
         double value;
     } cases[] = {
-        {"Last*2", 21}, {"Last/0", 0}, {"Last-Prev", 6.5}, {"Nosuch+1", 1},
-        {"[Last]+1", 11.5}, {"Last+", 0},
+        {"Last*2", 21},  {"Last/0", 0},      {"Last-Prev", 6.5},
+        {"Nosuch+1", 1}, {"[Last]+1", 11.5}, {"Last+", 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Eval(r, c.expression), c.value) << c.expression;

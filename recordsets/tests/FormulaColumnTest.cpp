@@ -46,7 +46,7 @@ TEST(FormulaColumns, GrammarChoiceAndResults) {
         {"(Last+Zero)*2 D", "2=5;3=1;", "12.00"},
         {"[Last]*2 B", "2=5;", "10.00"},
         {"Upper(Last) U", "2=5;", "5"},
-        {"Last Plain", "2=5;", ""},  // no operator: no expression, empty on insert
+        {"Last Plain", "2=5;", ""}, // no operator: no expression, empty on insert
         {"-Last Neg", "2=5;", ""},
     };
     for (const Case& c : cases) {

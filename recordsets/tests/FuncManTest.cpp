@@ -64,10 +64,10 @@ void Check(const FunctionCase& c) {
 
 TEST(FuncMan, TableHoldsTheFunctionsInOrder) {
     FuncMan registration;
-    const char* names[] = {"Mid",     "Concat", "SysDate", "Square", "Pow",     "Range",
-                           "Trans",   "EQ",     "NE",      "GT",     "GE",      "LT",
-                           "LE",      "Reverse", "Upper",  "Lower",  "Replace", "Find",
-                           "Length",  "DiffDays", "Up",    "Max",    "Min"};
+    const char* names[] = {"Mid",    "Concat",   "SysDate", "Square", "Pow",     "Range",
+                           "Trans",  "EQ",       "NE",      "GT",     "GE",      "LT",
+                           "LE",     "Reverse",  "Upper",   "Lower",  "Replace", "Find",
+                           "Length", "DiffDays", "Up",      "Max",    "Min"};
     ASSERT_EQ(FuncMan::Table().size(), 23u);
     for (std::size_t i = 0; i < 23; ++i) {
         EXPECT_STREQ(FuncMan::Table()[i].name, names[i]);
@@ -124,7 +124,8 @@ TEST(FuncMan, SysDateDefaultsToTheDate) {
     Variant out;
     formula.GetTree()->EvalVariant(out, nullptr, nullptr);
     ASSERT_TRUE(out.IsText());
-    EXPECT_TRUE(std::regex_match(out.Text(), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"))) << out.Text();
+    EXPECT_TRUE(std::regex_match(out.Text(), std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}")))
+        << out.Text();
 }
 
 TEST(FuncMan, NumberFunctions) {

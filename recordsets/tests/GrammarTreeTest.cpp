@@ -103,8 +103,7 @@ const TreeCase TreeCases[] = {
     {Grammar::Formula, "a*b+Max(c,d)", "((a * b) + Max(c, d))", 13},
     {Grammar::Formula, "(a+b)*c*d", "((a + b) * (c * d))", 66},
     {Grammar::Formula, "Pow(a+b, 2)", "Pow((a + b), 2)", 121},
-    {Grammar::Formula, "Max(Min(a, b), 'x', [Last Price])", "Max(Min(a, b), 'x', [Last Price])",
-     1},
+    {Grammar::Formula, "Max(Min(a, b), 'x', [Last Price])", "Max(Min(a, b), 'x', [Last Price])", 1},
     {Grammar::Formula, "a / b", "(a / b)", 10},
     {Grammar::Formula, "a", nullptr, 0},
     {Grammar::Formula, "5", nullptr, 0},
@@ -201,11 +200,16 @@ TEST(GrammarTrees, TheTextChoosesItsGrammar) {
         G marked; // an item marked as an expression
     };
     const Case cases[] = {
-        {"Last", G::Column, G::Calc},         {"Last*2", G::Calc, G::Calc},
-        {"a-b", G::Calc, G::Calc},            {"Max(a,b)", G::Formula, G::Formula},
-        {"a*Pow(b,2)", G::Formula, G::Formula}, {"(a+b)*c", G::Calc, G::Calc},
-        {"-5", G::Column, G::Calc},           {"(a+b)", G::Calc, G::Calc},
-        {"(a", G::Column, G::Calc},           {"+", G::Column, G::Calc},
+        {"Last", G::Column, G::Calc},
+        {"Last*2", G::Calc, G::Calc},
+        {"a-b", G::Calc, G::Calc},
+        {"Max(a,b)", G::Formula, G::Formula},
+        {"a*Pow(b,2)", G::Formula, G::Formula},
+        {"(a+b)*c", G::Calc, G::Calc},
+        {"-5", G::Column, G::Calc},
+        {"(a+b)", G::Calc, G::Calc},
+        {"(a", G::Column, G::Calc},
+        {"+", G::Column, G::Calc},
         {"", G::Column, G::Calc},
     };
     for (const Case& c : cases) {
@@ -328,7 +332,8 @@ TEST(GrammarTrees, LongChainsAreBoundedInDepth) {
         {Grammar::Formula, chain("a", "*", "a", 50000), chain("a", "*", "a", 9990), 1},
         {Grammar::Formula, "Max(" + chain("a", ",", "a", 50000) + ")+1",
          "Max(" + chain("a", ",", "a", 9990) + ")+1", 2},
-        {Grammar::Where, chain("a=1", " and ", "a=1", 50000), chain("a=1", " and ", "a=1", 9990), 0},
+        {Grammar::Where, chain("a=1", " and ", "a=1", 50000), chain("a=1", " and ", "a=1", 9990),
+         0},
     };
     Names names;
     names.texts = {{"a", "1"}};

@@ -345,16 +345,11 @@ TEST(MemTableReplication, InsertsAndUpdatesReachTheDatabase) {
         const char* last;
         const char* stored;
         const char* type;
-    } cases[] = {{"N1", "inf", "inf", "text"},
-                 {"N2", "0x1A", "0x1A", "text"},
-                 {"N3", "1,5", "1.5", "real"},
-                 {"N4", "1) or (1=1", "1) or (1=1", "text"},
-                 {"N5", "-2,25", "-2.25", "real"},
-                 {"N6", "1,234,567.5", "1234567.5", "real"},
-                 {"N7", "1,2,3", "1,2,3", "text"},
-                 {"N8", "12,34.5", "12,34.5", "text"},
-                 {"N9", "1,5e3", "1500.0", "real"},
-                 {"N10", ",5", "0.5", "real"}};
+    } cases[] = {{"N1", "inf", "inf", "text"},      {"N2", "0x1A", "0x1A", "text"},
+                 {"N3", "1,5", "1.5", "real"},      {"N4", "1) or (1=1", "1) or (1=1", "text"},
+                 {"N5", "-2,25", "-2.25", "real"},  {"N6", "1,234,567.5", "1234567.5", "real"},
+                 {"N7", "1,2,3", "1,2,3", "text"},  {"N8", "12,34.5", "12,34.5", "text"},
+                 {"N9", "1,5e3", "1500.0", "real"}, {"N10", ",5", "0.5", "real"}};
     for (const Case& c : cases) {
         std::string update = std::string("0=") + c.key + ";2=" + c.last + ";";
         EXPECT_EQ(t.WriteRec(c.key, update), 1);

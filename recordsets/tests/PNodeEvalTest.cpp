@@ -30,19 +30,29 @@ double RoundByText(double x) {
     return v;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 TEST(PNodeRounding, SixSignificantDigits) {
     struct Case {
         double in, out;
     };
     const Case cases[] = {
-        {0.1234564, 0.123456},   {1234567, 1234570},   {999999.5, 1000000},
-        {-0.1234567, -0.123457}, {123456, 123456},     {1e-300, 1e-300},
-        {0.000123456789, 0.000123457}, {9.9999951e20, 1e21}, {1.5e300, 1.5e300},
+        {0.1234564, 0.123456},
+        {1234567, 1234570},
+        {999999.5, 1000000},
+        {-0.1234567, -0.123457},
+        {123456, 123456},
+        {1e-300, 1e-300},
+        {0.000123456789, 0.000123457},
+        {9.9999951e20, 1e21},
+        {1.5e300, 1.5e300},
         {UnsetValue, 12011900},
         // An exact binary tie goes to even, as glibc's formatting does.
-        {1234565, 1234560},      {1234575, 1234580},   {0.5, 0.5},
+        {1234565, 1234560},
+        {1234575, 1234580},
+        {0.5, 0.5},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoundSignificant6(c.in), c.out) << c.in;
@@ -63,8 +73,8 @@ TEST(PNodeRounding, AgreesWithTheTextFormEverywhere) {
             x = -x;
         ASSERT_TRUE(SameBits(RoundSignificant6(x), RoundByText(x))) << x;
         // Short decimals, ties and their neighbours: x.5 at the seventh digit.
-        double tie = (std::floor(mantissa(random) * 1e5) + 0.5) / 1e5 *
-                     std::pow(10.0, exponent(random) % 8);
+        double tie =
+            (std::floor(mantissa(random) * 1e5) + 0.5) / 1e5 * std::pow(10.0, exponent(random) % 8);
         for (double y : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)})
             ASSERT_TRUE(SameBits(RoundSignificant6(y), RoundByText(y))) << y;
         double any = std::bit_cast<double>(bits(random));
@@ -164,8 +174,8 @@ TEST(PNodeRounding, ApplyRoundsOperandsNotTheResult) {
         double x, y, result;
     };
     const Case letters[] = {
-        {'A', 1, 2, 1}, {'A', 1, 0, 0}, {'E', 2, 2, 1}, {'E', 2, 3, 0}, {'G', 3, 2, 1},
-        {'G', 2, 3, 0}, {'L', 2, 3, 1}, {'N', 2, 3, 1}, {'N', 2, 2, 0}, {'O', 0, 2, 1},
+        {'A', 1, 2, 1}, {'A', 1, 0, 0},     {'E', 2, 2, 1}, {'E', 2, 3, 0}, {'G', 3, 2, 1},
+        {'G', 2, 3, 0}, {'L', 2, 3, 1},     {'N', 2, 3, 1}, {'N', 2, 2, 0}, {'O', 0, 2, 1},
         {'O', 0, 0, 0}, {'^', 2, 10, 1024}, {'g', 2, 2, 1}, {'l', 3, 2, 0}, {'%', 7, 2, 0},
     };
     for (const Case& c : letters)
@@ -286,7 +296,9 @@ TEST(PNodeEval, AttachedObjectsAndParameterNodes) {
 }
 
 // Values bound to leaves by name, read through the leaf's series word.
-double BoundValue(PNode* leaf, int, int) { return *static_cast<const double*>(leaf->Series()); }
+double BoundValue(PNode* leaf, int, int) {
+    return *static_cast<const double*>(leaf->Series());
+}
 
 void Bind(PNode* node, std::map<std::string, double>& values) {
     std::vector<PNode*> open{node};
@@ -348,7 +360,8 @@ double HardValue(std::mt19937_64& random) {
         while (!std::isfinite(x));
         break;
     default:
-        x = std::ldexp(static_cast<double>(random() % (1ull << 53)), static_cast<int>(random() % 200) - 150);
+        x = std::ldexp(static_cast<double>(random() % (1ull << 53)),
+                       static_cast<int>(random() % 200) - 150);
         break;
     }
     for (int steps = static_cast<int>(random() % 5) - 2; steps != 0; steps += steps > 0 ? -1 : 1)
@@ -368,7 +381,8 @@ TEST(PNodeRounding, RememberedScalesAgreeWithTheTextForm) {
     for (int i = 0; i < 400000; ++i) {
         // Next to the last value now and then, so that its scale is tried on a neighbour.
         double& a = values["a"];
-        a = random() % 3 == 0 ? a * (1 + static_cast<double>(random() % 64 - 32) * 1e-7) : HardValue(random);
+        a = random() % 3 == 0 ? a * (1 + static_cast<double>(random() % 64 - 32) * 1e-7)
+                              : HardValue(random);
         const double expected = RoundByText(a);
         const double got = calc.GetTree()->Eval(&BoundValue, 0, 0);
         ASSERT_TRUE(SameBits(got, expected) || (std::isnan(got) && std::isnan(expected))) << a;

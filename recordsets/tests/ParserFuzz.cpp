@@ -11,7 +11,9 @@
 
 namespace {
 
-double Leaf(kelmora::PNode* leaf, int, int) { return static_cast<double>(std::string_view(leaf->Text()).size()); }
+double Leaf(kelmora::PNode* leaf, int, int) {
+    return static_cast<double>(std::string_view(leaf->Text()).size());
+}
 
 int Resolve(std::string_view name, std::string& text, void*) {
     if (name.empty() || name.front() == 'u')
@@ -30,7 +32,8 @@ void Run(kelmora::Bison& parser, const std::string& text) {
     const std::string& error = parser.GetError();
     Check(error.size() < kelmora::Bison::ErrorBytes);
     if (!ok) {
-        Check(error.rfind("parse error : ", 0) == 0 || error.rfind("parser stack overflow : ", 0) == 0);
+        Check(error.rfind("parse error : ", 0) == 0 ||
+              error.rfind("parser stack overflow : ", 0) == 0);
         Check(parser.GetTree() == nullptr);
         return;
     }

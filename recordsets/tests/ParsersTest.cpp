@@ -96,11 +96,11 @@ TEST(SelectList, CompareNumbered) {
         {"SYM10", "SYM2", 1, 1},
         {"AC9", "AB10", 1, 1},
         {"SYM02", "SYM2", 1, 0},
-        {"SYM1", "SYM2", 0, 0},  // equal lengths
-        {"2AB", "AB10", 0, 0},   // starts with a digit
-        {"AB", "AB10", 0, 0},    // too short
-        {"ABC", "ABC10", 0, 0},  // no trailing digit
-        {"AB1", "ABC10", 0, 0},  // the digits start at different places
+        {"SYM1", "SYM2", 0, 0}, // equal lengths
+        {"2AB", "AB10", 0, 0},  // starts with a digit
+        {"AB", "AB10", 0, 0},   // too short
+        {"ABC", "ABC10", 0, 0}, // no trailing digit
+        {"AB1", "ABC10", 0, 0}, // the digits start at different places
         // Long digit runs decide by their digits, never overflowing.
         {"SYM99999999999999999999", "SYM100000000000000000000", 1, -1},
         {"SYM0000000000000000000000000009", "SYM10", 1, -1},

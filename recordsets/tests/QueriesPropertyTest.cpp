@@ -19,7 +19,9 @@ namespace {
 
 using testing::QuoteSet;
 
-double Num(const WRecord* r, int ordinal) { return platform::ReadNumber(r->GetData(ordinal)); }
+double Num(const WRecord* r, int ordinal) {
+    return platform::ReadNumber(r->GetData(ordinal));
+}
 
 // Rows rebuilt from the events alone: must always equal the view's rows.
 struct Mirror {
@@ -75,7 +77,9 @@ struct ViewCase {
     std::function<int(const WRecord*, const WRecord*)> order;
 };
 
-int Cmp(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
+int Cmp(double a, double b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 struct Aggregates {
     int count = 0;
@@ -122,8 +126,7 @@ TEST(QueriesProperty, RandomStreamsMatchRecomputation) {
                              "Min(Volume) Lo|Sum(Volume)[Side:1,Buy:*,Sell]",
                              ""),
               1);
-    ASSERT_EQ(filtered.Group("QUOTES", "Sector|Side", "Sum(Last) S|Avg(Last) A", "Volume > 10"),
-              1);
+    ASSERT_EQ(filtered.Group("QUOTES", "Sector|Side", "Sum(Last) S|Avg(Last) A", "Volume > 10"), 1);
 
     std::mt19937 rng(20240101);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };

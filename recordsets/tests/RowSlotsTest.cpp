@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Number.h"
@@ -21,8 +21,12 @@ namespace {
 
 using testing::QuoteSet;
 
-double Num(const WRecord* r, int ordinal) { return platform::ReadNumber(r->GetData(ordinal)); }
-int Cmp(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
+double Num(const WRecord* r, int ordinal) {
+    return platform::ReadNumber(r->GetData(ordinal));
+}
+int Cmp(double a, double b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 // Fixed width, so key order and number order agree.
 std::string Key(int n) {
@@ -46,9 +50,9 @@ using Order = std::function<int(const Rec&, const Rec&)>;
 
 struct ViewKind {
     const char* text;
-    Pass passes;         // null: every record
-    Order order;         // null: no order to check
-    const char* resort;  // another order for SetSort, null for none
+    Pass passes;        // null: every record
+    Order order;        // null: no order to check
+    const char* resort; // another order for SetSort, null for none
     Order resortOrder;
 };
 
@@ -76,10 +80,8 @@ const std::vector<ViewKind>& ViewKinds() {
              return c ? c : a.key.compare(b.key);
          }},
         {"select Symbol from SLOTS where Sector @ ('A','B')",
-         [](const Rec& r) {
-             return r.sector == "A" || r.sector == "B";
-         },
-         nullptr, nullptr, nullptr},
+         [](const Rec& r) { return r.sector == "A" || r.sector == "B"; }, nullptr, nullptr,
+         nullptr},
     };
     return kinds;
 }
@@ -334,22 +336,23 @@ TEST(RowSlots, ReusedSlotsAndBitsStartClean) {
         for (int i = 0; i < 64; ++i) {
             views.push_back({c.oldView, false, std::make_unique<ARset>()});
             ASSERT_EQ(views.back().view->Open(ViewKinds()[c.oldView].text), 1);
-            filters.push_back({c.oldFilter, std::make_unique<MemberMirror>(),
-                               std::make_unique<Filter>()});
+            filters.push_back(
+                {c.oldFilter, std::make_unique<MemberMirror>(), std::make_unique<Filter>()});
             filters.back().filter->Watch(1, &MemberMirror::Callback, filters.back().mirror.get());
-            ASSERT_EQ(MakeFilter(q.set, FilterKinds()[c.oldFilter].condition,
-                                 *filters.back().filter),
-                      1);
+            ASSERT_EQ(
+                MakeFilter(q.set, FilterKinds()[c.oldFilter].condition, *filters.back().filter), 1);
         }
         for (std::size_t i = 0; i < 64; i += 3) {
             views[i] = {c.newView, false, std::make_unique<ARset>()};
-            filters[i] = {c.newFilter, std::make_unique<MemberMirror>(), std::make_unique<Filter>()};
+            filters[i] = {c.newFilter, std::make_unique<MemberMirror>(),
+                          std::make_unique<Filter>()};
         }
         // Changes between the release and the new holders: new records, moved and deleted ones.
         for (int n = 300; n < 340; ++n)
             q.Add(Key(n), "2=30;3=2;4=B;5=10;");
         for (int n = 0; n < 40; ++n)
-            q.set.Update(Key(n * 7), "2=" + std::to_string(49 - n) + ";4=" + (n % 3 ? "A" : "C") + ";");
+            q.set.Update(Key(n * 7),
+                         "2=" + std::to_string(49 - n) + ";4=" + (n % 3 ? "A" : "C") + ";");
         for (int n = 0; n < 20; ++n)
             q.set.Delete(Key(n * 11 + 1));
         for (std::size_t i = 0; i < 64; i += 3) {
@@ -361,7 +364,8 @@ TEST(RowSlots, ReusedSlotsAndBitsStartClean) {
         for (int n = 0; n < 60; ++n) {
             const std::string key = Key(n * 5 + 2);
             if (q.set.Exists(key))
-                q.set.Update(key, "2=" + std::to_string(n % 45) + ";5=" + std::to_string(n % 25) + ";");
+                q.set.Update(key,
+                             "2=" + std::to_string(n % 45) + ";5=" + std::to_string(n % 25) + ";");
         }
         const auto all = AllRecords(q.set);
         for (const LiveView& v : views)
@@ -411,7 +415,8 @@ TEST(RowSlots, TeardownInAnyOrder) {
         // Past 64, so both the slots and the fallback index are in use.
         for (int i = 0; i < 70; ++i) {
             holders.views.push_back(std::make_unique<ARset>());
-            ASSERT_EQ(holders.views.back()->Open(ViewKinds()[static_cast<std::size_t>(i) % 3].text), 1);
+            ASSERT_EQ(holders.views.back()->Open(ViewKinds()[static_cast<std::size_t>(i) % 3].text),
+                      1);
             holders.filters.push_back(std::make_unique<Filter>());
             ASSERT_EQ(MakeFilter(q->set, "Last > 10", *holders.filters.back()), 1);
         }

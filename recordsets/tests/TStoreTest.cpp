@@ -60,7 +60,11 @@ TEST(TStoreEncoding, EmptyStore) {
 }
 
 TEST(TStoreEncoding, OperationsGiveTheEncodedText) {
-    struct Step { const char* op; int id; const char* value; };
+    struct Step {
+        const char* op;
+        int id;
+        const char* value;
+    };
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -69,23 +73,45 @@ TEST(TStoreEncoding, OperationsGiveTheEncodedText) {
         int size;
     };
     const Case cases[] = {
-        {"first stored first", {{"set", 3, "v"}, {"set", 1, "w"}},
-         RS + "3" + US + "v" + RS + "1" + US + "w" + RS, 2, 4},
-        {"longer value keeps its place", {{"set", 3, "v"}, {"set", 1, "w"}, {"set", 3, "longer"}},
-         RS + "3" + US + "longer" + RS + "1" + US + "w" + RS, 2, 4},
-        {"shorter value keeps its place", {{"set", 3, "abc"}, {"set", 1, "w"}, {"set", 3, ""}},
-         RS + "3" + US + RS + "1" + US + "w" + RS, 2, 4},
-        {"removed then stored goes last", {{"set", 3, "v"}, {"set", 1, "w"}, {"del", 3, ""}, {"set", 3, "x"}},
-         RS + "1" + US + "w" + RS + "3" + US + "x" + RS, 2, 4},
+        {"first stored first",
+         {{"set", 3, "v"}, {"set", 1, "w"}},
+         RS + "3" + US + "v" + RS + "1" + US + "w" + RS,
+         2,
+         4},
+        {"longer value keeps its place",
+         {{"set", 3, "v"}, {"set", 1, "w"}, {"set", 3, "longer"}},
+         RS + "3" + US + "longer" + RS + "1" + US + "w" + RS,
+         2,
+         4},
+        {"shorter value keeps its place",
+         {{"set", 3, "abc"}, {"set", 1, "w"}, {"set", 3, ""}},
+         RS + "3" + US + RS + "1" + US + "w" + RS,
+         2,
+         4},
+        {"removed then stored goes last",
+         {{"set", 3, "v"}, {"set", 1, "w"}, {"del", 3, ""}, {"set", 3, "x"}},
+         RS + "1" + US + "w" + RS + "3" + US + "x" + RS,
+         2,
+         4},
         {"removing the only entry keeps the size", {{"set", 7, "12.5"}, {"del", 7, ""}}, RS, 0, 8},
-        {"remove in the middle", {{"set", 1, "a"}, {"set", 2, "b"}, {"set", 3, "c"}, {"del", 2, ""}},
-         RS + "1" + US + "a" + RS + "3" + US + "c" + RS, 2, 4},
+        {"remove in the middle",
+         {{"set", 1, "a"}, {"set", 2, "b"}, {"set", 3, "c"}, {"del", 2, ""}},
+         RS + "1" + US + "a" + RS + "3" + US + "c" + RS,
+         2,
+         4},
         {"remove absent", {{"set", 1, "a"}, {"del", 2, ""}}, RS + "1" + US + "a" + RS, 1, 2},
         {"clear", {{"set", 9, "a"}, {"clear", 0, ""}}, RS, 0, 0},
         {"negative id ignored", {{"set", -1, "a"}}, RS, 0, 0},
         // A separator inside a value is escaped, so it cannot cut the entry.
-        {"record separator in value", {{"set", 1, "a\x1E" "2\x1C" "b"}, {"set", 2, "c"}},
-         RS + "1" + US + "a\x1D>2\x1D<b" + RS + "2" + US + "c" + RS, 2, 3},
+        {"record separator in value",
+         {{"set", 1,
+           "a\x1E"
+           "2\x1C"
+           "b"},
+          {"set", 2, "c"}},
+         RS + "1" + US + "a\x1D>2\x1D<b" + RS + "2" + US + "c" + RS,
+         2,
+         3},
         {"escape byte in value", {{"set", 0, "x\x1Dy"}}, RS + "0" + US + "x\x1D=y" + RS, 1, 1},
     };
     for (const auto& c : cases) {
@@ -121,7 +147,14 @@ TEST(TStoreEncoding, IdsDoNotMatchInsideOtherIds) {
 }
 
 TEST(TStoreEncoding, SeparatorsInValuesNeverChangeOtherEntries) {
-    const std::string nasty[] = {"\x1E", "\x1C", "\x1D", "\x1D<", "\x1E" "5\x1C" "evil\x1E", "a\x1D>b",
+    const std::string nasty[] = {"\x1E",
+                                 "\x1C",
+                                 "\x1D",
+                                 "\x1D<",
+                                 "\x1E"
+                                 "5\x1C"
+                                 "evil\x1E",
+                                 "a\x1D>b",
                                  std::string("\x1C\x1D\x1E", 3)};
     for (const auto& v : nasty) {
         TStore s;
@@ -170,7 +203,7 @@ TEST(TStoreArchive, StoresCountHighestAndText) {
         0x02, 0x00, 0x00, 0x00, // count 2
         0x03, 0x00, 0x00, 0x00, // highest 3
         0x09,                   // length of the text
-        0x1E, '3', 0x1C, 'v', 0x1E, '1', 0x1C, 'w', 0x1E,
+        0x1E, '3',  0x1C, 'v',  0x1E, '1', 0x1C, 'w', 0x1E,
     };
     EXPECT_EQ(out.Buffer(), want);
 
@@ -184,7 +217,10 @@ TEST(TStoreArchive, StoresCountHighestAndText) {
 }
 
 TEST(TStoreArchive, RefusesBadHeadersAndKeepsTheStore) {
-    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
     const Case cases[] = {
         {"text without leading separator", {1, 0, 0, 0, 0, 0, 0, 0, 3, '0', 0x1C, 'a'}},
         {"empty text", {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0}},
@@ -206,16 +242,19 @@ TEST(TStoreArchive, RefusesBadHeadersAndKeepsTheStore) {
 // over malformed entries.
 TEST(TStoreArchive, ToleratesMalformedTexts) {
     using Walked = std::vector<std::pair<int, std::string>>;
-    struct Case { std::string text; Walked walk; };
+    struct Case {
+        std::string text;
+        Walked walk;
+    };
     const Case cases[] = {
-        {RS + "1" + US + "a", {{1, "a"}}},                                  // no closing separator
-        {RS + "1a" + RS, {}},                                               // no key end
-        {RS + "x" + US + "a" + RS + "2" + US + "b" + RS, {{2, "b"}}},       // id not a number
+        {RS + "1" + US + "a", {{1, "a"}}},                            // no closing separator
+        {RS + "1a" + RS, {}},                                         // no key end
+        {RS + "x" + US + "a" + RS + "2" + US + "b" + RS, {{2, "b"}}}, // id not a number
         {RS + "1" + US + "a" + RS + "1" + US + "b" + RS, {{1, "a"}, {1, "b"}}}, // one id twice
-        {RS + "99999999999" + US + "a" + RS, {}},                           // id beyond 32 bits
-        {RS + "007" + US + "a" + RS, {}},                                   // not how an id is written
+        {RS + "99999999999" + US + "a" + RS, {}},                               // id beyond 32 bits
+        {RS + "007" + US + "a" + RS, {}}, // not how an id is written
         {RS + RS + RS, {}},
-        {RS + "3" + US + "v" + US + "w" + RS, {{3, "v" + US + "w"}}},       // a stray key end
+        {RS + "3" + US + "v" + US + "w" + RS, {{3, "v" + US + "w"}}}, // a stray key end
     };
     for (const auto& c : cases) {
         platform::Archive out;
@@ -247,12 +286,14 @@ TEST(TStoreEncoding, AgreesWithAModelUnderRandomChanges) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
     };
-    const std::string pieces[] = {"", "1", "12.5", "HOLD", "\x1E", "\x1C", "\x1D", "\x1D>", "a much longer value"};
+    const std::string pieces[] = {
+        "", "1", "12.5", "HOLD", "\x1E", "\x1C", "\x1D", "\x1D>", "a much longer value"};
     TStore s;
     std::vector<std::pair<int, std::string>> model; // in storage order
     for (int step = 0; step < 5000; ++step) {
         int id = static_cast<int>(next(40)) + (next(10) == 0 ? 600 : 0); // some ids past the cache
-        auto it = std::find_if(model.begin(), model.end(), [id](const auto& e) { return e.first == id; });
+        auto it =
+            std::find_if(model.begin(), model.end(), [id](const auto& e) { return e.first == id; });
         if (next(5) == 0) {
             EXPECT_EQ(s.RemoveKey(id), it != model.end() ? 1 : 0);
             if (it != model.end())
@@ -275,7 +316,8 @@ TEST(TStoreEncoding, AgreesWithAModelUnderRandomChanges) {
         }
         ASSERT_EQ(s.GetEncoded(), Encode(model)) << step;
         int probe = static_cast<int>(next(40));
-        auto m = std::find_if(model.begin(), model.end(), [probe](const auto& e) { return e.first == probe; });
+        auto m = std::find_if(model.begin(), model.end(),
+                              [probe](const auto& e) { return e.first == probe; });
         std::string got;
         ASSERT_EQ(s.Lookup(probe, got), m != model.end() ? 1 : 0) << step;
         if (m != model.end()) {
@@ -309,7 +351,8 @@ TEST(TStoreArchive, DuplicateIdsReadTheFirstEntry) {
     platform::Archive out;
     out.WriteLong(3);
     out.WriteLong(2);
-    out.WriteString(RS + "1" + US + "a" + RS + "01" + US + "z" + RS + "1" + US + "b" + RS + "2" + US + "c" + RS);
+    out.WriteString(RS + "1" + US + "a" + RS + "01" + US + "z" + RS + "1" + US + "b" + RS + "2" +
+                    US + "c" + RS);
     platform::Archive in(out.Buffer());
     TStore s;
     s.Serialize(in);

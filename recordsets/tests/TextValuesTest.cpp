@@ -17,7 +17,8 @@ namespace {
 // A record's columns by upper-cased name, as a record set finds them.
 class FakeRecord : public TextValues {
 public:
-    explicit FakeRecord(std::map<std::string, std::string> columns) : m_columns(std::move(columns)) {}
+    explicit FakeRecord(std::map<std::string, std::string> columns)
+        : m_columns(std::move(columns)) {}
     bool GetText(std::string_view name, std::string& text) const override {
         std::string key(name);
         for (char& c : key)
@@ -34,18 +35,16 @@ private:
 };
 
 TEST(TextValuesEval, CalcExpressionsAgainstARecord) {
-    FakeRecord record({{"LAST", "10.5"}, {"BID", "abc"}, {"BIG", "1234567"}, {"[LAST PRICE]", "4"}});
+    FakeRecord record(
+        {{"LAST", "10.5"}, {"BID", "abc"}, {"BIG", "1234567"}, {"[LAST PRICE]", "4"}});
     struct Case {
         const char* text;
         double value;
     };
     const Case cases[] = {
-        {"Last*2", 21},
-        {"last*2", 21},
-        {"Last/0", 0},
-        {"Bid+1", 1},          // no number reads as 0
-        {"Missing+1", 1},      // unknown column
-        {"Big*1", 1234567},    // no rounding here
+        {"Last*2", 21},        {"last*2", 21}, {"Last/0", 0}, {"Bid+1", 1}, // no number reads as 0
+        {"Missing+1", 1},                                                   // unknown column
+        {"Big*1", 1234567},                                                 // no rounding here
         {"[Last Price]*2", 8}, // bracketed names as written
         {"Last*[-1]", 0},      // neither a number nor a column
         {"2*(Last+1)", 0},     // does not parse
@@ -62,8 +61,7 @@ TEST(TextValuesEval, FormulaTreesMarkedForVariants) {
         double value;
     };
     const Case cases[] = {
-        {"Pow(A, 2)+1", 10},
-        {"Length(Symbol)*2", 4},
+        {"Pow(A, 2)+1", 10},     {"Length(Symbol)*2", 4},
         {"Concat('x', 'y')", 0}, // a text that is no number
         {"Price*2", 0},          // the conversion failure is caught
         {"Concat(A, 5)", 35},
@@ -84,10 +82,38 @@ TEST(TextValuesEval, FormulaTreesMarkedForVariants) {
 // Column texts are read exactly as platform::ReadNumber reads them, whatever their form.
 TEST(TextValuesEval, ColumnTextsReadAsTheNumberReaderDoes) {
     std::vector<std::string> texts = {
-        "0", "-0", "+0", "007", "1.", ".5", "-.5", "-", ".", "", " 12", "12 ", "1e3", "1e", "2E-2x",
-        "12abc", "1.2.3", "--1", "0.1", "123456789012345", "1234567890123456", "0.000000000000001",
-        "99999999999999.9", "4.35", "1281275.25", "-9.95", "0x1A", "inf", "nan", "1,5",
-        "12345678901234567890", ".000000000000000000000001",
+        "0",
+        "-0",
+        "+0",
+        "007",
+        "1.",
+        ".5",
+        "-.5",
+        "-",
+        ".",
+        "",
+        " 12",
+        "12 ",
+        "1e3",
+        "1e",
+        "2E-2x",
+        "12abc",
+        "1.2.3",
+        "--1",
+        "0.1",
+        "123456789012345",
+        "1234567890123456",
+        "0.000000000000001",
+        "99999999999999.9",
+        "4.35",
+        "1281275.25",
+        "-9.95",
+        "0x1A",
+        "inf",
+        "nan",
+        "1,5",
+        "12345678901234567890",
+        ".000000000000000000000001",
     };
     std::mt19937_64 random(7);
     for (int i = 0; i < 20000; ++i) {

@@ -17,7 +17,8 @@ struct Read {
 Read ReadAll(std::string_view text) {
     Read r{0, ""};
     r.result = UpdateString::Read(text, [&](bool valid, std::int32_t code, std::string_view value) {
-        r.pairs += (valid ? std::to_string(code) : std::string("?")) + ":" + std::string(value) + "|";
+        r.pairs +=
+            (valid ? std::to_string(code) : std::string("?")) + ":" + std::string(value) + "|";
     });
     return r;
 }
@@ -25,28 +26,32 @@ Read ReadAll(std::string_view text) {
 } // namespace
 
 TEST(UpdateStringReading, PairsCodesAndValues) {
-    struct Case { const char* text; int result; const char* pairs; };
+    struct Case {
+        const char* text;
+        int result;
+        const char* pairs;
+    };
     const Case cases[] = {
         {"5=12.5;7=HOLD^ONLY;-3=x;", 1, "5:12.5|7:HOLD;ONLY|-3:x|"},
         {"5=a^b;", 1, "5:a;b|"},
-        {"5=a=b;", 1, "5:a=b|"},            // later '=' belong to the value
+        {"5=a=b;", 1, "5:a=b|"}, // later '=' belong to the value
         {"5=;", 1, "5:|"},
-        {"5=1;7;9=2;", 0, "5:1|"},          // a pair without '=' stops, earlier pairs stay
-        {"5=1;=2;9=3;", 0, "5:1|"},         // '=' first stops too
-        {"5=1;9=2", 1, "5:1|"},             // text after the last ';' is ignored
-        {";5=1;", 1, ""},                   // an empty pair ends the reading
+        {"5=1;7;9=2;", 0, "5:1|"},  // a pair without '=' stops, earlier pairs stay
+        {"5=1;=2;9=3;", 0, "5:1|"}, // '=' first stops too
+        {"5=1;9=2", 1, "5:1|"},     // text after the last ';' is ignored
+        {";5=1;", 1, ""},           // an empty pair ends the reading
         {"5=1;;9=2;", 1, "5:1|"},
         {"", 1, ""},
         {"no pairs", 1, ""},
-        {" 5=x;", 1, "5:x|"},               // blanks before the code
+        {" 5=x;", 1, "5:x|"}, // blanks before the code
         {"\t 12=x;", 1, "12:x|"},
-        {"abc=x;", 1, "0:x|"},              // no digits: code 0
-        {"7a=x;", 1, "7:x|"},               // digits up to the first other character
+        {"abc=x;", 1, "0:x|"}, // no digits: code 0
+        {"7a=x;", 1, "7:x|"},  // digits up to the first other character
         {"-50=x;", 1, "-50:x|"},
         {"+4=x;", 1, "4:x|"},
         {"-2147483648=x;", 1, "-2147483648:x|"},
         {"2147483647=x;", 1, "2147483647:x|"},
-        {"2147483648=x;", 1, "?:x|"},       // beyond 32 bits: for nobody
+        {"2147483648=x;", 1, "?:x|"}, // beyond 32 bits: for nobody
         {"-2147483649=x;", 1, "?:x|"},
         {"99999999999999999999999=x;1=y;", 1, "?:x|1:y|"},
     };
@@ -58,19 +63,22 @@ TEST(UpdateStringReading, PairsCodesAndValues) {
 }
 
 TEST(UpdateStringReading, QuoteStrippingNeedsBothQuotesAndThreeCharacters) {
-    struct Case { const char* value; const char* reads; };
+    struct Case {
+        const char* value;
+        const char* reads;
+    };
     const Case cases[] = {
         {"'", "'"},
-        {"''", "''"},         // two quotes alone stay
-        {"'x", "'x"},         // two characters stay
+        {"''", "''"}, // two quotes alone stay
+        {"'x", "'x"}, // two characters stay
         {"'a'", "a"},
         {"'''", "'"},
         {"'abc'", "abc"},
-        {"'abc", "'abc"},     // no closing quote: kept whole
+        {"'abc", "'abc"}, // no closing quote: kept whole
         {"'Brien Co", "'Brien Co"},
         {"abc'", "abc'"},
-        {"'a^b'", "a;b"},     // quotes first, then '^'
-        {"''a''", "'a'"},     // only one pair of quotes goes
+        {"'a^b'", "a;b"}, // quotes first, then '^'
+        {"''a''", "'a'"}, // only one pair of quotes goes
     };
     for (const auto& c : cases) {
         Read r = ReadAll(std::string("1=") + c.value + ";");
@@ -79,7 +87,11 @@ TEST(UpdateStringReading, QuoteStrippingNeedsBothQuotesAndThreeCharacters) {
 }
 
 TEST(UpdateStringWriting, SemicolonsTravelAsCaretsAndReadBack) {
-    struct Case { int code; const char* value; const char* text; };
+    struct Case {
+        int code;
+        const char* value;
+        const char* text;
+    };
     const Case cases[] = {
         {5, "12.5", "5=12.5;"},
         {7, "HOLD;ONLY", "7=HOLD^ONLY;"},

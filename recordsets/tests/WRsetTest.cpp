@@ -105,15 +105,22 @@ TEST(WRsetColumns, CodesOrdinalsAndNames) {
     EXPECT_EQ(s.AddColumn(9, "Name", 0), 2);
     EXPECT_EQ(s.GetColumnCount(), 3);
 
-    struct Case { int code; int ordinal; };
-    const Case ords[] = {{5, 0}, {6, 0}, {1500, 1}, {9, 2}, {7, -1}, {-2, 2}, {-3, -1},
-                         {-50, -1}, {INT32_MIN, -1}, {1499, -1}, {INT32_MAX, -1}};
+    struct Case {
+        int code;
+        int ordinal;
+    };
+    const Case ords[] = {{5, 0},   {6, 0},    {1500, 1},       {9, 2},     {7, -1},        {-2, 2},
+                         {-3, -1}, {-50, -1}, {INT32_MIN, -1}, {1499, -1}, {INT32_MAX, -1}};
     for (const auto& c : ords)
         EXPECT_EQ(s.GetColOrd(c.code), c.ordinal) << c.code;
 
-    struct Find { const char* text; int ordinal; };
-    const Find finds[] = {{"last", 0}, {"  Name ", 2}, {"1500", 1}, {"6", 0}, {"6x", 0},
-                          {"", -1}, {"   ", -1}, {"7", -1}, {"99999999999", -1}, {"nope", -1}};
+    struct Find {
+        const char* text;
+        int ordinal;
+    };
+    const Find finds[] = {{"last", 0},         {"  Name ", 2}, {"1500", 1}, {"6", 0},
+                          {"6x", 0},           {"", -1},       {"   ", -1}, {"7", -1},
+                          {"99999999999", -1}, {"nope", -1}};
     for (const auto& f : finds) {
         ColDef* c = s.FindColumn(f.text);
         EXPECT_EQ(c ? c->ordinal : -1, f.ordinal) << f.text;
@@ -174,8 +181,8 @@ TEST(WRsetRecords, InsertUpdateDeleteAndTheirEvents) {
     ASSERT_NE(s.Insert("AAA", "1=AAA;2=10;"), nullptr);
     EXPECT_EQ(s.Insert("AAA", "2=11;"), nullptr); // existing key: nothing changes
     EXPECT_EQ(Get(s, "AAA", 1), "10");
-    EXPECT_NE(s.Insert("BBB"), nullptr);          // no event
-    EXPECT_EQ(s.Update("CCC", "2=1;"), 0);         // absent: nothing raised
+    EXPECT_NE(s.Insert("BBB"), nullptr);   // no event
+    EXPECT_EQ(s.Update("CCC", "2=1;"), 0); // absent: nothing raised
     EXPECT_EQ(s.Update("AAA", "2=12;3=100;"), 1);
     EXPECT_EQ(s.Update("AAA", "2=12;3=100;"), 1); // unchanged values: event, empty dirty list
     EXPECT_EQ(s.Delete("BBB"), 1);
@@ -185,9 +192,9 @@ TEST(WRsetRecords, InsertUpdateDeleteAndTheirEvents) {
     ASSERT_EQ(r.seen.size(), 4u);
     EXPECT_EQ(r.Events(), "3:AAA 5:AAA 5:AAA 9:BBB ");
     EXPECT_EQ(r.seen[0].dirty, (std::vector<int>{0, 1}));
-    EXPECT_EQ(r.seen[1].dirty, (std::vector<int>{1, 2}));     // reset after the event 3
-    EXPECT_TRUE(r.seen[2].dirty.empty());                     // and after each event 5
-    EXPECT_FALSE(r.seen[3].inSet);                            // 9: no longer in the map
+    EXPECT_EQ(r.seen[1].dirty, (std::vector<int>{1, 2})); // reset after the event 3
+    EXPECT_TRUE(r.seen[2].dirty.empty());                 // and after each event 5
+    EXPECT_FALSE(r.seen[3].inSet);                        // 9: no longer in the map
     EXPECT_EQ(s.GetRecord("AAA")->GetDirtyList().size(), 0u);
 }
 
@@ -220,14 +227,19 @@ TEST(WRsetRecords, UpdateStringsThatStopEarly) {
 
 TEST(WRsetRecords, CodesAddressColumnsAndNegativeCodesAddressOrdinals) {
     Quotes s;
-    struct Case { const char* update; const char* symbol; const char* last; const char* volume; };
+    struct Case {
+        const char* update;
+        const char* symbol;
+        const char* last;
+        const char* volume;
+    };
     const Case cases[] = {
-        {"-2=9;", "", "", "9"},                // ordinals below GetSize read as empty
-        {"-1=4;-0=S;", "", "4", "9"},          // -0 is code 0, which no column has
-        {"-50=x;", "", "4", "9"},              // beyond the columns: skipped
+        {"-2=9;", "", "", "9"},       // ordinals below GetSize read as empty
+        {"-1=4;-0=S;", "", "4", "9"}, // -0 is code 0, which no column has
+        {"-50=x;", "", "4", "9"},     // beyond the columns: skipped
         {"-2147483648=x;", "", "4", "9"},
-        {"77=x;1=T;", "T", "4", "9"},          // unknown code skipped silently
-        {"4294967297=x;2=5;", "T", "5", "9"},  // beyond 32 bits: skipped
+        {"77=x;1=T;", "T", "4", "9"},         // unknown code skipped silently
+        {"4294967297=x;2=5;", "T", "5", "9"}, // beyond 32 bits: skipped
     };
     s.Insert("K");
     for (const auto& c : cases) {
@@ -278,7 +290,10 @@ TEST(WRsetRecords, CallbackUpdatingItsRecordGetsNoNestedEvent) {
 }
 
 TEST(WRsetRecords, DeletingTheAnnouncedRecordIsCarriedOutAfterTheAnnouncement) {
-    struct Case { const char* name; bool onInsert; };
+    struct Case {
+        const char* name;
+        bool onInsert;
+    };
     for (const Case& c : {Case{"insert", true}, Case{"update", false}}) {
         Quotes s;
         Recorder first(s), second(s);
@@ -435,7 +450,8 @@ struct LengthColumn : FormulaColumnBase {
             if (!touched)
                 return 0;
         }
-        record->Update("-" + std::to_string(ordinal) + "=" + std::to_string(record->GetAt(0).size()) + ";");
+        record->Update("-" + std::to_string(ordinal) + "=" +
+                       std::to_string(record->GetAt(0).size()) + ";");
         return 1;
     }
 };
@@ -445,7 +461,8 @@ int LengthColumn::recomputes = 0;
 
 TEST(WRsetRecords, FormulaColumnsRecomputeBeforeTheEventAndKeepFirstOldValues) {
     const WRset::FormulaMaker engine = WRset::GetFormulaMaker();
-    WRset::SetFormulaMaker([]() -> std::unique_ptr<FormulaColumnBase> { return std::make_unique<LengthColumn>(); });
+    WRset::SetFormulaMaker(
+        []() -> std::unique_ptr<FormulaColumnBase> { return std::make_unique<LengthColumn>(); });
     WRset s;
     s.AddColumn(1, "Name", 0);
     s.AddColumn(2, "Other", 0);
@@ -621,13 +638,17 @@ TEST(WRsetRegistry, DestroyedSetLeavesTheRegistryAndTellsItsWatchers) {
         Quotes s;
         ASSERT_EQ(WRset::Register(&s, "RegGone"), 1);
         s.Insert("A", "2=1;");
-        list.Add(s.Watch(1, [](long, unsigned long ev, void* ctx, void*, void* item, void*) {
-            auto* l = static_cast<WatchList*>(ctx);
-            EXPECT_EQ(ev, static_cast<unsigned long>(WatchGoingAway)); // no event 9 for its records
-            EXPECT_EQ(WRset::GetEntity("RegGone"), nullptr);
-            l->Remove(item, 1);
-            return 0;
-        }, &list));
+        list.Add(s.Watch(
+            1,
+            [](long, unsigned long ev, void* ctx, void*, void* item, void*) {
+                auto* l = static_cast<WatchList*>(ctx);
+                EXPECT_EQ(ev,
+                          static_cast<unsigned long>(WatchGoingAway)); // no event 9 for its records
+                EXPECT_EQ(WRset::GetEntity("RegGone"), nullptr);
+                l->Remove(item, 1);
+                return 0;
+            },
+            &list));
     }
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(WRset::GetEntity("RegGone"), nullptr);
@@ -637,16 +658,18 @@ TEST(WRsetRegistry, StaticLookupByColumnPath) {
     Quotes s;
     WRset::Register(&s, "RegLook");
     s.Insert("AAA", "1=Alpha;2=3.5;");
-    struct Case { const char* column; const char* key; int found; const char* value; };
+    struct Case {
+        const char* column;
+        const char* key;
+        int found;
+        const char* value;
+    };
     const Case cases[] = {
-        {"RegLook.Symbol", "AAA", 1, "Alpha"},
-        {"reglook.LAST", "AAA", 1, "3.5"},
+        {"RegLook.Symbol", "AAA", 1, "Alpha"}, {"reglook.LAST", "AAA", 1, "3.5"},
         {"RegLook.Volume", "AAA", 0, "-"}, // beyond the record's size
         {"RegLook.Symbol", "aaa", 0, "-"}, // keys are case-sensitive
-        {"RegLook.Nope", "AAA", 0, "-"},
-        {"Missing.Symbol", "AAA", 0, "-"},
-        {"RegLookSymbol", "AAA", 0, "-"},
-        {"RegLook.Symbol.x", "AAA", 0, "-"},
+        {"RegLook.Nope", "AAA", 0, "-"},       {"Missing.Symbol", "AAA", 0, "-"},
+        {"RegLookSymbol", "AAA", 0, "-"},      {"RegLook.Symbol.x", "AAA", 0, "-"},
     };
     for (const auto& c : cases) {
         std::string v = "-";
@@ -724,11 +747,20 @@ TEST(WRsetRecords, UpdateReferenceFollowsItsColumn) {
     s.AddColumn(1, "Id", 0);
     s.AddColumn(2, "Update_Number", 1);
     s.Insert("A");
-    struct Case { const char* value; std::uint32_t ref; };
+    struct Case {
+        const char* value;
+        std::uint32_t ref;
+    };
     const Case cases[] = {
-        {"500", 500}, {"400", 500}, {"600", 600}, {"-1", 0}, {"7", 7},
+        {"500", 500},
+        {"400", 500},
+        {"600", 600},
+        {"-1", 0},
+        {"7", 7},
         {"4294967295", 2147483647}, // read as a 32-bit long: saturates, does not reset
-        {"-1", 0}, {"x", 0}, {"  12abc", 12},
+        {"-1", 0},
+        {"x", 0},
+        {"  12abc", 12},
     };
     for (const auto& c : cases) {
         s.Update("A", std::string("2=") + c.value + ";");

@@ -74,7 +74,8 @@ TEST(WRsetUpdateStrings, AllColumnsWithLookupsUnderTheirOrdinal) {
     auto w = WalkAll(s, 1);
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w["S1"], (std::vector<std::string>{"1=S1;2=;7=a^b;3=First;"}));
-    EXPECT_EQ(s.GetRecord("S1")->GetDirtyList(), (std::vector<int>{0, 3, 2})); // all = 1 resets nothing
+    EXPECT_EQ(s.GetRecord("S1")->GetDirtyList(),
+              (std::vector<int>{0, 3, 2})); // all = 1 resets nothing
     WRset::Unregister("TxtNames");
 }
 
@@ -105,7 +106,10 @@ TEST(WRsetTags, BothForms) {
     Quotes s;
     s.AddColumn(8, "When", 2);
     s.AddLookupColumn("SymName", "TagNames.Name", "1");
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         {"", "1=SYMBOL|C;2=Last|N;7=Note|C;8=When|C;"},
         {"3=X|C;", "3=X|C;1=SYMBOL|C;2=Last|N;7=Note|C;8=When|C;"},
@@ -134,9 +138,12 @@ TEST(WRsetTags, ColumnList) {
 }
 
 TEST(WRsetUpdateReference, SetUpdateRefAndTheReferenceText) {
-    struct Step { std::uint32_t value; std::uint32_t after; };
-    const Step steps[] = {{500, 500}, {0xFFFFFFFFu, 0}, {500, 500}, {400, 500}, {600, 600},
-                          {0x80000000u, 0x80000000u}};
+    struct Step {
+        std::uint32_t value;
+        std::uint32_t after;
+    };
+    const Step steps[] = {{500, 500}, {0xFFFFFFFFu, 0}, {500, 500},
+                          {400, 500}, {600, 600},       {0x80000000u, 0x80000000u}};
     WRset s;
     for (const auto& st : steps) {
         s.SetUpdateRef(st.value);
@@ -196,13 +203,27 @@ TEST(WRsetSql, ColumnsValuesAndAssignments) {
 }
 
 TEST(WRsetSql, NumericTextGoesBareOnlyWhenItIsANumber) {
-    struct Case { const char* value; const char* sql; };
+    struct Case {
+        const char* value;
+        const char* sql;
+    };
     const Case cases[] = {
-        {"12", "12"}, {"-12.5", "-12.5"}, {"+.5", "+.5"}, {"1e5", "1e5"}, {"2.5E-3", "2.5E-3"},
+        {"12", "12"},
+        {"-12.5", "-12.5"},
+        {"+.5", "+.5"},
+        {"1e5", "1e5"},
+        {"2.5E-3", "2.5E-3"},
         {" 7", "7"},
-        {"1.", "'1.'"}, {".", "'.'"}, {"1e", "'1e'"}, {"abc", "'abc'"},
-        {"1;DROP TABLE T", "'1;DROP TABLE T'"}, {"1 OR 1=1", "'1 OR 1=1'"},
-        {"0x10", "'0x10'"}, {"1'2", "'1''2'"}, {"inf", "'inf'"}, {"--1", "'--1'"},
+        {"1.", "'1.'"},
+        {".", "'.'"},
+        {"1e", "'1e'"},
+        {"abc", "'abc'"},
+        {"1;DROP TABLE T", "'1;DROP TABLE T'"},
+        {"1 OR 1=1", "'1 OR 1=1'"},
+        {"0x10", "'0x10'"},
+        {"1'2", "'1''2'"},
+        {"inf", "'inf'"},
+        {"--1", "'--1'"},
     };
     for (const auto& c : cases) {
         WRset s;

@@ -53,7 +53,11 @@ TEST(WatcherDelivery, MasksSelectSubscribersAndGoingAwayReachesAll) {
         a.Subscribe(w, 1);
         c.Subscribe(w, 2);
         b.Subscribe(w, 1);
-        struct Case { unsigned long event; int count; const char* who; };
+        struct Case {
+            unsigned long event;
+            int count;
+            const char* who;
+        };
         const Case cases[] = {
             {WatchUpdate, 2, "a:5 b:5"},
             {WatchPassEnd, 0, ""},
@@ -75,21 +79,29 @@ TEST(WatcherDelivery, MasksSelectSubscribersAndGoingAwayReachesAll) {
 }
 
 TEST(WatcherDelivery, GoingAwayCarriesOwnerAndHandle) {
-    struct Seen { void* sender = nullptr; void* item = nullptr; void* extra = this; long a = 7; };
+    struct Seen {
+        void* sender = nullptr;
+        void* item = nullptr;
+        void* extra = this;
+        long a = 7;
+    };
     Seen seen;
     int marker = 0;
     void* handle = nullptr;
     {
         Watcher w;
         w.SetOwner(&marker);
-        handle = w.Add(1, [](long a, unsigned long, void* ctx, void* sender, void* item, void* extra) {
-            Seen* s = static_cast<Seen*>(ctx);
-            s->a = a;
-            s->sender = sender;
-            s->item = item;
-            s->extra = extra;
-            return 0;
-        }, &seen);
+        handle = w.Add(
+            1,
+            [](long a, unsigned long, void* ctx, void* sender, void* item, void* extra) {
+                Seen* s = static_cast<Seen*>(ctx);
+                s->a = a;
+                s->sender = sender;
+                s->item = item;
+                s->extra = extra;
+                return 0;
+            },
+            &seen);
     }
     EXPECT_EQ(seen.a, 0);
     EXPECT_EQ(seen.sender, &marker);
@@ -118,7 +130,12 @@ TEST(WatcherReentrancy, CallbackRemovesItsOwnWatch) {
 }
 
 TEST(WatcherReentrancy, CallbackRemovesAnotherSubscribersWatch) {
-    struct Case { const char* name; int victim; const char* first; const char* second; };
+    struct Case {
+        const char* name;
+        int victim;
+        const char* first;
+        const char* second;
+    };
     // victim: which subscriber b removes (0 = a, already called; 2 = c, not yet called).
     const Case cases[] = {
         {"earlier", 0, "a:5 b:5 c:5", "b:5 c:5"},

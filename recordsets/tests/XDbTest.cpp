@@ -191,5 +191,5 @@ TEST(DatabaseProxies, AnUpdatableRecordSetWritesRowsThroughTheDriver) {
     rs.reset();
     EXPECT_EQ(r.file.Rows("select Id, Name, Price, Qty from Orders where Id in (1, 9) order by Id"),
               (std::vector<std::vector<std::string>>{{"1", "Alef", "10.5", "3"},
-                                                      {"9", "Delta", "1.75", "6"}}));
+                                                     {"9", "Delta", "1.75", "6"}}));
 }

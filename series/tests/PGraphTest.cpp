@@ -309,7 +309,8 @@ TEST(PriceSeriesPoints, KeptOffsetsFollowTheCalendarAndMovedStamps) {
          {0, 1, 1, 2, 3, 4, 5}},
         {"a stamp moved", [&] { g->GetPoint(4L)->SetDate(D(2024, 5, 20)); }, {0, 1, 1, 2, 4, 4, 5}},
         {"the calendar set again", [&] { g->SetHolidays(nullptr, 96); }, {0, 1, 2, 3, 5, 5, 6}},
-        {"the last stamp moved", [&] { g->GetPoint(6L)->SetDate(D(2024, 5, 22)); },
+        {"the last stamp moved",
+         [&] { g->GetPoint(6L)->SetDate(D(2024, 5, 22)); },
          {0, 1, 2, 3, 5, 5, 7}},
     };
     for (const auto& s : steps) {

@@ -32,8 +32,8 @@ TEST(PriceSeriesStorage, PointsOfMixedTypesStayPutAcrossChunksAndClearing) {
     std::vector<PObj*> points;
     // Bars and undated closes of different sizes, over several chunks.
     for (int k = 0; k < 5000; ++k) {
-        PObj* p = k % 3 == 0 ? g.AddPoint(k + 0.5)
-                             : g.AddPoint(k, Stamp(k), 10, k - 1, k + 2, k - 2, 0);
+        PObj* p =
+            k % 3 == 0 ? g.AddPoint(k + 0.5) : g.AddPoint(k, Stamp(k), 10, k - 1, k + 2, k - 2, 0);
         ASSERT_NE(p, nullptr);
         points.push_back(p);
     }

@@ -61,53 +61,184 @@ BrokerData BrokerData::BuiltIn() {
 
     // The columns the broker views and the order forms read.
     BrokerTableData stocks = MakeTable(50, "Stocks", 1,
-        {{1, "StockID"}, {2, "CustomerID"}, {3, "AccountID"}, {4, "SymbolID"}, {5, "Quantity|N"},
-         {6, "AvgCost|N"}, {7, "Blocked|N"}, {8, "CustodianID|N"}});
-    AddRow(stocks, {{1, "1"}, {2, "1001"}, {3, "1001001"}, {4, "EGS60121C018"}, {5, "500"}, {6, "12.5"}, {7, "0"}, {8, "1"}});
-    AddRow(stocks, {{1, "2"}, {2, "1001"}, {3, "1001001"}, {4, "EGS30201C011"}, {5, "120"}, {6, "40.1"}, {7, "20"}, {8, "2"}});
-    AddRow(stocks, {{1, "3"}, {2, "1002"}, {3, "1002001"}, {4, "EGS60121C018"}, {5, "75"}, {6, "11.9"}, {7, "0"}, {8, "1"}});
+                                       {{1, "StockID"},
+                                        {2, "CustomerID"},
+                                        {3, "AccountID"},
+                                        {4, "SymbolID"},
+                                        {5, "Quantity|N"},
+                                        {6, "AvgCost|N"},
+                                        {7, "Blocked|N"},
+                                        {8, "CustodianID|N"}});
+    AddRow(stocks, {{1, "1"},
+                    {2, "1001"},
+                    {3, "1001001"},
+                    {4, "EGS60121C018"},
+                    {5, "500"},
+                    {6, "12.5"},
+                    {7, "0"},
+                    {8, "1"}});
+    AddRow(stocks, {{1, "2"},
+                    {2, "1001"},
+                    {3, "1001001"},
+                    {4, "EGS30201C011"},
+                    {5, "120"},
+                    {6, "40.1"},
+                    {7, "20"},
+                    {8, "2"}});
+    AddRow(stocks, {{1, "3"},
+                    {2, "1002"},
+                    {3, "1002001"},
+                    {4, "EGS60121C018"},
+                    {5, "75"},
+                    {6, "11.9"},
+                    {7, "0"},
+                    {8, "1"}});
     const std::vector<std::pair<int, std::string>> orderColumns = {
-        {1, "OrderID"}, {2, "CustomerID"}, {3, "AccountID"}, {4, "SymbolID"}, {5, "OrderType|N"},
-        {6, "Quantity|N"}, {7, "PriceLimit|N"}, {8, "OrderStatus|N"}, {9, "Completed"},
-        {10, "OrderDate"}, {11, "Private|N"}, {12, "CustodianID|N"}, {13, "StopLossLimit|N"},
-        {14, "DateLimit"}, {15, "SameDay|N"}, {16, "T1Flag|N"}, {17, "ShortFlag|N"}};
+        {1, "OrderID"},          {2, "CustomerID"}, {3, "AccountID"},    {4, "SymbolID"},
+        {5, "OrderType|N"},      {6, "Quantity|N"}, {7, "PriceLimit|N"}, {8, "OrderStatus|N"},
+        {9, "Completed"},        {10, "OrderDate"}, {11, "Private|N"},   {12, "CustodianID|N"},
+        {13, "StopLossLimit|N"}, {14, "DateLimit"}, {15, "SameDay|N"},   {16, "T1Flag|N"},
+        {17, "ShortFlag|N"}};
     BrokerTableData orders = MakeTable(54, "VeskOrders", 1, orderColumns);
-    AddRow(orders, {{1, "501"}, {2, "1001"}, {3, "1001001"}, {4, "EGS60121C018"}, {5, "1"}, {6, "100"}, {7, "12.4"}, {8, "1"}, {9, ""}, {10, "2027-01-05 10:31:00"}, {11, "0"}, {12, "1"}, {13, "0"}, {14, ""}, {15, "0"}, {16, "0"}, {17, "0"}});
-    AddRow(orders, {{1, "502"}, {2, "1001"}, {3, "1001001"}, {4, "EGS30201C011"}, {5, "2"}, {6, "20"}, {7, "41"}, {8, "3"}, {9, ""}, {10, "2027-01-05 11:02:00"}, {11, "0"}, {12, "2"}, {13, "0"}, {14, "2027-01-09"}, {15, "0"}, {16, "0"}, {17, "0"}});
+    AddRow(orders, {{1, "501"},
+                    {2, "1001"},
+                    {3, "1001001"},
+                    {4, "EGS60121C018"},
+                    {5, "1"},
+                    {6, "100"},
+                    {7, "12.4"},
+                    {8, "1"},
+                    {9, ""},
+                    {10, "2027-01-05 10:31:00"},
+                    {11, "0"},
+                    {12, "1"},
+                    {13, "0"},
+                    {14, ""},
+                    {15, "0"},
+                    {16, "0"},
+                    {17, "0"}});
+    AddRow(orders, {{1, "502"},
+                    {2, "1001"},
+                    {3, "1001001"},
+                    {4, "EGS30201C011"},
+                    {5, "2"},
+                    {6, "20"},
+                    {7, "41"},
+                    {8, "3"},
+                    {9, ""},
+                    {10, "2027-01-05 11:02:00"},
+                    {11, "0"},
+                    {12, "2"},
+                    {13, "0"},
+                    {14, "2027-01-09"},
+                    {15, "0"},
+                    {16, "0"},
+                    {17, "0"}});
     BrokerTableData manOrders = MakeTable(60, "VeskManOrders", 1, orderColumns);
-    AddRow(manOrders, {{1, "601"}, {2, "1001"}, {3, "1001001"}, {4, "EGS60121C018"}, {5, "1"}, {6, "50"}, {7, "12.3"}, {8, "1"}, {9, ""}, {10, "2027-01-05 10:40:00"}, {11, "1"}, {12, "1"}, {13, "0"}, {14, ""}, {15, "0"}, {16, "0"}, {17, "0"}});
-    AddRow(manOrders, {{1, "602"}, {2, "1002"}, {3, "1002001"}, {4, "EGS60121C018"}, {5, "2"}, {6, "75"}, {7, "12.9"}, {8, "4"}, {9, ""}, {10, "2027-01-04 13:05:00"}, {11, "0"}, {12, "1"}, {13, "0"}, {14, ""}, {15, "0"}, {16, "0"}, {17, "0"}});
+    AddRow(manOrders, {{1, "601"},
+                       {2, "1001"},
+                       {3, "1001001"},
+                       {4, "EGS60121C018"},
+                       {5, "1"},
+                       {6, "50"},
+                       {7, "12.3"},
+                       {8, "1"},
+                       {9, ""},
+                       {10, "2027-01-05 10:40:00"},
+                       {11, "1"},
+                       {12, "1"},
+                       {13, "0"},
+                       {14, ""},
+                       {15, "0"},
+                       {16, "0"},
+                       {17, "0"}});
+    AddRow(manOrders, {{1, "602"},
+                       {2, "1002"},
+                       {3, "1002001"},
+                       {4, "EGS60121C018"},
+                       {5, "2"},
+                       {6, "75"},
+                       {7, "12.9"},
+                       {8, "4"},
+                       {9, ""},
+                       {10, "2027-01-04 13:05:00"},
+                       {11, "0"},
+                       {12, "1"},
+                       {13, "0"},
+                       {14, ""},
+                       {15, "0"},
+                       {16, "0"},
+                       {17, "0"}});
     BrokerTableData accounts = MakeTable(70, "VeskAccounts", 1,
-        {{1, "AccountID"}, {2, "ManID|N"}, {3, "CustomerName_Eng"}, {4, "CustomerName_Arab"},
-         {5, "CustomerAccountID|N"}, {6, "Email"}, {7, "PhoneNo"}, {8, "CmaCode"}, {9, "UniqCode"},
-         {10, "AccountmanagerID|N"}});
-    AddRow(accounts, {{1, "1001001"}, {2, "55"}, {3, "Omar Bakr"}, {4, "عمر بكر"}, {5, "1001"}, {6, "omar@example.test"}, {7, "0100000001"}, {8, "C1001"}, {9, "U1001"}, {10, "55"}});
-    AddRow(accounts, {{1, "1002001"}, {2, "55"}, {3, "O'Brien Nadia"}, {4, "نادية"}, {5, "1002"}, {6, "nadia@example.test"}, {7, "0100000002"}, {8, "C1002"}, {9, "U1002"}, {10, "55"}});
-    AddRow(accounts, {{1, "1003001"}, {2, "56"}, {3, "Sara Hany"}, {4, "سارة هاني"}, {5, "1003"}, {6, "sara@example.test"}, {7, "0100000003"}, {8, "C1003"}, {9, "U1003"}, {10, "56"}});
-    BrokerTableData tmp = MakeTable(71, "VeskOrderTmp", 100,
-        {{100, "id|N"}, {6, "Officer_ID|N"}, {1, "AccountID"}, {2, "State"}});
+                                         {{1, "AccountID"},
+                                          {2, "ManID|N"},
+                                          {3, "CustomerName_Eng"},
+                                          {4, "CustomerName_Arab"},
+                                          {5, "CustomerAccountID|N"},
+                                          {6, "Email"},
+                                          {7, "PhoneNo"},
+                                          {8, "CmaCode"},
+                                          {9, "UniqCode"},
+                                          {10, "AccountmanagerID|N"}});
+    AddRow(accounts, {{1, "1001001"},
+                      {2, "55"},
+                      {3, "Omar Bakr"},
+                      {4, "عمر بكر"},
+                      {5, "1001"},
+                      {6, "omar@example.test"},
+                      {7, "0100000001"},
+                      {8, "C1001"},
+                      {9, "U1001"},
+                      {10, "55"}});
+    AddRow(accounts, {{1, "1002001"},
+                      {2, "55"},
+                      {3, "O'Brien Nadia"},
+                      {4, "نادية"},
+                      {5, "1002"},
+                      {6, "nadia@example.test"},
+                      {7, "0100000002"},
+                      {8, "C1002"},
+                      {9, "U1002"},
+                      {10, "55"}});
+    AddRow(accounts, {{1, "1003001"},
+                      {2, "56"},
+                      {3, "Sara Hany"},
+                      {4, "سارة هاني"},
+                      {5, "1003"},
+                      {6, "sara@example.test"},
+                      {7, "0100000003"},
+                      {8, "C1003"},
+                      {9, "U1003"},
+                      {10, "56"}});
+    BrokerTableData tmp =
+        MakeTable(71, "VeskOrderTmp", 100,
+                  {{100, "id|N"}, {6, "Officer_ID|N"}, {1, "AccountID"}, {2, "State"}});
     AddRow(tmp, {{100, "9"}, {6, "55"}, {1, ""}, {2, "L"}});
-    BrokerTableData tmp2 = MakeTable(72, "VeskOrderTmp2", 1, {{1, "id"}, {2, "OrderID"}, {3, "Note"}});
-    BrokerTableData via = MakeTable(73, "VeskOrderVia", 1,
-        {{1, "ID|N"}, {2, "Name_Eng"}, {3, "Name_Arab"}, {4, "DefValue"}});
+    BrokerTableData tmp2 =
+        MakeTable(72, "VeskOrderTmp2", 1, {{1, "id"}, {2, "OrderID"}, {3, "Note"}});
+    BrokerTableData via = MakeTable(
+        73, "VeskOrderVia", 1, {{1, "ID|N"}, {2, "Name_Eng"}, {3, "Name_Arab"}, {4, "DefValue"}});
     AddRow(via, {{1, "1"}, {2, "Internet"}, {3, "إنترنت"}, {4, "1"}});
     AddRow(via, {{1, "2"}, {2, "Phone"}, {3, "هاتف"}, {4, "0"}});
-    BrokerTableData rules = MakeTable(74, "VeskExecutionRule", 1,
+    BrokerTableData rules = MakeTable(
+        74, "VeskExecutionRule", 1,
         {{1, "ID|N"}, {2, "Name_Eng"}, {3, "Name_Arab"}, {4, "DefValue"}, {5, "BFlag|N"}});
     AddRow(rules, {{1, "1"}, {2, "Day"}, {3, "يوم"}, {4, "1"}, {5, "0"}});
     AddRow(rules, {{1, "2"}, {2, "Fill or kill"}, {3, "تنفيذ كامل أو إلغاء"}, {4, "0"}, {5, "0"}});
     AddRow(rules, {{1, "3"}, {2, "Block"}, {3, "كتلة"}, {4, "0"}, {5, "1"}});
-    BrokerTableData power = MakeTable(75, "PPower", 1,
+    BrokerTableData power = MakeTable(
+        75, "PPower", 1,
         {{1, "PowerID"}, {2, "CustomerID"}, {3, "AccountID"}, {4, "CurCode"}, {5, "Value|N"}});
     AddRow(power, {{1, "1"}, {2, "1001"}, {3, "1001001"}, {4, "EGP"}, {5, "1250000.5"}});
     AddRow(power, {{1, "2"}, {2, "1001"}, {3, "1001002"}, {4, "USD"}, {5, "3000"}});
     AddRow(power, {{1, "3"}, {2, "1002"}, {3, "1002001"}, {4, "EGP"}, {5, "4000"}});
-    BrokerTableData keeper = MakeTable(76, "BKeeper", 1,
-        {{1, "BKEEPERID|N"}, {2, "BKEEPERNAME_ENG"}, {3, "BKEEPERNAME_ARAB"}});
+    BrokerTableData keeper = MakeTable(
+        76, "BKeeper", 1, {{1, "BKEEPERID|N"}, {2, "BKEEPERNAME_ENG"}, {3, "BKEEPERNAME_ARAB"}});
     AddRow(keeper, {{1, "1"}, {2, "Custodian One"}, {3, "أمين الحفظ الأول"}});
     AddRow(keeper, {{1, "2"}, {2, "Custodian Two"}, {3, "أمين الحفظ الثاني"}});
     AddRow(keeper, {{1, "12"}, {2, "Main Custodian"}, {3, "أمين الحفظ الرئيسي"}});
-    BrokerTableData status = MakeTable(77, "OrderStatus", 1, {{1, "val|N"}, {2, "Text_Eng"}, {3, "Text_Arab"}});
+    BrokerTableData status =
+        MakeTable(77, "OrderStatus", 1, {{1, "val|N"}, {2, "Text_Eng"}, {3, "Text_Arab"}});
     AddRow(status, {{1, "1"}, {2, "Open"}, {3, "مفتوح"}});
     AddRow(status, {{1, "2"}, {2, "Executed"}, {3, "منفذ"}});
     AddRow(status, {{1, "3"}, {2, "Cancelled"}, {3, "ملغى"}});
@@ -151,18 +282,25 @@ bool BrokerData::LoadScript(const std::string& path, std::string* error) {
             std::string opt;
             while (words >> opt) {
                 std::size_t eq = opt.find('=');
-                std::string key = opt.substr(0, eq), value = eq == std::string::npos ? "" : opt.substr(eq + 1);
-                if (key == "passcode") u.passcode = value;
-                else if (key == "customer") u.customer = value;
-                else if (key == "deny") u.denial = value;
-                else if (key == "pw2") { u.secondMode = 3; u.secondPassword = value; }
-                else if (key == "answer") {
+                std::string key = opt.substr(0, eq),
+                            value = eq == std::string::npos ? "" : opt.substr(eq + 1);
+                if (key == "passcode")
+                    u.passcode = value;
+                else if (key == "customer")
+                    u.customer = value;
+                else if (key == "deny")
+                    u.denial = value;
+                else if (key == "pw2") {
+                    u.secondMode = 3;
+                    u.secondPassword = value;
+                } else if (key == "answer") {
                     std::size_t colon = value.find(':');
                     if (colon == std::string::npos)
                         return fail("answer wants ID:TEXT");
                     u.secondMode = 4;
                     u.answers[platform::ReadLong(value.substr(0, colon))] = value.substr(colon + 1);
-                } else return fail("unknown user option " + key);
+                } else
+                    return fail("unknown user option " + key);
             }
             d.users.push_back(u);
         } else if (kind == "question") {

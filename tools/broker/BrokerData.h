@@ -11,11 +11,11 @@ namespace loopback {
 
 struct BrokerUser {
     std::string id;
-    std::string password;  // as the user types it
-    std::string passcode;  // empty: none asked
-    std::string customer;  // the "CustomerID" payload: digits, "+<id>" or "-<officer>"
-    std::string denial;    // non-empty: the logon is refused with it ("Quit" ends the client)
-    int secondMode = 0;    // 3: second password asked at logon, 4: a security question
+    std::string password; // as the user types it
+    std::string passcode; // empty: none asked
+    std::string customer; // the "CustomerID" payload: digits, "+<id>" or "-<officer>"
+    std::string denial;   // non-empty: the logon is refused with it ("Quit" ends the client)
+    int secondMode = 0;   // 3: second password asked at logon, 4: a security question
     std::string secondPassword;
     std::map<int, std::string> answers; // security question id -> answer
 };

@@ -52,8 +52,9 @@ std::string Lower(std::string s) {
 }
 
 // The account search's fields and the columns of VeskAccounts they name.
-const char* const kSearchFields[] = {"CustomerAccountID", "CustomerName_Eng", "CustomerName_Arab",
-                                     "Email", "PhoneNo", "CmaCode", "UniqCode"};
+const char* const kSearchFields[] = {
+    "CustomerAccountID", "CustomerName_Eng", "CustomerName_Arab", "Email",
+    "PhoneNo",           "CmaCode",          "UniqCode"};
 
 enum class Match { Equal, Positive, Starts, Contains, Ends };
 
@@ -126,11 +127,16 @@ bool ParseSearch(std::string_view where, SearchForm& form) {
 bool Matches(const SearchForm& form, const std::string& value) {
     const std::string v = Lower(value), t = Lower(form.text);
     switch (form.match) {
-    case Match::Equal: return AllDigits(value) && platform::ReadLong(value) == platform::ReadLong(form.text);
-    case Match::Positive: return platform::ReadLong(value) > 0;
-    case Match::Starts: return v.rfind(t, 0) == 0;
-    case Match::Contains: return v.find(t) != std::string::npos;
-    case Match::Ends: return v.size() >= t.size() && v.compare(v.size() - t.size(), t.size(), t) == 0;
+    case Match::Equal:
+        return AllDigits(value) && platform::ReadLong(value) == platform::ReadLong(form.text);
+    case Match::Positive:
+        return platform::ReadLong(value) > 0;
+    case Match::Starts:
+        return v.rfind(t, 0) == 0;
+    case Match::Contains:
+        return v.find(t) != std::string::npos;
+    case Match::Ends:
+        return v.size() >= t.size() && v.compare(v.size() - t.size(), t.size(), t) == 0;
     }
     return false;
 }
@@ -300,7 +306,8 @@ void BrokerServer::Log(const char* dir, int conn, const std::string& line) const
         return;
     // Passwords, answers and proofs never reach the log.
     std::string text = line.substr(0, 200);
-    for (const char* secret : {"LoG:", "Pw:", "PW2:", "PW2Mod:", "QA:", "NewQA:", "ModQA:", "Update:"})
+    for (const char* secret :
+         {"LoG:", "Pw:", "PW2:", "PW2Mod:", "QA:", "NewQA:", "ModQA:", "Update:"})
         if (text.rfind(secret, 0) == 0 && std::string_view(secret) != "LoG:")
             text = std::string(secret) + "***";
     if (dir[0] == '<' && text.rfind("LoG:", 0) == 0)
@@ -346,7 +353,8 @@ bool BrokerServer::Flush(Client& c) {
 void BrokerServer::Handle(Client& c, const std::string& wire) {
     olbem::StrScrambler scrambler;
     // The link thread says goodbye as it stands, whatever the session key.
-    std::string plain = c.key && wire != olbem::kByeMessage ? scrambler.DecodeLink(wire, c.key) : wire;
+    std::string plain =
+        c.key && wire != olbem::kByeMessage ? scrambler.DecodeLink(wire, c.key) : wire;
     std::string line = platform::FromCp1256(plain);
     Log("<", c.number, line);
     m_log.emplace_back(c.number, line);
@@ -423,7 +431,8 @@ void BrokerServer::Handle(Client& c, const std::string& wire) {
                 int pos = platform::ReadLong(parts[2 * i]);
                 ok = pos == asked[i] && pos >= 1 &&
                      static_cast<std::size_t>(pos) <= u->secondPassword.size() &&
-                     parts[2 * i + 1] == u->secondPassword.substr(static_cast<std::size_t>(pos - 1), 1);
+                     parts[2 * i + 1] ==
+                         u->secondPassword.substr(static_cast<std::size_t>(pos - 1), 1);
             }
         } else if (c.stage == Client::Question && command == "QA" && u) {
             auto parts = SplitBars(payload);
@@ -501,8 +510,8 @@ void BrokerServer::SendSession(Client& c) {
     const bool officer = !customer.empty() && customer[0] == '-';
     const std::string officerId = officer ? customer.substr(1) : "";
     const std::string customerId = !customer.empty() && customer[0] == '+' ? customer.substr(1)
-                                   : officer                                 ? ""
-                                                                             : customer;
+                                   : officer                               ? ""
+                                                                           : customer;
     for (const BrokerTableData& t : m_data.tables) {
         int byCustomer = t.Field("CustomerID"), byManager = t.Field("ManID"),
             byOfficer = t.Field("Officer_ID");
@@ -896,7 +905,8 @@ bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::str
         if (quantity <= 0) {
             reply("", "Trade not valid");
         } else {
-            update(target, {{"OrderStatus", "2"}, {"Completed", std::to_string(quantity)}}, nullptr);
+            update(target, {{"OrderStatus", "2"}, {"Completed", std::to_string(quantity)}},
+                   nullptr);
             reply("ok:Trade recorded", "");
         }
     }

@@ -16,7 +16,9 @@ std::string V(std::string value) {
     return value;
 }
 
-std::string N(long v) { return std::to_string(v); }
+std::string N(long v) {
+    return std::to_string(v);
+}
 
 std::string Row(int table, long key, const std::string& row) {
     return "D:" + N(table) + ";" + N(key) + "|" + platform::ToCp1256(row);
@@ -66,19 +68,17 @@ ClubData ClubData::BuiltIn() {
                {35, "Analysts", "المحللون", "Charts and studies", "رسوم ودراسات", 0, 0},
                {36, "Clients", "العملاء", "A broker's clients", "عملاء الوسيط", 9, 0}};
     d.userIds = {{"trader", 11}, {"member", 12}, {"operator", 13}, {"analyst", 14}};
-    d.members = {{1, "Trader", 34, 11, "trader", 1, "4.16"},
-                 {2, "Member", 34, 12, "member", 0, "4.16"},
-                 {3, "Analyst", 34, 14, "analyst", 0, "4.1"},
-                 {4, "Trader", 35, 11, "trader", 0, "4.16"},
-                 {5, "Analyst", 35, 14, "analyst", 1, "4.1"},
-                 {6, "Member", 36, 12, "member", 0, "4.16"}};
-    d.items = {{101, "Welcome", "مرحبا", "Read me first", "", 34, 1, 11, 0, "", "", "", 1,
-                "Message", "smg", "1"},
-               {102, "Rules", "القواعد", "", "", 34, 5, 11, 0, "", "", "", 5, "Link", "lnk", "1"},
-               {103, "Old notice", "اعلان قديم", "", "", 34, 1, 11, 1, "", "", "", 1, "Message",
-                "smg", "1"},
-               {104, "Outlook", "التوقعات", "", "", 35, 1, 14, 0, "", "", "", 1, "Message", "smg",
-                "1"}};
+    d.members = {
+        {1, "Trader", 34, 11, "trader", 1, "4.16"},  {2, "Member", 34, 12, "member", 0, "4.16"},
+        {3, "Analyst", 34, 14, "analyst", 0, "4.1"}, {4, "Trader", 35, 11, "trader", 0, "4.16"},
+        {5, "Analyst", 35, 14, "analyst", 1, "4.1"}, {6, "Member", 36, 12, "member", 0, "4.16"}};
+    d.items = {
+        {101, "Welcome", "مرحبا", "Read me first", "", 34, 1, 11, 0, "", "", "", 1, "Message",
+         "smg", "1"},
+        {102, "Rules", "القواعد", "", "", 34, 5, 11, 0, "", "", "", 5, "Link", "lnk", "1"},
+        {103, "Old notice", "اعلان قديم", "", "", 34, 1, 11, 1, "", "", "", 1, "Message", "smg",
+         "1"},
+        {104, "Outlook", "التوقعات", "", "", 35, 1, 14, 0, "", "", "", 1, "Message", "smg", "1"}};
     d.itemData[101] = std::string("Welcome to the Market Club.") + '\0';
     d.itemData[102] = std::string("http://127.0.0.1/rules") + '\0';
     d.generalAdmins = {"operator"};
@@ -163,18 +163,18 @@ void ClubDesk::ServeItem(const std::string& user, const std::string& request,
 
 std::string ClubDesk::ItemLine(const ItemRow& r) const {
     return Row(kTableClubObj, r.id,
-               "1=" + N(r.id) + ";2=" + V(r.nameEng) + ";3=" + V(r.nameArab) + ";4=" + V(r.noteEng) +
-                   ";5=" + V(r.noteArab) + ";6=" + N(r.clubId) + ";7=" + N(r.typeId) + ";8=" +
-                   N(r.ownerId) + ";9=" + N(r.flags) + ";10=" + V(r.extra) + ";11=" + V(r.uopt) +
-                   ";12=" + V(r.result) + ";13=" + N(r.extId) + ";14=" + V(r.extName) + ";15=" +
-                   V(r.ext) + ";16=" + V(r.version) + ";");
+               "1=" + N(r.id) + ";2=" + V(r.nameEng) + ";3=" + V(r.nameArab) +
+                   ";4=" + V(r.noteEng) + ";5=" + V(r.noteArab) + ";6=" + N(r.clubId) + ";7=" +
+                   N(r.typeId) + ";8=" + N(r.ownerId) + ";9=" + N(r.flags) + ";10=" + V(r.extra) +
+                   ";11=" + V(r.uopt) + ";12=" + V(r.result) + ";13=" + N(r.extId) +
+                   ";14=" + V(r.extName) + ";15=" + V(r.ext) + ";16=" + V(r.version) + ";");
 }
 
 std::string ClubDesk::MemberLine(const MemberRow& r, bool logged) const {
     return Row(kTableClubUser, r.id,
                "1=" + N(r.id) + ";2=" + V(r.userName) + ";3=" + N(r.clubId) + ";4=" + N(r.userId) +
-                   ";5=" + V(r.login) + ";6=" + N(r.privs) + ";7=" + (logged ? "L" : "") + ";8=" +
-                   V(r.version) + ";");
+                   ";5=" + V(r.login) + ";6=" + N(r.privs) + ";7=" + (logged ? "L" : "") +
+                   ";8=" + V(r.version) + ";");
 }
 
 std::vector<std::string> ClubDesk::TableLines(const std::string& user,
@@ -189,8 +189,8 @@ std::vector<std::string> ClubDesk::TableLines(const std::string& user,
         for (const ClubRow& c : m_data.clubs)
             out.push_back(Row(table, c.id,
                               "1=" + N(c.id) + ";2=" + V(c.nameEng) + ";3=" + V(c.nameArab) +
-                                  ";4=" + V(c.descEng) + ";5=" + V(c.descArab) + ";6=" +
-                                  N(c.clientId) + ";7=" + N(c.flags) + ";"));
+                                  ";4=" + V(c.descEng) + ";5=" + V(c.descArab) +
+                                  ";6=" + N(c.clientId) + ";7=" + N(c.flags) + ";"));
     }
     out.push_back("E:" + N(kTableClubUser) + "=Club_User");
     out.push_back("T:" + N(kTableClubUser) +
@@ -223,7 +223,8 @@ std::string ClubDesk::UserObjectLine(const UserObjectRow& r) const {
                "1=" + N(r.id) + ";2=" + V(r.name) + ";3=" + V(r.ext) + ";4=" + N(r.flags) + ";");
 }
 
-long ClubDesk::TakeUserObject(const RequestDesk::Upload& upload, std::vector<RequestDesk::Out>& out) {
+long ClubDesk::TakeUserObject(const RequestDesk::Upload& upload,
+                              std::vector<RequestDesk::Out>& out) {
     if (upload.key != "ObjectSend?")
         return 0;
     const std::string name = platform::FromCp1256(upload.object);
@@ -235,8 +236,9 @@ long ClubDesk::TakeUserObject(const RequestDesk::Upload& upload, std::vector<Req
     r.name = name.substr(0, dot);
     r.ext = name.substr(dot + 1);
     // The same name again replaces the object under its first id.
-    auto same = std::find_if(m_userObjects.begin(), m_userObjects.end(),
-                             [&](const UserObjectRow& o) { return o.name == r.name && o.ext == r.ext; });
+    auto same =
+        std::find_if(m_userObjects.begin(), m_userObjects.end(),
+                     [&](const UserObjectRow& o) { return o.name == r.name && o.ext == r.ext; });
     if (same != m_userObjects.end()) {
         out.push_back({"*", UserObjectLine(*same)});
         return same->id;
@@ -258,8 +260,9 @@ void ClubDesk::SendItem(const ItemRow& r, std::vector<RequestDesk::Out>& out) co
 
 void ClubDesk::SendMember(const MemberRow& r, std::vector<RequestDesk::Out>& out) const {
     out.push_back({"*", MemberLine(r, m_logged.count(r.login) > 0)});
-    out.push_back({r.login, Row(kTableClubUser2, r.id,
-                                "1=" + N(r.clubId) + ";2=" + V(r.login) + ";3=" + N(r.privs) + ";")});
+    out.push_back(
+        {r.login, Row(kTableClubUser2, r.id,
+                      "1=" + N(r.clubId) + ";2=" + V(r.login) + ";3=" + N(r.privs) + ";")});
 }
 
 void ClubDesk::SetLogged(const std::string& user, bool logged, std::vector<RequestDesk::Out>& out) {
@@ -442,7 +445,10 @@ void ClubDesk::TakeUpload(const RequestDesk::Upload& upload, std::vector<Request
     r.extra = f.count("extra") ? f["extra"] : "";
     r.ext = f["ext"];
     r.extId = r.typeId;
-    r.extName = r.typeId == 1 ? "Message" : r.typeId == 4 ? "Vote" : r.typeId == 5 ? "Link" : "File";
+    r.extName = r.typeId == 1   ? "Message"
+                : r.typeId == 4 ? "Vote"
+                : r.typeId == 5 ? "Link"
+                                : "File";
     m_data.itemData[r.id] = upload.data;
     m_data.items.push_back(r);
     SendItem(r, out);

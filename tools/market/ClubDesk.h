@@ -46,14 +46,14 @@ struct ClubData {
     std::vector<MemberRow> members;
     std::vector<ItemRow> items;
     std::map<long, std::string> itemData; // item id -> what "CommDataImg:" serves
-    std::map<std::string, long> userIds; // login -> User_ID
+    std::map<std::string, long> userIds;  // login -> User_ID
     std::set<std::string> generalAdmins;
     static ClubData BuiltIn();
 };
 
 // Table ids of the club tables on the wire.
-inline constexpr int kTableClub = 90, kTableClub2 = 91, kTableClubUser = 92,
-                     kTableClubUser2 = 93, kTableClubObj = 94, kTableUserObj = 95;
+inline constexpr int kTableClub = 90, kTableClub2 = 91, kTableClubUser = 92, kTableClubUser2 = 93,
+                     kTableClubObj = 94, kTableUserObj = 95;
 
 // A row of the user objects' table UObj: "folder.name" and the extension apart.
 struct UserObjectRow {

@@ -167,26 +167,35 @@ MarketData MarketData::BuiltIn() {
     };
     // The news tables, answered by the text of the news window's queries (never run).
     const std::string akhbar = "*Select id, Akhbar_dateTime, Akhbar_Header";
-    d.replies.push_back({"Watch?", akhbar + ", akhbar_category_id from Akhbar where "
-                         "akhbar_category_id < 100 order by id asc", "Watch",
+    d.replies.push_back({"Watch?",
+                         akhbar + ", akhbar_category_id from Akhbar where "
+                                  "akhbar_category_id < 100 order by id asc",
+                         "Watch",
                          {"0=1;1=2026-12-24 09:30:00.0;2=افتتاح الجلسة;3=1;",
                           "0=2;1=2026-12-24 10:15:00.0;2=Commercial Bank results;3=2;",
                           "0=3;1=2026-12-24 11:00:00.0;2=ارتفاع المؤشر الرئيسي;3=1;"}});
-    d.replies.push_back({"Watch?", akhbar + " from Akhbar where akhbar_category_id = 1000 "
-                         "order by id asc", "Watch",
+    d.replies.push_back({"Watch?",
+                         akhbar + " from Akhbar where akhbar_category_id = 1000 "
+                                  "order by id asc",
+                         "Watch",
                          {"0=1001;1=2026-12-24 09:00:00.0;2=مواعيد التداول;"}});
-    d.replies.push_back({"Watch?", "Select Company_number, Company_Name from Companies order by "
-                         "Company_Name", "Watch",
+    d.replies.push_back({"Watch?",
+                         "Select Company_number, Company_Name from Companies order by "
+                         "Company_Name",
+                         "Watch",
                          {"0=1;1=البنك التجاري;", "0=2;1=النساجون الشرقيون;"}});
     const char* contents[][2] = {
         {"1", "بدأت جلسة اليوم<br>بتداول نشط."},
         {"2", "Commercial Bank reports higher profits for the year."},
-        {"3", "{\\rtf1\\ansi\\ansicpg1256 \\rtlpar {\\b \\'c7\\'e1\\'e3\\'c4\\'d4\\'d1} +1.2%\\par}"},
+        {"3",
+         "{\\rtf1\\ansi\\ansicpg1256 \\rtlpar {\\b \\'c7\\'e1\\'e3\\'c4\\'d4\\'d1} +1.2%\\par}"},
         {"1001", "تبدأ الجلسة الساعة العاشرة."},
     };
     for (const auto& c : contents)
-        d.replies.push_back({"Watch?", std::string("Select Akhbar_Content from Akhbar where id = ") + c[0],
-                             "Watch", {std::string("0=") + c[1] + ";"}});
+        d.replies.push_back({"Watch?",
+                             std::string("Select Akhbar_Content from Akhbar where id = ") + c[0],
+                             "Watch",
+                             {std::string("0=") + c[1] + ";"}});
     return d;
 }
 
@@ -400,11 +409,11 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
                         1268 + 3 * l, 1 + l, 1269 + 3 * l, 400 * (l + 1));
         row += "1400=" + TickerClock(now) + ";";
         for (int l = 0; l < 3; ++l)
-            row += FormatC("%d=%d;%d=%d;%d=%s;%d=%s;%d=%d;%d=%d;", 1401 + 6 * l, 1 + l,
-                           1402 + 6 * l, 400 * (l + 1), 1403 + 6 * l,
-                           Price(s.price + 0.01 * (l + 1)).c_str(), 1404 + 6 * l,
-                           Price(s.price - 0.01 * (l + 1)).c_str(), 1405 + 6 * l, 500 * (l + 1),
-                           1406 + 6 * l, 2 + l);
+            row +=
+                FormatC("%d=%d;%d=%d;%d=%s;%d=%s;%d=%d;%d=%d;", 1401 + 6 * l, 1 + l, 1402 + 6 * l,
+                        400 * (l + 1), 1403 + 6 * l, Price(s.price + 0.01 * (l + 1)).c_str(),
+                        1404 + 6 * l, Price(s.price - 0.01 * (l + 1)).c_str(), 1405 + 6 * l,
+                        500 * (l + 1), 1406 + 6 * l, 2 + l);
         out.push_back(Row('D', kTableByPrice, s.id + ";", row));
     }
 

@@ -177,9 +177,9 @@ bool MarketServer::Flush(Client& c) {
 void MarketServer::Deliver(Client& c, const std::vector<RequestDesk::Out>& answers) {
     for (const RequestDesk::Out& a : answers)
         for (auto& other : m_clients)
-            if (a.user.empty() ? other.get() == &c
-                               : other->loggedOn && !other->dead &&
-                                     (a.user == "*" || other->user == a.user))
+            if (a.user.empty()
+                    ? other.get() == &c
+                    : other->loggedOn && !other->dead && (a.user == "*" || other->user == a.user))
                 Queue(*other, a.line);
 }
 
@@ -278,7 +278,8 @@ void MarketServer::Handle(Client& c, const std::string& message) {
                 if (other->loggedOn && !other->dead)
                     logged.insert(other->user);
             std::vector<std::string> clubLines = m_clubs.TableLines(c.user, logged);
-            for (const std::string& line : BuildInitialLoad(m_data, m_options, std::time(nullptr))) {
+            for (const std::string& line :
+                 BuildInitialLoad(m_data, m_options, std::time(nullptr))) {
                 if (line == "TablesSent:")
                     for (const std::string& club : clubLines)
                         Queue(c, club);
@@ -458,9 +459,10 @@ void MarketServer::Run(std::stop_token stop) {
                 if (!c->dead || !c->loggedOn)
                     continue;
                 c->loggedOn = false;
-                const bool stillOn = std::any_of(m_clients.begin(), m_clients.end(), [&](const auto& o) {
-                    return o->loggedOn && !o->dead && o->user == c->user;
-                });
+                const bool stillOn =
+                    std::any_of(m_clients.begin(), m_clients.end(), [&](const auto& o) {
+                        return o->loggedOn && !o->dead && o->user == c->user;
+                    });
                 if (stillOn)
                     continue;
                 std::vector<RequestDesk::Out> off;

@@ -74,11 +74,11 @@ public:
         int refusedLogins = 0;
         int handshakesOk = 0;
         int handshakesBad = 0;
-        int byes = 0;  // "_Bye:" received
-        int drops = 0; // connections dropped on command
+        int byes = 0;       // "_Bye:" received
+        int drops = 0;      // connections dropped on command
         int overflows = 0;  // clients dropped for output they left waiting
         int lateLogins = 0; // connections dropped for not logging on in time
-        int loads = 0; // initial loads sent
+        int loads = 0;      // initial loads sent
     };
     Stats GetStats() const;
     // The messages received, by connection number (from 1), in order: the latest up to

@@ -56,8 +56,7 @@ public:
     // Offers a completed ObjectSend2 upload to each of `logins` as an "ObjectSend2" line. The
     // addressee fetches it with "Sink:<relay ticket>|ok:<id>|": the answer is "Confirm:", and
     // once the client sends the key again, the object in packets ({total, count}, then chunks).
-    void Relay(const Upload& upload, const std::vector<std::string>& logins,
-               std::vector<Out>& out);
+    void Relay(const Upload& upload, const std::vector<std::string>& logins, std::vector<Out>& out);
     // Relays not yet fetched whole.
     std::size_t PendingRelays() const;
     // Messages delivered, as sent to the addressee.

@@ -200,8 +200,8 @@ const Column kSymbol = {"Symbol|الرمز", "SymbolID", ColumnDef::Text, "", 11
 const Column kName = {"Name|الاسم", "Name_Eng", ColumnDef::Text, "", 160};
 const Column kLast = {"Last|الأخير", "LastTradePrice", ColumnDef::Double, ",%.2lf", 70};
 const Column kChange = {"Change|التغير", "PriceChangeFromClose", ColumnDef::Double, "%.2lf", 70};
-const Column kPercent = {"% Change|% التغير", "PercentChangeFromClose", ColumnDef::Double,
-                         "%.2lf", 75};
+const Column kPercent = {"% Change|% التغير", "PercentChangeFromClose", ColumnDef::Double, "%.2lf",
+                         75};
 const Column kBid = {"Bid|الطلب", "BestBidPrice", ColumnDef::Double, ",%.2lf", 70};
 const Column kAsk = {"Ask|العرض", "BestAskPrice", ColumnDef::Double, ",%.2lf", 70};
 const Column kVolume = {"Volume|الكمية", "TodaysVol", ColumnDef::Double, ",%.0lf", 90};
@@ -303,8 +303,7 @@ std::unique_ptr<QApplication> EnsureWindowLayer() {
 
 // Candles of the symbol's daily series over the volume pane, and a 10-day simple moving
 // average over the price; `graph` stays the caller's.
-void BuildDailyChart(olbem::GraphView2& view, plintar::PGraph* graph,
-                     const loopback::Symbol& s) {
+void BuildDailyChart(olbem::GraphView2& view, plintar::PGraph* graph, const loopback::Symbol& s) {
     graph->SetType(7);
     graph->SetCloseType(1);
     graph->SetTimeUnit(plintar::UnitDays, 1);
@@ -354,8 +353,8 @@ std::vector<std::uint8_t> WorkspaceBytes() {
     ar.WriteLong(3);
     ar.WriteString("TgrView");
     ar.WriteString("__1");
-    for (std::int32_t v : {kChartFrame.left, kChartFrame.top, kChartFrame.right,
-                           kChartFrame.bottom, -1, -1, 1})
+    for (std::int32_t v :
+         {kChartFrame.left, kChartFrame.top, kChartFrame.right, kChartFrame.bottom, -1, -1, 1})
         ar.WriteLong(v);
     WriteDailyChart(ar);
     WriteEmbedded(ar, 2, active);
@@ -413,8 +412,8 @@ std::vector<std::uint8_t> ChartDatabasesBytes() {
 std::vector<std::uint8_t> ColumnLibraryBytes() {
     olbem::ColumnLibrary library;
     int id = 0;
-    for (const Column* c : {&kSymbol, &kName, &kLast, &kChange, &kPercent, &kBid, &kAsk,
-                            &kVolume, &kTrades, &kHigh, &kLow, &kValue, &kOpen, &kClose})
+    for (const Column* c : {&kSymbol, &kName, &kLast, &kChange, &kPercent, &kBid, &kAsk, &kVolume,
+                            &kTrades, &kHigh, &kLow, &kValue, &kOpen, &kClose})
         library[olbem::ColumnLibraryKey("SymbolMarketStats", c->field)] = MakeColumn(*c, id++);
     // The Arabic name under its own field, so the builder offers it labelled too.
     Column arabic = kName;
@@ -457,11 +456,10 @@ std::vector<std::uint8_t> SymbolListBytes(int group) {
 } // namespace
 
 ViewDefinition MarketWatchView() {
-    ViewDefinition v = MakeView(
-        "SymbolMarketStats", "Market Watch|مراقبة السوق",
-        {&kSymbol, &kName, &kLast, &kChange, &kPercent, &kBid, &kAsk, &kVolume, &kTrades, &kHigh,
-         &kLow},
-        {0, 0, 940, 270});
+    ViewDefinition v = MakeView("SymbolMarketStats", "Market Watch|مراقبة السوق",
+                                {&kSymbol, &kName, &kLast, &kChange, &kPercent, &kBid, &kAsk,
+                                 &kVolume, &kTrades, &kHigh, &kLow},
+                                {0, 0, 940, 270});
     v.orderBy = "SymbolID";
     return v;
 }
@@ -478,11 +476,10 @@ ViewDefinition MostActiveView() {
 ViewDefinition SymbolTradesView() {
     Column percent = kPercent;
     percent.field = "PercentChange";
-    ViewDefinition v = MakeView(
-        "SymbolTrade", "Trades|الصفقات",
-        {&kSymbol, &kTradeTime, &kTradePrice, &kTradeVolume, &kTradeChange, &percent,
-         &kTradeSerial},
-        {40, 40, 640, 340});
+    ViewDefinition v = MakeView("SymbolTrade", "Trades|الصفقات",
+                                {&kSymbol, &kTradeTime, &kTradePrice, &kTradeVolume, &kTradeChange,
+                                 &percent, &kTradeSerial},
+                                {40, 40, 640, 340});
     v.orderBy = "TradeSerial Desc";
     return v;
 }
@@ -528,7 +525,8 @@ const Column kOrderStatus = {"Status|الحالة", "OrderStatus", ColumnDef::Do
 const Column kCompleted = {"Completed|المنفذ", "Completed", ColumnDef::Text, "", 65};
 const Column kDateLimit = {"Limit Date|تاريخ الصلاحية", "DateLimit", ColumnDef::Text, "", 80};
 const Column kCustodian = {"Custodian|أمين الحفظ", "CustodianID", ColumnDef::Double, "%.0lf", 60};
-const Column kStopLoss = {"Stop Loss|إيقاف الخسارة", "StopLossLimit", ColumnDef::Double, "%.2lf", 60};
+const Column kStopLoss = {"Stop Loss|إيقاف الخسارة", "StopLossLimit", ColumnDef::Double, "%.2lf",
+                          60};
 const Column kSameDay = {"Same Day|نفس اليوم", "SameDay", ColumnDef::Double, "%.0lf", 55};
 const Column kT1 = {"T+1|T+1", "T1Flag", ColumnDef::Double, "%.0lf", 35};
 const Column kShort = {"Short|على المكشوف", "ShortFlag", ColumnDef::Double, "%.0lf", 45};
@@ -539,7 +537,8 @@ const Column kHeld = {"Quantity|الكمية", "Quantity", ColumnDef::Double, ",
 const Column kAvgCost = {"Average Cost|متوسط التكلفة", "AvgCost", ColumnDef::Double, "%.2lf", 80};
 const Column kBlocked = {"Blocked|محجوز", "Blocked", ColumnDef::Double, ",%.0lf", 60};
 const Column kNameEng = {"Name|الاسم", "CustomerName_Eng", ColumnDef::Text, "", 140};
-const Column kNameArab = {"Arabic Name|الاسم العربي", "CustomerName_Arab", ColumnDef::Text, "", 120};
+const Column kNameArab = {"Arabic Name|الاسم العربي", "CustomerName_Arab", ColumnDef::Text, "",
+                          120};
 const Column kCustomer = {"Customer|العميل", "CustomerAccountID", ColumnDef::Double, "%.0lf", 65};
 const Column kEmail = {"Email|البريد", "Email", ColumnDef::Text, "", 130};
 const Column kPhone = {"Phone|الهاتف", "PhoneNo", ColumnDef::Text, "", 90};
@@ -550,9 +549,9 @@ const Column kUniq = {"Unique Code|الرمز الموحد", "UniqCode", ColumnD
 
 olbem::ViewDefinition BrokerOrdersView() {
     return MakeView("VeskOrders", "Orders|الأوامر",
-                    {&kOrderId, &kSymbol, &kOrderType, &kOrderQuantity, &kPriceLimit,
-                     &kOrderStatus, &kCompleted, &kDateLimit, &kCustodian, &kStopLoss, &kSameDay,
-                     &kT1, &kShort, &kPrivate, &kAccount, &kOrderDate},
+                    {&kOrderId, &kSymbol, &kOrderType, &kOrderQuantity, &kPriceLimit, &kOrderStatus,
+                     &kCompleted, &kDateLimit, &kCustodian, &kStopLoss, &kSameDay, &kT1, &kShort,
+                     &kPrivate, &kAccount, &kOrderDate},
                     {20, 300, 900, 520});
 }
 
@@ -588,10 +587,11 @@ namespace {
 void EnsureGridPaneKind(const char* name) {
     if (olbem::FindPaneKind(name))
         return;
-    olbem::RegisterPaneKind({name, [] { return static_cast<platform::gui::Window*>(new olbem::ZorvView); },
-                             [](QWidget& pane, platform::Archive& ar) {
-                                 static_cast<olbem::GridView&>(pane).SerializeDefinition(ar);
-                             }});
+    olbem::RegisterPaneKind(
+        {name, [] { return static_cast<platform::gui::Window*>(new olbem::ZorvView); },
+         [](QWidget& pane, platform::Archive& ar) {
+             static_cast<olbem::GridView&>(pane).SerializeDefinition(ar);
+         }});
 }
 
 olbem::GridView* GridIn(QWidget* pane) {
@@ -783,14 +783,30 @@ bool WriteDefaultProfile(const std::filesystem::path& root, std::string* error) 
 }
 
 std::vector<std::string> SeedRootFiles() {
-    return {"QebLocal.mdb",        "DEFAULT.STO",          "ZorvColumns.cld",
-            "ZorvColors.clr",      "Main Market.lst",      "Over the Counter.lst",
-            "Symbol Trades.sav",   "Symbol Trades0002.sav", "Moving Average.tlt",
-            "ChartDatabases.dbm",  "_Sys_AllView.alv",     "orders5-sum.sel",
-            "orders10-sum.sel",    "allorders-sum.sel",    "VeskOrders.sav",
-            "VeskManOrders.sav",   "VeskAcc.sav",          "Stock Holding.sav",
-            "accmang.sel",         "Holdings.sel",         "TradesAll.sav",
-            "TradeByPrice.sav",    "Clubx.sel",            "markets.sll",
+    return {"QebLocal.mdb",
+            "DEFAULT.STO",
+            "ZorvColumns.cld",
+            "ZorvColors.clr",
+            "Main Market.lst",
+            "Over the Counter.lst",
+            "Symbol Trades.sav",
+            "Symbol Trades0002.sav",
+            "Moving Average.tlt",
+            "ChartDatabases.dbm",
+            "_Sys_AllView.alv",
+            "orders5-sum.sel",
+            "orders10-sum.sel",
+            "allorders-sum.sel",
+            "VeskOrders.sav",
+            "VeskManOrders.sav",
+            "VeskAcc.sav",
+            "Stock Holding.sav",
+            "accmang.sel",
+            "Holdings.sel",
+            "TradesAll.sav",
+            "TradeByPrice.sav",
+            "Clubx.sel",
+            "markets.sll",
             "mbs.sll"};
 }
 

@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     std::string error;
     std::vector<std::string> written;
     if (!seed::WriteSeedRoot(root, force, &error, &written) ||
-        !seed::CopyHelpPages(platform::SharedLibrary::ProgramFolder() / "help", root, force,
-                             &error, &written)) {
+        !seed::CopyHelpPages(platform::SharedLibrary::ProgramFolder() / "help", root, force, &error,
+                             &written)) {
         std::fprintf(stderr, "olbem-seed-root: %s\n", error.c_str());
         return 1;
     }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <sys/wait.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -59,7 +59,8 @@ struct RawClient {
     }
     std::string LogOn(const std::string& user, const std::string& password) {
         std::string text = "$" + user + "/" + olbem::EscapeText(password, "|';=") +
-                           "=me@box (6.1) {mkt} [0.10 p]", line;
+                           "=me@box (6.1) {mkt} [0.10 p]",
+                    line;
         scrambler.EncodeTimed(text, line);
         Send("LoG:" + line);
         return Next();
@@ -205,7 +206,7 @@ TEST_F(BrokerServerTest, OrderLinesUpdateTheOrderRowsAndAnswerTheirForm) {
     auto lines = c.Until("Err:");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("D:54;5551|", 0), 0u) << lines[0];
-    EXPECT_EQ(FieldOf(lines[0], 11), "1");   // private
+    EXPECT_EQ(FieldOf(lines[0], 11), "1"); // private
     EXPECT_EQ(FieldOf(lines[0], 7), "12.50");
     EXPECT_EQ(FieldOf(lines[0], 14), "2027-03-07");
     EXPECT_EQ(lines[1], "Err:<3>ok");
@@ -215,10 +216,13 @@ TEST_F(BrokerServerTest, OrderLinesUpdateTheOrderRowsAndAnswerTheirForm) {
         int field = 0;
         std::string value;
     } cases[] = {
-        {"Or5:1001001;2;EGS30201C011;10;2;Null;Null;Null;", "D:54;5552|", "Err:ok:Order placed", 17, "1"},
-        {"Or1:<10>u1;1;EGS30201C011;10;2;Null;Null;Null;", "D:54;5553|", "Err:<10>ok", 3, "1001001"},
+        {"Or5:1001001;2;EGS30201C011;10;2;Null;Null;Null;", "D:54;5552|", "Err:ok:Order placed", 17,
+         "1"},
+        {"Or1:<10>u1;1;EGS30201C011;10;2;Null;Null;Null;", "D:54;5553|", "Err:<10>ok", 3,
+         "1001001"},
         {"Or1:<4>1002001;1;EGS60121C018;10;2;Null;Null;Null;", "", "Err:<4>Account not allowed"},
-        {"Or1:<5>1001001;1;EGS60121C018;900000;2;Null;Null;Null;", "", "Err:<5>Quantity above the limit"},
+        {"Or1:<5>1001001;1;EGS60121C018;900000;2;Null;Null;Null;", "",
+         "Err:<5>Quantity above the limit"},
         {"Or1:<6>1001001;1;EGS60121C018;", "", "Err:<6>Order line not complete"},
         {"OrM:<7>5551;150;13.25;Null;2;", "D:54;5551|", "Err:<7>ok:Order changed", 6, "150"},
         {"OrPr0:5551;2;", "D:54;5551|", "Err:ok:Order made public", 11, "0"},

@@ -44,11 +44,12 @@ TEST(ClubStatements, FixedFormsWithRightsChangeRowsAndAnythingElseIsIgnored) {
         {"trader", "Exec:Update Club_Obj set Flags = 1 where id = 101", true, "* D:94;101|1=101;"},
         {"member", "Exec:Update Club_Obj set Flags = 0 where id = 101", false, ""},
         {"trader", "Exec:Update Club_Obj set Flags = 1 where id = 104", false, ""}, // club 35
-        {"trader", platform::ToCp1256("Exec:Update Club_Obj set Note_Eng = 'it''s', Note_Arab = "
-                                      "'ملاحظة' where ID = 101"),
+        {"trader",
+         platform::ToCp1256("Exec:Update Club_Obj set Note_Eng = 'it''s', Note_Arab = "
+                            "'ملاحظة' where ID = 101"),
          true, "* D:94;101|"},
-        {"trader", "Exec:Update Club_Obj set Note_Eng = 'a' ', Note_Arab = '' where ID = 101", false,
-         ""},
+        {"trader", "Exec:Update Club_Obj set Note_Eng = 'a' ', Note_Arab = '' where ID = 101",
+         false, ""},
         {"trader", "ExecProc:Begin Club_Add_User(34, 'newbie'); End;", true, "* D:92;1000|1=1000;"},
         {"member", "ExecProc:Begin Club_Add_User(34, 'other'); End;", false, ""},
         {"trader", "ExecProc:Begin Club_User_Privs(34, 12, 1); End;", false, ""}, // general only
@@ -57,7 +58,8 @@ TEST(ClubStatements, FixedFormsWithRightsChangeRowsAndAnythingElseIsIgnored) {
         {"trader", "Exec:Delete from Club_Obj where ID = 103", true, "* D:94;103|*"},
         {"trader", "Exec:Delete from Club_Obj where ID = 103", false, ""}, // gone
         {"trader", "Exec:Delete from Club where ID = 34", false, ""},
-        {"trader", "Exec:Update Club_Obj set Flags = 1 where id = 101; Delete from Club", false, ""},
+        {"trader", "Exec:Update Club_Obj set Flags = 1 where id = 101; Delete from Club", false,
+         ""},
         {"trader", "Exec:Select * from Users", false, ""},
     };
     for (const Case& c : cases) {
@@ -89,8 +91,8 @@ TEST(ClubStatements, FixedFormsWithRightsChangeRowsAndAnythingElseIsIgnored) {
 
 TEST(ClubStatements, VotesCountForTheSenderOnly) {
     loopback::ClubData data = loopback::ClubData::BuiltIn();
-    data.items.push_back({200, "Poll", "", "", "", 34, 4, 11, 0, "", "", "10|0:7|1:3|", 4, "Vote",
-                          "vot", "1"});
+    data.items.push_back(
+        {200, "Poll", "", "", "", 34, 4, 11, 0, "", "", "10|0:7|1:3|", 4, "Vote", "vot", "1"});
     ClubDesk desk(data);
     std::vector<RequestDesk::Out> out;
     EXPECT_TRUE(desk.Handle("member", "Exec:Begin Club_Vote2(200, 'member', 1); End;", out));
@@ -107,8 +109,8 @@ TEST(ClubTables, InitialLoadDeclaresTheClubTablesWithTheUsersOwnMemberships) {
     auto has = [&](const std::string& l) {
         return std::find(lines.begin(), lines.end(), l) != lines.end();
     };
-    for (const char* declared : {"E:90=Club", "E:91=Club2", "E:92=Club_User", "E:93=Club_User2",
-                                 "E:94=Club_Obj"})
+    for (const char* declared :
+         {"E:90=Club", "E:91=Club2", "E:92=Club_User", "E:93=Club_User2", "E:94=Club_Obj"})
         EXPECT_TRUE(has(declared)) << declared;
     EXPECT_TRUE(has("D:93;1|1=34;2=trader;3=1;"));
     EXPECT_TRUE(has("D:93;4|1=35;2=trader;3=0;"));
@@ -179,8 +181,9 @@ TEST(UserObjectsOnTheServer, AnObjectUploadBecomesAUObjRowOnceOnItsName) {
     }
     // A later login's load declares the table with the rows so far.
     const auto lines = desk.TableLines("analyst", {});
-    for (const char* line : {"E:95=UObj", "T:95;1=ID|N;2=Name;3=Ext;4=Flags|N;",
-                             "D:95;1|1=1;2=Zorv.New Link;3=lnk;4=0;", "D:95;2|1=2;2=Zorv.View1;3=sav;4=0;"})
+    for (const char* line :
+         {"E:95=UObj", "T:95;1=ID|N;2=Name;3=Ext;4=Flags|N;",
+          "D:95;1|1=1;2=Zorv.New Link;3=lnk;4=0;", "D:95;2|1=2;2=Zorv.View1;3=sav;4=0;"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     EXPECT_EQ(desk.UserObjects().size(), 3u);
 }
@@ -391,7 +394,8 @@ TEST_F(ClubsEndToEnd, AdministratorsCommandsReachTheServerAndTheMembersRowsChang
     }());
 
     // What the server received, byte for byte.
-    EXPECT_EQ(Received("Exec:"), (std::vector<std::string>{"Exec:Update Club_Obj set Flags = 1 where id = 101"}));
+    EXPECT_EQ(Received("Exec:"),
+              (std::vector<std::string>{"Exec:Update Club_Obj set Flags = 1 where id = 101"}));
     EXPECT_EQ(Received("ExecProc:"),
               (std::vector<std::string>{"ExecProc:Begin Club_Add_User(34, 'newbie'); End;",
                                         "ExecProc:Begin Club_User_Privs(34, 12, 1); End;"}));
@@ -408,7 +412,8 @@ TEST_F(ClubsEndToEnd, AdministratorsCommandsReachTheServerAndTheMembersRowsChang
     const std::string docEnvelope =
         "<ZorvanObj><Title>Market</Title><Ext>.sav</Ext><SenderID>operator</SenderID></ZorvanObj>";
     ASSERT_EQ(docEnvelope.size(), 0x58u);
-    EXPECT_EQ(uploads[2].data, std::string("\x58\0\0\0", 4) + docEnvelope + std::string("VIEW\0\1", 6));
+    EXPECT_EQ(uploads[2].data,
+              std::string("\x58\0\0\0", 4) + docEnvelope + std::string("VIEW\0\1", 6));
 }
 
 } // namespace

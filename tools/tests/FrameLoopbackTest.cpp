@@ -16,10 +16,10 @@
 #include "tools/market/MarketServer.h"
 #include "tools/tests/LoopbackSupport.h"
 #include "workstation/feed/FramePort.h"
-#include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/feed/wire/Listsener.h"
 
 namespace {
 

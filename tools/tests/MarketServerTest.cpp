@@ -577,7 +577,8 @@ TEST_F(Session, ChatLinesGoToThePeerWithTheSendersName) {
                 }
             }
             return false;
-        })) << "no " << prefix;
+        })) << "no "
+            << prefix;
         return got;
     };
     saraTakes("Log:OK");

@@ -44,10 +44,9 @@ std::string ReadAll(const fs::path& file) {
 Outcome Start(const fs::path& sandbox, const std::vector<std::string>& args) {
     const fs::path out = sandbox.parent_path() / (sandbox.filename().string() + ".out");
     const fs::path err = sandbox.parent_path() / (sandbox.filename().string() + ".err");
-    std::vector<std::string> env = {"HOME=" + (sandbox / "home").string(),
-                                    "QEB_ROOT=" + (sandbox / "root").string(),
-                                    "XDG_RUNTIME_DIR=" + (sandbox / "run").string(),
-                                    "QT_QPA_PLATFORM=offscreen"};
+    std::vector<std::string> env = {
+        "HOME=" + (sandbox / "home").string(), "QEB_ROOT=" + (sandbox / "root").string(),
+        "XDG_RUNTIME_DIR=" + (sandbox / "run").string(), "QT_QPA_PLATFORM=offscreen"};
     if (const char* path = std::getenv("PATH"))
         env.push_back(std::string("PATH=") + path);
     std::vector<char*> argv, envp;
@@ -121,7 +120,8 @@ TEST_F(ProgramOptions, EveryProgramAnswersHelpAndVersionAndRefusesUnknownOptions
         EXPECT_EQ(version.out, std::string(p.name) + " " + QEB_VERSION + "\n");
 
         // After an option of its own, too: the answer comes before anything is done.
-        Outcome late = Start(m_sandbox, {p.path, p.option, (m_sandbox / "root").string(), "--help"});
+        Outcome late =
+            Start(m_sandbox, {p.path, p.option, (m_sandbox / "root").string(), "--help"});
         EXPECT_EQ(late.code, 0) << late.err;
 
         Outcome bogus = Start(m_sandbox, {p.path, "--bogus"});

@@ -386,10 +386,10 @@ TEST_F(Requests, AnObjectSentToMembersReachesEachLoggedOnAddresseeOnly) {
     std::string data(3000, '\0');
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>(i * 7);
-    const std::string bytes = Envelope(
-        "<ZorvanObj><Title>notes</Title><Ext>txt</Ext><IsFile/><SenderID>Member</SenderID>"
-        "</ZorvanObj>",
-        data);
+    const std::string bytes =
+        Envelope("<ZorvanObj><Title>notes</Title><Ext>txt</Ext><IsFile/><SenderID>Member</SenderID>"
+                 "</ZorvanObj>",
+                 data);
     auto* send = new olbem::ObjectSend2;
     // 11 twice, 14 not logged on, 99 nobody, "x" no id.
     send->AddLine("UserID:11,14,11");
@@ -442,8 +442,8 @@ TEST_F(Requests, ARelayedObjectGoesOnlyToItsAddressee) {
     ASSERT_EQ(out.size(), 2u); // {total, count}, then the bytes
     EXPECT_EQ(out[1].line, std::string("Sink:5|\x03\x00", 9) + "abc");
     EXPECT_EQ(desk.PendingRelays(), 0u);
-    EXPECT_EQ(loopback::RequestDesk::RecipientIds({"UserID:3,4,3", "UserID:", "Other:7",
-                                                   "UserID:-2,5x,12"}),
+    EXPECT_EQ(loopback::RequestDesk::RecipientIds(
+                  {"UserID:3,4,3", "UserID:", "Other:7", "UserID:-2,5x,12"}),
               (std::vector<long>{3, 4, 12}));
 }
 
@@ -482,6 +482,5 @@ TEST_F(Requests, ClubItemsAreServedToTheirMembersOnly) {
     EXPECT_TRUE(clubs.Handle("member", "CommDataImg:7|105|x", out)); // not the form
     EXPECT_TRUE(out.empty());
 }
-
 
 } // namespace

@@ -60,7 +60,8 @@ void AudioFileInput::Arm() {
     }
     if (!m_started || m_queue.empty())
         return;
-    std::int64_t due = m_headStartMs + platform::AudioFramesToMs(std::int64_t(m_queue.front().frames), m_rate);
+    std::int64_t due =
+        m_headStartMs + platform::AudioFramesToMs(std::int64_t(m_queue.front().frames), m_rate);
     std::int64_t wait = std::max<std::int64_t>(0, due - m_loop.NowMs());
     std::weak_ptr<bool> alive = m_alive;
     m_timer = m_loop.SetTimer(std::uint32_t(wait), [this, alive](platform::TimerId) {

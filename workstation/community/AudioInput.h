@@ -20,7 +20,7 @@ namespace olbem {
 class AudioInput {
 public:
     struct Recorded {
-        int buffer = 0;                   // the owner's number for it
+        int buffer = 0;                    // the owner's number for it
         std::vector<std::int16_t> samples; // what was recorded, possibly nothing
     };
     using Handler = std::function<void(Recorded)>;

@@ -62,11 +62,17 @@ long ChatHost::OnOpenChat(std::uintptr_t wParam, const std::string& peer) {
         return 0;
     if (m_peers.count(peer)) {
         if (m_services.error)
-            m_services.error(pg::Resources::CurrentLayoutDirection() == Qt::RightToLeft
-                                 ? "\xd8\xaa\xd9\x88\xd8\xac\xd8\xaf \xd9\x85\xd8\xad\xd8\xa7\xd8\xaf\xd8\xab\xd8\xa9 \xd9\x85\xd9\x81\xd8\xaa\xd9\x88\xd8\xad\xd8\xa9 \xd9\x85\xd8\xb9 \xd9\x86\xd9\x81\xd8\xb3 \xd8\xa7\xd9\x84\xd9\x85\xd8\xb3\xd8\xaa\xd8\xae\xd8\xaf\xd9\x85"
-                                 : "There is a chat open with the same user",
-                             pg::Resources::CurrentLayoutDirection() == Qt::RightToLeft
-                                 ? "\xd8\xae\xd8\xb7\xd8\xa3" : "Error");
+            m_services.error(
+                pg::Resources::CurrentLayoutDirection() == Qt::RightToLeft
+                    ? "\xd8\xaa\xd9\x88\xd8\xac\xd8\xaf "
+                      "\xd9\x85\xd8\xad\xd8\xa7\xd8\xaf\xd8\xab\xd8\xa9 "
+                      "\xd9\x85\xd9\x81\xd8\xaa\xd9\x88\xd8\xad\xd8\xa9 \xd9\x85\xd8\xb9 "
+                      "\xd9\x86\xd9\x81\xd8\xb3 "
+                      "\xd8\xa7\xd9\x84\xd9\x85\xd8\xb3\xd8\xaa\xd8\xae\xd8\xaf\xd9\x85"
+                    : "There is a chat open with the same user",
+                pg::Resources::CurrentLayoutDirection() == Qt::RightToLeft
+                    ? "\xd8\xae\xd8\xb7\xd8\xa3"
+                    : "Error");
         return 0;
     }
     Make(peer, 1, true);
@@ -177,19 +183,27 @@ void Chat::OnStartChat() {
     }
     if (!m_host.RegisterChat(peer, this)) {
         if (m_host.Svc().error)
-            m_host.Svc().error(Tr("There is a chat open with the same user",
-                                  "\xd8\xaa\xd9\x88\xd8\xac\xd8\xaf \xd9\x85\xd8\xad\xd8\xa7\xd8\xaf\xd8\xab\xd8\xa9 \xd9\x85\xd9\x81\xd8\xaa\xd9\x88\xd8\xad\xd8\xa9 \xd9\x85\xd8\xb9 \xd9\x86\xd9\x81\xd8\xb3 \xd8\xa7\xd9\x84\xd9\x85\xd8\xb3\xd8\xaa\xd8\xae\xd8\xaf\xd9\x85"),
-                               Tr("Error", "\xd8\xae\xd8\xb7\xd8\xa3"));
+            m_host.Svc().error(
+                Tr("There is a chat open with the same user",
+                   "\xd8\xaa\xd9\x88\xd8\xac\xd8\xaf "
+                   "\xd9\x85\xd8\xad\xd8\xa7\xd8\xaf\xd8\xab\xd8\xa9 "
+                   "\xd9\x85\xd9\x81\xd8\xaa\xd9\x88\xd8\xad\xd8\xa9 \xd9\x85\xd8\xb9 "
+                   "\xd9\x86\xd9\x81\xd8\xb3 "
+                   "\xd8\xa7\xd9\x84\xd9\x85\xd8\xb3\xd8\xaa\xd8\xae\xd8\xaf\xd9\x85"),
+                Tr("Error", "\xd8\xae\xd8\xb7\xd8\xa3"));
         return;
     }
     m_registered = true;
     m_history = "Me:Hi\r\n" + m_history;
     m_message.clear();
     DoDataExchange(false);
-    int sent = m_host.Svc().send ? m_host.Svc().send(community::ChatLineFor(peer, community::kChatHello)) : 0;
+    int sent = m_host.Svc().send
+                   ? m_host.Svc().send(community::ChatLineFor(peer, community::kChatHello))
+                   : 0;
     if (!sent && m_host.Svc().error)
-        m_host.Svc().error(Tr("Not connected", "\xd8\xba\xd9\x8a\xd8\xb1 \xd9\x85\xd8\xaa\xd8\xb5\xd9\x84"),
-                           Tr("Error", "\xd8\xae\xd8\xb7\xd8\xa3"));
+        m_host.Svc().error(
+            Tr("Not connected", "\xd8\xba\xd9\x8a\xd8\xb1 \xd9\x85\xd8\xaa\xd8\xb5\xd9\x84"),
+            Tr("Error", "\xd8\xae\xd8\xb7\xd8\xa3"));
     for (int id : {kStart})
         if (QWidget* w = GetDlgItem(id))
             w->hide();
@@ -208,7 +222,9 @@ void Chat::OnSend() {
             m_host.Svc().error(Tr(en, ar), Tr("Error", "\xd8\xae\xd8\xb7\xd8\xa3"));
     };
     if (bytes.size() > community::kMaxChatTextBytes) {
-        error("Data too long", "\xd8\xa7\xd9\x84\xd8\xa8\xd9\x8a\xd8\xa7\xd9\x86\xd8\xa7\xd8\xaa \xd8\xb7\xd9\x88\xd9\x8a\xd9\x84\xd8\xa9 \xd8\xac\xd8\xaf\xd8\xa7\xd9\x8b");
+        error("Data too long",
+              "\xd8\xa7\xd9\x84\xd8\xa8\xd9\x8a\xd8\xa7\xd9\x86\xd8\xa7\xd8\xaa "
+              "\xd8\xb7\xd9\x88\xd9\x8a\xd9\x84\xd8\xa9 \xd8\xac\xd8\xaf\xd8\xa7\xd9\x8b");
         return;
     }
     // A line that did not go out stays in the edit and never enters the history.
@@ -336,7 +352,10 @@ void Chat::OnPushToTalk() {
     }
     m_talking = true;
     m_input->Start();
-    SetDlgItemText(kPushToTalk, Tr("Push To Stop", "\xd8\xa7\xd8\xb6\xd8\xba\xd8\xb7 \xd9\x84\xd9\x84\xd8\xaa\xd9\x88\xd9\x82\xd9\x81"));
+    SetDlgItemText(
+        kPushToTalk,
+        Tr("Push To Stop",
+           "\xd8\xa7\xd8\xb6\xd8\xba\xd8\xb7 \xd9\x84\xd9\x84\xd8\xaa\xd9\x88\xd9\x82\xd9\x81"));
 }
 
 void Chat::OnTimer(std::uint32_t id) {
@@ -360,7 +379,9 @@ void Chat::OnTimer(std::uint32_t id) {
                                          community::kAdpcmBlockSamples);
     }
     if (!m_talking)
-        SetDlgItemText(kPushToTalk, Tr("Push To Talk", "\xd8\xa7\xd8\xb6\xd8\xba\xd8\xb7 \xd9\x84\xd9\x84\xd8\xaa\xd8\xad\xd8\xaf\xd8\xab"));
+        SetDlgItemText(kPushToTalk,
+                       Tr("Push To Talk", "\xd8\xa7\xd8\xb6\xd8\xba\xd8\xb7 "
+                                          "\xd9\x84\xd9\x84\xd8\xaa\xd8\xad\xd8\xaf\xd8\xab"));
 }
 
 } // namespace olbem

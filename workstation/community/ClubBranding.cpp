@@ -63,7 +63,8 @@ void ClubBranding::OnObject(int kind, const Bytes& bytes) {
         return;
     case kTitle:
         if (m_sv.setTitle)
-            m_sv.setTitle(std::string(platform::TrimBlanks(TextUpToZero(content))) + " (Powered by Zorv)");
+            m_sv.setTitle(std::string(platform::TrimBlanks(TextUpToZero(content))) +
+                          " (Powered by Zorv)");
         return;
     default:
         return;

@@ -4,10 +4,10 @@
 
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
-#include "workstation/feed/requests/ProgLink.h"
 #include "workstation/community/CommunitySmall.h"
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/clubs/WsObj.h"
+#include "workstation/feed/requests/ProgLink.h"
 
 namespace olbem {
 
@@ -44,7 +44,9 @@ bool RunNotesDialog(QWidget* parent, const DialogRunner& run, std::string& engli
     return true;
 }
 
-ClubVoteLink::ClubVoteLink(clubs::ClubObj& item) : m_item(item) { m_item.AddRef(); }
+ClubVoteLink::ClubVoteLink(clubs::ClubObj& item) : m_item(item) {
+    m_item.AddRef();
+}
 
 ClubVoteLink::~ClubVoteLink() {
     if (m_watch)
@@ -57,7 +59,9 @@ void ClubVoteLink::Release() {
         delete this;
 }
 
-int ClubVoteLink::Execute(const std::string& text) { return m_item.Execute(text); }
+int ClubVoteLink::Execute(const std::string& text) {
+    return m_item.Execute(text);
+}
 
 bool ClubVoteLink::ReadResult(int voteId, std::string& out) {
     if (m_watch) {

@@ -25,15 +25,26 @@ struct Pane {
 };
 
 const Pane kPanes[4] = {
-    {"Clubs|الأندية", "{Club}{TypeID:3}", "Club",
+    {"Clubs|الأندية",
+     "{Club}{TypeID:3}",
+     "Club",
      {{"Club|النادي", "Name_Eng", 140}, {"Description|الوصف", "Desc_Eng", 160}}},
-    {"Members|الأعضاء", "{ClubUser}{TypeID:6}", "Club_User",
-     {{"Member|العضو", "User_Name", 110}, {"User|المستخدم", "User_ID_STR", 90},
+    {"Members|الأعضاء",
+     "{ClubUser}{TypeID:6}",
+     "Club_User",
+     {{"Member|العضو", "User_Name", 110},
+      {"User|المستخدم", "User_ID_STR", 90},
       {"On|متصل", "Logged", 40}}},
-    {"Item Types|أنواع المواد", "{ClubType}", "Club_Type",
+    {"Item Types|أنواع المواد",
+     "{ClubType}",
+     "Club_Type",
      {{"Type|النوع", "Ext_Name", 100}, {"Count|العدد", "Count", 50}}},
-    {"Items|المواد", "{ClubObj}{TypeID:4}", "Club_Obj",
-     {{"Item|المادة", "Name_Eng", 160}, {"Note|ملاحظة", "Note_Eng", 160}, {"Type|النوع", "Ext", 50}}},
+    {"Items|المواد",
+     "{ClubObj}{TypeID:4}",
+     "Club_Obj",
+     {{"Item|المادة", "Name_Eng", 160},
+      {"Note|ملاحظة", "Note_Eng", 160},
+      {"Type|النوع", "Ext", 50}}},
 };
 
 } // namespace
@@ -52,7 +63,8 @@ std::vector<std::uint8_t> ClubsFrame::PaneDefinition(int pane) {
     v.symbolMode = 1; // a single-symbol view: its options go with the followed symbol
     v.title.caption = p.caption;
     for (const Column& c : p.columns) {
-        auto def = std::make_unique<ColumnDef>(static_cast<int>(v.columns.size()), c.label, c.field);
+        auto def =
+            std::make_unique<ColumnDef>(static_cast<int>(v.columns.size()), c.label, c.field);
         def->m_type = ColumnDef::Text;
         def->m_width = c.width;
         v.columns.push_back(std::move(def));

@@ -16,9 +16,11 @@ namespace {
 // The templates' word to their views after a language switch; wParam 1 Arabic.
 constexpr std::uint32_t kWmLanguageChanged = 4062;
 
-[[maybe_unused]] const bool g_paneKind = RegisterPaneKind(
-    {"ComView", [] { return static_cast<platform::gui::Window*>(new ComView); },
-     [](QWidget& pane, platform::Archive& ar) { static_cast<GridView&>(pane).SerializeDefinition(ar); }});
+[[maybe_unused]] const bool g_paneKind =
+    RegisterPaneKind({"ComView", [] { return static_cast<platform::gui::Window*>(new ComView); },
+                      [](QWidget& pane, platform::Archive& ar) {
+                          static_cast<GridView&>(pane).SerializeDefinition(ar);
+                      }});
 
 } // namespace
 
@@ -27,9 +29,13 @@ ComView::ComView(QWidget* parent) : ObjView(parent) {
     Core().Definition().symbolMode = 1;
 }
 
-bool ComView::Has(const char* tag) const { return ViewOptions().find(tag) != std::string::npos; }
+bool ComView::Has(const char* tag) const {
+    return ViewOptions().find(tag) != std::string::npos;
+}
 
-bool ComView::StartsWith(const char* tag) const { return ViewOptions().rfind(tag, 0) == 0; }
+bool ComView::StartsWith(const char* tag) const {
+    return ViewOptions().rfind(tag, 0) == 0;
+}
 
 std::string ComView::RowValue(int row, const char* field) const {
     std::string value;
@@ -100,9 +106,9 @@ int ComView::OnViewLink(std::uintptr_t mode, std::intptr_t lParam) {
             filter = "Club_ID = " + club;
         else if (StartsWith("{ClubObj}"))
             // Hidden items stay hidden from members; the general right is not asked here.
-            filter = clubs::IsClubAdmin(static_cast<long>(lParam)) ? "Club_ID = " + club
-                                                                     : "Club_ID = " + club +
-                                                                           " And Flags <> 1";
+            filter = clubs::IsClubAdmin(static_cast<long>(lParam))
+                         ? "Club_ID = " + club
+                         : "Club_ID = " + club + " And Flags <> 1";
         SetFilter(filter);
         return 0;
     }
@@ -130,10 +136,11 @@ platform::gui::LRESULT ComView::WindowProc(std::uint32_t msg, platform::gui::WPA
     if (!chosen.empty() && List().GetNextSelectedItem(-1) < 0)
         for (int row = 0; row < Core().RecordCount() && row < List().GetItemCount(); ++row)
             if (std::find(chosen.begin(), chosen.end(), RowValue(row, "ID")) != chosen.end())
-                List().SetItemState(row, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+                List().SetItemState(row, platform::gui::LVIS_SELECTED,
+                                    platform::gui::LVIS_SELECTED);
     if (Has("{Club}")) {
-        const std::string caption =
-            ClubsFrame::Caption(wParam == 1 ? platform::Language::Arabic : platform::Language::English);
+        const std::string caption = ClubsFrame::Caption(wParam == 1 ? platform::Language::Arabic
+                                                                    : platform::Language::English);
         if (platform::gui::Document* doc = GetDocument())
             doc->SetTitle(caption);
         if (platform::gui::MDIChildWnd* frame = ParentFrame()) {

@@ -56,7 +56,8 @@ class HDia : public platform::gui::Dialog, public THtml {
 
 public:
     static constexpr int kPaneId = 2000;
-    static constexpr int kDialogTemplate = res::IDD_HTML, kConfirmPage = res::IDR_CONFIRM, kFormPage = res::IDR_FORM_EMPTY;
+    static constexpr int kDialogTemplate = res::IDD_HTML, kConfirmPage = res::IDR_CONFIRM,
+                         kFormPage = res::IDR_FORM_EMPTY;
     static constexpr const char* kCancelText = "Cancel by User";
 
     explicit HDia(int templateId = kDialogTemplate, QWidget* parent = nullptr);

@@ -37,9 +37,8 @@ QString ChannelScript() {
     QString js;
     if (f.open(QIODevice::ReadOnly))
         js = QString::fromUtf8(f.readAll());
-    return js + QStringLiteral(
-                    "\nnew QWebChannel(qt.webChannelTransport, function (c) {"
-                    " window.bridge = c.objects; });\n");
+    return js + QStringLiteral("\nnew QWebChannel(qt.webChannelTransport, function (c) {"
+                               " window.bridge = c.objects; });\n");
 }
 
 } // namespace

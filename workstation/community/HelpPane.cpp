@@ -51,17 +51,18 @@ QString PaneScript() {
     QString js;
     if (f.open(QIODevice::ReadOnly))
         js = QString::fromUtf8(f.readAll());
-    return js + QStringLiteral(
-                    "\nnew QWebChannel(qt.webChannelTransport, function (c) {"
-                    " window.bridge = c.objects; });\n"
-                    "document.addEventListener('click', function (e) {"
-                    " var a = e.target && e.target.closest ? e.target.closest('[data-tcard]') : null;"
-                    " if (!a) return;"
-                    " e.preventDefault();"
-                    " var n = parseInt(a.getAttribute('data-tcard'), 10);"
-                    " if (window.bridge && !isNaN(n))"
-                    "  window.bridge.help.card(n, a.getAttribute('data-name') || '');"
-                    "}, true);\n");
+    return js +
+           QStringLiteral(
+               "\nnew QWebChannel(qt.webChannelTransport, function (c) {"
+               " window.bridge = c.objects; });\n"
+               "document.addEventListener('click', function (e) {"
+               " var a = e.target && e.target.closest ? e.target.closest('[data-tcard]') : null;"
+               " if (!a) return;"
+               " e.preventDefault();"
+               " var n = parseInt(a.getAttribute('data-tcard'), 10);"
+               " if (window.bridge && !isNaN(n))"
+               "  window.bridge.help.card(n, a.getAttribute('data-name') || '');"
+               "}, true);\n");
 }
 
 } // namespace

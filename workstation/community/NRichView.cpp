@@ -20,10 +20,14 @@ std::uint32_t ToColorRef(const QColor& c) {
 
 Qt::Alignment AlignOf(community::RichAlign a) {
     switch (a) {
-    case community::RichAlign::Left: return Qt::AlignLeft | Qt::AlignAbsolute;
-    case community::RichAlign::Right: return Qt::AlignRight | Qt::AlignAbsolute;
-    case community::RichAlign::Center: return Qt::AlignHCenter;
-    default: return Qt::AlignLeading;
+    case community::RichAlign::Left:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
+    case community::RichAlign::Right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case community::RichAlign::Center:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeading;
     }
 }
 
@@ -142,7 +146,8 @@ void NRichView::ApplyDirection() {
     setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     QTextOption o = m_edit->document()->defaultTextOption();
     o.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    o.setAlignment(rightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft | Qt::AlignAbsolute);
+    o.setAlignment(rightToLeft ? Qt::AlignRight | Qt::AlignAbsolute
+                               : Qt::AlignLeft | Qt::AlignAbsolute);
     m_edit->document()->setDefaultTextOption(o);
 }
 

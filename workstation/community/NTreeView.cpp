@@ -15,8 +15,11 @@ namespace pg = platform::gui;
 namespace {
 
 // Root captions and queries, as the server's news tables know them.
-constexpr const char* kTodaysNews = "\xd8\xa7\xd8\xae\xd8\xa8\xd8\xa7\xd8\xb1 \xd8\xa7\xd9\x84\xd9\x8a\xd9\x88\xd9\x85";
-constexpr const char* kExchangeMessages = "\xd8\xb1\xd8\xb3\xd8\xa7\xd8\xa6\xd9\x84 \xd8\xa7\xd9\x84\xd8\xa8\xd9\x88\xd8\xb1\xd8\xb5\xd8\xa9";
+constexpr const char* kTodaysNews =
+    "\xd8\xa7\xd8\xae\xd8\xa8\xd8\xa7\xd8\xb1 \xd8\xa7\xd9\x84\xd9\x8a\xd9\x88\xd9\x85";
+constexpr const char* kExchangeMessages =
+    "\xd8\xb1\xd8\xb3\xd8\xa7\xd8\xa6\xd9\x84 "
+    "\xd8\xa7\xd9\x84\xd8\xa8\xd9\x88\xd8\xb1\xd8\xb5\xd8\xa9";
 constexpr const char* kCompanies = "\xd8\xa7\xd9\x84\xd8\xb4\xd8\xb1\xd9\x83\xd8\xa7\xd8\xaa";
 
 } // namespace
@@ -136,7 +139,8 @@ void NTreeView::OnInitialUpdate() {
         {kExchangeMessages, 5, 0,
          "*Select id, Akhbar_dateTime, Akhbar_Header from Akhbar where akhbar_category_id = "
          "1000 order by id asc"},
-        {kCompanies, 6, 2, "Select Company_number, Company_Name from Companies order by Company_Name"},
+        {kCompanies, 6, 2,
+         "Select Company_number, Company_Name from Companies order by Company_Name"},
     };
     for (const Root& r : roots) {
         long item = InsertLast(0, r.text, r.image);
@@ -148,14 +152,22 @@ void NTreeView::OnInitialUpdate() {
 
 std::unique_ptr<Sink> NTreeView::CreateRequest(int kind) {
     switch (kind) {
-    case 0: return std::make_unique<MainNews>();
-    case 1: return std::make_unique<Content>();
-    case 2: return std::make_unique<Companies>();
-    case 3: return std::make_unique<Gam3eyat>();
-    case 4: return std::make_unique<Couponat>();
-    case 5: return std::make_unique<Ashom>();
-    case 6: return std::make_unique<CompanyDetails>();
-    default: return nullptr; // chart data is not this window's
+    case 0:
+        return std::make_unique<MainNews>();
+    case 1:
+        return std::make_unique<Content>();
+    case 2:
+        return std::make_unique<Companies>();
+    case 3:
+        return std::make_unique<Gam3eyat>();
+    case 4:
+        return std::make_unique<Couponat>();
+    case 5:
+        return std::make_unique<Ashom>();
+    case 6:
+        return std::make_unique<CompanyDetails>();
+    default:
+        return nullptr; // chart data is not this window's
     }
 }
 
@@ -217,8 +229,8 @@ int NTreeView::GetRootChildTexts(int count, std::vector<std::string>& out) {
     if (!m_categoriesRoot)
         return 0;
     int added = 0;
-    for (pg::HTREEITEM c = m_tree->GetChildItem(pg::HTREEITEM(m_categoriesRoot)); c && added < count;
-         c = m_tree->GetNextSiblingItem(c), ++added)
+    for (pg::HTREEITEM c = m_tree->GetChildItem(pg::HTREEITEM(m_categoriesRoot));
+         c && added < count; c = m_tree->GetNextSiblingItem(c), ++added)
         out.insert(out.begin(), m_tree->GetItemText(c));
     return added;
 }

@@ -56,9 +56,9 @@ void ReadEnvelopeXml(const std::string& xml, EnvelopeObject& out) {
 }
 
 bool Inherits(const QMimeType& type) {
-    static const char* const kRunnable[] = {
-        "application/x-executable", "application/x-sharedlib", "application/x-shellscript",
-        "application/x-desktop", "application/x-ms-dos-executable"};
+    static const char* const kRunnable[] = {"application/x-executable", "application/x-sharedlib",
+                                            "application/x-shellscript", "application/x-desktop",
+                                            "application/x-ms-dos-executable"};
     for (const char* r : kRunnable)
         if (type.inherits(QLatin1String(r)))
             return true;
@@ -70,8 +70,9 @@ bool Inherits(const QMimeType& type) {
 std::optional<EnvelopeObject> ReadEnvelopeObject(const Bytes& bytes) {
     if (bytes.size() < 4)
         return std::nullopt;
-    const std::int32_t n = std::int32_t(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                                        std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+    const std::int32_t n =
+        std::int32_t(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                     std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
     if (n < 0 || std::size_t(n) > bytes.size() - 4)
         return std::nullopt;
     EnvelopeObject out;
@@ -92,7 +93,8 @@ std::string SafeFileName(const std::string& name) {
     std::string out;
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+        if (u < 0x20 || u == 0x7F ||
+            std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
             continue;
         out += c;
     }
@@ -109,7 +111,8 @@ bool IsRunnableFile(const std::filesystem::path& file) {
 }
 
 bool WritePrivateFile(const std::filesystem::path& file, const Bytes& bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool ok = ::fchmod(fd, 0600) == 0;
@@ -155,9 +158,9 @@ void ReceivedObjects::OnEnvelope(const EnvelopeObject& o) {
         std::vector<std::string> lines;
         for (const std::string& part : platform::SplitKeepingEmpty(o.userState, '*')) {
             const std::size_t bar = part.find('|');
-            lines.push_back(bar == std::string::npos
-                                ? Escaped(part)
-                                : Escaped(part.substr(0, bar)) + "|" + Escaped(part.substr(bar + 1)));
+            lines.push_back(bar == std::string::npos ? Escaped(part)
+                                                     : Escaped(part.substr(0, bar)) + "|" +
+                                                           Escaped(part.substr(bar + 1)));
         }
         m_sv.showTable(lines, "User State..", false);
         return;
@@ -165,7 +168,8 @@ void ReceivedObjects::OnEnvelope(const EnvelopeObject& o) {
     const std::vector<std::string> lines = {"Sender ID|" + Escaped(o.senderId),
                                             "Object Title|" + Escaped(o.title),
                                             "Object Type|" + Escaped(o.ext)};
-    const bool accepted = m_sv.showTable && m_sv.showTable(lines, "Please confirm acceptance..", true);
+    const bool accepted =
+        m_sv.showTable && m_sv.showTable(lines, "Please confirm acceptance..", true);
     if (o.ext == "Text Message") {
         if (m_sv.showText)
             m_sv.showText(TextUpToZero(o.data), o.title);

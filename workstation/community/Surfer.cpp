@@ -2,11 +2,11 @@
 
 #include <QBoxLayout>
 
-#include <algorithm>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
@@ -30,7 +30,8 @@ QWebEngineProfile* Surfer::StoredProfile() {
     // Lives as long as the process: pages closing at exit still need it.
     static QWebEngineProfile* profile = [] {
         auto* p = new QWebEngineProfile(QStringLiteral("Surfer"));
-        const QString dir = QString::fromStdString((platform::PathMap::Root() / "Browser").string());
+        const QString dir =
+            QString::fromStdString((platform::PathMap::Root() / "Browser").string());
         p->setPersistentStoragePath(dir);
         p->setCachePath(dir + QStringLiteral("/Cache"));
         return p;
@@ -41,8 +42,8 @@ QWebEngineProfile* Surfer::StoredProfile() {
 Surfer::Surfer(bool offTheRecord, QWidget* parent) : View(parent), m_offTheRecord(offTheRecord) {
     setObjectName(QStringLiteral("Surfer"));
     m_browser = new QWebEngineView(this);
-    m_browser->setPage(new QWebEnginePage(
-        offTheRecord ? HView::PrivateProfile() : StoredProfile(), m_browser));
+    m_browser->setPage(
+        new QWebEnginePage(offTheRecord ? HView::PrivateProfile() : StoredProfile(), m_browser));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);

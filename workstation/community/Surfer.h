@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/gui/View.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/GridOpeners.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
-#include "workstation/resources/ResourceIds.h"
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -21,7 +21,8 @@ class Surfer : public platform::gui::View, public WebPageView {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kBack = res::ID_BUTTON32929, kForward = res::ID_FORWARD, kHome = res::ID_HOME;
+    static constexpr std::uint32_t kBack = res::ID_BUTTON32929, kForward = res::ID_FORWARD,
+                                   kHome = res::ID_HOME;
 
     // Off the record: nothing of the session (cookies, cache, history) is kept after it.
     explicit Surfer(bool offTheRecord = false, QWidget* parent = nullptr);

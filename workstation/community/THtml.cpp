@@ -155,7 +155,8 @@ const char* THtml::PageScript() {
     return kPageScript;
 }
 
-void THtml::Call(const char* op, const QJsonArray& args, std::function<void(const QVariant&)> done) {
+void THtml::Call(const char* op, const QJsonArray& args,
+                 std::function<void(const QVariant&)> done) {
     HView* pane = GetDocument();
     if (!pane) {
         if (done)

@@ -51,13 +51,19 @@ void FillFolders() {
     }
 }
 
-std::string Trimmed(const std::string& s) { return std::string(platform::TrimBlanks(s)); }
+std::string Trimmed(const std::string& s) {
+    return std::string(platform::TrimBlanks(s));
+}
 
-std::string EditText(const platform::gui::Dialog& d, int id) { return d.GetDlgItemText(id); }
+std::string EditText(const platform::gui::Dialog& d, int id) {
+    return d.GetDlgItemText(id);
+}
 
 } // namespace
 
-void SetDialogRefusal(DialogRefusal refusal) { g_refusal = std::move(refusal); }
+void SetDialogRefusal(DialogRefusal refusal) {
+    g_refusal = std::move(refusal);
+}
 
 // UploadDlg ------------------------------------------------------------------------------------
 

@@ -23,8 +23,7 @@ class UploadDlg : public platform::gui::Dialog {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 304;
-    static constexpr int kFolderCombo = 1181, kTypeEdit = 1228, kNameEdit = 1167,
-                         kExtraEdit = 1168;
+    static constexpr int kFolderCombo = 1181, kTypeEdit = 1228, kNameEdit = 1167, kExtraEdit = 1168;
     explicit UploadDlg(QWidget* parent = nullptr);
 
     std::string folder = "Zorv";

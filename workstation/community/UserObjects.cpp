@@ -12,7 +12,8 @@ namespace {
 
 bool EndsWithNoCase(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
-           platform::AsciiLower(text.substr(text.size() - tail.size())) == platform::AsciiLower(tail);
+           platform::AsciiLower(text.substr(text.size() - tail.size())) ==
+               platform::AsciiLower(tail);
 }
 
 } // namespace

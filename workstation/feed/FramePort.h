@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/core/EventLoop.h"
-#include "workstation/feed/session/MarketSession.h"
-#include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/RequestServices.h"
+#include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/session/SessionPort.h"
 
 // The part of the main frame's session port that does not depend on windows: the incoming

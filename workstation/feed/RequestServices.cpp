@@ -2,11 +2,11 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
-#include "workstation/feed/wire/Listsener.h"
-#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/requests/VFileMan.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/feed/wire/Listsener.h"
 
 namespace olbem {
 

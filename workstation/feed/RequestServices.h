@@ -7,8 +7,8 @@
 #include <string>
 
 #include "workstation/feed/requests/ProgLink.h"
-#include "workstation/feed/session/SessionPort.h"
 #include "workstation/feed/requests/UserMessages.h"
+#include "workstation/feed/session/SessionPort.h"
 
 namespace platform {
 class EventLoop;

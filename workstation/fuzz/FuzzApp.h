@@ -49,8 +49,7 @@ inline const std::filesystem::path& StartDataRoot() {
 // Thing must read and write itself through Serialize. Bytes it refuses end the run; bytes it
 // reads must write back to bytes that it reads again and writes the same, or the fuzzer stops
 // with the reason.
-template <class Thing>
-void CheckRoundTrip(const std::uint8_t* data, std::size_t size) {
+template <class Thing> void CheckRoundTrip(const std::uint8_t* data, std::size_t size) {
     std::string why;
     const auto roundTrip = [&why](const std::vector<std::uint8_t>& bytes,
                                   std::vector<std::uint8_t>& out) {

@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g_shell->CloseAll();
     }
     if (saved[2] != saved[1]) {
-        const auto at = std::mismatch(saved[1].begin(), saved[1].end(), saved[2].begin(),
-                                      saved[2].end());
+        const auto at =
+            std::mismatch(saved[1].begin(), saved[1].end(), saved[2].begin(), saved[2].end());
         std::fprintf(stderr, "read again it saves differently from byte %td\n",
                      at.first - saved[1].begin());
         std::abort();

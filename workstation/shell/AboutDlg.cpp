@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "workstation/toolkit/TControls.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/TControls.h"
 
 namespace olbem {
 

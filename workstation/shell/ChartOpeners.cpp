@@ -128,8 +128,7 @@ ChartView* ChartOpeners::OpenSymbolGraph(const std::string& symbol, int unit, in
     if (view) {
         view->SetOpeners(this);
         view->ShowPGraph(graph);
-    }
-    else
+    } else
         view = OpenGraphView(graph);
     if (view) {
         Request(view, graph, symbol, unit, count);

@@ -46,8 +46,10 @@ struct UnitCommand {
     std::uint32_t id;
     int unit, count;
 };
-constexpr UnitCommand kUnitCommands[] = {{res::ID_MAIN_GRAPHS_1MIN, 3, 1},  {res::ID_MAIN_GRAPHS_2MIN, 3, 2}, {res::ID_MAIN_GRAPHS_5MIN, 3, 5},
-                                         {res::ID_MAIN_GRAPHS_10MIN, 3, 10}, {res::ID_MAIN_GRAPHS_1HOUR, 4, 1}, {res::ID_MAIN_GRAPHS_DAILY, 5, 1}};
+constexpr UnitCommand kUnitCommands[] = {
+    {res::ID_MAIN_GRAPHS_1MIN, 3, 1},  {res::ID_MAIN_GRAPHS_2MIN, 3, 2},
+    {res::ID_MAIN_GRAPHS_5MIN, 3, 5},  {res::ID_MAIN_GRAPHS_10MIN, 3, 10},
+    {res::ID_MAIN_GRAPHS_1HOUR, 4, 1}, {res::ID_MAIN_GRAPHS_DAILY, 5, 1}};
 
 std::string Setting(const std::string& name, bool* found = nullptr) {
     std::string value;
@@ -61,9 +63,8 @@ std::string Setting(const std::string& name, bool* found = nullptr) {
 // The symbol of a cache key: a symbol may itself hold points, the two numbers never do.
 std::string KeySymbol(const std::string& key) {
     const std::size_t count = key.rfind('.');
-    const std::size_t unit = count == std::string::npos || count == 0
-                                 ? std::string::npos
-                                 : key.rfind('.', count - 1);
+    const std::size_t unit =
+        count == std::string::npos || count == 0 ? std::string::npos : key.rfind('.', count - 1);
     return unit == std::string::npos || unit == 0 ? std::string() : key.substr(0, unit);
 }
 
@@ -75,11 +76,11 @@ std::string SymbolName(const std::string& symbol) {
 }
 
 // Split windows hold charts as panes, archived as a chart document is.
-[[maybe_unused]] const bool g_chartPanes = RegisterPaneKind(
-    {"GraphView2", [] { return static_cast<Window*>(new GraphView2); },
-     [](QWidget& pane, platform::Archive& ar) {
-         static_cast<GraphView2&>(pane).SerializeForDocument(ar);
-     }});
+[[maybe_unused]] const bool g_chartPanes =
+    RegisterPaneKind({"GraphView2", [] { return static_cast<Window*>(new GraphView2); },
+                      [](QWidget& pane, platform::Archive& ar) {
+                          static_cast<GraphView2&>(pane).SerializeForDocument(ar);
+                      }});
 
 } // namespace
 
@@ -118,7 +119,8 @@ void GraphFrm::CustomizeBar() {
     for (int i = 0; i < bar->GetButtonCount(); ++i)
         if (const TBBUTTON* b = bar->GetButton(i); b && !(b->fsStyle & TBSTYLE_SEP)) {
             const std::uint32_t id = std::uint32_t(b->idCommand);
-            if (id != res::ID_FRAME_THEME && id != res::ID_MAINVIEW_VISUALS && id != res::ID_MAINVIEW_HIDE)
+            if (id != res::ID_FRAME_THEME && id != res::ID_MAINVIEW_VISUALS &&
+                id != res::ID_MAINVIEW_HIDE)
                 bar->HideButton(id);
         }
 }
@@ -221,7 +223,8 @@ void GraphView2::ApplySettings() {
     if (hasFg) {
         fg = m_Price.GetYAxis() ? m_Price.GetYAxis()->m_FgColor : 0xFF0000;
         colour("GraphAxisFgCol", fg);
-        for (vantrel::XWnd* pane : {static_cast<vantrel::XWnd*>(&m_Price), static_cast<vantrel::XWnd*>(&m_Volume)}) {
+        for (vantrel::XWnd* pane :
+             {static_cast<vantrel::XWnd*>(&m_Price), static_cast<vantrel::XWnd*>(&m_Volume)}) {
             if (vantrel::GAxis* axis = pane->GetYAxis())
                 axis->m_FgColor = fg;
             if (vantrel::GAxis* axis = pane->GetXAxis())

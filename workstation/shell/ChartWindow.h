@@ -11,12 +11,12 @@
 
 #include "charting/GraphView.h"
 #include "platform/gui/DragDrop.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/toolkit/NToolBar.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/SplitFrm.h"
-#include "workstation/resources/ResourceIds.h"
 
 // The chart window: a themed child frame with the drawing-tool bar on its right edge,
 // holding the workstation's chart view. The view connects the chart to the server's chart

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/gui/PropertySheet.h"
-#include "workstation/toolkit/TPropertyPage.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/TPropertyPage.h"
 
 // The "Defaults" sheet: five settings pages over the settings table. A page reads its
 // settings when the sheet is built and writes them on OK or Apply only once it has been

@@ -13,14 +13,14 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/View.h"
+#include "recordsets/queries/ARset.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/GridDocument.h"
-#include "workstation/shell/NewChartDlg.h"
-#include "recordsets/queries/ARset.h"
 #include "workstation/shell/GridOpeners.h"
+#include "workstation/shell/NewChartDlg.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/TreeDocument.h"
@@ -28,13 +28,13 @@
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/toolkit/TMessage.h"
-#include "workstation/views/GridActions.h"
-#include "workstation/views/SelChild.h"
 #include "workstation/views/Designer.h"
+#include "workstation/views/GridActions.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/SelChild.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/SymbolFilters.h"
 #include "workstation/views/SymbolFind.h"
-#include "workstation/views/GridView.h"
 #include "workstation/views/ViewPrinting.h"
 
 namespace olbem {
@@ -324,25 +324,25 @@ void AppDocuments::RegisterTemplates() {
     };
     for (const Entry& e : entries) {
         TMultiDocTemplate::MakeView view =
-            e.id == 145   ? [] { return static_cast<View*>(new GraphView2); }
+            e.id == 145                  ? [] { return static_cast<View*>(new GraphView2); }
             : e.id == 129 || e.id == 153 ? GridViewMaker()
-            : e.id == 149 ? [] { return static_cast<View*>(new HistDocView); }
-            : e.id == 151 ? [] { return static_cast<View*>(new AllOrdersDocView); }
-            : e.id == 155 ? [] { return static_cast<View*>(new FullQuoteDocView); }
-            : e.id == 142 ? [] { return static_cast<View*>(new DepthDocView); }
-            : e.id == 164 ? [] { return static_cast<View*>(new TradesDocView); }
-            : e.id == 140 ? [] { return static_cast<View*>(new PosDocView); }
-            : e.id == 141 ? [] { return static_cast<View*>(new TreeDocView); }
+            : e.id == 149                ? [] { return static_cast<View*>(new HistDocView); }
+            : e.id == 151                ? [] { return static_cast<View*>(new AllOrdersDocView); }
+            : e.id == 155                ? [] { return static_cast<View*>(new FullQuoteDocView); }
+            : e.id == 142                ? [] { return static_cast<View*>(new DepthDocView); }
+            : e.id == 164                ? [] { return static_cast<View*>(new TradesDocView); }
+            : e.id == 140                ? [] { return static_cast<View*>(new PosDocView); }
+            : e.id == 141                ? [] { return static_cast<View*>(new TreeDocView); }
             : e.id == 143 ? [] { return static_cast<View*>(new designer::ZTreeView); }
-            : e.id == 166 ? [this] { return static_cast<View*>(new SymbolFindView(m_app.IsArabic())); }
-                          : ViewNamed(e.view);
+            : e.id == 166
+                ? [this] { return static_cast<View*>(new SymbolFindView(m_app.IsArabic())); }
+                : ViewNamed(e.view);
         TMultiDocTemplate::MakeFrame frame =
             e.id == 145   ? [] { return static_cast<MDIChildWnd*>(new GraphFrm); }
             : e.id == 143 ? [] { return static_cast<MDIChildWnd*>(new designer::ZChild); }
-            : e.id == 166 ? [this] {
-                  return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.IsArabic()));
-              }
-                          : FrameNamed(e.frame);
+            : e.id == 166
+                ? [this] { return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.IsArabic())); }
+                : FrameNamed(e.frame);
         if (e.id == 140)
             frame = [] {
                 auto* f = new CChildFrame;
@@ -402,7 +402,8 @@ void AppDocuments::AddCommands() {
             ui.Enable(i < m_app.RecentFiles().size());
         });
     // The template "Tmp Order" would use is never set up: the command stays disabled.
-    for (std::uint32_t id : {res::ID_FILE_NEW_NEWS, res::ID_ADMINISTRATOR_INSTALLATION, res::ID_ADMINISTRATOR_DDEWINDOW, res::ID_MAIN_TMPORDER})
+    for (std::uint32_t id : {res::ID_FILE_NEW_NEWS, res::ID_ADMINISTRATOR_INSTALLATION,
+                             res::ID_ADMINISTRATOR_DDEWINDOW, res::ID_MAIN_TMPORDER})
         m_app.AddUpdate(id, [](platform::gui::CmdUI& ui) { ui.Enable(false); });
 }
 

@@ -95,7 +95,8 @@ public:
     static void Uninstall();
     // A view class that lives outside the shell, made by name where a template or a split pane
     // names it; later registrations replace earlier ones.
-    static void RegisterViewClass(const std::string& className, std::function<platform::gui::View*()> make);
+    static void RegisterViewClass(const std::string& className,
+                                  std::function<platform::gui::View*()> make);
     static platform::gui::View* MakeRegisteredView(const std::string& className);
 
     // The nineteen templates of the workstation.
@@ -168,8 +169,9 @@ public:
 
     // A new document (empty path) or the path, with the template; an invisible one is opened
     // hidden, its placement kept.
-    platform::gui::Document* Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible,
-                                  const std::function<void(platform::gui::Document&)>& prepare = {});
+    platform::gui::Document*
+    Open(TMultiDocTemplate* tmpl, const std::string& path, bool visible,
+         const std::function<void(platform::gui::Document&)>& prepare = {});
 
     TMultiDocTemplate* ChartTemplate() const { return m_chart; }
     TMultiDocTemplate* SplitTemplate() const { return m_split; }

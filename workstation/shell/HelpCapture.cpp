@@ -31,23 +31,36 @@ struct NamedCommand {
 };
 // Both directions: names of commands and commands of names.
 constexpr NamedCommand kCommandNames[] = {
-    {"Realtime Trading", res::ID_FILE_VESK},     {"Chat Dialog", res::ID_CHAT},
+    {"Realtime Trading", res::ID_FILE_VESK},    {"Chat Dialog", res::ID_CHAT},
     {"Messages Dialog", res::ID_MESSAGES},      {"Color Dialog", res::ID_DATABASE_COLORS},
-    {"Reports Dialog", res::ID_REPORTS},       {"General Data Display", res::ID_SELLIST_QUERY},
-    {"MetaStock", res::ID_MAIN_EQUISMAN},            {"SymbolSearch", res::ID_MAIN_SYMBOLFIND},
-    {"Clubs Main View", res::ID_COMMUNITY},      {"User Defaults", res::ID_DEFAULTS},
+    {"Reports Dialog", res::ID_REPORTS},        {"General Data Display", res::ID_SELLIST_QUERY},
+    {"MetaStock", res::ID_MAIN_EQUISMAN},       {"SymbolSearch", res::ID_MAIN_SYMBOLFIND},
+    {"Clubs Main View", res::ID_COMMUNITY},     {"User Defaults", res::ID_DEFAULTS},
     {"Zorv News Website", res::ID_WEBSITE2},    {"Switching Language", res::ID_LANGUAGE},
-    {"Interactive Help", res::ID_CONTEXT_HELP},     {"How to.htm#Update Zorvani", res::ID_NEW_SW},
+    {"Interactive Help", res::ID_CONTEXT_HELP}, {"How to.htm#Update Zorvani", res::ID_NEW_SW},
 };
 // Training-card targets only: negative numbers are the designer buttons of a bar.
 constexpr NamedCommand kCardTargets[] = {
-    {"Volume Desc", -3},         {"Trades", -3},         {"Ticker", -3},
-    {"News", -3},                {"Index30", -4},        {"MarketTotals", -4},
-    {"Market Today", -4},        {"Advances", -4},       {"Declines", -4},
-    {"Markets", -4},             {"FullQuote", 1},       {"GraphSample", 5},
-    {"HistoryListSample", 6},    {"SymbolNews", 7},      {"ConditionDialog", 8},
-    {"DisplayBuilder", 9},       {"VeskOrder", 10},      {"VeskOrderProf", 11},
-    {"TradesByPriceSample", 12}, {"MainContextMenuSample", 13},
+    {"Volume Desc", -3},
+    {"Trades", -3},
+    {"Ticker", -3},
+    {"News", -3},
+    {"Index30", -4},
+    {"MarketTotals", -4},
+    {"Market Today", -4},
+    {"Advances", -4},
+    {"Declines", -4},
+    {"Markets", -4},
+    {"FullQuote", 1},
+    {"GraphSample", 5},
+    {"HistoryListSample", 6},
+    {"SymbolNews", 7},
+    {"ConditionDialog", 8},
+    {"DisplayBuilder", 9},
+    {"VeskOrder", 10},
+    {"VeskOrderProf", 11},
+    {"TradesByPriceSample", 12},
+    {"MainContextMenuSample", 13},
 };
 struct ToolbarTopic {
     const char* name;
@@ -188,8 +201,7 @@ void Capture::ShowHelpContext(std::uint32_t id) {
 }
 
 void Capture::ShowTopic(const std::string& topic) {
-    const platform::Language language =
-        m_language ? m_language() : platform::Language::English;
+    const platform::Language language = m_language ? m_language() : platform::Language::English;
     fs::path page;
     std::string fragment;
     if (!m_display)
@@ -345,8 +357,8 @@ void Capture::OnTimer(std::uint32_t id) {
                                              int(m_glideDistance.y() * m_stepNumber / 100.0));
         if (m_glideWindow) {
             const QPoint local = m_glideWindow->mapFromGlobal(m_glidePoint);
-            QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(m_glidePoint),
-                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(m_glidePoint), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(m_glideWindow, &move);
         } else if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             // Only the X server lets a program move the real pointer.

@@ -40,8 +40,8 @@ public:
     void OnTimer(std::uint32_t id) override;
 
     // Shows a page and gives its window (null when it could not be shown).
-    using Display = std::function<QWidget*(const std::filesystem::path& page,
-                                           const std::string& fragment)>;
+    using Display =
+        std::function<QWidget*(const std::filesystem::path& page, const std::string& fragment)>;
     void SetDisplay(Display display) { m_display = std::move(display); }
     void SetFolder(std::filesystem::path folder) { m_folder = std::move(folder); }
     const std::filesystem::path& Folder() const { return m_folder; }

@@ -16,7 +16,8 @@ constexpr int kStatus = 1171, kLoading = 1176, kBar = 1011, kVersion = 1014;
 } // namespace
 
 InstallSW::InstallSW(bool downloading, int install, double version, QWidget* parent)
-    : pg::Dialog(res::IDD_INSTALL_SW, parent), m_downloading(downloading), m_install(install), m_version(version) {}
+    : pg::Dialog(res::IDD_INSTALL_SW, parent), m_downloading(downloading), m_install(install),
+      m_version(version) {}
 
 std::string InstallSW::Text(const char* english, const char* arabic) const {
     // The template's language: the Arabic set's dialogs are mirrored.
@@ -27,8 +28,9 @@ bool InstallSW::OnInitDialog() {
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", m_version);
     SetDlgItemText(kVersion, number);
-    SetDlgItemText(kStatus, m_install ? Text("Loading new version", "جارٍ تحميل الإصدار الجديد")
-                                      : Text("Loading current version", "جارٍ تحميل الإصدار الحالي"));
+    SetDlgItemText(kStatus, m_install
+                                ? Text("Loading new version", "جارٍ تحميل الإصدار الجديد")
+                                : Text("Loading current version", "جارٍ تحميل الإصدار الحالي"));
     if (m_downloading) {
         if (QWidget* w = GetDlgItem(kLoading))
             w->show();

@@ -102,11 +102,13 @@ public:
     static constexpr int kUserNameItem = 1056, kUserNumberItem = 1057;
     static constexpr int kServerTimeItem = 1018, kLastTradeTimeItem = 1019;
     static constexpr int kSpeedIcon = res::IDI_PING;
-    static constexpr std::uint32_t kCommandMessages = res::ID_MESSAGES, kCommandAppExit = res::ID_APP_EXIT;
+    static constexpr std::uint32_t kCommandMessages = res::ID_MESSAGES,
+                                   kCommandAppExit = res::ID_APP_EXIT;
     static constexpr int kLinkItem = 1064, kWorkspaceButton = 1326, kMarketCombo = 1239;
     static constexpr int kContextMenu = res::IDR_CRTYPE;
     static constexpr std::uint32_t kFirstMarketCommand = 3321, kLastMarketCommand = 3331;
-    static constexpr std::uint32_t kFirstWorkspaceCommand = 3340, kMarketPopupMark = res::ID_MARKET_JUNK;
+    static constexpr std::uint32_t kFirstWorkspaceCommand = 3340,
+                                   kMarketPopupMark = res::ID_MARKET_JUNK;
     static constexpr std::uint32_t kFirstUserObjectCommand = 2501;
     static constexpr int kMarketBoardTable = 222;
     // The symbol the training actions open their windows on.
@@ -403,7 +405,9 @@ public:
     int FetchVersion(int version, int install);
     // The dialog of the last FetchVersion while it runs (tests answer it), else null.
     InstallSW* GetInstallDialog() const { return m_installDialog; }
-    bool IsDownloading(const std::string& package) const { return m_downloads.Find(package) != nullptr; }
+    bool IsDownloading(const std::string& package) const {
+        return m_downloads.Find(package) != nullptr;
+    }
     // The lock on "olbem.lock" in the data root, held while the frame lives: the installer
     // waits until it is free.
     void HoldRunLock();

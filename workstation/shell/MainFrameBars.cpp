@@ -6,9 +6,9 @@
 
 #include "platform/gui/Color.h"
 #include "platform/gui/Resources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/toolkit/XToolbar.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 

@@ -524,7 +524,8 @@ void CMainFrame::OnOpenBubble(const BubbleRequest& request) {
 
 pg::HMENU CMainFrame::GetWindowMenuPopup(pg::HMENU bar) {
     // The class library's window commands: New Window, Arrange, Cascade, Tile, Split.
-    constexpr std::uint32_t kFirstWindowCommand = res::ID_WINDOW_ARRANGE, kLastWindowCommand = 0xE135;
+    constexpr std::uint32_t kFirstWindowCommand = res::ID_WINDOW_ARRANGE,
+                            kLastWindowCommand = 0xE135;
     for (int pos = 0; pos < pg::GetMenuItemCount(bar); ++pos) {
         const pg::HMENU popup = pg::GetSubMenu(bar, pos);
         pg::Menu* menu = popup ? pg::MenuFromHandle(popup) : nullptr;
@@ -724,7 +725,8 @@ void CMainFrame::AddFrameCommands() {
         if (guide && id != res::ID_HELP_CONTENTS)
             guide->StartCapture();
     };
-    const std::uint32_t helpCommands[] = {res::ID_HELP_CONTENTS, res::ID_CONTEXT_HELP, res::ID_HELP, kCommandContextHelp};
+    const std::uint32_t helpCommands[] = {res::ID_HELP_CONTENTS, res::ID_CONTEXT_HELP, res::ID_HELP,
+                                          kCommandContextHelp};
     for (std::uint32_t id : helpCommands) {
         AddCommand(id, [help, id] { help(id); });
         AddUpdate(id, enableIf([] { return bool(GetFrameServices().helpCapture); }));
@@ -735,8 +737,9 @@ void CMainFrame::AddFrameCommands() {
         if (pg::Window* w = GetFrameServices().columnDialog(*this))
             w->show();
     });
-    AddUpdate(res::ID_COLUMN_ATTRIBS,
-              enableIf([this] { return m_app.HasAdminRights() && GetFrameServices().columnDialog; }));
+    AddUpdate(res::ID_COLUMN_ATTRIBS, enableIf([this] {
+                  return m_app.HasAdminRights() && GetFrameServices().columnDialog;
+              }));
     AddCommand(res::ID_MAIN_EQUISMAN, [this] {
         if (auto& make = GetFrameServices().metaStock)
             if (pg::Window* w = make(*this))
@@ -752,7 +755,8 @@ void CMainFrame::AddFrameCommands() {
     AddUpdate(res::ID_WEBSITE, enableIf([] { return bool(GetFrameServices().openWebPage); }));
     AddCommand(res::ID_NEW_SW, [this] { OnUpdateSoftware(); });
     AddUpdate(res::ID_NEW_SW, enableIf([this] {
-                  return UpdateOffered(HasVersionTable(), AnnouncedVersion(), m_app.GetVersionNumber());
+                  return UpdateOffered(HasVersionTable(), AnnouncedVersion(),
+                                       m_app.GetVersionNumber());
               }));
 
     AddCommand(res::ID_WEBSITE2, [this] { OnNewsWeb(); });
@@ -782,14 +786,17 @@ void CMainFrame::AddFrameCommands() {
         ui.Enable(m_app.GetParam(1, text) && !text.empty());
     });
     AddCommand(res::ID_VESK_DISCONNECT, [this] { m_app.DisconnectBroker(); });
-    AddUpdate(res::ID_VESK_DISCONNECT, [this](pg::CmdUI& ui) { ui.Enable(m_app.IsBrokerLinkUp() != 0); });
+    AddUpdate(res::ID_VESK_DISCONNECT,
+              [this](pg::CmdUI& ui) { ui.Enable(m_app.IsBrokerLinkUp() != 0); });
 
     AddCommand(res::ID_MAIN_SYMBOLFIND, [] {
         if (AppDocuments* docs = AppDocuments::Instance())
             docs->ToggleSymbolSearch();
     });
-    const std::pair<std::uint32_t, int> lists[] = {
-        {res::ID_SELLIST_MARKETS, 1}, {res::ID_SELLIST_STATISTICS, 2}, {res::ID_SELLIST_SYMBOLS, 0}, {res::ID_SELLIST_QUERY, 5}};
+    const std::pair<std::uint32_t, int> lists[] = {{res::ID_SELLIST_MARKETS, 1},
+                                                   {res::ID_SELLIST_STATISTICS, 2},
+                                                   {res::ID_SELLIST_SYMBOLS, 0},
+                                                   {res::ID_SELLIST_QUERY, 5}};
     for (const auto& [id, kind] : lists)
         AddCommand(id, [kind = kind] {
             if (AppDocuments* docs = AppDocuments::Instance())
@@ -850,7 +857,8 @@ void CMainFrame::AddFrameCommands() {
     });
 
     // Tickers: the ticker thread's tape in a band of the bottom rebar, or told to go.
-    const std::pair<std::uint32_t, int> tickers[] = {{res::ID_VIEW_TICKER, 0}, {res::ID_VIEW_SYMBOLTICKER, 1}};
+    const std::pair<std::uint32_t, int> tickers[] = {{res::ID_VIEW_TICKER, 0},
+                                                     {res::ID_VIEW_SYMBOLTICKER, 1}};
     for (const auto& [id, tape] : tickers) {
         const std::int32_t kind = tape == 0 ? kBandNewsTicker : kBandSymbolTicker;
         AddCommand(id, [this, tape = tape, kind] {
@@ -897,7 +905,8 @@ void CMainFrame::AddFrameCommands() {
                     [this](std::uint32_t id) { SelectMarket(1L << (id - kFirstMarketCommand)); });
 
     // Enabled whatever the routing finds: their handlers sit elsewhere or come later.
-    const std::uint32_t alwaysEnabled[] = {res::ID_FILE_LOAD, res::ID_FILE_SAVE_ALL, res::ID_MAIN_SYMBOLFIND, res::ID_TICKER_FONT,
+    const std::uint32_t alwaysEnabled[] = {res::ID_FILE_LOAD, res::ID_FILE_SAVE_ALL,
+                                           res::ID_MAIN_SYMBOLFIND, res::ID_TICKER_FONT,
                                            std::uint32_t(kWorkspaceButton)};
     for (std::uint32_t id : alwaysEnabled)
         AddUpdate(id, enable(true));

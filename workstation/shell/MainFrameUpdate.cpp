@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "installer/core/Package.h"
+#include "installer/core/Session.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/Messages.h"
 #include "recordsets/records/WRset.h"
@@ -12,8 +14,6 @@
 #include "workstation/shell/InstallSW.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
-#include "installer/core/Package.h"
-#include "installer/core/Session.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +70,8 @@ private:
 
 void CMainFrame::HoldRunLock() {
     if (!m_runLock)
-        m_runLock = std::make_shared<ondra::RunLock>((platform::PathMap::Root() / "olbem.lock").string());
+        m_runLock =
+            std::make_shared<ondra::RunLock>((platform::PathMap::Root() / "olbem.lock").string());
 }
 
 bool CMainFrame::HasVersionTable() {
@@ -102,8 +103,8 @@ void CMainFrame::OnUpdateSoftware() {
 }
 
 int CMainFrame::FetchVersion(int version, int install) {
-    const fs::path folder =
-        platform::PathMap::Resolve("c:\\Qeb\\Versions\\").value_or(platform::PathMap::Root() / "Versions");
+    const fs::path folder = platform::PathMap::Resolve("c:\\Qeb\\Versions\\")
+                                .value_or(platform::PathMap::Root() / "Versions");
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path package = PackagePath(folder, version);
@@ -126,7 +127,8 @@ int CMainFrame::FetchVersion(int version, int install) {
         } else {
             auto request = std::make_unique<FileData>();
             if (!request->Open(package.string())) {
-                ShowMessage("Cannot write " + package.string(), "Update Software", MessageIcon::Error);
+                ShowMessage("Cannot write " + package.string(), "Update Software",
+                            MessageIcon::Error);
                 return 1;
             }
             auto relay = std::make_shared<DownloadRelay>(*this, request.get());
@@ -170,14 +172,17 @@ int CMainFrame::FetchVersion(int version, int install) {
     if (running && finished && !dialog.Refused() && fs::exists(package, ec))
         WriteSizeFile(package);
 
-    if (result == pg::IDOK && install == 1 && finished && !dialog.Refused() && !dialog.Downloading()) {
+    if (result == pg::IDOK && install == 1 && finished && !dialog.Refused() &&
+        !dialog.Downloading()) {
         if (!IsInstalledCopy(m_app.GetProgramFolder())) {
-            ShowMessage("Only an installed copy can be updated. The new version is kept in " + folder.string(),
+            ShowMessage("Only an installed copy can be updated. The new version is kept in " +
+                            folder.string(),
                         "Update Software", MessageIcon::Information);
             return 1;
         }
         m_app.SetInstallerCommand(package.string(), version);
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
     }
     return 1;
 }

@@ -18,8 +18,10 @@ std::string Line(const std::pair<std::string, std::string>& s) {
 } // namespace
 
 const std::vector<NewChartDlg::Unit>& NewChartDlg::Units() {
-    static const std::vector<Unit> units = {{3, 1, res::ID_MAIN_GRAPHS_1MIN},  {3, 2, res::ID_MAIN_GRAPHS_2MIN}, {3, 5, res::ID_MAIN_GRAPHS_5MIN},
-                                            {3, 10, res::ID_MAIN_GRAPHS_10MIN}, {4, 1, res::ID_MAIN_GRAPHS_1HOUR}, {5, 1, res::ID_MAIN_GRAPHS_DAILY}};
+    static const std::vector<Unit> units = {
+        {3, 1, res::ID_MAIN_GRAPHS_1MIN},  {3, 2, res::ID_MAIN_GRAPHS_2MIN},
+        {3, 5, res::ID_MAIN_GRAPHS_5MIN},  {3, 10, res::ID_MAIN_GRAPHS_10MIN},
+        {4, 1, res::ID_MAIN_GRAPHS_1HOUR}, {5, 1, res::ID_MAIN_GRAPHS_DAILY}};
     return units;
 }
 
@@ -38,13 +40,16 @@ bool NewChartDlg::OnInitDialog() {
     }
     if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(kUnitBox))) {
         // The unit names of the chart's Graphs menu, in the interface language.
-        std::optional<platform::gui::Menu> menu = platform::gui::Resources::LoadMenu(res::IDR_TGRTYPE);
+        std::optional<platform::gui::Menu> menu =
+            platform::gui::Resources::LoadMenu(res::IDR_TGRTYPE);
         platform::gui::Menu* graphs =
             menu ? vantrel::FindSubMenuHolding(&*menu, Units().front().command) : nullptr;
         for (const Unit& u : Units()) {
             std::string text = graphs ? graphs->GetMenuString(u.command, 0) : std::string();
             if (text.empty())
-                text = std::to_string(u.count) + (u.unit == 3 ? " Min" : u.unit == 4 ? " Hour" : "");
+                text = std::to_string(u.count) + (u.unit == 3   ? " Min"
+                                                  : u.unit == 4 ? " Hour"
+                                                                : "");
             box->addItem(QString::fromStdString(text));
         }
         box->setCurrentIndex(int(Units().size()) - 1); // daily
@@ -60,9 +65,9 @@ void NewChartDlg::OnOK() {
     m_symbol.clear();
     for (const auto& s : m_symbols)
         if (!typed.empty() && (typed == Line(s) || platform::EqualsAsciiNoCase(typed, s.first) ||
-                               (!s.second.empty() && QString::fromStdString(typed).compare(
-                                                         QString::fromStdString(s.second),
-                                                         Qt::CaseInsensitive) == 0))) {
+                               (!s.second.empty() &&
+                                QString::fromStdString(typed).compare(
+                                    QString::fromStdString(s.second), Qt::CaseInsensitive) == 0))) {
             m_symbol = s.first;
             break;
         }

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "workstation/toolkit/TD1.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/TD1.h"
 
 // File > New Chart: the symbol, picked from the symbol list or typed, and the time unit.
 namespace olbem {
@@ -14,7 +14,8 @@ class NewChartDlg : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_NEW_CHART, kSymbolBox = 1001, kUnitBox = 1002, kRefusal = 1003;
+    static constexpr int kTemplate = res::IDD_NEW_CHART, kSymbolBox = 1001, kUnitBox = 1002,
+                         kRefusal = 1003;
 
     struct Unit {
         int unit, count;

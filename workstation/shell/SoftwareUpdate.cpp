@@ -31,7 +31,8 @@ int AnnouncedVersionNumber(const std::string& text) {
 }
 
 bool UpdateOffered(bool tableExists, const std::string& announced, int runningVersion) {
-    return tableExists && !Trimmed(announced).empty() && runningVersion < AnnouncedVersionNumber(announced);
+    return tableExists && !Trimmed(announced).empty() &&
+           runningVersion < AnnouncedVersionNumber(announced);
 }
 
 fs::path PackagePath(const fs::path& folder, int version) {
@@ -79,7 +80,8 @@ bool WriteSizeFile(const fs::path& package) {
     return std::fclose(f) == 0 && ok;
 }
 
-std::optional<std::string> RefuseUnverifiedPackage(const fs::path& package, const std::string& publicPem) {
+std::optional<std::string> RefuseUnverifiedPackage(const fs::path& package,
+                                                   const std::string& publicPem) {
     const ondra::PackageCheck check = ondra::VerifyPackage(package, publicPem);
     if (check.ok)
         return std::nullopt;

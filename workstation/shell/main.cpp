@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <string_view>
+#include <unistd.h>
 
 #include "platform/core/PathMap.h"
 #include "platform/core/ProgramOptions.h"
@@ -39,12 +39,11 @@ int QtOptionArity(std::string_view a) {
     if (a.rfind("--", 0) == 0)
         a.remove_prefix(1);
     static constexpr std::string_view withValue[] = {
-        "-platform",       "-platformpluginpath", "-platformtheme", "-plugin",
-        "-qwindowgeometry", "-qwindowicon",       "-qwindowtitle",  "-session",
-        "-display",        "-geometry",           "-style",         "-stylesheet",
-        "-qmljsdebugger",  "-title",              "-name"};
+        "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry",
+        "-qwindowicon", "-qwindowtitle",       "-session",       "-display", "-geometry",
+        "-style",       "-stylesheet",         "-qmljsdebugger", "-title",   "-name"};
     static constexpr std::string_view alone[] = {"-reverse", "-widgetcount", "-nograb",
-                                                 "-dograb", "-sync", "-testability"};
+                                                 "-dograb",  "-sync",        "-testability"};
     for (std::string_view o : withValue)
         if (a == o)
             return 1;
@@ -90,11 +89,13 @@ void AllowBrowserAsRoot() {
         return;
     if (!std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) {
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-        std::fprintf(stderr, "olbem: running as root: the browser views run without their sandbox\n");
+        std::fprintf(stderr,
+                     "olbem: running as root: the browser views run without their sandbox\n");
     }
     const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags || !std::strstr(flags, "--disable-gpu")) {
-        const std::string joined = std::string(flags ? flags : "") + (flags && *flags ? " " : "") + "--disable-gpu";
+        const std::string joined =
+            std::string(flags ? flags : "") + (flags && *flags ? " " : "") + "--disable-gpu";
         ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", joined.c_str(), 1);
         std::fprintf(stderr, "olbem: running as root: the browser views run without the GPU\n");
     }

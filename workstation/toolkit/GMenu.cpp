@@ -67,7 +67,7 @@ SharedState& Shared() {
 void FillIconMap() {
     SharedState& s = Shared();
     // The items are known by their texts, so each language names them.
-    s.iconIds = {{"Graphs", 145},         {"History", 149},         {"Orders", 151},
+    s.iconIds = {{"Graphs", 145}, {"History", 149}, {"Orders", 151},
                  {"الرسوم", 145}, {"التاريخ", 149}, {"الأوامر", 151}};
     s.iconMapFilled = true;
 }

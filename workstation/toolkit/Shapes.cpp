@@ -106,7 +106,9 @@ std::unique_ptr<Shape> MakeStandardGlyph(int index) {
 }
 
 int StandardButtonTextId(int variant, int index) {
-    static const int ids[2][4] = {{res::ID_MIDI_CLOSE, res::ID_MIDI_MAXIMIZE, res::ID_MIDI_MINIMIZE, res::ID_MIDI_RIBBON}, {res::ID_MIDI_CLOSE, res::ID_MIDI_MAXIMIZE, res::ID_MIDI_RESTORE, res::ID_MIDI_RIBBON}};
+    static const int ids[2][4] = {
+        {res::ID_MIDI_CLOSE, res::ID_MIDI_MAXIMIZE, res::ID_MIDI_MINIMIZE, res::ID_MIDI_RIBBON},
+        {res::ID_MIDI_CLOSE, res::ID_MIDI_MAXIMIZE, res::ID_MIDI_RESTORE, res::ID_MIDI_RIBBON}};
     if (variant < 0 || variant > 1 || index < 0 || index > 3)
         return 0;
     return ids[variant][index];

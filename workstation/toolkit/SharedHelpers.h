@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/OleDate.h"
 #include "platform/core/Dde.h"
+#include "platform/core/OleDate.h"
 #include "platform/core/Text.h"
 #include "platform/core/Variant.h"
 

@@ -47,7 +47,9 @@ public:
     virtual void CreateCaptionButtons();
     // How many of the standard buttons (close, maximise, minimise, bar toggle) the frame
     // shows, from the first; set before the first show.
-    void SetStandardButtonCount(int count) { m_standardButtons = std::clamp(count, 0, kStandardButtons); }
+    void SetStandardButtonCount(int count) {
+        m_standardButtons = std::clamp(count, 0, kStandardButtons);
+    }
     int StandardButtonCount() const { return m_standardButtons; }
 
     // What the document template tells its frames: the template's resource id (the

@@ -87,8 +87,8 @@ bool TMessage::OnInitDialog() {
         int width = 0, height = 0;
         for (int i = 0; i < n; ++i) {
             QSize s = fm.size(Qt::TextSingleLine,
-                              QString::fromStdString(std::string(
-                                  platform::TrimBlanksRight(lines[std::size_t(i)]))));
+                              QString::fromStdString(
+                                  std::string(platform::TrimBlanksRight(lines[std::size_t(i)]))));
             width = std::max(width, s.width());
             height += s.height();
         }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "workstation/toolkit/TD1.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/TD1.h"
 
 // The workstation's message box: a themed dialog (template 372) that fits its text, with the
 // platform's type bits for buttons and icon and its answers (IDOK, IDCANCEL, IDYES, IDNO).

@@ -57,8 +57,7 @@ template <class D> void RunModeless(D* dialog, std::function<void(D&)> ok) {
 
 // ---- VeskConWindow ----
 
-VeskConWindow::VeskConWindow(BrokerEnvironment& env, VeskConnections* connections,
-                             QWidget* parent)
+VeskConWindow::VeskConWindow(BrokerEnvironment& env, VeskConnections* connections, QWidget* parent)
     : pg::Dialog(Template, parent), m_env(env), m_connections(connections) {
     VeskConfig config;
     config.marketUserId = m_env.marketUserId ? Wire(m_env.marketUserId()) : "";
@@ -231,21 +230,30 @@ void VeskConnections::OnCancel() {
 pg::LRESULT VeskConnections::WindowProc(std::uint32_t msg, pg::WPARAM w, pg::LPARAM l) {
     if (msg == pg::WM_COMMAND && ((w >> 16) & 0xFFFF) == 0) {
         switch (w & 0xFFFF) {
-        case IdConnect: OnConnect(); return 0;
-        case IdShow: OnShow(); return 0;
+        case IdConnect:
+            OnConnect();
+            return 0;
+        case IdShow:
+            OnShow();
+            return 0;
         case IdDisconnect: {
             auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList));
             if (list)
                 DisconnectAt(list->currentRow());
             return 0;
         }
-        case IdPassword: OnPassword(); return 0;
-        case IdPassword2: OnPassword2(); return 0;
+        case IdPassword:
+            OnPassword();
+            return 0;
+        case IdPassword2:
+            OnPassword2();
+            return 0;
         case IdWebTrading:
             if (!webTradingAddress.empty() && m_env.openWebPage)
                 m_env.openWebPage(webTradingAddress);
             return 0;
-        default: break;
+        default:
+            break;
         }
     }
     return TD1::WindowProc(msg, w, l);
@@ -306,9 +314,9 @@ void VeskConnections::OnVeskState(VeskConWindow* logon, int state) {
         const int mode = logon->Logon().SecondPasswordMode();
         if (b) {
             b->setVisible(mode == 3 || mode == 4);
-            SetDlgItemText(IdPassword2,
-                           mode == 3 ? pg::Resources::LoadStringOr(57805, "Password 2")
-                                     : pg::Resources::LoadStringOr(57806, "3 Questions"));
+            SetDlgItemText(IdPassword2, mode == 3
+                                            ? pg::Resources::LoadStringOr(57805, "Password 2")
+                                            : pg::Resources::LoadStringOr(57806, "3 Questions"));
         }
         UpdateCombo();
     }

@@ -24,7 +24,7 @@ struct BrokerEnvironment {
     std::function<bool(int id, std::string& value)> getParam;
     std::function<bool()> hasAdminRights;
     std::function<std::string(const std::string& name)> setting; // "" when unset
-    std::function<int(const std::string& line)> sendToServer;   // the market link
+    std::function<int(const std::string& line)> sendToServer;    // the market link
     std::function<void(const std::string& address)> openWebPage;
     std::function<bool()> isArabic;
     std::function<void(const std::string& text, const std::string& caption, BoxIcon icon)> box;
@@ -64,15 +64,14 @@ public:
     void AskNewSecondPassword(std::function<void(std::string)> answer) override;
     void AskQuestion(const std::string& question, std::function<void(std::string)> answer) override;
     void EditQuestions(const std::map<int, std::string>& texts, const std::string& chosen,
-                       bool editMode,
-                       std::function<void(int, int, std::string)> answer) override;
+                       bool editMode, std::function<void(int, int, std::string)> answer) override;
 
 private:
     void Close();
     BrokerEnvironment& m_env;
     VeskConnections* m_connections;
     std::unique_ptr<VeskCon> m_logon;
-    std::unique_ptr<OfficerLogon> m_officer; // the logon as the object views read it
+    std::unique_ptr<OfficerLogon> m_officer;     // the logon as the object views read it
     std::map<int, std::string> m_questionsShown; // UTF-8 copy for the editor
 };
 

@@ -124,8 +124,8 @@ void BrokerGridView::InitialUpdate() {
     std::vector<std::uint8_t> bytes = s ? s->ReadLayout(m_layout) : std::vector<std::uint8_t>{};
     if (bytes.empty()) {
         // Without the frame's services the data folder is read here.
-        const auto file = platform::PathMap::Resolve("c:\\Qeb\\" + m_layout,
-                                                     platform::PathMap::Origin::Outside);
+        const auto file =
+            platform::PathMap::Resolve("c:\\Qeb\\" + m_layout, platform::PathMap::Origin::Outside);
         if (file && std::filesystem::is_regular_file(*file)) {
             std::ifstream in(*file, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -737,8 +737,10 @@ VeskManOrders::VeskManOrders(QWidget* parent) : BrokerGridView("VeskManOrders.sa
     setObjectName("VeskManOrders");
     List().SetSingleSelection(true);
     List().viewport()->installEventFilter(this);
-    const std::pair<std::uint32_t, int> toggles[] = {{kCmdFilterAccount, 0}, {kCmdFilterDate, 1},
-                                                     {kCmdFilterState, 2},   {kCmdFilterType, 3},
+    const std::pair<std::uint32_t, int> toggles[] = {{kCmdFilterAccount, 0},
+                                                     {kCmdFilterDate, 1},
+                                                     {kCmdFilterState, 2},
+                                                     {kCmdFilterType, 3},
                                                      {kCmdFilterSymbol, 4}};
     for (const auto& [id, filter] : toggles) {
         const int i = filter;
@@ -906,7 +908,8 @@ void InstallBrokerViews() {
 namespace {
 
 bool DataFileExists(const std::string& name) {
-    const auto file = platform::PathMap::Resolve("c:\\Qeb\\" + name, platform::PathMap::Origin::Outside);
+    const auto file =
+        platform::PathMap::Resolve("c:\\Qeb\\" + name, platform::PathMap::Origin::Outside);
     return file && std::filesystem::is_regular_file(*file);
 }
 
@@ -918,8 +921,8 @@ pg::Document* OpenAccountsWindow(AppDocuments& docs) {
     if (!docs.SplitTemplate())
         return docs.OpenByDocName("VaccView", true);
     static const ViewClass accounts{"VeskAcc", [] { return static_cast<pg::View*>(new VeskAcc); }};
-    static const ViewClass managerOrders{
-        "VeskManOrders", [] { return static_cast<pg::View*>(new VeskManOrders); }};
+    static const ViewClass managerOrders{"VeskManOrders",
+                                         [] { return static_cast<pg::View*>(new VeskManOrders); }};
     return docs.Open(docs.SplitTemplate(), std::string(), true, [](pg::Document& doc) {
         auto layout = std::make_unique<PaneSpec>(2, 1);
         layout->SetSlot(0, &accounts, "Accounts");
@@ -941,7 +944,10 @@ bool OpenBrokerViewDocument(VeskCon& logon, BrokerViewKind kind) {
     else if (kind == BrokerViewKind::Holdings && DataFileExists("Holdings.sel"))
         doc = docs->OpenDocumentPath("c:\\Qeb\\Holdings.sel", nullptr, true);
     if (!doc)
-        doc = docs->OpenByDocName(kind == BrokerViewKind::Orders ? "VoView" : kind == BrokerViewKind::Holdings ? "V2View" : "VaccView", true);
+        doc = docs->OpenByDocName(kind == BrokerViewKind::Orders     ? "VoView"
+                                  : kind == BrokerViewKind::Holdings ? "V2View"
+                                                                     : "VaccView",
+                                  true);
     if (!doc)
         return false;
     // The layouts before the link, also in a frame that is not shown yet; every broker pane

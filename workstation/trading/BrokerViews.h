@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/trading/OrderForm.h"
 #include "workstation/trading/core/OrderRules.h"
 #include "workstation/trading/core/VeskCon.h"
 #include "workstation/views/GridView.h"
-#include "workstation/resources/ResourceIds.h"
 
 // The broker's grid views: the orders of one account (VeskOrders), the holdings (VeskView),
 // the manager's accounts (VeskAcc) and the orders of all the manager's accounts
@@ -20,7 +20,19 @@
 // folder and is linked to its logon by WmViewLink.
 namespace olbem {
 
-inline constexpr std::uint32_t kCmdNewOrder = res::ID_MAIN_VESKORDER, kCmdCancelOrder = res::ID_MAIN_CANCELVESKORDER, kCmdModifyOrder = res::ID_MAIN_MODIFYVESKORDER, kCmdPrivateOrder = res::ID_VESKORDERS_PRIVATE, kCmdFindAccount = res::ID_VESKACC_FIND, kCmdFilterNone = res::ID_FILTER_NONE, kCmdFilterAccount = res::ID_FILTER_BYACCOUNT, kCmdFilterSymbol = res::ID_FILTER_BYSYMBOL, kCmdFilterDate = res::ID_FILTER_BYDATE, kCmdFilterType = res::ID_FILTER_BYORDERTYPE, kCmdLogOnAccount = res::ID_VESKMANORDERS_LOG, kCmdFilterState = res::ID_BYORDERSTATE_SELECTED, kCmdOrderStateFirst = 4301, kCmdOrderStateLast = 4310;
+inline constexpr std::uint32_t kCmdNewOrder = res::ID_MAIN_VESKORDER,
+                               kCmdCancelOrder = res::ID_MAIN_CANCELVESKORDER,
+                               kCmdModifyOrder = res::ID_MAIN_MODIFYVESKORDER,
+                               kCmdPrivateOrder = res::ID_VESKORDERS_PRIVATE,
+                               kCmdFindAccount = res::ID_VESKACC_FIND,
+                               kCmdFilterNone = res::ID_FILTER_NONE,
+                               kCmdFilterAccount = res::ID_FILTER_BYACCOUNT,
+                               kCmdFilterSymbol = res::ID_FILTER_BYSYMBOL,
+                               kCmdFilterDate = res::ID_FILTER_BYDATE,
+                               kCmdFilterType = res::ID_FILTER_BYORDERTYPE,
+                               kCmdLogOnAccount = res::ID_VESKMANORDERS_LOG,
+                               kCmdFilterState = res::ID_BYORDERSTATE_SELECTED,
+                               kCmdOrderStateFirst = 4301, kCmdOrderStateLast = 4310;
 inline constexpr int kPopupOrders = 3, kPopupAccounts = 4, kPopupManagerOrders = 8;
 
 // What the broker views share: their layout file, cells by field, the title in both halves.

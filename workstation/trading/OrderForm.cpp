@@ -91,7 +91,8 @@ std::uint32_t ReadColour(const std::string& text, std::uint32_t fallback) {
 }
 
 pg::gdip::ARGB Argb(std::uint32_t colorref) {
-    return 0xFF000000u | ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
+    return 0xFF000000u | ((colorref & 0xFF) << 16) | (colorref & 0xFF00) |
+           ((colorref >> 16) & 0xFF);
 }
 
 // Three pixels of the colour and one white, repeated.
@@ -276,13 +277,14 @@ bool VeskOrder::OnInitDialog() {
         ShowControl(IdOrderId, true);
         SetDlgItemText(IdOrderId, values.orderId);
     }
-    FillCombo(IdCustodian, "Select BKEEPERID, BKEEPERNAME_ENG from BKeeper order by BKEEPERNAME_ENG",
-              false);
+    FillCombo(IdCustodian,
+              "Select BKEEPERID, BKEEPERNAME_ENG from BKeeper order by BKEEPERNAME_ENG", false);
     FillCombo(IdSymbol, "Select Symbol_Code, SymbolID from SymbolInfo order by SymbolID", false);
     const char* name2 = Arabic() ? "Name_Arab" : "Name_Eng";
-    FillCombo(IdChannel,
-              platform::FormatC("Select ID, %s, DefValue from VeskOrderVia order by %s", name2, name2),
-              true);
+    FillCombo(
+        IdChannel,
+        platform::FormatC("Select ID, %s, DefValue from VeskOrderVia order by %s", name2, name2),
+        true);
     FillCombo(IdRule,
               platform::FormatC("Select ID, %s, DefValue from VeskExecutionRule order by %s", name2,
                                 name2),
@@ -388,7 +390,8 @@ void VeskOrder::ChooseSymbol(const std::string& symbol) {
 
 void VeskOrder::ReadMarketStats() {
     auto rows = Rows("Select MinPrice, MaxPrice, LastTradePrice from SymbolMarketStats where "
-                     "SymbolID = '" + DoubleQuotes(m_symbolId) + "'",
+                     "SymbolID = '" +
+                         DoubleQuotes(m_symbolId) + "'",
                      3);
     if (rows.empty())
         return;
@@ -400,8 +403,8 @@ void VeskOrder::ReadMarketStats() {
 
 void VeskOrder::UpdateBlockLimit() {
     const int rule = ItemData(IdRule);
-    const bool block = rule >= 0 && BlockRuleList().find("," + std::to_string(rule) + ",") !=
-                                        std::string::npos;
+    const bool block =
+        rule >= 0 && BlockRuleList().find("," + std::to_string(rule) + ",") != std::string::npos;
     ShowControl(IdBlock, block);
     ShowControl(IdBlockLabel, block);
 }
@@ -431,7 +434,8 @@ void VeskOrder::Refresh() {
     if (values.dateMode == DateMode::Today) {
         values.dateLimit = ServerDate();
         if (auto* date = qobject_cast<QDateEdit*>(GetDlgItem(IdDate)))
-            date->setDate(QDate(values.dateLimit.year, values.dateLimit.month, values.dateLimit.day));
+            date->setDate(
+                QDate(values.dateLimit.year, values.dateLimit.month, values.dateLimit.day));
         EnableControl(IdDate, false);
     } else if (values.dateMode == DateMode::Other) {
         EnableControl(IdDate, true);
@@ -465,7 +469,7 @@ void VeskOrder::ReadForm() {
     values.quantity = q > 0 ? std::uint32_t(q) : 0;
     values.price = static_cast<float>(platform::ReadNumber(GetDlgItemText(IdPrice)));
     values.side = IsDlgButtonChecked(IdBuy) ? 0 : IsDlgButtonChecked(IdSell) ? 1 : -1;
-    values.priceType = IsDlgButtonChecked(IdMarket)  ? PriceType::Market
+    values.priceType = IsDlgButtonChecked(IdMarket) ? PriceType::Market
                        : IsDlgButtonChecked(IdStop) ? PriceType::StopLoss
                                                     : PriceType::Limit;
     values.dateMode = IsDlgButtonChecked(IdOpen)    ? DateMode::Open
@@ -519,9 +523,8 @@ void VeskOrder::OnOK() {
             BrokerBox("Limit Price should be a positive number", priceCaption, pg::MB_ICONHAND);
             return;
         }
-        if (values.price == 0 &&
-            BrokerBox("Limit Price is zero!! Continue?", priceCaption,
-                      pg::MB_YESNO | pg::MB_ICONHAND) != pg::IDYES)
+        if (values.price == 0 && BrokerBox("Limit Price is zero!! Continue?", priceCaption,
+                                           pg::MB_YESNO | pg::MB_ICONHAND) != pg::IDYES)
             return;
     }
     if (values.side < 0) {
@@ -700,9 +703,9 @@ bool OrderVia::OnInitDialog() {
     if (!combo)
         return true;
     const char* name = Arabic() ? "Name_Arab" : "Name_Eng";
-    for (const auto& row : Rows(platform::FormatC(
-                                    "Select ID, %s, DefValue from VeskOrderVia order by %s", name, name),
-                                3)) {
+    for (const auto& row : Rows(
+             platform::FormatC("Select ID, %s, DefValue from VeskOrderVia order by %s", name, name),
+             3)) {
         combo->addItem(QString::fromStdString(row[1]), platform::ReadLong(row[0]));
         if (std::string(platform::TrimBlanks(row[2])) == "1")
             combo->setCurrentIndex(combo->count() - 1);

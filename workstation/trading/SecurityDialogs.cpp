@@ -66,8 +66,7 @@ bool VeskPw2::DoDataExchange(bool save) {
 
 void VeskPw2::OnOK() {
     DoDataExchange(true);
-    const std::string notIdentical =
-        pg::Resources::LoadStringOr(57804, "Passwords not identical");
+    const std::string notIdentical = pg::Resources::LoadStringOr(57804, "Passwords not identical");
     const std::string error =
         CheckNewSecondPassword(newPassword, confirmPassword, forbidden, notIdentical);
     if (!error.empty()) {

@@ -8,14 +8,14 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "recordsets/records/WRset.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/CellAttribDlg.h"
-#include "workstation/views/GridDialogs.h"
 #include "workstation/views/CellHighlights.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridColumns.h"
+#include "workstation/views/GridDialogs.h"
 #include "workstation/views/ViewFile.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -256,9 +256,24 @@ int AllView::GetDisplayText(int row, int column, std::string& out) {
 }
 
 bool AllView::OnCmdMsg(std::uint32_t id, Kind kind, CmdUI* ui) {
-    static constexpr std::uint32_t kSymbolActions[] = {
-        res::ID_MAIN_POSITIONLIST, res::ID_MAIN_DUPLICATE_COPYALL, res::ID_MAIN_DUPLICATE_SECTOR, res::ID_MAIN_DUPLICATE_EMPTY, res::ID_MAIN_GRAPHS_DAILY, res::ID_MAIN_ORDERS_BEST10, res::ID_MAIN_ORDERS_ALL_SELL, res::ID_MAIN_ORDERS_ALL_BUY, res::ID_MAIN_HISTORY,
-        res::ID_MAIN_TRADESBYPRICE, res::ID_MAIN_POSITIONLIST_ALL, res::ID_MAIN_ALLVIEW, res::ID_MAIN_NEWS, res::ID_ALLOW_SELECTED, res::ID_ALLOW_ALL, res::ID_STOP_SELECTED, res::ID_STOP_ALL, res::ID_MAIN_TRADES};
+    static constexpr std::uint32_t kSymbolActions[] = {res::ID_MAIN_POSITIONLIST,
+                                                       res::ID_MAIN_DUPLICATE_COPYALL,
+                                                       res::ID_MAIN_DUPLICATE_SECTOR,
+                                                       res::ID_MAIN_DUPLICATE_EMPTY,
+                                                       res::ID_MAIN_GRAPHS_DAILY,
+                                                       res::ID_MAIN_ORDERS_BEST10,
+                                                       res::ID_MAIN_ORDERS_ALL_SELL,
+                                                       res::ID_MAIN_ORDERS_ALL_BUY,
+                                                       res::ID_MAIN_HISTORY,
+                                                       res::ID_MAIN_TRADESBYPRICE,
+                                                       res::ID_MAIN_POSITIONLIST_ALL,
+                                                       res::ID_MAIN_ALLVIEW,
+                                                       res::ID_MAIN_NEWS,
+                                                       res::ID_ALLOW_SELECTED,
+                                                       res::ID_ALLOW_ALL,
+                                                       res::ID_STOP_SELECTED,
+                                                       res::ID_STOP_ALL,
+                                                       res::ID_MAIN_TRADES};
     for (std::uint32_t action : kSymbolActions)
         if (id == action)
             return false;

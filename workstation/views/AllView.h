@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/FullQuote.h"
 #include "workstation/views/GridView.h"
-#include "workstation/resources/ResourceIds.h"
 
 // The full-quote view: one record of the market statistics as a free grid of cells, each a
 // fixed label or one field's value with its own colours, type, format and alignment. The
@@ -13,7 +13,13 @@
 namespace olbem {
 
 inline constexpr int kFullQuoteMenu = res::IDR_ALLVIEW_CONTEXT;
-inline constexpr std::uint32_t kCmdCellRowUp = res::ID_ALLVIEW_MOVEUP, kCmdCellRowDown = res::ID_ALLVIEW_MOVEDOWN, kCmdCellRowInsert = res::ID_ALLVIEW_INSERT, kCmdCellRowRemove = res::ID_ALLVIEW_REMOVE, kCmdCellFormat = res::ID_CELLS_FORMAT, kCmdCellNoTranslate = res::ID_CELLS_NOTRANSLATE, kCmdCellModify = res::ID_CELLS_MODIFY;
+inline constexpr std::uint32_t kCmdCellRowUp = res::ID_ALLVIEW_MOVEUP,
+                               kCmdCellRowDown = res::ID_ALLVIEW_MOVEDOWN,
+                               kCmdCellRowInsert = res::ID_ALLVIEW_INSERT,
+                               kCmdCellRowRemove = res::ID_ALLVIEW_REMOVE,
+                               kCmdCellFormat = res::ID_CELLS_FORMAT,
+                               kCmdCellNoTranslate = res::ID_CELLS_NOTRANSLATE,
+                               kCmdCellModify = res::ID_CELLS_MODIFY;
 
 class AllView : public GridView {
 public:

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridDialogTexts.h"
-#include "workstation/resources/ResourceIds.h"
 
 // The full quote's cell dialog: a cell is a label or a field, with its type, format,
 // alignment and flags.
@@ -34,9 +34,20 @@ class CellAttribDlg : public platform::gui::Dialog {
 public:
     static constexpr int kTemplate = res::IDD_CELL_ATTRIB;
     enum Control {
-        kLabelMode = 1265, kFieldMode = 1173, kNoTranslate = 1231, kTick = 1230,
-        kText = 1228, kNumber = 1224, kDate = 1174, kLeft = 1012, kCenter = 1225, kRight = 1175,
-        kEnglish = 1226, kArabic = 1015, kFields = 1142, kFormats = 1016
+        kLabelMode = 1265,
+        kFieldMode = 1173,
+        kNoTranslate = 1231,
+        kTick = 1230,
+        kText = 1228,
+        kNumber = 1224,
+        kDate = 1174,
+        kLeft = 1012,
+        kCenter = 1225,
+        kRight = 1175,
+        kEnglish = 1226,
+        kArabic = 1015,
+        kFields = 1142,
+        kFormats = 1016
     };
 
     CellAttribDlg(ColumnDef& cell, std::vector<std::string> fields, QWidget* parent = nullptr);

@@ -105,7 +105,7 @@ std::uint32_t GetCellHighlight(bool hasQuery, const ColumnList& columns, int col
 }
 
 GridCellStyle GetCellStyle(const ColumnList& columns, int column, int highlighted,
-                       std::uint32_t highlightColour) {
+                           std::uint32_t highlightColour) {
     GridCellStyle s;
     s.highlighted = highlighted;
     s.highlightColour = highlightColour;

@@ -70,6 +70,6 @@ std::uint32_t GetCellHighlight(bool hasQuery, const ColumnList& columns, int col
 
 // The style the list paints a cell with.
 GridCellStyle GetCellStyle(const ColumnList& columns, int column, int highlighted,
-                       std::uint32_t highlightColour);
+                           std::uint32_t highlightColour);
 
 } // namespace olbem

@@ -253,7 +253,8 @@ void ColumnAttribDlg::ApplyToItem() {
     def->m_alignment = IsDlgButtonChecked(kRight) ? 3 : IsDlgButtonChecked(kCenter) ? 2 : 1;
     auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kFormats));
     const int at = combo ? combo->currentIndex() : -1;
-    def->m_format = at >= 0 && at < int(m_entries.size()) ? m_entries[std::size_t(at)]->format : "s";
+    def->m_format =
+        at >= 0 && at < int(m_entries.size()) ? m_entries[std::size_t(at)]->format : "s";
     def->m_width = std::atoi(GetDlgItemText(kWidth).c_str());
 }
 
@@ -280,7 +281,8 @@ void ColumnAttribDlg::OnCopyAttributes() {
     clip.m_type = type == 1 ? ColumnDef::Double : type == 2 ? ColumnDef::Date : ColumnDef::Text;
     auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kFormats));
     const int at = combo ? combo->currentIndex() : -1;
-    clip.m_format = at >= 0 && at < int(m_entries.size()) ? m_entries[std::size_t(at)]->format : "s";
+    clip.m_format =
+        at >= 0 && at < int(m_entries.size()) ? m_entries[std::size_t(at)]->format : "s";
     clip.m_width = std::atoi(GetDlgItemText(kWidth).c_str());
     clip.m_tick = IsDlgButtonChecked(kTick) ? 1 : 0;
     clip.m_noTranslate = IsDlgButtonChecked(kNoTranslate) ? 1 : 0;
@@ -322,7 +324,8 @@ void ColumnAttribDlg::PaintSwatches() {
         if (QWidget* w = GetDlgItem(id)) {
             w->setAutoFillBackground(true);
             QPalette p = w->palette();
-            p.setColor(QPalette::Window, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+            p.setColor(QPalette::Window,
+                       QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
             w->setPalette(p);
         }
     };

@@ -7,11 +7,11 @@
 
 #include <QColor>
 
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/TD1.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridDialogTexts.h"
-#include "workstation/resources/ResourceIds.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -34,8 +34,16 @@ class ColumnAttribDlg : public TD1 {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_COLUMN_ATTRIB, kTree = 1130, kEnglish = 1226, kArabic = 1015, kText = 1228, kNumber = 1224, kDate = 1174, kLeft = 1012, kCenter = 1225, kRight = 1175, kFormats = 1016, kTick = 1230, kNoTranslate = 1231, kWidth = 1149, kTextSwatch = 1229, kBackSwatch = 1227, kSaveAs = 1220, kLoad = 1219;
-    static constexpr std::uint32_t kCopyAttributes = res::ID_COLUMNS_COPYATTRIBUTES, kPasteAll = res::ID_COLUMNS_PASTEATTRIBUTES_ALL, kPasteColors = res::ID_COLUMNS_PASTEATTRIBUTES_COLORS, kPasteForm = res::ID_COLUMNS_PASTEATTRIBUTES_FORM, kPasteWidth = res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH;
+    static constexpr int kTemplate = res::IDD_COLUMN_ATTRIB, kTree = 1130, kEnglish = 1226,
+                         kArabic = 1015, kText = 1228, kNumber = 1224, kDate = 1174, kLeft = 1012,
+                         kCenter = 1225, kRight = 1175, kFormats = 1016, kTick = 1230,
+                         kNoTranslate = 1231, kWidth = 1149, kTextSwatch = 1229, kBackSwatch = 1227,
+                         kSaveAs = 1220, kLoad = 1219;
+    static constexpr std::uint32_t kCopyAttributes = res::ID_COLUMNS_COPYATTRIBUTES,
+                                   kPasteAll = res::ID_COLUMNS_PASTEATTRIBUTES_ALL,
+                                   kPasteColors = res::ID_COLUMNS_PASTEATTRIBUTES_COLORS,
+                                   kPasteForm = res::ID_COLUMNS_PASTEATTRIBUTES_FORM,
+                                   kPasteWidth = res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH;
     static constexpr int kContextMenu = res::IDR_MENU2, kContextPopup = 1;
     static constexpr int kColorDropped = 4064;
 
@@ -45,7 +53,8 @@ public:
     bool OnInitDialog() override;
     void OnCancel() override;
     void AddTableFields(const std::string& table, QTreeWidgetItem* item);
-    std::unique_ptr<ColumnDef> MakeDefaultColumn(const std::string& table, const std::string& field);
+    std::unique_ptr<ColumnDef> MakeDefaultColumn(const std::string& table,
+                                                 const std::string& field);
     void ShowItem(QTreeWidgetItem* item);
     void ApplyToItem();
     // Type choice 0 text, 1 number, 2 date.

@@ -220,8 +220,7 @@ LRESULT CondHelp::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
 }
 
 void CondHelp::OnSelections() {
-    MList picker(ListFile(m_listFolder.empty() ? platform::PathMap::Root() : m_listFolder),
-                 this);
+    MList picker(ListFile(m_listFolder.empty() ? platform::PathMap::Root() : m_listFolder), this);
     const int answer = m_picker ? m_picker(picker) : picker.DoModal();
     if (answer != IDOK || picker.Result().empty())
         return;

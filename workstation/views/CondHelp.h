@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/gui/Dialog.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/ConditionBuilder.h"
-#include "workstation/resources/ResourceIds.h"
 
 // The condition helper (dialog 137): single conditions picked from the view's columns,
 // combined into "or" terms joined by "and", and the full condition sent to the view.

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
-const char* const kFolderNames[kKindCount] = {"Displays", "Queries", "Views",  "Banners",
+const char* const kFolderNames[kKindCount] = {"Displays", "Queries", "Views", "Banners",
                                               "Layouts",  "Buttons", "Images"};
 
 ZDoc::Reporter& TheReporter() {

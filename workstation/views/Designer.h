@@ -11,9 +11,9 @@
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/View.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/ZObj.h"
-#include "workstation/resources/ResourceIds.h"
 
 class QListWidget;
 class QSplitter;
@@ -102,7 +102,8 @@ class ZTreeView : public platform::gui::View {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t kNew = res::ID_LABELS_NEW, kEdit = res::ID_OBJECTS_EDIT, kRemove = res::ID_OBJECTS_REMOVE;
+    static constexpr std::uint32_t kNew = res::ID_LABELS_NEW, kEdit = res::ID_OBJECTS_EDIT,
+                                   kRemove = res::ID_OBJECTS_REMOVE;
     static constexpr int kMenu = res::IDR_ZOBJ, kLabelsPopup = 0, kObjectsPopup = 1;
     static constexpr std::uint32_t kAddBand = 4055;
     static constexpr const char* kDragFormat = "KovZObj";

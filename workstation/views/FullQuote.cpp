@@ -154,7 +154,8 @@ int FullQuoteCells::CellKind(int row, int column, int& flags) const {
     const ColumnDef* cell = CellAt(row, column);
     if (cell == nullptr)
         return -1;
-    flags = (cell->m_tick ? 1 : 0) | (cell->m_noTranslate ? 2 : 0) | (cell->m_field.empty() ? 4 : 0);
+    flags =
+        (cell->m_tick ? 1 : 0) | (cell->m_noTranslate ? 2 : 0) | (cell->m_field.empty() ? 4 : 0);
     return cell->GetNumberKind();
 }
 
@@ -287,7 +288,8 @@ bool FullQuoteCells::InsertRow(int row) {
 bool FullQuoteCells::RemoveRow(int row) {
     if (row < 0 || row >= m_rows)
         return false;
-    std::erase_if(m_cells, [&](const std::unique_ptr<ColumnDef>& c) { return c->m_id / 256 == row; });
+    std::erase_if(m_cells,
+                  [&](const std::unique_ptr<ColumnDef>& c) { return c->m_id / 256 == row; });
     std::map<int, int> rowMap;
     for (int r = row + 1; r < m_rows; ++r)
         rowMap[r] = r - 1;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "workstation/resources/ResourceIds.h"
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-#include "workstation/resources/ResourceIds.h"
 
 namespace platform::gui {
 class Window;
@@ -28,18 +28,26 @@ inline constexpr std::uint32_t kWmManage = 1589;
 inline constexpr int kSelectedCode = 0, kOpenerCode = 1, kQuestionCode = 100;
 
 // Commands of the view's menus.
-inline constexpr std::uint32_t kCmdDuplicateCopyAll = res::ID_MAIN_DUPLICATE_COPYALL, kCmdDuplicateSector = res::ID_MAIN_DUPLICATE_SECTOR,
+inline constexpr std::uint32_t kCmdDuplicateCopyAll = res::ID_MAIN_DUPLICATE_COPYALL,
+                               kCmdDuplicateSector = res::ID_MAIN_DUPLICATE_SECTOR,
                                kCmdCopyButton = res::ID_MAINVIEW_COPY;
-inline constexpr std::uint32_t kCmdAllowSelected = res::ID_ALLOW_SELECTED, kCmdStopSelected = res::ID_STOP_SELECTED;
-inline constexpr std::uint32_t kCmdAllowListHead = res::ID_LIST_ALLOW_0, kCmdStopListHead = res::ID_LIST_STOP_0,
+inline constexpr std::uint32_t kCmdAllowSelected = res::ID_ALLOW_SELECTED,
+                               kCmdStopSelected = res::ID_STOP_SELECTED;
+inline constexpr std::uint32_t kCmdAllowListHead = res::ID_LIST_ALLOW_0,
+                               kCmdStopListHead = res::ID_LIST_STOP_0,
                                kCmdFromListHead = res::ID_FROMLIST_JUNK;
 // Symbol-list items: base + position of the list in its popup (at most 100 per popup).
 inline constexpr std::uint32_t kFromListBase = 3001, kAllowListBase = 3101, kStopListBase = 3201;
 inline constexpr int kListsPerPopup = 100;
-inline constexpr std::uint32_t kCmdExcelLink = res::ID_COND_EXCELLINK, kCmdWallpaper = res::ID_MAIN_SETBG, kCmdUpload = res::ID_MAIN_UPLOAD,
-                               kCmdNews = res::ID_MAIN_NEWS, kCmdHistory = res::ID_MAIN_HISTORY, kCmdSymbolTrades = res::ID_MAIN_TRADES,
-                               kCmdCompany = res::ID_MAIN_COMP, kCmdTheme = res::ID_LIST_THEME, kCmdFixedHeader = res::ID_LIST_FONT_FIXEDHEADER,
-                               kCmdOrdersSell = res::ID_MAIN_ORDERS_ALL_SELL, kCmdOrdersBuy = res::ID_MAIN_ORDERS_ALL_BUY, kCmdFullQuote = res::ID_MAIN_ALLVIEW,
+inline constexpr std::uint32_t kCmdExcelLink = res::ID_COND_EXCELLINK,
+                               kCmdWallpaper = res::ID_MAIN_SETBG, kCmdUpload = res::ID_MAIN_UPLOAD,
+                               kCmdNews = res::ID_MAIN_NEWS, kCmdHistory = res::ID_MAIN_HISTORY,
+                               kCmdSymbolTrades = res::ID_MAIN_TRADES,
+                               kCmdCompany = res::ID_MAIN_COMP, kCmdTheme = res::ID_LIST_THEME,
+                               kCmdFixedHeader = res::ID_LIST_FONT_FIXEDHEADER,
+                               kCmdOrdersSell = res::ID_MAIN_ORDERS_ALL_SELL,
+                               kCmdOrdersBuy = res::ID_MAIN_ORDERS_ALL_BUY,
+                               kCmdFullQuote = res::ID_MAIN_ALLVIEW,
                                kCmdTradesByPrice = res::ID_MAIN_TRADESBYPRICE;
 inline constexpr int kContextMenuResource = 134;
 

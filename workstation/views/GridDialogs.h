@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/gui/Dialog.h"
-#include "workstation/views/GridDialogTexts.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/views/GridDialogTexts.h"
 
 // The grid views' small dialogs: export settings, find, display format, header and insert
 // column. They collect input and hand it back; the calling command does the work.

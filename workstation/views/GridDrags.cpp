@@ -49,8 +49,12 @@ bool ReadOrderPayload(const std::string& bytes, std::uint32_t& order) {
 
 const std::vector<DragHandle>& ColumnVisualsHandles() {
     static const std::vector<DragHandle> handles = {
-        {1342, res::ID_COLUMNS_BACKGROUND, 0, ""},        {1343, res::ID_COLUMNS_FOREGROUND, 0, ""},      {1367, 2, 7, "Drag all Visuals"},
-        {1364, 2, 1, "Drag Colors"}, {1365, 2, 2, "Drag Form"}, {1366, 2, 4, "Drag Width"},
+        {1342, res::ID_COLUMNS_BACKGROUND, 0, ""},
+        {1343, res::ID_COLUMNS_FOREGROUND, 0, ""},
+        {1367, 2, 7, "Drag all Visuals"},
+        {1364, 2, 1, "Drag Colors"},
+        {1365, 2, 2, "Drag Form"},
+        {1366, 2, 4, "Drag Width"},
         {1368, 3, 128, "Drag me"},
     };
     return handles;
@@ -67,8 +71,9 @@ const std::vector<DragHandle>& ListVisualsHandles() {
 HandleDrag HandlePayload(const DragHandle& handle, std::uint32_t backColour,
                          std::uint32_t textColour) {
     if (handle.groups == 0)
-        return {kKovColor, ColourPayload(handle.code == res::ID_COLUMNS_BACKGROUND ? backColour : textColour,
-                                         handle.code == res::ID_COLUMNS_BACKGROUND ? 0 : 1)};
+        return {kKovColor,
+                ColourPayload(handle.code == res::ID_COLUMNS_BACKGROUND ? backColour : textColour,
+                              handle.code == res::ID_COLUMNS_BACKGROUND ? 0 : 1)};
     const auto code = static_cast<std::uint32_t>(handle.code);
     const auto groups = static_cast<std::uint32_t>(handle.groups);
     return {kKovOrder, OrderPayload((groups & 0x0F) != 0 ? groups * 256 + code : code)};

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridQuery.h"
-#include "workstation/resources/ResourceIds.h"
 
 // What a grid view opens and sends from its symbol lists: the list items of its popups,
 // the filters of a view restricted to a list, the order views' definitions, the "Pass:"
@@ -19,7 +19,8 @@ class GridView;
 inline constexpr std::uint32_t kCmdOpenListFirst = 3001, kCmdAllowListFirst = 3101,
                                kCmdStopListFirst = 3201;
 inline constexpr std::uint32_t kCmdAllowAll = res::ID_ALLOW_ALL, kCmdStopAll = res::ID_STOP_ALL;
-inline constexpr std::uint32_t kCmdDuplicateAll = res::ID_MAIN_DUPLICATE_COPYALL, kCmdDuplicateEmpty = res::ID_MAIN_DUPLICATE_EMPTY;
+inline constexpr std::uint32_t kCmdDuplicateAll = res::ID_MAIN_DUPLICATE_COPYALL,
+                               kCmdDuplicateEmpty = res::ID_MAIN_DUPLICATE_EMPTY;
 inline constexpr const char* kNoCaption = "_NoCaption_";
 
 // The symbol lists of the list popups, by position: the command of a list is the popup's

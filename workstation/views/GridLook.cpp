@@ -1,11 +1,11 @@
 #include "workstation/views/GridLook.h"
 
 #include "charting/FontDef.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridColumns.h"
 #include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridView.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -136,7 +136,8 @@ platform::gui::LRESULT GridLook::AnswerListVisuals(std::uintptr_t wParam) {
         return m_view.IsFixed();
     case res::ID_MAIN_LIST_COLCOLORS_EVEN:
     case res::ID_MAIN_LIST_COLCOLORS_ODD: {
-        const ColumnDef* c = FindColumnDef(columns, static_cast<int>(wParam - res::ID_MAIN_LIST_COLCOLORS_EVEN));
+        const ColumnDef* c =
+            FindColumnDef(columns, static_cast<int>(wParam - res::ID_MAIN_LIST_COLCOLORS_EVEN));
         return c != nullptr ? static_cast<platform::gui::LRESULT>(c->m_backColor) : 0;
     }
     case res::ID_MAIN_SETBG:

@@ -9,13 +9,13 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/ToolBar.h"
 #include "recordsets/queries/ARset.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 

@@ -9,8 +9,8 @@
 #include "platform/core/FileReplace.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
-#include "platform/gui/DC.h"
 #include "platform/gui/CommonDialogs.h"
+#include "platform/gui/DC.h"
 #include "workstation/views/GridDialogTexts.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridView.h"
@@ -29,7 +29,8 @@ std::string GridPrinter::DelimitedRows(const DelimitedOptions& options) const {
         captions.push_back(head.label);
     return DelimitedText(
         captions, m_view.Core().RecordCount(),
-        [this](int row, std::vector<std::string>& texts) { m_view.Core().RowTexts(row, texts); }, options);
+        [this](int row, std::vector<std::string>& texts) { m_view.Core().RowTexts(row, texts); },
+        options);
 }
 
 bool GridPrinter::PrintToFile(const std::string& path, DelimitedOptions options) {
@@ -59,7 +60,7 @@ QFont GridPrinter::PrintFont(int scale) const {
 }
 
 platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printableHeight,
-                                               PrintLayout* layoutOut) {
+                                                  PrintLayout* layoutOut) {
     using namespace platform::gui;
     const int screenDpi = m_view.logicalDpiX() > 0 ? m_view.logicalDpiX() : 96;
     const int scale = std::max(1, printerDpiX / screenDpi);
@@ -77,13 +78,14 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
         }
     tallest *= scale;
     std::vector<int> widths;
-    const int perRow =
-        std::max(1, m_view.List().ColumnsPerRow() > 0 ? m_view.List().ColumnsPerRow() : m_view.Core().ColumnCount());
+    const int perRow = std::max(1, m_view.List().ColumnsPerRow() > 0 ? m_view.List().ColumnsPerRow()
+                                                                     : m_view.Core().ColumnCount());
     const std::vector<int> order = m_view.List().GetColumnOrderArray();
     for (int s = 0; s < perRow && s < static_cast<int>(order.size()); ++s)
         widths.push_back(m_view.List().GetColumnWidth(order[static_cast<std::size_t>(s)]));
-    const PrintLayout layout = LayOutPrint(printerDpiX, screenDpi, printableHeight, tallest, widths,
-                                           perRow, m_view.List().RowsPerRecord(), m_view.List().GetRowCount());
+    const PrintLayout layout =
+        LayOutPrint(printerDpiX, screenDpi, printableHeight, tallest, widths, perRow,
+                    m_view.List().RowsPerRecord(), m_view.List().GetRowCount());
     if (layoutOut != nullptr)
         *layoutOut = layout;
 
@@ -158,7 +160,8 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
                 const int sub = c / perRow;
                 QRect cell(slotX(slot), y + sub * (cellHeight - 5),
                            layout.widths[static_cast<std::size_t>(slot)], cellHeight);
-                dc.DrawText(text, cell, CellDrawFormat(m_view.Core().Paint(0, column).align) | DT_NOPREFIX);
+                dc.DrawText(text, cell,
+                            CellDrawFormat(m_view.Core().Paint(0, column).align) | DT_NOPREFIX);
             }
         }
         dc.SelectFont(old);

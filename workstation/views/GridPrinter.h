@@ -27,8 +27,7 @@ public:
     bool WriteDelimitedFile(const std::string& path, const DelimitedOptions& options);
     // The save dialog, then the export settings.
     void PrintToFileCommand();
-    platform::gui::PrintJob MakePrintJob(int printerDpiX, int printableHeight,
-                                         PrintLayout* layout);
+    platform::gui::PrintJob MakePrintJob(int printerDpiX, int printableHeight, PrintLayout* layout);
 
 private:
     QFont PrintFont(int scale) const;

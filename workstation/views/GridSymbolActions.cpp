@@ -117,8 +117,10 @@ void GridView::AddActionCommands() {
         std::uint32_t id;
         int unit, count;
     };
-    static constexpr Chart kCharts[] = {{res::ID_MAIN_GRAPHS_1MIN, 3, 1},  {res::ID_MAIN_GRAPHS_2MIN, 3, 2}, {res::ID_MAIN_GRAPHS_5MIN, 3, 5},
-                                        {res::ID_MAIN_GRAPHS_10MIN, 3, 10}, {res::ID_MAIN_GRAPHS_1HOUR, 4, 1}, {res::ID_MAIN_GRAPHS_DAILY, 5, 1}};
+    static constexpr Chart kCharts[] = {
+        {res::ID_MAIN_GRAPHS_1MIN, 3, 1},  {res::ID_MAIN_GRAPHS_2MIN, 3, 2},
+        {res::ID_MAIN_GRAPHS_5MIN, 3, 5},  {res::ID_MAIN_GRAPHS_10MIN, 3, 10},
+        {res::ID_MAIN_GRAPHS_1HOUR, 4, 1}, {res::ID_MAIN_GRAPHS_DAILY, 5, 1}};
     for (const Chart& c : kCharts)
         AddCommand(c.id, [this, symbol, c] {
             if (FirstSelectedRow() < 0)
@@ -133,7 +135,9 @@ void GridView::AddActionCommands() {
                 port->OpenChart(s, c.unit, c.count);
         });
     const std::pair<std::uint32_t, const char*> selections[] = {
-        {res::ID_MAIN_POSITIONLIST, "orders5-sum.sel"}, {res::ID_MAIN_POSITIONLIST_ALL, "allorders-sum.sel"}, {res::ID_MAIN_ORDERS_BEST10, "orders10-sum.sel"}};
+        {res::ID_MAIN_POSITIONLIST, "orders5-sum.sel"},
+        {res::ID_MAIN_POSITIONLIST_ALL, "allorders-sum.sel"},
+        {res::ID_MAIN_ORDERS_BEST10, "orders10-sum.sel"}};
     for (const auto& [id, file] : selections)
         AddCommand(id, [this, symbol, file = file] {
             const std::string s = symbol(false);
@@ -532,7 +536,11 @@ int GridView::DoAction(int action, int) {
     m_currentRow = row;
     // The keys' openers by command, so that whoever handles the command opens it.
     static constexpr std::pair<int, std::uint32_t> kByCommand[] = {
-        {2, res::ID_MAIN_ORDERS_BEST10}, {3, res::ID_MAIN_POSITIONLIST}, {7, res::ID_MAIN_ALLVIEW}, {8, res::ID_MAIN_POSITIONLIST_ALL}, {11, res::ID_MAIN_TRADESBYPRICE}};
+        {2, res::ID_MAIN_ORDERS_BEST10},
+        {3, res::ID_MAIN_POSITIONLIST},
+        {7, res::ID_MAIN_ALLVIEW},
+        {8, res::ID_MAIN_POSITIONLIST_ALL},
+        {11, res::ID_MAIN_TRADESBYPRICE}};
     if (action == 5) {
         OpenNewsPage();
     } else if (action == 6) {

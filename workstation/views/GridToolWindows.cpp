@@ -11,6 +11,7 @@
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/Messages.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/ToolkitServices.h"
@@ -19,7 +20,6 @@
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -191,8 +191,9 @@ bool VisualsWindow::eventFilter(QObject* watched, QEvent* e) {
 // ---- Column Visuals ----
 
 ColVisuals::ColVisuals()
-    : VisualsWindow(kTemplate, ColumnVisualsHandles(),
-                    {{kBackSwatch, res::ID_COLUMNS_BACKGROUND}, {kTextSwatch, res::ID_COLUMNS_FOREGROUND}}) {}
+    : VisualsWindow(
+          kTemplate, ColumnVisualsHandles(),
+          {{kBackSwatch, res::ID_COLUMNS_BACKGROUND}, {kTextSwatch, res::ID_COLUMNS_FOREGROUND}}) {}
 
 bool ColVisuals::OnInitDialog() {
     VisualsWindow::OnInitDialog();
@@ -288,8 +289,11 @@ LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     const ColumnDef* def = Column();
     if (def == nullptr)
         return VisualsWindow::WindowProc(msg, w, l);
-    static constexpr std::uint32_t types[4] = {res::ID_COLUMNS_TYPE_TEXT, 32886, res::ID_COLUMNS_TYPE_DOUBLE, 32888};
-    static constexpr std::uint32_t aligns[4] = {32864, res::ID_COLUMNS_ALIGNMENT_LEFT, res::ID_COLUMNS_ALIGNMENT_CENTER, res::ID_COLUMNS_ALIGNMENT_RIGHT};
+    static constexpr std::uint32_t types[4] = {res::ID_COLUMNS_TYPE_TEXT, 32886,
+                                               res::ID_COLUMNS_TYPE_DOUBLE, 32888};
+    static constexpr std::uint32_t aligns[4] = {32864, res::ID_COLUMNS_ALIGNMENT_LEFT,
+                                                res::ID_COLUMNS_ALIGNMENT_CENTER,
+                                                res::ID_COLUMNS_ALIGNMENT_RIGHT};
     for (int i = 0; i < 4; ++i) {
         if (id == kTypeButtons[i]) {
             SendCommand(types[i]);
@@ -369,7 +373,8 @@ bool ListVisuals::OnInitDialog() {
         connect(spin, &QSpinBox::valueChanged, this, [this](int value) {
             if (m_refreshing || !m_view || value == m_spinPosition)
                 return;
-            const std::uint32_t command = value > m_spinPosition ? res::ID_FONT_FONTBIGGER : res::ID_FONT_FONTSMALLER;
+            const std::uint32_t command =
+                value > m_spinPosition ? res::ID_FONT_FONTBIGGER : res::ID_FONT_FONTSMALLER;
             m_spinPosition = value;
             Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);
         });
@@ -417,10 +422,12 @@ void ListVisuals::Refresh() {
         CheckDlgButton(kShowLine, v.horizontalLines ? 1 : 0);
         CheckDlgButton(kHeaderFixed, list->IsHeaderOwnFont() ? 1 : 0);
         for (int i = 0; i < 2; ++i)
-            m_columnColour[i] =
-                static_cast<std::uint32_t>(Send(m_view.data(), kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN + i, 0));
-        CheckDlgButton(kFixed, Send(m_view.data(), kWmListVisuals, res::ID_COND_FIX, 0) != 0 ? 1 : 0);
-        CheckDlgButton(kBackground, Send(m_view.data(), kWmListVisuals, res::ID_MAIN_SETBG, 0) != 0 ? 1 : 0);
+            m_columnColour[i] = static_cast<std::uint32_t>(
+                Send(m_view.data(), kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN + i, 0));
+        CheckDlgButton(kFixed,
+                       Send(m_view.data(), kWmListVisuals, res::ID_COND_FIX, 0) != 0 ? 1 : 0);
+        CheckDlgButton(kBackground,
+                       Send(m_view.data(), kWmListVisuals, res::ID_MAIN_SETBG, 0) != 0 ? 1 : 0);
         SetDlgItemText(kFontName, list->font().family().toStdString());
         m_refreshing = true;
         m_spinPosition = 5;
@@ -500,8 +507,12 @@ LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
     if (!m_view)
         return VisualsWindow::WindowProc(msg, w, l);
     static constexpr std::pair<int, std::uint32_t> checks[] = {
-        {kMono, res::ID_MAIN_LIST_MONO},  {kShowLine, res::ID_MAIN_LIST_SHOWLINE},    {kShowVert, res::ID_MAIN_LIST_SHOWVERT},
-        {kFixed, res::ID_COND_FIX}, {kHeaderFixed, res::ID_LIST_FONT_FIXEDHEADER}, {kBackground, res::ID_MAIN_SETBG}};
+        {kMono, res::ID_MAIN_LIST_MONO},
+        {kShowLine, res::ID_MAIN_LIST_SHOWLINE},
+        {kShowVert, res::ID_MAIN_LIST_SHOWVERT},
+        {kFixed, res::ID_COND_FIX},
+        {kHeaderFixed, res::ID_LIST_FONT_FIXEDHEADER},
+        {kBackground, res::ID_MAIN_SETBG}};
     for (auto [control, command] : checks)
         if (id == control) {
             Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);

@@ -15,6 +15,7 @@
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/View.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/GridAlarm.h"
@@ -29,12 +30,11 @@
 #include "workstation/views/GridViewCommands.h"
 #include "workstation/views/GridViewCore.h"
 #include "workstation/views/GridVisualsBinding.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace platform::gui {
 class CMenu;
 class MDIChildWnd;
-}
+} // namespace platform::gui
 
 // The grid view window: a report list over a view definition's live query, its changed
 // cells coloured for a few ticks of the highlight timer.
@@ -59,23 +59,37 @@ inline constexpr std::uint32_t kCmdSortWithinAscending = res::ID_COLUMNS_SORTWIT
 inline constexpr std::uint32_t kCmdSortWithinDescending = res::ID_COLUMNS_SORTWITHIN_DESCENDING;
 inline constexpr std::uint32_t kCmdNoSort = res::ID_COLUMNS_NOSORT;
 inline constexpr std::uint32_t kCmdFreeze = res::ID_COLUMNS_FREEZE;
-inline constexpr std::uint32_t kCmdAlignDefault = 32864, kCmdAlignLeft = res::ID_COLUMNS_ALIGNMENT_LEFT,
-                               kCmdAlignCenter = res::ID_COLUMNS_ALIGNMENT_CENTER, kCmdAlignRight = res::ID_COLUMNS_ALIGNMENT_RIGHT;
-inline constexpr std::uint32_t kCmdTypeText = res::ID_COLUMNS_TYPE_TEXT, kCmdTypeLong = 32886, kCmdTypeDouble = res::ID_COLUMNS_TYPE_DOUBLE,
-                               kCmdTypeDate = 32888;
+inline constexpr std::uint32_t kCmdAlignDefault = 32864,
+                               kCmdAlignLeft = res::ID_COLUMNS_ALIGNMENT_LEFT,
+                               kCmdAlignCenter = res::ID_COLUMNS_ALIGNMENT_CENTER,
+                               kCmdAlignRight = res::ID_COLUMNS_ALIGNMENT_RIGHT;
+inline constexpr std::uint32_t kCmdTypeText = res::ID_COLUMNS_TYPE_TEXT, kCmdTypeLong = 32886,
+                               kCmdTypeDouble = res::ID_COLUMNS_TYPE_DOUBLE, kCmdTypeDate = 32888;
 // The menus carry these three items off the chart commands' numbers; the tool windows send the
 // numbers above.
-inline constexpr std::uint32_t kMenuAlignDefault = res::ID_COLUMNS_ALIGNMENT_DEFAULT, kMenuTypeLong = res::ID_COLUMNS_TYPE_LONG,
+inline constexpr std::uint32_t kMenuAlignDefault = res::ID_COLUMNS_ALIGNMENT_DEFAULT,
+                               kMenuTypeLong = res::ID_COLUMNS_TYPE_LONG,
                                kMenuTypeDate = res::ID_COLUMNS_TYPE_DATE;
-inline constexpr std::uint32_t kCmdTick = res::ID_COLUMNS_TICK, kCmdNoTranslate = res::ID_COLUMNS_NOTRANSLATE, kCmdUseMono = res::ID_COLUMNS_USE_MONO;
-inline constexpr std::uint32_t kCmdInsertColumn = res::ID_COLUMNS_INSERT, kCmdDeleteColumn = res::ID_COLUMNS_DELETE;
-inline constexpr std::uint32_t kCmdCopyAttributes = res::ID_COLUMNS_COPYATTRIBUTES, kCmdPasteAll = res::ID_COLUMNS_PASTEATTRIBUTES_ALL,
-                               kCmdPasteColors = res::ID_COLUMNS_PASTEATTRIBUTES_COLORS, kCmdPasteForm = res::ID_COLUMNS_PASTEATTRIBUTES_FORM,
+inline constexpr std::uint32_t kCmdTick = res::ID_COLUMNS_TICK,
+                               kCmdNoTranslate = res::ID_COLUMNS_NOTRANSLATE,
+                               kCmdUseMono = res::ID_COLUMNS_USE_MONO;
+inline constexpr std::uint32_t kCmdInsertColumn = res::ID_COLUMNS_INSERT,
+                               kCmdDeleteColumn = res::ID_COLUMNS_DELETE;
+inline constexpr std::uint32_t kCmdCopyAttributes = res::ID_COLUMNS_COPYATTRIBUTES,
+                               kCmdPasteAll = res::ID_COLUMNS_PASTEATTRIBUTES_ALL,
+                               kCmdPasteColors = res::ID_COLUMNS_PASTEATTRIBUTES_COLORS,
+                               kCmdPasteForm = res::ID_COLUMNS_PASTEATTRIBUTES_FORM,
                                kCmdPasteWidth = res::ID_COLUMNS_PASTEATTRIBUTES_WIDTH;
-inline constexpr std::uint32_t kCmdMono = res::ID_MAIN_LIST_MONO, kCmdShowLines = res::ID_MAIN_LIST_SHOWLINE, kCmdShowVertical = res::ID_MAIN_LIST_SHOWVERT,
-                               kCmdCopyListVisuals = res::ID_MAIN_LIST_COPYATTRIBUTES, kCmdPasteListVisuals = res::ID_MAIN_LIST_PASTEATTRIBUTES,
-                               kCmdFontBigger = res::ID_FONT_FONTBIGGER, kCmdFontSmaller = res::ID_FONT_FONTSMALLER, kCmdFixed = res::ID_COND_FIX,
-                               kCmdColumnVisuals = res::ID_COLUMNS_VISUALS, kCmdListVisuals = res::ID_LIST_VISUALS;
+inline constexpr std::uint32_t kCmdMono = res::ID_MAIN_LIST_MONO,
+                               kCmdShowLines = res::ID_MAIN_LIST_SHOWLINE,
+                               kCmdShowVertical = res::ID_MAIN_LIST_SHOWVERT,
+                               kCmdCopyListVisuals = res::ID_MAIN_LIST_COPYATTRIBUTES,
+                               kCmdPasteListVisuals = res::ID_MAIN_LIST_PASTEATTRIBUTES,
+                               kCmdFontBigger = res::ID_FONT_FONTBIGGER,
+                               kCmdFontSmaller = res::ID_FONT_FONTSMALLER,
+                               kCmdFixed = res::ID_COND_FIX,
+                               kCmdColumnVisuals = res::ID_COLUMNS_VISUALS,
+                               kCmdListVisuals = res::ID_LIST_VISUALS;
 // From the tool windows: wParam = command * 256 + column, lParam = the value (a colour, or
 // for the font command a LOGFONT in this process).
 inline constexpr std::uint32_t kWmSetVisualAttribute = 1591;
@@ -85,8 +99,11 @@ inline constexpr std::uint32_t kWmListVisuals = 1593;
 inline constexpr std::uint32_t kMsgColumnVisuals = 1590;
 // From the column tool window: wParam = column + 256 * part, lParam = the text.
 inline constexpr std::uint32_t kWmColumnDefEdited = 1592;
-inline constexpr std::uint32_t kCmdHeaderDialog = res::ID_COLUMNS_HEADER, kCmdFormatDialog = res::ID_COLUMNS_FORMAT, kCmdFind = res::ID_COLUMNS_FIND,
-                               kCmdPrintToFile = res::ID_FILE_PRINTTOFILE, kCmdAlarmSound = res::ID_COND_ALARMSOUND,
+inline constexpr std::uint32_t kCmdHeaderDialog = res::ID_COLUMNS_HEADER,
+                               kCmdFormatDialog = res::ID_COLUMNS_FORMAT,
+                               kCmdFind = res::ID_COLUMNS_FIND,
+                               kCmdPrintToFile = res::ID_FILE_PRINTTOFILE,
+                               kCmdAlarmSound = res::ID_COND_ALARMSOUND,
                                kCmdCondition = res::ID_DATABASE_CONDITION;
 inline constexpr std::uint32_t kCmdToggleAlarm = 32865;
 // Horizontal scroll codes of the list.

@@ -14,8 +14,8 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/Resources.h"
-#include "recordsets/records/Watcher.h"
 #include "recordsets/records/WRecord.h"
+#include "recordsets/records/Watcher.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/ZRset.h"
 
@@ -205,8 +205,8 @@ int IndexBar::DrawIndex(QPainter& p, int row, int left) {
     const QColor text = FromColorRef(SlotColour(*this, kSlotText, 0x404040));
     const QColor value = FromColorRef(pieces.valueColour);
     const std::pair<std::string, QColor> parts[] = {
-        {f[SymbolID] + ": ", text}, {pieces.last, value},   {" Diff: ", text},
-        {pieces.change, value},     {" %: ", text},         {pieces.percent, value},
+        {f[SymbolID] + ": ", text}, {pieces.last, value}, {" Diff: ", text},
+        {pieces.change, value},     {" %: ", text},       {pieces.percent, value},
     };
     const QFontMetrics metrics(p.font());
     int x = left;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/gui/View.h"
-#include "workstation/toolkit/XThemeBase.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/XThemeBase.h"
 
 // The index bar: a thin band window showing the exchange's three main indexes side by side,
 // each with its last value, its change in points and in percent, coloured by direction.
@@ -16,7 +16,10 @@ namespace olbem {
 class ZRset;
 
 inline constexpr int kIndexBarMenu = res::IDR_BVIEW;
-inline constexpr std::uint32_t kCmdHideBar = res::ID_CONTEXT_HIDE_BVIEW, kCmdShowHiddenBands = res::ID_CONTEXT_SHOWHIDDEN2, kCmdRemoveBar = res::ID_CONTEXT_REMOVE_BVIEW, kCmdFrameShowHiddenBands = res::ID_CONTEXT_SHOWHIDDEN;
+inline constexpr std::uint32_t kCmdHideBar = res::ID_CONTEXT_HIDE_BVIEW,
+                               kCmdShowHiddenBands = res::ID_CONTEXT_SHOWHIDDEN2,
+                               kCmdRemoveBar = res::ID_CONTEXT_REMOVE_BVIEW,
+                               kCmdFrameShowHiddenBands = res::ID_CONTEXT_SHOWHIDDEN;
 
 // What one index shows: the pieces after the symbol's ": " and whether an arrow follows.
 struct IndexPieces {
@@ -32,8 +35,16 @@ class IndexBar : public platform::gui::View, public XThemeBase {
 public:
     static constexpr int kThemeCategory = 11;
     static constexpr int kSlotBackground = 21, kSlotText = 22;
-    enum Field { LastTradePrice, DailyHighPrice, DailyLowPrice, YestClose, TodaysVol, TodaysValue,
-                 SymbolID, kFields };
+    enum Field {
+        LastTradePrice,
+        DailyHighPrice,
+        DailyLowPrice,
+        YestClose,
+        TodaysVol,
+        TodaysValue,
+        SymbolID,
+        kFields
+    };
 
     explicit IndexBar(QWidget* parent = nullptr);
     ~IndexBar() override;

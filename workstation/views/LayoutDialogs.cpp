@@ -19,16 +19,16 @@ constexpr int kButtonRole = Qt::UserRole;
 
 // Button clicks of the ids in `handlers`; the rest (OK, Cancel) go on as before.
 void OnClicks(pg::Dialog& dialog, std::map<int, std::function<void()>> handlers) {
-    dialog.OnMessage(pg::WM_COMMAND,
-                     [&dialog, handlers = std::move(handlers)](pg::WPARAM w, pg::LPARAM l) {
-                         const int id = int(w & 0xFFFF);
-                         const auto it = handlers.find(id);
-                         if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED && it != handlers.end()) {
-                             it->second();
-                             return pg::LRESULT(0);
-                         }
-                         return dialog.DefWindowProc(pg::WM_COMMAND, w, l);
-                     });
+    dialog.OnMessage(
+        pg::WM_COMMAND, [&dialog, handlers = std::move(handlers)](pg::WPARAM w, pg::LPARAM l) {
+            const int id = int(w & 0xFFFF);
+            const auto it = handlers.find(id);
+            if (((w >> 16) & 0xFFFF) == pg::Dialog::BN_CLICKED && it != handlers.end()) {
+                it->second();
+                return pg::LRESULT(0);
+            }
+            return dialog.DefWindowProc(pg::WM_COMMAND, w, l);
+        });
 }
 
 } // namespace
@@ -81,7 +81,8 @@ bool BannerDlg::OnInitDialog() {
     auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList));
     if (m_banner) {
         SetDlgItemText(kName, m_banner->name);
-        if (auto* radio = qobject_cast<QRadioButton*>(GetDlgItem(kFirstAlignment + m_banner->alignment)))
+        if (auto* radio =
+                qobject_cast<QRadioButton*>(GetDlgItem(kFirstAlignment + m_banner->alignment)))
             radio->setChecked(true);
         for (int i = 0; list; ++i) {
             Button* b = m_banner->GetButton(i);

@@ -71,7 +71,8 @@ class ImageDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_IMAGE, kName = 1167, kFile = 1015, kPreview = 1168, kBrowse = 1169;
+    static constexpr int kTemplate = res::IDD_IMAGE, kName = 1167, kFile = 1015, kPreview = 1168,
+                         kBrowse = 1169;
     explicit ImageDlg(Image* image, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

@@ -280,8 +280,7 @@ HMENU ObjView::BuildObjectMenu(int row, int* flagsOut) {
         DeleteMenu(menu, kCmdObjectDelete, MF_BYCOMMAND);
     std::string type;
     GetObjectTypeName(type);
-    const std::pair<int, const char*> rights[] = {
-        {1, ".Create"}, {2, ".Modify"}, {4, ".Delete"}};
+    const std::pair<int, const char*> rights[] = {{1, ".Create"}, {2, ".Modify"}, {4, ".Delete"}};
     const std::uint32_t commands[] = {kCmdObjectNew, kCmdObjectEdit, kCmdObjectDelete};
     for (int i = 0; i < 3; ++i)
         if ((flags & rights[i].first) == 0 && !Allowed(type + rights[i].second))

@@ -18,7 +18,9 @@ namespace olbem {
 
 // kWmViewLink (SplitFrm.h) links the views of one frame: wParam a mode, lParam a number or a
 // text's address. Sent, not posted, so the panes have requeried before the sender goes on.
-inline constexpr std::uint32_t kCmdObjectNew = res::ID_WSOBJ_NEW, kCmdObjectDelete = res::ID_WSOBJ_DELETE, kCmdObjectEdit = res::ID_WSOBJ_EDIT;
+inline constexpr std::uint32_t kCmdObjectNew = res::ID_WSOBJ_NEW,
+                               kCmdObjectDelete = res::ID_WSOBJ_DELETE,
+                               kCmdObjectEdit = res::ID_WSOBJ_EDIT;
 // Menu 134's popup of the object views.
 inline constexpr int kObjectPopup = 7;
 
@@ -78,8 +80,8 @@ public:
     // takes it, and a drop hands it over. A Shift drag stays the grid's.
     int ObjectDragOver(const platform::gui::DataObject& data, const QPoint& point,
                        std::uint32_t keys) override;
-    bool ObjectDrop(const platform::gui::DataObject& data, const QPoint& point,
-                    std::uint32_t keys, bool& taken) override;
+    bool ObjectDrop(const platform::gui::DataObject& data, const QPoint& point, std::uint32_t keys,
+                    bool& taken) override;
     // The extension of a document's template (".sav"); by default the path's.
     using DocumentExtension = std::function<std::string(const platform::gui::Document&)>;
     static void SetDocumentExtension(DocumentExtension extension);

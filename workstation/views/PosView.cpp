@@ -94,7 +94,7 @@ public:
         if (auto* frame = dynamic_cast<MDIChildWnd*>(m_view.parentWidget()))
             frame->MDIActivate();
         return data.IsDataAvailable(RegisterClipboardFormat(kCnumCucodeFormat)) ? DROPEFFECT_COPY
-                                                                                 : DROPEFFECT_NONE;
+                                                                                : DROPEFFECT_NONE;
     }
     bool OnDrop(Window*, const DataObject& data, int, QPoint) override {
         const std::optional<std::string> text =
@@ -241,8 +241,7 @@ int PosView::AddSymbols(const std::string& dropped) {
         if (c != ' ' && c != '\t')
             text += c;
     int added = 0;
-    for (std::size_t at = text.find('@'); at != std::string::npos && at > 0;
-         at = text.find('@')) {
+    for (std::size_t at = text.find('@'); at != std::string::npos && at > 0; at = text.find('@')) {
         if (AddSymbol(text.substr(0, at)))
             ++added;
         text.erase(0, at + 1);
@@ -434,8 +433,8 @@ void PosView::UpdateCell(const std::string& key, const Row& row) {
     const std::string t = Entry(row, 1);
     // The whole hh:mm:ss of the stored "{hh:mm:ss}": an earlier second never replaces it.
     const std::string shown = cell->time.size() > 1 ? cell->time.substr(1, 8) : std::string();
-    if (cell->time.size() < 3 ||
-        platform::AsciiUpper(t) > platform::AsciiUpper(shown) || (!key.empty() && key[0] == '^'))
+    if (cell->time.size() < 3 || platform::AsciiUpper(t) > platform::AsciiUpper(shown) ||
+        (!key.empty() && key[0] == '^'))
         cell->time = "{" + t + "}";
     cell->last = ParseNumber(Entry(row, 4));
     cell->volume = ParseNumber(Entry(row, 7));
@@ -765,8 +764,7 @@ void PosView::InitialUpdate() {
         m_dropTarget = std::make_unique<PosDropTarget>(*this);
         m_dropTarget->Register(this);
     }
-    if (auto* frame = dynamic_cast<MDIChildWnd*>(parentWidget());
-        frame && m_frameRect.isValid()) {
+    if (auto* frame = dynamic_cast<MDIChildWnd*>(parentWidget()); frame && m_frameRect.isValid()) {
         WindowPlacement place = frame->GetWindowPlacement();
         place.normalPosition = m_frameRect;
         frame->SetWindowPlacement(place);

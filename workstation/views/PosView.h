@@ -13,9 +13,9 @@
 
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/View.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/PosCell.h"
-#include "workstation/resources/ResourceIds.h"
 
 class QScrollBar;
 
@@ -35,7 +35,9 @@ namespace olbem {
 class ZRset;
 
 inline constexpr int kPosContextMenu = res::IDR_POS_CONTEXT;
-inline constexpr std::uint32_t kCmdPosIsin = res::ID_POSCOPTEXT_ID_ISIN, kCmdPosSymbol = res::ID_POSCOPTEXT_ID_SYMBOL, kCmdPosUpload = res::ID_POSCOPTEXT_UPLOAD;
+inline constexpr std::uint32_t kCmdPosIsin = res::ID_POSCOPTEXT_ID_ISIN,
+                               kCmdPosSymbol = res::ID_POSCOPTEXT_ID_SYMBOL,
+                               kCmdPosUpload = res::ID_POSCOPTEXT_UPLOAD;
 inline constexpr std::uint32_t kPosRefreshTimer = 1000, kPosPopupTimer = 2000;
 inline constexpr int kPosPopupId = 99;
 inline constexpr std::uint32_t kPosPopupBack = 0xDCFFFF;
@@ -44,8 +46,17 @@ inline constexpr std::uint32_t kPosPopupBack = 0xDCFFFF;
 double ParseNumber(const std::string& text);
 
 // The scroll-bar codes the view takes.
-enum PosScroll { kLineLeft = 0, kLineRight = 1, kPageLeft = 2, kPageRight = 3, kThumbPosition = 4,
-                 kThumbTrack = 5, kScrollTop = 6, kScrollBottom = 7, kEndScroll = 8 };
+enum PosScroll {
+    kLineLeft = 0,
+    kLineRight = 1,
+    kPageLeft = 2,
+    kPageRight = 3,
+    kThumbPosition = 4,
+    kThumbTrack = 5,
+    kScrollTop = 6,
+    kScrollBottom = 7,
+    kEndScroll = 8
+};
 
 class PosView : public platform::gui::View, public HelpBase {
 public:

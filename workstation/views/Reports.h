@@ -106,7 +106,8 @@ public:
     // blank; "desc" in any case is descending.
     static std::pair<std::string, bool> SplitOrder(const std::string& order);
     // The filter with "Sector_ID in (codes)" added with " and " (or alone).
-    static std::string AddSectors(const std::string& filter, const std::vector<std::int32_t>& codes);
+    static std::string AddSectors(const std::string& filter,
+                                  const std::vector<std::int32_t>& codes);
 
 private:
     ReportSubject& m_subject;
@@ -118,7 +119,8 @@ class QueryNameDlg : public platform::gui::Dialog {
     Q_OBJECT
 
 public:
-    static constexpr int kTemplate = res::IDD_QUERYNAME, kName = 1011, kNameLabel = 1298, kQueryLabel = 1299, kQuery = 1170;
+    static constexpr int kTemplate = res::IDD_QUERYNAME, kName = 1011, kNameLabel = 1298,
+                         kQueryLabel = 1299, kQuery = 1170;
     explicit QueryNameDlg(QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;

@@ -9,9 +9,9 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Resources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/SelListView.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace pg = platform::gui;

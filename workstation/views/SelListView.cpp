@@ -142,8 +142,8 @@ SelListView::SelListView(QWidget* parent)
          {kCmdInsertMarket, kCmdInsertCurrency, kCmdInsertSector, kCmdInsertLists})
         AddCommand(id, [this, id] { InsertPresetColumn(m_menuColumn, id); });
     // A full grid takes no further column.
-    for (std::uint32_t id : {kCmdSelPaste, kCmdInsertMarket, kCmdInsertCurrency,
-                             kCmdInsertSector, kCmdInsertLists})
+    for (std::uint32_t id :
+         {kCmdSelPaste, kCmdInsertMarket, kCmdInsertCurrency, kCmdInsertSector, kCmdInsertLists})
         AddUpdate(id, [this](pg::CmdUI& ui) { ui.Enable(CanGrow()); });
     AddUpdate(kCmdSelMultiSelect, [this](pg::CmdUI& ui) {
         ui.SetCheck((m_grid->ColumnFlags(m_menuColumn) & SelList::kMultiSelect) ? 1 : 0);

@@ -12,10 +12,10 @@
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/View.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 
@@ -44,15 +44,24 @@ struct SplitCommand {
 };
 
 constexpr SplitCommand kSplitCommands[] = {
-    {res::ID_MAIN_NEWRIGHT_OLBEM, true, nullptr, 0, 0, 0},       {res::ID_MAIN_NEWDOWN_OLBEM, false, nullptr, 0, 0, 0},
-    {res::ID_MAIN_NEWRIGHT_PRICELIST, true, "PView", 32, 0, 0},      {res::ID_MAIN_NEWDOWN_PRICELIST, false, "PView", 32, 0, 0},
-    {res::ID_MAIN_NEWRIGHT_ORDERLIST, true, "PView", 64, 0, 0},      {res::ID_MAIN_NEWDOWN_ORDERLIST, false, "PView", 64, 0, 0},
-    {res::ID_MAIN_R_GRAPHS_1MIN, true, "GraphView2", 0, 3, 1},  {res::ID_MAIN_R_GRAPHS_2MIN, true, "GraphView2", 0, 3, 2},
-    {res::ID_MAIN_R_GRAPHS_5MIN, true, "GraphView2", 0, 3, 5},  {res::ID_MAIN_R_GRAPHS_10MIN, true, "GraphView2", 0, 3, 10},
-    {res::ID_MAIN_R_GRAPHS_1HOUR, true, "GraphView2", 0, 4, 1},  {res::ID_MAIN_R_GRAPHS_DAILY, true, "GraphView2", 0, 5, 1},
-    {res::ID_MAIN_D_GRAPHS_1MIN, false, "GraphView2", 0, 3, 1}, {res::ID_MAIN_D_GRAPHS_2MIN, false, "GraphView2", 0, 3, 2},
-    {res::ID_MAIN_D_GRAPHS_5MIN, false, "GraphView2", 0, 3, 5}, {res::ID_MAIN_D_GRAPHS_10MIN, false, "GraphView2", 0, 3, 10},
-    {res::ID_MAIN_D_GRAPHS_1HOUR, false, "GraphView2", 0, 4, 1}, {res::ID_MAIN_D_GRAPHS_DAILY, false, "GraphView2", 0, 5, 1},
+    {res::ID_MAIN_NEWRIGHT_OLBEM, true, nullptr, 0, 0, 0},
+    {res::ID_MAIN_NEWDOWN_OLBEM, false, nullptr, 0, 0, 0},
+    {res::ID_MAIN_NEWRIGHT_PRICELIST, true, "PView", 32, 0, 0},
+    {res::ID_MAIN_NEWDOWN_PRICELIST, false, "PView", 32, 0, 0},
+    {res::ID_MAIN_NEWRIGHT_ORDERLIST, true, "PView", 64, 0, 0},
+    {res::ID_MAIN_NEWDOWN_ORDERLIST, false, "PView", 64, 0, 0},
+    {res::ID_MAIN_R_GRAPHS_1MIN, true, "GraphView2", 0, 3, 1},
+    {res::ID_MAIN_R_GRAPHS_2MIN, true, "GraphView2", 0, 3, 2},
+    {res::ID_MAIN_R_GRAPHS_5MIN, true, "GraphView2", 0, 3, 5},
+    {res::ID_MAIN_R_GRAPHS_10MIN, true, "GraphView2", 0, 3, 10},
+    {res::ID_MAIN_R_GRAPHS_1HOUR, true, "GraphView2", 0, 4, 1},
+    {res::ID_MAIN_R_GRAPHS_DAILY, true, "GraphView2", 0, 5, 1},
+    {res::ID_MAIN_D_GRAPHS_1MIN, false, "GraphView2", 0, 3, 1},
+    {res::ID_MAIN_D_GRAPHS_2MIN, false, "GraphView2", 0, 3, 2},
+    {res::ID_MAIN_D_GRAPHS_5MIN, false, "GraphView2", 0, 3, 5},
+    {res::ID_MAIN_D_GRAPHS_10MIN, false, "GraphView2", 0, 3, 10},
+    {res::ID_MAIN_D_GRAPHS_1HOUR, false, "GraphView2", 0, 4, 1},
+    {res::ID_MAIN_D_GRAPHS_DAILY, false, "GraphView2", 0, 5, 1},
 };
 
 const SplitCommand* FindSplitCommand(std::uint32_t id) {

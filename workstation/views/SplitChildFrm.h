@@ -4,10 +4,10 @@
 
 #include "platform/core/Archive.h"
 #include "platform/gui/MenuHandle.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/SplitFrm.h"
 #include "workstation/views/TSplitter.h"
-#include "workstation/resources/ResourceIds.h"
 
 // The MDI child frame of split windows. Its client is a TSplitter of grid, depth and chart
 // panes and nested split frames; a pane's context menu splits it or swaps two panes.

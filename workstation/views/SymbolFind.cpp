@@ -10,8 +10,8 @@
 #include "charting/XList.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
-#include "platform/gui/DragDrop.h"
 #include "platform/gui/Document.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Resources.h"
 #include "workstation/views/ZRset.h"
 #include "workstation/views/ZorvView.h"
@@ -297,7 +297,8 @@ void SymbolFindChild::showEvent(QShowEvent* e) {
     if (view && view->Form() && view->Form()->Template())
         client = view->Form()->MapDialogRect(view->Form()->Template()->rect).size();
     const int border = BorderWidth();
-    const QSize outer(client.width() + 2 * border + 8, client.height() + 2 * border + 8 + CaptionHeight());
+    const QSize outer(client.width() + 2 * border + 8,
+                      client.height() + 2 * border + 8 + CaptionHeight());
     if (QMdiSubWindow* sub = SubWindow()) {
         const QRect& last = LastPlace();
         sub->setGeometry(QRect(last.width() > 0 ? last.topLeft() : QPoint(200, 200), outer));

@@ -21,10 +21,10 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Resources.h"
-#include "workstation/toolkit/GMenu.h"
-#include "workstation/toolkit/TMessage.h"
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/GMenu.h"
+#include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
 
 namespace olbem {
@@ -88,7 +88,8 @@ void TView::Upload() {
         return;
     // A user-object file name gives folder and name; else the title does.
     std::string folder, name;
-    const std::string file = QFileInfo(QString::fromStdString(doc->GetPathName())).fileName().toStdString();
+    const std::string file =
+        QFileInfo(QString::fromStdString(doc->GetPathName())).fileName().toStdString();
     if (std::count(file.begin(), file.end(), '.') >= 2) {
         const std::size_t dot = file.find('.');
         folder = file.substr(0, dot);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/gui/Dialog.h"
-#include "workstation/views/ColumnDef.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/views/ColumnDef.h"
 
 // The table and field picker (dialog 132 "Display Builder"): a table, its fields and computed
 // expressions in order, and the order, filter and group-by texts of a new grid view.

@@ -18,9 +18,9 @@
 #include <QPointer>
 
 #include "platform/gui/Window.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/TickerQueue.h"
-#include "workstation/resources/ResourceIds.h"
 
 // The two scrolling tapes of the frame's rebars: the news tape (content moving right) and the
 // symbol tape (last price and change of the most active symbols, moving left). The ticker
@@ -158,7 +158,8 @@ class TickerView : public platform::gui::Window, public XThemeBase {
 public:
     static constexpr int kThemeCategory = 8;
     static constexpr int kSlotBackground = 19, kSlotText = 20;
-    static constexpr std::uint32_t kCommandRemove = res::ID_TICKER_REMOVETICKER, kCommandFont = res::ID_TICKER_FONT;
+    static constexpr std::uint32_t kCommandRemove = res::ID_TICKER_REMOVETICKER,
+                                   kCommandFont = res::ID_TICKER_FONT;
     static constexpr int kContextMenu = res::IDR_BVIEW;
 
     TickerView(TickerWorker& worker, int index);

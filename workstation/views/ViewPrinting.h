@@ -7,8 +7,8 @@
 
 #include "platform/gui/Printing.h"
 #include "platform/gui/ViewPrinting.h"
-#include "workstation/views/GridCommands.h"
 #include "workstation/resources/ResourceIds.h"
+#include "workstation/views/GridCommands.h"
 
 // A grid view's pages: Print and Print Preview over the view's rows, the report parameters
 // asked before a preview.
@@ -16,7 +16,8 @@ namespace olbem {
 
 class GridView;
 
-inline constexpr std::uint32_t kCmdFilePrint = res::ID_FILE_PRINT, kCmdFilePrintPreview = res::ID_FILE_PRINT_PREVIEW;
+inline constexpr std::uint32_t kCmdFilePrint = res::ID_FILE_PRINT,
+                               kCmdFilePrintPreview = res::ID_FILE_PRINT_PREVIEW;
 
 class GridPrinting : public platform::gui::PrintableView {
 public:

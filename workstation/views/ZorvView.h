@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/TablePicker.h"
-#include "workstation/resources/ResourceIds.h"
 
 // The market list view of the "Data Display" documents: a grid view whose columns come from
 // the table picker, whose filter the condition builder writes, and which takes dropped
@@ -22,7 +22,8 @@ class CondHelp;
 PickedColumns ZorvPickedColumns(const std::string& table, const std::vector<std::string>& chosen,
                                 unsigned perRow, const TablePickerSource& source);
 
-inline constexpr std::uint32_t kCmdDatabaseOpen = res::ID_DATABASE_OPEN, kCmdCompanyPicker = res::ID_DATABASE_SECTORS;
+inline constexpr std::uint32_t kCmdDatabaseOpen = res::ID_DATABASE_OPEN,
+                               kCmdCompanyPicker = res::ID_DATABASE_SECTORS;
 // From the sector picker: lParam the company number, wParam its CUCODE1 code.
 inline constexpr std::uint32_t kMsgCompanyChosen = 3026;
 inline constexpr std::uint32_t kWmShowSectorPicker = 3027;

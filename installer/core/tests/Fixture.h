@@ -22,7 +22,8 @@ inline fs::path MakeTempDir() {
     return pattern;
 }
 
-inline void WriteFile(const fs::path& file, const std::string& data, fs::perms mode = fs::perms(0644)) {
+inline void WriteFile(const fs::path& file, const std::string& data,
+                      fs::perms mode = fs::perms(0644)) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << data;
     fs::permissions(file, mode);
@@ -36,8 +37,8 @@ inline std::string ReadFile(const fs::path& file) {
 inline std::set<std::string> Tree(const fs::path& dir) {
     std::set<std::string> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         out.insert(it->path().lexically_relative(dir).string());
     return out;
 }
@@ -61,7 +62,8 @@ protected:
     // A package of version `version` whose olbem prints its version.
     fs::path Build(int version, const std::string& extra = {}) {
         const fs::path source = dir / ("src" + std::to_string(version));
-        WriteFile(source / "bin/olbem", "#!/bin/sh\necho " + std::to_string(version) + "\n", fs::perms(0755));
+        WriteFile(source / "bin/olbem", "#!/bin/sh\necho " + std::to_string(version) + "\n",
+                  fs::perms(0755));
         WriteFile(source / "share/qeb/update.pub", keys.publicPem);
         if (!extra.empty())
             WriteFile(source / "share/qeb/extra.txt", extra);
@@ -78,15 +80,17 @@ protected:
         m.version = version;
         m.files = listed;
         const std::string text = FormatManifest(m);
-        std::vector<RawEntry> all{{"MANIFEST", RawEntry::Type::File, text, {}, 0644},
-                                  {"MANIFEST.sig", RawEntry::Type::File, Sign(keys.privatePem, text).value(), {}, 0644}};
+        std::vector<RawEntry> all{
+            {"MANIFEST", RawEntry::Type::File, text, {}, 0644},
+            {"MANIFEST.sig", RawEntry::Type::File, Sign(keys.privatePem, text).value(), {}, 0644}};
         all.insert(all.end(), body.begin(), body.end());
         const fs::path out = dir / name;
         EXPECT_TRUE(WriteTar(out, all));
         return out;
     }
 
-    static ManifestEntry Listed(const std::string& path, const std::string& data, unsigned mode = 0644) {
+    static ManifestEntry Listed(const std::string& path, const std::string& data,
+                                unsigned mode = 0644) {
         return {Sha256Hex(data), mode, data.size(), path};
     }
 

@@ -29,16 +29,18 @@ TEST_F(LayoutTest, AGoodUpdateSwitchesCurrentAndRemovesTheOldVersion) {
     ASSERT_EQ(installed.code, 0) << installed.message;
     EXPECT_EQ(CurrentTarget(prefix), fs::path("versions/651"));
     EXPECT_EQ(ReadFile(prefix / "current/bin/olbem"), "#!/bin/sh\necho 651\n");
-    EXPECT_EQ(Tree(prefix / "versions"),
-              (std::set<std::string>{"651", "651/bin", "651/bin/olbem", "651/share", "651/share/qeb",
-                                     "651/share/qeb/update.pub", "651/.ondra-manifest"}));
+    EXPECT_EQ(
+        Tree(prefix / "versions"),
+        (std::set<std::string>{"651", "651/bin", "651/bin/olbem", "651/share", "651/share/qeb",
+                               "651/share/qeb/update.pub", "651/.ondra-manifest"}));
 }
 
 TEST_F(LayoutTest, AFailedUpdateRestoresTheOldVersionAndCurrent) {
     ASSERT_EQ(InstallPackage(prefix, Build(650), keys.publicPem).code, 0);
     ASSERT_EQ(RemoveVersion(prefix, 650).code, 0);
     const std::string data = "x";
-    const fs::path bad = Raw({{"bin/olbem", RawEntry::Type::File, "y"}}, {Listed("bin/olbem", data)}, "Zorvan651.msi");
+    const fs::path bad = Raw({{"bin/olbem", RawEntry::Type::File, "y"}},
+                             {Listed("bin/olbem", data)}, "Zorvan651.msi");
     const StepResult r = InstallPackage(prefix, bad, keys.publicPem);
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.message.find("hash"), std::string::npos) << r.message;
@@ -92,8 +94,10 @@ TEST_F(LayoutTest, TheStartItemStartsTheCurrentVersionAndKeepsItsIcon) {
     ASSERT_TRUE(WriteDesktopEntry(apps, prefix));
     const std::string first = ReadFile(apps / "zorvan-internet.desktop");
     EXPECT_NE(first.find("Name=Zorvan Internet\n"), std::string::npos);
-    EXPECT_NE(first.find("Exec=\"" + (prefix / "current/bin/olbem").string() + "\"\n"), std::string::npos);
-    WriteFile(apps / "zorvan-internet.desktop", "[Desktop Entry]\nName=Zorvan Internet\nIcon=/root/Temp/DefIcon.ico\n");
+    EXPECT_NE(first.find("Exec=\"" + (prefix / "current/bin/olbem").string() + "\"\n"),
+              std::string::npos);
+    WriteFile(apps / "zorvan-internet.desktop",
+              "[Desktop Entry]\nName=Zorvan Internet\nIcon=/root/Temp/DefIcon.ico\n");
     ASSERT_TRUE(WriteDesktopEntry(apps, prefix));
     const std::string second = ReadFile(apps / "zorvan-internet.desktop");
     EXPECT_NE(second.find("Icon=/root/Temp/DefIcon.ico\n"), std::string::npos) << second;
@@ -115,15 +119,15 @@ TEST_F(LayoutTest, ThePackageToolInstallsRemovesAndRefuses) {
     EXPECT_EQ(RunTool({"--version"}), 0);
     EXPECT_EQ(RunTool({"--bogus"}), 2);
     EXPECT_EQ(RunTool({"/i"}), 2);
-    EXPECT_EQ(RunTool({"--build", (dir / "nowhere").string(), "--package-version", "650", "--sign-key",
-                       signKey.string(), "--output", (dir / "n.msi").string()}),
+    EXPECT_EQ(RunTool({"--build", (dir / "nowhere").string(), "--package-version", "650",
+                       "--sign-key", signKey.string(), "--output", (dir / "n.msi").string()}),
               5);
 
     const fs::path source = dir / "src";
     WriteFile(source / "bin/olbem", "650", fs::perms(0755));
     const std::string pkg650 = (dir / "Zorvan650.msi").string();
-    ASSERT_EQ(RunTool({"--build", source.string(), "--package-version", "650", "--sign-key", signKey.string(),
-                       "--output", pkg650}),
+    ASSERT_EQ(RunTool({"--build", source.string(), "--package-version", "650", "--sign-key",
+                       signKey.string(), "--output", pkg650}),
               0);
     EXPECT_EQ(RunTool({"--key", k, "--verify", pkg650}), 0);
     EXPECT_EQ(RunTool({"--prefix", p, "--key", k, "/i", pkg650, "/q"}), 0);
@@ -134,7 +138,8 @@ TEST_F(LayoutTest, ThePackageToolInstallsRemovesAndRefuses) {
     tampered[tampered.rfind("650")] = '9'; // the program's bytes, after the manifest
     WriteFile(dir / "Zorvan651.msi", tampered);
     EXPECT_EQ(RunTool({"--prefix", p, "/x", (dir / "Zorvan650.msi").string(), "/q"}), 0);
-    EXPECT_EQ(RunTool({"--prefix", p, "--key", k, "/i", (dir / "Zorvan651.msi").string(), "/q"}), 3);
+    EXPECT_EQ(RunTool({"--prefix", p, "--key", k, "/i", (dir / "Zorvan651.msi").string(), "/q"}),
+              3);
     EXPECT_EQ(CurrentVersion(prefix), 650);
     EXPECT_EQ(ReadFile(prefix / "current/bin/olbem"), "650");
     EXPECT_EQ(RunTool({"--prefix", p, "--key", k, "/fav", pkg650}), 0);

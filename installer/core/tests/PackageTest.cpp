@@ -10,7 +10,8 @@ using Type = RawEntry::Type;
 TEST(ManifestTest, ReadsWhatItWritesAndRefusesBadLines) {
     Manifest m;
     m.version = 651;
-    m.files = {{Sha256Hex("a"), 0755, 1, "bin/olbem"}, {Sha256Hex(""), 0644, 0, "share/with blank.txt"}};
+    m.files = {{Sha256Hex("a"), 0755, 1, "bin/olbem"},
+               {Sha256Hex(""), 0644, 0, "share/with blank.txt"}};
     auto back = ParseManifest(FormatManifest(m));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->version, 651);
@@ -46,7 +47,8 @@ TEST(ManifestTest, ReadsWhatItWritesAndRefusesBadLines) {
 TEST(SafePathTest, KeepsInsideTheFolder) {
     for (const char* good : {"a", "bin/olbem", "share/qeb/help/Color Dialog.htm", "a..b"})
         EXPECT_TRUE(IsSafeRelativePath(good)) << good;
-    for (const char* bad : {"", "/a", "..", "a/..", "../a", "a//b", "./a", "a/", "a\\..\\b", "a\nb"})
+    for (const char* bad :
+         {"", "/a", "..", "a/..", "../a", "a//b", "./a", "a/", "a\\..\\b", "a\nb"})
         EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
 }
 
@@ -77,7 +79,7 @@ TEST_F(PackageTest, AGoodPackageVerifiesAndExtractsWithItsModes) {
     fs::create_directory(dest);
     ASSERT_TRUE(ExtractPackage(package, keys.publicPem, dest).ok);
     EXPECT_EQ(ReadFile(dest / "bin/olbem"), "#!/bin/sh\necho 651\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dest / "bin/olbem").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
 }
@@ -96,13 +98,19 @@ TEST_F(PackageTest, UnsafeOrDamagedPackagesAreRefusedBeforeAnyFileIsWritten) {
         {"parent folder", {{"bin/../../escape", Type::File, data}}, {Listed("escape", data)}},
         {"absolute path", {{"/tmp/escape", Type::File, data}}, {}},
         {"symbolic link", {{"bin/link", Type::Symlink, {}, "/etc/passwd"}}, {}},
-        {"hard link", {{"bin/olbem", Type::File, data, {}, 0755}, {"bin/hard", Type::Hardlink, {}, "bin/olbem"}}, {ok}},
+        {"hard link",
+         {{"bin/olbem", Type::File, data, {}, 0755}, {"bin/hard", Type::Hardlink, {}, "bin/olbem"}},
+         {ok}},
         {"device", {{"bin/null", Type::CharDevice}}, {}},
         {"wrong hash", {{"bin/olbem", Type::File, "PAYLOAD", {}, 0755}}, {ok}},
         {"wrong size", {{"bin/olbem", Type::File, data + "!", {}, 0755}}, {ok}},
-        {"not in manifest", {{"bin/olbem", Type::File, data, {}, 0755}, {"bin/extra", Type::File, data}}, {ok}},
+        {"not in manifest",
+         {{"bin/olbem", Type::File, data, {}, 0755}, {"bin/extra", Type::File, data}},
+         {ok}},
         {"file missing", {}, {ok}},
-        {"repeated file", {{"bin/olbem", Type::File, data, {}, 0755}, {"bin/olbem", Type::File, data, {}, 0755}}, {ok}},
+        {"repeated file",
+         {{"bin/olbem", Type::File, data, {}, 0755}, {"bin/olbem", Type::File, data, {}, 0755}},
+         {ok}},
     };
     for (const Case& c : cases) {
         const fs::path package = Raw(c.body, c.listed);
@@ -123,9 +131,11 @@ TEST_F(PackageTest, UnsafeOrDamagedPackagesAreRefusedBeforeAnyFileIsWritten) {
     const std::string text = FormatManifest(m);
     const std::string sig = Sign(keys.privatePem, text).value();
     const std::string changed = text.substr(0, text.size() - 1) + "x\n";
-    ASSERT_TRUE(WriteTar(dir / "changed.msi", {{"MANIFEST", Type::File, changed}, {"MANIFEST.sig", Type::File, sig},
+    ASSERT_TRUE(WriteTar(dir / "changed.msi", {{"MANIFEST", Type::File, changed},
+                                               {"MANIFEST.sig", Type::File, sig},
                                                {"bin/olbex", Type::File, data}}));
-    ASSERT_TRUE(WriteTar(dir / "late.msi", {{"bin/olbem", Type::File, data}, {"MANIFEST", Type::File, text},
+    ASSERT_TRUE(WriteTar(dir / "late.msi", {{"bin/olbem", Type::File, data},
+                                            {"MANIFEST", Type::File, text},
                                             {"MANIFEST.sig", Type::File, sig}}));
     WriteFile(dir / "junk.msi", "not a tar at all");
     for (const char* name : {"changed.msi", "late.msi", "junk.msi", "absent.msi"}) {

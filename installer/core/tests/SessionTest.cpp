@@ -67,7 +67,8 @@ protected:
         hooks.showStatus = [this](const std::string& s) { shown.push_back(s); };
         hooks.restoreOld = [this] { ++restored; };
         hooks.close = [this] { closed = true; };
-        return std::make_unique<Session>(loop, runner, hooks, ParseCommandLine(line), "/p/ondra-pkg", "/r/Versions",
+        return std::make_unique<Session>(loop, runner, hooks, ParseCommandLine(line),
+                                         "/p/ondra-pkg", "/r/Versions",
                                          std::vector<std::string>{"/p/olbem"});
     }
     platform::ManualLoop loop;
@@ -129,7 +130,8 @@ TEST_F(SessionTest, GoodStepsRunInOrderThenRestartAndClose) {
     EXPECT_FALSE(closed);
     loop.Advance(1);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Uninstalling version 640", "Done", "Installing version 650", "Done",
+    EXPECT_EQ(shown, (std::vector<std::string>{"Uninstalling version 640", "Done",
+                                               "Installing version 650", "Done",
                                                "Installtion Complete. Zorvani Starting"}));
     EXPECT_EQ(restored, 0);
 }
@@ -197,8 +199,9 @@ struct WaitingRunner : PosixRunner {
 TEST(PosixRunnerTest, StandInStepsExitWithZeroAndOne) {
     platform::ManualLoop loop;
     WaitingRunner runner;
-    for (const auto& [tool, want] : {std::pair{"/bin/true", "Installtion Complete. Zorvani Starting"},
-                                     std::pair{"/bin/false", "Installing version 650 failed, exit code 1"}}) {
+    for (const auto& [tool, want] :
+         {std::pair{"/bin/true", "Installtion Complete. Zorvani Starting"},
+          std::pair{"/bin/false", "Installing version 650 failed, exit code 1"}}) {
         Session s(loop, runner, {}, ParseCommandLine("/a: /i:650"), tool, "/r", {});
         s.Init();
         loop.Advance(Session::kPollMs);

@@ -27,7 +27,8 @@ TEST_F(OndraEndToEndTest, UpdatesAnInstalledCopyAndStartsTheNewWorkstation) {
         WriteFile(source / "bin/ondra", Program(ONDRA), fs::perms(0755));
         WriteFile(source / "bin/ondra-pkg", Program(ONDRA_PKG), fs::perms(0755));
         WriteFile(source / "bin/olbem",
-                  "#!/bin/sh\necho \"" + std::to_string(version) + " $*\" > '" + fifo.string() + "'\n",
+                  "#!/bin/sh\necho \"" + std::to_string(version) + " $*\" > '" + fifo.string() +
+                      "'\n",
                   fs::perms(0755));
         WriteFile(source / "share/qeb/update.pub", keys.publicPem);
         const fs::path package = root / "Versions" / ("Zorvan" + std::to_string(version) + ".msi");
@@ -40,8 +41,8 @@ TEST_F(OndraEndToEndTest, UpdatesAnInstalledCopyAndStartsTheNewWorkstation) {
     ::setenv("LD_LIBRARY_PATH", fs::path(ONDRA).parent_path().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    const std::string command = "'" + (prefix / "current/bin/ondra").string() + "' --root '" + root.string() +
-                                "' /a: /u:650 /i:651";
+    const std::string command = "'" + (prefix / "current/bin/ondra").string() + "' --root '" +
+                                root.string() + "' /a: /u:650 /i:651";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     // Blocks until the new workstation says it started.

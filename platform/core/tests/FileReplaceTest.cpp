@@ -117,8 +117,8 @@ TEST_F(FileReplaceTest, TheNextSaveRemovesWhatStoppedSavesLeftAndNothingElse) {
     };
     plant("a.sav.new-0badf00d");
     plant("a.sav.new-12345678");
-    plant("a.sav.new-xyz");           // not a name we make
-    plant("b.sav.new-0badf00d");      // another file's
+    plant("a.sav.new-xyz");      // not a name we make
+    plant("b.sav.new-0badf00d"); // another file's
     const fs::path live = plant("a.sav.new-cafe0001");
     fs::create_symlink(m_dir / "b.sav.new-0badf00d", m_dir / "a.sav.new-aaaaaaaa");
     // A save under way elsewhere holds its temporary locked.

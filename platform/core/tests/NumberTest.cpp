@@ -25,9 +25,8 @@ TEST(ReadNumber, ReadsTheLeadingDecimalNumber) {
         {"12.5", 12.5, 4},     {"  -3", -3, 4},   {"\t+7.25xyz", 7.25, 6},
         {".5", 0.5, 2},        {"5.", 5, 2},      {"1e3", 1000, 3},
         {"1.5E-2 ", 0.015, 6}, {"2e", 2, 1}, // no exponent digits: the 'e' is not read
-        {"2e+", 2, 1},         {"3e+2x", 300, 4},
-        {"1.e2", 100, 4},
-        {"-.5E+1", -5, 6}, {"1,5", 1, 1}, // a comma is never a decimal point
+        {"2e+", 2, 1},         {"3e+2x", 300, 4}, {"1.e2", 100, 4},
+        {"-.5E+1", -5, 6},     {"1,5", 1, 1}, // a comma is never a decimal point
         {"007", 7, 3},         {"", 0, 0},        {"   ", 0, 0},
         {"abc", 0, 0},         {"-", 0, 0},       {".", 0, 0},
         {"+.e1", 0, 0},        {"inf", 0, 0},  // no words

@@ -122,8 +122,7 @@ TEST(DCLine, ASolidPolylineOverRandomRunsLeavesLineToPixels) {
         {"mapped", 40, -10, 50, 37, {}, false, QImage::Format_RGB32},
         {"shifted origin, off the image", 40, -30, 70, 0, {-7, 5}, false, QImage::Format_RGB32},
         {"clipped by the caller", 40, -10, 50, 0, {}, true, QImage::Format_RGB32},
-        {"surface with alpha", 40, -10, 50, 0, {3, -2}, false,
-         QImage::Format_ARGB32_Premultiplied},
+        {"surface with alpha", 40, -10, 50, 0, {3, -2}, false, QImage::Format_ARGB32_Premultiplied},
         {"a far point among them", 40, -10, 50, 0, {-7, 5}, false, QImage::Format_RGB32},
     };
     std::srand(7);

@@ -139,8 +139,8 @@ TEST_F(Frames, TemplatesOpenOnlyPlainFiles) {
     DocTemplate tpl(
         128, [] { return std::make_unique<NumbersDoc>(); }, [] { return new MDIChildWnd; },
         [] { return new View; });
-    for (const char* name : {"c:\\Qeb\\folder.sav", "c:\\Qeb\\pipe.sav", "c:\\Qeb\\",
-                             "/dev/zero"}) {
+    for (const char* name :
+         {"c:\\Qeb\\folder.sav", "c:\\Qeb\\pipe.sav", "c:\\Qeb\\", "/dev/zero"}) {
         SCOPED_TRACE(name);
         std::string error;
         EXPECT_EQ(tpl.OpenDocumentFile(name, &main, &error), nullptr);
@@ -472,9 +472,8 @@ TEST_F(Frames, ClosingAModifiedDocumentAsksToSaveIt) {
         main.MDIGetActive()->SubWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Document::SetSaveQuestion(nullptr);
-        EXPECT_EQ(questions,
-                  c.asked ? std::vector<std::string>{"Save changes to Quotes?"}
-                          : std::vector<std::string>{});
+        EXPECT_EQ(questions, c.asked ? std::vector<std::string>{"Save changes to Quotes?"}
+                                     : std::vector<std::string>{});
         EXPECT_EQ(main.MDIChildren().size(), c.stays ? 1u : 0u);
         EXPECT_EQ(tpl.Documents().size(), c.stays ? 1u : 0u);
         if (c.stays) {

@@ -134,7 +134,8 @@ TEST_F(ListCtrlLayer, CellTextsAlignFromTheReadingStartAndNumbersStayRight) {
             EXPECT_EQ(atRight ? left : right, 0) << column;
         }
         if (const char* shots = std::getenv("QEB_SHOTS"))
-            GrabToPng(&parent, std::string(shots) + "/list-align-" + (rtl ? "rtl" : "ltr") + ".png");
+            GrabToPng(&parent,
+                      std::string(shots) + "/list-align-" + (rtl ? "rtl" : "ltr") + ".png");
     }
 }
 

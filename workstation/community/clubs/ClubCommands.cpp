@@ -139,10 +139,11 @@ VoteWindow BuildVoteWindow(const ClubObj& item, const std::string& ownUserName) 
         const std::string position =
             platform::FormatC("top: %d%%; position: absolute;", 38 + 8 * i);
         const char* radio =
-            i == chosen ? "input|<input type=\"radio\" name=\"opt\" value=\"%d\" checked=\"checked\" "
-                          "style=\"%s left: 2%%; width: 5%%;\"/>"
-                        : "input|<input type=\"radio\" name=\"opt\" value=\"%d\" style=\"%s left: "
-                          "2%%; width: 5%%;\"/>";
+            i == chosen
+                ? "input|<input type=\"radio\" name=\"opt\" value=\"%d\" checked=\"checked\" "
+                  "style=\"%s left: 2%%; width: 5%%;\"/>"
+                : "input|<input type=\"radio\" name=\"opt\" value=\"%d\" style=\"%s left: "
+                  "2%%; width: 5%%;\"/>";
         w.lines.push_back(platform::FormatC(radio, i, position.c_str()));
         w.lines.push_back(platform::FormatC("label|<label class=\"style1\" style=\"%s  font-size: "
                                             "x-small; left: 7%%; width: %d%%; background-color: "
@@ -287,9 +288,9 @@ DbObj* ClubObj::OnCommand(int command, std::string& text, int& code, std::string
         std::map<std::string, std::string> values;
         if (!port->RunVoteForm(NewVoteFormLines(), values))
             return nullptr;
-        StartClubUpload(VoteUpload(values["title1"], m_clubId, values["text1"],
-                                   VoteOptionsText(values)),
-                        m_linkName);
+        StartClubUpload(
+            VoteUpload(values["title1"], m_clubId, values["text1"], VoteOptionsText(values)),
+            m_linkName);
     } else if (label == "Read" || command == -2) {
         if (m_typeIdValue == 4) {
             port->OpenVoteWindow(BuildVoteWindow(*this, OwnUserName()), *this);
@@ -409,8 +410,8 @@ DbObj* ClubUser::OnCommand(int command, std::string& text, int& code, std::strin
                 return nullptr;
             }
             const FileParts file = SplitPath(path);
-            ClubUpload u =
-                MemberFileUpload(file.name, file.title, file.extension, OwnUserName(), std::move(bytes));
+            ClubUpload u = MemberFileUpload(file.name, file.title, file.extension, OwnUserName(),
+                                            std::move(bytes));
             AddRecipientLines(u.recipientLines, kMinimumRecipientVersion);
             StartClubUpload(std::move(u), m_linkName);
         }
@@ -430,9 +431,9 @@ int ClubUser::Drop(DbObj* object, int& result, int flags) {
     std::vector<unsigned char> archive;
     if (!port->RunUpload2(f) || !doc->m_document->GetArchive(archive))
         return 0;
-    ClubUpload u = MemberDocumentUpload(f.name, m_clubId, doc->m_document->GetTitle(),
-                                        doc->m_document->GetExtension(), OwnUserName(),
-                                        std::move(archive));
+    ClubUpload u =
+        MemberDocumentUpload(f.name, m_clubId, doc->m_document->GetTitle(),
+                             doc->m_document->GetExtension(), OwnUserName(), std::move(archive));
     AddRecipientLines(u.recipientLines, kMinimumRecipientVersion);
     StartClubUpload(std::move(u), m_linkName);
     return 0;

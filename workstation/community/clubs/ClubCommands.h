@@ -15,7 +15,7 @@ inline constexpr std::size_t kClubFileLimit = 10'000'000;
 inline constexpr std::size_t kMemberFileLimit = 20'000'000;
 inline constexpr std::size_t kClubMessageLimit = 1'000'000;
 inline constexpr std::size_t kMemberMessageLimit = 1'000'000; // with its terminating zero
-inline constexpr std::size_t kOldClientTextLimit = 1000;     // characters, below
+inline constexpr std::size_t kOldClientTextLimit = 1000;      // characters, below
 
 // The new-vote form: title label and input, question, eight option inputs.
 std::vector<std::string> NewVoteFormLines();

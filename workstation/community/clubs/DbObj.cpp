@@ -40,16 +40,23 @@ CommandTable& Commands() {
 
 const char* FormatOfKind(int kind) {
     switch (kind) {
-    case 1: return "'%s'";
-    case 2: return "%d";
-    case 3: return "%ld";
-    case 4: return "%lf";
-    default: return "";
+    case 1:
+        return "'%s'";
+    case 2:
+        return "%d";
+    case 3:
+        return "%ld";
+    case 4:
+        return "%lf";
+    default:
+        return "";
     }
 }
 
 // "%lf" in the C locale: six decimals.
-std::string DoubleText(double value) { return platform::FormatC("%f", value); }
+std::string DoubleText(double value) {
+    return platform::FormatC("%f", value);
+}
 
 } // namespace
 
@@ -240,7 +247,9 @@ int DbObj::Release() {
     return m_refCount;
 }
 
-int DbObj::AddRef() { return ++m_refCount; }
+int DbObj::AddRef() {
+    return ++m_refCount;
+}
 
 int DbObj::GetName(std::string& name) const {
     name = m_name;
@@ -427,9 +436,8 @@ const std::int32_t* DbObj::MemberInt(int member) const {
     return const_cast<DbObj*>(this)->MemberInt(member);
 }
 double* DbObj::MemberDouble(int member) {
-    return member >= 0 && std::size_t(member) < m_doubles.size()
-               ? m_doubles[std::size_t(member)]
-               : nullptr;
+    return member >= 0 && std::size_t(member) < m_doubles.size() ? m_doubles[std::size_t(member)]
+                                                                 : nullptr;
 }
 const double* DbObj::MemberDouble(int member) const {
     return const_cast<DbObj*>(this)->MemberDouble(member);
@@ -448,7 +456,9 @@ int DbObj::DeclareDouble(double* member) {
     return static_cast<int>(m_doubles.size()) - 1;
 }
 
-Label::Label() { m_typeId = kTypeLabel; }
+Label::Label() {
+    m_typeId = kTypeLabel;
+}
 
 int Label::GetContentQuery(std::string& text) const {
     if (m_gq.empty())

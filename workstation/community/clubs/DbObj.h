@@ -103,7 +103,10 @@ public:
     virtual int ContextMenu() { return 0; }
     virtual int Edit() { return 0; }
     virtual int BuildSaveSql(std::string& text, const DbObj* previous);
-    virtual int GetNumberQuery(std::string& text) { (void)text; return 0; }
+    virtual int GetNumberQuery(std::string& text) {
+        (void)text;
+        return 0;
+    }
     virtual int Execute(const std::string& statement);
     virtual int QueryInt(const std::string& statement, int& value);
     virtual int QueryText(const std::string& statement, std::string& value);
@@ -119,8 +122,14 @@ public:
     virtual int GetChildrenQuery(long parentId, std::string& text) const;
     // A new label (count 1, the caller's) that stands for a child of this object.
     virtual DbObj* CreateChild(long id, const std::string& text);
-    virtual int GetContentQuery(std::string& text) const { (void)text; return 0; }
-    virtual int CanAccept(DbObj* object) { (void)object; return 0; }
+    virtual int GetContentQuery(std::string& text) const {
+        (void)text;
+        return 0;
+    }
+    virtual int CanAccept(DbObj* object) {
+        (void)object;
+        return 0;
+    }
     virtual int Drop(DbObj* object, int& result, int flags);
     virtual int GetKindText(std::string& text) const;
     virtual DbObj* CreateOfType(int typeId);

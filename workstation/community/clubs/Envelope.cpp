@@ -143,7 +143,8 @@ ClubUpload VoteUpload(const std::string& title, long clubId, const std::string& 
     ClubUpload u;
     // The envelope goes unchanged: its entities hold ';', so the server reads Extra up to
     // the last ";ext=".
-    u.parameter = Parameter(title, clubId, 4, "Extra=" + platform::FromCp1256(envelope) + ";ext=vot;");
+    u.parameter =
+        Parameter(title, clubId, 4, "Extra=" + platform::FromCp1256(envelope) + ";ext=vot;");
     u.data = MakeEnvelopeBlock(envelope, {});
     return u;
 }

@@ -42,8 +42,12 @@ bool IsClientClub(long clubId) {
 
 } // namespace
 
-void SetClubDialogPort(ClubDialogPort* port) { g_port = port; }
-ClubDialogPort* GetClubDialogPort() { return g_port; }
+void SetClubDialogPort(ClubDialogPort* port) {
+    g_port = port;
+}
+ClubDialogPort* GetClubDialogPort() {
+    return g_port;
+}
 
 bool IsClubAdmin(long clubId) {
     ProgLinkStub hub;
@@ -65,7 +69,9 @@ std::string OwnUserName() {
     return name;
 }
 
-double ReadVersion(const std::string& text) { return platform::ReadNumber(text); }
+double ReadVersion(const std::string& text) {
+    return platform::ReadNumber(text);
+}
 
 // WsOBJ ----------------------------------------------------------------------------------------
 
@@ -336,7 +342,7 @@ int ClubUser::BuildMenu(ObjectMenu& menu, int flags) {
                 AddObjectMenuItem(menu, "Remove Friend");
         } else if (general && !me) {
             AddObjectMenuItem(menu, (m_defaultPrivs & 1) != 0 ? "Revoke Client Admin"
-                                                               : "Set Client Admin");
+                                                              : "Set Client Admin");
         }
         return result;
     }
@@ -398,7 +404,9 @@ int ClubUser::AnswerStateRequest(long userId) {
 
 // ZorvanDocument -------------------------------------------------------------------------------
 
-ZorvanDocument::ZorvanDocument() { m_typeId = kTypeDocument; }
+ZorvanDocument::ZorvanDocument() {
+    m_typeId = kTypeDocument;
+}
 
 // Registry ------------------------------------------------------------------------------------
 

@@ -37,7 +37,8 @@ public:
     }
 
     // Distance (1..kLookAhead) of `line` in `lines` after `from`, or 0.
-    int Find(const std::string& line, const std::vector<std::string>& lines, std::size_t from) const {
+    int Find(const std::string& line, const std::vector<std::string>& lines,
+             std::size_t from) const {
         for (int k = 1; k <= kLookAhead && from + std::size_t(k) < lines.size(); ++k)
             if (Equal(line, lines[from + std::size_t(k)]))
                 return k;

@@ -10,8 +10,8 @@
 namespace community {
 
 inline constexpr std::uint32_t kCommonLineColor = 0x000000;
-inline constexpr std::uint32_t kNewLineColor = 0x0000FF;  // red
-inline constexpr std::uint32_t kOldLineColor = 0xFF0000;  // blue
+inline constexpr std::uint32_t kNewLineColor = 0x0000FF; // red
+inline constexpr std::uint32_t kOldLineColor = 0xFF0000; // blue
 inline constexpr int kLookAhead = 6;
 
 struct ColorRun {

@@ -11,8 +11,8 @@
 
 namespace community {
 
-const std::array<AdpcmPair, kAdpcmPairs> kAdpcmCoefficients = {{
-    {256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}}};
+const std::array<AdpcmPair, kAdpcmPairs> kAdpcmCoefficients = {
+    {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}}};
 
 namespace {
 
@@ -218,8 +218,8 @@ int StartDelta(const std::int16_t* x, const AdpcmPair& pair) {
 
 std::vector<std::uint8_t> VoiceFormatChunk() {
     std::vector<std::uint8_t> out;
-    Put16(out, 2);    // MS ADPCM
-    Put16(out, 1);    // mono
+    Put16(out, 2); // MS ADPCM
+    Put16(out, 1); // mono
     Put32(out, kVoiceRate);
     Put32(out, kVoiceRate / kAdpcmBlockSamples * kAdpcmBlockBytes);
     Put16(out, kAdpcmBlockBytes);

@@ -20,10 +20,10 @@ public:
 private:
     double Tap(double distance) const;
 
-    double m_step;   // input samples per output sample
-    double m_cut;    // cut-off, cycles per input sample
-    int m_half;      // half the filter's length, input samples
-    double m_pos;    // the next output instant, in m_hist's indexes
+    double m_step; // input samples per output sample
+    double m_cut;  // cut-off, cycles per input sample
+    int m_half;    // half the filter's length, input samples
+    double m_pos;  // the next output instant, in m_hist's indexes
     std::vector<float> m_hist;
 };
 

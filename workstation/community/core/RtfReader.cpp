@@ -63,14 +63,32 @@ struct FontDef {
 };
 
 bool IsSkippedDestination(std::string_view w) {
-    static constexpr std::string_view kWords[] = {
-        "pict", "object", "stylesheet", "info", "header", "footer", "headerl", "headerr",
-        "headerf", "footerl", "footerr", "footerf", "footnote", "fldinst", "listtable",
-        "listoverridetable", "themedata", "colorschememapping", "datastore", "latentstyles",
-        "generator", "xmlnstbl", "rsidtbl", "pgdsctbl", "filetbl", "revtbl", "annotation",
-        "atnid", "atnauthor", "bkmkstart", "bkmkend", "pn", "pntext", "pntxta", "pntxtb",
-        "listtext", "nonshppict", "shp", "shpinst", "author", "operator", "title", "subject",
-        "keywords", "comment", "doccomm", "company", "falt", "panose", "template", "objdata"};
+    static constexpr std::string_view kWords[] = {"pict",       "object",
+                                                  "stylesheet", "info",
+                                                  "header",     "footer",
+                                                  "headerl",    "headerr",
+                                                  "headerf",    "footerl",
+                                                  "footerr",    "footerf",
+                                                  "footnote",   "fldinst",
+                                                  "listtable",  "listoverridetable",
+                                                  "themedata",  "colorschememapping",
+                                                  "datastore",  "latentstyles",
+                                                  "generator",  "xmlnstbl",
+                                                  "rsidtbl",    "pgdsctbl",
+                                                  "filetbl",    "revtbl",
+                                                  "annotation", "atnid",
+                                                  "atnauthor",  "bkmkstart",
+                                                  "bkmkend",    "pn",
+                                                  "pntext",     "pntxta",
+                                                  "pntxtb",     "listtext",
+                                                  "nonshppict", "shp",
+                                                  "shpinst",    "author",
+                                                  "operator",   "title",
+                                                  "subject",    "keywords",
+                                                  "comment",    "doccomm",
+                                                  "company",    "falt",
+                                                  "panose",     "template",
+                                                  "objdata"};
     return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
 }
 
@@ -99,7 +117,7 @@ private:
     int m_fontDefining = -1;
     std::vector<std::uint32_t> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
-    int m_skipChars = 0;       // characters to drop after \uN
+    int m_skipChars = 0; // characters to drop after \uN
     char32_t m_highSurrogate = 0;
     bool m_groupStart = false; // the last token opened a group
     std::string m_pending;     // text of the current run
@@ -309,7 +327,9 @@ private:
 
     void Symbol(char c, bool groupStart) {
         switch (c) {
-        case '\\': case '{': case '}':
+        case '\\':
+        case '{':
+        case '}':
             Character(std::string_view(&c, 1));
             break;
         case '\'': {
@@ -333,7 +353,8 @@ private:
             if (groupStart && !m_stack.empty())
                 m_state.dest = Dest::Skip;
             break;
-        case '\r': case '\n':
+        case '\r':
+        case '\n':
             Word("par", false, 0, false);
             break;
         default: // \- and unknown symbols
@@ -410,15 +431,17 @@ private:
         } else if (w == "strike") {
             f.strike = on;
         } else if (w == "cf") {
-            f.color = value >= 0 && std::size_t(value) < m_colors.size() ? m_colors[std::size_t(value)]
-                                                                           : kAutoColor;
+            f.color = value >= 0 && std::size_t(value) < m_colors.size()
+                          ? m_colors[std::size_t(value)]
+                          : kAutoColor;
         } else if (w == "fs") {
             f.halfPoints = std::clamp(value, 0, 3276);
         } else if (w == "f") {
             m_state.font = value;
             auto it = m_fonts.find(value);
             // The document's default font is the view's own.
-            f.font = it != m_fonts.end() && value != m_defaultFont ? it->second.name : std::string();
+            f.font =
+                it != m_fonts.end() && value != m_defaultFont ? it->second.name : std::string();
         } else if (w == "plain") {
             f = RichFormat{};
             m_state.font = -1;

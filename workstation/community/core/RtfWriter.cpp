@@ -14,7 +14,11 @@ constexpr const char* kDefaultFont = "Tahoma";
 // Next code point of `s` at `p` (advanced); U+FFFD for a malformed byte.
 char32_t NextCodePoint(std::string_view s, std::size_t& p) {
     unsigned char b = static_cast<unsigned char>(s[p]);
-    std::size_t n = b < 0x80 ? 1 : b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    std::size_t n = b < 0x80                 ? 1
+                    : b >= 0xF0 && b <= 0xF4 ? 4
+                    : b >= 0xE0              ? 3
+                    : b >= 0xC2 && b < 0xE0  ? 2
+                                             : 0;
     if (n == 0 || p + n > s.size()) {
         ++p;
         return U'\uFFFD';

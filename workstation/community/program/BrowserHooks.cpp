@@ -7,37 +7,37 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/Number.h"
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/CommonDialogs.h"
-#include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Messages.h"
+#include "recordsets/records/WRset.h"
+#include "recordsets/records/Watcher.h"
 #include "workstation/community/ClubBranding.h"
 #include "workstation/community/ClubDialogs.h"
+#include "workstation/community/CommunitySmall.h"
 #include "workstation/community/HDia.h"
+#include "workstation/community/NTreeView.h"
+#include "workstation/community/NewsFrame.h"
+#include "workstation/community/NewsReader.h"
 #include "workstation/community/ReceivedObjects.h"
+#include "workstation/community/Surfer.h"
 #include "workstation/community/TextMsg.h"
 #include "workstation/community/UploadDlgs.h"
 #include "workstation/community/UserObjects.h"
 #include "workstation/feed/requests/ObjectSend.h"
-#include "workstation/views/ZRset.h"
-#include "recordsets/records/WRset.h"
-#include "recordsets/records/Watcher.h"
-#include "workstation/shell/ShellHelp.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/requests/VFileMan.h"
-#include "workstation/shell/WorkspaceFile.h"
-#include "workstation/toolkit/TMessage.h"
-#include "workstation/community/CommunitySmall.h"
-#include "workstation/community/NTreeView.h"
-#include "workstation/community/NewsFrame.h"
-#include "workstation/community/NewsReader.h"
-#include "workstation/community/Surfer.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
+#include "workstation/shell/ShellHelp.h"
+#include "workstation/shell/WorkspaceFile.h"
+#include "workstation/toolkit/TMessage.h"
+#include "workstation/views/ZRset.h"
 
 namespace olbem {
 
@@ -75,7 +75,8 @@ ReceivedObjects::Services ClubObjectServices(CMainFrame& frame) {
         m->show();
     };
     sv.openLink = [](const std::string& address) { OpenPage(address, false); };
-    sv.showTable = [&frame](const std::vector<std::string>& lines, const std::string& prompt, bool) {
+    sv.showTable = [&frame](const std::vector<std::string>& lines, const std::string& prompt,
+                            bool) {
         HDia dialog(HDia::kDialogTemplate, &frame);
         dialog.pageId = HDia::kConfirmPage;
         dialog.prompt = prompt;
@@ -212,8 +213,8 @@ UserObjects::Services UserObjectServices(CMainFrame& frame) {
     sv.flagsOf = [](long id) -> long {
         COlbemApp* app = COlbemApp::Instance();
         std::string value;
-        if (app && app->QuerySingleValue(platform::FormatC("Select flags from UObj where id = %ld", id),
-                                         value))
+        if (app && app->QuerySingleValue(
+                       platform::FormatC("Select flags from UObj where id = %ld", id), value))
             return platform::ReadLong(value);
         return 0L;
     };
@@ -293,7 +294,6 @@ UserObjects::Services UserObjectServices(CMainFrame& frame) {
     sv.tempFolder = TempFolder();
     return sv;
 }
-
 
 ClubBranding::Services BrandingServices(CMainFrame& frame) {
     ClubBranding::Services sv;
@@ -391,7 +391,8 @@ struct TableWatches {
         if (version < 0 || std::find(dirty.begin(), dirty.end(), version) == dirty.end())
             return 0;
         if (COlbemApp* app = COlbemApp::Instance())
-            app->Remove(CachedUserObjectName(Column(set, record, "Name"), Column(set, record, "ext")));
+            app->Remove(
+                CachedUserObjectName(Column(set, record, "Name"), Column(set, record, "ext")));
         return 0;
     }
     void OnDeclared(const std::string& name) {
@@ -399,9 +400,11 @@ struct TableWatches {
         if (!set)
             return;
         if (platform::AsciiLower(name) == "club_obj" && clubObjects.IsEmpty())
-            clubObjects.Add(set->Watch(kelmora::WatchInsert | kelmora::WatchGoingAway, OnClubObject, this));
+            clubObjects.Add(
+                set->Watch(kelmora::WatchInsert | kelmora::WatchGoingAway, OnClubObject, this));
         else if (platform::AsciiLower(name) == "uobj" && userObjects.IsEmpty())
-            userObjects.Add(set->Watch(kelmora::WatchUpdate | kelmora::WatchGoingAway, OnUserObject, this));
+            userObjects.Add(
+                set->Watch(kelmora::WatchUpdate | kelmora::WatchGoingAway, OnUserObject, this));
     }
 };
 
@@ -416,12 +419,13 @@ void InstallUserObjectCommands(CMainFrame& frame, const std::shared_ptr<UserObje
                               auto it = labels.find(id);
                               if (it == labels.end())
                                   return;
-                              const bool shift = QGuiApplication::queryKeyboardModifiers() &
-                                                 Qt::ShiftModifier;
+                              const bool shift =
+                                  QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
                               objects->OnUserObjectCommand(it->second, shift);
                           });
     if (AppDocuments* docs = AppDocuments::Instance()) {
-        docs->SetUserObjectRequester([objects](const std::string& name) { objects->RequestDataImg(name); });
+        docs->SetUserObjectRequester(
+            [objects](const std::string& name) { objects->RequestDataImg(name); });
         if (docs->Workspaces())
             docs->Workspaces()->GetServices().openProfile = [objects,
                                                              branding](const std::string& name) {
@@ -447,7 +451,8 @@ void InstallBrowserHooks(COlbemApp& app) {
         InstallUserObjectCommands(*frame, userObjects, branding);
         auto watches = std::make_shared<TableWatches>();
         watches->branding = branding;
-        frame->SetTableDeclaredHook([watches](const std::string& name) { watches->OnDeclared(name); });
+        frame->SetTableDeclaredHook(
+            [watches](const std::string& name) { watches->OnDeclared(name); });
         frame->SetBrandingHook([branding](Sink& request, std::uintptr_t kind) {
             if (auto* img = dynamic_cast<FileImg*>(&request))
                 branding->OnObject(int(kind), img->GetBuffer());
@@ -462,7 +467,8 @@ void InstallBrowserHooks(COlbemApp& app) {
                 return;
             const Bytes bytes = img->GetBuffer();
             // An envelope's own title still wins for the objects that carry one.
-            objects->OnClubObject(img->GetKind(), int(tag), img->GetObjectName(), img->GetTitle(), bytes);
+            objects->OnClubObject(img->GetKind(), int(tag), img->GetObjectName(), img->GetTitle(),
+                                  bytes);
         });
         return true;
     };

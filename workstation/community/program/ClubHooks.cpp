@@ -139,7 +139,8 @@ pg::Window* UploadView(GridView& view) {
 }
 
 // The upload dialog over a user object's folder and name (the type given); false on Cancel.
-bool AskUploadName(QWidget* parent, std::string& folder, std::string& name, const std::string& type) {
+bool AskUploadName(QWidget* parent, std::string& folder, std::string& name,
+                   const std::string& type) {
     UploadDlg d(parent);
     if (!folder.empty())
         d.folder = folder;
@@ -160,13 +161,15 @@ void UploadPositions(PosView& view, const std::vector<std::uint8_t>& bytes) {
     if (!AskUploadName(&view, folder, name, "pos"))
         return;
     auto* request = new ObjectSend; // owns itself from Start on
-    request->Start(folder + "." + name + ".pos", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    request->Start(folder + "." + name + ".pos",
+                   std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
 } // namespace
 
 pg::Document* OpenClubsDocument(AppDocuments& docs, platform::Language language) {
-    const auto file = platform::PathMap::Resolve("c:\\Qeb\\Clubx.sel", platform::PathMap::Origin::Outside);
+    const auto file =
+        platform::PathMap::Resolve("c:\\Qeb\\Clubx.sel", platform::PathMap::Origin::Outside);
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec))
         return nullptr;
@@ -190,14 +193,15 @@ void InstallClubHooks(COlbemApp& app) {
     app.GetServices().communityTypes = [] { return clubs::RegisterCommunityTypes(); };
     CMainFrame::GetFrameServices().clubs = [&app](CMainFrame& frame) -> pg::Window* {
         if (AppDocuments* docs = AppDocuments::Instance())
-            if (pg::Document* doc = OpenClubsDocument(*docs, app.IsArabic() ? platform::Language::Arabic
-                                                                             : platform::Language::English))
+            if (pg::Document* doc =
+                    OpenClubsDocument(*docs, app.IsArabic() ? platform::Language::Arabic
+                                                            : platform::Language::English))
                 return AppDocuments::FrameOf(doc);
         // Without the layout file: the plain frame of the default panes.
         auto* clubsFrame = new ClubsFrame;
         clubsFrame->Build(app.IsArabic() ? 1 : 0);
-        clubsFrame->SetWindowText(ClubsFrame::Caption(app.IsArabic() ? platform::Language::Arabic
-                                                               : platform::Language::English));
+        clubsFrame->SetWindowText(ClubsFrame::Caption(
+            app.IsArabic() ? platform::Language::Arabic : platform::Language::English));
         frame.AddChild(clubsFrame);
         if (QMdiSubWindow* sub = clubsFrame->SubWindow())
             sub->setGeometry(10, 10, 900, 480);

@@ -13,8 +13,8 @@ class COlbemApp;
 
 // The clubs window as the data folder's "Clubx.sel" lays it out, captioned as the clubs
 // window in the language given; null when the file is missing or does not open.
-platform::gui::Document* OpenClubsDocument(AppDocuments& docs,
-                                           platform::Language language = platform::Language::English);
+platform::gui::Document*
+OpenClubsDocument(AppDocuments& docs, platform::Language language = platform::Language::English);
 
 // The program's clubs: the club types registered at start-up, the club commands' dialogs,
 // the clubs window of the main frame's Clubs command, and the grid views' upload.

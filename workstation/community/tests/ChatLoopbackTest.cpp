@@ -43,7 +43,8 @@ protected:
         platform::gui::EnsureApplication();
         platform::EventLoop::SetCurrent(&loop);
         ASSERT_TRUE(InstallProgramResources());
-        dir = std::filesystem::temp_directory_path() / ("chat-loopback-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("chat-loopback-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         loopback::MarketSettings s;
         s.port = 0;

@@ -86,7 +86,9 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    static bool Shown(Chat* w, int id) { return w->GetDlgItem(id) && !w->GetDlgItem(id)->isHidden(); }
+    static bool Shown(Chat* w, int id) {
+        return w->GetDlgItem(id) && !w->GetDlgItem(id)->isHidden();
+    }
 
     Chat* Started(const std::string& peer) {
         Chat* w = host->OnChat();
@@ -142,7 +144,8 @@ TEST_F(ChatTest, StartsAChatAndSendsText) {
         EXPECT_TRUE(Shown(w, Chat::kEnd));
         PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
-        GrabToPng(w, std::string(QEB_SHOTS_DIR) + (arabic ? "/chat-started-ar.png" : "/chat-started-en.png"));
+        GrabToPng(w, std::string(QEB_SHOTS_DIR) +
+                         (arabic ? "/chat-started-ar.png" : "/chat-started-en.png"));
 
         // 400 bytes go out, 401 do not; an Arabic letter is one byte.
         w->SetDlgItemText(Chat::kMessage, Arabic(400));
@@ -154,8 +157,12 @@ TEST_F(ChatTest, StartsAChatAndSendsText) {
         w->OnSend();
         EXPECT_EQ(sent.size(), 2u);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0], arabic ? "\xd8\xae\xd8\xb7\xd8\xa3: \xd8\xa7\xd9\x84\xd8\xa8\xd9\x8a\xd8\xa7\xd9\x86\xd8\xa7\xd8\xaa \xd8\xb7\xd9\x88\xd9\x8a\xd9\x84\xd8\xa9 \xd8\xac\xd8\xaf\xd8\xa7\xd9\x8b"
-                                    : "Error: Data too long");
+        EXPECT_EQ(errors[0],
+                  arabic
+                      ? "\xd8\xae\xd8\xb7\xd8\xa3: "
+                        "\xd8\xa7\xd9\x84\xd8\xa8\xd9\x8a\xd8\xa7\xd9\x86\xd8\xa7\xd8\xaa "
+                        "\xd8\xb7\xd9\x88\xd9\x8a\xd9\x84\xd8\xa9 \xd8\xac\xd8\xaf\xd8\xa7\xd9\x8b"
+                      : "Error: Data too long");
         EXPECT_EQ(w->GetDlgItemText(Chat::kMessage), Arabic(401)) << "the text stays";
 
         // Without a connection nothing reads as sent.
@@ -314,8 +321,9 @@ TEST_F(ChatTest, KeepsAtMostFiveVoiceBuffers) {
     for (int i = 1; i < 6; ++i) {
         auto want = community::AdpcmDecode(std::span<const std::uint8_t>(
             reinterpret_cast<const std::uint8_t*>(buffers[std::size_t(i)].data()), 4096));
-        EXPECT_TRUE(std::equal(want.begin(), want.end(),
-                               heard.begin() + std::ptrdiff_t(start + cut + std::size_t(i - 1) * 8000)))
+        EXPECT_TRUE(
+            std::equal(want.begin(), want.end(),
+                       heard.begin() + std::ptrdiff_t(start + cut + std::size_t(i - 1) * 8000)))
             << i;
     }
 }

@@ -51,10 +51,10 @@ TEST(ClubBranding, RowsStartTheirDownloadsAsTheSettingAllows) {
     struct Case {
         std::string name;
         bool ignore, started;
-    } cases[] = {{"Zorvan_Icon$$", false, true},     {"ZORVAN_ICONX$$", true, true},
-                 {"zorvan_title$$", false, true},    {"Zorvan_Title$$", true, false},
-                 {"Zorvan_Default$$", true, false},  {"Zorvan_Default$$", false, true},
-                 {"Zorvan_Icon", false, false},      {"Welcome", false, false}};
+    } cases[] = {{"Zorvan_Icon$$", false, true},    {"ZORVAN_ICONX$$", true, true},
+                 {"zorvan_title$$", false, true},   {"Zorvan_Title$$", true, false},
+                 {"Zorvan_Default$$", true, false}, {"Zorvan_Default$$", false, true},
+                 {"Zorvan_Icon", false, false},     {"Welcome", false, false}};
     for (const Case& c : cases) {
         Fake f;
         f.ignore = c.ignore;

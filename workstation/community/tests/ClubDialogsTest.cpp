@@ -23,8 +23,12 @@ using platform::gui::IDCANCEL;
 using platform::gui::IDOK;
 using platform::gui::PumpUntil;
 
-QVariant In(HDia& d, const std::string& js) { return Eval(*d.GetDocument(), QString::fromStdString(js)); }
-void Click(HDia& d, const char* id) { In(d, std::string("document.getElementById('") + id + "').click()"); }
+QVariant In(HDia& d, const std::string& js) {
+    return Eval(*d.GetDocument(), QString::fromStdString(js));
+}
+void Click(HDia& d, const char* id) {
+    In(d, std::string("document.getElementById('") + id + "').click()");
+}
 
 class ClubDialogs : public clubtest::ClubTest {
 protected:
@@ -38,19 +42,22 @@ protected:
 TEST_F(ClubDialogs, NewVoteFormCollectsTheTypedValuesOrKeepsThemOnCancel) {
     for (const bool accept : {true, false}) {
         std::map<std::string, std::string> values{{"kept", "x"}};
-        const bool ok = RunVoteFormDialog(nullptr, [&](platform::gui::Dialog& dialog) {
-            auto& d = dynamic_cast<HDia&>(dialog);
-            EXPECT_TRUE(d.Create());
-            d.show();
-            EXPECT_EQ(In(d, "document.querySelectorAll('#Main input').length").toInt(), 9);
-            In(d, "document.querySelector('[name=title1]').value = 'Poll';"
-                  "document.querySelector('[name=text1]').value = 'Up or down?';"
-                  "document.querySelector('[name=n0]').value = ' up ';"
-                  "document.querySelector('[name=n3]').value = 'down'; 1");
-            Click(d, accept ? "ok" : "Cancel");
-            EXPECT_TRUE(PumpUntil([&] { return d.Result() != -1; }, kWebWaitMs));
-            return d.Result();
-        }, clubs::NewVoteFormLines(), values);
+        const bool ok = RunVoteFormDialog(
+            nullptr,
+            [&](platform::gui::Dialog& dialog) {
+                auto& d = dynamic_cast<HDia&>(dialog);
+                EXPECT_TRUE(d.Create());
+                d.show();
+                EXPECT_EQ(In(d, "document.querySelectorAll('#Main input').length").toInt(), 9);
+                In(d, "document.querySelector('[name=title1]').value = 'Poll';"
+                      "document.querySelector('[name=text1]').value = 'Up or down?';"
+                      "document.querySelector('[name=n0]').value = ' up ';"
+                      "document.querySelector('[name=n3]').value = 'down'; 1");
+                Click(d, accept ? "ok" : "Cancel");
+                EXPECT_TRUE(PumpUntil([&] { return d.Result() != -1; }, kWebWaitMs));
+                return d.Result();
+            },
+            clubs::NewVoteFormLines(), values);
         EXPECT_EQ(ok, accept);
         if (!accept) {
             EXPECT_EQ(values.size(), 1u);
@@ -66,17 +73,20 @@ TEST_F(ClubDialogs, NewVoteFormCollectsTheTypedValuesOrKeepsThemOnCancel) {
 TEST_F(ClubDialogs, NotesEditedInPlaceOnlyOnOk) {
     for (const bool accept : {true, false}) {
         std::string english = "old", arabic = "قديم";
-        const bool ok = RunNotesDialog(nullptr, [&](platform::gui::Dialog& dialog) {
-            auto& d = dynamic_cast<ClubDlg&>(dialog);
-            EXPECT_TRUE(d.Create());
-            EXPECT_EQ(d.GetDlgItemText(ClubDlg::kNoteEng), "old");
-            d.SetDlgItemText(ClubDlg::kNoteEng, "it's new");
-            d.SetDlgItemText(ClubDlg::kNoteArab, "جديد");
-            if (!accept)
-                return int(IDCANCEL);
-            d.OnOK();
-            return int(IDOK);
-        }, english, arabic);
+        const bool ok = RunNotesDialog(
+            nullptr,
+            [&](platform::gui::Dialog& dialog) {
+                auto& d = dynamic_cast<ClubDlg&>(dialog);
+                EXPECT_TRUE(d.Create());
+                EXPECT_EQ(d.GetDlgItemText(ClubDlg::kNoteEng), "old");
+                d.SetDlgItemText(ClubDlg::kNoteEng, "it's new");
+                d.SetDlgItemText(ClubDlg::kNoteArab, "جديد");
+                if (!accept)
+                    return int(IDCANCEL);
+                d.OnOK();
+                return int(IDOK);
+            },
+            english, arabic);
         EXPECT_EQ(ok, accept);
         EXPECT_EQ(english, accept ? "it's new" : "old");
         EXPECT_EQ(arabic, accept ? "جديد" : "قديم");
@@ -103,7 +113,8 @@ TEST_F(ClubDialogs, VoteWindowVotesThroughTheItemAndFollowsItsRow) {
     item->m_nameEng = "Poll";
     item->m_extra = clubs::MakeEnvelope({{"Text", "Up?"}, {"Options", "<b>up</b>|down|"}});
     hub.user = "o'hara";
-    QPointer<HDia> d = OpenVoteDialog(nullptr, clubs::BuildVoteWindow(*item, clubs::OwnUserName()), *item);
+    QPointer<HDia> d =
+        OpenVoteDialog(nullptr, clubs::BuildVoteWindow(*item, clubs::OwnUserName()), *item);
     ASSERT_TRUE(d);
     EXPECT_EQ(item->GetRefCount(), 2); // the window's
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Poll"));
@@ -114,8 +125,10 @@ TEST_F(ClubDialogs, VoteWindowVotesThroughTheItemAndFollowsItsRow) {
     EXPECT_EQ(hub.lines.back(), "Exec:Begin Club_Vote2(81, 'o''hara', 1); End;");
 
     row.set.Update("81", "2=10|0:7|1:3;");
-    EXPECT_EQ(In(*d, "document.getElementById('res0').innerText").toString(), QStringLiteral("7 (70.00%)"));
-    EXPECT_EQ(In(*d, "document.getElementById('res1').innerText").toString(), QStringLiteral("3 (30.00%)"));
+    EXPECT_EQ(In(*d, "document.getElementById('res0').innerText").toString(),
+              QStringLiteral("7 (70.00%)"));
+    EXPECT_EQ(In(*d, "document.getElementById('res1').innerText").toString(),
+              QStringLiteral("3 (30.00%)"));
 
     Click(*d, "Cancel");
     ASSERT_TRUE(PumpUntil([&] { return d.isNull(); }, kWebWaitMs));
@@ -142,11 +155,13 @@ TEST(DiagnosticsLines, ValuesBecomeEscapedInputsAndOtherLinesStay) {
     const struct {
         std::string line, want;
     } cases[] = {
-        {"Ping|5, (1-9)", "Ping|<Input class=\"style2\" value=\"5, (1-9)\" style=\"overflow: visible;\"/>"},
-        {"Repeater|R",
-         "Repeater|<Input class=\"style2\" type=\"checkbox\" value=\"R\" style=\"overflow: visible;\"/>"},
+        {"Ping|5, (1-9)",
+         "Ping|<Input class=\"style2\" value=\"5, (1-9)\" style=\"overflow: visible;\"/>"},
+        {"Repeater|R", "Repeater|<Input class=\"style2\" type=\"checkbox\" value=\"R\" "
+                       "style=\"overflow: visible;\"/>"},
         {"User ID|\"><b>x</b> (7)",
-         "User ID|<Input class=\"style2\" value=\"&quot;&gt;&lt;b&gt;x&lt;/b&gt; (7)\" style=\"overflow: "
+         "User ID|<Input class=\"style2\" value=\"&quot;&gt;&lt;b&gt;x&lt;/b&gt; (7)\" "
+         "style=\"overflow: "
          "visible;\"/>"},
         {"Repeater|", "Repeater|<Input class=\"style2\" value=\"\" style=\"overflow: visible;\"/>"},
         {"|leading bar", "|leading bar"},
@@ -164,25 +179,30 @@ TEST_F(ClubDialogs, DiagnosticsDialogShowsTheLinksStateAndTellsTheOutcome) {
     for (const bool arabic : {false, true}) {
         ASSERT_TRUE(SwitchResourceLanguage(arabic));
         std::vector<std::string> told;
-        ShowDiagnosticsDialog(nullptr, [&](platform::gui::Dialog& dialog) {
-            auto& d = dynamic_cast<HDia&>(dialog);
-            EXPECT_TRUE(d.Create());
-            d.show();
-            EXPECT_EQ(In(d, "document.querySelectorAll('#Main input').length").toInt(), 7);
-            // One-character values: the repeater "R" and no disconnections "0".
-            EXPECT_EQ(In(d, "document.querySelectorAll('#Main input[type=checkbox]').length").toInt(), 2);
-            EXPECT_EQ(In(d, "document.querySelectorAll('#Main b').length").toInt(), 0);
-            EXPECT_EQ(In(d, "document.querySelector('#Main input').value").toString(),
-                      QStringLiteral("o\"hara<b>x</b> (7)"));
-            WaitFrame(*d.GetDocument());
-            // The second dialog's first grabs can still show the page before its rows.
-            platform::gui::PumpUntil([] { return false; }, 500);
-            GrabPainted(&d).save(QString::fromStdString(
-                ShotPath(arabic ? "html-dialog-diagnostics-ar" : "html-dialog-diagnostics-en")));
-            Click(d, arabic ? "Cancel" : "ok");
-            EXPECT_TRUE(PumpUntil([&] { return d.Result() != -1; }, kWebWaitMs));
-            return d.Result();
-        }, [&](const std::string& outcome) { told.push_back(outcome); });
+        ShowDiagnosticsDialog(
+            nullptr,
+            [&](platform::gui::Dialog& dialog) {
+                auto& d = dynamic_cast<HDia&>(dialog);
+                EXPECT_TRUE(d.Create());
+                d.show();
+                EXPECT_EQ(In(d, "document.querySelectorAll('#Main input').length").toInt(), 7);
+                // One-character values: the repeater "R" and no disconnections "0".
+                EXPECT_EQ(
+                    In(d, "document.querySelectorAll('#Main input[type=checkbox]').length").toInt(),
+                    2);
+                EXPECT_EQ(In(d, "document.querySelectorAll('#Main b').length").toInt(), 0);
+                EXPECT_EQ(In(d, "document.querySelector('#Main input').value").toString(),
+                          QStringLiteral("o\"hara<b>x</b> (7)"));
+                WaitFrame(*d.GetDocument());
+                // The second dialog's first grabs can still show the page before its rows.
+                platform::gui::PumpUntil([] { return false; }, 500);
+                GrabPainted(&d).save(QString::fromStdString(ShotPath(
+                    arabic ? "html-dialog-diagnostics-ar" : "html-dialog-diagnostics-en")));
+                Click(d, arabic ? "Cancel" : "ok");
+                EXPECT_TRUE(PumpUntil([&] { return d.Result() != -1; }, kWebWaitMs));
+                return d.Result();
+            },
+            [&](const std::string& outcome) { told.push_back(outcome); });
         EXPECT_EQ(told, std::vector<std::string>{arabic ? "Cancel" : "ok"});
     }
     SetProgLink(&hub);

@@ -10,33 +10,33 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QTimer>
-#include <QMimeData>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MenuHandle.h"
-#include "workstation/toolkit/DropTargets.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/records/WRset.h"
+#include "tools/seed/SeedRoot.h"
 #include "workstation/community/ClubsFrame.h"
 #include "workstation/community/ComView.h"
 #include "workstation/community/UploadDlgs.h"
+#include "workstation/community/clubs/tests/ClubFixture.h"
 #include "workstation/community/program/ClubHooks.h"
-#include "platform/core/PathMap.h"
-#include "platform/gui/MDIFrameWnd.h"
-#include "tools/seed/SeedRoot.h"
+#include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
-#include "workstation/views/SplitChildFrm.h"
-#include "workstation/community/clubs/tests/ClubFixture.h"
-#include "workstation/resources/OlbemResources.h"
+#include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/ViewFile.h"
 
 #ifndef QEB_SHOTS_DIR
@@ -79,10 +79,14 @@ protected:
         members.Row({"1", "Trader", "34", "11", "trader", "1", "L", "4.16"});
         members.Row({"2", "Member", "34", "12", "member", "0", "L", "4.16"});
         members.Row({"3", "Analyst", "35", "14", "analyst", "1", "", "4.1"});
-        items.Row({"101", "Welcome", "", "Read me", "", "34", "1", "11", "0", "", "", "", "1", "Message", "smg"});
-        items.Row({"102", "Rules", "", "", "", "34", "5", "11", "0", "", "", "", "5", "Link", "lnk"});
-        items.Row({"103", "Old notice", "", "", "", "34", "1", "11", "1", "", "", "", "1", "Message", "smg"});
-        items.Row({"104", "Outlook", "", "", "", "35", "1", "14", "0", "", "", "", "1", "Message", "smg"});
+        items.Row({"101", "Welcome", "", "Read me", "", "34", "1", "11", "0", "", "", "", "1",
+                   "Message", "smg"});
+        items.Row(
+            {"102", "Rules", "", "", "", "34", "5", "11", "0", "", "", "", "5", "Link", "lnk"});
+        items.Row({"103", "Old notice", "", "", "", "34", "1", "11", "1", "", "", "", "1",
+                   "Message", "smg"});
+        items.Row({"104", "Outlook", "", "", "", "35", "1", "14", "0", "", "", "", "1", "Message",
+                   "smg"});
         types.Row({"1:34", "34", "Message", "smg", "1", "1"});
         types.Row({"5:34", "34", "Link", "lnk", "5", "1"});
     }
@@ -105,13 +109,15 @@ protected:
         return out;
     }
 
-    Table clubs{"Club", {"ID", "Name_Eng", "Name_Arab", "Desc_Eng", "Desc_Arab", "Client_ID", "Flags"}};
+    Table clubs{"Club",
+                {"ID", "Name_Eng", "Name_Arab", "Desc_Eng", "Desc_Arab", "Client_ID", "Flags"}};
     Table club2{"Club2", {"ID", "Client_ID"}};
-    Table members{"Club_User", {"ID", "User_Name", "Club_ID", "User_ID", "User_ID_STR",
-                                "Default_Privs", "Logged", "Version"}};
-    Table items{"Club_Obj", {"ID", "Name_Eng", "Name_Arab", "Note_Eng", "Note_Arab", "Club_ID",
-                             "Type_ID", "Owner_ID", "Flags", "Extra", "UOpt", "Result", "Ext_ID",
-                             "Ext_Name", "Ext"}};
+    Table members{"Club_User",
+                  {"ID", "User_Name", "Club_ID", "User_ID", "User_ID_STR", "Default_Privs",
+                   "Logged", "Version"}};
+    Table items{"Club_Obj",
+                {"ID", "Name_Eng", "Name_Arab", "Note_Eng", "Note_Arab", "Club_ID", "Type_ID",
+                 "Owner_ID", "Flags", "Extra", "UOpt", "Result", "Ext_ID", "Ext_Name", "Ext"}};
     Table types{"Club_Type", {"Key", "Club_ID", "Ext_Name", "Ext", "Ext_ID", "Count"}};
 };
 
@@ -123,7 +129,8 @@ TEST_F(ClubsView, ClubThirtyFourIsChosenAtOpenAndFiltersTheOtherPanes) {
     c.Core().FieldText(c.List().GetSelectedItems()[0], "ID", id);
     EXPECT_EQ(id, "34");
     EXPECT_EQ(frame->Members()->Core().Definition().filter, "Club_ID = 34");
-    EXPECT_EQ(Shown(*frame->Members(), "User_ID_STR"), (std::vector<std::string>{"member", "trader"}));
+    EXPECT_EQ(Shown(*frame->Members(), "User_ID_STR"),
+              (std::vector<std::string>{"member", "trader"}));
     // Not an administrator of 34: the hidden item stays hidden.
     EXPECT_EQ(frame->Items()->Core().Definition().filter, "Club_ID = 34 And Flags <> 1");
     EXPECT_EQ(Shown(*frame->Items(), "ID"), (std::vector<std::string>{"101", "102"}));
@@ -321,9 +328,9 @@ TEST_F(ClubsView, ItemMenuCommandsReachTheItemThroughTheSplitFrame) {
     ASSERT_NE(itemsPane, nullptr);
 
     struct Case {
-        const char* item;    // the menu text's start
-        const char* call;    // what the dialog port was asked, "" none
-        const char* line;    // the statement's start sent, "" none
+        const char* item; // the menu text's start
+        const char* call; // what the dialog port was asked, "" none
+        const char* line; // the statement's start sent, "" none
     } cases[] = {
         {"New Vote", "voteform", "CommObjectSend?"},
         {"Hide", "", "Exec:Update Club_Obj set Flags = 1 where id = 101"},
@@ -412,9 +419,9 @@ TEST_F(ClubsView, MemberMenuInBothLanguages) {
     platform::gui::HMENU en = m.BuildObjectMenu(row, &flags);
     ASSERT_NE(en, 0u);
     EXPECT_EQ(flags, 3); // New and Edit go; Delete stays
-    EXPECT_EQ(MenuTexts(en), (std::vector<std::string>{"List", "-", "Delete\tDel", "-", "Send State",
-                                                       "Chat", "Get State", "Send Link",
-                                                       "Send Message", "Send Files"}));
+    EXPECT_EQ(MenuTexts(en),
+              (std::vector<std::string>{"List", "-", "Delete\tDel", "-", "Send State", "Chat",
+                                        "Get State", "Send Link", "Send Message", "Send Files"}));
     platform::gui::DestroyMenu(en);
 
     std::string error;
@@ -424,8 +431,9 @@ TEST_F(ClubsView, MemberMenuInBothLanguages) {
     const auto texts = MenuTexts(ar);
     platform::gui::DestroyMenu(ar);
     ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;
-    EXPECT_EQ(texts, (std::vector<std::string>{"القائمة", "-", "حذف\tDel", "-", "ارسال الحالة", "محادثه",
-                                               "استقبال الحالة", "ارسال رابط", "ارسال رساله", "ارسال ملف"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"القائمة", "-", "حذف\tDel", "-", "ارسال الحالة",
+                                               "محادثه", "استقبال الحالة", "ارسال رابط",
+                                               "ارسال رساله", "ارسال ملف"}));
 }
 
 TEST_F(ClubsView, ObjectCommandRunsOnTheSelectedRowsAndIsSwallowedWithoutOne) {
@@ -551,7 +559,9 @@ TEST_F(ClubsView, BrokerLinkDefaultLayoutAndRights) {
     platform::gui::HMENU menu = items.BuildObjectMenu(0);
     EXPECT_NE(std::find(services.rights.begin(), services.rights.end(), "ExcelLink.View"),
               services.rights.end());
-    auto state = [&](std::uint32_t id) { return platform::gui::GetMenuState(menu, id, platform::gui::MF_BYCOMMAND); };
+    auto state = [&](std::uint32_t id) {
+        return platform::gui::GetMenuState(menu, id, platform::gui::MF_BYCOMMAND);
+    };
     EXPECT_TRUE(state(kCmdExcelLink) & platform::gui::MF_GRAYED);
     EXPECT_FALSE(state(kCmdObjectEdit) & platform::gui::MF_GRAYED);
     EXPECT_NE(state(kCmdObjectDelete), 0xFFFFFFFFu);
@@ -595,17 +605,18 @@ TEST_F(ClubsView, MembersDraggedOntoAnotherClubAreAddedToIt) {
     members.BeginDrag(0, QRect());
     platform::gui::SetDragLoop(nullptr);
     EXPECT_EQ(overClub35, platform::gui::DROPEFFECT_COPY);
-    EXPECT_EQ(overClub34, platform::gui::DROPEFFECT_NONE); // no rights there
+    EXPECT_EQ(overClub34, platform::gui::DROPEFFECT_NONE);  // no rights there
     EXPECT_EQ(overOwnPane, platform::gui::DROPEFFECT_NONE); // its own objects
     EXPECT_TRUE(dropped);
     std::vector<std::string> lines = hub.lines;
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"ExecProc:Begin Club_Add_User(35, 'member'); End;",
-                                               "ExecProc:Begin Club_Add_User(35, 'trader'); End;"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"ExecProc:Begin Club_Add_User(35, 'member'); End;",
+                                        "ExecProc:Begin Club_Add_User(35, 'trader'); End;"}));
     // Once the drag ended its objects are gone: the same payload names nothing.
     ASSERT_FALSE(payload.empty());
-    std::unique_ptr<QMimeData> again(platform::gui::MakeDragData(
-        {{platform::gui::RegisterClipboardFormat("WsObj"), payload}}));
+    std::unique_ptr<QMimeData> again(
+        platform::gui::MakeDragData({{platform::gui::RegisterClipboardFormat("WsObj"), payload}}));
     EXPECT_EQ(ObjView::DraggedChain(platform::gui::DataObject(again.get())), nullptr);
 }
 
@@ -639,7 +650,8 @@ TEST_F(ClubsView, DocumentDroppedOnALoggedMemberGoesToThatMember) {
     EXPECT_TRUE(taken);
     ASSERT_EQ(hub.lines.size(), 1u);
     EXPECT_EQ(hub.lines[0].rfind("ObjectSend2?", 0), 0u);
-    EXPECT_NE(hub.lines[0].find("|Name_Eng=Market;Club_ID=34;Owner_id=0;Type_ID=3;|"), std::string::npos);
+    EXPECT_NE(hub.lines[0].find("|Name_Eng=Market;Club_ID=34;Owner_id=0;Type_ID=3;|"),
+              std::string::npos);
     Grant();
     std::string userId;
     m.Core().FieldText(0, "User_ID", userId);
@@ -688,7 +700,8 @@ TEST_F(UploadDialogs, NamesAreCheckedAndRefusalsKeepTheDialogOpen) {
         {"Site", 1, " http://x/ ", ""},
     };
     for (char c : std::string(UploadDlg::kSpecialCharacters))
-        cases.push_back({std::string("a") + c + "b", 0, "", "Invalid characters: Name should not have special characters"});
+        cases.push_back({std::string("a") + c + "b", 0, "",
+                         "Invalid characters: Name should not have special characters"});
     ASSERT_EQ(std::string(UploadDlg::kSpecialCharacters).size(), 16u);
     for (const Case& c : cases) {
         refusals.clear();
@@ -698,7 +711,8 @@ TEST_F(UploadDialogs, NamesAreCheckedAndRefusalsKeepTheDialogOpen) {
         d.extra = c.extra;
         ASSERT_TRUE(d.Create());
         d.OnOK();
-        EXPECT_EQ(refusals.empty() ? std::string() : refusals[0], c.refusal) << "[" << c.name << "]";
+        EXPECT_EQ(refusals.empty() ? std::string() : refusals[0], c.refusal)
+            << "[" << c.name << "]";
         if (c.refusal.empty()) {
             EXPECT_EQ(d.name, std::string(platform::TrimBlanks(c.name)));
             if (c.linkMode) {

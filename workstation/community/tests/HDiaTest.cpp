@@ -37,7 +37,9 @@ protected:
         d->show();
         return d;
     }
-    static QVariant In(HDia& d, const char* js) { return Eval(*d.GetDocument(), QString::fromUtf8(js)); }
+    static QVariant In(HDia& d, const char* js) {
+        return Eval(*d.GetDocument(), QString::fromUtf8(js));
+    }
     static void Click(HDia& d, const char* id) {
         In(d, (std::string("document.getElementById('") + id + "').click()").c_str());
     }
@@ -49,7 +51,8 @@ TEST_F(HDiaTest, ConfirmationTableAcceptedOrCancelledInThePage) {
                       {"Sender ID|bob", "Object Title|Report <1>", "Object Type|Link"},
                       "Please confirm acceptance..");
         EXPECT_EQ(In(*d, "document.querySelectorAll('#Main tr').length").toInt(), 3);
-        EXPECT_EQ(In(*d, "document.querySelector('#Main tr:nth-child(2) td.style1').innerText").toString(),
+        EXPECT_EQ(In(*d, "document.querySelector('#Main tr:nth-child(2) td.style1').innerText")
+                      .toString(),
                   QStringLiteral("Object Title"));
         EXPECT_EQ(In(*d, "document.getElementById('prompt').innerText").toString(),
                   QStringLiteral("Please confirm acceptance.."));
@@ -70,7 +73,8 @@ TEST_F(HDiaTest, ConfirmationPageShotInBothLanguages) {
         EXPECT_TRUE(In(*d, "document.getElementById('prompt') === null").toBool());
         WaitFrame(*d->GetDocument());
         const QImage shot = GrabPainted(d.get());
-        shot.save(QString::fromStdString(ShotPath(arabic ? "html-dialog-confirm-ar" : "html-dialog-confirm-en")));
+        shot.save(QString::fromStdString(
+            ShotPath(arabic ? "html-dialog-confirm-ar" : "html-dialog-confirm-en")));
         EXPECT_EQ(In(*d, "document.dir").toString(), arabic ? QStringLiteral("rtl") : QString());
     }
 }
@@ -80,7 +84,8 @@ TEST_F(HDiaTest, FormLinesBecomeElementsAndAcceptCollectsThem) {
                   {"label|<label>Name</label>", "input|<input type='text' name='Title' value='v1'>",
                    "<textarea name='note'>two\nlines</textarea>"},
                   "New vote", 1);
-    EXPECT_EQ(In(*d, "Array.from(document.getElementById('Main').children).map(function(e){return e.tagName}).join()")
+    EXPECT_EQ(In(*d, "Array.from(document.getElementById('Main').children).map(function(e){return "
+                     "e.tagName}).join()")
                   .toString(),
               QStringLiteral("LABEL,INPUT,TEXTAREA"));
     In(*d, "document.querySelector('input[name=Title]').value = 'typed'");
@@ -145,8 +150,10 @@ TEST_F(HDiaTest, VoteExecutesEachAcceptAndShowsResults) {
     EXPECT_EQ(d->Result(), -1); // stays open
 
     d->OnVoteResult("10|0:7|1:3");
-    EXPECT_EQ(In(*d, "document.getElementById('res0').innerText").toString(), QStringLiteral("7 (70.00%)"));
-    EXPECT_EQ(In(*d, "document.getElementById('res1').innerText").toString(), QStringLiteral("3 (30.00%)"));
+    EXPECT_EQ(In(*d, "document.getElementById('res0').innerText").toString(),
+              QStringLiteral("7 (70.00%)"));
+    EXPECT_EQ(In(*d, "document.getElementById('res1').innerText").toString(),
+              QStringLiteral("3 (30.00%)"));
     d->OnVoteResult("0");
     EXPECT_EQ(In(*d, "document.getElementById('res0').innerText").toString(), QString());
 
@@ -175,7 +182,8 @@ TEST_F(HDiaTest, AnOptionFromAnotherUserIsShownAsText) {
     EXPECT_EQ(In(*d, "document.querySelectorAll('#o img').length").toInt(), 0);
     // Even markup that reaches the page cannot call the dialog: the page has no bridge.
     EXPECT_EQ(In(*d, "typeof window.bridge").toString(), QStringLiteral("object"));
-    EXPECT_EQ(Eval(*d->GetDocument(), "typeof window.bridge", true).toString(), QStringLiteral("undefined"));
+    EXPECT_EQ(Eval(*d->GetDocument(), "typeof window.bridge", true).toString(),
+              QStringLiteral("undefined"));
     Click(*d, "Cancel");
     ASSERT_TRUE(PumpUntil([&] { return d->Result() != -1; }, kWebWaitMs));
     EXPECT_EQ(d->Result(), IDCANCEL);
@@ -205,7 +213,8 @@ TEST(VoteText, OptionsAndResults) {
         if (c.expected)
             EXPECT_EQ(out, c.expected);
     }
-    EXPECT_EQ(VoteResultTexts("10|0:7|1:3", 2), (std::vector<std::string>{"7 (70.00%)", "3 (30.00%)"}));
+    EXPECT_EQ(VoteResultTexts("10|0:7|1:3", 2),
+              (std::vector<std::string>{"7 (70.00%)", "3 (30.00%)"}));
     EXPECT_EQ(VoteResultTexts("4||1:1||5:3|x:1|0:", 3),
               (std::vector<std::string>{"0 (0.00%)", "1 (25.00%)", "0 (0.00%)"}));
     EXPECT_EQ(VoteResultTexts("0|0:0", 2), (std::vector<std::string>{"", ""}));

@@ -67,9 +67,11 @@ protected:
         Write(m_folder / "Cards.htm",
               "<html><head><title>Cards</title></head><body>"
               "<a id='ignored' href='#' data-tcard='10' data-name='FullQuote'>ten</a>"
-              "<a id='quote' href='#' data-tcard='2' data-name='FullQuote'><b id='inner'>quote</b></a>"
+              "<a id='quote' href='#' data-tcard='2' data-name='FullQuote'><b "
+              "id='inner'>quote</b></a>"
               "<a id='other' href='Other.htm'>other</a></body></html>");
-        Write(m_folder / "Other.htm", "<html><head><title>Other</title></head><body></body></html>");
+        Write(m_folder / "Other.htm",
+              "<html><head><title>Other</title></head><body></body></html>");
         Write(m_temp.path / "outside.htm", "<p>outside</p>");
         fs::create_symlink(m_temp.path / "outside.htm", m_folder / "link.htm");
     }
@@ -80,7 +82,9 @@ protected:
 QVariant EvalApp(QWebEnginePage* page, const char* js) {
     auto state = std::make_shared<std::pair<bool, QVariant>>();
     page->runJavaScript(QString::fromLatin1(js), QWebEngineScript::ApplicationWorld,
-                        [state](const QVariant& v) { *state = {true, v}; });
+                        [state](const QVariant& v) {
+                            *state = {true, v};
+                        });
     EXPECT_TRUE(pg::PumpUntil([state] { return state->first; }, kWebWaitMs)) << js;
     return state->second;
 }
@@ -120,7 +124,8 @@ TEST_F(HelpPaneTest, TrainingCardLinksReachTheMonitor) {
     Capture capture(&main);
     ASSERT_TRUE(capture.Create());
     HelpPane pane(m_folder);
-    pane.SetCard([&](int action, const std::string& name) { capture.OnTrainingCard(action, name); });
+    pane.SetCard(
+        [&](int action, const std::string& name) { capture.OnTrainingCard(action, name); });
     ASSERT_TRUE(pane.ShowPage(m_folder / "Cards.htm", ""));
     ASSERT_TRUE(pg::PumpUntil([&] { return !pane.IsLoading() && pane.GetWindowText() == "Cards"; },
                               kWebWaitMs));
@@ -138,7 +143,6 @@ TEST_F(HelpPaneTest, TrainingCardLinksReachTheMonitor) {
     pane.RunScript(QStringLiteral("document.getElementById('other').click();"));
     EXPECT_TRUE(pg::PumpUntil([&] { return pane.GetWindowText() == "Other"; }, kWebWaitMs));
 }
-
 
 // Interactive help over a frame, as the program wires it: the monitor stays off-screen, and
 // the colour button under the pointer brings the help window with that page in the
@@ -205,7 +209,8 @@ TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLan
         const QImage shot = GrabPainted(pane);
         ASSERT_FALSE(shot.isNull());
         const int y = shot.height() / 2;
-        const QRgb left = shot.pixel(shot.width() / 4, y), right = shot.pixel(shot.width() * 3 / 4, y);
+        const QRgb left = shot.pixel(shot.width() / 4, y),
+                   right = shot.pixel(shot.width() * 3 / 4, y);
         EXPECT_EQ(arabic ? right : left, c.block);
         EXPECT_NE(arabic ? left : right, c.block);
         EXPECT_TRUE(shot.save(QString::fromStdString(ShotPath(c.shot))));

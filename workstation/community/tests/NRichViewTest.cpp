@@ -55,7 +55,9 @@ protected:
                 auto near = [](int a, int b) { return std::abs(a - b) < 110; };
                 if (near(c.red(), colour.red()) && near(c.green(), colour.green()) &&
                     near(c.blue(), colour.blue()) && c != QColor(Qt::white) &&
-                    std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80)
+                    std::max({c.red(), c.green(), c.blue()}) -
+                            std::min({c.red(), c.green(), c.blue()}) >
+                        80)
                     ++n;
             }
         return n;
@@ -85,8 +87,8 @@ TEST_F(RichViewTest, ShowsOnlyTheLastOfCallsWithinTheDelay) {
 
 TEST_F(RichViewTest, ReadsRtfAndPlainText) {
     view->SetTexts("{\\rtf1\\ansi\\ansicpg1256{\\colortbl ;\\red255\\green0\\blue0;}"
-                  "\\rtlpar \\'e3\\'d1\\'cd\\'c8\\'c7 {\\b\\cf1 bold}\\par}",
-                  "");
+                   "\\rtlpar \\'e3\\'d1\\'cd\\'c8\\'c7 {\\b\\cf1 bold}\\par}",
+                   "");
     Shown();
     EXPECT_EQ(Text(), "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 bold");
     QTextBlock b = view->Edit()->document()->firstBlock();
@@ -209,8 +211,8 @@ TEST_F(TextMsgTest, ReadsAndComposes) {
             read.show();
             PumpPending();
             std::filesystem::create_directories(QEB_SHOTS_DIR);
-            GrabToPng(&read, std::string(QEB_SHOTS_DIR) + (arabic ? "/textmsg-read-ar.png"
-                                                                 : "/textmsg-read-en.png"));
+            GrabToPng(&read, std::string(QEB_SHOTS_DIR) +
+                                 (arabic ? "/textmsg-read-ar.png" : "/textmsg-read-en.png"));
         }
         TextMsg compose;
         compose.editable = 1;

@@ -8,13 +8,13 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/TreeCtrl.h"
 #include "workstation/community/NRichView.h"
 #include "workstation/community/NTreeView.h"
 #include "workstation/community/NewsReader.h"
 #include "workstation/feed/requests/Sink.h"
-#include "platform/gui/Resources.h"
 #include "workstation/resources/OlbemResources.h"
 
 namespace olbem {
@@ -59,7 +59,8 @@ protected:
 
 TEST_F(NewsReaderTest, HeadlinesArticlesAndTheRecentList) {
     // The tree's font is the text's, not a tenth of it.
-    EXPECT_EQ(Tree().Ctrl()->Widget()->font().pointSizeF(), reader->TextView()->Edit()->font().pointSizeF());
+    EXPECT_EQ(Tree().Ctrl()->Widget()->font().pointSizeF(),
+              reader->TextView()->Edit()->font().pointSizeF());
     // Three roots, none asked for yet.
     ASSERT_EQ(Tree().Ctrl()->Widget()->topLevelItemCount(), 3);
     EXPECT_EQ(Tree().GetText(Tree().CategoriesRoot()),
@@ -96,7 +97,8 @@ TEST_F(NewsReaderTest, HeadlinesArticlesAndTheRecentList) {
     // An article on a double click; the second shows it again without a request.
     EXPECT_TRUE(Tree().OnItemActivated(first));
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].substr(sent[1].find('|') + 1), "Select Akhbar_Content from Akhbar where id = 13");
+    EXPECT_EQ(sent[1].substr(sent[1].find('|') + 1),
+              "Select Akhbar_Content from Akhbar where id = 13");
     Reply(IdOf(sent[1]), "0=The market rose<br> today;");
     EXPECT_EQ(Shown(), "The market rose today");
     reader->ShowText("something else");

@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 Bytes Envelope(std::int32_t n, const std::string& xml, const std::string& data) {
-    Bytes out = {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16), std::uint8_t(n >> 24)};
+    Bytes out = {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16),
+                 std::uint8_t(n >> 24)};
     out.insert(out.end(), xml.begin(), xml.end());
     out.insert(out.end(), data.begin(), data.end());
     return out;
@@ -52,7 +53,7 @@ TEST(ReceivedObjectBytes, LengthsOutsideTheBytesAreDropped) {
     };
     const Case cases[] = {
         {Envelope(xml, "data"), true},
-        {Envelope(0, "", "data"), true},                           // no envelope: all data
+        {Envelope(0, "", "data"), true},                             // no envelope: all data
         {Envelope(std::int32_t(xml.size() + 4), xml, "data"), true}, // the whole rest
         {Envelope(std::int32_t(xml.size() + 5), xml, "data"), false},
         {Envelope(-1, xml, "data"), false},
@@ -72,7 +73,8 @@ TEST(ReceivedObjectBytes, LengthsOutsideTheBytesAreDropped) {
     EXPECT_TRUE(o->isFile);
     EXPECT_EQ(std::string(o->data.begin(), o->data.end()), "xyz");
     // XML that does not parse, or is not ours: empty fields, the data kept.
-    for (const std::string bad : {"<ZorvanObj><Title>x", "<Other><Title>x</Title></Other>", "not xml"}) {
+    for (const std::string bad :
+         {"<ZorvanObj><Title>x", "<Other><Title>x</Title></Other>", "not xml"}) {
         const auto b = ReadEnvelopeObject(Envelope(bad, "d"));
         ASSERT_TRUE(b) << bad;
         EXPECT_EQ(b->ext, "") << bad;
@@ -90,9 +92,14 @@ TEST(ReceivedObjectBytes, TextsAndFileNames) {
         const char* name;
         const char* safe;
     };
-    const Case cases[] = {{"report", "report"},   {"../../x", "....x"}, {"a/b\\c", "abc"},
-                          {"..", ""},             {".", ""},            {"", ""},
-                          {"x:y*?\"<>|z", "xyz"}, {"tab\there", "tabhere"}};
+    const Case cases[] = {{"report", "report"},
+                          {"../../x", "....x"},
+                          {"a/b\\c", "abc"},
+                          {"..", ""},
+                          {".", ""},
+                          {"", ""},
+                          {"x:y*?\"<>|z", "xyz"},
+                          {"tab\there", "tabhere"}};
     for (const Case& c : cases)
         EXPECT_EQ(SafeFileName(c.name), c.safe) << c.name;
 }
@@ -108,7 +115,8 @@ protected:
             shown.push_back(title + ":" + text);
         };
         sv.openLink = [this](const std::string& a) { links.push_back(a); };
-        sv.showTable = [this](const std::vector<std::string>& l, const std::string& prompt, bool confirm) {
+        sv.showTable = [this](const std::vector<std::string>& l, const std::string& prompt,
+                              bool confirm) {
             tables.push_back(l);
             prompts.push_back(prompt);
             return confirm && accept;
@@ -155,9 +163,9 @@ TEST_F(ReceivedObjectsTest, ConfirmedFilesAreWrittenPrivatelyAndNeverRun) {
     Send(Xml("<img src=x onerror=alert(1)>", "txt", true, "a&b"), "plain text");
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(prompts[0], "Please confirm acceptance..");
-    EXPECT_EQ(tables[0], (std::vector<std::string>{"Sender ID|a&amp;b",
-                                                   "Object Title|&lt;img src=x onerror=alert(1)&gt;",
-                                                   "Object Type|txt"}));
+    EXPECT_EQ(tables[0], (std::vector<std::string>{
+                             "Sender ID|a&amp;b", "Object Title|&lt;img src=x onerror=alert(1)&gt;",
+                             "Object Type|txt"}));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].parent_path(), temp);
     struct stat st {};
@@ -173,7 +181,10 @@ TEST_F(ReceivedObjectsTest, ConfirmedFilesAreWrittenPrivatelyAndNeverRun) {
     Send(Xml("tool", "sh", true), "#!/bin/sh\necho hi\n");
     Send(Xml("notes", "txt", true), "#!/bin/sh\nrm -rf ~\n"); // a script by its content
     Send(Xml("App", "desktop", true), "[Desktop Entry]\nType=Application\nExec=sh\n");
-    Send(Xml("prog", "bin", true), std::string("\x7F" "ELF\x02\x01\x01", 7) + std::string(60, '\0'));
+    Send(Xml("prog", "bin", true), std::string("\x7F"
+                                               "ELF\x02\x01\x01",
+                                               7) +
+                                       std::string(60, '\0'));
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(folders, std::vector<fs::path>(4, temp));
     EXPECT_TRUE(errors.empty());

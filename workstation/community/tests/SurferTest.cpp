@@ -33,10 +33,14 @@ protected:
             "<script>requestAnimationFrame(function () {"
             " requestAnimationFrame(function () { window.painted = true; }); });</script>";
         return {
-        {"/a", "<html><head><title>A</title>" + kPainted + "</head><body><a id='l' href='/b' style='display:block;padding:20px'>to b</a></body></html>"},
-        {"/b", "<html><head>" + kPainted + "</head><body><a id='l' href='/c' style='display:block;padding:20px'>to c</a></body></html>"},
-        {"/c", "<html><body><p>c</p><form id='f' method='post' action='/posted'>"
-               "<input name='x' value='1'></form></body></html>"},
+            {"/a", "<html><head><title>A</title>" + kPainted +
+                       "</head><body><a id='l' href='/b' style='display:block;padding:20px'>to "
+                       "b</a></body></html>"},
+            {"/b", "<html><head>" + kPainted +
+                       "</head><body><a id='l' href='/c' style='display:block;padding:20px'>to "
+                       "c</a></body></html>"},
+            {"/c", "<html><body><p>c</p><form id='f' method='post' action='/posted'>"
+                   "<input name='x' value='1'></form></body></html>"},
         };
     }
     // Made once the application (and its event dispatcher) exists.
@@ -62,13 +66,17 @@ struct Browser {
     // without one), once the page has been painted (input goes nowhere before).
     void FollowLink() {
         QVariantList at;
-        ASSERT_TRUE(PumpUntil([&] {
-            at = EvalPage(view->Browser()->page(),
-                          "(function(){var l=document.getElementById('l'); if(!l || !window.painted) return null;"
-                          " var r=l.getBoundingClientRect(); return [r.left+r.width/2, r.top+r.height/2];})()")
-                     .toList();
-            return at.size() == 2 && view->Browser()->focusProxy();
-        }, kWebWaitMs));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                at = EvalPage(view->Browser()->page(),
+                              "(function(){var l=document.getElementById('l'); if(!l || "
+                              "!window.painted) return null;"
+                              " var r=l.getBoundingClientRect(); return [r.left+r.width/2, "
+                              "r.top+r.height/2];})()")
+                         .toList();
+                return at.size() == 2 && view->Browser()->focusProxy();
+            },
+            kWebWaitMs));
         QTest::mouseClick(view->Browser()->focusProxy(), Qt::LeftButton, {},
                           QPoint(at[0].toInt(), at[1].toInt()));
     }
@@ -105,10 +113,12 @@ TEST_F(SurferTest, BackForwardAndHomeFromTheFrameBar) {
     for (int y = bars.top(); y <= bars.bottom(); ++y)
         for (int x = bars.left(); x <= bars.right(); ++x)
             green += shot.pixel(x, y) == qRgb(0x20, 0x80, 0x20);
-    EXPECT_GT(green, 10) << bars.x() << "," << bars.y() << " " << bars.width() << "x" << bars.height()
-                         << " visible " << bar->isVisible();
+    EXPECT_GT(green, 10) << bars.x() << "," << bars.y() << " " << bars.width() << "x"
+                         << bars.height() << " visible " << bar->isVisible();
 
-    auto command = [&](std::uint32_t id) { b.frame->SendMessage(platform::gui::WM_COMMAND, id, 0); };
+    auto command = [&](std::uint32_t id) {
+        b.frame->SendMessage(platform::gui::WM_COMMAND, id, 0);
+    };
     command(Surfer::kBack);
     ASSERT_TRUE(b.WaitTitle(server->Url("/b")));
     command(Surfer::kForward);
@@ -127,8 +137,8 @@ TEST_F(SurferTest, OnlyWebAddressesAreFollowed) {
     b.view->NavigateTo(server->Url("/a"));
     ASSERT_TRUE(b.WaitTitle(server->Url("/a")));
     const std::vector<std::string> bad = {"file:///etc/passwd", "javascript:alert(1)",
-                                          "ftp://127.0.0.1/x", "http://", "c:\\Qeb\\x.lnk",
-                                          "qrc:/qeb/html/"};
+                                          "ftp://127.0.0.1/x",  "http://",
+                                          "c:\\Qeb\\x.lnk",     "qrc:/qeb/html/"};
     for (const std::string& a : bad)
         b.view->NavigateTo(a);
     EXPECT_EQ(refused, bad);
@@ -150,20 +160,28 @@ TEST_F(SurferTest, PanesShowOnlyTheirResourcesAndStayOnThem) {
     EXPECT_EQ(Eval(pane, "location.href").toString(), QStringLiteral("about:blank"));
     EXPECT_EQ(pane.SendMessage(WmHtmlRequest, 0, 313), 10);
     EXPECT_EQ(Eval(pane, "location.href").toString(), QString::fromLatin1(HView::kBaseAddress));
-    EXPECT_EQ(Eval(pane, "document.querySelectorAll('body > #ok, body > #Cancel').length").toInt(), 2);
+    EXPECT_EQ(Eval(pane, "document.querySelectorAll('body > #ok, body > #Cancel').length").toInt(),
+              2);
 
     // Links, posts and new windows of a pane go nowhere: each attempt ends stopped.
     auto stopped = std::make_shared<std::vector<std::string>>(); // outlives the pane's signals
-    QObject::connect(pane.Page(), &QWebEnginePage::loadingChanged, [stopped](const QWebEngineLoadingInfo& i) {
-        if (i.url().scheme() == QLatin1String("http") && i.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-            stopped->push_back(i.url().path().toStdString());
-    });
-    pane.ShowHtml(QString::fromStdString(
-        "<html><body><a id='l' href='" + server->Url("/a") + "'>a</a>"
-        "<form id='f' method='post' action='" + server->Url("/b") + "'><input name='x'></form></body></html>"));
+    QObject::connect(pane.Page(), &QWebEnginePage::loadingChanged,
+                     [stopped](const QWebEngineLoadingInfo& i) {
+                         if (i.url().scheme() == QLatin1String("http") &&
+                             i.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                             stopped->push_back(i.url().path().toStdString());
+                     });
+    pane.ShowHtml(QString::fromStdString("<html><body><a id='l' href='" + server->Url("/a") +
+                                         "'>a</a>"
+                                         "<form id='f' method='post' action='" +
+                                         server->Url("/b") +
+                                         "'><input name='x'></form></body></html>"));
     Eval(pane, "1"); // loaded
-    Eval(pane, "document.getElementById('l').click(); document.getElementById('f').submit();"
-               "window.open('" + QString::fromStdString(server->Url("/c")) + "')", true);
+    Eval(pane,
+         "document.getElementById('l').click(); document.getElementById('f').submit();"
+         "window.open('" +
+             QString::fromStdString(server->Url("/c")) + "')",
+         true);
     ASSERT_TRUE(PumpUntil([&] { return stopped->size() == 2; }, kWebWaitMs));
     EXPECT_EQ(*stopped, (std::vector<std::string>{"/a", "/b"}));
     EXPECT_EQ(Eval(pane, "document.getElementById('f') !== null").toBool(), true); // still there

@@ -25,7 +25,8 @@ public:
     HView* GetDocument() const override { return const_cast<HView*>(&pane); }
     void Show(const char* html) { pane.ShowHtml(QString::fromUtf8(html)); }
     int Count(const char* selector) {
-        return Eval(pane, QStringLiteral("document.querySelectorAll('%1').length").arg(QString::fromLatin1(selector)))
+        return Eval(pane, QStringLiteral("document.querySelectorAll('%1').length")
+                              .arg(QString::fromLatin1(selector)))
             .toInt();
     }
     HView pane;
@@ -46,8 +47,8 @@ TEST_F(THtmlTest, PathsFindTheirElements) {
         std::optional<std::string> value;
     };
     const Case cases[] = {
-        {"*.a.b", "dotted"},          // the whole dotted rest is one name
-        {"*.INNER", "inner"},         // ids compare without case
+        {"*.a.b", "dotted"},  // the whole dotted rest is one name
+        {"*.INNER", "inner"}, // ids compare without case
         {"$body.outer.inner", "inner"},
         {"$BODY.ok", "ok"},
         {"*.deep", "deep"},           // at any depth
@@ -78,9 +79,9 @@ TEST_F(THtmlTest, ValuesByTagAndRemoval) {
     EXPECT_EQ(GetValueOf(h, "*.in"), "typed");
     EXPECT_EQ(GetValueOf(h, "*.area"), "one\r\ntwo\r\n");
     EXPECT_EQ(GetValueOf(h, "*.look"), "<style id=\"look\">p{color:blue}</style>");
-    EXPECT_EQ(h.Count("style"), 1);       // replaced, not nested
+    EXPECT_EQ(h.Count("style"), 1); // replaced, not nested
     EXPECT_EQ(GetValueOf(h, "*.text"), "<b>not bold</b>");
-    EXPECT_EQ(h.Count("#text b"), 0);     // text, not markup
+    EXPECT_EQ(h.Count("#text b"), 0); // text, not markup
 
     h.Remove("*.gone");
     EXPECT_EQ(GetValueOf(h, "*.gone"), std::nullopt);
@@ -99,7 +100,8 @@ TEST_F(THtmlTest, TablesRowsAndAppendedElements) {
     h.SetRow("*.Main", 2, "<i>name</i>", "value");
     h.SetRow("*.Main", 3, "past", "the end");
     EXPECT_EQ(h.Count("#Main tr:nth-child(3) i"), 1); // markup rendered
-    EXPECT_EQ(Eval(h.pane, "document.getElementById('Main').innerText.indexOf('past')").toInt(), -1);
+    EXPECT_EQ(Eval(h.pane, "document.getElementById('Main').innerText.indexOf('past')").toInt(),
+              -1);
     h.PrepareTable("*.solo", 2); // not a table
     EXPECT_EQ(h.Count("#solo *"), 0);
 
@@ -116,17 +118,18 @@ TEST_F(THtmlTest, TablesRowsAndAppendedElements) {
 
 TEST_F(THtmlTest, CollectedFormLines) {
     PaneHost h;
-    h.Show("<html><body><form id='Main'>"
-           "<input name='name' value='Sam'>"
-           "<input type='radio' name='opt' value='0'><input type='radio' name='opt' value='1' checked>"
-           "<input type='radio' name='none' value='x'>"
-           "<input type='checkbox' name='on' checked><input type='checkbox' name='off'>"
-           "<input type='hidden' name='secret' value='s'>"
-           "<textarea name='note'>a\nb</textarea>"
-           "<div><input name='nested' value='skipped'></div>"
-           "</form></body></html>");
-    EXPECT_EQ(CollectOf(h, "*.Main"), (std::vector<std::string>{"name:Sam", "opt:1", "on:1", "off:0",
-                                                                 "note:a\r\nb"}));
+    h.Show(
+        "<html><body><form id='Main'>"
+        "<input name='name' value='Sam'>"
+        "<input type='radio' name='opt' value='0'><input type='radio' name='opt' value='1' checked>"
+        "<input type='radio' name='none' value='x'>"
+        "<input type='checkbox' name='on' checked><input type='checkbox' name='off'>"
+        "<input type='hidden' name='secret' value='s'>"
+        "<textarea name='note'>a\nb</textarea>"
+        "<div><input name='nested' value='skipped'></div>"
+        "</form></body></html>");
+    EXPECT_EQ(CollectOf(h, "*.Main"),
+              (std::vector<std::string>{"name:Sam", "opt:1", "on:1", "off:0", "note:a\r\nb"}));
     EXPECT_TRUE(CollectOf(h, "*.missing").empty());
 }
 

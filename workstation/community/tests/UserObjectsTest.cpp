@@ -32,7 +32,9 @@ struct Fake {
             return accept;
         };
         sv.workspaceArchive = [] { return Bytes{0xFE, 0xFF, 0xFF, 0xFF, 7}; };
-        sv.upload = [this](const std::string& n, Bytes b) { uploads.emplace_back(n, std::move(b)); };
+        sv.upload = [this](const std::string& n, Bytes b) {
+            uploads.emplace_back(n, std::move(b));
+        };
         sv.documentTypes = [] {
             return std::vector<std::pair<std::string, std::string>>{{"Zorv.Sheet.xls", "Sheets"},
                                                                     {"Zorv.Paper.PDF", "Papers"}};
@@ -59,7 +61,9 @@ struct Fake {
             return opensDocument;
         };
         sv.requestDataImg = [this](const std::string& q, const std::string& n,
-                                   const std::string& c) { requests.push_back(q + "|" + n + "|" + c); };
+                                   const std::string& c) {
+            requests.push_back(q + "|" + n + "|" + c);
+        };
         sv.missing = [this](const Bytes& b) -> std::optional<std::vector<std::string>> {
             if (b.empty())
                 return std::nullopt;
@@ -151,13 +155,13 @@ TEST(UserObjects, ModerationSendsOnlyAChange) {
         std::vector<std::string> sent;
         std::size_t requests; // opened normally
     } cases[] = {
-        {true, true, 0, true, false, false, {}, 0},             // no change
+        {true, true, 0, true, false, false, {}, 0}, // no change
         {true, true, 0, true, false, true, {"UobjMod:H 77"}, 0},
         {true, true, 1, true, false, false, {"UobjMod:S 77"}, 0},
         {true, true, 1, true, true, true, {"UobjMod:D 77"}, 0},
-        {true, true, 0, false, true, true, {}, 0},              // cancelled
-        {false, true, 0, true, true, true, {}, 1},              // no rights: opened
-        {true, false, 0, true, true, true, {}, 1},              // no Shift: opened
+        {true, true, 0, false, true, true, {}, 0}, // cancelled
+        {false, true, 0, true, true, true, {}, 1}, // no rights: opened
+        {true, false, 0, true, true, true, {}, 1}, // no Shift: opened
     };
     for (const Case& c : cases) {
         Fake f;

@@ -35,7 +35,8 @@ inline QVariant Eval(HView& pane, const QString& js, bool pageWorld = false) {
         pane.Page()->runJavaScript(js, QWebEngineScript::MainWorld, done);
     else
         pane.RunScript(js, done);
-    EXPECT_TRUE(platform::gui::PumpUntil([state] { return state->first; }, kWebWaitMs)) << js.toStdString();
+    EXPECT_TRUE(platform::gui::PumpUntil([state] { return state->first; }, kWebWaitMs))
+        << js.toStdString();
     return state->second;
 }
 
@@ -45,7 +46,8 @@ inline QVariant EvalPage(QWebEnginePage* page, const QString& js) {
         state->first = true;
         state->second = v;
     });
-    EXPECT_TRUE(platform::gui::PumpUntil([state] { return state->first; }, kWebWaitMs)) << js.toStdString();
+    EXPECT_TRUE(platform::gui::PumpUntil([state] { return state->first; }, kWebWaitMs))
+        << js.toStdString();
     return state->second;
 }
 
@@ -74,8 +76,8 @@ inline std::vector<std::string> CollectOf(THtml& html, const std::string& path) 
 inline void WaitFrame(HView& pane) {
     Eval(pane, "window.qebFrame = false; requestAnimationFrame(function () {"
                " requestAnimationFrame(function () { window.qebFrame = true; }); }); 1");
-    EXPECT_TRUE(platform::gui::PumpUntil([&] { return Eval(pane, "window.qebFrame === true").toBool(); },
-                                         kWebWaitMs));
+    EXPECT_TRUE(platform::gui::PumpUntil(
+        [&] { return Eval(pane, "window.qebFrame === true").toBool(); }, kWebWaitMs));
 }
 
 // The widget once the browser has painted more than a flat background into it.
@@ -138,7 +140,8 @@ private:
         const std::string status = it == m_pages.end() ? "404 Not Found" : "200 OK";
         const std::string reply = "HTTP/1.1 " + status +
                                   "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                                  body;
         s->write(reply.data(), qint64(reply.size()));
         s->disconnectFromHost();
     }

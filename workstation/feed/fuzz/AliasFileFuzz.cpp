@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     olbem::EquisDailyList daily(Names, nullptr);
     realTime.Symbols()["KEPT"] = olbem::kMin1;
     daily.Symbols()["KEPT"] = 0;
-    if (!olbem::MsAliasFile::Read(std::vector<std::uint8_t>(data, data + size), realTime,
-                                  daily)) {
+    if (!olbem::MsAliasFile::Read(std::vector<std::uint8_t>(data, data + size), realTime, daily)) {
         if (!realTime.Symbols().empty() || !daily.Symbols().empty())
             std::abort(); // a refused file left symbols behind
         return 0;

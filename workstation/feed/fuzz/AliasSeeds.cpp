@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
         olbem::EquisRealTimeList realTime(names);
         olbem::EquisDailyList daily(names, nullptr);
         for (int i = 0; i < n; ++i) {
-            realTime.Symbols()["R" + std::to_string(i)] = olbem::kMin5 | (i ? 0 : olbem::kUnassigned);
+            realTime.Symbols()["R" + std::to_string(i)] =
+                olbem::kMin5 | (i ? 0 : olbem::kUnassigned);
             daily.Symbols()["D" + std::to_string(i)] = 0;
         }
         realTime.SetSortColumn(1);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Text.h"
 #include "platform/core/Dde.h"
+#include "platform/core/Text.h"
 
 namespace olbem {
 

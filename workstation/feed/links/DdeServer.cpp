@@ -1,8 +1,8 @@
 #include "workstation/feed/links/DdeServer.h"
 
+#include "platform/core/Dde.h"
 #include "platform/core/Text.h"
 #include "recordsets/records/WRset.h"
-#include "platform/core/Dde.h"
 
 namespace olbem {
 

@@ -8,7 +8,6 @@
 #include "platform/core/Archive.h"
 #include "platform/core/FileReplace.h"
 #include "platform/core/Text.h"
-#include "platform/core/Text.h"
 
 namespace olbem {
 

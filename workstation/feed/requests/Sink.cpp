@@ -6,8 +6,8 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
-#include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/requests/ProgLink.h"
+#include "workstation/feed/wire/Listsener.h"
 
 namespace olbem {
 

@@ -10,10 +10,10 @@
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "recordsets/queries/Filter.h"
-#include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/requests/Sink.h"
 #include "workstation/feed/session/TableWatches.h"
+#include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/wire/WSock.h"
 
 namespace olbem {
@@ -73,9 +73,9 @@ const char* const kLocalTables[] = {"SysParams",  "UObj",          "TradeByPrice
                                     "Users",      "Clients",       "Momentum",      "All_Symbols"};
 
 // Settings the server may never write: the saved login and the session's safety settings.
-const char* const kProtectedSettings[] = {"DefaultUserID", "DefaultPassword", "AutoLogin",
-                                          "ServerHosts", "HandshakeSentence",
-                                          "BrokerHandshakeSentence"};
+const char* const kProtectedSettings[] = {"DefaultUserID",     "DefaultPassword",
+                                          "AutoLogin",         "ServerHosts",
+                                          "HandshakeSentence", "BrokerHandshakeSentence"};
 
 bool TableWithSymbolId(int id) {
     switch (id) {
@@ -547,9 +547,13 @@ void MarketSession::OnServerMessage(const std::string& wire) {
     (this->*entry->handler)(line);
 }
 
-void MarketSession::OnRowLine(const ServerLine& line) { TableRowLine(line.command, line.Body()); }
+void MarketSession::OnRowLine(const ServerLine& line) {
+    TableRowLine(line.command, line.Body());
+}
 
-void MarketSession::OnDateTime(const ServerLine& line) { m_port.ShowServerTime(line.payload); }
+void MarketSession::OnDateTime(const ServerLine& line) {
+    m_port.ShowServerTime(line.payload);
+}
 
 void MarketSession::OnAllSentLine(const ServerLine& line) {
     m_versionText = line.payload;
@@ -608,7 +612,9 @@ void MarketSession::OnConnectIp(const ServerLine& line) {
     Connect();
 }
 
-void MarketSession::OnLoginServer(const ServerLine& line) { m_loginServer = line.payload; }
+void MarketSession::OnLoginServer(const ServerLine& line) {
+    m_loginServer = line.payload;
+}
 
 void MarketSession::OnRepName(const ServerLine& line) {
     m_port.ShowRepeater(line.payload);
@@ -620,11 +626,17 @@ void MarketSession::OnSessionKey(const ServerLine& line) {
     m_serverFlags = 7;
 }
 
-void MarketSession::OnLogLine(const ServerLine& line) { OnLoginReply(line.payload); }
+void MarketSession::OnLogLine(const ServerLine& line) {
+    OnLoginReply(line.payload);
+}
 
-void MarketSession::OnColumnsLine(const ServerLine& line) { DeclareColumns(line.payload); }
+void MarketSession::OnColumnsLine(const ServerLine& line) {
+    DeclareColumns(line.payload);
+}
 
-void MarketSession::OnTableLine(const ServerLine& line) { DeclareTable(line.payload); }
+void MarketSession::OnTableLine(const ServerLine& line) {
+    DeclareTable(line.payload);
+}
 
 void MarketSession::OnReplyLine(const ServerLine& line) {
     // Binary chunks stay wire bytes; the text replies are UTF-8 like every other.
@@ -642,7 +654,9 @@ void MarketSession::OnReplyLine(const ServerLine& line) {
                       body.substr(bar + 1));
 }
 
-void MarketSession::OnDialogLine(const ServerLine& line) { ShowDialogMessage(line.payload); }
+void MarketSession::OnDialogLine(const ServerLine& line) {
+    ShowDialogMessage(line.payload);
+}
 
 void MarketSession::OnResetLine(const ServerLine&) {
     m_feedDate = 0;
@@ -650,7 +664,9 @@ void MarketSession::OnResetLine(const ServerLine&) {
     m_port.ShowLastTradeTime("");
 }
 
-void MarketSession::OnMarketGroupLine(const ServerLine& line) { ResetMarketGroup(line.payload); }
+void MarketSession::OnMarketGroupLine(const ServerLine& line) {
+    ResetMarketGroup(line.payload);
+}
 
 void MarketSession::OnSetParam(const ServerLine& line) {
     std::size_t eq = line.payload.find('=');

@@ -285,8 +285,8 @@ private:
     SymbolCode m_symbolCode;
     FieldCodec m_codec;
     StrScrambler m_scrambler;
-    std::string m_decoded; // scratch of the coded rows
-    std::string m_rowKey, m_rowText; // room of the last row's key and text, reused
+    std::string m_decoded;                // scratch of the coded rows
+    std::string m_rowKey, m_rowText;      // room of the last row's key and text, reused
     std::unique_ptr<RowItems> m_rowItems; // the same for a coded row's items
     // Dialog answers hold it weakly: an answer that comes after the session is gone is dropped.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "recordsets/queries/ARset.h"
 #include "recordsets/database/MemTable.h"
+#include "recordsets/queries/ARset.h"
 #include "recordsets/records/Watcher.h"
 
 // The table of live aggregates ("Sums"): each row one aggregate over a query of the in-memory

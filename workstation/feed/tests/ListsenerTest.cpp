@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
-#include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/tests/LinkPeer.h"
+#include "workstation/feed/wire/Listsener.h"
 
 using feedtest::HeldPort;
 using feedtest::LinkPeer;

@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "workstation/feed/wire/Listsener.h"
 #include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/tests/LinkPeer.h"
+#include "workstation/feed/wire/Listsener.h"
 
 namespace feedtest {
 

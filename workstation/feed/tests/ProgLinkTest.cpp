@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "recordsets/records/WRset.h"
+#include "workstation/feed/tests/ProgLinkPeer.h"
 #include "workstation/feed/wire/StrScrambler.h"
 #include "workstation/feed/wire/WSock.h"
-#include "workstation/feed/tests/ProgLinkPeer.h"
 
 namespace {
 

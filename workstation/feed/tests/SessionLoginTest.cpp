@@ -9,11 +9,11 @@
 #include <cstdio>
 
 #include "platform/core/Text.h"
-#include "workstation/feed/wire/Listsener.h"
-#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/requests/Sink.h"
-#include "workstation/feed/wire/StrScrambler.h"
+#include "workstation/feed/session/MarketSession.h"
 #include "workstation/feed/tests/SessionFixture.h"
+#include "workstation/feed/wire/Listsener.h"
+#include "workstation/feed/wire/StrScrambler.h"
 
 namespace {
 
@@ -408,28 +408,17 @@ TEST_F(Session, CommandWordsReachTheirHandlers) {
         const char* service; // OnServiceCommand's "command|payload", or nullptr
         const char* reply;   // RouteReply's "id|command|reply", or nullptr
     } cases[] = {
-        {"GHols:1", "GHols|1", nullptr},
-        {"ghols:2", "ghols|2", nullptr},
-        {"Msg:m", "Msg|m", nullptr},
-        {"BrokerStr:b", "BrokerStr|b", nullptr},
-        {"PRIVS:p", "PRIVS|p", nullptr},
-        {"ResetEmail:r", "ResetEmail|r", nullptr},
-        {"SyncTR:s", "SyncTR|s", nullptr},
-        {"StateReq:x", "StateReq|x", nullptr},
-        {"statereq:x", nullptr, nullptr},
-        {"ObjectSend2:o", "ObjectSend2|o", nullptr},
-        {"objectsend2:o", nullptr, nullptr},
-        {"STimes:9", "STimes|9", nullptr},
-        {"STimes:", nullptr, nullptr},
-        {"stimes:9", nullptr, nullptr},
-        {"ums:AB|hi", "ums|AB|hi", nullptr},
-        {"Graph:5|g", nullptr, "5|Graph|g"},
-        {"watch:6|w", nullptr, "6|watch|w"},
-        {"Watch:no bar", nullptr, nullptr},
-        {"Query:q", nullptr, nullptr},
-        {"Ports:p", nullptr, nullptr},
-        {"Trace:t", nullptr, nullptr},
-        {"Unknown:u", nullptr, nullptr},
+        {"GHols:1", "GHols|1", nullptr},     {"ghols:2", "ghols|2", nullptr},
+        {"Msg:m", "Msg|m", nullptr},         {"BrokerStr:b", "BrokerStr|b", nullptr},
+        {"PRIVS:p", "PRIVS|p", nullptr},     {"ResetEmail:r", "ResetEmail|r", nullptr},
+        {"SyncTR:s", "SyncTR|s", nullptr},   {"StateReq:x", "StateReq|x", nullptr},
+        {"statereq:x", nullptr, nullptr},    {"ObjectSend2:o", "ObjectSend2|o", nullptr},
+        {"objectsend2:o", nullptr, nullptr}, {"STimes:9", "STimes|9", nullptr},
+        {"STimes:", nullptr, nullptr},       {"stimes:9", nullptr, nullptr},
+        {"ums:AB|hi", "ums|AB|hi", nullptr}, {"Graph:5|g", nullptr, "5|Graph|g"},
+        {"watch:6|w", nullptr, "6|watch|w"}, {"Watch:no bar", nullptr, nullptr},
+        {"Query:q", nullptr, nullptr},       {"Ports:p", nullptr, nullptr},
+        {"Trace:t", nullptr, nullptr},       {"Unknown:u", nullptr, nullptr},
         {":empty", nullptr, nullptr},
     };
     s->Connect(false);
@@ -437,8 +426,8 @@ TEST_F(Session, CommandWordsReachTheirHandlers) {
         port.services.clear();
         port.replies.clear();
         s->OnServerMessage(c.line);
-        EXPECT_EQ(port.services, c.service ? std::vector<std::string>{c.service}
-                                           : std::vector<std::string>{})
+        EXPECT_EQ(port.services,
+                  c.service ? std::vector<std::string>{c.service} : std::vector<std::string>{})
             << c.line;
         EXPECT_EQ(port.replies,
                   c.reply ? std::vector<std::string>{c.reply} : std::vector<std::string>{})

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "workstation/feed/wire/WSock.h"
 #include "workstation/feed/tests/LinkPeer.h"
+#include "workstation/feed/wire/WSock.h"
 
 using olbem::FrameReader;
 using olbem::WSock;

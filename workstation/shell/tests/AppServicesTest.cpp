@@ -13,9 +13,9 @@
 #include "recordsets/queries/GRset.h"
 #include "recordsets/records/WRset.h"
 #include "series/TradeDate.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/ToolkitServices.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace {
@@ -358,8 +358,10 @@ TEST_F(AppServicesTest, CommandsAnsweredByTheApplication) {
         std::uint32_t id;
         bool enabledBefore, enabledAfter; // before and after "Privs" with rights and a broker
     };
-    const State states[] = {
-        {res::ID_USERS_MAINTAIN, false, true}, {res::ID_USERS_CONFIG, false, true}, {res::ID_FILE_VESK, false, true}, {res::ID_Menu, true, true}};
+    const State states[] = {{res::ID_USERS_MAINTAIN, false, true},
+                            {res::ID_USERS_CONFIG, false, true},
+                            {res::ID_FILE_VESK, false, true},
+                            {res::ID_Menu, true, true}};
     for (const State& s : states)
         EXPECT_EQ(app.QueryState(s.id).m_enabled, s.enabledBefore) << s.id;
     EXPECT_TRUE(app.ExecuteCommand(res::ID_FILE_VESK)); // no broker text: nothing shown

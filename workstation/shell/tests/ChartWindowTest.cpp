@@ -16,12 +16,12 @@
 #include "platform/gui/TestSupport.h"
 #include "series/PGraph.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/NewChartDlg.h"
-#include "workstation/resources/OlbemResources.h"
-#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/toolkit/PopupMenus.h"
 
@@ -108,7 +108,9 @@ TEST_F(ChartWindowTest, EachUnitIsAskedOnceAndAReturnShowsTheKeptSeries) {
     } steps[] = {
         {res::ID_MAIN_GRAPHS_5MIN, "**ABC|35", {"ABC.3.1", "ABC.3.5"}},
         {res::ID_MAIN_GRAPHS_1MIN, nullptr, {"ABC.3.1", "ABC.3.5"}},
-        {res::ID_MAIN_GRAPHS_1MIN, nullptr, {"ABC.3.1", "ABC.3.5"}}, // the same unit again: nothing at all
+        {res::ID_MAIN_GRAPHS_1MIN,
+         nullptr,
+         {"ABC.3.1", "ABC.3.5"}}, // the same unit again: nothing at all
         {res::ID_MAIN_GRAPHS_DAILY, "ABC|51", {"ABC.3.1", "ABC.3.5", "ABC.5.1"}},
         {res::ID_MAIN_GRAPHS_1HOUR, "**ABC|41", {"ABC.3.1", "ABC.3.5", "ABC.5.1", "ABC.4.1"}},
     };
@@ -168,7 +170,8 @@ TEST_F(ChartWindowTest, NextVisitsTheOtherSymbolsInTheOrderTheyCame) {
 TEST_F(ChartWindowTest, AnOverlayIsAskedOnceAndLocksTheTimeUnit) {
     GraphView2& view = Open("ABC", 5, 1);
     GraphData* main = view.Current();
-    for (std::uint32_t id : {res::ID_MAIN_GRAPHS_1MIN, res::ID_MAIN_GRAPHS_5MIN, res::ID_MAIN_GRAPHS_1HOUR, res::ID_MAIN_GRAPHS_DAILY})
+    for (std::uint32_t id : {res::ID_MAIN_GRAPHS_1MIN, res::ID_MAIN_GRAPHS_5MIN,
+                             res::ID_MAIN_GRAPHS_1HOUR, res::ID_MAIN_GRAPHS_DAILY})
         EXPECT_TRUE(Enabled(view, id)) << id;
     EXPECT_EQ(view.OnSymbolSelected(1, "XYZ"), 0);
     EXPECT_EQ(view.OnSymbolSelected(1, "XYZ"), 0);
@@ -177,7 +180,8 @@ TEST_F(ChartWindowTest, AnOverlayIsAskedOnceAndLocksTheTimeUnit) {
     EXPECT_EQ(view.OverlayCount(), 1u);
     EXPECT_EQ(view.Current(), main);
     EXPECT_EQ(view.m_Price.GraphCount(), 2);
-    for (std::uint32_t id : {res::ID_MAIN_GRAPHS_1MIN, res::ID_MAIN_GRAPHS_5MIN, res::ID_MAIN_GRAPHS_1HOUR, res::ID_MAIN_GRAPHS_DAILY})
+    for (std::uint32_t id : {res::ID_MAIN_GRAPHS_1MIN, res::ID_MAIN_GRAPHS_5MIN,
+                             res::ID_MAIN_GRAPHS_1HOUR, res::ID_MAIN_GRAPHS_DAILY})
         EXPECT_FALSE(Enabled(view, id)) << id;
 }
 
@@ -215,7 +219,8 @@ TEST_F(ChartWindowTest, AChartFromATemplateNeverAsksForTheTemplatesSymbol) {
     platform::Archive ar;
     first.Serialize(ar);
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(ar.Buffer().data()), std::streamsize(ar.Buffer().size()));
+        .write(reinterpret_cast<const char*>(ar.Buffer().data()),
+               std::streamsize(ar.Buffer().size()));
     m_app.SetSetting("Graph_Template", file.string());
     m_sent.clear();
     GraphView2& chart = Open("NEW", 5, 1);
@@ -244,7 +249,9 @@ TEST_F(ChartWindowTest, ToMetaStockPicksTheFolderAndIntervalOfTheUnit) {
         const char* sub;
         int interval;
         int exported;
-    } cases[] = {{res::ID_MAIN_GRAPHS_DAILY, "Daily", 0, 0}, {res::ID_MAIN_GRAPHS_5MIN, "Live", 5, 1}, {res::ID_MAIN_GRAPHS_1HOUR, "Live", 60, 1}};
+    } cases[] = {{res::ID_MAIN_GRAPHS_DAILY, "Daily", 0, 0},
+                 {res::ID_MAIN_GRAPHS_5MIN, "Live", 5, 1},
+                 {res::ID_MAIN_GRAPHS_1HOUR, "Live", 60, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
         view.ExecuteCommand(c.unit);
@@ -316,8 +323,11 @@ TEST_F(ChartWindowTest, TheRightClickMenuIsTheGraphsPopupWithItsStates) {
     std::vector<int> ids;
     for (int i = 0; i < shown.GetMenuItemCount(); ++i)
         ids.push_back(shown.GetMenuItemID(i));
-    EXPECT_EQ(ids, (std::vector<int>{res::ID_MAIN_GRAPHS_1MIN, res::ID_MAIN_GRAPHS_2MIN, res::ID_MAIN_GRAPHS_5MIN, res::ID_MAIN_GRAPHS_10MIN, res::ID_MAIN_GRAPHS_1HOUR, 0, res::ID_MAIN_GRAPHS_DAILY, 0, res::ID_GRAPHS_TOMETASTOCK, 0,
-                                     res::ID_GRAPHS_UPLOAD, res::ID_GRAPHS_USEASTEMPLA}));
+    EXPECT_EQ(ids, (std::vector<int>{res::ID_MAIN_GRAPHS_1MIN, res::ID_MAIN_GRAPHS_2MIN,
+                                     res::ID_MAIN_GRAPHS_5MIN, res::ID_MAIN_GRAPHS_10MIN,
+                                     res::ID_MAIN_GRAPHS_1HOUR, 0, res::ID_MAIN_GRAPHS_DAILY, 0,
+                                     res::ID_GRAPHS_TOMETASTOCK, 0, res::ID_GRAPHS_UPLOAD,
+                                     res::ID_GRAPHS_USEASTEMPLA}));
     // Unsaved: not a template; without an upload dialog: no upload.
     EXPECT_FALSE(Enabled(view, res::ID_GRAPHS_USEASTEMPLA));
     EXPECT_FALSE(Enabled(view, res::ID_GRAPHS_UPLOAD));
@@ -393,8 +403,11 @@ TEST_F(ChartWindowTest, TheFrameCarriesTheDrawingToolsOnItsRightEdge) {
     std::vector<int> ids;
     for (int i = 0; i < bar->GetButtonCount(); ++i)
         ids.push_back(bar->GetButton(i)->idCommand);
-    EXPECT_EQ(ids, (std::vector<int>{res::ID_NORMAL_CURSOR, res::ID_CROSS_HAIR, 0, res::ID_TREND_LINE, res::ID_VERTICAL_LINE, res::ID_HORIZONTAL_LINE, 0, res::ID_RECTANGLE, res::ID_CIRCLE,
-                                     res::ID_TEXT, res::ID_FIB, 0, res::ID_SCROLL, 0, res::ID_GRAPH_MENU}));
+    EXPECT_EQ(ids,
+              (std::vector<int>{res::ID_NORMAL_CURSOR, res::ID_CROSS_HAIR, 0, res::ID_TREND_LINE,
+                                res::ID_VERTICAL_LINE, res::ID_HORIZONTAL_LINE, 0,
+                                res::ID_RECTANGLE, res::ID_CIRCLE, res::ID_TEXT, res::ID_FIB, 0,
+                                res::ID_SCROLL, 0, res::ID_GRAPH_MENU}));
     const QRect barRect = bar->geometry();
     const QRect viewRect = view->geometry();
     EXPECT_EQ(barRect.left(), viewRect.right() + 1);
@@ -426,8 +439,10 @@ TEST_F(ChartWindowTest, NewChartTakesOnlyAListedSymbolAndTheChosenUnit) {
         int unitRow;
         const char* symbol; // empty: refused
         int unit, count;
-    } cases[] = {{"ABC - Alpha Bank", 2, "ABC", 3, 5}, {"  def ", -1, "DEF", 5, 1},
-                 {"alpha bank", 4, "ABC", 4, 1},         {"ZZZ", 0, "", 0, 0},
+    } cases[] = {{"ABC - Alpha Bank", 2, "ABC", 3, 5},
+                 {"  def ", -1, "DEF", 5, 1},
+                 {"alpha bank", 4, "ABC", 4, 1},
+                 {"ZZZ", 0, "", 0, 0},
                  {"", 0, "", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

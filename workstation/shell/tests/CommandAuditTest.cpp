@@ -198,9 +198,11 @@ const Internal kInternal[] = {
     {32888, 32888, "column visuals: type Date"},
     // Keyboard only.
     {res::ID_HELP, res::ID_HELP, "the grid dialogs' Help buttons"},
-    {res::ID_COND_WINDOWS, res::ID_COND_WINDOWS, "restores the active window: the child's system menu"},
+    {res::ID_COND_WINDOWS, res::ID_COND_WINDOWS,
+     "restores the active window: the child's system menu"},
     // Sent by other windows of the program, not by the user.
-    {res::ID_ADMINISTRATOR_LAYOUTTREE, res::ID_ADMINISTRATOR_LAYOUTTREE, "shows the hidden designer document (form buttons, training cards)"},
+    {res::ID_ADMINISTRATOR_LAYOUTTREE, res::ID_ADMINISTRATOR_LAYOUTTREE,
+     "shows the hidden designer document (form buttons, training cards)"},
     {res::ID_PICKTHEME, res::ID_PICKTHEME, "named styles: the designer's style items"},
     {57617, 57619, "the File menu's further recent files, filled in from the list"},
     {59408, 59413, "a split window's window commands, taken without effect"},
@@ -363,9 +365,9 @@ TEST_F(CommandAudit, EveryHandledCommandIsOfferedAndEveryOfferedItemIsHandled) {
             // Popups 3, 4 and 8 of the views' menu open only over the broker views, which the
             // trading library brings; what they share with the grid's own popup stays offered.
             if (isGrid) {
-                const Ids gridOwn = Union({MenuItems(m, res::IDR_MENU1, 1),
-                                           MenuItems(m, res::IDR_MENU1, 5),
-                                           MenuItems(m, res::IDR_MENU1, 6)});
+                const Ids gridOwn =
+                    Union({MenuItems(m, res::IDR_MENU1, 1), MenuItems(m, res::IDR_MENU1, 5),
+                           MenuItems(m, res::IDR_MENU1, 6)});
                 for (int popup : {3, 4, 8})
                     for (std::uint32_t id : MenuItems(m, res::IDR_MENU1, popup))
                         if (!gridOwn.count(id))
@@ -478,7 +480,8 @@ TEST_F(CommandAudit, DepthTradesAndSplitWindowsShowTheirGridMenu) {
         pg::PumpPending();
         const pg::HMENU bar = frame->GetShownMenu();
         EXPECT_NE(bar, own);
-        for (std::uint32_t id : {std::uint32_t(res::ID_COND_FIX), std::uint32_t(res::ID_FILE_PRINTTOFILE)}) {
+        for (std::uint32_t id :
+             {std::uint32_t(res::ID_COND_FIX), std::uint32_t(res::ID_FILE_PRINTTOFILE)}) {
             const pg::HMENU popup = popupOf(bar, id);
             ASSERT_NE(popup, 0u) << id;
             frame->SendMessage(pg::WM_INITMENUPOPUP, popup, 0);
@@ -693,7 +696,6 @@ TEST_F(CommandAudit, WindowAndRecentFileItemsFillInWhenTheirPopupOpens) {
     }
 }
 
-
 // What the source tree types, read from the source folder.
 namespace source {
 
@@ -749,7 +751,8 @@ std::string CodeOnly(const std::string& text) {
             blank(i, stop);
             i = stop;
         } else if (c == 'R' && i + 1 < text.size() && text[i + 1] == '"' &&
-                   (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
+                   (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) ||
+                                text[i - 1] == '_'))) {
             const std::size_t open = text.find('(', i + 2);
             if (open == std::string::npos)
                 break;
@@ -765,7 +768,8 @@ std::string CodeOnly(const std::string& text) {
             blank(i, k + 1);
             i = k + 1;
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+            while (i < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
                 ++i;
         } else {
             ++i;
@@ -790,7 +794,8 @@ std::vector<Literal> Literals(const std::string& code) {
             ++line;
             ++i;
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            while (i < code.size() && (std::isalnum(static_cast<unsigned char>(code[i])) || code[i] == '_'))
+            while (i < code.size() &&
+                   (std::isalnum(static_cast<unsigned char>(code[i])) || code[i] == '_'))
                 ++i;
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             std::size_t k = i;
@@ -801,14 +806,16 @@ std::vector<Literal> Literals(const std::string& code) {
             while (!token.empty() && (token.back() == 'u' || token.back() == 'U' ||
                                       token.back() == 'l' || token.back() == 'L'))
                 token.pop_back();
-            const bool hex = token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
+            const bool hex =
+                token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
             const std::string digits = hex ? token.substr(2) : token;
             const bool valid =
                 !digits.empty() &&
-                std::all_of(digits.begin(), digits.end(), [&](char d) {
-                    return hex ? std::isxdigit(static_cast<unsigned char>(d)) != 0
-                               : std::isdigit(static_cast<unsigned char>(d)) != 0;
-                }) &&
+                std::all_of(digits.begin(), digits.end(),
+                            [&](char d) {
+                                return hex ? std::isxdigit(static_cast<unsigned char>(d)) != 0
+                                           : std::isdigit(static_cast<unsigned char>(d)) != 0;
+                            }) &&
                 (!hex || digits.size() <= 4) && digits.size() <= 9;
             if (valid)
                 out.push_back({line, std::stol(digits, nullptr, hex ? 16 : 10)});
@@ -883,7 +890,6 @@ std::filesystem::path fs_path(const std::string& relative) {
     return std::filesystem::path(QEB_SOURCE_DIR) / relative;
 }
 
-
 // A command's number is its resource name everywhere outside the resources, so a menu item can
 // be followed to its handler by name.
 TEST(CommandNames, NoCommandNumberIsTypedOutsideTheResources) {
@@ -910,9 +916,10 @@ TEST(CommandNames, NoCommandNumberIsTypedOutsideTheResources) {
 
 // The scan sees through comments and literals and keeps the lines it counts.
 TEST(CommandNames, TheScanReadsOnlyCode) {
-    const std::string text = "int a = 31049; // 31050\n"
-                             "/* 31051\n 31052 */ auto s = \"31053\"; char c = '3';\n"
-                             "auto r = R\"x(31054)x\"; int b = 0x7A01u, d = 0x80C0FF, e = k31055;\n";
+    const std::string text =
+        "int a = 31049; // 31050\n"
+        "/* 31051\n 31052 */ auto s = \"31053\"; char c = '3';\n"
+        "auto r = R\"x(31054)x\"; int b = 0x7A01u, d = 0x80C0FF, e = k31055;\n";
     std::vector<std::pair<int, long>> got;
     for (const source::Literal& l : source::Literals(source::CodeOnly(text)))
         got.push_back({l.line, l.value});
@@ -940,7 +947,7 @@ TEST(CommandNames, EveryMenuAndToolBarItemIsRegisteredByItsName) {
         const char* last;
     };
     const Run runs[] = {
-        {"ID_CELLS_FORMAT", "ID_CELLS_NOTRANSLATE"},    // the full quote's cell items
+        {"ID_CELLS_FORMAT", "ID_CELLS_NOTRANSLATE"},          // the full quote's cell items
         {"ID_POSCOPTEXT_ID_ISIN", "ID_POSCOPTEXT_ID_SYMBOL"}, // the position display's name kinds
         {"ID_IND_MFI", "ID_IND_AD"}, // the chart window's indicators: the pane's ids, 2000 higher
     };

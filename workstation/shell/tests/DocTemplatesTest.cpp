@@ -16,21 +16,21 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/View.h"
+#include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
-#include "workstation/shell/TreeDocument.h"
-#include <QCoreApplication>
-#include <QEvent>
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/TreeDocument.h"
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
-#include "workstation/views/GridView.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/feed/requests/ObjectSend.h"
+#include "workstation/views/GridView.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/ViewPrinting.h"
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace olbem {
 namespace {
@@ -194,8 +194,9 @@ std::vector<std::pair<std::string, std::string>>& Uploaded() {
 }
 int CaptureUpload(std::string_view header, const void* data, long length) {
     const char* bytes = static_cast<const char*>(data);
-    Uploaded().emplace_back(std::string(header),
-                            length < 0 ? std::string(bytes) : std::string(bytes, std::size_t(length)));
+    Uploaded().emplace_back(std::string(header), length < 0
+                                                     ? std::string(bytes)
+                                                     : std::string(bytes, std::size_t(length)));
     return 1;
 }
 
@@ -328,7 +329,9 @@ TEST_F(DocTemplatesTest, FileCommandsOpenByDocNameAndUnusedOnesAreDisabled) {
     struct Case {
         std::uint32_t id;
         int templateIndex; // -1: nothing opens
-    } cases[] = {{res::ID_FILE_NEW_DATA, 0}, {res::ID_FILE_NEW, 0}, {res::ID_FILE_NEW_POSITION, 4}, {res::ID_FILE_NEW_TREE, 5}, {res::ID_FILE_NEW_GRAPH, 1}, {res::ID_FILE_LOADTEMPLATE, -1}};
+    } cases[] = {{res::ID_FILE_NEW_DATA, 0},     {res::ID_FILE_NEW, 0},
+                 {res::ID_FILE_NEW_POSITION, 4}, {res::ID_FILE_NEW_TREE, 5},
+                 {res::ID_FILE_NEW_GRAPH, 1},    {res::ID_FILE_LOADTEMPLATE, -1}};
     // New Chart asks first; the answer is a symbol charted daily.
     m_docs->SetNewChartPrompt([](std::string& symbol, int& unit, int& count) {
         symbol = "SYM";
@@ -346,7 +349,7 @@ TEST_F(DocTemplatesTest, FileCommandsOpenByDocNameAndUnusedOnesAreDisabled) {
                 << c.id << " " << i;
     }
     for (std::uint32_t id : {res::ID_FILE_NEW_NEWS, res::ID_ADMINISTRATOR_INSTALLATION,
-                            res::ID_ADMINISTRATOR_DDEWINDOW, res::ID_MAIN_TMPORDER}) {
+                             res::ID_ADMINISTRATOR_DDEWINDOW, res::ID_MAIN_TMPORDER}) {
         platform::gui::CmdUI ui(id);
         m_app.OnCmdMsg(id, Kind::Update, &ui);
         EXPECT_FALSE(ui.m_enabled) << id;

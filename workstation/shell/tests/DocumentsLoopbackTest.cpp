@@ -120,7 +120,8 @@ TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem
         const char* shot;
     } cases[] = {{false, "1 Minute Delta Sugar", "chart-loopback-en.png"},
                  {true,
-                  "1 \xD8\xAF\xD9\x82\xD9\x8A\xD9\x82\xD8\xA9 \xD8\xA7\xD9\x84\xD8\xAF\xD9\x84\xD8\xAA\xD8\xA7 "
+                  "1 \xD8\xAF\xD9\x82\xD9\x8A\xD9\x82\xD8\xA9 "
+                  "\xD8\xA7\xD9\x84\xD8\xAF\xD9\x84\xD8\xAA\xD8\xA7 "
                   "\xD9\x84\xD9\x84\xD8\xB3\xD9\x83\xD8\xB1",
                   "chart-loopback-ar.png"}};
     for (const auto& c : cases) {
@@ -379,7 +380,10 @@ TEST_F(DocumentsLoopback, FileMenuCommandsOpenDocumentsAndAWorkspaceComesBack) {
     struct Case {
         std::uint32_t command;
         const char* docName;
-    } cases[] = {{res::ID_FILE_NEW_DATA, "Olbem"}, {res::ID_FILE_NEW, "Olbem"}, {res::ID_FILE_NEW_POSITION, "PosView"}, {res::ID_FILE_NEW_TREE, "TView"}};
+    } cases[] = {{res::ID_FILE_NEW_DATA, "Olbem"},
+                 {res::ID_FILE_NEW, "Olbem"},
+                 {res::ID_FILE_NEW_POSITION, "PosView"},
+                 {res::ID_FILE_NEW_TREE, "TView"}};
     for (const Case& c : cases) {
         const int before = m_docs->FindTemplateByDocName(c.docName)->DocumentCount();
         EXPECT_TRUE(m_app->ExecuteCommand(c.command)) << c.command;

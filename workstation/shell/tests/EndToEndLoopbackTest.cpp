@@ -14,10 +14,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,9 +26,9 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,8 +64,8 @@
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/CondHelp.h"
 #include "workstation/views/GridView.h"
-#include "workstation/views/ViewFile.h"
 #include "workstation/views/TablePicker.h"
+#include "workstation/views/ViewFile.h"
 #include "workstation/views/ZorvView.h"
 
 namespace olbem {
@@ -492,7 +492,8 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
                 auto* list = qobject_cast<QListWidget*>(builder.GetDlgItem(id));
                 ASSERT_NE(list, nullptr);
                 for (int i = 0; i < list->count(); ++i)
-                    if (platform::EqualsAsciiNoCase(PickedField(list->item(i)->text().toStdString()), field)) {
+                    if (platform::EqualsAsciiNoCase(
+                            PickedField(list->item(i)->text().toStdString()), field)) {
                         const QPoint at = list->visualItemRect(list->item(i)).center();
                         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
                         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -577,7 +578,8 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         ASSERT_TRUE(answers.AllUsed());
 
         // A daily chart from the market watch's first row: Graphs > Daily on its menu.
-        ChooseWindow(*frame, AppDocuments::FrameOf(watch->GetDocument())->windowTitle().toStdString());
+        ChooseWindow(*frame,
+                     AppDocuments::FrameOf(watch->GetDocument())->windowTitle().toStdString());
         ASSERT_TRUE(pg::PumpUntil([&] { return ActiveDataView(*frame) == watch; }));
         TMultiDocTemplate* charts = AppDocuments::Instance()->FindTemplateByDocName("TgrView");
         const int chartDocs = charts->DocumentCount();
@@ -590,7 +592,8 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
             daily = child ? dynamic_cast<GraphView2*>(child->GetActiveView()) : nullptr;
             return charts->DocumentCount() == chartDocs + 1 && daily && daily->GetMainPGraph() &&
                    daily->GetMainPGraph()->GetSize() > 0;
-        })) << charts->DocumentCount() - chartDocs << " new charts; active "
+        })) << charts->DocumentCount() - chartDocs
+            << " new charts; active "
             << (frame->MDIGetActive() ? frame->MDIGetActive()->windowTitle().toStdString() : "")
             << "; first " << firstSymbol << ::testing::PrintToString(answers.unexpected);
         {
@@ -621,7 +624,8 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
 
         // The saved view changed again (sorted the other way), then Exit: asked about it,
         // Yes saves it, and the frame closes.
-        ChooseWindow(*frame, AppDocuments::FrameOf(mine->GetDocument())->windowTitle().toStdString());
+        ChooseWindow(*frame,
+                     AppDocuments::FrameOf(mine->GetDocument())->windowTitle().toStdString());
         {
             QWidget* strip = nullptr;
             const QPoint at = HeaderPoint(mine, 1, strip);

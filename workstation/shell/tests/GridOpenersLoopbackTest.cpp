@@ -337,8 +337,9 @@ TEST_F(GridOpenersLoopback, F7ShowsTheSeedLayoutsFiguresOfTheRowsSymbol) {
         quote->OpenQuery();
         quote->GetDisplayText(0, 1, text);
         return !text.empty() && text != " ";
-    })) << quote->Cells().Cells().size() << " cells, " << quote->List().GetRowCount()
-               << " rows, " << quote->Cells().QueryText() << " [" << text << "]";
+    })) << quote->Cells().Cells().size()
+        << " cells, " << quote->List().GetRowCount() << " rows, " << quote->Cells().QueryText()
+        << " [" << text << "]";
     EXPECT_DOUBLE_EQ(std::stod(text), std::stod(Text(source, 0, 1)));
     quote->GetDisplayText(0, 0, text);
     EXPECT_EQ(text, "Last");

@@ -147,10 +147,12 @@ TEST(GridCaptions, TheTitleIsTheInterfaceLanguagesHalf) {
         bool arabic;
         const char* title; // null: the title is left alone
     } cases[] = {
-        {"Quotes", false, "Quotes"},    {"Quotes", true, "Quotes"}, {"Eng|Arab", false, "Eng"},
-        {"Eng|Arab", true, "Arab"},     {"|Arab", true, "|Arab"},   {"_NoCaption_", false, nullptr},
-        {"_NoCaption_", true, nullptr}, {"", false, nullptr},       {"A|B|C", true, "B|C"},
-        {"Market|", true, "Market"},    {"Market|", false, "Market"},
+        {"Quotes", false, "Quotes"},    {"Quotes", true, "Quotes"},
+        {"Eng|Arab", false, "Eng"},     {"Eng|Arab", true, "Arab"},
+        {"|Arab", true, "|Arab"},       {"_NoCaption_", false, nullptr},
+        {"_NoCaption_", true, nullptr}, {"", false, nullptr},
+        {"A|B|C", true, "B|C"},         {"Market|", true, "Market"},
+        {"Market|", false, "Market"},
     };
     for (const Case& c : cases) {
         const auto title = CaptionTitle(c.caption, c.arabic);

@@ -157,8 +157,9 @@ TEST_F(HelpCaptureTest, TopicsFindPagesOfTheFolderOnly) {
     EXPECT_FALSE(help::PageOf(m_folder, (m_folder / "Graphs.htm").string(), en, page, fragment));
 
     const auto map = help::ReadMap(m_folder);
-    EXPECT_EQ(map, (std::map<std::uint32_t, std::string>{{res::ID_DATABASE_COLORS, "Color Dialog.htm"},
-                                                          {res::ID_FILE_NEW_GRAPH, "Graphs.htm"}}));
+    EXPECT_EQ(map,
+              (std::map<std::uint32_t, std::string>{{res::ID_DATABASE_COLORS, "Color Dialog.htm"},
+                                                    {res::ID_FILE_NEW_GRAPH, "Graphs.htm"}}));
 }
 
 // Contents and menu items' topics; an id without a map entry shows the contents, a missing
@@ -169,8 +170,8 @@ TEST_F(HelpCaptureTest, ContentsAndMenuTopicsShowTheirPages) {
     m_capture->ShowContents();
     m_language = platform::Language::Arabic;
     m_capture->ShowContents();
-    EXPECT_EQ(m_shown, (std::vector<std::string>{"Color Dialog.htm", "Contents.htm",
-                                                 "Contents.htm", "ar/Contents.htm"}));
+    EXPECT_EQ(m_shown, (std::vector<std::string>{"Color Dialog.htm", "Contents.htm", "Contents.htm",
+                                                 "ar/Contents.htm"}));
     EXPECT_EQ(m_capture->HelpWindow(), m_helpWindow.get());
 
     m_shown.clear();
@@ -188,7 +189,7 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
     buttons[0].idCommand = res::ID_DATABASE_COLORS;
     buttons[1].idCommand = 2100; // a band button: its item's name gives the topic
     buttons[2].idCommand = res::ID_CONTEXT_HELP;
-    buttons[3].idCommand = 33333; // no name
+    buttons[3].idCommand = 33333;          // no name
     buttons[4].idCommand = res::ID_NEW_SW; // its name holds a part of a page
     bar->AddButtons(buttons);
     struct Item : Button {
@@ -249,8 +250,8 @@ TEST_F(HelpCaptureTest, ThePointerShowsTheTopicOfWhatIsUnderIt) {
     m_capture->OnCaptureMove(centre(2100));
     m_capture->OnCaptureMove(plain->mapToGlobal(QPoint(5, 5))); // no topic: the last stays
     m_capture->OnCaptureMove(centre(2100));
-    EXPECT_EQ(m_shown, (std::vector<std::string>{"Color Dialog.htm",
-                                                 "Standard Toolbars.htm#LeftToolbar"}));
+    EXPECT_EQ(m_shown,
+              (std::vector<std::string>{"Color Dialog.htm", "Standard Toolbars.htm#LeftToolbar"}));
     m_capture->OnCaptureMove(QPoint(-30000, -30000));
     EXPECT_EQ(m_capture->GetDlgItemText(Capture::IdText), "Nothing");
 
@@ -301,7 +302,7 @@ TEST_F(HelpCaptureTest, TrainingCardsPostTheirActionsToTheMainWindow) {
         {0, "Color Dialog", {{pg::WM_COMMAND, res::ID_DATABASE_COLORS, 0}}},
         {9, "Color Dialog", {{res::WmTrainingAction, res::ID_DATABASE_COLORS, 9}}},
         {1, "Trades", {{res::WmTrainingAction, 2150, 3}}}, // a designer button of the left bar
-        {1, "Markets", {}},                                 // no such button
+        {1, "Markets", {}},                                // no such button
         {10, "FullQuote", {}},
         {-1, "FullQuote", {}},
         {1, "No Such Card", {}},
@@ -362,7 +363,7 @@ TEST_F(HelpCaptureTest, TheGuidedPointerGlidesOnTheClock) {
         loop.Advance(Capture::kGlideTickMs);
     pg::PumpPending();
     EXPECT_EQ(m_main->posted, (std::vector<P>{{res::WmGuidedPointer, Capture::kStopMenu, 11},
-                                             {res::WmGuidedPointer, 0, 3}}));
+                                              {res::WmGuidedPointer, 0, 3}}));
     EXPECT_EQ(target.presses, 2); // only the test's own press
     platform::EventLoop::SetCurrent(was);
 }

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -56,15 +56,13 @@
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
+#include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/ServiceInventory.h"
 #include "workstation/shell/tests/RootProfiles.h"
-#include "workstation/shell/ChartWindow.h"
-#include "workstation/views/PosView.h"
-#include "workstation/views/TView.h"
 #include "workstation/toolkit/Bubble.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/toolkit/GMenu.h"
@@ -75,7 +73,9 @@
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/PosView.h"
 #include "workstation/views/Sectors.h"
+#include "workstation/views/TView.h"
 #include "workstation/views/TickerTape.h"
 #include "workstation/views/ViewFile.h"
 
@@ -469,8 +469,8 @@ TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
         ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(platform::gui::PumpUntil(
-            [&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        ASSERT_TRUE(
+            platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
         AppDocuments* docs = AppDocuments::Instance();
         ASSERT_NE(docs, nullptr);
         platform::gui::Document* changed = docs->OpenByDocName("Olbem", true);
@@ -684,7 +684,8 @@ TEST_F(MainFrameStartTest, AReceivedObjectOrBrandingGoesToItsHookAndIsDeleted) {
     frame->SetBrandingHook([&](Sink& request, std::uintptr_t kind) {
         auto* image = dynamic_cast<FileImg*>(&request);
         ASSERT_NE(image, nullptr);
-        branded.emplace_back(std::string(image->GetBuffer().begin(), image->GetBuffer().end()), kind);
+        branded.emplace_back(std::string(image->GetBuffer().begin(), image->GetBuffer().end()),
+                             kind);
     });
     auto* branding = new FileImg;
     branding->SetKey("CommDataImg:");
@@ -1237,7 +1238,9 @@ TEST_F(MainFrameStartTest, TheContextMenuFollowsTheUsersRights) {
     } const cases[] = {
         {"4=0", {0xFFFFFFFF, res::ID_SHOW_HIDDEN_BARS, res::ID_MAIN_CHANGE_THEME, 0, 3340, 3341}},
         // Nothing here uploads: no Upload popup for the administrator either.
-        {"4=1", {0xFFFFFFFF, res::ID_SHOW_HIDDEN_BARS, res::ID_MAIN_CHANGE_THEME, res::ID_MAIN_EDITTHEME, 0, 3340, 3341}},
+        {"4=1",
+         {0xFFFFFFFF, res::ID_SHOW_HIDDEN_BARS, res::ID_MAIN_CHANGE_THEME, res::ID_MAIN_EDITTHEME,
+          0, 3340, 3341}},
     };
     for (const Case& c : cases) {
         app.SetParam(c.admin);
@@ -1294,7 +1297,8 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     // application's) on, Print (no document to print) off.
     XToolbar* tools = frame->GetMainToolBar();
     ASSERT_NE(tools, nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return (tools->GetState(res::ID_LANGUAGE) & TBSTATE_ENABLED) != 0; }, 3000));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return (tools->GetState(res::ID_LANGUAGE) & TBSTATE_ENABLED) != 0; }, 3000));
     EXPECT_TRUE(tools->GetState(res::ID_FILE_OPEN) & TBSTATE_ENABLED);
     EXPECT_FALSE(tools->GetState(res::ID_FILE_PRINT) & TBSTATE_ENABLED);
 
@@ -1781,7 +1785,8 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
         EXPECT_EQ(capture.isVisible(), c.captureShown);
         ASSERT_EQ(asked.size(), c.asked);
         if (c.asked)
-            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER), CMainFrame::kHelpContext));
+            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER),
+                                               CMainFrame::kHelpContext));
     }
     capture.hide();
     app.ExitInstance();
@@ -1822,7 +1827,9 @@ TEST_F(MainFrameStartTest, HelpCommandsReachTheCapture) {
         std::uint32_t id;
         int contents, starts;
         bool shown;
-    } const cases[] = {{res::ID_HELP_CONTENTS, 1, 0, false}, {res::ID_CONTEXT_HELP, 0, 1, true}, {res::ID_HELP, 0, 1, true}};
+    } const cases[] = {{res::ID_HELP_CONTENTS, 1, 0, false},
+                       {res::ID_CONTEXT_HELP, 0, 1, true},
+                       {res::ID_HELP, 0, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         guide.hide();
@@ -2051,9 +2058,8 @@ TEST_F(MainFrameStartTest, TheSeedProfileKeepsTheInformationBarAndTheToolBar) {
     EXPECT_GT(frame->GetRebar(0)->height(), 20);
     // The view's menu on the bar keeps the frame's own popups after its File.
     const HMENU shown = frame->GetShownMenu();
-    const std::vector<std::string> popups = {"&File",  "&View",  "&Database", "&Columns",
-                                             "&List",  "&Alarms", "&Tools",   "T&rading",
-                                             "&Window", "&Help"};
+    const std::vector<std::string> popups = {"&File",   "&View",  "&Database", "&Columns", "&List",
+                                             "&Alarms", "&Tools", "T&rading",  "&Window",  "&Help"};
     ASSERT_EQ(GetMenuItemCount(shown), int(popups.size()));
     for (int i = 0; i < int(popups.size()); ++i)
         EXPECT_EQ(ItemText(shown, i), popups[std::size_t(i)]) << i;
@@ -2352,7 +2358,8 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
         QApplication::sendEvent(&popup, &f1);
         ASSERT_EQ(asked.size(), c.asked);
         if (c.asked)
-            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER), CMainFrame::kHelpContext));
+            EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER),
+                                               CMainFrame::kHelpContext));
         EXPECT_EQ(capture.isVisible(), c.captureShown);
     }
     popup.hide();
@@ -2514,7 +2521,8 @@ TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
         clubs::SetClubDialogPort(nullptr);
     });
     ASSERT_NE(clubs::GetClubDialogPort(), nullptr);
-    EXPECT_EQ(clubs::GetClubDialogPort()->MainWindow(), static_cast<platform::MessageTarget*>(frame));
+    EXPECT_EQ(clubs::GetClubDialogPort()->MainWindow(),
+              static_cast<platform::MessageTarget*>(frame));
     struct Arrived {
         std::uintptr_t tag = 0;
         int kind = 0;
@@ -2566,12 +2574,14 @@ TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow)
         platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
     // Branding objects go as files: an envelope, then the title's bytes.
     const std::string title = "Market Club";
-    ASSERT_GT(clubs::StartClubUpload(clubs::ClubFileUpload("Zorvan_Title$$", 34, "title", "txt",
-                                                           std::vector<unsigned char>(title.begin(), title.end())),
-                                     "Main"),
+    ASSERT_GT(clubs::StartClubUpload(
+                  clubs::ClubFileUpload("Zorvan_Title$$", 34, "title", "txt",
+                                        std::vector<unsigned char>(title.begin(), title.end())),
+                  "Main"),
               0);
     EXPECT_TRUE(platform::gui::PumpUntil(
-        [&] { return frame->windowTitle() == QStringLiteral("Market Club (Powered by Zorv)"); }, 20000))
+        [&] { return frame->windowTitle() == QStringLiteral("Market Club (Powered by Zorv)"); },
+        20000))
         << frame->windowTitle().toStdString();
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();

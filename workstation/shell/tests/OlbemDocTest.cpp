@@ -136,8 +136,8 @@ TEST(OlbemDocSave, SaveAndSaveAsCommandsReplaceTheFileAndKeepTheCaption) {
     EXPECT_EQ(doc.GetPathName(), "c:\\Qeb\\saved-as.sav");
     EXPECT_EQ(std::filesystem::file_size(root / "saved-as.sav"), 1u);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "Cannot save c:\\Qeb\\no-such-folder\\x.sav: " +
-                           std::string(std::strerror(ENOENT)));
+    EXPECT_EQ(told[0],
+              "Cannot save c:\\Qeb\\no-such-folder\\x.sav: " + std::string(std::strerror(ENOENT)));
     // File > Save under a path that cannot be written: told the same way.
     told.clear();
     doc.SetPathName("c:\\Qeb\\no-such-folder\\y.sav");

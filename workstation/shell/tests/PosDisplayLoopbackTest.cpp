@@ -18,12 +18,12 @@
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemDoc.h"
 #include "workstation/shell/WorkspaceFile.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
 #include "workstation/views/PosView.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace {
@@ -32,7 +32,8 @@ class PosDisplayLoopback : public StartedAppLoopback<> {
 protected:
     PosView* OpenNew() {
         const std::size_t before = Displays().size();
-        m_app->OnCmdMsg(res::ID_FILE_NEW_POSITION, platform::gui::CmdTarget::Kind::Execute, nullptr);
+        m_app->OnCmdMsg(res::ID_FILE_NEW_POSITION, platform::gui::CmdTarget::Kind::Execute,
+                        nullptr);
         const std::vector<PosView*> now = Displays();
         return now.size() == before + 1 ? now.back() : nullptr;
     }
@@ -82,8 +83,8 @@ TEST_F(PosDisplayLoopback, NewDisplayTakesADropAndReopensFromItsFile) {
     ASSERT_NE(dynamic_cast<TMDIChildWnd*>(frame), nullptr);
     EXPECT_EQ(dynamic_cast<TMDIChildWnd*>(frame)->CaptionButtonCount(), 3);
     QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
-    EXPECT_TRUE(platform::gui::GrabToPng(outer, std::string(QEB_SHOTS_DIR) +
-                                                    "/pos-display-loopback.png"));
+    EXPECT_TRUE(
+        platform::gui::GrabToPng(outer, std::string(QEB_SHOTS_DIR) + "/pos-display-loopback.png"));
 
     const auto path = platform::PathMap::Root() / "two.pos";
     auto* doc = dynamic_cast<COlbemDoc*>(view->GetDocument());

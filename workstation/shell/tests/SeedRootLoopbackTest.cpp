@@ -18,28 +18,28 @@
 #include <QApplication>
 #include <QComboBox>
 
+#include "charting/Company.h"
+#include "charting/DBsMan.h"
+#include "charting/GShape.h"
+#include "charting/GraphView.h"
+#include "charting/MenuTrack.h"
 #include "platform/core/PathMap.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/ListCtrl.h"
-#include "platform/gui/TestSupport.h"
-#include "charting/Company.h"
-#include "charting/DBsMan.h"
 #include "platform/gui/Messages.h"
-#include "charting/GraphView.h"
-#include "charting/GShape.h"
-#include "charting/MenuTrack.h"
+#include "platform/gui/TestSupport.h"
 #include "recordsets/database/XDb.h"
 #include "series/PGraph.h"
 #include "series/TradeDate.h"
 #include "tools/market/MarketData.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/feed/session/MarketSession.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/Settings.h"
 #include "workstation/shell/tests/StartedAppLoopback.h"
-#include "workstation/feed/session/MarketSession.h"
-#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridActions.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
@@ -190,7 +190,8 @@ TEST_F(SeedRootLoopback, ANewChartFromTheSeedsTemplateCarriesItsMovingAverage) {
         auto* view = dynamic_cast<GraphView2*>(
             m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 5, 1, nullptr));
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(Pump([&] { return view->GetMainPGraph() && view->GetMainPGraph()->GetSize() > 0; }));
+        ASSERT_TRUE(
+            Pump([&] { return view->GetMainPGraph() && view->GetMainPGraph()->GetSize() > 0; }));
         std::string symbol, name;
         long number = 0;
         view->GetMainPGraph()->GetID(symbol, name, number);
@@ -250,8 +251,8 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostAct
     // Every column of every row has its value from the feed, the changes too.
     for (int row = 0; row < 6; ++row)
         for (int c = 0; c < columns; ++c)
-            EXPECT_NE(Cell(watch, row, c), "") << "row " << row << " column "
-                                               << watch->Core().Columns(0)[std::size_t(c)].label;
+            EXPECT_NE(Cell(watch, row, c), "")
+                << "row " << row << " column " << watch->Core().Columns(0)[std::size_t(c)].label;
     Shot("seed-root-en-loaded.png");
 
     // Live: ticks change the last prices and mark what changed.
@@ -325,7 +326,8 @@ TEST_F(SeedRootLoopback, GraphsCommandsOfAMarketWatchRowOpenFilledCharts) {
         bool fills;
         const char* shot;
     } cases[] = {
-        {res::ID_MAIN_GRAPHS_DAILY, plintar::UnitDays, 1, "|EGS48031C016|51", true, "graphs-daily.png"},
+        {res::ID_MAIN_GRAPHS_DAILY, plintar::UnitDays, 1, "|EGS48031C016|51", true,
+         "graphs-daily.png"},
         {res::ID_MAIN_GRAPHS_5MIN, 3, 5, "|**EGS48031C016|35", true, "graphs-5min.png"},
         {res::ID_MAIN_GRAPHS_1MIN, 3, 1, "|**EGS48031C016|31", true, "graphs-1min.png"},
         {res::ID_MAIN_GRAPHS_1HOUR, 4, 1, "|**EGS48031C016|41", false, "graphs-60min.png"},
@@ -399,7 +401,8 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
             firstCaption = menu.GetMenuItemCount() ? menu.ItemAt(0)->text : "";
             offered = menu.GetMenuState(res::ID_COLUMNS_SORT_ASCENDING, 0) != 0xFFFFFFFFu;
             QTimer::singleShot(0, [] {
-                if (auto* d = dynamic_cast<platform::gui::Dialog*>(QApplication::activeModalWidget())) {
+                if (auto* d =
+                        dynamic_cast<platform::gui::Dialog*>(QApplication::activeModalWidget())) {
                     d->SetDlgItemText(3047, "7"); // a period the twenty bars can give
                     d->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDOK);
                 }
@@ -420,7 +423,8 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
         // The trend line tool, then a drag over the price pane.
         ASSERT_TRUE(chart->ExecuteCommand(vantrel::ID_TOOL_TREND));
         vantrel::XWnd& price = chart->m_Price;
-        const QPoint from(price.width() / 4, price.height() / 3), to(price.width() * 3 / 4, price.height() / 2);
+        const QPoint from(price.width() / 4, price.height() / 3),
+            to(price.width() * 3 / 4, price.height() / 2);
         QTest::mousePress(&price, Qt::LeftButton, {}, from);
         QTest::mouseMove(&price, (from + to) / 2);
         QTest::mouseMove(&price, to);
@@ -441,15 +445,15 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
 
 // Chart Params on a fresh data root: the chart's dialog lists the default databases.
 TEST_F(SeedRootLoopback, ChartParamsListsTheDefaultDatabases) {
-    auto* chart = dynamic_cast<GraphView2*>(
-        m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 5, 1, nullptr));
+    auto* chart =
+        dynamic_cast<GraphView2*>(m_docs->Charts()->OpenSymbolGraph("EGS48031C016", 5, 1, nullptr));
     ASSERT_NE(chart, nullptr);
     vantrel::DBsMan* man = m_app->ChartDatabases();
     ASSERT_NE(man, nullptr);
     ASSERT_FALSE(man->Dbs().empty());
     chart->ShowChartParams();
-    auto* combo = qobject_cast<QComboBox*>(
-        chart->GetChartParams().GetDlgItem(vantrel::Company::kDatabase));
+    auto* combo =
+        qobject_cast<QComboBox*>(chart->GetChartParams().GetDlgItem(vantrel::Company::kDatabase));
     ASSERT_NE(combo, nullptr);
     std::vector<std::string> listed;
     for (int i = 0; i < combo->count(); ++i)

@@ -20,6 +20,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
+#include "tools/seed/SeedRoot.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/shell/DocTemplates.h"
 #include "workstation/shell/OlbemApp.h"
@@ -28,7 +29,6 @@
 #include "workstation/views/SelChild.h"
 #include "workstation/views/SelListView.h"
 #include "workstation/views/ZorvView.h"
-#include "tools/seed/SeedRoot.h"
 
 namespace olbem {
 namespace {
@@ -235,11 +235,12 @@ TEST_F(SelChildTest, ASelectionFileReopensToTheSameBytes) {
 // The seed's Markets and Statistics windows: each opens from its file with its kind, every
 // type of figure chosen, and the list over its table with the chosen type's fields.
 TEST_F(SelChildTest, TheSeededMarketsAndStatisticsOpenWithTheirSelection) {
-    Table stats{"MarketStats",
-                {"GroupID", "Tradednumsyms", "Tradedtodaystrades", "Tradedtodaysvol",
-                 "Tradedtodaysvalue", "Advancesnumsyms"},
-                {{"1", "12", "480", "108000", "1500000", "6"}, {"2", "3", "40", "9000", "125000", "1"}},
-                0};
+    Table stats{
+        "MarketStats",
+        {"GroupID", "Tradednumsyms", "Tradedtodaystrades", "Tradedtodaysvol", "Tradedtodaysvalue",
+         "Advancesnumsyms"},
+        {{"1", "12", "480", "108000", "1500000", "6"}, {"2", "3", "40", "9000", "125000", "1"}},
+        0};
     Table boards{"MarketBoardSector",
                  {"MarketID", "BoardID", "SectorID", "numtrades", "volume", "value"},
                  {{"M1", "B1", "S1", "10", "500", "7000"}},
@@ -253,10 +254,18 @@ TEST_F(SelChildTest, TheSeededMarketsAndStatisticsOpenWithTheirSelection) {
         std::vector<std::string> fields;
         int rows;
     } const cases[] = {
-        {1, "markets.sll", "MarketStats", 1, "All",
+        {1,
+         "markets.sll",
+         "MarketStats",
+         1,
+         "All",
          {"GroupID", "tradednumsyms", "tradedtodaystrades", "tradedtodaysvol", "tradedtodaysvalue"},
          2},
-        {2, "mbs.sll", "MarketBoardSector", 3, "Total",
+        {2,
+         "mbs.sll",
+         "MarketBoardSector",
+         3,
+         "Total",
          {"MarketID", "BoardID", "SectorID", "numtrades", "volume", "value"},
          1},
     };

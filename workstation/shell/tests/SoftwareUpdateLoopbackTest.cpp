@@ -68,7 +68,8 @@ protected:
         settings.tickMs = 0;
         settings.users["trader"] = "secret1";
         settings.afterLoad = AfterLoad();
-        m_server = std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
+        m_server =
+            std::make_unique<loopback::MarketServer>(settings, loopback::MarketData::BuiltIn());
         ASSERT_TRUE(m_server->Start(&error)) << error;
         // The running version's package (any bytes) and signed ones of the new versions.
         Serve(650, std::string(1234, 'r'));
@@ -135,13 +136,15 @@ protected:
         return bytes;
     }
     void Serve(int version, std::string bytes) {
-        m_server->Desk().AddFile("c:\\Qeb\\WS Versions\\Zorvan" + std::to_string(version) + ".msi", std::move(bytes));
+        m_server->Desk().AddFile("c:\\Qeb\\WS Versions\\Zorvan" + std::to_string(version) + ".msi",
+                                 std::move(bytes));
     }
     int FileRequests(const std::string& name) const {
         int n = 0;
         for (const auto& connection : m_server->Received())
             for (const auto& line : connection)
-                if (line.rfind("File:", 0) == 0 && line.find("\\WS Versions\\" + name) != std::string::npos)
+                if (line.rfind("File:", 0) == 0 &&
+                    line.find("\\WS Versions\\" + name) != std::string::npos)
                     ++n;
         return n;
     }
@@ -184,9 +187,12 @@ TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAn
         int running;
         bool enabled;
     } cases[] = {
-        {"", "Zorvan651", 650, true},          {"", "Zorvan651", 651, false},
-        {"", "Zorvan", 650, false},            {"", nullptr, 650, false},
-        {"/v:zorvan651", "Zorvan650", 650, true}, {"/v:zorvan650", "Zorvan651", 650, false},
+        {"", "Zorvan651", 650, true},
+        {"", "Zorvan651", 651, false},
+        {"", "Zorvan", 650, false},
+        {"", nullptr, 650, false},
+        {"/v:zorvan651", "Zorvan650", 650, true},
+        {"/v:zorvan650", "Zorvan651", 650, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.commandLine) + " " + (c.announced ? c.announced : "-"));
@@ -199,7 +205,8 @@ TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAn
         ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
         if (c.announced)
             Announce(*frame, c.announced);
-        EXPECT_EQ(frame->QueryState(res::ID_NEW_SW).m_enabled, c.enabled) << frame->AnnouncedVersion();
+        EXPECT_EQ(frame->QueryState(res::ID_NEW_SW).m_enabled, c.enabled)
+            << frame->AnnouncedVersion();
         frame->OnClose();
         app.ExitInstance();
     }
@@ -209,7 +216,8 @@ TEST_F(SoftwareUpdateLoopbackTest, UpdateSoftwareIsOfferedWhileANewerVersionIsAn
 class AnnouncingServerTest : public SoftwareUpdateLoopbackTest {
 protected:
     std::vector<std::string> AfterLoad() const override {
-        return {"E:15=Versions", "T:15;5000=ID|N;5001=Version;", "D:15;5000=1;|5000=1;5001=Zorvan651;"};
+        return {"E:15=Versions", "T:15;5000=ID|N;5001=Version;",
+                "D:15;5000=1;|5000=1;5001=Zorvan651;"};
     }
 };
 
@@ -282,7 +290,8 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
     EXPECT_TRUE(m_seen[1].downloading);
     EXPECT_EQ(m_seen[1].status, "Install new version?") << m_seen[1].why;
     EXPECT_EQ(Bytes(versions / "Zorvan650.siz"), "1234\n\r");
-    EXPECT_EQ(Bytes(versions / "Zorvan651.siz"), std::to_string(fs::file_size(versions / "Zorvan651.msi")) + "\n\r");
+    EXPECT_EQ(Bytes(versions / "Zorvan651.siz"),
+              std::to_string(fs::file_size(versions / "Zorvan651.msi")) + "\n\r");
     EXPECT_EQ(FileRequests("Zorvan651.msi"), 1);
 
     // The one-dialog path: both complete, no download; Install now on a copy that is not an
@@ -306,7 +315,8 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_TRUE(m_seen[0].downloading);
     EXPECT_EQ(FileRequests("Zorvan651.msi"), 2);
-    EXPECT_EQ(Bytes(versions / "Zorvan651.siz"), std::to_string(fs::file_size(versions / "Zorvan651.msi")) + "\n\r");
+    EXPECT_EQ(Bytes(versions / "Zorvan651.siz"),
+              std::to_string(fs::file_size(versions / "Zorvan651.msi")) + "\n\r");
 
     // A tampered package: refused, told, deleted.
     m_seen.clear();

@@ -38,12 +38,14 @@ TEST(SoftwareUpdateTest, TheAnnouncedVersionOffersTheUpdateOnlyWhenNewer) {
         int running;
         bool offered;
     } cases[] = {
-        {true, "Zorvan651", 650, true},   {true, "Zorvan651", 651, false}, {true, "Zorvan", 650, false},
-        {true, "  Zorvan651 \t", 650, true}, {true, "", 650, false},       {false, "Zorvan651", 650, false},
-        {true, "zorvan700", 651, true},   {true, "Zorv", 0, false},
+        {true, "Zorvan651", 650, true}, {true, "Zorvan651", 651, false},
+        {true, "Zorvan", 650, false},   {true, "  Zorvan651 \t", 650, true},
+        {true, "", 650, false},         {false, "Zorvan651", 650, false},
+        {true, "zorvan700", 651, true}, {true, "Zorv", 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UpdateOffered(c.table, c.announced, c.running), c.offered) << c.announced << " at " << c.running;
+        EXPECT_EQ(UpdateOffered(c.table, c.announced, c.running), c.offered)
+            << c.announced << " at " << c.running;
     EXPECT_EQ(AnnouncedVersionNumber(" Zorvan651 "), 651);
     EXPECT_EQ(AnnouncedVersionNumber("Zorvan"), 0);
 }
@@ -111,7 +113,8 @@ TEST_F(PackageFilesTest, OnlyAnInstalledCopyCanBeReplacedAndItsKeyLiesBesideItsP
     fs::create_directories(dir / "versions/650/share/qeb");
     fs::create_symlink("versions/650", dir / "current");
     EXPECT_TRUE(IsInstalledCopy(dir / "current/bin"));
-    EXPECT_EQ(TrustedKeyOf(dir / "current/bin"), fs::canonical(dir) / "versions/650/share/qeb/update.pub");
+    EXPECT_EQ(TrustedKeyOf(dir / "current/bin"),
+              fs::canonical(dir) / "versions/650/share/qeb/update.pub");
     fs::create_directories(dir / "build/bin");
     EXPECT_FALSE(IsInstalledCopy(dir / "build/bin"));
     EXPECT_EQ(TrustedKeyOf(dir / "build/bin"), fs::canonical(dir) / "build/share/qeb/update.pub");
@@ -144,7 +147,8 @@ TEST_F(InstallSWTest, ProgressThenTheQuestion) {
         ASSERT_TRUE(dialog.Create());
         dialog.show();
         EXPECT_EQ(dialog.GetDlgItemText(1014), "6.51");
-        EXPECT_EQ(dialog.GetDlgItemText(1171), arabic ? "جارٍ تحميل الإصدار الجديد" : "Loading new version");
+        EXPECT_EQ(dialog.GetDlgItemText(1171),
+                  arabic ? "جارٍ تحميل الإصدار الجديد" : "Loading new version");
         EXPECT_TRUE(Shown(dialog, 1176));
         EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
         dialog.OnFileReceived(3, 2470);
@@ -158,15 +162,18 @@ TEST_F(InstallSWTest, ProgressThenTheQuestion) {
         EXPECT_FALSE(Shown(dialog, 1176));
         EXPECT_TRUE(Shown(dialog, platform::gui::IDOK));
         EXPECT_TRUE(Shown(dialog, platform::gui::IDCANCEL));
-        EXPECT_EQ(dialog.GetDlgItemText(platform::gui::IDOK), arabic ? "تثبيت الآن" : "Install now");
+        EXPECT_EQ(dialog.GetDlgItemText(platform::gui::IDOK),
+                  arabic ? "تثبيت الآن" : "Install now");
         dialog.grab().save(QString::fromStdString(
-            (fs::path(QEB_SHOTS_DIR) / (arabic ? "install-sw-ar.png" : "install-sw-en.png")).string()));
+            (fs::path(QEB_SHOTS_DIR) / (arabic ? "install-sw-ar.png" : "install-sw-en.png"))
+                .string()));
     }
 }
 
 TEST_F(InstallSWTest, ARefusedPackageIsToldAndCannotBeInstalled) {
     InstallSW dialog(false, 1, 6.51, nullptr);
-    dialog.SetCheck([] { return std::optional<std::string>("hash differs from manifest: bin/olbem"); });
+    dialog.SetCheck(
+        [] { return std::optional<std::string>("hash differs from manifest: bin/olbem"); });
     ASSERT_TRUE(dialog.Create());
     dialog.show();
     EXPECT_TRUE(dialog.Refused());

@@ -15,6 +15,7 @@
 #include "workstation/community/UploadDlgs.h"
 #include "workstation/community/clubs/ClubPort.h"
 #include "workstation/community/program/ClubHooks.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/ChartOpeners.h"
 #include "workstation/shell/ChartWindow.h"
 #include "workstation/shell/MainFrame.h"
@@ -22,12 +23,12 @@
 #include "workstation/views/GridActions.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/TView.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace {
 
-constexpr std::uint32_t kFileNewPosition = res::ID_FILE_NEW_POSITION, kFileNewTree = res::ID_FILE_NEW_TREE, kCmdUpload = res::ID_MAIN_UPLOAD,
+constexpr std::uint32_t kFileNewPosition = res::ID_FILE_NEW_POSITION,
+                        kFileNewTree = res::ID_FILE_NEW_TREE, kCmdUpload = res::ID_MAIN_UPLOAD,
                         kCmdChartUpload = res::ID_GRAPHS_UPLOAD;
 
 class WindowUploads : public StartedAppLoopback<> {

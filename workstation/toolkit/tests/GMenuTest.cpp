@@ -433,8 +433,8 @@ TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
         const char* text;
         const char* shot;
         bool rtl;
-    } const cases[] = {{"Graphs", "Graphs", false},          {"History", "History", false},
-                       {"Orders", "Orders", false},          {"الرسوم", "Graphs-ar", true},
+    } const cases[] = {{"Graphs", "Graphs", false},     {"History", "History", false},
+                       {"Orders", "Orders", false},     {"الرسوم", "Graphs-ar", true},
                        {"التاريخ", "History-ar", true}, {"الأوامر", "Orders-ar", true}};
     for (const Case& c : cases) {
         const std::string text = c.text;
@@ -444,7 +444,8 @@ TEST_F(GMenuTest, IconsLoadOnceAndAFailureIsNotTriedAgain) {
         shown.AppendMenu(0, 1, text);
         GMenu::MakeOwnerDraw(&shown);
         const QImage img = Draw(shown.m_hMenu, 0, QSize(120, 24), 0, c.rtl);
-        img.save(QString::fromStdString(olbem::test::ShotPath(std::string("gmenu-icon-") + c.shot)));
+        img.save(
+            QString::fromStdString(olbem::test::ShotPath(std::string("gmenu-icon-") + c.shot)));
         // The icon's box differs from the same box of an item without an icon.
         GMenu bare;
         ASSERT_TRUE(bare.CreatePopupMenu());

@@ -13,8 +13,8 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
-#include "platform/gui/tests/PopupProbe.h"
 #include "platform/gui/Window.h"
+#include "platform/gui/tests/PopupProbe.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/PopupMenus.h"
 #include "workstation/toolkit/PopupTracker.h"
@@ -85,7 +85,7 @@ TEST_P(PlainPopups, TakeTheirOwnersDirection) {
         SCOPED_TRACE(std::string(m.name) + " " + tag);
         SeenPopup seen;
         LookAtNextPopup(seen, test::ShotPath("plain-popup-" + std::string(m.name) + "-" + tag),
-                         dir);
+                        dir);
         m.show();
         PumpUntil([&] { return seen.shown; }, 2000);
         ASSERT_TRUE(seen.shown);

@@ -8,11 +8,11 @@
 
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/TestSupport.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/PopupTracker.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/toolkit/Title.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
-#include "workstation/resources/ResourceIds.h"
 
 using namespace olbem;
 using platform::gui::COLORREF;
@@ -264,7 +264,8 @@ TEST_P(TitlePaint, TakesItsColoursFromItsContextMenu) {
     host.show();
 
     // "Background" then "Foreground" from the menu; the picker answers two colours.
-    std::vector<std::uint32_t> answers = {res::ID_TITLECONTEXT_BACKGROUND, res::ID_TITLECONTEXT_FOREGROUND};
+    std::vector<std::uint32_t> answers = {res::ID_TITLECONTEXT_BACKGROUND,
+                                          res::ID_TITLECONTEXT_FOREGROUND};
     std::vector<std::string> items;
     auto previousTracker =
         SetPopupTracker([&](const platform::gui::Menu& m, const QPoint&, QWidget*, bool right) {

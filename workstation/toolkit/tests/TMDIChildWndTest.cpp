@@ -559,14 +559,16 @@ TEST(ThemedMdiChild, WorkspaceItemsTakeTheirStatesFromTheFramesRules) {
         }
     };
     // A new frame shows on workspace 0 alone: that item is the one it cannot move to.
-    check("new", {{false, false}, {true, false}, {true, false}, {true, false}, {true, false},
-                  {true, true}});
+    check(
+        "new",
+        {{false, false}, {true, false}, {true, false}, {true, false}, {true, false}, {true, true}});
     ASSERT_TRUE(t.frame->ExecuteCommand(4365));
-    check("several workspaces", {{false, true}, {true, false}, {true, false}, {true, false},
-                                 {true, false}, {true, false}});
+    check(
+        "several workspaces",
+        {{false, true}, {true, false}, {true, false}, {true, false}, {true, false}, {true, false}});
     ASSERT_TRUE(t.frame->ExecuteCommand(4362));
-    check("on 0 and 2", {{true, true}, {true, false}, {true, true}, {true, false}, {true, false},
-                         {true, false}});
+    check("on 0 and 2",
+          {{true, true}, {true, false}, {true, true}, {true, false}, {true, false}, {true, false}});
     EXPECT_TRUE(t.frame->IsChildVisible());
     std::string state;
     ASSERT_EQ(t.frame->SendMessage(res::WmWorkspaceState, 0, LPARAM(&state)), 1);

@@ -11,11 +11,11 @@
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/FormButtons.h"
 #include "workstation/toolkit/PopupTracker.h"
 #include "workstation/toolkit/ResourceSymbols.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
-#include "workstation/resources/ResourceIds.h"
 
 using namespace olbem;
 using platform::gui::LPARAM;

@@ -22,8 +22,8 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/TestSupport.h"
-#include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/toolkit/TMessage.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/tests/DialogTestSupport.h"
 

@@ -439,7 +439,8 @@ TEST_F(ThemedDialog, GroupBoxesShowAndDisabledButtonsLookDisabled) {
             const QPoint side = group->mapTo(&d, QPoint(0, group->height() / 2));
             bool dark = false;
             for (int dx = 0; dx < 2; ++dx)
-                for (int x : {side.x() + dx, group->mapTo(&d, QPoint(group->width() - 1 - dx, 0)).x()})
+                for (int x :
+                     {side.x() + dx, group->mapTo(&d, QPoint(group->width() - 1 - dx, 0)).x()})
                     dark = dark || PixelAt(shot, x, side.y()) < 0x808080;
             EXPECT_TRUE(dark) << name;
             // The disabled radio's text has no pixel as dark as the enabled one's.

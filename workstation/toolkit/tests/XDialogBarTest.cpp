@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Dialog.h"
 #include "platform/gui/ControlHook.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"

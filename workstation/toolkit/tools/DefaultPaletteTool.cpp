@@ -1,9 +1,9 @@
 // Writes the built-in palette as the palette file, for set-up. An existing file is left
 // alone unless --force is given.
 #include <cstdio>
-#include <string_view>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/core/PathMap.h"
 #include "platform/core/ProgramOptions.h"

@@ -9,7 +9,8 @@ namespace olbem {
 inline constexpr int kBrokerPort = 4891;
 // The sentence of the handshake line (43 characters); the setting BrokerHandshakeSentence
 // replaces it, the loopback broker server's --handshake likewise.
-inline constexpr const char* kDefaultBrokerHandshake = "Loopback broker sends greetings to you all.";
+inline constexpr const char* kDefaultBrokerHandshake =
+    "Loopback broker sends greetings to you all.";
 // The handshake's "Update:" number.
 inline constexpr int kBrokerUpdateNumber = 7;
 // The connections manager's broker-list request, unless the settings say otherwise.
@@ -23,10 +24,9 @@ struct BrokerTable {
 // Stocks, VeskOrders and VeskManOrders share the market feed's ids; the others sit on ids
 // the market feed leaves free.
 inline constexpr BrokerTable kBrokerTables[] = {
-    {50, "Stocks"},        {54, "VeskOrders"},        {60, "VeskManOrders"},
-    {70, "VeskAccounts"},  {71, "VeskOrderTmp"},      {72, "VeskOrderTmp2"},
-    {73, "VeskOrderVia"},  {74, "VeskExecutionRule"}, {75, "PPower"},
-    {76, "BKeeper"},       {77, "OrderStatus"},
+    {50, "Stocks"},       {54, "VeskOrders"},    {60, "VeskManOrders"}, {70, "VeskAccounts"},
+    {71, "VeskOrderTmp"}, {72, "VeskOrderTmp2"}, {73, "VeskOrderVia"},  {74, "VeskExecutionRule"},
+    {75, "PPower"},       {76, "BKeeper"},       {77, "OrderStatus"},
 };
 
 inline bool IsBrokerTableName(std::string_view name) {

@@ -16,8 +16,7 @@ struct Condition {
 };
 
 // False when the filter is not of the logon's forms or names an unknown column.
-bool ParseFilter(const kelmora::WRset& set, std::string_view filter,
-                 std::vector<Condition>& out) {
+bool ParseFilter(const kelmora::WRset& set, std::string_view filter, std::vector<Condition>& out) {
     while (!filter.empty()) {
         std::size_t eq = filter.find(" = ");
         if (eq == std::string_view::npos)
@@ -69,9 +68,10 @@ bool Matches(const kelmora::WRset& set, const kelmora::WRecord* r,
     for (const Condition& c : conditions) {
         value.clear();
         set.GetData(r, c.ordinal, value);
-        if (c.number ? std::strtod(value.c_str(), nullptr) != std::strtod(c.value.c_str(), nullptr) ||
-                           value.empty()
-                     : value != c.value)
+        if (c.number
+                ? std::strtod(value.c_str(), nullptr) != std::strtod(c.value.c_str(), nullptr) ||
+                      value.empty()
+                : value != c.value)
             return false;
     }
     return true;

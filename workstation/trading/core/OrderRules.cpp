@@ -24,7 +24,8 @@ std::string Price(float price) {
 
 std::string NumberAfter(const std::string& text, const char* tag) {
     const std::size_t at = text.find(tag);
-    return at == std::string::npos ? std::string() : text.substr(at + std::char_traits<char>::length(tag));
+    return at == std::string::npos ? std::string()
+                                   : text.substr(at + std::char_traits<char>::length(tag));
 }
 
 bool ReadWhole(const std::string& text, long long& out) {
@@ -188,7 +189,8 @@ std::string ConfirmationText(const OrderEntry& e, const OrderTexts& t) {
     if (!CarriesPrice(e))
         s += t.marketPrice;
     else
-        s += (e.priceType == PriceType::StopLoss ? t.stopLoss : t.limitPrice) + ' ' + Price(e.price);
+        s +=
+            (e.priceType == PriceType::StopLoss ? t.stopLoss : t.limitPrice) + ' ' + Price(e.price);
     s += crlf;
     if (e.custodianId >= 0)
         s += t.custodian + ' ' + e.custodianName + crlf;
@@ -326,10 +328,9 @@ Rgb ManagerRowColour(const OrderRowFacts& f, bool firstColumn) {
 }
 
 SearchError BuildSearchWhere(const AccountSearch& s, std::string& where) {
-    static const char* const fields[] = {"CustomerAccountID", "CustomerName_Eng",
-                                         "CustomerName_Arab", "Email",
-                                         "PhoneNo",           "CmaCode",
-                                         "UniqCode"};
+    static const char* const fields[] = {
+        "CustomerAccountID", "CustomerName_Eng", "CustomerName_Arab", "Email",
+        "PhoneNo",           "CmaCode",          "UniqCode"};
     if (s.searchBy < 0 || s.searchBy > 6)
         return SearchError::NoText;
     if (s.text.empty() && s.searchBy != 0)
@@ -337,9 +338,15 @@ SearchError BuildSearchWhere(const AccountSearch& s, std::string& where) {
     const std::string field = fields[s.searchBy];
     std::string condition;
     switch (s.matchType) {
-    case 1: condition = field + " like '" + DoubleQuotes(s.text) + "%'"; break;
-    case 2: condition = field + " like '%" + DoubleQuotes(s.text) + "%'"; break;
-    case 3: condition = field + " like '%" + DoubleQuotes(s.text) + "'"; break;
+    case 1:
+        condition = field + " like '" + DoubleQuotes(s.text) + "%'";
+        break;
+    case 2:
+        condition = field + " like '%" + DoubleQuotes(s.text) + "%'";
+        break;
+    case 3:
+        condition = field + " like '%" + DoubleQuotes(s.text) + "'";
+        break;
     default:
         if (s.text.empty())
             condition = field + " > 0";

@@ -11,9 +11,9 @@
 namespace olbem {
 
 // The server version arrives in single precision; the gates compare it widened.
-bool RepliesAwaited(float serverVersion);     // at least 2.29
-bool PrivateOffered(float serverVersion);     // above 2.345
-bool T1Offered(float serverVersion);          // above 2.379
+bool RepliesAwaited(float serverVersion);      // at least 2.29
+bool PrivateOffered(float serverVersion);      // above 2.345
+bool T1Offered(float serverVersion);           // above 2.379
 bool PurchasePowerHidden(float serverVersion); // below 2.0
 
 struct OrderPrivileges {
@@ -89,7 +89,7 @@ struct OrderRow {
         stopLossLimit, dateLimit, sameDay, t1Flag, shortFlag, privateText, completed, accountId;
 };
 bool IsPrivateText(const std::string& text); // trimmed, a number above 0
-bool IsChangeable(const OrderRow& row);       // OrderStatus 1
+bool IsChangeable(const OrderRow& row);      // OrderStatus 1
 // The modification's form values from the row; `today` decides Today against Other.
 OrderEntry EntryFromRow(const OrderRow& row, const OrderDate& today);
 

@@ -17,8 +17,7 @@ std::array<std::string, 3> SecondPasswordPositions(const std::string& payload);
 std::string SecondPasswordReply(const std::array<std::string, 3>& positions,
                                 const std::array<std::string, 3>& characters);
 // The first answer that is empty or forbidden gives its message and its index in `focus`.
-std::string CheckSecondPasswordCharacters(const std::array<std::string, 3>& characters,
-                                          int& focus);
+std::string CheckSecondPasswordCharacters(const std::array<std::string, 3>& characters, int& focus);
 // A new second password: identical to its confirmation, no forbidden character, 9 or more.
 std::string CheckNewSecondPassword(std::string& password, std::string& confirmation,
                                    const std::string& forbidden,

@@ -55,7 +55,8 @@ std::uint32_t ReadKey(std::string_view text) {
 } // namespace
 
 VeskCon::VeskCon(platform::EventLoop& loop, VeskPort& port, VeskConfig config)
-    : m_loop(loop), m_portOut(port), m_config(std::move(config)), m_alive(std::make_shared<char>()) {}
+    : m_loop(loop), m_portOut(port), m_config(std::move(config)),
+      m_alive(std::make_shared<char>()) {}
 
 VeskCon::~VeskCon() {
     m_alive.reset();
@@ -254,8 +255,7 @@ int VeskCon::OnServerMessage(const std::string& raw) {
         std::string id = parts[0];
         m_portOut.AskQuestion(language == 1 ? parts[2] : parts[1],
                               guarded([this, id, language](std::string answer) {
-                                  Send("QA:" + id + "|" + answer + "|" +
-                                       std::to_string(language));
+                                  Send("QA:" + id + "|" + answer + "|" + std::to_string(language));
                               }));
     } else if (is("Data3Q")) {
         auto parts = SplitBars(payload);
@@ -342,12 +342,11 @@ void VeskCon::OnCustomerId(const std::string& payload, int& result) {
             m_customerId = customer;
             changed = true;
             if (AllDigits(m_officerId)) {
-                auto ids = m_portOut.SelectIds(
-                    "select id from VeskOrderTmp where Officer_ID = " + m_officerId +
-                    " and State = 'L'");
+                auto ids = m_portOut.SelectIds("select id from VeskOrderTmp where Officer_ID = " +
+                                               m_officerId + " and State = 'L'");
                 if (ids.size() == 1)
-                    Send("TD:VeskOrderTmp;" + ids[0] + "|6=" + m_officerId + ";1=" +
-                         m_customerId + "001;");
+                    Send("TD:VeskOrderTmp;" + ids[0] + "|6=" + m_officerId + ";1=" + m_customerId +
+                         "001;");
             }
         } else if (m_linkLost) {
             m_linkLost = 0;
@@ -363,8 +362,7 @@ void VeskCon::OnPrivileges(const std::string& payload) {
         m_privilegesRead = 1;
         std::size_t at = payload.find("|ChPW=");
         if (at != std::string::npos && at > 0 && at + 6 < payload.size())
-            m_mayChangePassword =
-                std::toupper(static_cast<unsigned char>(payload[at + 6])) == 'Y';
+            m_mayChangePassword = std::toupper(static_cast<unsigned char>(payload[at + 6])) == 'Y';
         at = payload.find("|Ver=");
         if (at != std::string::npos)
             m_serverVersion = std::strtof(payload.c_str() + at + 5, nullptr);
@@ -401,8 +399,12 @@ void VeskCon::OnErr(const std::string& payload) {
 
 void VeskCon::LinkView(BrokerViewKind kind, BrokerView* view) {
     switch (kind) {
-    case BrokerViewKind::Accounts: m_accountsView = view; break;
-    case BrokerViewKind::Holdings: m_holdingsView = view; break;
+    case BrokerViewKind::Accounts:
+        m_accountsView = view;
+        break;
+    case BrokerViewKind::Holdings:
+        m_holdingsView = view;
+        break;
     case BrokerViewKind::Orders:
         m_ordersView = view;
         if (view)
@@ -413,9 +415,12 @@ void VeskCon::LinkView(BrokerViewKind kind, BrokerView* view) {
 
 BrokerView* VeskCon::View(BrokerViewKind kind) const {
     switch (kind) {
-    case BrokerViewKind::Accounts: return m_accountsView;
-    case BrokerViewKind::Holdings: return m_holdingsView;
-    case BrokerViewKind::Orders: return m_ordersView;
+    case BrokerViewKind::Accounts:
+        return m_accountsView;
+    case BrokerViewKind::Holdings:
+        return m_holdingsView;
+    case BrokerViewKind::Orders:
+        return m_ordersView;
     }
     return nullptr;
 }

@@ -74,22 +74,22 @@ public:
     virtual void AskSecondPasswordChars(const std::string& payload,
                                         std::function<void(std::string)> answer) {}
     virtual void AskNewSecondPassword(std::function<void(std::string)> answer) {}
-    virtual void AskQuestion(const std::string& question, std::function<void(std::string)> answer) {}
+    virtual void AskQuestion(const std::string& question, std::function<void(std::string)> answer) {
+    }
     // In change mode `replaced` is the question given up; otherwise 0.
-    virtual void EditQuestions(const std::map<int, std::string>& texts, const std::string& chosen,
-                               bool editMode,
-                               std::function<void(int replaced, int selected, std::string answer)>
-                                   answer) {}
+    virtual void
+    EditQuestions(const std::map<int, std::string>& texts, const std::string& chosen, bool editMode,
+                  std::function<void(int replaced, int selected, std::string answer)> answer) {}
     // A line dropped, for the log (never the logon line or a password).
     virtual void Log(const std::string& text) {}
 };
 
 struct VeskConfig {
-    std::string marketUserId;   // of the market session, in the logon line
-    int versionNumber = 0;      // the program's version number (shown divided by 100)
-    std::string parameter12;    // application parameter 12, when set
+    std::string marketUserId; // of the market session, in the logon line
+    int versionNumber = 0;    // the program's version number (shown divided by 100)
+    std::string parameter12;  // application parameter 12, when set
     std::string handshake = kDefaultBrokerHandshake;
-    std::string clientId;       // empty: AppendClientId()
+    std::string clientId; // empty: AppendClientId()
     int retryPauseMs = 4000;
     // Seals the password while it is kept; without them it is kept as given (memory only).
     std::function<std::string(const std::string&)> seal;

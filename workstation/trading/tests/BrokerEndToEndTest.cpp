@@ -10,21 +10,21 @@
 
 #include <fstream>
 
-#include "recordsets/records/WRset.h"
-#include "tools/broker/BrokerServer.h"
-#include "workstation/shell/tests/StartedAppLoopback.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/TestSupport.h"
+#include "recordsets/records/WRset.h"
+#include "tools/broker/BrokerServer.h"
 #include "tools/seed/SeedRoot.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/tests/StartedAppLoopback.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/BrokerViews.h"
+#include "workstation/trading/SecurityDialogs.h"
 #include "workstation/views/SplitChildFrm.h"
 #include "workstation/views/ViewFile.h"
-#include "workstation/trading/SecurityDialogs.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 namespace {
@@ -131,8 +131,8 @@ protected:
             write(name, SaveViewFile(make()));
         // The split documents as the seed tool writes them.
         const ViewDefinition below = seed::BrokerManagerOrdersView();
-        const auto accounts =
-            seed::SplitDocumentBytes("VeskAcc", seed::BrokerAccountsView(), "VeskManOrders", &below);
+        const auto accounts = seed::SplitDocumentBytes("VeskAcc", seed::BrokerAccountsView(),
+                                                       "VeskManOrders", &below);
         const auto holdings = seed::SplitDocumentBytes("VeskView", seed::BrokerHoldingsView());
         ASSERT_FALSE(accounts.empty());
         ASSERT_FALSE(holdings.empty());
@@ -180,11 +180,11 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
     loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
     std::string error;
     ASSERT_TRUE(broker.Start(&error)) << error;
-    SetBrokerBoxFunction([this](BackgroundProvider*, const std::string& text, const std::string&,
-                                std::uint32_t) {
-        boxes.push_back(text);
-        return pg::IDYES;
-    });
+    SetBrokerBoxFunction(
+        [this](BackgroundProvider*, const std::string& text, const std::string&, std::uint32_t) {
+            boxes.push_back(text);
+            return pg::IDYES;
+        });
     ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
     VeskOrders* orders = nullptr;
     VeskView* holdings = nullptr;
@@ -246,15 +246,18 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
     form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     ASSERT_TRUE(Pump([&] { return !boxes.empty() && boxes.back() == "Order changed"; }));
     ASSERT_TRUE(Pump([&] {
-        return std::string(platform::TrimBlanks(orders->Cell(OrderRow(*orders, "5551"), "Quantity"))) == "150";
+        return std::string(platform::TrimBlanks(
+                   orders->Cell(OrderRow(*orders, "5551"), "Quantity"))) == "150";
     }));
     orders->SelectRecord(OrderRow(*orders, "5551"));
     orders->SetPrivateFlag();
-    ASSERT_TRUE(Pump([&] { return IsPrivateText(orders->Cell(OrderRow(*orders, "5551"), "Private")); }));
+    ASSERT_TRUE(
+        Pump([&] { return IsPrivateText(orders->Cell(OrderRow(*orders, "5551"), "Private")); }));
     orders->SelectRecord(OrderRow(*orders, "5551"));
     orders->OnCancelOrder();
     ASSERT_TRUE(Pump([&] {
-        return std::string(platform::TrimBlanks(orders->Cell(OrderRow(*orders, "5551"), "OrderStatus"))) == "3";
+        return std::string(platform::TrimBlanks(
+                   orders->Cell(OrderRow(*orders, "5551"), "OrderStatus"))) == "3";
     }));
 
     // The link drops: an open form's OK is off until the link is back.
@@ -370,8 +373,10 @@ TEST_F(BrokerOrdersEndToEnd, SplitWindowsWithBrokerPanesReopenAsSaved) {
         EXPECT_EQ(panes(seeded), c.expected);
         auto* own = dynamic_cast<COlbemDoc*>(seeded);
         ASSERT_NE(own, nullptr);
-        const std::filesystem::path first = platform::PathMap::Root() / (std::string("a-") + c.file);
-        const std::filesystem::path second = platform::PathMap::Root() / (std::string("b-") + c.file);
+        const std::filesystem::path first =
+            platform::PathMap::Root() / (std::string("a-") + c.file);
+        const std::filesystem::path second =
+            platform::PathMap::Root() / (std::string("b-") + c.file);
         ASSERT_TRUE(own->OnSaveDocument(first.string()));
         AppDocuments::FrameOf(seeded)->SendMessage(pg::WM_CLOSE);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -52,9 +52,9 @@ protected:
         RegisterThemeSlots();
         ASSERT_TRUE(InstallProgramResources());
         std::filesystem::create_directories(QEB_SHOTS_DIR);
-        const char* orderColumns[] = {"OrderID",  "OrderType",  "OrderStatus", "Completed",
-                                      "ShortFlag", "Private",   "AccountID",   "SymbolID",
-                                      "Quantity", "PriceLimit", "CustodianID"};
+        const char* orderColumns[] = {"OrderID",   "OrderType",  "OrderStatus", "Completed",
+                                      "ShortFlag", "Private",    "AccountID",   "SymbolID",
+                                      "Quantity",  "PriceLimit", "CustodianID"};
         for (kelmora::WRset* set : {&orders, &manOrders})
             for (int i = 0; i < 11; ++i)
                 set->AddColumn(i + 1, orderColumns[i], (i == 1 || i == 2 || i >= 8) ? 1 : 0);
@@ -93,7 +93,8 @@ protected:
         SwitchResourceLanguage(false);
         SetAccountSearchRunner(nullptr);
         SetOrderViaRunner(nullptr);
-        for (const char* name : {"VeskOrders", "VeskManOrders", "Stocks", "OrderStatus", "VeskAccounts"})
+        for (const char* name :
+             {"VeskOrders", "VeskManOrders", "Stocks", "OrderStatus", "VeskAccounts"})
             kelmora::WRset::Unregister(name);
     }
     // The view over its seed layout, opened and shown.
@@ -263,7 +264,8 @@ TEST_F(BrokerViewsTest, HoldingsDragThreeSymbolsOneHolding) {
     const std::string holding = payloads.at(pg::RegisterClipboardFormat("_VeskStock"));
     EXPECT_EQ(std::count(symbols.begin(), symbols.end(), '@'), 3);
     const std::string first = std::string(platform::TrimBlanks(holdings.Cell(0, "SymbolID")));
-    EXPECT_EQ(holding, first + "@" + std::string(platform::TrimBlanks(holdings.Cell(0, "CustodianID"))) +
+    EXPECT_EQ(holding, first + "@" +
+                           std::string(platform::TrimBlanks(holdings.Cell(0, "CustodianID"))) +
                            "|1001001");
 
     // The orders view takes its own account's holding and refuses another's.
@@ -395,9 +397,9 @@ TEST_F(BrokerViewsTest, ManagerOrdersFiltersAndTheirMenu) {
         if (pg::HMENU sub = menu.GetSubMenu(i); sub && pg::GetMenuItemID(sub, 0) == kCmdFilterNone)
             filters = sub;
     ASSERT_NE(filters, pg::HMENU(0));
-    EXPECT_TRUE(pg::GetMenuState(filters, 2, pg::MF_BYPOSITION) & pg::MF_CHECKED); // account
+    EXPECT_TRUE(pg::GetMenuState(filters, 2, pg::MF_BYPOSITION) & pg::MF_CHECKED);  // account
     EXPECT_FALSE(pg::GetMenuState(filters, 3, pg::MF_BYPOSITION) & pg::MF_CHECKED); // date
-    EXPECT_TRUE(pg::GetMenuState(filters, 4, pg::MF_BYPOSITION) & pg::MF_CHECKED); // state
+    EXPECT_TRUE(pg::GetMenuState(filters, 4, pg::MF_BYPOSITION) & pg::MF_CHECKED);  // state
     const pg::HMENU states = pg::GetSubMenu(filters, 4);
     ASSERT_NE(states, pg::HMENU(0));
     EXPECT_NE(pg::GetMenuState(states, kCmdOrderStateFirst + 3, 0), 0xFFFFFFFFu); // Cancelled

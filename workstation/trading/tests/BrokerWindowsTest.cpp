@@ -15,9 +15,9 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "tools/broker/BrokerServer.h"
+#include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/resources/OlbemResources.h"
 #include "workstation/toolkit/TPalette.h"
-#include "workstation/feed/gui/SessionDialogs.h"
 #include "workstation/trading/BrokerConnections.h"
 #include "workstation/trading/SecurityDialogs.h"
 
@@ -307,7 +307,8 @@ TEST_F(BrokerWindowsTest, SecurityDialogsCheckTheirInput) {
     chars.SetPositions("12|3|7");
     ASSERT_TRUE(chars.Create());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(chars.GetDlgItemText(VeskPw2v::IdPosition1 + i), (std::array<const char*, 3>{"3", "7", "12"})[std::size_t(i)]);
+        EXPECT_EQ(chars.GetDlgItemText(VeskPw2v::IdPosition1 + i),
+                  (std::array<const char*, 3>{"3", "7", "12"})[std::size_t(i)]);
     chars.SetDlgItemText(VeskPw2v::IdAnswer1, "a");
     chars.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     EXPECT_EQ(errors, std::vector<std::string>{"Please enter missing character"});
@@ -341,8 +342,8 @@ TEST_F(BrokerWindowsTest, SecurityDialogsCheckTheirInput) {
 }
 
 TEST_F(BrokerWindowsTest, QuestionEditorInChangeModeInBothLanguages) {
-    std::map<int, std::string> texts = {{1, "One|واحد"}, {2, "Two|اثنان"}, {3, "Three|ثلاثة"},
-                                        {4, "Four|أربعة"}};
+    std::map<int, std::string> texts = {
+        {1, "One|واحد"}, {2, "Two|اثنان"}, {3, "Three|ثلاثة"}, {4, "Four|أربعة"}};
     for (bool ar : {false, true}) {
         ASSERT_TRUE(SwitchResourceLanguage(ar));
         std::vector<std::string> errors;

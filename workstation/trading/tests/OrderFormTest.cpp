@@ -63,7 +63,10 @@ protected:
               {{1, "ID", 1}, {2, "Name_Eng", 0}, {3, "Name_Arab", 0}, {4, "DefValue", 0}},
               {{"1", "1=1;2=Internet;3=x;4=1;"}, {"7", "1=7;2=Phone;3=y;4=0;"}});
         Table(rules, "VeskExecutionRule",
-              {{1, "ID", 1}, {2, "Name_Eng", 0}, {3, "Name_Arab", 0}, {4, "DefValue", 0},
+              {{1, "ID", 1},
+               {2, "Name_Eng", 0},
+               {3, "Name_Arab", 0},
+               {4, "DefValue", 0},
                {5, "BFlag", 1}},
               {{"1", "1=1;2=Day;3=a;4=1;5=0;"}, {"3", "1=3;2=Block;3=b;4=0;5=1;"}});
         Table(power, "PPower", {{1, "CurCode", 0}, {2, "Value", 1}, {3, "AccountID", 0}},
@@ -109,8 +112,12 @@ protected:
         QCoreApplication::processEvents();
         return form;
     }
-    static bool Shown(VeskOrder& f, int id) { return f.GetDlgItem(id) && !f.GetDlgItem(id)->isHidden(); }
-    static bool Enabled(VeskOrder& f, int id) { return f.GetDlgItem(id) && f.GetDlgItem(id)->isEnabled(); }
+    static bool Shown(VeskOrder& f, int id) {
+        return f.GetDlgItem(id) && !f.GetDlgItem(id)->isHidden();
+    }
+    static bool Enabled(VeskOrder& f, int id) {
+        return f.GetDlgItem(id) && f.GetDlgItem(id)->isEnabled();
+    }
     static void Click(VeskOrder& f, int id) {
         f.SendMessage(pg::WM_COMMAND, pg::WPARAM(id), 0);
         QCoreApplication::processEvents();
@@ -118,7 +125,8 @@ protected:
     static void ChooseSymbol(VeskOrder& f, const char* symbol) {
         auto* combo = qobject_cast<QComboBox*>(f.GetDlgItem(VeskOrder::IdSymbol));
         combo->setCurrentIndex(combo->findText(symbol));
-        f.SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdSymbol | (pg::CBN_SELCHANGE << 16)), 0);
+        f.SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdSymbol | (pg::CBN_SELCHANGE << 16)),
+                      0);
     }
     // A sell of 100 EGS1 at 12.5.
     static void Fill(VeskOrder& f) {
@@ -190,9 +198,9 @@ TEST_F(OrderFormTest, OkConfirmsSendsTheLineAndAwaitsTheReply) {
     Click(*f, pg::IDOK);
     ASSERT_EQ(view->done.size(), 1u);
     EXPECT_EQ(view->done[0].code, 1);
-    EXPECT_EQ(view->done[0].line,
-              "Or1:<" + std::to_string(f->Sequence()) + ">1001001;2;EGS1;100;2;12.50;Null;" +
-                  FormatOrderDate(f->values.dateLimit) + ";");
+    EXPECT_EQ(view->done[0].line, "Or1:<" + std::to_string(f->Sequence()) +
+                                      ">1001001;2;EGS1;100;2;12.50;Null;" +
+                                      FormatOrderDate(f->values.dateLimit) + ";");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Please Confirm");
     EXPECT_EQ(boxes[0].text.rfind("New Order 1001001\r\nSell\r\n100 EGS1\n\r", 0), 0u);
@@ -226,7 +234,9 @@ TEST_F(OrderFormTest, ModificationWantsOkColonAndShowsTheRest) {
     Click(*f, pg::IDOK);
     ASSERT_EQ(view->done.size(), 1u);
     EXPECT_EQ(view->done[0].code, 2);
-    EXPECT_EQ(view->done[0].line.rfind("OrM:<" + std::to_string(f->Sequence()) + ">5551;100;12.50;", 0), 0u)
+    EXPECT_EQ(
+        view->done[0].line.rfind("OrM:<" + std::to_string(f->Sequence()) + ">5551;100;12.50;", 0),
+        0u)
         << view->done[0].line;
     f->OnBrokerReply("ok"); // a new order's success is a modification's failure
     EXPECT_FALSE(f->isHidden());
@@ -267,7 +277,8 @@ TEST_F(OrderFormTest, ChecksStopTheOrderWithTheirMessage) {
         Click(*f, pg::IDOK);
         ASSERT_FALSE(boxes.empty()) << c.name;
         const Box& last = boxes.back();
-        EXPECT_TRUE(last.text == c.message || last.caption == c.message) << c.name << ": " << last.text;
+        EXPECT_TRUE(last.text == c.message || last.caption == c.message)
+            << c.name << ": " << last.text;
         EXPECT_TRUE(view->done.empty()) << c.name;
         EXPECT_FALSE(f->isHidden()) << c.name;
         delete f;
@@ -303,8 +314,9 @@ TEST_F(OrderFormTest, ManagerRulesNeedABlockLimitForABlockRule) {
     Click(*f, pg::IDOK);
     ASSERT_EQ(view->done.size(), 1u);
     EXPECT_NE(view->done[0].line.find(";3;500;Null;1;"), std::string::npos) << view->done[0].line;
-    EXPECT_NE(boxes.back().text.find("Order Via:Internet\r\nExecution Rule:Block\r\nBlock Limit:500\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        boxes.back().text.find("Order Via:Internet\r\nExecution Rule:Block\r\nBlock Limit:500\r\n"),
+        std::string::npos);
     delete f;
 }
 
@@ -357,7 +369,8 @@ TEST_F(OrderFormTest, SideColoursShortPatternAndCaptionGradient) {
     QImage buy = f->grab().toImage();
     buy.save(QString(QEB_SHOTS_DIR) + "/order-form-buy.png");
     // A spot of bare client, left of the Purchase Power button's row.
-    const QPoint spot = f->GetDlgItem(VeskOrder::IdQuantity)->geometry().bottomLeft() + QPoint(-20, 6);
+    const QPoint spot =
+        f->GetDlgItem(VeskOrder::IdQuantity)->geometry().bottomLeft() + QPoint(-20, 6);
     EXPECT_EQ(QColor(buy.pixel(spot)), QColor(151, 253, 182));
     EXPECT_NE(QColor(plain.pixel(spot)), QColor(151, 253, 182));
     // The caption runs from light grey at its left to the side's colour at its middle.
@@ -416,7 +429,7 @@ TEST_F(OrderFormTest, OrdersViewKeepsFormsThatAwaitTheirReplyOrTraded) {
         float version;
         int code;
         bool kept;
-    } cases[] = {{2.40f, 0, false}, {2.40f, 1, true}, {2.40f, 2, true}, {2.0f, 1, false},
+    } cases[] = {{2.40f, 0, false}, {2.40f, 1, true},   {2.40f, 2, true}, {2.0f, 1, false},
                  {2.0f, 2, false},  {2.40f, 100, true}, {2.0f, 100, true}};
     for (const Case& c : cases) {
         VeskOrder* f = orders.NewForm();

@@ -17,8 +17,8 @@ void Write(const std::string& file, const std::vector<std::uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::unique_ptr<olbem::ColumnDef> Column(int id, const char* label, const char* field,
-                                         int width, const char* format) {
+std::unique_ptr<olbem::ColumnDef> Column(int id, const char* label, const char* field, int width,
+                                         const char* format) {
     auto c = std::make_unique<olbem::ColumnDef>(id, label, field);
     c->m_width = width;
     c->m_format = format;

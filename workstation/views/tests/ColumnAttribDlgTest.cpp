@@ -130,7 +130,8 @@ TEST(ColumnDefinitionsDialog, PasteAllTakesTheLabelOnlyForTheSameField) {
     e.Select("Quotes", "Price");
     e.dlg->SetDlgItemText(ColumnAttribDlg::kEnglish, "Last");
     e.dlg->SetDlgItemText(ColumnAttribDlg::kWidth, "77");
-    e.dlg->OnColorDropped(1, 0x0000FF, e.dlg->GetDlgItem(ColumnAttribDlg::kTextSwatch)->geometry().center());
+    e.dlg->OnColorDropped(1, 0x0000FF,
+                          e.dlg->GetDlgItem(ColumnAttribDlg::kTextSwatch)->geometry().center());
     EXPECT_EQ(e.dlg->TextColor(), 0x0000FFu);
     e.dlg->SendMessage(pg::WM_COMMAND, ColumnAttribDlg::kCopyAttributes, 0);
     e.Select("Quotes", "Volume");

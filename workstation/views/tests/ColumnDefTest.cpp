@@ -266,7 +266,8 @@ Bytes EntryB() {
     return Cat({Hex("00000000 0F"), Bytes{'N', 'm'}, Hex("00 00000000 00000000 01 FF 0000"),
                 Str("Name_Eng"), Hex("F0000000 00000000 FFFF0000 0A010000"), Str("s")});
 }
-const Bytes kColumnDefClass = Cat({Hex("FFFF 0000 0900"), Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'}});
+const Bytes kColumnDefClass =
+    Cat({Hex("FFFF 0000 0900"), Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'}});
 
 // Two entries: the first carries the class tag, the second a class reference.
 Bytes TwoEntryLibrary() {

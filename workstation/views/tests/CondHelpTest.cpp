@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/core/PathMap.h"
+#include "platform/gui/MainWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/queries/Filter.h"
 #include "recordsets/records/WRset.h"
@@ -18,7 +19,6 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/CondHelp.h"
 #include "workstation/views/Sectors.h"
-#include "platform/gui/MainWnd.h"
 #include <QTreeWidget>
 
 namespace olbem {

@@ -69,7 +69,7 @@ TEST(ConfigurationFile, GoldenBytesTagEachClassOnceAndStoreEachKindsFields) {
     auto query = Make<Query>("Q");
 
     Bytes want;
-    Append(want, {0x08, 0x00}); // eight objects
+    Append(want, {0x08, 0x00});    // eight objects
     AppendClass(want, "Display2"); // class 1, object 2: the tag alone
     AppendClass(want, "View");     // class 3, object 4
     AppendText(want, "V");
@@ -98,8 +98,8 @@ TEST(ConfigurationFile, GoldenBytesTagEachClassOnceAndStoreEachKindsFields) {
     AppendText(want, "i.bmp");
     AppendClass(want, "Query"); // the tag alone
 
-    const std::vector<ZObj*> objects = {display.get(), first.get(), second.get(), layout.get(),
-                                        banner.get(),  button.get(), image.get(), query.get()};
+    const std::vector<ZObj*> objects = {display.get(), first.get(),  second.get(), layout.get(),
+                                        banner.get(),  button.get(), image.get(),  query.get()};
     EXPECT_EQ(WriteConfiguration(objects), want);
 
     const auto back = ReadConfiguration(want);
@@ -240,7 +240,8 @@ TEST(DesignerTree, FoldersHoldTheObjectsRegisteredAndResolved) {
     TreeFixture f;
     QTreeWidget* t = f.tree.Tree();
     ASSERT_EQ(t->topLevelItemCount(), 7);
-    const char* names[] = {"Displays", "Queries", "Views", "Banners", "Layouts", "Buttons", "Images"};
+    const char* names[] = {"Displays", "Queries", "Views", "Banners",
+                           "Layouts",  "Buttons", "Images"};
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(t->topLevelItem(k)->text(0).toStdString(), names[k]);
     EXPECT_EQ(f.ItemOf(f.view)->text(0), "Daily");
@@ -394,8 +395,8 @@ Bytes ReadAll(const std::filesystem::path& p) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 void WriteAll(const std::filesystem::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                              std::streamsize(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 TEST(DesignerDocument, ADamagedFileIsToldOnceAndSurvivesTheRun) {

@@ -240,15 +240,14 @@ TEST(FullQuoteCellsTest, CellListBytesAndBadIds) {
     }
     // Count 1; a new-class tag for "ColumnDef"; id 0; "New Cell", NUL and the tail; no field;
     // width 96, text 0, back 0xFF0000; type 10, centred; format "s".
-    EXPECT_EQ(hex,
-              "0100FFFF00000900436F6C756D6E4465660000000015"
-              "4E65772043656C6C00000000000000000000FF0000"
-              "00"
-              "60000000"
-              "00000000"
-              "0000FF00"
-              "0A020000"
-              "0173");
+    EXPECT_EQ(hex, "0100FFFF00000900436F6C756D6E4465660000000015"
+                   "4E65772043656C6C00000000000000000000FF0000"
+                   "00"
+                   "60000000"
+                   "00000000"
+                   "0000FF00"
+                   "0A020000"
+                   "0173");
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes[1], 0);
@@ -287,7 +286,8 @@ TEST(FullQuoteWindow, OneUpdateMarksBothCellsOfTheField) {
         w.view->show();
         ASSERT_TRUE(w.view->OpenQuery());
         ASSERT_EQ(w.view->List().GetItemCount(), 2);
-        EXPECT_EQ(w.Text(0, 0), language ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
+        EXPECT_EQ(w.Text(0, 0),
+                  language ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
         EXPECT_EQ(w.Text(0, 1), "1,200");
         EXPECT_EQ(w.Text(1, 1), "1,200");
         EXPECT_EQ(w.Text(1, 0), "Bank X");
@@ -451,8 +451,8 @@ protected:
         w.view->List().GetSubItemRect(row, column, r);
         bool chosen = false;
         QTimer::singleShot(0, [&] {
-            auto* popup = dynamic_cast<platform::gui::OwnerDrawMenu*>(
-                QApplication::activePopupWidget());
+            auto* popup =
+                dynamic_cast<platform::gui::OwnerDrawMenu*>(QApplication::activePopupWidget());
             if (popup == nullptr)
                 return;
             if (!shot.empty())
@@ -496,7 +496,8 @@ TEST_F(FullQuoteMenu, RowCommandsFromTheRightClick) {
         EXPECT_EQ(w.view->CurrentCellRow(), 0);
         EXPECT_EQ(w.view->CurrentCellColumn(), 1);
         EXPECT_EQ(w.Text(0, 0), "Bank X");
-        EXPECT_EQ(w.Text(1, 0), language ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
+        EXPECT_EQ(w.Text(1, 0),
+                  language ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
         ASSERT_TRUE(Choose(w, 1, 0, kCmdCellRowInsert));
         EXPECT_EQ(w.view->List().GetItemCount(), 3);
         EXPECT_EQ(w.Text(1, 0), " ");
@@ -516,7 +517,7 @@ TEST(CellAttribTest, SetUpAndOkMapping) {
         const char* field;
         int wantType, wantAlign;
     } const from[] = {
-        {3, 0, "Close", 1, 2}, {4, 1, "Close", 1, 0}, {7, 2, "Close", 1, 1},
+        {3, 0, "Close", 1, 2}, {4, 1, "Close", 1, 0},     {7, 2, "Close", 1, 1},
         {8, 3, "Date", 2, 2},  {10, 0, "Name_Eng", 0, 0}, {10, 9, "Name", 0, 2},
     };
     for (const From& f : from) {
@@ -607,7 +608,8 @@ TEST_F(FullQuoteMenu, ModifyMakesACellAndTheDialogSetsIt) {
         });
         ASSERT_TRUE(Choose(w, 0, 0, kCmdCellModify));
         EXPECT_EQ(runs, 1);
-        EXPECT_EQ(w.Text(0, 0), language ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
+        EXPECT_EQ(w.Text(0, 0),
+                  language ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
 
         // An empty place: a new cell, kept though cancelled.
         SetGridDialogRunner([](platform::gui::Dialog&) { return int(platform::gui::IDCANCEL); });

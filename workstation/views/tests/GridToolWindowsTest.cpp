@@ -24,13 +24,13 @@
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/resources/OlbemResources.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/TList.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridToolWindows.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
@@ -381,7 +381,8 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         v[1].commands.clear();
         Click(w, ListVisuals::kMono);
         Click(w, ListVisuals::kShowLine);
-        EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{res::ID_MAIN_LIST_MONO, res::ID_MAIN_LIST_SHOWLINE}));
+        EXPECT_EQ(v[1].commands,
+                  (std::vector<std::uint32_t>{res::ID_MAIN_LIST_MONO, res::ID_MAIN_LIST_SHOWLINE}));
         EXPECT_TRUE(w.IsDlgButtonChecked(ListVisuals::kMono));
         // The spin steps the font one point up or down per step.
         v[1].commands.clear();
@@ -390,7 +391,9 @@ TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
         spin->setValue(6);
         spin->setValue(5);
         spin->setValue(4);
-        EXPECT_EQ(v[1].commands, (std::vector<std::uint32_t>{res::ID_FONT_FONTBIGGER, res::ID_FONT_FONTSMALLER, res::ID_FONT_FONTSMALLER}));
+        EXPECT_EQ(v[1].commands,
+                  (std::vector<std::uint32_t>{res::ID_FONT_FONTBIGGER, res::ID_FONT_FONTSMALLER,
+                                              res::ID_FONT_FONTSMALLER}));
         // Font: the chosen font becomes the list's, its face shown.
         auto oldFonts =
             platform::gui::SetFontChooser([](const QFont&, QWidget*) -> std::optional<QFont> {

@@ -105,8 +105,8 @@ TEST(GridViewCoreTest, AnUpdateWritesOnlyTheCellsOfItsChangedFields) {
         std::vector<std::pair<int, int>> written;
     };
     const Case cases[] = {
-        {"1=1100;", {{1, 1}}},           // the close alone
-        {"1=1100;", {}},                 // the same close again
+        {"1=1100;", {{1, 1}}},              // the close alone
+        {"1=1100;", {}},                    // the same close again
         {"2=Bank Two;1=1100.0;", {{1, 2}}}, // a new name; the close reads the same
     };
     for (const Case& c : cases) {

@@ -35,6 +35,7 @@
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/feed/requests/SinkKinds.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/views/AudioAlarmPlayer.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridDrags.h"
@@ -42,7 +43,6 @@
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
-#include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
 // In the definitions' test, which may see the column look-ups.

@@ -54,8 +54,8 @@ TEST(IndexBarTest, PiecesAndColours) {
 struct Stats {
     Stats() {
         t.name = "SymbolMarketStats";
-        const char* columns[] = {"SymbolID", "LastTradePrice", "DailyHighPrice", "DailyLowPrice",
-                                 "YestClose", "TodaysVol", "TodaysValue"};
+        const char* columns[] = {"SymbolID",  "LastTradePrice", "DailyHighPrice", "DailyLowPrice",
+                                 "YestClose", "TodaysVol",      "TodaysValue"};
         for (int i = 0; i < 7; ++i)
             t.AddColumn(i, columns[i], i == 0 ? 0 : 1);
         t.Register();

@@ -139,8 +139,8 @@ TEST_F(InformationDialog, ShowsTheViewsQueryInBothLanguages) {
             }
             EXPECT_EQ(ok->geometry().center().x() < d.width() / 2, language == 1)
                 << ok->geometry().x();
-            EXPECT_TRUE(platform::gui::GrabToPng(
-                &d, std::string(QEB_SHOTS_DIR) + "/information-" + (language ? "ar" : "en") + ".png"));
+            EXPECT_TRUE(platform::gui::GrabToPng(&d, std::string(QEB_SHOTS_DIR) + "/information-" +
+                                                         (language ? "ar" : "en") + ".png"));
             return platform::gui::IDCANCEL;
         });
         ShowInformation(view);

@@ -11,15 +11,15 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QScrollBar>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/DragDrop.h"
-#include "platform/gui/Clipboard.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Messages.h"
@@ -49,18 +49,18 @@ struct Market {
         depth.AddColumn(c++, "SymbolID", 0);
         for (const char* side : {"Ask", "Bid"})
             for (int l = 0; l < 5; ++l) {
-                depth.AddColumn(c++, std::string(side) + "PriceDetails" + std::to_string(l) +
-                                         "TotalRegVol", 1);
-                depth.AddColumn(c++, std::string(side) + "PriceDetails" + std::to_string(l) +
-                                         "Price", 1);
+                depth.AddColumn(
+                    c++, std::string(side) + "PriceDetails" + std::to_string(l) + "TotalRegVol", 1);
+                depth.AddColumn(
+                    c++, std::string(side) + "PriceDetails" + std::to_string(l) + "Price", 1);
             }
         depth.AddColumn(c++, "TickerTime", 0);
         depth.Register();
         stats.name = "SymbolMarketStats";
         c = 0;
-        for (const char* n : {"SymbolID", "LastTradePrice", "TodaysVol", "DailyHighPrice",
-                              "DailyLowPrice", "YestClose", "Name_Eng", "Name_Arab", "Reuters",
-                              "Symbol_Code"})
+        for (const char* n :
+             {"SymbolID", "LastTradePrice", "TodaysVol", "DailyHighPrice", "DailyLowPrice",
+              "YestClose", "Name_Eng", "Name_Arab", "Reuters", "Symbol_Code"})
             stats.AddColumn(c++, n, c >= 6 || c == 0 ? 0 : 1);
         stats.Register();
     }
@@ -168,19 +168,13 @@ TEST(PosCellTest, PriceStepTable) {
         double d, s, step;
     };
     const Case cases[] = {
-        {0.05, 0, 0.01},  // all within 0.1 of the mid
-        {0.09, 0.9, 0.01}, // the last price within 1 of it
-        {0.09, 1.5, 0.1},
-        {3.5, 0, 0.5},    // 0.35 -> 3.5 -> 5 tenths
-        {0.4, 0, 0.05},   // 4 -> 5
-        {0.2, 0, 0.02},   // 1, 2 and 5 stay
-        {25, 0, 2},
-        {70, 0, 10},      // above 5 -> 10
-        {700, 0, 100},
-        {kInf, 0, 0.01},
-        {kNaN, 0, 0.01},
-        {0, kInf, 0.01},
-        {0, kNaN, 0.01},
+        {0.05, 0, 0.01},                  // all within 0.1 of the mid
+        {0.09, 0.9, 0.01},                // the last price within 1 of it
+        {0.09, 1.5, 0.1},  {3.5, 0, 0.5}, // 0.35 -> 3.5 -> 5 tenths
+        {0.4, 0, 0.05},                   // 4 -> 5
+        {0.2, 0, 0.02},                   // 1, 2 and 5 stay
+        {25, 0, 2},        {70, 0, 10},   // above 5 -> 10
+        {700, 0, 100},     {kInf, 0, 0.01}, {kNaN, 0, 0.01}, {0, kInf, 0.01}, {0, kNaN, 0.01},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.d) + " " + std::to_string(c.s));
@@ -269,7 +263,8 @@ TEST(PosCellTest, EveryInputPaintsDefinedPixels) {
 TEST(PosCellTest, ColoursAndCellsPerRowFromTheSettings) {
     struct Settings : ToolkitServices {
         std::map<std::string, std::string> values;
-        std::string GetSetting(const std::string& name, const std::string& fallback) const override {
+        std::string GetSetting(const std::string& name,
+                               const std::string& fallback) const override {
             auto it = values.find(name);
             return it == values.end() ? fallback : it->second;
         }
@@ -387,7 +382,8 @@ TEST(PosViewTest, RemovingAndFollowingKeepPositionsUnique) {
 
     Display empty;
     symbol = "Q";
-    empty.view->SendMessage(kMsgSymbolSelected, 0, reinterpret_cast<platform::gui::LPARAM>(&symbol));
+    empty.view->SendMessage(kMsgSymbolSelected, 0,
+                            reinterpret_cast<platform::gui::LPARAM>(&symbol));
     EXPECT_EQ(empty.Positions({"Q"}), std::vector<int>{0});
 }
 
@@ -601,9 +597,9 @@ TEST(PosViewTest, PositionFileGoldenBytesAndSafeReads) {
     platform::Archive out;
     v.SerializePositions(out);
     const std::vector<std::uint8_t> golden = {
-        20, 0, 0, 0, 20, 0, 0, 0, 0x3C, 3, 0, 0, 0xF7, 0, 0, 0,  // 20, 20, 828, 247
-        0xFF, 0xFF, 0xFF, 0xFF, 4, 0, 0, 0, 1, 0, 0, 0,         // marker, PerRow, NameKind
-        2, 0, 0, 0, 1, 'A', 2, 'B', 'C'};
+        20,   0,    0,    0,    20, 0,   0, 0,   0x3C, 3, 0, 0, 0xF7, 0, 0, 0, // 20, 20, 828, 247
+        0xFF, 0xFF, 0xFF, 0xFF, 4,  0,   0, 0,   1,    0, 0, 0, // marker, PerRow, NameKind
+        2,    0,    0,    0,    1,  'A', 2, 'B', 'C'};
     // The rectangle without a frame is the view's default: 4 cells across, 2 down.
     EXPECT_EQ(v.FrameRect(), QRect(QPoint(20, 20), QPoint(827, 246)));
     EXPECT_EQ(out.Buffer(), golden);
@@ -618,7 +614,12 @@ TEST(PosViewTest, PositionFileGoldenBytesAndSafeReads) {
     const Case cases[] = {
         {"with the marker", PosFile(true, 3, 0, {"X", "Y"}), true, {"X", "Y"}, 3, 0},
         {"an older file", PosFile(false, 0, 0, {"X"}), true, {"X"}, 4, 2},
-        {"a repeated symbol", PosFile(true, 2, 2, {"X", "Y", "X", "Z"}), true, {"X", "Y", "Z"}, 2, 2},
+        {"a repeated symbol",
+         PosFile(true, 2, 2, {"X", "Y", "X", "Z"}),
+         true,
+         {"X", "Y", "Z"},
+         2,
+         2},
         {"PerRow 0", PosFile(true, 0, 2, {"X"}), true, {"X"}, 4, 2},
         {"PerRow 7", PosFile(true, 7, 2, {"X"}), true, {"X"}, 4, 2},
         {"cut short", std::vector<std::uint8_t>(golden.begin(), golden.end() - 1), false, {}, 4, 2},

@@ -28,26 +28,26 @@ Bytes ReadAll(const std::filesystem::path& p) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 void WriteAll(const std::filesystem::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                              std::streamsize(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 // Two reports, the second refers to the first one's class.
 const Bytes kTwoReports = {
-    0x02, 0x00,                                     // two reports
-    0xFF, 0xFF, 0x00, 0x00, 0x06, 0x00,             // new class, schema 0, name length 6
-    'R',  'e',  'p',  'D',  'e',  'f',              //
-    0x01, 0x00, 0x00, 0x00,                         // version 1
-    0x05, 'D',  'a',  'i',  'l',  'y',              // name
-    0x05, 'd',  '.',  's',  'a',  'v',              // view file
-    0x00,                                           // description
-    0x01, 0x00, 0x00, 0x00,                         // in list
-    0x01, 0x80,                                     // the RepDef class again (index 1)
-    0x01, 0x00, 0x00, 0x00,                         //
-    0x01, 'W',                                      //
-    0x00,                                           //
-    0x02, 'o',  'k',                                //
-    0x00, 0x00, 0x00, 0x00,                         //
+    0x02, 0x00,                         // two reports
+    0xFF, 0xFF, 0x00, 0x00, 0x06, 0x00, // new class, schema 0, name length 6
+    'R',  'e',  'p',  'D',  'e',  'f',  //
+    0x01, 0x00, 0x00, 0x00,             // version 1
+    0x05, 'D',  'a',  'i',  'l',  'y',  // name
+    0x05, 'd',  '.',  's',  'a',  'v',  // view file
+    0x00,                               // description
+    0x01, 0x00, 0x00, 0x00,             // in list
+    0x01, 0x80,                         // the RepDef class again (index 1)
+    0x01, 0x00, 0x00, 0x00,             //
+    0x01, 'W',                          //
+    0x00,                               //
+    0x02, 'o',  'k',                    //
+    0x00, 0x00, 0x00, 0x00,             //
 };
 
 struct Told {
@@ -55,9 +55,8 @@ struct Told {
     ReportTeller old;
     Told() {
         pg::EnsureApplication();
-        old = SetReportTeller([this](const std::string& t, const std::string& c) {
-            lines.emplace_back(t, c);
-        });
+        old = SetReportTeller(
+            [this](const std::string& t, const std::string& c) { lines.emplace_back(t, c); });
     }
     ~Told() { SetReportTeller(std::move(old)); }
 };
@@ -92,7 +91,8 @@ TEST(ReportManager, NewRefusesANameDifferingOnlyInCaseAndOkWritesTheList) {
     dlg.SetDlgItemText(RepMan::kName, "DAILY");
     dlg.OnNew();
     ASSERT_EQ(told.lines.size(), 1u);
-    EXPECT_EQ(told.lines[0], std::make_pair(std::string("DAILY"), std::string("Name Already Exists")));
+    EXPECT_EQ(told.lines[0],
+              std::make_pair(std::string("DAILY"), std::string("Name Already Exists")));
     EXPECT_EQ(dlg.Reports().size(), 2u);
     dlg.SetDlgItemText(RepMan::kName, "Monthly");
     dlg.SetDlgItemText(RepMan::kView, "m.sav");
@@ -164,7 +164,8 @@ TEST(ReportParameters, OrderAndSectorsAsTheViewGetsThem) {
                   {"\"Last Price\"", "Last Price", false},
                   {"", "", false}};
     for (const Case& c : orders)
-        EXPECT_EQ(RepParams::SplitOrder(c.order), std::make_pair(std::string(c.field), c.descending))
+        EXPECT_EQ(RepParams::SplitOrder(c.order),
+                  std::make_pair(std::string(c.field), c.descending))
             << c.order;
     EXPECT_EQ(RepParams::AddSectors("F", {3, 12}), "F and Sector_ID in (3,12)");
     EXPECT_EQ(RepParams::AddSectors("  ", {3, 12}), "Sector_ID in (3,12)");

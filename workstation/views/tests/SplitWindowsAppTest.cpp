@@ -73,8 +73,7 @@ protected:
     }
     // Saved through the document, the window closed, the file opened again.
     SplitChildFrm* SaveAndReopen(COlbemDoc* doc, SplitChildFrm* frame, const std::string& name,
-                                 platform::gui::Document** reopened = nullptr,
-                                 int shorter = 0) {
+                                 platform::gui::Document** reopened = nullptr, int shorter = 0) {
         const std::string path = (platform::PathMap::Root() / name).string();
         if (!doc->SaveKeepingTitle(path))
             return nullptr;
@@ -85,7 +84,8 @@ protected:
             m_frame->resize(m_frame->width(), m_frame->height() - shorter);
             QCoreApplication::processEvents();
         }
-        platform::gui::Document* again = m_docs->OpenDocumentPath("c:\\Qeb\\" + name, nullptr, true);
+        platform::gui::Document* again =
+            m_docs->OpenDocumentPath("c:\\Qeb\\" + name, nullptr, true);
         if (reopened)
             *reopened = again;
         return again ? dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(again)) : nullptr;
@@ -125,7 +125,8 @@ TEST_F(SplitWindowsApp, TenMinutesToTheRightChartsTheWindowsSymbolAndNestsOnTheS
 
     // The same on one pane of the two: a nested frame in that pane's place.
     ASSERT_TRUE(frame->FindTarget(Centre(depth)));
-    platform::gui::Window* below = frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST); // New Down > Price List
+    platform::gui::Window* below =
+        frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST); // New Down > Price List
     ASSERT_NE(below, nullptr);
     EXPECT_EQ(outer.GetColumnCount(), 2);
     auto* nested = dynamic_cast<SplitFrm*>(outer.GetPane(0, 0));
@@ -144,7 +145,7 @@ std::string PaneTree(TSplitter& s) {
     for (int r = 0; r < s.GetRowCount(); ++r)
         for (int c = 0; c < s.GetColumnCount(); ++c) {
             QWidget* pane = s.GetPane(r, c);
-            out += !pane                                   ? std::string("-")
+            out += !pane ? std::string("-")
                    : dynamic_cast<SplitFrm*>(pane) != nullptr
                        ? PaneTree(static_cast<SplitFrm*>(pane)->Splitter())
                        : pane->objectName().toStdString();
@@ -160,7 +161,8 @@ TEST_F(SplitWindowsApp, AGridAPriceListAndAChartInOneFileReopenLinked) {
     QWidget* grid = frame->Splitter().GetPane(0, 0);
     ASSERT_NE(dynamic_cast<ZorvView*>(grid), nullptr);
     ASSERT_TRUE(frame->FindTarget(Centre(grid)));
-    ASSERT_NE(frame->SplitTarget(res::ID_MAIN_R_GRAPHS_10MIN), nullptr); // New Right > Graphs > 10 Min
+    ASSERT_NE(frame->SplitTarget(res::ID_MAIN_R_GRAPHS_10MIN),
+              nullptr); // New Right > Graphs > 10 Min
     ASSERT_TRUE(frame->FindTarget(Centre(grid)));
     ASSERT_NE(frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST), nullptr); // New Down > Price List
     const std::string tree = "1x2[2x1[ZorvView PView ] GraphView2 ]";
@@ -211,7 +213,8 @@ TEST_F(SplitWindowsApp, AReverseMarkedGridLaysTheReopenedRowsOutBottomUp) {
         ASSERT_NE(grid, nullptr);
         grid->Core().Definition().groupBy = c.text;
         ASSERT_TRUE(frame->FindTarget(Centre(grid)));
-        ASSERT_NE(frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST), nullptr); // New Down > Price List
+        ASSERT_NE(frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST),
+                  nullptr); // New Down > Price List
         QCoreApplication::processEvents();
         const int top = frame->Splitter().RowInfo()[0].nCurSize;
         const int bottom = frame->Splitter().RowInfo()[1].nCurSize;
@@ -253,7 +256,8 @@ TEST_F(SplitWindowsApp, AShiftDropOfAGridsSymbolLinksTheDepthPaneBothWays) {
     auto* grid = dynamic_cast<ZorvView*>(frame->Splitter().GetPane(0, 0));
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(frame->FindTarget(Centre(grid)));
-    auto* depth = dynamic_cast<PView*>(frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST)); // New Down > Price List
+    auto* depth = dynamic_cast<PView*>(
+        frame->SplitTarget(res::ID_MAIN_NEWDOWN_PRICELIST)); // New Down > Price List
     ASSERT_NE(depth, nullptr);
     QCoreApplication::processEvents();
     const int columns = depth->List().GetColumnCount();

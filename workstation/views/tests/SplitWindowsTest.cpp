@@ -321,7 +321,8 @@ TEST_F(SplitWindows, ATwoByTwoWindowSavesAndReopensAllFourPanes) {
 
 // The pane tree as text: a splitter's rows x columns in use and its panes row by row.
 std::string PaneTree(TSplitter& s) {
-    std::string out = std::to_string(s.GetRowCount()) + "x" + std::to_string(s.GetColumnCount()) + "[";
+    std::string out =
+        std::to_string(s.GetRowCount()) + "x" + std::to_string(s.GetColumnCount()) + "[";
     for (int r = 0; r < s.GetRowCount(); ++r)
         for (int c = 0; c < s.GetColumnCount(); ++c) {
             QWidget* pane = s.GetPane(r, c);

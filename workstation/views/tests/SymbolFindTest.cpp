@@ -54,9 +54,7 @@ struct Search {
     Tables tables;
     SymbolFindView view;
     pg::Dialog& form;
-    Search() : view(false), form(*Form()) {
-        view.OnInitialUpdate();
-    }
+    Search() : view(false), form(*Form()) { view.OnInitialUpdate(); }
     pg::Dialog* Form() {
         EXPECT_TRUE(InstallProgramResources());
         return view.Form();
@@ -86,13 +84,19 @@ TEST(SymbolSearch, ConditionsAsTheControlsMakeThem) {
         const char* like;
         const char* condition;
     } cases[] = {
-        {{SymbolFindView::kIdentifier, SymbolFindView::kNot}, SymbolFindView::kReuters, "ab",
+        {{SymbolFindView::kIdentifier, SymbolFindView::kNot},
+         SymbolFindView::kReuters,
+         "ab",
          " Not Reuters ~ 'AB'"},
         {{SymbolFindView::kIdentifier}, SymbolFindView::kSymbolCode, "o'k", "Symbol_Code ~ 'O''K'"},
         {{SymbolFindView::kIdentifier}, SymbolFindView::kIsin, "", ""},
-        {{SymbolFindView::kSector, SymbolFindView::kMarket}, SymbolFindView::kIsin, "",
+        {{SymbolFindView::kSector, SymbolFindView::kMarket},
+         SymbolFindView::kIsin,
+         "",
          "Sector_ID = 7 and market = 3"},
-        {{SymbolFindView::kCurrency, SymbolFindView::kIdentifier}, SymbolFindView::kIsin, "x",
+        {{SymbolFindView::kCurrency, SymbolFindView::kIdentifier},
+         SymbolFindView::kIsin,
+         "x",
          "CurCode = 818 and SymbolID ~ 'X'"},
     };
     s.Select(SymbolFindView::kMarkets, 1);
@@ -122,8 +126,7 @@ TEST(SymbolSearch, ACheckBoxSearchesOnlyWhenItsListHasAChoice) {
     s.view.OnControl(SymbolFindView::kMarket);
     EXPECT_EQ(s.tables.asked.size(), before);
     s.Select(SymbolFindView::kMarkets, 1); // a change in a checked list searches
-    EXPECT_EQ(s.tables.asked.back(),
-              std::string(SymbolFindView::kBaseQuery) + " Where market = 3");
+    EXPECT_EQ(s.tables.asked.back(), std::string(SymbolFindView::kBaseQuery) + " Where market = 3");
     s.view.OnControl(SymbolFindView::kRefresh);
     EXPECT_EQ(s.tables.asked.size(), before + 2);
 }

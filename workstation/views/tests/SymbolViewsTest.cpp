@@ -131,8 +131,9 @@ TEST_F(SymbolViews, AHistoryListKeepsOneRequestForItsSymbol) {
             ids.push_back(r->GetId());
     }
     ASSERT_EQ(ids.size(), 2u);
-    EXPECT_EQ(services.sent, (std::vector<std::string>{"Graph?" + std::to_string(ids[0]) + "|X|51",
-                                                       "Graph?" + std::to_string(ids[1]) + "|Y|51"}));
+    EXPECT_EQ(services.sent,
+              (std::vector<std::string>{"Graph?" + std::to_string(ids[0]) + "|X|51",
+                                        "Graph?" + std::to_string(ids[1]) + "|Y|51"}));
     // Only the last one is pending.
     EXPECT_EQ(FindSink(ids[0]), nullptr);
     EXPECT_NE(FindSink(ids[1]), nullptr);
@@ -156,9 +157,9 @@ TEST_F(SymbolViews, ADroppedSymbolGetsItsHistory) {
     history.OpenQuery();
     ASSERT_TRUE(history.Drop(platform::gui::DataObject(mime.get()), QPoint(5, 5), 0));
     ASSERT_NE(history.HistoryRequest(), nullptr);
-    EXPECT_EQ(services.sent, std::vector<std::string>{
-                                 "Graph?" + std::to_string(history.HistoryRequest()->GetId()) +
-                                 "|Z|51"});
+    EXPECT_EQ(services.sent,
+              std::vector<std::string>{
+                  "Graph?" + std::to_string(history.HistoryRequest()->GetId()) + "|Z|51"});
     EXPECT_EQ(def.filter, "SymbolID = 'Z'");
     EXPECT_EQ(history.CaptionText(), "Bank Z|\xD8\xA8\xD9\x86\xD9\x83 Z");
 }

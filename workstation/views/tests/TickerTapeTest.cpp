@@ -394,7 +394,8 @@ TEST(TickerWorkerThread, UiWorkOverlappingTicksLeavesTheLastHeadlineAndFont) {
     {
         std::lock_guard<std::mutex> hold(worker->Lock());
         EXPECT_EQ(worker->Tape(0).strip.height(), last.height());
-        EXPECT_EQ(worker->Tape(0).strip.width(), last.horizontalAdvance(QString::fromStdString(shown)));
+        EXPECT_EQ(worker->Tape(0).strip.width(),
+                  last.horizontalAdvance(QString::fromStdString(shown)));
     }
     worker.reset();
 }

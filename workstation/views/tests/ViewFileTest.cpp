@@ -50,8 +50,8 @@ Bytes Head(const std::string& flagsWordHex,
            const std::string& frameHex = "0A000000 14000000 90010000 2C010000") {
     return Cat({Str(std::string(kLocal) + '\0' + "T=1"), // path, NUL, own theme overrides
                 Str("Mainl"), Str("Close DESC"), Str("SymbolID In ('A','B')"), Str(""),
-                Hex(frameHex), // frame 10, 20, 400, 300 unless given
-                Hex(flagsWordHex), Hex("01000000"),         // title shown
+                Hex(frameHex),                      // frame 10, 20, 400, 300 unless given
+                Hex(flagsWordHex), Hex("01000000"), // title shown
                 Str("Select  [SymbolID] from [Mainl] "), Hex("07000000")});
 }
 
@@ -61,7 +61,7 @@ Bytes Tail(const std::string& listHead = "01000000 01070000",
     Bytes column = Cat({Hex("FFFF 0000 0900"), Bytes{'C', 'o', 'l', 'u', 'm', 'n', 'D', 'e', 'f'},
                         Hex("00000000 0E"), Bytes{'S'}, Hex("00 00000000 00000000 00 FF 0000"),
                         Str("SymbolID"), Hex("40000000 00000000 FFFFFF00 0A010000"), Str("s")});
-    Bytes list = Hex(listHead +                             // 1 column, groups 1 + 0x700
+    Bytes list = Hex(listHead +                            // 1 column, groups 1 + 0x700
                      "01000000 C0C0C000 FFFFFF00 00000000" // own colours, bg, bg2, text
                      "01000000 808080 00"                  // horizontal lines, grid colour
                      "00000000 00000000 01000000");        // vertical, reserved, header flags
@@ -140,8 +140,8 @@ TEST(ViewFileFormat, FlagsWordBothWays) {
 // The list-state word holds the rows per record in its low byte under the block bits; bits
 // above are read past, so what is read is what is written back.
 TEST(ViewFileFormat, ListStateWordReadsAsItIsWritten) {
-    for (const auto& [word, groups] : {std::pair{"01070000", 1}, {"02070100", 2},
-                                       {"FF070000", 255}, {"0207FF7F", 2}}) {
+    for (const auto& [word, groups] :
+         {std::pair{"01070000", 1}, {"02070100", 2}, {"FF070000", 255}, {"0207FF7F", 2}}) {
         SCOPED_TRACE(word);
         ViewDefinition v;
         std::string error;

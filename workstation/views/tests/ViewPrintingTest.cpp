@@ -47,11 +47,12 @@ struct Market {
         const struct {
             const char* symbol;
             int close, sector;
-        } rows[] = {{"S1", 100, 3}, {"S2", 500, 12}, {"S3", 900, 7}, {"S4", 300, 3}, {"S5", 200, 12}};
+        } rows[] = {
+            {"S1", 100, 3}, {"S2", 500, 12}, {"S3", 900, 7}, {"S4", 300, 3}, {"S5", 200, 12}};
         for (const auto& r : rows)
-            prices.WriteRec(r.symbol, std::string("0=") + r.symbol + ";1=" + std::to_string(r.close) +
-                                          ";2=Bank " + r.symbol + ";3=" + std::to_string(r.sector) +
-                                          ";");
+            prices.WriteRec(r.symbol, std::string("0=") + r.symbol +
+                                          ";1=" + std::to_string(r.close) + ";2=Bank " + r.symbol +
+                                          ";3=" + std::to_string(r.sector) + ";");
         sectors.name = "Sectors";
         sectors.AddColumn(0, "Sector_Code", 1);
         sectors.AddColumn(1, "Eng_Name", 0);
@@ -246,8 +247,8 @@ TEST_F(ViewPrintingTest, PrintGoesWhereThePrintDialogSaysOrNowhere) {
     Viewed w("PrintPdf", 0);
     ASSERT_TRUE(w.ok);
     for (int i = 6; i <= 120; ++i)
-        w.market.prices.WriteRec("P" + std::to_string(i),
-                                 "0=P" + std::to_string(i) + ";1=" + std::to_string(i) + ";2=x;3=3;");
+        w.market.prices.WriteRec("P" + std::to_string(i), "0=P" + std::to_string(i) + ";1=" +
+                                                              std::to_string(i) + ";2=x;3=3;");
     pg::PumpPending();
     ASSERT_TRUE(w.view->OpenQuery());
     ASSERT_EQ(w.view->List().GetRowCount(), 120);

@@ -49,7 +49,8 @@ TEST_F(ClubCommands, LinesOfMembersAndItems) {
         u.m_userIdStr = "o'hara";
         u.m_defaultPrivs = c.privs;
         Run(u, c.label);
-        EXPECT_EQ(hub.lines, *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{})
+        EXPECT_EQ(hub.lines,
+                  *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{})
             << c.label << " " << c.privs;
     }
     ClubObj item;
@@ -57,8 +58,9 @@ TEST_F(ClubCommands, LinesOfMembersAndItems) {
     hub.lines.clear();
     Run(item, "Hide");
     Run(item, "Show");
-    EXPECT_EQ(hub.lines, (std::vector<std::string>{"Exec:Update Club_Obj set Flags = 1 where id = 81",
-                                                   "Exec:Update Club_Obj set Flags = 0 where id = 81"}));
+    EXPECT_EQ(hub.lines,
+              (std::vector<std::string>{"Exec:Update Club_Obj set Flags = 1 where id = 81",
+                                        "Exec:Update Club_Obj set Flags = 0 where id = 81"}));
 }
 
 TEST_F(ClubCommands, ClubDialogsGiveTheirLines) {
@@ -67,8 +69,8 @@ TEST_F(ClubCommands, ClubDialogsGiveTheirLines) {
     port.userId = "d'Arc";
     Run(club, "Add User");
     Run(club, "Add Friend");
-    EXPECT_EQ(hub.lines, (std::vector<std::string>{"ExecProc:Begin Club_Add_User(34, 'd''Arc'); End;",
-                                                   "Fr:34,d'Arc"}));
+    EXPECT_EQ(hub.lines, (std::vector<std::string>{
+                             "ExecProc:Begin Club_Add_User(34, 'd''Arc'); End;", "Fr:34,d'Arc"}));
     EXPECT_EQ(port.calls, (std::vector<std::string>{"userid ", "userid Add Friend"}));
     port.userId.clear(); // cancelled
     Run(club, "Add User");
@@ -80,12 +82,14 @@ TEST_F(ClubCommands, PostLinkMessageAndUpload) {
     club.SetId(34);
     port.extra = "http://x/";
     Run(club, "Post Link");
-    EXPECT_EQ(LastRequest(), "CommObjectSend?|Name_Eng=New Link;Club_ID=34;Owner_id=0;Type_ID=5;ext=lnk;|10");
+    EXPECT_EQ(LastRequest(),
+              "CommObjectSend?|Name_Eng=New Link;Club_ID=34;Owner_id=0;Type_ID=5;ext=lnk;|10");
     EXPECT_EQ(port.calls.back(), "upload2 New Link link");
 
     port.composed = {"Note", "Body", "Body"};
     Run(club, "Post Message");
-    EXPECT_EQ(LastRequest(), "CommObjectSend?|Name_Eng=Note;Club_ID=34;Owner_id=0;Type_ID=1;ext=smg;|4");
+    EXPECT_EQ(LastRequest(),
+              "CommObjectSend?|Name_Eng=Note;Club_ID=34;Owner_id=0;Type_ID=1;ext=smg;|4");
     Grant(5);
     ASSERT_FALSE(hub.transfers.empty());
     EXPECT_EQ(hub.transfers.back().data, "Body");
@@ -95,8 +99,9 @@ TEST_F(ClubCommands, PostLinkMessageAndUpload) {
     EXPECT_EQ(port.calls.back(), "upload2 results"); // the title after its first '.'
     const std::string envelope =
         "<ZorvanObj><Title>2024.results</Title><Ext>csv</Ext><IsFile>Y</IsFile></ZorvanObj>";
-    EXPECT_EQ(LastRequest(), "CommObjectSend?|Name_Eng=results;Club_ID=34;Owner_id=0;Type_ID=3;Ext=csv;|" +
-                                 std::to_string(4 + envelope.size() + 3));
+    EXPECT_EQ(LastRequest(),
+              "CommObjectSend?|Name_Eng=results;Club_ID=34;Owner_id=0;Type_ID=3;Ext=csv;|" +
+                  std::to_string(4 + envelope.size() + 3));
     EXPECT_EQ(ProposedUploadName("report"), "report");
 }
 
@@ -147,9 +152,10 @@ TEST_F(ClubCommands, SizeLimitsAtTheirEdges) {
         std::size_t bytes;
         const char* stop;
     };
-    for (const FileCase& c :
-         {FileCase{"Upload", 10'000'000, ""}, FileCase{"Upload", 10'000'001, "File length exceeds 10 MBytes"},
-          FileCase{"Send Files", 20'000'000, ""}, FileCase{"Send Files", 20'000'001, "File limit 20 MBytes"}}) {
+    for (const FileCase& c : {FileCase{"Upload", 10'000'000, ""},
+                              FileCase{"Upload", 10'000'001, "File length exceeds 10 MBytes"},
+                              FileCase{"Send Files", 20'000'000, ""},
+                              FileCase{"Send Files", 20'000'001, "File limit 20 MBytes"}}) {
         hub.lines.clear();
         port.stops.clear();
         port.file = clubtest::WriteFile(dir, "big.bin", std::string(c.bytes, 'b'));
@@ -158,7 +164,8 @@ TEST_F(ClubCommands, SizeLimitsAtTheirEdges) {
         else
             Run(u, c.label);
         EXPECT_EQ(hub.lines.empty(), *c.stop != '\0') << c.label << c.bytes;
-        EXPECT_EQ(port.stops, *c.stop ? std::vector<std::string>{c.stop} : std::vector<std::string>{});
+        EXPECT_EQ(port.stops,
+                  *c.stop ? std::vector<std::string>{c.stop} : std::vector<std::string>{});
         olbem::DeleteAllSinks();
     }
 }
@@ -187,11 +194,13 @@ TEST_F(ClubCommands, MemberMessageReachesOldClientsByTextLines) {
     b.SetNext(&c);
     port.composed = {"Hi", "{\\rtf Hello}", "Hello"};
     Run(a, "Send Message");
-    EXPECT_EQ(LastRequest(), "ObjectSend2?|Name_Eng=Hi;Owner_id=0;Type_ID=3;|" +
-                                 std::to_string(4 + std::string("<ZorvanObj><Title>Hi</Title><Ext>Text "
-                                                                "Message</Ext><SenderID>admin</SenderID></ZorvanObj>")
-                                                        .size() +
-                                                13));
+    EXPECT_EQ(LastRequest(),
+              "ObjectSend2?|Name_Eng=Hi;Owner_id=0;Type_ID=3;|" +
+                  std::to_string(4 +
+                                 std::string("<ZorvanObj><Title>Hi</Title><Ext>Text "
+                                             "Message</Ext><SenderID>admin</SenderID></ZorvanObj>")
+                                     .size() +
+                                 13));
     EXPECT_EQ(hub.lines.back(), "SendToUsers:2,3|Hello");
     Grant();
     EXPECT_EQ(hub.lines[hub.lines.size() - 2], "UserID:1");
@@ -210,11 +219,13 @@ TEST_F(ClubCommands, ChatAndSendStateAndReadOfAVote) {
     Run(u, "Chat");
     EXPECT_EQ(port.calls.back(), "chat ali");
     Run(u, "Send State");
-    EXPECT_EQ(LastRequest(), "ObjectSend2?|Name_Eng=User State;|" +
-                                 std::to_string(4 + std::string("<ZorvanObj><Title>User State</Title><UserState>User: "
-                                                                "admin*Ping: 5*</UserState><SenderID>admin</"
-                                                                "SenderID></ZorvanObj>")
-                                                        .size()));
+    EXPECT_EQ(
+        LastRequest(),
+        "ObjectSend2?|Name_Eng=User State;|" +
+            std::to_string(4 + std::string("<ZorvanObj><Title>User State</Title><UserState>User: "
+                                           "admin*Ping: 5*</UserState><SenderID>admin</"
+                                           "SenderID></ZorvanObj>")
+                                   .size()));
 
     ClubObj vote;
     vote.SetId(81);
@@ -248,8 +259,8 @@ TEST_F(ClubCommands, NewVoteTakesTheFilledOptions) {
     ClubObj item;
     item.SetId(81);
     item.m_clubId = 34;
-    port.form = {{"title1", "Poll"}, {"text1", "Up?"}, {"n0", " a "}, {"n1", ""}, {"n2", "  "},
-                 {"n3", "d"}};
+    port.form = {{"title1", "Poll"}, {"text1", "Up?"}, {"n0", " a "},
+                 {"n1", ""},         {"n2", "  "},     {"n3", "d"}};
     Run(item, "New Vote");
     EXPECT_EQ(port.calls.back(), "voteform 11");
     EXPECT_EQ(VoteOptionsText(port.form), "a|d|");
@@ -271,8 +282,10 @@ TEST_F(ClubCommands, NotesEditQuotesBothTexts) {
     port.notesArab = "ملاحظة";
     item.Edit();
     EXPECT_EQ(port.calls.back(), "notes old/");
-    EXPECT_EQ(hub.lines.back(),
-              platform::ToCp1256("Exec:Update Club_Obj set Note_Eng = 'it''s', Note_Arab = 'ملاحظة' where ID = 81"));
+    EXPECT_EQ(
+        hub.lines.back(),
+        platform::ToCp1256(
+            "Exec:Update Club_Obj set Note_Eng = 'it''s', Note_Arab = 'ملاحظة' where ID = 81"));
 }
 
 TEST_F(ClubCommands, DropsOnClubsAddOnlyOtherClubsMembers) {
@@ -293,8 +306,9 @@ TEST_F(ClubCommands, DropsOnClubsAddOnlyOtherClubsMembers) {
     int result = 5;
     EXPECT_EQ(club.Drop(&other, result, 0), 0);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(hub.lines, (std::vector<std::string>{"ExecProc:Begin Club_Add_User(34, 'o''hara'); End;",
-                                                   "ExecProc:Begin Club_Add_User(34, 'zed'); End;"}));
+    EXPECT_EQ(hub.lines,
+              (std::vector<std::string>{"ExecProc:Begin Club_Add_User(34, 'o''hara'); End;",
+                                        "ExecProc:Begin Club_Add_User(34, 'zed'); End;"}));
 }
 
 struct FakeDocument : ClubDocument {
@@ -316,7 +330,8 @@ TEST_F(ClubCommands, DocumentDropsUploadIt) {
     club.SetId(34);
     club.Drop(&doc, result, 0);
     EXPECT_EQ(port.calls.back(), "upload2 Market");
-    EXPECT_EQ(LastRequest().substr(0, 64), "CommObjectSend?|Name_Eng=Market;Club_ID=34;Owner_id=0;Type_ID=3;");
+    EXPECT_EQ(LastRequest().substr(0, 64),
+              "CommObjectSend?|Name_Eng=Market;Club_ID=34;Owner_id=0;Type_ID=3;");
 
     ClubObj item;
     item.SetId(81);
@@ -329,7 +344,8 @@ TEST_F(ClubCommands, DocumentDropsUploadIt) {
     member.m_version = "4.16";
     member.m_userId = 5;
     member.Drop(&doc, result, 0);
-    EXPECT_EQ(LastRequest().substr(0, 58), "ObjectSend2?|Name_Eng=Market;Club_ID=34;Owner_id=0;Type_ID");
+    EXPECT_EQ(LastRequest().substr(0, 58),
+              "ObjectSend2?|Name_Eng=Market;Club_ID=34;Owner_id=0;Type_ID");
     Grant();
     EXPECT_EQ(hub.lines[hub.lines.size() - 2], "UserID:5");
 }
@@ -338,23 +354,27 @@ TEST(ClubVoteWindow, ResultsAndEscapedClubData) {
     ClubObj item;
     item.SetId(81);
     item.m_nameEng = "Poll";
-    item.m_extra = MakeEnvelope({{"Text", "<img src=x onerror=alert(1)>  "}, {"Options", "Yes|No & <b>|"}});
+    item.m_extra =
+        MakeEnvelope({{"Text", "<img src=x onerror=alert(1)>  "}, {"Options", "Yes|No & <b>|"}});
     item.m_result = "10|0:7|1:3";
     item.m_uopt = "1";
     VoteWindow w = BuildVoteWindow(item, "o'hara%s");
     ASSERT_EQ(w.lines.size(), 7u);
-    EXPECT_EQ(w.lines[0], "<textarea \t name=\"text1\" class=\"style1\"\tstyle=\"font-size: x-small; left: "
-                          "10px; top: 5%; width: 100%; height: 25%;\">&lt;img src=x "
-                          "onerror=alert(1)&gt;</textarea>");
+    EXPECT_EQ(w.lines[0],
+              "<textarea \t name=\"text1\" class=\"style1\"\tstyle=\"font-size: x-small; left: "
+              "10px; top: 5%; width: 100%; height: 25%;\">&lt;img src=x "
+              "onerror=alert(1)&gt;</textarea>");
     EXPECT_EQ(w.lines[1], "input|<input type=\"radio\" name=\"opt\" value=\"0\" style=\"top: 38%; "
                           "position: absolute; left: 2%; width: 5%;\"/>");
-    EXPECT_EQ(w.lines[2], "label|<label class=\"style1\" style=\"top: 38%; position: absolute;  "
-                          "font-size: x-small; left: 7%; width: 70%; background-color: #00FF00;\">Yes</label>");
+    EXPECT_EQ(w.lines[2],
+              "label|<label class=\"style1\" style=\"top: 38%; position: absolute;  "
+              "font-size: x-small; left: 7%; width: 70%; background-color: #00FF00;\">Yes</label>");
     EXPECT_EQ(w.lines[3], "label|<label id=\"res0\" class=\"style1\" style=\"top: 38%; position: "
                           "absolute;  font-size: x-small; left: 77%; width: 20%; background-color: "
                           "#00FF00;\">7 (70.00%)</label>");
-    EXPECT_EQ(w.lines[4], "input|<input type=\"radio\" name=\"opt\" value=\"1\" checked=\"checked\" "
-                          "style=\"top: 46%; position: absolute; left: 2%; width: 5%;\"/>");
+    EXPECT_EQ(w.lines[4],
+              "input|<input type=\"radio\" name=\"opt\" value=\"1\" checked=\"checked\" "
+              "style=\"top: 46%; position: absolute; left: 2%; width: 5%;\"/>");
     EXPECT_NE(w.lines[5].find(">No &amp; &lt;b&gt;</label>"), std::string::npos);
     EXPECT_NE(w.lines[6].find(">3 (30.00%)</label>"), std::string::npos);
     // One placeholder, the last; the user's own '%' and quote stay text.
@@ -371,8 +391,10 @@ TEST(ClubVoteWindow, ResultsAndEscapedClubData) {
                           Case{"4|0:4|5:9|x", "4 (100.00%)", "0 (0.00%)"}}) {
         item.m_result = c.result;
         w = BuildVoteWindow(item, "me");
-        EXPECT_NE(w.lines[3].find(std::string(">") + c.first + "</label>"), std::string::npos) << c.result;
-        EXPECT_NE(w.lines[6].find(std::string(">") + c.second + "</label>"), std::string::npos) << c.result;
+        EXPECT_NE(w.lines[3].find(std::string(">") + c.first + "</label>"), std::string::npos)
+            << c.result;
+        EXPECT_NE(w.lines[6].find(std::string(">") + c.second + "</label>"), std::string::npos)
+            << c.result;
     }
 
     // Without Text or Options the reader's placeholder shows.

@@ -36,7 +36,8 @@ public:
             return 0;
         const char* bytes = static_cast<const char*>(data);
         if (header.empty() || length < 0)
-            lines.emplace_back(length < 0 ? std::string(bytes) : std::string(bytes, std::size_t(length)));
+            lines.emplace_back(length < 0 ? std::string(bytes)
+                                          : std::string(bytes, std::size_t(length)));
         else
             transfers.push_back({std::string(header), std::string(bytes, std::size_t(length))});
         return 0;

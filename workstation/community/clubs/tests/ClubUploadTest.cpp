@@ -9,8 +9,12 @@ namespace {
 
 using namespace olbem::clubs;
 
-std::vector<unsigned char> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
-std::string Text(const std::vector<unsigned char>& b) { return {b.begin(), b.end()}; }
+std::vector<unsigned char> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
+std::string Text(const std::vector<unsigned char>& b) {
+    return {b.begin(), b.end()};
+}
 
 // N (little-endian), the envelope, the payload.
 std::string Block(const std::string& envelope, const std::string& payload) {
@@ -48,8 +52,9 @@ TEST(ClubUploads, EveryKindGivesItsParameterEnvelopeAndPayload) {
                "")},
         {"item document", ItemDocumentUpload(81, "Market", ".sav", Bytes("AR")), false, "81",
          Block("<ZorvanObj><Title>Market</Title><Ext>.sav</Ext></ZorvanObj>", "AR")},
-        {"member document", MemberDocumentUpload("Mine", 34, "Market", ".sav", "admin", Bytes("AR")),
-         true, "Name_Eng=Mine;Club_ID=34;Owner_id=0;Type_ID=3;",
+        {"member document",
+         MemberDocumentUpload("Mine", 34, "Market", ".sav", "admin", Bytes("AR")), true,
+         "Name_Eng=Mine;Club_ID=34;Owner_id=0;Type_ID=3;",
          Block("<ZorvanObj><Title>Market</Title><Ext>.sav</Ext><SenderID>admin</SenderID></"
                "ZorvanObj>",
                "AR")},
@@ -189,9 +194,9 @@ TEST_F(ClubRecipients, MemberUploadGoesWithItsLinesThenTheBlock) {
     EXPECT_EQ(StartClubUpload(std::move(u), "Main"), 1);
     ASSERT_EQ(hub.lines.size(), 1u);
     EXPECT_EQ(hub.lines[0].substr(0, 12), "ObjectSend2?");
-    EXPECT_NE(hub.lines[0].find("|Name_Eng=Site;Owner_id=0;Type_ID=3;|" +
-                                std::to_string(data.size())),
-              std::string::npos);
+    EXPECT_NE(
+        hub.lines[0].find("|Name_Eng=Site;Owner_id=0;Type_ID=3;|" + std::to_string(data.size())),
+        std::string::npos);
     Grant(7);
     ASSERT_EQ(hub.lines.size(), 3u);
     EXPECT_EQ(hub.lines[1], "UserID:4,5");

@@ -278,8 +278,8 @@ TEST_F(ObjectMenuItems, OneIdPerEnglishHalfInTheInterfaceLanguage) {
     EXPECT_EQ(m.items[4].first, end);
     EXPECT_EQ(m.items[4].second, "واحد");
     EXPECT_EQ(m.items[5].second, "Menu Test Two"); // no Arabic half
-    EXPECT_EQ(m.items[6].second, "ج");               // after the last '|'
-    EXPECT_EQ(m.items[7].second, "|ب");              // a '|' first is kept
+    EXPECT_EQ(m.items[6].second, "ج");             // after the last '|'
+    EXPECT_EQ(m.items[7].second, "|ب");            // a '|' first is kept
     EXPECT_EQ(GetObjectCommandLabel(end), "Menu Test One");
     EXPECT_EQ(GetObjectCommandLabel(0), "");
 }

@@ -66,7 +66,7 @@ TEST(ChatLine, SplitsTheReceivedPayload) {
         {"ali|Hi", true, "ali", "Hi"},
         {"ab|x|y", true, "ab", "x|y"},
         {"ab|", true, "ab", ""},
-        {"a|Hi", false, "", ""},  // names shorter than two are ignored
+        {"a|Hi", false, "", ""}, // names shorter than two are ignored
         {"|Hi", false, "", ""},
         {"noBar", false, "", ""},
         {std::string("ab|\0\x01", 5), true, "ab", std::string("\0\x01", 2)},
@@ -87,8 +87,8 @@ TEST(ChatLine, TellsVoiceFromText) {
         tone[i] = std::int16_t((i % 40) * 500 - 10000);
     auto encoded = AdpcmEncode(tone);
     std::string voice(encoded.begin(), encoded.end());
-    std::string arabic = platform::ToCp1256(
-        "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85\r\n");
+    std::string arabic =
+        platform::ToCp1256("\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85\r\n");
     std::string longArabic;
     while (longArabic.size() <= 300)
         longArabic += arabic;

@@ -10,8 +10,9 @@ namespace {
 std::string Shape(const LineComparison& c) {
     std::string s;
     for (const ColorRun& r : c.runs)
-        s += std::string(std::size_t(r.lineCount),
-                         r.color == kCommonLineColor ? 'c' : r.color == kNewLineColor ? 'n' : 'o');
+        s += std::string(std::size_t(r.lineCount), r.color == kCommonLineColor ? 'c'
+                                                   : r.color == kNewLineColor  ? 'n'
+                                                                               : 'o');
     return s;
 }
 
@@ -26,7 +27,8 @@ TEST(LineCompare, ComparesLineByLine) {
         {"both empty", "", "", "", ""},
         {"only new", "a\nb", "", "nn", "a\r\nb\r\n"},
         {"only old", "", "a\nb", "oo", "a\r\nb\r\n"},
-        {"blank lines and trailing blanks ignored", "a  \n\n \nb\r\n", "a\n\nb", "cc", "a\r\nb\r\n"},
+        {"blank lines and trailing blanks ignored", "a  \n\n \nb\r\n", "a\n\nb", "cc",
+         "a\r\nb\r\n"},
         {"one changed", "a\nX\nc", "a\nb\nc", "cnoc", "a\r\nX\r\nb\r\nc\r\n"},
         {"inserted", "a\nX\nY\nb", "a\nb", "cnnc", "a\r\nX\r\nY\r\nb\r\n"},
         {"deleted", "a\nb", "a\nX\nY\nb", "cooc", "a\r\nX\r\nY\r\nb\r\n"},
@@ -51,7 +53,8 @@ TEST(LineCompare, ComparesLineByLine) {
 
 TEST(LineCompare, RunsJoinLinesOfOneColour) {
     auto got = CompareLines("a\nX\nY\nb", "a\nb");
-    std::vector<ColorRun> want = {{0, 1, kCommonLineColor}, {1, 2, kNewLineColor}, {3, 1, kCommonLineColor}};
+    std::vector<ColorRun> want = {
+        {0, 1, kCommonLineColor}, {1, 2, kNewLineColor}, {3, 1, kCommonLineColor}};
     EXPECT_EQ(got.runs, want);
 }
 

@@ -29,7 +29,8 @@ void Put32(std::string& s, std::uint32_t v) {
 }
 std::uint32_t Get32(const std::string& s, std::size_t at) {
     return std::uint32_t(std::uint8_t(s[at])) | std::uint32_t(std::uint8_t(s[at + 1])) << 8 |
-           std::uint32_t(std::uint8_t(s[at + 2])) << 16 | std::uint32_t(std::uint8_t(s[at + 3])) << 24;
+           std::uint32_t(std::uint8_t(s[at + 2])) << 16 |
+           std::uint32_t(std::uint8_t(s[at + 3])) << 24;
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -68,7 +69,8 @@ std::string AdpcmWav(const std::vector<std::uint8_t>& blocks, std::size_t sample
     std::string fact = "fact";
     Put32(fact, 4);
     Put32(fact, std::uint32_t(samples));
-    return RiffFile(std::string(f.begin(), f.end()), fact, std::string(blocks.begin(), blocks.end()));
+    return RiffFile(std::string(f.begin(), f.end()), fact,
+                    std::string(blocks.begin(), blocks.end()));
 }
 
 // A chunk's body of a RIFF file.
@@ -113,7 +115,8 @@ std::vector<std::int16_t> Fixture() {
     for (int i = 0; i < 4000; ++i)
         s.push_back(std::int16_t(std::clamp(noise(rng), -32768.0, 32767.0)));
     for (int i = 0; i < 4000; ++i)
-        s.push_back(std::int16_t(std::clamp(60000 * std::sin(2 * M_PI * 300 * i / 4000.0), -32768.0, 32767.0)));
+        s.push_back(std::int16_t(
+            std::clamp(60000 * std::sin(2 * M_PI * 300 * i / 4000.0), -32768.0, 32767.0)));
     s.insert(s.end(), 4000, 0);
     return s;
 }
@@ -123,8 +126,9 @@ protected:
     void SetUp() override {
         if (std::system("sox --version >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "sox, a test dependency, is not installed";
-        dir = fs::temp_directory_path() / ("adpcm-sox-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("adpcm-sox-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override {
@@ -132,7 +136,8 @@ protected:
             fs::remove_all(dir);
     }
     bool Sox(const std::string& args) {
-        return std::system(("cd '" + dir.string() + "' && sox " + args + " 2>/dev/null").c_str()) == 0;
+        return std::system(("cd '" + dir.string() + "' && sox " + args + " 2>/dev/null").c_str()) ==
+               0;
     }
     fs::path dir;
 };

@@ -37,11 +37,11 @@ std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
 TEST(MsAdpcm, FormatChunkDescribesTheVoiceFormat) {
     auto f = VoiceFormatChunk();
     ASSERT_EQ(f.size(), 50u);
-    EXPECT_EQ(U16(f, 0), 2);      // MS ADPCM
-    EXPECT_EQ(U16(f, 2), 1);      // mono
+    EXPECT_EQ(U16(f, 0), 2); // MS ADPCM
+    EXPECT_EQ(U16(f, 2), 1); // mono
     EXPECT_EQ(U16(f, 4), 4000);
-    EXPECT_EQ(U16(f, 8), 2048);   // bytes a second
-    EXPECT_EQ(U16(f, 12), 256);   // block
+    EXPECT_EQ(U16(f, 8), 2048); // bytes a second
+    EXPECT_EQ(U16(f, 12), 256); // block
     EXPECT_EQ(U16(f, 14), 4);
     EXPECT_EQ(U16(f, 16), 32);
     EXPECT_EQ(U16(f, 18), 500);
@@ -63,7 +63,7 @@ TEST(MsAdpcm, DecodesAHandMadeBlock) {
     std::vector<std::uint8_t> block = {1, 16, 0, 100, 0, 50, 0, 0x1F};
     auto s = AdpcmDecode(block);
     ASSERT_EQ(s.size(), 4u);
-    EXPECT_EQ(s[0], 50);  // the older sample is heard first
+    EXPECT_EQ(s[0], 50); // the older sample is heard first
     EXPECT_EQ(s[1], 100);
     // (100*512 - 50*256) >> 8 = 150, + 1*16
     EXPECT_EQ(s[2], 166);

@@ -59,7 +59,8 @@ TEST(Resampler, KeepsTheVoiceBandAndCutsWhatWouldFoldBack) {
             EXPECT_LT(rms, input * 0.02) << c.name;
         }
         // Rates round: one second in is about one second out, less the filter's delay.
-        EXPECT_NEAR(double(out.size()), double(c.out) * (1 - double(r.Delay()) / c.in), 2) << c.name;
+        EXPECT_NEAR(double(out.size()), double(c.out) * (1 - double(r.Delay()) / c.in), 2)
+            << c.name;
     }
 }
 
@@ -69,7 +70,8 @@ TEST(Resampler, PiecesComeOutAsTheWhole) {
     auto all = whole.Process(in);
     std::vector<std::int16_t> joined;
     for (std::size_t at = 0; at < in.size(); at += 333) {
-        auto part = pieces.Process(std::span<const std::int16_t>(in).subspan(at, std::min<std::size_t>(333, in.size() - at)));
+        auto part = pieces.Process(std::span<const std::int16_t>(in).subspan(
+            at, std::min<std::size_t>(333, in.size() - at)));
         joined.insert(joined.end(), part.begin(), part.end());
     }
     EXPECT_EQ(joined, all);

@@ -13,12 +13,15 @@ constexpr const char* kMarhaba = "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7";
 } // namespace
 
 TEST(RtfReader, ReadsWhatARichEditWrites) {
-    std::string rtf = std::string(
-        "{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025{\\fonttbl{\\f0\\fnil\\fcharset178 Tahoma;}"
-        "{\\f1\\fswiss\\fcharset0 Arial;}}\n"
-        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\n"
-        "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\rtlpar\\qr\\lang1025\\f0\\fs20 ") +
-        kMarhabaRtf + " \\b bold\\b0  \\cf1 red\\cf0\\par\n"
+    std::string rtf =
+        std::string("{\\rtf1\\ansi\\ansicpg1256\\deff0\\deflang1025{\\fonttbl{"
+                    "\\f0\\fnil\\fcharset178 Tahoma;}"
+                    "{\\f1\\fswiss\\fcharset0 Arial;}}\n"
+                    "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\n"
+                    "{\\*\\generator Msftedit "
+                    "5.41.21.2510;}\\viewkind4\\uc1\\pard\\rtlpar\\qr\\lang1025\\f0\\fs20 ") +
+        kMarhabaRtf +
+        " \\b bold\\b0  \\cf1 red\\cf0\\par\n"
         "\\pard\\ltrpar\\f1 caf\\'e9 \\u8364? x\\tab y\\line z\\par\n}";
     RichDocument doc = ReadRtf(rtf);
     ASSERT_EQ(doc.paragraphs.size(), 2u);
@@ -39,7 +42,8 @@ TEST(RtfReader, ReadsWhatARichEditWrites) {
     // \fcharset0 reads \'e9 as Latin; \u8364 is the euro and its '?' stand-in is dropped.
     EXPECT_EQ(p1.runs[0].text, "caf\xc3\xa9 \xe2\x82\xac x\ty\nz");
     EXPECT_EQ(p1.runs[0].format.font, "Arial");
-    EXPECT_EQ(doc.PlainText(), std::string(kMarhaba) + " bold red\ncaf\xc3\xa9 \xe2\x82\xac x\ty\nz");
+    EXPECT_EQ(doc.PlainText(),
+              std::string(kMarhaba) + " bold red\ncaf\xc3\xa9 \xe2\x82\xac x\ty\nz");
 }
 
 TEST(RtfReader, SkipsWhatItDoesNotShow) {
@@ -53,9 +57,14 @@ TEST(RtfReader, SkipsWhatItDoesNotShow) {
         {"object", "{\\rtf1 a{\\object\\objemb{\\*\\objdata 0102}}b}", "ab"},
         {"binary data", "{\\rtf1 a{\\pict\\bin4 }}}}}b}", "ab"},
         {"\\bin past the end", "{\\rtf1 a\\bin99999 xyz", "a"},
-        {"field result kept", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}", "link"},
-        {"\\uc2 skips two", "{\\rtf1\\uc2 \\u1575\\'c7\\'c7b}", "\xd8\xa7" "b"},
-        {"\\uc0", "{\\rtf1\\uc0 \\u1575 b}", "\xd8\xa7" "b"},
+        {"field result kept", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}",
+         "link"},
+        {"\\uc2 skips two", "{\\rtf1\\uc2 \\u1575\\'c7\\'c7b}",
+         "\xd8\xa7"
+         "b"},
+        {"\\uc0", "{\\rtf1\\uc0 \\u1575 b}",
+         "\xd8\xa7"
+         "b"},
         {"negative \\u", "{\\rtf1 \\u-4064?}", "\xef\x80\xa0"},
         {"surrogate pair", "{\\rtf1 \\u-10179?\\u-8704?}", "\xf0\x9f\x98\x80"},
         {"escaped braces", "{\\rtf1 \\{x\\}\\\\}", "{x}\\"},
@@ -98,7 +107,8 @@ TEST(RtfWriter, RoundTripsMixedArabicAndEnglish) {
     blue.italic = true;
     p.runs = {{std::string(kMarhaba) + " ", {}}, {"bold {x}\\", bold}, {"red\ttab", red}};
     RichParagraph q;
-    q.runs = {{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xe4\xb8\xad", blue}, {"line\nbreak", {}}};
+    q.runs = {{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xe4\xb8\xad", blue},
+              {"line\nbreak", {}}};
     doc.paragraphs = {p, q};
     std::string rtf = WriteRtf(doc);
     EXPECT_TRUE(LooksLikeRtf(rtf));

@@ -231,8 +231,8 @@ TEST_F(EquisManTest, BothPagesInEnglishAndArabic) {
         QTreeWidgetItem* first = daily->topLevelItem(0);
         ASSERT_NE(first, nullptr);
         const QRect cell = daily->visualItemRect(first).intersected(
-            QRect(daily->header()->sectionViewportPosition(2), 0,
-                  daily->header()->sectionSize(2), daily->viewport()->height()));
+            QRect(daily->header()->sectionViewportPosition(2), 0, daily->header()->sectionSize(2),
+                  daily->viewport()->height()));
         const QImage shot = platform::gui::GrabWindow(daily->viewport());
         int last = -1;
         for (int x = cell.left(); x <= cell.right(); ++x)

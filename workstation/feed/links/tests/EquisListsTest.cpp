@@ -97,7 +97,8 @@ TEST(EquisLists, TakenIntervalsAreGreyedAndCannotBeChosenAgain) {
     ASSERT_GE(unassigned, 0);
     EXPECT_EQ(rt.TakenIntervals(unassigned), kMin1 | kHour1);
     EXPECT_FALSE(rt.ChooseInterval(unassigned, res::ID_MAIN_GRAPHS_1MIN)) << "1 Min is taken";
-    EXPECT_FALSE(rt.ChooseInterval(unassigned, res::ID_MAIN_DUPLICATE_COPYALL)) << "not an interval command";
+    EXPECT_FALSE(rt.ChooseInterval(unassigned, res::ID_MAIN_DUPLICATE_COPYALL))
+        << "not an interval command";
     EXPECT_FALSE(rt.ChooseInterval(99, res::ID_MAIN_GRAPHS_2MIN));
     EXPECT_TRUE(rt.ChooseInterval(unassigned, res::ID_MAIN_GRAPHS_10MIN));
     EXPECT_EQ(rt.Symbols().at("ABC"), kMin1 | kMin10 | kHour1);

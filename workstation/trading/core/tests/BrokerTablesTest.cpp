@@ -27,8 +27,10 @@ TEST_F(BrokerTablesTest, SelectsByTheLogonsConditions) {
                   "select id from BrokerTablesTmp where Officer_ID = 55 and State = 'L'"),
               std::vector<std::string>{"9"});
     EXPECT_TRUE(olbem::SelectBrokerValues("select id from Missing where State = 'L'").empty());
-    EXPECT_TRUE(olbem::SelectBrokerValues("select id from BrokerTablesTmp where State like 'L'").empty());
-    EXPECT_TRUE(olbem::SelectBrokerValues("select id from BrokerTablesTmp where Officer_ID = 5x").empty());
+    EXPECT_TRUE(
+        olbem::SelectBrokerValues("select id from BrokerTablesTmp where State like 'L'").empty());
+    EXPECT_TRUE(
+        olbem::SelectBrokerValues("select id from BrokerTablesTmp where Officer_ID = 5x").empty());
 }
 
 TEST_F(BrokerTablesTest, DeletesMatchingRowsOrAllAndSkipsWhatItCannotRead) {

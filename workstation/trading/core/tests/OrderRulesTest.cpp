@@ -29,19 +29,37 @@ TEST(OrderLineTest, BuildsEachKindOfLine) {
     };
     const Case cases[] = {
         {"buy", [](OrderEntry&) {}, "Or1:1001;1;S;100;2;12.50;Null;Null;"},
-        {"sell same day", [](OrderEntry& e) { e.side = 1; e.sameDayAllowed = e.sameDay = true; },
+        {"sell same day",
+         [](OrderEntry& e) {
+             e.side = 1;
+             e.sameDayAllowed = e.sameDay = true;
+         },
          "Or2:1001;2;S;100;2;12.50;Null;Null;"},
-        {"same day not allowed", [](OrderEntry& e) { e.side = 1; e.sameDay = true; },
+        {"same day not allowed",
+         [](OrderEntry& e) {
+             e.side = 1;
+             e.sameDay = true;
+         },
          "Or1:1001;2;S;100;2;12.50;Null;Null;"},
-        {"sell t+1", [](OrderEntry& e) { e.side = 1; e.t1Enabled = e.t1 = true; },
+        {"sell t+1",
+         [](OrderEntry& e) {
+             e.side = 1;
+             e.t1Enabled = e.t1 = true;
+         },
          "Or3:1001;2;S;100;2;12.50;Null;Null;"},
         {"short sell whatever same day says",
-         [](OrderEntry& e) { e.side = 1; e.sameDayAllowed = e.sameDay = e.shortFlag = true; },
+         [](OrderEntry& e) {
+             e.side = 1;
+             e.sameDayAllowed = e.sameDay = e.shortFlag = true;
+         },
          "Or5:1001;2;S;100;2;12.50;Null;Null;"},
         {"buy to cover", [](OrderEntry& e) { e.shortFlag = true; },
          "Or4:1001;1;S;100;2;12.50;Null;Null;"},
         {"private with reply",
-         [](OrderEntry& e) { e.privateFlag = e.replyAwaited = true; e.sequence = 3; },
+         [](OrderEntry& e) {
+             e.privateFlag = e.replyAwaited = true;
+             e.sequence = 3;
+         },
          "Or1P:<3>1001;1;S;100;2;12.50;Null;Null;"},
         {"custodian, date, arabic",
          [](OrderEntry& e) {
@@ -161,9 +179,9 @@ TEST(OrderGatesTest, SinglePrecisionVersionsWidened) {
         float version;
         bool replies, privateFlag, t1, powerHidden;
     } cases[] = {
-        {2.29f, false, false, false, false},  // the float lies just below 2.29
+        {2.29f, false, false, false, false}, // the float lies just below 2.29
         {2.30f, true, false, false, false},
-        {2.345f, true, true, false, false},   // and just above 2.345
+        {2.345f, true, true, false, false}, // and just above 2.345
         {2.34f, true, false, false, false},
         {2.379f, true, true, false, false},
         {2.38f, true, true, true, false},
@@ -237,19 +255,53 @@ TEST(OrderRowTest, FillsTheModificationForm) {
 
 TEST(OrderRowColourTest, FollowsTheTables) {
     auto facts = [](const char* type, const char* status, const char* completed, const char* sf,
-                    const char* priv) { return OrderRowFacts::Of(type, status, completed, sf, priv); };
+                    const char* priv) {
+        return OrderRowFacts::Of(type, status, completed, sf, priv);
+    };
     struct Case {
         OrderRowFacts f;
         Rgb orders, ordersId, manager, managerFirst;
     } cases[] = {
-        {facts("1", "4", "", "1", "1"), {255, 198, 226}, {255, 198, 226}, {255, 198, 226}, {255, 198, 226}},
-        {facts("2", "3", "x", "", "1"), {192, 192, 192}, {192, 192, 192}, {192, 192, 192}, {192, 192, 192}},
-        {facts("1", "1", "Done", "", "1"), {224, 254, 228}, {224, 254, 228}, {224, 254, 228}, {224, 254, 228}},
-        {facts("2", "2", "Done", "", ""), {215, 255, 254}, {215, 255, 254}, {215, 255, 254}, {215, 255, 254}},
-        {facts("1", "1", "", "1", ""), {100, 100, 255}, {100, 100, 255}, {151, 253, 182}, {151, 253, 182}},
-        {facts("2", "1", "", "1", "2"), {255, 100, 100}, {128, 128, 128}, {139, 222, 254}, {128, 128, 128}},
-        {facts("1", "1", " ", "0", "0"), {151, 253, 182}, {151, 253, 182}, {151, 253, 182}, {151, 253, 182}},
-        {facts("2", "1", "", "", "x"), {139, 222, 254}, {139, 222, 254}, {139, 222, 254}, {139, 222, 254}},
+        {facts("1", "4", "", "1", "1"),
+         {255, 198, 226},
+         {255, 198, 226},
+         {255, 198, 226},
+         {255, 198, 226}},
+        {facts("2", "3", "x", "", "1"),
+         {192, 192, 192},
+         {192, 192, 192},
+         {192, 192, 192},
+         {192, 192, 192}},
+        {facts("1", "1", "Done", "", "1"),
+         {224, 254, 228},
+         {224, 254, 228},
+         {224, 254, 228},
+         {224, 254, 228}},
+        {facts("2", "2", "Done", "", ""),
+         {215, 255, 254},
+         {215, 255, 254},
+         {215, 255, 254},
+         {215, 255, 254}},
+        {facts("1", "1", "", "1", ""),
+         {100, 100, 255},
+         {100, 100, 255},
+         {151, 253, 182},
+         {151, 253, 182}},
+        {facts("2", "1", "", "1", "2"),
+         {255, 100, 100},
+         {128, 128, 128},
+         {139, 222, 254},
+         {128, 128, 128}},
+        {facts("1", "1", " ", "0", "0"),
+         {151, 253, 182},
+         {151, 253, 182},
+         {151, 253, 182},
+         {151, 253, 182}},
+        {facts("2", "1", "", "", "x"),
+         {139, 222, 254},
+         {139, 222, 254},
+         {139, 222, 254},
+         {139, 222, 254}},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -268,8 +320,11 @@ TEST(AccountSearchTest, BuildsTheWhereTextOrRefuses) {
         const char* where;
     } cases[] = {
         {{"", 0, 0, ""}, SearchError::None, "CustomerAccountID > 0"},
-        {{"1001", 0, 0, "55"}, SearchError::None, "AccountmanagerID = 55 And CustomerAccountID = 1001"},
-        {{"O'B", 1, 1, "55"}, SearchError::None,
+        {{"1001", 0, 0, "55"},
+         SearchError::None,
+         "AccountmanagerID = 55 And CustomerAccountID = 1001"},
+        {{"O'B", 1, 1, "55"},
+         SearchError::None,
          "AccountmanagerID = 55 And CustomerName_Eng like 'O''B%'"},
         {{"ab", 3, 2, ""}, SearchError::None, "Email like '%ab%'"},
         {{"77", 4, 3, ""}, SearchError::None, "PhoneNo like '%77'"},

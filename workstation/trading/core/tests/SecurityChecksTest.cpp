@@ -59,8 +59,8 @@ TEST(SecurityChecks, NewSecondPasswordAndAnswers) {
 }
 
 TEST(SecurityChecks, EditorFillsChosenSlotsAndStopsAtTheFirstGap) {
-    std::map<int, std::string> texts = {{1, "One|واحد"},   {2, "Two|اثنان"}, {3, "Three|ثلاثة"},
-                                        {4, "Four|أربعة"}, {6, "Six|ستة"}};
+    std::map<int, std::string> texts = {
+        {1, "One|واحد"}, {2, "Two|اثنان"}, {3, "Three|ثلاثة"}, {4, "Four|أربعة"}, {6, "Six|ستة"}};
     QuestionLayout english = olbem::LayOutQuestions(texts, "3|1|", 2);
     EXPECT_EQ(english.chosenIds, (std::array<int, 3>{1, 3, 0}));
     EXPECT_EQ(english.chosenTexts, (std::array<std::string, 3>{"One", "Three", ""}));

@@ -158,8 +158,8 @@ protected:
     // Logged on and the session's tables in.
     void LogOn(const std::string& user, const std::string& password) {
         MakeLogon(user, password).Connect();
-        ASSERT_TRUE(PumpUntil([&] { return server->GetStats().sessions >= 1 &&
-                                           port.Dispatched("D:77;"); }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return server->GetStats().sessions >= 1 && port.Dispatched("D:77;"); }));
     }
     // Lines the server got on a connection that start with the prefix.
     std::vector<std::string> Got(std::size_t connection, const std::string& prefix) {
@@ -205,7 +205,9 @@ TEST_F(VeskConTest, LogonLineCarriesPasscodeEscapedPasswordIdentityAndParameter1
 TEST_F(VeskConTest, PasswordIsKeptSealedWhenTheConfigSeals) {
     auto config = Config();
     std::string sealedSeen;
-    config.seal = [&](const std::string& p) { return sealedSeen = "S:" + std::string(p.rbegin(), p.rend()); };
+    config.seal = [&](const std::string& p) {
+        return sealedSeen = "S:" + std::string(p.rbegin(), p.rend());
+    };
     config.open = [](const std::string& s) { return std::string(s.rbegin(), s.rend() - 2); };
     olbem::VeskCon l(loop, port, config);
     l.SetPassword("secret1");
@@ -229,7 +231,8 @@ TEST_F(VeskConTest, LogonHandshakeSessionAndTablesAgainstTheServer) {
     EXPECT_EQ(port.orders.customer, "1001");
     EXPECT_EQ(port.orders.title, "u1");
     // Every broker table arrived and only the customer's rows.
-    for (const char* prefix : {"E:50=Stocks", "E:54=VeskOrders", "E:70=VeskAccounts", "E:77=OrderStatus"})
+    for (const char* prefix :
+         {"E:50=Stocks", "E:54=VeskOrders", "E:70=VeskAccounts", "E:77=OrderStatus"})
         EXPECT_TRUE(port.Dispatched(prefix)) << prefix;
     EXPECT_TRUE(port.Dispatched("D:50;1|"));
     EXPECT_FALSE(port.Dispatched("D:50;3|")); // another customer's holding
@@ -329,10 +332,10 @@ TEST_F(VeskConTest, ErrRepliesReachTheOrderFormOrABox) {
 
 TEST_F(VeskConTest, OnlyBrokerTableLinesReachTheDispatcher) {
     olbem::VeskCon& l = MakeLogon("u1", "x");
-    for (const char* line : {"UseIP:10.0.0.9", "SetParam:5|x", "Privs:|1|2|", "BrokerStr:A@h|",
-                             "ResetEmail:x", "FileImg:1|x", "superacc:", "E:8=SymbolMarketStats",
-                             "D:8;EGS|103=1;", "D:50;1|1=1;", "E:50=Stocks", "D:50;1|1=1;",
-                             "T:54;1=OrderID;", "C:50;1|x"})
+    for (const char* line :
+         {"UseIP:10.0.0.9", "SetParam:5|x", "Privs:|1|2|", "BrokerStr:A@h|", "ResetEmail:x",
+          "FileImg:1|x", "superacc:", "E:8=SymbolMarketStats", "D:8;EGS|103=1;", "D:50;1|1=1;",
+          "E:50=Stocks", "D:50;1|1=1;", "T:54;1=OrderID;", "C:50;1|x"})
         l.OnServerMessage(line);
     EXPECT_EQ(port.dispatched,
               (std::vector<std::string>{"E:50=Stocks", "D:50;1|1=1;", "C:50;1|x"}));
@@ -438,7 +441,8 @@ TEST_F(VeskConTest, OfficerLogonWatchesItsOrdersImportsAnAccountAndSearches) {
     // The search forms are evaluated by the server; anything else is refused.
     port.dispatched.clear();
     logon->SearchAccounts("AccountmanagerID = 55 And CustomerName_Eng like 'O''B%'");
-    ASSERT_TRUE(PumpUntil([&] { return server->GetStats().searches == 1 && port.Dispatched("D:70;"); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return server->GetStats().searches == 1 && port.Dispatched("D:70;"); }));
     EXPECT_EQ(port.dispatched, std::vector<std::string>{port.dispatched[0]});
     EXPECT_EQ(port.dispatched[0].rfind("D:70;1002001|", 0), 0u);
     logon->SearchAccounts("CustomerName_Eng like 'x' or 1=1 --'");
@@ -460,10 +464,9 @@ TEST_F(VeskConTest, CustomerLinesSetOfficerAndCustomerAndGuardTheLocalQueries) {
     EXPECT_EQ(port.queries.size(), 1u); // "5x" is no number: the query is skipped
     port.deletions.clear();
     l.ClearLocalTables();
-    EXPECT_EQ(port.deletions,
-              (std::vector<std::string>{"VeskOrderTmp2|", "VeskOrderTmp|", "VeskManOrders|",
-                                        "Stocks|CustomerID = '1001'",
-                                        "VeskOrders|CustomerID = '1001'"}));
+    EXPECT_EQ(port.deletions, (std::vector<std::string>{
+                                  "VeskOrderTmp2|", "VeskOrderTmp|", "VeskManOrders|",
+                                  "Stocks|CustomerID = '1001'", "VeskOrders|CustomerID = '1001'"}));
     EXPECT_EQ(l.OnServerMessage("CustomerID:xyz"), 1);
     EXPECT_EQ(l.CustomerId(), "1001");
 }
