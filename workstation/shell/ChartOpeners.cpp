@@ -37,7 +37,9 @@ bool ChartOpeners::IsRequestableSymbol(const std::string& symbol) {
 
 std::string ChartOpeners::Caption(int count, int unit, const std::string& title) {
     const COlbemApp* app = COlbemApp::Instance();
-    return std::to_string(count) + " " + IntervalName(unit, app && app->IsArabic()) + " " + title;
+    return std::to_string(count) + " " +
+           IntervalName(unit, app ? app->InterfaceLanguage() : platform::Language::English) + " " +
+           title;
 }
 
 void ChartOpeners::ApplyMarketCalendar(plintar::PGraph* graph, const std::string& symbol) {

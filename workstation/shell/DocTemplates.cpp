@@ -335,13 +335,13 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 141                ? [] { return static_cast<View*>(new TreeDocView); }
             : e.id == 143 ? [] { return static_cast<View*>(new designer::ZTreeView); }
             : e.id == 166
-                ? [this] { return static_cast<View*>(new SymbolFindView(m_app.IsArabic())); }
+                ? [this] { return static_cast<View*>(new SymbolFindView(m_app.InterfaceLanguage())); }
                 : ViewNamed(e.view);
         TMultiDocTemplate::MakeFrame frame =
             e.id == 145   ? [] { return static_cast<MDIChildWnd*>(new GraphFrm); }
             : e.id == 143 ? [] { return static_cast<MDIChildWnd*>(new designer::ZChild); }
             : e.id == 166
-                ? [this] { return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.IsArabic())); }
+                ? [this] { return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.InterfaceLanguage())); }
                 : FrameNamed(e.frame);
         if (e.id == 140)
             frame = [] {
