@@ -70,7 +70,7 @@ plintar::PGraph* ChartOpeners::BuildSeries(const std::string& symbol, int unit, 
     graph->SetTimeUnit(unit, count);
     ApplyMarketCalendar(graph, symbol);
     std::string title;
-    m_app.Tables().LookupSymbolName(symbol, title, !m_app.IsArabic());
+    m_app.Tables().LookupSymbolName(symbol, title, m_app.InterfaceLanguage());
     graph->SetTitle(title);
     // The MetaStock export names the security by the second text.
     graph->SetID(symbol, symbol, 0);

@@ -229,7 +229,7 @@ void CMainFrame::OnLanguage() {
     const bool arabic = m_app.IsArabic();
     Hub().SetEnglish(!arabic);
     if (AppDocuments* docs = AppDocuments::Instance())
-        docs->ReloadMenus(arabic);
+        docs->ReloadMenus(m_app.InterfaceLanguage());
     const Qt::LayoutDirection dir = pg::Resources::CurrentLayoutDirection();
     // The information bar's items change sides (they were placed for the other language),
     // keeping the sizes and texts the frame gave them; the rebars lay their bands out from
