@@ -203,8 +203,8 @@ void BM_SymbolLookups10000(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         for (const auto& k : keys) {
-            s.tables.LookupSymbolName(k, v, true);
-            s.tables.LookupSymbolShortName(k, v, true);
+            s.tables.LookupSymbolName(k, v, platform::Language::English);
+            s.tables.LookupSymbolShortName(k, v, platform::Language::English);
             n += s.tables.IsNotOtcSymbol(k);
         }
         benchmark::DoNotOptimize(n);

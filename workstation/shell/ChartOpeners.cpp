@@ -37,7 +37,9 @@ bool ChartOpeners::IsRequestableSymbol(const std::string& symbol) {
 
 std::string ChartOpeners::Caption(int count, int unit, const std::string& title) {
     const COlbemApp* app = COlbemApp::Instance();
-    return std::to_string(count) + " " + IntervalName(unit, app && app->IsArabic()) + " " + title;
+    return std::to_string(count) + " " +
+           IntervalName(unit, app ? app->InterfaceLanguage() : platform::Language::English) + " " +
+           title;
 }
 
 void ChartOpeners::ApplyMarketCalendar(plintar::PGraph* graph, const std::string& symbol) {
@@ -68,7 +70,7 @@ plintar::PGraph* ChartOpeners::BuildSeries(const std::string& symbol, int unit, 
     graph->SetTimeUnit(unit, count);
     ApplyMarketCalendar(graph, symbol);
     std::string title;
-    m_app.Tables().LookupSymbolName(symbol, title, !m_app.IsArabic());
+    m_app.Tables().LookupSymbolName(symbol, title, m_app.InterfaceLanguage());
     graph->SetTitle(title);
     // The MetaStock export names the security by the second text.
     graph->SetID(symbol, symbol, 0);

@@ -71,7 +71,7 @@ std::string KeySymbol(const std::string& key) {
 std::string SymbolName(const std::string& symbol) {
     std::string name;
     if (COlbemApp* app = COlbemApp::Instance())
-        app->Tables().LookupSymbolName(symbol, name, !app->IsArabic());
+        app->Tables().LookupSymbolName(symbol, name, app->InterfaceLanguage());
     return name.empty() ? symbol : name;
 }
 

@@ -226,11 +226,11 @@ void TMultiDocTemplate::ReloadMenu() {
         }
 }
 
-void TMultiDocTemplate::ReloadMenus(bool arabic) {
+void TMultiDocTemplate::ReloadMenus(platform::Language language) {
     ReloadMenu();
     for (Document* doc : Documents())
         for (View* view : std::vector<View*>(doc->Views()))
-            view->SendMessage(WmLanguageChanged, arabic ? 1 : 0, 0);
+            view->SendMessage(WmLanguageChanged, platform::StoredLanguage(language), 0);
 }
 
 TMultiDocTemplate* TMultiDocTemplate::FindTemplateByExtension(const std::string& extension) {
@@ -335,13 +335,13 @@ void AppDocuments::RegisterTemplates() {
             : e.id == 141                ? [] { return static_cast<View*>(new TreeDocView); }
             : e.id == 143 ? [] { return static_cast<View*>(new designer::ZTreeView); }
             : e.id == 166
-                ? [this] { return static_cast<View*>(new SymbolFindView(m_app.IsArabic())); }
+                ? [this] { return static_cast<View*>(new SymbolFindView(m_app.InterfaceLanguage())); }
                 : ViewNamed(e.view);
         TMultiDocTemplate::MakeFrame frame =
             e.id == 145   ? [] { return static_cast<MDIChildWnd*>(new GraphFrm); }
             : e.id == 143 ? [] { return static_cast<MDIChildWnd*>(new designer::ZChild); }
             : e.id == 166
-                ? [this] { return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.IsArabic())); }
+                ? [this] { return static_cast<MDIChildWnd*>(new SymbolFindChild(m_app.InterfaceLanguage())); }
                 : FrameNamed(e.frame);
         if (e.id == 140)
             frame = [] {
@@ -420,7 +420,7 @@ void AppDocuments::OnNewChart() {
             for (int row = 0; row < rs.GetCount(); ++row) {
                 std::string id, name;
                 if (rs.GetFieldValue(row, 0, id) && !id.empty()) {
-                    m_app.Tables().LookupSymbolName(id, name, !m_app.IsArabic());
+                    m_app.Tables().LookupSymbolName(id, name, m_app.InterfaceLanguage());
                     symbols.emplace_back(id, name);
                 }
             }
@@ -701,9 +701,9 @@ void AppDocuments::ToggleSymbolSearch() {
     ShowSymbolSearch(!frame || !frame->IsChildVisible());
 }
 
-void AppDocuments::ReloadMenus(bool arabic) {
+void AppDocuments::ReloadMenus(platform::Language language) {
     for (const auto& t : m_templates)
-        t->ReloadMenus(arabic);
+        t->ReloadMenus(language);
 }
 
 } // namespace olbem

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
 #include "platform/gui/DocTemplate.h"
 #include "platform/gui/MenuHandle.h"
 
@@ -52,7 +53,7 @@ public:
     bool SetupMenu();
     // The shared menu of the current language, reloaded; then every view hears
     // WmLanguageChanged.
-    void ReloadMenus(bool arabic);
+    void ReloadMenus(platform::Language language);
     // The shared menu reloaded from the current resources (rights changed, items taken off).
     void ReloadMenu();
 
@@ -151,7 +152,7 @@ public:
     void ShowSymbolSearch(bool show);
     void ToggleSymbolSearch();
     // Every template's menu from the current resources; views hear WmLanguageChanged.
-    void ReloadMenus(bool arabic);
+    void ReloadMenus(platform::Language language);
 
     // The application's workspaces (made by Install, with their File commands).
     WorkspaceFile* Workspaces() const { return m_workspaces.get(); }

@@ -76,8 +76,8 @@ GridOpeners::GridOpeners(COlbemApp& app, AppDocuments& docs)
     GridOpenerPort::Set(this);
     ZorvView::Services services;
     services.tables = m_tables.get();
-    services.symbolName = [this](const std::string& symbol, bool english) {
-        return SymbolName(symbol, english);
+    services.symbolName = [this](const std::string& symbol, platform::Language language) {
+        return SymbolName(symbol, language);
     };
     services.arabicInterface = [this] { return m_app.IsArabic(); };
     ZorvView::SetServices(std::move(services));
@@ -106,9 +106,9 @@ int GridOpeners::PassFlags() const {
     return frame ? frame->GetPassFlags() : 0;
 }
 
-std::string GridOpeners::SymbolName(const std::string& symbol, bool english) const {
+std::string GridOpeners::SymbolName(const std::string& symbol, platform::Language language) const {
     std::string name;
-    m_app.Tables().LookupSymbolName(symbol, name, english);
+    m_app.Tables().LookupSymbolName(symbol, name, language);
     return name;
 }
 
@@ -160,7 +160,8 @@ GridView* GridOpeners::OpenOrdersView(GridView& source, const std::string& symbo
     TListVisuals looks;
     source.List().GetVisuals(looks);
     view->List().SetVisuals(looks);
-    view->SetCaptionText(OrdersCaption(side, SymbolName(symbol, true), SymbolName(symbol, false)),
+    view->SetCaptionText(OrdersCaption(side, SymbolName(symbol, platform::Language::English),
+                                       SymbolName(symbol, platform::Language::Arabic)),
                          m_app.IsArabic());
     view->SetRefusesDrops(true);
     view->OpenQuery();
@@ -183,7 +184,8 @@ GridView* GridOpeners::OpenFullQuoteView(const std::string& symbol, int language
     view->List().GetVisuals(looks);
     looks.ownColors = 1;
     view->List().SetVisuals(looks);
-    view->SetCaptionText(SymbolName(symbol, language != 1), m_app.IsArabic());
+    view->SetCaptionText(SymbolName(symbol, platform::LanguageFromStored(language)),
+                         m_app.IsArabic());
     view->OpenQuery();
     return view;
 }
@@ -204,7 +206,8 @@ GridView* GridOpeners::OpenHistoryView(const std::string& symbol, int language) 
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
     def.filter = SymbolFilter(symbol);
-    view->SetCaptionText(SymbolName(symbol, true) + "|" + SymbolName(symbol, false),
+    view->SetCaptionText(SymbolName(symbol, platform::Language::English) + "|" +
+                             SymbolName(symbol, platform::Language::Arabic),
                          m_app.IsArabic());
     view->OpenQuery();
     return view;
@@ -220,7 +223,8 @@ GridView* GridOpeners::OpenTradesView(const std::string& symbol, int language) {
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
     def.filter = SymbolFilter(symbol);
-    view->SetCaptionText(SymbolName(symbol, language != 1), m_app.IsArabic());
+    view->SetCaptionText(SymbolName(symbol, platform::LanguageFromStored(language)),
+                         m_app.IsArabic());
     view->OpenQuery();
     return view;
 }

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/core/Language.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/TablePicker.h"
 
@@ -70,7 +71,7 @@ private:
     int PassFlags() const;
     // The first view of a new document of the docName, when it is a grid view.
     GridView* OpenGrid(const std::string& docName);
-    std::string SymbolName(const std::string& symbol, bool english) const;
+    std::string SymbolName(const std::string& symbol, platform::Language language) const;
     void SizeFrameToColumns(GridView& view);
 
     COlbemApp& m_app;

@@ -39,7 +39,8 @@ void FrameGridServices::WatchOrders(const std::vector<std::string>& symbols) {
 std::string FrameGridServices::SymbolName(const std::string& id, int language) {
     COlbemApp* app = COlbemApp::Instance();
     std::string name;
-    if (app == nullptr || !app->Tables().LookupSymbolName(id, name, language != 1))
+    if (app == nullptr ||
+        !app->Tables().LookupSymbolName(id, name, platform::LanguageFromStored(language)))
         return id;
     return name;
 }

@@ -91,11 +91,11 @@ enum : std::uint32_t {
 };
 
 // The half of a "English|Arabic" name for the interface language; the whole without '|'.
-std::string LanguageHalf(const std::string& name, bool arabic) {
+std::string LanguageHalf(const std::string& name, platform::Language language) {
     const std::size_t bar = name.find('|');
     if (bar == std::string::npos)
         return name;
-    return arabic ? name.substr(bar + 1) : name.substr(0, bar);
+    return platform::IsArabic(language) ? name.substr(bar + 1) : name.substr(0, bar);
 }
 
 // RFC 3986's unreserved characters: the only ones a query value keeps as they are.
@@ -185,10 +185,10 @@ void CMainFrame::OnInitMenuPopup(pg::HMENU popup) {
     FillRecentFiles(popup);
     // The market popup: its placeholder gives way to one entry per market.
     if (pg::GetMenuItemCount(popup) > 0 && pg::GetMenuItemID(popup, 0) == kMarketPopupMark) {
-        const bool arabic = m_app.IsArabic();
+        const platform::Language language = m_app.InterfaceLanguage();
         for (const auto& [id, name] : Session().Markets())
             pg::AppendMenu(popup, 0, 3320 + std::uint32_t(std::bit_width(std::uint64_t(id))),
-                           LanguageHalf(name, arabic));
+                           LanguageHalf(name, language));
         pg::RemoveMenu(popup, 0, pg::MF_BYPOSITION);
     }
     // A popup nobody draws is the shared GMenu's while it shows.
@@ -229,7 +229,7 @@ void CMainFrame::OnLanguage() {
     const bool arabic = m_app.IsArabic();
     Hub().SetEnglish(!arabic);
     if (AppDocuments* docs = AppDocuments::Instance())
-        docs->ReloadMenus(arabic);
+        docs->ReloadMenus(m_app.InterfaceLanguage());
     const Qt::LayoutDirection dir = pg::Resources::CurrentLayoutDirection();
     // The information bar's items change sides (they were placed for the other language),
     // keeping the sizes and texts the frame gave them; the rebars lay their bands out from
@@ -273,10 +273,10 @@ void CMainFrame::RefillMarketCombo() {
     if (!combo)
         return;
     const int selected = combo->currentIndex() >= 0 ? combo->currentData().toInt() : -1;
-    const bool arabic = m_app.IsArabic();
+    const platform::Language language = m_app.InterfaceLanguage();
     combo->clear();
     for (const auto& [id, name] : Session().Markets())
-        combo->addItem(QString::fromStdString(LanguageHalf(name, arabic)), int(id));
+        combo->addItem(QString::fromStdString(LanguageHalf(name, language)), int(id));
     combo->setCurrentIndex(combo->findData(selected));
 }
 
@@ -1042,15 +1042,15 @@ bool CMainFrame::OnAddBand(Banner* banner) {
 }
 
 std::string CMainFrame::BandToolTip(std::uint32_t id) const {
-    const bool arabic = m_app.IsArabic();
+    const platform::Language language = m_app.InterfaceLanguage();
     for (const auto& b : m_serverButtons)
         if (b->commandId == int(id))
-            return LanguageHalf(b->caption, arabic);
+            return LanguageHalf(b->caption, language);
     const std::string name = CommandName(id);
     FrameServices::DesignerButton button;
     if (!name.empty() && GetFrameServices().designerButton &&
         GetFrameServices().designerButton(name, button))
-        return LanguageHalf(button.caption, arabic);
+        return LanguageHalf(button.caption, language);
     return {};
 }
 

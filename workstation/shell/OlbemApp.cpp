@@ -146,7 +146,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
         },
         [this](const std::string& symbol) {
             std::string name;
-            m_tables.LookupSymbolName(symbol, name, true);
+            m_tables.LookupSymbolName(symbol, name, platform::Language::English);
             return name;
         },
         [this](const std::string& failure) { Tell(failure); });
@@ -443,8 +443,8 @@ platform::gui::Window* COlbemApp::MetaStockSheet() {
     EquisSetup s;
     s.names = [this](const std::string& symbol) {
         EquisNames n;
-        m_tables.LookupSymbolName(symbol, n.english, true);
-        m_tables.LookupSymbolName(symbol, n.arabic, false);
+        m_tables.LookupSymbolName(symbol, n.english, platform::Language::English);
+        m_tables.LookupSymbolName(symbol, n.arabic, platform::Language::Arabic);
         return n;
     };
     s.quota = [this] { return GetMetaStockQuota(); };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
 #include "platform/core/OleDate.h"
 #include "platform/gui/Application.h"
 #include "recordsets/database/DllMan.h"
@@ -118,6 +119,9 @@ public:
     bool ApplyArabicStart();
     int SwitchLanguage();
     bool IsArabic() const { return m_english == 0; }
+    platform::Language InterfaceLanguage() const {
+        return IsArabic() ? platform::Language::Arabic : platform::Language::English;
+    }
     int GetVersionNumber() const { return m_version; }
     void SetVersionNumber(int version) { m_version = version; }
     const std::filesystem::path& GetProgramFolder() const { return m_programFolder; }

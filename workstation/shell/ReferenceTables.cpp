@@ -186,9 +186,10 @@ kelmora::MemTable* ReferenceTables::Table(const std::string& name) const {
     return nullptr;
 }
 
-int ReferenceTables::LookupSymbolName(const std::string& id, std::string& out, bool english) const {
+int ReferenceTables::LookupSymbolName(const std::string& id, std::string& out,
+                                      platform::Language language) const {
     const kelmora::MemTable* s = m_symbols;
-    return s ? s->Lookup(id, english ? m_engName : m_arbName, out) : 0;
+    return s ? s->Lookup(id, platform::IsArabic(language) ? m_arbName : m_engName, out) : 0;
 }
 
 int ReferenceTables::LookupSymbolReuters(const std::string& id, std::string& out) const {
@@ -197,9 +198,9 @@ int ReferenceTables::LookupSymbolReuters(const std::string& id, std::string& out
 }
 
 int ReferenceTables::LookupSymbolShortName(const std::string& id, std::string& out,
-                                           bool english) const {
+                                           platform::Language language) const {
     const kelmora::MemTable* s = m_symbols;
-    return s ? s->Lookup(id, english ? m_shortEng : m_shortArab, out) : 0;
+    return s ? s->Lookup(id, platform::IsArabic(language) ? m_shortArab : m_shortEng, out) : 0;
 }
 
 int ReferenceTables::IsNotOtcSymbol(const std::string& id) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
 #include "recordsets/database/MemTable.h"
 
 namespace kelmora {
@@ -58,9 +59,11 @@ public:
     std::size_t TableCount() const { return m_tables.size(); }
 
     // 0 (text unchanged) for an unknown symbol or column.
-    int LookupSymbolName(const std::string& id, std::string& out, bool english) const;
+    int LookupSymbolName(const std::string& id, std::string& out,
+                         platform::Language language) const;
     int LookupSymbolReuters(const std::string& id, std::string& out) const;
-    int LookupSymbolShortName(const std::string& id, std::string& out, bool english) const;
+    int LookupSymbolShortName(const std::string& id, std::string& out,
+                              platform::Language language) const;
     // 1 for an unknown or regular symbol, 0 for an OTC one: the symbol's session index.
     int IsNotOtcSymbol(const std::string& id) const;
 

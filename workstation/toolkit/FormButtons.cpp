@@ -30,6 +30,10 @@ bool InterfaceIsEnglish() {
     return Resources::CurrentLayoutDirection() != Qt::RightToLeft;
 }
 
+platform::Language InterfaceLanguage() {
+    return InterfaceIsEnglish() ? platform::Language::English : platform::Language::Arabic;
+}
+
 // The update records alive, by their CmdUI part: a handler's CmdUI is a TCmdUI exactly when
 // its address is here.
 std::set<const CmdUI*>& LiveUis() {
@@ -62,11 +66,12 @@ std::map<std::string, std::string> ParseKeyValues(std::string_view text, char se
     return out;
 }
 
-std::string PickCaptionLanguage(std::string_view caption, bool english) {
+std::string PickCaptionLanguage(std::string_view caption, platform::Language language) {
     const std::size_t eq = caption.find('=');
     if (eq == std::string_view::npos)
         return std::string(caption);
-    return std::string(english ? caption.substr(0, eq) : caption.substr(eq + 1));
+    return std::string(!platform::IsArabic(language) ? caption.substr(0, eq)
+                                                     : caption.substr(eq + 1));
 }
 
 const std::string* FormButtonText::Value(const std::string& key) const {
@@ -403,7 +408,7 @@ std::string TButton::Caption() const {
     const std::size_t bar = text.find('|', 1);
     if (bar != std::string::npos)
         text.resize(bar);
-    return PickCaptionLanguage(text, InterfaceIsEnglish());
+    return PickCaptionLanguage(text, InterfaceLanguage());
 }
 
 void TButton::DrawCaption(DC& dc, QRect r, std::uint32_t format, bool disabledLook) {

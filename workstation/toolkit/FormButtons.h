@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include "platform/core/Archive.h"
+#include "platform/core/Language.h"
 #include "platform/gui/CmdTarget.h"
 #include "platform/gui/ControlHook.h"
 #include "platform/gui/Window.h"
@@ -29,7 +30,7 @@ namespace olbem {
 // the value trimmed; reading stops at an empty piece or a missing ';'. A later key wins.
 std::map<std::string, std::string> ParseKeyValues(std::string_view text, char separator);
 // English "=" Arabic: the part by interface language; without '=' the whole caption.
-std::string PickCaptionLanguage(std::string_view caption, bool english);
+std::string PickCaptionLanguage(std::string_view caption, platform::Language language);
 
 enum class FormButtonKind { Button, Icon, Tick, Menu, Label };
 

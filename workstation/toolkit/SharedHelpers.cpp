@@ -20,7 +20,8 @@ int GetProgramVersion(std::string& out) {
     return 1;
 }
 
-std::string IntervalName(int unit, bool arabic) {
+std::string IntervalName(int unit, platform::Language language) {
+    const bool arabic = platform::IsArabic(language);
     switch (unit) {
     case 2:
         return arabic ? "ثانية" : "Second";

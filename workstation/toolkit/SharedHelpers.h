@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Dde.h"
+#include "platform/core/Language.h"
 #include "platform/core/OleDate.h"
 #include "platform/core/Text.h"
 #include "platform/core/Variant.h"
@@ -22,7 +23,7 @@ namespace olbem {
 // market wire, the form the login line sends).
 // The program version as "%.2f" of (M*100 + B*10 + R) / 100 for version 0.M.B.R.
 int GetProgramVersion(std::string& out);
-std::string IntervalName(int unit, bool arabic = false);
+std::string IntervalName(int unit, platform::Language language = platform::Language::English);
 inline std::string DdeTopic(const std::string& a, const std::string& b) {
     return platform::dde::Topic(a, b);
 }

@@ -382,7 +382,7 @@ void VeskOrder::ChooseSymbol(const std::string& symbol) {
     m_symbolId = symbol;
     std::string name;
     if (COlbemApp* app = COlbemApp::Instance())
-        app->Tables().LookupSymbolName(symbol, name, !app->IsArabic());
+        app->Tables().LookupSymbolName(symbol, name, app->InterfaceLanguage());
     values.symbolName = name;
     SetDlgItemText(IdSymbolName, name);
     ReadMarketStats();

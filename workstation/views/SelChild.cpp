@@ -43,7 +43,8 @@ bool SelChild::OnCreateClient(pg::CreateContext& context) {
     m_splitter.SetColumnInfo(0, 250, 10);
     // The filter pane starts in the interface's language; later switches reach it by message.
     if (const auto& arabic = ZorvView::GetServices().arabicInterface)
-        FilterView()->SetArabic(arabic());
+        FilterView()->SetLanguage(arabic() ? platform::Language::Arabic
+                                           : platform::Language::English);
     ListView()->SetInSelectionFrame(true);
     SetActiveView(ListView());
     // After the opener has told the document its kind.

@@ -146,7 +146,7 @@ void SelListView::RenameColumn(int column, const std::string& name, const std::s
         const std::size_t bar = part.find('|');
         std::string english = bar == std::string::npos ? part : part.substr(0, bar);
         std::string arabic = bar == std::string::npos ? part : part.substr(bar + 1);
-        (m_arabic ? arabic : english) = name;
+        (IsArabic() ? arabic : english) = name;
         field =
             field.substr(0, open) + "{" + english + "|" + arabic + "}" + field.substr(close + 1);
     }
@@ -248,17 +248,17 @@ bool SelListView::InsertPresetColumn(int column, std::uint32_t command) {
     std::string caption, query, field;
     switch (command) {
     case kCmdInsertMarket:
-        caption = m_arabic ? "السوق" : "Market";
+        caption = IsArabic() ? "السوق" : "Market";
         query = kPresetMarket;
         field = "groupid";
         break;
     case kCmdInsertCurrency:
-        caption = m_arabic ? "العمله" : "Currency";
+        caption = IsArabic() ? "العمله" : "Currency";
         query = kPresetCurrency;
         field = "Cur_Code";
         break;
     case kCmdInsertSector:
-        caption = m_arabic ? "القطاع" : "Sector";
+        caption = IsArabic() ? "القطاع" : "Sector";
         query = kPresetSector;
         field = "sector_id";
         break;

@@ -358,7 +358,7 @@ bool SelListView::SetupKind(int kind, bool atStart) {
     } else {
         const std::vector<PresetColumn> presets = PresetColumns(m_kind);
         for (const PresetColumn& p : presets) {
-            const std::string caption = m_arabic && p.arabic ? p.arabic : p.english;
+            const std::string caption = IsArabic() && p.arabic ? p.arabic : p.english;
             AddGridColumn(count, caption, ColumnWidth(count));
             m_fields[std::size_t(count)] =
                 p.fieldText ? p.fieldText : PresetQueryField(m_kind, count);
@@ -409,7 +409,7 @@ std::string SelListView::LanguageQuery(const std::string& query) const {
     const std::size_t bar = head.find('|');
     if (bar == std::string::npos)
         return head;
-    return m_arabic ? head.substr(bar + 1) : head.substr(0, bar);
+    return IsArabic() ? head.substr(bar + 1) : head.substr(0, bar);
 }
 
 std::string SelListView::CaptionOf(const std::string& fieldText) const {
@@ -420,7 +420,7 @@ std::string SelListView::CaptionOf(const std::string& fieldText) const {
     const std::size_t bar = part.find('|');
     if (bar == std::string::npos)
         return part;
-    return m_arabic ? part.substr(bar + 1) : part.substr(0, bar);
+    return IsArabic() ? part.substr(bar + 1) : part.substr(0, bar);
 }
 
 std::string SelListView::ConditionFor(const std::string& field, const std::string& code) const {
@@ -554,8 +554,8 @@ void SelListView::OnTimer(std::uint32_t id) {
     SetupKind(kind, true);
 }
 
-void SelListView::LanguageChanged(bool arabic) {
-    m_arabic = arabic;
+void SelListView::LanguageChanged(platform::Language language) {
+    m_language = language;
     for (int c = 0; c < ColumnCount() && c < kMaxFilterColumns; ++c) {
         if (!IsQueryColumn(c))
             continue;
@@ -677,7 +677,7 @@ pg::LRESULT SelListView::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LP
         BuildFilter(lParam == kAtStart);
         return 0;
     case kWmLanguageChanged:
-        LanguageChanged(wParam != 0);
+        LanguageChanged(wParam != 0 ? platform::Language::Arabic : platform::Language::English);
         return 0;
     default:
         break;

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "platform/core/Archive.h"
+#include "platform/core/Language.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/View.h"
 #include "workstation/resources/ResourceIds.h"
@@ -88,8 +89,8 @@ public:
     static void SetNameAsker(NameAsker asker);
     static void SetReporter(Reporter reporter);
     // The interface language the view starts in; a language change message switches it.
-    void SetArabic(bool arabic) { m_arabic = arabic; }
-    bool IsArabic() const { return m_arabic; }
+    void SetLanguage(platform::Language language) { m_language = language; }
+    bool IsArabic() const { return platform::IsArabic(m_language); }
 
     // The frame that receives the filter (an ancestor unless set).
     void SetFrameWindow(platform::gui::Window* frame) { m_frame = frame; }
@@ -174,7 +175,7 @@ private:
     void ShiftColumnsRight(int column);
     void MarkModified();
     int ColumnUnder(const QPoint& point) const;
-    void LanguageChanged(bool arabic);
+    void LanguageChanged(platform::Language language);
     bool AskName(NameRequest& request) const;
     void Report(const std::string& text) const;
 
@@ -192,7 +193,7 @@ private:
     SelList* m_grid; // a child
     std::string m_filter;
     std::map<std::string, std::string> m_params;
-    bool m_arabic = false;
+    platform::Language m_language = platform::Language::English;
     QPointer<platform::gui::Window> m_frame;
 };
 

@@ -80,7 +80,8 @@ SymbolQueryRunner SetSymbolQueryRunner(SymbolQueryRunner runner) {
 
 // --- SymbolFindView ---
 
-SymbolFindView::SymbolFindView(bool arabic) : m_arabic(arabic) {
+SymbolFindView::SymbolFindView(platform::Language language)
+    : m_arabic(platform::IsArabic(language)) {
     m_form = std::make_unique<pg::Dialog>(kTemplate, this, Qt::Widget);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -279,7 +280,8 @@ void SymbolFindView::StartDrag() {
 
 // --- SymbolFindChild ---
 
-SymbolFindChild::SymbolFindChild(bool arabic) : m_arabic(arabic) {}
+SymbolFindChild::SymbolFindChild(platform::Language language)
+    : m_arabic(platform::IsArabic(language)) {}
 
 void SymbolFindChild::Remember() {
     if (QMdiSubWindow* sub = SubWindow())

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/View.h"
 #include "workstation/resources/ResourceIds.h"
@@ -39,7 +40,7 @@ public:
     static constexpr const char* kBaseQuery =
         "Select SymbolID, Reuters, Symbol_Code, Eng_Name, Arb_Name from SymbolInfo";
 
-    explicit SymbolFindView(bool arabic = false);
+    explicit SymbolFindView(platform::Language language = platform::Language::English);
     ~SymbolFindView() override;
 
     // Columns, the three lists and the first search (market 1).
@@ -83,7 +84,7 @@ class SymbolFindChild : public TMDIChildWnd {
 public:
     static constexpr std::uint32_t kMessage = 1577; // WmSymbolSearch
     static constexpr const char* kHelpTopic = "SymbolSearch.htm";
-    explicit SymbolFindChild(bool arabic = false);
+    explicit SymbolFindChild(platform::Language language = platform::Language::English);
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;
     bool MadeArabic() const { return m_arabic; }

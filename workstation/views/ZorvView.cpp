@@ -345,11 +345,11 @@ void ZorvView::UpdateSymbolCaption() {
         return;
     std::string caption = CaptionText();
     const std::string& now = Core().Definition().followedSymbol;
-    for (bool english : {true, false}) {
-        const std::string before = name(m_previousSymbol, english);
+    for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
+        const std::string before = name(m_previousSymbol, language);
         const std::size_t at = before.empty() ? std::string::npos : caption.find(before);
         if (at != std::string::npos)
-            caption.replace(at, before.size(), name(now, english));
+            caption.replace(at, before.size(), name(now, language));
     }
     SetCaptionText(caption, TheServices().arabicInterface && TheServices().arabicInterface());
 }

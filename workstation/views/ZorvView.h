@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Language.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/TablePicker.h"
@@ -36,7 +37,8 @@ public:
     // builder), a symbol's name, and how a modal dialog runs (DoModal by default).
     struct Services {
         const TablePickerSource* tables = nullptr;
-        std::function<std::string(const std::string& symbol, bool english)> symbolName;
+        std::function<std::string(const std::string& symbol, platform::Language language)>
+            symbolName;
         std::function<int(platform::gui::Dialog&)> runModal;
         std::function<void(std::uint32_t msg, std::uintptr_t w, std::intptr_t l)> postToMain;
         // The interface's language picks the caption's half for the title.

@@ -137,7 +137,8 @@ TEST_F(AppLoopbackTest, ANewSymbolIsFoundInTheLocalDatabaseAfterwards) {
     Send({"NewSymbol:XNEW00000001|0=XNW;1=XNEW00000001;2=New Listing Co;3=XNW.CA;4=2;5=" +
           platform::ToCp1256("\xD8\xB4\xD8\xB1\xD9\x83\xD8\xA9") + ";6=0;7=EGP;8=1;"});
     std::string name;
-    EXPECT_EQ(m_app->Tables().LookupSymbolName("XNEW00000001", name, true), 1);
+    EXPECT_EQ(m_app->Tables().LookupSymbolName("XNEW00000001", name, platform::Language::English),
+              1);
     EXPECT_EQ(name, "New Listing Co");
 
     std::string sql =

@@ -143,7 +143,7 @@ TEST_F(AppServicesTest, NewSymbolNeedsAKeyBeforeItsBar) {
     EXPECT_EQ(s->Set().GetCount(), 0);
     app.AddSymbolRecord("ISIN1|0=ISIN1;1=First Co;");
     std::string name;
-    EXPECT_EQ(app.Tables().LookupSymbolName("ISIN1", name, true), 1);
+    EXPECT_EQ(app.Tables().LookupSymbolName("ISIN1", name, platform::Language::English), 1);
     EXPECT_EQ(name, "First Co");
 }
 

@@ -167,8 +167,8 @@ protected:
         EquisSetup s;
         s.names = [this](const std::string& sym) {
             EquisNames n;
-            m_app->Tables().LookupSymbolName(sym, n.english, true);
-            m_app->Tables().LookupSymbolName(sym, n.arabic, false);
+            m_app->Tables().LookupSymbolName(sym, n.english, platform::Language::English);
+            m_app->Tables().LookupSymbolName(sym, n.arabic, platform::Language::Arabic);
             return n;
         };
         s.quota = [this] { return m_app->GetMetaStockQuota(); };

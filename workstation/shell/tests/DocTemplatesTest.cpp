@@ -313,7 +313,7 @@ TEST_F(DocTemplatesTest, LanguageSwitchReloadsMenusAndTellsEveryView) {
     Document* b = mine->OpenDocumentFile({}, m_frame.get());
 
     ASSERT_TRUE(SwitchResourceLanguage(true));
-    m_docs->ReloadMenus(true);
+    m_docs->ReloadMenus(platform::Language::Arabic);
     EXPECT_EQ(firstPopupText(data), "&ملف");
     EXPECT_FALSE(platform::gui::IsMenu(oldMenu));
     EXPECT_EQ(data->Menu()->GetSafeHmenu(), data->SharedMenu());

@@ -168,7 +168,8 @@ TEST_F(GridOpenersLoopback, AnAllOrdersFileAsksForItsSymbolsOrdersOnce) {
         int SendToServer(const std::string& text) override { return session->SendToServer(text); }
         std::string SymbolName(const std::string& id, int language) override {
             std::string name;
-            COlbemApp::Instance()->Tables().LookupSymbolName(id, name, language != 1);
+            COlbemApp::Instance()->Tables().LookupSymbolName(
+                id, name, platform::LanguageFromStored(language));
             return name;
         }
     } services;

@@ -81,16 +81,16 @@ TEST_F(SeedRootTest, SymbolInfoLookupColumnsAndLanguages) {
         EXPECT_EQ(Lookup("SymbolInfo", kBank, c.column), c.value);
     }
     std::string v;
-    EXPECT_EQ(m_tables.LookupSymbolName(kBank, v, true), 1);
+    EXPECT_EQ(m_tables.LookupSymbolName(kBank, v, platform::Language::English), 1);
     EXPECT_EQ(v, "Commercial Bank");
-    EXPECT_EQ(m_tables.LookupSymbolName(kBank, v, false), 1);
+    EXPECT_EQ(m_tables.LookupSymbolName(kBank, v, platform::Language::Arabic), 1);
     EXPECT_EQ(v, "البنك التجاري");
-    EXPECT_EQ(m_tables.LookupSymbolShortName(kBank, v, true), 1);
+    EXPECT_EQ(m_tables.LookupSymbolShortName(kBank, v, platform::Language::English), 1);
     EXPECT_EQ(v, "COMI");
     EXPECT_EQ(m_tables.LookupSymbolReuters(kBank, v), 1);
     EXPECT_EQ(v, "COMI.CA");
     v = "kept";
-    EXPECT_EQ(m_tables.LookupSymbolName("NOSUCH", v, true), 0);
+    EXPECT_EQ(m_tables.LookupSymbolName("NOSUCH", v, platform::Language::English), 0);
     EXPECT_EQ(v, "kept");
     EXPECT_EQ(m_tables.IsNotOtcSymbol(kBank), 1);
     EXPECT_EQ(m_tables.IsNotOtcSymbol(kOtc), 0);

@@ -63,9 +63,9 @@ TEST(FormButtonText, KeyValuesStopAtAnEmptyPieceAndSkipPiecesWithoutAKey) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseKeyValues(c.text, ';'), c.pairs) << c.text;
-    EXPECT_EQ(PickCaptionLanguage("Buy=شراء", true), "Buy");
-    EXPECT_EQ(PickCaptionLanguage("Buy=شراء", false), "شراء");
-    EXPECT_EQ(PickCaptionLanguage("Buy", false), "Buy");
+    EXPECT_EQ(PickCaptionLanguage("Buy=شراء", platform::Language::English), "Buy");
+    EXPECT_EQ(PickCaptionLanguage("Buy=شراء", platform::Language::Arabic), "شراء");
+    EXPECT_EQ(PickCaptionLanguage("Buy", platform::Language::Arabic), "Buy");
 }
 
 TEST(FormButtonInfo, BuildSpecEndsEveryPair) {

@@ -68,10 +68,11 @@ protected:
         SelListView::SetReporter({});
         SelListView::SetNameAsker({});
     }
-    std::unique_ptr<SelListView> Make(int kind, bool arabic = false) {
+    std::unique_ptr<SelListView> Make(int kind,
+                                      platform::Language language = platform::Language::English) {
         auto view = std::make_unique<SelListView>();
         view->SetFrameWindow(m_framePtr);
-        view->SetArabic(arabic);
+        view->SetLanguage(language);
         view->resize(800, 300);
         view->show();
         if (kind >= 0)
@@ -223,7 +224,7 @@ TEST_F(SelListViewTest, CodesThatAreNotNumbersAreQuoted) {
 }
 
 TEST_F(SelListViewTest, ArabicCaptionsAndALanguageSwitchRenamesInPlace) {
-    auto view = Make(0, true);
+    auto view = Make(0, platform::Language::Arabic);
     ListColumn header;
     view->Grid().GetColumn(0, header);
     EXPECT_EQ(header.text, "السوق");

@@ -54,7 +54,7 @@ struct Search {
     Tables tables;
     SymbolFindView view;
     pg::Dialog& form;
-    Search() : view(false), form(*Form()) { view.OnInitialUpdate(); }
+    Search() : view(platform::Language::English), form(*Form()) { view.OnInitialUpdate(); }
     pg::Dialog* Form() {
         EXPECT_TRUE(InstallProgramResources());
         return view.Form();
@@ -157,7 +157,7 @@ TEST(SymbolSearch, SelectedRowsDragAsIdsEachFollowedByAnAt) {
 
 TEST(SymbolSearchFrame, AnswersItsLanguageAndOnlyHidesOnClose) {
     pg::EnsureApplication();
-    SymbolFindChild arabic(true), english(false);
+    SymbolFindChild arabic(platform::Language::Arabic), english(platform::Language::English);
     EXPECT_EQ(arabic.SendMessage(SymbolFindChild::kMessage, 2, 0), 1);
     EXPECT_EQ(english.SendMessage(SymbolFindChild::kMessage, 2, 0), 0);
 }

@@ -87,9 +87,10 @@ protected:
         platform::EventLoop::SetCurrent(&m_loop);
         ZorvView::Services services;
         services.tables = &m_tables;
-        services.symbolName = [](const std::string& s, bool english) {
-            return s.empty() ? std::string()
-                             : (english ? "Bank " : "\xD8\xA8\xD9\x86\xD9\x83 ") + s;
+        services.symbolName = [](const std::string& s, platform::Language language) {
+            return s.empty()
+                       ? std::string()
+                       : (platform::IsArabic(language) ? "\xD8\xA8\xD9\x86\xD9\x83 " : "Bank ") + s;
         };
         ZorvView::SetServices(services);
     }
