@@ -3,11 +3,14 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -137,6 +140,61 @@ bool ImageList::Draw(QPainter& p, int index, QPoint at) const {
 namespace {
 constexpr int kSeparatorWidth = 8;
 constexpr int kIdleIntervalMs = 100;
+// The shortest time between two runs at the loop's waits. A loop woken often (a scrolling
+// tape, a busy feed) would otherwise run every handler of every bar at each of its wakes.
+constexpr int kIdleSpacingMs = 200;
+
+// What the idle update needs to tell a wait worth a run from one that is not: the user's
+// input (the states must follow it at once) and any other event (something may have changed
+// the states; a run follows within the spacing). The bars' own clocks are not counted, so
+// a quiet loop is not woken again by them.
+struct IdleClockMark {
+    virtual ~IdleClockMark() = default;
+};
+
+struct LoopActivity : QObject {
+    std::uint64_t input = 0;
+    std::uint64_t events = 0;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+            ++input;
+            break;
+        case QEvent::Timer:
+            if (dynamic_cast<const IdleClockMark*>(watched))
+                return false;
+            break;
+        default:
+            break;
+        }
+        ++events;
+        return false;
+    }
+};
+
+LoopActivity* Activity() {
+    static QPointer<LoopActivity> activity;
+    if (!activity && QCoreApplication::instance()) {
+        activity = new LoopActivity;
+        activity->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(activity);
+    }
+    return activity;
+}
+
+// The bar's clock, with what the last run saw.
+struct IdleClock : QTimer, IdleClockMark {
+    using QTimer::QTimer;
+    QElapsedTimer sinceRun;
+    std::uint64_t inputAtRun = 0;
+    std::uint64_t eventsAtRun = 0;
+};
 } // namespace
 
 ToolBarCtrl::ToolBarCtrl(QWidget* parent) : Window(parent) {
@@ -515,34 +573,57 @@ void ToolBarCtrl::EnableIdleUpdate(CmdTarget* router) {
             m_idleTimer->stop();
         return;
     }
-    UpdateStates(*router);
-    // When the loop is about to wait, and every 100 ms while it is busy (a loop that never
-    // waits, as in a long drag, still sees its buttons follow). The clock runs only from the
-    // loop's waking to its next wait: a program with nothing to do is not woken for it.
-    auto run = [this] {
+    // When the loop is about to wait, if the user's input came since the last run or the
+    // last run is kIdleSpacingMs old; a wait that comes sooner after other events leaves a
+    // run to the clock at the spacing's end. While the loop stays busy (a long drag never
+    // waits) the clock runs every 100 ms. Between the loop's waits and its waking nothing
+    // runs: a program with nothing to do is not woken for its buttons.
+    if (!m_idleTimer) {
+        auto* clock = new IdleClock(this);
+        clock->setTimerType(Qt::CoarseTimer);
+        clock->setInterval(kIdleIntervalMs);
+        m_idleTimer = clock;
+    }
+    auto* clock = static_cast<IdleClock*>(m_idleTimer);
+    LoopActivity* activity = Activity();
+    auto run = [this, clock, activity] {
+        if (activity) {
+            clock->inputAtRun = activity->input;
+            clock->eventsAtRun = activity->events;
+        }
+        clock->sinceRun.start();
         if (m_idleRouter)
             UpdateStates(*m_idleRouter);
     };
-    if (!m_idleTimer) {
-        m_idleTimer = new QTimer(this);
-        m_idleTimer->setTimerType(Qt::CoarseTimer);
-        m_idleTimer->setInterval(kIdleIntervalMs);
-        connect(m_idleTimer, &QTimer::timeout, this, run);
-    }
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher) {
-        m_idleTimer->start();
-        return;
-    }
-    m_idle = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this, run] {
-        m_idleTimer->stop();
+    QObject::disconnect(clock, &QTimer::timeout, nullptr, nullptr);
+    connect(clock, &QTimer::timeout, this, [clock, run] {
+        if (clock->interval() != kIdleIntervalMs)
+            clock->setInterval(kIdleIntervalMs);
         run();
     });
-    m_busy = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
-        if (!m_idleTimer->isActive())
-            m_idleTimer->start();
+    run();
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || !activity) {
+        clock->start(kIdleIntervalMs);
+        return;
+    }
+    m_idle =
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [clock, activity, run] {
+            const qint64 since = clock->sinceRun.elapsed();
+            if (activity->input != clock->inputAtRun || since >= kIdleSpacingMs) {
+                clock->stop();
+                run();
+            } else if (activity->events != clock->eventsAtRun) {
+                clock->start(int(kIdleSpacingMs - since));
+            } else {
+                clock->stop();
+            }
+        });
+    m_busy = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [clock] {
+        if (!clock->isActive())
+            clock->start(kIdleIntervalMs);
     });
-    m_idleTimer->start();
+    clock->start(kIdleIntervalMs);
 }
 
 // ---- dialog bars ----

@@ -197,8 +197,9 @@ public:
     std::string ToolTipAt(QPoint p);
 
     // The update handlers of every button through `router` (enabled, checked), now; with
-    // EnableIdleUpdate they run now, each time the event loop goes idle and every 100 ms
-    // while it is busy, repainting only buttons whose state changed. Null stops it.
+    // EnableIdleUpdate they run now, when the event loop goes idle (at once after the user's
+    // input, otherwise at most every 200 ms) and every 100 ms while it is busy, repainting
+    // only buttons whose state changed. Null stops it.
     void UpdateStates(CmdTarget& router);
     void EnableIdleUpdate(CmdTarget* router);
 

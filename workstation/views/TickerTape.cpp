@@ -331,7 +331,9 @@ void TickerWorker::Run(std::stop_token stop) {
                 wait = kAsleepMs;
                 m_lastTick = now;
             } else {
-                if (now - m_lastTick > step) {
+                // Due at the step's end, not a millisecond past it: the wait below ends
+                // exactly there, and a strict test cost a second wake-up per step.
+                if (now - m_lastTick >= step) {
                     m_lastTick = now;
                     for (int i = 0; i < 2 && m_run; ++i) {
                         TickerTape& tape = *m_tapes[std::size_t(i)];
@@ -361,6 +363,8 @@ TickerView::TickerView(TickerWorker& worker, int index)
     SetDefaultColor(kSlotBackground, kMenuColour);
     SetDefaultColor(kSlotText, 0x000000);
     resize(300, 22);
+    // Each step repaints the whole tape; it fills every pixel, so nothing under it is drawn.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     {
         std::lock_guard<std::mutex> hold(m_worker.Lock());
         TickerTape& tape = m_worker.Tape(index);

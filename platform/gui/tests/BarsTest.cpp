@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,11 +273,87 @@ TEST(ToolBarCtrl, AnIdleLoopIsNotWokenForTheStates) {
         EXPECT_LE(asked, c.most) << c.loop;
         EXPECT_GE(asked, c.least) << c.loop;
     }
-    enabled = true; // and a change is still seen at the next wait
+    enabled = true; // and a change is still seen at a wait soon after
     QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    QTimer::singleShot(250, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_TRUE(bar.GetState(51) & TBSTATE_ENABLED);
+}
+
+namespace {
+// Runs the loop for `ms`, woken every `wakeMs` by a clock when that is above 0.
+void RunLoop(int ms, int wakeMs = 0) {
+    QEventLoop loop;
+    QTimer waker;
+    if (wakeMs > 0) {
+        QObject::connect(&waker, &QTimer::timeout, [] {});
+        waker.start(wakeMs);
+    }
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+// A loop woken often does not run the handlers at each of its waits; the user's input is
+// followed at the wait right after it, anything else within the spacing.
+TEST(ToolBarCtrl, StatesFollowInputAtOnceAndOtherWakesAtAPace) {
+    EnsureApplication();
+    CmdTarget router;
+    int asked = 0;
+    bool enabled = false;
+    router.AddCommand(51, [] {});
+    router.AddUpdate(51, [&](CmdUI& ui) {
+        ++asked;
+        ui.Enable(enabled);
+    });
+    ToolBarCtrl bar;
+    bar.AddButtons(Buttons({{0, 51}}));
+    bar.EnableIdleUpdate(&router);
+    bar.show();
+    QWidget elsewhere;
+    PumpPending();
+    RunLoop(250);
+
+    asked = 0;
+    RunLoop(600, 10); // sixty wakes
+    EXPECT_LE(asked, 6);
+    EXPECT_GE(asked, 2);
+
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        bool atOnce;
+    } cases[] = {
+        {"a key press",
+         [&] {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+             QCoreApplication::sendEvent(&elsewhere, &key);
+         },
+         true},
+        {"a mouse click",
+         [&] {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&elsewhere, &press);
+         },
+         true},
+        {"posted work only",
+         [&] {
+             QMetaObject::invokeMethod(
+                 &elsewhere, [] {}, Qt::QueuedConnection);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        RunLoop(100, 10); // a run has just been made
+        enabled = !enabled;
+        c.send();
+        RunLoop(20);
+        if (c.atOnce)
+            EXPECT_EQ((bar.GetState(51) & TBSTATE_ENABLED) != 0, enabled) << c.what;
+        RunLoop(250);
+        EXPECT_EQ((bar.GetState(51) & TBSTATE_ENABLED) != 0, enabled) << c.what;
+    }
 }
 
 TEST(ImageList, MaskedImagesAreTransparentWhereTheMaskColourWas) {

@@ -481,6 +481,44 @@ TEST(TickerWorkerThread, AHiddenTapeStopsTheStepsAndShowingItResumesThem) {
     worker.reset();
 }
 
+// A scrolling tape costs its thread one wake-up per step, not a second one a millisecond
+// after each (a tape in sight scrolls all day long).
+TEST(TickerWorkerThread, AScrollingTapeWakesItsThreadOncePerStep) {
+    platform::gui::EnsureApplication();
+    UiQueue ui;
+    auto worker = std::make_unique<TickerWorker>(ui.Poster());
+    TickerView* view = worker->GetTicker(0);
+    view->SetDocked(true);
+    view->show();
+    std::string headline;
+    for (int i = 0; i < 40; ++i)
+        headline += "Markets open higher on strong earnings. ";
+    worker->AddNewsLine(headline); // a strip far longer than the steps below go
+    auto scroll = [&] {
+        std::lock_guard<std::mutex> hold(worker->Lock());
+        return worker->Tape(0).scroll;
+    };
+    auto runFor = [&](auto done, std::chrono::milliseconds most) {
+        const auto until = std::chrono::steady_clock::now() + most;
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    worker->PostStart(0);
+    worker->SetReady();
+    runFor([&] { return scroll() >= 4; }, std::chrono::seconds(5));
+    ASSERT_GE(scroll(), 4);
+    const int from = scroll();
+    const std::uint64_t passes = worker->LoopPasses();
+    runFor([] { return false; }, std::chrono::milliseconds(900));
+    const int steps = (scroll() - from) / TickerTape::kScrollStep;
+    const auto made = static_cast<int>(worker->LoopPasses() - passes);
+    EXPECT_GE(steps, 10);
+    EXPECT_LE(made, steps + steps / 4 + 2) << steps << " steps";
+    worker.reset();
+}
+
 // Both tapes in the bands of a rebar, in both directions of the interface.
 TEST(TickerViewTest, TapesInARebarScrollTheirText) {
     platform::gui::EnsureApplication();
