@@ -363,11 +363,15 @@ void MarketSession::PumpTick() {
     }
     batch.clear();
     m_pumpBatch = std::move(batch);
-    if (m_indicator && changed && m_link)
-        if (!m_loginRefused)
-            PostDirect(platform::FormatC("Update:%d", FeedRequestNumber()));
-    // Quiet: nothing came and nothing moved, so the pump sleeps until the link wakes it.
-    const bool busy = handled > 0 || changed || m_waiting > 0;
+    bool requested = false;
+    if (m_indicator && changed && m_link && !m_loginRefused) {
+        PostDirect(platform::FormatC("Update:%d", FeedRequestNumber()));
+        requested = true;
+    }
+    // Quiet: nothing came and nothing moved, so the pump sleeps until the link wakes it. After
+    // the feed request it sleeps too: the answer's first message wakes it, and is handled then
+    // rather than a period later.
+    const bool busy = m_waiting > 0 || (!requested && (handled > 0 || changed));
     if (busy) {
         if (!m_pumpTimer || !m_loop.ResetTimer(m_pumpTimer, kPumpMs))
             m_pumpTimer = m_loop.SetTimer(kPumpMs, [this](platform::TimerId) { PumpTick(); });
@@ -432,13 +436,19 @@ void MarketSession::OnLinkState(std::uintptr_t state) {
     }
 }
 
+bool MarketSession::LinkStateMoved() const {
+    return m_link && m_link->IsConnected() != m_indicator;
+}
+
 void MarketSession::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (msg == WmLinkState) {
-        OnLinkState(wParam);
-        WakePump(true);
-    } else if (msg == WmLinkWake)
-        WakePump(true);
-    else if (msg == WmSinkDropped)
+    if (msg == WmLinkState || msg == WmLinkWake) {
+        if (msg == WmLinkState)
+            OnLinkState(wParam);
+        // A link that came up or went down is seen at once, not at the end of the pump's
+        // period: the feed request leaves as soon as the loop runs.
+        if (!m_pumpTimer || LinkStateMoved())
+            PumpTick();
+    } else if (msg == WmSinkDropped)
         OnSinkDropped(static_cast<long>(lParam));
 }
 

@@ -102,7 +102,9 @@ public:
 
     // Timers: the pump tick and the silence watchdog; the frame's status clock calls the
     // countdown every second. The pump ticks while messages arrive or the link state moves;
-    // a tick that finds neither stops it until the link's WmLinkWake.
+    // a tick that finds neither, or that sent the feed request and has nothing waiting, stops
+    // it until the link's WmLinkWake. A notice that the link came up or went down ticks at
+    // once.
     void PumpTick();
     bool IsPumpRunning() const { return m_pumpTimer != 0; }
     void SilenceTick();
@@ -235,6 +237,8 @@ private:
     void ShowDialogMessage(const std::string& payload);
     // Starts a stopped pump: at once, or after one period.
     void WakePump(bool now);
+    // The link's connected flag differs from the indicator: the next tick shows it.
+    bool LinkStateMoved() const;
 
     SessionPort& m_port;
     platform::EventLoop& m_loop;

@@ -559,6 +559,64 @@ TEST_F(Session, AQuietPumpSleepsUntilTheLinkWakesIt) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71"})); // server flags 7 from SK
 }
 
+// At start the frame's creation keeps the loop busy while the link connects and the server
+// answers the login. The link's notices, handled when the loop runs, tick the pump at once,
+// though its first period has not run out: the answer already in the list is handled first,
+// so the feed request follows the login answer, and it leaves before any timer fires.
+TEST_F(Session, TheLinkComingUpTicksThePumpAtOnceAfterTheLoginAnswer) {
+    s->Connect(false);
+    ASSERT_TRUE(s->IsPumpRunning());
+    // What the link thread posts meanwhile: the change of state, then the answer.
+    port.Link().connected = true;
+    loop.PostMessage(s.get(), olbem::WmLinkWake);
+    loop.PostMessage(s.get(), olbem::WmLinkState, olbem::LinkConnected);
+    {
+        std::lock_guard guard(port.incomingLock);
+        for (const char* l : {"SK:24680", "Log:OK", "RepName:Loopback"})
+            port.incoming.push_back(l);
+    }
+    loop.RunPending(); // no time passing
+    EXPECT_TRUE(s->GetIndicator());
+    EXPECT_EQ(s->GetHandledCount(), 3);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
+    // The pump's own period sends nothing more.
+    loop.Advance(olbem::kPumpFirstMs);
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(Sent().size(), 1u);
+}
+
+// After the feed request the pump waits for the answer, not for its period: the first message
+// of the initial load is handled the moment it arrives, a hundred a tick as ever. A link lost
+// while the pump's period runs is shown at once too.
+TEST_F(Session, TheFeedRequestsAnswerIsHandledTheMomentItArrives) {
+    port.connectedOnMake = true;
+    s->Connect(false);
+    port.incoming = {"SK:24680", "Log:OK"};
+    loop.Advance(olbem::kPumpFirstMs);
+    ASSERT_EQ(Sent(), (std::vector<std::string>{"Update:71"}));
+    EXPECT_FALSE(s->IsPumpRunning());
+    std::vector<std::string> load;
+    for (int i = 0; i < 150; ++i)
+        load.push_back("Trace:" + std::to_string(i));
+    {
+        std::lock_guard guard(port.incomingLock);
+        port.incoming.insert(port.incoming.end(), load.begin(), load.end());
+    }
+    loop.PostMessage(s.get(), olbem::WmLinkWake);
+    loop.RunPending();
+    EXPECT_EQ(s->GetHandledCount(), 102);
+    EXPECT_EQ(s->GetWaitingCount(), 50);
+    EXPECT_TRUE(s->IsPumpRunning());
+    loop.Advance(olbem::kPumpMs);
+    EXPECT_EQ(s->GetHandledCount(), 152);
+    ASSERT_TRUE(s->IsPumpRunning()); // it handled some: one more period
+    LinkUp(false);
+    loop.RunPending();
+    EXPECT_FALSE(s->GetIndicator());
+    EXPECT_EQ(port.indicator.back(), false);
+    EXPECT_EQ(Sent().size(), 1u);
+}
+
 TEST(IncomingHandOver, TakesAtMostTheAskedNumberInOrder) {
     struct Case {
         int queued, max, taken, left;
