@@ -3,10 +3,13 @@
 #include <odbcinst.h>
 #include <spawn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Text.h"
 
@@ -135,28 +138,64 @@ std::string OdbcAttributes(const std::string& databasePath) {
     return list;
 }
 
+namespace {
+
+// The user data source's entry, "" when it has none.
+std::string UserSourceEntry(const char* entry) {
+    char value[4096] = {};
+    const int n =
+        SQLGetPrivateProfileString("zorvan", entry, "", value, int(sizeof value) - 1, "odbc.ini");
+    return std::string(value, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
+// The source holds exactly these entries already: every start writes the same ones, and each
+// write rewrites the whole file.
+bool UserSourceHolds(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string keys = UserSourceEntry(nullptr); // each name ends with a zero byte
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < keys.size() && keys[at] != '\0';) {
+        names.emplace_back(keys.c_str() + at);
+        at += names.back().size() + 1;
+    }
+    if (names.size() != entries.size())
+        return false;
+    for (const auto& [key, value] : entries)
+        if (std::find(names.begin(), names.end(), key) == names.end() ||
+            UserSourceEntry(key.c_str()) != value)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool RegisterLocalDataSource(const std::string& databasePath,
                              const std::filesystem::path& resolvedPath) {
     // Attribute by attribute, as a user data source: the SQLite driver has no setup dialog.
     SQLSetConfigMode(ODBC_USER_DSN);
+    std::vector<std::pair<std::string, std::string>> entries = {{"Driver", "SQLite3"}};
+    const std::string attributes = OdbcAttributes(databasePath);
+    for (std::size_t at = 0; at < attributes.size() && attributes[at] != '\0';) {
+        const std::string attr = attributes.c_str() + at;
+        at += attr.size() + 1;
+        const std::size_t eq = attr.find('=');
+        if (attr.substr(0, eq) != "DSN")
+            entries.emplace_back(attr.substr(0, eq), attr.substr(eq + 1));
+    }
+    entries.emplace_back("Database", resolvedPath.string());
+    if (UserSourceHolds(entries)) {
+        SQLSetConfigMode(ODBC_BOTH_DSN);
+        return true;
+    }
     if (!SQLWriteDSNToIni("zorvan", "SQLite3")) {
         SQLSetConfigMode(ODBC_BOTH_DSN);
         return false;
     }
-    const std::string list = OdbcAttributes(databasePath);
     bool ok = true;
-    for (std::size_t at = 0; at < list.size() && list[at] != '\0';) {
-        const std::string attr = list.c_str() + at;
-        at += attr.size() + 1;
-        const std::size_t eq = attr.find('=');
-        const std::string key = attr.substr(0, eq);
-        if (key == "DSN")
-            continue;
-        ok = SQLWritePrivateProfileString("zorvan", key.c_str(), attr.substr(eq + 1).c_str(),
-                                          "odbc.ini") &&
+    // The driver went with the source itself.
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        ok = SQLWritePrivateProfileString("zorvan", entries[i].first.c_str(),
+                                          entries[i].second.c_str(), "odbc.ini") &&
              ok;
-    }
-    ok = SQLWritePrivateProfileString("zorvan", "Database", resolvedPath.c_str(), "odbc.ini") && ok;
     SQLSetConfigMode(ODBC_BOTH_DSN);
     return ok;
 }

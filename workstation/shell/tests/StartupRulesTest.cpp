@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -182,6 +184,57 @@ TEST(OdbcTest, AttributeBytesAndTheUserDataSource) {
     EXPECT_NE(s.find("UID"), std::string::npos) << s;
     EXPECT_NE(s.find("c:\\qeb\\QebLocal.mdb"), std::string::npos) << s;
     EXPECT_NE(s.find("/data/root/QebLocal.mdb"), std::string::npos) << s;
+}
+
+// Every start registers the same source: a file that already holds it is left as it is, one
+// that differs in any entry (a value, one missing, one added by hand) is written again whole.
+TEST(OdbcTest, TheSourceIsWrittenOnlyWhenItDiffers) {
+    const auto ini = std::filesystem::path(std::getenv("QEB_ROOT")) / "odbc-again.ini";
+    const std::string dbq = "c:\\qeb\\QebLocal.mdb";
+    const std::string written = "[zorvan]\nDriver=SQLite3\nUID=admin\nDBQ=c:\\qeb\\QebLocal.mdb\n"
+                                "Database=/data/root/QebLocal.mdb\n\n";
+    auto text = [&] {
+        std::ifstream in(ini);
+        std::stringstream t;
+        t << in.rdbuf();
+        return t.str();
+    };
+    auto replace = [&](const std::string& from, const std::string& to) {
+        std::string t = text();
+        t.replace(t.find(from), from.size(), to);
+        std::ofstream(ini, std::ios::trunc) << t;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* resolved;
+        bool rewritten;
+    } cases[] = {
+        {"the same again", [] {}, "/data/root/QebLocal.mdb", false},
+        {"another place", [] {}, "/data/other/QebLocal.mdb", true},
+        {"a value changed", [&] { replace("UID=admin", "UID=guest"); }, "/data/root/QebLocal.mdb",
+         true},
+        {"an entry missing", [&] { replace("UID=admin\n", ""); }, "/data/root/QebLocal.mdb", true},
+        {"an entry added", [&] { replace("UID=admin\n", "UID=admin\nTimeout=9\n"); },
+         "/data/root/QebLocal.mdb", true},
+    };
+    ::setenv("ODBCINI", ini.c_str(), 1);
+    for (const Case& c : cases) {
+        std::filesystem::remove(ini);
+        ASSERT_TRUE(RegisterLocalDataSource(dbq, "/data/root/QebLocal.mdb")) << c.what;
+        ASSERT_EQ(text(), written) << c.what;
+        c.change();
+        const std::string before = text();
+        const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        std::filesystem::last_write_time(ini, old);
+        EXPECT_TRUE(RegisterLocalDataSource(dbq, c.resolved)) << c.what;
+        EXPECT_EQ(std::filesystem::last_write_time(ini) != old, c.rewritten) << c.what;
+        std::string expected = written;
+        const std::string place = "/data/root/QebLocal.mdb";
+        expected.replace(expected.find(place), place.size(), c.resolved);
+        EXPECT_EQ(text(), c.rewritten ? expected : before) << c.what;
+    }
+    ::unsetenv("ODBCINI");
 }
 
 } // namespace
