@@ -70,7 +70,7 @@ void Report(const std::string& text) {
 GridView::GridView(QWidget* parent)
     : View(parent), XThemeBase(this, kThemeCategory), m_list(new TList(this)), m_core(*this) {
     m_list->SetView(this);
-    AdoptList();
+    m_theme.AdoptList();
     AddActionCommands();
     AddListCommands(); // views opened from this one
     m_commands.Register();
@@ -80,9 +80,7 @@ GridView::GridView(QWidget* parent)
 GridView::~GridView() {
     // The list asks this view while it is torn down; it goes first.
     m_list->SetView(nullptr);
-    if (m_themeEditorBound)
-        if (GridActionServices* services = GetGridActionServices())
-            services->BindThemeEditor(this, nullptr);
+    m_theme.ReleaseEditor();
     m_links.UnlinkAll();
     m_core.Close();
     SetHistoryRequest(nullptr); // views opened from this one
@@ -117,6 +115,10 @@ void GridView::MarkModified() {
         GetDocument()->SetModifiedFlag(true);
 }
 
+bool GridView::eventFilter(QObject* watched, QEvent* e) {
+    return m_theme.FilterListEvent(watched, e) || View::eventFilter(watched, e);
+}
+
 void GridView::showEvent(QShowEvent* e) {
     View::showEvent(e);
     InitialUpdate();
@@ -139,7 +141,7 @@ void GridView::InitialUpdate() {
     if (m_core.Definition().loadedFromFile)
         ApplyCaption();
     PlaceFrame();
-    ImportThemeOverrides(); // the frame's part, now that there is a frame
+    m_theme.ImportOverrides(); // the frame's part, now that there is a frame
     if (!m_core.Definition().table.empty())
         OpenQuery();
 }
@@ -186,7 +188,7 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
                 if (width > 0) // a column hidden past the frozen ones keeps its width
                     column->m_width = width;
             }
-        ExportThemeOverrides();
+        m_theme.ExportOverrides();
         m_core.Save(ar, rect);
         SerializeExtra(ar);
         return;
@@ -246,7 +248,7 @@ void GridView::CopyDefinition(const GridView& source) {
     from.ExchangeOverrides(def.themeOverrides, 1);
     if (XThemeBase* frame = from.GetParentTheme())
         frame->ExchangeOverrides(def.title.frameOverrides, 1);
-    ImportThemeOverrides();
+    m_theme.ImportOverrides();
 }
 
 platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
@@ -265,7 +267,7 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         return 1;
     }
     if (msg == res::WmOpenThemeEditor && wParam == 0) {
-        m_themeEditorBound = false; // the editor let the view go
+        m_theme.EditorReleased();
         return 0;
     }
     if (msg == WmFileReceived) {
@@ -632,7 +634,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
     m_alarm.Reload();
     BuildColumns();
     ApplyFont();
-    ImportThemeOverrides();
+    m_theme.ImportOverrides();
     return true;
 }
 
@@ -655,7 +657,7 @@ void GridView::BuildColumns() {
         m_list->setLayoutDirection(layoutDirection());
         m_list->setParent(this);
         m_list->SetView(this);
-        AdoptList();
+        m_theme.AdoptList();
         m_list->setGeometry(ClientRect());
         m_list->show();
     }

@@ -26,6 +26,7 @@
 #include "workstation/views/GridLook.h"
 #include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridSorting.h"
+#include "workstation/views/GridTheme.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridViewCommands.h"
 #include "workstation/views/GridViewCore.h"
@@ -132,16 +133,16 @@ public:
     explicit GridView(QWidget* parent = nullptr);
     ~GridView() override;
 
-    // ---- The theme (GridTheme.cpp) ----
+    // ---- The theme (GridTheme) ----
     // The view inherits its parent frame's theme.
-    XThemeBase* GetParentTheme() const override;
+    XThemeBase* GetParentTheme() const override { return m_theme.ParentTheme(); }
     // The theme's look on the list: its rows' height and its scroll bars' background.
-    void ApplyTheme();
+    void ApplyTheme() { m_theme.Apply(); }
     // The rows' extra height over the font's.
-    int LineExtraPixels() const;
+    int LineExtraPixels() const { return m_theme.LineExtraPixels(); }
     // "List > Theme": the main frame's theme editor on this view.
-    void OpenThemeEditor();
-    bool ThemeEditorBound() const { return m_themeEditorBound; }
+    void OpenThemeEditor() { m_theme.OpenEditor(); }
+    bool ThemeEditorBound() const { return m_theme.EditorBound(); }
 
     static void SetAlarmPlayer(AlarmPlayer* player);
     // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
@@ -438,11 +439,6 @@ private:
     void RowCountChanged() override;
 
     void BuildColumns();
-    // A list made for the view: it hears the theme.
-    void AdoptList();
-    // The overrides the definition carries, into the view's and its frame's themes; and back.
-    void ImportThemeOverrides();
-    void ExportThemeOverrides();
     void ReadWindow();
     void PlaceFrame();
     void AfterDefinitionChanged();
@@ -473,8 +469,7 @@ private:
     GridLook m_look{*this};
     GridViewCommands m_commands{*this};
     GridVisualsBinding m_visuals{*this};
-    bool m_themeEditorBound = false;
-    bool m_inFontChange = false;
+    GridTheme m_theme{*this};
     // --- views opened from this one ---
     void AddListCommands();
     bool m_refusesDrops = false;
