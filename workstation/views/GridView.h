@@ -21,6 +21,7 @@
 #include "workstation/views/GridAlarm.h"
 #include "workstation/views/GridCommands.h"
 #include "workstation/views/GridFrozenColumns.h"
+#include "workstation/views/GridHeaderMenu.h"
 #include "workstation/views/GridLinks.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridLook.h"
@@ -279,12 +280,16 @@ public:
     void OnCellDoubleClick(int, int, const QRect&) override {}
     // The header menu (popup "Columns" of menu 135) for the column, shown at the point with
     // this view as its command target; the column becomes the header and current column.
-    int ShowHeaderMenu(int column, const QPoint& point) override;
+    int ShowHeaderMenu(int column, const QPoint& point) override {
+        return m_headerMenu.Show(column, point);
+    }
     // That menu with its marks for the column; false when the resources lack it.
-    bool BuildHeaderMenu(int column, platform::gui::CMenu& out) const;
-    int HeaderColumn() const { return m_headerColumn; }
+    bool BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
+        return m_headerMenu.Build(column, out);
+    }
+    int HeaderColumn() const { return m_headerMenu.Column(); }
     // 1 for a company key column of a table whose key columns must stay.
-    bool IsCompanyKeyColumn(int column) const;
+    bool IsCompanyKeyColumn(int column) const { return m_headerMenu.IsCompanyKeyColumn(column); }
     int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
     void OnSymbolSelected(int row) override;
     int DoAction(int action, int keyFlags) override;
@@ -462,7 +467,6 @@ private:
     GridAlarm m_alarm{*this};
     GridPrinter m_printer{*this};
     int m_currentColumn = -1;
-    int m_headerColumn = -1;
     int m_currentRow = -1;
     GridFrozenColumns m_frozen{*this};
     GridSorting m_sorting{*this};
@@ -470,6 +474,7 @@ private:
     GridViewCommands m_commands{*this};
     GridVisualsBinding m_visuals{*this};
     GridTheme m_theme{*this};
+    GridHeaderMenu m_headerMenu{*this};
     // --- views opened from this one ---
     void AddListCommands();
     bool m_refusesDrops = false;
