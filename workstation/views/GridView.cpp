@@ -75,6 +75,7 @@ GridView::GridView(QWidget* parent)
     AddListCommands(); // views opened from this one
     m_commands.Register();
     m_printing = std::make_unique<GridPrinting>(*this);
+    m_sheetDialog = std::make_unique<GridSheetDialog>(*this);
 }
 
 GridView::~GridView() {
@@ -108,6 +109,14 @@ platform::gui::MDIChildWnd* GridView::ParentFrame() const {
         if (auto* frame = dynamic_cast<platform::gui::MDIChildWnd*>(w))
             return frame;
     return nullptr;
+}
+
+void GridView::OnExcelLink() {
+    m_sheetDialog->Open();
+}
+
+SheetLinkDialog* GridView::SheetDialog() const {
+    return m_sheetDialog->Dialog();
 }
 
 void GridView::MarkModified() {

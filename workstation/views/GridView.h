@@ -25,6 +25,7 @@
 #include "workstation/views/GridLinks.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridLook.h"
+#include "workstation/views/GridMenus.h"
 #include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridSorting.h"
 #include "workstation/views/GridTheme.h"
@@ -45,6 +46,7 @@ namespace olbem {
 class ColumnDef;
 class FindDlg;
 class GridPrinting;
+class GridSheetDialog;
 class Sink;
 class SheetLinkDialog;
 
@@ -217,6 +219,7 @@ public:
     // from the row after the current one when `next`; -1 when none.
     int FindText(bool next, int column, const std::string& text, int mode);
     int CurrentRow() const { return m_currentRow; }
+    void SetCurrentRow(int row) { m_currentRow = row; }
 
     // Every row of the query, delimited; false when there are none or the file cannot be
     // written. A History view writes its captions first.
@@ -358,20 +361,22 @@ public:
     // Rebuilds the view on its definition: columns, font, frame place, caption, query.
     void ReattachView();
     // The view's context menu at a screen point; the chosen command is dispatched.
-    void OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys);
+    void OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
+        m_menus.OnContextMenu(screen, keys);
+    }
     // Fills the symbol-list submenus of a popup about to open over the view and makes it
     // owner-drawn; false when the popup was not one of those.
-    bool FillContextMenu(platform::gui::HMENU popup);
+    bool FillContextMenu(platform::gui::HMENU popup) { return m_menus.FillContextMenu(popup); }
     // The list ID of a symbol-list command of the last filled popups; -1 when none.
-    long ListIdOfCommand(std::uint32_t id) const;
+    long ListIdOfCommand(std::uint32_t id) const { return m_menus.ListIdOfCommand(id); }
     // The context submenu as it would open (tests read it); 0 when the list has no columns.
-    platform::gui::HMENU BuildContextMenu(int row);
-    platform::gui::HMENU BuildManageMenu();
-    void OnManage();
+    platform::gui::HMENU BuildContextMenu(int row) { return m_menus.BuildContextMenu(row); }
+    platform::gui::HMENU BuildManageMenu() { return m_menus.BuildManageMenu(); }
+    void OnManage() { m_menus.OnManage(); }
     // The spreadsheet link: opens its dialog and returns at once (no nested loop); a live
     // link ends with the view.
     void OnExcelLink();
-    SheetLinkDialog* SheetDialog() const { return m_sheetDialog.get(); }
+    SheetLinkDialog* SheetDialog() const;
     bool HasExcelLink() const { return m_core.Link() != nullptr; }
     // Drags a view kind takes itself, asked before the grid's own drops (a point of this
     // view): the effect, or -1 to leave the drag to the grid; a drop answers whether it took
@@ -487,15 +492,13 @@ private:
     // ---- Symbol actions, view links, menus and drops ----
     std::optional<platform::gui::LRESULT>
     ActionMessage(std::uint32_t msg, platform::gui::WPARAM wParam, platform::gui::LPARAM lParam);
-    void FillListPopup(platform::gui::HMENU popup, std::uint32_t base);
     void AddActionCommands();
     void FitFrameToColumns();
     void ReportUndefinedSymbol();
     GridLinks m_links{*this};
-    std::unique_ptr<SheetLinkDialog> m_sheetDialog; // while the link's dialog is open
-    void SheetDialogEnded(bool ok);
+    std::unique_ptr<GridSheetDialog> m_sheetDialog;
     bool m_dragging = false;
-    std::map<std::uint32_t, long> m_listIds; // symbol-list command -> list ID
+    GridMenus m_menus{*this};
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
     std::unique_ptr<FindDlg> m_find[2]; // one per language, made on first use
