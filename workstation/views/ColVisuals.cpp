@@ -21,7 +21,6 @@ using platform::gui::WPARAM;
 
 } // namespace
 
-
 ColVisuals::ColVisuals()
     : VisualsWindow(
           kTemplate, ColumnVisualsHandles(),

@@ -32,6 +32,7 @@
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridViewCommands.h"
 #include "workstation/views/GridViewCore.h"
+#include "workstation/views/GridViewDrops.h"
 #include "workstation/views/GridVisualsBinding.h"
 
 namespace platform::gui {
@@ -197,9 +198,11 @@ public:
     // the column under it, in mono mode the even or odd rows' background, else the column's
     // back (part 0) or text (part 1) colour; off the rows, the lines' colour while they
     // show. False when nothing took it.
-    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys);
+    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys) {
+        return m_drops.DropColour(bytes, point, keys);
+    }
     // The drop effect of a colour over that point.
-    int ColourDragEffect(const QPoint& point) const;
+    int ColourDragEffect(const QPoint& point) const { return m_drops.ColourDragEffect(point); }
     // The view's answer to the column tool window: the column into the drag buffer.
     void CopyColumnToDragBuffer(int column) const;
     // Binds the column or the list visuals window to this view.
@@ -279,7 +282,7 @@ public:
     }
     int EnsureRowLoaded(int row) override;
     int GetDisplayText(int row, int column, std::string& out) override;
-    void BeginDrag(int row, const QRect& cell) override;
+    void BeginDrag(int, const QRect&) override { m_drops.BeginDrag(); }
     void OnCellDoubleClick(int, int, const QRect&) override {}
     // The header menu (popup "Columns" of menu 135) for the column, shown at the point with
     // this view as its command target; the column becomes the header and current column.
@@ -390,12 +393,16 @@ public:
         return false;
     }
     // Drops of symbols and view definitions; the answers of the drop target.
-    virtual int SymbolDragOver(const platform::gui::DataObject& data) const;
-    virtual bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState);
+    virtual int SymbolDragOver(const platform::gui::DataObject& data) const {
+        return m_drops.SymbolDragOver(data);
+    }
+    virtual bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState) {
+        return m_drops.DropSymbols(data, keyState);
+    }
     // The payloads a drag of the selected records carries.
-    std::map<std::uint32_t, std::string> DragPayloads() const;
+    std::map<std::uint32_t, std::string> DragPayloads() const { return m_drops.DragPayloads(); }
     // The delete target's request: the dragged symbols leave this view's filter.
-    void DeleteDraggedSymbols();
+    void DeleteDraggedSymbols() { m_drops.DeleteDraggedSymbols(); }
     platform::gui::LiveId LiveIdOf() const { return m_live.Id(); }
     // --- Views opened from this one (GridListCommands.cpp) ---
     // "English|Arabic"; the document title takes the interface language's half, unless the
@@ -424,6 +431,10 @@ public:
     void Requery();
     ColumnDef* CurrentDef() const;
     void ColumnChanged(bool refill);
+    // A drop copied another view's definition into this one: its first update is done. A
+    // dropped symbol became the one the view shows: its kind hears it.
+    void SetInitialised() { m_initialised = true; }
+    void SymbolWasDropped() { SymbolDropped(); }
 
 protected:
     // What a view kind keeps after the view file in its own files (both directions).
@@ -497,7 +508,7 @@ private:
     void ReportUndefinedSymbol();
     GridLinks m_links{*this};
     std::unique_ptr<GridSheetDialog> m_sheetDialog;
-    bool m_dragging = false;
+    GridViewDrops m_drops{*this};
     GridMenus m_menus{*this};
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;

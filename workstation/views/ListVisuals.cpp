@@ -19,7 +19,6 @@ using platform::gui::WPARAM;
 
 } // namespace
 
-
 ListVisuals::ListVisuals()
     : VisualsWindow(kTemplate, ListVisualsHandles(),
                     {{1352, res::ID_MAIN_LIST_MONOCOLORS_BG1},
