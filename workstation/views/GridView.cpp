@@ -72,7 +72,7 @@ GridView::GridView(QWidget* parent)
     m_list->SetView(this);
     m_theme.AdoptList();
     AddActionCommands();
-    AddListCommands(); // views opened from this one
+    m_listCommands.Register(); // views opened from this one
     m_commands.Register();
     m_printing = std::make_unique<GridPrinting>(*this);
     m_sheetDialog = std::make_unique<GridSheetDialog>(*this);
@@ -623,6 +623,12 @@ void GridView::SetLanguage(int language) {
         if (GridLink* link = m_core.Link())
             link->RewriteHeader();
     }
+}
+
+void GridView::ApplyDefinition() {
+    m_list->DeleteAllItems();
+    BuildColumns();
+    ApplyFont();
 }
 
 bool GridView::LoadDefinition(const std::vector<std::uint8_t>& bytes, std::string* error) {

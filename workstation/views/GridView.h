@@ -416,10 +416,10 @@ public:
     bool InSelectionFrame() const { return m_inSelectionFrame; }
     void SetInSelectionFrame(bool on) { m_inSelectionFrame = on; }
     // The view's pending history request; a new one deletes the old.
-    void SetHistoryRequest(Sink* request);
-    Sink* HistoryRequest() const;
+    void SetHistoryRequest(Sink* request) { m_listCommands.SetHistoryRequest(request); }
+    Sink* HistoryRequest() const { return m_listCommands.HistoryRequest(); }
     // The symbol lists of the list popups, filled when a popup opens.
-    ListMenuItems& ListItems() { return m_listItems; }
+    ListMenuItems& ListItems() { return m_listCommands.Items(); }
     // After the definition was set in place: the list's columns and font from it.
     void ApplyDefinition();
     // --- end ---
@@ -492,12 +492,9 @@ private:
     GridTheme m_theme{*this};
     GridHeaderMenu m_headerMenu{*this};
     // --- views opened from this one ---
-    void AddListCommands();
     bool m_refusesDrops = false;
     bool m_inSelectionFrame = false;
-    Sink* m_historyRequest = nullptr; // a registered request; see HistoryRequest
-    long m_historyRequestId = 0;
-    ListMenuItems m_listItems;
+    GridListCommands m_listCommands{*this};
     // --- end ---
     Downloads m_downloads{*this};
     // ---- Symbol actions, view links, menus and drops ----
