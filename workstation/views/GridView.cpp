@@ -20,6 +20,7 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/WindowStyle.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
@@ -169,6 +170,32 @@ void GridView::PlaceFrame() {
     frame->SetWindowPlacement(place);
     if (IsFixed())
         ApplyFixedFrame(true);
+}
+
+void GridView::ApplyFixedFrame(bool fixed) {
+    constexpr std::uint32_t kFrameBits = 0x21440000; // minimised, maximised, caption part, border
+    // The state bits come back through the frame's own state, not as stored bits.
+    constexpr std::uint32_t kBorderBits = 0x00440000;
+    platform::gui::MDIChildWnd* frame = ParentFrame();
+    if (frame == nullptr || parentWidget() != frame)
+        return;
+    const bool changed = fixed ? platform::gui::ModifyWindowStyle(*frame, kFrameBits, 0)
+                               : platform::gui::ModifyWindowStyle(*frame, 0, kBorderBits);
+    if (!changed || frame->SubWindow() == nullptr || !frame->isVisible())
+        return;
+    const int shown =
+        frame->IsZoomed() ? platform::gui::SW_SHOWMAXIMIZED : platform::gui::SW_RESTORE;
+    frame->ShowWindow(platform::gui::SW_MINIMIZE);
+    frame->ShowWindow(shown);
+}
+
+void GridView::PlaceWallpaperFrame() {
+    platform::gui::MDIChildWnd* frame = ParentFrame();
+    QMdiSubWindow* sub = frame != nullptr ? frame->SubWindow() : nullptr;
+    if (sub == nullptr || sub->parentWidget() == nullptr || parentWidget() != frame)
+        return;
+    sub->setGeometry(QRect(QPoint(0, 0), sub->parentWidget()->size()));
+    sub->lower();
 }
 
 void GridView::SerializeDefinition(platform::Archive& ar) {

@@ -20,6 +20,7 @@
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/GridAlarm.h"
 #include "workstation/views/GridCommands.h"
+#include "workstation/views/GridDialogCommands.h"
 #include "workstation/views/GridFrozenColumns.h"
 #include "workstation/views/GridHeaderMenu.h"
 #include "workstation/views/GridLinks.h"
@@ -232,23 +233,23 @@ public:
 
     // The dialog commands: the header editor, the format chooser, Find, Print to File (a
     // save dialog, then the export settings) and Insert Column, on the current column.
-    void EditHeader();
-    void ChooseFormat();
+    void EditHeader() { m_dialogs.EditHeader(); }
+    void ChooseFormat() { m_dialogs.ChooseFormat(); }
     void ShowFind();
     // The find dialog of a language once made; null before.
     FindDlg* FindDialog(int language) const;
     void PrintToFileCommand() { m_printer.PrintToFileCommand(); }
-    void InsertColumnCommand();
+    void InsertColumnCommand() { m_dialogs.InsertColumnCommand(); }
     // The alarm's sound file, chosen in an open dialog; kept as a name under the data root
     // (the only place the alarm plays from), a file elsewhere refused with a message.
-    void ChooseAlarmSound();
+    void ChooseAlarmSound() { m_alarm.ChooseSound(); }
     // A fixed view's frame has no caption and no sizing border; minimised and restored to
     // show the change.
     void ApplyFixedFrame(bool fixed);
     // A wallpaper view's frame fills its parent's client area, under every other frame.
     void PlaceWallpaperFrame();
     // The table's fields no column shows yet.
-    std::vector<std::string> FieldsNotShown() const;
+    std::vector<std::string> FieldsNotShown() const { return m_dialogs.FieldsNotShown(); }
     std::string DelimitedRows(const DelimitedOptions& options) const;
     // The printed pages for a printer of this resolution and printable height.
     platform::gui::PrintJob MakePrintJob(int printerDpiX, int printableHeight,
@@ -431,6 +432,8 @@ public:
     void Requery();
     ColumnDef* CurrentDef() const;
     void ColumnChanged(bool refill);
+    // The columns built again from the definition and the query opened again.
+    void RebuildAndRequery();
     // A drop copied another view's definition into this one: its first update is done. A
     // dropped symbol became the one the view shows: its kind hears it.
     void SetInitialised() { m_initialised = true; }
@@ -464,7 +467,6 @@ private:
     void PlaceFrame();
     void AfterDefinitionChanged();
     void TakeDownload(long requestId);
-    void RebuildAndRequery();
     void ApplyFont() { m_look.ApplyFont(); }
 
     struct Downloads : platform::MessageTarget {
@@ -506,6 +508,7 @@ private:
     GridLinks m_links{*this};
     std::unique_ptr<GridSheetDialog> m_sheetDialog;
     GridViewDrops m_drops{*this};
+    GridDialogCommands m_dialogs{*this};
     GridMenus m_menus{*this};
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
