@@ -1,5 +1,6 @@
 #include "workstation/views/GridView.h"
 
+#include <algorithm>
 #include <span>
 
 #include <QContextMenuEvent>
@@ -72,7 +73,7 @@ GridView::GridView(QWidget* parent)
     : View(parent), XThemeBase(this, kThemeCategory), m_list(new TList(this)), m_core(*this) {
     m_list->SetView(this);
     m_theme.AdoptList();
-    AddActionCommands();
+    m_actions.Register();
     m_listCommands.Register(); // views opened from this one
     m_commands.Register();
     m_printing = std::make_unique<GridPrinting>(*this);
@@ -198,6 +199,98 @@ void GridView::PlaceWallpaperFrame() {
     sub->lower();
 }
 
+bool GridView::HasSymbolColumn() const {
+    for (int c = 0; c < m_core.ColumnCount(); ++c)
+        if (platform::EqualsAsciiNoCase(GetColumnField(c), "SymbolID"))
+            return true;
+    return false;
+}
+
+std::string GridView::SymbolOfRow(int row, bool fallback) const {
+    auto cell = [&](std::string_view field) {
+        for (int c = 0; c < m_core.ColumnCount(); ++c)
+            if (platform::EqualsAsciiNoCase(GetColumnField(c), field)) {
+                std::string text;
+                m_core.ItemText(row, c, text);
+                return text;
+            }
+        return std::string();
+    };
+    std::string symbol = cell("SymbolID");
+    if (!fallback)
+        return symbol;
+    symbol = std::string(platform::TrimBlanksRight(symbol));
+    return symbol.empty() ? std::string(platform::TrimBlanksRight(cell("Symbol"))) : symbol;
+}
+
+int GridView::FirstSelectedRow() const {
+    return m_list->GetNextSelectedItem(-1);
+}
+
+std::vector<std::string> GridView::SelectedSymbols() const {
+    std::vector<std::string> symbols;
+    for (int row = m_list->GetNextSelectedItem(-1); row >= 0;
+         row = m_list->GetNextSelectedItem(row)) {
+        std::string s = SymbolOfRow(row);
+        if (!s.empty() && std::find(symbols.begin(), symbols.end(), s) == symbols.end())
+            symbols.push_back(std::move(s));
+    }
+    return symbols;
+}
+
+void GridView::SetFilter(const std::string& filter) {
+    m_core.Definition().filter = filter;
+    m_list->DeleteAllItems();
+    m_core.Close();
+    Requery();
+    MarkModified();
+}
+
+void GridView::FitFrameToColumns() {
+    platform::gui::MDIChildWnd* frame = ParentFrame();
+    if (frame == nullptr || parentWidget() != frame)
+        return;
+    int columns = 0;
+    for (int c = 0; c < m_list->GetColumnCount(); ++c)
+        columns += m_list->GetColumnWidth(c) + 1;
+    QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
+    const int border = outer->width() - width();
+    outer->resize(columns + border + 2, outer->height());
+}
+
+void GridView::ReattachView() {
+    m_core.Close();
+    m_list->DeleteAllItems();
+    BuildColumns();
+    ApplyFont();
+    PlaceFrame();
+    ApplyCaption();
+    m_initialised = true;
+    Requery();
+    FitFrameToColumns();
+}
+
+void GridView::SelectRecord(int record) {
+    for (int row = m_list->GetNextSelectedItem(-1); row >= 0;
+         row = m_list->GetNextSelectedItem(row))
+        m_list->SetItemState(row, 0, platform::gui::LVIS_SELECTED);
+    if (record < 0 || record >= m_list->GetItemCount())
+        return;
+    m_list->SetItemState(record, platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED,
+                         platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED);
+    m_list->EnsureVisible(record);
+}
+
+void GridView::MoveSelection(int direction) {
+    const int selected = m_list->GetNextSelectedItem(-1);
+    if (selected < 0 || m_list->GetNextSelectedItem(selected) >= 0)
+        return;
+    if (direction < 0)
+        SelectRecord(selected > 0 ? selected - 1 : -1);
+    else if (selected + 1 < m_list->GetItemCount())
+        SelectRecord(selected + 1);
+}
+
 void GridView::SerializeDefinition(platform::Archive& ar) {
     // In place, not as a copied file image: a workspace embeds the record among others.
     if (ar.IsStoring()) {
@@ -289,7 +382,7 @@ void GridView::CopyDefinition(const GridView& source) {
 
 platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                             platform::gui::LPARAM lParam) {
-    if (auto answer = ActionMessage(msg, wParam, lParam))
+    if (auto answer = m_actions.OnMessage(msg, wParam, lParam))
         return *answer;
     if (msg == kLanguageChanged) {
         SetLanguage(wParam == 1 ? 1 : 0);

@@ -29,6 +29,7 @@
 #include "workstation/views/GridMenus.h"
 #include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridSorting.h"
+#include "workstation/views/GridSymbolActions.h"
 #include "workstation/views/GridTheme.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridViewCommands.h"
@@ -298,8 +299,8 @@ public:
     // 1 for a company key column of a table whose key columns must stay.
     bool IsCompanyKeyColumn(int column) const { return m_headerMenu.IsCompanyKeyColumn(column); }
     int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
-    void OnSymbolSelected(int row) override;
-    int DoAction(int action, int keyFlags) override;
+    void OnSymbolSelected(int row) override { m_actions.OnSymbolSelected(row); }
+    int DoAction(int action, int) override { return m_actions.DoAction(action); }
     int OnRowClick(int) override { return 0; }
     int IsFixed() const override;
     // The view font by points (the ribbon's bigger and smaller); nothing without a font.
@@ -330,8 +331,8 @@ public:
     bool DragsDisabled() const override { return false; }
     bool SwallowsButtonUp() const override { return false; }
 
-    // ---- Symbol actions, view links, menus and drops (GridLinks.cpp, GridMenus.cpp,
-    // GridViewDrops.cpp) ----
+    // ---- Symbol actions, view links, menus and drops (GridSymbolActions, GridLinks, GridMenus,
+    // GridViewDrops) ----
     // Window handles of the views that follow this one, and of those this one follows.
     const std::vector<std::uint32_t>& Followers() const { return m_links.Followers(); }
     const std::vector<std::uint32_t>& Masters() const { return m_links.Masters(); }
@@ -340,7 +341,9 @@ public:
     // Makes `follower` follow this view's selection (an opener run with Shift held).
     void LinkFollower(GridView& follower) { m_links.LinkFollower(follower); }
     // The selection question (code 100) or a master's symbol; the answer code.
-    virtual int FollowSymbol(int code, std::string& symbol);
+    virtual int FollowSymbol(int code, std::string& symbol) {
+        return m_actions.FollowSymbol(code, symbol);
+    }
     // The "SymbolID" cell of a row (the "Symbol" cell when empty, for `fallback`).
     std::string SymbolOfRow(int row, bool fallback = false) const;
     int FirstSelectedRow() const;
@@ -348,14 +351,14 @@ public:
     std::vector<std::string> SelectedSymbols() const;
     bool HasSymbolColumn() const;
     // The symbol actions on the first selected row.
-    void OnSymbolTrades();
-    void OpenNewsPage();
-    GridView* OnHistory(bool link);
-    void OnPassSelected(bool allow);
+    void OnSymbolTrades() { m_actions.OnSymbolTrades(); }
+    void OpenNewsPage() { m_actions.OpenNewsPage(); }
+    GridView* OnHistory(bool link) { return m_actions.OnHistory(link); }
+    void OnPassSelected(bool allow) { m_actions.OnPassSelected(allow); }
     // A copy of this view narrowed to the first selected row's sector.
-    GridView* OnDuplicateSector();
+    GridView* OnDuplicateSector() { return m_actions.OnDuplicateSector(); }
     // Toggles the wallpaper mode: the frame then fills the document area under every other.
-    void OnWallpaper();
+    void OnWallpaper() { m_actions.OnWallpaper(); }
     // Caption "English|Arabic"; "_NoCaption_" and empty change nothing.
     void SetCaptionText(const std::string& caption);
     void ApplyCaption();
@@ -434,6 +437,8 @@ public:
     void ColumnChanged(bool refill);
     // The columns built again from the definition and the query opened again.
     void RebuildAndRequery();
+    // The frame as wide as the columns.
+    void FitFrameToColumns();
     // A drop copied another view's definition into this one: its first update is done. A
     // dropped symbol became the one the view shows: its kind hears it.
     void SetInitialised() { m_initialised = true; }
@@ -500,12 +505,8 @@ private:
     // --- end ---
     Downloads m_downloads{*this};
     // ---- Symbol actions, view links, menus and drops ----
-    std::optional<platform::gui::LRESULT>
-    ActionMessage(std::uint32_t msg, platform::gui::WPARAM wParam, platform::gui::LPARAM lParam);
-    void AddActionCommands();
-    void FitFrameToColumns();
-    void ReportUndefinedSymbol();
     GridLinks m_links{*this};
+    GridSymbolActions m_actions{*this, m_links};
     std::unique_ptr<GridSheetDialog> m_sheetDialog;
     GridViewDrops m_drops{*this};
     GridDialogCommands m_dialogs{*this};
