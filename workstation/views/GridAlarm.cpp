@@ -1,14 +1,20 @@
 #include "workstation/views/GridAlarm.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QPixmap>
 
 #include "platform/core/PathMap.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Resources.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
+#include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
 
 namespace olbem {
 
@@ -104,6 +110,39 @@ void GridAlarm::SetFrameIcon(bool on) {
         frame->SubWindow()->setWindowIcon(image.isNull() ? QIcon()
                                                          : QIcon(QPixmap::fromImage(image)));
     }
+}
+
+void GridAlarm::ChooseSound() {
+    ViewDefinition& def = m_view.Core().Definition();
+    platform::gui::FileDialogRequest request;
+    request.open = true;
+    request.filter = "Sound Files (*.wav)|*.wav||";
+    request.defaultExtension = "wav";
+    request.flags = platform::gui::OFN_FILEMUSTEXIST | platform::gui::OFN_HIDEREADONLY;
+    request.parent = &m_view;
+    if (const auto current =
+            platform::PathMap::Resolve(def.alarmSound, platform::PathMap::Origin::Outside);
+        current && !def.alarmSound.empty())
+        request.fileName = current->string();
+    const std::optional<std::string> chosen = platform::gui::GetFileName(request);
+    if (!chosen)
+        return;
+    // Stored relative to the data root, so that the view file names no host folder.
+    std::error_code error;
+    const std::filesystem::path root =
+        std::filesystem::weakly_canonical(platform::PathMap::Root(), error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(*chosen, error);
+    const std::filesystem::path relative = file.lexically_relative(root);
+    const std::string name = relative.generic_string();
+    if (error || relative.empty() || name.rfind("..", 0) == 0 || relative.is_absolute() ||
+        !platform::PathMap::IsUnderRoot(name)) {
+        ReportGridDialog("The sound file must lie in the program's data folder:\n" + root.string(),
+                         "Alarm Sound");
+        return;
+    }
+    def.alarmSound = name;
+    ForgetInterval();
+    m_view.MarkModified();
 }
 
 } // namespace olbem

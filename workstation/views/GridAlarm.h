@@ -38,6 +38,9 @@ public:
     void Reload();
     // A new sound: its length is measured again at the next play.
     void ForgetInterval() { m_intervalMs = 0; }
+    // The sound file, chosen in an open dialog; kept as a name under the data root (the only
+    // place the alarm plays from), a file elsewhere refused with a message. Marks the document.
+    void ChooseSound();
     bool Sounding() const { return m_alarm.Sounding(); }
     int IntervalMs() const { return m_intervalMs; }
     int FrameIcon() const { return m_iconOn ? kAlarmIconOn : kAlarmIconOff; }

@@ -1,4 +1,5 @@
-// The grid view's header menu.
+#include "workstation/views/GridHeaderMenu.h"
+
 #include "platform/core/Text.h"
 #include "platform/gui/MenuHandle.h"
 #include "workstation/toolkit/GMenu.h"
@@ -16,8 +17,8 @@ constexpr int kColumnsPopup = 0;
 constexpr std::uint32_t kCmdRefreshRibbon = 1580;
 } // namespace
 
-bool GridView::IsCompanyKeyColumn(int column) const {
-    const ViewDefinition& def = m_core.Definition();
+bool GridHeaderMenu::IsCompanyKeyColumn(int column) const {
+    const ViewDefinition& def = m_view.Core().Definition();
     const ColumnDef* c = FindColumnDef(def.columns, column);
     if (c == nullptr || TableHasFlag(def.table, 8) != 0)
         return false;
@@ -27,7 +28,7 @@ bool GridView::IsCompanyKeyColumn(int column) const {
     return false;
 }
 
-bool GridView::BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
+bool GridHeaderMenu::Build(int column, platform::gui::CMenu& out) const {
     using namespace platform::gui;
     CMenu loaded;
     if (!loaded.LoadMenu(kHeaderMenu))
@@ -35,10 +36,11 @@ bool GridView::BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
     const HMENU popup = loaded.GetSubMenu(kColumnsPopup);
     if (!popup || !loaded.RemoveMenu(kColumnsPopup, MF_BYPOSITION) || !out.Attach(popup))
         return false;
-    const ViewDefinition& def = m_core.Definition();
+    const ViewDefinition& def = m_view.Core().Definition();
     CheckMenuItem(popup, kCmdFreeze,
-                  MF_BYCOMMAND | (column >= 0 && column < m_frozen.Count() ? MF_CHECKED : 0u));
-    const bool oneRow = m_list->RowsPerRecord() <= 1;
+                  MF_BYCOMMAND |
+                      (column >= 0 && column < m_view.FrozenColumnCount() ? MF_CHECKED : 0u));
+    const bool oneRow = m_view.List().RowsPerRecord() <= 1;
     const bool prefixed = (def.viewFlags & (kViewSerialColumn | kViewPriceColumn)) != 0;
     EnableMenuItem(popup, kCmdInsertColumn,
                    MF_BYCOMMAND | (!oneRow || prefixed ? MF_GRAYED : MF_ENABLED));
@@ -61,18 +63,18 @@ bool GridView::BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
     return true;
 }
 
-int GridView::ShowHeaderMenu(int column, const QPoint& point) {
-    if (column != m_headerColumn) {
-        m_headerColumn = column;
+int GridHeaderMenu::Show(int column, const QPoint& point) {
+    if (column != m_column) {
+        m_column = column;
         if (ToolkitServices* services = GetToolkitServices())
             services->SendToMainWindow(platform::gui::WM_COMMAND, kCmdRefreshRibbon, 0);
     }
     // The menu's commands act on the column it was opened on.
-    m_currentColumn = column;
+    m_view.SetCurrentColumn(column);
     platform::gui::CMenu menu;
-    if (!BuildHeaderMenu(column, menu))
+    if (!Build(column, menu))
         return 0;
-    return TrackGMenuPopup(&menu, 0, point.x(), point.y(), this);
+    return TrackGMenuPopup(&menu, 0, point.x(), point.y(), &m_view);
 }
 
 } // namespace olbem

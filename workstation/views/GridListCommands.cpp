@@ -128,7 +128,7 @@ GridOpenerPort* GridOpenerPort::Get() {
     return ThePort();
 }
 
-// --- the grid view's part ---
+// --- the view's title from its caption ---
 
 void GridView::SetCaptionText(const std::string& text, bool arabicInterface) {
     m_core.Definition().title.caption = text;
@@ -147,51 +147,49 @@ void GridView::SetCaptionText(const std::string& text, bool arabicInterface) {
         frame->SetWindowText(*title);
 }
 
-void GridView::ApplyDefinition() {
-    m_list->DeleteAllItems();
-    BuildColumns();
-    ApplyFont();
-}
+// --- the view's side ---
 
-void GridView::SetHistoryRequest(Sink* request) {
+void GridListCommands::SetHistoryRequest(Sink* request) {
     if (Sink* old = HistoryRequest())
         delete old;
     m_historyRequest = request;
     m_historyRequestId = request ? request->GetId() : 0;
 }
 
-Sink* GridView::HistoryRequest() const {
+Sink* GridListCommands::HistoryRequest() const {
     // The end of the run may have deleted every request already.
     return m_historyRequest && FindSink(m_historyRequestId) == m_historyRequest ? m_historyRequest
                                                                                 : nullptr;
 }
 
-void GridView::AddListCommands() {
+void GridListCommands::Register() {
+    GridView& v = m_view;
     auto port = [] { return GridOpenerPort::Get(); };
-    AddCommandRange(kCmdOpenListFirst, kCmdOpenListFirst + ListMenuItems::kMaxItems - 1,
-                    [this, port](std::uint32_t id) {
-                        if (auto list = m_listItems.ListIdOf(kCmdOpenListFirst, id); list && port())
-                            port()->OpenListView(*this, *list);
-                    });
+    v.AddCommandRange(kCmdOpenListFirst, kCmdOpenListFirst + ListMenuItems::kMaxItems - 1,
+                      [this, port](std::uint32_t id) {
+                          if (auto list = m_listItems.ListIdOf(kCmdOpenListFirst, id);
+                              list && port())
+                              port()->OpenListView(m_view, *list);
+                      });
     for (bool allow : {true, false}) {
         const std::uint32_t first = allow ? kCmdAllowListFirst : kCmdStopListFirst;
-        AddCommandRange(first, first + ListMenuItems::kMaxItems - 1,
-                        [this, port, allow, first](std::uint32_t id) {
-                            if (auto list = m_listItems.ListIdOf(first, id); list && port())
-                                port()->SendPass(allow, ListTarget(*list));
-                        });
-        AddCommand(allow ? kCmdAllowAll : kCmdStopAll, [port, allow] {
+        v.AddCommandRange(first, first + ListMenuItems::kMaxItems - 1,
+                          [this, port, allow, first](std::uint32_t id) {
+                              if (auto list = m_listItems.ListIdOf(first, id); list && port())
+                                  port()->SendPass(allow, ListTarget(*list));
+                          });
+        v.AddCommand(allow ? kCmdAllowAll : kCmdStopAll, [port, allow] {
             if (port())
                 port()->SendPass(allow, "*");
         });
     }
-    AddCommand(kCmdDuplicateAll, [this, port] {
+    v.AddCommand(kCmdDuplicateAll, [&v, port] {
         if (port())
-            port()->DuplicateAll(*this);
+            port()->DuplicateAll(v);
     });
-    AddCommand(kCmdDuplicateEmpty, [this, port] {
+    v.AddCommand(kCmdDuplicateEmpty, [&v, port] {
         if (port())
-            port()->DuplicateEmpty(*this);
+            port()->DuplicateEmpty(v);
     });
 }
 

@@ -15,6 +15,7 @@
 namespace olbem {
 
 class GridView;
+class Sink;
 
 inline constexpr std::uint32_t kCmdOpenListFirst = 3001, kCmdAllowListFirst = 3101,
                                kCmdStopListFirst = 3201;
@@ -90,6 +91,25 @@ public:
     }
     static void Set(GridOpenerPort* port);
     static GridOpenerPort* Get();
+};
+
+// A grid view's side of them: the list, pass and duplicate commands it registers, the list
+// items of its popups, and its pending history request.
+class GridListCommands {
+public:
+    explicit GridListCommands(GridView& view) : m_view(view) {}
+
+    void Register();
+    ListMenuItems& Items() { return m_listItems; }
+    // A new request deletes the old.
+    void SetHistoryRequest(Sink* request);
+    Sink* HistoryRequest() const;
+
+private:
+    GridView& m_view;
+    Sink* m_historyRequest = nullptr; // a registered request; see HistoryRequest
+    long m_historyRequestId = 0;
+    ListMenuItems m_listItems;
 };
 
 } // namespace olbem

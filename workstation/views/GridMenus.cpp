@@ -1,4 +1,5 @@
-// A grid view's context menu, its symbol-list submenus and the Manage popup.
+#include "workstation/views/GridMenus.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 
@@ -13,7 +14,6 @@
 #include "workstation/toolkit/GMenu.h"
 #include "workstation/toolkit/TMessage.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 
@@ -57,12 +57,12 @@ bool IsIndexName(const std::string& symbol) {
 
 } // namespace
 
-HMENU GridView::BuildContextMenu(int row) {
+HMENU GridMenus::BuildContextMenu(int row) {
     // A view without columns gets the menu of a view without symbols: the Display Builder
     // on it is how the view gets its columns.
-    const bool symbols = HasSymbolColumn();
+    const bool symbols = m_view.HasSymbolColumn();
     const bool index =
-        !symbols && platform::EqualsAsciiNoCase(m_core.Definition().table, "Zorv_Index");
+        !symbols && platform::EqualsAsciiNoCase(m_view.Core().Definition().table, "Zorv_Index");
     const HMENU menu = CopyOfPopup({symbols ? kMainPopup : index ? kIndexPopup : kNoSymbolPopup});
     if (menu == 0)
         return 0;
@@ -74,15 +74,15 @@ HMENU GridView::BuildContextMenu(int row) {
     }
     if (index && row >= 0) {
         std::string symbol;
-        for (int c = 0; c < m_core.ColumnCount(); ++c)
-            if (platform::EqualsAsciiNoCase(GetColumnField(c), "symbol"))
-                m_core.ItemText(row, c, symbol);
+        for (int c = 0; c < m_view.Core().ColumnCount(); ++c)
+            if (platform::EqualsAsciiNoCase(m_view.GetColumnField(c), "symbol"))
+                m_view.Core().ItemText(row, c, symbol);
         if (!IsIndexName(symbol))
             EnableMenuItem(menu, 3, MF_BYPOSITION | MF_GRAYED);
     }
     RemoveMenu(menu, 0, MF_BYPOSITION);
     RemoveMenu(menu, 0, MF_BYPOSITION);
-    if (m_core.Definition().pinned)
+    if (m_view.Core().Definition().pinned)
         CheckMenuItem(menu, kCmdWallpaper, MF_CHECKED);
     if (GridActionServices* s = GetGridActionServices(); s && s->HasAdminRights()) {
         AppendMenu(menu, MF_SEPARATOR, 0, {});
@@ -91,23 +91,24 @@ HMENU GridView::BuildContextMenu(int row) {
     return menu;
 }
 
-void GridView::OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
-    if (m_list->GetColumnCount() > 0 && HeaderHitTest(screen))
+void GridMenus::OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
+    if (m_view.List().GetColumnCount() > 0 && m_view.HeaderHitTest(screen))
         return;
     if (keys.testFlag(Qt::ControlModifier)) {
-        if (MDIChildWnd* frame = ParentFrame())
+        if (MDIChildWnd* frame = m_view.ParentFrame())
             frame->PostMessage(WM_CONTEXTMENU, 0,
                                static_cast<LPARAM>((screen.y() << 16) | (screen.x() & 0xFFFF)));
         return;
     }
-    m_currentRow = m_list->HitTest(m_list->viewport()->mapFromGlobal(screen));
+    TList& list = m_view.List();
+    m_view.SetCurrentRow(list.HitTest(list.viewport()->mapFromGlobal(screen)));
     CMenu menu;
-    if (!menu.Attach(BuildContextMenu(m_currentRow)))
+    if (!menu.Attach(BuildContextMenu(m_view.CurrentRow())))
         return;
-    TrackGMenuPopup(&menu, TPM_RIGHTBUTTON, screen.x(), screen.y(), this);
+    TrackGMenuPopup(&menu, TPM_RIGHTBUTTON, screen.x(), screen.y(), &m_view);
 }
 
-bool GridView::FillContextMenu(HMENU popup) {
+bool GridMenus::FillContextMenu(HMENU popup) {
     const std::uint32_t first = GetMenuItemID(popup, 0);
     if (first == kCmdDuplicateCopyAll) {
         const HMENU lists = GetSubMenu(popup, 4);
@@ -127,7 +128,7 @@ bool GridView::FillContextMenu(HMENU popup) {
     return true;
 }
 
-void GridView::FillListPopup(HMENU popup, std::uint32_t base) {
+void GridMenus::FillListPopup(HMENU popup, std::uint32_t base) {
     // Items are numbered by position so that no list ID reaches the next command range;
     // the view keeps which list each position stands for.
     for (auto it = m_listIds.lower_bound(base);
@@ -147,120 +148,43 @@ void GridView::FillListPopup(HMENU popup, std::uint32_t base) {
         kept.push_back({static_cast<int>(list.id), list.name});
     }
     // What the list commands' handlers read.
-    m_listItems.Fill(std::move(kept));
+    m_view.ListItems().Fill(std::move(kept));
     RemoveMenu(popup, 0, MF_BYPOSITION); // the placeholder
 }
 
-long GridView::ListIdOfCommand(std::uint32_t id) const {
+long GridMenus::ListIdOfCommand(std::uint32_t id) const {
     auto it = m_listIds.find(id);
     return it == m_listIds.end() ? -1 : it->second;
 }
 
-HMENU GridView::BuildManageMenu() {
+HMENU GridMenus::BuildManageMenu() {
     const HMENU menu = CopyOfPopup({kMainPopup, 0});
     if (menu == 0)
         return 0;
-    const ViewDefinition& def = m_core.Definition();
+    const ViewDefinition& def = m_view.Core().Definition();
     GridActionServices* s = GetGridActionServices();
     if (!(s && s->HasAdminRights()))
         DeleteMenu(menu, kCmdTheme, 0);
     if ((def.viewFlags & kViewFlagNoDatabase) ||
-        platform::EqualsAsciiNoCase(def.table, "Local_operations") || !m_core.IsOpen())
+        platform::EqualsAsciiNoCase(def.table, "Local_operations") || !m_view.Core().IsOpen())
         EnableMenuItem(menu, kCmdCondition, MF_GRAYED);
-    if (HasExcelLink())
+    if (m_view.HasExcelLink())
         EnableMenuItem(menu, kCmdExcelLink, MF_GRAYED);
     if (def.alarmOn)
         CheckMenuItem(menu, kMenuAlarm, MF_CHECKED);
-    if (!AlarmSounding())
+    if (!m_view.AlarmSounding())
         EnableMenuItem(menu, kMenuResetAlarm, MF_GRAYED);
-    if (const HMENU font = GetSubMenu(menu, 1); font != 0 && m_list->IsHeaderOwnFont())
+    if (const HMENU font = GetSubMenu(menu, 1); font != 0 && m_view.List().IsHeaderOwnFont())
         CheckMenuItem(font, kCmdFixedHeader, MF_CHECKED);
     return menu;
 }
 
-void GridView::OnManage() {
+void GridMenus::OnManage() {
     CMenu menu;
     if (!menu.Attach(BuildManageMenu()))
         return;
     const QPoint at = QCursor::pos();
-    TrackGMenuPopup(&menu, 0, at.x(), at.y(), this);
-}
-
-} // namespace olbem
-
-namespace olbem {
-
-namespace {
-
-// A live link: the dialog's link, fed with every changed cell while the view lives.
-class DialogSheetLink : public GridLink {
-public:
-    explicit DialogSheetLink(std::unique_ptr<SheetLinkDialog> dialog)
-        : m_dialog(std::move(dialog)) {}
-    bool WriteCell(int row, int column, const std::string& text) override {
-        return m_dialog->SetCell(row, column, text);
-    }
-    void SetExtent(int rows, int columns) override { m_dialog->ResizeArea(rows, columns); }
-    void RewriteHeader() override {
-        if (m_dialog->header)
-            m_dialog->WriteHeaderRow(0);
-    }
-
-private:
-    std::unique_ptr<SheetLinkDialog> m_dialog;
-};
-
-} // namespace
-
-SheetLinkDialog::SheetLinkDialog(GridView& view, std::function<void(bool)> ended)
-    : SheetGridHolder(view), Elink(grid, nullptr), m_ended(std::move(ended)) {}
-
-void SheetLinkDialog::OnOK() {
-    Elink::OnOK();
-    if (m_ended)
-        m_ended(true);
-}
-
-void SheetLinkDialog::OnCancel() {
-    Elink::OnCancel();
-    if (m_ended)
-        m_ended(false);
-}
-
-void GridView::OnExcelLink() {
-    if (HasExcelLink() || m_sheetDialog)
-        return;
-    auto dialog = std::make_unique<SheetLinkDialog>(*this, [this](bool ok) {
-        // After the dialog's own handler has returned.
-        QMetaObject::invokeMethod(
-            this, [this, ok] { SheetDialogEnded(ok); }, Qt::QueuedConnection);
-    });
-    const ViewDefinition& def = m_core.Definition();
-    dialog->allowedTypes = Elink::AllowLiveLink;
-    if (HasSymbolColumn() && !(def.viewFlags & 0x0C))
-        dialog->allowedTypes |= Elink::AllowLinkData;
-    if (!dialog->Create())
-        return;
-    dialog->show();
-    m_sheetDialog = std::move(dialog);
-}
-
-void GridView::SheetDialogEnded(bool ok) {
-    std::unique_ptr<SheetLinkDialog> dialog = std::move(m_sheetDialog);
-    if (!dialog || !ok)
-        return;
-    if (dialog->IsExcelUnavailable()) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] {
-                ThemedMessageBoxCaption(Elink::kUnavailable, "Error",
-                                        platform::gui::MB_OK | platform::gui::MB_ICONHAND);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    if (dialog->linkType == ExcelLink::LiveLink)
-        m_core.SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));
+    TrackGMenuPopup(&menu, 0, at.x(), at.y(), &m_view);
 }
 
 } // namespace olbem

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "workstation/feed/gui/Elink.h"
 #include "workstation/views/GridSheetLink.h"
@@ -25,6 +26,24 @@ public:
 
 private:
     std::function<void(bool)> m_ended;
+};
+
+// The view's side: one dialog at a time, none while the view has a link; a live link chosen
+// becomes the view's link and ends with it.
+class GridSheetDialog {
+public:
+    explicit GridSheetDialog(GridView& view);
+    ~GridSheetDialog();
+
+    // Opens the dialog and returns at once (no nested loop).
+    void Open();
+    SheetLinkDialog* Dialog() const { return m_dialog.get(); }
+
+private:
+    void Ended(bool ok);
+
+    GridView& m_view;
+    std::unique_ptr<SheetLinkDialog> m_dialog; // while it is open
 };
 
 } // namespace olbem

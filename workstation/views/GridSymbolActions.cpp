@@ -1,4 +1,5 @@
-// A grid view's actions on its selected symbol.
+#include "workstation/views/GridSymbolActions.h"
+
 #include <algorithm>
 #include <set>
 
@@ -91,27 +92,28 @@ GridWindowServices& GetGridWindowServices() {
     return services;
 }
 
-void GridView::AddActionCommands() {
-    AddCommand(kCmdNews, [this] { OpenNewsPage(); });
-    AddCommand(kCmdHistory, [this] { OnHistory(ShiftHeld()); });
-    AddCommand(kCmdSymbolTrades, [this] { OnSymbolTrades(); });
-    AddCommand(kCmdAllowSelected, [this] { OnPassSelected(true); });
-    AddCommand(kCmdStopSelected, [this] { OnPassSelected(false); });
-    AddCommand(kCmdExcelLink, [this] { OnExcelLink(); });
-    AddCommand(kCmdDuplicateSector, [this] { OnDuplicateSector(); });
-    AddCommand(kCmdWallpaper, [this] { OnWallpaper(); });
+void GridSymbolActions::Register() {
+    GridView& v = m_view;
+    v.AddCommand(kCmdNews, [this] { OpenNewsPage(); });
+    v.AddCommand(kCmdHistory, [this] { OnHistory(ShiftHeld()); });
+    v.AddCommand(kCmdSymbolTrades, [this] { OnSymbolTrades(); });
+    v.AddCommand(kCmdAllowSelected, [this] { OnPassSelected(true); });
+    v.AddCommand(kCmdStopSelected, [this] { OnPassSelected(false); });
+    v.AddCommand(kCmdExcelLink, [&v] { v.OnExcelLink(); });
+    v.AddCommand(kCmdDuplicateSector, [this] { OnDuplicateSector(); });
+    v.AddCommand(kCmdWallpaper, [this] { OnWallpaper(); });
     // Offered to administrators; its dialog comes from outside the views.
-    AddCommand(kCmdUpload, [this] {
+    v.AddCommand(kCmdUpload, [&v] {
         if (auto& make = GetGridWindowServices().upload)
-            if (platform::gui::Window* w = make(*this))
+            if (platform::gui::Window* w = make(v))
                 w->show();
     });
-    AddUpdate(kCmdUpload,
-              [](platform::gui::CmdUI& ui) { ui.Enable(bool(GetGridWindowServices().upload)); });
+    v.AddUpdate(kCmdUpload,
+                [](platform::gui::CmdUI& ui) { ui.Enable(bool(GetGridWindowServices().upload)); });
     // The symbol's other windows, from the first selected row.
-    auto symbol = [this](bool fallback) {
-        const int row = FirstSelectedRow();
-        return row < 0 ? std::string() : SymbolOfRow(row, fallback);
+    auto symbol = [&v](bool fallback) {
+        const int row = v.FirstSelectedRow();
+        return row < 0 ? std::string() : v.SymbolOfRow(row, fallback);
     };
     struct Chart {
         std::uint32_t id;
@@ -122,8 +124,8 @@ void GridView::AddActionCommands() {
         {res::ID_MAIN_GRAPHS_5MIN, 3, 5},  {res::ID_MAIN_GRAPHS_10MIN, 3, 10},
         {res::ID_MAIN_GRAPHS_1HOUR, 4, 1}, {res::ID_MAIN_GRAPHS_DAILY, 5, 1}};
     for (const Chart& c : kCharts)
-        AddCommand(c.id, [this, symbol, c] {
-            if (FirstSelectedRow() < 0)
+        v.AddCommand(c.id, [this, symbol, c] {
+            if (m_view.FirstSelectedRow() < 0)
                 return;
             const std::string s = symbol(true);
             if (s.empty()) {
@@ -139,138 +141,100 @@ void GridView::AddActionCommands() {
         {res::ID_MAIN_POSITIONLIST_ALL, "allorders-sum.sel"},
         {res::ID_MAIN_ORDERS_BEST10, "orders10-sum.sel"}};
     for (const auto& [id, file] : selections)
-        AddCommand(id, [this, symbol, file = file] {
+        v.AddCommand(id, [this, symbol, file = file] {
             const std::string s = symbol(false);
             GridOpenerPort* port = GridOpenerPort::Get();
             if (s.empty() || !port)
                 return;
             if (GridView* view = port->OpenSelection(file, s); view && ShiftHeld())
-                LinkFollower(*view);
+                m_view.LinkFollower(*view);
         });
     for (const auto& [id, side] : {std::pair{kCmdOrdersSell, 0}, std::pair{kCmdOrdersBuy, 1}})
-        AddCommand(id, [this, symbol, side = side] {
+        v.AddCommand(id, [this, symbol, side = side] {
             const std::string s = symbol(false);
             GridOpenerPort* port = GridOpenerPort::Get();
             if (s.empty() || !port)
                 return;
             RequestAllOrders(s);
-            if (GridView* view = port->OpenOrdersView(*this, s, side); view && ShiftHeld())
-                LinkFollower(*view);
+            if (GridView* view = port->OpenOrdersView(m_view, s, side); view && ShiftHeld())
+                m_view.LinkFollower(*view);
         });
-    AddCommand(kCmdFullQuote, [this, symbol] {
+    v.AddCommand(kCmdFullQuote, [this, symbol] {
         const std::string s = symbol(false);
         GridOpenerPort* port = GridOpenerPort::Get();
         if (s.empty() || !port)
             return;
-        if (GridView* view = port->OpenFullQuoteView(s, m_language); view && ShiftHeld())
-            LinkFollower(*view);
+        if (GridView* view = port->OpenFullQuoteView(s, m_view.Language()); view && ShiftHeld())
+            m_view.LinkFollower(*view);
     });
-    AddCommand(kCmdTradesByPrice, [this, symbol] {
+    v.AddCommand(kCmdTradesByPrice, [this, symbol] {
         const std::string s = symbol(false);
         GridOpenerPort* port = GridOpenerPort::Get();
         GridActionServices* services = TheServices();
         // Only while the frame receives all trades or the market by price.
         if (s.empty() || !port || !services || (services->PassFlags() & 3) == 0)
             return;
-        if (GridView* view = port->OpenTradesView(s, m_language); view && ShiftHeld())
-            LinkFollower(*view);
+        if (GridView* view = port->OpenTradesView(s, m_view.Language()); view && ShiftHeld())
+            m_view.LinkFollower(*view);
     });
-    AddUpdate(kCmdTradesByPrice, [this](platform::gui::CmdUI& ui) {
+    v.AddUpdate(kCmdTradesByPrice, [](platform::gui::CmdUI& ui) {
         GridActionServices* services = TheServices();
         ui.Enable(services && (services->PassFlags() & 3) != 0);
     });
-    AddCommand(TCond::kCommand, [this] { ShowInformation(*this); });
-    AddCommand(kCmdFixedHeader, [this] {
-        m_list->SetHeaderOwnFont(!m_list->IsHeaderOwnFont());
-        MarkModified();
+    v.AddCommand(TCond::kCommand, [&v] { ShowInformation(v); });
+    v.AddCommand(kCmdFixedHeader, [&v] {
+        v.List().SetHeaderOwnFont(!v.List().IsHeaderOwnFont());
+        v.MarkModified();
     });
-    AddUpdate(kCmdFixedHeader,
-              [this](platform::gui::CmdUI& ui) { ui.SetCheck(m_list->IsHeaderOwnFont()); });
+    v.AddUpdate(kCmdFixedHeader,
+                [&v](platform::gui::CmdUI& ui) { ui.SetCheck(v.List().IsHeaderOwnFont()); });
     // The menus' alarm items (off the chart commands' numbers).
-    AddCommand(res::ID_COND_ALARM, [this] { ToggleAlarm(); });
-    AddCommand(res::ID_COND_RESETALARM, [this] { SetAlarmSounding(false); });
+    v.AddCommand(res::ID_COND_ALARM, [&v] { v.ToggleAlarm(); });
+    v.AddCommand(res::ID_COND_RESETALARM, [&v] { v.SetAlarmSounding(false); });
 }
 
-std::optional<platform::gui::LRESULT> GridView::ActionMessage(std::uint32_t msg,
-                                                              platform::gui::WPARAM wParam,
-                                                              platform::gui::LPARAM lParam) {
+std::optional<platform::gui::LRESULT> GridSymbolActions::OnMessage(std::uint32_t msg,
+                                                                   platform::gui::WPARAM wParam,
+                                                                   platform::gui::LPARAM lParam) {
     if (std::optional<platform::gui::LRESULT> taken = m_links.OnMessage(msg, wParam, lParam))
         return taken;
     switch (msg) {
     case kMsgSymbolSelected:
         if (lParam == 0)
             return 0;
-        return FollowSymbol(static_cast<int>(wParam), *reinterpret_cast<std::string*>(lParam));
+        return m_view.FollowSymbol(static_cast<int>(wParam),
+                                   *reinterpret_cast<std::string*>(lParam));
     case kWmDeleteSymbols:
-        DeleteDraggedSymbols();
+        m_view.DeleteDraggedSymbols();
         return 0;
     case kWmReattachView:
-        ReattachView();
+        m_view.ReattachView();
         return 0;
     case kWmManage:
-        OnManage();
+        m_view.OnManage();
         return 0;
     case platform::gui::WM_INITMENUPOPUP:
-        FillContextMenu(static_cast<platform::gui::HMENU>(wParam));
+        m_view.FillContextMenu(static_cast<platform::gui::HMENU>(wParam));
         return std::nullopt; // the update handlers still run
     default:
         return std::nullopt;
     }
 }
 
-bool GridView::HasSymbolColumn() const {
-    for (int c = 0; c < m_core.ColumnCount(); ++c)
-        if (platform::EqualsAsciiNoCase(GetColumnField(c), "SymbolID"))
-            return true;
-    return false;
-}
-
-std::string GridView::SymbolOfRow(int row, bool fallback) const {
-    auto cell = [&](std::string_view field) {
-        for (int c = 0; c < m_core.ColumnCount(); ++c)
-            if (platform::EqualsAsciiNoCase(GetColumnField(c), field)) {
-                std::string text;
-                m_core.ItemText(row, c, text);
-                return text;
-            }
-        return std::string();
-    };
-    std::string symbol = cell("SymbolID");
-    if (!fallback)
-        return symbol;
-    symbol = std::string(platform::TrimBlanksRight(symbol));
-    return symbol.empty() ? std::string(platform::TrimBlanksRight(cell("Symbol"))) : symbol;
-}
-
-int GridView::FirstSelectedRow() const {
-    return m_list->GetNextSelectedItem(-1);
-}
-
-std::vector<std::string> GridView::SelectedSymbols() const {
-    std::vector<std::string> symbols;
-    for (int row = m_list->GetNextSelectedItem(-1); row >= 0;
-         row = m_list->GetNextSelectedItem(row)) {
-        std::string s = SymbolOfRow(row);
-        if (!s.empty() && std::find(symbols.begin(), symbols.end(), s) == symbols.end())
-            symbols.push_back(std::move(s));
-    }
-    return symbols;
-}
-
-void GridView::OnSymbolSelected(int row) {
-    std::string symbol = SymbolOfRow(row);
-    if (m_core.Definition().viewFlags & kViewTellsFrame)
-        if (platform::gui::MDIChildWnd* frame = ParentFrame())
+void GridSymbolActions::OnSymbolSelected(int row) {
+    std::string symbol = m_view.SymbolOfRow(row);
+    if (m_view.Core().Definition().viewFlags & kViewTellsFrame)
+        if (platform::gui::MDIChildWnd* frame = m_view.ParentFrame())
             frame->SendMessage(kMsgSymbolSelected, kSelectedCode,
                                reinterpret_cast<platform::gui::LPARAM>(&symbol));
     m_links.TellFollowers(symbol);
 }
 
-int GridView::FollowSymbol(int code, std::string& symbol) {
-    ViewDefinition& def = m_core.Definition();
+int GridSymbolActions::FollowSymbol(int code, std::string& symbol) {
+    ViewDefinition& def = m_view.Core().Definition();
     if ((def.viewFlags & kViewTellsFrame) && code == kQuestionCode) {
-        if (const int row = FirstSelectedRow(); row >= 0) {
-            symbol = SymbolOfRow(row);
+        if (const int row = m_view.FirstSelectedRow(); row >= 0) {
+            symbol = m_view.SymbolOfRow(row);
             return kQuestionCode;
         }
     }
@@ -285,15 +249,18 @@ int GridView::FollowSymbol(int code, std::string& symbol) {
     if (platform::EqualsAsciiNoCase(def.table, "Orders"))
         RequestAllOrders(symbol);
     GridActionServices* s = TheServices();
-    const std::string oldName = s && !old.empty() ? s->SymbolName(old, m_language) : old;
-    const std::string newName = s ? s->SymbolName(symbol, m_language) : symbol;
-    const std::string title = GetDocument() ? GetDocument()->GetTitle() : std::string();
+    const std::string oldName = s && !old.empty() ? s->SymbolName(old, m_view.Language()) : old;
+    const std::string newName = s ? s->SymbolName(symbol, m_view.Language()) : symbol;
+    const std::string title =
+        m_view.GetDocument() ? m_view.GetDocument()->GetTitle() : std::string();
     const std::size_t at = oldName.empty() ? std::string::npos : title.find(oldName, 1);
-    SetCaptionText(at == std::string::npos ? newName : title.substr(0, at) + newName);
+    m_view.SetCaptionText(at == std::string::npos ? newName : title.substr(0, at) + newName);
     def.filter = *filter;
-    Requery();
+    m_view.Requery();
     return 0;
 }
+
+// --- the view's caption ---
 
 void GridView::SetCaptionText(const std::string& caption) {
     m_core.Definition().title.caption = caption;
@@ -306,39 +273,7 @@ void GridView::ApplyCaption() {
     SetCaptionText(m_core.Definition().title.caption, s && s->InterfaceLanguage() == 1);
 }
 
-void GridView::SetFilter(const std::string& filter) {
-    m_core.Definition().filter = filter;
-    m_list->DeleteAllItems();
-    m_core.Close();
-    Requery();
-    MarkModified();
-}
-
-void GridView::FitFrameToColumns() {
-    platform::gui::MDIChildWnd* frame = ParentFrame();
-    if (frame == nullptr || parentWidget() != frame)
-        return;
-    int columns = 0;
-    for (int c = 0; c < m_list->GetColumnCount(); ++c)
-        columns += m_list->GetColumnWidth(c) + 1;
-    QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
-    const int border = outer->width() - width();
-    outer->resize(columns + border + 2, outer->height());
-}
-
-void GridView::ReattachView() {
-    m_core.Close();
-    m_list->DeleteAllItems();
-    BuildColumns();
-    ApplyFont();
-    PlaceFrame();
-    ApplyCaption();
-    m_initialised = true;
-    Requery();
-    FitFrameToColumns();
-}
-
-void GridView::ReportUndefinedSymbol() {
+void GridSymbolActions::ReportUndefinedSymbol() {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [] {
@@ -347,11 +282,11 @@ void GridView::ReportUndefinedSymbol() {
         Qt::QueuedConnection);
 }
 
-void GridView::OnSymbolTrades() {
-    const int row = FirstSelectedRow();
+void GridSymbolActions::OnSymbolTrades() {
+    const int row = m_view.FirstSelectedRow();
     if (row < 0)
         return;
-    const std::string symbol = SymbolOfRow(row, true);
+    const std::string symbol = m_view.SymbolOfRow(row, true);
     // It is quoted into the look-ups and the filter below.
     if (!IsFilterSafeSymbol(symbol))
         return;
@@ -387,22 +322,22 @@ void GridView::OnSymbolTrades() {
     }
 }
 
-void GridView::OpenNewsPage() {
-    const int row = FirstSelectedRow();
+void GridSymbolActions::OpenNewsPage() {
+    const int row = m_view.FirstSelectedRow();
     GridActionServices* s = TheServices();
     if (row < 0 || s == nullptr)
         return;
-    const std::string address = NewsAddress(s->NewsPattern(), SymbolOfRow(row));
+    const std::string address = NewsAddress(s->NewsPattern(), m_view.SymbolOfRow(row));
     if (!address.empty())
         s->OpenWebPage(address);
 }
 
-GridView* GridView::OnHistory(bool link) {
-    const int row = FirstSelectedRow();
+GridView* GridSymbolActions::OnHistory(bool link) {
+    const int row = m_view.FirstSelectedRow();
     GridActionServices* s = TheServices();
     if (row < 0 || s == nullptr)
         return nullptr;
-    const std::string symbol = SymbolOfRow(row, true);
+    const std::string symbol = m_view.SymbolOfRow(row, true);
     if (symbol.empty()) {
         ReportUndefinedSymbol();
         return nullptr;
@@ -418,27 +353,27 @@ GridView* GridView::OnHistory(bool link) {
     request->BuildRequest(symbol + "|51", line);
     Send(line);
     view->SetHistoryRequest(request.release());
-    view->SetLanguage(m_language);
+    view->SetLanguage(m_view.Language());
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
     def.title.caption = s->SymbolName(symbol, 0) + "|" + s->SymbolName(symbol, 1);
     def.filter = "SymbolID = '" + symbol + "'";
     TListVisuals looks;
-    m_list->GetVisuals(looks);
+    m_view.List().GetVisuals(looks);
     view->List().SetVisuals(looks);
     view->ApplyCaption();
     view->Requery();
     if (link)
-        LinkFollower(*view);
+        m_view.LinkFollower(*view);
     return view;
 }
 
-GridView* GridView::OnDuplicateSector() {
-    const int row = FirstSelectedRow();
+GridView* GridSymbolActions::OnDuplicateSector() {
+    const int row = m_view.FirstSelectedRow();
     GridActionServices* s = TheServices();
     if (row < 0 || s == nullptr)
         return nullptr;
-    const std::string symbol = SymbolOfRow(row);
+    const std::string symbol = m_view.SymbolOfRow(row);
     if (!IsFilterSafeSymbol(symbol))
         return nullptr;
     kelmora::ARset rs;
@@ -453,7 +388,7 @@ GridView* GridView::OnDuplicateSector() {
     sector = std::string(platform::TrimBlanks(sector));
     if (sector.empty() || !std::all_of(sector.begin(), sector.end(), platform::IsDigit))
         return nullptr;
-    const ViewDefinition& mine = m_core.Definition();
+    const ViewDefinition& mine = m_view.Core().Definition();
     std::string filter = mine.filter;
     if (!filter.empty())
         filter += " And ";
@@ -461,38 +396,38 @@ GridView* GridView::OnDuplicateSector() {
     GridView* view = s->OpenGridDocument("Olbem", true);
     if (view == nullptr)
         return nullptr;
-    view->SetLanguage(m_language); // the copy speaks the source's language, headers included
-    view->CopyDefinition(*this);
+    view->SetLanguage(m_view.Language()); // the copy speaks the source's language, headers included
+    view->CopyDefinition(m_view);
     ViewDefinition& def = view->Core().Definition();
     def.filter = filter;
     def.orderBy = mine.orderBy;
     def.title.caption = name;
     TListVisuals looks;
-    m_list->GetVisuals(looks);
+    m_view.List().GetVisuals(looks);
     view->List().SetVisuals(looks);
-    view->ApplyFont();
+    view->Look().ApplyFont();
     view->ApplyCaption();
-    view->m_initialised = true;
+    view->SetInitialised();
     view->Requery();
     view->FitFrameToColumns();
     return view;
 }
 
-void GridView::OnWallpaper() {
-    platform::gui::MDIChildWnd* frame = ParentFrame();
+void GridSymbolActions::OnWallpaper() {
+    platform::gui::MDIChildWnd* frame = m_view.ParentFrame();
     if (platform::gui::MDIFrameWnd* main = frame ? frame->GetMDIFrame() : nullptr)
         for (platform::gui::MDIChildWnd* child : main->MDIChildren())
             child->SendMessage(res::WmPinFrameBottom, 0, 0);
-    int& pinned = m_core.Definition().pinned;
+    int& pinned = m_view.Core().Definition().pinned;
     pinned = pinned != 0 ? 0 : 1;
     if (pinned != 0)
-        PlaceWallpaperFrame();
+        m_view.PlaceWallpaperFrame();
     if (frame != nullptr)
         frame->SendMessage(res::WmPinFrameBottom, static_cast<platform::gui::WPARAM>(pinned), 0);
 }
 
-void GridView::OnPassSelected(bool allow) {
-    const std::vector<std::string> symbols = SelectedSymbols();
+void GridSymbolActions::OnPassSelected(bool allow) {
+    const std::vector<std::string> symbols = m_view.SelectedSymbols();
     if (symbols.empty())
         return;
     GridActionServices* s = TheServices();
@@ -504,36 +439,11 @@ void GridView::OnPassSelected(bool allow) {
 
 namespace olbem {
 
-void GridView::SelectRecord(int record) {
-    for (int row = m_list->GetNextSelectedItem(-1); row >= 0;
-         row = m_list->GetNextSelectedItem(row))
-        m_list->SetItemState(row, 0, platform::gui::LVIS_SELECTED);
-    if (record < 0 || record >= m_list->GetItemCount())
-        return;
-    m_list->SetItemState(record, platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED,
-                         platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED);
-    m_list->EnsureVisible(record);
-}
-
-void GridView::MoveSelection(int direction) {
-    const int selected = m_list->GetNextSelectedItem(-1);
-    if (selected < 0 || m_list->GetNextSelectedItem(selected) >= 0)
-        return;
-    if (direction < 0)
-        SelectRecord(selected > 0 ? selected - 1 : -1);
-    else if (selected + 1 < m_list->GetItemCount())
-        SelectRecord(selected + 1);
-}
-
-} // namespace olbem
-
-namespace olbem {
-
-int GridView::DoAction(int action, int) {
-    const int row = FirstSelectedRow();
+int GridSymbolActions::DoAction(int action) {
+    const int row = m_view.FirstSelectedRow();
     if (row < 0)
         return 0;
-    m_currentRow = row;
+    m_view.SetCurrentRow(row);
     // The keys' openers by command, so that whoever handles the command opens it.
     static constexpr std::pair<int, std::uint32_t> kByCommand[] = {
         {2, res::ID_MAIN_ORDERS_BEST10},
@@ -548,7 +458,7 @@ int GridView::DoAction(int action, int) {
     } else {
         for (auto [number, command] : kByCommand)
             if (number == action)
-                OnCmdMsg(command, platform::gui::CmdTarget::Kind::Execute, nullptr);
+                m_view.OnCmdMsg(command, platform::gui::CmdTarget::Kind::Execute, nullptr);
     }
     return 1;
 }

@@ -1,5 +1,5 @@
-// The grid view's theme: its rows' spacing and scroll bars from the theme slots, its own and
-// its frame's overrides carried in the view's file, and the theme editor bound to it.
+#include "workstation/views/GridTheme.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -13,56 +13,59 @@
 
 namespace olbem {
 
-XThemeBase* GridView::GetParentTheme() const {
-    return ThemeOfWidget(ParentFrame());
+XThemeBase* GridTheme::ParentTheme() const {
+    return ThemeOfWidget(m_view.ParentFrame());
 }
 
-int GridView::LineExtraPixels() const {
+int GridTheme::LineExtraPixels() const {
     int extra = 0;
-    GetIntBySlot(kSlotListLineExtraPix, extra);
-    return extra == 0 ? kDefaultLineExtraPix : extra;
+    m_view.GetIntBySlot(GridView::kSlotListLineExtraPix, extra);
+    return extra == 0 ? GridView::kDefaultLineExtraPix : extra;
 }
 
-void GridView::ApplyTheme() {
-    m_list->SetItemHeight(QFontMetrics(m_list->font()).height() + LineExtraPixels());
+void GridTheme::Apply() {
+    TList* list = &m_view.List();
+    list->SetItemHeight(QFontMetrics(list->font()).height() + LineExtraPixels());
     // Flat bars of 10 pixels; their track in the theme's colour when it has one.
     QString sheet = QStringLiteral("QScrollBar:vertical { width: %1px; } "
                                    "QScrollBar:horizontal { height: %1px; }")
-                        .arg(kScrollBarPixels);
-    const std::uint32_t bg = GetColor(kSlotScrollBg);
+                        .arg(GridView::kScrollBarPixels);
+    const std::uint32_t bg = m_view.GetColor(GridView::kSlotScrollBg);
     if (bg != 0xFFFFFFFFu)
         sheet += QStringLiteral(" QScrollBar { background: %1; }"
                                 " QScrollBar::handle { background: palette(button);"
                                 " border: 1px solid palette(mid); min-height: 10px;"
                                 " min-width: 10px; }")
                      .arg(platform::gui::ToQColor(bg).name());
-    for (QScrollBar* bar : {m_list->horizontalScrollBar(), m_list->verticalScrollBar()})
+    for (QScrollBar* bar : {list->horizontalScrollBar(), list->verticalScrollBar()})
         if (bar->styleSheet() != sheet)
             bar->setStyleSheet(sheet);
 }
 
-void GridView::AdoptList() {
-    m_list->installEventFilter(this);
+void GridTheme::AdoptList() {
+    TList* list = &m_view.List();
+    list->installEventFilter(&m_view);
     // The view's list shows both scroll bars when its rows or columns do not fit.
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ApplyTheme();
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Apply();
 }
 
-bool GridView::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_list && e->type() == QEvent::FontChange && !m_inFontChange) {
+bool GridTheme::FilterListEvent(QObject* watched, QEvent* e) {
+    TList* list = &m_view.List();
+    if (watched == list && e->type() == QEvent::FontChange && !m_inFontChange) {
         // The list measures its rows by the new font first; the theme's spacing goes on top.
         m_inFontChange = true;
-        static_cast<QObject*>(m_list)->event(e);
+        static_cast<QObject*>(list)->event(e);
         m_inFontChange = false;
-        ApplyTheme();
+        Apply();
         return true;
     }
-    return View::eventFilter(watched, e);
+    return false;
 }
 
-void GridView::ImportThemeOverrides() {
-    ViewDefinition& def = m_core.Definition();
+void GridTheme::ImportOverrides() {
+    ViewDefinition& def = m_view.Core().Definition();
     // Overrides that do not parse are left out; the rest of the view stands.
     auto import = [](XThemeBase& theme, std::string blob) {
         if (blob.empty())
@@ -72,28 +75,34 @@ void GridView::ImportThemeOverrides() {
         } catch (const platform::ArchiveError&) {
         }
     };
-    import(*this, def.themeOverrides);
-    if (XThemeBase* frame = GetParentTheme())
+    import(m_view, def.themeOverrides);
+    if (XThemeBase* frame = m_view.GetParentTheme())
         import(*frame, def.title.frameOverrides);
-    ApplyTheme();
+    Apply();
 }
 
-void GridView::ExportThemeOverrides() {
-    ViewDefinition& def = m_core.Definition();
+void GridTheme::ExportOverrides() {
+    ViewDefinition& def = m_view.Core().Definition();
     def.themeOverrides.clear();
-    ExchangeOverrides(def.themeOverrides, 1);
-    if (XThemeBase* frame = GetParentTheme()) {
+    m_view.ExchangeOverrides(def.themeOverrides, 1);
+    if (XThemeBase* frame = m_view.GetParentTheme()) {
         def.title.frameOverrides.clear();
         frame->ExchangeOverrides(def.title.frameOverrides, 1);
     }
 }
 
-void GridView::OpenThemeEditor() {
+void GridTheme::OpenEditor() {
     GridActionServices* services = GetGridActionServices();
     if (services == nullptr)
         return;
-    m_themeEditorBound = true;
-    services->BindThemeEditor(this, this);
+    m_editorBound = true;
+    services->BindThemeEditor(&m_view, &m_view);
+}
+
+void GridTheme::ReleaseEditor() {
+    if (m_editorBound)
+        if (GridActionServices* services = GetGridActionServices())
+            services->BindThemeEditor(&m_view, nullptr);
 }
 
 } // namespace olbem

@@ -1,5 +1,6 @@
 #include "workstation/views/GridView.h"
 
+#include <algorithm>
 #include <span>
 
 #include <QContextMenuEvent>
@@ -20,6 +21,7 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/WindowStyle.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/toolkit/TMDIChildWnd.h"
@@ -70,19 +72,18 @@ void Report(const std::string& text) {
 GridView::GridView(QWidget* parent)
     : View(parent), XThemeBase(this, kThemeCategory), m_list(new TList(this)), m_core(*this) {
     m_list->SetView(this);
-    AdoptList();
-    AddActionCommands();
-    AddListCommands(); // views opened from this one
+    m_theme.AdoptList();
+    m_actions.Register();
+    m_listCommands.Register(); // views opened from this one
     m_commands.Register();
     m_printing = std::make_unique<GridPrinting>(*this);
+    m_sheetDialog = std::make_unique<GridSheetDialog>(*this);
 }
 
 GridView::~GridView() {
     // The list asks this view while it is torn down; it goes first.
     m_list->SetView(nullptr);
-    if (m_themeEditorBound)
-        if (GridActionServices* services = GetGridActionServices())
-            services->BindThemeEditor(this, nullptr);
+    m_theme.ReleaseEditor();
     m_links.UnlinkAll();
     m_core.Close();
     SetHistoryRequest(nullptr); // views opened from this one
@@ -112,9 +113,21 @@ platform::gui::MDIChildWnd* GridView::ParentFrame() const {
     return nullptr;
 }
 
+void GridView::OnExcelLink() {
+    m_sheetDialog->Open();
+}
+
+SheetLinkDialog* GridView::SheetDialog() const {
+    return m_sheetDialog->Dialog();
+}
+
 void GridView::MarkModified() {
     if (GetDocument() != nullptr)
         GetDocument()->SetModifiedFlag(true);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* e) {
+    return m_theme.FilterListEvent(watched, e) || View::eventFilter(watched, e);
 }
 
 void GridView::showEvent(QShowEvent* e) {
@@ -139,7 +152,7 @@ void GridView::InitialUpdate() {
     if (m_core.Definition().loadedFromFile)
         ApplyCaption();
     PlaceFrame();
-    ImportThemeOverrides(); // the frame's part, now that there is a frame
+    m_theme.ImportOverrides(); // the frame's part, now that there is a frame
     if (!m_core.Definition().table.empty())
         OpenQuery();
 }
@@ -158,6 +171,124 @@ void GridView::PlaceFrame() {
     frame->SetWindowPlacement(place);
     if (IsFixed())
         ApplyFixedFrame(true);
+}
+
+void GridView::ApplyFixedFrame(bool fixed) {
+    constexpr std::uint32_t kFrameBits = 0x21440000; // minimised, maximised, caption part, border
+    // The state bits come back through the frame's own state, not as stored bits.
+    constexpr std::uint32_t kBorderBits = 0x00440000;
+    platform::gui::MDIChildWnd* frame = ParentFrame();
+    if (frame == nullptr || parentWidget() != frame)
+        return;
+    const bool changed = fixed ? platform::gui::ModifyWindowStyle(*frame, kFrameBits, 0)
+                               : platform::gui::ModifyWindowStyle(*frame, 0, kBorderBits);
+    if (!changed || frame->SubWindow() == nullptr || !frame->isVisible())
+        return;
+    const int shown =
+        frame->IsZoomed() ? platform::gui::SW_SHOWMAXIMIZED : platform::gui::SW_RESTORE;
+    frame->ShowWindow(platform::gui::SW_MINIMIZE);
+    frame->ShowWindow(shown);
+}
+
+void GridView::PlaceWallpaperFrame() {
+    platform::gui::MDIChildWnd* frame = ParentFrame();
+    QMdiSubWindow* sub = frame != nullptr ? frame->SubWindow() : nullptr;
+    if (sub == nullptr || sub->parentWidget() == nullptr || parentWidget() != frame)
+        return;
+    sub->setGeometry(QRect(QPoint(0, 0), sub->parentWidget()->size()));
+    sub->lower();
+}
+
+bool GridView::HasSymbolColumn() const {
+    for (int c = 0; c < m_core.ColumnCount(); ++c)
+        if (platform::EqualsAsciiNoCase(GetColumnField(c), "SymbolID"))
+            return true;
+    return false;
+}
+
+std::string GridView::SymbolOfRow(int row, bool fallback) const {
+    auto cell = [&](std::string_view field) {
+        for (int c = 0; c < m_core.ColumnCount(); ++c)
+            if (platform::EqualsAsciiNoCase(GetColumnField(c), field)) {
+                std::string text;
+                m_core.ItemText(row, c, text);
+                return text;
+            }
+        return std::string();
+    };
+    std::string symbol = cell("SymbolID");
+    if (!fallback)
+        return symbol;
+    symbol = std::string(platform::TrimBlanksRight(symbol));
+    return symbol.empty() ? std::string(platform::TrimBlanksRight(cell("Symbol"))) : symbol;
+}
+
+int GridView::FirstSelectedRow() const {
+    return m_list->GetNextSelectedItem(-1);
+}
+
+std::vector<std::string> GridView::SelectedSymbols() const {
+    std::vector<std::string> symbols;
+    for (int row = m_list->GetNextSelectedItem(-1); row >= 0;
+         row = m_list->GetNextSelectedItem(row)) {
+        std::string s = SymbolOfRow(row);
+        if (!s.empty() && std::find(symbols.begin(), symbols.end(), s) == symbols.end())
+            symbols.push_back(std::move(s));
+    }
+    return symbols;
+}
+
+void GridView::SetFilter(const std::string& filter) {
+    m_core.Definition().filter = filter;
+    m_list->DeleteAllItems();
+    m_core.Close();
+    Requery();
+    MarkModified();
+}
+
+void GridView::FitFrameToColumns() {
+    platform::gui::MDIChildWnd* frame = ParentFrame();
+    if (frame == nullptr || parentWidget() != frame)
+        return;
+    int columns = 0;
+    for (int c = 0; c < m_list->GetColumnCount(); ++c)
+        columns += m_list->GetColumnWidth(c) + 1;
+    QWidget* outer = frame->SubWindow() ? static_cast<QWidget*>(frame->SubWindow()) : frame;
+    const int border = outer->width() - width();
+    outer->resize(columns + border + 2, outer->height());
+}
+
+void GridView::ReattachView() {
+    m_core.Close();
+    m_list->DeleteAllItems();
+    BuildColumns();
+    ApplyFont();
+    PlaceFrame();
+    ApplyCaption();
+    m_initialised = true;
+    Requery();
+    FitFrameToColumns();
+}
+
+void GridView::SelectRecord(int record) {
+    for (int row = m_list->GetNextSelectedItem(-1); row >= 0;
+         row = m_list->GetNextSelectedItem(row))
+        m_list->SetItemState(row, 0, platform::gui::LVIS_SELECTED);
+    if (record < 0 || record >= m_list->GetItemCount())
+        return;
+    m_list->SetItemState(record, platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED,
+                         platform::gui::LVIS_SELECTED | platform::gui::LVIS_FOCUSED);
+    m_list->EnsureVisible(record);
+}
+
+void GridView::MoveSelection(int direction) {
+    const int selected = m_list->GetNextSelectedItem(-1);
+    if (selected < 0 || m_list->GetNextSelectedItem(selected) >= 0)
+        return;
+    if (direction < 0)
+        SelectRecord(selected > 0 ? selected - 1 : -1);
+    else if (selected + 1 < m_list->GetItemCount())
+        SelectRecord(selected + 1);
 }
 
 void GridView::SerializeDefinition(platform::Archive& ar) {
@@ -186,7 +317,7 @@ void GridView::SerializeDefinition(platform::Archive& ar) {
                 if (width > 0) // a column hidden past the frozen ones keeps its width
                     column->m_width = width;
             }
-        ExportThemeOverrides();
+        m_theme.ExportOverrides();
         m_core.Save(ar, rect);
         SerializeExtra(ar);
         return;
@@ -246,12 +377,12 @@ void GridView::CopyDefinition(const GridView& source) {
     from.ExchangeOverrides(def.themeOverrides, 1);
     if (XThemeBase* frame = from.GetParentTheme())
         frame->ExchangeOverrides(def.title.frameOverrides, 1);
-    ImportThemeOverrides();
+    m_theme.ImportOverrides();
 }
 
 platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WPARAM wParam,
                                             platform::gui::LPARAM lParam) {
-    if (auto answer = ActionMessage(msg, wParam, lParam))
+    if (auto answer = m_actions.OnMessage(msg, wParam, lParam))
         return *answer;
     if (msg == kLanguageChanged) {
         SetLanguage(wParam == 1 ? 1 : 0);
@@ -265,7 +396,7 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
         return 1;
     }
     if (msg == res::WmOpenThemeEditor && wParam == 0) {
-        m_themeEditorBound = false; // the editor let the view go
+        m_theme.EditorReleased();
         return 0;
     }
     if (msg == WmFileReceived) {
@@ -614,6 +745,12 @@ void GridView::SetLanguage(int language) {
     }
 }
 
+void GridView::ApplyDefinition() {
+    m_list->DeleteAllItems();
+    BuildColumns();
+    ApplyFont();
+}
+
 bool GridView::LoadDefinition(const std::vector<std::uint8_t>& bytes, std::string* error) {
     platform::Archive ar(bytes);
     return LoadDefinition(ar, error);
@@ -632,7 +769,7 @@ bool GridView::LoadDefinition(platform::Archive& ar, std::string* error) {
     m_alarm.Reload();
     BuildColumns();
     ApplyFont();
-    ImportThemeOverrides();
+    m_theme.ImportOverrides();
     return true;
 }
 
@@ -655,7 +792,7 @@ void GridView::BuildColumns() {
         m_list->setLayoutDirection(layoutDirection());
         m_list->setParent(this);
         m_list->SetView(this);
-        AdoptList();
+        m_theme.AdoptList();
         m_list->setGeometry(ClientRect());
         m_list->show();
     }

@@ -20,15 +20,21 @@
 #include "workstation/toolkit/XThemeBase.h"
 #include "workstation/views/GridAlarm.h"
 #include "workstation/views/GridCommands.h"
+#include "workstation/views/GridDialogCommands.h"
 #include "workstation/views/GridFrozenColumns.h"
+#include "workstation/views/GridHeaderMenu.h"
 #include "workstation/views/GridLinks.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridLook.h"
+#include "workstation/views/GridMenus.h"
 #include "workstation/views/GridPrinter.h"
 #include "workstation/views/GridSorting.h"
+#include "workstation/views/GridSymbolActions.h"
+#include "workstation/views/GridTheme.h"
 #include "workstation/views/GridTimers.h"
 #include "workstation/views/GridViewCommands.h"
 #include "workstation/views/GridViewCore.h"
+#include "workstation/views/GridViewDrops.h"
 #include "workstation/views/GridVisualsBinding.h"
 
 namespace platform::gui {
@@ -43,6 +49,7 @@ namespace olbem {
 class ColumnDef;
 class FindDlg;
 class GridPrinting;
+class GridSheetDialog;
 class Sink;
 class SheetLinkDialog;
 
@@ -132,16 +139,16 @@ public:
     explicit GridView(QWidget* parent = nullptr);
     ~GridView() override;
 
-    // ---- The theme (GridTheme.cpp) ----
+    // ---- The theme (GridTheme) ----
     // The view inherits its parent frame's theme.
-    XThemeBase* GetParentTheme() const override;
+    XThemeBase* GetParentTheme() const override { return m_theme.ParentTheme(); }
     // The theme's look on the list: its rows' height and its scroll bars' background.
-    void ApplyTheme();
+    void ApplyTheme() { m_theme.Apply(); }
     // The rows' extra height over the font's.
-    int LineExtraPixels() const;
+    int LineExtraPixels() const { return m_theme.LineExtraPixels(); }
     // "List > Theme": the main frame's theme editor on this view.
-    void OpenThemeEditor();
-    bool ThemeEditorBound() const { return m_themeEditorBound; }
+    void OpenThemeEditor() { m_theme.OpenEditor(); }
+    bool ThemeEditorBound() const { return m_theme.EditorBound(); }
 
     static void SetAlarmPlayer(AlarmPlayer* player);
     // Where the view tells the main window to bind a tool window to it (MsgColumnVisuals with
@@ -193,9 +200,11 @@ public:
     // the column under it, in mono mode the even or odd rows' background, else the column's
     // back (part 0) or text (part 1) colour; off the rows, the lines' colour while they
     // show. False when nothing took it.
-    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys);
+    bool DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys) {
+        return m_drops.DropColour(bytes, point, keys);
+    }
     // The drop effect of a colour over that point.
-    int ColourDragEffect(const QPoint& point) const;
+    int ColourDragEffect(const QPoint& point) const { return m_drops.ColourDragEffect(point); }
     // The view's answer to the column tool window: the column into the drag buffer.
     void CopyColumnToDragBuffer(int column) const;
     // Binds the column or the list visuals window to this view.
@@ -215,6 +224,7 @@ public:
     // from the row after the current one when `next`; -1 when none.
     int FindText(bool next, int column, const std::string& text, int mode);
     int CurrentRow() const { return m_currentRow; }
+    void SetCurrentRow(int row) { m_currentRow = row; }
 
     // Every row of the query, delimited; false when there are none or the file cannot be
     // written. A History view writes its captions first.
@@ -224,23 +234,23 @@ public:
 
     // The dialog commands: the header editor, the format chooser, Find, Print to File (a
     // save dialog, then the export settings) and Insert Column, on the current column.
-    void EditHeader();
-    void ChooseFormat();
+    void EditHeader() { m_dialogs.EditHeader(); }
+    void ChooseFormat() { m_dialogs.ChooseFormat(); }
     void ShowFind();
     // The find dialog of a language once made; null before.
     FindDlg* FindDialog(int language) const;
     void PrintToFileCommand() { m_printer.PrintToFileCommand(); }
-    void InsertColumnCommand();
+    void InsertColumnCommand() { m_dialogs.InsertColumnCommand(); }
     // The alarm's sound file, chosen in an open dialog; kept as a name under the data root
     // (the only place the alarm plays from), a file elsewhere refused with a message.
-    void ChooseAlarmSound();
+    void ChooseAlarmSound() { m_alarm.ChooseSound(); }
     // A fixed view's frame has no caption and no sizing border; minimised and restored to
     // show the change.
     void ApplyFixedFrame(bool fixed);
     // A wallpaper view's frame fills its parent's client area, under every other frame.
     void PlaceWallpaperFrame();
     // The table's fields no column shows yet.
-    std::vector<std::string> FieldsNotShown() const;
+    std::vector<std::string> FieldsNotShown() const { return m_dialogs.FieldsNotShown(); }
     std::string DelimitedRows(const DelimitedOptions& options) const;
     // The printed pages for a printer of this resolution and printable height.
     platform::gui::PrintJob MakePrintJob(int printerDpiX, int printableHeight,
@@ -274,19 +284,23 @@ public:
     }
     int EnsureRowLoaded(int row) override;
     int GetDisplayText(int row, int column, std::string& out) override;
-    void BeginDrag(int row, const QRect& cell) override;
+    void BeginDrag(int, const QRect&) override { m_drops.BeginDrag(); }
     void OnCellDoubleClick(int, int, const QRect&) override {}
     // The header menu (popup "Columns" of menu 135) for the column, shown at the point with
     // this view as its command target; the column becomes the header and current column.
-    int ShowHeaderMenu(int column, const QPoint& point) override;
+    int ShowHeaderMenu(int column, const QPoint& point) override {
+        return m_headerMenu.Show(column, point);
+    }
     // That menu with its marks for the column; false when the resources lack it.
-    bool BuildHeaderMenu(int column, platform::gui::CMenu& out) const;
-    int HeaderColumn() const { return m_headerColumn; }
+    bool BuildHeaderMenu(int column, platform::gui::CMenu& out) const {
+        return m_headerMenu.Build(column, out);
+    }
+    int HeaderColumn() const { return m_headerMenu.Column(); }
     // 1 for a company key column of a table whose key columns must stay.
-    bool IsCompanyKeyColumn(int column) const;
+    bool IsCompanyKeyColumn(int column) const { return m_headerMenu.IsCompanyKeyColumn(column); }
     int MarkColumnSubmenu(platform::gui::Menu& submenu, int column) override;
-    void OnSymbolSelected(int row) override;
-    int DoAction(int action, int keyFlags) override;
+    void OnSymbolSelected(int row) override { m_actions.OnSymbolSelected(row); }
+    int DoAction(int action, int) override { return m_actions.DoAction(action); }
     int OnRowClick(int) override { return 0; }
     int IsFixed() const override;
     // The view font by points (the ribbon's bigger and smaller); nothing without a font.
@@ -317,8 +331,8 @@ public:
     bool DragsDisabled() const override { return false; }
     bool SwallowsButtonUp() const override { return false; }
 
-    // ---- Symbol actions, view links, menus and drops (GridLinks.cpp, GridMenus.cpp,
-    // GridViewDrops.cpp) ----
+    // ---- Symbol actions, view links, menus and drops (GridSymbolActions, GridLinks, GridMenus,
+    // GridViewDrops) ----
     // Window handles of the views that follow this one, and of those this one follows.
     const std::vector<std::uint32_t>& Followers() const { return m_links.Followers(); }
     const std::vector<std::uint32_t>& Masters() const { return m_links.Masters(); }
@@ -327,7 +341,9 @@ public:
     // Makes `follower` follow this view's selection (an opener run with Shift held).
     void LinkFollower(GridView& follower) { m_links.LinkFollower(follower); }
     // The selection question (code 100) or a master's symbol; the answer code.
-    virtual int FollowSymbol(int code, std::string& symbol);
+    virtual int FollowSymbol(int code, std::string& symbol) {
+        return m_actions.FollowSymbol(code, symbol);
+    }
     // The "SymbolID" cell of a row (the "Symbol" cell when empty, for `fallback`).
     std::string SymbolOfRow(int row, bool fallback = false) const;
     int FirstSelectedRow() const;
@@ -335,14 +351,14 @@ public:
     std::vector<std::string> SelectedSymbols() const;
     bool HasSymbolColumn() const;
     // The symbol actions on the first selected row.
-    void OnSymbolTrades();
-    void OpenNewsPage();
-    GridView* OnHistory(bool link);
-    void OnPassSelected(bool allow);
+    void OnSymbolTrades() { m_actions.OnSymbolTrades(); }
+    void OpenNewsPage() { m_actions.OpenNewsPage(); }
+    GridView* OnHistory(bool link) { return m_actions.OnHistory(link); }
+    void OnPassSelected(bool allow) { m_actions.OnPassSelected(allow); }
     // A copy of this view narrowed to the first selected row's sector.
-    GridView* OnDuplicateSector();
+    GridView* OnDuplicateSector() { return m_actions.OnDuplicateSector(); }
     // Toggles the wallpaper mode: the frame then fills the document area under every other.
-    void OnWallpaper();
+    void OnWallpaper() { m_actions.OnWallpaper(); }
     // Caption "English|Arabic"; "_NoCaption_" and empty change nothing.
     void SetCaptionText(const std::string& caption);
     void ApplyCaption();
@@ -352,20 +368,22 @@ public:
     // Rebuilds the view on its definition: columns, font, frame place, caption, query.
     void ReattachView();
     // The view's context menu at a screen point; the chosen command is dispatched.
-    void OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys);
+    void OnContextMenu(const QPoint& screen, Qt::KeyboardModifiers keys) {
+        m_menus.OnContextMenu(screen, keys);
+    }
     // Fills the symbol-list submenus of a popup about to open over the view and makes it
     // owner-drawn; false when the popup was not one of those.
-    bool FillContextMenu(platform::gui::HMENU popup);
+    bool FillContextMenu(platform::gui::HMENU popup) { return m_menus.FillContextMenu(popup); }
     // The list ID of a symbol-list command of the last filled popups; -1 when none.
-    long ListIdOfCommand(std::uint32_t id) const;
+    long ListIdOfCommand(std::uint32_t id) const { return m_menus.ListIdOfCommand(id); }
     // The context submenu as it would open (tests read it); 0 when the list has no columns.
-    platform::gui::HMENU BuildContextMenu(int row);
-    platform::gui::HMENU BuildManageMenu();
-    void OnManage();
+    platform::gui::HMENU BuildContextMenu(int row) { return m_menus.BuildContextMenu(row); }
+    platform::gui::HMENU BuildManageMenu() { return m_menus.BuildManageMenu(); }
+    void OnManage() { m_menus.OnManage(); }
     // The spreadsheet link: opens its dialog and returns at once (no nested loop); a live
     // link ends with the view.
     void OnExcelLink();
-    SheetLinkDialog* SheetDialog() const { return m_sheetDialog.get(); }
+    SheetLinkDialog* SheetDialog() const;
     bool HasExcelLink() const { return m_core.Link() != nullptr; }
     // Drags a view kind takes itself, asked before the grid's own drops (a point of this
     // view): the effect, or -1 to leave the drag to the grid; a drop answers whether it took
@@ -379,12 +397,16 @@ public:
         return false;
     }
     // Drops of symbols and view definitions; the answers of the drop target.
-    virtual int SymbolDragOver(const platform::gui::DataObject& data) const;
-    virtual bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState);
+    virtual int SymbolDragOver(const platform::gui::DataObject& data) const {
+        return m_drops.SymbolDragOver(data);
+    }
+    virtual bool DropSymbols(const platform::gui::DataObject& data, std::uint32_t keyState) {
+        return m_drops.DropSymbols(data, keyState);
+    }
     // The payloads a drag of the selected records carries.
-    std::map<std::uint32_t, std::string> DragPayloads() const;
+    std::map<std::uint32_t, std::string> DragPayloads() const { return m_drops.DragPayloads(); }
     // The delete target's request: the dragged symbols leave this view's filter.
-    void DeleteDraggedSymbols();
+    void DeleteDraggedSymbols() { m_drops.DeleteDraggedSymbols(); }
     platform::gui::LiveId LiveIdOf() const { return m_live.Id(); }
     // --- Views opened from this one (GridListCommands.cpp) ---
     // "English|Arabic"; the document title takes the interface language's half, unless the
@@ -398,10 +420,10 @@ public:
     bool InSelectionFrame() const { return m_inSelectionFrame; }
     void SetInSelectionFrame(bool on) { m_inSelectionFrame = on; }
     // The view's pending history request; a new one deletes the old.
-    void SetHistoryRequest(Sink* request);
-    Sink* HistoryRequest() const;
+    void SetHistoryRequest(Sink* request) { m_listCommands.SetHistoryRequest(request); }
+    Sink* HistoryRequest() const { return m_listCommands.HistoryRequest(); }
     // The symbol lists of the list popups, filled when a popup opens.
-    ListMenuItems& ListItems() { return m_listItems; }
+    ListMenuItems& ListItems() { return m_listCommands.Items(); }
     // After the definition was set in place: the list's columns and font from it.
     void ApplyDefinition();
     // --- end ---
@@ -413,6 +435,14 @@ public:
     void Requery();
     ColumnDef* CurrentDef() const;
     void ColumnChanged(bool refill);
+    // The columns built again from the definition and the query opened again.
+    void RebuildAndRequery();
+    // The frame as wide as the columns.
+    void FitFrameToColumns();
+    // A drop copied another view's definition into this one: its first update is done. A
+    // dropped symbol became the one the view shows: its kind hears it.
+    void SetInitialised() { m_initialised = true; }
+    void SymbolWasDropped() { SymbolDropped(); }
 
 protected:
     // What a view kind keeps after the view file in its own files (both directions).
@@ -438,16 +468,10 @@ private:
     void RowCountChanged() override;
 
     void BuildColumns();
-    // A list made for the view: it hears the theme.
-    void AdoptList();
-    // The overrides the definition carries, into the view's and its frame's themes; and back.
-    void ImportThemeOverrides();
-    void ExportThemeOverrides();
     void ReadWindow();
     void PlaceFrame();
     void AfterDefinitionChanged();
     void TakeDownload(long requestId);
-    void RebuildAndRequery();
     void ApplyFont() { m_look.ApplyFont(); }
 
     struct Downloads : platform::MessageTarget {
@@ -466,36 +490,27 @@ private:
     GridAlarm m_alarm{*this};
     GridPrinter m_printer{*this};
     int m_currentColumn = -1;
-    int m_headerColumn = -1;
     int m_currentRow = -1;
     GridFrozenColumns m_frozen{*this};
     GridSorting m_sorting{*this};
     GridLook m_look{*this};
     GridViewCommands m_commands{*this};
     GridVisualsBinding m_visuals{*this};
-    bool m_themeEditorBound = false;
-    bool m_inFontChange = false;
+    GridTheme m_theme{*this};
+    GridHeaderMenu m_headerMenu{*this};
     // --- views opened from this one ---
-    void AddListCommands();
     bool m_refusesDrops = false;
     bool m_inSelectionFrame = false;
-    Sink* m_historyRequest = nullptr; // a registered request; see HistoryRequest
-    long m_historyRequestId = 0;
-    ListMenuItems m_listItems;
+    GridListCommands m_listCommands{*this};
     // --- end ---
     Downloads m_downloads{*this};
     // ---- Symbol actions, view links, menus and drops ----
-    std::optional<platform::gui::LRESULT>
-    ActionMessage(std::uint32_t msg, platform::gui::WPARAM wParam, platform::gui::LPARAM lParam);
-    void FillListPopup(platform::gui::HMENU popup, std::uint32_t base);
-    void AddActionCommands();
-    void FitFrameToColumns();
-    void ReportUndefinedSymbol();
     GridLinks m_links{*this};
-    std::unique_ptr<SheetLinkDialog> m_sheetDialog; // while the link's dialog is open
-    void SheetDialogEnded(bool ok);
-    bool m_dragging = false;
-    std::map<std::uint32_t, long> m_listIds; // symbol-list command -> list ID
+    GridSymbolActions m_actions{*this, m_links};
+    std::unique_ptr<GridSheetDialog> m_sheetDialog;
+    GridViewDrops m_drops{*this};
+    GridDialogCommands m_dialogs{*this};
+    GridMenus m_menus{*this};
     platform::gui::LiveObject m_live{this};
     std::unique_ptr<platform::gui::DropTarget> m_dropTarget;
     std::unique_ptr<FindDlg> m_find[2]; // one per language, made on first use

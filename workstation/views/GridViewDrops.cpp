@@ -1,4 +1,5 @@
-// Symbols and whole views dragged out of a grid view and dropped on one.
+#include "workstation/views/GridViewDrops.h"
+
 #include <QGuiApplication>
 
 #include "platform/core/Text.h"
@@ -42,68 +43,70 @@ GridView* SourceView(const DataObject& data) {
 
 } // namespace
 
-std::map<std::uint32_t, std::string> GridView::DragPayloads() const {
+std::map<std::uint32_t, std::string> GridViewDrops::DragPayloads() const {
     std::map<std::uint32_t, std::string> payloads;
-    const ViewDefinition& def = m_core.Definition();
-    payloads[Format(kMainViewFormat)] = LiveObjects::Encode(m_live.Id());
-    if (!HasSymbolColumn())
+    const ViewDefinition& def = m_view.Core().Definition();
+    payloads[Format(kMainViewFormat)] = LiveObjects::Encode(m_view.LiveIdOf());
+    if (!m_view.HasSymbolColumn())
         return payloads;
-    const std::vector<std::string> ids = SelectedSymbols();
+    const std::vector<std::string> ids = m_view.SelectedSymbols();
     payloads[Format(kSymbolsFormat)] = CnumCucodeText(ids);
     if (GridActionServices* s = GetGridActionServices(); s && s->QuarnixMode())
         payloads[Format(kQuarnixFormat)] = QuarnixText(ids);
     if (!def.filter.empty())
         payloads[Format(kFilterFormat)] = def.table + ":" + def.filter;
-    if (IsSymbolListFilter(def.filter, m_inSelectionFrame))
-        payloads[Format(kDelSymbolsFormat)] = DelSymbolsPayload(*this);
+    if (IsSymbolListFilter(def.filter, m_view.InSelectionFrame()))
+        payloads[Format(kDelSymbolsFormat)] = DelSymbolsPayload(m_view);
     return payloads;
 }
 
-void GridView::BeginDrag(int, const QRect&) {
-    if (m_core.Definition().viewFlags & kNoDragFlags)
+void GridViewDrops::BeginDrag() {
+    if (m_view.Core().Definition().viewFlags & kNoDragFlags)
         return;
-    if (!HasSymbolColumn()) {
+    if (!m_view.HasSymbolColumn()) {
         // Only the view itself, for a target to link to.
         if (!QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier))
             return;
-        DoDragDrop(MakeDragData({{Format(kMainViewFormat), LiveObjects::Encode(m_live.Id())}}),
-                   DROPEFFECT_COPY, this);
+        DoDragDrop(
+            MakeDragData({{Format(kMainViewFormat), LiveObjects::Encode(m_view.LiveIdOf())}}),
+            DROPEFFECT_COPY, &m_view);
         return;
     }
     // Tables of fixed kind bit 2 give no symbols away.
-    if (m_dragging || TableHasFlag(m_core.Definition().table, 2) || SelectedSymbols().empty())
+    if (m_dragging || TableHasFlag(m_view.Core().Definition().table, 2) ||
+        m_view.SelectedSymbols().empty())
         return;
     m_dragging = true;
     // Over the delete target the pointer says the symbols will go.
     const DragCursors cursors{
         {DROPEFFECT_DELETE, QPixmap::fromImage(Resources::LoadImage("CURSOR", 3))}};
-    DoDragDrop(MakeDragData(DragPayloads()), DROPEFFECT_COPY | DROPEFFECT_DELETE, this, cursors);
+    DoDragDrop(MakeDragData(DragPayloads()), DROPEFFECT_COPY | DROPEFFECT_DELETE, &m_view, cursors);
     m_dragging = false;
 }
 
-int GridView::SymbolDragOver(const DataObject& data) const {
-    if (m_refusesDrops || (m_core.Definition().viewFlags & kNoDragFlags))
+int GridViewDrops::SymbolDragOver(const DataObject& data) const {
+    if (m_view.RefusesDrops() || (m_view.Core().Definition().viewFlags & kNoDragFlags))
         return DROPEFFECT_NONE;
     if (data.IsDataAvailable(Format(kSymbolsFormat)))
         return DROPEFFECT_COPY;
     const GridView* source = SourceView(data);
-    return source && source != this ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    return source && source != &m_view ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
-bool GridView::DropSymbols(const DataObject& data, std::uint32_t keyState) {
-    if (m_refusesDrops || (m_core.Definition().viewFlags & kNoDragFlags))
+bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) {
+    if (m_view.RefusesDrops() || (m_view.Core().Definition().viewFlags & kNoDragFlags))
         return false;
     GridView* source = SourceView(data);
-    if (source == this)
+    if (source == &m_view)
         source = nullptr;
-    if (!m_core.IsOpen() || m_list->GetColumnCount() == 0) {
+    if (!m_view.Core().IsOpen() || m_view.List().GetColumnCount() == 0) {
         if (data.IsDataAvailable(Format(kMainViewFormat))) {
             if (source == nullptr)
                 return false; // another program's, or a view that is gone
-            CopyDefinition(*source);
-            MarkModified();
-            m_initialised = true;
-            Requery();
+            m_view.CopyDefinition(*source);
+            m_view.MarkModified();
+            m_view.SetInitialised();
+            m_view.Requery();
             return true;
         }
     }
@@ -114,7 +117,7 @@ bool GridView::DropSymbols(const DataObject& data, std::uint32_t keyState) {
     if (ids.empty() || !IsFilterSafeSymbol(ids.front()))
         return false;
     const std::string& id = ids.front();
-    ViewDefinition& def = m_core.Definition();
+    ViewDefinition& def = m_view.Core().Definition();
     if (def.symbolMode == 0) {
         const std::optional<std::string> filter = DropOnViewFilter(def.filter, *text);
         if (!filter)
@@ -137,60 +140,62 @@ bool GridView::DropSymbols(const DataObject& data, std::uint32_t keyState) {
                 if (!from.empty())
                     platform::ReplaceAll(caption, from, s->SymbolName(id, language));
             }
-            SetCaptionText(caption);
+            m_view.SetCaptionText(caption);
         }
-        SymbolDropped();
+        m_view.SymbolWasDropped();
     }
-    if ((keyState & MK_SHIFT) && FollowsLinks() && source != nullptr)
-        source->LinkFollower(*this);
+    if ((keyState & MK_SHIFT) && m_view.FollowsLinks() && source != nullptr)
+        source->LinkFollower(m_view);
     if (def.loadedFromFile)
-        MarkModified();
-    Requery();
+        m_view.MarkModified();
+    m_view.Requery();
     return true;
 }
 
-int GridView::ColourDragEffect(const QPoint& point) const {
+int GridViewDrops::ColourDragEffect(const QPoint& point) const {
     // Anywhere while the lines show (off the rows they take the colour), else on a row.
-    return m_list->HasGridLines() || ColumnAt(point) >= 0 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    return m_view.List().HasGridLines() || m_view.ColumnAt(point) >= 0 ? DROPEFFECT_COPY
+                                                                       : DROPEFFECT_NONE;
 }
 
-bool GridView::DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys) {
+bool GridViewDrops::DropColour(const std::string& bytes, const QPoint& point, std::uint32_t keys) {
     std::uint32_t colour = 0, part = 0;
     if (!ReadColourPayload(bytes, colour, part))
         return false;
+    TList* list = &m_view.List();
     TListVisuals looks;
-    m_list->GetVisuals(looks);
-    const ListCtrl::HitInfo hit = m_list->SubItemHitTest(m_list->viewport()->mapFrom(this, point));
+    list->GetVisuals(looks);
+    const ListCtrl::HitInfo hit = list->SubItemHitTest(list->viewport()->mapFrom(&m_view, point));
     if (hit.item < 0 || hit.subItem < 0) {
-        if (!m_list->HasGridLines())
+        if (!list->HasGridLines())
             return false;
-        SetListColour(3, colour); // the separator lines
+        m_view.SetListColour(3, colour); // the separator lines
         return true;
     }
     const int column = hit.subItem;
     if (keys & MK_SHIFT)
-        SetColumnTextColour(column, colour);
+        m_view.SetColumnTextColour(column, colour);
     else if (looks.ownColors)
-        SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
+        m_view.SetListColour(hit.item % 2 == 0 ? 0 : 1, colour);
     else if (part == 0)
-        SetColumnBackColour(column, colour);
+        m_view.SetColumnBackColour(column, colour);
     else if (part == 1)
-        SetColumnTextColour(column, colour);
+        m_view.SetColumnTextColour(column, colour);
     else
         return false;
-    m_list->viewport()->update();
-    MarkModified();
+    list->viewport()->update();
+    m_view.MarkModified();
     return true;
 }
 
-void GridView::DeleteDraggedSymbols() {
-    ViewDefinition& def = m_core.Definition();
-    const std::string filter = RemoveSymbolsFromFilter(def.filter, SelectedSymbols());
+void GridViewDrops::DeleteDraggedSymbols() {
+    ViewDefinition& def = m_view.Core().Definition();
+    const std::string filter = RemoveSymbolsFromFilter(def.filter, m_view.SelectedSymbols());
     if (filter == def.filter)
         return;
     def.filter = filter;
-    MarkModified();
-    Requery();
+    m_view.MarkModified();
+    m_view.Requery();
 }
 
 } // namespace olbem

@@ -1,0 +1,188 @@
+#include "workstation/views/ColVisuals.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+
+#include "platform/gui/Messages.h"
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/views/ColumnDef.h"
+#include "workstation/views/GridColumns.h"
+#include "workstation/views/GridDialogs.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+
+namespace {
+
+using platform::gui::LPARAM;
+using platform::gui::LRESULT;
+using platform::gui::WPARAM;
+
+} // namespace
+
+ColVisuals::ColVisuals()
+    : VisualsWindow(
+          kTemplate, ColumnVisualsHandles(),
+          {{kBackSwatch, res::ID_COLUMNS_BACKGROUND}, {kTextSwatch, res::ID_COLUMNS_FOREGROUND}}) {}
+
+bool ColVisuals::OnInitDialog() {
+    VisualsWindow::OnInitDialog();
+    m_types = new QButtonGroup(this);
+    m_aligns = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(kTypeButtons[i])))
+            m_types->addButton(b, i);
+        if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(kAlignButtons[i])))
+            m_aligns->addButton(b, i);
+    }
+    for (int id : {kFormula, kFormulaLabel})
+        if (QWidget* c = GetDlgItem(id))
+            c->hide();
+    return true;
+}
+
+const ColumnDef* ColVisuals::Column() const {
+    return m_view ? FindColumnDef(m_view->Core().Definition().columns, m_column) : nullptr;
+}
+
+void ColVisuals::BindColumn(GridView* view, const ColumnDef* column) {
+    Create();
+    m_view = view;
+    m_column = column != nullptr ? column->m_id : -1;
+    Refresh();
+}
+
+bool ColVisuals::DetachView(GridView* view) {
+    if (view == nullptr || m_view.data() != view)
+        return false;
+    m_view = nullptr;
+    m_column = -1;
+    Refresh();
+    return true;
+}
+
+void ColVisuals::Refresh() {
+    const ColumnDef* def = Column();
+    EnableControls(def != nullptr);
+    if (def != nullptr) {
+        if (QAbstractButton* b = m_types->button(def->GetNumberKind()))
+            b->setChecked(true);
+        if (QAbstractButton* b = m_aligns->button(def->m_alignment))
+            b->setChecked(true);
+        CheckDlgButton(kTick, def->m_tick ? 1 : 0);
+        CheckDlgButton(kNoTranslate, def->m_noTranslate ? 1 : 0);
+        CheckDlgButton(kUseMono, def->m_useMono ? 1 : 0);
+        SetDlgItemText(kHeader, def->GetLabel(-1));
+        m_computed = !def->m_field.empty() && def->m_field.front() == '&';
+        std::string suffix;
+        if (m_computed)
+            SetDlgItemText(kFormula, def->m_field);
+        else
+            suffix = "(" + def->m_field + ")";
+        for (int id : {kFormula, kFormulaLabel})
+            if (QWidget* c = GetDlgItem(id))
+                c->setVisible(m_computed);
+        const std::string caption = GetWindowText();
+        const std::size_t dash = caption.find('-');
+        SetWindowText((dash == std::string::npos ? caption : caption.substr(0, dash + 1)) + suffix);
+    }
+    RepaintSwatches();
+}
+
+bool ColVisuals::SwatchColour(int control, std::uint32_t& colour) const {
+    const ColumnDef* def = Column();
+    if (def == nullptr)
+        return false;
+    colour = control == kBackSwatch ? def->m_backColor : def->m_textColor;
+    return true;
+}
+
+void ColVisuals::SendCommand(std::uint32_t command) {
+    Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);
+    Refresh();
+}
+
+void ColVisuals::SendEdit(int part, const std::string& text) {
+    // In this process: the view reads the text during the call.
+    Send(m_view.data(), kWmColumnDefEdited, WPARAM(m_column + 256 * part),
+         reinterpret_cast<LPARAM>(&text));
+}
+
+LRESULT ColVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
+    if (!Clicked(msg, w))
+        return VisualsWindow::WindowProc(msg, w, l);
+    const int id = int(w & 0xFFFF);
+    if (id == kBackSwatch || id == kTextSwatch) {
+        ShowColourPalette();
+        return 0;
+    }
+    const ColumnDef* def = Column();
+    if (def == nullptr)
+        return VisualsWindow::WindowProc(msg, w, l);
+    static constexpr std::uint32_t types[4] = {res::ID_COLUMNS_TYPE_TEXT, 32886,
+                                               res::ID_COLUMNS_TYPE_DOUBLE, 32888};
+    static constexpr std::uint32_t aligns[4] = {32864, res::ID_COLUMNS_ALIGNMENT_LEFT,
+                                                res::ID_COLUMNS_ALIGNMENT_CENTER,
+                                                res::ID_COLUMNS_ALIGNMENT_RIGHT};
+    for (int i = 0; i < 4; ++i) {
+        if (id == kTypeButtons[i]) {
+            SendCommand(types[i]);
+            return 0;
+        }
+        if (id == kAlignButtons[i]) {
+            SendCommand(aligns[i]);
+            return 0;
+        }
+    }
+    switch (id) {
+    case kTick:
+        SendCommand(res::ID_COLUMNS_TICK);
+        return 0;
+    case kNoTranslate:
+        SendCommand(res::ID_COLUMNS_NOTRANSLATE);
+        return 0;
+    case kUseMono:
+        SendCommand(res::ID_COLUMNS_USE_MONO);
+        return 0;
+    case kFormat: {
+        const char kind = FormatKindOfType(def->m_type);
+        std::string format;
+        if (RunFormatChooser(kind, def->m_format, format, this))
+            SendEdit(0, format);
+        Refresh();
+        return 0;
+    }
+    case kUpdate: {
+        const std::string header = GetDlgItemText(kHeader);
+        const std::string formula = GetDlgItemText(kFormula);
+        const bool computed = m_computed;
+        if (header != def->GetLabel(-1))
+            SendEdit(1, header);
+        def = Column();
+        if (def != nullptr && computed && formula != def->m_field)
+            SendEdit(2, formula);
+        Refresh();
+        return 0;
+    }
+    default:
+        return VisualsWindow::WindowProc(msg, w, l);
+    }
+}
+
+void ColVisuals::OnColourDropped(const Swatch& swatch, std::uint32_t colour) {
+    Send(m_view.data(), kWmSetVisualAttribute, WPARAM(swatch.code) * 256 + WPARAM(m_column),
+         LPARAM(colour));
+}
+
+HandleDrag ColVisuals::DragData(const DragHandle& handle) {
+    const ColumnDef* def = Column();
+    if (def == nullptr)
+        return HandlePayload(handle, 0, 0);
+    // The view puts the column, at its width, into the drag buffer the drop reads.
+    if ((handle.groups & 0x0F) != 0)
+        Send(m_view.data(), kMsgColumnVisuals, 0, reinterpret_cast<LPARAM>(def));
+    return HandlePayload(handle, def->m_backColor, def->m_textColor);
+}
+
+} // namespace olbem

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "workstation/views/VisualsWindow.h"
+
+class QButtonGroup;
+
+namespace olbem {
+
+class ColumnDef;
+
+class ColVisuals : public VisualsWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplate = 362;
+    enum Control {
+        kBackSwatch = 1342,
+        kTextSwatch = 1343,
+        kTick = 1303,
+        kNoTranslate = 1340,
+        kUseMono = 1341,
+        kFormat = 1031,
+        kUpdate = 6,
+        kFormula = 1276,
+        kFormulaLabel = 1346,
+        kHeader = 1344,
+    };
+    static constexpr int kTypeButtons[4] = {1304, 1173, 1174, 1175};
+    static constexpr int kAlignButtons[4] = {1305, 1176, 1177, 1178};
+
+    ColVisuals();
+    bool OnInitDialog() override;
+    void OnOK() override { hide(); }
+    void OnCancel() override { hide(); }
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+
+    // Binds the column of the view (kept by id, so a changed column list cannot leave it
+    // pointing at a freed definition) and shows it.
+    void BindColumn(GridView* view, const ColumnDef* column);
+    // True when it was bound to that view, which is then forgotten.
+    bool DetachView(GridView* view);
+    void Refresh();
+    int BoundColumn() const { return m_column; }
+    bool SwatchColour(int control, std::uint32_t& colour) const override;
+
+protected:
+    void OnColourDropped(const Swatch& swatch, std::uint32_t colour) override;
+    HandleDrag DragData(const DragHandle& handle) override;
+
+private:
+    const ColumnDef* Column() const;
+    void SendCommand(std::uint32_t command);
+    void SendEdit(int part, const std::string& text);
+
+    int m_column = -1;
+    bool m_computed = false;
+    QButtonGroup* m_types = nullptr;
+    QButtonGroup* m_aligns = nullptr;
+};
+
+} // namespace olbem

@@ -1,0 +1,89 @@
+#include "workstation/views/GridSheetDialog.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "workstation/toolkit/TMessage.h"
+#include "workstation/views/GridView.h"
+#include "workstation/views/ViewFile.h"
+
+namespace olbem {
+
+namespace {
+
+// A live link: the dialog's link, fed with every changed cell while the view lives.
+class DialogSheetLink : public GridLink {
+public:
+    explicit DialogSheetLink(std::unique_ptr<SheetLinkDialog> dialog)
+        : m_dialog(std::move(dialog)) {}
+    bool WriteCell(int row, int column, const std::string& text) override {
+        return m_dialog->SetCell(row, column, text);
+    }
+    void SetExtent(int rows, int columns) override { m_dialog->ResizeArea(rows, columns); }
+    void RewriteHeader() override {
+        if (m_dialog->header)
+            m_dialog->WriteHeaderRow(0);
+    }
+
+private:
+    std::unique_ptr<SheetLinkDialog> m_dialog;
+};
+
+} // namespace
+
+SheetLinkDialog::SheetLinkDialog(GridView& view, std::function<void(bool)> ended)
+    : SheetGridHolder(view), Elink(grid, nullptr), m_ended(std::move(ended)) {}
+
+void SheetLinkDialog::OnOK() {
+    Elink::OnOK();
+    if (m_ended)
+        m_ended(true);
+}
+
+void SheetLinkDialog::OnCancel() {
+    Elink::OnCancel();
+    if (m_ended)
+        m_ended(false);
+}
+
+GridSheetDialog::GridSheetDialog(GridView& view) : m_view(view) {}
+
+GridSheetDialog::~GridSheetDialog() = default;
+
+void GridSheetDialog::Open() {
+    if (m_view.HasExcelLink() || m_dialog)
+        return;
+    auto dialog = std::make_unique<SheetLinkDialog>(m_view, [this](bool ok) {
+        // After the dialog's own handler has returned.
+        QMetaObject::invokeMethod(
+            &m_view, [this, ok] { Ended(ok); }, Qt::QueuedConnection);
+    });
+    const ViewDefinition& def = m_view.Core().Definition();
+    dialog->allowedTypes = Elink::AllowLiveLink;
+    if (m_view.HasSymbolColumn() && !(def.viewFlags & 0x0C))
+        dialog->allowedTypes |= Elink::AllowLinkData;
+    if (!dialog->Create())
+        return;
+    dialog->show();
+    m_dialog = std::move(dialog);
+}
+
+void GridSheetDialog::Ended(bool ok) {
+    std::unique_ptr<SheetLinkDialog> dialog = std::move(m_dialog);
+    if (!dialog || !ok)
+        return;
+    if (dialog->IsExcelUnavailable()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                ThemedMessageBoxCaption(Elink::kUnavailable, "Error",
+                                        platform::gui::MB_OK | platform::gui::MB_ICONHAND);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (dialog->linkType == ExcelLink::LiveLink)
+        m_view.SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));
+}
+
+} // namespace olbem

@@ -1,0 +1,206 @@
+#include "workstation/views/ListVisuals.h"
+
+#include <QSpinBox>
+
+#include "charting/FontDef.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/Messages.h"
+#include "workstation/resources/ResourceIds.h"
+#include "workstation/toolkit/TList.h"
+#include "workstation/views/GridView.h"
+
+namespace olbem {
+
+namespace {
+
+using platform::gui::LPARAM;
+using platform::gui::LRESULT;
+using platform::gui::WPARAM;
+
+} // namespace
+
+ListVisuals::ListVisuals()
+    : VisualsWindow(kTemplate, ListVisualsHandles(),
+                    {{1352, res::ID_MAIN_LIST_MONOCOLORS_BG1},
+                     {1353, 32902},
+                     {1354, res::ID_MAIN_LIST_MONOCOLORS_FG},
+                     {1355, res::ID_MAIN_LIST_LINECOLOR},
+                     {1350, res::ID_MAIN_LIST_COLCOLORS_EVEN},
+                     {1351, res::ID_MAIN_LIST_COLCOLORS_ODD}}) {}
+
+bool ListVisuals::OnInitDialog() {
+    VisualsWindow::OnInitDialog();
+    if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(kSpin))) {
+        spin->setRange(0, 10);
+        spin->setValue(m_spinPosition);
+        connect(spin, &QSpinBox::valueChanged, this, [this](int value) {
+            if (m_refreshing || !m_view || value == m_spinPosition)
+                return;
+            const std::uint32_t command =
+                value > m_spinPosition ? res::ID_FONT_FONTBIGGER : res::ID_FONT_FONTSMALLER;
+            m_spinPosition = value;
+            Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);
+        });
+    }
+    return true;
+}
+
+TList* ListVisuals::List() const {
+    return m_view ? &m_view->List() : nullptr;
+}
+
+void ListVisuals::BindList(GridView* view) {
+    Create();
+    // The view bound before drops its marker, also when it is bound again.
+    if (m_view)
+        Send(m_view.data(), kWmListVisuals, 0, 0);
+    m_view = view;
+    Refresh();
+}
+
+bool ListVisuals::ReleaseTarget(GridView* view) {
+    if (view == nullptr || m_view.data() != view)
+        return false;
+    m_view = nullptr;
+    Refresh();
+    return true;
+}
+
+void ListVisuals::Release() {
+    if (m_view)
+        Send(m_view.data(), kWmListVisuals, 0, 0);
+    m_view = nullptr;
+    Refresh();
+    hide();
+}
+
+void ListVisuals::Refresh() {
+    TList* list = List();
+    EnableControls(list != nullptr);
+    if (list != nullptr) {
+        TListVisuals v;
+        list->GetVisuals(v);
+        CheckDlgButton(kMono, v.ownColors ? 1 : 0);
+        CheckDlgButton(kShowVert, v.verticalLines ? 1 : 0);
+        CheckDlgButton(kShowLine, v.horizontalLines ? 1 : 0);
+        CheckDlgButton(kHeaderFixed, list->IsHeaderOwnFont() ? 1 : 0);
+        for (int i = 0; i < 2; ++i)
+            m_columnColour[i] = static_cast<std::uint32_t>(
+                Send(m_view.data(), kWmListVisuals, res::ID_MAIN_LIST_COLCOLORS_EVEN + i, 0));
+        CheckDlgButton(kFixed,
+                       Send(m_view.data(), kWmListVisuals, res::ID_COND_FIX, 0) != 0 ? 1 : 0);
+        CheckDlgButton(kBackground,
+                       Send(m_view.data(), kWmListVisuals, res::ID_MAIN_SETBG, 0) != 0 ? 1 : 0);
+        SetDlgItemText(kFontName, list->font().family().toStdString());
+        m_refreshing = true;
+        m_spinPosition = 5;
+        if (auto* spin = qobject_cast<QSpinBox*>(GetDlgItem(kSpin)))
+            spin->setValue(m_spinPosition);
+        m_refreshing = false;
+    }
+    RepaintSwatches();
+}
+
+bool ListVisuals::SwatchColour(int control, std::uint32_t& colour) const {
+    TList* list = List();
+    if (list == nullptr)
+        return false;
+    TListVisuals v;
+    list->GetVisuals(v);
+    switch (control) {
+    case 1350:
+    case 1351:
+        colour = m_columnColour[control - 1350];
+        return true;
+    case 1352:
+        colour = v.background;
+        return true;
+    case 1353:
+        colour = v.background2;
+        return true;
+    case 1354:
+        colour = v.text;
+        return true;
+    case 1355:
+        colour = v.grid;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ListVisuals::ChooseFont() {
+    TList* list = List();
+    if (list == nullptr)
+        return;
+    const std::optional<QFont> chosen = platform::gui::ChooseFont(list->font(), this);
+    if (!chosen)
+        return;
+    vantrel::LogFont font;
+    const int pixels =
+        chosen->pixelSize() > 0
+            ? chosen->pixelSize()
+            : (chosen->pointSize() * (logicalDpiY() > 0 ? logicalDpiY() : 96) + 36) / 72;
+    font.height = -pixels;
+    font.weight = chosen->bold() ? 700 : 400;
+    font.italic = chosen->italic() ? 1 : 0;
+    font.underline = chosen->underline() ? 1 : 0;
+    font.strikeOut = chosen->strikeOut() ? 1 : 0;
+    font.faceName = chosen->family().toStdString().substr(0, vantrel::LogFont::kMaxFaceChars);
+    Send(m_view.data(), kWmSetVisualAttribute, 0x800800, reinterpret_cast<LPARAM>(&font));
+    if (TList* now = List())
+        SetDlgItemText(kFontName, now->font().family().toStdString());
+}
+
+LRESULT ListVisuals::WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) {
+    if (!Clicked(msg, w))
+        return VisualsWindow::WindowProc(msg, w, l);
+    const int id = int(w & 0xFFFF);
+    switch (id) {
+    case 1350:
+    case 1351:
+    case 1352:
+    case 1354:
+    case 1355:
+        ShowColourPalette();
+        return 0;
+    default:
+        break;
+    }
+    if (!m_view)
+        return VisualsWindow::WindowProc(msg, w, l);
+    static constexpr std::pair<int, std::uint32_t> checks[] = {
+        {kMono, res::ID_MAIN_LIST_MONO},
+        {kShowLine, res::ID_MAIN_LIST_SHOWLINE},
+        {kShowVert, res::ID_MAIN_LIST_SHOWVERT},
+        {kFixed, res::ID_COND_FIX},
+        {kHeaderFixed, res::ID_LIST_FONT_FIXEDHEADER},
+        {kBackground, res::ID_MAIN_SETBG}};
+    for (auto [control, command] : checks)
+        if (id == control) {
+            Send(m_view.data(), platform::gui::WM_COMMAND, command, 0);
+            Refresh();
+            return 0;
+        }
+    if (id == kFont) {
+        ChooseFont();
+        return 0;
+    }
+    return VisualsWindow::WindowProc(msg, w, l);
+}
+
+void ListVisuals::OnColourDropped(const Swatch& swatch, std::uint32_t colour) {
+    Send(m_view.data(), kWmSetVisualAttribute, WPARAM(swatch.code) * 256, LPARAM(colour));
+    if (swatch.control == 1350 || swatch.control == 1351)
+        m_columnColour[swatch.control - 1350] = colour;
+}
+
+HandleDrag ListVisuals::DragData(const DragHandle& handle) {
+    // "Drag Visuals" carries the list's looks through the program-wide copy.
+    if (handle.control == 1363)
+        if (TList* list = List())
+            list->CopyVisualsToGlobal();
+    return HandlePayload(handle, 0, 0);
+}
+
+} // namespace olbem

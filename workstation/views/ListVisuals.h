@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "workstation/views/VisualsWindow.h"
+
+namespace olbem {
+
+class TList;
+
+class ListVisuals : public VisualsWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplate = 363;
+    enum Control {
+        kMono = 1347,
+        kShowLine = 1348,
+        kShowVert = 1349,
+        kFixed = 1217,
+        kHeaderFixed = 1357,
+        kBackground = 1361,
+        kFontName = 1359,
+        kFont = 1358,
+        kSpin = 1360,
+    };
+
+    ListVisuals();
+    bool OnInitDialog() override;
+    void OnOK() override { Release(); }
+    void OnCancel() override { Release(); }
+    platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
+                                      platform::gui::LPARAM l) override;
+
+    // The view bound before (the same one too) is told first that it is released.
+    void BindList(GridView* view);
+    // True when it was bound to that view (it is not told: it is going away).
+    bool ReleaseTarget(GridView* view);
+    void Refresh();
+    bool SwatchColour(int control, std::uint32_t& colour) const override;
+
+protected:
+    void OnColourDropped(const Swatch& swatch, std::uint32_t colour) override;
+    HandleDrag DragData(const DragHandle& handle) override;
+
+private:
+    void Release();
+    TList* List() const;
+    void ChooseFont();
+
+    std::uint32_t m_columnColour[2] = {0, 0};
+    int m_spinPosition = 5;
+    bool m_refreshing = false;
+};
+
+} // namespace olbem
