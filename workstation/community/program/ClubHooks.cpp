@@ -199,7 +199,7 @@ void InstallClubHooks(COlbemApp& app) {
                 return AppDocuments::FrameOf(doc);
         // Without the layout file: the plain frame of the default panes.
         auto* clubsFrame = new ClubsFrame;
-        clubsFrame->Build(app.IsArabic() ? 1 : 0);
+        clubsFrame->Build(app.InterfaceLanguage());
         clubsFrame->SetWindowText(ClubsFrame::Caption(
             app.IsArabic() ? platform::Language::Arabic : platform::Language::English));
         frame.AddChild(clubsFrame);
