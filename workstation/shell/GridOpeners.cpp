@@ -55,7 +55,7 @@ public:
         size = 0;
         return true;
     }
-    bool IsArabic() const override { return m_app.IsArabic(); }
+    platform::Language InterfaceLanguage() const override { return m_app.InterfaceLanguage(); }
     std::filesystem::path ColumnLibraryFile() const override {
         return platform::PathMap::Resolve(kColumnLibraryFile).value_or(std::filesystem::path());
     }

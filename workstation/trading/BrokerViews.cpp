@@ -51,10 +51,6 @@ platform::Language InterfaceLanguage() {
     return app ? app->InterfaceLanguage() : platform::Language::English;
 }
 
-int LanguageNumber() {
-    return platform::IsArabic(InterfaceLanguage()) ? 1 : 2;
-}
-
 std::string Trim(const std::string& s) {
     return std::string(platform::TrimBlanks(s));
 }
@@ -388,7 +384,7 @@ void VeskOrders::SetPrivateFlag() {
         if (channel < 0)
             return;
     }
-    Send(PrivateLine(RowAt(row), LanguageNumber(), channel));
+    Send(PrivateLine(RowAt(row), InterfaceLanguage(), channel));
 }
 
 int VeskOrders::OnOrderDialogDone(int code, VeskOrder* form) {

@@ -70,12 +70,12 @@ public:
         size = fields[index].size;
         return true;
     }
-    bool IsArabic() const override { return arabic; }
+    Language InterfaceLanguage() const override { return language; }
     std::filesystem::path ColumnLibraryFile() const override {
         return std::filesystem::path(QEB_SHOTS_DIR) / "zorv-no-library.cld";
     }
     std::uint32_t DefaultColor(int index) const override { return index ? 0xF0F0F0 : 0xFFFFFF; }
-    bool arabic = false;
+    Language language = Language::English;
 
 private:
     std::string m_table;
@@ -402,7 +402,7 @@ TEST_F(ZorvViewTest, TheTablePickerDefinesTheViewInBothLanguages) {
         if (IsArabic(language)) {
             ASSERT_TRUE(SwitchResourceLanguage(true));
         }
-        m_tables.arabic = IsArabic(language);
+        m_tables.language = language;
         auto view = std::make_unique<ZorvView>();
         view->SetLanguage(language);
         view->resize(360, 160);
