@@ -426,7 +426,7 @@ TEST_F(ClubsView, MemberMenuInBothLanguages) {
 
     std::string error;
     ASSERT_TRUE(SwitchResourceLanguage(true, &error)) << error;
-    hub.english = 0;
+    hub.language = platform::Language::Arabic;
     platform::gui::HMENU ar = m.BuildObjectMenu(row, &flags);
     const auto texts = MenuTexts(ar);
     platform::gui::DestroyMenu(ar);
