@@ -430,10 +430,9 @@ void VeskConnections::OnPassword2() {
         if (result != pg::IDOK || !target)
             return;
         VeskCon& l = target->Logon();
-        const int language = BrokerLanguageNumber(
-            m_env.interfaceLanguage ? m_env.interfaceLanguage() : platform::Language::English);
         l.Send("PW2Mod:" + l.UserId() + "|" + EscapeText(Wire(d->oldPassword), "|") + "|" +
-               EscapeText(Wire(d->newPassword), "|") + "|" + std::to_string(language) + "|");
+               EscapeText(Wire(d->newPassword), "|") + "|" +
+               std::to_string(BrokerLanguageNumber(target->InterfaceLanguage())) + "|");
     });
     if (d->Create())
         d->show();
