@@ -70,7 +70,7 @@ void BM_ChooseClub(benchmark::State& state) {
     }
     olbem::ClubsFrame frame;
     frame.resize(900, 500);
-    frame.Build(0);
+    frame.Build(platform::Language::English);
     olbem::ComView& list = *frame.Clubs();
     int row = 0;
     for (auto _ : state) {

@@ -358,8 +358,8 @@ void FetchProgress::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::int
                               static_cast<platform::gui::LPARAM>(lParam));
 }
 
-void SetSchemaWindowsArabic(bool arabic) {
-    g_arabic = arabic;
+void SetSchemaWindowsLanguage(platform::Language language) {
+    g_arabic = platform::IsArabic(language);
 }
 
 bool InstallSchemaWindows(platform::SharedLibrary& driver) {

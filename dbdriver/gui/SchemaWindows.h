@@ -9,6 +9,7 @@
 #include "dbdriver/OObj.h"
 #include "dbdriver/SchemaDialogs.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/Language.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/ListCtrl.h"
 
@@ -126,7 +127,7 @@ private:
 };
 
 // Which of the two resource files the windows are built from.
-void SetSchemaWindowsArabic(bool arabic);
+void SetSchemaWindowsLanguage(platform::Language language);
 // Registers the windows with a loaded driver (its extra export); false when it has none.
 bool InstallSchemaWindows(platform::SharedLibrary& driver);
 void UninstallSchemaWindows(platform::SharedLibrary& driver);

@@ -29,8 +29,8 @@ std::shared_ptr<platform::gui::ResourceModule> Module() {
 
 } // namespace
 
-void SetLogonWindowArabic(bool arabic) {
-    g_arabic = arabic;
+void SetLogonWindowLanguage(platform::Language language) {
+    g_arabic = platform::IsArabic(language);
 }
 
 LogonWindow::LogonWindow(Logon& data) : platform::gui::Dialog(Logon::Template), m_data(data) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Language.h"
 #include "platform/gui/Dialog.h"
 #include "recordsets/database/Logon.h"
 
@@ -21,6 +22,6 @@ private:
 // (the program's own set also has a dialog 101), shows it and writes back what was entered.
 int RunLogonWindow(Logon& data);
 // Which of the two resource files the window is built from.
-void SetLogonWindowArabic(bool arabic);
+void SetLogonWindowLanguage(platform::Language language);
 
 } // namespace kelmora

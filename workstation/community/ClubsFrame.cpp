@@ -73,8 +73,9 @@ std::vector<std::uint8_t> ClubsFrame::PaneDefinition(int pane) {
     return SaveViewFile(v);
 }
 
-void ClubsFrame::Build(int language) {
-    setLayoutDirection(language == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+void ClubsFrame::Build(platform::Language language) {
+    const bool arabic = platform::IsArabic(language);
+    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* outer = new QSplitter(Qt::Horizontal, this);
@@ -96,7 +97,7 @@ void ClubsFrame::Build(int language) {
     outer->setStretchFactor(1, 2);
     outer->setSizes({300, 600});
     right->setSizes({200, 120, 200});
-    setWindowTitle(QString::fromUtf8(language == 1 ? "الأندية" : "Clubs"));
+    setWindowTitle(QString::fromUtf8(arabic ? "الأندية" : "Clubs"));
     // The panes exist before the clubs list announces its first club.
     for (ComView* v : m_panes)
         v->OpenQuery();

@@ -20,7 +20,7 @@ public:
     ~ClubsFrame() override;
 
     // Builds the four panes from the default definitions and opens their queries.
-    void Build(int language);
+    void Build(platform::Language language);
 
     ComView* Clubs() const { return m_panes[0]; }
     ComView* Members() const { return m_panes[1]; }

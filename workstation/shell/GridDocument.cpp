@@ -31,34 +31,34 @@ bool GridDocument::TakeDefinition(std::vector<std::uint8_t>& bytes) {
 
 GridDocView::GridDocView() {
     if (COlbemApp* app = COlbemApp::Instance())
-        SetLanguage(app->IsArabic() ? 1 : 0);
+        SetLanguage(app->InterfaceLanguage());
 }
 
 FullQuoteDocView::FullQuoteDocView() {
     setObjectName("AllView");
     if (COlbemApp* app = COlbemApp::Instance())
-        SetLanguage(app->IsArabic() ? 1 : 0);
+        SetLanguage(app->InterfaceLanguage());
 }
 
 HistDocView::HistDocView() {
     if (COlbemApp* app = COlbemApp::Instance())
-        SetLanguage(app->IsArabic() ? 1 : 0);
+        SetLanguage(app->InterfaceLanguage());
 }
 
 AllOrdersDocView::AllOrdersDocView() {
     if (COlbemApp* app = COlbemApp::Instance())
-        SetLanguage(app->IsArabic() ? 1 : 0);
+        SetLanguage(app->InterfaceLanguage());
 }
 
 DepthDocView::DepthDocView() {
     if (COlbemApp* app = COlbemApp::Instance())
-        SetLanguage(app->IsArabic() ? 1 : 0);
+        SetLanguage(app->InterfaceLanguage());
     SetDepthMode(kByPrice);
 }
 
 TradesDocView::TradesDocView() {
     if (COlbemApp* app = COlbemApp::Instance())
-        SetLanguage(app->IsArabic() ? 1 : 0);
+        SetLanguage(app->InterfaceLanguage());
 }
 
 void PosDocView::SetSavedFrameRect(const QRect& rect) {

@@ -55,7 +55,7 @@ public:
         size = 0;
         return true;
     }
-    bool IsArabic() const override { return m_app.IsArabic(); }
+    platform::Language InterfaceLanguage() const override { return m_app.InterfaceLanguage(); }
     std::filesystem::path ColumnLibraryFile() const override {
         return platform::PathMap::Resolve(kColumnLibraryFile).value_or(std::filesystem::path());
     }
@@ -79,7 +79,7 @@ GridOpeners::GridOpeners(COlbemApp& app, AppDocuments& docs)
     services.symbolName = [this](const std::string& symbol, platform::Language language) {
         return SymbolName(symbol, language);
     };
-    services.arabicInterface = [this] { return m_app.IsArabic(); };
+    services.interfaceLanguage = [this] { return m_app.InterfaceLanguage(); };
     ZorvView::SetServices(std::move(services));
 }
 
@@ -162,14 +162,14 @@ GridView* GridOpeners::OpenOrdersView(GridView& source, const std::string& symbo
     view->List().SetVisuals(looks);
     view->SetCaptionText(OrdersCaption(side, SymbolName(symbol, platform::Language::English),
                                        SymbolName(symbol, platform::Language::Arabic)),
-                         m_app.IsArabic());
+                         m_app.InterfaceLanguage());
     view->SetRefusesDrops(true);
     view->OpenQuery();
     SizeFrameToColumns(*view);
     return view;
 }
 
-GridView* GridOpeners::OpenFullQuoteView(const std::string& symbol, int language) {
+GridView* GridOpeners::OpenFullQuoteView(const std::string& symbol, platform::Language language) {
     if (!IsFilterSafeSymbol(symbol))
         return nullptr;
     GridView* view = OpenGrid("AlvView");
@@ -184,13 +184,12 @@ GridView* GridOpeners::OpenFullQuoteView(const std::string& symbol, int language
     view->List().GetVisuals(looks);
     looks.ownColors = 1;
     view->List().SetVisuals(looks);
-    view->SetCaptionText(SymbolName(symbol, platform::LanguageFromStored(language)),
-                         m_app.IsArabic());
+    view->SetCaptionText(SymbolName(symbol, language), m_app.InterfaceLanguage());
     view->OpenQuery();
     return view;
 }
 
-GridView* GridOpeners::OpenHistoryView(const std::string& symbol, int language) {
+GridView* GridOpeners::OpenHistoryView(const std::string& symbol, platform::Language language) {
     if (!IsFilterSafeSymbol(symbol))
         return nullptr;
     GridView* view = OpenGrid("HistView");
@@ -208,12 +207,12 @@ GridView* GridOpeners::OpenHistoryView(const std::string& symbol, int language) 
     def.filter = SymbolFilter(symbol);
     view->SetCaptionText(SymbolName(symbol, platform::Language::English) + "|" +
                              SymbolName(symbol, platform::Language::Arabic),
-                         m_app.IsArabic());
+                         m_app.InterfaceLanguage());
     view->OpenQuery();
     return view;
 }
 
-GridView* GridOpeners::OpenTradesView(const std::string& symbol, int language) {
+GridView* GridOpeners::OpenTradesView(const std::string& symbol, platform::Language language) {
     if (!IsFilterSafeSymbol(symbol))
         return nullptr;
     GridView* view = OpenGrid("Trades");
@@ -223,8 +222,7 @@ GridView* GridOpeners::OpenTradesView(const std::string& symbol, int language) {
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
     def.filter = SymbolFilter(symbol);
-    view->SetCaptionText(SymbolName(symbol, platform::LanguageFromStored(language)),
-                         m_app.IsArabic());
+    view->SetCaptionText(SymbolName(symbol, language), m_app.InterfaceLanguage());
     view->OpenQuery();
     return view;
 }
@@ -280,7 +278,7 @@ GridView* GridOpeners::OpenListView(GridView& source, int listId) {
     TListVisuals looks;
     source.List().GetVisuals(looks);
     view->List().SetVisuals(looks);
-    view->SetCaptionText(name, m_app.IsArabic());
+    view->SetCaptionText(name, m_app.InterfaceLanguage());
     view->OpenQuery();
     SizeFrameToColumns(*view);
     return view;
@@ -305,7 +303,7 @@ GridView* GridOpeners::DuplicateEmpty(GridView& source) {
     TListVisuals looks;
     source.List().GetVisuals(looks);
     view->List().SetVisuals(looks);
-    view->SetCaptionText("Empty", m_app.IsArabic());
+    view->SetCaptionText("Empty", m_app.InterfaceLanguage());
     view->OpenQuery();
     SizeFrameToColumns(*view);
     return view;

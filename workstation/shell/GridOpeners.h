@@ -49,9 +49,9 @@ public:
     // Side 1 sell, 0 buy. Null when the symbol cannot be quoted or nothing opened.
     GridView* OpenOrdersView(GridView& source, const std::string& symbol, int side) override;
     // `language`: the view's when opened from a view, the interface's from the application.
-    GridView* OpenFullQuoteView(const std::string& symbol, int language) override;
-    GridView* OpenHistoryView(const std::string& symbol, int language) override;
-    GridView* OpenTradesView(const std::string& symbol, int language) override;
+    GridView* OpenFullQuoteView(const std::string& symbol, platform::Language language) override;
+    GridView* OpenHistoryView(const std::string& symbol, platform::Language language) override;
+    GridView* OpenTradesView(const std::string& symbol, platform::Language language) override;
     bool OpenChart(const std::string& symbol, int unit, int count) override;
     GridView* OpenSelection(const std::string& fileName, const std::string& symbol) override;
     WebPageView* OpenCompanyNewsPage(const std::string& symbolNumber);

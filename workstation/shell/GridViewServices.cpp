@@ -36,18 +36,17 @@ void FrameGridServices::WatchOrders(const std::vector<std::string>& symbols) {
     m_frame.Session().SetDepthSymbols(symbols);
 }
 
-std::string FrameGridServices::SymbolName(const std::string& id, int language) {
+std::string FrameGridServices::SymbolName(const std::string& id, platform::Language language) {
     COlbemApp* app = COlbemApp::Instance();
     std::string name;
-    if (app == nullptr ||
-        !app->Tables().LookupSymbolName(id, name, platform::LanguageFromStored(language)))
+    if (app == nullptr || !app->Tables().LookupSymbolName(id, name, language))
         return id;
     return name;
 }
 
-int FrameGridServices::InterfaceLanguage() {
+platform::Language FrameGridServices::InterfaceLanguage() {
     COlbemApp* app = COlbemApp::Instance();
-    return app && app->IsArabic() ? 1 : 0;
+    return app ? app->InterfaceLanguage() : platform::Language::English;
 }
 
 int FrameGridServices::PassFlags() {
@@ -85,8 +84,8 @@ std::string FrameGridServices::NewsPattern() {
     return olbem::NewsPattern(page, host, user, password);
 }
 
-std::vector<SymbolList> FrameGridServices::SymbolLists(int language) {
-    const std::string name = language == 1 ? "Name_Arab" : "Name_Eng";
+std::vector<SymbolList> FrameGridServices::SymbolLists(platform::Language language) {
+    const std::string name = platform::IsArabic(language) ? "Name_Arab" : "Name_Eng";
     kelmora::ARset rs;
     std::vector<SymbolList> lists;
     if (!rs.Open(("Select ID, " + name + " from WsList order by " + name).c_str()))

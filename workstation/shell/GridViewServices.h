@@ -14,14 +14,14 @@ public:
 
     int SendToServer(const std::string& text) override;
     void WatchOrders(const std::vector<std::string>& symbols) override;
-    std::string SymbolName(const std::string& id, int language) override;
-    int InterfaceLanguage() override;
+    std::string SymbolName(const std::string& id, platform::Language language) override;
+    platform::Language InterfaceLanguage() override;
     int PassFlags() override;
     bool HasAdminRights() override;
     bool HasRight(const std::string& right) override;
     bool QuarnixMode() override;
     std::string NewsPattern() override;
-    std::vector<SymbolList> SymbolLists(int language) override;
+    std::vector<SymbolList> SymbolLists(platform::Language language) override;
     GridView* OpenGridDocument(const std::string& templateName, bool show) override;
     // The news page carries the login in its address: it opens in the private page only.
     void OpenWebPage(const std::string& address) override;

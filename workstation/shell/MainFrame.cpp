@@ -817,8 +817,8 @@ void CMainFrame::OnServiceCommand(const std::string& command, const std::string&
     }
 }
 
-bool CMainFrame::IsEnglish() {
-    return !m_app.IsArabic();
+platform::Language CMainFrame::InterfaceLanguage() {
+    return m_app.InterfaceLanguage();
 }
 
 void CMainFrame::OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -442,7 +442,7 @@ public:
     void CloseMainWindow() override;
     void OnLinkStarted(const std::string& host) override;
     void OnServiceCommand(const std::string& command, const std::string& payload) override;
-    bool IsEnglish() override;
+    platform::Language InterfaceLanguage() override;
     bool HasMarketCombo() override;
     void AddMarket(int id, const std::string& name, const std::string& holidays) override;
     void OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;

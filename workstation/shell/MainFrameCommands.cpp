@@ -227,7 +227,7 @@ void CMainFrame::OnLanguage() {
     const bool wasArabic = m_app.IsArabic();
     m_app.SwitchLanguage();
     const bool arabic = m_app.IsArabic();
-    Hub().SetEnglish(!arabic);
+    Hub().SetInterfaceLanguage(m_app.InterfaceLanguage());
     if (AppDocuments* docs = AppDocuments::Instance())
         docs->ReloadMenus(m_app.InterfaceLanguage());
     const Qt::LayoutDirection dir = pg::Resources::CurrentLayoutDirection();

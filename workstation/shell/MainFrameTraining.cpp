@@ -53,7 +53,7 @@ void CMainFrame::OnTrainingAction(std::uint32_t command, std::intptr_t action) {
         return;
     }
     const std::string symbol = kSampleSymbol;
-    const int language = m_app.IsArabic() ? 1 : 0;
+    const platform::Language language = m_app.InterfaceLanguage();
     AppDocuments* docs = AppDocuments::Instance();
     GridOpeners* grids = docs ? docs->Grids() : nullptr;
     switch (command) {

@@ -385,7 +385,7 @@ bool COlbemApp::ApplyArabicStart() {
     });
 }
 
-int COlbemApp::SwitchLanguage() {
+platform::Language COlbemApp::SwitchLanguage() {
     m_english = m_english ? 0 : 1;
     SwitchResourceLanguage(m_english == 0);
     // The chart library keeps its own pair of sets; without its Arabic file it stays English.
@@ -393,7 +393,7 @@ int COlbemApp::SwitchLanguage() {
     vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? 0 : 1);
     if (m_services.languageButton)
         m_services.languageButton();
-    return IsArabic() ? 1 : 0;
+    return InterfaceLanguage();
 }
 
 void COlbemApp::SetInstallerCommand(const std::string& packagePath, int newVersion) {

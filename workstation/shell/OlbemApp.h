@@ -117,7 +117,7 @@ public:
         return m_settings.SetSetting(name, value);
     }
     bool ApplyArabicStart();
-    int SwitchLanguage();
+    platform::Language SwitchLanguage();
     bool IsArabic() const { return m_english == 0; }
     platform::Language InterfaceLanguage() const {
         return IsArabic() ? platform::Language::Arabic : platform::Language::English;

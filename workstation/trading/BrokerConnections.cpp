@@ -145,8 +145,8 @@ void VeskConWindow::OnVeskState(VeskCon&, int state) {
         m_connections->OnVeskState(this, state);
 }
 
-int VeskConWindow::LanguageNumber() {
-    return m_env.isArabic && m_env.isArabic() ? 1 : 2;
+platform::Language VeskConWindow::InterfaceLanguage() {
+    return m_env.interfaceLanguage ? m_env.interfaceLanguage() : platform::Language::English;
 }
 
 void VeskConWindow::AskSecondPasswordChars(const std::string& payload,
@@ -178,7 +178,7 @@ void VeskConWindow::EditQuestions(const std::map<int, std::string>& texts,
     d->questionTexts = &m_questionsShown;
     d->chosenList = chosen;
     d->editMode = editMode ? 1 : 0;
-    d->language = LanguageNumber();
+    d->language = InterfaceLanguage();
     QPointer<VeskConWindow> self(this);
     RunModeless<Vesk3qDef>(d, [answer, self](Vesk3qDef& dialog) {
         if (self)
@@ -430,9 +430,9 @@ void VeskConnections::OnPassword2() {
         if (result != pg::IDOK || !target)
             return;
         VeskCon& l = target->Logon();
-        const int language = m_env.isArabic && m_env.isArabic() ? 1 : 2;
         l.Send("PW2Mod:" + l.UserId() + "|" + EscapeText(Wire(d->oldPassword), "|") + "|" +
-               EscapeText(Wire(d->newPassword), "|") + "|" + std::to_string(language) + "|");
+               EscapeText(Wire(d->newPassword), "|") + "|" +
+               std::to_string(BrokerLanguageNumber(target->InterfaceLanguage())) + "|");
     });
     if (d->Create())
         d->show();
@@ -521,7 +521,7 @@ void InstallBrokerHooks(COlbemApp& app, int brokerPort) {
                 if (frame && open)
                     open(*frame, address);
             };
-            env.isArabic = [&app] { return app.IsArabic(); };
+            env.interfaceLanguage = [&app] { return app.InterfaceLanguage(); };
             env.box = [&app](const std::string& text, const std::string& caption, BoxIcon icon) {
                 if (CMainFrame* frame = app.GetMainFrame())
                     frame->ShowMessage(text, caption,

@@ -26,7 +26,7 @@ struct BrokerEnvironment {
     std::function<std::string(const std::string& name)> setting; // "" when unset
     std::function<int(const std::string& line)> sendToServer;    // the market link
     std::function<void(const std::string& address)> openWebPage;
-    std::function<bool()> isArabic;
+    std::function<platform::Language()> interfaceLanguage;
     std::function<void(const std::string& text, const std::string& caption, BoxIcon icon)> box;
     std::function<void(const std::string& line)> dispatchTableLine;
     std::function<std::string()> marketUserId;
@@ -58,7 +58,7 @@ public:
     void Refresh(VeskCon& logon) override;
     void HideWindow(VeskCon& logon) override;
     void OnVeskState(VeskCon& logon, int state) override;
-    int LanguageNumber() override;
+    platform::Language InterfaceLanguage() override;
     void AskSecondPasswordChars(const std::string& payload,
                                 std::function<void(std::string)> answer) override;
     void AskNewSecondPassword(std::function<void(std::string)> answer) override;

@@ -46,13 +46,9 @@ COLORREF Ref(const Rgb& c) {
     return COLORREF(c.r | (c.g << 8) | (c.b << 16));
 }
 
-bool Arabic() {
+platform::Language InterfaceLanguage() {
     COlbemApp* app = COlbemApp::Instance();
-    return app && app->IsArabic();
-}
-
-int LanguageNumber() {
-    return Arabic() ? 1 : 2;
+    return app ? app->InterfaceLanguage() : platform::Language::English;
 }
 
 std::string Trim(const std::string& s) {
@@ -60,11 +56,12 @@ std::string Trim(const std::string& s) {
 }
 
 // "(%s) %s" with the account's customer name, when the account id is a number.
-std::string AccountTitle(const std::string& accountId, bool withName, int language) {
+std::string AccountTitle(const std::string& accountId, bool withName, platform::Language language) {
     std::string name;
     if (withName && DigitsOnly(accountId)) {
         kelmora::ARset rs;
-        const char* column = language == 1 ? "CustomerName_Arab" : "CustomerName_Eng";
+        const char* column =
+            platform::IsArabic(language) ? "CustomerName_Arab" : "CustomerName_Eng";
         if (rs.Open(platform::FormatC("Select %s from VeskAccounts where AccountID = %s", column,
                                       accountId.c_str())
                         .c_str()) &&
@@ -76,7 +73,7 @@ std::string AccountTitle(const std::string& accountId, bool withName, int langua
 
 // A title's head in the interface language, then the account.
 std::string ViewTitle(int head, const char* english, const std::string& accountId, bool withName,
-                      int language) {
+                      platform::Language language) {
     return pg::Resources::LoadStringOr(head, english) + ' ' +
            AccountTitle(accountId, withName, language);
 }
@@ -112,7 +109,7 @@ bool RunSearch(float version, const std::string& restriction, std::string& where
 BrokerGridView::BrokerGridView(const char* layout, QWidget* parent)
     : GridView(parent), m_layout(layout) {
     if (COlbemApp* app = COlbemApp::Instance())
-        SetLanguage(app->IsArabic() ? 1 : 0);
+        SetLanguage(app->InterfaceLanguage());
 }
 
 void BrokerGridView::InitialUpdate() {
@@ -182,7 +179,7 @@ void BrokerGridView::SetViewFilter(const std::string& filter) {
 }
 
 void BrokerGridView::SetTitle(const std::string& title) {
-    SetCaptionText(title + "|" + title, Arabic());
+    SetCaptionText(title + "|" + title, InterfaceLanguage());
 }
 
 pg::HMENU BrokerGridView::CopyPopup(int position) {
@@ -274,7 +271,7 @@ void VeskOrders::Bind(VeskCon* logon, const std::string& customer, const std::st
                        Language()));
 }
 
-void VeskOrders::SetLanguage(int language) {
+void VeskOrders::SetLanguage(platform::Language language) {
     BrokerGridView::SetLanguage(language);
     if (m_logon)
         SetTitle(ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId, showCustomerName != 0,
@@ -387,7 +384,7 @@ void VeskOrders::SetPrivateFlag() {
         if (channel < 0)
             return;
     }
-    Send(PrivateLine(RowAt(row), LanguageNumber(), channel));
+    Send(PrivateLine(RowAt(row), InterfaceLanguage(), channel));
 }
 
 int VeskOrders::OnOrderDialogDone(int code, VeskOrder* form) {
@@ -556,7 +553,7 @@ void VeskView::Bind(VeskCon* logon, const std::string& customer, const std::stri
                        showCustomerName != 0, Language()));
 }
 
-void VeskView::SetLanguage(int language) {
+void VeskView::SetLanguage(platform::Language language) {
     BrokerGridView::SetLanguage(language);
     if (m_logon)
         SetTitle(ViewTitle(res::IDS_VESK_FREE_STOCKS_OF, "Free Stocks of", accountId,
@@ -661,7 +658,7 @@ VeskAcc::~VeskAcc() {
         m_logon->LinkView(BrokerViewKind::Accounts, nullptr);
 }
 
-void VeskAcc::SetLanguage(int language) {
+void VeskAcc::SetLanguage(platform::Language language) {
     // The view shows both names side by side: neither column may turn into the other.
     for (auto& column : Core().Definition().columns)
         if (column && platform::StartsWithAsciiNoCase(column->m_field, "CustomerName_"))
@@ -829,7 +826,7 @@ pg::HMENU VeskManOrders::BuildManagerMenu() {
         // One item per order state, in the interface language.
         while (pg::GetMenuItemCount(states) > 1)
             pg::DeleteMenu(states, 1, pg::MF_BYPOSITION);
-        const char* text = Arabic() ? "Text_Arab" : "Text_Eng";
+        const char* text = platform::IsArabic(InterfaceLanguage()) ? "Text_Arab" : "Text_Eng";
         kelmora::ARset rs;
         if (rs.Open(platform::FormatC("Select val, %s from OrderStatus Order By %s", text, text)
                         .c_str()))

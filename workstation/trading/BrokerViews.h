@@ -71,7 +71,7 @@ public:
               const std::string& title) override;
     void BringToFront() override { BringFrameToFront(); }
     // The title's customer name follows the view's language.
-    void SetLanguage(int language) override;
+    void SetLanguage(platform::Language language) override;
     void SetPrivileges(const std::string& privileges) override;
     void SetManagerMode(int mode) override { managerMode = mode; }
     void OnLinkState(int state) override;
@@ -138,7 +138,7 @@ public:
     void Bind(VeskCon* logon, const std::string& customerId, const std::string& filter,
               const std::string& title) override;
     void BringToFront() override { BringFrameToFront(); }
-    void SetLanguage(int language) override;
+    void SetLanguage(platform::Language language) override;
     void BeginDrag(int row, const QRect& cell) override;
     // The "_VeskStock" and "CnumCucode" payloads of the selected rows; empty when none.
     std::map<std::uint32_t, std::string> HoldingPayloads() const;
@@ -178,7 +178,7 @@ public:
     void OnFind();
     void OnCellDoubleClick(int row, int, const QRect&) override;
     // The name columns keep their own language's field in either interface.
-    void SetLanguage(int language) override;
+    void SetLanguage(platform::Language language) override;
     platform::gui::HMENU BuildAccountsMenu();
     platform::gui::LRESULT WindowProc(std::uint32_t msg, platform::gui::WPARAM w,
                                       platform::gui::LPARAM l) override;

@@ -45,9 +45,13 @@ std::string& BlockRuleList() {
     return rules;
 }
 
-bool Arabic() {
+platform::Language InterfaceLanguage() {
     COlbemApp* app = COlbemApp::Instance();
-    return app && app->IsArabic();
+    return app ? app->InterfaceLanguage() : platform::Language::English;
+}
+
+bool Arabic() {
+    return platform::IsArabic(InterfaceLanguage());
 }
 
 std::string Str(int id, const char* fallback) {
@@ -559,7 +563,7 @@ void VeskOrder::OnOK() {
     values.sameDayAllowed = sameDayAllowed != 0;
     values.t1Enabled = m_t1Enabled;
     values.rulesShown = m_rulesShown != 0;
-    values.language = Arabic() ? 1 : 2;
+    values.language = InterfaceLanguage();
     if (BrokerBox(ConfirmationText(values, Texts()), "Please Confirm",
                   pg::MB_YESNO | pg::MB_ICONQUESTION,
                   values.shortFlag ? static_cast<BackgroundProvider*>(this) : nullptr) != pg::IDYES)

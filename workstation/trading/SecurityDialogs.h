@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/Language.h"
 #include "platform/gui/Dialog.h"
 
 // The broker's security dialogs. Texts here are the program's (UTF-8); the logon converts
@@ -116,7 +117,7 @@ public:
     int replacedQuestion = 0;
     std::string forbidden = "|";
     std::string answer;
-    int language = 2; // 1 Arabic
+    platform::Language language = platform::Language::English;
 
 private:
     void ShowAnswerControls(bool shown);

@@ -57,8 +57,8 @@ void AllView::CellsChanged(void* self) {
         view->SetTimer(std::uint32_t(kHighlightTimer), kHighlightPeriodMs);
 }
 
-void AllView::SetLanguage(int language) {
-    const int was = Language();
+void AllView::SetLanguage(platform::Language language) {
+    const platform::Language was = Language();
     GridView::SetLanguage(language);
     m_cells.SetLanguage(Language());
     // The caption names the symbol in the view's language, like the labels.
@@ -296,7 +296,7 @@ void AllView::SymbolDropped() {
     GridActionServices* s = GetGridActionServices();
     if (s == nullptr || symbol.empty())
         return;
-    SetCaptionText(s->SymbolName(symbol, Language()), s->InterfaceLanguage() == 1);
+    SetCaptionText(s->SymbolName(symbol, Language()), s->InterfaceLanguage());
 }
 
 void AllView::SerializeExtra(platform::Archive& ar) {

@@ -30,7 +30,7 @@ public:
     // Rebuilds the query from the cells; false without the table or when it did not open.
     bool OpenQuery() override;
     // A language change always queries again: the labels change.
-    void SetLanguage(int language) override;
+    void SetLanguage(platform::Language language) override;
     // The row and the column the row commands and Modify act on (the last right click's).
     void SetCurrentCell(int row, int column) {
         m_row = row;

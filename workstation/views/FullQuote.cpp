@@ -170,7 +170,7 @@ std::string FullQuoteCells::CellText(int row, int column) const {
             return text;
         text = FieldText(it->second);
     } else {
-        text = cell->GetLabel(m_language == 1 ? 1 : 0);
+        text = cell->GetLabel(platform::StoredLanguage(m_language));
     }
     FormatValue(text, *cell);
     return text;

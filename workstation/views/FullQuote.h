@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
 #include "workstation/views/ColumnDef.h"
 
 namespace platform {
@@ -53,11 +54,11 @@ public:
     int RowCount() const { return m_rows; }
 
     // The cell's text: a blank without a cell, the first record's formatted field for a value
-    // cell, the label's language half for a label cell (1 Arabic).
+    // cell, the label's language half for a label cell.
     std::string CellText(int row, int column) const;
     // The buffered text the list shows.
     std::string ShownText(int row, int column) const;
-    void SetLanguage(int language) { m_language = language; }
+    void SetLanguage(platform::Language language) { m_language = language; }
     // The shown record's SymbolID; empty when the query has none.
     std::string RecordSymbol() const;
     // The cell's number kind (0 text, 1 integer, 2 double, 3 date); flags = tick (bit 0), no
@@ -117,7 +118,7 @@ private:
     std::string m_query;
     int m_rows = 0;
     int m_columns = 1;
-    int m_language = 0;
+    platform::Language m_language = platform::Language::English;
     void (*m_changed)(void*) = nullptr;
     void* m_changedContext = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Language.h"
 #include "workstation/resources/ResourceIds.h"
 #include <cstdint>
 #include <functional>
@@ -63,13 +64,12 @@ public:
     virtual int SendToServer(const std::string& text) = 0;
     // The symbols whose orders the session asks for again after each "AllSent".
     virtual void WatchOrders(const std::vector<std::string>& symbols) { (void)symbols; }
-    // The symbol's name in the language (1 Arabic); empty when unknown.
-    virtual std::string SymbolName(const std::string& id, int language) {
+    // The symbol's name in the language; empty when unknown.
+    virtual std::string SymbolName(const std::string& id, platform::Language language) {
         (void)language;
         return id;
     }
-    // The interface language (1 Arabic).
-    virtual int InterfaceLanguage() { return 0; }
+    virtual platform::Language InterfaceLanguage() { return platform::Language::English; }
     // The main frame's pass flags (bit 1: the market-by-price stream).
     virtual int PassFlags() { return 0; }
     virtual bool HasAdminRights() { return false; }
@@ -83,7 +83,7 @@ public:
     // The news page pattern (one "%s" for the symbol); empty for no page.
     virtual std::string NewsPattern() { return {}; }
     // The symbol lists ordered by their name in the language.
-    virtual std::vector<SymbolList> SymbolLists(int language) {
+    virtual std::vector<SymbolList> SymbolLists(platform::Language language) {
         (void)language;
         return {};
     }

@@ -113,7 +113,7 @@ bool PasteAttributes(ColumnDef& to, const ColumnDef& clip, PastePart part) {
 }
 
 std::vector<std::string> InsertColumns(ColumnList& columns, int at, const std::string& answer,
-                                       const InsertSources& sources, int language) {
+                                       const InsertSources& sources, platform::Language language) {
     std::vector<std::string> headers;
     at = std::clamp(at, 0, static_cast<int>(columns.size()));
     for (const std::string& piece : platform::SplitKeepingEmpty(answer, '|')) {
@@ -163,7 +163,7 @@ std::vector<std::string> InsertColumns(ColumnList& columns, int at, const std::s
         std::unique_ptr<ColumnDef> def =
             !computed && sources.library ? sources.library(item, at) : nullptr;
         if (def) {
-            header = def->GetLabel(language == 1 ? 1 : 0);
+            header = def->GetLabel(platform::StoredLanguage(language));
         } else {
             def = std::make_unique<ColumnDef>(at, header, item);
             def->m_width = chars * 8;

@@ -46,7 +46,7 @@ struct InsertSources {
 // reverse order of the answer), later ids moved up. The headers of the new columns in the
 // language, in the order they were inserted.
 std::vector<std::string> InsertColumns(ColumnList& columns, int at, const std::string& answer,
-                                       const InsertSources& sources, int language);
+                                       const InsertSources& sources, platform::Language language);
 // False when there is no such column.
 bool DeleteColumn(ColumnList& columns, int at);
 

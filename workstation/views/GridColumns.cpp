@@ -107,10 +107,11 @@ bool MarketTableAcceptsField(std::string_view table, std::string_view field) {
     return set->GetColumnDef(platform::AsciiUpper(field)) != nullptr;
 }
 
-int SwapLanguageFields(ColumnList& columns, int language, std::string_view table,
+int SwapLanguageFields(ColumnList& columns, platform::Language language, std::string_view table,
                        bool (*accepts)(std::string_view, std::string_view)) {
-    const std::string_view suffix = language == 0 ? "_Arab" : "_Eng";
-    const std::string_view replacement = language == 0 ? "_Eng" : "_Arab";
+    const bool arabic = platform::IsArabic(language);
+    const std::string_view suffix = arabic ? "_Eng" : "_Arab";
+    const std::string_view replacement = arabic ? "_Arab" : "_Eng";
     int changed = 0;
     for (int id = 0; id < static_cast<int>(columns.size()); ++id) {
         ColumnDef* c = FindColumnDef(columns, id);

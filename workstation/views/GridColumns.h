@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Language.h"
 #include "workstation/views/ColumnDef.h"
 
 // The column look-ups of a grid view over its list of definitions, and the small rules of
@@ -41,9 +42,9 @@ void RenumberColumns(ColumnList& columns);
 // no market table or it has a column of that name.
 bool MarketTableAcceptsField(std::string_view table, std::string_view field);
 
-// Fields ending "_Arab" become "_Eng" for language 0 and the reverse for 1, except columns
+// Fields ending "_Arab" become "_Eng" for English and the reverse for Arabic, except columns
 // marked no translate and twins the table lacks. 1 when a field changed.
-int SwapLanguageFields(ColumnList& columns, int language, std::string_view table,
+int SwapLanguageFields(ColumnList& columns, platform::Language language, std::string_view table,
                        bool (*accepts)(std::string_view,
                                        std::string_view) = MarketTableAcceptsField);
 

@@ -82,8 +82,8 @@ void GridView::ShowFind() {
     ColumnDef* def = CurrentDef();
     if (def == nullptr)
         return;
-    const int language = m_language == 1 ? 1 : 0;
-    std::unique_ptr<FindDlg>& dialog = m_find[language];
+    const int part = platform::StoredLanguage(m_language);
+    std::unique_ptr<FindDlg>& dialog = m_find[part];
     if (!dialog) {
         dialog = std::make_unique<FindDlg>(this);
         if (!dialog->Create()) {
@@ -92,7 +92,7 @@ void GridView::ShowFind() {
         }
     }
     dialog->SetColumn(def->m_id);
-    dialog->SetCaption(def->GetLabel(language), language);
+    dialog->SetCaption(def->GetLabel(part), m_language);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -100,8 +100,8 @@ void GridView::ShowFind() {
         text->setFocus();
 }
 
-FindDlg* GridView::FindDialog(int language) const {
-    return m_find[language == 1 ? 1 : 0].get();
+FindDlg* GridView::FindDialog(platform::Language language) const {
+    return m_find[platform::StoredLanguage(language)].get();
 }
 
 } // namespace olbem

@@ -140,9 +140,10 @@ std::string InsertColumnAnswer(const std::string& formula, const std::vector<std
     return answer;
 }
 
-std::string FindCaption(const std::string& label, int language) {
-    return (language == 1 ? "\xD8\xA7\xD9\x84\xD8\xA8\xD8\xAD\xD8\xAB \xD9\x81\xD9\x8A "
-                          : "Find in ") +
+std::string FindCaption(const std::string& label, platform::Language language) {
+    return (platform::IsArabic(language)
+                ? "\xD8\xA7\xD9\x84\xD8\xA8\xD8\xAD\xD8\xAB \xD9\x81\xD9\x8A "
+                : "Find in ") +
            label;
 }
 

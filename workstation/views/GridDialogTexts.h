@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
+
 // What the grid dialogs decide, apart from their windows: the export separators, the
 // display-format chooser's list and answer, the insert-column choices and the find caption.
 namespace olbem {
@@ -59,7 +61,7 @@ std::vector<std::string> InsertColumnChoices(const std::string& table,
 std::string InsertColumnAnswer(const std::string& formula, const std::vector<std::string>& chosen);
 
 // "Find in " (English) or its Arabic, then the column label.
-std::string FindCaption(const std::string& label, int language);
+std::string FindCaption(const std::string& label, platform::Language language);
 // Mode 0 the cell holds the text, 1 it begins with it, 2 it equals it (cells trimmed).
 bool FindMatches(const std::string& cell, const std::string& text, int mode);
 

@@ -207,7 +207,7 @@ bool FindDlg::OnInitDialog() {
     return true;
 }
 
-void FindDlg::SetCaption(const std::string& label, int language) {
+void FindDlg::SetCaption(const std::string& label, platform::Language language) {
     SetWindowText(FindCaption(label, language));
 }
 
@@ -321,7 +321,7 @@ bool InsertColumnDlg::OnInitDialog() {
         auto it = library.find(ColumnLibraryKey(table, field));
         if (it != library.end())
             labels[platform::AsciiUpper(table + "." + field)] =
-                it->second->GetLabel(language == 1 ? 1 : 0);
+                it->second->GetLabel(platform::StoredLanguage(language));
     }
     FillSorted(*this, kList, InsertColumnChoices(table, fields, labels));
     if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(kList))) {

@@ -79,7 +79,7 @@ public:
 
     void SetColumn(int column) { m_column = column; }
     int Column() const { return m_column; }
-    void SetCaption(const std::string& label, int language);
+    void SetCaption(const std::string& label, platform::Language language);
     // The row found, -1 none.
     int Search(bool next);
 
@@ -152,7 +152,7 @@ public:
     std::vector<std::string> fields;
     // The column library whose labels the list shows, in the interface language.
     std::filesystem::path libraryFile;
-    int language = 0;
+    platform::Language language = platform::Language::English;
     const std::string& Result() const { return m_result; }
 
 private:

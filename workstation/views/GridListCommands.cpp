@@ -109,7 +109,8 @@ std::string OrdersCaption(int side, const std::string& english, const std::strin
            arabic;
 }
 
-std::optional<std::string> CaptionTitle(const std::string& caption, bool arabicInterface) {
+std::optional<std::string> CaptionTitle(const std::string& caption,
+                                        platform::Language interfaceLanguage) {
     if (caption.empty() || caption == kNoCaption)
         return std::nullopt;
     const std::size_t bar = caption.find('|');
@@ -117,7 +118,7 @@ std::optional<std::string> CaptionTitle(const std::string& caption, bool arabicI
         return caption;
     // A caption with one language's half only is the title in both.
     const std::string english = caption.substr(0, bar), arabic = caption.substr(bar + 1);
-    return arabicInterface && !arabic.empty() ? arabic : english;
+    return platform::IsArabic(interfaceLanguage) && !arabic.empty() ? arabic : english;
 }
 
 void GridOpenerPort::Set(GridOpenerPort* port) {
@@ -130,9 +131,9 @@ GridOpenerPort* GridOpenerPort::Get() {
 
 // --- the view's title from its caption ---
 
-void GridView::SetCaptionText(const std::string& text, bool arabicInterface) {
+void GridView::SetCaptionText(const std::string& text, platform::Language interfaceLanguage) {
     m_core.Definition().title.caption = text;
-    const std::optional<std::string> title = CaptionTitle(text, arabicInterface);
+    const std::optional<std::string> title = CaptionTitle(text, interfaceLanguage);
     if (!title)
         return;
     // The frame's command states and title then speak of this view.

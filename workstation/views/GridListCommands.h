@@ -60,7 +60,8 @@ std::string OrdersCaption(int side, const std::string& english, const std::strin
 
 // The document title a caption gives in the interface's language; none for an empty caption
 // or kNoCaption. A caption without '|' (or with it first) is the title in both languages.
-std::optional<std::string> CaptionTitle(const std::string& caption, bool arabicInterface);
+std::optional<std::string> CaptionTitle(const std::string& caption,
+                                        platform::Language interfaceLanguage);
 
 // The grid views' openers, which the application provides; the list and duplicate commands
 // of every grid view reach it.
@@ -72,12 +73,12 @@ public:
     virtual GridView* DuplicateEmpty(GridView& source) = 0;
     // Allow or stop, for "*" or a list.
     virtual void SendPass(bool allow, const std::string& target) = 0;
-    // The symbol's views; from a view in the view's language (1 Arabic). Their orders are
+    // The symbol's views; from a view in the view's language. Their orders are
     // asked for by RequestAllOrders (GridActions.h).
     virtual GridView* OpenOrdersView(GridView& source, const std::string& symbol, int side) = 0;
-    virtual GridView* OpenFullQuoteView(const std::string& symbol, int language) = 0;
-    virtual GridView* OpenHistoryView(const std::string& symbol, int language) = 0;
-    virtual GridView* OpenTradesView(const std::string& symbol, int language) = 0;
+    virtual GridView* OpenFullQuoteView(const std::string& symbol, platform::Language language) = 0;
+    virtual GridView* OpenHistoryView(const std::string& symbol, platform::Language language) = 0;
+    virtual GridView* OpenTradesView(const std::string& symbol, platform::Language language) = 0;
     // The symbol's chart of the time unit and count; false when none opened.
     virtual bool OpenChart(const std::string& symbol, int unit, int count) {
         (void)symbol, (void)unit, (void)count;

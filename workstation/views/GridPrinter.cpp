@@ -92,7 +92,7 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
     PrintJob job;
     job.title = m_view.Core().Definition().title.caption;
     job.pageCount = layout.pages;
-    const int language = m_view.Language();
+    const platform::Language language = m_view.Language();
     const QDateTime now = QDateTime::currentDateTime();
     job.paintPage = [this, layout, font, language, order, perRow, now](DC& dc, int page,
                                                                        const QRect& r) {
@@ -107,7 +107,7 @@ platform::gui::PrintJob GridPrinter::MakePrintJob(int printerDpiX, int printable
         const std::string title =
             bar == std::string::npos
                 ? caption
-                : (language == 1 ? caption.substr(bar + 1) : caption.substr(0, bar));
+                : (platform::IsArabic(language) ? caption.substr(bar + 1) : caption.substr(0, bar));
         if (!title.empty()) {
             QFont big = font;
             if (big.pixelSize() > 0)

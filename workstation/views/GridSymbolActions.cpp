@@ -270,7 +270,8 @@ void GridView::SetCaptionText(const std::string& caption) {
 void GridView::ApplyCaption() {
     // The application's language, not the view's.
     GridActionServices* s = TheServices();
-    SetCaptionText(m_core.Definition().title.caption, s && s->InterfaceLanguage() == 1);
+    SetCaptionText(m_core.Definition().title.caption,
+                   s ? s->InterfaceLanguage() : platform::Language::English);
 }
 
 void GridSymbolActions::ReportUndefinedSymbol() {
@@ -356,7 +357,8 @@ GridView* GridSymbolActions::OnHistory(bool link) {
     view->SetLanguage(m_view.Language());
     ViewDefinition& def = view->Core().Definition();
     def.followedSymbol = symbol;
-    def.title.caption = s->SymbolName(symbol, 0) + "|" + s->SymbolName(symbol, 1);
+    def.title.caption = s->SymbolName(symbol, platform::Language::English) + "|" +
+                        s->SymbolName(symbol, platform::Language::Arabic);
     def.filter = "SymbolID = '" + symbol + "'";
     TListVisuals looks;
     m_view.List().GetVisuals(looks);

@@ -385,7 +385,7 @@ platform::gui::LRESULT GridView::WindowProc(std::uint32_t msg, platform::gui::WP
     if (auto answer = m_actions.OnMessage(msg, wParam, lParam))
         return *answer;
     if (msg == kLanguageChanged) {
-        SetLanguage(wParam == 1 ? 1 : 0);
+        SetLanguage(wParam == 1 ? platform::Language::Arabic : platform::Language::English);
         return 0;
     }
     if (msg == res::WmThemeRelayout) {
@@ -728,10 +728,10 @@ void GridView::ClosePrintedFrameLater() {
     SetTimer(kCloseFrameTimer, 2000);
 }
 
-void GridView::SetLanguage(int language) {
-    const int was = m_language;
-    m_language = language == 1 ? 1 : 0;
-    const auto direction = m_language == 1 ? Qt::RightToLeft : Qt::LeftToRight;
+void GridView::SetLanguage(platform::Language language) {
+    const platform::Language was = m_language;
+    m_language = language;
+    const auto direction = platform::IsArabic(m_language) ? Qt::RightToLeft : Qt::LeftToRight;
     setLayoutDirection(direction);
     m_list->setLayoutDirection(direction);
     if (was != m_language && m_list->GetColumnCount() > 0) {

@@ -160,9 +160,9 @@ public:
     // Whether the bytes are a whole view file.
     static bool CheckDefinition(const std::vector<std::uint8_t>& bytes, std::string* error);
 
-    // 1 Arabic (the list mirrors), 0 English.
-    virtual void SetLanguage(int language);
-    int Language() const { return m_language; }
+    // Arabic mirrors the list.
+    virtual void SetLanguage(platform::Language language);
+    platform::Language Language() const { return m_language; }
     // Reads the definition; the view changes only when the whole file parsed.
     bool LoadDefinition(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
     // The same over a record inside a larger archive (read in place).
@@ -238,7 +238,7 @@ public:
     void ChooseFormat() { m_dialogs.ChooseFormat(); }
     void ShowFind();
     // The find dialog of a language once made; null before.
-    FindDlg* FindDialog(int language) const;
+    FindDlg* FindDialog(platform::Language language) const;
     void PrintToFileCommand() { m_printer.PrintToFileCommand(); }
     void InsertColumnCommand() { m_dialogs.InsertColumnCommand(); }
     // The alarm's sound file, chosen in an open dialog; kept as a name under the data root
@@ -411,7 +411,7 @@ public:
     // --- Views opened from this one (GridListCommands.cpp) ---
     // "English|Arabic"; the document title takes the interface language's half, unless the
     // caption is empty or kNoCaption.
-    void SetCaptionText(const std::string& text, bool arabicInterface);
+    void SetCaptionText(const std::string& text, platform::Language interfaceLanguage);
     const std::string& CaptionText() const { return m_core.Definition().title.caption; }
     // Order views take no drops.
     bool RefusesDrops() const { return m_refusesDrops; }
@@ -482,7 +482,7 @@ private:
 
     TList* m_list; // a child, owned by the widget tree
     GridViewCore m_core;
-    int m_language = 0;
+    platform::Language m_language = platform::Language::English;
     bool m_refreshPosted = false;
     bool m_initialised = false;
     std::vector<std::string> m_fields;

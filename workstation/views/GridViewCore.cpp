@@ -111,12 +111,13 @@ GridViewCore::~GridViewCore() {
     Close();
 }
 
-bool GridViewCore::Load(const std::vector<std::uint8_t>& bytes, int language, std::string* error) {
+bool GridViewCore::Load(const std::vector<std::uint8_t>& bytes, platform::Language language,
+                        std::string* error) {
     platform::Archive ar(bytes);
     return Load(ar, language, error);
 }
 
-bool GridViewCore::Load(platform::Archive& ar, int language, std::string* error) {
+bool GridViewCore::Load(platform::Archive& ar, platform::Language language, std::string* error) {
     ViewFileContext context;
     context.language = language;
     context.renumberColumns = !m_keepColumnIds;
@@ -229,11 +230,11 @@ int GridViewCore::OnEvent(long, unsigned long event, void* context, void*, void*
     return 0;
 }
 
-std::vector<GridColumnHead> GridViewCore::Columns(int language) const {
+std::vector<GridColumnHead> GridViewCore::Columns(platform::Language language) const {
     std::vector<GridColumnHead> heads;
     for (const auto& column : m_impl->view.columns)
-        heads.push_back(
-            {column->GetLabel(language == 1 ? 1 : 0), column->m_field, column->m_width});
+        heads.push_back({column->GetLabel(platform::StoredLanguage(language)), column->m_field,
+                         column->m_width});
     return heads;
 }
 
@@ -354,7 +355,7 @@ void GridViewCore::ReloadWindow(int first, int count) {
         m_impl->live->ReloadWindow(first, m_impl->sink.link ? -1 : count);
 }
 
-void GridViewCore::CopyDefinition(const GridViewCore& source, int language) {
+void GridViewCore::CopyDefinition(const GridViewCore& source, platform::Language language) {
     if (&source == this)
         return;
     const ViewDefinition& from = source.m_impl->view;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
+
 // The windowless half of the grid view: its definition, its query over the live market
 // tables and the rows in sight. Kept apart from the list control's header, whose cell style
 // shares a name with the column look-ups' one.
@@ -68,10 +70,11 @@ public:
     explicit GridViewCore(GridListPort& port);
     ~GridViewCore();
 
-    // Reads a whole view file in the language (1 Arabic); nothing changes unless it parsed.
-    bool Load(const std::vector<std::uint8_t>& bytes, int language, std::string* error);
+    // Reads a whole view file in the language; nothing changes unless it parsed.
+    bool Load(const std::vector<std::uint8_t>& bytes, platform::Language language,
+              std::string* error);
     // The record inside a larger archive, read or written in place.
-    bool Load(platform::Archive& ar, int language, std::string* error);
+    bool Load(platform::Archive& ar, platform::Language language, std::string* error);
     void Save(platform::Archive& ar, const FrameRect& frame);
     // Builds the query text and opens it on the in-memory tables; on success the list is
     // filled with the rows and the window [first, first + count) is read.
@@ -79,8 +82,8 @@ public:
     void Close();
     bool IsOpen() const;
     // Takes over another view's query definition (table, clauses, flags, Top, columns, list
-    // state, font) in this view's language (1 Arabic); the query is not opened.
-    void CopyDefinition(const GridViewCore& source, int language);
+    // state, font) in this view's language; the query is not opened.
+    void CopyDefinition(const GridViewCore& source, platform::Language language);
     // The whole view file, the frame rectangle as given.
     std::vector<std::uint8_t> Save(const FrameRect& frame);
     const ViewDefinition& Definition() const;
@@ -92,7 +95,7 @@ public:
     // Writes every cell and the extent; false (and the link dropped) when a write failed.
     bool ExportAllToLink();
 
-    std::vector<GridColumnHead> Columns(int language) const;
+    std::vector<GridColumnHead> Columns(platform::Language language) const;
     int ColumnCount() const;
     int RecordCount() const;
     // From the display buffer; false for a row out of sight.

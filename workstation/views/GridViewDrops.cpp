@@ -135,7 +135,8 @@ bool GridViewDrops::DropSymbols(const DataObject& data, std::uint32_t keyState) 
             RequestAllOrders(id);
         if (GridActionServices* s = GetGridActionServices(); s && !previous.empty()) {
             std::string caption = def.title.caption;
-            for (int language : {0, 1}) {
+            for (platform::Language language :
+                 {platform::Language::English, platform::Language::Arabic}) {
                 const std::string from = s->SymbolName(previous, language);
                 if (!from.empty())
                     platform::ReplaceAll(caption, from, s->SymbolName(id, language));

@@ -369,7 +369,7 @@ void PView::UpdateTitle(const std::string& time, bool forced) {
     if (!forced && !time.empty() && time == m_lastTime)
         return;
     m_lastTime = time;
-    const bool arabic = Language() == 1;
+    const bool arabic = platform::IsArabic(Language());
     GridActionServices* s = GetGridActionServices();
     const std::string name = s ? s->SymbolName(Symbol(), Language()) : Symbol();
     std::string clock;
@@ -390,10 +390,10 @@ void PView::UpdateTitle(const std::string& time, bool forced) {
                          "\xD8\xAA " +
                              name + " @ " + clock
                        : "Order Details for " + name + " @ " + clock;
-    SetCaptionText(title, s && s->InterfaceLanguage() == 1);
+    SetCaptionText(title, s ? s->InterfaceLanguage() : platform::Language::English);
 }
 
-void PView::SetLanguage(int language) {
+void PView::SetLanguage(platform::Language language) {
     ZorvView::SetLanguage(language);
     // The base rebuilt the list's columns in the language: the rows come back from the record.
     if (m_set)
@@ -576,7 +576,7 @@ int TradesAllView::FollowSymbol(int code, std::string& symbol) {
     def.followedSymbol = symbol;
     GridActionServices* s = GetGridActionServices();
     SetCaptionText(s ? s->SymbolName(symbol, Language()) : symbol,
-                   s && s->InterfaceLanguage() == 1);
+                   s ? s->InterfaceLanguage() : platform::Language::English);
     def.filter = SymbolIdFilter(symbol);
     OpenQuery();
     return 0;

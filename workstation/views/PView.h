@@ -44,7 +44,7 @@ public:
 
     bool OpenQuery() override;
     void InitialUpdate() override;
-    void SetLanguage(int language) override;
+    void SetLanguage(platform::Language language) override;
     int FollowSymbol(int code, std::string& symbol) override;
     // The title of the mode in the view's language over the symbol's name and the time as
     // hh:mm:ss (none for a time of five characters or fewer). Unforced, the same time again

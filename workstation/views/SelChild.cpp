@@ -42,9 +42,8 @@ bool SelChild::OnCreateClient(pg::CreateContext& context) {
         return false; // the frame goes, and the splitter and its panes with it
     m_splitter.SetColumnInfo(0, 250, 10);
     // The filter pane starts in the interface's language; later switches reach it by message.
-    if (const auto& arabic = ZorvView::GetServices().arabicInterface)
-        FilterView()->SetLanguage(arabic() ? platform::Language::Arabic
-                                           : platform::Language::English);
+    if (const auto& language = ZorvView::GetServices().interfaceLanguage)
+        FilterView()->SetLanguage(language());
     ListView()->SetInSelectionFrame(true);
     SetActiveView(ListView());
     // After the opener has told the document its kind.

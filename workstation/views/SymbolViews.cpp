@@ -10,14 +10,14 @@ namespace olbem {
 
 namespace {
 
-std::string NameOf(const std::string& symbol, int language) {
+std::string NameOf(const std::string& symbol, platform::Language language) {
     GridActionServices* s = GetGridActionServices();
     return s ? s->SymbolName(symbol, language) : symbol;
 }
 
-bool ArabicInterface() {
+platform::Language InterfaceLanguage() {
     GridActionServices* s = GetGridActionServices();
-    return s && s->InterfaceLanguage() == 1;
+    return s ? s->InterfaceLanguage() : platform::Language::English;
 }
 
 // The view's layout of that name in the data folder, when neither its file nor its opener
@@ -73,7 +73,9 @@ void HistView::UpdateSymbolCaption() {
     if (GridActionServices* s = GetGridActionServices())
         s->SendToServer(line);
     SetHistoryRequest(request);
-    SetCaptionText(NameOf(symbol, 0) + "|" + NameOf(symbol, 1), ArabicInterface());
+    SetCaptionText(NameOf(symbol, platform::Language::English) + "|" +
+                       NameOf(symbol, platform::Language::Arabic),
+                   InterfaceLanguage());
 }
 
 int HistView::FollowSymbol(int code, std::string& symbol) {
@@ -109,7 +111,7 @@ void GroupView::UpdateSymbolCaption() {
     RequestAllOrders(symbol);
     const std::string caption = CaptionOf(NameOf(symbol, Language()));
     // One language's caption: both halves the same.
-    SetCaptionText(caption + "|" + caption, ArabicInterface());
+    SetCaptionText(caption + "|" + caption, InterfaceLanguage());
 }
 
 int GroupView::FollowSymbol(int code, std::string& symbol) {
@@ -130,14 +132,15 @@ AllOrdersView::AllOrdersView(QWidget* parent) : GroupView(parent) {
     setObjectName("OrdersPos");
 }
 
-std::string AllOrdersView::CaptionFor(int language, const std::string& name) {
-    return (language == 1 ? "\xD8\xAC\xD9\x85\xD9\x8A\xD8\xB9 \xD8\xB9\xD8\xB1\xD9\x88\xD8\xB6 "
-                            "\xD9\x88\xD8\xB7\xD9\x84\xD8\xA8\xD8\xA7\xD8\xAA "
-                          : "All Orders for ") +
+std::string AllOrdersView::CaptionFor(platform::Language language, const std::string& name) {
+    return (platform::IsArabic(language)
+                ? "\xD8\xAC\xD9\x85\xD9\x8A\xD8\xB9 \xD8\xB9\xD8\xB1\xD9\x88\xD8\xB6 "
+                  "\xD9\x88\xD8\xB7\xD9\x84\xD8\xA8\xD8\xA7\xD8\xAA "
+                : "All Orders for ") +
            name;
 }
 
-void AllOrdersView::SetLanguage(int language) {
+void AllOrdersView::SetLanguage(platform::Language language) {
     GroupView::SetLanguage(language);
     if (!Core().Definition().followedSymbol.empty())
         UpdateSymbolCaption();

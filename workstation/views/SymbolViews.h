@@ -45,8 +45,8 @@ class AllOrdersView : public GroupView {
 public:
     explicit AllOrdersView(QWidget* parent = nullptr);
     // "All Orders for <name>" in the view's language.
-    static std::string CaptionFor(int language, const std::string& name);
-    void SetLanguage(int language) override;
+    static std::string CaptionFor(platform::Language language, const std::string& name);
+    void SetLanguage(platform::Language language) override;
     void InitialUpdate() override;
 
 protected:

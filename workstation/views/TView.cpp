@@ -601,7 +601,8 @@ void TView::contextMenuEvent(QContextMenuEvent* e) {
     if (MayUpload()) {
         GridActionServices* s = GetGridActionServices();
         pg::AppendMenu(popup, pg::MF_SEPARATOR, 0, {});
-        pg::AppendMenu(popup, 0, kCmdUpload, s->InterfaceLanguage() == 1 ? "تحميل" : "Upload");
+        pg::AppendMenu(popup, 0, kCmdUpload,
+                       platform::IsArabic(s->InterfaceLanguage()) ? "تحميل" : "Upload");
     }
     TrackGMenuPopup(&menu, 0, e->globalPos().x(), e->globalPos().y(), this);
 }

@@ -91,7 +91,7 @@ void DBtables::OnTableChosen(int row) {
     chosen->clear();
     ColumnLibrary library;
     LoadColumnLibraryOrTell(m_source.ColumnLibraryFile(), library);
-    const int part = m_source.IsArabic() ? 1 : 0;
+    const int part = platform::StoredLanguage(m_source.InterfaceLanguage());
     for (const std::string& name : Names(m_source.FieldNames(m_table))) {
         std::string item = name;
         auto found = library.find(ColumnLibraryKey(m_table, name));

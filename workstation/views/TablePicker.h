@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
 #include "platform/gui/Dialog.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/ColumnDef.h"
@@ -26,7 +27,8 @@ public:
     // Field `index` of the table: its name, type and size; false past the last.
     virtual bool FieldAt(const std::string& table, int index, std::string& name, int& type,
                          int& size) const = 0;
-    virtual bool IsArabic() const = 0;
+    // The language of the column library's labels.
+    virtual platform::Language InterfaceLanguage() const = 0;
     virtual std::filesystem::path ColumnLibraryFile() const = 0;
     virtual std::uint32_t DefaultColor(int index) const = 0;
 };

@@ -129,7 +129,7 @@ inline constexpr const char* kLocalDbPath = "c:\\qeb\\QebLocal.mdb";
 // What reading a file settles besides the bytes.
 struct ViewFileContext {
     std::string localDbPath = kLocalDbPath; // every view opens the local database
-    int language = 0;                       // 1 Arabic, 0 English
+    platform::Language language = platform::Language::English;
     bool (*acceptsField)(std::string_view, std::string_view) = MarketTableAcceptsField;
     // Views whose column ids name field groups keep them as saved.
     bool renumberColumns = true;

@@ -351,7 +351,8 @@ void ZorvView::UpdateSymbolCaption() {
         if (at != std::string::npos)
             caption.replace(at, before.size(), name(now, language));
     }
-    SetCaptionText(caption, TheServices().arabicInterface && TheServices().arabicInterface());
+    const auto& language = TheServices().interfaceLanguage;
+    SetCaptionText(caption, language ? language() : platform::Language::English);
 }
 
 pg::LRESULT ZorvView::WindowProc(std::uint32_t msg, pg::WPARAM wParam, pg::LPARAM lParam) {

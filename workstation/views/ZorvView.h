@@ -42,7 +42,7 @@ public:
         std::function<int(platform::gui::Dialog&)> runModal;
         std::function<void(std::uint32_t msg, std::uintptr_t w, std::intptr_t l)> postToMain;
         // The interface's language picks the caption's half for the title.
-        std::function<bool()> arabicInterface;
+        std::function<platform::Language()> interfaceLanguage;
     };
     static constexpr int kSlotIndexbarPen = 22;
     static void SetServices(Services services);

@@ -21,6 +21,7 @@
 #include "dbdriver/SchemaTable.h"
 #include "dbdriver/gui/SchemaWindows.h"
 #include "platform/core/SharedLibrary.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/TestSupport.h"
@@ -36,12 +37,6 @@ namespace {
 
 const std::string kShots = QEB_SHOTS_DIR;
 
-struct Language {
-    bool arabic;
-    const char* suffix;
-};
-const Language kLanguages[] = {{false, "en"}, {true, "ar"}};
-
 class SchemaWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,7 +46,7 @@ protected:
     }
     void TearDown() override {
         SorbixSetSchemaUi(nullptr);
-        SetSchemaWindowsArabic(false);
+        SetSchemaWindowsLanguage(platform::Language::English);
     }
     // Once the dialog shows: grab it, let `act` work on it, then press `button`.
     void WhenShown(int button, const std::string& shot, std::function<void(Dialog&)> act) {
@@ -106,9 +101,9 @@ bool ShowsChecked(SchemaList& list, int row) {
 } // namespace
 
 TEST_F(SchemaWindowsTest, SelectionShowsItsStateAndWritesItBackOnOkOnly) {
-    for (const Language& lang : kLanguages) {
-        SCOPED_TRACE(lang.suffix);
-        SetSchemaWindowsArabic(lang.arabic);
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        SetSchemaWindowsLanguage(language);
         Selection s;
         s.DisablePosition(0); // Function
         s.checks[2] = 1;      // Table
@@ -123,21 +118,22 @@ TEST_F(SchemaWindowsTest, SelectionShowsItsStateAndWritesItBackOnOkOnly) {
         EXPECT_EQ(s.append, 0);
         EXPECT_EQ(s.mask, "OR*");
 
-        WhenShown(1, std::string("schema-selection-") + lang.suffix + ".png", [&](Dialog& w) {
-            EXPECT_FALSE(w.GetDlgItem(1016)->isEnabled());
-            EXPECT_TRUE(w.GetDlgItem(1017)->isEnabled());
-            EXPECT_EQ(w.IsDlgButtonChecked(1023), 1);
-            EXPECT_EQ(w.IsDlgButtonChecked(1024), 0);
-            EXPECT_EQ(w.GetDlgItemText(1028), "OR*");
-            // The second column of boxes stands after the first in reading order.
-            const bool after = w.GetDlgItem(1022)->x() > w.GetDlgItem(1016)->x();
-            EXPECT_EQ(after, !lang.arabic);
-            EXPECT_EQ(w.isRightToLeft(), lang.arabic);
-            Click(w.GetDlgItem(1024));
-            Click(w.GetDlgItem(1023));
-            Click(w.GetDlgItem(1041));
-            w.SetDlgItemText(1028, "ORD*");
-        });
+        WhenShown(1, std::string("schema-selection-") + qebtest::LanguageTag(language) + ".png",
+                  [&](Dialog& w) {
+                      EXPECT_FALSE(w.GetDlgItem(1016)->isEnabled());
+                      EXPECT_TRUE(w.GetDlgItem(1017)->isEnabled());
+                      EXPECT_EQ(w.IsDlgButtonChecked(1023), 1);
+                      EXPECT_EQ(w.IsDlgButtonChecked(1024), 0);
+                      EXPECT_EQ(w.GetDlgItemText(1028), "OR*");
+                      // The second column of boxes stands after the first in reading order.
+                      const bool after = w.GetDlgItem(1022)->x() > w.GetDlgItem(1016)->x();
+                      EXPECT_EQ(after, !IsArabic(language));
+                      EXPECT_EQ(w.isRightToLeft(), IsArabic(language));
+                      Click(w.GetDlgItem(1024));
+                      Click(w.GetDlgItem(1023));
+                      Click(w.GetDlgItem(1041));
+                      w.SetDlgItemText(1028, "ORD*");
+                  });
         EXPECT_EQ(windows.ShowSelection(s), 1);
         EXPECT_EQ(s.checks[4], 1);
         EXPECT_EQ(s.checks[2], 0);
@@ -150,18 +146,19 @@ TEST_F(SchemaWindowsTest, SelectionShowsItsStateAndWritesItBackOnOkOnly) {
 }
 
 TEST_F(SchemaWindowsTest, StateBoxesStartCheckedAndCancelKeepsThem) {
-    for (const Language& lang : kLanguages) {
-        SCOPED_TRACE(lang.suffix);
-        SetSchemaWindowsArabic(lang.arabic);
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        SetSchemaWindowsLanguage(language);
         SelState state;
         WhenShown(2, "", [](Dialog& w) { Click(w.GetDlgItem(1037)); });
         EXPECT_EQ(windows.ShowSelState(state), 0);
         EXPECT_EQ(state.triggers, 1);
-        WhenShown(1, std::string("schema-state-") + lang.suffix + ".png", [](Dialog& w) {
-            for (int id : {1037, 1038, 1039})
-                EXPECT_EQ(w.IsDlgButtonChecked(id), 1) << id;
-            Click(w.GetDlgItem(1038));
-        });
+        WhenShown(1, std::string("schema-state-") + qebtest::LanguageTag(language) + ".png",
+                  [](Dialog& w) {
+                      for (int id : {1037, 1038, 1039})
+                          EXPECT_EQ(w.IsDlgButtonChecked(id), 1) << id;
+                      Click(w.GetDlgItem(1038));
+                  });
         EXPECT_EQ(windows.ShowSelState(state), 1);
         EXPECT_EQ(state.triggers, 1);
         EXPECT_EQ(state.keys, 0);
@@ -206,54 +203,56 @@ using Rows = std::vector<std::string>;
 } // namespace
 
 TEST_F(SchemaWindowsTest, CopyTableListsFollowTheUser) {
-    for (const Language& lang : kLanguages) {
-        SCOPED_TRACE(lang.suffix);
-        SetSchemaWindowsArabic(lang.arabic);
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        SetSchemaWindowsLanguage(language);
         CopyTableDlg d = Markets();
-        WhenShown(1, std::string("schema-copytable-") + lang.suffix + ".png", [&](Dialog& w) {
-            auto& source = *qobject_cast<SchemaList*>(w.GetDlgItem(1007));
-            auto& dest = *qobject_cast<SchemaList*>(w.GetDlgItem(1008));
-            auto& keys = *qobject_cast<SchemaList*>(w.GetDlgItem(1005));
-            EXPECT_EQ(w.GetDlgItemText(1002), "Dst");
-            EXPECT_EQ(w.GetDlgItemText(1003), "Src");
-            EXPECT_EQ(Column(keys, 0), (Rows{"Id", "Code"}));
-            EXPECT_EQ(Column(keys, 1), (Rows{"Primary", "Unique"}));
-            EXPECT_EQ(Column(source, 1), (Rows{"", "", "Markets (Id)/Code/Name/", ""}));
-            // Same names in any case open mapped and checked, and show so.
-            EXPECT_EQ(Column(source, 3), (Rows{"ID", "", "MARKET", ""}));
-            EXPECT_EQ(Checks(source), (std::vector<int>{1, 0, 1, 0}));
-            EXPECT_EQ(Checks(dest), (std::vector<int>{1, 0, 1}));
-            EXPECT_TRUE(ShowsChecked(source, 0));
-            EXPECT_FALSE(ShowsChecked(source, 1));
+        WhenShown(
+            1, std::string("schema-copytable-") + qebtest::LanguageTag(language) + ".png",
+            [&](Dialog& w) {
+                auto& source = *qobject_cast<SchemaList*>(w.GetDlgItem(1007));
+                auto& dest = *qobject_cast<SchemaList*>(w.GetDlgItem(1008));
+                auto& keys = *qobject_cast<SchemaList*>(w.GetDlgItem(1005));
+                EXPECT_EQ(w.GetDlgItemText(1002), "Dst");
+                EXPECT_EQ(w.GetDlgItemText(1003), "Src");
+                EXPECT_EQ(Column(keys, 0), (Rows{"Id", "Code"}));
+                EXPECT_EQ(Column(keys, 1), (Rows{"Primary", "Unique"}));
+                EXPECT_EQ(Column(source, 1), (Rows{"", "", "Markets (Id)/Code/Name/", ""}));
+                // Same names in any case open mapped and checked, and show so.
+                EXPECT_EQ(Column(source, 3), (Rows{"ID", "", "MARKET", ""}));
+                EXPECT_EQ(Checks(source), (std::vector<int>{1, 0, 1, 0}));
+                EXPECT_EQ(Checks(dest), (std::vector<int>{1, 0, 1}));
+                EXPECT_TRUE(ShowsChecked(source, 0));
+                EXPECT_FALSE(ShowsChecked(source, 1));
 
-            // A click on a destination row's box unchecks it and lets its source row go.
-            ClickAt(dest, dest.CheckBoxRect(0).center());
-            EXPECT_EQ(Checks(dest), (std::vector<int>{0, 0, 1}));
-            EXPECT_EQ(Checks(source), (std::vector<int>{0, 0, 1, 0}));
-            EXPECT_EQ(Column(source, 3), (Rows{"", "", "MARKET", ""}));
-            EXPECT_FALSE(ShowsChecked(source, 0));
+                // A click on a destination row's box unchecks it and lets its source row go.
+                ClickAt(dest, dest.CheckBoxRect(0).center());
+                EXPECT_EQ(Checks(dest), (std::vector<int>{0, 0, 1}));
+                EXPECT_EQ(Checks(source), (std::vector<int>{0, 0, 1, 0}));
+                EXPECT_EQ(Column(source, 3), (Rows{"", "", "MARKET", ""}));
+                EXPECT_FALSE(ShowsChecked(source, 0));
 
-            // Double clicks cycle the lookup: Code, Name, empty, Code.
-            for (const char* expected : {"Code", "Name", "", "Code"}) {
-                DoubleClickRow(source, 2);
-                EXPECT_EQ(source.GetItemText(2, 2), expected);
-            }
+                // Double clicks cycle the lookup: Code, Name, empty, Code.
+                for (const char* expected : {"Code", "Name", "", "Code"}) {
+                    DoubleClickRow(source, 2);
+                    EXPECT_EQ(source.GetItemText(2, 2), expected);
+                }
 
-            // "<---" maps the selected source row onto the selected destination row.
-            dest.SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
-            source.SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
-            Click(w.GetDlgItem(1009));
-            EXPECT_EQ(Column(source, 3), (Rows{"", "TITLE", "MARKET", ""}));
-            EXPECT_EQ(Checks(source), (std::vector<int>{0, 1, 1, 0}));
-            EXPECT_EQ(Checks(dest), (std::vector<int>{0, 1, 1}));
-            // A source row without a destination cannot be checked.
-            ClickAt(source, source.CheckBoxRect(3).center());
-            EXPECT_EQ(Checks(source), (std::vector<int>{0, 1, 1, 0}));
+                // "<---" maps the selected source row onto the selected destination row.
+                dest.SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+                source.SetItemState(1, platform::gui::LVIS_SELECTED, platform::gui::LVIS_SELECTED);
+                Click(w.GetDlgItem(1009));
+                EXPECT_EQ(Column(source, 3), (Rows{"", "TITLE", "MARKET", ""}));
+                EXPECT_EQ(Checks(source), (std::vector<int>{0, 1, 1, 0}));
+                EXPECT_EQ(Checks(dest), (std::vector<int>{0, 1, 1}));
+                // A source row without a destination cannot be checked.
+                ClickAt(source, source.CheckBoxRect(3).center());
+                EXPECT_EQ(Checks(source), (std::vector<int>{0, 1, 1, 0}));
 
-            w.SetDlgItemText(1002, "Dst2");
-            const bool leftOf = dest.x() < source.x();
-            EXPECT_EQ(leftOf, !lang.arabic);
-        });
+                w.SetDlgItemText(1002, "Dst2");
+                const bool leftOf = dest.x() < source.x();
+                EXPECT_EQ(leftOf, !IsArabic(language));
+            });
         ASSERT_EQ(windows.RunCopyTable(d), 1);
         EXPECT_EQ(d.destName, "Dst2");
         d.Ok();

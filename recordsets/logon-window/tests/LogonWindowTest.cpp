@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         Logon::SetRunner(nullptr);
         Logon::SetStopBox(nullptr);
-        SetLogonWindowArabic(false);
+        SetLogonWindowLanguage(platform::Language::English);
     }
     // Once the window shows: grab it, let `act` fill it in, then press the button.
     std::unique_ptr<XDb> Drive(const char* database, int button, const std::string& shot,
@@ -78,7 +78,7 @@ TEST_F(LogonWindowTest, OkOpensTheSeedDatabase) {
 }
 
 TEST_F(LogonWindowTest, CancelGivesNothing) {
-    SetLogonWindowArabic(true);
+    SetLogonWindowLanguage(platform::Language::Arabic);
     auto db = Drive("c:\\qeb\\qeblocal.udl", 2, "logon-ar.png", [](platform::gui::Dialog& w) {
         // Mirrored: the labels right of their boxes, OK right of Cancel.
         EXPECT_GT(w.GetDlgItem(1100)->x(), w.GetDlgItem(Logon::IdType)->x());

@@ -560,7 +560,7 @@ int AddObjectMenuItem(ObjectMenu& menu, const std::string& label) {
         table.byLabel[english] = id;
         table.byId[id] = english;
     }
-    std::string shown = IsEnglish() != 0 || arabic.empty() ? english : arabic;
+    std::string shown = !platform::IsArabic(HubLanguage()) || arabic.empty() ? english : arabic;
     const std::size_t bar = shown.rfind('|');
     if (bar != std::string::npos && bar > 0)
         shown = shown.substr(bar + 1);

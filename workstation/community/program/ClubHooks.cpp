@@ -193,15 +193,12 @@ void InstallClubHooks(COlbemApp& app) {
     app.GetServices().communityTypes = [] { return clubs::RegisterCommunityTypes(); };
     CMainFrame::GetFrameServices().clubs = [&app](CMainFrame& frame) -> pg::Window* {
         if (AppDocuments* docs = AppDocuments::Instance())
-            if (pg::Document* doc =
-                    OpenClubsDocument(*docs, app.IsArabic() ? platform::Language::Arabic
-                                                            : platform::Language::English))
+            if (pg::Document* doc = OpenClubsDocument(*docs, app.InterfaceLanguage()))
                 return AppDocuments::FrameOf(doc);
         // Without the layout file: the plain frame of the default panes.
         auto* clubsFrame = new ClubsFrame;
-        clubsFrame->Build(app.IsArabic() ? 1 : 0);
-        clubsFrame->SetWindowText(ClubsFrame::Caption(
-            app.IsArabic() ? platform::Language::Arabic : platform::Language::English));
+        clubsFrame->Build(app.InterfaceLanguage());
+        clubsFrame->SetWindowText(ClubsFrame::Caption(app.InterfaceLanguage()));
         frame.AddChild(clubsFrame);
         if (QMdiSubWindow* sub = clubsFrame->SubWindow())
             sub->setGeometry(10, 10, 900, 480);

@@ -18,9 +18,7 @@ Capture* MonitorOf(COlbemApp& app, CMainFrame& frame) {
     static QPointer<Capture> capture;
     if (capture && capture->parentWidget() == &frame)
         return capture;
-    capture = MakeHelpMonitor(frame, [&app] {
-        return app.IsArabic() ? platform::Language::Arabic : platform::Language::English;
-    });
+    capture = MakeHelpMonitor(frame, [&app] { return app.InterfaceLanguage(); });
     return capture;
 }
 

@@ -90,7 +90,7 @@ protected:
         types.Row({"1:34", "34", "Message", "smg", "1", "1"});
         types.Row({"5:34", "34", "Link", "lnk", "5", "1"});
     }
-    std::unique_ptr<ClubsFrame> Open(int language = 0) {
+    std::unique_ptr<ClubsFrame> Open(platform::Language language = platform::Language::English) {
         auto frame = std::make_unique<ClubsFrame>();
         frame->resize(760, 420);
         frame->Build(language);
@@ -150,7 +150,7 @@ TEST_F(ClubsView, ClubThirtyFourIsChosenAtOpenAndFiltersTheOtherPanes) {
 
     std::string error;
     ASSERT_TRUE(SwitchResourceLanguage(true, &error)) << error;
-    auto arabic = Open(1);
+    auto arabic = Open(platform::Language::Arabic);
     platform::gui::GrabToPng(arabic.get(), std::string(QEB_SHOTS_DIR) + "/clubs-window-ar.png");
     ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;
 }
@@ -426,7 +426,7 @@ TEST_F(ClubsView, MemberMenuInBothLanguages) {
 
     std::string error;
     ASSERT_TRUE(SwitchResourceLanguage(true, &error)) << error;
-    hub.english = 0;
+    hub.language = platform::Language::Arabic;
     platform::gui::HMENU ar = m.BuildObjectMenu(row, &flags);
     const auto texts = MenuTexts(ar);
     platform::gui::DestroyMenu(ar);

@@ -259,12 +259,12 @@ int ProgLink::GetRelayAddress(std::string& address) {
     return 1;
 }
 
-void ProgLink::SetEnglish(int flag) {
-    m_english = flag;
+void ProgLink::SetInterfaceLanguage(platform::Language language) {
+    m_language = language;
 }
 
-int ProgLink::IsEnglish() {
-    return m_english;
+platform::Language ProgLink::InterfaceLanguage() {
+    return m_language;
 }
 
 void ProgLink::SetChatOpen(int flag) {
@@ -292,8 +292,8 @@ ProgLink* GetProgLink() {
     return g_hub;
 }
 
-int IsEnglish() {
-    return g_hub ? g_hub->IsEnglish() : 0;
+platform::Language HubLanguage() {
+    return g_hub ? g_hub->InterfaceLanguage() : platform::Language::Arabic;
 }
 
 // The stub ------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Language.h"
+
 // The link hub: the one place through which windows, documents and requests reach the
 // server links by name ("Main", "Vesk"), plus a few session facts many windows show.
 // UI thread only; the only hand-over to a link thread is Listsener::Post.
@@ -58,8 +60,8 @@ public:
     virtual int GetDiagnostics(std::vector<std::string>& lines);
     virtual int SetRelayAddress(const std::string& address);
     virtual int GetRelayAddress(std::string& address);
-    virtual void SetEnglish(int flag);
-    virtual int IsEnglish();
+    virtual void SetInterfaceLanguage(platform::Language language);
+    virtual platform::Language InterfaceLanguage();
     virtual void SetChatOpen(int flag);
     virtual int IsChatOpen();
     virtual int SetTradesEnabled(int flag);
@@ -92,7 +94,7 @@ private:
     long m_pingHigh = 0;
     long m_pingLow = 0; // 0 = no lowest yet
     std::string m_relayAddress;
-    int m_english = 1;
+    platform::Language m_language = platform::Language::English;
     int m_chatOpen = 0;
     int m_trades = 0;
     std::string m_repeaterName;
@@ -101,8 +103,8 @@ private:
 // The hub the stubs reach: published by its owner (the main frame) while it lives.
 void SetProgLink(ProgLink* hub);
 ProgLink* GetProgLink();
-// The hub's English flag; 0 without a hub.
-int IsEnglish();
+// The hub's interface language; Arabic without a hub, where every stub answers 0.
+platform::Language HubLanguage();
 
 // Forwards to the published hub; every operation answers 0 while there is none.
 class ProgLinkStub {

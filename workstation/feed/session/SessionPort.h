@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Language.h"
 #include "workstation/feed/wire/Listsener.h"
 
 namespace kelmora {
@@ -108,7 +109,7 @@ public:
     virtual bool HasMarketCombo() { return false; }
     virtual void AddMarket(int /*id*/, const std::string& /*name*/,
                            const std::string& /*holidays*/) {}
-    virtual bool IsEnglish() { return true; }
+    virtual platform::Language InterfaceLanguage() { return platform::Language::English; }
     // A grouped set the server's tables call for that the application keeps: true when the
     // port took the request, `made` then being the set (null when it could not be grouped).
     // False: the session makes and keeps the set itself.

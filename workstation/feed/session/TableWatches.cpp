@@ -447,7 +447,8 @@ int TableWatches::OnMarketRow(long, unsigned long event, void* context, void* se
         return 0;
     std::string eng = ByName(*set, r, "Name_Eng"), arab = ByName(*set, r, "Name_Arab");
     session->m_markets[id] = eng + "|" + arab;
-    port.AddMarket(static_cast<int>(id), port.IsEnglish() ? eng : arab, ByName(*set, r, "Hol_Str"));
+    port.AddMarket(static_cast<int>(id), platform::IsArabic(port.InterfaceLanguage()) ? arab : eng,
+                   ByName(*set, r, "Hol_Str"));
     return 0;
 }
 

@@ -199,13 +199,13 @@ TEST(ProgLinkStubs, AnswerZeroWithoutHubAndForwardWithOne) {
     EXPECT_EQ(stub.GetPing(a, b, c), 0);
     EXPECT_EQ(stub.SetTradesEnabled(1), 0);
     EXPECT_EQ(stub.IsTradesEnabled(), 0);
-    EXPECT_EQ(olbem::IsEnglish(), 0);
+    EXPECT_EQ(olbem::HubLanguage(), platform::Language::Arabic);
     {
         ProgLink hub;
         olbem::SetProgLink(&hub);
-        EXPECT_EQ(olbem::IsEnglish(), 1);
-        hub.SetEnglish(0);
-        EXPECT_EQ(olbem::IsEnglish(), 0);
+        EXPECT_EQ(olbem::HubLanguage(), platform::Language::English);
+        hub.SetInterfaceLanguage(platform::Language::Arabic);
+        EXPECT_EQ(olbem::HubLanguage(), platform::Language::Arabic);
         EXPECT_EQ(stub.SetUser("desk", 5), 1);
         EXPECT_EQ(stub.GetUser(name, id), 1);
         EXPECT_EQ(name, "desk");

@@ -205,6 +205,36 @@ TEST_F(Watches, MarketsOfferedByTheParameterMask) {
     }
 }
 
+TEST_F(Watches, TheOfferedMarketIsNamedInTheInterfaceLanguage) {
+    struct MarketPort : FakePort {
+        platform::Language language = platform::Language::English;
+        std::vector<std::string> added;
+        bool HasMarketCombo() override { return true; }
+        platform::Language InterfaceLanguage() override { return language; }
+        void AddMarket(int id, const std::string& name, const std::string&) override {
+            added.push_back(std::to_string(id) + " " + name);
+        }
+    };
+    const std::string arabic = "\xD8\xB1\xD8\xA7\xD8\xA8\xD8\xB9";
+    const struct {
+        platform::Language language;
+        std::string added;
+    } cases[] = {{platform::Language::English, "4 Fourth"},
+                 {platform::Language::Arabic, "4 " + arabic}};
+    for (const auto& c : cases) {
+        MarketPort p;
+        p.language = c.language;
+        p.params[5] = "7";
+        MarketSession session(p, loop);
+        for (const std::string& l :
+             {std::string("SK:1"), std::string("E:31=Market"),
+              std::string("T:31;1=ID|N;2=Name_Eng;3=Name_Arab;"), std::string("AllSent:1"),
+              "D:31;4|1=4;2=Fourth;3=" + platform::ToCp1256(arabic) + ";"})
+            session.OnServerMessage(l);
+        EXPECT_EQ(p.added, std::vector<std::string>{c.added});
+    }
+}
+
 TEST_F(Watches, ResetMarketGroup) {
     LocalTable stats("SymbolMarketStats",
                      {{0, "Name"},

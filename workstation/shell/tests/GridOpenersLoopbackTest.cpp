@@ -38,6 +38,8 @@
 namespace olbem {
 namespace {
 
+using platform::Language;
+
 constexpr const char* kSymbol = "EGS60121C018"; // "FE", last closed at 52.30 in the built-in set
 
 class GridOpenersLoopback : public StartedAppLoopback<> {
@@ -84,7 +86,7 @@ TEST_F(GridOpenersLoopback, OrderViewsFillFromTheOrderBookAskedOncePerRun) {
     EXPECT_EQ(RequestAllOrders(kSymbol), 1);
     GridView* sell = openers.OpenOrdersView(*source, kSymbol, 1);
     EXPECT_EQ(RequestAllOrders(kSymbol), 0);
-    source->SetLanguage(1);
+    source->SetLanguage(Language::Arabic);
     GridView* buy = openers.OpenOrdersView(*source, kSymbol, 0);
     ASSERT_NE(sell, nullptr);
     ASSERT_NE(buy, nullptr);
@@ -127,7 +129,7 @@ TEST_F(GridOpenersLoopback, AllowAndStopLinesReachTheServer) {
 }
 
 TEST_F(GridOpenersLoopback, AHistoryViewIsFilledFromItsReply) {
-    GridView* view = m_docs->Grids()->OpenHistoryView(kSymbol, 0);
+    GridView* view = m_docs->Grids()->OpenHistoryView(kSymbol, Language::English);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->HistoryRequest(), nullptr);
     const long id = view->HistoryRequest()->GetId();
@@ -166,10 +168,9 @@ TEST_F(GridOpenersLoopback, AnAllOrdersFileAsksForItsSymbolsOrdersOnce) {
     struct SessionServices : GridActionServices {
         MarketSession* session = nullptr;
         int SendToServer(const std::string& text) override { return session->SendToServer(text); }
-        std::string SymbolName(const std::string& id, int language) override {
+        std::string SymbolName(const std::string& id, Language language) override {
             std::string name;
-            COlbemApp::Instance()->Tables().LookupSymbolName(
-                id, name, platform::LanguageFromStored(language));
+            COlbemApp::Instance()->Tables().LookupSymbolName(id, name, language);
             return name;
         }
     } services;
@@ -198,7 +199,8 @@ TEST_F(GridOpenersLoopback, AnAllOrdersFileAsksForItsSymbolsOrdersOnce) {
         ASSERT_NE(view, nullptr);
         view->InitialUpdate();
         EXPECT_EQ(view->Core().Definition().followedSymbol, kSymbol);
-        const std::string caption = "All Orders for " + services.SymbolName(kSymbol, 0);
+        const std::string caption =
+            "All Orders for " + services.SymbolName(kSymbol, Language::English);
         EXPECT_EQ(view->CaptionText(), caption + "|" + caption);
         EXPECT_EQ(doc->GetTitle(), caption);
     }

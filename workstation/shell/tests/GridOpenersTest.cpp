@@ -14,6 +14,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/KeyStore.h"
 #include "platform/core/Text.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
@@ -32,6 +33,8 @@
 
 namespace olbem {
 namespace {
+
+using platform::Language;
 
 using platform::gui::Document;
 
@@ -144,20 +147,20 @@ protected:
 TEST(GridCaptions, TheTitleIsTheInterfaceLanguagesHalf) {
     struct Case {
         const char* caption;
-        bool arabic;
+        Language language;
         const char* title; // null: the title is left alone
-    } cases[] = {
-        {"Quotes", false, "Quotes"},    {"Quotes", true, "Quotes"},
-        {"Eng|Arab", false, "Eng"},     {"Eng|Arab", true, "Arab"},
-        {"|Arab", true, "|Arab"},       {"_NoCaption_", false, nullptr},
-        {"_NoCaption_", true, nullptr}, {"", false, nullptr},
-        {"A|B|C", true, "B|C"},         {"Market|", true, "Market"},
-        {"Market|", false, "Market"},
+    };
+    constexpr Language En = Language::English, Ar = Language::Arabic;
+    const Case cases[] = {
+        {"Quotes", En, "Quotes"},     {"Quotes", Ar, "Quotes"},  {"Eng|Arab", En, "Eng"},
+        {"Eng|Arab", Ar, "Arab"},     {"|Arab", Ar, "|Arab"},    {"_NoCaption_", En, nullptr},
+        {"_NoCaption_", Ar, nullptr}, {"", En, nullptr},         {"A|B|C", Ar, "B|C"},
+        {"Market|", Ar, "Market"},    {"Market|", En, "Market"},
     };
     for (const Case& c : cases) {
-        const auto title = CaptionTitle(c.caption, c.arabic);
+        const auto title = CaptionTitle(c.caption, c.language);
         if (c.title)
-            EXPECT_EQ(title.value_or("(none)"), c.title) << c.caption << " " << c.arabic;
+            EXPECT_EQ(title.value_or("(none)"), c.title) << c.caption << " " << c.language;
         else
             EXPECT_FALSE(title) << c.caption;
     }
@@ -167,9 +170,9 @@ TEST_F(GridOpenersTest, ACaptionSetsTheDocumentTitleUnlessItIsNone) {
     GridView* view = m_openers->DuplicateAll(
         *static_cast<GridView*>(m_docs->OpenByDocName("Olbem", true)->Views().front()));
     ASSERT_NE(view, nullptr);
-    view->SetCaptionText("Quotes|Arab", false);
+    view->SetCaptionText("Quotes|Arab", Language::English);
     EXPECT_EQ(view->GetDocument()->GetTitle(), "Quotes");
-    view->SetCaptionText("_NoCaption_", true);
+    view->SetCaptionText("_NoCaption_", Language::Arabic);
     EXPECT_EQ(view->GetDocument()->GetTitle(), "Quotes");
     EXPECT_EQ(view->CaptionText(), "_NoCaption_");
 }
@@ -177,7 +180,8 @@ TEST_F(GridOpenersTest, ACaptionSetsTheDocumentTitleUnlessItIsNone) {
 TEST_F(GridOpenersTest, OrderViewsOfBothSidesInBothLanguages) {
     OrderBook book;
     struct Case {
-        int side, language;
+        int side;
+        Language language;
         const char* filter;
         const char* order;
         const char* caption;
@@ -186,7 +190,7 @@ TEST_F(GridOpenersTest, OrderViewsOfBothSidesInBothLanguages) {
         std::uint32_t volumeBack, priceBack;
     } cases[] = {
         {1,
-         0,
+         Language::English,
          "SymbolID = 'X' And OrderType = 0 And Deleted = 0",
          "Price, Volume Desc",
          "All Sell Orders of Emaar",
@@ -195,7 +199,7 @@ TEST_F(GridOpenersTest, OrderViewsOfBothSidesInBothLanguages) {
          0xFEDE8B,
          0xFEFFD7},
         {0,
-         1,
+         Language::Arabic,
          "SymbolID = 'X' And OrderType = 1 And Deleted = 0",
          "Price Desc, Volume Desc",
          "All Buy Orders of Emaar",
@@ -246,7 +250,7 @@ TEST_F(GridOpenersTest, OrderViewsOfBothSidesInBothLanguages) {
         platform::gui::ListColumn head;
         ASSERT_TRUE(view->List().GetColumn(3, head));
         EXPECT_EQ(head.text,
-                  c.language == 1 ? "\xD8\xA7\xD9\x84\xD8\xB3\xD8\xB9\xD8\xB1" : "Price");
+                  IsArabic(c.language) ? "\xD8\xA7\xD9\x84\xD8\xB3\xD8\xB9\xD8\xB1" : "Price");
         // Sorted by price (up for sell, down for buy), then by volume downward.
         ASSERT_EQ(view->List().GetRowCount(), int(c.prices.size()));
         for (std::size_t r = 0; r < c.prices.size(); ++r) {
@@ -256,7 +260,7 @@ TEST_F(GridOpenersTest, OrderViewsOfBothSidesInBothLanguages) {
         platform::gui::PumpPending();
         ASSERT_NE(view->ParentFrame(), nullptr);
         EXPECT_TRUE(platform::gui::GrabToPng(
-            Outer(view), Shot(std::string("orders-") + (c.language ? "ar" : "en"))));
+            Outer(view), Shot(std::string("orders-") + qebtest::LanguageTag(c.language))));
     }
 }
 
@@ -268,9 +272,9 @@ TEST_F(GridOpenersTest, ASymbolTheFilterCannotQuoteOpensNothing) {
     const std::size_t documents = m_docs->Templates()[0]->Documents().size();
     for (const char* symbol : {"X' Or '1'='1", "", "A\nB"}) {
         EXPECT_EQ(m_openers->OpenOrdersView(source, symbol, 1), nullptr);
-        EXPECT_EQ(m_openers->OpenFullQuoteView(symbol, 0), nullptr);
-        EXPECT_EQ(m_openers->OpenHistoryView(symbol, 0), nullptr);
-        EXPECT_EQ(m_openers->OpenTradesView(symbol, 0), nullptr);
+        EXPECT_EQ(m_openers->OpenFullQuoteView(symbol, Language::English), nullptr);
+        EXPECT_EQ(m_openers->OpenHistoryView(symbol, Language::English), nullptr);
+        EXPECT_EQ(m_openers->OpenTradesView(symbol, Language::English), nullptr);
     }
     EXPECT_EQ(m_docs->Templates()[0]->Documents().size(), documents);
     EXPECT_TRUE(m_sent.empty());
@@ -278,15 +282,15 @@ TEST_F(GridOpenersTest, ASymbolTheFilterCannotQuoteOpensNothing) {
 
 TEST_F(GridOpenersTest, SymbolViewsAgainstStandInTemplates) {
     // Without their templates nothing opens.
-    EXPECT_EQ(m_openers->OpenFullQuoteView("X", 0), nullptr);
-    EXPECT_EQ(m_openers->OpenHistoryView("X", 0), nullptr);
-    EXPECT_EQ(m_openers->OpenTradesView("X", 0), nullptr);
+    EXPECT_EQ(m_openers->OpenFullQuoteView("X", Language::English), nullptr);
+    EXPECT_EQ(m_openers->OpenHistoryView("X", Language::English), nullptr);
+    EXPECT_EQ(m_openers->OpenTradesView("X", Language::English), nullptr);
     EXPECT_TRUE(m_sent.empty());
     AddGridStandIn(155);
     AddGridStandIn(149);
     AddGridStandIn(164);
 
-    GridView* quote = m_openers->OpenFullQuoteView("X", 1);
+    GridView* quote = m_openers->OpenFullQuoteView("X", Language::Arabic);
     ASSERT_NE(quote, nullptr);
     EXPECT_EQ(quote->Core().Definition().table, "SymbolMarketStats");
     EXPECT_EQ(quote->Core().Definition().filter, "SymbolID = 'X'");
@@ -295,7 +299,7 @@ TEST_F(GridOpenersTest, SymbolViewsAgainstStandInTemplates) {
     quote->List().GetVisuals(looks);
     EXPECT_EQ(looks.ownColors, 1);
 
-    GridView* history = m_openers->OpenHistoryView("X", 0);
+    GridView* history = m_openers->OpenHistoryView("X", Language::English);
     ASSERT_NE(history, nullptr);
     ASSERT_EQ(m_sent.size(), 1u);
     ASSERT_NE(history->HistoryRequest(), nullptr);
@@ -310,11 +314,11 @@ TEST_F(GridOpenersTest, SymbolViewsAgainstStandInTemplates) {
     EXPECT_TRUE(closing.isNull());
     EXPECT_EQ(FindSink(id), nullptr);
 
-    GridView* trades = m_openers->OpenTradesView("X", 0);
+    GridView* trades = m_openers->OpenTradesView("X", Language::English);
     ASSERT_NE(trades, nullptr);
     EXPECT_EQ(trades->Core().Definition().filter, "SymbolID = 'X'");
     EXPECT_EQ(trades->CaptionText(), "Emaar");
-    EXPECT_EQ(trades->Language(), 0);
+    EXPECT_EQ(trades->Language(), Language::English);
 }
 
 TEST_F(GridOpenersTest, TheNewsPageTakesTheSymbolIntoItsOnePlaceholder) {

@@ -47,6 +47,8 @@
 namespace olbem {
 namespace {
 
+using platform::Language;
+
 // The main frame's side: the first "AllSent" loads the user's profile.
 struct ProfilePort : AppTestPort {
     using AppTestPort::AppTestPort;
@@ -252,7 +254,8 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostAct
     for (int row = 0; row < 6; ++row)
         for (int c = 0; c < columns; ++c)
             EXPECT_NE(Cell(watch, row, c), "")
-                << "row " << row << " column " << watch->Core().Columns(0)[std::size_t(c)].label;
+                << "row " << row << " column "
+                << watch->Core().Columns(Language::English)[std::size_t(c)].label;
     Shot("seed-root-en-loaded.png");
 
     // Live: ticks change the last prices and mark what changed.
@@ -283,14 +286,14 @@ TEST_F(SeedRootLoopback, TheDefaultWorkspaceShowsTheMarketWatchLiveAndTheMostAct
 
     // In Arabic the names come in Arabic; the symbols stay in their order.
     for (GridView* v : {watch, active})
-        v->SetLanguage(1);
+        v->SetLanguage(Language::Arabic);
     m_frame->setLayoutDirection(Qt::RightToLeft);
     Ticks(2);
     EXPECT_EQ(Column(watch, 0), sorted);
     EXPECT_EQ(Cell(watch, 3, 1), "البنك التجاري");
     Shot("seed-root-ar.png");
     for (GridView* v : {watch, active})
-        v->SetLanguage(0);
+        v->SetLanguage(Language::English);
     m_frame->setLayoutDirection(Qt::LeftToRight);
 }
 

@@ -33,6 +33,8 @@
 namespace olbem {
 namespace {
 
+using platform::Language;
+
 namespace pg = platform::gui;
 
 struct Table {
@@ -139,7 +141,7 @@ TEST_F(SelChildTest, AChosenMarketRerunsTheListAndMarksTheDocument) {
 TEST_F(SelChildTest, ANewWindowStartsInTheInterfacesLanguage) {
     ZorvView::Services services = ZorvView::GetServices();
     ZorvView::Services arabic = services;
-    arabic.arabicInterface = [] { return true; };
+    arabic.interfaceLanguage = [] { return Language::Arabic; };
     ZorvView::SetServices(arabic);
     SelChild* frame = OpenSymbols();
     ZorvView::SetServices(services);

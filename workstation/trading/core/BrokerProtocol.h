@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/core/Language.h"
+
 // What both ends of the broker line agree on: the port, the handshake sentence and the broker
 // tables, as the loopback broker server and the logon share them.
 namespace olbem {
@@ -16,6 +18,10 @@ inline constexpr int kBrokerUpdateNumber = 7;
 // The connections manager's broker-list request, unless the settings say otherwise.
 inline constexpr const char* kDefaultHiddenUser = "^^";
 inline constexpr const char* kDefaultHiddenPassword = ".7351.846157";
+// The line numbers the interface language 1 Arabic, 2 English, unlike the files' 0 and 1.
+constexpr int BrokerLanguageNumber(platform::Language language) noexcept {
+    return platform::IsArabic(language) ? 1 : 2;
+}
 
 struct BrokerTable {
     int id;

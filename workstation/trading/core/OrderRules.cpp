@@ -5,6 +5,7 @@
 
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
+#include "workstation/trading/core/BrokerProtocol.h"
 
 namespace olbem {
 
@@ -143,7 +144,7 @@ std::string BuildOrderLine(const OrderEntry& e) {
         line += (e.side == 0 ? "1;" : "2;");
         line += e.symbolId + ';';
         line += FormatC("%u;", e.quantity);
-        line += FormatC("%d;", e.language);
+        line += FormatC("%d;", BrokerLanguageNumber(e.language));
         line += price + ';';
         line += (e.custodianId >= 0 ? FormatC("%d", e.custodianId) : std::string("Null")) + ';';
         line += date + ';';
@@ -153,7 +154,7 @@ std::string BuildOrderLine(const OrderEntry& e) {
         line += FormatC("%u;", e.quantity);
         line += price + ';';
         line += date + ';';
-        line += FormatC("%d;", e.language);
+        line += FormatC("%d;", BrokerLanguageNumber(e.language));
     }
     const bool stop = e.priceType == PriceType::StopLoss && e.price != 0;
     if (e.rulesShown) {
@@ -277,9 +278,9 @@ std::string CancelLine(const OrderRow& row, int channelId) {
     return line;
 }
 
-std::string PrivateLine(const OrderRow& row, int language, int channelId) {
+std::string PrivateLine(const OrderRow& row, platform::Language language, int channelId) {
     std::string line = IsPrivateText(row.privateText) ? "OrPr0:" : "OrPr1:";
-    line += Trim(row.orderId) + FormatC(";%d;", language);
+    line += Trim(row.orderId) + FormatC(";%d;", BrokerLanguageNumber(language));
     if (channelId >= 0)
         line += FormatC("%d;", channelId);
     return line;

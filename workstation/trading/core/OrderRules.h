@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Language.h"
+
 // The rules of order entry, the orders views and the account search, without windows: the
 // order lines, the confirmation text, the server's replies, the version gates, the privilege
 // string, the where and filter texts and the row colours. Texts are as the forms hold them.
@@ -45,7 +47,7 @@ struct OrderEntry {
     std::string accountId, orderId, symbolId, symbolName;
     int side = -1; // 0 Buy, 1 Sell
     std::uint32_t quantity = 0;
-    int language = 2; // 1 Arabic, 2 English
+    platform::Language language = platform::Language::English;
     float price = 0;
     PriceType priceType = PriceType::Limit;
     int custodianId = -1; // -1: none selected
@@ -94,7 +96,7 @@ bool IsChangeable(const OrderRow& row);      // OrderStatus 1
 OrderEntry EntryFromRow(const OrderRow& row, const OrderDate& today);
 
 std::string CancelLine(const OrderRow& row, int channelId); // channel -1: none
-std::string PrivateLine(const OrderRow& row, int language, int channelId);
+std::string PrivateLine(const OrderRow& row, platform::Language language, int channelId);
 std::string TradeLine(const std::string& orderId, std::uint32_t quantity, float price);
 
 struct Rgb {

@@ -87,18 +87,19 @@ std::string CheckSecurityAnswer(std::string& answer, const std::string& forbidde
     return Forbidden(answer, forbidden);
 }
 
-std::string QuestionText(const std::map<int, std::string>& texts, int id, int language) {
+std::string QuestionText(const std::map<int, std::string>& texts, int id,
+                         platform::Language language) {
     auto it = texts.find(id);
     if (it == texts.end())
         return {};
     std::size_t bar = it->second.find('|');
     if (bar == std::string::npos)
         return it->second;
-    return language == 1 ? it->second.substr(bar + 1) : it->second.substr(0, bar);
+    return platform::IsArabic(language) ? it->second.substr(bar + 1) : it->second.substr(0, bar);
 }
 
 QuestionLayout LayOutQuestions(const std::map<int, std::string>& texts,
-                               const std::string& chosenList, int language) {
+                               const std::string& chosenList, platform::Language language) {
     std::set<int> chosen;
     for (const std::string& part : Split(chosenList))
         if (!part.empty())

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Language.h"
+
 // The checks and layouts of the broker's security dialogs, apart from their windows.
 // Each check gives "" or the message to show; trimmed texts come back through the arguments.
 namespace olbem {
@@ -32,9 +34,10 @@ struct QuestionLayout {
     std::array<std::string, 3> chosenTexts;
     std::vector<std::pair<int, std::string>> offered; // id, text
 };
-// `language` 1: the Arabic half of each "English|Arabic" text, else the English.
+// Each "English|Arabic" text's half in the language.
 QuestionLayout LayOutQuestions(const std::map<int, std::string>& texts,
-                               const std::string& chosenList, int language);
-std::string QuestionText(const std::map<int, std::string>& texts, int id, int language);
+                               const std::string& chosenList, platform::Language language);
+std::string QuestionText(const std::map<int, std::string>& texts, int id,
+                         platform::Language language);
 
 } // namespace olbem

@@ -215,7 +215,8 @@ int VeskCon::OnServerMessage(const std::string& raw) {
                 f(std::forward<decltype(args)>(args)...);
         };
     };
-    const int language = m_portOut.LanguageNumber();
+    const platform::Language language = m_portOut.InterfaceLanguage();
+    const int number = BrokerLanguageNumber(language);
 
     if (is("HB")) {
         m_lastHeartbeat = payload;
@@ -253,9 +254,9 @@ int VeskCon::OnServerMessage(const std::string& raw) {
         TakeKeyFromParts(parts);
         parts.resize(std::max<std::size_t>(parts.size(), 3));
         std::string id = parts[0];
-        m_portOut.AskQuestion(language == 1 ? parts[2] : parts[1],
-                              guarded([this, id, language](std::string answer) {
-                                  Send("QA:" + id + "|" + answer + "|" + std::to_string(language));
+        m_portOut.AskQuestion(platform::IsArabic(language) ? parts[2] : parts[1],
+                              guarded([this, id, number](std::string answer) {
+                                  Send("QA:" + id + "|" + answer + "|" + std::to_string(number));
                               }));
     } else if (is("Data3Q")) {
         auto parts = SplitBars(payload);
@@ -266,13 +267,13 @@ int VeskCon::OnServerMessage(const std::string& raw) {
         const bool edit = is("Edit3Q");
         m_portOut.EditQuestions(
             m_questionTexts, payload, edit,
-            guarded([this, edit, language](int replaced, int selected, std::string answer) {
+            guarded([this, edit, number](int replaced, int selected, std::string answer) {
                 if (edit)
                     Send(platform::FormatC("ModQA:%d|%d|", replaced, selected) + answer +
-                         platform::FormatC("|%d", language));
+                         platform::FormatC("|%d", number));
                 else
                     Send(platform::FormatC("NewQA:%d|", selected) + answer +
-                         platform::FormatC("|%d", language));
+                         platform::FormatC("|%d", number));
             }));
     } else {
         ForwardIfTable(line);

@@ -68,8 +68,7 @@ public:
     // The logon window's counters changed.
     virtual void Refresh(VeskCon& logon) {}
     virtual void HideWindow(VeskCon& logon) {}
-    // 1 Arabic, 2 English.
-    virtual int LanguageNumber() { return 2; }
+    virtual platform::Language InterfaceLanguage() { return platform::Language::English; }
     // The security dialogs, modeless in effect: each calls its answer only on OK.
     virtual void AskSecondPasswordChars(const std::string& payload,
                                         std::function<void(std::string)> answer) {}

@@ -9,6 +9,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/MenuHandle.h"
@@ -24,6 +25,8 @@
 
 namespace olbem {
 namespace {
+
+using platform::Language;
 
 namespace pg = platform::gui;
 
@@ -319,19 +322,20 @@ TEST_F(BrokerViewsTest, TitlesCaptionsAndNamesFollowTheInterfaceLanguage) {
     accounts.Insert("1003001", "1=1003001;2=55;3=Omar Bakr;4=عمر بكر;5=1003;");
     COlbemApp app;
     struct Case {
-        bool arabic;
+        Language language;
         const char* orders;
         const char* holdings;
         const char* newForm;
         const char* modifyForm;
     } cases[] = {
-        {false, "Orders of (1003001) Omar Bakr", "Free Stocks of (1003001) Omar Bakr",
+        {Language::English, "Orders of (1003001) Omar Bakr", "Free Stocks of (1003001) Omar Bakr",
          "New Order For (1003001) Omar Bakr", "Modify Order (501) For (1003001) Omar Bakr"},
-        {true, "أوامر الحساب (1003001) عمر بكر", "الأسهم الحرة للحساب (1003001) عمر بكر",
-         "أمر جديد للحساب (1003001) عمر بكر", "تعديل الأمر (501) للحساب (1003001) عمر بكر"},
+        {Language::Arabic, "أوامر الحساب (1003001) عمر بكر",
+         "الأسهم الحرة للحساب (1003001) عمر بكر", "أمر جديد للحساب (1003001) عمر بكر",
+         "تعديل الأمر (501) للحساب (1003001) عمر بكر"},
     };
     for (const Case& c : cases) {
-        if (app.IsArabic() != c.arabic)
+        if (app.InterfaceLanguage() != c.language)
             app.SwitchLanguage();
         auto logon = Logon("+1003", "2.40");
         ASSERT_FALSE(logon->OfficerId().empty());
@@ -362,11 +366,12 @@ TEST_F(BrokerViewsTest, TitlesCaptionsAndNamesFollowTheInterfaceLanguage) {
         ASSERT_EQ(arab, 2);
         std::string text;
         ASSERT_TRUE(accounts.Core().ItemText(row, eng, text));
-        EXPECT_EQ(text, "Omar Bakr") << c.arabic;
+        EXPECT_EQ(text, "Omar Bakr") << c.language;
         ASSERT_TRUE(accounts.Core().ItemText(row, arab, text));
-        EXPECT_EQ(text, "عمر بكر") << c.arabic;
-        accounts.grab().save(QString(QEB_SHOTS_DIR) + (c.arabic ? "/broker-accounts-arabic.png"
-                                                                : "/broker-accounts-english.png"));
+        EXPECT_EQ(text, "عمر بكر") << c.language;
+        accounts.grab().save(QString(QEB_SHOTS_DIR) + (IsArabic(c.language)
+                                                           ? "/broker-accounts-arabic.png"
+                                                           : "/broker-accounts-english.png"));
     }
     // Name columns without the flag (as the column tools add them) stay apart across a switch.
     app.SwitchLanguage();
@@ -374,7 +379,7 @@ TEST_F(BrokerViewsTest, TitlesCaptionsAndNamesFollowTheInterfaceLanguage) {
     Open(accounts, seed::BrokerAccountsView());
     for (auto& column : accounts.Core().Definition().columns)
         column->m_noTranslate = 0;
-    for (int language : {1, 0, 1}) {
+    for (const Language language : {Language::Arabic, Language::English, Language::Arabic}) {
         accounts.SetLanguage(language);
         EXPECT_EQ(accounts.ColumnOf("CustomerName_Eng"), 1) << language;
         EXPECT_EQ(accounts.ColumnOf("CustomerName_Arab"), 2) << language;

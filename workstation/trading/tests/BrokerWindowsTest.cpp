@@ -64,7 +64,7 @@ protected:
         env.box = [this](const std::string& t, const std::string& c, BoxIcon) {
             boxes.push_back({t, c});
         };
-        env.isArabic = [this] { return arabic; };
+        env.interfaceLanguage = [this] { return language; };
         env.marketUserId = [] { return std::string("trader"); };
         env.brokerPort = server->Port();
         env.retryPauseMs = 50;
@@ -104,7 +104,8 @@ protected:
     std::unique_ptr<loopback::BrokerServer> server;
     std::unique_ptr<VeskConnections> manager;
     std::map<int, std::string> params;
-    bool admin = false, arabic = false;
+    bool admin = false;
+    platform::Language language = platform::Language::English;
     std::vector<std::string> sent;
     std::vector<Box> boxes;
 };
@@ -256,7 +257,7 @@ TEST_F(BrokerWindowsTest, PasswordButtonsSendTheChangesOnTheSelectedLogon) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Mode 3: the second password's change, with the interface language.
-    arabic = true;
+    language = platform::Language::Arabic;
     manager->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskConnections::IdPassword2), 0);
     Logon2* second = shownLogon2();
     ASSERT_NE(second, nullptr);
@@ -352,7 +353,7 @@ TEST_F(BrokerWindowsTest, QuestionEditorInChangeModeInBothLanguages) {
         editor.questionTexts = &texts;
         editor.chosenList = "1|3|4|";
         editor.editMode = 1;
-        editor.language = ar ? 1 : 2;
+        editor.language = ar ? platform::Language::Arabic : platform::Language::English;
         ASSERT_TRUE(editor.Create());
         EXPECT_EQ(editor.chosenMarks.at(3), "Done");
         EXPECT_EQ(editor.GetDlgItemText(Vesk3qDef::IdSlot1 + 1), ar ? "ثلاثة" : "Three");

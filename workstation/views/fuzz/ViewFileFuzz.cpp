@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     olbem::ViewFileContext context;
     context.localDbPath = "C:\\Qeb\\local.mdb";
-    context.language = size > 0 && (data[0] & 1);
+    context.language =
+        size > 0 && (data[0] & 1) ? platform::Language::Arabic : platform::Language::English;
     olbem::ViewDefinition view;
     std::string error;
     if (!olbem::LoadViewFile(std::vector<std::uint8_t>(data, data + size), context, view, &error)) {

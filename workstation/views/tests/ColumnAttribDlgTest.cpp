@@ -44,7 +44,7 @@ public:
         size = f.size;
         return true;
     }
-    bool IsArabic() const override { return false; }
+    platform::Language InterfaceLanguage() const override { return platform::Language::English; }
     std::filesystem::path ColumnLibraryFile() const override { return file; }
     std::uint32_t DefaultColor(int) const override { return 0; }
 };

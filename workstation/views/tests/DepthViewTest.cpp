@@ -11,6 +11,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
@@ -24,10 +25,12 @@
 namespace olbem {
 namespace {
 
+using platform::Language;
+
 struct Services : GridActionServices {
     int SendToServer(const std::string&) override { return 1; }
-    std::string SymbolName(const std::string& id, int language) override {
-        return (language == 1 ? "\xD8\xA8\xD9\x86\xD9\x83 " : "Bank ") + id;
+    std::string SymbolName(const std::string& id, Language language) override {
+        return (IsArabic(language) ? "\xD8\xA8\xD9\x86\xD9\x83 " : "Bank ") + id;
     }
     int PassFlags() override { return passFlags; }
     std::vector<std::uint8_t> ReadLayout(const std::string& name) override {
@@ -126,7 +129,7 @@ TEST_F(DepthView, TheRecordSpreadsOverLevelsAndTheTitleTellsTheTickerTime) {
     EXPECT_NE(view->CaptionText().find("Order Summary for Bank SYM @ "), std::string::npos);
     EXPECT_EQ(view->CaptionText().find("10:30"), std::string::npos);
     // The language switch rewrites the title at once, and the rows stay.
-    view->SetLanguage(1);
+    view->SetLanguage(Language::Arabic);
     EXPECT_NE(view->CaptionText().find("\xD9\x85\xD9\x84\xD8\xAE\xD8\xB5"), std::string::npos);
     EXPECT_EQ(view->List().GetItemCount(), 5);
     EXPECT_EQ(Text(*view, 2, 2), "12.00");

@@ -14,6 +14,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -30,6 +31,8 @@
 
 namespace olbem {
 namespace {
+
+using platform::Language;
 
 using platform::gui::COLORREF;
 
@@ -71,7 +74,7 @@ void AddQuoteCells(FullQuoteCells& cells) {
 }
 
 struct Window {
-    explicit Window(const std::string& table, int language) {
+    explicit Window(const std::string& table, Language language) {
         platform::gui::EnsureApplication();
         platform::EventLoop::SetCurrent(&loop);
         view = std::make_unique<AllView>();
@@ -277,9 +280,9 @@ TEST(FullQuoteCellsTest, CellListBytesAndBadIds) {
 
 // One update of a field shown twice changes and marks both cells, in both languages.
 TEST(FullQuoteWindow, OneUpdateMarksBothCellsOfTheField) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        const std::string table = "QuoteStats" + std::to_string(language);
+        const std::string table = "QuoteStats" + std::to_string(platform::StoredLanguage(language));
         Stats s(table);
         Window w(table, language);
         AddQuoteCells(w.view->Cells());
@@ -287,7 +290,7 @@ TEST(FullQuoteWindow, OneUpdateMarksBothCellsOfTheField) {
         ASSERT_TRUE(w.view->OpenQuery());
         ASSERT_EQ(w.view->List().GetItemCount(), 2);
         EXPECT_EQ(w.Text(0, 0),
-                  language ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
+                  IsArabic(language) ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
         EXPECT_EQ(w.Text(0, 1), "1,200");
         EXPECT_EQ(w.Text(1, 1), "1,200");
         EXPECT_EQ(w.Text(1, 0), "Bank X");
@@ -296,7 +299,7 @@ TEST(FullQuoteWindow, OneUpdateMarksBothCellsOfTheField) {
         platform::gui::PumpPending();
         EXPECT_EQ(w.Text(0, 1), "1,250");
         EXPECT_EQ(w.Text(1, 1), "1,250");
-        const std::string tag = language ? "ar" : "en";
+        const std::string tag = qebtest::LanguageTag(language);
         ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), w.Png("fullquote-up-" + tag)));
         QImage img = platform::gui::GrabWindow(w.view.get());
         EXPECT_GT(w.Share(img, 0, 1, 0xFFFF00), 0.5);
@@ -329,14 +332,14 @@ TEST(FullQuoteWindow, OneUpdateMarksBothCellsOfTheField) {
 // A language change queries again though no field changes: the labels change.
 TEST(FullQuoteWindow, ALanguageChangeShowsTheOtherLabels) {
     Stats s("QuoteLanguage");
-    Window w("QuoteLanguage", 0);
+    Window w("QuoteLanguage", Language::English);
     AddQuoteCells(w.view->Cells());
     ASSERT_TRUE(w.view->OpenQuery());
     EXPECT_EQ(w.Text(0, 0), "Last");
-    w.view->SetLanguage(1);
+    w.view->SetLanguage(Language::Arabic);
     EXPECT_EQ(w.Text(0, 0), "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1");
     EXPECT_EQ(w.Text(0, 1), "1,200");
-    w.view->SetLanguage(0);
+    w.view->SetLanguage(Language::English);
     EXPECT_EQ(w.Text(0, 0), "Last");
 }
 
@@ -345,21 +348,21 @@ TEST(FullQuoteWindow, ALanguageChangeShowsTheOtherLabels) {
 TEST(FullQuoteWindow, CaptionFollowsTheLanguageMarkedSymbolAndCellFlags) {
     struct Names : GridActionServices {
         int SendToServer(const std::string&) override { return 1; }
-        std::string SymbolName(const std::string& id, int language) override {
-            return (language == 1 ? "ar-" : "en-") + id;
+        std::string SymbolName(const std::string& id, Language language) override {
+            return (IsArabic(language) ? "ar-" : "en-") + id;
         }
     } names;
     SetGridActionServices(&names);
     Stats s("QuoteCaption");
-    Window w("QuoteCaption", 0);
+    Window w("QuoteCaption", Language::English);
     AddQuoteCells(w.view->Cells());
     w.view->Cells().CellAt(0, 1)->m_tick = 1;
     w.view->Cells().CellAt(1, 0)->m_noTranslate = 1;
     w.view->Core().Definition().followedSymbol = "X";
     ASSERT_TRUE(w.view->OpenQuery());
-    w.view->SetLanguage(1);
+    w.view->SetLanguage(Language::Arabic);
     EXPECT_EQ(w.view->Core().Definition().title.caption, "ar-X");
-    w.view->SetLanguage(0);
+    w.view->SetLanguage(Language::English);
     EXPECT_EQ(w.view->Core().Definition().title.caption, "en-X");
 
     struct Case {
@@ -417,13 +420,13 @@ TEST(FullQuoteWindow, ViewFileRoundTrip) {
     Stats s("QuoteFile");
     std::vector<std::uint8_t> bytes;
     {
-        Window w("QuoteFile", 0);
+        Window w("QuoteFile", Language::English);
         AddQuoteCells(w.view->Cells());
         platform::Archive out;
         w.view->SerializeDefinition(out);
         bytes = out.Buffer();
     }
-    Window w("QuoteFile", 0);
+    Window w("QuoteFile", Language::English);
     std::string error;
     ASSERT_TRUE(w.view->LoadDefinition(bytes, &error)) << error;
     ASSERT_EQ(w.view->Cells().Cells().size(), 4u);
@@ -482,22 +485,22 @@ protected:
 };
 
 TEST_F(FullQuoteMenu, RowCommandsFromTheRightClick) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
-        const std::string table = "QuoteRows" + std::to_string(language);
+        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        const std::string table = "QuoteRows" + std::to_string(platform::StoredLanguage(language));
         Stats s(table);
         Window w(table, language);
         AddQuoteCells(w.view->Cells());
         w.view->show();
         ASSERT_TRUE(w.view->OpenQuery());
-        const std::string tag = language ? "ar" : "en";
+        const std::string tag = qebtest::LanguageTag(language);
         ASSERT_TRUE(Choose(w, 0, 1, kCmdCellRowDown, w.Png("fullquote-menu-" + tag)));
         EXPECT_EQ(w.view->CurrentCellRow(), 0);
         EXPECT_EQ(w.view->CurrentCellColumn(), 1);
         EXPECT_EQ(w.Text(0, 0), "Bank X");
         EXPECT_EQ(w.Text(1, 0),
-                  language ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
+                  IsArabic(language) ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
         ASSERT_TRUE(Choose(w, 1, 0, kCmdCellRowInsert));
         EXPECT_EQ(w.view->List().GetItemCount(), 3);
         EXPECT_EQ(w.Text(1, 0), " ");
@@ -580,16 +583,17 @@ TEST(CellAttribTest, SetUpAndOkMapping) {
 }
 
 TEST_F(FullQuoteMenu, ModifyMakesACellAndTheDialogSetsIt) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
-        const std::string table = "QuoteModify" + std::to_string(language);
+        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        const std::string table =
+            "QuoteModify" + std::to_string(platform::StoredLanguage(language));
         Stats s(table);
         Window w(table, language);
         AddQuoteCells(w.view->Cells());
         w.view->show();
         ASSERT_TRUE(w.view->OpenQuery());
-        const std::string tag = language ? "ar" : "en";
+        const std::string tag = qebtest::LanguageTag(language);
 
         // The label cell: Label mode with both halves; cancelled, nothing changes.
         int runs = 0;
@@ -609,7 +613,7 @@ TEST_F(FullQuoteMenu, ModifyMakesACellAndTheDialogSetsIt) {
         ASSERT_TRUE(Choose(w, 0, 0, kCmdCellModify));
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(w.Text(0, 0),
-                  language ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
+                  IsArabic(language) ? "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAE\xD9\x8A\xD8\xB1" : "Last");
 
         // An empty place: a new cell, kept though cancelled.
         SetGridDialogRunner([](platform::gui::Dialog&) { return int(platform::gui::IDCANCEL); });

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Document.h"
@@ -49,6 +50,7 @@ std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags)
 namespace {
 
 using namespace platform::gui;
+using platform::Language;
 
 struct Table {
     Table(const std::string& name, const std::vector<std::string>& columns) {
@@ -84,7 +86,7 @@ struct Services : GridActionServices {
     int passFlags = 0;
     bool admin = false;
     bool quarnix = false;
-    int interfaceLanguage = 0;
+    Language interfaceLanguage = Language::English;
     std::string table; // of the views the openers make
     std::vector<std::unique_ptr<platform::gui::Document>> docs;
     std::vector<std::unique_ptr<GridView>> opened;
@@ -94,15 +96,15 @@ struct Services : GridActionServices {
         return 1;
     }
     void WatchOrders(const std::vector<std::string>& symbols) override { watched = symbols; }
-    std::string SymbolName(const std::string& id, int language) override {
-        return (language == 1 ? "\xD8\xA8\xD9\x86\xD9\x83 " : "Bank ") + id;
+    std::string SymbolName(const std::string& id, Language language) override {
+        return (IsArabic(language) ? "\xD8\xA8\xD9\x86\xD9\x83 " : "Bank ") + id;
     }
-    int InterfaceLanguage() override { return interfaceLanguage; }
+    Language InterfaceLanguage() override { return interfaceLanguage; }
     int PassFlags() override { return passFlags; }
     bool HasAdminRights() override { return admin; }
     bool QuarnixMode() override { return quarnix; }
     std::string NewsPattern() override { return newsPattern; }
-    std::vector<SymbolList> SymbolLists(int) override { return lists; }
+    std::vector<SymbolList> SymbolLists(Language) override { return lists; }
     void OpenWebPage(const std::string& address) override { pages.push_back(address); }
     GridView* OpenGridDocument(const std::string&, bool show) override {
         docs.push_back(std::make_unique<platform::gui::Document>());
@@ -135,7 +137,8 @@ protected:
         DeleteAllSinks();
         platform::EventLoop::SetCurrent(nullptr);
     }
-    GridView* View(const std::string& table, int language = 0, const std::string& filter = {}) {
+    GridView* View(const std::string& table, Language language = Language::English,
+                   const std::string& filter = {}) {
         docs.push_back(std::make_unique<platform::gui::Document>());
         auto view = std::make_unique<GridView>();
         view->SetDocument(docs.back().get());
@@ -180,7 +183,7 @@ protected:
 TEST_F(GridActionsTest, AShiftOpenedFollowerShowsTheMastersSelectionInBothLanguages) {
     Quotes q("LinkQuotes");
     services.table = "LinkQuotes";
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         services.sent.clear();
         services.interfaceLanguage = language;
@@ -204,9 +207,9 @@ TEST_F(GridActionsTest, AShiftOpenedFollowerShowsTheMastersSelectionInBothLangua
         EXPECT_EQ(follower->Core().Definition().followedSymbol, "S3");
         EXPECT_EQ(Column0(follower), std::vector<std::string>{"S3"});
         EXPECT_EQ(follower->GetDocument()->GetTitle(), services.SymbolName("S3", language));
-        follower->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
-        Shot(master, std::string("links-master-") + (language ? "ar" : "en"));
-        Shot(follower, std::string("links-follower-") + (language ? "ar" : "en"));
+        follower->setLayoutDirection(IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
+        Shot(master, std::string("links-master-") + qebtest::LanguageTag(language));
+        Shot(follower, std::string("links-follower-") + qebtest::LanguageTag(language));
         views.clear();
         services.opened.clear();
     }
@@ -273,7 +276,7 @@ TEST_F(GridActionsTest, AFollowerRewritesOnlyItsQuotedSymbol) {
         SCOPED_TRACE(std::string(c.filter) + " <- " + c.symbol);
         services.sent.clear();
         ResetOrderWatch();
-        GridView* v = View(c.table, 0, c.filter);
+        GridView* v = View(c.table, Language::English, c.filter);
         v->Core().Definition().symbolMode = c.symbolMode;
         if (c.linked)
             master->LinkFollower(*v);
@@ -298,7 +301,7 @@ TEST_F(GridActionsTest, AFollowerRewritesOnlyItsQuotedSymbol) {
 
 TEST_F(GridActionsTest, ReattachRebuildsTheViewFromItsDefinition) {
     Quotes q("ReattachQuotes");
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         services.interfaceLanguage = language;
         docs.push_back(std::make_unique<platform::gui::Document>());
@@ -314,9 +317,9 @@ TEST_F(GridActionsTest, ReattachRebuildsTheViewFromItsDefinition) {
         EXPECT_EQ(view->List().GetColumnCount(), 3);
         EXPECT_EQ(Column0(view.get()), (std::vector<std::string>{"S1", "S2", "S3"}));
         EXPECT_EQ(view->GetDocument()->GetTitle(),
-                  language ? "\xD8\xA3\xD8\xB3\xD8\xB9\xD8\xA7\xD8\xB1" : "Quotes");
+                  IsArabic(language) ? "\xD8\xA3\xD8\xB3\xD8\xB9\xD8\xA7\xD8\xB1" : "Quotes");
         view->show();
-        Shot(view.get(), std::string("reattached-") + (language ? "ar" : "en"));
+        Shot(view.get(), std::string("reattached-") + qebtest::LanguageTag(language));
     }
 }
 
@@ -325,13 +328,14 @@ TEST_F(GridActionsTest, CaptionsByTheInterfaceLanguage) {
     GridView* v = View("CaptionQuotes");
     struct Case {
         const char* caption;
-        int language;
+        Language language;
         const char* title;
     };
-    const Case cases[] = {{"Quotes", 0, "Quotes"}, {"Quotes", 1, "Quotes"},
-                          {"Eng|Arab", 0, "Eng"},  {"Eng|Arab", 1, "Arab"},
-                          {"|Both", 1, "|Both"},   {"_NoCaption_", 0, "Arab"},
-                          {"", 0, "Arab"}};
+    constexpr Language En = Language::English, Ar = Language::Arabic;
+    const Case cases[] = {{"Quotes", En, "Quotes"}, {"Quotes", Ar, "Quotes"},
+                          {"Eng|Arab", En, "Eng"},  {"Eng|Arab", Ar, "Arab"},
+                          {"|Both", Ar, "|Both"},   {"_NoCaption_", En, "Arab"},
+                          {"", En, "Arab"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         services.interfaceLanguage = c.language;
@@ -446,13 +450,15 @@ TEST_F(GridActionsTest, ContextMenuOpenersTakeTheSelectedRowsSymbol) {
             calls.push_back("orders " + symbol + " " + std::to_string(side));
             return nullptr;
         }
-        GridView* OpenFullQuoteView(const std::string& symbol, int language) override {
-            calls.push_back("quote " + symbol + " " + std::to_string(language));
+        GridView* OpenFullQuoteView(const std::string& symbol, Language language) override {
+            calls.push_back("quote " + symbol + " " +
+                            std::to_string(platform::StoredLanguage(language)));
             return nullptr;
         }
-        GridView* OpenHistoryView(const std::string&, int) override { return nullptr; }
-        GridView* OpenTradesView(const std::string& symbol, int language) override {
-            calls.push_back("trades " + symbol + " " + std::to_string(language));
+        GridView* OpenHistoryView(const std::string&, Language) override { return nullptr; }
+        GridView* OpenTradesView(const std::string& symbol, Language language) override {
+            calls.push_back("trades " + symbol + " " +
+                            std::to_string(platform::StoredLanguage(language)));
             return nullptr;
         }
         bool OpenChart(const std::string& symbol, int unit, int count) override {
@@ -467,7 +473,7 @@ TEST_F(GridActionsTest, ContextMenuOpenersTakeTheSelectedRowsSymbol) {
     } port;
     GridOpenerPort::Set(&port);
     Quotes q("OpenerQuotes");
-    GridView* v = View("OpenerQuotes", 1);
+    GridView* v = View("OpenerQuotes", Language::Arabic);
     struct Case {
         std::uint32_t command;
         std::string call; // for the second row, S2; empty: nothing opens
@@ -529,9 +535,9 @@ TEST_F(GridActionsTest, ASectorDuplicateNarrowsACopyToTheRowsSectorInBothLanguag
         {"", 1, nullptr, {}},
         {"", 2, nullptr, {}}, // no sector known
     };
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(language) + ":" + c.filter + ":" + std::to_string(c.row));
+            SCOPED_TRACE(testing::Message() << language << ":" << c.filter << ":" << c.row);
             GridView* source = View("SectorQuotes", language, c.filter);
             source->Core().Definition().orderBy = "Close Desc"; // for the copy alone
             Select(source, {c.row});
@@ -554,7 +560,8 @@ TEST_F(GridActionsTest, ASectorDuplicateNarrowsACopyToTheRowsSectorInBothLanguag
             EXPECT_EQ(source->Core().Definition().filter, c.filter);
             // The copy in the source's language: its headers and its direction.
             EXPECT_EQ(copy->Language(), language);
-            EXPECT_EQ(copy->layoutDirection(), language ? Qt::RightToLeft : Qt::LeftToRight);
+            EXPECT_EQ(copy->layoutDirection(),
+                      IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
             for (int column = 0; column < source->List().GetColumnCount(); ++column) {
                 platform::gui::ListColumn mine, theirs;
                 ASSERT_TRUE(copy->List().GetColumn(column, mine));
@@ -562,7 +569,7 @@ TEST_F(GridActionsTest, ASectorDuplicateNarrowsACopyToTheRowsSectorInBothLanguag
                 EXPECT_EQ(mine.text, theirs.text) << column;
             }
             if (*c.filter == 0)
-                Shot(copy, std::string("sector-copy-") + (language ? "ar" : "en"));
+                Shot(copy, std::string("sector-copy-") + qebtest::LanguageTag(language));
         }
         views.clear();
         services.opened.clear();
@@ -751,9 +758,9 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
 TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
     const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
     Quotes q("ShownMenuQuotes");
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
+        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
         GridView* v = View("ShownMenuQuotes", language);
         const HMENU h = v->BuildContextMenu(0);
         ASSERT_NE(h, 0u);
@@ -761,11 +768,12 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
         ASSERT_NE(menu, nullptr);
         // With the view's key for it, the same in both languages.
         EXPECT_EQ(menu->GetMenuString(kCmdHistory, 0),
-                  language ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE\tF6"
-                           : "History\tF6");
+                  IsArabic(language)
+                      ? "\xD8\xA7\xD9\x84\xD8\xAA\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xAE\tF6"
+                      : "History\tF6");
         DestroyMenu(h);
         // Opened as a right click opens it: owner-drawn, the texts on the reading side.
-        const std::string tag = language ? "ar" : "en";
+        const std::string tag = qebtest::LanguageTag(language);
         bool seen = false;
         QTimer::singleShot(0, [&] {
             auto* popup = dynamic_cast<OwnerDrawMenu*>(QApplication::activePopupWidget());
@@ -778,7 +786,7 @@ TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
                     if ((PixelAt(img, x, y) & 0xFFFFFF) == 0xFF0000) // the menu text colour
-                        ++((x < half) == (language == 0) ? leading : trailing);
+                        ++((x < half) == (!IsArabic(language)) ? leading : trailing);
             EXPECT_GT(leading, 2 * trailing) << tag;
             popup->close();
         });
@@ -942,9 +950,9 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         return true;
     });
     const qebtest::AtScopeEnd undoSetOpener([&] { Elink::SetOpener(nullptr); });
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        SwitchResourceLanguage(language == 1);
+        SwitchResourceLanguage(IsArabic(language));
         GridView* v = View("SheetQuotes", language);
         v->OnExcelLink(); // returns with the dialog open
         SheetLinkDialog* dialog = v->SheetDialog();
@@ -953,7 +961,7 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         EXPECT_FALSE(dialog->IsModalRunning());
         v->OnExcelLink(); // one at a time
         EXPECT_EQ(v->SheetDialog(), dialog);
-        Shot(dialog, std::string("sheet-link-") + (language ? "ar" : "en"));
+        Shot(dialog, std::string("sheet-link-") + qebtest::LanguageTag(language));
         dialog->CheckDlgButton(Elink::IdCopyData, 0);
         dialog->CheckDlgButton(Elink::IdLiveLink, 1);
         dialog->OnOK();
@@ -1008,7 +1016,7 @@ struct DragRoute {
 
 TEST_F(GridActionsTest, DraggedSymbolsChangeTheTargetsFilterInBothLanguages) {
     Quotes q("DropQuotes");
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         GridView* source = View("DropQuotes", language);
         GridView* target = View("DropQuotes", language, "SymbolID = '0'");
@@ -1030,8 +1038,8 @@ TEST_F(GridActionsTest, DraggedSymbolsChangeTheTargetsFilterInBothLanguages) {
         EXPECT_TRUE(SendDrop(target, several.get(), {5, 5}, DROPEFFECT_COPY).performed);
         EXPECT_EQ(target->Core().Definition().filter,
                   "SymbolID = 'S1' Or SymbolID = 'S2' Or SymbolID = 'S3'");
-        target->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
-        Shot(target, std::string("dropped-symbols-") + (language ? "ar" : "en"));
+        target->setLayoutDirection(IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
+        Shot(target, std::string("dropped-symbols-") + qebtest::LanguageTag(language));
 
         // A symbol holding a quote never enters the filter.
         std::unique_ptr<QMimeData> quoted(
@@ -1046,7 +1054,7 @@ TEST_F(GridActionsTest, DraggedSymbolsChangeTheTargetsFilterInBothLanguages) {
 TEST_F(GridActionsTest, TablesOfFixedKindBitTwoGiveNoSymbolsAway) {
     Quotes q("FixedKindQuotes");
     GridView* source = View("FixedKindQuotes");
-    GridView* target = View("FixedKindQuotes", 0, "SymbolID = '0'");
+    GridView* target = View("FixedKindQuotes", Language::English, "SymbolID = '0'");
     QWidget* to = target;
     DragRoute route(&to);
     struct Case {
@@ -1069,7 +1077,7 @@ TEST_F(GridActionsTest, TablesOfFixedKindBitTwoGiveNoSymbolsAway) {
 
 TEST_F(GridActionsTest, ASymbolDroppedOnASymbolModeViewIsTheOneItShows) {
     Quotes q("ModeQuotes");
-    GridView* quote = View("ModeQuotes", 0, "SymbolID = 'S1'");
+    GridView* quote = View("ModeQuotes", Language::English, "SymbolID = 'S1'");
     ViewDefinition& def = quote->Core().Definition();
     def.symbolMode = 1;
     def.followedSymbol = "S1";
@@ -1085,7 +1093,7 @@ TEST_F(GridActionsTest, ASymbolDroppedOnASymbolModeViewIsTheOneItShows) {
 
 TEST_F(GridActionsTest, AViewDragFillsAFreshViewAndAForeignOrStaleOneIsRefused) {
     Quotes q("FreshQuotes");
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         GridView* source = View("FreshQuotes", language);
         source->Core().Definition().filter = "SymbolID = 'S1' Or SymbolID = 'S3'";
@@ -1115,8 +1123,8 @@ TEST_F(GridActionsTest, AViewDragFillsAFreshViewAndAForeignOrStaleOneIsRefused) 
         EXPECT_TRUE(SendDrop(fresh.get(), own.get(), {5, 5}, DROPEFFECT_COPY).performed);
         EXPECT_EQ(fresh->List().GetColumnCount(), 3);
         EXPECT_EQ(Column0(fresh.get()), (std::vector<std::string>{"S1", "S3"}));
-        fresh->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
-        Shot(fresh.get(), std::string("view-dropped-") + (language ? "ar" : "en"));
+        fresh->setLayoutDirection(IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
+        Shot(fresh.get(), std::string("view-dropped-") + qebtest::LanguageTag(language));
         // A view with columns ignores another definition.
         GridView* other = View("FreshQuotes", language, "SymbolID = 'S2'");
         std::unique_ptr<QMimeData> again(MakeDragData({{mainView, id}}));
@@ -1129,7 +1137,7 @@ TEST_F(GridActionsTest, AViewDragFillsAFreshViewAndAForeignOrStaleOneIsRefused) 
 TEST_F(GridActionsTest, ShiftDropOfSymbolsLinksTheTargetToItsSource) {
     Quotes q("ShiftQuotes");
     GridView* source = View("ShiftQuotes");
-    GridView* target = View("ShiftQuotes", 0, "SymbolID = 'S1'");
+    GridView* target = View("ShiftQuotes", Language::English, "SymbolID = 'S1'");
     target->Core().Definition().symbolMode = 1;
     QWidget* to = target;
     DragRoute route(&to);
@@ -1203,7 +1211,7 @@ TEST_F(GridActionsTest, ActionsOnTheSelectedRowsTakeEveryChosenRow) {
 
 TEST_F(GridActionsTest, ADragCarriesTheSemicolonFormOnlyInQuarnixMode) {
     Quotes q("QuarnixQuotes");
-    GridView* source = View("QuarnixQuotes", 0, "SymbolID In ('S1','S3')");
+    GridView* source = View("QuarnixQuotes", Language::English, "SymbolID In ('S1','S3')");
     Select(source, {0});
     const std::uint32_t semicolons = RegisterClipboardFormat("Quarnix");
     const std::uint32_t ats = RegisterClipboardFormat("CnumCucode");
@@ -1221,7 +1229,7 @@ TEST_F(GridActionsTest, ADragCarriesTheSemicolonFormOnlyInQuarnixMode) {
 
 TEST_F(GridActionsTest, TheDeleteTargetTakesTheDraggedSymbolsOutOfTheSourcesList) {
     Quotes q("DeleteQuotes");
-    GridView* source = View("DeleteQuotes", 0, "SymbolID In ('S1','S2','S3')");
+    GridView* source = View("DeleteQuotes", Language::English, "SymbolID In ('S1','S2','S3')");
     Window frame; // the main frame's delete target on a window of its own
     frame.resize(200, 100);
     frame.show();
@@ -1248,7 +1256,7 @@ TEST_F(GridActionsTest, TheDeleteTargetTakesTheDraggedSymbolsOutOfTheSourcesList
     EXPECT_TRUE(Column0(source).empty());
 
     // A view whose filter is no symbol list offers nothing to delete.
-    GridView* plain = View("DeleteQuotes", 0, "SymbolID = 'S1'");
+    GridView* plain = View("DeleteQuotes", Language::English, "SymbolID = 'S1'");
     Select(plain, {0});
     plain->BeginDrag(0, {});
     EXPECT_EQ(DragRoute::effect, DROPEFFECT_NONE);

@@ -129,7 +129,7 @@ TEST(GridColumnInsert, ItemsGoInAtTheColumnInTurn) {
         return d;
     };
     sources.defaultColour = [](int which) { return which ? 0xAAAAAAu : 0xBBBBBBu; };
-    const auto headers = InsertColumns(list, 2, "A| B", sources, 1);
+    const auto headers = InsertColumns(list, 2, "A| B", sources, platform::Language::Arabic);
     EXPECT_EQ(headers, (std::vector<std::string>{"A", "\xD8\xA8"}));
     EXPECT_EQ(Fields(list), (std::vector<std::string>{"S#0", "T#1", "B#2", "A#3", "U#4", "V#5"}));
     EXPECT_EQ(list[3]->m_type, ColumnDef::Long);
@@ -138,7 +138,8 @@ TEST(GridColumnInsert, ItemsGoInAtTheColumnInTurn) {
     EXPECT_EQ(list[2]->m_width, 77); // from the library
 
     ColumnList computed = Columns({"S"});
-    InsertColumns(computed, 1, "&Round(Close) AS R|&Close*2 as Twice|Unknown", sources, 0);
+    InsertColumns(computed, 1, "&Round(Close) AS R|&Close*2 as Twice|Unknown", sources,
+                  platform::Language::English);
     ASSERT_EQ(computed.size(), 4u);
     EXPECT_EQ(computed[1]->m_field, "Unknown");
     EXPECT_EQ(computed[1]->m_type, ColumnDef::Text); // not described: text of 30
@@ -217,8 +218,8 @@ TEST(GridDialogs, FormatChooserForEachKind) {
 }
 
 TEST(GridDialogs, FindCaptionAndModes) {
-    EXPECT_EQ(FindCaption("Symbol", 0), "Find in Symbol");
-    EXPECT_EQ(FindCaption("\xD8\xA7\xD9\x84\xD8\xB1\xD9\x85\xD8\xB2", 1),
+    EXPECT_EQ(FindCaption("Symbol", platform::Language::English), "Find in Symbol");
+    EXPECT_EQ(FindCaption("\xD8\xA7\xD9\x84\xD8\xB1\xD9\x85\xD8\xB2", platform::Language::Arabic),
               "\xD8\xA7\xD9\x84\xD8\xA8\xD8\xAD\xD8\xAB \xD9\x81\xD9\x8A "
               "\xD8\xA7\xD9\x84\xD8\xB1\xD9\x85\xD8\xB2");
     struct Case {

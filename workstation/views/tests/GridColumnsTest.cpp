@@ -76,18 +76,18 @@ TEST(GridColumnLanguage, SwapsTwinsTheTableHas) {
     for (const char* f : {"SymbolID", "Name_Arab", "Sector_Arab", "Name_Arab"})
         cols.push_back(std::make_unique<ColumnDef>(static_cast<int>(cols.size()), f, f));
     cols[3]->m_noTranslate = 1;
-    EXPECT_EQ(SwapLanguageFields(cols, 0, "LangTable"), 1);
+    EXPECT_EQ(SwapLanguageFields(cols, platform::Language::English, "LangTable"), 1);
     EXPECT_EQ(cols[1]->m_field, "Name_Eng");
     EXPECT_EQ(cols[2]->m_field, "Sector_Arab");
     EXPECT_EQ(cols[3]->m_field, "Name_Arab");
-    EXPECT_EQ(SwapLanguageFields(cols, 0, "LangTable"), 0);
-    EXPECT_EQ(SwapLanguageFields(cols, 1, "LangTable"), 1);
+    EXPECT_EQ(SwapLanguageFields(cols, platform::Language::English, "LangTable"), 0);
+    EXPECT_EQ(SwapLanguageFields(cols, platform::Language::Arabic, "LangTable"), 1);
     EXPECT_EQ(cols[1]->m_field, "Name_Arab");
     // A table that is no market table takes any twin.
-    EXPECT_EQ(SwapLanguageFields(cols, 0, "NoSuchTable"), 1);
+    EXPECT_EQ(SwapLanguageFields(cols, platform::Language::English, "NoSuchTable"), 1);
     EXPECT_EQ(cols[2]->m_field, "Sector_Eng");
     ColumnList none;
-    EXPECT_EQ(SwapLanguageFields(none, 0, "LangTable"), 0);
+    EXPECT_EQ(SwapLanguageFields(none, platform::Language::English, "LangTable"), 0);
 }
 
 TEST(GridTableRules, KindMaskAndGroupedNumbers) {

@@ -18,6 +18,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
@@ -35,13 +36,13 @@ std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags)
 
 namespace {
 
+using platform::Language;
+
 using platform::gui::Dialog;
 
-const char* const kLanguageNames[] = {"en", "ar"};
-
-std::string Shot(const std::string& name, int language) {
+std::string Shot(const std::string& name, Language language) {
     std::filesystem::create_directories(QEB_SHOTS_DIR);
-    return std::string(QEB_SHOTS_DIR) + "/" + name + "-" + kLanguageNames[language] + ".png";
+    return std::string(QEB_SHOTS_DIR) + "/" + name + "-" + qebtest::LanguageTag(language) + ".png";
 }
 
 std::vector<std::string> ItemsOf(const Dialog& d, int id) {
@@ -119,18 +120,18 @@ protected:
         ASSERT_TRUE(InstallProgramResources());
     }
     void TearDown() override { SwitchResourceLanguage(false); }
-    void UseLanguage(int language) { ASSERT_TRUE(SwitchResourceLanguage(language == 1)); }
+    void UseLanguage(Language language) { ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language))); }
 };
 
 TEST_F(GridDialogsTest, ExportShowsItsChoicesAndReadsTypedSeparators) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         UseLanguage(language);
         ExportDlg d;
         d.path = "/tmp/rows.txt";
         d.fieldNames = true;
         ASSERT_TRUE(d.Create());
-        EXPECT_EQ(d.GetWindowText(), language ? "إعدادات التصدير" : "Export Dialog");
+        EXPECT_EQ(d.GetWindowText(), IsArabic(language) ? "إعدادات التصدير" : "Export Dialog");
         EXPECT_EQ(ItemsOf(d, ExportDlg::kFieldSeparator),
                   (std::vector<std::string>{"Comma", "Semicolon", "Space", "TAB"}));
         EXPECT_EQ(ItemsOf(d, ExportDlg::kRecordSeparator),
@@ -214,7 +215,7 @@ TEST_F(GridDialogsTest, FormatChooserSelectsAndAnswers) {
 }
 
 TEST_F(GridDialogsTest, FormatListInBothLanguages) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         UseLanguage(language);
         const FormatChooser chooser('n', "12.2lf");
@@ -238,7 +239,7 @@ TEST_F(GridDialogsTest, FormatListInBothLanguages) {
 }
 
 TEST_F(GridDialogsTest, HeaderEditorShowsTheFormulaOnlyForComputedColumns) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         UseLanguage(language);
         HeadEditDlg plain;
@@ -249,7 +250,7 @@ TEST_F(GridDialogsTest, HeaderEditorShowsTheFormulaOnlyForComputedColumns) {
         EXPECT_FALSE(plain.GetDlgItem(HeadEditDlg::kFormula)->isVisible());
         EXPECT_FALSE(plain.GetDlgItem(HeadEditDlg::kFormulaLabel)->isVisible());
         EXPECT_EQ(plain.GetWindowText(),
-                  std::string(language ? "محرر العنوان" : "Header Editor") + " (Close)");
+                  std::string(IsArabic(language) ? "محرر العنوان" : "Header Editor") + " (Close)");
         ASSERT_TRUE(platform::gui::GrabToPng(&plain, Shot("grid-header", language)));
 
         HeadEditDlg computed;
@@ -280,7 +281,7 @@ TEST_F(GridDialogsTest, InsertColumnListsLabelsAndAnswersTheChosenFields) {
             std::make_unique<ColumnDef>(0, "Volume|الحجم", "Volume");
         ASSERT_TRUE(SaveColumnLibrary(library, entries));
     }
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         UseLanguage(language);
         InsertColumnDlg d;
@@ -291,12 +292,12 @@ TEST_F(GridDialogsTest, InsertColumnListsLabelsAndAnswersTheChosenFields) {
         ASSERT_TRUE(d.Create());
         const std::vector<std::string> english = {"Bid", "LastPrice (Last)", "Volume"};
         const std::vector<std::string> arabic = {"Bid", "LastPrice (الأخير)", "Volume (الحجم)"};
-        EXPECT_EQ(ItemsOf(d, InsertColumnDlg::kList), language ? arabic : english);
+        EXPECT_EQ(ItemsOf(d, InsertColumnDlg::kList), IsArabic(language) ? arabic : english);
         d.show();
         // Nothing given: OK does nothing.
         Click(d, platform::gui::IDOK);
         EXPECT_TRUE(d.isVisible());
-        SelectText(d, InsertColumnDlg::kList, language ? arabic[1] : english[1]);
+        SelectText(d, InsertColumnDlg::kList, IsArabic(language) ? arabic[1] : english[1]);
         SelectText(d, InsertColumnDlg::kList, "Bid");
         ASSERT_TRUE(platform::gui::GrabToPng(&d, Shot("grid-insert-column", language)));
         Click(d, platform::gui::IDOK);
@@ -372,7 +373,7 @@ struct Quotes {
 };
 
 struct Viewed {
-    Viewed(const std::string& table, int language) : quotes(table) {
+    Viewed(const std::string& table, Language language) : quotes(table) {
         platform::gui::EnsureApplication();
         platform::EventLoop::SetCurrent(&loop);
         view = std::make_unique<GridView>();
@@ -414,7 +415,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 TEST_F(GridDialogsTest, InsertColumnCommandOffersTheFieldsNotShown) {
-    Viewed w("GridDlgInsert", 0);
+    Viewed w("GridDlgInsert", Language::English);
     ASSERT_TRUE(w.ok);
     std::vector<std::string> offered;
     Answering answering([&](Dialog& d) {
@@ -435,7 +436,7 @@ TEST_F(GridDialogsTest, InsertColumnCommandOffersTheFieldsNotShown) {
 }
 
 TEST_F(GridDialogsTest, HeaderAndFormatCommandsChangeTheColumn) {
-    Viewed w("GridDlgHeader", 0);
+    Viewed w("GridDlgHeader", Language::English);
     ASSERT_TRUE(w.ok);
     w.view->SetCurrentColumn(1);
     std::string shown, typed = "Last:note";
@@ -459,7 +460,7 @@ TEST_F(GridDialogsTest, HeaderAndFormatCommandsChangeTheColumn) {
 }
 
 TEST_F(GridDialogsTest, FormatCommandRefillsTheColumnAndAlwaysMarksModified) {
-    Viewed w("GridDlgFormat", 0);
+    Viewed w("GridDlgFormat", Language::English);
     ASSERT_TRUE(w.ok);
     w.view->SetCurrentColumn(1);
     int button = platform::gui::IDCANCEL;
@@ -481,17 +482,18 @@ TEST_F(GridDialogsTest, FormatCommandRefillsTheColumnAndAlwaysMarksModified) {
 }
 
 TEST_F(GridDialogsTest, FindCommandSearchesTheColumnInBothLanguages) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         UseLanguage(language);
-        Viewed w("GridDlgFind" + std::to_string(language), language);
+        Viewed w("GridDlgFind" + std::to_string(platform::StoredLanguage(language)), language);
         ASSERT_TRUE(w.ok);
         w.view->SetCurrentColumn(2);
         ASSERT_TRUE(w.view->ExecuteCommand(kCmdFind));
         FindDlg* find = w.view->FindDialog(language);
         ASSERT_NE(find, nullptr);
         EXPECT_TRUE(find->isVisible());
-        EXPECT_EQ(find->GetWindowText(), FindCaption(language ? "الاسم" : "Name", language));
+        EXPECT_EQ(find->GetWindowText(),
+                  FindCaption(IsArabic(language) ? "الاسم" : "Name", language));
         EXPECT_EQ(ItemsOf(*find, FindDlg::kWhere),
                   (std::vector<std::string>{"Any Part of the Field", "Start of the Field",
                                             "Whole Field"}));
@@ -521,7 +523,7 @@ TEST_F(GridDialogsTest, FindCommandSearchesTheColumnInBothLanguages) {
 TEST_F(GridDialogsTest, PrintToFileAsksForTheFileThenTheSeparators) {
     for (const char* table : {"GridDlgExport", "History"}) {
         SCOPED_TRACE(table);
-        Viewed w(table, 0);
+        Viewed w(table, Language::English);
         ASSERT_TRUE(w.ok);
         const auto path = platform::PathMap::Root() / (std::string(table) + "-dlg.txt");
         std::filesystem::remove(path);
@@ -559,7 +561,7 @@ TEST_F(GridDialogsTest, PrintToFileAsksForTheFileThenTheSeparators) {
 }
 
 TEST_F(GridDialogsTest, PrintToFileSaysSoWhenTheFileCannotBeWritten) {
-    Viewed w("GridDlgUnwritable", 0);
+    Viewed w("GridDlgUnwritable", Language::English);
     ASSERT_TRUE(w.ok);
     const std::string path = "/proc/grid-rows-unwritable.txt";
     auto oldChooser = platform::gui::SetFileChooser(

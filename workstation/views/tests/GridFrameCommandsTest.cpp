@@ -17,6 +17,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
@@ -38,6 +39,8 @@ namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
 
 namespace {
+
+using platform::Language;
 
 using platform::gui::COLORREF;
 
@@ -197,18 +200,18 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
         [] { QApplication::setLayoutDirection(Qt::LeftToRight); });
     using platform::gui::GrabToPng;
     using platform::gui::PumpPending;
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         test::SetUpThemedWindows();
-        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
-        Market market("HeaderMenuShown" + std::to_string(language));
+        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        Market market("HeaderMenuShown" + std::to_string(platform::StoredLanguage(language)));
         Loop loop;
         MainWindow main;
         ToolkitServices* old = GetToolkitServices();
         SetToolkitServices(&main);
         const qebtest::AtScopeEnd undoSetToolkitServices([&] { SetToolkitServices(old); });
         // The Arabic program runs right to left.
-        QApplication::setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+        QApplication::setLayoutDirection(IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
         GridView view;
         view.SetLanguage(language);
         view.resize(300, 120);
@@ -221,7 +224,7 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
             ASSERT_NE(popup, nullptr);
             PumpPending();
             EXPECT_TRUE(GrabToPng(popup, std::string(QEB_SHOTS_DIR) + "/grid-header-menu-" +
-                                             (language ? "ar" : "en") + ".png"));
+                                             qebtest::LanguageTag(language) + ".png"));
             for (QAction* a : popup->actions())
                 texts.push_back(a->isSeparator() ? "-" : a->menu() ? "popup" : "item");
             // Freeze is the tenth entry: five column items, a separator, three sort items.
@@ -327,14 +330,14 @@ TEST(GridViewState, TheAlarmSoundFileStaysUnderTheDataRoot) {
 TEST(GridViewFrame, FixedTakesTheCaptionAndBorderAwayAndBack) {
     using namespace platform::gui;
     constexpr COLORREF kCaption = 0x0000FF;
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         test::SetUpThemedWindows();
-        Market market("FixedFrameTable" + std::to_string(language));
+        Market market("FixedFrameTable" + std::to_string(platform::StoredLanguage(language)));
         Loop loop;
         platform::gui::Document doc;
         {
-            const Qt::LayoutDirection dir = language ? Qt::RightToLeft : Qt::LeftToRight;
+            const Qt::LayoutDirection dir = IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight;
             MDIFrameWnd main;
             main.setLayoutDirection(dir);
             main.resize(420, 300);
@@ -384,14 +387,14 @@ TEST(GridViewFrame, FixedTakesTheCaptionAndBorderAwayAndBack) {
             EXPECT_FALSE(frame->IsIconic()); // minimised and restored
             std::filesystem::create_directories(QEB_SHOTS_DIR);
             ASSERT_TRUE(GrabToPng(&main, std::string(QEB_SHOTS_DIR) + "/grid-fixed-" +
-                                             (language ? "ar" : "en") + ".png"));
+                                             qebtest::LanguageTag(language) + ".png"));
 
             ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));
             EXPECT_FALSE(view->IsFixed());
             EXPECT_EQ(frame->NonClientInsets(), framed);
             EXPECT_TRUE(captionShown());
             ASSERT_TRUE(GrabToPng(&main, std::string(QEB_SHOTS_DIR) + "/grid-unfixed-" +
-                                             (language ? "ar" : "en") + ".png"));
+                                             qebtest::LanguageTag(language) + ".png"));
             // A wallpaper view's frame fills the document area when fixed.
             view->Core().Definition().pinned = 1;
             ASSERT_TRUE(view->ExecuteCommand(kCmdFixed));

@@ -9,6 +9,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestSupport.h"
@@ -28,6 +29,8 @@
 
 namespace olbem {
 namespace {
+
+using platform::Language;
 
 struct Port : AppTestPort {
     using AppTestPort::AppTestPort;
@@ -186,7 +189,7 @@ TEST_F(GridLoopbackTest, AnOpenedViewShowsTheFeedsRowsAndItsTicks) {
     EXPECT_EQ(view->List().GetRowCount(), 6);
     Shot("grid-view-en.png");
 
-    view->SetLanguage(1);
+    view->SetLanguage(Language::Arabic);
     m_frame->setLayoutDirection(Qt::RightToLeft);
     Ticks(4);
     EXPECT_EQ(Text(view, 0, 0), sorted[0]);

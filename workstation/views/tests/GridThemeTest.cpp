@@ -13,6 +13,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
@@ -26,6 +27,8 @@
 
 namespace olbem {
 namespace {
+
+using platform::Language;
 
 namespace pg = platform::gui;
 
@@ -76,10 +79,10 @@ protected:
     }
     // The view over the market table, with horizontal lines in kLines.
     template <class View = GridView>
-    std::unique_ptr<View> Make(int language, QWidget* parent = nullptr) {
+    std::unique_ptr<View> Make(Language language, QWidget* parent = nullptr) {
         auto view = std::make_unique<View>(parent);
         view->SetLanguage(language);
-        view->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+        view->setLayoutDirection(IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
         view->resize(300, 180);
         ViewDefinition& def = view->Core().Definition();
         def.table = m_market.t.name;
@@ -140,9 +143,9 @@ TEST_F(GridThemeTest, RowsAndScrollBarsFollowTheThemeInBothLanguages) {
         {"the frame's over the palette's", Test, 10, 7, {}, 7, kScroll},
         {"the view's own over its frame's", Test, 10, 7, 1, 1, kScroll},
     };
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (language ? " ar" : " en"));
+            SCOPED_TRACE(std::string(c.name) + (IsArabic(language) ? " ar" : " en"));
             DeleteThemePalettes();
             if (c.palette == Program) {
                 auto p = MakeDefaultPalette();
@@ -171,11 +174,11 @@ TEST_F(GridThemeTest, RowsAndScrollBarsFollowTheThemeInBothLanguages) {
                 EXPECT_EQ(track, c.track);
             // The bar stands on the reading side's far edge.
             const int barX = view->List().verticalScrollBar()->mapTo(view.get(), QPoint()).x();
-            EXPECT_EQ(barX < view->width() / 2, language == 1);
+            EXPECT_EQ(barX < view->width() / 2, IsArabic(language));
             if (c.palette == Program || c.expectedExtra == 10)
                 ASSERT_TRUE(pg::GrabToPng(view.get(), std::string(QEB_SHOTS_DIR) + "/grid-theme-" +
                                                           (c.palette == Program ? "program-" : "") +
-                                                          (language ? "ar" : "en") + ".png"));
+                                                          qebtest::LanguageTag(language) + ".png"));
             view.reset();
         }
     }
@@ -183,7 +186,7 @@ TEST_F(GridThemeTest, RowsAndScrollBarsFollowTheThemeInBothLanguages) {
 
 TEST_F(GridThemeTest, AThemeChangeReachesAShownViewAndAFontChangeKeepsTheSpacing) {
     UsePalette(2, {});
-    auto view = Make(0);
+    auto view = Make(Language::English);
     Show(*view);
     EXPECT_EQ(RowPitch(*view, pg::GrabWindow(view.get())), FontHeight(*view) + 2);
     // The editor changes the palette and the frame tells every view.
@@ -207,14 +210,14 @@ TEST_F(GridThemeTest, TheViewsFileCarriesItsOwnAndItsFramesOverrides) {
     std::vector<std::uint8_t> bytes;
     {
         TMDIChildWnd frame;
-        auto view = Make(0, &frame);
+        auto view = Make(Language::English, &frame);
         view->SetIntBySlot(GridView::kSlotListLineExtraPix, 11);
         frame.SetIntBySlot(2001, 26); // WindowTitlePix
         platform::Archive out;
         view->SerializeDefinition(out);
         bytes = out.Buffer();
     }
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         TMDIChildWnd frame;
         frame.resize(320, 200);
@@ -239,12 +242,12 @@ TEST_F(GridThemeTest, TheViewsFileCarriesItsOwnAndItsFramesOverrides) {
         EXPECT_EQ(title, 26);
     }
     // Overrides that do not parse are left out; the rest of the view loads.
-    auto view = Make(0);
+    auto view = Make(Language::English);
     view->Core().Definition().themeOverrides = std::string("\xFF\xFF\xFF\xFF\xFF\x7F", 6);
     view->Core().Definition().title.frameOverrides.clear();
     platform::Archive damaged;
     view->Core().Save(damaged, view->Core().Definition().frame);
-    auto other = Make(0);
+    auto other = Make(Language::English);
     ASSERT_TRUE(other->LoadDefinition(damaged.Buffer()));
     int extra = 0;
     EXPECT_EQ(other->GetIntBySlot(GridView::kSlotListLineExtraPix, extra), kFoundPalette);
@@ -255,8 +258,8 @@ TEST_F(GridThemeTest, TheMarketListViewsDefaultsAndTheThemeEditor) {
     for (bool suppressed : {true, false}) {
         SCOPED_TRACE(suppressed);
         ThemeDefaultsSuppressed = suppressed;
-        auto list = Make<ZorvView>(0);
-        auto plain = Make(0);
+        auto list = Make<ZorvView>(Language::English);
+        auto plain = Make(Language::English);
         int extra = 0;
         EXPECT_EQ(list->GetIntBySlot(GridView::kSlotListLineExtraPix, extra) == kFoundLocal,
                   !suppressed);
@@ -278,7 +281,7 @@ TEST_F(GridThemeTest, TheMarketListViewsDefaultsAndTheThemeEditor) {
     } editor;
     SetGridActionServices(&editor);
     const qebtest::AtScopeEnd undoSetGridActionServices([&] { SetGridActionServices(nullptr); });
-    auto view = Make(0);
+    auto view = Make(Language::English);
     XThemeBase* theme = view.get();
     ASSERT_TRUE(view->ExecuteCommand(kCmdTheme));
     EXPECT_TRUE(view->ThemeEditorBound());

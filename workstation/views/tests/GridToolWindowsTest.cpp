@@ -17,6 +17,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/Document.h"
@@ -36,6 +37,8 @@ namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
 
 namespace {
+
+using platform::Language;
 
 using platform::gui::COLORREF;
 
@@ -68,7 +71,7 @@ struct Market {
 };
 
 struct Views {
-    Views(const std::string& table, int language) : market(table) {
+    Views(const std::string& table, Language language) : market(table) {
         platform::gui::EnsureApplication();
         platform::EventLoop::SetCurrent(&loop);
         for (auto& v : views) {
@@ -103,9 +106,9 @@ struct Views {
     bool ok = true;
 };
 
-std::string Shot(const std::string& name, int language) {
+std::string Shot(const std::string& name, Language language) {
     std::filesystem::create_directories(QEB_SHOTS_DIR);
-    return std::string(QEB_SHOTS_DIR) + "/" + name + (language ? "-ar" : "-en") + ".png";
+    return std::string(QEB_SHOTS_DIR) + "/" + name + (IsArabic(language) ? "-ar" : "-en") + ".png";
 }
 
 COLORREF SwatchPixel(platform::gui::Dialog& d, int control) {
@@ -167,10 +170,10 @@ protected:
 };
 
 TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
-        Views v("ToolColumnTable" + std::to_string(language), language);
+        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        Views v("ToolColumnTable" + std::to_string(platform::StoredLanguage(language)), language);
         ASSERT_TRUE(v.ok);
         // Unbound: controls off, Exit on.
         ColVisuals& w = GridToolWindows::Instance().Columns();
@@ -185,7 +188,7 @@ TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
         v[0].SetCurrentColumn(1);
         ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
         EXPECT_TRUE(w.isVisible());
-        const std::string prefix = language ? "مظهر العمود -" : "Column Visuals -";
+        const std::string prefix = IsArabic(language) ? "مظهر العمود -" : "Column Visuals -";
         EXPECT_EQ(w.GetWindowText(), prefix + "(Close)");
         EXPECT_TRUE(w.IsDlgButtonChecked(1174)); // Double
         EXPECT_TRUE(w.IsDlgButtonChecked(1305)); // Default alignment
@@ -213,7 +216,7 @@ TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
 }
 
 TEST_F(GridToolWindowsTest, ColumnVisualsClicksSendOneCommandEach) {
-    Views v("ToolClickTable", 0);
+    Views v("ToolClickTable", Language::English);
     ASSERT_TRUE(v.ok);
     v[0].SetCurrentColumn(1);
     ASSERT_TRUE(v[0].ExecuteCommand(kCmdColumnVisuals));
@@ -285,7 +288,7 @@ TEST_F(GridToolWindowsTest, ColumnVisualsClicksSendOneCommandEach) {
 }
 
 TEST_F(GridToolWindowsTest, HandlesDraggedOntoAnotherView) {
-    Views v("ToolDragTable", 0);
+    Views v("ToolDragTable", Language::English);
     ASSERT_TRUE(v.ok);
     ColumnDef& from = *v[0].Core().Definition().columns[1];
     from.m_backColor = 0x00AA00;
@@ -343,10 +346,10 @@ TEST_F(GridToolWindowsTest, HandlesDraggedOntoAnotherView) {
 }
 
 TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
-        Views v("ToolListTable" + std::to_string(language), language);
+        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        Views v("ToolListTable" + std::to_string(platform::StoredLanguage(language)), language);
         ASSERT_TRUE(v.ok);
         ListVisuals& w = GridToolWindows::Instance().Lists();
         EXPECT_FALSE(w.GetDlgItem(ListVisuals::kMono)->isEnabled());

@@ -80,7 +80,8 @@ TEST(GridViewCoreTest, OpensTheDefinitionsQueryAndFillsTheList) {
     Market m("CoreQuotes");
     FakePort port;
     GridViewCore core(port);
-    ASSERT_TRUE(core.Load(GridViewTestBytes("CoreQuotes", 0), 0, nullptr));
+    ASSERT_TRUE(
+        core.Load(GridViewTestBytes("CoreQuotes", 0), platform::Language::English, nullptr));
     ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
     EXPECT_EQ(core.QueryText(),
               "Select  [SymbolID] ,[Close] ,[Name] from [CoreQuotes]  Order by [SymbolID]");
@@ -88,17 +89,18 @@ TEST(GridViewCoreTest, OpensTheDefinitionsQueryAndFillsTheList) {
     EXPECT_EQ(port.rows[1][0], "B");
     EXPECT_EQ(port.rows[1][1], "1,200");
     EXPECT_EQ(port.rows[1][2], "Bank B");
-    const auto heads = core.Columns(1);
+    const auto heads = core.Columns(platform::Language::Arabic);
     ASSERT_EQ(heads.size(), 3u);
     EXPECT_EQ(heads[1].label, "الإغلاق");
-    EXPECT_EQ(core.Columns(0)[1].label, "Close");
+    EXPECT_EQ(core.Columns(platform::Language::English)[1].label, "Close");
 }
 
 TEST(GridViewCoreTest, AnUpdateWritesOnlyTheCellsOfItsChangedFields) {
     Market m("CoreChanged");
     FakePort port;
     GridViewCore core(port);
-    ASSERT_TRUE(core.Load(GridViewTestBytes("CoreChanged", 0), 0, nullptr));
+    ASSERT_TRUE(
+        core.Load(GridViewTestBytes("CoreChanged", 0), platform::Language::English, nullptr));
     ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
     struct Case {
         const char* update;
@@ -123,7 +125,8 @@ TEST(GridViewCoreTest, CellColours) {
     Market m("CoreColours");
     FakePort port;
     GridViewCore core(port);
-    ASSERT_TRUE(core.Load(GridViewTestBytes("CoreColours", 0), 0, nullptr));
+    ASSERT_TRUE(
+        core.Load(GridViewTestBytes("CoreColours", 0), platform::Language::English, nullptr));
     ASSERT_EQ(core.Open(0, 10), GridViewCore::Opened);
     struct Case {
         const char* close;
@@ -170,7 +173,7 @@ TEST(GridViewCoreTest, ALoadedViewTakesTheLocalDatabasePath) {
     elsewhere.table = "Quotes";
     for (const std::vector<std::uint8_t>& bytes :
          {GridViewTestBytes("Quotes", 0), SaveViewFile(elsewhere)}) {
-        ASSERT_TRUE(core.Load(bytes, 0, nullptr));
+        ASSERT_TRUE(core.Load(bytes, platform::Language::English, nullptr));
         EXPECT_EQ(core.Definition().dbPath, kLocalDbPath);
     }
     platform::Archive ar(SaveViewFile(core.Definition()));
@@ -185,12 +188,14 @@ TEST(GridViewCoreTest, DefinitionsThatCannotOpen) {
     std::string error;
     std::vector<std::uint8_t> damaged = GridViewTestBytes("CoreRefuse", 0);
     damaged.resize(damaged.size() - 3);
-    EXPECT_FALSE(core.Load(damaged, 0, &error));
+    EXPECT_FALSE(core.Load(damaged, platform::Language::English, &error));
     EXPECT_FALSE(error.empty());
     // A table name that would leave its quotes never reaches a query.
-    ASSERT_TRUE(core.Load(GridViewTestBytes("CoreRefuse] x", 0), 0, nullptr));
+    ASSERT_TRUE(
+        core.Load(GridViewTestBytes("CoreRefuse] x", 0), platform::Language::English, nullptr));
     EXPECT_EQ(core.Open(0, 10), GridViewCore::Refused);
-    ASSERT_TRUE(core.Load(GridViewTestBytes("NoSuchTable", 0), 0, nullptr));
+    ASSERT_TRUE(
+        core.Load(GridViewTestBytes("NoSuchTable", 0), platform::Language::English, nullptr));
     EXPECT_EQ(core.Open(0, 10), GridViewCore::Failed);
     EXPECT_FALSE(core.IsOpen());
 }

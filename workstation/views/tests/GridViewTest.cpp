@@ -20,6 +20,7 @@
 #include <iterator>
 
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Menu.h"
@@ -50,6 +51,8 @@ std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags)
 
 namespace {
 
+using platform::Language;
+
 using platform::gui::COLORREF;
 
 constexpr COLORREF kRed = 0x0000FF;
@@ -74,7 +77,7 @@ struct Quotes {
 };
 
 struct Shown {
-    explicit Shown(int language) {
+    explicit Shown(Language language) {
         platform::gui::EnsureApplication();
         platform::EventLoop::SetCurrent(&loop);
         view = std::make_unique<GridView>();
@@ -110,9 +113,9 @@ struct Shown {
 };
 
 TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        const std::string table = "GridQuotes" + std::to_string(language);
+        const std::string table = "GridQuotes" + std::to_string(platform::StoredLanguage(language));
         Quotes q(table);
         q.Register();
         Shown w(language);
@@ -130,7 +133,7 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
         EXPECT_EQ(w.view->List().GetCellText(1, 1), "1,150");
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         const std::string png =
-            std::string(QEB_SHOTS_DIR) + "/gridview-" + (language ? "ar" : "en");
+            std::string(QEB_SHOTS_DIR) + "/gridview-" + qebtest::LanguageTag(language);
         ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), png + "_marked.png"));
         QImage img = platform::gui::GrabWindow(w.view.get());
         EXPECT_GT(w.Share(img, 1, 1, kRed), 0.5);
@@ -154,7 +157,7 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
 TEST(GridViewWindow, DeletesAndInsertsChangeTheRows) {
     Quotes q("GridRowsTable");
     q.Register();
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridRowsTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     q.t.WriteRec("S1", "*");
@@ -175,7 +178,7 @@ TEST(GridViewWindow, NoHighlightTimerForViewsThatMarkNothing) {
     q.Register();
     for (int flags : {0x04, 0x10}) {
         SCOPED_TRACE(flags);
-        Shown w(0);
+        Shown w(Language::English);
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFlagsTable", flags)));
         ASSERT_TRUE(w.view->OpenQuery());
         EXPECT_FALSE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
@@ -184,7 +187,7 @@ TEST(GridViewWindow, NoHighlightTimerForViewsThatMarkNothing) {
 
 TEST(GridViewWindow, AQueryThatCannotOpenRetriesOnItsTimer) {
     Quotes q("GridLateTable");
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridLateTable", 0)));
     EXPECT_FALSE(w.view->OpenQuery());
     EXPECT_TRUE(w.view->HasTimer(kRequeryTimer));
@@ -200,7 +203,7 @@ TEST(GridViewWindow, AQueryThatCannotOpenRetriesOnItsTimer) {
 TEST(GridViewWindow, ADamagedDefinitionChangesNothing) {
     Quotes q("GridKeepTable");
     q.Register();
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridKeepTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     std::vector<std::uint8_t> bytes = GridViewTestBytes("Other", 0);
@@ -220,7 +223,7 @@ std::vector<std::string> Column(Shown& w, int column) {
 }
 
 TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         Quotes q("GridSortTable");
         q.Register();
@@ -232,7 +235,7 @@ TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
         QWidget* header = w.view->List().GetHeaderCtrl();
         ASSERT_NE(header, nullptr);
         // The middle of the second column (90 pixels each), from the leading edge.
-        const int x = language ? header->width() - 135 : 135;
+        const int x = IsArabic(language) ? header->width() - 135 : 135;
         const QPoint close = header->mapToGlobal(QPoint(x, header->height() / 2));
         ASSERT_TRUE(w.view->HeaderHitTest(close));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "[Close]");
@@ -241,7 +244,7 @@ TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
         EXPECT_EQ(w.view->Core().Definition().orderBy, "[Close] DESC");
         EXPECT_EQ(Column(w, 1), (std::vector<std::string>{"1,300", "1,000", "900"}));
         // Past the last column, and below the header: no sort.
-        const int past = language ? 5 : header->width() - 5;
+        const int past = IsArabic(language) ? 5 : header->width() - 5;
         EXPECT_FALSE(w.view->HeaderHitTest(header->mapToGlobal(QPoint(past, 2))));
         EXPECT_FALSE(w.view->HeaderHitTest(header->mapToGlobal(QPoint(x, header->height() + 30))));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "[Close] DESC");
@@ -268,7 +271,7 @@ TEST(GridViewPrint, PrintToFileWritesEveryRowWithItsFieldsWhole) {
         Quotes q(table);
         q.Register();
         q.t.WriteRec("S2", "0=S2;1=1200;2=Bank \"Two\", Cairo;");
-        Shown w(0);
+        Shown w(Language::English);
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes(table, 0)));
         ASSERT_TRUE(w.view->OpenQuery());
         const auto path = platform::PathMap::Root() / "export.txt";
@@ -282,7 +285,7 @@ TEST(GridViewPrint, PrintToFileWritesEveryRowWithItsFieldsWhole) {
     }
     Quotes empty("GridExportEmpty");
     empty.t.Register();
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridExportEmpty", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     EXPECT_FALSE(w.view->PrintToFile((platform::PathMap::Root() / "none.txt").string(), {}));
@@ -293,7 +296,7 @@ TEST(GridViewPrint, APdfOfAHundredRowsHasItsPages) {
     q.t.Register();
     for (int i = 0; i < 100; ++i)
         q.Write("P" + std::to_string(1000 + i), i);
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridPrintTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     ASSERT_EQ(w.view->List().GetRowCount(), 100);
@@ -355,7 +358,7 @@ struct Wide {
 
 TEST(GridViewFreeze, FreezeCountsAndTheirToggle) {
     Wide t("GridFreezeCounts");
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(t.View()));
     ASSERT_TRUE(w.view->OpenQuery());
     struct Step {
@@ -370,7 +373,7 @@ TEST(GridViewFreeze, FreezeCountsAndTheirToggle) {
 }
 
 TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         Wide t("GridFreezeScroll");
         Shown w(language);
@@ -402,9 +405,9 @@ TEST(GridViewFreeze, AFrozenViewScrolledRightHidesTheNextColumnOnly) {
 
         platform::gui::PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
-        ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), std::string(QEB_SHOTS_DIR) +
-                                                               "/grid-frozen-" +
-                                                               (language ? "ar" : "en") + ".png"));
+        ASSERT_TRUE(
+            platform::gui::GrabToPng(w.view.get(), std::string(QEB_SHOTS_DIR) + "/grid-frozen-" +
+                                                       qebtest::LanguageTag(language) + ".png"));
         const QImage img = platform::gui::GrabWindow(w.view.get());
         // The frozen column in place, the next place taken by column 2, column 1 gone.
         EXPECT_GT(w.Share(img, 0, 0, kBacks[0]), 0.5);
@@ -449,7 +452,7 @@ std::vector<std::string> Headers(GridView& view) {
 TEST(GridViewColumns, InsertAndDeleteMarkTheDocumentModified) {
     Quotes q("GridInsertTable");
     q.Register();
-    Shown w(0);
+    Shown w(Language::English);
     platform::gui::Document doc;
     w.view->SetDocument(&doc);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridInsertTable", 0)));
@@ -489,7 +492,7 @@ TEST(GridViewColumns, InsertAndDeleteMarkTheDocumentModified) {
 }
 
 TEST(GridViewColumns, BackColourAndFindInBothLanguages) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         Quotes q("GridFindTable");
         q.Register();
@@ -514,7 +517,7 @@ TEST(GridViewColumns, BackColourAndFindInBothLanguages) {
 
 TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
     constexpr COLORREF kBg1 = 0xE0FFE0, kLine = 0x0000C0, kEven = 0xC0C000;
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         Quotes q("GridLooksTable");
         q.Register();
@@ -543,9 +546,9 @@ TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
         w.view->SendMessage(kWmSetVisualAttribute, res::ID_MAIN_LIST_LINECOLOR * 256, kLine);
         platform::gui::PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
-        ASSERT_TRUE(platform::gui::GrabToPng(w.view.get(), std::string(QEB_SHOTS_DIR) +
-                                                               "/grid-mono-" +
-                                                               (language ? "ar" : "en") + ".png"));
+        ASSERT_TRUE(
+            platform::gui::GrabToPng(w.view.get(), std::string(QEB_SHOTS_DIR) + "/grid-mono-" +
+                                                       qebtest::LanguageTag(language) + ".png"));
         img = platform::gui::GrabWindow(w.view.get());
         for (int column = 0; column < 3; ++column)
             EXPECT_GT(w.Share(img, 0, column, kBg1), 0.5) << column;
@@ -561,7 +564,7 @@ TEST(GridViewLooks, MonoRowsLinesAndColumnColoursAsSeen) {
 TEST(GridViewLooks, VisualAttributeMessagesAndFontSteps) {
     Quotes q("GridFontTable");
     q.Register();
-    Shown w(0);
+    Shown w(Language::English);
     platform::gui::Document doc;
     w.view->SetDocument(&doc);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFontTable", 0)));
@@ -660,7 +663,7 @@ TEST(GridViewDrags, HandlePayloadsByteForByte) {
 TEST(GridViewDrags, HandlesDroppedOnAColumnOfAnotherView) {
     Quotes q("GridDragTable");
     q.Register();
-    Shown source(0), target(0);
+    Shown source(Language::English), target(Language::English);
     for (Shown* w : {&source, &target}) {
         ASSERT_TRUE(w->view->LoadDefinition(GridViewTestBytes("GridDragTable", 0)));
         ASSERT_TRUE(w->view->OpenQuery());
@@ -721,7 +724,7 @@ TEST(GridViewMenus, TheColumnSubmenuIsMarkedOnlyWithItsTickItem) {
     using namespace platform::gui;
     Quotes q("GridMenuTable");
     q.Register();
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridMenuTable", 0)));
     ColumnDef& close = *w.view->Core().Definition().columns[1];
     close.m_tick = 1;
@@ -830,7 +833,7 @@ TEST(GridViewAlarm, ARowCountChangeSoundsUntilReset) {
         player.seconds = c.seconds;
         GridView::SetAlarmPlayer(&player);
         const qebtest::AtScopeEnd undoSetAlarmPlayer([&] { GridView::SetAlarmPlayer(nullptr); });
-        Shown w(0);
+        Shown w(Language::English);
         ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmTable", "c:\\Qeb\\alarm.wav")));
         ASSERT_TRUE(w.view->OpenQuery());
         q.Write("S4", 10); // off: nothing sounds
@@ -873,7 +876,7 @@ TEST(GridViewAlarm, ASoundNamedOutsideTheDataRootIsNeverPlayed) {
     FakePlayer player;
     GridView::SetAlarmPlayer(&player);
     const qebtest::AtScopeEnd undoSetAlarmPlayer2([&] { GridView::SetAlarmPlayer(nullptr); });
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(WithAlarmSound("GridAlarmOutside", "..\\..\\etc\\x.wav")));
     ASSERT_TRUE(w.view->OpenQuery());
     ASSERT_TRUE(w.view->ExecuteCommand(kCmdToggleAlarm));
@@ -928,7 +931,7 @@ TEST(GridViewAlarm, TheSoundFilePlaysThroughTheAudioOutputAndAnyOtherKindGivesTh
         std::filesystem::remove(heard);
         Quotes q("GridAlarmWave");
         q.Register();
-        Shown w(0);
+        Shown w(Language::English);
         AudioAlarmPlayer player(std::make_unique<platform::AudioFileOutput>(w.loop, heard));
         ASSERT_EQ(player.Start(), "");
         GridView::SetAlarmPlayer(&player);
@@ -980,7 +983,7 @@ struct RecordingLink : GridLink {
 TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     Quotes q("GridLinkTable");
     q.Register();
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridLinkTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     std::vector<std::string> log;
@@ -994,7 +997,7 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
     // Of the record's written fields only the cell whose text changed reaches the link.
     EXPECT_EQ(log, (std::vector<std::string>{"1,1=1,250"}));
     log.clear();
-    w.view->SetLanguage(1);
+    w.view->SetLanguage(Language::Arabic);
     EXPECT_EQ(log.back(), "header");
 
     std::vector<std::string> failing;
@@ -1010,7 +1013,7 @@ TEST(GridViewLink, TheLinkGetsTheCellsAndTheExtentAndEndsOnAFailedWrite) {
 TEST(GridViewLink, AWorkbookFollowsTheViewBelowItsCaptions) {
     Quotes q("GridSheetTable");
     q.Register();
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSheetTable", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     auto owned = std::make_unique<GridSheetLink>(*w.view, true);
@@ -1041,7 +1044,7 @@ TEST(GridViewLink, ARowsSymbolIsItsTrimmedSymbolIdWithTopicOne) {
     q.Register();
     q.t.WriteRec("S4", "0=  S4  ;1=1;2=Padded;");
     q.t.WriteRec("S5", "0= ;1=1;2=Blank;");
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridRowSymbols", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     GridSheetLink::ViewGrid grid(*w.view);
@@ -1076,7 +1079,7 @@ TEST(GridViewDefinition, AReceivedLayoutReplacesTheViewOnlyWhenWhole) {
     std::vector<std::string> reported;
     GridView::SetErrorReporter([&](const std::string& e) { reported.push_back(e); });
     const qebtest::AtScopeEnd undoSetErrorReporter([&] { GridView::SetErrorReporter(nullptr); });
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSentA", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     ASSERT_EQ(w.view->List().GetRowCount(), 3);
@@ -1102,11 +1105,11 @@ TEST(GridViewDefinition, AReceivedLayoutReplacesTheViewOnlyWhenWhole) {
 TEST(GridViewDefinition, ACopyQueriesTheSameRowsAndSavesTheSameColumns) {
     Quotes q("GridCopyTable");
     q.Register();
-    Shown a(0);
+    Shown a(Language::English);
     ASSERT_TRUE(a.view->LoadDefinition(GridViewTestBytes("GridCopyTable", 0)));
     ASSERT_TRUE(a.view->OpenQuery());
     GridView copy;
-    copy.SetLanguage(1);
+    copy.SetLanguage(Language::Arabic);
     copy.resize(300, 160);
     copy.show();
     copy.CopyDefinition(*a.view);
@@ -1125,7 +1128,7 @@ TEST(GridViewDefinition, ACopyQueriesTheSameRowsAndSavesTheSameColumns) {
     platform::Archive out;
     a.view->SerializeDefinition(out);
     platform::Archive in(out.Buffer());
-    Shown b(0);
+    Shown b(Language::English);
     b.view->SerializeDefinition(in);
     platform::Archive again;
     b.view->SerializeDefinition(again);

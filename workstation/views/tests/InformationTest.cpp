@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
@@ -20,6 +21,8 @@
 
 namespace olbem {
 namespace {
+
+using platform::Language;
 
 TEST(InformationTop, TheLimitIsAWholeNumberTheViewCanKeep) {
     struct Case {
@@ -116,9 +119,9 @@ TEST_F(InformationDialog, ARefusedTopKeepsTheDialogOpenAndOkAppliesTheAnswers) {
 // view, the Arabic one mirrored (OK on the left half), and a picture of each.
 TEST_F(InformationDialog, ShowsTheViewsQueryInBothLanguages) {
     std::filesystem::create_directories(QEB_SHOTS_DIR);
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(language == 1));
+        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
         ZorvView view;
         ViewDefinition& def = view.Core().Definition();
         def.table = "SymbolMarketStats";
@@ -127,20 +130,20 @@ TEST_F(InformationDialog, ShowsTheViewsQueryInBothLanguages) {
         SetGridDialogRunner([&](platform::gui::Dialog& d) -> int {
             d.show();
             platform::gui::PumpPending();
-            EXPECT_EQ(d.GetWindowText(), language ? "معلومات" : "Information");
+            EXPECT_EQ(d.GetWindowText(), IsArabic(language) ? "معلومات" : "Information");
             EXPECT_EQ(d.GetDlgItemText(TCond::kTable), "SymbolMarketStats");
             EXPECT_EQ(d.GetDlgItemText(TCond::kCondition), "GroupID = 1");
             EXPECT_EQ(d.GetDlgItemText(TCond::kTop), "20");
-            EXPECT_EQ(d.layoutDirection(), language ? Qt::RightToLeft : Qt::LeftToRight);
+            EXPECT_EQ(d.layoutDirection(), IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
             const QWidget* ok = d.GetDlgItem(platform::gui::IDOK);
             if (!ok) {
                 ADD_FAILURE() << "no OK button";
                 return platform::gui::IDCANCEL;
             }
-            EXPECT_EQ(ok->geometry().center().x() < d.width() / 2, language == 1)
+            EXPECT_EQ(ok->geometry().center().x() < d.width() / 2, IsArabic(language))
                 << ok->geometry().x();
             EXPECT_TRUE(platform::gui::GrabToPng(&d, std::string(QEB_SHOTS_DIR) + "/information-" +
-                                                         (language ? "ar" : "en") + ".png"));
+                                                         qebtest::LanguageTag(language) + ".png"));
             return platform::gui::IDCANCEL;
         });
         ShowInformation(view);

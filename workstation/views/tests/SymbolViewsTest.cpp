@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Archive.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/TestSupport.h"
@@ -22,17 +23,19 @@
 namespace olbem {
 namespace {
 
+using platform::Language;
+
 struct Services : GridActionServices {
     std::vector<std::string> sent;
-    int interfaceLanguage = 0;
+    Language interfaceLanguage = Language::English;
     int SendToServer(const std::string& text) override {
         sent.push_back(text);
         return 1;
     }
-    std::string SymbolName(const std::string& id, int language) override {
-        return (language == 1 ? "\xD8\xA8\xD9\x86\xD9\x83 " : "Bank ") + id;
+    std::string SymbolName(const std::string& id, Language language) override {
+        return (IsArabic(language) ? "\xD8\xA8\xD9\x86\xD9\x83 " : "Bank ") + id;
     }
-    int InterfaceLanguage() override { return interfaceLanguage; }
+    Language InterfaceLanguage() override { return interfaceLanguage; }
 };
 
 class SymbolViews : public ::testing::Test {
@@ -62,7 +65,7 @@ TEST_F(SymbolViews, AllOrdersFollowOneSymbolAndAskOncePerRun) {
     b.FollowSymbol(kSelectedCode, x);
     EXPECT_EQ(services.sent, std::vector<std::string>{"AllOrders:X|3"});
     // Arabic: the Arabic caption with the Arabic name.
-    a.SetLanguage(1);
+    a.SetLanguage(Language::Arabic);
     const std::string arabic =
         "\xD8\xAC\xD9\x85\xD9\x8A\xD8\xB9 \xD8\xB9\xD8\xB1\xD9\x88\xD8\xB6 "
         "\xD9\x88\xD8\xB7\xD9\x84\xD8\xA8\xD8\xA7\xD8\xAA \xD8\xA8\xD9\x86\xD9\x83 X";
@@ -81,7 +84,7 @@ TEST_F(SymbolViews, TheTotalsPaneFollowsTitledByTheName) {
     EXPECT_EQ(totals.CaptionText(), "Bank X|Bank X");
     EXPECT_EQ(totals.Core().Definition().filter, "SymbolID = 'X'");
     EXPECT_EQ(services.sent, std::vector<std::string>{"AllOrders:X|3"});
-    totals.SetLanguage(1);
+    totals.SetLanguage(Language::Arabic);
     std::string y = "Y";
     totals.FollowSymbol(kSelectedCode, y);
     EXPECT_EQ(totals.CaptionText(), "\xD8\xA8\xD9\x86\xD9\x83 Y|\xD8\xA8\xD9\x86\xD9\x83 Y");

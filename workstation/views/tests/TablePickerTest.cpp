@@ -39,12 +39,12 @@ public:
         size = fields[index].size;
         return true;
     }
-    bool IsArabic() const override { return arabic; }
+    platform::Language InterfaceLanguage() const override { return language; }
     std::filesystem::path ColumnLibraryFile() const override { return m_library; }
     std::uint32_t DefaultColor(int index) const override {
         return index == 1 ? 0xC0C0C0 : 0x80FFFF;
     }
-    bool arabic = false;
+    platform::Language language = platform::Language::English;
 
 private:
     std::filesystem::path m_library;
@@ -194,7 +194,7 @@ TEST_F(TablePickerTest, ColumnsFromThePickedItems) {
 
 TEST_F(TablePickerTest, ArabicBuilderShowsArabicCaptions) {
     SwitchResourceLanguage(true);
-    m_source->arabic = true;
+    m_source->language = platform::Language::Arabic;
     std::unique_ptr<DBtables> p = Make();
     p->OnTableChosen(RowOf(*p, DBtables::kTables, "Quotes"));
     EXPECT_NE(RowOf(*p, DBtables::kFields, "FOO (\xD8\xA7\xD8\xB3\xD9\x85)"), -1);

@@ -19,6 +19,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/TestSupport.h"
 #include "recordsets/database/MemTable.h"
 #include "workstation/resources/OlbemResources.h"
@@ -32,6 +33,8 @@ namespace olbem {
 std::vector<std::uint8_t> GridViewTestBytes(const std::string& table, int flags);
 
 namespace {
+
+using platform::Language;
 
 namespace pg = platform::gui;
 
@@ -65,7 +68,7 @@ struct Market {
 };
 
 struct Viewed {
-    Viewed(const std::string& table, int language) : market(table) {
+    Viewed(const std::string& table, Language language) : market(table) {
         pg::EnsureApplication();
         platform::EventLoop::SetCurrent(&loop);
         view = std::make_unique<GridView>();
@@ -154,7 +157,7 @@ protected:
 };
 
 TEST_F(ViewPrintingTest, PreviewAsksTheReportParametersFirst) {
-    Viewed w("PrintParams", 0);
+    Viewed w("PrintParams", Language::English);
     ASSERT_TRUE(w.ok);
     w.view->SetFilter("Close > 150");
     w.view->Core().SetOrderBy("[Close] DESC");
@@ -219,7 +222,7 @@ TEST_F(ViewPrintingTest, PreviewAsksTheReportParametersFirst) {
 }
 
 TEST_F(ViewPrintingTest, AViewOpenedOnlyForPrintingClosesAfterItsJob) {
-    Viewed w("PrintOnly", 0);
+    Viewed w("PrintOnly", Language::English);
     ASSERT_TRUE(w.ok);
     w.view->Printing().SetPrintOnly(true);
     Answering answering([](pg::Dialog& d) { return Press(d, pg::IDOK); });
@@ -244,7 +247,7 @@ TEST_F(ViewPrintingTest, AViewOpenedOnlyForPrintingClosesAfterItsJob) {
 }
 
 TEST_F(ViewPrintingTest, PrintGoesWhereThePrintDialogSaysOrNowhere) {
-    Viewed w("PrintPdf", 0);
+    Viewed w("PrintPdf", Language::English);
     ASSERT_TRUE(w.ok);
     for (int i = 6; i <= 120; ++i)
         w.market.prices.WriteRec("P" + std::to_string(i), "0=P" + std::to_string(i) + ";1=" +
@@ -283,21 +286,21 @@ TEST_F(ViewPrintingTest, PrintGoesWhereThePrintDialogSaysOrNowhere) {
 // The page as printed: title, lines, the grey caption band, alternate rows, in both languages.
 TEST_F(ViewPrintingTest, ThePagePictureInEitherLanguage) {
     QImage pictures[2];
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        Viewed w(language ? "PrintPageAr" : "PrintPageEn", language);
+        Viewed w(IsArabic(language) ? "PrintPageAr" : "PrintPageEn", language);
         ASSERT_TRUE(w.ok);
         w.view->SetCaptionText("Prices|الأسعار");
         QPrinter printer(QPrinter::HighResolution);
         printer.setResolution(300);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        QImage& page = pictures[language];
+        QImage& page = pictures[platform::StoredLanguage(language)];
         ASSERT_TRUE(w.view->Printing().RenderPage(printer, 1, page));
         EXPECT_FALSE(w.view->Printing().RenderPage(printer, 2, page = QImage()));
         ASSERT_TRUE(w.view->Printing().RenderPage(printer, 1, page));
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         page.save(QString::fromStdString(std::string(QEB_SHOTS_DIR) + "/print-page-" +
-                                         (language ? "ar" : "en") + ".png"));
+                                         qebtest::LanguageTag(language) + ".png"));
         const PrintLayout& l = w.view->Printing().Layout();
         const int h = l.headerHeight, left = (page.width() - l.gridWidth) / 2, top = h + 300;
         const int cell = h - 10;

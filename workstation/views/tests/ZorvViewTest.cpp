@@ -10,6 +10,7 @@
 #include <QMimeData>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/FrameWnd.h"
@@ -26,6 +27,8 @@
 
 namespace olbem {
 namespace {
+
+using platform::Language;
 
 namespace pg = platform::gui;
 
@@ -67,12 +70,12 @@ public:
         size = fields[index].size;
         return true;
     }
-    bool IsArabic() const override { return arabic; }
+    Language InterfaceLanguage() const override { return language; }
     std::filesystem::path ColumnLibraryFile() const override {
         return std::filesystem::path(QEB_SHOTS_DIR) / "zorv-no-library.cld";
     }
     std::uint32_t DefaultColor(int index) const override { return index ? 0xF0F0F0 : 0xFFFFFF; }
-    bool arabic = false;
+    Language language = Language::English;
 
 private:
     std::string m_table;
@@ -100,7 +103,7 @@ protected:
         platform::EventLoop::SetCurrent(nullptr);
     }
     template <class View = ZorvView>
-    std::unique_ptr<View> Make(const std::string& filter, int language = 0) {
+    std::unique_ptr<View> Make(const std::string& filter, Language language = Language::English) {
         auto view = std::make_unique<View>();
         view->SetLanguage(language);
         view->resize(320, 160);
@@ -172,7 +175,7 @@ TEST_F(ZorvViewTest, ASymbolModeViewShowsTheSymbolDroppedOnIt) {
     auto view = Make("SymbolID = 'A'");
     view->Core().Definition().symbolMode = 1;
     view->Core().Definition().followedSymbol = "A";
-    view->SetCaptionText("Bank A|\xD8\xA8\xD9\x86\xD9\x83 A", false);
+    view->SetCaptionText("Bank A|\xD8\xA8\xD9\x86\xD9\x83 A", Language::English);
     ASSERT_TRUE(DropText(*view, kCnumCucode, "C@D@"));
     EXPECT_EQ(view->Core().Definition().filter, "SymbolID = 'C'");
     EXPECT_EQ(view->Core().Definition().followedSymbol, "C");
@@ -201,19 +204,20 @@ TEST_F(ZorvViewTest, ADroppedColourGoesWhereShiftMonoAndLinesSay) {
         {-1, true, true, true, 1, Lines},        {-1, false, false, false, 0, Nothing},
     };
     constexpr std::uint32_t kDropped = 0x123456;
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         for (bool plain : {false, true})
             for (const Case& c : cases) {
-                SCOPED_TRACE(std::to_string(language) + " row " + std::to_string(c.row) + " part " +
-                             std::to_string(c.part) + (c.shift ? " shift" : "") +
-                             (c.mono ? " mono" : "") + (c.lines ? " lines" : "") +
+                SCOPED_TRACE(std::to_string(platform::StoredLanguage(language)) + " row " +
+                             std::to_string(c.row) + " part " + std::to_string(c.part) +
+                             (c.shift ? " shift" : "") + (c.mono ? " mono" : "") +
+                             (c.lines ? " lines" : "") +
                              (plain ? " grid view" : " market list view"));
                 std::unique_ptr<GridView> view;
                 if (plain)
                     view = Make<GridView>("", language);
                 else
                     view = Make("", language);
-                view->setLayoutDirection(language ? Qt::RightToLeft : Qt::LeftToRight);
+                view->setLayoutDirection(IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
                 TListVisuals looks;
                 view->List().GetVisuals(looks);
                 looks.ownColors = c.mono;
@@ -249,9 +253,9 @@ TEST_F(ZorvViewTest, ADroppedColourGoesWhereShiftMonoAndLinesSay) {
                 EXPECT_EQ(after.grid, c.target == Lines ? kDropped : before.grid);
                 if (c.target == ColumnBack && !plain) {
                     pg::PumpPending();
-                    ASSERT_TRUE(pg::GrabToPng(view.get(), std::string(QEB_SHOTS_DIR) +
-                                                              "/zorv-colour-" +
-                                                              (language ? "ar" : "en") + ".png"));
+                    ASSERT_TRUE(
+                        pg::GrabToPng(view.get(), std::string(QEB_SHOTS_DIR) + "/zorv-colour-" +
+                                                      qebtest::LanguageTag(language) + ".png"));
                 }
             }
     }
@@ -393,18 +397,19 @@ TEST_F(ZorvViewTest, PickedColumnsAreTypedByTheTableOrTakenFromTheLibrary) {
 }
 
 TEST_F(ZorvViewTest, TheTablePickerDefinesTheViewInBothLanguages) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        if (language) {
+        if (IsArabic(language)) {
             ASSERT_TRUE(SwitchResourceLanguage(true));
         }
-        m_tables.arabic = language == 1;
+        m_tables.language = language;
         auto view = std::make_unique<ZorvView>();
         view->SetLanguage(language);
         view->resize(360, 160);
         view->show();
         pg::PumpPending();
-        std::string shot = std::string(QEB_SHOTS_DIR) + "/zorv-picker-" + (language ? "ar" : "en");
+        std::string shot =
+            std::string(QEB_SHOTS_DIR) + "/zorv-picker-" + qebtest::LanguageTag(language);
         ZorvView::Services services = ZorvView::GetServices();
         int cancelled = 0;
         services.runModal = [&](pg::Dialog& dialog) {
@@ -444,9 +449,9 @@ TEST_F(ZorvViewTest, TheTablePickerDefinesTheViewInBothLanguages) {
 }
 
 TEST_F(ZorvViewTest, TheConditionBuilderWritesTheViewsFilter) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        if (language) {
+        if (IsArabic(language)) {
             ASSERT_TRUE(SwitchResourceLanguage(true));
         }
         auto view = Make("Sector_ID = 5", language);
@@ -462,7 +467,7 @@ TEST_F(ZorvViewTest, TheConditionBuilderWritesTheViewsFilter) {
         builder->SetDlgItemText(CondHelp::kFullCondition, "[Sector_ID] = 6");
         pg::PumpPending();
         EXPECT_TRUE(pg::GrabToPng(builder, std::string(QEB_SHOTS_DIR) + "/zorv-condition-" +
-                                               (language ? "ar" : "en") + ".png"));
+                                               qebtest::LanguageTag(language) + ".png"));
         builder->SendMessage(pg::WM_COMMAND, pg::WPARAM(CondHelp::kApply), 0);
         pg::PumpUntil([&] { return view->Core().Definition().filter != "Sector_ID = 5"; }, 2000);
         EXPECT_EQ(view->Core().Definition().filter, "[Sector_ID] = 6");

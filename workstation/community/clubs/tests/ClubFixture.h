@@ -56,7 +56,7 @@ public:
         return 1;
     }
     int IsChatOpen() override { return chatOpen; }
-    int IsEnglish() override { return english; }
+    platform::Language InterfaceLanguage() override { return language; }
     int GetDiagnostics(std::vector<std::string>& out) override {
         out = {"User: admin", "Ping: 5"};
         return 1;
@@ -71,7 +71,7 @@ public:
     long option = 0;
     std::string user = "admin";
     int chatOpen = 0;
-    int english = 1;
+    platform::Language language = platform::Language::English;
 };
 
 // Dialog answers given in advance; every run is recorded.

@@ -103,7 +103,7 @@ TEST_F(ClubMenus, MemberMenuOverRolesClientClubsAndTheChatMarker) {
 }
 
 TEST_F(ClubMenus, MenusShowTheArabicHalves) {
-    hub.english = 0;
+    hub.language = platform::Language::Arabic;
     hub.privileges = {{34, 1}};
     Club club;
     club.SetId(34);

@@ -264,7 +264,7 @@ TEST_F(ObjectMenuItems, OneIdPerEnglishHalfInTheInterfaceLanguage) {
     AddObjectMenuItem(m, "Menu Test One^واحد");
     AddObjectMenuItem(m, "Menu Test One^غير");
     AddObjectMenuItem(m, "Menu Test Two");
-    hub.english = 0;
+    hub.language = platform::Language::Arabic;
     AddObjectMenuItem(m, "Menu Test One^واحد");
     AddObjectMenuItem(m, "Menu Test Two");
     AddObjectMenuItem(m, "Menu Test Bar^أ|ب|ج");

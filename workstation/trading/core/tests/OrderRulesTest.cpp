@@ -66,7 +66,7 @@ TEST(OrderLineTest, BuildsEachKindOfLine) {
              e.custodianId = 12;
              e.dateMode = DateMode::Other;
              e.dateLimit = {2026, 3, 7};
-             e.language = 1;
+             e.language = platform::Language::Arabic;
          },
          "Or1:1001;1;S;100;1;12.50;12;07-03-2026;"},
         {"market sends no typed price", [](OrderEntry& e) { e.priceType = PriceType::Market; },
@@ -107,9 +107,9 @@ TEST(OrderLineTest, RowCommandsAndTrade) {
     row.orderType = "2";
     EXPECT_EQ(CancelLine(row, -1), "OrX:5551;2;1;");
     EXPECT_EQ(CancelLine(row, 7), "OrX:5551;2;1;7;");
-    EXPECT_EQ(PrivateLine(row, 2, -1), "OrPr1:5551;2;");
+    EXPECT_EQ(PrivateLine(row, platform::Language::English, -1), "OrPr1:5551;2;");
     row.privateText = " 1 ";
-    EXPECT_EQ(PrivateLine(row, 1, 7), "OrPr0:5551;1;7;");
+    EXPECT_EQ(PrivateLine(row, platform::Language::Arabic, 7), "OrPr0:5551;1;7;");
     EXPECT_EQ(TradeLine("5551", 100, 12.5f), "Trade:5551, 100, 12.50");
 }
 

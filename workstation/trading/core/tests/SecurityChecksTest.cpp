@@ -61,11 +61,11 @@ TEST(SecurityChecks, NewSecondPasswordAndAnswers) {
 TEST(SecurityChecks, EditorFillsChosenSlotsAndStopsAtTheFirstGap) {
     std::map<int, std::string> texts = {
         {1, "One|واحد"}, {2, "Two|اثنان"}, {3, "Three|ثلاثة"}, {4, "Four|أربعة"}, {6, "Six|ستة"}};
-    QuestionLayout english = olbem::LayOutQuestions(texts, "3|1|", 2);
+    QuestionLayout english = olbem::LayOutQuestions(texts, "3|1|", platform::Language::English);
     EXPECT_EQ(english.chosenIds, (std::array<int, 3>{1, 3, 0}));
     EXPECT_EQ(english.chosenTexts, (std::array<std::string, 3>{"One", "Three", ""}));
     EXPECT_EQ(english.offered, (std::vector<std::pair<int, std::string>>{{2, "Two"}, {4, "Four"}}));
-    QuestionLayout arabic = olbem::LayOutQuestions(texts, "1|2|3|4", 1);
+    QuestionLayout arabic = olbem::LayOutQuestions(texts, "1|2|3|4", platform::Language::Arabic);
     EXPECT_EQ(arabic.chosenIds, (std::array<int, 3>{1, 2, 4})); // the third slot takes the rest
     EXPECT_EQ(arabic.chosenTexts[0], "واحد");
     EXPECT_TRUE(arabic.offered.empty());

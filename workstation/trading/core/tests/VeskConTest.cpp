@@ -18,6 +18,7 @@ namespace {
 
 using olbem::BoxIcon;
 using olbem::BrokerViewKind;
+using platform::Language;
 
 struct Box {
     std::string text, caption;
@@ -53,7 +54,7 @@ struct FakePort : olbem::VeskPort {
     std::function<void(int, int, std::string)> editAnswer;
     std::string editChosen;
     bool editMode = false;
-    int language = 2;
+    Language language = Language::English;
 
     void ShowBox(const std::string& t, const std::string& c, BoxIcon i) override {
         boxes.push_back({t, c, i});
@@ -75,7 +76,7 @@ struct FakePort : olbem::VeskPort {
         return true;
     }
     void OnVeskState(olbem::VeskCon&, int s) override { states.push_back(s); }
-    int LanguageNumber() override { return language; }
+    Language InterfaceLanguage() override { return language; }
     void AskSecondPasswordChars(const std::string& p, std::function<void(std::string)> a) override {
         pw2Payloads.push_back(p);
         pw2Answer = std::move(a);
@@ -494,17 +495,23 @@ TEST_F(VeskConTest, SecondPasswordAskedAtLogon) {
 }
 
 TEST_F(VeskConTest, SecurityQuestionInTheInterfaceLanguage) {
-    for (int language : {2, 1}) {
+    // The line numbers the language 1 Arabic, 2 English.
+    const struct {
+        Language language;
+        const char* question;
+        const char* reply;
+    } cases[] = {{Language::English, "Favourite colour", "QA:2|blue|2"},
+                 {Language::Arabic, "اللون المفضل", "QA:2|blue|1"}};
+    for (const auto& c : cases) {
         port = FakePort();
-        port.language = language;
+        port.language = c.language;
         StartServer(loopback::BrokerData::BuiltIn());
         MakeLogon("u3", "secret3", "123456").Connect();
         ASSERT_TRUE(PumpUntil([&] { return port.questionAnswer != nullptr; }));
-        EXPECT_EQ(port.questions[0],
-                  platform::ToCp1256(language == 1 ? "اللون المفضل" : "Favourite colour"));
+        EXPECT_EQ(port.questions[0], platform::ToCp1256(c.question));
         port.questionAnswer("blue");
         ASSERT_TRUE(PumpUntil([&] { return logon->CustomerId() == "1003"; }));
-        EXPECT_EQ(Got(0, "QA:")[0], "QA:2|blue|" + std::to_string(language));
+        EXPECT_EQ(Got(0, "QA:")[0], c.reply);
     }
 }
 
@@ -517,19 +524,19 @@ TEST_F(VeskConTest, NewSecondPasswordAndQuestionEditorsReply) {
     ASSERT_TRUE(PumpUntil([&] { return port.BoxesWith("Second password set") == 1; }));
     EXPECT_EQ(server->Data().User("u1")->secondPassword, "abcdefghi");
 
-    for (int language : {2, 1}) {
+    for (const Language language : {Language::English, Language::Arabic}) {
         port.editAnswer = nullptr;
         port.language = language;
         server->AskNewQuestions("u1");
         ASSERT_TRUE(PumpUntil([&] { return port.editAnswer != nullptr; }));
         EXPECT_FALSE(port.editMode);
-        port.editAnswer(0, language == 2 ? 3 : 4, "answer");
+        port.editAnswer(0, platform::IsArabic(language) ? 4 : 3, "answer");
     }
     ASSERT_TRUE(PumpUntil([&] { return Got(0, "NewQA:").size() == 2; }));
     EXPECT_EQ(Got(0, "NewQA:"), (std::vector<std::string>{"NewQA:3|answer|2", "NewQA:4|answer|1"}));
 
     port.editAnswer = nullptr;
-    port.language = 2;
+    port.language = Language::English;
     logon->Send("Edit3Q:");
     ASSERT_TRUE(PumpUntil([&] { return port.editAnswer != nullptr; }));
     EXPECT_TRUE(port.editMode);
