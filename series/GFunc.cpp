@@ -308,6 +308,33 @@ template <class W, class Close>
 
 } // namespace
 
+namespace {
+
+// A window of n closes (n at least 2) with no change between neighbours is its close exactly:
+// out[i - from] = c[i] for each such window i of from .. to - 1. Window i holds the pairs
+// k - 1, k for k = i - n + 2 .. i; any n - 1 of them in a row hold one k that is a multiple of
+// n - 1, so only those pairs are looked at unless one of them is equal.
+[[gnu::always_inline]] inline void FlatWindows(const double* c, int from, int to, int n,
+                                               double* out) {
+    const int step = n - 1;
+    const int low = std::max(from - n + 2, 1);
+    for (int k = (low + step - 1) / step * step; k < to; k += step) {
+        if (c[k] != c[k - 1])
+            continue;
+        // The run of equal pairs through k, as far as windows from `from` on reach.
+        int lo = k, hi = k;
+        while (lo > low && c[lo - 1] == c[lo - 2])
+            --lo;
+        while (hi + 1 < to && c[hi + 1] == c[hi])
+            ++hi;
+        for (int i = std::max(lo + n - 2, from); i <= hi; ++i)
+            out[i - from] = c[i];
+        k = hi / step * step;
+    }
+}
+
+} // namespace
+
 // Window's steps for i = from .. to - 1 over one array of closes, the state held in registers:
 // w holds the sums before from (of from - 1's window). out[i - from] gets the mean plus factor
 // times the spread. The same operations in the same order as WindowStep.
@@ -364,6 +391,27 @@ template <bool kSpread>
                     sumSq += in * in - gone * gone;
                 emit(i);
             }
+            continue;
+        }
+        if (!kSpread) {
+            // The means alone, then the flat windows put right. The loop is one addition's
+            // chain with few other operations beside it: a loop busy with more (a flat test,
+            // its branch) ran at the speed of whatever else the machine's core was running.
+            // in is the last step's x, the same difference of the same close.
+            const int start = i;
+            double* const at = out;
+            double in = c[i - 1] - shift;
+            for (; i < stop; ++i) {
+                const double x = c[i] - shift;
+                const double gone = c[i - n] - shift;
+                sum += in - gone;
+                *out++ = shift + (sum + x) * inv;
+                in = x;
+            }
+            FlatWindows(c, start, stop, n, at);
+            changes = 0;
+            for (int k = i - n + 1; k < i - 1; ++k)
+                changes += c[k] != c[k - 1] ? 1 : 0;
             continue;
         }
         // Instead of counting the changes in and out, the last index whose close differs
