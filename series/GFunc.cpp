@@ -26,6 +26,9 @@ namespace {
 // bounds their rounding drift; being tied to the index, whole and point by point agree.
 constexpr long kReanchor = 1024;
 
+// How far ahead of a long run over the closes their lines and the values' are asked for.
+constexpr int kAhead = 1024;
+
 int ClampToInt(double v) {
     if (std::isnan(v))
         return 0;
@@ -337,15 +340,18 @@ namespace {
 
 // Window's steps for i = from .. to - 1 over one array of closes, the state held in registers:
 // w holds the sums before from (of from - 1's window). out[i - from] gets the mean plus factor
-// times the spread. The same operations in the same order as WindowStep.
+// times the spread. The same operations in the same order as WindowStep. True when every
+// value written is known to be finite: each adds value * 0 to a sum, 0 unless one was not.
 template <bool kSpread>
-[[gnu::always_inline]] inline void WindowRun(GFunc::WindowSumsView w, const double* c, int from,
+[[gnu::always_inline]] inline bool WindowRun(GFunc::WindowSumsView w, const double* c, int from,
                                              int to, int n, double factor, double* out) {
     double shift = *w.shift, sum = *w.sum, sumSq = *w.sumSq, inv = *w.inv;
     long changes = *w.changes;
     const double count = n;
+    double notFinite = 0;
     auto put = [&](double value) __attribute__((always_inline)) {
         *out++ = value;
+        notFinite += value * 0.0;
     };
     // A flat window (no change between neighbours) is its close exactly.
     auto valueOf = [&](double ci, bool flat) __attribute__((always_inline)) {
@@ -401,13 +407,21 @@ template <bool kSpread>
             const int start = i;
             double* const at = out;
             double in = c[i - 1] - shift;
-            for (; i < stop; ++i) {
-                const double x = c[i] - shift;
-                const double gone = c[i - n] - shift;
+            auto step = [&](int k) __attribute__((always_inline)) {
+                const double x = c[k] - shift;
+                const double gone = c[k - n] - shift;
                 sum += in - gone;
-                *out++ = shift + (sum + x) * inv;
+                put(shift + (sum + x) * inv);
                 in = x;
+            };
+            for (; i + 8 <= stop; i += 8) {
+                __builtin_prefetch(c + i + kAhead);
+                __builtin_prefetch(out + kAhead, 1);
+                for (int k = 0; k < 8; ++k)
+                    step(i + k);
             }
+            for (; i < stop; ++i)
+                step(i);
             FlatWindows(c, start, stop, n, at);
             changes = 0;
             for (int k = i - n + 1; k < i - 1; ++k)
@@ -443,6 +457,7 @@ template <bool kSpread>
     *w.sumSq = sumSq;
     *w.inv = inv;
     *w.changes = changes;
+    return notFinite == 0;
 }
 
 // Mean and spread (standard deviation) of the closes i - n + 1 .. i.
@@ -725,20 +740,22 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
             double* out = target.OpenBlock(source, first, last - first);
             if (out && i > first)
                 out[0] = values[0];
+            bool finite = i == first || Storable(values[0]);
             if (i < last) {
                 double* to = (out ? out : values) + (i - first);
                 const WindowSumsView view{&w.shift, &w.sum, &w.sumSq, &w.inv, &w.changes};
-                if (spread)
-                    WindowRun<true>(view, c, i, last, n, m_p[1], to);
-                else
-                    WindowRun<false>(view, c, i, last, n, 0, to);
+                finite = (spread ? WindowRun<true>(view, c, i, last, n, m_p[1], to)
+                                 : WindowRun<false>(view, c, i, last, n, 0, to)) &&
+                         finite;
                 w.source = &source;
                 w.generation = source.GetGeneration();
                 w.index = last - 1;
             }
+            // The run tells whether all it wrote was finite: a pass reading the column right
+            // after waited for the block's stores to reach memory.
             if (out)
                 target.CloseBlock(source, first, last - first,
-                                  AllStorable(out, static_cast<std::size_t>(last - first)));
+                                  finite || AllStorable(out, static_cast<std::size_t>(last - first)));
             else
                 target.AddAtStampsOf(values, source, first, last - first);
             continue;
