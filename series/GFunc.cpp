@@ -755,7 +755,8 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
             // after waited for the block's stores to reach memory.
             if (out)
                 target.CloseBlock(source, first, last - first,
-                                  finite || AllStorable(out, static_cast<std::size_t>(last - first)));
+                                  finite ||
+                                      AllStorable(out, static_cast<std::size_t>(last - first)));
             else
                 target.AddAtStampsOf(values, source, first, last - first);
             continue;
