@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -349,6 +350,9 @@ template <bool kSpread>
     long changes = *w.changes;
     const double count = n;
     double notFinite = 0;
+#if defined(__SSE2__)
+    __m128i notFiniteBits = _mm_setzero_si128(); // two values * 0 at a time, or-ed
+#endif
     auto put = [&](double value) __attribute__((always_inline)) {
         *out++ = value;
         notFinite += value * 0.0;
@@ -400,10 +404,11 @@ template <bool kSpread>
             continue;
         }
         if (!kSpread) {
-            // The means alone, then the flat windows put right. The loop is one addition's
-            // chain with few other operations beside it: a loop busy with more (a flat test,
-            // its branch) ran at the speed of whatever else the machine's core was running.
-            // in is the last step's x, the same difference of the same close.
+            // The means alone, then the flat windows put right. Only the running sum is a
+            // chain; the rest is done for two points at once. A loop busy with more (a flat
+            // test and its branch, each operation on one point) ran at the speed of whatever
+            // else the machine's core was running. in is the last step's x, the same
+            // difference of the same close.
             const int start = i;
             double* const at = out;
             double in = c[i - 1] - shift;
@@ -414,12 +419,34 @@ template <bool kSpread>
                 put(shift + (sum + x) * inv);
                 in = x;
             };
+#if defined(__SSE2__)
+            const __m128d shifts = _mm_set1_pd(shift), invs = _mm_set1_pd(inv);
+            __m128d before = _mm_set1_pd(in); // the high half: x of the point before
+            // Points k and k + 1: the same operations as two steps, each half on its own.
+            auto pair = [&](int k) __attribute__((always_inline)) {
+                const __m128d x = _mm_sub_pd(_mm_loadu_pd(c + k), shifts);
+                const __m128d gone = _mm_sub_pd(_mm_loadu_pd(c + k - n), shifts);
+                const __m128d d = _mm_sub_pd(_mm_shuffle_pd(before, x, 1), gone);
+                const double first = sum + _mm_cvtsd_f64(d);
+                sum = first + _mm_cvtsd_f64(_mm_unpackhi_pd(d, d));
+                const __m128d mean =
+                    _mm_add_pd(shifts, _mm_mul_pd(_mm_add_pd(_mm_set_pd(sum, first), x), invs));
+                _mm_storeu_pd(out, mean);
+                out += 2;
+                notFiniteBits = _mm_or_si128(notFiniteBits,
+                                             _mm_castpd_si128(_mm_mul_pd(mean, _mm_setzero_pd())));
+                before = x;
+            };
             for (; i + 8 <= stop; i += 8) {
                 __builtin_prefetch(c + i + kAhead);
                 __builtin_prefetch(out + kAhead, 1);
-                for (int k = 0; k < 8; ++k)
-                    step(i + k);
+                pair(i);
+                pair(i + 2);
+                pair(i + 4);
+                pair(i + 6);
             }
+            in = _mm_cvtsd_f64(_mm_unpackhi_pd(before, before));
+#endif
             for (; i < stop; ++i)
                 step(i);
             FlatWindows(c, start, stop, n, at);
@@ -457,6 +484,13 @@ template <bool kSpread>
     *w.sumSq = sumSq;
     *w.inv = inv;
     *w.changes = changes;
+#if defined(__SSE2__)
+    // A value * 0 that is not finite has all its exponent's bits set.
+    const __m128i bits =
+        _mm_or_si128(notFiniteBits, _mm_unpackhi_epi64(notFiniteBits, notFiniteBits));
+    if (static_cast<std::uint64_t>(_mm_cvtsi128_si64(bits)) & 0x7ff0000000000000)
+        return false;
+#endif
     return notFinite == 0;
 }
 
