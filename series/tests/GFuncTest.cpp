@@ -341,6 +341,48 @@ TEST(IndicatorValues, ValuesBeyondADoubleAreLeftOutAlike) {
     }
 }
 
+// A mean that alone goes beyond a double while the running sums stay finite (two large
+// closes measured from a large negative one at the start of a re-anchored window) is left
+// out as point by point, here and there in a long run of finite means.
+TEST(IndicatorValues, SingleMeansBeyondADoubleAreLeftOutAlike) {
+    for (int n : {2, 3}) {
+        std::vector<double> closes;
+        for (int k = 0; k < 6000; ++k)
+            closes.push_back(100 + k % 17);
+        for (int anchor : {1024, 3072, 5120}) {
+            closes[anchor - n + 1] = -0.85e308; // the first close of the re-anchored window
+            for (int k = anchor + 9; k < anchor + 300; k += 37) {
+                closes[k] = 0.85e308;
+                closes[k + 1] = 0.84e308;
+            }
+        }
+        for (bool dated : {true, false}) {
+            PGraph source;
+            source.SetTimeUnit(1, 1);
+            for (std::size_t k = 0; k < closes.size(); ++k) {
+                if (dated)
+                    source.AddPoint(closes[k], TickStamp(static_cast<int>(k)), 100, 0, 0, 0, 0);
+                else
+                    source.AddPoint(closes[k]);
+            }
+            const std::string what = std::to_string(n) + (dated ? " dated" : " undated");
+            auto whole = Whole(Make(1, n), source);
+            PGraph stepped;
+            stepped.SetTimeUnit(1, 1);
+            GFunc running = Make(1, n);
+            for (int i = 0; i < source.GetSize(); ++i)
+                running.AddPoint(source, stepped, i);
+            ASSERT_EQ(whole->GetSize(), stepped.GetSize()) << what;
+            EXPECT_LT(whole->GetSize(), 6000 - n + 1) << what; // some were left out
+            for (int i = 0; i < whole->GetSize(); ++i) {
+                const double a = whole->GetClose(i), b = stepped.GetClose(i);
+                ASSERT_TRUE(std::isfinite(a)) << what << " at " << i;
+                ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what << " at " << i;
+            }
+        }
+    }
+}
+
 namespace {
 
 // Feeds bars tick by tick into a source that an indicator follows; each bar arrives as up to
