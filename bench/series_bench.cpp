@@ -4,6 +4,8 @@
 // vs_plain_array = the plain loop's time / the series' time (1 would be as fast). Point by
 // point also runs the streaming form of the formula (one step per new close over running
 // state, called once per point) and reports vs_plain_stream = its time / the series' time.
+// Built with Tulip Indicators (QEB_TULIP_DIR, bench/series.cmake), the whole moving average
+// also reports vs_tulip = Tulip's time for the same closes / the series' time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +15,12 @@
 
 #include "series/GFunc.h"
 #include "series/PGraph.h"
+
+#if defined(QEB_HAVE_TULIP)
+extern "C" {
+#include <indicators.h>
+}
+#endif
 
 using platform::OleDate;
 using platform::OleDateSpan;
@@ -296,8 +304,9 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Times the plain loop over the same closes for as many rounds as the series ran.
-void ReportPlain(benchmark::State& state, Plain plain, double seriesSeconds) {
+// Times a loop over the same closes for as many rounds as the series ran; reports the given
+// counter as its time / the series' time.
+void ReportArray(benchmark::State& state, Plain plain, double seriesSeconds, const char* counter) {
     static const std::vector<double> closes = Closes(kPoints);
     std::vector<double> out;
     out.reserve(closes.size());
@@ -309,8 +318,24 @@ void ReportPlain(benchmark::State& state, Plain plain, double seriesSeconds) {
         benchmark::ClobberMemory();
     }
     const double plainSeconds = CpuSeconds() - start;
-    state.counters["vs_plain_array"] = seriesSeconds > 0 ? plainSeconds / seriesSeconds : 0;
+    state.counters[counter] = seriesSeconds > 0 ? plainSeconds / seriesSeconds : 0;
 }
+
+void ReportPlain(benchmark::State& state, Plain plain, double seriesSeconds) {
+    ReportArray(state, plain, seriesSeconds, "vs_plain_array");
+}
+
+#if defined(QEB_HAVE_TULIP)
+// Tulip's simple moving average of 20 into a vector sized as it needs.
+void TulipMovingAverage(const std::vector<double>& c, std::vector<double>& out) {
+    const TI_REAL options[] = {20};
+    const int size = static_cast<int>(c.size());
+    out.resize(static_cast<std::size_t>(size - ti_sma_start(options)));
+    const TI_REAL* inputs[] = {c.data()};
+    TI_REAL* outputs[] = {out.data()};
+    ti_sma(size, inputs, options, outputs);
+}
+#endif
 
 // A plain loop with its streaming form.
 template <class S> struct Formula {
@@ -349,7 +374,7 @@ void ReportStream(benchmark::State& state, Formula<S> formula, double seriesSeco
 
 // A recomputation as a chart does it: the target is cleared (keeping its memory) and filled
 // again.
-void Whole(benchmark::State& state, GFunc f, bool dated, Plain plain) {
+void Whole(benchmark::State& state, GFunc f, bool dated, Plain plain, Plain reference = nullptr) {
     PGraph& source = Source(dated);
     PGraph target;
     const double start = CpuSeconds();
@@ -361,6 +386,8 @@ void Whole(benchmark::State& state, GFunc f, bool dated, Plain plain) {
     const double seconds = CpuSeconds() - start;
     state.SetItemsProcessed(state.iterations() * source.GetSize());
     ReportPlain(state, plain, seconds);
+    if (reference)
+        ReportArray(state, reference, seconds, "vs_tulip");
 }
 
 // The follower's path: one AddPoint per source index.
@@ -399,15 +426,15 @@ void BM_MovingAverage20_WholeFreshTarget(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingAverage20_WholeFreshTarget)->Unit(benchmark::kMillisecond);
 
-#define SERIES_INDICATOR(name, func, plain, state, stream)                                         \
+#define SERIES_INDICATOR(name, func, plain, state, stream, reference)                              \
     void BM_##name##_Whole(benchmark::State& s) {                                                  \
-        Whole(s, func, true, plain);                                                               \
+        Whole(s, func, true, plain, reference);                                                    \
     }                                                                                              \
     void BM_##name##_PointByPoint(benchmark::State& s) {                                           \
         PointByPoint(s, func, true, Formula<state>{plain, stream});                                \
     }                                                                                              \
     void BM_##name##_WholeUndated(benchmark::State& s) {                                           \
-        Whole(s, func, false, plain);                                                              \
+        Whole(s, func, false, plain, reference);                                                   \
     }                                                                                              \
     void BM_##name##_PointByPointUndated(benchmark::State& s) {                                    \
         PointByPoint(s, func, false, Formula<state>{plain, stream});                               \
@@ -502,12 +529,19 @@ void BM_StochasticK14x3_PointByPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_StochasticK14x3_PointByPoint)->Unit(benchmark::kMillisecond);
 
+#if defined(QEB_HAVE_TULIP)
+constexpr Plain kTulipMovingAverage = TulipMovingAverage;
+#else
+constexpr Plain kTulipMovingAverage = nullptr;
+#endif
+
 SERIES_INDICATOR(MovingAverage20, Make(1, 20), PlainMovingAverage, WindowStream,
-                 StreamMovingAverage)
+                 StreamMovingAverage, kTulipMovingAverage)
 SERIES_INDICATOR(ExpMovingAverage20, Make(4, 20), PlainExpMovingAverage, ExpStream,
-                 StreamExpMovingAverage)
-SERIES_INDICATOR(Bollinger20x2, Make(5, 20, 2), PlainBollinger, WindowStream, StreamBollinger)
-SERIES_INDICATOR(Rsi14, Make(2, 14), PlainRsi, RsiStream, StreamRsi)
-SERIES_INDICATOR(Macd, Make(15, 9), PlainMacd, MacdStream, StreamMacd)
+                 StreamExpMovingAverage, nullptr)
+SERIES_INDICATOR(Bollinger20x2, Make(5, 20, 2), PlainBollinger, WindowStream, StreamBollinger,
+                 nullptr)
+SERIES_INDICATOR(Rsi14, Make(2, 14), PlainRsi, RsiStream, StreamRsi, nullptr)
+SERIES_INDICATOR(Macd, Make(15, 9), PlainMacd, MacdStream, StreamMacd, nullptr)
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -25,6 +26,9 @@ namespace {
 // Running window sums are recomputed from the points at every multiple of this index, which
 // bounds their rounding drift; being tied to the index, whole and point by point agree.
 constexpr long kReanchor = 1024;
+
+// How far ahead of a long run over the closes their lines and the values' are asked for.
+constexpr int kAhead = 1024;
 
 int ClampToInt(double v) {
     if (std::isnan(v))
@@ -308,17 +312,50 @@ template <class W, class Close>
 
 } // namespace
 
+namespace {
+
+// A window of n closes (n at least 2) with no change between neighbours is its close exactly:
+// out[i - from] = c[i] for each such window i of from .. to - 1. Window i holds the pairs
+// k - 1, k for k = i - n + 2 .. i; any n - 1 of them in a row hold one k that is a multiple of
+// n - 1, so only those pairs are looked at unless one of them is equal.
+[[gnu::always_inline]] inline void FlatWindows(const double* c, int from, int to, int n,
+                                               double* out) {
+    const int step = n - 1;
+    const int low = std::max(from - n + 2, 1);
+    for (int k = (low + step - 1) / step * step; k < to; k += step) {
+        if (c[k] != c[k - 1])
+            continue;
+        // The run of equal pairs through k, as far as windows from `from` on reach.
+        int lo = k, hi = k;
+        while (lo > low && c[lo - 1] == c[lo - 2])
+            --lo;
+        while (hi + 1 < to && c[hi + 1] == c[hi])
+            ++hi;
+        for (int i = std::max(lo + n - 2, from); i <= hi; ++i)
+            out[i - from] = c[i];
+        k = hi / step * step;
+    }
+}
+
+} // namespace
+
 // Window's steps for i = from .. to - 1 over one array of closes, the state held in registers:
 // w holds the sums before from (of from - 1's window). out[i - from] gets the mean plus factor
-// times the spread. The same operations in the same order as WindowStep.
+// times the spread. The same operations in the same order as WindowStep. True when every
+// value written is known to be finite: each adds value * 0 to a sum, 0 unless one was not.
 template <bool kSpread>
-[[gnu::always_inline]] inline void WindowRun(GFunc::WindowSumsView w, const double* c, int from,
+[[gnu::always_inline]] inline bool WindowRun(GFunc::WindowSumsView w, const double* c, int from,
                                              int to, int n, double factor, double* out) {
     double shift = *w.shift, sum = *w.sum, sumSq = *w.sumSq, inv = *w.inv;
     long changes = *w.changes;
     const double count = n;
+    double notFinite = 0;
+#if defined(__SSE2__)
+    __m128i notFiniteBits = _mm_setzero_si128(); // two values * 0 at a time, or-ed
+#endif
     auto put = [&](double value) __attribute__((always_inline)) {
         *out++ = value;
+        notFinite += value * 0.0;
     };
     // A flat window (no change between neighbours) is its close exactly.
     auto valueOf = [&](double ci, bool flat) __attribute__((always_inline)) {
@@ -366,6 +403,58 @@ template <bool kSpread>
             }
             continue;
         }
+        if (!kSpread) {
+            // The means alone, then the flat windows put right. Only the running sum is a
+            // chain; the rest is done for two points at once. A loop busy with more (a flat
+            // test and its branch, each operation on one point) ran at the speed of whatever
+            // else the machine's core was running. in is the last step's x, the same
+            // difference of the same close.
+            const int start = i;
+            double* const at = out;
+            double in = c[i - 1] - shift;
+            auto step = [&](int k) __attribute__((always_inline)) {
+                const double x = c[k] - shift;
+                const double gone = c[k - n] - shift;
+                sum += in - gone;
+                put(shift + (sum + x) * inv);
+                in = x;
+            };
+#if defined(__SSE2__)
+            const __m128d shifts = _mm_set1_pd(shift), invs = _mm_set1_pd(inv);
+            __m128d before = _mm_set1_pd(in); // the high half: x of the point before
+            // Points k and k + 1: the same operations as two steps, each half on its own.
+            auto pair = [&](int k) __attribute__((always_inline)) {
+                const __m128d x = _mm_sub_pd(_mm_loadu_pd(c + k), shifts);
+                const __m128d gone = _mm_sub_pd(_mm_loadu_pd(c + k - n), shifts);
+                const __m128d d = _mm_sub_pd(_mm_shuffle_pd(before, x, 1), gone);
+                const double first = sum + _mm_cvtsd_f64(d);
+                sum = first + _mm_cvtsd_f64(_mm_unpackhi_pd(d, d));
+                const __m128d mean =
+                    _mm_add_pd(shifts, _mm_mul_pd(_mm_add_pd(_mm_set_pd(sum, first), x), invs));
+                _mm_storeu_pd(out, mean);
+                out += 2;
+                notFiniteBits = _mm_or_si128(notFiniteBits,
+                                             _mm_castpd_si128(_mm_mul_pd(mean, _mm_setzero_pd())));
+                before = x;
+            };
+            for (; i + 8 <= stop; i += 8) {
+                __builtin_prefetch(c + i + kAhead);
+                __builtin_prefetch(out + kAhead, 1);
+                pair(i);
+                pair(i + 2);
+                pair(i + 4);
+                pair(i + 6);
+            }
+            in = _mm_cvtsd_f64(_mm_unpackhi_pd(before, before));
+#endif
+            for (; i < stop; ++i)
+                step(i);
+            FlatWindows(c, start, stop, n, at);
+            changes = 0;
+            for (int k = i - n + 1; k < i - 1; ++k)
+                changes += c[k] != c[k - 1] ? 1 : 0;
+            continue;
+        }
         // Instead of counting the changes in and out, the last index whose close differs
         // from the one before: i's window is flat when that is not after its first index
         // (changes == 0 and no move into i). The count is made again after the run.
@@ -395,6 +484,14 @@ template <bool kSpread>
     *w.sumSq = sumSq;
     *w.inv = inv;
     *w.changes = changes;
+#if defined(__SSE2__)
+    // A value * 0 that is not finite has all its exponent's bits set.
+    const __m128i bits =
+        _mm_or_si128(notFiniteBits, _mm_unpackhi_epi64(notFiniteBits, notFiniteBits));
+    if (static_cast<std::uint64_t>(_mm_cvtsi128_si64(bits)) & 0x7ff0000000000000)
+        return false;
+#endif
+    return notFinite == 0;
 }
 
 // Mean and spread (standard deviation) of the closes i - n + 1 .. i.
@@ -677,20 +774,23 @@ bool GFunc::WholeFromCloses(PGraph& source, PGraph& target, int begin, int count
             double* out = target.OpenBlock(source, first, last - first);
             if (out && i > first)
                 out[0] = values[0];
+            bool finite = i == first || Storable(values[0]);
             if (i < last) {
                 double* to = (out ? out : values) + (i - first);
                 const WindowSumsView view{&w.shift, &w.sum, &w.sumSq, &w.inv, &w.changes};
-                if (spread)
-                    WindowRun<true>(view, c, i, last, n, m_p[1], to);
-                else
-                    WindowRun<false>(view, c, i, last, n, 0, to);
+                finite = (spread ? WindowRun<true>(view, c, i, last, n, m_p[1], to)
+                                 : WindowRun<false>(view, c, i, last, n, 0, to)) &&
+                         finite;
                 w.source = &source;
                 w.generation = source.GetGeneration();
                 w.index = last - 1;
             }
+            // The run tells whether all it wrote was finite: a pass reading the column right
+            // after waited for the block's stores to reach memory.
             if (out)
                 target.CloseBlock(source, first, last - first,
-                                  AllStorable(out, static_cast<std::size_t>(last - first)));
+                                  finite ||
+                                      AllStorable(out, static_cast<std::size_t>(last - first)));
             else
                 target.AddAtStampsOf(values, source, first, last - first);
             continue;

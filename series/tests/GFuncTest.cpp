@@ -341,6 +341,48 @@ TEST(IndicatorValues, ValuesBeyondADoubleAreLeftOutAlike) {
     }
 }
 
+// A mean that alone goes beyond a double while the running sums stay finite (two large
+// closes measured from a large negative one at the start of a re-anchored window) is left
+// out as point by point, here and there in a long run of finite means.
+TEST(IndicatorValues, SingleMeansBeyondADoubleAreLeftOutAlike) {
+    for (int n : {2, 3}) {
+        std::vector<double> closes;
+        for (int k = 0; k < 6000; ++k)
+            closes.push_back(100 + k % 17);
+        for (int anchor : {1024, 3072, 5120}) {
+            closes[anchor - n + 1] = -0.85e308; // the first close of the re-anchored window
+            for (int k = anchor + 9; k < anchor + 300; k += 37) {
+                closes[k] = 0.85e308;
+                closes[k + 1] = 0.84e308;
+            }
+        }
+        for (bool dated : {true, false}) {
+            PGraph source;
+            source.SetTimeUnit(1, 1);
+            for (std::size_t k = 0; k < closes.size(); ++k) {
+                if (dated)
+                    source.AddPoint(closes[k], TickStamp(static_cast<int>(k)), 100, 0, 0, 0, 0);
+                else
+                    source.AddPoint(closes[k]);
+            }
+            const std::string what = std::to_string(n) + (dated ? " dated" : " undated");
+            auto whole = Whole(Make(1, n), source);
+            PGraph stepped;
+            stepped.SetTimeUnit(1, 1);
+            GFunc running = Make(1, n);
+            for (int i = 0; i < source.GetSize(); ++i)
+                running.AddPoint(source, stepped, i);
+            ASSERT_EQ(whole->GetSize(), stepped.GetSize()) << what;
+            EXPECT_LT(whole->GetSize(), 6000 - n + 1) << what; // some were left out
+            for (int i = 0; i < whole->GetSize(); ++i) {
+                const double a = whole->GetClose(i), b = stepped.GetClose(i);
+                ASSERT_TRUE(std::isfinite(a)) << what << " at " << i;
+                ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what << " at " << i;
+            }
+        }
+    }
+}
+
 namespace {
 
 // Feeds bars tick by tick into a source that an indicator follows; each bar arrives as up to
@@ -470,6 +512,71 @@ TEST(IndicatorValues, WholeRsiIsBitForBitThePointByPointOne) {
             const double a = whole->GetClose(i), b = each.GetClose(i);
             ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
                 << n << " at " << i << ": " << a << " " << b;
+        }
+    }
+}
+
+// The whole moving average gives the point-by-point bits, and a window whose closes are all
+// the same is that close exactly, for stretches of repeated closes just shorter than, as long
+// as and longer than a window, at the first points, across the re-anchoring every 1024 points
+// and the blocks of 2048, at the end, and in ticks that repeat their close a few times.
+TEST(IndicatorValues, WholeMovingAverageKeepsFlatWindowsExact) {
+    for (int n : {2, 3, 5, 20, 64}) {
+        struct Flat {
+            int start, length;
+        } flats[] = {{0, n + 3},        {300, n - 2},     {400, n - 1},      {500, n},
+                     {600, n + 1},      {700, 2 * n + 1}, {1024 - n / 2, n}, {2048 - n, 2 * n},
+                     {3000 - 1, n - 1}, {4096, 1500},     {6143 - n, n + 2}, {6990, 10}};
+        std::vector<double> closes;
+        double price = 100;
+        unsigned seed = 17;
+        for (int k = 0; k < 7000; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            // Steps no binary fraction holds exactly: the sums round.
+            price *= 1 + (static_cast<int>((seed >> 16) % 201) - 100) / 7919.0;
+            // Ticks repeating their close one to three times.
+            if (k >= 5700 && k < 6100 && (seed >> 8) % 4 != 0)
+                price = closes.back();
+            closes.push_back(price);
+        }
+        for (const Flat& f : flats)
+            for (int k = f.start + 1; k < f.start + f.length && k < 7000; ++k)
+                closes[k] = closes[f.start];
+        auto flatAt = [&](int i) {
+            for (int k = i - n + 2; k <= i; ++k)
+                if (closes[k] != closes[k - 1])
+                    return false;
+            return true;
+        };
+        for (bool dated : {true, false}) {
+            PGraph source;
+            source.SetTimeUnit(1, 1);
+            for (std::size_t k = 0; k < closes.size(); ++k) {
+                if (dated)
+                    source.AddPoint(closes[k], TickStamp(static_cast<int>(k)), 100, 0, 0, 0, 0);
+                else
+                    source.AddPoint(closes[k]);
+            }
+            const std::string what = std::to_string(n) + (dated ? " dated" : " undated");
+            auto whole = Whole(Make(1, n), source);
+            PGraph stepped;
+            stepped.SetTimeUnit(1, 1);
+            GFunc running = Make(1, n);
+            for (int i = 0; i < source.GetSize(); ++i)
+                running.AddPoint(source, stepped, i);
+            ASSERT_EQ(whole->GetSize(), 7000 - n + 1) << what;
+            ASSERT_EQ(stepped.GetSize(), whole->GetSize()) << what;
+            int flatWindows = 0;
+            for (int j = 0; j < whole->GetSize(); ++j) {
+                const int i = j + n - 1;
+                const double a = whole->GetClose(j), b = stepped.GetClose(j);
+                ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what << " at " << i;
+                if (flatAt(i)) {
+                    ++flatWindows;
+                    ASSERT_EQ(std::memcmp(&a, &closes[i], sizeof a), 0) << what << " at " << i;
+                }
+            }
+            EXPECT_GT(flatWindows, 1500) << what;
         }
     }
 }
