@@ -140,8 +140,10 @@ GridViewCore::OpenResult GridViewCore::Open(int firstInSight, int countInSight) 
         return WaitForLists;
     m_queryText = built.text;
     auto set = std::make_unique<ZRset>();
+    std::vector<std::string> bound;
+    const std::string opened = BindEscapedLiterals(m_queryText, bound);
     try {
-        set->Open(2, m_queryText, 0);
+        set->Open(opened, bound);
     } catch (const std::exception&) {
         return Threw;
     }
