@@ -34,6 +34,8 @@ public:
     void Open(int openType, const std::string& query, int options);
     // The values bound to the query's "?" markers in order; nothing is quoted.
     void Open(const std::string& query, const std::vector<std::string>& bound);
+    // The driver's open stays the base's (no database is read through this set).
+    using kelmora::XRset::Open;
     // Deletes every result; maps and current records go with them.
     int Close() override;
     int IsOpen() override;

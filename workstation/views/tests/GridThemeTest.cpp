@@ -172,10 +172,11 @@ TEST_F(GridThemeTest, RowsAndScrollBarsFollowTheThemeInBothLanguages) {
             // The bar stands on the reading side's far edge.
             const int barX = view->List().verticalScrollBar()->mapTo(view.get(), QPoint()).x();
             EXPECT_EQ(barX < view->width() / 2, language == 1);
-            if (c.palette == Program || c.expectedExtra == 10)
+            if (c.palette == Program || c.expectedExtra == 10) {
                 ASSERT_TRUE(pg::GrabToPng(view.get(), std::string(QEB_SHOTS_DIR) + "/grid-theme-" +
                                                           (c.palette == Program ? "program-" : "") +
                                                           (language ? "ar" : "en") + ".png"));
+            }
             view.reset();
         }
     }
