@@ -206,10 +206,8 @@ TEST_F(SurferTest, TheEngineEndsWithTheApplicationAfterItsPagesAndProfiles) {
             std::ofstream(path, std::ios::app) << what << "\n";
         };
         QObject::connect(qApp, &QObject::destroyed, [note] { note("application"); });
-        QObject::connect(Surfer::StoredProfile(), &QObject::destroyed,
-                         [note] { note("profile"); });
-        QObject::connect(HView::PrivateProfile(), &QObject::destroyed,
-                         [note] { note("profile"); });
+        QObject::connect(Surfer::StoredProfile(), &QObject::destroyed, [note] { note("profile"); });
+        QObject::connect(HView::PrivateProfile(), &QObject::destroyed, [note] { note("profile"); });
         Browser b;
         QObject::connect(b.view->Browser()->page(), &QObject::destroyed, [note] { note("page"); });
         b.view->NavigateTo(server->Url("/a"));

@@ -25,11 +25,13 @@ TEST(BindEscapedLiterals, DoubledQuotesBecomeOneBoundValueOutsideLists) {
     } cases[] = {
         {"where SymbolID = 'O''B'", "where SymbolID = \"?\"", {"O'B"}},
         {"where SymbolID = 'X'' Or ''1''=''1'", "where SymbolID = \"?\"", {"X' Or '1'='1"}},
-        {"where A = 'a''' and B ~ '''b' and C = 'c'", "where A = \"?\" and B ~ \"?\" and C = 'c'",
+        {"where A = 'a''' and B ~ '''b' and C = 'c'",
+         "where A = \"?\" and B ~ \"?\" and C = 'c'",
          {"a'", "'b"}},
         // Nothing to undo: as written.
         {"where SymbolID = 'OB' and X = ''", "where SymbolID = 'OB' and X = ''", {}},
-        {"select [it''s] from [T] where N = \"a''b\"", "select [it''s] from [T] where N = \"a''b\"",
+        {"select [it''s] from [T] where N = \"a''b\"",
+         "select [it''s] from [T] where N = \"a''b\"",
          {}},
         // A list takes no marker; an unclosed literal is left to the reader.
         {"where SymbolID In ('A', 'O''B')", "where SymbolID In ('A', 'O''B')", {}},
