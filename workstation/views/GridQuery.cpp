@@ -4,7 +4,6 @@
 
 #include "platform/core/Text.h"
 #include "recordsets/queries/ARset.h"
-#include "recordsets/queries/Filter.h"
 
 namespace olbem {
 
@@ -177,55 +176,6 @@ SqlBuild BuildSqlText(const ViewDefinition& view, std::string_view brackets,
         text += " Group by " + view.groupBy;
     if (!view.orderBy.empty())
         text += " Order by " + view.orderBy;
-    return out;
-}
-
-std::string BindEscapedLiterals(const std::string& text, std::vector<std::string>& bound) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '"' || c == '[') {
-            // Double-quoted texts and bracketed names hold no literal.
-            const std::size_t end = text.find(c == '"' ? '"' : ']', i + 1);
-            const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
-            out.append(text, i, stop - i);
-            i = stop;
-            continue;
-        }
-        if (c != '\'') {
-            out += c;
-            ++i;
-            continue;
-        }
-        std::string value;
-        bool escaped = false, closed = false;
-        std::size_t j = i + 1;
-        for (; j < text.size(); ++j) {
-            if (text[j] != '\'') {
-                value += text[j];
-            } else if (j + 1 < text.size() && text[j + 1] == '\'') {
-                value += '\'';
-                escaped = true;
-                ++j;
-            } else {
-                closed = true;
-                break;
-            }
-        }
-        const std::size_t stop = closed ? j + 1 : text.size();
-        const std::size_t before = out.find_last_not_of(' ');
-        const bool inList =
-            before != std::string::npos && (out[before] == '(' || out[before] == ',');
-        if (escaped && closed && !inList) {
-            out += kelmora::kBoundValueMarker;
-            bound.push_back(std::move(value));
-        } else {
-            out.append(text, i, stop - i);
-        }
-        i = stop;
-    }
     return out;
 }
 

@@ -58,10 +58,4 @@ std::string ExpandListReferences(std::string filter, const SymbolLists& lists, b
 SqlBuild BuildSqlText(const ViewDefinition& view, std::string_view brackets,
                       const SymbolLists* lists);
 
-// The text with each single-quoted value holding a doubled quote ('O''B') replaced by the
-// record sets' bound-value marker and the value (O'B) appended to `bound`: their dialect has
-// no escape inside a literal, so the doubling that writers of filters do is undone here, once.
-// Items of a list ("In ('A','O''B')") stay as written, since a list takes no marker.
-std::string BindEscapedLiterals(const std::string& text, std::vector<std::string>& bound);
-
 } // namespace olbem

@@ -140,10 +140,8 @@ GridViewCore::OpenResult GridViewCore::Open(int firstInSight, int countInSight) 
         return WaitForLists;
     m_queryText = built.text;
     auto set = std::make_unique<ZRset>();
-    std::vector<std::string> bound;
-    const std::string opened = BindEscapedLiterals(m_queryText, bound);
     try {
-        set->Open(opened, bound);
+        set->Open(2, m_queryText, 0);
     } catch (const std::exception&) {
         return Threw;
     }

@@ -12,8 +12,8 @@
 #include "recordsets/database/MemTable.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
-#include "workstation/views/GridQuery.h"
 #include "workstation/views/PView.h"
+#include "workstation/views/ZRset.h"
 
 namespace olbem {
 namespace {
@@ -59,6 +59,26 @@ struct TradesTable {
     }
     kelmora::MemTable t;
 };
+
+// Every window's query over the market tables: the symbol search's "contains", say.
+TEST(QuotedFilter, QueriesOverTheMarketTablesMatchTheQuoteOnce) {
+    TradesTable table;
+    const struct {
+        std::string where;
+        long rows;
+    } cases[] = {
+        {"SymbolID ~ 'O''B'", 2},
+        {"SymbolID = 'O''''B'", 1},
+        {"SymbolID = 'O''B' or SymbolID = 'OB'", 3},
+        {"SymbolID = 'OB'", 1},
+    };
+    for (const auto& c : cases) {
+        ZRset set;
+        set.Open(2, "Select TradePrice from [SymbolTrade] where " + c.where, 0);
+        ASSERT_TRUE(set.IsOpen()) << c.where;
+        EXPECT_EQ(set.GetRecordCount(), c.rows) << c.where;
+    }
+}
 
 TEST(QuotedFilter, AllTradesOfASymbolHoldingAQuoteAreItsOwn) {
     platform::gui::EnsureApplication();
