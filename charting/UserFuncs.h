@@ -32,7 +32,6 @@ private:
     friend class UserFuncMan;
     std::string m_name;
     std::string m_formula;
-    int m_reserved = 0;
     std::unique_ptr<FormulaParser> m_parser;
     UserFuncMan* m_owner = nullptr;
 };

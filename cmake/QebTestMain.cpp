@@ -8,7 +8,7 @@
 // Both sit in the starting temporary folder (a socket's address has room for about 100
 // characters) under names made for this process. All are removed when the process ends,
 // but for the temporary folder after a failure: the pictures tests leave there are kept for
-// a look. Children inherit them.
+// a look. Children inherit them. A window test's application ends before main returns.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +16,11 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+// Defined by the window tests' support library, in the programs that link it.
+namespace platform::gui {
+[[gnu::weak]] void EndApplication();
+}
 
 namespace {
 
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
     ::setenv("TMPDIR", temporary.c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    if (platform::gui::EndApplication)
+        platform::gui::EndApplication();
     if (!root.empty())
         fs::remove_all(root, ec);
     fs::remove_all(runtime, ec);

@@ -88,8 +88,9 @@ TEST_F(LibraryLanguage, TheArabicSetHoldsEveryMenuDialogAndStringUnderTheSameIds
         std::vector<std::string> captions;
         Captions(*arabic, captions);
         for (const std::string& c : captions)
-            if (c != "RCLICK") // the list's pop-up, found by position
+            if (c != "RCLICK") { // the list's pop-up, found by position
                 EXPECT_TRUE(HasArabic(c)) << c;
+            }
     }
     ASSERT_EQ(resa->Dialogs().size(), rese->Dialogs().size());
     for (const auto& [id, dialog] : rese->Dialogs()) {
@@ -97,14 +98,16 @@ TEST_F(LibraryLanguage, TheArabicSetHoldsEveryMenuDialogAndStringUnderTheSameIds
         const DialogTemplate* arabic = resa->FindDialog(id);
         ASSERT_NE(arabic, nullptr);
         EXPECT_EQ(arabic->caption.empty(), dialog.caption.empty());
-        if (!dialog.caption.empty())
+        if (!dialog.caption.empty()) {
             EXPECT_TRUE(HasArabic(arabic->caption)) << arabic->caption;
+        }
         ASSERT_EQ(arabic->controls.size(), dialog.controls.size());
         for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
             EXPECT_EQ(arabic->controls[i].id, dialog.controls[i].id);
             const std::string& text = dialog.controls[i].text;
-            if (!text.empty() && text != "...")
+            if (!text.empty() && text != "...") {
                 EXPECT_TRUE(HasArabic(arabic->controls[i].text)) << text;
+            }
         }
     }
     for (const auto& [id, text] : rese->Strings()) {

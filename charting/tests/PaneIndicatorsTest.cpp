@@ -156,8 +156,9 @@ TEST_F(PaneIndicators, OverlaysStayInThePaneAndTheOthersGetANewPane) {
         ASSERT_GE(title.size(), std::strlen(p.titleEnd));
         EXPECT_EQ(title.substr(title.size() - std::strlen(p.titleEnd)), p.titleEnd);
         EXPECT_EQ(ind->GraphCount(), p.graphs);
-        if (p.style)
+        if (p.style) {
             EXPECT_EQ(ind->GetMainGGraph()->GetStyle(), p.style);
+        }
     }
     // The stochastic's second graph is the 3-period average of the first.
     XInd* k = *std::next(view->Inds().begin(), 2);
@@ -245,8 +246,9 @@ TEST(PatternMarks, RelativeHighsAndLows) {
     EXPECT_GE(marks.size(), 5u);
     for (std::size_t k = 0; k < marks.size(); ++k) {
         EXPECT_EQ(marks[k] % 8, 0);
-        if (k)
+        if (k) {
             EXPECT_GT(marks[k], marks[k - 1]);
+        }
     }
     // The tallest peak (16, first at 48) survives every pass.
     EXPECT_NE(std::find(marks.begin(), marks.end(), 48), marks.end());

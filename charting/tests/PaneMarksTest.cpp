@@ -282,8 +282,9 @@ TEST_F(HostedMarks, TheMainWindowSuppliesTheMarksFace) {
         // Filled in the high's red at the middle, transparent black in a corner.
         EXPECT_EQ(PixelAt(face, 8, 8), 0x0000FFu) << c.face;
         EXPECT_EQ(PixelAt(face, 0, 0), 0u) << c.face;
-        if (c.face == Text)
+        if (c.face == Text) {
             EXPECT_EQ(m->m_SigText, "H");
+        }
     }
 }
 

@@ -176,8 +176,9 @@ TEST_F(PropertySheetTest, PagesMirrorInARightToLeftInterface) {
             EXPECT_EQ(w->geometry().size(), was.size()) << id;
             ++checked;
         }
-        if (rtl)
+        if (rtl) {
             EXPECT_GT(checked, 3);
+        }
         if (const char* shots = std::getenv("QEB_SHOTS"))
             GrabToPng(&sheet,
                       std::string(shots) + "/chart-layout-page-" + (rtl ? "ar" : "en") + ".png");

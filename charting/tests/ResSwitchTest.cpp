@@ -103,8 +103,9 @@ TEST(LibraryResources, TheSetLoadsWithItsDialogsMenuToolBarAndCursors) {
                                           32831, 32832, 32833, 32926, 32886, 32880}));
     EXPECT_EQ(bar->buttonWidth, 9);
     for (std::uint32_t id : bar->commands)
-        if (id)
+        if (id) {
             EXPECT_TRUE(own->FindString(static_cast<int>(id))) << id;
+        }
     EXPECT_TRUE(own->FindData("CURSOR", 3012));
     EXPECT_TRUE(own->FindData("CURSOR", 3014));
 }

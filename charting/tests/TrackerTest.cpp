@@ -92,11 +92,13 @@ TEST_F(TrackerOverPane, ToolCodesChooseTheOutlineAndEveryDrawReports) {
         track.Begin(pane.get(), &pane->Overlay(), QPoint(100, 40));
         track.Move(QPoint(150, 90));
         ASSERT_EQ(pane->Overlay().Shapes().size(), c.shapes);
-        if (c.shapes)
+        if (c.shapes) {
             EXPECT_EQ(pane->Overlay().Shapes()[0].kind, c.kind);
-        if (c.style == 2) // across the client at the cursor's row
+        }
+        if (c.style == 2) { // across the client at the cursor's row
             EXPECT_EQ(pane->Overlay().Shapes()[0].line,
                       QLine(0, 90, pane->ClientRect().width(), 90));
+        }
         // Value and date go to the top-level window at every draw, the triangle's too.
         EXPECT_GE(view->counts[CM_STATUS], 2 * 3);
         track.End(QPoint(150, 90));

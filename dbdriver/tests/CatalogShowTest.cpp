@@ -318,8 +318,9 @@ struct DeletingTarget : platform::MessageTarget {
         if (msg != 0x900)
             return;
         seen.push_back(reinterpret_cast<OObj*>(lParam));
-        if (seen.size() == 1)
+        if (seen.size() == 1) {
             EXPECT_EQ(Delete(db), 1);
+        }
     }
 };
 

@@ -232,8 +232,9 @@ TEST(ScriptOrder, RandomGraphsKeepEveryTableAndTheirOrder) {
         for (std::size_t i = 0; i < out.size(); ++i) {
             at[out[i]->name] = i;
             EXPECT_GE(out[i]->Level, 0) << round;
-            if (i)
+            if (i) {
                 EXPECT_LE(out[i - 1]->Level, out[i]->Level) << round;
+            }
         }
         if (!acyclic)
             continue;

@@ -24,10 +24,52 @@
 #include <QTreeWidget>
 
 #include "platform/gui/ControlHook.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/ListCtrl.h"
 
 namespace platform::gui {
+
+namespace {
+
+bool HasRightToLeftLetters(const QString& t) {
+    return std::any_of(t.begin(), t.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+}
+
+// A template's static. Qt's own mnemonic drawing splits the text where the marked letter
+// starts, which breaks the joining of Arabic letters: a one-line text of those is drawn whole
+// by the DC, which underlines the letter by itself.
+class StaticLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        const QString t = text();
+        const QRect r = contentsRect();
+        if (!buddy() || !t.contains(u'&') || t.contains(u'\n') || !HasRightToLeftLetters(t) ||
+            fontMetrics().horizontalAdvance(t) > r.width()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        DC dc(this);
+        dc.SelectFont(font());
+        dc.SetTextColor(FromQColor(palette().color(foregroundRole())));
+        dc.SetBkMode(TRANSPARENT);
+        // DT_RTLREADING mirrors the alignment as the label's direction does.
+        const Qt::Alignment a = alignment();
+        std::uint32_t format = DT_SINGLELINE;
+        format |= (a & Qt::AlignHCenter) ? DT_CENTER : (a & Qt::AlignRight) ? DT_RIGHT : DT_LEFT;
+        if (layoutDirection() == Qt::RightToLeft)
+            format |= DT_RTLREADING;
+        QRect box = r;
+        dc.DrawText(t.toStdString(), box, format);
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -106,8 +148,30 @@ void Dialog::Build(const DialogTemplate& t, const ResourceModule* module) {
         if (auto* list = qobject_cast<ListCtrl*>(w); list && (item.style & kListSingleSelection))
             list->SetSingleSelection(true);
     }
+    GiveStaticsTheirMnemonics();
     RecalcNonClient();
     PlaceControls();
+}
+
+void Dialog::GiveStaticsTheirMnemonics() {
+    // A static's "&" marks the letter whose key takes the focus to the next tab stop after it,
+    // "&&" stands for "&", unless SS_NOPREFIX. Qt's label reads its marks only with a buddy.
+    const std::vector<ControlTemplate>& items = m_template->controls;
+    const std::size_t n = std::min(items.size(), m_items.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* label = qobject_cast<QLabel*>(m_items[i].data());
+        if (!label || items[i].atom != kAtomStatic || (items[i].style & SS_NOPREFIX))
+            continue;
+        QWidget* next = this; // no tab stop to go to: the marks still do not show
+        for (std::size_t k = 1; k < n; ++k) {
+            const std::size_t j = (i + k) % n;
+            if (m_items[j] && (items[j].style & WS_TABSTOP)) {
+                next = m_items[j];
+                break;
+            }
+        }
+        label->setBuddy(next);
+    }
 }
 
 void Dialog::PlaceControls() {
@@ -177,7 +241,7 @@ QWidget* Dialog::MakeStandardControl(const ControlTemplate& item) {
         return e;
     }
     case kAtomStatic: {
-        auto* l = new QLabel(text, this);
+        auto* l = new StaticLabel(text, this);
         std::uint32_t type = item.style & SS_TYPEMASK;
         l->setAlignment(type == 1   ? Qt::AlignHCenter | Qt::AlignTop
                         : type == 2 ? Qt::AlignRight | Qt::AlignTop

@@ -84,6 +84,7 @@ protected:
 private:
     void Build(const DialogTemplate& t, const ResourceModule* module);
     void PlaceControls();
+    void GiveStaticsTheirMnemonics();
     QWidget* MakeStandardControl(const ControlTemplate& item);
     static bool SetControlText(QWidget* w, const std::string& text);
 

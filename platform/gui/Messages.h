@@ -181,6 +181,7 @@ constexpr std::uint32_t BS_RIGHT = 0x200;
 constexpr std::uint32_t SS_CENTER = 0x1;
 constexpr std::uint32_t SS_RIGHT = 0x2;
 constexpr std::uint32_t SS_ICON = 0x3;
+constexpr std::uint32_t SS_NOPREFIX = 0x80;
 constexpr std::uint32_t SS_NOTIFY = 0x100;
 constexpr std::uint32_t SS_TYPEMASK = 0x1F;
 

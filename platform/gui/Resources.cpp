@@ -138,6 +138,7 @@ private:
             {"SS_ICON", SS_ICON},
             {"SS_OWNERDRAW", 0xD},
             {"SS_BITMAP", 0xE},
+            {"SS_NOPREFIX", SS_NOPREFIX},
             {"SS_NOTIFY", SS_NOTIFY},
             {"ES_LEFT", 0},
             {"ES_MULTILINE", ES_MULTILINE},

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
+#include <utility>
 
 namespace platform::gui {
+
+namespace {
+QApplication* g_application = nullptr;
+}
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
@@ -12,8 +17,11 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "qeb";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv); // lives for the process
-    (void)app;
+    g_application = new QApplication(argc, argv); // until EndApplication
+}
+
+void EndApplication() {
+    delete std::exchange(g_application, nullptr);
 }
 
 bool PumpUntil(const std::function<bool()>& done, int maxMs) {

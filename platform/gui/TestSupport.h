@@ -16,6 +16,10 @@ namespace platform::gui {
 // Creates the process's QApplication when there is none (tests run on the offscreen
 // platform, QT_QPA_PLATFORM=offscreen).
 void EnsureApplication();
+// Deletes the application EnsureApplication made, once the windows are gone: its end stops
+// the browser engine's threads, which the process's exit would leave running while the
+// statics go. The test programs' main calls it after the tests.
+void EndApplication();
 
 // Processes events until `done` is true or `maxMs` of loop time have passed; returns `done`.
 bool PumpUntil(const std::function<bool()>& done, int maxMs = 5000);

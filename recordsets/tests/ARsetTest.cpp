@@ -414,8 +414,9 @@ TEST(QueryViewSort, TextKeysOfMixedWidthsOrderConsistently) {
         for (const std::string& b : sorted) {
             EXPECT_EQ(ARset::Compare(a, b, 0), -ARset::Compare(b, a, 0)) << a << " " << b;
             for (const std::string& c : sorted)
-                if (ARset::Compare(a, b, 0) < 0 && ARset::Compare(b, c, 0) < 0)
+                if (ARset::Compare(a, b, 0) < 0 && ARset::Compare(b, c, 0) < 0) {
                     EXPECT_LT(ARset::Compare(a, c, 0), 0) << a << " " << b << " " << c;
+                }
         }
 }
 

@@ -261,8 +261,9 @@ TEST(GroupedSets, AMemberMovesWhenWhatItsGroupReadsChanges) {
         q.set.Update("A", c.update);
         EXPECT_EQ(Out(g, c.from, "V"), c.fromVolume) << c.groups << " " << c.update;
         EXPECT_EQ(g.GetCount(), c.to ? 2 : 1) << c.groups << " " << c.update;
-        if (c.to)
+        if (c.to) {
             EXPECT_EQ(Out(g, c.to, "V"), c.toVolume) << c.groups << " " << c.update;
+        }
     }
 }
 

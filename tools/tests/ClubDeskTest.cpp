@@ -275,13 +275,14 @@ struct ClubsEndToEnd : ::testing::Test {
         server->Stop();
         platform::EventLoop::SetCurrent(nullptr);
     }
-    // Takes messages until one starts with the prefix; the admin's upload answers go to their
-    // requests on the way, as the session would route them.
+    // Takes c's messages until one starts with the prefix; the admin's upload answers go to
+    // their requests on the way, as the session would route them. The other client's messages
+    // wait for their own turn: its login answer may come first.
     std::string Take(Client& c, const std::string& prefix) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
             for (Client* from : {&admin, &member}) {
-                std::deque<std::string> got;
+                std::deque<std::string> got, kept;
                 {
                     std::lock_guard g(from->lock);
                     got.swap(from->incoming);
@@ -289,14 +290,18 @@ struct ClubsEndToEnd : ::testing::Test {
                 while (!got.empty()) {
                     std::string m = std::move(got.front());
                     got.pop_front();
-                    if (from == &admin && m.rfind("Sink:", 0) == 0)
+                    if (from == &admin && m.rfind("Sink:", 0) == 0) {
                         olbem::Sink::RouteReply(m.substr(5));
-                    if (from == &c && m.rfind(prefix, 0) == 0) {
+                    } else if (from != &c) {
+                        kept.push_back(std::move(m));
+                    } else if (m.rfind(prefix, 0) == 0) {
                         std::lock_guard g(from->lock);
                         from->incoming.insert(from->incoming.begin(), got.begin(), got.end());
                         return m;
                     }
                 }
+                std::lock_guard g(from->lock);
+                from->incoming.insert(from->incoming.begin(), kept.begin(), kept.end());
             }
             loop.RunPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

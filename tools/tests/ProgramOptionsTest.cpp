@@ -149,9 +149,10 @@ TEST_F(ProgramOptions, WorkstationListsItsServicesAndEnds) {
     EXPECT_NE(list.out.find(" slots: "), std::string::npos) << list.out;
     for (const char* dir : {"root", "home"}) {
         std::error_code ec;
-        if (fs::exists(m_sandbox / dir, ec))
+        if (fs::exists(m_sandbox / dir, ec)) {
             for (const auto& e : fs::recursive_directory_iterator(m_sandbox / dir, ec))
                 EXPECT_FALSE(e.is_regular_file()) << e.path();
+        }
     }
 }
 

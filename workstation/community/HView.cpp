@@ -1,5 +1,6 @@
 #include "workstation/community/HView.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -9,6 +10,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <utility>
 
 #include "workstation/community/THtml.h"
 #include "workstation/toolkit/SharedHelpers.h"
@@ -43,15 +45,19 @@ QString ChannelScript() {
 
 } // namespace
 
+namespace {
+QWebEngineProfile* g_privateProfile = nullptr;
+}
+
 QWebEngineProfile* HView::PrivateProfile() {
-    // Lives as long as the process: pages of panes closing at exit still need it.
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile;
-        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        return p;
-    }();
-    return profile;
+    if (g_privateProfile == nullptr) {
+        g_privateProfile = new QWebEngineProfile;
+        g_privateProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        g_privateProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        // Deleted as the application ends, before the engine it started (as the browser's).
+        qAddPostRoutine([] { delete std::exchange(g_privateProfile, nullptr); });
+    }
+    return g_privateProfile;
 }
 
 HView::HView(QWidget* parent) : View(parent) {

@@ -1,12 +1,14 @@
 #include "workstation/community/Surfer.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/PathMap.h"
 #include "platform/gui/Document.h"
@@ -26,17 +28,23 @@ std::function<void(const std::string&)>& RefusalReporter() {
 
 // ---- Surfer ----
 
+namespace {
+QWebEngineProfile* g_storedProfile = nullptr;
+}
+
 QWebEngineProfile* Surfer::StoredProfile() {
-    // Lives as long as the process: pages closing at exit still need it.
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile(QStringLiteral("Surfer"));
+    if (g_storedProfile == nullptr) {
+        g_storedProfile = new QWebEngineProfile(QStringLiteral("Surfer"));
         const QString dir =
             QString::fromStdString((platform::PathMap::Root() / "Browser").string());
-        p->setPersistentStoragePath(dir);
-        p->setCachePath(dir + QStringLiteral("/Cache"));
-        return p;
-    }();
-    return profile;
+        g_storedProfile->setPersistentStoragePath(dir);
+        g_storedProfile->setCachePath(dir + QStringLiteral("/Cache"));
+        // Kept until the application ends, then deleted before the engine stops: the engine's
+        // own end, registered as the profile started it, runs after this one. Left to the
+        // process's exit, its threads still ran while the statics went.
+        qAddPostRoutine([] { delete std::exchange(g_storedProfile, nullptr); });
+    }
+    return g_storedProfile;
 }
 
 Surfer::Surfer(bool offTheRecord, QWidget* parent) : View(parent), m_offTheRecord(offTheRecord) {

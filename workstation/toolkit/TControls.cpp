@@ -279,10 +279,13 @@ void TStatic::OnPaint(DC& dc) {
     dc.SelectFont(ParentFont(w));
     dc.SetTextColor(TextColor());
     dc.SetBkMode(TRANSPARENT);
-    const std::uint32_t type = ControlStyle(w) & SS_TYPEMASK;
+    const std::uint32_t style = ControlStyle(w);
+    const std::uint32_t type = style & SS_TYPEMASK;
     const bool rtl = IsRtl(w);
     // DT_RTLREADING mirrors the alignment: SS_LEFT starts at the reading start.
     std::uint32_t align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+    if (style & SS_NOPREFIX)
+        align |= DT_NOPREFIX;
     QRect r = w->rect();
     dc.DrawText(ControlText(w), r, align | DT_WORDBREAK | (rtl ? DT_RTLREADING : 0));
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Text.h"
 #include "recordsets/queries/ARset.h"
+#include "recordsets/queries/Filter.h"
 #include "recordsets/records/WRset.h"
 
 namespace olbem {
@@ -50,7 +51,9 @@ ZRset::~ZRset() {
 }
 
 void ZRset::Open(int, const std::string& query, int) {
-    Open(query, {});
+    std::vector<std::string> bound;
+    const std::string text = BindEscapedLiterals(query, bound);
+    Open(text, bound);
 }
 
 void ZRset::Open(const std::string& query, const std::vector<std::string>& bound) {
@@ -428,6 +431,55 @@ int ZRset::OnSetEvent(long value, unsigned long event, void* sender, void* recor
     default:
         return 0;
     }
+}
+
+std::string BindEscapedLiterals(const std::string& text, std::vector<std::string>& bound) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"' || c == '[') {
+            // Double-quoted texts and bracketed names hold no literal.
+            const std::size_t end = text.find(c == '"' ? '"' : ']', i + 1);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c != '\'') {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::string value;
+        bool escaped = false, closed = false;
+        std::size_t j = i + 1;
+        for (; j < text.size(); ++j) {
+            if (text[j] != '\'') {
+                value += text[j];
+            } else if (j + 1 < text.size() && text[j + 1] == '\'') {
+                value += '\'';
+                escaped = true;
+                ++j;
+            } else {
+                closed = true;
+                break;
+            }
+        }
+        const std::size_t stop = closed ? j + 1 : text.size();
+        const std::size_t before = out.find_last_not_of(' ');
+        const bool inList =
+            before != std::string::npos && (out[before] == '(' || out[before] == ',');
+        if (escaped && closed && !inList) {
+            out += kelmora::kBoundValueMarker;
+            bound.push_back(std::move(value));
+        } else {
+            out.append(text, i, stop - i);
+        }
+        i = stop;
+    }
+    return out;
 }
 
 } // namespace olbem

@@ -22,6 +22,12 @@ class WRecord;
 // held by every result and relays their events.
 namespace olbem {
 
+// The text with each single-quoted value holding a doubled quote ('O''B') replaced by the
+// record sets' bound-value marker and the value (O'B) appended to `bound`: their dialect has
+// no escape inside a literal, so the doubling that writers of filters do is undone here, once.
+// Items of a list ("In ('A','O''B')") stay as written, since a list takes no marker.
+std::string BindEscapedLiterals(const std::string& text, std::vector<std::string>& bound);
+
 class ZRset : public kelmora::XRset {
 public:
     static constexpr int kMaxResults = 5;
@@ -30,10 +36,13 @@ public:
     ~ZRset() override;
 
     // Open type and options are ignored. Stacks one result when the text is valid and names a
-    // registered table; a second open outside join mode does nothing.
+    // registered table; a second open outside join mode does nothing. A quoted value with a
+    // doubled quote in it is bound (BindEscapedLiterals).
     void Open(int openType, const std::string& query, int options);
     // The values bound to the query's "?" markers in order; nothing is quoted.
     void Open(const std::string& query, const std::vector<std::string>& bound);
+    // The driver's open stays the base's (no database is read through this set).
+    using kelmora::XRset::Open;
     // Deletes every result; maps and current records go with them.
     int Close() override;
     int IsOpen() override;

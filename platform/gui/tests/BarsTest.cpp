@@ -349,8 +349,9 @@ TEST(ToolBarCtrl, StatesFollowInputAtOnceAndOtherWakesAtAPace) {
         enabled = !enabled;
         c.send();
         RunLoop(20);
-        if (c.atOnce)
+        if (c.atOnce) {
             EXPECT_EQ((bar.GetState(51) & TBSTATE_ENABLED) != 0, enabled) << c.what;
+        }
         RunLoop(250);
         EXPECT_EQ((bar.GetState(51) & TBSTATE_ENABLED) != 0, enabled) << c.what;
     }

@@ -128,8 +128,9 @@ TEST_F(ContextMenus, RightClickAndKeysReachTheWindowThenItsParents) {
             const QPoint expected =
                 h == "mouse" ? t.leaf->mapToGlobal(QPoint(30, 20)) : QPoint(-1, -1);
             EXPECT_EQ(t.leaf->points.front(), expected) << c.name << " / " << how;
-            if (!c.leafTakes && !c.middleHasMenu)
+            if (!c.leafTakes && !c.middleHasMenu) {
                 EXPECT_EQ(t.top.points, t.leaf->points) << "the parent sees the same point";
+            }
         }
     }
 }

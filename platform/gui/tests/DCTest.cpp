@@ -416,8 +416,9 @@ TEST(DCText, ReadingRightToLeftMirrorsTheAlignment) {
             ASSERT_GE(first, 0);
             EXPECT_EQ(first < 10, c.side == Left) << first;
             EXPECT_EQ(last > 189, c.side == Right) << last;
-            if (c.side == Middle)
+            if (c.side == Middle) {
                 EXPECT_LT(std::abs((first + last) / 2 - 100), 10) << first << " " << last;
+            }
         }
     }
 }

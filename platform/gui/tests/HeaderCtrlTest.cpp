@@ -46,8 +46,9 @@ TEST(HeaderEdges, ADragTakesTheVisibleItemsEdgeNeverAHiddenOne) {
             header.resize(300, 20);
             for (std::size_t i = 0; i < c.widths.size(); ++i)
                 header.InsertItem(int(i), {"H" + std::to_string(i), c.widths[i]});
-            if (!c.order.empty())
+            if (!c.order.empty()) {
                 ASSERT_TRUE(header.SetOrderArray(c.order));
+            }
             std::vector<int> tracked;
             header.onTrack = [&](int index, int) { tracked.push_back(index); };
             const bool rtl = dir == Qt::RightToLeft;
@@ -65,8 +66,9 @@ TEST(HeaderEdges, ADragTakesTheVisibleItemsEdgeNeverAHiddenOne) {
             for (std::size_t i = 0; i < c.widths.size(); ++i) {
                 HeaderItem item;
                 header.GetItem(int(i), item);
-                if (c.widths[i] == 0)
+                if (c.widths[i] == 0) {
                     EXPECT_EQ(item.width, 0) << name << " item " << i;
+                }
             }
         }
     }

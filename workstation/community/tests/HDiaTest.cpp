@@ -210,8 +210,9 @@ TEST(VoteText, OptionsAndResults) {
     for (const Case& c : cases) {
         std::string out;
         EXPECT_EQ(FormatVote(c.format, c.option, 3, out), c.expected != nullptr) << c.option;
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(out, c.expected);
+        }
     }
     EXPECT_EQ(VoteResultTexts("10|0:7|1:3", 2),
               (std::vector<std::string>{"7 (70.00%)", "3 (30.00%)"}));

@@ -141,8 +141,9 @@ namespace {
 
 TEST(NewsReaderPictures, RootItemsShowTheirPictures) {
     platform::gui::EnsureApplication();
-    if (!platform::gui::Resources::ProgramModule())
+    if (!platform::gui::Resources::ProgramModule()) {
         ASSERT_TRUE(InstallProgramResources());
+    }
     NewsReader reader;
     QTreeWidget* tree = reader.TreeView()->Ctrl()->Widget();
     ASSERT_EQ(tree->topLevelItemCount(), 3);

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
@@ -189,6 +195,46 @@ TEST_F(SurferTest, PanesShowOnlyTheirResourcesAndStayOnThem) {
     EXPECT_EQ(Eval(pane, "document.querySelectorAll('form#Main').length").toInt(), 1);
     EXPECT_EQ(server->AllHits(), 0);
     EXPECT_TRUE(pane.Page()->profile()->isOffTheRecord());
+}
+
+// The process's exit must not find the engine running: its threads went on while the statics
+// were destroyed. A child run of this test opens both kinds of page and logs what goes, in
+// order; the pages go with their views, then the profiles, then the application.
+TEST_F(SurferTest, TheEngineEndsWithTheApplicationAfterItsPagesAndProfiles) {
+    if (const char* log = std::getenv("QEB_WEB_END_LOG")) {
+        auto note = [path = std::string(log)](const char* what) {
+            std::ofstream(path, std::ios::app) << what << "\n";
+        };
+        QObject::connect(qApp, &QObject::destroyed, [note] { note("application"); });
+        QObject::connect(Surfer::StoredProfile(), &QObject::destroyed, [note] { note("profile"); });
+        QObject::connect(HView::PrivateProfile(), &QObject::destroyed, [note] { note("profile"); });
+        Browser b;
+        QObject::connect(b.view->Browser()->page(), &QObject::destroyed, [note] { note("page"); });
+        b.view->NavigateTo(server->Url("/a"));
+        ASSERT_TRUE(b.WaitTitle(server->Url("/a")));
+        HView pane;
+        QObject::connect(pane.Page(), &QObject::destroyed, [note] { note("page"); });
+        pane.show();
+        pane.OnInitialUpdate();
+        EXPECT_EQ(Eval(pane, "location.href").toString(), QStringLiteral("about:blank"));
+        return;
+    }
+    const QString log = QDir::temp().filePath(QStringLiteral("web-end.log"));
+    QFile::remove(log);
+    const ::testing::TestInfo* me = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QEB_WEB_END_LOG"), log);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral("/proc/self/exe"),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(me->test_suite_name(), me->name())});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), "page\npage\nprofile\nprofile\napplication\n");
 }
 
 TEST(CommunitySmall, PairRoundTripAndContentlessDocument) {

@@ -279,8 +279,9 @@ TEST(ResourceSymbols, HeaderCarriesTheStatedNumbersAndColorsKeepsOffTheChartView
 #include "workstation/resources/ResourceSymbolRows.inc"
     };
     for (const Row& r : rows)
-        if (r.kind == "chartcommand")
+        if (r.kind == "chartcommand") {
             EXPECT_NE(res::ID_ADMINISTRATOR_COLORS, r.id) << r.name;
+        }
     EXPECT_NE(res::ID_ADMINISTRATOR_COLORS, res::ID_FIB);
     EXPECT_EQ(olbem::ResolveResourceSymbol("ID_ADMINISTRATOR_COLORS").value_or(0),
               res::ID_ADMINISTRATOR_COLORS);

@@ -117,10 +117,12 @@ TEST(ResourceTableRows, WorkstationCommandsKeepOffTheChartViewsCommands) {
     for (int id : kChartViewCommands)
         EXPECT_TRUE(chart.count(id)) << "no chart command row for " << id;
     for (const Row& r : kRows) {
-        if (r.kind == "command")
+        if (r.kind == "command") {
             EXPECT_FALSE(chart.count(r.id)) << r.name << " " << r.id;
-        if (r.kind == "chartcommand")
+        }
+        if (r.kind == "chartcommand") {
             EXPECT_TRUE(r.id >= kChartFirst && r.id <= kChartLast) << r.name << " " << r.id;
+        }
     }
 }
 
@@ -217,9 +219,10 @@ TEST_F(ResourceTable, ControlIdsDifferWithinEachDialog) {
         for (const auto& [id, dialog] : set->Dialogs()) {
             std::set<int> seen;
             for (const ControlTemplate& c : dialog.controls)
-                if (c.id != -1) // statics without id
+                if (c.id != -1) { // statics without id
                     EXPECT_TRUE(seen.insert(c.id).second)
                         << set->Language() << " dialog " << id << " control " << c.id;
+                }
         }
 }
 
@@ -253,8 +256,9 @@ TEST_F(ResourceTable, MenuItemsOnChartViewCommandsNameTheChartCommand) {
                 static_cast<int>(std::strtol(word.c_str(), nullptr, 0)));
             if (id != 0)
                 written.insert(id);
-            if (chart.count(id))
+            if (chart.count(id)) {
                 EXPECT_EQ(kindOf[word], "chartcommand") << file << " item " << word << " " << id;
+            }
         }
         for (const auto& [id, items] : IdsOf(*set).menuItems)
             loaded.insert(items.begin(), items.end());

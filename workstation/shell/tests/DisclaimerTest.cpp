@@ -193,8 +193,9 @@ TEST_F(DisclaimerTest, DeclinedByEscapeTheStartEndsBeforeTheDatabase) {
         const bool reachedDatabase =
             std::find(steps.begin(), steps.end(), "localDatabase") != steps.end();
         EXPECT_EQ(reachedDatabase, accept);
-        if (!accept)
+        if (!accept) {
             EXPECT_EQ(steps.back(), "disclaimer");
+        }
     }
 }
 

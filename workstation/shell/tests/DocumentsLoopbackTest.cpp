@@ -76,12 +76,13 @@ protected:
         auto* view = dynamic_cast<GraphView2*>(
             m_docs->Charts()->OpenSymbolGraph(symbol, unit, count, nullptr));
         EXPECT_NE(view, nullptr);
-        if (view)
+        if (view) {
             EXPECT_TRUE(Pump([&] {
                 return view->GetMainPGraph() && view->GetMainPGraph()->GetSize() == bars;
             })) << symbol
                 << " " << unit << " " << count << " "
                 << (view->GetMainPGraph() ? view->GetMainPGraph()->GetSize() : -1);
+        }
         return view;
     }
     static QWidget* Outer(platform::gui::MDIChildWnd* frame) {
@@ -314,8 +315,9 @@ TEST_F(DocumentsLoopback, FileOpenOpensTheChosenFileOrSaysItCouldNot) {
         EXPECT_EQ(m_docs->ChartTemplate()->DocumentCount(), charts + c.charts);
         EXPECT_EQ(m_frame->MDIChildren().size(), children + std::size_t(c.charts));
         EXPECT_EQ(told.size(), reports + c.reports);
-        if (c.reports && told.size() > reports)
+        if (c.reports && told.size() > reports) {
             EXPECT_EQ(told.back(), "Failed to open document.");
+        }
     }
 }
 

@@ -46,8 +46,9 @@ class GridOpenersLoopback : public StartedAppLoopback<> {
 protected:
     void SetUp() override {
         StartedAppLoopback::SetUp();
-        if (!HasFatalFailure())
+        if (!HasFatalFailure()) {
             ASSERT_NE(m_docs->Grids(), nullptr);
+        }
     }
     // In sight or not.
     static std::string Text(GridView* view, int row, int column) {

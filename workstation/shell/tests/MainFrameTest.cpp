@@ -1285,8 +1285,9 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     LoadToolbarIcons(128, 3, 2, icons);
     const LRESULT icon = frame->SendMessage(res::WmGetButtonIcon, 0, 0);
     EXPECT_EQ(icon != 0, !icons.empty());
-    if (icon)
+    if (icon) {
         EXPECT_EQ(*reinterpret_cast<const QImage*>(icon), icons[0]);
+    }
     EXPECT_EQ(frame->SendMessage(res::WmGetButtonIcon, WPARAM(icons.size()), 0), 0);
 
     // The lists' default colours are the application's.
@@ -1379,8 +1380,9 @@ TEST(MainFrameServerButtons, TheImageHasTheLabelInBlueAndARedLine) {
             const COLORREF c = platform::gui::PixelAt(image, x, y);
             red += c == COLORREF(0x0000FF);
             blue += c == COLORREF(0xFF0000);
-            if (c == COLORREF(0x0000FF))
+            if (c == COLORREF(0x0000FF)) {
                 EXPECT_TRUE(line.contains(x, y)) << x << "," << y;
+            }
         }
     EXPECT_GT(blue, 3);
     EXPECT_GT(red, 3 * 3);
@@ -1744,8 +1746,9 @@ TEST_F(MainFrameStartTest, StartUpFillsTheSlotsTheInventoryLeavesToIt) {
     }
     COlbemApp next({}, m_prog);
     for (const ServiceSlot& s : ListServices(next))
-        if (s.atStartUp)
+        if (s.atStartUp) {
             EXPECT_FALSE(s.set) << s.name;
+        }
 }
 
 TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
@@ -1784,9 +1787,10 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
         EXPECT_EQ(frame->OnHelp(&info, c.shift), c.answer);
         EXPECT_EQ(capture.isVisible(), c.captureShown);
         ASSERT_EQ(asked.size(), c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER),
                                                CMainFrame::kHelpContext));
+        }
     }
     capture.hide();
     app.ExitInstance();
@@ -2357,9 +2361,10 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, c.mods);
         QApplication::sendEvent(&popup, &f1);
         ASSERT_EQ(asked.size(), c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(asked[0], std::make_pair(std::uintptr_t(res::ID_VIEW_TICKER),
                                                CMainFrame::kHelpContext));
+        }
         EXPECT_EQ(capture.isVisible(), c.captureShown);
     }
     popup.hide();

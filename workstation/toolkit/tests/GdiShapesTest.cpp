@@ -49,8 +49,9 @@ TEST(Brace, RunsFromTheTopMiddleOverTheCornersAndDownBothSidesWithinItsRectangle
     EXPECT_EQ(PixelAt(img, 49, 19), 0u);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (!rect.contains(x, y))
+            if (!rect.contains(x, y)) {
                 EXPECT_EQ(PixelAt(img, x, y), 0xFFFFFFu) << x << "," << y;
+            }
 }
 
 } // namespace

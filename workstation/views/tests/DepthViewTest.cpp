@@ -164,8 +164,9 @@ TEST_F(DepthView, AChangedPriceHighlightsOnlyItsCellForFiveTicks) {
                 std::uint32_t colour = 0;
                 const bool marked = view->Highlight(level, column, colour);
                 EXPECT_EQ(marked, level == 2 && column == 2) << level << "," << column;
-                if (marked)
+                if (marked) {
                     EXPECT_EQ(colour, c.colour);
+                }
             }
         // On screen: the cell's colour, its neighbours' their column's.
         QImage shot = view->grab().toImage();

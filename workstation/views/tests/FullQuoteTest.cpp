@@ -170,8 +170,9 @@ TEST(FullQuoteCellsTest, WhatCountsAsAChangeAndItsColour) {
         EXPECT_EQ(fresh.OnCellChanged(0, c.column, c.now, c.before, true), c.marked);
         std::uint32_t colour = 0;
         EXPECT_EQ(fresh.Highlight(0, c.column, colour), c.marked);
-        if (c.marked)
+        if (c.marked) {
             EXPECT_EQ(colour, c.colour);
+        }
         EXPECT_EQ(fresh.ShownText(0, c.column), c.now);
     }
     // Without a record nothing is marked, though the text changes.

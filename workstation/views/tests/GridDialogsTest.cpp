@@ -207,8 +207,9 @@ TEST_F(GridDialogsTest, FormatChooserSelectsAndAnswers) {
             EXPECT_EQ(decimals, c.decimals);
         }
         EXPECT_EQ(ok, *c.answer != 0);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(got, c.answer);
+        }
         EXPECT_EQ(answering.reports,
                   *c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{});
     }

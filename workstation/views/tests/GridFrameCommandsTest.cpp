@@ -100,8 +100,9 @@ TEST(GridHeaderMenu, MarksFollowTheColumnAndTheView) {
             view.SetCurrentColumn(1);
             ASSERT_TRUE(view.ExecuteCommand(kCmdFreeze));
         }
-        if (c.noOrder)
+        if (c.noOrder) {
             ASSERT_TRUE(view.ExecuteCommand(kCmdNoSort));
+        }
         view.Core().Definition().columns[2]->m_field = c.field2;
         CMenu menu;
         ASSERT_TRUE(view.BuildHeaderMenu(c.column, menu));
@@ -167,10 +168,12 @@ TEST(GridHeaderMenu, TypeAndAlignmentItemsActOnTheColumnAndMarkIt) {
         view.SetCurrentColumn(1);
         ASSERT_TRUE(view.ExecuteCommand(id));
         const ColumnDef& def = *view.Core().Definition().columns[1];
-        if (c.type >= 0)
+        if (c.type >= 0) {
             EXPECT_EQ(def.m_type, c.type);
-        if (c.alignment >= 0)
+        }
+        if (c.alignment >= 0) {
             EXPECT_EQ(def.m_alignment, c.alignment);
+        }
         CMenu after;
         ASSERT_TRUE(view.BuildHeaderMenu(1, after));
         EXPECT_EQ(checkedAt(submenu(after, c.menu), 4), c.position);
@@ -272,8 +275,9 @@ TEST(GridViewState, ConditionIsGrayedForOrdersPriceColumnAndUnconnectedViews) {
         Loop loop;
         GridView view;
         ASSERT_TRUE(view.LoadDefinition(GridViewTestBytes(c.table, c.flags)));
-        if (c.open)
+        if (c.open) {
             ASSERT_TRUE(view.OpenQuery());
+        }
         EXPECT_EQ(view.QueryState(kCmdCondition).m_enabled, c.enabled);
     }
 }

@@ -175,10 +175,11 @@ TEST_F(GridThemeTest, RowsAndScrollBarsFollowTheThemeInBothLanguages) {
             // The bar stands on the reading side's far edge.
             const int barX = view->List().verticalScrollBar()->mapTo(view.get(), QPoint()).x();
             EXPECT_EQ(barX < view->width() / 2, IsArabic(language));
-            if (c.palette == Program || c.expectedExtra == 10)
+            if (c.palette == Program || c.expectedExtra == 10) {
                 ASSERT_TRUE(pg::GrabToPng(view.get(), std::string(QEB_SHOTS_DIR) + "/grid-theme-" +
                                                           (c.palette == Program ? "program-" : "") +
                                                           qebtest::LanguageTag(language) + ".png"));
+            }
             view.reset();
         }
     }

@@ -60,8 +60,11 @@ struct Market {
         c = 0;
         for (const char* n :
              {"SymbolID", "LastTradePrice", "TodaysVol", "DailyHighPrice", "DailyLowPrice",
-              "YestClose", "Name_Eng", "Name_Arab", "Reuters", "Symbol_Code"})
-            stats.AddColumn(c++, n, c >= 6 || c == 0 ? 0 : 1);
+              "YestClose", "Name_Eng", "Name_Arab", "Reuters", "Symbol_Code"}) {
+            // Texts: the id, and the names and codes from column 6 on; the rest are numbers.
+            stats.AddColumn(c, n, c >= 6 || c == 0 ? 0 : 1);
+            ++c;
+        }
         stats.Register();
     }
     // Column numbers of the depth table: 1 + 2l ask volume, 2 + 2l ask price, then the bids.

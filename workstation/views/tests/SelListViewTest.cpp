@@ -75,8 +75,9 @@ protected:
         view->SetLanguage(language);
         view->resize(800, 300);
         view->show();
-        if (kind >= 0)
+        if (kind >= 0) {
             EXPECT_TRUE(view->SetupKind(kind, true));
+        }
         PumpPending();
         return view;
     }

@@ -119,8 +119,9 @@ TEST(SymbolFiltersTest, FollowersSwapOnlyTheQuotedSymbol) {
         std::optional<std::string> r = FollowSymbolFilter(c.filter, c.symbol);
         ASSERT_TRUE(r);
         EXPECT_EQ(*r, c.result);
-        if (!r->empty())
+        if (!r->empty()) {
             EXPECT_EQ(q.Shown(*r), c.shown);
+        }
     }
     EXPECT_FALSE(FollowSymbolFilter("SymbolID = 'A'", "X' Or '1'='1"));
 }

@@ -171,8 +171,9 @@ TEST_F(ClubRecipients, VersionsCompareAsDecimalNumbers) {
             << c.version;
         EXPECT_EQ(chain[0]->CollectOldClientLines(old, kMinimumRecipientVersion), !c.recipient)
             << c.version;
-        if (!c.recipient)
+        if (!c.recipient) {
             EXPECT_EQ(old, std::vector<std::string>{"100"});
+        }
         lines.clear();
         EXPECT_TRUE(chain[0]->AddRecipientLines(lines, 0)) << "any version at minimum 0";
     }

@@ -290,8 +290,9 @@ TEST_F(Server, TheCallbackRefusesOtherFormatsAndTopicsThatDoNotParse) {
         Reply r = server->DdeCallback(Transaction{k.type, k.format, 77, k.topic, "Bid"});
         EXPECT_EQ(r.result, k.result) << std::hex << k.type;
         EXPECT_EQ(r.data.has_value(), k.data) << std::hex << k.type;
-        if (r.data)
+        if (r.data) {
             EXPECT_EQ(*r.data, std::string("?", 2)); // the text and its zero
+        }
     }
 }
 

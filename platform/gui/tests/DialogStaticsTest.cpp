@@ -1,0 +1,130 @@
+// Static texts of dialog templates as the user sees them: a single "&" marks a mnemonic
+// and is not drawn, "&&" is drawn as one "&", and SS_NOPREFIX draws the text as written.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/gui/Dialog.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/TestSupport.h"
+
+namespace platform::gui {
+namespace {
+
+// The columns between the first and the last one holding ink: the drawn text's extent.
+int InkWidth(const QImage& image) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// What a label of the same font and size draws for a text taken as it is.
+int PlainInkWidth(const QLabel& like, const QString& text) {
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFont(like.font());
+    plain.setLayoutDirection(like.layoutDirection());
+    plain.setAlignment(like.alignment());
+    plain.setText(text);
+    plain.resize(like.size());
+    return InkWidth(plain.grab().toImage());
+}
+
+std::shared_ptr<ResourceModule> Module(bool arabic, const std::string& text) {
+    const std::string source = std::string(arabic ? "LANGUAGE arabic RTL\n" : "") +
+                               "DIALOG 300 0 0 200 60 FONT 10 \"DejaVu Sans\" CAPTION \"Marks\"" +
+                               (arabic ? " RTL" : "") +
+                               "\n"
+                               "CONTROL 10 Static SS_LEFT 5 5 90 12 \"" +
+                               text +
+                               "\"\n"
+                               "CONTROL 11 Static SS_LEFT|SS_NOPREFIX 5 20 90 12 \"" +
+                               text +
+                               "\"\n"
+                               "CONTROL 1102 Edit WS_BORDER|WS_TABSTOP 100 5 50 12 \"\"\n"
+                               "CONTROL 1 Button BS_DEFPUSHBUTTON|WS_TABSTOP 100 40 40 14 \"OK\"\n"
+                               "END\n";
+    std::string error;
+    auto m = ResourceModule::Parse(source, nullptr, &error);
+    EXPECT_TRUE(m) << error;
+    return m;
+}
+
+TEST(DialogStatics, AmpersandsMarkMnemonicsUnlessTheStyleSaysNoPrefix) {
+    EnsureApplication();
+    const struct {
+        bool arabic;
+        std::string text;
+        QString shown; // of the static without SS_NOPREFIX
+    } cases[] = {
+        {false, "&Top", "Top"},
+        {false, "A&&B", "A&B"},
+        {false, "Total Records", "Total Records"},
+        {true, "ال&أعلى", "الأعلى"},
+        {true, "أ&&ب", "أ&ب"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Resources::Reset();
+        Resources::SetProgramModule(Module(c.arabic, c.text));
+        Dialog dlg(300);
+        ASSERT_TRUE(dlg.Create());
+        dlg.show();
+        auto* marked = qobject_cast<QLabel*>(dlg.GetDlgItem(10));
+        auto* literal = qobject_cast<QLabel*>(dlg.GetDlgItem(11));
+        ASSERT_TRUE(marked && literal);
+        const QString written = QString::fromStdString(c.text);
+        const int drawn = InkWidth(marked->grab().toImage());
+        EXPECT_GT(drawn, 0);
+        // An underline under the marked letter may reach a column past its ink.
+        EXPECT_NEAR(drawn, PlainInkWidth(*marked, c.shown), 2);
+        if (written != c.shown) {
+            EXPECT_GT(PlainInkWidth(*marked, written) - drawn, 3); // the probe tells them apart
+        }
+        EXPECT_NEAR(InkWidth(literal->grab().toImage()), PlainInkWidth(*literal, written), 1);
+        // The text read back is the template's, marks and all.
+        EXPECT_EQ(dlg.GetDlgItemText(10), c.text);
+        EXPECT_EQ(dlg.GetDlgItemText(11), c.text);
+    }
+    Resources::Reset();
+}
+
+TEST(DialogStatics, AMnemonicTakesTheFocusToTheNextTabStop) {
+    EnsureApplication();
+    for (bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic);
+        Resources::Reset();
+        Resources::SetProgramModule(Module(arabic, arabic ? "&ب" : "&Top"));
+        Dialog dlg(300);
+        ASSERT_TRUE(dlg.Create());
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QWidget* edit = dlg.GetDlgItem(1102);
+        QWidget* ok = dlg.GetDlgItem(1);
+        ok->setFocus();
+        ASSERT_TRUE(ok->hasFocus());
+        // The plain static's letter; the SS_NOPREFIX one holds the same text and takes none.
+        const QString letter = arabic ? QStringLiteral("ب") : QStringLiteral("t");
+        const auto key = Qt::Key(arabic ? 0x0628 : int(Qt::Key_T));
+        for (auto action : {QTest::Press, QTest::Release})
+            QTest::sendKeyEvent(action, QApplication::focusWidget(), key, letter, Qt::AltModifier);
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(qobject_cast<QLabel*>(dlg.GetDlgItem(10))->buddy(), edit);
+        EXPECT_EQ(qobject_cast<QLabel*>(dlg.GetDlgItem(11))->buddy(), nullptr);
+    }
+    Resources::Reset();
+}
+
+} // namespace
+} // namespace platform::gui
