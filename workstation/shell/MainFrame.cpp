@@ -538,11 +538,19 @@ void CMainFrame::ShowPing(int ms) {
 
 QWidget* CMainFrame::InformationBar() const {
     // Only the frame's own bars: the dialogs it owns use the same item ids for other things.
+    const auto ours = [this](const QWidget* w) {
+        return !w->isWindow() && platform::gui::ControlId(w) == kInformationBar &&
+               w->window() == this;
+    };
+    // The clock and every server-time line ask: a walk over all the frame's widgets each time
+    // was most of an idle second's work.
+    if (m_informationBar && ours(m_informationBar))
+        return m_informationBar;
+    m_informationBar = nullptr;
     for (QWidget* w : findChildren<QWidget*>())
-        if (!w->isWindow() && platform::gui::ControlId(w) == kInformationBar) {
-            const QWidget* top = w->window();
-            if (top == this)
-                return w;
+        if (ours(w)) {
+            m_informationBar = w;
+            return w;
         }
     return nullptr;
 }

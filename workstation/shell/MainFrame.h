@@ -492,6 +492,7 @@ private:
     XToolbar* m_mainToolBar = nullptr; // a child of the top rebar
     std::vector<std::unique_ptr<ReBarInfo>> m_bands;
     bool m_barFontSet = false;
+    mutable QPointer<QWidget> m_informationBar; // found once, checked at each use
     std::unique_ptr<TDaoDatabase> m_database;
     std::unique_ptr<PingTh> m_ping;
     std::unique_ptr<TickerWorker> m_ticker;

@@ -940,6 +940,57 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     app.ExitInstance();
 }
 
+// The information bar is remembered between the clock's writes, but only while it is still
+// the frame's own: taken out into a window of its own it is not the frame's bar, nor is a
+// control of its id in a dialog the frame owns; put back, it is found again.
+TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->KillTimer(CMainFrame::kStatusTimer);
+    QWidget* info = frame->InformationBar();
+    ASSERT_NE(info, nullptr);
+    QWidget* home = info->parentWidget();
+    auto* time =
+        qobject_cast<QLabel*>(platform::gui::FindControl(info, CMainFrame::kServerTimeItem));
+    ASSERT_NE(time, nullptr);
+    // A dialog of the frame with a child of the bar's id and a time item of its own.
+    auto* dialog = new QWidget(frame, Qt::Dialog); // the frame's to delete
+    auto* impostor = new QWidget(dialog);
+    platform::gui::SetControlId(impostor, CMainFrame::kInformationBar);
+    auto* impostorTime = new QLabel("dialog", impostor);
+    platform::gui::SetControlId(impostorTime, CMainFrame::kServerTimeItem);
+    QWidget floating;
+
+    struct Step {
+        const char* what;
+        QWidget* parent;
+        QWidget* found;
+        const char* sent;
+        const char* shown; // on the bar's own item
+    } const steps[] = {
+        {"in its rebar", home, info, "19/12 10:00:00", "19/12 10:00:00"},
+        {"again", home, info, "19/12 10:00:01", "19/12 10:00:01"},
+        {"floating", &floating, nullptr, "19/12 10:00:02", "19/12 10:00:01"},
+        {"back in its rebar", home, info, "19/12 10:00:03", "19/12 10:00:03"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (info->parentWidget() != s.parent) {
+            info->setParent(s.parent);
+            info->show();
+        }
+        EXPECT_EQ(frame->InformationBar(), s.found);
+        frame->ShowServerTime(s.sent);
+        EXPECT_EQ(time->text().toStdString(), s.shown);
+        EXPECT_EQ(impostorTime->text().toStdString(), "dialog");
+    }
+    app.ExitInstance();
+}
+
 // What the windows of the frame heard of a workspace switch.
 class WorkspaceListener : public platform::gui::Window {
 public:
