@@ -151,6 +151,7 @@ void GridLive::RefreshWindow() {
         return;
     }
     std::string key, oldKey, now, before;
+    bool keysMoved = false;
     for (int row = first; row < first + m_windowCount; ++row) {
         m_display->GetKey(row, key);
         int oldRow = -1;
@@ -159,6 +160,7 @@ void GridLive::RefreshWindow() {
             oldRow = row;
         else if (!old->FindKey(key, oldRow))
             oldRow = -1;
+        keysMoved = keysMoved || !same;
         if (oldRow < 0)
             m_rowsMoved = true;
         for (int column = 0; column < ColumnCount(); ++column) {
@@ -173,7 +175,10 @@ void GridLive::RefreshWindow() {
             }
         }
     }
-    m_sink.RedrawRows(first, m_windowCount);
+    // Where every row kept its record, each changed cell was written and so redrawn on its
+    // own; a sorted view refreshes at every change of its sort column, mostly moving nothing.
+    if (keysMoved)
+        m_sink.RedrawRows(first, m_windowCount);
 }
 
 void GridLive::TickHighlights() {
