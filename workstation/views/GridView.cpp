@@ -805,8 +805,14 @@ int GridView::RowCount() const {
     return m_list->GetRowCount();
 }
 
-void GridView::RedrawRows(int, int) {
-    m_list->viewport()->update();
+void GridView::RedrawRows(int first, int count) {
+    // A row is one item, or a group of items in a wrapped list.
+    for (int row = first; row < first + count; ++row) {
+        const int item = m_list->MapCell(row, 0).first;
+        const int next = m_list->MapCell(row + 1, 0).first;
+        for (int i = item; i < std::max(item + 1, next); ++i)
+            m_list->InvalidateItem(i);
+    }
 }
 
 void GridView::RedrawAll() {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "workstation/views/GridLive.h"
@@ -53,7 +54,11 @@ struct FakeSink : GridSink {
     void AppendPlaceholderRow() override { list.push_back({"?"}); }
     void DeleteRow(int row) override { list.erase(list.begin() + row); }
     int RowCount() const override { return static_cast<int>(list.size()); }
-    void RedrawRows(int, int) override { ++redraws; }
+    std::pair<int, int> redrawn{-1, 0}; // the last redraw's first row and count
+    void RedrawRows(int first, int count) override {
+        ++redraws;
+        redrawn = {first, count};
+    }
     void InvalidateAll() override { ++invalidations; }
     void RowCountChanged() override { ++countChanges; }
 };
@@ -173,22 +178,37 @@ TEST(GridLiveRows, DeletesAndMovesRefreshOnceWithCountAndKeys) {
     EXPECT_TRUE(f.live.RowsMoved());
 }
 
-// A refresh redraws the whole window only when rows changed places; where each row kept its
-// record, only the changed cells are written (each write redraws its cell).
-TEST(GridLiveRows, ARefreshRedrawsTheWindowOnlyWhenRowsMoved) {
+// A refresh redraws only the rows that changed records (every cell of them written too);
+// where a row kept its record, only its changed cells are written (each write redraws its
+// cell).
+TEST(GridLiveRows, ARefreshRedrawsOnlyTheRowsThatChangedRecords) {
     struct Case {
         const char* what;
         void (*edit)(FakeRows&);
         int writes;
-        int redraws;
+        std::pair<int, int> redrawn; // first row and count, {-1, 0} when none
         bool moved;
     } const cases[] = {
-        {"nothing changed", [](FakeRows&) {}, 0, 0, false},
-        {"a price changed in place", [](FakeRows& r) { r.rows[2].cells[1] = "1,150"; }, 1, 0,
+        {"nothing changed", [](FakeRows&) {}, 0, {-1, 0}, false},
+        {"a price changed in place",
+         [](FakeRows& r) { r.rows[2].cells[1] = "1,150"; },
+         1,
+         {-1, 0},
          false},
-        {"two rows changed places", [](FakeRows& r) { std::swap(r.rows[1], r.rows[2]); }, 6, 1,
+        {"two rows changed places",
+         [](FakeRows& r) { std::swap(r.rows[1], r.rows[2]); },
+         6,
+         {1, 2},
          false},
-        {"a record left the window", [](FakeRows& r) { r.rows.erase(r.rows.begin() + 1); }, 9, 1,
+        {"the last two rows in sight changed places",
+         [](FakeRows& r) { std::swap(r.rows[2], r.rows[3]); },
+         6,
+         {2, 2},
+         false},
+        {"a record left the window",
+         [](FakeRows& r) { r.rows.erase(r.rows.begin() + 1); },
+         9,
+         {1, 3},
          true},
     };
     for (const Case& c : cases) {
@@ -199,7 +219,8 @@ TEST(GridLiveRows, ARefreshRedrawsTheWindowOnlyWhenRowsMoved) {
         c.edit(f.rows);
         f.live.RefreshRows();
         EXPECT_EQ(f.sink.writes, c.writes);
-        EXPECT_EQ(f.sink.redraws, c.redraws);
+        EXPECT_EQ(f.sink.redraws, c.redrawn.first < 0 ? 0 : 1);
+        EXPECT_EQ(f.sink.redrawn, c.redrawn);
         EXPECT_EQ(f.sink.invalidations, 0);
         EXPECT_EQ(f.live.RowsMoved(), c.moved);
         // Whatever was written, the list shows the query's rows in sight.

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPageLayout>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -37,6 +38,7 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/AudioAlarmPlayer.h"
+#include "workstation/views/CellHighlights.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridDrags.h"
 #include "workstation/views/GridSheetLink.h"
@@ -255,6 +257,60 @@ TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
         ASSERT_TRUE(w.view->ExecuteCommand(kCmdNoSort));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "");
         EXPECT_EQ(w.view->List().GetRowCount(), 3);
+    }
+}
+
+// What the list's paints covered.
+struct PaintedRegion : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+// A sorted view refreshes at each change of its sort column: a change that moves no row
+// repaints its own cell, one that moves rows repaints those rows, never the rows that kept
+// their records; the moved record takes its mark along.
+TEST(GridViewSort, ARefreshRepaintsOnlyWhatChanged) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Quotes q("GridSortPaint");
+        q.Register(); // S1 1,000, S2 1,200, S3 1,300
+        Shown w(language);
+        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSortPaint", 0)));
+        ASSERT_TRUE(w.view->OpenQuery());
+        w.view->SetCurrentColumn(1);
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortAscending));
+        ASSERT_EQ(Column(w, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
+        platform::gui::PumpPending();
+        PaintedRegion painted;
+        QWidget* viewport = w.view->List().viewport();
+        viewport->installEventFilter(&painted);
+        QRect cell, row0, row1, row2;
+        w.view->List().GetSubItemRect(0, 1, cell);
+        w.view->List().GetItemRect(0, row0);
+        w.view->List().GetItemRect(1, row1);
+        w.view->List().GetItemRect(2, row2);
+
+        q.Write("S1", 1100); // still first
+        platform::gui::PumpPending();
+        EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
+        EXPECT_FALSE(painted.region.isEmpty());
+        EXPECT_TRUE(cell.contains(painted.region.boundingRect()));
+
+        painted.region = QRegion();
+        q.Write("S1", 1250); // now between S2 and S3
+        platform::gui::PumpPending();
+        EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"S2", "S1", "S3"}));
+        EXPECT_TRUE(painted.region.contains(row0.united(row1).intersected(viewport->rect())));
+        EXPECT_FALSE(painted.region.intersects(row2));
+        viewport->removeEventFilter(&painted);
+        const QImage img = platform::gui::GrabWindow(w.view.get());
+        EXPECT_GT(w.Share(img, 1, 1, COLORREF(kHighlightUp)), 0.5); // S1, risen
+        EXPECT_LT(w.Share(img, 0, 1, COLORREF(kHighlightUp)), 0.01);
+        EXPECT_LT(w.Share(img, 2, 1, COLORREF(kHighlightUp)), 0.01);
     }
 }
 
