@@ -524,16 +524,23 @@ void CMainFrame::ShowPing(int ms) {
         }
         m_speedShape = m_speedShape.scaled(16, 16).convertToFormat(QImage::Format_ARGB32);
     }
-    QImage icon = m_speedShape;
-    const QColor colour = platform::gui::ToQColor(SpeedIconColor(ms));
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x) {
-            QColor c = colour;
-            c.setAlpha(qAlpha(icon.pixel(x, y)));
-            icon.setPixelColor(x, y, c);
-        }
+    // The ping is shown every second, its colour seldom changes: the icon is painted once
+    // per colour.
+    const platform::gui::COLORREF wanted = SpeedIconColor(ms);
+    if (m_speedIcon.isNull() || m_speedIconColour != wanted) {
+        QImage icon = m_speedShape;
+        const QColor colour = platform::gui::ToQColor(wanted);
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                QColor c = colour;
+                c.setAlpha(qAlpha(icon.pixel(x, y)));
+                icon.setPixelColor(x, y, c);
+            }
+        m_speedIcon = icon;
+        m_speedIconColour = wanted;
+    }
     if (m_statusBar)
-        m_statusBar->SetPaneIcon(4, icon);
+        m_statusBar->SetPaneIcon(4, m_speedIcon);
 }
 
 QWidget* CMainFrame::InformationBar() const {
@@ -557,7 +564,11 @@ QWidget* CMainFrame::InformationBar() const {
 
 void CMainFrame::SetItemText(int id, const std::string& text) {
     QWidget* bar = InformationBar();
-    QWidget* w = bar ? platform::gui::FindControl(bar, id) : nullptr;
+    // The clock's items are written every second: each is found once while it stays in the bar.
+    QPointer<QWidget>& known = m_barItems[id];
+    QWidget* w = known;
+    if (!w || !bar || !bar->isAncestorOf(w) || platform::gui::ControlId(w) != id)
+        known = w = bar ? platform::gui::FindControl(bar, id) : nullptr;
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(QString::fromStdString(text));
     else if (auto* button = qobject_cast<QAbstractButton*>(w))

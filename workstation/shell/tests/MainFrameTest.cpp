@@ -988,6 +988,42 @@ TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
         EXPECT_EQ(time->text().toStdString(), s.shown);
         EXPECT_EQ(impostorTime->text().toStdString(), "dialog");
     }
+    // The same for the bar's items: one taken out of the bar is not written, a new one of
+    // its id is.
+    time->setParent(&floating);
+    auto* fresh = new QLabel(info);
+    platform::gui::SetControlId(fresh, CMainFrame::kServerTimeItem);
+    frame->ShowServerTime("19/12 10:00:04");
+    EXPECT_EQ(fresh->text().toStdString(), "19/12 10:00:04");
+    EXPECT_EQ(time->text().toStdString(), "19/12 10:00:03");
+    delete fresh;
+    time->setParent(info);
+    frame->ShowServerTime("19/12 10:00:05");
+    EXPECT_EQ(time->text().toStdString(), "19/12 10:00:05");
+    app.ExitInstance();
+}
+
+// The speed icon is painted once per colour and follows every change of colour.
+TEST_F(MainFrameStartTest, TheSpeedIconTakesEachPingsColour) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->KillTimer(CMainFrame::kStatusTimer);
+    MainFrameStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    for (int ms : {0, 100, 100, 5000, 0}) {
+        SCOPED_TRACE(ms);
+        frame->ShowPing(ms);
+        EXPECT_EQ(bar->GetPaneText(4), "Ping:" + std::to_string(ms));
+        const QImage shot = platform::gui::GrabWindow(bar);
+        const QRect pane = bar->GetItemRect(4);
+        const int x =
+            bar->layoutDirection() == Qt::RightToLeft ? pane.right() - 3 - 8 : pane.left() + 3 + 8;
+        EXPECT_EQ(platform::gui::PixelAt(shot, x, pane.center().y()), SpeedIconColor(ms));
+    }
     app.ExitInstance();
 }
 
