@@ -47,7 +47,7 @@ snap() {
         v=$(awk '{print $1}' "$t/schedstat")
         ns=$((ns + v))
     done
-    echo "$(date +%s.%N) $cs $(awk '{print $14+$15}' /proc/$olb/stat) $ns"
+    echo "$(date +%s.%N) $cs $(awk '{print $14+$15}' /proc/$olb/stat) $ns $(awk '{print $14, $15}' /proc/$olb/stat)"
 }
 perthread() {
     for t in /proc/$olb/task/*; do
@@ -69,7 +69,11 @@ xdotool mousemove 1500 900
 import -window root "$OUT-3.png"
 snap >>"$OUT.txt"
 perthread >"$OUT-thr-c.txt"
-if [ "${IDLE_PERF:-0}" = 1 ]; then
+if [ "${IDLE_STRACE:-0}" = 1 ]; then
+    # The UI thread's waits and what ended each (its timeout, or a descriptor).
+    timeout "$SECS" strace -p "$olb" -tt -e trace=poll,ppoll,read,recvmsg,write,writev,sendmsg \
+        -o "$OUT.strace" >/dev/null 2>&1
+elif [ "${IDLE_PERF:-0}" = 1 ]; then
     perf record -e cpu-clock -F 2000 --call-graph "${IDLE_PERF_CG:-fp}" -p "$olb" -o "$OUT.perf" -- sleep "$SECS" >/dev/null 2>&1
 else
     sleep "$SECS"
@@ -82,7 +86,7 @@ kill $sp $xp
 wait 2>/dev/null
 # Two states: tape scrolling (lines 1-2), tape hidden (lines 3-4). CLK_TCK is 100; the
 # scheduler's run time (ns, summed over the threads that live at both ends) is the finer one.
-awk -v tag="$TAG" 'NR%2==1{t=$1;c=$2;u=$3;n=$4} NR%2==0{dt=$1-t; s=(NR==2?"tape scrolling":"tape hidden");
-  printf "%s %s: %.1f wake-ups/s, %.2f %% of a core (ticks), %.3f %% (run time)\n", tag, s, ($2-c)/dt, ($3-u)/dt, ($4-n)/dt/1e7}' "$OUT.txt"
+awk -v tag="$TAG" 'NR%2==1{t=$1;c=$2;u=$3;n=$4;us=$5;sy=$6} NR%2==0{dt=$1-t; s=(NR==2?"tape scrolling":"tape hidden");
+  printf "%s %s: %.1f wake-ups/s, %.2f %% of a core (ticks; user %.2f, system %.2f), %.3f %% (run time)\n", tag, s, ($2-c)/dt, ($3-u)/dt, ($5-us)/dt, ($6-sy)/dt, ($4-n)/dt/1e7}' "$OUT.txt"
 # The threads that woke most in the hidden-tape state.
 join <(sort "$OUT-thr-c.txt") <(sort "$OUT-thr-d.txt") | awk '{printf "  %s %-16s %6.1f/s %5d ticks\n", $1, $4, ($5-$2)/'"$SECS"', $6-$3}' | sort -k3 -nr | head -6

@@ -687,6 +687,7 @@ bool GridView::OpenQuery() {
     KillTimer(kRequeryTimer);
     KillTimer(kSymbolListTimer);
     KillTimer(GridViewCore::HighlightTimerId());
+    m_highlights = false;
     m_list->DeleteAllItems();
     const int first = m_list->GetTopIndex();
     const int count = std::max(1, m_list->GetCountPerPage() + 1);
@@ -709,8 +710,9 @@ bool GridView::OpenQuery() {
     case GridViewCore::Refused:
         return false;
     }
-    if (m_core.WantsHighlightTimer())
-        SetTimer(GridViewCore::HighlightTimerId(), kHighlightPeriodMs);
+    // The fade timer starts with the first mark (see SetCellText) and stops with the last:
+    // a quiet market does not wake the view every second.
+    m_highlights = m_core.WantsHighlightTimer();
     m_list->viewport()->update();
     return true;
 }
@@ -734,9 +736,11 @@ void GridView::OnTimer(std::uint32_t id) {
     default:
         if (m_alarm.OnTimer(id))
             break;
-        if (id == static_cast<std::uint32_t>(GridViewCore::HighlightTimerId()))
+        if (id == static_cast<std::uint32_t>(GridViewCore::HighlightTimerId())) {
             m_core.TickHighlights();
-        else
+            if (!m_core.HasMarks())
+                KillTimer(id);
+        } else
             View::OnTimer(id);
     }
 }
@@ -777,6 +781,10 @@ std::string GridView::GetColumnField(int column) const {
 
 void GridView::SetCellText(int row, int column, const std::string& text) {
     m_list->SetCellText(row, column, text);
+    // Every mark comes with the write of its cell.
+    const auto timer = static_cast<std::uint32_t>(GridViewCore::HighlightTimerId());
+    if (m_highlights && !HasTimer(timer) && m_core.HasMarks())
+        SetTimer(timer, kHighlightPeriodMs);
 }
 
 void GridView::InsertRow(int row, const std::string& firstText) {

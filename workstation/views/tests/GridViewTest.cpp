@@ -120,7 +120,8 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
         Shown w(language);
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes(table, 0)));
         ASSERT_TRUE(w.view->OpenQuery());
-        EXPECT_TRUE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
+        // Nothing marked yet: the fade timer waits for the first change.
+        EXPECT_FALSE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
         ASSERT_EQ(w.view->List().GetRowCount(), 3);
         EXPECT_EQ(w.Text(1, 0), "S2");
         EXPECT_EQ(w.Text(1, 1), "1,200");
@@ -128,6 +129,7 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
 
         q.Write("S2", 1150);
         platform::gui::PumpPending();
+        EXPECT_TRUE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
         EXPECT_EQ(w.Text(1, 1), "1,150");
         EXPECT_EQ(w.view->List().GetCellText(1, 1), "1,150");
         std::filesystem::create_directories(QEB_SHOTS_DIR);
@@ -150,6 +152,53 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
         img = platform::gui::GrabWindow(w.view.get());
         EXPECT_LT(w.Share(img, 1, 1, kRed), 0.01);
         EXPECT_EQ(w.Text(1, 1), "1,150");
+        // The last mark gone, the timer stops.
+        EXPECT_FALSE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
+    }
+}
+
+// The fade timer runs while a change is marked: it starts with the first mark, keeps going
+// while later changes overlap (each fading five ticks after its own change) and stops after
+// the last, so a quiet view is not woken every second; a new change starts it again.
+TEST(GridViewWindow, TheFadeTimerRunsOnlyWhileAChangeIsMarked) {
+    Quotes q("GridFadeTimer");
+    q.Register();
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFadeTimer", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    const auto timer = static_cast<std::uint32_t>(GridViewCore::HighlightTimerId());
+    auto marked = [&](int row) {
+        const QImage img = platform::gui::GrabWindow(w.view.get());
+        return w.Share(img, row, 1, kRed) > 0.5;
+    };
+    struct Step {
+        const char* what;
+        const char* key; // written with a falling price first, when set
+        int close;
+        int advanceMs;
+        bool timer;
+        bool row0, row1; // S1 and S2 shown marked
+    } const steps[] = {
+        {"quiet", nullptr, 0, 3000, false, false, false},
+        {"S1 falls", "S1", 900, 0, true, true, false},
+        {"two ticks", nullptr, 0, 2000, true, true, false},
+        {"S2 falls", "S2", 1100, 0, true, true, true},
+        {"S1's fifth tick", nullptr, 0, 3000, true, false, true},
+        {"S2's fifth tick", nullptr, 0, 2000, false, false, false},
+        {"quiet again", nullptr, 0, 5000, false, false, false},
+        {"S1 falls again", "S1", 800, 0, true, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.key)
+            q.Write(s.key, s.close);
+        platform::gui::PumpPending();
+        for (int ms = 0; ms < s.advanceMs; ms += 1000)
+            w.loop.Advance(1000);
+        platform::gui::PumpPending();
+        EXPECT_EQ(w.view->HasTimer(timer), s.timer);
+        EXPECT_EQ(marked(0), s.row0);
+        EXPECT_EQ(marked(1), s.row1);
     }
 }
 
