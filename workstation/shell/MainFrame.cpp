@@ -524,32 +524,51 @@ void CMainFrame::ShowPing(int ms) {
         }
         m_speedShape = m_speedShape.scaled(16, 16).convertToFormat(QImage::Format_ARGB32);
     }
-    QImage icon = m_speedShape;
-    const QColor colour = platform::gui::ToQColor(SpeedIconColor(ms));
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x) {
-            QColor c = colour;
-            c.setAlpha(qAlpha(icon.pixel(x, y)));
-            icon.setPixelColor(x, y, c);
-        }
+    // The ping is shown every second, its colour seldom changes: the icon is painted once
+    // per colour.
+    const platform::gui::COLORREF wanted = SpeedIconColor(ms);
+    if (m_speedIcon.isNull() || m_speedIconColour != wanted) {
+        QImage icon = m_speedShape;
+        const QColor colour = platform::gui::ToQColor(wanted);
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                QColor c = colour;
+                c.setAlpha(qAlpha(icon.pixel(x, y)));
+                icon.setPixelColor(x, y, c);
+            }
+        m_speedIcon = icon;
+        m_speedIconColour = wanted;
+    }
     if (m_statusBar)
-        m_statusBar->SetPaneIcon(4, icon);
+        m_statusBar->SetPaneIcon(4, m_speedIcon);
 }
 
 QWidget* CMainFrame::InformationBar() const {
     // Only the frame's own bars: the dialogs it owns use the same item ids for other things.
+    const auto ours = [this](const QWidget* w) {
+        return !w->isWindow() && platform::gui::ControlId(w) == kInformationBar &&
+               w->window() == this;
+    };
+    // The clock and every server-time line ask: a walk over all the frame's widgets each time
+    // was most of an idle second's work.
+    if (m_informationBar && ours(m_informationBar))
+        return m_informationBar;
+    m_informationBar = nullptr;
     for (QWidget* w : findChildren<QWidget*>())
-        if (!w->isWindow() && platform::gui::ControlId(w) == kInformationBar) {
-            const QWidget* top = w->window();
-            if (top == this)
-                return w;
+        if (ours(w)) {
+            m_informationBar = w;
+            return w;
         }
     return nullptr;
 }
 
 void CMainFrame::SetItemText(int id, const std::string& text) {
     QWidget* bar = InformationBar();
-    QWidget* w = bar ? platform::gui::FindControl(bar, id) : nullptr;
+    // The clock's items are written every second: each is found once while it stays in the bar.
+    QPointer<QWidget>& known = m_barItems[id];
+    QWidget* w = known;
+    if (!w || !bar || !bar->isAncestorOf(w) || platform::gui::ControlId(w) != id)
+        known = w = bar ? platform::gui::FindControl(bar, id) : nullptr;
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(QString::fromStdString(text));
     else if (auto* button = qobject_cast<QAbstractButton*>(w))

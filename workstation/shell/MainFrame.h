@@ -492,6 +492,8 @@ private:
     XToolbar* m_mainToolBar = nullptr; // a child of the top rebar
     std::vector<std::unique_ptr<ReBarInfo>> m_bands;
     bool m_barFontSet = false;
+    mutable QPointer<QWidget> m_informationBar;  // found once, checked at each use
+    std::map<int, QPointer<QWidget>> m_barItems; // the same for the bar's items
     std::unique_ptr<TDaoDatabase> m_database;
     std::unique_ptr<PingTh> m_ping;
     std::unique_ptr<TickerWorker> m_ticker;
@@ -507,6 +509,8 @@ private:
     bool m_connectedShown = false;
     bool m_closed = false;
     QImage m_speedShape;
+    QImage m_speedIcon; // the shape in the colour last shown
+    platform::gui::COLORREF m_speedIconColour = 0;
     ReceivedObjectHook m_receivedObject;
     ReceivedObjectHook m_branding;
     std::function<void(const std::string&)> m_tableDeclared;

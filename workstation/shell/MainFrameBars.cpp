@@ -104,8 +104,10 @@ bool CMainFrame::CreateBars() {
 }
 
 void CMainFrame::ApplyInformationBarFont() {
+    if (m_barFontSet)
+        return;
     QWidget* bar = InformationBar();
-    if (m_barFontSet || !bar)
+    if (!bar)
         return;
     m_barFontSet = true;
     QFont font("Arial");

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
@@ -70,6 +71,7 @@ bool MainFrameStatusBar::SetPaneText(int index, const std::string& text) {
     if (p.text != text) {
         const int before = PaneWidth(p);
         p.text = text;
+        p.textWidth = -1;
         // A pane that grows for its text moves the others.
         if (PaneWidth(p) != before)
             update();
@@ -81,8 +83,9 @@ bool MainFrameStatusBar::SetPaneText(int index, const std::string& text) {
 
 int MainFrameStatusBar::PaneWidth(const Pane& p) const {
     // A fixed pane is never narrower than its text (and icon) needs, so no text is cut.
-    int need = fontMetrics().horizontalAdvance(QString::fromStdString(p.text)) +
-               2 * (kTextInset - kBorder) + 1;
+    if (p.textWidth < 0)
+        p.textWidth = fontMetrics().horizontalAdvance(QString::fromStdString(p.text));
+    int need = p.textWidth + 2 * (kTextInset - kBorder) + 1;
     if (!p.icon.isNull())
         need += p.icon.width() + 2;
     return std::max(p.width, need);
@@ -95,8 +98,16 @@ std::string MainFrameStatusBar::GetPaneText(int index) const {
 void MainFrameStatusBar::SetPaneIcon(int index, const QImage& icon) {
     if (index < 0 || index >= GetCount())
         return;
-    m_panes[std::size_t(index)].icon = icon;
-    update();
+    Pane& p = m_panes[std::size_t(index)];
+    // The link's icon is set again every second, mostly the same.
+    if (p.icon == icon)
+        return;
+    const int before = PaneWidth(p);
+    p.icon = icon;
+    if (PaneWidth(p) != before)
+        update();
+    else
+        update(GetItemRect(index));
 }
 
 void MainFrameStatusBar::SetPaneTip(int index, const std::string& tip) {
@@ -111,6 +122,10 @@ std::string MainFrameStatusBar::GetPaneTip(int index) const {
 QRect MainFrameStatusBar::GetItemRect(int index) const {
     if (index < 0 || index >= GetCount())
         return {};
+    return ItemRects()[std::size_t(index)];
+}
+
+std::vector<QRect> MainFrameStatusBar::ItemRects() const {
     // Fixed panes keep their widths (text plus borders); a stretching one takes the rest.
     int fixed = 0, stretching = 0;
     for (const Pane& p : m_panes) {
@@ -122,30 +137,37 @@ QRect MainFrameStatusBar::GetItemRect(int index) const {
     fixed += kGap * (GetCount() + 1);
     const int spare = std::max(0, width() - fixed);
     int x = kGap;
-    QRect r;
-    for (int i = 0; i <= index; ++i) {
-        const Pane& p = m_panes[std::size_t(i)];
+    std::vector<QRect> rects;
+    rects.reserve(m_panes.size());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (const Pane& p : m_panes) {
         const int w = (p.style & SBPS_STRETCH) ? std::max(p.width, spare / stretching)
                                                : PaneWidth(p) + 2 * kBorder;
-        r = QRect(x, kGap, w, height() - 2 * kGap);
+        QRect r(x, kGap, w, height() - 2 * kGap);
         x += w + kGap;
+        if (rtl)
+            r.moveLeft(width() - r.right() - 1);
+        rects.push_back(r);
     }
-    if (layoutDirection() == Qt::RightToLeft)
-        r.moveLeft(width() - r.right() - 1);
-    return r;
+    return rects;
 }
 
 QSize MainFrameStatusBar::sizeHint() const {
     return {200, fontMetrics().height() + 2 * (kGap + kBorder + 2)};
 }
 
-void MainFrameStatusBar::paintEvent(QPaintEvent*) {
+void MainFrameStatusBar::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
-    painter.fillRect(rect(), platform::gui::ToQColor(kFace));
+    // A changed text repaints its own pane only: the others are neither filled nor shaped.
+    const QRect dirty = e->rect();
+    painter.fillRect(dirty, platform::gui::ToQColor(kFace));
     const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const std::vector<QRect> rects = ItemRects();
     for (int i = 0; i < GetCount(); ++i) {
         const Pane& p = m_panes[std::size_t(i)];
-        const QRect r = GetItemRect(i);
+        const QRect& r = rects[std::size_t(i)];
+        if (!r.intersects(dirty))
+            continue;
         if (!(p.style & SBPS_NOBORDERS)) {
             painter.setPen(platform::gui::ToQColor(kShadow));
             painter.drawLine(r.topLeft(), r.topRight());
@@ -170,7 +192,8 @@ void MainFrameStatusBar::paintEvent(QPaintEvent*) {
         // A text too long for its pane keeps its own beginning in sight.
         const QString text = QString::fromStdString(p.text);
         bool toRight = rtl;
-        if (fontMetrics().horizontalAdvance(text) > textRect.width())
+        PaneWidth(p); // measures the text when it is new
+        if (p.textWidth > textRect.width())
             toRight = text.isRightToLeft();
         painter.setPen(Qt::black);
         painter.drawText(textRect, Qt::AlignVCenter | (toRight ? Qt::AlignRight : Qt::AlignLeft),
@@ -180,6 +203,9 @@ void MainFrameStatusBar::paintEvent(QPaintEvent*) {
 }
 
 bool MainFrameStatusBar::event(QEvent* e) {
+    if (e->type() == QEvent::FontChange)
+        for (Pane& p : m_panes)
+            p.textWidth = -1;
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
         for (int i = 0; i < GetCount(); ++i)

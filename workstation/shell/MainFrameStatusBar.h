@@ -49,8 +49,11 @@ private:
         std::string text;
         std::string tip;
         QImage icon;
+        mutable int textWidth = -1; // measured once per text and font
     };
     int PaneWidth(const Pane& p) const;
+    // Every pane's rectangle in one pass: a paint asks for all of them.
+    std::vector<QRect> ItemRects() const;
 
     std::vector<Pane> m_panes;
 };

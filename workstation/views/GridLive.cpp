@@ -151,6 +151,7 @@ void GridLive::RefreshWindow() {
         return;
     }
     std::string key, oldKey, now, before;
+    int movedFirst = -1, movedLast = -1; // the rows whose record changed
     for (int row = first; row < first + m_windowCount; ++row) {
         m_display->GetKey(row, key);
         int oldRow = -1;
@@ -159,6 +160,11 @@ void GridLive::RefreshWindow() {
             oldRow = row;
         else if (!old->FindKey(key, oldRow))
             oldRow = -1;
+        if (!same) {
+            if (movedFirst < 0)
+                movedFirst = row;
+            movedLast = row;
+        }
         if (oldRow < 0)
             m_rowsMoved = true;
         for (int column = 0; column < ColumnCount(); ++column) {
@@ -173,7 +179,11 @@ void GridLive::RefreshWindow() {
             }
         }
     }
-    m_sink.RedrawRows(first, m_windowCount);
+    // Only the rows that changed records are redrawn whole: in the others each changed cell
+    // was written and so redrawn on its own. A sorted view refreshes at every change of its
+    // sort column; a redraw of its whole window each time repainted every cell.
+    if (movedFirst >= 0)
+        m_sink.RedrawRows(movedFirst, movedLast - movedFirst + 1);
 }
 
 void GridLive::TickHighlights() {

@@ -824,6 +824,7 @@ bool GridView::OpenQuery() {
     KillTimer(kRequeryTimer);
     KillTimer(kSymbolListTimer);
     KillTimer(GridViewCore::HighlightTimerId());
+    m_highlights = false;
     m_list->DeleteAllItems();
     const int first = m_list->GetTopIndex();
     const int count = std::max(1, m_list->GetCountPerPage() + 1);
@@ -846,8 +847,9 @@ bool GridView::OpenQuery() {
     case GridViewCore::Refused:
         return false;
     }
-    if (m_core.WantsHighlightTimer())
-        SetTimer(GridViewCore::HighlightTimerId(), kHighlightPeriodMs);
+    // The fade timer starts with the first mark (see SetCellText) and stops with the last:
+    // a quiet market does not wake the view every second.
+    m_highlights = m_core.WantsHighlightTimer();
     m_list->viewport()->update();
     return true;
 }
@@ -871,9 +873,11 @@ void GridView::OnTimer(std::uint32_t id) {
     default:
         if (m_alarm.OnTimer(id))
             break;
-        if (id == static_cast<std::uint32_t>(GridViewCore::HighlightTimerId()))
+        if (id == static_cast<std::uint32_t>(GridViewCore::HighlightTimerId())) {
             m_core.TickHighlights();
-        else
+            if (!m_core.HasMarks())
+                KillTimer(id);
+        } else
             View::OnTimer(id);
     }
 }
@@ -914,6 +918,10 @@ std::string GridView::GetColumnField(int column) const {
 
 void GridView::SetCellText(int row, int column, const std::string& text) {
     m_list->SetCellText(row, column, text);
+    // Every mark comes with the write of its cell.
+    const auto timer = static_cast<std::uint32_t>(GridViewCore::HighlightTimerId());
+    if (m_highlights && !HasTimer(timer) && m_core.HasMarks())
+        SetTimer(timer, kHighlightPeriodMs);
 }
 
 void GridView::InsertRow(int row, const std::string& firstText) {
@@ -942,8 +950,14 @@ int GridView::RowCount() const {
     return m_list->GetRowCount();
 }
 
-void GridView::RedrawRows(int, int) {
-    m_list->viewport()->update();
+void GridView::RedrawRows(int first, int count) {
+    // A row is one item, or a group of items in a wrapped list.
+    for (int row = first; row < first + count; ++row) {
+        const int item = m_list->MapCell(row, 0).first;
+        const int next = m_list->MapCell(row + 1, 0).first;
+        for (int i = item; i < std::max(item + 1, next); ++i)
+            m_list->InvalidateItem(i);
+    }
 }
 
 void GridView::RedrawAll() {

@@ -485,6 +485,7 @@ private:
     platform::Language m_language = platform::Language::English;
     bool m_refreshPosted = false;
     bool m_initialised = false;
+    bool m_highlights = false; // the open query's changes are marked and fade on the timer
     std::vector<std::string> m_fields;
     OpenRetry m_openRetry;
     GridAlarm m_alarm{*this};

@@ -342,6 +342,10 @@ void GridViewCore::TickHighlights() {
         m_impl->live->TickHighlights();
 }
 
+bool GridViewCore::HasMarks() const {
+    return m_impl->live && m_impl->live->Highlights().Count() > 0;
+}
+
 void GridViewCore::RefreshRows() {
     if (!m_impl->live)
         return;

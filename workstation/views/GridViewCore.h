@@ -128,6 +128,8 @@ public:
     static int HighlightTicks();
     bool WantsHighlightTimer() const;
     void TickHighlights();
+    // Whether a change is marked now: the timer runs only while one is.
+    bool HasMarks() const;
     void RefreshRows();
     // The window of rows the buffer holds moved (scrolling, resizing).
     void ReloadWindow(int first, int count);

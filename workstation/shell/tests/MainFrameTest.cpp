@@ -940,6 +940,93 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     app.ExitInstance();
 }
 
+// The information bar is remembered between the clock's writes, but only while it is still
+// the frame's own: taken out into a window of its own it is not the frame's bar, nor is a
+// control of its id in a dialog the frame owns; put back, it is found again.
+TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->KillTimer(CMainFrame::kStatusTimer);
+    QWidget* info = frame->InformationBar();
+    ASSERT_NE(info, nullptr);
+    QWidget* home = info->parentWidget();
+    auto* time =
+        qobject_cast<QLabel*>(platform::gui::FindControl(info, CMainFrame::kServerTimeItem));
+    ASSERT_NE(time, nullptr);
+    // A dialog of the frame with a child of the bar's id and a time item of its own.
+    auto* dialog = new QWidget(frame, Qt::Dialog); // the frame's to delete
+    auto* impostor = new QWidget(dialog);
+    platform::gui::SetControlId(impostor, CMainFrame::kInformationBar);
+    auto* impostorTime = new QLabel("dialog", impostor);
+    platform::gui::SetControlId(impostorTime, CMainFrame::kServerTimeItem);
+    QWidget floating;
+
+    struct Step {
+        const char* what;
+        QWidget* parent;
+        QWidget* found;
+        const char* sent;
+        const char* shown; // on the bar's own item
+    } const steps[] = {
+        {"in its rebar", home, info, "19/12 10:00:00", "19/12 10:00:00"},
+        {"again", home, info, "19/12 10:00:01", "19/12 10:00:01"},
+        {"floating", &floating, nullptr, "19/12 10:00:02", "19/12 10:00:01"},
+        {"back in its rebar", home, info, "19/12 10:00:03", "19/12 10:00:03"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (info->parentWidget() != s.parent) {
+            info->setParent(s.parent);
+            info->show();
+        }
+        EXPECT_EQ(frame->InformationBar(), s.found);
+        frame->ShowServerTime(s.sent);
+        EXPECT_EQ(time->text().toStdString(), s.shown);
+        EXPECT_EQ(impostorTime->text().toStdString(), "dialog");
+    }
+    // The same for the bar's items: one taken out of the bar is not written, a new one of
+    // its id is.
+    time->setParent(&floating);
+    auto* fresh = new QLabel(info);
+    platform::gui::SetControlId(fresh, CMainFrame::kServerTimeItem);
+    frame->ShowServerTime("19/12 10:00:04");
+    EXPECT_EQ(fresh->text().toStdString(), "19/12 10:00:04");
+    EXPECT_EQ(time->text().toStdString(), "19/12 10:00:03");
+    delete fresh;
+    time->setParent(info);
+    frame->ShowServerTime("19/12 10:00:05");
+    EXPECT_EQ(time->text().toStdString(), "19/12 10:00:05");
+    app.ExitInstance();
+}
+
+// The speed icon is painted once per colour and follows every change of colour.
+TEST_F(MainFrameStartTest, TheSpeedIconTakesEachPingsColour) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, false);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->KillTimer(CMainFrame::kStatusTimer);
+    MainFrameStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    for (int ms : {0, 100, 100, 5000, 0}) {
+        SCOPED_TRACE(ms);
+        frame->ShowPing(ms);
+        EXPECT_EQ(bar->GetPaneText(4), "Ping:" + std::to_string(ms));
+        const QImage shot = platform::gui::GrabWindow(bar);
+        const QRect pane = bar->GetItemRect(4);
+        const int x =
+            bar->layoutDirection() == Qt::RightToLeft ? pane.right() - 3 - 8 : pane.left() + 3 + 8;
+        EXPECT_EQ(platform::gui::PixelAt(shot, x, pane.center().y()), SpeedIconColor(ms));
+    }
+    app.ExitInstance();
+}
+
 // What the windows of the frame heard of a workspace switch.
 class WorkspaceListener : public platform::gui::Window {
 public:

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "workstation/views/GridLive.h"
@@ -39,7 +40,7 @@ struct FakeRows : GridRows {
 
 struct FakeSink : GridSink {
     std::vector<std::vector<std::string>> list;
-    int countChanges = 0, invalidations = 0, writes = 0;
+    int countChanges = 0, invalidations = 0, writes = 0, redraws = 0;
     void SetCellText(int row, int column, const std::string& text) override {
         ++writes;
         auto& r = list.at(static_cast<std::size_t>(row));
@@ -53,7 +54,11 @@ struct FakeSink : GridSink {
     void AppendPlaceholderRow() override { list.push_back({"?"}); }
     void DeleteRow(int row) override { list.erase(list.begin() + row); }
     int RowCount() const override { return static_cast<int>(list.size()); }
-    void RedrawRows(int, int) override {}
+    std::pair<int, int> redrawn{-1, 0}; // the last redraw's first row and count
+    void RedrawRows(int first, int count) override {
+        ++redraws;
+        redrawn = {first, count};
+    }
     void InvalidateAll() override { ++invalidations; }
     void RowCountChanged() override { ++countChanges; }
 };
@@ -171,6 +176,58 @@ TEST(GridLiveRows, DeletesAndMovesRefreshOnceWithCountAndKeys) {
     EXPECT_EQ(f.sink.list[3].at(0), "S4");
     EXPECT_EQ(f.live.Highlights().Find(&f.rows.rows[3], 1), nullptr);
     EXPECT_TRUE(f.live.RowsMoved());
+}
+
+// A refresh redraws only the rows that changed records (every cell of them written too);
+// where a row kept its record, only its changed cells are written (each write redraws its
+// cell).
+TEST(GridLiveRows, ARefreshRedrawsOnlyTheRowsThatChangedRecords) {
+    struct Case {
+        const char* what;
+        void (*edit)(FakeRows&);
+        int writes;
+        std::pair<int, int> redrawn; // first row and count, {-1, 0} when none
+        bool moved;
+    } const cases[] = {
+        {"nothing changed", [](FakeRows&) {}, 0, {-1, 0}, false},
+        {"a price changed in place",
+         [](FakeRows& r) { r.rows[2].cells[1] = "1,150"; },
+         1,
+         {-1, 0},
+         false},
+        {"two rows changed places",
+         [](FakeRows& r) { std::swap(r.rows[1], r.rows[2]); },
+         6,
+         {1, 2},
+         false},
+        {"the last two rows in sight changed places",
+         [](FakeRows& r) { std::swap(r.rows[2], r.rows[3]); },
+         6,
+         {2, 2},
+         false},
+        {"a record left the window",
+         [](FakeRows& r) { r.rows.erase(r.rows.begin() + 1); },
+         9,
+         {1, 3},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        for (std::size_t i = 0; i < f.rows.rows.size(); ++i)
+            f.sink.list[i] = f.rows.rows[i].cells;
+        c.edit(f.rows);
+        f.live.RefreshRows();
+        EXPECT_EQ(f.sink.writes, c.writes);
+        EXPECT_EQ(f.sink.redraws, c.redrawn.first < 0 ? 0 : 1);
+        EXPECT_EQ(f.sink.redrawn, c.redrawn);
+        EXPECT_EQ(f.sink.invalidations, 0);
+        EXPECT_EQ(f.live.RowsMoved(), c.moved);
+        // Whatever was written, the list shows the query's rows in sight.
+        for (int row = 1; row <= 3; ++row)
+            EXPECT_EQ(f.sink.list[std::size_t(row)].at(0), f.rows.rows[std::size_t(row)].key)
+                << row;
+    }
 }
 
 TEST(GridLiveRows, InsertShiftsTheWindowAndKeepsTop) {

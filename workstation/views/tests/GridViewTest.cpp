@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPageLayout>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -38,6 +39,7 @@
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/views/AudioAlarmPlayer.h"
+#include "workstation/views/CellHighlights.h"
 #include "workstation/views/GridColumnEdits.h"
 #include "workstation/views/GridDrags.h"
 #include "workstation/views/GridSheetLink.h"
@@ -121,7 +123,8 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
         Shown w(language);
         ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes(table, 0)));
         ASSERT_TRUE(w.view->OpenQuery());
-        EXPECT_TRUE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
+        // Nothing marked yet: the fade timer waits for the first change.
+        EXPECT_FALSE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
         ASSERT_EQ(w.view->List().GetRowCount(), 3);
         EXPECT_EQ(w.Text(1, 0), "S2");
         EXPECT_EQ(w.Text(1, 1), "1,200");
@@ -129,6 +132,7 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
 
         q.Write("S2", 1150);
         platform::gui::PumpPending();
+        EXPECT_TRUE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
         EXPECT_EQ(w.Text(1, 1), "1,150");
         EXPECT_EQ(w.view->List().GetCellText(1, 1), "1,150");
         std::filesystem::create_directories(QEB_SHOTS_DIR);
@@ -151,6 +155,53 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
         img = platform::gui::GrabWindow(w.view.get());
         EXPECT_LT(w.Share(img, 1, 1, kRed), 0.01);
         EXPECT_EQ(w.Text(1, 1), "1,150");
+        // The last mark gone, the timer stops.
+        EXPECT_FALSE(w.view->HasTimer(GridViewCore::HighlightTimerId()));
+    }
+}
+
+// The fade timer runs while a change is marked: it starts with the first mark, keeps going
+// while later changes overlap (each fading five ticks after its own change) and stops after
+// the last, so a quiet view is not woken every second; a new change starts it again.
+TEST(GridViewWindow, TheFadeTimerRunsOnlyWhileAChangeIsMarked) {
+    Quotes q("GridFadeTimer");
+    q.Register();
+    Shown w(0);
+    ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFadeTimer", 0)));
+    ASSERT_TRUE(w.view->OpenQuery());
+    const auto timer = static_cast<std::uint32_t>(GridViewCore::HighlightTimerId());
+    auto marked = [&](int row) {
+        const QImage img = platform::gui::GrabWindow(w.view.get());
+        return w.Share(img, row, 1, kRed) > 0.5;
+    };
+    struct Step {
+        const char* what;
+        const char* key; // written with a falling price first, when set
+        int close;
+        int advanceMs;
+        bool timer;
+        bool row0, row1; // S1 and S2 shown marked
+    } const steps[] = {
+        {"quiet", nullptr, 0, 3000, false, false, false},
+        {"S1 falls", "S1", 900, 0, true, true, false},
+        {"two ticks", nullptr, 0, 2000, true, true, false},
+        {"S2 falls", "S2", 1100, 0, true, true, true},
+        {"S1's fifth tick", nullptr, 0, 3000, true, false, true},
+        {"S2's fifth tick", nullptr, 0, 2000, false, false, false},
+        {"quiet again", nullptr, 0, 5000, false, false, false},
+        {"S1 falls again", "S1", 800, 0, true, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.key)
+            q.Write(s.key, s.close);
+        platform::gui::PumpPending();
+        for (int ms = 0; ms < s.advanceMs; ms += 1000)
+            w.loop.Advance(1000);
+        platform::gui::PumpPending();
+        EXPECT_EQ(w.view->HasTimer(timer), s.timer);
+        EXPECT_EQ(marked(0), s.row0);
+        EXPECT_EQ(marked(1), s.row1);
     }
 }
 
@@ -258,6 +309,60 @@ TEST(GridViewSort, HeaderRightClicksSortUpThenDown) {
         ASSERT_TRUE(w.view->ExecuteCommand(kCmdNoSort));
         EXPECT_EQ(w.view->Core().Definition().orderBy, "");
         EXPECT_EQ(w.view->List().GetRowCount(), 3);
+    }
+}
+
+// What the list's paints covered.
+struct PaintedRegion : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+// A sorted view refreshes at each change of its sort column: a change that moves no row
+// repaints its own cell, one that moves rows repaints those rows, never the rows that kept
+// their records; the moved record takes its mark along.
+TEST(GridViewSort, ARefreshRepaintsOnlyWhatChanged) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Quotes q("GridSortPaint");
+        q.Register(); // S1 1,000, S2 1,200, S3 1,300
+        Shown w(language);
+        ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridSortPaint", 0)));
+        ASSERT_TRUE(w.view->OpenQuery());
+        w.view->SetCurrentColumn(1);
+        ASSERT_TRUE(w.view->ExecuteCommand(kCmdSortAscending));
+        ASSERT_EQ(Column(w, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
+        platform::gui::PumpPending();
+        PaintedRegion painted;
+        QWidget* viewport = w.view->List().viewport();
+        viewport->installEventFilter(&painted);
+        QRect cell, row0, row1, row2;
+        w.view->List().GetSubItemRect(0, 1, cell);
+        w.view->List().GetItemRect(0, row0);
+        w.view->List().GetItemRect(1, row1);
+        w.view->List().GetItemRect(2, row2);
+
+        q.Write("S1", 1100); // still first
+        platform::gui::PumpPending();
+        EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"S1", "S2", "S3"}));
+        EXPECT_FALSE(painted.region.isEmpty());
+        EXPECT_TRUE(cell.contains(painted.region.boundingRect()));
+
+        painted.region = QRegion();
+        q.Write("S1", 1250); // now between S2 and S3
+        platform::gui::PumpPending();
+        EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"S2", "S1", "S3"}));
+        EXPECT_TRUE(painted.region.contains(row0.united(row1).intersected(viewport->rect())));
+        EXPECT_FALSE(painted.region.intersects(row2));
+        viewport->removeEventFilter(&painted);
+        const QImage img = platform::gui::GrabWindow(w.view.get());
+        EXPECT_GT(w.Share(img, 1, 1, COLORREF(kHighlightUp)), 0.5); // S1, risen
+        EXPECT_LT(w.Share(img, 0, 1, COLORREF(kHighlightUp)), 0.01);
+        EXPECT_LT(w.Share(img, 2, 1, COLORREF(kHighlightUp)), 0.01);
     }
 }
 

@@ -1,0 +1,58 @@
+#!/bin/bash
+# The idle program's work in instructions, which a shared host's load does not move:
+# the real program under callgrind, logged in to the loopback market server, the symbol
+# tape hidden (View > Symbol Ticker), instructions counted over SECONDS of wall time.
+# usage: bench/idle-callgrind.sh TAG BUILD [SECONDS]   (take the real-run lock around it)
+# env: IDLE_DISPLAY (default :34), IDLE_ROOT_BASE (a data root copied fresh for the run).
+# Prints the instructions a second; the profile is /tmp/idle-TAG.cg (callgrind_annotate).
+set -u
+TAG=$1
+B=$2
+SECS=${3:-30}
+D=${IDLE_DISPLAY:-:34}
+BASE=${IDLE_ROOT_BASE:-/tmp/idle2-root-base}
+ROOT=/tmp/idle-$TAG-root
+OUT=/tmp/idle-$TAG
+rm -rf "$ROOT" && cp -a "$BASE" "$ROOT" && rm -f "$ROOT/olbem.lock" "$OUT.cg"
+
+Xvfb "$D" -screen 0 1600x1000x24 >/dev/null 2>&1 9>&- &
+xp=$!
+sleep 1
+export DISPLAY=$D
+"$B/bin/loopback-market" --user trader:secret1 >"$OUT-lm.log" 2>&1 9>&- &
+sp=$!
+sleep 0.3
+valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$OUT.cg" \
+    "$B/bin/olbem" --root "$ROOT" >"$OUT-run.log" 2>&1 9>&- &
+olb=$!
+timeout 180 xdotool search --sync --onlyvisible --name "Zorvani" >/dev/null
+sleep 10
+xdotool mousemove 957 553 click 1
+sleep 5
+xdotool type --delay 100 trader
+xdotool key Tab
+xdotool type --delay 100 secret1
+xdotool key Return
+sleep 40
+xdotool mousemove 68 12 click 1
+sleep 8
+xdotool mousemove 132 169 click 1
+sleep 15
+xdotool mousemove 1500 900
+sleep 5
+import -window root "$OUT-cg.png"
+callgrind_control -i on $olb >/dev/null
+t0=$(date +%s.%N)
+sleep "$SECS"
+callgrind_control -i off $olb >/dev/null
+t1=$(date +%s.%N)
+callgrind_control -d $olb >/dev/null
+sleep 3
+kill $olb
+sleep 3
+kill $sp $xp
+wait 2>/dev/null
+f=$(ls -S "$OUT.cg"* 2>/dev/null | head -1)
+ir=$(callgrind_annotate "$f" 2>/dev/null | awk '/PROGRAM TOTALS/{gsub(",","",$1); print $1; exit}')
+awk -v tag="$TAG" -v ir="${ir:-0}" -v a="$t0" -v b="$t1" \
+    'BEGIN{printf "%s tape hidden: %.1f M instructions/s over %.0f s (%s)\n", tag, ir/(b-a)/1e6, b-a, "'"$f"'"}'

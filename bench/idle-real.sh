@@ -1,0 +1,92 @@
+#!/bin/bash
+# The real program's idle cost: wake-ups a second and share of a core, from /proc.
+# usage: bench/idle-real.sh TAG BUILD [SECONDS]
+#   Logs in to the loopback market server by xdotool, pins every thread to one CPU, counts
+#   voluntary context switches of every thread and utime+stime over SECONDS (default 40)
+#   with the symbol tape scrolling, then hides it (View > Symbol Ticker) and counts again.
+#   Take the real-run lock around it; the Xvfb never inherits it.
+# env: IDLE_DISPLAY (default :34), IDLE_ROOT_BASE (a data root copied fresh for each run),
+#   IDLE_CPU (default 3), IDLE_PERF=1 to record a cpu-clock profile of the hidden-tape state
+#   into /tmp/idle-TAG.perf.
+set -u
+TAG=$1
+B=$2
+SECS=${3:-40}
+D=${IDLE_DISPLAY:-:34}
+BASE=${IDLE_ROOT_BASE:-/tmp/idle2-root-base}
+CPU=${IDLE_CPU:-3}
+ROOT=/tmp/idle-$TAG-root
+OUT=/tmp/idle-$TAG
+rm -rf "$ROOT" && cp -a "$BASE" "$ROOT" && rm -f "$ROOT/olbem.lock"
+
+Xvfb "$D" -screen 0 1600x1000x24 >/dev/null 2>&1 9>&- &
+xp=$!
+sleep 1
+export DISPLAY=$D
+"$B/bin/loopback-market" --user trader:secret1 >"$OUT-lm.log" 2>&1 9>&- &
+sp=$!
+sleep 0.3
+"$B/bin/olbem" --root "$ROOT" >"$OUT-run.log" 2>&1 9>&- &
+olb=$!
+timeout 20 xdotool search --sync --onlyvisible --name "Zorvani" >/dev/null
+sleep 1.5
+xdotool mousemove 957 553 click 1
+sleep 2
+xdotool type --delay 30 trader
+xdotool key Tab
+xdotool type --delay 30 secret1
+xdotool key Return
+sleep 8
+xdotool mousemove 1500 900
+for t in /proc/$olb/task/*; do taskset -p -c "$CPU" "$(basename "$t")" >/dev/null 2>&1; done
+snap() {
+    local cs=0 ns=0 v
+    for t in /proc/$olb/task/*; do
+        v=$(awk '/^voluntary_ctxt/{print $2}' "$t/status")
+        cs=$((cs + v))
+        v=$(awk '{print $1}' "$t/schedstat")
+        ns=$((ns + v))
+    done
+    echo "$(date +%s.%N) $cs $(awk '{print $14+$15}' /proc/$olb/stat) $ns $(awk '{print $14, $15}' /proc/$olb/stat)"
+}
+perthread() {
+    for t in /proc/$olb/task/*; do
+        echo "$(basename "$t") $(awk '/^voluntary_ctxt/{print $2}' "$t/status") $(awk '{print $14+$15}' "$t/stat") $(cat "$t/comm")"
+    done
+}
+perthread >"$OUT-thr-a.txt"
+snap >"$OUT.txt"
+import -window root "$OUT-1.png"
+sleep "$SECS"
+snap >>"$OUT.txt"
+perthread >"$OUT-thr-b.txt"
+xdotool mousemove 68 12 click 1
+sleep 0.7
+import -window root "$OUT-2.png"
+xdotool mousemove 132 169 click 1
+sleep 3
+xdotool mousemove 1500 900
+import -window root "$OUT-3.png"
+snap >>"$OUT.txt"
+perthread >"$OUT-thr-c.txt"
+if [ "${IDLE_STRACE:-0}" = 1 ]; then
+    # The UI thread's waits and what ended each (its timeout, or a descriptor).
+    timeout "$SECS" strace -p "$olb" -tt -e trace=poll,ppoll,read,recvmsg,write,writev,sendmsg \
+        -o "$OUT.strace" >/dev/null 2>&1
+elif [ "${IDLE_PERF:-0}" = 1 ]; then
+    perf record -e cpu-clock -F 2000 --call-graph "${IDLE_PERF_CG:-fp}" -p "$olb" -o "$OUT.perf" -- sleep "$SECS" >/dev/null 2>&1
+else
+    sleep "$SECS"
+fi
+snap >>"$OUT.txt"
+perthread >"$OUT-thr-d.txt"
+kill $olb
+sleep 1
+kill $sp $xp
+wait 2>/dev/null
+# Two states: tape scrolling (lines 1-2), tape hidden (lines 3-4). CLK_TCK is 100; the
+# scheduler's run time (ns, summed over the threads that live at both ends) is the finer one.
+awk -v tag="$TAG" 'NR%2==1{t=$1;c=$2;u=$3;n=$4;us=$5;sy=$6} NR%2==0{dt=$1-t; s=(NR==2?"tape scrolling":"tape hidden");
+  printf "%s %s: %.1f wake-ups/s, %.2f %% of a core (ticks; user %.2f, system %.2f), %.3f %% (run time)\n", tag, s, ($2-c)/dt, ($3-u)/dt, ($5-us)/dt, ($6-sy)/dt, ($4-n)/dt/1e7}' "$OUT.txt"
+# The threads that woke most in the hidden-tape state.
+join <(sort "$OUT-thr-c.txt") <(sort "$OUT-thr-d.txt") | awk '{printf "  %s %-16s %6.1f/s %5d ticks\n", $1, $4, ($5-$2)/'"$SECS"', $6-$3}' | sort -k3 -nr | head -6
