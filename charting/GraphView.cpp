@@ -77,10 +77,7 @@ GraphView::GraphView(QWidget* parent)
         m_Price.m_Title = Resources::LoadStringOr(kCloseTitle, "Close");
         m_Volume.m_Title = Resources::LoadStringOr(kVolumeTitle, "Volume");
     }
-    AddCommand(ID_GRAPH_SHOW, [] {}); // the panes' Show: kept, does nothing
-    AddCommand(ID_FILE_LOADTEMPLATE, [this] { OnFileLoadtemplate(); });
-    AddCommand(ID_FILE_SAVETEMPLATE, [this] { OnFileSavetemplate(); });
-    AddToolCommands();
+    m_Commands.Register();
 }
 
 GraphView::~GraphView() {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include <map>
-
 #include <QCursor>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 
 #include "charting/BotLine.h"
+#include "charting/ChartTools.h"
+#include "charting/ChartViewCommands.h"
 #include "charting/Company.h"
 #include "charting/Info.h"
 #include "charting/XWnd.h"
@@ -317,11 +317,19 @@ public:
     int m_CrossHair = 0;
     int m_ToolId = 0;
 
+    // For the view's parts.
+    void WatchSource(plintar::Source* source);
+    // A loaded or pasted source: a database source runs its stored query only when a manager
+    // is set and each part of the query is one SELECT; otherwise it stays idle.
+    void StartSource(plintar::Source* source);
+    QPoint m_ContextPoint;
+    XWnd* m_CompareTarget = nullptr;
+    std::unique_ptr<plintar::PGraph> m_ExcelGraph; // made by From Excel; no pane shows it
+
 protected:
     // One pane's share of the crosshair relay.
     virtual void RelayToPane(XWnd& pane, std::uint32_t msg, platform::gui::WPARAM wParam,
                              platform::gui::LPARAM lParam);
-    void AddToolCommands();
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void OnTimer(std::uint32_t id) override;
@@ -338,9 +346,6 @@ protected:
     std::vector<QPointer<platform::gui::Window>> m_Selection; // not owned
     int m_LastAddX = 0;
     int m_NextGraphId = 1;
-    QPoint m_ContextPoint;
-    XWnd* m_CompareTarget = nullptr;
-    std::unique_ptr<plintar::PGraph> m_ExcelGraph; // made by From Excel; no pane shows it
     int m_RegSlot = -1;
     int m_ShapesPending = 0;
     void ScheduleFit();
@@ -357,10 +362,6 @@ private:
     void ReadRecord(platform::Archive& ar, bool apply);
     void ReplaceInds(std::vector<std::unique_ptr<XInd>> inds);
     void AttachInds();
-    void WatchSource(plintar::Source* source);
-    // A loaded or pasted source: a database source runs its stored query only when a manager
-    // is set and each part of the query is one SELECT; otherwise it stays idle.
-    void StartSource(plintar::Source* source);
     // A request's query built on the definition's open database, the source mapped and
     // started on it; 0, the source idle, without a manager, the database or a query.
     int StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
@@ -382,7 +383,8 @@ private:
         GraphView& m_View;
     };
     ColorDropTarget m_DropTarget{*this};
-    std::map<int, QCursor> m_Cursors;
+    ChartTools m_Tools;
+    ChartViewCommands m_Commands{*this};
 };
 
 } // namespace vantrel

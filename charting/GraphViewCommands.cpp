@@ -1,4 +1,4 @@
-// The chart view's tools, commands, pop-up menu, colour drops and printing.
+// The chart view's tools, pop-up menu, pasted text, colour drops and printing.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include <QPrinter>
 #include <QWidget>
 
-#include "charting/ChartCursors.h"
 #include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
+#include "charting/ChartTools.h"
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
 #include "charting/GPropertySheet.h"
@@ -35,159 +35,20 @@ using namespace platform::gui;
 
 namespace {
 
-constexpr int kMaxHRez = 255;
 constexpr int kNoColumnsString = 3200;
-
-// A tool command, the drawing-object kind it makes and its cursors (placing, dragging).
-struct Tool {
-    int id;
-    int type;
-    int cursor, dragCursor;
-};
-constexpr Tool kTools[] = {
-    {ID_TOOL_TREND, 1, 3016, 3022},    {ID_TOOL_HORIZONTAL, 2, 3024, 3024},
-    {ID_TOOL_VERTICAL, 3, 3023, 3023}, {ID_TOOL_RECTANGLE, 4, 3015, 3019},
-    {ID_TOOL_TRIANGLE, 5, 3018, 3020}, {ID_TOOL_CIRCLE, 6, 3017, 3021},
-    {ID_TOOL_ZOOM, 9, 3034, 3035},     {ID_TOOL_TEXT, 10, 3066, 3036},
-    {ID_TOOL_FIB, 11, 3040, 3041},
-};
-
-const Tool* FindTool(int id) {
-    for (const Tool& t : kTools)
-        if (t.id == id)
-            return &t;
-    return nullptr;
-}
-
-// Commands the view keeps without doing anything.
-constexpr std::uint32_t kEmptyCommands[] = {32846, 32847, 32870, 32874, 32875, 32876, 32902};
 
 } // namespace
 
 int GraphView::GetToolType(int id) {
-    const Tool* t = FindTool(id);
-    return t ? t->type : 0;
+    return ChartTools::ToolType(id);
 }
 
 int GraphView::GetCursorID(int id, int flag) {
-    const Tool* t = FindTool(id);
-    return t ? (flag ? t->dragCursor : t->cursor) : 0;
+    return ChartTools::CursorID(id, flag);
 }
 
 const QCursor* GraphView::ToolCursor(int flag) {
-    const int id = GetCursorID(m_ToolId, flag);
-    if (id == 0)
-        return nullptr;
-    auto it = m_Cursors.find(id);
-    if (it == m_Cursors.end())
-        it = m_Cursors.emplace(id, LoadLibraryCursor(id)).first;
-    return &it->second;
-}
-
-void GraphView::AddToolCommands() {
-    AddCommand(ID_TOOL_NORMAL, [this] { SetToolID(0); });
-    for (const Tool& t : kTools) {
-        const int id = t.id;
-        AddCommand(static_cast<std::uint32_t>(id), [this, id] { SetToolID(id); });
-        AddUpdate(static_cast<std::uint32_t>(id),
-                  [this, id](CmdUI& ui) { ui.SetCheck(m_ToolId == id ? 1 : 0); });
-    }
-    AddCommand(ID_CROSSHAIR, [this] { m_CrossHair = !m_CrossHair; });
-    AddUpdate(ID_CROSSHAIR, [this](CmdUI& ui) {
-        ui.Enable(true);
-        ui.SetCheck(m_CrossHair ? 1 : 0);
-    });
-    AddCommand(ID_ZOOM_IN, [this] { OnZoomIn(); });
-    AddUpdate(ID_ZOOM_IN, [this](CmdUI& ui) {
-        // 255 is the most the archive keeps.
-        ui.Enable(m_Price.GraphCount() > 0 && m_HRez < kMaxHRez);
-    });
-    AddCommand(ID_ZOOM_OUT, [this] { OnZoomOut(); });
-    AddUpdate(ID_ZOOM_OUT, [this](CmdUI& ui) { ui.Enable(m_HRez > 1); });
-    AddCommand(ID_ZOOM_RESET, [this] { OnZoomReset(); });
-    AddUpdate(ID_ZOOM_RESET, [this](CmdUI& ui) { ui.Enable(m_HRez != 1); });
-    AddCommand(ID_COLOR_RED, [this] { OnRed(); });
-    // The frame's indicator items work on the price pane's current (or main) graph. They sit
-    // 2000 above the pane's own ids, where the frame has commands of its own.
-    for (const std::uint32_t id : XWnd::IndicatorIds()) {
-        AddUpdate(id + kFrameIndicatorOffset,
-                  [this](CmdUI& ui) { ui.Enable(m_Price.GraphCount() > 0); });
-        AddCommand(id + kFrameIndicatorOffset, [this, id] {
-            if (!m_Price.GetCurrGraph())
-                m_Price.SetCurrGraph(m_Price.GetMainGGraph());
-            m_Price.RunIndicator(id);
-        });
-    }
-
-    AddCommand(ID_PICK_COMPANY, [this] { ShowChartParams(); });
-    AddCommand(ID_SELECT_STOCK, [this] { ShowChartParams(); });
-    AddUpdate(ID_SELECT_STOCK, [this](CmdUI& ui) { ui.Enable(m_Price.GraphCount() == 0); });
-    AddCommand(ID_EDIT_PASTE, [this] {
-        const std::optional<std::string> text = GetClipboardData(CF_TEXT);
-        if (!text)
-            return;
-        DrawText(*text, "", "Clipboard");
-    });
-    AddCommand(ID_PICK_FROMFILE, [this] {
-        FileDialogRequest request;
-        request.filter = "All Files (*.*)|*.*|Excel Files (*.xls)|*.xls||";
-        request.flags = OFN_FILEMUSTEXIST;
-        request.parent = this;
-        const std::optional<std::string> path = GetFileName(request);
-        if (!path)
-            return;
-        const std::string ext = std::filesystem::path(*path).extension().string();
-        if (platform::CompareNoCase(ext, ".xls") == 0)
-            return;
-        std::ifstream in(*path, std::ios::binary);
-        if (!in)
-            return;
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        DrawText(std::move(text), *path, *path);
-    });
-    AddCommand(ID_PICK_FROMEXCEL, [this] {
-        m_ExcelGraph.reset(MakePGraph("yahoo", 5, "S&P 500", "13404", "1/1/2002", "", 0));
-        SetTimer(1000, 1000);
-    });
-
-    AddCommand(ID_WINDOWS_INFO, [this] { m_Info.setVisible(!m_Info.isVisible()); });
-    AddCommand(ID_PANE_COLOR, [this] {
-        if (XWnd* pane = ContextPane())
-            pane->ExecuteCommand(ID_PANE_COLOR);
-    });
-    AddCommand(ID_XWND_SETREFDATE, [this] {
-        if (XWnd* pane = ContextPane())
-            pane->SetRefDate(m_ContextPoint);
-    });
-    AddCommand(ID_XWND_PROPERTIES, [this] {
-        if (XWnd* pane = ContextPane()) {
-            ResSwitch rs;
-            rs.Switch();
-            GPropertySheet sheet("XWnd Properties", pane);
-            sheet.DoModal();
-        }
-    });
-    AddCommand(ID_XWND_PASTE, [this] {
-        if (XWnd* pane = ContextPane())
-            if (plintar::Source* s = pane->Paste()) {
-                WatchSource(s);
-                StartSource(s);
-            }
-    });
-    AddCommand(ID_XWND_COMPAREALL, [this] {
-        m_CompareTarget = ContextPane();
-        ShowChartParams();
-    });
-    AddCommand(ID_XWND_ANALYSE, [this] {
-        if (XWnd* pane = ContextPane())
-            pane->OnViewXwndAnalyse();
-    });
-    for (std::uint32_t id : kEmptyCommands)
-        AddCommand(id, [] {});
-
-    AddCommand(ID_FILE_PRINT, [this] { PrintDirect(); });
-    AddCommand(ID_FILE_PRINT_DIRECT, [this] { PrintDirect(); });
-    AddCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    return m_Tools.Cursor(m_ToolId, flag);
 }
 
 void GraphView::RelayToPane(XWnd& pane, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
