@@ -149,8 +149,7 @@ void ChartViewCommands::PickFromFile() {
 }
 
 void ChartViewCommands::PickFromExcel() {
-    m_view.m_ExcelGraph.reset(
-        m_view.MakePGraph("yahoo", 5, "S&P 500", "13404", "1/1/2002", "", 0));
+    m_view.m_ExcelGraph.reset(m_view.MakePGraph("yahoo", 5, "S&P 500", "13404", "1/1/2002", "", 0));
     m_view.SetTimer(1000, 1000);
 }
 

@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include "charting/BotLine.h"
+#include "charting/ChartPrinter.h"
 #include "charting/ChartTools.h"
 #include "charting/ChartViewCommands.h"
 #include "charting/Company.h"
@@ -384,6 +385,7 @@ private:
     };
     ColorDropTarget m_DropTarget{*this};
     ChartTools m_Tools;
+    ChartPrinter m_Printer{*this};
     ChartViewCommands m_Commands{*this};
 };
 

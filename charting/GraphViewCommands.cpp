@@ -1,12 +1,7 @@
 // The chart view's tools, pop-up menu, pasted text, colour drops and printing.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include <QPrinter>
 #include <QWidget>
 
 #include "charting/ChartHelpers.h"
@@ -21,8 +16,6 @@
 #include "charting/ResSwitch.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
-#include "platform/gui/CommonDialogs.h"
-#include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
 #include "series/DataPoint.h"
 #include "series/FileSource.h"
@@ -311,106 +304,31 @@ bool GraphView::ColorDropTarget::OnDrop(Window*, const DataObject& data, int, QP
 // ---- printing ----
 
 int GraphView::PrintWidth() const {
-    return m_Price.GetSpan() * m_HRez + 260;
+    return m_Printer.PrintWidth();
 }
 
 double GraphView::PrintScale(const DeviceMode& mode) const {
-    const bool portrait = mode.orientation != DMORIENT_LANDSCAPE;
-    double paper = portrait ? mode.paperWidth : mode.paperLength;
-    if (paper <= 0)
-        if (const auto p = FindPaper(mode.paperSize))
-            paper = portrait ? p->width : p->height;
-    // A paper the list does not know: the printer's page.
-    if (paper <= 0)
-        paper = mode.pageWidth;
-    const ScreenCaps screen = GetScreenCaps();
-    // A screen that reports no size reads as 96 dots per inch.
-    const double screenDpi = screen.millimetresX > 0 && screen.pixelsX > 0
-                                 ? screen.pixelsX * 25.4 / screen.millimetresX
-                                 : 96.0;
-    const double chartMm = PrintWidth() * 25.4 / screenDpi;
-    const double printerDpi = portrait ? mode.dpiX : mode.dpiY;
-    if (chartMm <= 0 || paper <= 0 || printerDpi <= 0)
-        return 100;
-    return (paper / 10.0) / chartMm * 100.0 * printerDpi / screenDpi;
+    return m_Printer.PrintScale(mode);
 }
 
 void GraphView::OnPrint(DC& dc, const DeviceMode& mode) {
-    const double h = PrintScale(mode);
-    const int scale = std::max(1, static_cast<int>(std::lround(h)));
-    dc.SetMapMode(MM_ISOTROPIC);
-    dc.SetWindowExt(100, 100);
-    dc.SetViewportExt(scale, scale);
-    const double s = scale / 100.0;
-    const int W = PrintWidth();
-    auto drawPane = [&](XWnd& pane) {
-        if (!pane.isVisible() && !pane.parentWidget())
-            return;
-        const QRect r = pane.geometry();
-        const QPoint old = dc.SetViewportOrg(static_cast<int>(std::lround(r.left() * s)),
-                                             static_cast<int>(std::lround(r.top() * s)));
-        pane.DrawOnDC(dc, PaneRect{0, 0, W - 1, r.height() - 1}, 0);
-        pane.PrintShapes(dc);
-        dc.SetViewportOrg(old.x(), old.y());
-    };
-    for (XInd* ind : m_Inds)
-        drawPane(*ind);
-    drawPane(m_Price);
-    drawPane(m_Volume);
-    for (GAxis* a : m_Axes) {
-        QRect r = a->geometry();
-        if (a->GetType() == 1)
-            r.setRight(r.left() + W - 1);
-        a->DrawAxis(dc, r, 0, true);
-    }
-    const QRect client = rect();
-    dc.SelectPen(Pen{PS_SOLID, 1, 0});
-    dc.MoveTo(client.left(), client.bottom());
-    dc.LineTo(client.left() + W, client.bottom());
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(27); // 20 points on the 96-dpi screen the chart is measured in
-    dc.SelectFont(font);
-    dc.SetTextColor(0);
-    dc.SetBkMode(TRANSPARENT);
-    const std::string title = m_Price.GetTitle();
-    QRect measure(client.left(), client.bottom() + 50, W, 1);
-    const int m = dc.DrawText(title, measure, DT_CALCRECT | DT_CENTER);
-    QRect band(QPoint(client.left(), client.bottom() + 46),
-               QPoint(client.left() + W, client.bottom() + 50 + m));
-    dc.DrawText(title, band, DT_CENTER);
+    m_Printer.OnPrint(dc, mode);
 }
 
 PrintJob GraphView::MakePrintJob(const DeviceMode& mode) {
-    PrintJob job;
-    job.title = m_Price.GetTitle();
-    job.landscape = mode.orientation == DMORIENT_LANDSCAPE;
-    job.paintPage = [this, mode](DC& dc, int, const QRect&) { OnPrint(dc, mode); };
-    return job;
+    return m_Printer.MakePrintJob(mode);
 }
 
 bool GraphView::PrintToPdf(const std::string& path) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(path));
-    printer.setResolution(300);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    return PrintOn(printer, MakePrintJob(GetDeviceMode(printer)));
+    return m_Printer.PrintToPdf(path);
 }
 
 bool GraphView::PrintDirect() {
-    std::unique_ptr<QPrinter> printer = DefaultPrinter();
-    if (!printer)
-        return false;
-    return PrintOn(*printer, MakePrintJob(GetDeviceMode(*printer)));
+    return m_Printer.PrintDirect();
 }
 
 void GraphView::OnFilePrintPreview() {
-    QPrinter printer(QPrinter::ScreenResolution);
-    QWidget* preview = MakePrintPreview(MakePrintJob(GetDeviceMode(printer)), nullptr);
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setWindowTitle(QStringLiteral("Print Preview"));
-    preview->resize(800, 600);
-    preview->show();
+    m_Printer.OnFilePrintPreview();
 }
 
 } // namespace vantrel
