@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include "charting/BotLine.h"
+#include "charting/ChartColorDrop.h"
 #include "charting/ChartPrinter.h"
 #include "charting/ChartTools.h"
 #include "charting/ChartViewCommands.h"
@@ -372,18 +373,7 @@ private:
     DBsMan* m_DBsMan = nullptr;  // not owned
     std::vector<DBs*> m_HeldDbs; // one use each, released when the view ends
     kelmora::WatchList m_SourceWatches;
-    class ColorDropTarget : public platform::gui::DropTarget {
-    public:
-        explicit ColorDropTarget(GraphView& view) : m_View(view) {}
-        int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data, std::uint32_t,
-                       QPoint) override;
-        bool OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
-                    QPoint point) override;
-
-    private:
-        GraphView& m_View;
-    };
-    ColorDropTarget m_DropTarget{*this};
+    ChartColorDrop m_DropTarget{*this};
     ChartTools m_Tools;
     ChartPrinter m_Printer{*this};
     ChartViewCommands m_Commands{*this};

@@ -1,6 +1,5 @@
 // The chart view's tools, pop-up menu, pasted text, colour drops and printing.
 #include <algorithm>
-#include <cstring>
 
 #include <QWidget>
 
@@ -9,13 +8,11 @@
 #include "charting/ChartTools.h"
 #include "charting/GAxis.h"
 #include "charting/GGraph.h"
-#include "charting/GPropertySheet.h"
 #include "charting/GShape.h"
 #include "charting/GraphView.h"
 #include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
 #include "platform/core/Text.h"
-#include "platform/gui/Clipboard.h"
 #include "platform/gui/MessageBox.h"
 #include "series/DataPoint.h"
 #include "series/FileSource.h"
@@ -256,49 +253,11 @@ XWnd* GraphView::ContextPane() const {
 // ---- colour drops ----
 
 int GraphView::ColorDragEffect(const DataObject& data) {
-    return data.IsDataAvailable(RegisterClipboardFormat(kColorFormat)) ? DROPEFFECT_COPY
-                                                                       : DROPEFFECT_NONE;
+    return ChartColorDrop::DragEffect(data);
 }
 
 bool GraphView::DropColor(const DataObject& data, std::uint32_t keyState, QPoint point) {
-    const std::optional<std::string> block = data.GetData(RegisterClipboardFormat(kColorFormat));
-    // Another program's block: only one that holds a whole COLORREF gives a colour.
-    if (!block || block->size() < 4)
-        return false;
-    std::uint32_t raw = 0;
-    std::memcpy(&raw, block->data(), 4);
-    const COLORREF colour = raw; // little-endian, as written
-    const bool shift = keyState & MK_SHIFT;
-    QWidget* w = childAt(point);
-    while (w && w->parentWidget() != this)
-        w = w->parentWidget();
-    if (auto* pane = qobject_cast<XWnd*>(w)) {
-        if (shift) {
-            if (GGraph* g = pane->GetMainGGraph()) {
-                g->SetColor(colour);
-                pane->update();
-            }
-        } else {
-            pane->SetBgColor(colour);
-            pane->repaint();
-        }
-    } else if (auto* axis = qobject_cast<GAxis*>(w)) {
-        if (shift) {
-            axis->SetValue(kPropColor, static_cast<long>(colour));
-        } else {
-            axis->m_BackColor = colour;
-        }
-        axis->update();
-    }
-    return true;
-}
-
-int GraphView::ColorDropTarget::OnDragOver(Window*, const DataObject& data, std::uint32_t, QPoint) {
-    return ColorDragEffect(data);
-}
-
-bool GraphView::ColorDropTarget::OnDrop(Window*, const DataObject& data, int, QPoint point) {
-    return m_View.DropColor(data, DropKeyState(), point);
+    return m_DropTarget.Drop(data, keyState, point);
 }
 
 // ---- printing ----
