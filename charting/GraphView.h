@@ -15,6 +15,7 @@
 #include "charting/BotLine.h"
 #include "charting/ChartColorDrop.h"
 #include "charting/ChartPrinter.h"
+#include "charting/ChartTextImport.h"
 #include "charting/ChartTools.h"
 #include "charting/ChartViewCommands.h"
 #include "charting/Company.h"
@@ -376,6 +377,7 @@ private:
     ChartColorDrop m_DropTarget{*this};
     ChartTools m_Tools;
     ChartPrinter m_Printer{*this};
+    ChartTextImport m_TextImport{*this};
     ChartViewCommands m_Commands{*this};
 };
 
