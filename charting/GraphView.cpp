@@ -1,12 +1,10 @@
 #include "charting/GraphView.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <QPaintEvent>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
@@ -29,10 +27,8 @@ constexpr std::uint32_t CM_SELECT = 0x60D;
 constexpr std::uint32_t CM_SETHREZ = 0x61E;
 constexpr std::uint32_t kShapesTimer = 1000;
 constexpr int kBarHeight = 16;
-constexpr int kMaxHRez = 255; // the archive keeps the resolution in 8 bits
-constexpr int kMaxFitRez = 40;
 constexpr int kCloseTitle = 3201;
-constexpr int kVolumeTitle = 3202; // wider candles stop reading as a chart
+constexpr int kVolumeTitle = 3202;
 constexpr unsigned kVolumeIndicator = 13;
 constexpr int kCandle = 16;
 constexpr int kHistogram = 1;
@@ -290,129 +286,39 @@ void GraphView::OnXWndClose(XWnd* pane) {
 // ---- resolution and scrolling ----
 
 void GraphView::SetHRez(int hRez) {
-    m_HRez = std::clamp(hRez, 1, kMaxHRez);
-    m_BaseHRez = m_HRez;
-    ApplyHRez();
+    m_Zoom.SetHRez(hRez);
 }
 
 void GraphView::ApplyHRez() {
-    m_Price.SetHRez(m_HRez);
-    m_Volume.SetHRez(m_HRez);
-    for (GAxis* a : m_Axes)
-        a->SetHRez(m_HRez);
-    for (XInd* ind : m_Inds)
-        ind->SetHRez(m_HRez);
+    m_Zoom.ApplyHRez();
 }
 
 void GraphView::OnHScroll(unsigned code, unsigned pos) {
-    if (code == SB_LINERIGHT || code == SB_PAGERIGHT) {
-        int lo = 0, hi = m_PointCount;
-        m_BotLine.GetBarRange(0, &lo, &hi);
-        if (std::abs(m_XShift / m_HRez) >= hi)
-            return;
-    }
-    const unsigned pixels = pos * static_cast<unsigned>(m_HRez);
-    m_Price.OnHScroll(code, pixels);
-    m_Volume.OnHScroll(code, pixels);
-    const WPARAM w = (static_cast<WPARAM>(pixels) << 16) | (code & 0xFFFF);
-    for (GAxis* a : m_Axes)
-        a->SendMessage(WM_HSCROLL, w, 0);
-    for (XInd* ind : m_Inds)
-        ind->OnHScroll(code, pixels);
-    switch (code) {
-    case SB_LINELEFT:
-        if (m_XShift < 0)
-            m_XShift += 5;
-        break;
-    case SB_LINERIGHT:
-        m_XShift -= 5;
-        break;
-    case SB_PAGELEFT:
-        if (m_XShift < 0)
-            m_XShift += std::min(50, -m_XShift);
-        break;
-    case SB_PAGERIGHT:
-        m_XShift -= 50;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        m_XShift = -static_cast<int>(pixels);
-        break;
-    default:
-        break;
-    }
-    m_BotLine.SetBarPos(0, -(m_XShift / m_HRez), true);
+    m_Zoom.OnHScroll(code, pos);
 }
 
 void GraphView::Scroll() {
-    // The thumb counts time units, the offset pixels.
-    OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(-m_XShift / m_HRez));
+    m_Zoom.Scroll();
 }
 
 LRESULT GraphView::OnSetHrez(int hRez, const int* firstUnit) {
-    SetHRez(hRez);
-    m_BotLine.SetBarRange(0, 0, m_PointCount, true);
-    const int first = firstUnit ? std::max(*firstUnit, 0) : 0;
-    OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(first));
-    update();
-    return 0;
+    return m_Zoom.OnSetHrez(hRez, firstUnit);
 }
 
 int GraphView::PlotWidth() const {
-    int yAxisWidth = 0, xAxisHeight = 0;
-    m_Price.GetMargins(yAxisWidth, xAxisHeight);
-    return std::max(m_Price.width() - yAxisWidth, 1);
+    return m_Zoom.PlotWidth();
 }
 
 bool GraphView::ShowsNewest() const {
-    const int hRez = std::max(m_HRez, 1);
-    const int last = -m_XShift / hRez + PlotWidth() / hRez;
-    return last + 1 >= m_FittedCount;
+    return m_Zoom.ShowsNewest();
 }
 
 void GraphView::ScheduleFit() {
-    if (m_FitPending)
-        return;
-    m_FitPending = true;
-    // Once per burst of points: a reply of thousands of bars fits once.
-    QTimer::singleShot(0, this, [this] {
-        m_FitPending = false;
-        FitToPane();
-    });
+    m_Zoom.ScheduleFit();
 }
 
 void GraphView::FitToPane() {
-    const int count = std::max(m_PointCount, m_Price.GetSpan());
-    if (count <= 0 || !HasWindow(m_Price) || m_Price.width() <= 0)
-        return;
-    const bool follow = !m_Fitted || ShowsNewest();
-    m_FittedCount = count;
-    if (!follow)
-        return;
-    m_Fitted = true;
-    const int plot = PlotWidth();
-    // Widened from the resolution the chart was given, afresh for each count: the first
-    // points of a reply must not leave the bars wide.
-    // An intraday graph starts at the session's open, before its first bar: the bars fill
-    // the pane, the empty lead stays to the left.
-    const GGraph* main = m_Price.GetMainGGraph();
-    const int lead = main && main->HasStart() ? std::clamp(main->GetLag(), 0, count - 1) : 0;
-    const int bars = count - lead;
-    int hRez = m_UserZoomed ? m_HRez : m_BaseHRez;
-    if (!m_UserZoomed && bars * hRez < plot)
-        hRez = std::clamp(plot / bars, hRez, std::max(kMaxFitRez, hRez));
-    m_PointCount = count;
-    const int first = std::max(0, count - plot / hRez);
-    if (hRez == m_HRez) {
-        // Only scrolled along: the panes keep their resolution (and their indicators).
-        m_BotLine.SetBarRange(0, 0, m_PointCount, true);
-        if (-m_XShift != first * hRez)
-            OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(first));
-        return;
-    }
-    const int base = m_BaseHRez;
-    OnSetHrez(hRez, &first);
-    m_BaseHRez = base;
+    m_Zoom.FitToPane();
 }
 
 void GraphView::AddPoint() {
@@ -450,7 +356,7 @@ int GraphView::ShowPGraph(plintar::PGraph* series) {
         series->SetGid(NewGraphID());
     const bool intraday = series->GetTimeUnit() < plintar::UnitDays;
     const platform::OleDate start(1899, 12, 30, 11, 20, 0);
-    m_Fitted = false; // a new series is fitted afresh
+    m_Zoom.FitAfresh(); // a new series is fitted afresh
     if (m_Price.GetMainGGraph()) {
         m_Price.SetMainPGraph(series);
         m_Volume.SetMainPGraph(MakeVolume(series));

@@ -18,6 +18,7 @@
 #include "charting/ChartTextImport.h"
 #include "charting/ChartTools.h"
 #include "charting/ChartViewCommands.h"
+#include "charting/ChartZoom.h"
 #include "charting/Company.h"
 #include "charting/Info.h"
 #include "charting/XWnd.h"
@@ -290,7 +291,7 @@ public:
     int PlotWidth() const;
     // Did the last fit leave the newest bar in sight?
     bool ShowsNewest() const;
-    bool UserZoomed() const { return m_UserZoomed; }
+    bool UserZoomed() const { return m_Zoom.UserZoomed(); }
 
     const std::list<XInd*>& Inds() const { return m_Inds; }
     const std::vector<GAxis*>& Axes() const { return m_Axes; }
@@ -352,11 +353,6 @@ protected:
     int m_RegSlot = -1;
     int m_ShapesPending = 0;
     void ScheduleFit();
-    bool m_FitPending = false;
-    bool m_Fitted = false;
-    bool m_UserZoomed = false;
-    int m_BaseHRez = 1; // the resolution given, before any widening
-    int m_FittedCount = 0;
 
 private:
     static int OnSourceEvent(long a, unsigned long event, void* context, void* sender, void* item,
@@ -378,6 +374,7 @@ private:
     ChartTools m_Tools;
     ChartPrinter m_Printer{*this};
     ChartTextImport m_TextImport{*this};
+    ChartZoom m_Zoom{*this};
     ChartViewCommands m_Commands{*this};
 };
 

@@ -83,26 +83,15 @@ void GraphView::SetColor(COLORREF c) {
 }
 
 void GraphView::OnZoomIn() {
-    m_UserZoomed = true;
-    SetHRez(m_HRez + 1);
-    m_BotLine.SetBarRange(0, 0, m_PointCount, true);
-    update();
+    m_Zoom.OnZoomIn();
 }
 
 void GraphView::OnZoomOut() {
-    m_UserZoomed = true;
-    if (m_HRez < 2)
-        return;
-    SetHRez(m_HRez - 1);
-    m_BotLine.SetBarRange(0, 0, m_PointCount, true);
-    update();
+    m_Zoom.OnZoomOut();
 }
 
 void GraphView::OnZoomReset() {
-    m_UserZoomed = true;
-    SetHRez(1);
-    m_BotLine.SetBarRange(0, 0, m_PointCount, true);
-    update();
+    m_Zoom.OnZoomReset();
 }
 
 // ---- context menu ----
