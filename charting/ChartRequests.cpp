@@ -225,8 +225,8 @@ int GraphView::MakeCompany(plintar::PGraph* series, CompanyParams& c) {
     c.m_StockId = std::to_string(number);
     c.m_Frequency = std::clamp(series->GetTimeUnit() - 2, 0, 7);
     c.m_Units = static_cast<unsigned>(std::clamp(series->GetUnits(), 1, 100));
-    if (m_DBsMan)
-        m_DBsMan->LookupCompany(c.m_Database, c.m_StockId, c.m_CompanyName, c.m_Symbol);
+    if (DBsMan* man = GetDBsMan())
+        man->LookupCompany(c.m_Database, c.m_StockId, c.m_CompanyName, c.m_Symbol);
     return Zoom(c);
 }
 

@@ -16,7 +16,7 @@ using namespace platform::gui;
 
 namespace {
 
-constexpr int kMaxHRez = 255; // the archive keeps the resolution in 8 bits
+constexpr int kMaxHRez = 255;  // the archive keeps the resolution in 8 bits
 constexpr int kMaxFitRez = 40; // wider candles stop reading as a chart
 
 } // namespace

@@ -117,7 +117,7 @@ bool GraphView::Create(Window* parent, const QRect& rect, int id) {
     m_Volume.SetCover(&m_Price);
     m_ChartParams.CreateFromLibrary();
     m_ChartParams.m_Target = this;
-    SetDBsMan(m_DBsMan); // the dialog takes it and lists its databases
+    SetDBsMan(GetDBsMan()); // the dialog takes it and lists its databases
     return true;
 }
 
@@ -492,6 +492,31 @@ void GraphView::OnTimer(std::uint32_t id) {
         KillTimer(kShapesTimer);
         CreateShapes(1);
     }
+}
+
+// ---- chart databases ----
+
+void GraphView::SetDBsMan(DBsMan* man) {
+    m_Databases.SetManager(man);
+}
+
+kelmora::XDb* GraphView::GetDB(const std::string& name) {
+    return m_Databases.GetDB(name);
+}
+
+void GraphView::ReleaseDbs() {
+    m_Databases.Release();
+}
+
+void GraphView::StartSource(plintar::Source* source) {
+    m_Databases.StartSource(source);
+}
+
+int GraphView::StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
+                             int timeUnit, const std::string& start, const std::string& end,
+                             int bar, const std::string& stockId, int refresh) {
+    return m_Databases.StartDbSource(source, database, kind, timeUnit, start, end, bar, stockId,
+                                     refresh);
 }
 
 // ---- messages ----

@@ -14,6 +14,7 @@
 
 #include "charting/BotLine.h"
 #include "charting/ChartColorDrop.h"
+#include "charting/ChartDatabases.h"
 #include "charting/ChartPrinter.h"
 #include "charting/ChartTextImport.h"
 #include "charting/ChartTools.h"
@@ -175,7 +176,7 @@ public:
     // Chart Params dialog takes it and lists its databases. Without one, as the program
     // runs, database requests build no query and database sources stay idle.
     void SetDBsMan(DBsMan* man);
-    DBsMan* GetDBsMan() const { return m_DBsMan; }
+    DBsMan* GetDBsMan() const { return m_Databases.Manager(); }
     // A definition's open database; the view holds one use of it until it ends, so that the
     // sources reading it keep it. Null without a manager or when it does not open.
     kelmora::XDb* GetDB(const std::string& name);
@@ -367,14 +368,13 @@ private:
                       int timeUnit, const std::string& start, const std::string& end, int bar,
                       const std::string& stockId, int refresh);
     void ReleaseDbs();
-    DBsMan* m_DBsMan = nullptr;  // not owned
-    std::vector<DBs*> m_HeldDbs; // one use each, released when the view ends
     kelmora::WatchList m_SourceWatches;
     ChartColorDrop m_DropTarget{*this};
     ChartTools m_Tools;
     ChartPrinter m_Printer{*this};
     ChartTextImport m_TextImport{*this};
     ChartZoom m_Zoom{*this};
+    ChartDatabases m_Databases{*this};
     ChartViewCommands m_Commands{*this};
 };
 
