@@ -12,6 +12,7 @@
 #include "charting/GGraph.h"
 #include "charting/Info.h"
 #include "charting/InvertOverlay.h"
+#include "charting/PaneIndicators.h"
 #include "charting/PaneLayout.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/Menu.h"
@@ -259,10 +260,15 @@ public:
     int m_GridHorz = 1;
     int m_GridVert = 1;
 
+    // For the pane's parts.
+    // The graph under the cursor becomes the current one when there is none; false without
+    // either.
+    bool EnsureCurrGraph();
+    platform::gui::Window* View() const;
+
 protected:
     // What a kind of pane makes on creation: both axes here, a Y axis only for the others.
     virtual void CreateAxes(const QRect& rect);
-    platform::gui::Window* View() const;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -288,7 +294,6 @@ private:
     int NcHitTest(const QPoint& windowPoint) const;
     void PaintFrame();
 
-    bool EnsureCurrGraph();
     void ContextMenu(QPoint screen);
 
     platform::gui::LRESULT ShapeMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
@@ -337,11 +342,7 @@ private:
     int m_DragStartY = 0, m_DragStartHeight = 0;
     // Axis records of the last load, for a pane created after loading.
     GAxis::Record m_LoadedAxes[2];
-    // Registers the indicator commands while the pane is constructed.
-    struct IndicatorCommands {
-        explicit IndicatorCommands(XWnd& pane);
-    };
-    IndicatorCommands m_IndicatorCommands{*this};
+    PaneIndicators m_Indicators{*this};
     // Registers the pattern mark commands likewise.
     struct MarkCommands {
         explicit MarkCommands(XWnd& pane);
