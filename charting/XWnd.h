@@ -14,6 +14,7 @@
 #include "charting/InvertOverlay.h"
 #include "charting/PaneIndicators.h"
 #include "charting/PaneLayout.h"
+#include "charting/PaneMarks.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Window.h"
@@ -343,11 +344,7 @@ private:
     // Axis records of the last load, for a pane created after loading.
     GAxis::Record m_LoadedAxes[2];
     PaneIndicators m_Indicators{*this};
-    // Registers the pattern mark commands likewise.
-    struct MarkCommands {
-        explicit MarkCommands(XWnd& pane);
-    };
-    MarkCommands m_MarkCommands{*this};
+    PaneMarks m_Marks{*this};
 };
 
 // An indicator pane: full width, placed from the top; a Y axis of two divisions fixed at
