@@ -12,6 +12,7 @@
 #include "charting/GGraph.h"
 #include "charting/Info.h"
 #include "charting/InvertOverlay.h"
+#include "charting/PaneGraphCommands.h"
 #include "charting/PaneIndicators.h"
 #include "charting/PaneLayout.h"
 #include "charting/PaneMarks.h"
@@ -266,6 +267,9 @@ public:
     // either.
     bool EnsureCurrGraph();
     platform::gui::Window* View() const;
+    void Invalidate();
+    // The graph whose comparison the view is asked for.
+    GGraph* m_CompareGraph = nullptr;
 
 protected:
     // What a kind of pane makes on creation: both axes here, a Y axis only for the others.
@@ -303,7 +307,6 @@ private:
     platform::gui::LRESULT MouseMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
                                         platform::gui::LPARAM lParam, bool& handled);
     int AskTool(int* param);
-    void Invalidate();
     void UpdateOverlay(const QRect& r);
     void ShowReadout();
     void ClientCursor();
@@ -329,7 +332,6 @@ private:
     std::vector<GGraph*> m_Graphs;
     std::vector<GShape*> m_Shapes;
     GGraph* m_CurrGraph = nullptr;
-    GGraph* m_CompareGraph = nullptr;
     XWnd* m_Cover = nullptr;
     kelmora::WatchList m_Watches;
     void* m_MainWatch = nullptr;
@@ -343,6 +345,7 @@ private:
     int m_DragStartY = 0, m_DragStartHeight = 0;
     // Axis records of the last load, for a pane created after loading.
     GAxis::Record m_LoadedAxes[2];
+    PaneGraphCommands m_GraphCommands{*this};
     PaneIndicators m_Indicators{*this};
     PaneMarks m_Marks{*this};
 };
