@@ -114,8 +114,7 @@ Menu PaneGraphCommands::GraphMenu() {
     const bool show = view && view->SendMessage(CM_QUERY) != 0;
     menu.EnableMenuItem(ID_GRAPH_SHOW, show ? MF_ENABLED : MF_GRAYED);
     GGraph* current = m_pane.GetCurrGraph();
-    const bool removable =
-        m_pane.GraphCount() >= 2 && current && current != m_pane.GetMainGGraph();
+    const bool removable = m_pane.GraphCount() >= 2 && current && current != m_pane.GetMainGGraph();
     menu.EnableMenuItem(ID_GRAPH_REMOVE, removable ? MF_ENABLED : MF_GRAYED);
     return menu;
 }

@@ -16,6 +16,7 @@
 #include "charting/PaneIndicators.h"
 #include "charting/PaneLayout.h"
 #include "charting/PaneMarks.h"
+#include "charting/PaneShapes.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Window.h"
@@ -270,6 +271,10 @@ public:
     void Invalidate();
     // The graph whose comparison the view is asked for.
     GGraph* m_CompareGraph = nullptr;
+    void ContextMenu(QPoint screen);
+    std::vector<GShape*> m_Shapes;
+    // The object being drawn with a tool, until the button is let go.
+    GShape* m_PendingShape = nullptr;
 
 protected:
     // What a kind of pane makes on creation: both axes here, a Y axis only for the others.
@@ -299,8 +304,6 @@ private:
     int NcHitTest(const QPoint& windowPoint) const;
     void PaintFrame();
 
-    void ContextMenu(QPoint screen);
-
     platform::gui::LRESULT ShapeMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
                                         platform::gui::LPARAM lParam, bool& handled);
     void DeleteShapes();
@@ -318,7 +321,6 @@ private:
     int m_SelCount = 0;
     int m_LineDrag = 0;
     int m_Captured = 0;
-    GShape* m_PendingShape = nullptr;
     int m_CrossX = -1, m_CrossY = -1;
     platform::OleDate m_CursorDate;
     // The rubber band of a tool between button down and up; the tool code it serves.
@@ -330,7 +332,6 @@ private:
     int m_ContentPaints = 0;
 
     std::vector<GGraph*> m_Graphs;
-    std::vector<GShape*> m_Shapes;
     GGraph* m_CurrGraph = nullptr;
     XWnd* m_Cover = nullptr;
     kelmora::WatchList m_Watches;
@@ -346,6 +347,7 @@ private:
     // Axis records of the last load, for a pane created after loading.
     GAxis::Record m_LoadedAxes[2];
     PaneGraphCommands m_GraphCommands{*this};
+    PaneShapes m_ShapeObjects{*this};
     PaneIndicators m_Indicators{*this};
     PaneMarks m_Marks{*this};
 };
