@@ -16,6 +16,7 @@
 #include "charting/ChartColorDrop.h"
 #include "charting/ChartDatabases.h"
 #include "charting/ChartPrinter.h"
+#include "charting/ChartRequests.h"
 #include "charting/ChartTextImport.h"
 #include "charting/ChartTools.h"
 #include "charting/ChartViewCommands.h"
@@ -323,6 +324,11 @@ public:
     int m_ToolId = 0;
 
     // For the view's parts.
+    void LayOut();
+    std::vector<plintar::Source*> m_Sources;
+    int StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
+                      int timeUnit, const std::string& start, const std::string& end, int bar,
+                      const std::string& stockId, int refresh);
     void WatchSource(plintar::Source* source);
     // A loaded or pasted source: a database source runs its stored query only when a manager
     // is set and each part of the query is one SELECT; otherwise it stays idle.
@@ -339,14 +345,12 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void OnTimer(std::uint32_t id) override;
     void ApplyHRez();
-    void LayOut();
 
     Info m_Info;
     BotLine m_BotLine;
     Company m_ChartParams;
     int m_NextChildId = 0;
     std::vector<GAxis*> m_Axes;
-    std::vector<plintar::Source*> m_Sources;
     std::list<XInd*> m_Inds;                                  // front = topmost
     std::vector<QPointer<platform::gui::Window>> m_Selection; // not owned
     int m_LastAddX = 0;
@@ -362,11 +366,6 @@ private:
     void ReadRecord(platform::Archive& ar, bool apply);
     void ReplaceInds(std::vector<std::unique_ptr<XInd>> inds);
     void AttachInds();
-    // A request's query built on the definition's open database, the source mapped and
-    // started on it; 0, the source idle, without a manager, the database or a query.
-    int StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
-                      int timeUnit, const std::string& start, const std::string& end, int bar,
-                      const std::string& stockId, int refresh);
     void ReleaseDbs();
     kelmora::WatchList m_SourceWatches;
     ChartColorDrop m_DropTarget{*this};
@@ -375,6 +374,7 @@ private:
     ChartTextImport m_TextImport{*this};
     ChartZoom m_Zoom{*this};
     ChartDatabases m_Databases{*this};
+    ChartRequests m_Requests{*this};
     ChartViewCommands m_Commands{*this};
 };
 
