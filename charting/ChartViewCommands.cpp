@@ -4,14 +4,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "charting/ChartHelpers.h"
 #include "charting/ChartMessages.h"
 #include "charting/ChartTools.h"
 #include "charting/GPropertySheet.h"
 #include "charting/GraphView.h"
+#include "charting/MenuTrack.h"
 #include "charting/ResSwitch.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/CommonDialogs.h"
+#include "platform/gui/Resources.h"
 #include "series/PGraph.h"
 #include "series/Source.h"
 
@@ -99,9 +102,9 @@ void ChartViewCommands::AddPaneCommands() {
         if (XWnd* pane = v.ContextPane())
             pane->ExecuteCommand(ID_PANE_COLOR);
     });
-    v.AddCommand(ID_XWND_SETREFDATE, [&v] {
+    v.AddCommand(ID_XWND_SETREFDATE, [this, &v] {
         if (XWnd* pane = v.ContextPane())
-            pane->SetRefDate(v.m_ContextPoint);
+            pane->SetRefDate(m_ContextPoint);
     });
     v.AddCommand(ID_XWND_PROPERTIES, [this] { ShowPaneProperties(); });
     v.AddCommand(ID_XWND_PASTE, [this] { PasteIntoPane(); });
@@ -173,6 +176,38 @@ void ChartViewCommands::PasteIntoPane() {
 void ChartViewCommands::CompareAll() {
     m_view.m_CompareTarget = m_view.ContextPane();
     m_view.ShowChartParams();
+}
+
+// ---- the context menu ----
+
+Menu ChartViewCommands::ContextMenu() const {
+    std::optional<Menu> all;
+    {
+        ResSwitch rs;
+        rs.Switch();
+        all = Resources::LoadMenu(kChartMenu);
+    }
+    Menu* view = all ? all->GetSubMenu(2) : nullptr;
+    if (!view)
+        return Menu();
+    Menu menu = view->Clone();
+    if (Menu* windows = FindSubMenuHolding(&menu, ID_WINDOWS_INFO))
+        windows->CheckMenuItem(ID_WINDOWS_INFO, m_view.GetInfo().isVisible() ? MF_CHECKED : 0);
+    return menu;
+}
+
+void ChartViewCommands::OnContext(const QPoint& screen) {
+    m_ContextPoint = screen;
+    if (const std::uint32_t id = TrackMenu(ContextMenu(), screen, &m_view))
+        m_view.ExecuteCommand(id);
+}
+
+XWnd* ChartViewCommands::ContextPane() const {
+    QWidget* w = m_view.childAt(m_view.mapFromGlobal(m_ContextPoint));
+    // The view's own child: its panes are direct children.
+    while (w && w->parentWidget() != &m_view)
+        w = w->parentWidget();
+    return qobject_cast<XWnd*>(w);
 }
 
 } // namespace vantrel

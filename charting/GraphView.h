@@ -333,7 +333,6 @@ public:
     // A loaded or pasted source: a database source runs its stored query only when a manager
     // is set and each part of the query is one SELECT; otherwise it stays idle.
     void StartSource(plintar::Source* source);
-    QPoint m_ContextPoint;
     XWnd* m_CompareTarget = nullptr;
     std::unique_ptr<plintar::PGraph> m_ExcelGraph; // made by From Excel; no pane shows it
 
