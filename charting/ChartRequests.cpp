@@ -1,4 +1,5 @@
-// Series the chart view builds from files, the clipboard and the ticker table.
+#include "charting/ChartRequests.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -26,64 +27,69 @@ constexpr int kVolumeValue = 0;
 
 } // namespace
 
-int GraphView::DrawFile(plintar::Source* source, plintar::SourceFile* file, const std::string& name,
-                        const std::string& title) {
+Company& ChartRequests::Params() {
+    return m_view.GetChartParams();
+}
+
+int ChartRequests::DrawFile(plintar::Source* source, plintar::SourceFile* file,
+                            const std::string& name, const std::string& title) {
     if (!source)
         return 0;
     const std::string t = title.empty() ? name : title;
-    source->SetID(NewGraphID());
-    if (std::find(m_Sources.begin(), m_Sources.end(), source) == m_Sources.end())
-        m_Sources.push_back(source);
-    const bool hadGraph = m_Price.GraphCount() > 0;
-    plintar::PGraph* main = m_Price.GetMainPGraph();
+    source->SetID(m_view.NewGraphID());
+    if (std::find(m_view.m_Sources.begin(), m_view.m_Sources.end(), source) ==
+        m_view.m_Sources.end())
+        m_view.m_Sources.push_back(source);
+    const bool hadGraph = m_view.m_Price.GraphCount() > 0;
+    plintar::PGraph* main = m_view.m_Price.GetMainPGraph();
     const bool fresh = hadGraph || !main;
     plintar::PGraph* series = main;
     if (fresh) {
         series = new plintar::PGraph;
-        series->SetGid(NewGraphID());
+        series->SetGid(m_view.NewGraphID());
     }
     if (!hadGraph)
-        m_Price.SetTitle(t);
+        m_view.m_Price.SetTitle(t);
     series->SetCloseType(kCloseAverage);
     series->SetTimeUnit(plintar::UnitDays, 1);
     series->SetType(kPointBar);
     series->SetTitle(t);
     if (fresh) {
-        GGraph* mainGraph = m_Price.GetMainGGraph();
-        GGraph* g = m_Price.NewGraph(series, 0, 0);
+        GGraph* mainGraph = m_view.m_Price.GetMainGGraph();
+        GGraph* g = m_view.m_Price.NewGraph(series, 0, 0);
         if (g && hadGraph && mainGraph)
             g->SetStartGraph(mainGraph->GetStartGraph());
     }
     series->WatchSource(source, kPriceValue, 0);
     if (!hadGraph) {
-        plintar::PGraph* volume = m_Volume.GetMainPGraph();
+        plintar::PGraph* volume = m_view.m_Volume.GetMainPGraph();
         const bool freshVolume = !volume;
         if (freshVolume) {
             volume = new plintar::PGraph;
-            volume->SetGid(NewGraphID());
+            volume->SetGid(m_view.NewGraphID());
         }
         volume->SetTitle("Volume of " + t);
         volume->SetCloseType(kCloseSum);
         volume->SetTimeUnit(plintar::UnitDays, 1);
         volume->WatchSource(source, kVolumeValue, 0);
         if (freshVolume)
-            m_Volume.NewGraph(volume, 0, 0);
+            m_view.m_Volume.NewGraph(volume, 0, 0);
     }
-    WatchSource(source);
+    m_view.WatchSource(source);
     source->SetSendRate(10);
     source->SetName(name);
     source->Fetch(file, nullptr, 0);
-    LayOut();
-    m_PointCount = std::max(m_PointCount, series->GetSize());
+    m_view.LayOut();
+    m_view.m_PointCount = std::max(m_view.m_PointCount, series->GetSize());
     return 1;
 }
 
-int GraphView::BestPriceGraph(const std::string& stockId, int bid) {
+int ChartRequests::BestPriceGraph(const std::string& stockId, int bid) {
     auto* source = new plintar::DbSource;
-    source->SetID(NewGraphID());
-    m_Sources.push_back(source);
+    source->SetID(m_view.NewGraphID());
+    m_view.m_Sources.push_back(source);
     auto* series = new plintar::PGraph;
-    series->SetGid(NewGraphID());
+    series->SetGid(m_view.NewGraphID());
     series->SetTimeUnit(plintar::UnitTick, 1);
     series->SetTitle(bid ? "Best Bid" : "Best Ask");
     source->MapCol(11, 0);
@@ -95,42 +101,42 @@ int GraphView::BestPriceGraph(const std::string& stockId, int bid) {
     source->SetQuery("Select UpdateRef, BidPrice, AskPrice From Qeb_SymbolTicker Where "
                      "cmpny_number = " +
                      std::to_string(id) + " And UpdateRef > %ld order by UpdateRef");
-    if (GGraph* g = m_Price.NewGraph(series, 0, 0))
+    if (GGraph* g = m_view.m_Price.NewGraph(series, 0, 0))
         g->SetLevelOnly(1);
     series->WatchSource(source, kPriceValue, 0);
     source->SetSendRate(100);
     // Named by the main series' database, so that a reloaded chart finds it again.
     std::string database, symbol;
     long mainNumber = 0;
-    if (plintar::PGraph* main = m_Price.GetMainPGraph())
+    if (plintar::PGraph* main = m_view.m_Price.GetMainPGraph())
         main->GetID(database, symbol, mainNumber);
     if (database.empty())
-        database = m_ChartParams.m_Database;
+        database = Params().m_Database;
     source->SetName(database);
-    if (kelmora::XDb* db = GetDB(source->GetName()))
+    if (kelmora::XDb* db = m_view.GetDB(source->GetName()))
         source->Fetch(db, nullptr, 15000);
     return 1;
 }
 
-int GraphView::Request(const CompanyParams& c) {
-    m_StockId = c.m_StockId;
-    m_Portfolio = c.m_Portfolio;
+int ChartRequests::Request(const CompanyParams& c) {
+    m_view.m_StockId = c.m_StockId;
+    m_view.m_Portfolio = c.m_Portfolio;
     auto* source = new plintar::DbSource;
-    source->SetID(NewGraphID());
-    m_Sources.push_back(source);
-    const bool hadGraph = m_Price.GraphCount() > 0;
-    plintar::PGraph* main = m_Price.GetMainPGraph();
+    source->SetID(m_view.NewGraphID());
+    m_view.m_Sources.push_back(source);
+    const bool hadGraph = m_view.m_Price.GraphCount() > 0;
+    plintar::PGraph* main = m_view.m_Price.GetMainPGraph();
     const bool fresh = hadGraph || !main;
     plintar::PGraph* series = main;
     const long number = std::atol(c.m_StockId.c_str());
     if (fresh) {
         series = new plintar::PGraph;
-        series->SetGid(NewGraphID());
+        series->SetGid(m_view.NewGraphID());
         series->SetID(c.m_Database, c.m_Symbol, number);
     }
     if (!hadGraph) {
-        m_Price.SetTitle(c.m_CompanyName);
-        if (platform::gui::Document* doc = GetDocument(); doc && doc->GetTitle().empty())
+        m_view.m_Price.SetTitle(c.m_CompanyName);
+        if (platform::gui::Document* doc = m_view.GetDocument(); doc && doc->GetTitle().empty())
             doc->SetTitle(c.m_CompanyName);
     }
     const int unit = c.TimeUnit();
@@ -147,8 +153,8 @@ int GraphView::Request(const CompanyParams& c) {
     series->SetTitle(c.m_CompanyName);
     const platform::OleDate intradayStart(1899, 12, 30, 8, 55, 0);
     if (fresh) {
-        GGraph* mainGraph = m_Price.GetMainGGraph();
-        if (GGraph* g = m_Price.NewGraph(series, 0, 0)) {
+        GGraph* mainGraph = m_view.m_Price.GetMainGGraph();
+        if (GGraph* g = m_view.m_Price.NewGraph(series, 0, 0)) {
             if (c.m_Intraday) {
                 g->SetStartGraph(intradayStart);
                 g->SetStyle(GGraph::Candle);
@@ -159,11 +165,11 @@ int GraphView::Request(const CompanyParams& c) {
     }
     series->WatchSource(source, kPriceValue, 0);
     if (!hadGraph) {
-        plintar::PGraph* volume = m_Volume.GetMainPGraph();
+        plintar::PGraph* volume = m_view.m_Volume.GetMainPGraph();
         const bool freshVolume = !volume;
         if (freshVolume) {
             volume = new plintar::PGraph;
-            volume->SetGid(NewGraphID());
+            volume->SetGid(m_view.NewGraphID());
         }
         volume->SetTitle("Volume of " + c.m_CompanyName);
         volume->SetCloseType(kCloseSum);
@@ -171,29 +177,30 @@ int GraphView::Request(const CompanyParams& c) {
         volume->SetID(c.m_Database, c.m_Symbol, number);
         volume->WatchSource(source, kVolumeValue, 0);
         if (freshVolume)
-            if (GGraph* v = m_Volume.NewGraph(volume, 0, 0); v && c.m_Intraday)
+            if (GGraph* v = m_view.m_Volume.NewGraph(volume, 0, 0); v && c.m_Intraday)
                 v->SetStartGraph(intradayStart);
     }
-    WatchSource(source);
+    m_view.WatchSource(source);
     source->SetSendRate(-1);
     source->SetName(c.m_Database);
     source->SetRefreshRate(refresh);
     // Intraday asks for real-time rows after the last update reference, with the start date
     // only under "Use Date"; otherwise the history between the dates.
     const std::string start = !c.m_Intraday || c.m_UseDate ? c.m_StartDate : std::string();
-    StartDbSource(source, c.m_Database, c.m_Intraday ? kDbRealTime : kDbHistory, unit, start,
-                  c.m_EndDate, c.m_Bar, c.m_StockId, refresh);
-    LayOut();
-    m_PointCount = std::max(m_PointCount, series->GetSize());
+    m_view.StartDbSource(source, c.m_Database, c.m_Intraday ? kDbRealTime : kDbHistory, unit, start,
+                         c.m_EndDate, c.m_Bar, c.m_StockId, refresh);
+    m_view.LayOut();
+    m_view.m_PointCount = std::max(m_view.m_PointCount, series->GetSize());
     return 1;
 }
 
-plintar::PGraph* GraphView::MakePGraph(const std::string& database, int timeUnit,
-                                       const std::string& title, const std::string& stockId,
-                                       const std::string& start, const std::string& end, int bar) {
+plintar::PGraph* ChartRequests::MakePGraph(const std::string& database, int timeUnit,
+                                           const std::string& title, const std::string& stockId,
+                                           const std::string& start, const std::string& end,
+                                           int bar) {
     auto* source = new plintar::DbSource;
-    source->SetID(NewGraphID());
-    m_Sources.push_back(source);
+    source->SetID(m_view.NewGraphID());
+    m_view.m_Sources.push_back(source);
     auto* series = new plintar::PGraph;
     series->SetCloseType(kCloseAverage);
     if (bar)
@@ -208,16 +215,16 @@ plintar::PGraph* GraphView::MakePGraph(const std::string& database, int timeUnit
     source->SetName(database);
     source->SetRefreshRate(0);
     // The unit, the stock and the dates only feed the query.
-    StartDbSource(source, database, kDbHistory, timeUnit, start, end, bar, stockId, 0);
+    m_view.StartDbSource(source, database, kDbHistory, timeUnit, start, end, bar, stockId, 0);
     return series;
 }
 
-plintar::PGraph* GraphView::MakePGraph(const CompanyParams& c) {
+plintar::PGraph* ChartRequests::MakePGraph(const CompanyParams& c) {
     return MakePGraph(c.m_Database, c.TimeUnit(), c.m_CompanyName, c.m_StockId, c.m_StartDate,
                       c.m_EndDate, c.m_Bar);
 }
 
-int GraphView::MakeCompany(plintar::PGraph* series, CompanyParams& c) {
+int ChartRequests::MakeCompany(plintar::PGraph* series, CompanyParams& c) {
     if (!series)
         return 0;
     long number = 0;
@@ -225,70 +232,71 @@ int GraphView::MakeCompany(plintar::PGraph* series, CompanyParams& c) {
     c.m_StockId = std::to_string(number);
     c.m_Frequency = std::clamp(series->GetTimeUnit() - 2, 0, 7);
     c.m_Units = static_cast<unsigned>(std::clamp(series->GetUnits(), 1, 100));
-    if (m_DBsMan)
-        m_DBsMan->LookupCompany(c.m_Database, c.m_StockId, c.m_CompanyName, c.m_Symbol);
+    if (DBsMan* man = m_view.GetDBsMan())
+        man->LookupCompany(c.m_Database, c.m_StockId, c.m_CompanyName, c.m_Symbol);
     return Zoom(c);
 }
 
-std::optional<CompanyParams> GraphView::ZoomRequest(unsigned flags, const PaneRect& rect) {
-    plintar::PGraph* main = m_Price.GetMainPGraph();
+std::optional<CompanyParams> ChartRequests::ZoomRequest(unsigned flags, const PaneRect& rect) {
+    plintar::PGraph* main = m_view.m_Price.GetMainPGraph();
     if (!(flags & 2) || !main)
         return std::nullopt;
     CompanyParams c;
     MakeCompany(main, c);
     double value = 0;
-    c.m_StartDate = m_Price.PositionToValue(rect.left, rect.top, value).Format("%d/%m/%Y");
-    c.m_EndDate = m_Price.PositionToValue(rect.right, rect.top, value).Format("%d/%m/%Y");
+    c.m_StartDate = m_view.m_Price.PositionToValue(rect.left, rect.top, value).Format("%d/%m/%Y");
+    c.m_EndDate = m_view.m_Price.PositionToValue(rect.right, rect.top, value).Format("%d/%m/%Y");
     return c;
 }
 
-void GraphView::OnNewGraph(unsigned flags, const PaneRect* rect) {
+void ChartRequests::OnNewGraph(unsigned flags, const PaneRect* rect) {
     if (!rect)
         return;
     // Without a database manager the prepared request goes nowhere.
-    if (GetDBsMan())
+    if (m_view.GetDBsMan())
         (void)ZoomRequest(flags, *rect);
 }
 
-void GraphView::OnCompanyOk(int row) {
-    if (!m_ChartParams.TakeRow(row))
+void ChartRequests::OnCompanyOk(int row) {
+    if (!Params().TakeRow(row))
         return;
-    if (XWnd* target = m_CompareTarget) {
-        m_CompareTarget = nullptr;
+    if (XWnd* target = m_view.m_CompareTarget) {
+        m_view.m_CompareTarget = nullptr;
         // Only a pane the view still holds.
-        if (target != &m_Price && std::find(m_Inds.begin(), m_Inds.end(), target) == m_Inds.end())
+        if (target != &m_view.m_Price &&
+            std::find(m_view.Inds().begin(), m_view.Inds().end(), target) == m_view.Inds().end())
             return;
         // The pane takes the series over when the message arrives.
         target->PostMessage(CM_GRAPH, 0,
-                            reinterpret_cast<platform::gui::LPARAM>(MakePGraph(m_ChartParams)));
+                            reinterpret_cast<platform::gui::LPARAM>(MakePGraph(Params())));
         return;
     }
-    Request(m_ChartParams);
+    Request(Params());
 }
 
-void GraphView::Init(const std::string& stockId, int intraday) {
-    m_ChartParams.m_StockId = stockId;
-    m_ChartParams.m_Units = 1;
+void ChartRequests::Init(const std::string& stockId, int intraday) {
+    Params().m_StockId = stockId;
+    Params().m_Units = 1;
     if (intraday) {
-        m_ChartParams.m_Intraday = 1;
-        m_ChartParams.m_Frequency = 1;
+        Params().m_Intraday = 1;
+        Params().m_Frequency = 1;
     } else {
-        m_ChartParams.m_Intraday = 0;
-        m_ChartParams.m_Frequency = 3;
-        m_ChartParams.m_StartDate = "1/1/2000";
+        Params().m_Intraday = 0;
+        Params().m_Frequency = 3;
+        Params().m_StartDate = "1/1/2000";
     }
-    if (m_ChartParams.Template()) {
-        m_ChartParams.UpdateData(false);
-        m_ChartParams.show();
+    if (Params().Template()) {
+        Params().UpdateData(false);
+        Params().show();
     }
 }
 
-void GraphView::Init(const CompanyParams& params) {
-    m_ChartParams.CopyParams(params);
-    Request(m_ChartParams);
+void ChartRequests::Init(const CompanyParams& params) {
+    Params().CopyParams(params);
+    Request(Params());
 }
 
-int GraphView::Zoom(CompanyParams& c) {
+int ChartRequests::Zoom(CompanyParams& c) {
     if (c.m_Units == 1) {
         c.m_Frequency = std::max(c.m_Frequency - 1, 1);
         if (c.m_Frequency == 1)
@@ -306,6 +314,59 @@ int GraphView::Zoom(CompanyParams& c) {
         c.m_Database = "spanish";
     }
     return 1;
+}
+
+// ---- the view's forwarders ----
+
+int GraphView::DrawFile(plintar::Source* source, plintar::SourceFile* file, const std::string& name,
+                        const std::string& title) {
+    return m_Requests.DrawFile(source, file, name, title);
+}
+
+int GraphView::BestPriceGraph(const std::string& stockId, int bid) {
+    return m_Requests.BestPriceGraph(stockId, bid);
+}
+
+int GraphView::Request(const CompanyParams& params) {
+    return m_Requests.Request(params);
+}
+
+plintar::PGraph* GraphView::MakePGraph(const std::string& database, int timeUnit,
+                                       const std::string& title, const std::string& stockId,
+                                       const std::string& start, const std::string& end, int bar) {
+    return m_Requests.MakePGraph(database, timeUnit, title, stockId, start, end, bar);
+}
+
+plintar::PGraph* GraphView::MakePGraph(const CompanyParams& params) {
+    return m_Requests.MakePGraph(params);
+}
+
+int GraphView::MakeCompany(plintar::PGraph* series, CompanyParams& params) {
+    return m_Requests.MakeCompany(series, params);
+}
+
+std::optional<CompanyParams> GraphView::ZoomRequest(unsigned flags, const PaneRect& rect) {
+    return m_Requests.ZoomRequest(flags, rect);
+}
+
+void GraphView::OnNewGraph(unsigned flags, const PaneRect* rect) {
+    m_Requests.OnNewGraph(flags, rect);
+}
+
+void GraphView::OnCompanyOk(int row) {
+    m_Requests.OnCompanyOk(row);
+}
+
+void GraphView::Init(const std::string& stockId, int intraday) {
+    m_Requests.Init(stockId, intraday);
+}
+
+void GraphView::Init(const CompanyParams& params) {
+    m_Requests.Init(params);
+}
+
+int GraphView::Zoom(CompanyParams& params) {
+    return ChartRequests::Zoom(params);
 }
 
 } // namespace vantrel

@@ -1,12 +1,10 @@
 #include "charting/GraphView.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <QPaintEvent>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include "charting/ChartMessages.h"
 #include "charting/GAxis.h"
@@ -29,10 +27,8 @@ constexpr std::uint32_t CM_SELECT = 0x60D;
 constexpr std::uint32_t CM_SETHREZ = 0x61E;
 constexpr std::uint32_t kShapesTimer = 1000;
 constexpr int kBarHeight = 16;
-constexpr int kMaxHRez = 255; // the archive keeps the resolution in 8 bits
-constexpr int kMaxFitRez = 40;
 constexpr int kCloseTitle = 3201;
-constexpr int kVolumeTitle = 3202; // wider candles stop reading as a chart
+constexpr int kVolumeTitle = 3202;
 constexpr unsigned kVolumeIndicator = 13;
 constexpr int kCandle = 16;
 constexpr int kHistogram = 1;
@@ -77,10 +73,7 @@ GraphView::GraphView(QWidget* parent)
         m_Price.m_Title = Resources::LoadStringOr(kCloseTitle, "Close");
         m_Volume.m_Title = Resources::LoadStringOr(kVolumeTitle, "Volume");
     }
-    AddCommand(ID_GRAPH_SHOW, [] {}); // the panes' Show: kept, does nothing
-    AddCommand(ID_FILE_LOADTEMPLATE, [this] { OnFileLoadtemplate(); });
-    AddCommand(ID_FILE_SAVETEMPLATE, [this] { OnFileSavetemplate(); });
-    AddToolCommands();
+    m_Commands.Register();
 }
 
 GraphView::~GraphView() {
@@ -124,7 +117,7 @@ bool GraphView::Create(Window* parent, const QRect& rect, int id) {
     m_Volume.SetCover(&m_Price);
     m_ChartParams.CreateFromLibrary();
     m_ChartParams.m_Target = this;
-    SetDBsMan(m_DBsMan); // the dialog takes it and lists its databases
+    SetDBsMan(GetDBsMan()); // the dialog takes it and lists its databases
     return true;
 }
 
@@ -293,129 +286,39 @@ void GraphView::OnXWndClose(XWnd* pane) {
 // ---- resolution and scrolling ----
 
 void GraphView::SetHRez(int hRez) {
-    m_HRez = std::clamp(hRez, 1, kMaxHRez);
-    m_BaseHRez = m_HRez;
-    ApplyHRez();
+    m_Zoom.SetHRez(hRez);
 }
 
 void GraphView::ApplyHRez() {
-    m_Price.SetHRez(m_HRez);
-    m_Volume.SetHRez(m_HRez);
-    for (GAxis* a : m_Axes)
-        a->SetHRez(m_HRez);
-    for (XInd* ind : m_Inds)
-        ind->SetHRez(m_HRez);
+    m_Zoom.ApplyHRez();
 }
 
 void GraphView::OnHScroll(unsigned code, unsigned pos) {
-    if (code == SB_LINERIGHT || code == SB_PAGERIGHT) {
-        int lo = 0, hi = m_PointCount;
-        m_BotLine.GetBarRange(0, &lo, &hi);
-        if (std::abs(m_XShift / m_HRez) >= hi)
-            return;
-    }
-    const unsigned pixels = pos * static_cast<unsigned>(m_HRez);
-    m_Price.OnHScroll(code, pixels);
-    m_Volume.OnHScroll(code, pixels);
-    const WPARAM w = (static_cast<WPARAM>(pixels) << 16) | (code & 0xFFFF);
-    for (GAxis* a : m_Axes)
-        a->SendMessage(WM_HSCROLL, w, 0);
-    for (XInd* ind : m_Inds)
-        ind->OnHScroll(code, pixels);
-    switch (code) {
-    case SB_LINELEFT:
-        if (m_XShift < 0)
-            m_XShift += 5;
-        break;
-    case SB_LINERIGHT:
-        m_XShift -= 5;
-        break;
-    case SB_PAGELEFT:
-        if (m_XShift < 0)
-            m_XShift += std::min(50, -m_XShift);
-        break;
-    case SB_PAGERIGHT:
-        m_XShift -= 50;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        m_XShift = -static_cast<int>(pixels);
-        break;
-    default:
-        break;
-    }
-    m_BotLine.SetBarPos(0, -(m_XShift / m_HRez), true);
+    m_Zoom.OnHScroll(code, pos);
 }
 
 void GraphView::Scroll() {
-    // The thumb counts time units, the offset pixels.
-    OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(-m_XShift / m_HRez));
+    m_Zoom.Scroll();
 }
 
 LRESULT GraphView::OnSetHrez(int hRez, const int* firstUnit) {
-    SetHRez(hRez);
-    m_BotLine.SetBarRange(0, 0, m_PointCount, true);
-    const int first = firstUnit ? std::max(*firstUnit, 0) : 0;
-    OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(first));
-    update();
-    return 0;
+    return m_Zoom.OnSetHrez(hRez, firstUnit);
 }
 
 int GraphView::PlotWidth() const {
-    int yAxisWidth = 0, xAxisHeight = 0;
-    m_Price.GetMargins(yAxisWidth, xAxisHeight);
-    return std::max(m_Price.width() - yAxisWidth, 1);
+    return m_Zoom.PlotWidth();
 }
 
 bool GraphView::ShowsNewest() const {
-    const int hRez = std::max(m_HRez, 1);
-    const int last = -m_XShift / hRez + PlotWidth() / hRez;
-    return last + 1 >= m_FittedCount;
+    return m_Zoom.ShowsNewest();
 }
 
 void GraphView::ScheduleFit() {
-    if (m_FitPending)
-        return;
-    m_FitPending = true;
-    // Once per burst of points: a reply of thousands of bars fits once.
-    QTimer::singleShot(0, this, [this] {
-        m_FitPending = false;
-        FitToPane();
-    });
+    m_Zoom.ScheduleFit();
 }
 
 void GraphView::FitToPane() {
-    const int count = std::max(m_PointCount, m_Price.GetSpan());
-    if (count <= 0 || !HasWindow(m_Price) || m_Price.width() <= 0)
-        return;
-    const bool follow = !m_Fitted || ShowsNewest();
-    m_FittedCount = count;
-    if (!follow)
-        return;
-    m_Fitted = true;
-    const int plot = PlotWidth();
-    // Widened from the resolution the chart was given, afresh for each count: the first
-    // points of a reply must not leave the bars wide.
-    // An intraday graph starts at the session's open, before its first bar: the bars fill
-    // the pane, the empty lead stays to the left.
-    const GGraph* main = m_Price.GetMainGGraph();
-    const int lead = main && main->HasStart() ? std::clamp(main->GetLag(), 0, count - 1) : 0;
-    const int bars = count - lead;
-    int hRez = m_UserZoomed ? m_HRez : m_BaseHRez;
-    if (!m_UserZoomed && bars * hRez < plot)
-        hRez = std::clamp(plot / bars, hRez, std::max(kMaxFitRez, hRez));
-    m_PointCount = count;
-    const int first = std::max(0, count - plot / hRez);
-    if (hRez == m_HRez) {
-        // Only scrolled along: the panes keep their resolution (and their indicators).
-        m_BotLine.SetBarRange(0, 0, m_PointCount, true);
-        if (-m_XShift != first * hRez)
-            OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(first));
-        return;
-    }
-    const int base = m_BaseHRez;
-    OnSetHrez(hRez, &first);
-    m_BaseHRez = base;
+    m_Zoom.FitToPane();
 }
 
 void GraphView::AddPoint() {
@@ -453,7 +356,7 @@ int GraphView::ShowPGraph(plintar::PGraph* series) {
         series->SetGid(NewGraphID());
     const bool intraday = series->GetTimeUnit() < plintar::UnitDays;
     const platform::OleDate start(1899, 12, 30, 11, 20, 0);
-    m_Fitted = false; // a new series is fitted afresh
+    m_Zoom.FitAfresh(); // a new series is fitted afresh
     if (m_Price.GetMainGGraph()) {
         m_Price.SetMainPGraph(series);
         m_Volume.SetMainPGraph(MakeVolume(series));
@@ -589,6 +492,162 @@ void GraphView::OnTimer(std::uint32_t id) {
         KillTimer(kShapesTimer);
         CreateShapes(1);
     }
+}
+
+// ---- chart databases ----
+
+void GraphView::SetDBsMan(DBsMan* man) {
+    m_Databases.SetManager(man);
+}
+
+kelmora::XDb* GraphView::GetDB(const std::string& name) {
+    return m_Databases.GetDB(name);
+}
+
+void GraphView::ReleaseDbs() {
+    m_Databases.Release();
+}
+
+void GraphView::StartSource(plintar::Source* source) {
+    m_Databases.StartSource(source);
+}
+
+int GraphView::StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
+                             int timeUnit, const std::string& start, const std::string& end,
+                             int bar, const std::string& stockId, int refresh) {
+    return m_Databases.StartDbSource(source, database, kind, timeUnit, start, end, bar, stockId,
+                                     refresh);
+}
+
+// ---- tools, pasted text, colours, zoom, drops and printing ----
+
+int GraphView::GetToolType(int id) {
+    return ChartTools::ToolType(id);
+}
+
+int GraphView::GetCursorID(int id, int flag) {
+    return ChartTools::CursorID(id, flag);
+}
+
+const QCursor* GraphView::ToolCursor(int flag) {
+    return m_Tools.Cursor(m_ToolId, flag);
+}
+
+void GraphView::RelayToPane(XWnd& pane, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    pane.SendMessage(msg, wParam, lParam);
+}
+
+void GraphView::LinkVertLines() {
+    auto inRing = [](GShape* first, GShape* g) {
+        if (g == first)
+            return true;
+        int n = 0;
+        for (GShape* p = first->RingNext(); p && p != first && n < 1000; p = p->RingNext(), ++n)
+            if (p == g)
+                return true;
+        return false;
+    };
+    std::vector<XWnd*> others{&m_Volume};
+    others.insert(others.end(), m_Inds.begin(), m_Inds.end());
+    const std::vector<GShape*> lines = m_Price.Shapes();
+    for (GShape* first : lines) {
+        if (first->GetKind() != GShape::VertLine || first->IsRemoving())
+            continue;
+        const WPARAM id = static_cast<WPARAM>(first->GetDlgCtrlID()) << 4;
+        GShape* last = first;
+        for (GShape* p = first->RingNext(); p && p != first; p = p->RingNext())
+            last = p;
+        for (XWnd* pane : others) {
+            auto* line = reinterpret_cast<GShape*>(pane->SendMessage(SM_VERTLINE, id, 0));
+            // A line already in a ring stays where it is.
+            if (!line || line->RingNext() || inRing(first, line))
+                continue;
+            last->LinkAfter(line);
+            last = line;
+        }
+    }
+}
+
+std::optional<std::string> GraphView::MapTextColumns(plintar::Source& source, std::string text) {
+    return ChartTextImport::MapColumns(source, std::move(text));
+}
+
+bool GraphView::DrawText(std::string text, const std::string& name, const std::string& title) {
+    return m_TextImport.Draw(std::move(text), name, title);
+}
+
+void GraphView::SetColor(COLORREF c) {
+    // A window may answer by changing the selection: walk a copy.
+    const std::vector<QPointer<Window>> selection = m_Selection;
+    for (const QPointer<Window>& w : selection)
+        if (w)
+            w->SendMessage(CM_SETCOLOR, 0, static_cast<LPARAM>(c));
+}
+
+void GraphView::OnZoomIn() {
+    m_Zoom.OnZoomIn();
+}
+
+void GraphView::OnZoomOut() {
+    m_Zoom.OnZoomOut();
+}
+
+void GraphView::OnZoomReset() {
+    m_Zoom.OnZoomReset();
+}
+
+// ---- colour drops ----
+
+int GraphView::ColorDragEffect(const DataObject& data) {
+    return ChartColorDrop::DragEffect(data);
+}
+
+bool GraphView::DropColor(const DataObject& data, std::uint32_t keyState, QPoint point) {
+    return m_DropTarget.Drop(data, keyState, point);
+}
+
+// ---- printing ----
+
+int GraphView::PrintWidth() const {
+    return m_Printer.PrintWidth();
+}
+
+double GraphView::PrintScale(const DeviceMode& mode) const {
+    return m_Printer.PrintScale(mode);
+}
+
+void GraphView::OnPrint(DC& dc, const DeviceMode& mode) {
+    m_Printer.OnPrint(dc, mode);
+}
+
+PrintJob GraphView::MakePrintJob(const DeviceMode& mode) {
+    return m_Printer.MakePrintJob(mode);
+}
+
+bool GraphView::PrintToPdf(const std::string& path) {
+    return m_Printer.PrintToPdf(path);
+}
+
+bool GraphView::PrintDirect() {
+    return m_Printer.PrintDirect();
+}
+
+void GraphView::OnFilePrintPreview() {
+    m_Printer.OnFilePrintPreview();
+}
+
+// ---- the context menu ----
+
+Menu GraphView::ContextMenu() const {
+    return m_Commands.ContextMenu();
+}
+
+void GraphView::OnContext(const QPoint& screen) {
+    m_Commands.OnContext(screen);
+}
+
+XWnd* GraphView::ContextPane() const {
+    return m_Commands.ContextPane();
 }
 
 // ---- messages ----

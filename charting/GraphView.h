@@ -7,14 +7,20 @@
 #include <string>
 #include <vector>
 
-#include <map>
-
 #include <QCursor>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 
 #include "charting/BotLine.h"
+#include "charting/ChartColorDrop.h"
+#include "charting/ChartDatabases.h"
+#include "charting/ChartPrinter.h"
+#include "charting/ChartRequests.h"
+#include "charting/ChartTextImport.h"
+#include "charting/ChartTools.h"
+#include "charting/ChartViewCommands.h"
+#include "charting/ChartZoom.h"
 #include "charting/Company.h"
 #include "charting/Info.h"
 #include "charting/XWnd.h"
@@ -171,7 +177,7 @@ public:
     // Chart Params dialog takes it and lists its databases. Without one, as the program
     // runs, database requests build no query and database sources stay idle.
     void SetDBsMan(DBsMan* man);
-    DBsMan* GetDBsMan() const { return m_DBsMan; }
+    DBsMan* GetDBsMan() const { return m_Databases.Manager(); }
     // A definition's open database; the view holds one use of it until it ends, so that the
     // sources reading it keep it. Null without a manager or when it does not open.
     kelmora::XDb* GetDB(const std::string& name);
@@ -287,7 +293,7 @@ public:
     int PlotWidth() const;
     // Did the last fit leave the newest bar in sight?
     bool ShowsNewest() const;
-    bool UserZoomed() const { return m_UserZoomed; }
+    bool UserZoomed() const { return m_Zoom.UserZoomed(); }
 
     const std::list<XInd*>& Inds() const { return m_Inds; }
     const std::vector<GAxis*>& Axes() const { return m_Axes; }
@@ -317,38 +323,40 @@ public:
     int m_CrossHair = 0;
     int m_ToolId = 0;
 
+    // For the view's parts.
+    void LayOut();
+    std::vector<plintar::Source*> m_Sources;
+    int StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
+                      int timeUnit, const std::string& start, const std::string& end, int bar,
+                      const std::string& stockId, int refresh);
+    void WatchSource(plintar::Source* source);
+    // A loaded or pasted source: a database source runs its stored query only when a manager
+    // is set and each part of the query is one SELECT; otherwise it stays idle.
+    void StartSource(plintar::Source* source);
+    XWnd* m_CompareTarget = nullptr;
+    std::unique_ptr<plintar::PGraph> m_ExcelGraph; // made by From Excel; no pane shows it
+
 protected:
     // One pane's share of the crosshair relay.
     virtual void RelayToPane(XWnd& pane, std::uint32_t msg, platform::gui::WPARAM wParam,
                              platform::gui::LPARAM lParam);
-    void AddToolCommands();
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void OnTimer(std::uint32_t id) override;
     void ApplyHRez();
-    void LayOut();
 
     Info m_Info;
     BotLine m_BotLine;
     Company m_ChartParams;
     int m_NextChildId = 0;
     std::vector<GAxis*> m_Axes;
-    std::vector<plintar::Source*> m_Sources;
     std::list<XInd*> m_Inds;                                  // front = topmost
     std::vector<QPointer<platform::gui::Window>> m_Selection; // not owned
     int m_LastAddX = 0;
     int m_NextGraphId = 1;
-    QPoint m_ContextPoint;
-    XWnd* m_CompareTarget = nullptr;
-    std::unique_ptr<plintar::PGraph> m_ExcelGraph; // made by From Excel; no pane shows it
     int m_RegSlot = -1;
     int m_ShapesPending = 0;
     void ScheduleFit();
-    bool m_FitPending = false;
-    bool m_Fitted = false;
-    bool m_UserZoomed = false;
-    int m_BaseHRez = 1; // the resolution given, before any widening
-    int m_FittedCount = 0;
 
 private:
     static int OnSourceEvent(long a, unsigned long event, void* context, void* sender, void* item,
@@ -357,32 +365,16 @@ private:
     void ReadRecord(platform::Archive& ar, bool apply);
     void ReplaceInds(std::vector<std::unique_ptr<XInd>> inds);
     void AttachInds();
-    void WatchSource(plintar::Source* source);
-    // A loaded or pasted source: a database source runs its stored query only when a manager
-    // is set and each part of the query is one SELECT; otherwise it stays idle.
-    void StartSource(plintar::Source* source);
-    // A request's query built on the definition's open database, the source mapped and
-    // started on it; 0, the source idle, without a manager, the database or a query.
-    int StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
-                      int timeUnit, const std::string& start, const std::string& end, int bar,
-                      const std::string& stockId, int refresh);
     void ReleaseDbs();
-    DBsMan* m_DBsMan = nullptr;  // not owned
-    std::vector<DBs*> m_HeldDbs; // one use each, released when the view ends
     kelmora::WatchList m_SourceWatches;
-    class ColorDropTarget : public platform::gui::DropTarget {
-    public:
-        explicit ColorDropTarget(GraphView& view) : m_View(view) {}
-        int OnDragOver(platform::gui::Window*, const platform::gui::DataObject& data, std::uint32_t,
-                       QPoint) override;
-        bool OnDrop(platform::gui::Window*, const platform::gui::DataObject& data, int,
-                    QPoint point) override;
-
-    private:
-        GraphView& m_View;
-    };
-    ColorDropTarget m_DropTarget{*this};
-    std::map<int, QCursor> m_Cursors;
+    ChartColorDrop m_DropTarget{*this};
+    ChartTools m_Tools;
+    ChartPrinter m_Printer{*this};
+    ChartTextImport m_TextImport{*this};
+    ChartZoom m_Zoom{*this};
+    ChartDatabases m_Databases{*this};
+    ChartRequests m_Requests{*this};
+    ChartViewCommands m_Commands{*this};
 };
 
 } // namespace vantrel

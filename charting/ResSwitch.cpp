@@ -13,7 +13,7 @@ constexpr int kDerivedTitle = 3203;
 namespace {
 
 struct SwitchState {
-    int lang = 1;
+    platform::Language language = platform::Language::English;
     ResSwitch::Module resa;
     ResSwitch::Module rese;
     bool installed = false;
@@ -31,15 +31,15 @@ std::optional<int> NoSymbols(std::string_view) {
 
 } // namespace
 
-void ResSwitch::SetLang(int lang) {
-    State().lang = lang;
+void ResSwitch::SetLang(platform::Language language) {
+    State().language = language;
     // Indicator titles made from now on read in the language.
     ResSwitch rs;
     rs.Switch();
     plintar::SetDerivedTitleForm(platform::gui::Resources::LoadStringOr(kDerivedTitle, "%1 Of %2"));
 }
-int ResSwitch::GetLang() {
-    return State().lang;
+platform::Language ResSwitch::GetLang() {
+    return State().language;
 }
 void ResSwitch::SetResa(Module module) {
     State().resa = std::move(module);
@@ -53,7 +53,7 @@ ResSwitch::Module ResSwitch::GetRese() {
 
 ResSwitch::ResSwitch() : m_saved(platform::gui::Resources::Current()) {
     const SwitchState& s = State();
-    if (s.lang == 0 && s.resa)
+    if (platform::IsArabic(s.language) && s.resa)
         m_target = s.resa;
     else if (s.rese)
         m_target = s.rese;

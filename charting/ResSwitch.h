@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Language.h"
 #include "platform/gui/Resources.h"
 
 namespace vantrel {
@@ -15,9 +16,9 @@ class ResSwitch {
 public:
     using Module = std::shared_ptr<platform::gui::ResourceModule>;
 
-    // 1 = the library's own resources; 0 = the language set, when one is set.
-    static void SetLang(int lang);
-    static int GetLang();
+    // English: the library's own resources; Arabic: its language set, when one is set.
+    static void SetLang(platform::Language language);
+    static platform::Language GetLang();
     // The library's language set ("VantrelResa" in the program folder, when the host has it).
     static void SetResa(Module module);
     // The library's own module (set at start-up).

@@ -68,32 +68,6 @@ XWnd::XWnd(QWidget* parent)
       m_CrossCursor(LoadLibraryCursor(3012)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    for (std::uint32_t id :
-         {ID_GRAPH_CURVE, ID_GRAPH_HISTOGRAM, ID_GRAPH_POINT, ID_GRAPH_BAR, ID_GRAPH_CANDLE,
-          ID_GRAPH_REMOVE, ID_GRAPH_COLOR, ID_GRAPH_COPY, ID_GRAPH_COMPARE})
-        AddCommand(id, [this, id] { GraphCommand(id); });
-    AddCommand(ID_GRAPH_SHOW, [this] {
-        if (Window* view = View())
-            view->SendMessage(WM_COMMAND, ID_GRAPH_SHOW);
-    });
-    AddCommand(ID_GRAPH_PROPERTIES, [this] {
-        if (!EnsureCurrGraph())
-            return;
-        GGraph* g = m_CurrGraph;
-        ResSwitch rs;
-        rs.Switch();
-        GPropertySheet sheet("Graph Properties", g);
-        sheet.DoModal();
-        Invalidate();
-    });
-    AddCommand(ID_PANE_COLOR, [this] {
-        ColorDialog dialog(m_BgColor, this);
-        if (dialog.DoModal() == IDOK)
-            SetBgColor(dialog.GetColor());
-    });
-    // Kept as the menus have them; they do nothing.
-    for (std::uint32_t id : {ID_GRAPH_FORMULA, ID_GRAPH_DAYSTOPROFIT, ID_GRAPH_WILLIAMS})
-        AddCommand(id, [] {});
 }
 
 bool XWnd::EnsureCurrGraph() {
@@ -106,100 +80,15 @@ bool XWnd::EnsureCurrGraph() {
 }
 
 bool XWnd::GraphCommand(std::uint32_t id) {
-    if (!EnsureCurrGraph())
-        return false;
-    GGraph* g = m_CurrGraph;
-    switch (id) {
-    case ID_GRAPH_CURVE:
-        g->SetStyle(GGraph::Curve);
-        break;
-    case ID_GRAPH_HISTOGRAM:
-        g->SetStyle(GGraph::Histogram);
-        break;
-    case ID_GRAPH_POINT:
-        g->SetStyle(GGraph::Point);
-        break;
-    case ID_GRAPH_BAR:
-        g->SetStyle(GGraph::Bar);
-        break;
-    case ID_GRAPH_CANDLE:
-        g->SetStyle(GGraph::Candle);
-        break;
-    case ID_GRAPH_REMOVE:
-        RemoveGraph(g);
-        m_CurrGraph = nullptr;
-        return true;
-    case ID_GRAPH_COLOR: {
-        ColorDialog dialog(g->GetColor(), this);
-        if (dialog.DoModal() == IDOK)
-            g->SetColor(dialog.GetColor());
-        break;
-    }
-    case ID_GRAPH_COPY:
-        return Copy(g);
-    case ID_GRAPH_COMPARE:
-        m_CompareGraph = g;
-        if (Window* view = View())
-            view->SendMessage(CM_MAKEGRAPH, 0, reinterpret_cast<LPARAM>(this));
-        return true;
-    default:
-        return false;
-    }
-    Invalidate();
-    return true;
+    return m_GraphCommands.Run(id);
 }
 
 Menu XWnd::GraphMenu() {
-    std::optional<Menu> all;
-    {
-        ResSwitch sw;
-        sw.Switch();
-        all = Resources::LoadMenu(kChartMenu);
-    }
-    Menu* graph = all ? FindSubMenuHolding(&*all, ID_GRAPH_COPY) : nullptr;
-    if (!graph)
-        return Menu();
-    Menu menu = graph->Clone();
-    if (m_CurrGraph) {
-        const struct {
-            unsigned style;
-            std::uint32_t id;
-        } types[] = {{GGraph::Histogram, ID_GRAPH_HISTOGRAM},
-                     {GGraph::Curve, ID_GRAPH_CURVE},
-                     {GGraph::Point, ID_GRAPH_POINT},
-                     {GGraph::Bar, ID_GRAPH_BAR},
-                     {GGraph::Candle, ID_GRAPH_CANDLE}};
-        if (Menu* type = FindSubMenuHolding(&menu, ID_GRAPH_CANDLE))
-            for (const auto& t : types)
-                type->CheckMenuItem(t.id, m_CurrGraph->GetStyle() == t.style ? MF_CHECKED : 0);
-    }
-    Window* view = View();
-    const bool show = view && view->SendMessage(CM_QUERY) != 0;
-    menu.EnableMenuItem(ID_GRAPH_SHOW, show ? MF_ENABLED : MF_GRAYED);
-    const bool removable = GraphCount() >= 2 && m_CurrGraph && m_CurrGraph != GetMainGGraph();
-    menu.EnableMenuItem(ID_GRAPH_REMOVE, removable ? MF_ENABLED : MF_GRAYED);
-    return menu;
+    return m_GraphCommands.GraphMenu();
 }
 
 void XWnd::ContextMenu(QPoint screen) {
-    // Off any line the pane's own graph menu is for its main graph.
-    if (!EnsureCurrGraph())
-        m_CurrGraph = GetMainGGraph();
-    if (!m_CurrGraph) {
-        if (Window* view = View()) {
-            struct {
-                int code;
-                QPoint* point;
-                Window* sender;
-            } request{0, &screen, this};
-            view->SendMessage(CM_CONTEXT, 0, reinterpret_cast<LPARAM>(&request));
-        }
-        return;
-    }
-    if (m_Info)
-        m_Info->ShowInfo(0);
-    if (const std::uint32_t id = TrackMenu(GraphMenu(), screen, this))
-        ExecuteCommand(id);
+    m_GraphCommands.ContextMenu(screen);
 }
 
 void XWnd::PriceRatio(plintar::PGraph* other) {

@@ -12,7 +12,11 @@
 #include "charting/GGraph.h"
 #include "charting/Info.h"
 #include "charting/InvertOverlay.h"
+#include "charting/PaneGraphCommands.h"
+#include "charting/PaneIndicators.h"
 #include "charting/PaneLayout.h"
+#include "charting/PaneMarks.h"
+#include "charting/PaneShapes.h"
 #include "platform/core/Archive.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Window.h"
@@ -259,10 +263,22 @@ public:
     int m_GridHorz = 1;
     int m_GridVert = 1;
 
+    // For the pane's parts.
+    // The graph under the cursor becomes the current one when there is none; false without
+    // either.
+    bool EnsureCurrGraph();
+    platform::gui::Window* View() const;
+    void Invalidate();
+    // The graph whose comparison the view is asked for.
+    GGraph* m_CompareGraph = nullptr;
+    void ContextMenu(QPoint screen);
+    std::vector<GShape*> m_Shapes;
+    // The object being drawn with a tool, until the button is let go.
+    GShape* m_PendingShape = nullptr;
+
 protected:
     // What a kind of pane makes on creation: both axes here, a Y axis only for the others.
     virtual void CreateAxes(const QRect& rect);
-    platform::gui::Window* View() const;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -288,16 +304,12 @@ private:
     int NcHitTest(const QPoint& windowPoint) const;
     void PaintFrame();
 
-    bool EnsureCurrGraph();
-    void ContextMenu(QPoint screen);
-
     platform::gui::LRESULT ShapeMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
                                         platform::gui::LPARAM lParam, bool& handled);
     void DeleteShapes();
     platform::gui::LRESULT MouseMessage(std::uint32_t msg, platform::gui::WPARAM wParam,
                                         platform::gui::LPARAM lParam, bool& handled);
     int AskTool(int* param);
-    void Invalidate();
     void UpdateOverlay(const QRect& r);
     void ShowReadout();
     void ClientCursor();
@@ -309,7 +321,6 @@ private:
     int m_SelCount = 0;
     int m_LineDrag = 0;
     int m_Captured = 0;
-    GShape* m_PendingShape = nullptr;
     int m_CrossX = -1, m_CrossY = -1;
     platform::OleDate m_CursorDate;
     // The rubber band of a tool between button down and up; the tool code it serves.
@@ -321,9 +332,7 @@ private:
     int m_ContentPaints = 0;
 
     std::vector<GGraph*> m_Graphs;
-    std::vector<GShape*> m_Shapes;
     GGraph* m_CurrGraph = nullptr;
-    GGraph* m_CompareGraph = nullptr;
     XWnd* m_Cover = nullptr;
     kelmora::WatchList m_Watches;
     void* m_MainWatch = nullptr;
@@ -337,16 +346,10 @@ private:
     int m_DragStartY = 0, m_DragStartHeight = 0;
     // Axis records of the last load, for a pane created after loading.
     GAxis::Record m_LoadedAxes[2];
-    // Registers the indicator commands while the pane is constructed.
-    struct IndicatorCommands {
-        explicit IndicatorCommands(XWnd& pane);
-    };
-    IndicatorCommands m_IndicatorCommands{*this};
-    // Registers the pattern mark commands likewise.
-    struct MarkCommands {
-        explicit MarkCommands(XWnd& pane);
-    };
-    MarkCommands m_MarkCommands{*this};
+    PaneGraphCommands m_GraphCommands{*this};
+    PaneShapes m_ShapeObjects{*this};
+    PaneIndicators m_Indicators{*this};
+    PaneMarks m_Marks{*this};
 };
 
 // An indicator pane: full width, placed from the top; a Y axis of two divisions fixed at

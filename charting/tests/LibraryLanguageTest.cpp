@@ -22,6 +22,8 @@
 using namespace vantrel;
 using namespace vantrel::testing;
 using namespace platform::gui;
+using platform::IsArabic;
+using platform::Language;
 
 namespace {
 
@@ -68,7 +70,7 @@ protected:
         ASSERT_TRUE(LoadLanguageResources(&error)) << error;
     }
     void TearDown() override {
-        ResSwitch::SetLang(1);
+        ResSwitch::SetLang(Language::English);
         ResSwitch::SetResa(nullptr);
         SetScreenCaps(nullptr);
     }
@@ -119,13 +121,16 @@ TEST_F(LibraryLanguage, TheArabicSetHoldsEveryMenuDialogAndStringUnderTheSameIds
 
 // A chart made in Arabic titles its panes in Arabic; in English, as before.
 TEST_F(LibraryLanguage, PaneTitlesFollowTheLanguage) {
-    for (int lang : {1, 0}) {
+    for (Language lang : {Language::English, Language::Arabic}) {
         ResSwitch::SetLang(lang);
         GraphView view;
         EXPECT_EQ(view.m_Price.m_Title,
-                  lang ? "Close" : "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82");
-        EXPECT_EQ(view.m_Volume.m_Title,
-                  lang ? "Volume" : "\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85");
+                  lang == Language::English
+                      ? "Close"
+                      : "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82");
+        EXPECT_EQ(view.m_Volume.m_Title, lang == Language::English
+                                             ? "Volume"
+                                             : "\xD8\xA7\xD9\x84\xD8\xAD\xD8\xAC\xD9\x85");
     }
 }
 
@@ -134,18 +139,18 @@ TEST_F(LibraryLanguage, PaneTitlesFollowTheLanguage) {
 TEST_F(LibraryLanguage, IndicatorTitlesFollowTheLanguage) {
     const std::string closeAr = "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xBA\xD9\x84\xD8\xA7\xD9\x82";
     const std::string on = "\xD8\xB9\xD9\x84\xD9\x89";
-    for (int lang : {0, 1}) {
-        SCOPED_TRACE(lang);
+    for (Language lang : {Language::Arabic, Language::English}) {
+        SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
         ResSwitch::SetLang(lang);
         plintar::PGraph source;
-        source.SetTitle(lang ? "Close" : closeAr);
+        source.SetTitle(lang == Language::English ? "Close" : closeAr);
         plintar::GFunc rsi;
         rsi.SetType(plintar::IndRsi);
         plintar::PGraph indicator;
         ASSERT_TRUE(indicator.FillGraph(&source, &rsi, 0));
         const std::string name = rsi.GetName();
         EXPECT_EQ(indicator.GetTitle(),
-                  lang ? name + " Of Close" : name + " " + on + " " + closeAr);
+                  lang == Language::English ? name + " Of Close" : name + " " + on + " " + closeAr);
     }
 }
 
@@ -158,8 +163,8 @@ TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
     view.ShowPGraph(DailyBars(bars));
     PumpPending();
     view.m_Price.SetCurrGraph(view.m_Price.GetMainGGraph());
-    for (int lang : {1, 0}) {
-        SCOPED_TRACE(lang);
+    for (Language lang : {Language::English, Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
         ResSwitch::SetLang(lang);
         std::string title, label;
         QTimer::singleShot(0, [&] {
@@ -170,7 +175,7 @@ TEST_F(LibraryLanguage, TheIndicatorDialogFollowsTheLanguage) {
             }
         });
         EXPECT_FALSE(view.m_Price.RunIndicator(32782));
-        if (lang) {
+        if (lang == Language::English) {
             EXPECT_EQ(title, "Relative Strength Index Parameters");
             EXPECT_EQ(label, "Period");
         } else {
@@ -190,12 +195,12 @@ TEST_F(LibraryLanguage, PaneAndAxisMenusFollowTheLanguage) {
     view.ShowPGraph(DailyBars({{10, 12, 9, 11, 100}, {11, 13, 10, 12, 120}}));
     PumpPending();
     view.m_Price.SetCurrGraph(view.m_Price.GetMainGGraph());
-    for (int lang : {1, 0}) {
-        SCOPED_TRACE(lang);
+    for (Language lang : {Language::English, Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(lang) ? "Arabic" : "English");
         ResSwitch::SetLang(lang);
         const Menu graph = view.m_Price.GraphMenu();
         ASSERT_GT(graph.GetMenuItemCount(), 0);
-        EXPECT_EQ(HasArabic(graph.ItemAt(0)->text), lang == 0) << graph.ItemAt(0)->text;
+        EXPECT_EQ(HasArabic(graph.ItemAt(0)->text), IsArabic(lang)) << graph.ItemAt(0)->text;
         // Its indicators, every one of them, under the pane's ids.
         std::set<std::uint32_t> offered;
         std::function<void(const Menu&)> walk = [&](const Menu& m) {
@@ -210,10 +215,10 @@ TEST_F(LibraryLanguage, PaneAndAxisMenusFollowTheLanguage) {
             EXPECT_TRUE(offered.count(id)) << id;
         const Menu axis = view.m_Price.GetYAxis()->AxisMenu();
         ASSERT_GT(axis.GetMenuItemCount(), 0);
-        EXPECT_EQ(HasArabic(axis.ItemAt(0)->text), lang == 0);
+        EXPECT_EQ(HasArabic(axis.ItemAt(0)->text), IsArabic(lang));
         const Menu chart = view.ContextMenu();
         ASSERT_GT(chart.GetMenuItemCount(), 0);
-        EXPECT_EQ(HasArabic(chart.ItemAt(0)->text), lang == 0);
+        EXPECT_EQ(HasArabic(chart.ItemAt(0)->text), IsArabic(lang));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace vantrel;
+using platform::Language;
 using platform::gui::ResourceModule;
 using platform::gui::Resources;
 
@@ -28,7 +29,7 @@ struct SwitchFixture : ::testing::Test {
         Resources::SetCurrent(host);
     }
     void TearDown() override {
-        ResSwitch::SetLang(1);
+        ResSwitch::SetLang(Language::English);
         ResSwitch::SetResa(nullptr);
         ResSwitch::SetRese(savedRese);
         Resources::SetCurrent(nullptr);
@@ -36,7 +37,7 @@ struct SwitchFixture : ::testing::Test {
 };
 
 TEST_F(SwitchFixture, LanguageWithoutASetUsesTheLibrarysOwn) {
-    ResSwitch::SetLang(0);
+    ResSwitch::SetLang(Language::Arabic);
     {
         ResSwitch s;
         s.Switch();
@@ -49,7 +50,7 @@ TEST_F(SwitchFixture, LanguageWithoutASetUsesTheLibrarysOwn) {
         s.Switch();
         EXPECT_EQ(Resources::Current(), resa);
     }
-    ResSwitch::SetLang(1);
+    ResSwitch::SetLang(Language::English);
     {
         ResSwitch s;
         s.Switch();
@@ -64,7 +65,7 @@ TEST_F(SwitchFixture, UnswitchedLeavesAndNestedRestore) {
     {
         ResSwitch outer;
         outer.Switch();
-        ResSwitch::SetLang(0);
+        ResSwitch::SetLang(Language::Arabic);
         {
             ResSwitch inner;
             inner.Switch();

@@ -64,7 +64,7 @@ COlbemApp::COlbemApp(std::string commandLine, std::filesystem::path programFolde
       m_rawCommandLine(std::move(commandLine)), m_version(QEB_VERSION_NUMBER),
       m_listColors(DefaultListColors()), m_customColors(DefaultCustomColors()) {
     // The program starts in English, and the chart library with it.
-    vantrel::ResSwitch::SetLang(1);
+    vantrel::ResSwitch::SetLang(platform::Language::English);
     std::string zone = "*";
     m_settings.GetSetting("TimeZone", zone);
     m_timeZoneOffset = TimeZoneOffsetNow(zone);
@@ -390,7 +390,8 @@ platform::Language COlbemApp::SwitchLanguage() {
     SwitchResourceLanguage(m_english == 0);
     // The chart library keeps its own pair of sets; without its Arabic file it stays English.
     static const bool chartArabic = vantrel::LoadLanguageResources();
-    vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? 0 : 1);
+    vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? platform::Language::Arabic
+                                                              : platform::Language::English);
     if (m_services.languageButton)
         m_services.languageButton();
     return InterfaceLanguage();

@@ -221,7 +221,7 @@ TEST_F(AppServicesTest, ServerDateAndLanguageParts) {
         app.PickLanguagePart(t);
         EXPECT_EQ(t, p.english);
     }
-    EXPECT_EQ(vantrel::ResSwitch::GetLang(), 1);
+    EXPECT_EQ(vantrel::ResSwitch::GetLang(), platform::Language::English);
     app.SwitchLanguage();
     for (const Part& p : parts) {
         std::string t = p.text;
@@ -229,9 +229,9 @@ TEST_F(AppServicesTest, ServerDateAndLanguageParts) {
         EXPECT_EQ(t, p.arabic);
     }
     // The chart library's own menus and dialogs switch with the program.
-    EXPECT_EQ(vantrel::ResSwitch::GetLang(), 0);
+    EXPECT_EQ(vantrel::ResSwitch::GetLang(), platform::Language::Arabic);
     app.SwitchLanguage();
-    EXPECT_EQ(vantrel::ResSwitch::GetLang(), 1);
+    EXPECT_EQ(vantrel::ResSwitch::GetLang(), platform::Language::English);
     EXPECT_EQ(COlbemApp::GetYearFormat(), "%y");
 }
 

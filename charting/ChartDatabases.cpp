@@ -1,5 +1,5 @@
-// The chart view's side of the chart databases: the manager a host supplies, the databases
-// the view's sources read, and which stored queries may run.
+#include "charting/ChartDatabases.h"
+
 #include <algorithm>
 
 #include <QComboBox>
@@ -10,20 +10,21 @@
 
 namespace vantrel {
 
-void GraphView::SetDBsMan(DBsMan* man) {
+void ChartDatabases::SetManager(DBsMan* man) {
     m_DBsMan = man;
-    m_ChartParams.m_DBsMan = man;
-    auto* combo = qobject_cast<QComboBox*>(m_ChartParams.GetDlgItem(Company::kDatabase));
+    Company& params = m_view.GetChartParams();
+    params.m_DBsMan = man;
+    auto* combo = qobject_cast<QComboBox*>(params.GetDlgItem(Company::kDatabase));
     if (!combo)
         return; // the dialog lists them when the view is created
     combo->clear();
     if (man)
         for (const auto& def : man->Dbs())
             combo->addItem(QString::fromStdString(def->m_Name));
-    combo->setCurrentIndex(combo->findText(QString::fromStdString(m_ChartParams.m_Database)));
+    combo->setCurrentIndex(combo->findText(QString::fromStdString(params.m_Database)));
 }
 
-kelmora::XDb* GraphView::GetDB(const std::string& name) {
+kelmora::XDb* ChartDatabases::GetDB(const std::string& name) {
     if (!m_DBsMan)
         return nullptr;
     DBs* def = m_DBsMan->FindDb(name);
@@ -39,14 +40,14 @@ kelmora::XDb* GraphView::GetDB(const std::string& name) {
     return db;
 }
 
-void GraphView::ReleaseDbs() {
+void ChartDatabases::Release() {
     // A definition that is open cannot be removed, so every held one is still there.
     for (DBs* def : m_HeldDbs)
         def->Release();
     m_HeldDbs.clear();
 }
 
-void GraphView::StartSource(plintar::Source* source) {
+void ChartDatabases::StartSource(plintar::Source* source) {
     auto* db = dynamic_cast<plintar::DbSource*>(source);
     // Charts are passed between users: a stored query reaches the user's own database only
     // as reading statements.
@@ -59,9 +60,9 @@ void GraphView::StartSource(plintar::Source* source) {
     source->Fetch(nullptr, nullptr, 0);
 }
 
-int GraphView::StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
-                             int timeUnit, const std::string& start, const std::string& end,
-                             int bar, const std::string& stockId, int refresh) {
+int ChartDatabases::StartDbSource(plintar::DbSource* source, const std::string& database, int kind,
+                                  int timeUnit, const std::string& start, const std::string& end,
+                                  int bar, const std::string& stockId, int refresh) {
     if (!m_DBsMan)
         return 0;
     // The query is built on the open database: its name quotes and date function.

@@ -1,4 +1,5 @@
-// The pane's indicator commands and its Analyse command.
+#include "charting/PaneIndicators.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,30 +101,30 @@ constexpr int kSignalPeriod = 3;
 
 } // namespace
 
-XWnd::IndicatorCommands::IndicatorCommands(XWnd& pane) {
+PaneIndicators::PaneIndicators(XWnd& pane) : m_pane(pane) {
     for (const IndicatorCommand& c : kIndicators) {
         const std::uint32_t id = c.id;
-        pane.AddCommand(id, [&pane, id] { pane.RunIndicator(id); });
+        pane.AddCommand(id, [this, id] { Run(id); });
     }
-    pane.AddCommand(ID_XWND_ANALYSE, [&pane] { pane.OnViewXwndAnalyse(); });
+    pane.AddCommand(ID_XWND_ANALYSE, [this] { OnAnalyse(); });
 }
 
-std::vector<std::uint32_t> XWnd::IndicatorIds() {
+std::vector<std::uint32_t> PaneIndicators::Ids() {
     std::vector<std::uint32_t> ids;
     for (const IndicatorCommand& c : kIndicators)
         ids.push_back(c.id);
     return ids;
 }
 
-bool XWnd::RunIndicator(std::uint32_t id) {
+bool PaneIndicators::Run(std::uint32_t id) {
     const IndicatorCommand* c = FindIndicator(id);
-    if (!c || !EnsureCurrGraph())
+    if (!c || !m_pane.EnsureCurrGraph())
         return false;
-    GGraph* current = m_CurrGraph;
+    GGraph* current = m_pane.GetCurrGraph();
     plintar::GFunc func;
     func.SetType(c->type);
     if (*c->caption) {
-        FuncParams dialog(this);
+        FuncParams dialog(&m_pane);
         dialog.m_FuncName = Localized(c->caption);
         dialog.m_Param1 = c->first;
         dialog.m_Label1 = Localized(c->firstLabel ? c->firstLabel : "Period");
@@ -136,27 +137,27 @@ bool XWnd::RunIndicator(std::uint32_t id) {
     }
     switch (c->result) {
     case Result::Overlay:
-        if (NewGraph(current, &func, 1, 1))
-            Redraw();
+        if (m_pane.NewGraph(current, &func, 1, 1))
+            m_pane.Redraw();
         return true;
     case Result::Bands: {
         double factor = 0;
         func.GetParam(1, factor);
         plintar::GFunc lower = func;
         lower.SetParam(1, -factor);
-        NewGraph(current, &func, 1, 1);
-        NewGraph(current, &lower, 1, 1);
-        Redraw();
+        m_pane.NewGraph(current, &func, 1, 1);
+        m_pane.NewGraph(current, &lower, 1, 1);
+        m_pane.Redraw();
         return true;
     }
     default:
         break;
     }
-    Window* view = View();
+    Window* view = m_pane.View();
     auto* pane = view ? reinterpret_cast<XWnd*>(view->SendMessage(CM_NEWIND)) : nullptr;
     if (!pane)
         return false;
-    pane->SetTitle(plintar::DerivedTitle(func.GetName(), GetTitle()));
+    pane->SetTitle(plintar::DerivedTitle(func.GetName(), m_pane.GetTitle()));
     const bool once = c->result == Result::PaneOnce;
     GGraph* g = pane->NewGraph(current, &func, once ? 0 : 1, 0);
     if (g && c->result == Result::PaneHistogram)
@@ -171,15 +172,33 @@ bool XWnd::RunIndicator(std::uint32_t id) {
     return true;
 }
 
-std::string XWnd::AnalyseText() const {
+std::string PaneIndicators::AnalyseText() const {
     std::vector<plintar::PGraph*> series;
-    for (GGraph* g : m_Graphs)
+    for (GGraph* g : m_pane.Graphs())
         series.push_back(g->GetPGraph());
     return vantrel::AnalyseText(series);
 }
 
+void PaneIndicators::OnAnalyse() {
+    MessageBox(&m_pane, AnalyseText(), "Analyse", MB_OK | MB_ICONASTERISK);
+}
+
+// ---- the pane's forwarders ----
+
+std::vector<std::uint32_t> XWnd::IndicatorIds() {
+    return PaneIndicators::Ids();
+}
+
+bool XWnd::RunIndicator(std::uint32_t id) {
+    return m_Indicators.Run(id);
+}
+
+std::string XWnd::AnalyseText() const {
+    return m_Indicators.AnalyseText();
+}
+
 void XWnd::OnViewXwndAnalyse() {
-    MessageBox(this, AnalyseText(), "Analyse", MB_OK | MB_ICONASTERISK);
+    m_Indicators.OnAnalyse();
 }
 
 } // namespace vantrel
