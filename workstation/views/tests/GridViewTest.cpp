@@ -166,7 +166,7 @@ TEST(GridViewWindow, FallingCellIsRedForFiveTicksInBothLanguages) {
 TEST(GridViewWindow, TheFadeTimerRunsOnlyWhileAChangeIsMarked) {
     Quotes q("GridFadeTimer");
     q.Register();
-    Shown w(0);
+    Shown w(Language::English);
     ASSERT_TRUE(w.view->LoadDefinition(GridViewTestBytes("GridFadeTimer", 0)));
     ASSERT_TRUE(w.view->OpenQuery());
     const auto timer = static_cast<std::uint32_t>(GridViewCore::HighlightTimerId());
@@ -326,7 +326,7 @@ struct PaintedRegion : QObject {
 // repaints its own cell, one that moves rows repaints those rows, never the rows that kept
 // their records; the moved record takes its mark along.
 TEST(GridViewSort, ARefreshRepaintsOnlyWhatChanged) {
-    for (int language : {0, 1}) {
+    for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         Quotes q("GridSortPaint");
         q.Register(); // S1 1,000, S2 1,200, S3 1,300
