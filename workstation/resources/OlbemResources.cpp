@@ -92,8 +92,8 @@ bool InstallProgramResources(std::string* error) {
     return true;
 }
 
-bool SwitchResourceLanguage(bool arabic, std::string* error) {
-    if (!arabic) {
+bool SwitchResourceLanguage(platform::Language language, std::string* error) {
+    if (!platform::IsArabic(language)) {
         platform::gui::Resources::SwitchLanguage(nullptr);
         return true;
     }

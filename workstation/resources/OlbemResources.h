@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Language.h"
 #include "platform/gui/Resources.h"
 
 // The workstation's resource modules: the English set "Olbem.rsc" (the program's module)
@@ -28,6 +29,6 @@ bool InstallProgramResources(std::string* error = nullptr);
 // The language switch: Arabic makes the Arabic set current (loaded once, kept), English
 // makes the program's set current again. Windows created afterwards take the set's
 // direction. False when the Arabic set cannot load (the interface stays as it was).
-bool SwitchResourceLanguage(bool arabic, std::string* error = nullptr);
+bool SwitchResourceLanguage(platform::Language language, std::string* error = nullptr);
 
 } // namespace olbem

@@ -387,7 +387,7 @@ bool COlbemApp::ApplyArabicStart() {
 
 platform::Language COlbemApp::SwitchLanguage() {
     m_english = m_english ? 0 : 1;
-    SwitchResourceLanguage(m_english == 0);
+    SwitchResourceLanguage(InterfaceLanguage());
     // The chart library keeps its own pair of sets; without its Arabic file it stays English.
     static const bool chartArabic = vantrel::LoadLanguageResources();
     vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? platform::Language::Arabic

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
@@ -40,7 +41,8 @@ int PlainInkWidth(const QLabel& like, const QString& text) {
     return InkWidth(plain.grab().toImage());
 }
 
-std::shared_ptr<ResourceModule> Module(bool arabic, const std::string& text) {
+std::shared_ptr<ResourceModule> Module(platform::Language language, const std::string& text) {
+    const bool arabic = IsArabic(language);
     const std::string source = std::string(arabic ? "LANGUAGE arabic RTL\n" : "") +
                                "DIALOG 300 0 0 200 60 FONT 10 \"DejaVu Sans\" CAPTION \"Marks\"" +
                                (arabic ? " RTL" : "") +
@@ -63,20 +65,20 @@ std::shared_ptr<ResourceModule> Module(bool arabic, const std::string& text) {
 TEST(DialogStatics, AmpersandsMarkMnemonicsUnlessTheStyleSaysNoPrefix) {
     EnsureApplication();
     const struct {
-        bool arabic;
+        platform::Language language;
         std::string text;
         QString shown; // of the static without SS_NOPREFIX
     } cases[] = {
-        {false, "&Top", "Top"},
-        {false, "A&&B", "A&B"},
-        {false, "Total Records", "Total Records"},
-        {true, "ال&أعلى", "الأعلى"},
-        {true, "أ&&ب", "أ&ب"},
+        {platform::Language::English, "&Top", "Top"},
+        {platform::Language::English, "A&&B", "A&B"},
+        {platform::Language::English, "Total Records", "Total Records"},
+        {platform::Language::Arabic, "ال&أعلى", "الأعلى"},
+        {platform::Language::Arabic, "أ&&ب", "أ&ب"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Resources::Reset();
-        Resources::SetProgramModule(Module(c.arabic, c.text));
+        Resources::SetProgramModule(Module(c.language, c.text));
         Dialog dlg(300);
         ASSERT_TRUE(dlg.Create());
         dlg.show();
@@ -101,10 +103,10 @@ TEST(DialogStatics, AmpersandsMarkMnemonicsUnlessTheStyleSaysNoPrefix) {
 
 TEST(DialogStatics, AMnemonicTakesTheFocusToTheNextTabStop) {
     EnsureApplication();
-    for (bool arabic : {false, true}) {
-        SCOPED_TRACE(arabic);
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
         Resources::Reset();
-        Resources::SetProgramModule(Module(arabic, arabic ? "&ب" : "&Top"));
+        Resources::SetProgramModule(Module(language, IsArabic(language) ? "&ب" : "&Top"));
         Dialog dlg(300);
         ASSERT_TRUE(dlg.Create());
         dlg.show();
@@ -115,8 +117,8 @@ TEST(DialogStatics, AMnemonicTakesTheFocusToTheNextTabStop) {
         ok->setFocus();
         ASSERT_TRUE(ok->hasFocus());
         // The plain static's letter; the SS_NOPREFIX one holds the same text and takes none.
-        const QString letter = arabic ? QStringLiteral("ب") : QStringLiteral("t");
-        const auto key = Qt::Key(arabic ? 0x0628 : int(Qt::Key_T));
+        const QString letter = IsArabic(language) ? QStringLiteral("ب") : QStringLiteral("t");
+        const auto key = Qt::Key(IsArabic(language) ? 0x0628 : int(Qt::Key_T));
         for (auto action : {QTest::Press, QTest::Release})
             QTest::sendKeyEvent(action, QApplication::focusWidget(), key, letter, Qt::AltModifier);
         EXPECT_TRUE(edit->hasFocus());

@@ -87,7 +87,7 @@ protected:
         b.link.Stop();
         server->Stop();
         platform::gui::PumpPending();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         platform::EventLoop::SetCurrent(nullptr);
         std::filesystem::remove_all(dir);
     }

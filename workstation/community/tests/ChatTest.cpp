@@ -10,6 +10,7 @@
 #include "platform/core/AudioWav.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Text.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/community/Chat.h"
 #include "workstation/community/core/ChatLine.h"
@@ -81,7 +82,7 @@ protected:
     void TearDown() override {
         host.reset();
         PumpPending();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         platform::EventLoop::SetCurrent(nullptr);
         std::filesystem::remove_all(dir);
     }
@@ -121,12 +122,12 @@ protected:
 };
 
 TEST_F(ChatTest, StartsAChatAndSendsText) {
-    for (bool arabic : {false, true}) {
-        SCOPED_TRACE(arabic);
-        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         sent.clear();
         errors.clear();
-        parameter2 = arabic;
+        parameter2 = IsArabic(language);
         Chat* w = host->OnChat();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(marker, 1);
@@ -145,7 +146,7 @@ TEST_F(ChatTest, StartsAChatAndSendsText) {
         PumpPending();
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         GrabToPng(w, std::string(QEB_SHOTS_DIR) +
-                         (arabic ? "/chat-started-ar.png" : "/chat-started-en.png"));
+                         (IsArabic(language) ? "/chat-started-ar.png" : "/chat-started-en.png"));
 
         // 400 bytes go out, 401 do not; an Arabic letter is one byte.
         w->SetDlgItemText(Chat::kMessage, Arabic(400));
@@ -158,7 +159,7 @@ TEST_F(ChatTest, StartsAChatAndSendsText) {
         EXPECT_EQ(sent.size(), 2u);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0],
-                  arabic
+                  IsArabic(language)
                       ? "\xd8\xae\xd8\xb7\xd8\xa3: "
                         "\xd8\xa7\xd9\x84\xd8\xa8\xd9\x8a\xd8\xa7\xd9\x86\xd8\xa7\xd8\xaa "
                         "\xd8\xb7\xd9\x88\xd9\x8a\xd9\x84\xd8\xa9 \xd8\xac\xd8\xaf\xd8\xa7\xd9\x8b"

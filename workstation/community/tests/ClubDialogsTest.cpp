@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Messages.h"
 #include "recordsets/records/WRset.h"
 #include "workstation/community/ClubDialogs.h"
@@ -34,7 +35,7 @@ class ClubDialogs : public clubtest::ClubTest {
 protected:
     void SetUp() override {
         SetUpThemedWindows();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         ClubTest::SetUp();
     }
 };
@@ -176,8 +177,8 @@ TEST_F(ClubDialogs, DiagnosticsDialogShowsTheLinksStateAndTellsTheOutcome) {
     link.SetUser("o\"hara<b>x</b>", 7);
     link.SetRepeaterName("R");
     SetProgLink(&link);
-    for (const bool arabic : {false, true}) {
-        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         std::vector<std::string> told;
         ShowDiagnosticsDialog(
             nullptr,
@@ -196,17 +197,18 @@ TEST_F(ClubDialogs, DiagnosticsDialogShowsTheLinksStateAndTellsTheOutcome) {
                 WaitFrame(*d.GetDocument());
                 // The second dialog's first grabs can still show the page before its rows.
                 platform::gui::PumpUntil([] { return false; }, 500);
-                GrabPainted(&d).save(QString::fromStdString(ShotPath(
-                    arabic ? "html-dialog-diagnostics-ar" : "html-dialog-diagnostics-en")));
-                Click(d, arabic ? "Cancel" : "ok");
+                GrabPainted(&d).save(QString::fromStdString(
+                    ShotPath(IsArabic(language) ? "html-dialog-diagnostics-ar"
+                                                : "html-dialog-diagnostics-en")));
+                Click(d, IsArabic(language) ? "Cancel" : "ok");
                 EXPECT_TRUE(PumpUntil([&] { return d.Result() != -1; }, kWebWaitMs));
                 return d.Result();
             },
             [&](const std::string& outcome) { told.push_back(outcome); });
-        EXPECT_EQ(told, std::vector<std::string>{arabic ? "Cancel" : "ok"});
+        EXPECT_EQ(told, std::vector<std::string>{IsArabic(language) ? "Cancel" : "ok"});
     }
     SetProgLink(&hub);
-    SwitchResourceLanguage(false);
+    SwitchResourceLanguage(platform::Language::English);
 }
 
 } // namespace

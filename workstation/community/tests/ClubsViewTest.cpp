@@ -149,10 +149,10 @@ TEST_F(ClubsView, ClubThirtyFourIsChosenAtOpenAndFiltersTheOtherPanes) {
     EXPECT_EQ(Shown(*frame->Items(), "ID"), std::vector<std::string>{"104"});
 
     std::string error;
-    ASSERT_TRUE(SwitchResourceLanguage(true, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic, &error)) << error;
     auto arabic = Open(platform::Language::Arabic);
     platform::gui::GrabToPng(arabic.get(), std::string(QEB_SHOTS_DIR) + "/clubs-window-ar.png");
-    ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::English, &error)) << error;
 }
 
 TEST_F(ClubsView, AdministratorsSeeHiddenItems) {
@@ -425,12 +425,12 @@ TEST_F(ClubsView, MemberMenuInBothLanguages) {
     platform::gui::DestroyMenu(en);
 
     std::string error;
-    ASSERT_TRUE(SwitchResourceLanguage(true, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic, &error)) << error;
     hub.language = platform::Language::Arabic;
     platform::gui::HMENU ar = m.BuildObjectMenu(row, &flags);
     const auto texts = MenuTexts(ar);
     platform::gui::DestroyMenu(ar);
-    ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::English, &error)) << error;
     EXPECT_EQ(texts, (std::vector<std::string>{"القائمة", "-", "حذف\tDel", "-", "ارسال الحالة",
                                                "محادثه", "استقبال الحالة", "ارسال رابط",
                                                "ارسال رساله", "ارسال ملف"}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
 #include "workstation/community/HDia.h"
@@ -21,9 +22,9 @@ class HDiaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetUpThemedWindows();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
     }
-    void TearDown() override { SwitchResourceLanguage(false); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
 
     static std::unique_ptr<HDia> Open(int page, std::vector<std::string> lines,
                                       const std::string& prompt = {}, int collect = 0) {
@@ -66,16 +67,17 @@ TEST_F(HDiaTest, ConfirmationTableAcceptedOrCancelledInThePage) {
 }
 
 TEST_F(HDiaTest, ConfirmationPageShotInBothLanguages) {
-    for (const bool arabic : {false, true}) {
-        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         auto d = Open(HDia::kConfirmPage, {"Sender ID|bob", "Object Title|t", "Object Type|Link"});
         // Without a prompt the page's own goes.
         EXPECT_TRUE(In(*d, "document.getElementById('prompt') === null").toBool());
         WaitFrame(*d->GetDocument());
         const QImage shot = GrabPainted(d.get());
         shot.save(QString::fromStdString(
-            ShotPath(arabic ? "html-dialog-confirm-ar" : "html-dialog-confirm-en")));
-        EXPECT_EQ(In(*d, "document.dir").toString(), arabic ? QStringLiteral("rtl") : QString());
+            ShotPath(IsArabic(language) ? "html-dialog-confirm-ar" : "html-dialog-confirm-en")));
+        EXPECT_EQ(In(*d, "document.dir").toString(),
+                  IsArabic(language) ? QStringLiteral("rtl") : QString());
     }
 }
 

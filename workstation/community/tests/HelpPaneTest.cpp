@@ -148,7 +148,8 @@ TEST_F(HelpPaneTest, TrainingCardLinksReachTheMonitor) {
 // the colour button under the pointer brings the help window with that page in the
 // interface's language to the frame's bottom-left corner.
 TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLanguage) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
     const char* const page = "<html dir='%1'><head><title>%2</title></head>"
                              "<body style='margin:0'><div style='width:50%;height:400px;"
                              "background:%3'></div></body></html>";
@@ -171,7 +172,7 @@ TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLan
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         const bool arabic = c.language == platform::Language::Arabic;
-        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
         MainStub main;
         main.setGeometry(100, 100, 640, 420);
         auto* bar = new XToolbar(&main);

@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/community/NRichView.h"
 #include "workstation/community/TextMsg.h"
@@ -192,9 +193,9 @@ protected:
 };
 
 TEST_F(TextMsgTest, ReadsAndComposes) {
-    for (bool arabic : {false, true}) {
-        SCOPED_TRACE(arabic);
-        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         {
             TextMsg read;
             read.title = "Notice";
@@ -211,8 +212,9 @@ TEST_F(TextMsgTest, ReadsAndComposes) {
             read.show();
             PumpPending();
             std::filesystem::create_directories(QEB_SHOTS_DIR);
-            GrabToPng(&read, std::string(QEB_SHOTS_DIR) +
-                                 (arabic ? "/textmsg-read-ar.png" : "/textmsg-read-en.png"));
+            GrabToPng(&read,
+                      std::string(QEB_SHOTS_DIR) +
+                          (IsArabic(language) ? "/textmsg-read-ar.png" : "/textmsg-read-en.png"));
         }
         TextMsg compose;
         compose.editable = 1;
@@ -228,7 +230,7 @@ TEST_F(TextMsgTest, ReadsAndComposes) {
         EXPECT_TRUE(compose.GetText(got));
         EXPECT_EQ(community::ReadRtf(got).PlainText(), "line one\nline two");
     }
-    SwitchResourceLanguage(false);
+    SwitchResourceLanguage(platform::Language::English);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
@@ -191,20 +192,21 @@ TEST_F(ResourceSets, MenuFromResourceRunsUpdateHandlersBeforeItOpens) {
 // The pointer a drag shows over a delete target, in either language: an arrow with a red
 // cross, clear around them.
 TEST_F(ResourceSets, TheDeleteDragCursorLoadsInBothLanguages) {
-    for (bool arabic : {false, true}) {
-        SCOPED_TRACE(arabic);
-        ASSERT_TRUE(olbem::SwitchResourceLanguage(arabic));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(olbem::SwitchResourceLanguage(language));
         const QImage cursor = Resources::LoadImage("CURSOR", 3);
         ASSERT_FALSE(cursor.isNull());
         EXPECT_EQ(cursor.size(), QSize(32, 32));
         EXPECT_EQ(cursor.pixel(0, 0), 0xFF000000u);   // the arrow's tip
         EXPECT_EQ(cursor.pixel(22, 22), 0xFFD00000u); // the cross's middle
         EXPECT_EQ(qAlpha(cursor.pixel(31, 0)), 0);
-        const auto shot = std::filesystem::temp_directory_path() /
-                          (arabic ? "qeb-delete-drag-ar.png" : "qeb-delete-drag-en.png");
+        const auto shot =
+            std::filesystem::temp_directory_path() /
+            (IsArabic(language) ? "qeb-delete-drag-ar.png" : "qeb-delete-drag-en.png");
         EXPECT_TRUE(cursor.scaled(128, 128).save(QString::fromStdString(shot.string())));
     }
-    ASSERT_TRUE(olbem::SwitchResourceLanguage(false));
+    ASSERT_TRUE(olbem::SwitchResourceLanguage(platform::Language::English));
 }
 
 TEST_F(ResourceSets, LanguageSwitchReloadsAWindowFromTheArabicSet) {
@@ -217,7 +219,7 @@ TEST_F(ResourceSets, LanguageSwitchReloadsAWindowFromTheArabicSet) {
                    [&](WPARAM, LPARAM) -> LRESULT { return open.ReloadFromTemplate() ? 1 : 0; });
 
     std::string error;
-    ASSERT_TRUE(olbem::SwitchResourceLanguage(true, &error)) << error;
+    ASSERT_TRUE(olbem::SwitchResourceLanguage(platform::Language::Arabic, &error)) << error;
     EXPECT_EQ(Resources::CurrentLayoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(Resources::LoadStringOr(res::IDS_VESK_BUY), "شراء");
     // Open windows keep their texts and direction until their handler runs.
@@ -249,7 +251,7 @@ TEST_F(ResourceSets, LanguageSwitchReloadsAWindowFromTheArabicSet) {
     Window plain;
     EXPECT_EQ(plain.layoutDirection(), Qt::RightToLeft);
 
-    ASSERT_TRUE(olbem::SwitchResourceLanguage(false));
+    ASSERT_TRUE(olbem::SwitchResourceLanguage(platform::Language::English));
     EXPECT_EQ(Resources::CurrentLayoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(open.SendMessage(kReload), 1);
     EXPECT_EQ(open.GetWindowText(), "XTheme Editor");

@@ -12,21 +12,23 @@ namespace olbem {
 namespace {
 
 TEST(AboutDlgTest, VersionInBothLanguages) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
     platform::gui::EnsureApplication();
     RegisterThemeSlots();
     ASSERT_TRUE(InstallProgramResources());
     std::filesystem::create_directories(QEB_SHOTS_DIR);
     struct Case {
-        bool arabic;
+        platform::Language language;
         const char* text;
         const char* shot;
     };
-    const Case cases[] = {{false, "Zorvan Internet Version 6.50", "about-en.png"},
-                          {true, "زورفان إنترنت الإصدار 6.50", "about-ar.png"}};
+    const Case cases[] = {
+        {platform::Language::English, "Zorvan Internet Version 6.50", "about-en.png"},
+        {platform::Language::Arabic, "زورفان إنترنت الإصدار 6.50", "about-ar.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
-        ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
         CAboutDlg about(650 / 100.0);
         ASSERT_TRUE(about.Create());
         EXPECT_EQ(about.GetDlgItemText(1284), c.text);
@@ -35,7 +37,7 @@ TEST(AboutDlgTest, VersionInBothLanguages) {
         platform::gui::PumpPending();
         // Arabic mirrors the box: the OK button moves to the left half.
         const int okX = about.GetDlgItem(1)->x();
-        EXPECT_EQ(okX < about.width() / 2, c.arabic);
+        EXPECT_EQ(okX < about.width() / 2, IsArabic(c.language));
         EXPECT_TRUE(platform::gui::GrabToPng(&about, std::string(QEB_SHOTS_DIR) + "/" + c.shot));
     }
 }

@@ -155,7 +155,7 @@ protected:
         CMainFrame::SetLoginRunner(nullptr);
         if (m_server)
             m_server->Stop();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         platform::EventLoop::SetCurrent(nullptr);
     }
     void Quiet(COlbemApp& app) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/core/KeyStore.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
@@ -35,7 +36,7 @@ protected:
         AddSettingDefaults(m_set);
         std::filesystem::create_directories(QEB_SHOTS_DIR);
     }
-    void TearDown() override { SwitchResourceLanguage(false); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
     std::string Value(const std::string& name) const {
         std::string v;
         m_set.GetString(name, v);
@@ -234,20 +235,20 @@ TEST_F(DefDialogsTest, RefusedWritesAreToldOnceAfterOK) {
 }
 
 TEST_F(DefDialogsTest, OnScreenInBothLanguages) {
-    for (bool arabic : {false, true}) {
-        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         m_set.SetString("DefaultProfile", "Desk");
         auto sheet = Sheet();
         ASSERT_EQ(sheet->GetPageCount(), 5);
-        EXPECT_EQ(sheet->GetPage(2)->Caption(), arabic ? "متنوع" : "Misc");
+        EXPECT_EQ(sheet->GetPage(2)->Caption(), IsArabic(language) ? "متنوع" : "Misc");
         ASSERT_TRUE(sheet->SetActivePage(2));
         platform::gui::PumpPending();
         QWidget* edit = sheet->Misc().GetDlgItem(1241);
         // Right to left: the time zone edit sits in the page's left half.
-        EXPECT_EQ(edit->x() + edit->width() / 2 < sheet->Misc().width() / 2, arabic);
-        EXPECT_TRUE(platform::gui::GrabToPng(sheet.get(), std::string(QEB_SHOTS_DIR) +
-                                                              "/defaults-misc-" +
-                                                              (arabic ? "ar" : "en") + ".png"));
+        EXPECT_EQ(edit->x() + edit->width() / 2 < sheet->Misc().width() / 2, IsArabic(language));
+        EXPECT_TRUE(
+            platform::gui::GrabToPng(sheet.get(), std::string(QEB_SHOTS_DIR) + "/defaults-misc-" +
+                                                      qebtest::LanguageTag(language) + ".png"));
         sheet->PressButton(platform::gui::IDCANCEL);
     }
 }
@@ -257,8 +258,8 @@ TEST_F(DefDialogsTest, OpensCentredOverItsFrame) {
     frame.setGeometry(60, 40, 700, 520);
     frame.show();
     platform::gui::PumpPending();
-    for (bool arabic : {false, true}) {
-        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         DefDialogs sheet(&m_set, &frame);
         QRect shown;
         QTimer::singleShot(0, [&] {
@@ -267,7 +268,7 @@ TEST_F(DefDialogsTest, OpensCentredOverItsFrame) {
         });
         EXPECT_EQ(sheet.DoModal(), platform::gui::IDCANCEL);
         EXPECT_LE((shown.center() - frame.frameGeometry().center()).manhattanLength(), 2)
-            << (arabic ? "ar " : "en ") << shown.x() << "," << shown.y();
+            << (IsArabic(language) ? "ar " : "en ") << shown.x() << "," << shown.y();
     }
 }
 

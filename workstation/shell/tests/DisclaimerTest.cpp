@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         Panel::SetRunner(nullptr);
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
     }
 };
 
@@ -84,14 +84,14 @@ std::pair<int, int> InkColumns(const QImage& image, const QRect& band) {
 
 TEST_F(DisclaimerTest, CaptionVersionPlainBarAndArabicTextToTheRight) {
     struct Case {
-        bool arabic;
+        platform::Language language;
         const char* accept;
         const char* shot;
-    } const cases[] = {{false, "Accept", "disclaimer-en.png"},
-                       {true, "موافق", "disclaimer-ar.png"}};
+    } const cases[] = {{platform::Language::English, "Accept", "disclaimer-en.png"},
+                       {platform::Language::Arabic, "موافق", "disclaimer-ar.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
-        ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
         Panel panel(VersionNumberOf("0.6.5.0"));
         ASSERT_TRUE(panel.Create());
         EXPECT_EQ(panel.GetWindowText(), "Zorvani 6.50");
@@ -125,7 +125,7 @@ TEST_F(DisclaimerTest, CaptionVersionPlainBarAndArabicTextToTheRight) {
         EXPECT_GT(right, box.right() - 12);
         // Arabic mirrors the box: Accept moves to the left half.
         const QWidget* accept = panel.GetDlgItem(IDOK);
-        EXPECT_EQ(accept->x() < panel.width() / 2, c.arabic);
+        EXPECT_EQ(accept->x() < panel.width() / 2, IsArabic(c.language));
     }
 }
 

@@ -61,7 +61,7 @@ protected:
         m_docs = AppDocuments::Install(m_app);
     }
     void TearDown() override {
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         m_frame.reset();
         AppDocuments::Uninstall();
     }
@@ -312,7 +312,7 @@ TEST_F(DocTemplatesTest, LanguageSwitchReloadsMenusAndTellsEveryView) {
     Document* a = mine->OpenDocumentFile({}, m_frame.get());
     Document* b = mine->OpenDocumentFile({}, m_frame.get());
 
-    ASSERT_TRUE(SwitchResourceLanguage(true));
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
     m_docs->ReloadMenus(platform::Language::Arabic);
     EXPECT_EQ(firstPopupText(data), "&ملف");
     EXPECT_FALSE(platform::gui::IsMenu(oldMenu));

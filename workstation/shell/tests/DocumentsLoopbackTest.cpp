@@ -116,18 +116,18 @@ TEST_F(DocumentsLoopback, AfterAllSentAUserWithoutAProfileGetsTheSeedRootsDefaul
 TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem) {
     // Over the counter: the server's intraday bars from 10:00 fall in its session (09:45 on).
     const struct {
-        bool arabic;
+        platform::Language language;
         const char* caption;
         const char* shot;
-    } cases[] = {{false, "1 Minute Delta Sugar", "chart-loopback-en.png"},
-                 {true,
+    } cases[] = {{platform::Language::English, "1 Minute Delta Sugar", "chart-loopback-en.png"},
+                 {platform::Language::Arabic,
                   "1 \xD8\xAF\xD9\x82\xD9\x8A\xD9\x82\xD8\xA9 "
                   "\xD8\xA7\xD9\x84\xD8\xAF\xD9\x84\xD8\xAA\xD8\xA7 "
                   "\xD9\x84\xD9\x84\xD8\xB3\xD9\x83\xD8\xB1",
                   "chart-loopback-ar.png"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shot);
-        if (c.arabic) {
+        if (IsArabic(c.language)) {
             m_app->SwitchLanguage();
             m_frame->setLayoutDirection(Qt::RightToLeft);
         }
@@ -145,7 +145,7 @@ TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem
         // Inside the document area, on the side the language starts from.
         const QRect area = frame->GetMDIFrame()->MdiArea()->viewport()->rect();
         EXPECT_TRUE(area.contains(Outer(frame)->geometry())) << c.shot;
-        EXPECT_EQ(Outer(frame)->geometry().right() == area.right(), c.arabic);
+        EXPECT_EQ(Outer(frame)->geometry().right() == area.right(), IsArabic(c.language));
         EXPECT_EQ(view->m_HRez, 5);
         m_frame->MDIActivate(frame);
         platform::gui::PumpPending();
@@ -175,16 +175,16 @@ TEST_F(DocumentsLoopback, AChartOfALoopbackSymbolFillsFromTheRepliesAndShowsThem
 // again and fills from the reply.
 TEST_F(DocumentsLoopback, AChartSavedToAFileOpensAgainAndFillsFromTheServer) {
     const struct {
-        bool arabic;
+        platform::Language language;
         const char* tag;
-    } cases[] = {{false, "en"}, {true, "ar"}};
+    } cases[] = {{platform::Language::English, "en"}, {platform::Language::Arabic, "ar"}};
     const std::string ext = m_docs->ChartTemplate()->GetDocString(TMultiDocTemplate::filterExt);
     ASSERT_FALSE(ext.empty());
     // The default workspace's own chart stays open throughout.
     const int seeded = m_docs->ChartTemplate()->DocumentCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
-        if (c.arabic) {
+        if (IsArabic(c.language)) {
             m_app->SwitchLanguage();
             m_frame->setLayoutDirection(Qt::RightToLeft);
         }

@@ -258,7 +258,7 @@ void AnswerFileDialog(Answers& answers, std::filesystem::path file) {
 }
 
 struct Language {
-    bool arabic;
+    platform::Language language;
     const char* tag;
 };
 
@@ -288,7 +288,7 @@ protected:
         Panel::SetRunner(nullptr);
         if (m_server)
             m_server->Stop();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         for (auto it = m_settingsBefore.rbegin(); it != m_settingsBefore.rend(); ++it)
             AppSettings().SetSetting(it->first, it->second);
         platform::EventLoop::SetCurrent(nullptr);
@@ -430,7 +430,8 @@ protected:
 };
 
 TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
-    const Language languages[] = {{false, "en"}, {true, "ar"}};
+    const Language languages[] = {{platform::Language::English, "en"},
+                                  {platform::Language::Arabic, "ar"}};
     for (const Language& l : languages) {
         SCOPED_TRACE(l.tag);
         std::string error;
@@ -440,7 +441,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         std::filesystem::remove(m_root / "trader.STO");
         SetSettingForTest("DefaultProfile", "");
         SetSettingForTest("IgnoreClubProfile", "1");
-        SetSettingForTest("ArabicStart", l.arabic ? "1" : "0");
+        SetSettingForTest("ArabicStart", IsArabic(l.language) ? "1" : "0");
         m_errors.clear();
 
         Answers answers;
@@ -466,8 +467,8 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         m_server->Tick();
         ASSERT_TRUE(pg::PumpUntil([&] { return Column(watch, 2) != before; }, 5000));
         EXPECT_LE(std::chrono::steady_clock::now() - m_loggedOnAt, std::chrono::seconds(5));
-        EXPECT_EQ(app->IsArabic(), l.arabic);
-        EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, l.arabic);
+        EXPECT_EQ(app->IsArabic(), IsArabic(l.language));
+        EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, IsArabic(l.language));
         ASSERT_NE(ViewTitled("Most Active|"), nullptr);
         Shot(frame, std::string("workstation-") + l.tag + ".png");
         const std::multiset<std::string> seedWindows = Windows(*frame);
@@ -662,7 +663,7 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         ASSERT_TRUE(pg::PumpUntil([&] { return Windows(*second) == shown; }))
             << ::testing::PrintToString(Windows(*second)) << " after "
             << ::testing::PrintToString(shown);
-        EXPECT_EQ(second->layoutDirection() == Qt::RightToLeft, l.arabic);
+        EXPECT_EQ(second->layoutDirection() == Qt::RightToLeft, IsArabic(l.language));
         mine = nullptr; // the first run's window is gone
         ASSERT_TRUE(pg::PumpUntil([&] {
             for (pg::MDIChildWnd* child : second->MDIChildren())
@@ -682,8 +683,8 @@ TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
         EXPECT_EQ(again->ExitInstance(), 0);
         again.reset();
         std::filesystem::remove(mineFile);
-        if (l.arabic)
-            SwitchResourceLanguage(false);
+        if (IsArabic(l.language))
+            SwitchResourceLanguage(platform::Language::English);
         EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
         EXPECT_EQ(m_errors, std::vector<std::string>{});
     }

@@ -28,6 +28,7 @@
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Menu.h"
@@ -232,7 +233,7 @@ protected:
         CMainFrame::SetLoginRunner(nullptr);
         if (m_server)
             m_server->Stop();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         platform::EventLoop::SetCurrent(nullptr);
     }
     // The login as a user fills it: the texts typed, then OK.
@@ -254,13 +255,13 @@ protected:
             return result;
         });
     }
-    void RecordOthers(COlbemApp& app, bool arabic) {
+    void RecordOthers(COlbemApp& app, platform::Language language) {
         auto& h = app.GetServices();
         auto none = [] { return true; };
         h.communityTypes = none;
         h.templates = none;
-        h.disclaimer = [&app, arabic] {
-            if (arabic)
+        h.disclaimer = [&app, language] {
+            if (IsArabic(language))
                 app.SwitchLanguage();
             return true;
         };
@@ -278,19 +279,19 @@ protected:
 
 TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
     struct Case {
-        bool arabic;
+        platform::Language language;
         const char* title;
         const char* firstMenu;
         const char* shot;
-    } const cases[] = {{false, "Olbem", "&File", "main-frame-en.png"},
-                       {true, "أولبم", "&ملف", "main-frame-ar.png"}};
+    } const cases[] = {{platform::Language::English, "Olbem", "&File", "main-frame-en.png"},
+                       {platform::Language::Arabic, "أولبم", "&ملف", "main-frame-ar.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         m_errors.clear();
         LogOnAs(" trader ", "secret1");
         const auto before = m_server->GetStats();
         COlbemApp app({}, m_prog);
-        RecordOthers(app, c.arabic);
+        RecordOthers(app, c.language);
         ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
@@ -303,7 +304,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         firstMenu.fMask = platform::gui::MIIM_STRING;
         ASSERT_TRUE(platform::gui::GetMenuItemInfo(frame->GetShownMenu(), 0, true, firstMenu));
         EXPECT_EQ(firstMenu.text, c.firstMenu);
-        EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, c.arabic);
+        EXPECT_EQ(frame->layoutDirection() == Qt::RightToLeft, IsArabic(c.language));
         EXPECT_TRUE(frame->isMaximized());
         EXPECT_TRUE(frame->HasTimer(CMainFrame::kStatusTimer));
 
@@ -331,7 +332,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         platform::gui::PumpPending();
         const QImage shot = platform::gui::GrabWindow(frame);
         const QRect pane4 = bar->GetItemRect(4).translated(bar->mapTo(frame, QPoint(0, 0)));
-        const int iconX = c.arabic ? pane4.right() - 3 - 8 : pane4.left() + 3 + 8;
+        const int iconX = IsArabic(c.language) ? pane4.right() - 3 - 8 : pane4.left() + 3 + 8;
         EXPECT_EQ(platform::gui::PixelAt(shot, iconX, pane4.center().y()),
                   SpeedIconColor(static_cast<int>(ping)));
         // The empty document area in the frame's background colour.
@@ -380,7 +381,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
 
         // Both tickers in the bottom rebar, scrolling on the ticker thread: the news tape
         // with a headline, the symbol tape with the market's most active symbols.
-        frame->ShowNewsLine(c.arabic ? "ارتفاع المؤشر العام" : "Index closes higher");
+        frame->ShowNewsLine(IsArabic(c.language) ? "ارتفاع المؤشر العام" : "Index closes higher");
         ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_TICKER));
         ASSERT_TRUE(frame->ExecuteCommand(res::ID_VIEW_SYMBOLTICKER));
         TickerView* news = frame->GetTicker()->GetTicker(0);
@@ -404,7 +405,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         EXPECT_TRUE(frame->GetRebar(2)->isVisible());
         EXPECT_TRUE(platform::gui::GrabToPng(frame, std::string(QEB_SHOTS_DIR) +
                                                         "/main-frame-tickers-" +
-                                                        (c.arabic ? "ar" : "en") + ".png"));
+                                                        qebtest::LanguageTag(c.language) + ".png"));
 
         // Closing: the link says goodbye and stops, the timer is gone, the frame hidden.
         frame->SendMessage(platform::gui::WM_CLOSE);
@@ -415,7 +416,7 @@ TEST_F(MainFrameStartTest, LogsOnShowsTheFrameMaximisedAndClosesCleanly) {
         ASSERT_TRUE(platform::gui::PumpUntil(
             [&] { return m_server->GetStats().byes > before.byes; }, 5000));
         EXPECT_EQ(app.ExitInstance(), 0);
-        if (c.arabic)
+        if (IsArabic(c.language))
             app.SwitchLanguage();
     }
 }
@@ -428,7 +429,7 @@ TEST_F(MainFrameStartTest, QuarnixModeLogsOnWithItsCapabilitiesAndTellsTheHubThe
         LogOnAs("trader", "secret1");
         const std::size_t connectionsBefore = m_server->Received().size();
         COlbemApp app(quarnix ? "/Quarnix" : "", m_prog);
-        RecordOthers(app, false);
+        RecordOthers(app, platform::Language::English);
         ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
@@ -456,16 +457,17 @@ TEST_F(MainFrameStartTest, QuarnixModeLogsOnWithItsCapabilitiesAndTellsTheHubThe
 // too; Yes saves and the workstation closes.
 TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
     struct Case {
-        bool arabic;
+        platform::Language language;
         const char* question;
         const char* file;
-    } const cases[] = {{false, "Save changes to Banks?", "Banks-en.sav"},
-                       {true, "هل تريد حفظ التغييرات في Banks؟", "Banks-ar.sav"}};
+    } const cases[] = {
+        {platform::Language::English, "Save changes to Banks?", "Banks-en.sav"},
+        {platform::Language::Arabic, "هل تريد حفظ التغييرات في Banks؟", "Banks-ar.sav"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
-        RecordOthers(app, c.arabic);
+        RecordOthers(app, c.language);
         ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
@@ -532,7 +534,7 @@ TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
         EXPECT_TRUE(std::filesystem::is_regular_file(platform::PathMap::Root() / c.file));
         EXPECT_FALSE(frame->Session().HasLink());
         EXPECT_EQ(app.ExitInstance(), 0);
-        if (c.arabic)
+        if (IsArabic(c.language))
             app.SwitchLanguage();
     }
 }
@@ -540,7 +542,7 @@ TEST_F(MainFrameStartTest, ClosingOrExitAsksToSaveEachChangedDocument) {
 TEST_F(MainFrameStartTest, ACancelledLoginEndsStartUpWithoutAFrame) {
     LogOnAs("trader", "12345"); // too short: refused, then cancelled
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(app.StepLog().back(), "mainFrameWindow");
     EXPECT_EQ(app.GetMainFrame(), nullptr);
@@ -559,7 +561,7 @@ template <class T> T* Shown() {
 TEST_F(MainFrameStartTest, AWrongPasswordBringsTheServersAnswerAndTheLoginAgain) {
     LogOnAs("trader", "secret9");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
@@ -624,7 +626,7 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
     const qebtest::AtScopeEnd undoSetAudioPlayer([&] { CMainFrame::SetAudioPlayer(nullptr); });
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(
@@ -655,7 +657,7 @@ TEST_F(MainFrameStartTest, AMessageSentFromTheDialogComesBackAsARow) {
 TEST_F(MainFrameStartTest, AReceivedObjectOrBrandingGoesToItsHookAndIsDeleted) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(
@@ -706,7 +708,7 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
     {
         LogOnAs("trader", "secret1");
         COlbemApp app({}, m_prog);
-        RecordOthers(app, false);
+        RecordOthers(app, platform::Language::English);
         ASSERT_EQ(app.SetSetting("AutoLogin", "1"), 1);
         ASSERT_TRUE(app.InitInstance());
         ASSERT_EQ(app.GetMainFrame()->Session().SaveDefaultLogin(), 1);
@@ -748,7 +750,7 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
             return result;
         });
         COlbemApp app({}, m_prog);
-        RecordOthers(app, false);
+        RecordOthers(app, platform::Language::English);
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(shownUser, "trader");
         EXPECT_EQ(shownPassword, "secret1");
@@ -769,7 +771,7 @@ TEST_F(MainFrameStartTest, ARememberedLoginFillsTheDialogAndIsNotStoredInTheClea
 TEST_F(MainFrameStartTest, TheLinkManagerIsMadeHiddenWithTheFrameAndShownByItsCommand) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
@@ -790,7 +792,7 @@ TEST_F(MainFrameStartTest, TheSectorPickerAnswersTheWindowThatAskedAndTheBoardTa
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
@@ -845,7 +847,7 @@ TEST_F(MainFrameStartTest, TheSectorPickerAnswersTheWindowThatAskedAndTheBoardTa
 TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
@@ -946,7 +948,7 @@ TEST_F(MainFrameStartTest, ClockCountersAndDocumentArea) {
 TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
@@ -1007,7 +1009,7 @@ TEST_F(MainFrameStartTest, TheInformationBarIsTheFramesOwnAtEveryWrite) {
 TEST_F(MainFrameStartTest, TheSpeedIconTakesEachPingsColour) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
@@ -1079,7 +1081,7 @@ TEST_F(MainFrameStartTest, MenusAreOwnerDrawnRunTheirUpdatesAndFollowTheLanguage
     ASSERT_TRUE(m_server->Start(&error)) << error;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     app.SetParam("5=15");
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
@@ -1194,7 +1196,7 @@ TEST_F(MainFrameStartTest, WorkspacesSwitchEveryWindowAndNameTheButton) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
 
@@ -1315,7 +1317,7 @@ TEST_F(MainFrameStartTest, TheContextMenuFollowsTheUsersRights) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_EQ(app.SetSetting("WS_Count", "2"), 1);
@@ -1345,7 +1347,7 @@ TEST_F(MainFrameStartTest, StatusTextIconsListColoursAndTheBackground) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     frame->KillTimer(CMainFrame::kStatusTimer);
@@ -1481,7 +1483,7 @@ TEST_F(MainFrameStartTest, BandsGoIntoTheWorkspaceAndServerButtonsComeFromThePar
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     OneButtonBanner banner;
@@ -1700,7 +1702,7 @@ TEST_F(MainFrameStartTest, DesignerButtonsOpenTheirViewOrAddTheirBanner) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(
@@ -1820,7 +1822,7 @@ TEST_F(MainFrameStartTest, StartUpFillsTheSlotsTheInventoryLeavesToIt) {
     LogOnAs("trader", "secret1");
     {
         COlbemApp app({}, m_prog);
-        RecordOthers(app, false);
+        RecordOthers(app, platform::Language::English);
         ASSERT_TRUE(app.InitInstance());
         int startUp = 0;
         for (const ServiceSlot& s : ListServices(app))
@@ -1842,7 +1844,7 @@ TEST_F(MainFrameStartTest, HelpGoesToTheCaptureOrToTheApplication) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
     app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
         asked.push_back({data, command});
@@ -1906,7 +1908,7 @@ struct GuideStub : platform::gui::Window, HelpGuide {
 TEST_F(MainFrameStartTest, HelpCommandsReachTheCapture) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     GuideStub guide;
@@ -1954,7 +1956,7 @@ TEST_F(MainFrameStartTest, TrainingActionsGuideToButtonsOrOpenOnTheSampleSymbol)
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     std::vector<int> orderSides;
     app.GetServices().showOrderDialog = [&](int side) { orderSides.push_back(side); };
     ASSERT_TRUE(app.InitInstance());
@@ -2100,7 +2102,7 @@ TEST_F(MainFrameStartTest, ToolkitWindowsReachTheFrameWhileItLives) {
     LogOnAs("trader", "secret1");
     {
         COlbemApp app({}, m_prog);
-        RecordOthers(app, false);
+        RecordOthers(app, platform::Language::English);
         ASSERT_TRUE(app.InitInstance());
         CMainFrame* frame = app.GetMainFrame();
         ToolkitServices* services = GetToolkitServices();
@@ -2134,7 +2136,7 @@ TEST_F(MainFrameStartTest, TheSeedProfileKeepsTheInformationBarAndTheToolBar) {
     ASSERT_TRUE(seed::WriteDefaultProfile(platform::PathMap::Root(), &error)) << error;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     // The profile's one window shows once it has loaded.
@@ -2164,7 +2166,7 @@ TEST_F(MainFrameStartTest, TheLanguageSwitchMirrorsTheInformationBar) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
@@ -2215,7 +2217,7 @@ TEST_F(MainFrameStartTest, TheGuidedPointerMovesOnToTheContextMenu) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     GuideStub guide;
@@ -2305,7 +2307,7 @@ TEST_F(MainFrameStartTest, GridViewsReadLayoutsAndOpenPagesThroughTheFrame) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
@@ -2408,7 +2410,7 @@ TEST_F(MainFrameStartTest, F1InAnOpenPopupAsksForTheHighlightedItemsHelp) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> asked;
     app.GetServices().help = [&](std::uintptr_t data, std::uint32_t command) {
         asked.push_back({data, command});
@@ -2465,7 +2467,7 @@ TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     struct Tool : Window {
@@ -2520,7 +2522,7 @@ TEST_F(MainFrameStartTest, ChatAndTheDesignerFrameComeFromTheirMakers) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     auto& f = CMainFrame::GetFrameServices();
@@ -2560,7 +2562,7 @@ TEST_F(MainFrameStartTest, TheToolBalloonOpensForItsTargetAndGoes) {
     using namespace platform::gui;
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.GetMainFrame();
     auto* target = new Window(frame); // the frame's child, deleted with it
@@ -2595,7 +2597,7 @@ TEST_F(MainFrameStartTest, TheToolBalloonOpensForItsTargetAndGoes) {
 TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
@@ -2652,7 +2654,7 @@ TEST_F(MainFrameStartTest, AClubItemReadFromItsMenuArrivesAtTheMainFrame) {
 TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow) {
     LogOnAs("trader", "secret1");
     COlbemApp app({}, m_prog);
-    RecordOthers(app, false);
+    RecordOthers(app, platform::Language::English);
     InstallBrowserHooks(app);
     const qebtest::AtScopeEnd undoHooks([] {
         CMainFrame::GetFrameServices().openWebPage = nullptr;

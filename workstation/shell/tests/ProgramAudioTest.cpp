@@ -109,16 +109,16 @@ protected:
         CMainFrame::SetLoginRunner(nullptr);
         if (m_server)
             m_server->Stop();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         platform::EventLoop::SetCurrent(nullptr);
     }
-    void QuietHooks(COlbemApp& app, bool arabic) {
+    void QuietHooks(COlbemApp& app, platform::Language language) {
         auto& h = app.GetServices();
         auto none = [] { return true; };
         h.communityTypes = none;
         h.templates = none;
-        h.disclaimer = [&app, arabic] {
-            if (arabic)
+        h.disclaimer = [&app, language] {
+            if (IsArabic(language))
                 app.SwitchLanguage();
             return true;
         };
@@ -134,11 +134,13 @@ protected:
 };
 
 TEST_F(ProgramAudioFrameTest, APanicMessageOpensMessagesWithItsFourTonesInTheFile) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
     struct Case {
-        bool arabic;
+        platform::Language language;
         const char* shot;
-    } cases[] = {{false, "messages-panic-en.png"}, {true, "messages-panic-ar.png"}};
+    } cases[] = {{platform::Language::English, "messages-panic-en.png"},
+                 {platform::Language::Arabic, "messages-panic-ar.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         const fs::path file = platform::PathMap::Root() / "tones.wav";
@@ -148,7 +150,7 @@ TEST_F(ProgramAudioFrameTest, APanicMessageOpensMessagesWithItsFourTonesInTheFil
         ProgramAudio audio(soundClock);
         ASSERT_NE(audio.Player(), nullptr);
         COlbemApp app({}, m_prog);
-        QuietHooks(app, c.arabic);
+        QuietHooks(app, c.language);
         ASSERT_TRUE(app.InitInstance());
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_NE(frame, nullptr);
@@ -188,7 +190,7 @@ TEST_F(ProgramAudioFrameTest, APanicMessageOpensMessagesWithItsFourTonesInTheFil
         EXPECT_EQ(at, sound.samples.size());
         frame->SendMessage(platform::gui::WM_CLOSE);
         app.ExitInstance();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "charting/GraphView.h"
 #include "charting/MenuTrack.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/Messages.h"
@@ -384,9 +385,9 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
             }
         }
     } restore{*m_app, *m_frame};
-    for (const bool arabic : {false, true}) {
-        SCOPED_TRACE(arabic);
-        if (arabic) {
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        if (IsArabic(language)) {
             m_app->SwitchLanguage();
             m_frame->setLayoutDirection(Qt::RightToLeft);
             restore.arabic = true;
@@ -419,7 +420,7 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
         platform::gui::PumpPending();
         EXPECT_TRUE(offered);
         const bool arabicCaption = firstCaption.find('\xD8') != std::string::npos;
-        EXPECT_EQ(arabicCaption, arabic) << firstCaption;
+        EXPECT_EQ(arabicCaption, IsArabic(language)) << firstCaption;
         ASSERT_EQ(chart->Inds().size(), 1u);
         EXPECT_NE(chart->Inds().front()->GetTitle().find("RSI"), std::string::npos);
         EXPECT_GT(chart->Inds().front()->GetMainPGraph()->GetSize(), 0);
@@ -442,7 +443,7 @@ TEST_F(SeedRootLoopback, AChartTakesAnRsiPaneFromItsMenuAndATrendLineFromItsTool
         int y = 0;
         EXPECT_LT(price.ValueToPosition(series->GetFirstDate(), series->GetClose(0), y),
                   price.ValueToPosition(last, series->GetClose(series->GetSize() - 1), y));
-        Shot(arabic ? "chart-tools-ar.png" : "chart-tools-en.png");
+        Shot(IsArabic(language) ? "chart-tools-ar.png" : "chart-tools-en.png");
     }
 }
 

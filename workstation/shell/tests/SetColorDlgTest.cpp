@@ -65,7 +65,7 @@ protected:
         std::filesystem::remove(DefaultColourSetFile());
         // The cells serve the whole process: the next test starts from empty ones too.
         std::fill(ColourPalette().begin(), ColourPalette().begin() + kUserCells, 0);
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
     }
     void MakeDialog() {
         m_dlg = std::make_unique<SetColorDlg>();
@@ -83,13 +83,14 @@ protected:
 
 TEST_F(SetColorDlgTest, LayoutPresetsAndFirstUseInBothLanguages) {
     struct Case {
-        bool arabic;
+        platform::Language language;
         const char* set;
         const char* shot;
-    } const cases[] = {{false, "Set", "colours-en.png"}, {true, "تعيين", "colours-ar.png"}};
+    } const cases[] = {{platform::Language::English, "Set", "colours-en.png"},
+                       {platform::Language::Arabic, "تعيين", "colours-ar.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
-        ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
         MakeDialog();
         EXPECT_EQ(m_dlg->GetDlgItemText(SetColorDlg::IdSet), c.set);
         EXPECT_EQ(m_dlg->GridRect().size(), QSize(256, 256));

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "installer/core/Package.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/OlbemResources.h"
@@ -128,7 +129,7 @@ protected:
         ASSERT_TRUE(InstallProgramResources());
         fs::create_directories(QEB_SHOTS_DIR);
     }
-    void TearDown() override { SwitchResourceLanguage(false); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
     static bool Shown(InstallSW& d, int id) {
         QWidget* w = d.GetDlgItem(id);
         return w && w->isVisible();
@@ -136,8 +137,8 @@ protected:
 };
 
 TEST_F(InstallSWTest, ProgressThenTheQuestion) {
-    for (bool arabic : {false, true}) {
-        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         InstallSW dialog(true, 1, 6.51, nullptr);
         int checks = 0;
         dialog.SetCheck([&]() -> std::optional<std::string> {
@@ -148,7 +149,7 @@ TEST_F(InstallSWTest, ProgressThenTheQuestion) {
         dialog.show();
         EXPECT_EQ(dialog.GetDlgItemText(1014), "6.51");
         EXPECT_EQ(dialog.GetDlgItemText(1171),
-                  arabic ? "جارٍ تحميل الإصدار الجديد" : "Loading new version");
+                  IsArabic(language) ? "جارٍ تحميل الإصدار الجديد" : "Loading new version");
         EXPECT_TRUE(Shown(dialog, 1176));
         EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
         dialog.OnFileReceived(3, 2470);
@@ -163,9 +164,10 @@ TEST_F(InstallSWTest, ProgressThenTheQuestion) {
         EXPECT_TRUE(Shown(dialog, platform::gui::IDOK));
         EXPECT_TRUE(Shown(dialog, platform::gui::IDCANCEL));
         EXPECT_EQ(dialog.GetDlgItemText(platform::gui::IDOK),
-                  arabic ? "تثبيت الآن" : "Install now");
+                  IsArabic(language) ? "تثبيت الآن" : "Install now");
         dialog.grab().save(QString::fromStdString(
-            (fs::path(QEB_SHOTS_DIR) / (arabic ? "install-sw-ar.png" : "install-sw-en.png"))
+            (fs::path(QEB_SHOTS_DIR) /
+             (IsArabic(language) ? "install-sw-ar.png" : "install-sw-en.png"))
                 .string()));
     }
 }

@@ -138,7 +138,7 @@ protected:
         m_ws = std::make_unique<WorkspaceFile>(*m_app, *m_docs);
     }
     void TearDown() override {
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         m_frame.reset();
         m_ws.reset();
         m_docs.reset();

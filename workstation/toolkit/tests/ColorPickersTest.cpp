@@ -1,4 +1,5 @@
 #include "workstation/toolkit/ColorPickers.h"
+#include "platform/core/tests/Languages.h"
 
 #include <array>
 #include <utility>
@@ -140,14 +141,15 @@ TEST(SizeButClick, WidensWithMinusOneAndNarrowsWithMinusTwo) {
     EXPECT_EQ(PixelAt(n, 10, 12), 0u);               // inside the 6-pixel square
 }
 
-class ColorsDialog : public ::testing::TestWithParam<bool> {};
+class ColorsDialog : public ::testing::TestWithParam<platform::Language> {};
 
 TEST_P(ColorsDialog, EditsACopyAndWritesItBackOnOkOnly) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
     test::SetUpThemedWindows();
-    const bool arabic = GetParam();
+    const bool arabic = IsArabic(GetParam());
     std::string error;
-    ASSERT_TRUE(SwitchResourceLanguage(arabic, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(GetParam(), &error)) << error;
     std::array<COLORREF, 16> table{};
     for (int i = 0; i < 16; ++i)
         table[std::size_t(i)] = RGB(i * 16, 0, 255 - i * 16);
@@ -187,7 +189,9 @@ TEST_P(ColorsDialog, EditsACopyAndWritesItBackOnOkOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ColorsDialog, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Arabic" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, ColorsDialog, ::testing::ValuesIn(qebtest::kBothLanguages),
+                         [](const auto& info) {
+                             return IsArabic(info.param) ? "Arabic" : "English";
+                         });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "workstation/toolkit/FormButtons.h"
+#include "platform/core/tests/Languages.h"
 
 #include <memory>
 #include <string>
@@ -185,14 +186,15 @@ TEST(FormButtonUpdate, ACheckAndAnEnableChangeShowOnTwoRefreshes) {
     EXPECT_TRUE(f.commands.empty());
 }
 
-class FormButtonLook : public ::testing::TestWithParam<bool> {};
+class FormButtonLook : public ::testing::TestWithParam<platform::Language> {};
 
 TEST_P(FormButtonLook, HoverClickInertAndDimmedIcon) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
     Form f;
-    const bool arabic = GetParam();
+    const bool arabic = IsArabic(GetParam());
     std::string error;
-    ASSERT_TRUE(SwitchResourceLanguage(arabic, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(GetParam(), &error)) << error;
     f.form.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     TButton* go = f.Add("Go=اذهب|t=b;", 500, QRect(4, 4, 80, 24));
     TButton* inert = f.Add("Inert|t=b;f=l;", 500, QRect(90, 4, 80, 24));
@@ -231,7 +233,9 @@ TEST_P(FormButtonLook, HoverClickInertAndDimmedIcon) {
     EXPECT_EQ(f.commands, std::vector<WPARAM>{500});
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FormButtonLook, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Arabic" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, FormButtonLook, ::testing::ValuesIn(qebtest::kBothLanguages),
+                         [](const auto& info) {
+                             return IsArabic(info.param) ? "Arabic" : "English";
+                         });
 
 } // namespace

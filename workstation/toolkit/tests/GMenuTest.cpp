@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Resources.h"
@@ -67,7 +68,7 @@ protected:
         SetCurrentPalette(FindPalette("Theme 1"));
     }
     // Whatever a test switched, the next test of the process starts in English.
-    void TearDown() override { SwitchResourceLanguage(false); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
 };
 
 // The data value MakeOwnerDraw gave the item.
@@ -518,9 +519,9 @@ void Press(QWidget* w, int key) {
 }
 
 TEST_F(GMenuTest, TrackGMenuPopupShowsTheBarsMenuOwnerDrawnAndDestroysIt) {
-    for (bool arabic : {false, true}) {
+    for (const platform::Language language : qebtest::kBothLanguages) {
         std::string error;
-        ASSERT_TRUE(SwitchResourceLanguage(arabic, &error)) << error;
+        ASSERT_TRUE(SwitchResourceLanguage(language, &error)) << error;
         Window owner;
         owner.setLayoutDirection(Resources::CurrentLayoutDirection());
         CMenu bars;
@@ -529,7 +530,7 @@ TEST_F(GMenuTest, TrackGMenuPopupShowsTheBarsMenuOwnerDrawnAndDestroysIt) {
         ASSERT_TRUE(popupMenu.Attach(bars.GetSubMenu(0)));
         const HMENU h = popupMenu.m_hMenu;
         ASSERT_EQ(GetMenuItemCount(h), 6);
-        const std::string tag = arabic ? "ar" : "en";
+        const std::string tag = qebtest::LanguageTag(language);
         const int chosen = TrackWhile(
             &popupMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, &owner, [&](OwnerDrawMenu* popup) {
                 EXPECT_EQ(GetMenuState(h, 0, MF_BYPOSITION) & MF_OWNERDRAW, MF_OWNERDRAW);
@@ -544,7 +545,7 @@ TEST_F(GMenuTest, TrackGMenuPopupShowsTheBarsMenuOwnerDrawnAndDestroysIt) {
                 EXPECT_EQ(sep.height(), 2);
                 EXPECT_EQ(first.height(), std::max(TextHeight() + 8, 20));
                 // Probed in the leading 30 pixels, which hold no text (nor icon for these items).
-                const int clear = arabic ? first.right() - 15 : first.left() + 15;
+                const int clear = IsArabic(language) ? first.right() - 15 : first.left() + 15;
                 EXPECT_TRUE(Near(PixelAt(img, clear, first.top()), kCol1)) << tag;
                 EXPECT_TRUE(Near(PixelAt(img, clear, first.top() + first.height() / 2), kCol2))
                     << tag;
@@ -554,7 +555,7 @@ TEST_F(GMenuTest, TrackGMenuPopupShowsTheBarsMenuOwnerDrawnAndDestroysIt) {
                 EXPECT_EQ(PixelAt(img, sep.center().x(), sep.top() + 1) & 0xFFFFFF, kSep2) << tag;
                 // Text in the pen colour, on the leading side.
                 const QRect lead =
-                    arabic
+                    IsArabic(language)
                         ? QRect(first.center().x(), first.top(), first.width() / 2, first.height())
                         : QRect(first.left(), first.top(), first.width() / 2, first.height());
                 EXPECT_GT(CountColor(img, lead, kPen), 10) << tag;
@@ -568,7 +569,7 @@ TEST_F(GMenuTest, TrackGMenuPopupShowsTheBarsMenuOwnerDrawnAndDestroysIt) {
         EXPECT_EQ(TrackGMenuPopup(&popupMenu, 0, 0, 0, &owner), 0) << "nothing left to show";
     }
     std::string error;
-    ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::English, &error)) << error;
 }
 
 // One popup as a user sees it, in both directions: a checked item, an item with a submenu
@@ -576,19 +577,19 @@ TEST_F(GMenuTest, TrackGMenuPopupShowsTheBarsMenuOwnerDrawnAndDestroysIt) {
 // text at the right, the arrow (pointing left) and the shortcut at the left.
 TEST_F(GMenuTest, APopupIsMirroredWholeRightToLeft) {
     struct Texts {
-        bool arabic;
+        platform::Language language;
         std::string checked, submenu, open;
     };
     const Texts languages[] = {
-        {false, "Alerts", "More", "Open..."},
-        {true, "\xD8\xAA\xD9\x86\xD8\xA8\xD9\x8A\xD9\x87\xD8\xA7\xD8\xAA",
+        {platform::Language::English, "Alerts", "More", "Open..."},
+        {platform::Language::Arabic, "\xD8\xAA\xD9\x86\xD8\xA8\xD9\x8A\xD9\x87\xD8\xA7\xD8\xAA",
          "\xD8\xA7\xD9\x84\xD9\x85\xD8\xB2\xD9\x8A\xD8\xAF", "\xD9\x81\xD8\xAA\xD8\xAD..."},
     };
     const std::string keys = "Ctrl+O";
     for (const Texts& lang : languages) {
-        const std::string tag = lang.arabic ? "ar" : "en";
+        const std::string tag = qebtest::LanguageTag(lang.language);
         std::string error;
-        ASSERT_TRUE(SwitchResourceLanguage(lang.arabic, &error)) << error;
+        ASSERT_TRUE(SwitchResourceLanguage(lang.language, &error)) << error;
         Window owner;
         owner.setLayoutDirection(Resources::CurrentLayoutDirection());
         CMenu menu;
@@ -605,8 +606,9 @@ TEST_F(GMenuTest, APopupIsMirroredWholeRightToLeft) {
             ASSERT_EQ(popup->actions().size(), 3);
             // A box `from` .. `to` pixels in from the item's leading edge.
             auto lead = [&](const QRect& g, int from, int to) {
-                return lang.arabic ? QRect(g.right() + 1 - to, g.top(), to - from, g.height())
-                                   : QRect(g.left() + from, g.top(), to - from, g.height());
+                return IsArabic(lang.language)
+                           ? QRect(g.right() + 1 - to, g.top(), to - from, g.height())
+                           : QRect(g.left() + from, g.top(), to - from, g.height());
             };
             auto ink = [&](const QRect& box, COLORREF c) { return CountColor(img, box, c); };
             const QRect checked = popup->actionGeometry(popup->actions()[0]);
@@ -655,7 +657,7 @@ TEST_F(GMenuTest, APopupIsMirroredWholeRightToLeft) {
         });
     }
     std::string error;
-    ASSERT_TRUE(SwitchResourceLanguage(false, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::English, &error)) << error;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "platform/core/Archive.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Window.h"
 
 #include "platform/gui/MessageBox.h"
@@ -23,7 +24,7 @@ namespace {
 class ThemedMessage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { olbem::test::SetUpThemedWindows(); }
-    void TearDown() override { olbem::SwitchResourceLanguage(false); }
+    void TearDown() override { olbem::SwitchResourceLanguage(platform::Language::English); }
 
     // Shows the box modally and presses the key once it runs.
     static int Answer(TMessage& box, int key) {
@@ -168,14 +169,14 @@ TEST_F(ThemedMessage, TheBoxOpensOverTheMiddleOfItsOwner) {
 }
 
 TEST_F(ThemedMessage, Screenshots) {
-    for (bool arabic : {false, true}) {
-        ASSERT_TRUE(olbem::SwitchResourceLanguage(arabic));
-        TMessage box(arabic ? "تعذر الاتصال بالخادم.\nحاول مرة أخرى لاحقاً."
-                            : "The server could not be reached.\nTry again later.",
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        ASSERT_TRUE(olbem::SwitchResourceLanguage(language));
+        TMessage box(IsArabic(language) ? "تعذر الاتصال بالخادم.\nحاول مرة أخرى لاحقاً."
+                                        : "The server could not be reached.\nTry again later.",
                      "", MB_YESNO | MB_ICONQUESTION);
         ASSERT_TRUE(box.Create());
-        ASSERT_TRUE(
-            GrabToPng(&box, olbem::test::ShotPath(arabic ? "message-arabic" : "message-english")));
+        ASSERT_TRUE(GrabToPng(&box, olbem::test::ShotPath(IsArabic(language) ? "message-arabic"
+                                                                             : "message-english")));
     }
 }
 

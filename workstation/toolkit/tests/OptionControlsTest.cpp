@@ -1,4 +1,5 @@
 #include "workstation/toolkit/OptionControls.h"
+#include "platform/core/tests/Languages.h"
 
 #include <utility>
 #include <vector>
@@ -48,17 +49,17 @@ void WithOpenGroup(OptionList& list, const std::function<void(OptionGroup&)>& in
     platform::gui::PumpPending();
 }
 
-class OptionListChoice : public ::testing::TestWithParam<bool> {};
+class OptionListChoice : public ::testing::TestWithParam<platform::Language> {};
 
 TEST_P(OptionListChoice, ReportsThePropertyAndValueAndPutsTheCurrentOnTop) {
     test::SetUpThemedWindows();
     Receiver owner;
-    owner.setLayoutDirection(GetParam() ? Qt::RightToLeft : Qt::LeftToRight);
+    owner.setLayoutDirection(IsArabic(GetParam()) ? Qt::RightToLeft : Qt::LeftToRight);
     owner.resize(200, 120);
     OptionList list(&owner);
     list.setGeometry(30, 60, 120, 24);
     list.SetPropertyId(35);
-    const bool arabic = GetParam();
+    const bool arabic = IsArabic(GetParam());
     list.AddItem(arabic ? "أ" : "a", 10, false);
     list.AddItem(arabic ? "ب" : "b", 20, false);
     list.AddItem(arabic ? "ج" : "c", 30, false);
@@ -84,8 +85,10 @@ TEST_P(OptionListChoice, ReportsThePropertyAndValueAndPutsTheCurrentOnTop) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, OptionListChoice, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Arabic" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, OptionListChoice, ::testing::ValuesIn(qebtest::kBothLanguages),
+                         [](const auto& info) {
+                             return IsArabic(info.param) ? "Arabic" : "English";
+                         });
 
 TEST(OptionListChoice, PropertyZeroOnlyUpdatesItsDisplayAndAnEmptyListOpensEmpty) {
     test::SetUpThemedWindows();

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
@@ -27,7 +28,7 @@ using namespace platform::gui::testing;
 namespace olbem {
 namespace {
 
-class PlainPopups : public ::testing::TestWithParam<bool> {
+class PlainPopups : public ::testing::TestWithParam<platform::Language> {
 protected:
     static void SetUpTestSuite() { test::SetUpThemedWindows(); }
     void SetUp() override {
@@ -41,13 +42,13 @@ protected:
     void TearDown() override {
         SetPopupTracker(previousTracker);
         std::string error;
-        SwitchResourceLanguage(false, &error);
+        SwitchResourceLanguage(platform::Language::English, &error);
     }
     PopupTrackFn previousTracker;
 };
 
 TEST_P(PlainPopups, TakeTheirOwnersDirection) {
-    const bool arabic = GetParam();
+    const bool arabic = IsArabic(GetParam());
     const Qt::LayoutDirection dir = arabic ? Qt::RightToLeft : Qt::LeftToRight;
     const std::string tag = arabic ? "ar" : "en";
     Window owner; // a top-level window made in the language
@@ -96,8 +97,10 @@ TEST_P(PlainPopups, TakeTheirOwnersDirection) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PlainPopups, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Arabic" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, PlainPopups, ::testing::ValuesIn(qebtest::kBothLanguages),
+                         [](const auto& info) {
+                             return IsArabic(info.param) ? "Arabic" : "English";
+                         });
 
 } // namespace
 } // namespace olbem

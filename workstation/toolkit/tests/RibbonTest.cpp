@@ -1,4 +1,5 @@
 #include "workstation/toolkit/Ribbon.h"
+#include "platform/core/tests/Languages.h"
 
 #include <memory>
 #include <string>
@@ -144,16 +145,18 @@ TEST(RibbonTabs, OnlyAClickOnAnotherTabSelects) {
     EXPECT_FALSE(f.page->isVisible()); // page 0 hidden
 }
 
-class RibbonLook : public ::testing::TestWithParam<bool> {};
+class RibbonLook : public ::testing::TestWithParam<platform::Language> {};
 
 TEST_P(RibbonLook, TabsAndPanelsAsDrawn) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
     std::string error;
     ASSERT_TRUE(SwitchResourceLanguage(GetParam(), &error)) << error;
     {
         RibbonFixture f;
         const QImage img = platform::gui::GrabWindow(&f.ribbon);
-        platform::gui::GrabToPng(&f.ribbon, test::ShotPath(GetParam() ? "Ribbon_ar" : "Ribbon_en"));
+        platform::gui::GrabToPng(&f.ribbon,
+                                 test::ShotPath(IsArabic(GetParam()) ? "Ribbon_ar" : "Ribbon_en"));
         const QRect t0 = f.tabs[0]->geometry(), t1 = f.tabs[1]->geometry();
         // The selected tab's outline is blue across its top; the other's bottom row is blue.
         EXPECT_EQ(PixelAt(img, t0.center().x(), t0.top()), 0xFF0000u);
@@ -166,8 +169,10 @@ TEST_P(RibbonLook, TabsAndPanelsAsDrawn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RibbonLook, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Arabic" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, RibbonLook, ::testing::ValuesIn(qebtest::kBothLanguages),
+                         [](const auto& info) {
+                             return IsArabic(info.param) ? "Arabic" : "English";
+                         });
 
 TEST(RibbonButtons, RefreshAndValuesReachTheFormButtons) {
     RibbonFixture f;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/TestSupport.h"
 #include "workstation/resources/ResourceIds.h"
@@ -66,7 +67,8 @@ struct Painted {
     } setUp;
     GridView view;
     TList list;
-    explicit Painted(bool arabic) {
+    explicit Painted(platform::Language language) {
+        const bool arabic = IsArabic(language);
         test::SetUpThemedWindows();
         list.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
         list.SetView(&view);
@@ -131,11 +133,11 @@ bool Near(COLORREF a, COLORREF b) {
     return true;
 }
 
-class TListPaint : public ::testing::TestWithParam<bool> {};
+class TListPaint : public ::testing::TestWithParam<platform::Language> {};
 
 TEST_P(TListPaint, StripesSelectionArrowsAndGrid) {
-    const bool arabic = GetParam();
-    Painted f(arabic);
+    const bool arabic = IsArabic(GetParam());
+    Painted f(GetParam());
     CellStyle arrow;
     arrow.flags = 1;
     f.view.styles[{2, 3}] = arrow;
@@ -171,8 +173,8 @@ TEST_P(TListPaint, StripesSelectionArrowsAndGrid) {
 }
 
 TEST_P(TListPaint, OwnColoursStripeRowsWithBothBackgroundsAndKeepFlaggedCells) {
-    const bool arabic = GetParam();
-    Painted f(arabic);
+    const bool arabic = IsArabic(GetParam());
+    Painted f(GetParam());
     const COLORREF bg = 0x603020, bg2 = 0x204060;
     f.list.SetOwnColors(1);
     f.list.SetColors(bg, 0x00FFFF);
@@ -211,8 +213,8 @@ TEST_P(TListPaint, OwnColoursStripeRowsWithBothBackgroundsAndKeepFlaggedCells) {
 // whichever drawing path its format takes.
 TEST_P(TListPaint, RightAlignedTextKeepsToTheRightEdgeAndStartTextFollowsTheLanguage) {
     using namespace platform::gui;
-    const bool arabic = GetParam();
-    Painted f(arabic);
+    const bool arabic = IsArabic(GetParam());
+    Painted f(GetParam());
     struct Case {
         const char* name;
         std::uint32_t format;
@@ -245,13 +247,15 @@ TEST_P(TListPaint, RightAlignedTextKeepsToTheRightEdgeAndStartTextFollowsTheLang
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TListPaint, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Arabic" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, TListPaint, ::testing::ValuesIn(qebtest::kBothLanguages),
+                         [](const auto& info) {
+                             return IsArabic(info.param) ? "Arabic" : "English";
+                         });
 
-class TitlePaint : public ::testing::TestWithParam<bool> {};
+class TitlePaint : public ::testing::TestWithParam<platform::Language> {};
 
 TEST_P(TitlePaint, TakesItsColoursFromItsContextMenu) {
-    const bool arabic = GetParam();
+    const bool arabic = IsArabic(GetParam());
     test::SetUpThemedWindows();
     QWidget host;
     host.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
@@ -303,8 +307,10 @@ TEST_P(TitlePaint, TakesItsColoursFromItsContextMenu) {
     EXPECT_TRUE(text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TitlePaint, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Arabic" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, TitlePaint, ::testing::ValuesIn(qebtest::kBothLanguages),
+                         [](const auto& info) {
+                             return IsArabic(info.param) ? "Arabic" : "English";
+                         });
 
 TEST(TitleRecord, WritesTextAndBothColours) {
     platform::gui::EnsureApplication();

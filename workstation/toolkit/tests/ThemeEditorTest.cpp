@@ -1,4 +1,5 @@
 #include "workstation/toolkit/ThemeEditor.h"
+#include "platform/core/tests/Languages.h"
 
 #include <cerrno>
 #include <cstring>
@@ -134,14 +135,15 @@ TEST(ThemeEditorSlots, ListTheSlotsOfTheTargetsCategory) {
     EXPECT_FALSE(e.editor.ReleaseTarget(&grid));
 }
 
-class ThemeEditorUpdate : public ::testing::TestWithParam<bool> {};
+class ThemeEditorUpdate : public ::testing::TestWithParam<platform::Language> {};
 
 TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
-    const bool arabic = GetParam();
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
+    const bool arabic = IsArabic(GetParam());
     test::SetUpThemedWindows();
     std::string error;
-    ASSERT_TRUE(SwitchResourceLanguage(arabic, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(GetParam(), &error)) << error;
     {
         Editor e;
         TargetWindow frame(2);
@@ -201,8 +203,10 @@ TEST_P(ThemeEditorUpdate, StoresWellFormedValuesOnlyAndShowsReset) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ThemeEditorUpdate, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Arabic" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, ThemeEditorUpdate, ::testing::ValuesIn(qebtest::kBothLanguages),
+                         [](const auto& info) {
+                             return IsArabic(info.param) ? "Arabic" : "English";
+                         });
 
 TEST(ThemeEditorDrops, ADropOnTheSavedSwatchLeavesTheValueText) {
     Editor e;

@@ -321,9 +321,9 @@ TEST(TReBar, ToolTipsFollowTheLanguageSwitch) {
     const std::string english = tipOf(res::ID_MAINVIEW_COPY);
     EXPECT_EQ(english, Resources::LoadString(res::ID_MAINVIEW_COPY).value_or("-"));
     EXPECT_NE(english.find("Copy"), std::string::npos);
-    ASSERT_TRUE(SwitchResourceLanguage(true, &error)) << error;
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic, &error)) << error;
     const std::string arabic = tipOf(res::ID_MAINVIEW_COPY);
-    SwitchResourceLanguage(false);
+    SwitchResourceLanguage(platform::Language::English);
     EXPECT_NE(arabic, english);
     EXPECT_NE(arabic.find("نسخ"), std::string::npos);
     TReBar rebar;

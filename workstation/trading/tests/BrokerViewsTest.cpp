@@ -93,7 +93,7 @@ protected:
         accounts.Insert("1002001", "1=1002001;2=55;3=Nadia;4=y;5=1002;");
     }
     void TearDown() override {
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         SetAccountSearchRunner(nullptr);
         SetOrderViaRunner(nullptr);
         for (const char* name :

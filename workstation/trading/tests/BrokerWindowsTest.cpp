@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
 #include "tools/broker/BrokerServer.h"
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override {
         manager.reset();
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
     }
     BrokerEnvironment Env() {
         BrokerEnvironment env;
@@ -345,21 +346,22 @@ TEST_F(BrokerWindowsTest, SecurityDialogsCheckTheirInput) {
 TEST_F(BrokerWindowsTest, QuestionEditorInChangeModeInBothLanguages) {
     std::map<int, std::string> texts = {
         {1, "One|واحد"}, {2, "Two|اثنان"}, {3, "Three|ثلاثة"}, {4, "Four|أربعة"}};
-    for (bool ar : {false, true}) {
-        ASSERT_TRUE(SwitchResourceLanguage(ar));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         std::vector<std::string> errors;
         Vesk3qDef editor;
         editor.SetErrorFunction([&](const std::string& e) { errors.push_back(e); });
         editor.questionTexts = &texts;
         editor.chosenList = "1|3|4|";
         editor.editMode = 1;
-        editor.language = ar ? platform::Language::Arabic : platform::Language::English;
+        editor.language = language;
         ASSERT_TRUE(editor.Create());
         EXPECT_EQ(editor.chosenMarks.at(3), "Done");
-        EXPECT_EQ(editor.GetDlgItemText(Vesk3qDef::IdSlot1 + 1), ar ? "ثلاثة" : "Three");
+        EXPECT_EQ(editor.GetDlgItemText(Vesk3qDef::IdSlot1 + 1),
+                  IsArabic(language) ? "ثلاثة" : "Three");
         EXPECT_TRUE(editor.GetDlgItem(Vesk3qDef::IdCombo)->isHidden());
         EXPECT_FALSE(editor.GetDlgItem(Vesk3qDef::IdChange1 + 1)->isHidden());
-        Shot(editor, ar ? "broker-3q-ar" : "broker-3q-en");
+        Shot(editor, IsArabic(language) ? "broker-3q-ar" : "broker-3q-en");
         editor.SendMessage(pg::WM_COMMAND, pg::WPARAM(Vesk3qDef::IdChange1 + 1), 0);
         EXPECT_EQ(editor.replacedQuestion, 3);
         EXPECT_TRUE(editor.GetDlgItem(Vesk3qDef::IdChange1)->isHidden());
@@ -378,7 +380,7 @@ TEST_F(BrokerWindowsTest, QuestionEditorInChangeModeInBothLanguages) {
 }
 
 TEST_F(BrokerWindowsTest, ManagerInArabic) {
-    ASSERT_TRUE(SwitchResourceLanguage(true));
+    ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
     Make();
     manager->SetBrokerList("الوسيط@127.0.0.1|");
     EXPECT_EQ(manager->windowTitle().toStdString(), "اتصالات الوسيط");

@@ -220,7 +220,7 @@ protected:
         std::filesystem::create_directories(QEB_SHOTS_DIR);
         m_view = std::make_unique<platform::gui::Window>();
     }
-    void TearDown() override { SwitchResourceLanguage(false); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
 
     std::unique_ptr<CondHelp> Make() {
         auto help = std::make_unique<CondHelp>(m_view.get());
@@ -404,7 +404,7 @@ TEST_F(CondHelpTest, SelectionPickerReadsTheDataRootNotTheWorkingDirectory) {
 }
 
 TEST_F(CondHelpTest, ArabicHelperIsMirrored) {
-    SwitchResourceLanguage(true);
+    SwitchResourceLanguage(platform::Language::Arabic);
     std::unique_ptr<CondHelp> h = Make();
     AddCondition(*h, "Symbol", "In the list", "A,B");
     EXPECT_EQ(List(*h, CondHelp::kSingles)->item(0)->text(), "@00:[Symbol] In ('A', 'B')");

@@ -444,7 +444,7 @@ class FullQuoteMenu : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(InstallProgramResources()); }
     void TearDown() override {
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         SetGridDialogRunner(nullptr);
     }
     // Right-clicks the cell and chooses the command in the menu that opens.
@@ -488,7 +488,7 @@ protected:
 TEST_F(FullQuoteMenu, RowCommandsFromTheRightClick) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         const std::string table = "QuoteRows" + std::to_string(platform::StoredLanguage(language));
         Stats s(table);
         Window w(table, language);
@@ -586,7 +586,7 @@ TEST(CellAttribTest, SetUpAndOkMapping) {
 TEST_F(FullQuoteMenu, ModifyMakesACellAndTheDialogSetsIt) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         const std::string table =
             "QuoteModify" + std::to_string(platform::StoredLanguage(language));
         Stats s(table);

@@ -756,11 +756,12 @@ TEST_F(GridMenusTest, TheContextMenuBySymbolsIndexAndRights) {
 }
 
 TEST_F(GridMenusTest, TheContextMenuAsShownInBothLanguages) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
     Quotes q("ShownMenuQuotes");
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         GridView* v = View("ShownMenuQuotes", language);
         const HMENU h = v->BuildContextMenu(0);
         ASSERT_NE(h, 0u);
@@ -952,7 +953,7 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
     const qebtest::AtScopeEnd undoSetOpener([&] { Elink::SetOpener(nullptr); });
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        SwitchResourceLanguage(IsArabic(language));
+        SwitchResourceLanguage(language);
         GridView* v = View("SheetQuotes", language);
         v->OnExcelLink(); // returns with the dialog open
         SheetLinkDialog* dialog = v->SheetDialog();
@@ -974,7 +975,7 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
         v->OnExcelLink(); // a view with a link opens no second one
         EXPECT_EQ(v->SheetDialog(), nullptr);
     }
-    SwitchResourceLanguage(false);
+    SwitchResourceLanguage(platform::Language::English);
     EXPECT_EQ(shown.size(), 2u);
 
     GridView* cancelled = View("SheetQuotes");

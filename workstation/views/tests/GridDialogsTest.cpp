@@ -119,8 +119,8 @@ protected:
         platform::gui::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
     }
-    void TearDown() override { SwitchResourceLanguage(false); }
-    void UseLanguage(Language language) { ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language))); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
+    void UseLanguage(Language language) { ASSERT_TRUE(SwitchResourceLanguage(language)); }
 };
 
 TEST_F(GridDialogsTest, ExportShowsItsChoicesAndReadsTypedSeparators) {

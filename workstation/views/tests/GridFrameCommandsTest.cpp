@@ -198,7 +198,8 @@ struct MainWindow : ToolkitServices {
 };
 
 TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
     const qebtest::AtScopeEnd undoDirection(
         [] { QApplication::setLayoutDirection(Qt::LeftToRight); });
     using platform::gui::GrabToPng;
@@ -206,7 +207,7 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         test::SetUpThemedWindows();
-        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         Market market("HeaderMenuShown" + std::to_string(platform::StoredLanguage(language)));
         Loop loop;
         MainWindow main;
@@ -250,7 +251,7 @@ TEST(GridHeaderMenu, ShownOnAColumnItRunsItsCommandOnThatColumn) {
         EXPECT_EQ(view.CurrentColumn(), 1);
         EXPECT_EQ(view.FrozenColumnCount(), 2); // the chosen Freeze ran on column 1
         EXPECT_EQ(main.commands, std::vector<std::uint32_t>{1580});
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
 }

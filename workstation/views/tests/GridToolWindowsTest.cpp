@@ -166,13 +166,13 @@ protected:
         platform::gui::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
     }
-    void TearDown() override { SwitchResourceLanguage(false); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
 };
 
 TEST_F(GridToolWindowsTest, ColumnVisualsShowsTheBoundColumnInBothLanguages) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         Views v("ToolColumnTable" + std::to_string(platform::StoredLanguage(language)), language);
         ASSERT_TRUE(v.ok);
         // Unbound: controls off, Exit on.
@@ -348,7 +348,7 @@ TEST_F(GridToolWindowsTest, HandlesDraggedOntoAnotherView) {
 TEST_F(GridToolWindowsTest, ListVisualsBindsReleasesAndTakesColours) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         Views v("ToolListTable" + std::to_string(platform::StoredLanguage(language)), language);
         ASSERT_TRUE(v.ok);
         ListVisuals& w = GridToolWindows::Instance().Lists();

@@ -60,7 +60,7 @@ protected:
             [this](const std::string& text, const std::string&) { reports.push_back(text); });
     }
     void TearDown() override {
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         SetGridDialogRunner({});
         SetGridDialogReporter(std::move(oldReporter));
     }
@@ -121,7 +121,7 @@ TEST_F(InformationDialog, ShowsTheViewsQueryInBothLanguages) {
     std::filesystem::create_directories(QEB_SHOTS_DIR);
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(SwitchResourceLanguage(IsArabic(language)));
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         ZorvView view;
         ViewDefinition& def = view.Core().Definition();
         def.table = "SymbolMarketStats";

@@ -17,6 +17,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/DragDrop.h"
@@ -663,9 +664,9 @@ TEST(PosViewTest, PositionFileGoldenBytesAndSafeReads) {
 
 TEST(PosViewTest, ContextMenuChecksTheNameKindInBothLanguages) {
     ASSERT_TRUE(InstallProgramResources());
-    for (bool arabic : {false, true}) {
-        SCOPED_TRACE(arabic);
-        ASSERT_TRUE(SwitchResourceLanguage(arabic));
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SwitchResourceLanguage(language));
         Display d;
         for (int kind = 0; kind <= 4; ++kind) {
             d.view->SetNameKind(kind);
@@ -686,7 +687,7 @@ TEST(PosViewTest, ContextMenuChecksTheNameKindInBothLanguages) {
         EXPECT_TRUE(d.view->OnCmdMsg(kCmdPosUpload, platform::gui::CmdTarget::Kind::Update, &ui));
         EXPECT_FALSE(ui.m_enabled);
     }
-    SwitchResourceLanguage(false);
+    SwitchResourceLanguage(platform::Language::English);
 }
 
 } // namespace

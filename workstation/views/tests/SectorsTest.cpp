@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/TestSupport.h"
@@ -122,25 +123,27 @@ TEST(SectorsTest, ADoubleClickPostsAtMostOneChoiceToALiveTarget) {
 }
 
 TEST(SectorsTest, ThePickerInBothLanguages) {
-    const qebtest::AtScopeEnd undoLanguage([] { SwitchResourceLanguage(false); });
+    const qebtest::AtScopeEnd undoLanguage(
+        [] { SwitchResourceLanguage(platform::Language::English); });
     EnsureApplication();
     ASSERT_TRUE(InstallProgramResources());
     std::filesystem::create_directories(QEB_SHOTS_DIR);
-    for (bool arabic : {false, true}) {
-        SCOPED_TRACE(arabic);
-        SwitchResourceLanguage(arabic);
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
+        SwitchResourceLanguage(language);
         Sectors s;
-        s.AddSector(arabic ? "البنوك" : "Banks", 1);
-        s.AddSector(arabic ? "الصناعة" : "Industry", 2);
-        s.AddCompany(arabic ? "بنك الأول" : "First Bank", "1010", 1, 1);
+        s.AddSector(IsArabic(language) ? "البنوك" : "Banks", 1);
+        s.AddSector(IsArabic(language) ? "الصناعة" : "Industry", 2);
+        s.AddCompany(IsArabic(language) ? "بنك الأول" : "First Bank", "1010", 1, 1);
         s.ShowFor(1, true);
         s.Tree()->expandAll();
-        EXPECT_EQ(s.layoutDirection() == Qt::RightToLeft, arabic);
-        EXPECT_EQ(s.windowTitle().toStdString(), arabic ? "قطاعات الأسهم" : "Stock Sectors");
+        EXPECT_EQ(s.layoutDirection() == Qt::RightToLeft, IsArabic(language));
+        EXPECT_EQ(s.windowTitle().toStdString(),
+                  IsArabic(language) ? "قطاعات الأسهم" : "Stock Sectors");
         QCoreApplication::processEvents();
         EXPECT_TRUE(GrabToPng(&s, std::string(QEB_SHOTS_DIR) + "/sectors-" +
-                                      (arabic ? "ar" : "en") + ".png"));
-        EXPECT_EQ(s.Tree()->layoutDirection() == Qt::RightToLeft, arabic);
+                                      qebtest::LanguageTag(language) + ".png"));
+        EXPECT_EQ(s.Tree()->layoutDirection() == Qt::RightToLeft, IsArabic(language));
         s.hide();
     }
 }

@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(SaveColumnLibrary(m_libraryFile, library));
         m_source = std::make_unique<FakeSource>(m_libraryFile);
     }
-    void TearDown() override { SwitchResourceLanguage(false); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
 
     std::unique_ptr<DBtables> Make() {
         auto picker = std::make_unique<DBtables>(&m_target, *m_source);
@@ -193,7 +193,7 @@ TEST_F(TablePickerTest, ColumnsFromThePickedItems) {
 }
 
 TEST_F(TablePickerTest, ArabicBuilderShowsArabicCaptions) {
-    SwitchResourceLanguage(true);
+    SwitchResourceLanguage(platform::Language::Arabic);
     m_source->language = platform::Language::Arabic;
     std::unique_ptr<DBtables> p = Make();
     p->OnTableChosen(RowOf(*p, DBtables::kTables, "Quotes"));

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/tests/Languages.h"
 #include "platform/gui/Color.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -524,13 +525,13 @@ TEST(TickerViewTest, TapesInARebarScrollTheirText) {
     platform::gui::EnsureApplication();
     std::filesystem::create_directories(QEB_SHOTS_DIR);
     MarketStats stats({{"A1", "UPCO", "10", "+1.5", 300, 1}, {"B2", "DNCO", "20", "-2.5", 200, 1}});
-    for (bool arabic : {false, true}) {
-        SCOPED_TRACE(arabic);
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(language);
         UiQueue ui;
         TickerWorker worker(ui.Poster());
-        worker.AddNewsLine(arabic ? "ارتفاع المؤشر العام" : "Index closes higher");
+        worker.AddNewsLine(IsArabic(language) ? "ارتفاع المؤشر العام" : "Index closes higher");
         platform::gui::Window host;
-        host.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        host.setLayoutDirection(IsArabic(language) ? Qt::RightToLeft : Qt::LeftToRight);
         host.resize(500, 60);
         auto* rebar = new platform::gui::ReBarCtrl(&host);
         rebar->setGeometry(0, 0, 500, 60);
@@ -575,7 +576,7 @@ TEST(TickerViewTest, TapesInARebarScrollTheirText) {
         QCoreApplication::processEvents();
         const QImage shot = platform::gui::GrabWindow(&host);
         ASSERT_TRUE(platform::gui::GrabToPng(&host, std::string(QEB_SHOTS_DIR) + "/ticker-tapes-" +
-                                                        (arabic ? "ar" : "en") + ".png"));
+                                                        qebtest::LanguageTag(language) + ".png"));
         // The symbol tape shows blue and red entries; the news tape dark text.
         const QRect symbols = worker.GetTicker(1)->geometry();
         const QRect news = worker.GetTicker(0)->geometry();

@@ -153,7 +153,7 @@ protected:
         pg::EnsureApplication();
         ASSERT_TRUE(InstallProgramResources());
     }
-    void TearDown() override { SwitchResourceLanguage(false); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
 };
 
 TEST_F(ViewPrintingTest, PreviewAsksTheReportParametersFirst) {

@@ -99,7 +99,7 @@ protected:
     }
     void TearDown() override {
         ZorvView::SetServices({});
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         platform::EventLoop::SetCurrent(nullptr);
     }
     template <class View = ZorvView>
@@ -400,7 +400,7 @@ TEST_F(ZorvViewTest, TheTablePickerDefinesTheViewInBothLanguages) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         if (IsArabic(language)) {
-            ASSERT_TRUE(SwitchResourceLanguage(true));
+            ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
         }
         m_tables.language = language;
         auto view = std::make_unique<ZorvView>();
@@ -452,7 +452,7 @@ TEST_F(ZorvViewTest, TheConditionBuilderWritesTheViewsFilter) {
     for (const Language language : qebtest::kBothLanguages) {
         SCOPED_TRACE(language);
         if (IsArabic(language)) {
-            ASSERT_TRUE(SwitchResourceLanguage(true));
+            ASSERT_TRUE(SwitchResourceLanguage(platform::Language::Arabic));
         }
         auto view = Make("Sector_ID = 5", language);
         EXPECT_TRUE(view->QueryState(kCmdCondition).m_enabled);

@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         Elink::SetOpener(nullptr);
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         platform::PathMap::SetRoot(previousRoot);
         fs::remove_all(root);
     }
@@ -145,13 +145,14 @@ TEST_F(ElinkTest, AnUnwritableDataFolderIsReportedAndNothingOpens) {
 
 TEST_F(ElinkTest, TheDialogInEnglishAndArabic) {
     const struct {
-        bool arabic;
+        platform::Language language;
         const char* caption;
         const char* suffix;
-    } cases[] = {{false, "Excel Link", "en"}, {true, "الربط مع إكسل", "ar"}};
+    } cases[] = {{platform::Language::English, "Excel Link", "en"},
+                 {platform::Language::Arabic, "الربط مع إكسل", "ar"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.suffix);
-        ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
         Elink d(grid);
         d.allowedTypes = Elink::AllowLiveLink;
         ASSERT_TRUE(d.Create());
@@ -160,7 +161,8 @@ TEST_F(ElinkTest, TheDialogInEnglishAndArabic) {
         platform::gui::PumpPending();
         QWidget* ok = d.GetDlgItem(platform::gui::IDOK);
         ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(ok->x() < d.width() / 2, c.arabic) << "the buttons on the reading end";
+        EXPECT_EQ(ok->x() < d.width() / 2, IsArabic(c.language))
+            << "the buttons on the reading end";
         EXPECT_TRUE(platform::gui::GrabToPng(&d, std::string(QEB_SHOTS_DIR) + "/excel-link-" +
                                                      c.suffix + ".png"));
     }

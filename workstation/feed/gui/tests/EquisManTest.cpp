@@ -36,7 +36,7 @@ protected:
         platform::EventLoop::SetCurrent(&loop);
     }
     void TearDown() override {
-        SwitchResourceLanguage(false);
+        SwitchResourceLanguage(platform::Language::English);
         DeleteAllSinks();
         platform::EventLoop::SetCurrent(nullptr);
         fs::remove_all(root);
@@ -201,15 +201,19 @@ TEST_F(EquisManTest, ClosingHidesTheSheetAndKeepsTheLists) {
 
 TEST_F(EquisManTest, BothPagesInEnglishAndArabic) {
     struct Case {
-        bool arabic;
+        platform::Language language;
         const char* daily;
         const char* suffix;
         const char* heads[4]; // of the daily list
-    } const cases[] = {{false, "Daily", "en", {"Isin", "Name", "Arab Name", "Last Date"}},
-                       {true, "يومي", "ar", {"الرمز", "الاسم", "الاسم العربي", "آخر تاريخ"}}};
+    } const cases[] = {
+        {platform::Language::English, "Daily", "en", {"Isin", "Name", "Arab Name", "Last Date"}},
+        {platform::Language::Arabic,
+         "يومي",
+         "ar",
+         {"الرمز", "الاسم", "الاسم العربي", "آخر تاريخ"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suffix);
-        ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
         EquisMan man(Setup());
         ASSERT_TRUE(man.CreateSheet());
         Drop(man.DailyPage(), "ABC,DEFG");

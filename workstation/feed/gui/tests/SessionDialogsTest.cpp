@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(InstallProgramResources());
         std::filesystem::create_directories(QEB_SHOTS_DIR);
     }
-    void TearDown() override { SwitchResourceLanguage(false); }
+    void TearDown() override { SwitchResourceLanguage(platform::Language::English); }
     static void Click(platform::gui::Dialog& d, int id) {
         d.SendMessage(platform::gui::WM_COMMAND, platform::gui::WPARAM(id), 0);
     }
@@ -275,20 +275,21 @@ TEST_F(SessionDialogsTest, MessagesSendInTheModelsOrderAndListWhatArrives) {
 
 TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
     struct Case {
-        bool arabic;
+        platform::Language language;
         const char* logonCaption;
         const char* rule;
         const char* suffix;
         const char* firstHead;
-    } const cases[] = {
-        {false, "Internet Logon", "Password should be at least 6 characters", "en", "From"},
-        {true, "الدخول إلى الإنترنت", "يجب ألا تقل كلمة المرور عن 6 أحرف", "ar", "المرسل"}};
+    } const cases[] = {{platform::Language::English, "Internet Logon",
+                        "Password should be at least 6 characters", "en", "From"},
+                       {platform::Language::Arabic, "الدخول إلى الإنترنت",
+                        "يجب ألا تقل كلمة المرور عن 6 أحرف", "ar", "المرسل"}};
     UserMessages model;
     model.OnServerMessage("0=2|1=desk|2=10:15|3=Hello|4=Market opens late|");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suffix);
         const std::string shots = std::string(QEB_SHOTS_DIR) + "/";
-        ASSERT_TRUE(SwitchResourceLanguage(c.arabic));
+        ASSERT_TRUE(SwitchResourceLanguage(c.language));
         Logon logon;
         logon.userId = "trader";
         logon.password = "secret1";
@@ -299,7 +300,7 @@ TEST_F(SessionDialogsTest, OnScreenInBothLanguages) {
         platform::gui::PumpPending();
         // Right to left puts the edits on the left half.
         QWidget* edit = logon.GetDlgItem(Logon::IdUserId);
-        EXPECT_EQ(edit->x() + edit->width() / 2 < logon.width() / 2, c.arabic);
+        EXPECT_EQ(edit->x() + edit->width() / 2 < logon.width() / 2, IsArabic(c.language));
         // The check box is tall enough for its text in the dialog's font.
         QWidget* changeBox = logon.GetDlgItem(Logon::IdChangePassword);
         const QString label = QString::fromStdString(logon.GetDlgItemText(Logon::IdChangePassword));
