@@ -80,6 +80,8 @@ WebWindows* Web() {
     WebWindows* windows = entry ? entry() : nullptr;
     if (!windows) {
         Report(path.toStdString() + " is not the web module of this program.");
+        module->unload();
+        delete module;
         return nullptr;
     }
     g_windows = windows;

@@ -34,8 +34,8 @@ public:
     virtual void RunScript(HView& pane, const QString& script,
                            std::function<void(const QVariant&)> done) = 0;
     using Card = std::function<void(int action, const std::string& name)>;
-    virtual platform::gui::Window* NewHelpPane(const std::filesystem::path& folder,
-                                               QWidget* parent, Card card) = 0;
+    virtual platform::gui::Window* NewHelpPane(const std::filesystem::path& folder, QWidget* parent,
+                                               Card card) = 0;
     virtual bool ShowHelpPage(platform::gui::Window& pane, const std::filesystem::path& page,
                               const std::string& fragment) = 0;
 };
