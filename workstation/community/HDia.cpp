@@ -1,12 +1,12 @@
 #include "workstation/community/HDia.h"
 
 #include <QResizeEvent>
-#include <QWebChannel>
 
 #include <cstdio>
 
 #include "platform/gui/Messages.h"
 #include "workstation/community/HView.h"
+#include "workstation/community/WebWindows.h"
 
 namespace olbem {
 
@@ -155,12 +155,12 @@ bool HDia::GetFormValue(const std::string& name, std::string& out) const {
 
 bool HDia::OnInitDialog() {
     Dialog::OnInitDialog();
-    m_pane = new HView(this);
+    WebWindows* web = Web();
+    if (!web)
+        return true; // told already; the dialog stays empty and can be closed
+    m_pane = web->NewHtmlPane(this, m_bridge);
     m_pane->SetDlgCtrlID(kPaneId);
     m_pane->setGeometry(ClientRect());
-    m_pane->hide();
-    m_pane->Channel()->registerObject(QStringLiteral("func"), m_bridge);
-    m_pane->OnInitialUpdate();
     if (pageId == 0) {
         m_pane->show();
         return true;

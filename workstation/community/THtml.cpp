@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "workstation/community/HView.h"
+#include "workstation/community/WebWindows.h"
 
 namespace olbem {
 
@@ -158,7 +159,8 @@ const char* THtml::PageScript() {
 void THtml::Call(const char* op, const QJsonArray& args,
                  std::function<void(const QVariant&)> done) {
     HView* pane = GetDocument();
-    if (!pane) {
+    WebWindows* web = pane ? Web() : nullptr;
+    if (!web) {
         if (done)
             done(QVariant());
         return;
@@ -167,7 +169,7 @@ void THtml::Call(const char* op, const QJsonArray& args,
     const QByteArray json = QJsonDocument(args).toJson(QJsonDocument::Compact);
     const QString script = QStringLiteral("window.qebHtml ? qebHtml.run('%1', %2) : null")
                                .arg(QString::fromLatin1(op), QString::fromUtf8(json));
-    pane->RunScript(script, std::move(done));
+    web->RunScript(*pane, script, std::move(done));
 }
 
 namespace {

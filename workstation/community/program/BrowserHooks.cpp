@@ -22,16 +22,17 @@
 #include "workstation/community/NewsFrame.h"
 #include "workstation/community/NewsReader.h"
 #include "workstation/community/ReceivedObjects.h"
-#include "workstation/community/Surfer.h"
 #include "workstation/community/TextMsg.h"
 #include "workstation/community/UploadDlgs.h"
 #include "workstation/community/UserObjects.h"
+#include "workstation/community/WebWindows.h"
 #include "workstation/feed/requests/ObjectSend.h"
 #include "workstation/feed/requests/SinkKinds.h"
 #include "workstation/feed/requests/VFileMan.h"
 #include "workstation/feed/session/MarketSession.h"
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/DocTemplates.h"
+#include "workstation/shell/GridOpeners.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/ShellHelp.h"
@@ -57,7 +58,7 @@ void OpenPage(const std::string& address, bool offTheRecord) {
     g_nextPrivate = false;
     if (!doc || doc->Views().empty())
         return;
-    if (auto* view = dynamic_cast<Surfer*>(doc->Views().front())) {
+    if (auto* view = dynamic_cast<WebPageView*>(doc->Views().front())) {
         view->SetBars(1, 1);
         view->NavigateTo(address);
     }
@@ -472,8 +473,18 @@ void InstallBrowserHooks(COlbemApp& app) {
         });
         return true;
     };
-    TMultiDocTemplate::RegisterFrameClass("SurferFrm", [] { return new SurferFrm; });
-    TMultiDocTemplate::RegisterViewClass("Surfer", [] { return new Surfer(g_nextPrivate); });
+    // The web module loads with the first browser; without it the frame stays a plain one and
+    // no view is made, so the window is not opened.
+    TMultiDocTemplate::RegisterFrameClass("SurferFrm", []() -> platform::gui::MDIChildWnd* {
+        if (WebWindows* web = Web())
+            return web->NewBrowserFrame();
+        return new TMDIChildWnd;
+    });
+    TMultiDocTemplate::RegisterViewClass("Surfer", []() -> platform::gui::View* {
+        // The frame's maker loaded the module, or told the user why not.
+        WebWindows* web = LoadedWeb();
+        return web ? web->NewBrowser(g_nextPrivate) : nullptr;
+    });
     TMultiDocTemplate::RegisterViewClass("CrView", [] { return new CrView; });
     TMultiDocTemplate::RegisterFrameClass("NChildFrame", [] { return new NChildFrame; });
     // The application of the moment: the makers outlive the one they were installed for.

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "workstation/community/HelpPane.h"
+#include "workstation/community/WebWindows.h"
 #include "workstation/shell/HelpCapture.h"
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
@@ -27,16 +27,18 @@ Capture* MonitorOf(COlbemApp& app, CMainFrame& frame) {
 Capture* MakeHelpMonitor(pg::Window& frame, std::function<platform::Language()> language) {
     auto* made = new Capture(&frame, &frame);
     made->SetLanguage(std::move(language));
-    QPointer<HelpPane> pane;
+    QPointer<pg::Window> pane;
     made->SetDisplay([made, pane, &frame](const std::filesystem::path& page,
                                           const std::string& fragment) mutable -> QWidget* {
-        if (!pane) {
-            pane = new HelpPane(made->Folder(), &frame);
-            pane->SetCard([made](int action, const std::string& name) {
-                made->OnTrainingCard(action, name);
-            });
-        }
-        return pane->ShowPage(page, fragment) ? pane.data() : nullptr;
+        WebWindows* web = Web();
+        if (!web)
+            return nullptr;
+        if (!pane)
+            pane = web->NewHelpPane(made->Folder(), &frame,
+                                    [made](int action, const std::string& name) {
+                                        made->OnTrainingCard(action, name);
+                                    });
+        return web->ShowHelpPage(*pane, page, fragment) ? pane.data() : nullptr;
     });
     made->Create();
     made->hide();
