@@ -20,6 +20,27 @@
 #include "platform/gui/Resources.h"
 #include "platform/gui/WindowStyle.h"
 
+#if defined(QEB_TSAN)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
+namespace {
+// Qt's posted-event queue is not built with the thread sanitizer, so a message posted from a
+// worker thread carries its happens-before edge on the event itself.
+QEvent* Posted(QEvent* e) {
+#if defined(QEB_TSAN)
+    __tsan_release(e);
+#endif
+    return e;
+}
+void Received([[maybe_unused]] QEvent* e) {
+#if defined(QEB_TSAN)
+    __tsan_acquire(e);
+#endif
+}
+} // namespace
+
 namespace platform::gui {
 
 namespace {
@@ -97,12 +118,12 @@ bool Window::PostToHandle(std::uint32_t handle, std::uint32_t msg, WPARAM wParam
     auto it = Handles().live.find(handle);
     if (it == Handles().live.end())
         return false;
-    QCoreApplication::postEvent(it->second, new MessageEvent(msg, wParam, lParam));
+    QCoreApplication::postEvent(it->second, Posted(new MessageEvent(msg, wParam, lParam)));
     return true;
 }
 
 void Window::PostMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
-    QCoreApplication::postEvent(this, new MessageEvent(msg, wParam, lParam));
+    QCoreApplication::postEvent(this, Posted(new MessageEvent(msg, wParam, lParam)));
 }
 
 LRESULT Window::SendMessage(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
@@ -457,6 +478,7 @@ void Window::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 bool Window::event(QEvent* e) {
+    Received(e);
     if (e->type() == kMessageEvent) {
         auto* m = static_cast<MessageEvent*>(e);
         WindowProc(m->msg, m->w, m->l);
