@@ -6,6 +6,7 @@
 #include "dbdriver/CatalogRows.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
+#include "dbdriver/SchemaText.h"
 #include "dbdriver/XProv.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -368,23 +369,9 @@ ConstraintFacts FactsOf(SConDef& c) {
     return facts;
 }
 
-// Where the list of a key text "T (a, b)" opens. The table is taken off by its own name when the
-// text starts with it, since a name may hold blanks and parentheses; otherwise the list opens
-// at the first parenthesis after the first character.
-std::size_t ListStart(const std::string& text, const std::string& table) {
-    if (!table.empty() && text.size() > table.size() && text.compare(0, table.size(), table) == 0) {
-        std::size_t at = table.size();
-        while (at < text.size() && text[at] == ' ')
-            ++at;
-        if (at < text.size() && text[at] == '(')
-            return at;
-    }
-    return text.empty() ? std::string::npos : text.find('(', 1);
-}
-
 // The referencing columns of "T (a, b)": the list alone.
 std::string ReferencingList(const std::string& text, const std::string& table) {
-    const std::size_t open = ListStart(text, table);
+    const std::size_t open = KeyListStart(text, table);
     if (open == std::string::npos) {
         const std::size_t blank = text.find(' ');
         return blank == std::string::npos ? text : text.substr(blank + 1);
@@ -394,7 +381,7 @@ std::string ReferencingList(const std::string& text, const std::string& table) {
 
 // The referenced text "T (a, b)": the table through QuoteName and the list as it is.
 std::string ReferencedPlain(std::int32_t type, const std::string& text, const std::string& table) {
-    const std::size_t open = ListStart(text, table);
+    const std::size_t open = KeyListStart(text, table);
     if (text.empty() || open == std::string::npos)
         return text;
     std::string name(platform::TrimBlanks(text.substr(0, open)));
@@ -404,7 +391,7 @@ std::string ReferencedPlain(std::int32_t type, const std::string& text, const st
 
 std::string ReferencedBracketed(const std::string& text, const std::string& brackets,
                                 const std::string& table) {
-    const std::size_t open = ListStart(text, table);
+    const std::size_t open = KeyListStart(text, table);
     if (open == std::string::npos)
         return BracketColumnList(text, brackets);
     return BracketColumnList(std::string(platform::TrimBlanks(text.substr(0, open))), brackets) +
