@@ -913,13 +913,18 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
                 found->second.autoIncrement = 1;
         }
     } else if (platform::StartsWithAsciiNoCase(engine, "PostgreSQL")) {
-        // The type as the engine writes it, with its length, precision and scale.
+        // The type as the engine writes it, with its length, precision and scale; whether the
+        // default draws from the sequence the column owns (serial), not from one of its own.
         if (!RunBoundQuery(m_dbc,
                            "select c.column_name, c.is_identity, c.column_default, "
-                           "format_type(a.atttypid, a.atttypmod) from information_schema.columns "
-                           "c join pg_attribute a on a.attrelid = (quote_ident(c.table_schema) "
-                           "|| '.' || quote_ident(c.table_name))::regclass and a.attname = "
-                           "c.column_name where c.table_name = ?",
+                           "format_type(a.atttypid, a.atttypmod), case when c.column_default = "
+                           "format('nextval(%L::regclass)', pg_get_serial_sequence("
+                           "quote_ident(c.table_schema) || '.' || quote_ident(c.table_name), "
+                           "c.column_name)::regclass) then 1 else 0 end from "
+                           "information_schema.columns c join pg_attribute a on a.attrelid = "
+                           "(quote_ident(c.table_schema) || '.' || "
+                           "quote_ident(c.table_name))::regclass and a.attname = c.column_name "
+                           "where c.table_name = ?",
                            {table}, rows))
             return false;
         for (const Row& r : rows) {
@@ -931,8 +936,7 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
             if (found == columns.end())
                 continue;
             found->second.declaredType = SrcText(r, 4);
-            if (platform::EqualsAsciiNoCase(SrcText(r, 2), "YES") ||
-                platform::StartsWithAsciiNoCase(SrcText(r, 3), "nextval("))
+            if (platform::EqualsAsciiNoCase(SrcText(r, 2), "YES") || SrcInt(r, 5) == 1)
                 found->second.autoIncrement = 1;
         }
     } else {

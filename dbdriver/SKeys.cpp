@@ -629,19 +629,24 @@ std::int32_t SConDef::GetNotNullColumn(std::string& column) {
     const std::size_t at = condition.find(" IS NOT NULL", 1);
     if (at == std::string::npos)
         return 0;
-    std::string text = condition.substr(0, at);
-    // Bytes of characters beyond ASCII (Arabic names) are letters too, not the quoting.
-    auto letter = [](char c) {
-        return platform::AsciiUpper(c) != platform::AsciiLower(c) ||
-               static_cast<unsigned char>(c) >= 0x80;
-    };
-    std::size_t start = 0;
-    while (start < text.size() && !letter(text[start]))
-        ++start;
-    std::size_t end = text.size();
-    while (end > start && !(letter(text[end - 1]) || platform::IsDigit(text[end - 1])))
-        --end;
-    column = std::string(platform::TrimBlanks(text.substr(start, end - start)));
+    // The name is kept byte for byte, since a name may begin or end with any character: the
+    // opening parentheses and blanks before it go, a quoted name loses its quotes.
+    std::string_view text(condition.data(), at);
+    while (!text.empty() && (text.front() == '(' || text.front() == ' '))
+        text.remove_prefix(1);
+    text = platform::TrimBlanksRight(text);
+    const char open = text.empty() ? '\0' : text.front();
+    const char close = open == '[' ? ']' : open == '"' || open == '`' ? open : '\0';
+    if (close && text.size() >= 2 && text.back() == close) {
+        column.clear();
+        for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+            column += text[i];
+            if (text[i] == close && text[i + 1] == close)
+                ++i;
+        }
+    } else {
+        column = std::string(text);
+    }
     return 1;
 }
 
