@@ -391,8 +391,9 @@ TEST_F(PostgresCatalog, DefaultsAndNotNullColumnsReplayAsTheyAre) {
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].first, before[i].first);
-        if (after[i].first != "seq_invoice") // the replay handed out numbers
+        if (after[i].first != "seq_invoice") { // the replay handed out numbers
             EXPECT_EQ(after[i].second, before[i].second);
+        }
     }
     to->Close();
 }
