@@ -26,6 +26,42 @@ std::string Trimmed(std::string_view s) {
     return std::string(platform::TrimChars(s, " \t\r\n"));
 }
 
+// Whether a SQLite table's declaration holds the keyword AUTOINCREMENT: a bare word, not a
+// quoted name, a text or a comment.
+bool DeclaresAutoIncrement(std::string_view sql) {
+    const auto wordByte = [](char c) {
+        return platform::IsDigit(c) || platform::AsciiUpper(c) != platform::AsciiLower(c) ||
+               c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+    };
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            // A doubled quote reads as two quoted runs side by side.
+            i = sql.find(c == '[' ? ']' : c, i + 1);
+            if (i == std::string_view::npos)
+                return false;
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            i = sql.find('\n', i);
+        } else if (sql.substr(i, 2) == "/*") {
+            i = sql.find("*/", i + 2);
+            if (i != std::string_view::npos)
+                i += 2;
+        } else if (wordByte(c)) {
+            std::size_t end = i;
+            while (end < sql.size() && wordByte(sql[end]))
+                ++end;
+            if (platform::EqualsAsciiNoCase(sql.substr(i, end - i), "AUTOINCREMENT"))
+                return true;
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 // A file name as the system names it: Linux paths as they stand, the rest through the data root.
 std::string LocalPath(const std::string& name) {
     auto resolved = platform::PathMap::ResolveOrHost(name);
@@ -900,6 +936,15 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
         int keyColumns = 0;
         for (const Row& r : rows)
             keyColumns += SrcInt(r, 4) > 0 ? 1 : 0;
+        // Only the row-number key may say AUTOINCREMENT, so the word in the declaration is its.
+        std::vector<Row> declaration;
+        const bool autoIncrementWord =
+            keyColumns == 1 &&
+            RunBoundQuery(m_dbc,
+                          "select sql from sqlite_master where type = 'table' and name = ? "
+                          "collate nocase",
+                          {table}, declaration) &&
+            !declaration.empty() && DeclaresAutoIncrement(SrcText(declaration.front(), 1));
         for (const Row& r : rows) {
             auto found = columns.find(AsciiUpper(SrcText(r, 1)));
             if (found == columns.end() && add)
@@ -909,17 +954,24 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
             found->second.defaultText = SrcText(r, 3);
             found->second.declaredType = SrcText(r, 2);
             if (keyColumns == 1 && SrcInt(r, 4) > 0 &&
-                platform::EqualsAsciiNoCase(SrcText(r, 2), "INTEGER"))
+                platform::EqualsAsciiNoCase(SrcText(r, 2), "INTEGER")) {
                 found->second.autoIncrement = 1;
+                found->second.autoIncrementWord = autoIncrementWord ? 1 : 0;
+            }
         }
     } else if (platform::StartsWithAsciiNoCase(engine, "PostgreSQL")) {
-        // The type as the engine writes it, with its length, precision and scale.
+        // The type as the engine writes it, with its length, precision and scale; whether the
+        // default draws from the sequence the column owns (serial), not from one of its own.
         if (!RunBoundQuery(m_dbc,
                            "select c.column_name, c.is_identity, c.column_default, "
-                           "format_type(a.atttypid, a.atttypmod) from information_schema.columns "
-                           "c join pg_attribute a on a.attrelid = (quote_ident(c.table_schema) "
-                           "|| '.' || quote_ident(c.table_name))::regclass and a.attname = "
-                           "c.column_name where c.table_name = ?",
+                           "format_type(a.atttypid, a.atttypmod), case when c.column_default = "
+                           "format('nextval(%L::regclass)', pg_get_serial_sequence("
+                           "quote_ident(c.table_schema) || '.' || quote_ident(c.table_name), "
+                           "c.column_name)::regclass) then 1 else 0 end from "
+                           "information_schema.columns c join pg_attribute a on a.attrelid = "
+                           "(quote_ident(c.table_schema) || '.' || "
+                           "quote_ident(c.table_name))::regclass and a.attname = c.column_name "
+                           "where c.table_name = ?",
                            {table}, rows))
             return false;
         for (const Row& r : rows) {
@@ -931,8 +983,7 @@ bool OledbDb::EngineColumnProperties(const std::string& table, ColumnPropertiesM
             if (found == columns.end())
                 continue;
             found->second.declaredType = SrcText(r, 4);
-            if (platform::EqualsAsciiNoCase(SrcText(r, 2), "YES") ||
-                platform::StartsWithAsciiNoCase(SrcText(r, 3), "nextval("))
+            if (platform::EqualsAsciiNoCase(SrcText(r, 2), "YES") || SrcInt(r, 5) == 1)
                 found->second.autoIncrement = 1;
         }
     } else {

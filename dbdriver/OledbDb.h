@@ -37,6 +37,7 @@ struct ColumnProperties {
     std::string description;
     std::string defaultText;
     std::string declaredType; // the type as the table's declaration writes it, where known
+    std::int32_t autoIncrementWord = 0; // SQLite: the key is declared AUTOINCREMENT
 };
 using ColumnPropertiesMap = std::map<std::string, ColumnProperties>; // upper-case column name
 

@@ -6,6 +6,7 @@
 #include "dbdriver/CatalogRows.h"
 #include "dbdriver/OledbDb.h"
 #include "dbdriver/OledbRset.h"
+#include "dbdriver/SchemaText.h"
 #include "dbdriver/XProv.h"
 #include "platform/core/Number.h"
 #include "platform/core/Text.h"
@@ -368,23 +369,9 @@ ConstraintFacts FactsOf(SConDef& c) {
     return facts;
 }
 
-// Where the list of a key text "T (a, b)" opens. The table is taken off by its own name when the
-// text starts with it, since a name may hold blanks and parentheses; otherwise the list opens
-// at the first parenthesis after the first character.
-std::size_t ListStart(const std::string& text, const std::string& table) {
-    if (!table.empty() && text.size() > table.size() && text.compare(0, table.size(), table) == 0) {
-        std::size_t at = table.size();
-        while (at < text.size() && text[at] == ' ')
-            ++at;
-        if (at < text.size() && text[at] == '(')
-            return at;
-    }
-    return text.empty() ? std::string::npos : text.find('(', 1);
-}
-
 // The referencing columns of "T (a, b)": the list alone.
 std::string ReferencingList(const std::string& text, const std::string& table) {
-    const std::size_t open = ListStart(text, table);
+    const std::size_t open = KeyListStart(text, table);
     if (open == std::string::npos) {
         const std::size_t blank = text.find(' ');
         return blank == std::string::npos ? text : text.substr(blank + 1);
@@ -394,7 +381,7 @@ std::string ReferencingList(const std::string& text, const std::string& table) {
 
 // The referenced text "T (a, b)": the table through QuoteName and the list as it is.
 std::string ReferencedPlain(std::int32_t type, const std::string& text, const std::string& table) {
-    const std::size_t open = ListStart(text, table);
+    const std::size_t open = KeyListStart(text, table);
     if (text.empty() || open == std::string::npos)
         return text;
     std::string name(platform::TrimBlanks(text.substr(0, open)));
@@ -404,7 +391,7 @@ std::string ReferencedPlain(std::int32_t type, const std::string& text, const st
 
 std::string ReferencedBracketed(const std::string& text, const std::string& brackets,
                                 const std::string& table) {
-    const std::size_t open = ListStart(text, table);
+    const std::size_t open = KeyListStart(text, table);
     if (open == std::string::npos)
         return BracketColumnList(text, brackets);
     return BracketColumnList(std::string(platform::TrimBlanks(text.substr(0, open))), brackets) +
@@ -642,19 +629,24 @@ std::int32_t SConDef::GetNotNullColumn(std::string& column) {
     const std::size_t at = condition.find(" IS NOT NULL", 1);
     if (at == std::string::npos)
         return 0;
-    std::string text = condition.substr(0, at);
-    // Bytes of characters beyond ASCII (Arabic names) are letters too, not the quoting.
-    auto letter = [](char c) {
-        return platform::AsciiUpper(c) != platform::AsciiLower(c) ||
-               static_cast<unsigned char>(c) >= 0x80;
-    };
-    std::size_t start = 0;
-    while (start < text.size() && !letter(text[start]))
-        ++start;
-    std::size_t end = text.size();
-    while (end > start && !(letter(text[end - 1]) || platform::IsDigit(text[end - 1])))
-        --end;
-    column = std::string(platform::TrimBlanks(text.substr(start, end - start)));
+    // The name is kept byte for byte, since a name may begin or end with any character: the
+    // opening parentheses and blanks before it go, a quoted name loses its quotes.
+    std::string_view text(condition.data(), at);
+    while (!text.empty() && (text.front() == '(' || text.front() == ' '))
+        text.remove_prefix(1);
+    text = platform::TrimBlanksRight(text);
+    const char open = text.empty() ? '\0' : text.front();
+    const char close = open == '[' ? ']' : open == '"' || open == '`' ? open : '\0';
+    if (close && text.size() >= 2 && text.back() == close) {
+        column.clear();
+        for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+            column += text[i];
+            if (text[i] == close && text[i + 1] == close)
+                ++i;
+        }
+    } else {
+        column = std::string(text);
+    }
     return 1;
 }
 

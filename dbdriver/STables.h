@@ -17,6 +17,9 @@ class DDb;
 class OledbDb;
 class XIndDef;
 
+// The column flag of SQLite's AUTOINCREMENT key column.
+constexpr std::int32_t ColumnAutoIncrementKey = 16;
+
 class SColDef : public XColDef {
     QEB_DECLARE_SERIAL(SColDef)
 public:
@@ -51,7 +54,7 @@ public:
     std::string nulls;
     std::int32_t ordinal = 0, defLength = 0;
     std::string defText;
-    std::int32_t columnFlags = 0; // 1 fixed length, 4 identity, 8 long
+    std::int32_t columnFlags = 0; // 1 fixed length, 4 identity, 8 long, ColumnAutoIncrementKey
 };
 
 class STabDef : public XTabDef, public SchemaTableParts {

@@ -1,5 +1,6 @@
 #include "dbdriver/SchemaDialogs.h"
 
+#include "dbdriver/SchemaText.h"
 #include "dbdriver/XProv.h"
 #include "platform/core/Text.h"
 
@@ -25,7 +26,8 @@ std::vector<std::string> Items(const std::string& text) {
     return items;
 }
 
-// "T (K)/A/B/": the referenced table, its key column and the lookup options.
+// "T (K)/A/B/": the referenced table, its key column and the lookup options. The table is all
+// before the key's list, so a name keeps its blanks; the options follow the list.
 struct Reference {
     std::string table, key;
     std::vector<std::string> options;
@@ -33,13 +35,14 @@ struct Reference {
 Reference ParseReference(const std::string& text) {
     Reference ref;
     std::size_t slash = text.find('/');
-    std::string head = text.substr(0, slash);
-    std::size_t blank = head.find(' ');
-    if (blank != std::string::npos) {
-        ref.table = head.substr(0, blank);
-        std::size_t open = head.find('(', blank), close = head.find(')', blank);
-        if (open != std::string::npos && close != std::string::npos && close > open)
-            ref.key = head.substr(open + 1, close - open - 1);
+    const std::size_t open = KeyListStart(text, "");
+    if (open != std::string::npos && open < slash) {
+        const std::size_t close = text.find(')', open);
+        if (close != std::string::npos) {
+            ref.table = std::string(platform::TrimBlanks(text.substr(0, open)));
+            ref.key = text.substr(open + 1, close - open - 1);
+            slash = text.find('/', close);
+        }
     }
     while (slash != std::string::npos) {
         std::size_t next = text.find('/', slash + 1);

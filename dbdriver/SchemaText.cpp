@@ -170,4 +170,15 @@ std::int32_t FindWord(std::string_view text, std::string_view word) {
     return -1;
 }
 
+std::size_t KeyListStart(std::string_view text, std::string_view table) {
+    if (!table.empty() && text.size() > table.size() && text.substr(0, table.size()) == table) {
+        std::size_t at = table.size();
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        if (at < text.size() && text[at] == '(')
+            return at;
+    }
+    return text.empty() ? std::string_view::npos : text.find('(', 1);
+}
+
 } // namespace sorbix

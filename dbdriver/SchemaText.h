@@ -27,5 +27,9 @@ std::int32_t SameLines(std::string_view a, std::string_view b);
 // The first occurrence of `word` (ASCII case ignored) bounded on both sides by the text's ends
 // or a word bound (NUL, tab, line feed, carriage return, space); -1 when none.
 std::int32_t FindWord(std::string_view text, std::string_view word);
+// Where the column list of a key text "T (a, b)" opens. The table is taken off by its own name
+// when the text starts with it, since a name may hold blanks and parentheses; otherwise the list
+// opens at the first parenthesis after the first character. npos when there is none.
+std::size_t KeyListStart(std::string_view text, std::string_view table);
 
 } // namespace sorbix

@@ -336,7 +336,8 @@ std::int32_t XTabDef::ScriptCreate(std::string& out, std::int32_t level) {
 }
 
 std::int32_t XTabDef::ScriptCreateAs(std::string& out, std::int32_t level,
-                                     const std::string& tableText, ObjectList& privilegeList) {
+                                     const std::string& tableText, ObjectList& privilegeList,
+                                     const OObj* keyWithColumn) {
     MarkImpliedChecks();
     AddPrompt(out);
     Indent(out, level);
@@ -360,10 +361,12 @@ std::int32_t XTabDef::ScriptCreateAs(std::string& out, std::int32_t level,
     if (IsSqliteType(type))
         keys.reverse();
     std::set<const OObj*> inside;
+    if (keyWithColumn)
+        inside.insert(keyWithColumn);
     for (ObjectList* list : {&keys, &constraints})
         for (OObj* member : *list) {
             std::string clause;
-            if (!member || !member->ScriptInTable(clause))
+            if (!member || inside.count(member) || !member->ScriptInTable(clause))
                 continue;
             inside.insert(member);
             out += first ? "" : ", ";

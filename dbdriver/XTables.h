@@ -90,9 +90,9 @@ public: // no class of its own: only subclasses are created from archives
 
 protected:
     // The create script under `tableText`, then the scripts of the indexes, constraints and
-    // the given privilege list.
+    // the given privilege list; `keyWithColumn`, a key its column declares, is left out.
     std::int32_t ScriptCreateAs(std::string& out, std::int32_t level, const std::string& tableText,
-                                ObjectList& privilegeList);
+                                ObjectList& privilegeList, const OObj* keyWithColumn = nullptr);
 
 private:
     void ColumnBlock(std::string& out, const char* verb, const std::vector<OObj*>& list,

@@ -311,6 +311,12 @@ TEST(CatalogConstraints, NotNullChecksNameTheirColumn) {
         {"CHECK", "\"Qty\" IS NOT NULL", 1, "Qty"},
         {"CHECK", "((\"كمية\" IS NOT NULL))", 1, "كمية"}, // a name of Arabic letters only
         {"C", "كمية IS NOT NULL", 1, "كمية"},
+        // Names are kept byte for byte: the engine writes its own checks with the bare name.
+        {"CHECK", "col X/3VIEW/ IS NOT NULL", 1, "col X/3VIEW/"},
+        {"CHECK", "_x IS NOT NULL", 1, "_x"},
+        {"CHECK", "1st IS NOT NULL", 1, "1st"},
+        {"CHECK", "\"a\"\"b\" IS NOT NULL", 1, "a\"b"},
+        {"C", "([a]]b) ] IS NOT NULL)", 1, "a]b) "},
         {"C", "Price > 0", 0, ""},
         {"C", " IS NOT NULL", 0, ""}, // nothing before it
         {"D", "x IS NOT NULL", 0, ""},

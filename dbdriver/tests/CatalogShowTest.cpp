@@ -440,3 +440,51 @@ TEST(CatalogReplay, SqliteSchemaComesBackTheSame) {
     }
     EXPECT_EQ(again, script);
 }
+
+// An AUTOINCREMENT key numbers past the highest id it ever gave, deleted rows included: a
+// replayed table keeps the keyword, and the word in a comment or a text is no keyword.
+TEST(CatalogReplay, SqliteAutoincrementKeysComeBackAsTheyWere) {
+    const struct {
+        const char* table;
+        const char* column;  // as scripted
+        std::int32_t nextId; // after ids 1 to 3 and the deletion of 3
+    } cases[] = {
+        {"create table Customer (Id integer primary key autoincrement, Name text)",
+         "\tId INTEGER Primary Key Autoincrement, \r\n", 4},
+        {"create table Customer (Name text, \"Id\" INTEGER not null constraint PK_Own primary key "
+         "AutoIncrement)",
+         "\tId INTEGER Primary Key Autoincrement Not Null\r\n", 4},
+        {"create table Customer (Id integer /* autoincrement */ primary key, Name text default "
+         "'autoincrement', \"autoincrement\" int)",
+         "\tId INTEGER, \r\n", 3},
+    };
+    for (const auto& c : cases) {
+        TestDatabase source, copy;
+        source.Exec(c.table);
+        DDb from(0x22000), to(0x22000);
+        ASSERT_EQ(from.Init(source.Path(), "", ""), 1);
+        ASSERT_EQ(to.Init(copy.Path(), "", ""), 1);
+        std::string script;
+        Catalog(from, script);
+        EXPECT_NE(script.find(c.column), std::string::npos) << c.table << "\n" << script;
+        // The key is written once, with its column or after the columns.
+        const std::size_t key = script.find("Primary Key");
+        ASSERT_NE(key, std::string::npos) << script;
+        EXPECT_EQ(script.find("Primary Key", key + 1), std::string::npos) << script;
+
+        std::size_t start = 0;
+        const std::string end = "\r\n/\r\n";
+        for (std::size_t at; (at = script.find(end, start)) != std::string::npos;
+             start = at + end.size())
+            EXPECT_EQ(to.Execute(script.substr(start, at - start)), 1) << script;
+        to.Close();
+        copy.Exec("insert into Customer (Name) values ('a'), ('b'), ('c')");
+        copy.Exec("delete from Customer where Id = 3");
+        copy.Exec("insert into Customer (Name) values ('d')");
+        EXPECT_EQ(copy.Scalar("select max(Id) from Customer"), std::to_string(c.nextId)) << c.table;
+
+        std::string again;
+        Catalog(to, again);
+        EXPECT_EQ(again, script);
+    }
+}

@@ -142,6 +142,39 @@ TEST(CopyTableLogic, OkBuildsTheSelectListAndQuotedLookups) {
     EXPECT_EQ(map, (TextMap{{"1", "(Select [key] From Orders Where Code = %s)"}}));
 }
 
+// The referenced table is the text before the key's list, blanks and all.
+TEST(CopyTableLogic, LookupsNameTheWholeReferencedTable) {
+    const struct {
+        const char* references;
+        const char* select;
+        const char* subquery;
+    } cases[] = {
+        {"Look Up (Code)/Title/", "(Select Title From [Look Up] Where Code = Ref ) as Ref",
+         "(Select Code From [Look Up] Where Title = %s)"},
+        {"Look Up (Key Col)/Full Name/",
+         "(Select [Full Name] From [Look Up] Where [Key Col] = Ref ) as Ref",
+         "(Select [Key Col] From [Look Up] Where [Full Name] = %s)"},
+        {"A  B (Id)/Code/", "(Select Code From [A  B] Where Id = Ref ) as Ref",
+         "(Select Id From [A  B] Where Code = %s)"},
+        {"Plain (Id)/Code/", "(Select Code From Plain Where Id = Ref ) as Ref",
+         "(Select Id From Plain Where Code = %s)"},
+    };
+    for (const auto& c : cases) {
+        CopyTableDlg d;
+        d.sourceColumns = d.destColumns = "Ref|";
+        d.sourceReferences = d.destReferences = std::string("Ref|") + c.references + "|";
+        d.sourceType = d.destType = DbAccess;
+        TextMap map;
+        d.lookupMap = &map;
+        d.Start();
+        d.CycleLookup(d.sourceRows, 0);
+        d.CycleLookup(d.destRows, 0);
+        d.Ok();
+        EXPECT_EQ(d.selectList, c.select) << c.references;
+        EXPECT_EQ(map["0"], c.subquery) << c.references;
+    }
+}
+
 namespace {
 
 // A UI hook with preset answers; `onSelection` may act as a handler would meanwhile.
