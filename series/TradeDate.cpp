@@ -254,11 +254,10 @@ int TradeDate::TrimDate2(OleDate& date, int unit, int n) {
         return 1;
     }
     if (unit == 5 && k <= 30) {
-        // Buckets of k days counted from a fixed Monday (1900-01-01, day 2), so that a bucket
-        // start trims to itself and the start k days on is the next bucket's; weeks still
-        // start on Mondays.
+        // One day: its midnight. Two to thirty: the week, from the Monday on or before the
+        // date (1900-01-01, day 2, was a Monday), which a bucket start trims to itself.
         const std::int64_t day = DayOf(platform::SecondOfDate(date));
-        const std::int64_t start = day - (((day - 2) % k) + k) % k;
+        const std::int64_t start = k == 1 ? day : day - (((day - 2) % 7) + 7) % 7;
         date = platform::DateOfSecond(start * kSecondsPerDay);
         return 1;
     }

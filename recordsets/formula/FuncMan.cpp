@@ -305,10 +305,12 @@ Variant Max(const FuncArgs& args) {
 }
 
 Variant Min(const FuncArgs& args) {
+    // Stored formulas take a zero price for no price: later arguments count only when
+    // positive, and a first argument of 0 gives way to the first that is.
     double best = args.Atof(0);
     for (int i = 1; i < args.Count(); ++i) {
         double v = args.Atof(i);
-        if (v < best)
+        if (v > 0 && (v < best || best == 0))
             best = v;
     }
     return Variant(best);

@@ -156,14 +156,17 @@ TEST(FuncMan, NumberFunctions) {
         {"Up('Nancy')", Want::Int, 0},
         {"Up('-inf')", Want::Int, 0},
         {"Square('inf')", Want::Raises},
-        // Zero and negative arguments count wherever they stand.
-        {"Min(5, 0, -3, 2)", Want::Real, -3},
-        {"Min(0, 4, 3)", Want::Real, 0},
-        {"Min(4, 0)", Want::Real, 0},
+        // A zero price is no price: later zero or negative arguments are passed over, and a
+        // first argument of 0 gives way to the first positive one. Only the first may be
+        // negative.
+        {"Min(5, 0, -3, 2)", Want::Real, 2},
+        {"Min(0, 4, 3)", Want::Real, 3},
+        {"Min(4, 0)", Want::Real, 4},
         {"Min(-1, 5)", Want::Real, -1},
-        {"Min(3, -2.5)", Want::Real, -2.5},
+        {"Min(3, -2.5)", Want::Real, 3},
+        {"Min(0, 0)", Want::Real, 0},
         {"Min()", Want::Real, 0},
-        {"Min(t, n)", Want::Real, 0}, // a text that is no number reads as 0, as in Max
+        {"Min(t, n)", Want::Real, 12.5}, // a text that is no number reads as 0, as in Max
         {"Min(n, a)", Want::Real, 5},
     };
     for (const FunctionCase& c : cases)

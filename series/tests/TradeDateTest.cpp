@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using platform::OleDate;
 using platform::OleDateSpan;
 using plintar::HolidayMap;
@@ -45,10 +43,12 @@ TEST(TradeDateTrimming, EveryUnit) {
         {3, 45, D(2024, 5, 16, 11, 14, 0), "2024-05-16 11:00:00"},
         {4, 4, D(2024, 5, 16, 10, 23, 47), "2024-05-16 08:00:00"},
         {5, 1, D(2024, 5, 16, 10, 23, 47), "2024-05-16 00:00:00"},
-        // k days counted from Monday 1900-01-01: 2024-05-15 is 45,425 days on, 9,085 x 5
-        {5, 5, D(2024, 5, 16, 10, 23, 47), "2024-05-15 00:00:00"},
-        {5, 2, D(2024, 5, 16, 10, 23, 47), "2024-05-16 00:00:00"},
-        {5, 14, D(2024, 5, 16), "2024-05-06 00:00:00"},
+        // 2 to 30 days: the week, from the Monday on or before the date
+        {5, 5, D(2024, 5, 16, 10, 23, 47), "2024-05-13 00:00:00"},
+        {5, 2, D(2024, 5, 16, 10, 23, 47), "2024-05-13 00:00:00"},
+        {5, 14, D(2024, 5, 16), "2024-05-13 00:00:00"},
+        {5, 30, D(2024, 5, 12, 23, 59, 59), "2024-05-06 00:00:00"},
+        {5, 31, D(2024, 5, 16), "2024-05-01 00:00:00"},
         {5, 7, D(2024, 5, 13), "2024-05-13 00:00:00"}, // a Monday stays
         {5, 7, D(2024, 5, 19), "2024-05-13 00:00:00"}, // Sunday: previous week
         {5, 45, D(2024, 5, 16, 10, 23, 47), "2024-05-01 00:00:00"},
@@ -69,27 +69,22 @@ TEST(TradeDateTrimming, EveryUnit) {
     }
 }
 
-// Buckets of 2 to 30 days: a bucket start trims to itself, the next bucket starts where a step
-// lands, and every date in between trims to the start before it.
-TEST(TradeDateTrimming, DayBucketsRoundTrip) {
+// Buckets of 2 to 30 days are weeks: every date trims to the Monday at midnight on or before
+// it, and a bucket start trims to itself, through the calendar's own trimming too.
+TEST(TradeDateTrimming, DayBucketsStartOnTheMondayBefore) {
     for (int k = 2; k <= 30; ++k) {
-        TradeDate t = Calendar(5, k, D(2024, 5, 16, 10, 23, 47), nullptr);
-        t.TrimDate();
-        for (int step = 0; step < 10; ++step) {
+        for (int hours = 0; hours < 24 * 15; hours += 13) {
+            const OleDate d = D(2024, 5, 12) + OleDateSpan(0, hours, 0, 0);
+            TradeDate t = Calendar(5, k, d);
+            t.TrimDate();
             const OleDate start = t;
+            ASSERT_EQ(start.GetDayOfWeek(), 2) << "k " << k << " " << Text(d);
+            ASSERT_EQ(Text(start).substr(11), "00:00:00") << "k " << k << " " << Text(d);
+            const double back = (d - start).GetTotalDays();
+            ASSERT_TRUE(back >= 0 && back < 7) << "k " << k << " " << Text(d);
             OleDate again = start;
             TradeDate::TrimDate2(again, 5, k);
-            ASSERT_EQ(Text(again), Text(start)) << "k " << k << " step " << step;
-            for (int hours = 0; hours < 24 * k; hours += 13) {
-                const OleDate d = start + OleDateSpan(0, hours, 0, 0);
-                OleDate inside = d;
-                TradeDate::TrimDate2(inside, 5, k);
-                ASSERT_EQ(Text(inside), Text(start)) << "k " << k << " " << Text(d);
-            }
-            ++t; // to the next bucket that trades: whole buckets on
-            const double days = (t - start).GetTotalDays();
-            ASSERT_GT(days, 0) << "k " << k;
-            ASSERT_EQ(std::fmod(std::round(days), k), 0) << "k " << k << " " << Text(t);
+            ASSERT_EQ(Text(again), Text(start)) << "k " << k;
         }
     }
 }

@@ -545,7 +545,7 @@ TradesAllView::TradesAllView(QWidget* parent) : ZorvView(parent) {
 
 std::string TradesAllView::LayoutFileName() {
     GridActionServices* s = GetGridActionServices();
-    return s && (s->PassFlags() & 1) ? "TradeByPrice.sav" : "TradesAll.sav";
+    return s && (s->PassFlags() & 2) ? "TradeByPrice.sav" : "TradesAll.sav";
 }
 
 void TradesAllView::InitialUpdate() {

@@ -196,7 +196,7 @@ int Club::Delete() {
 }
 
 int Club::CanAccept(DbObj* object) {
-    if (object == nullptr || !IsClubAdmin(m_id))
+    if (object == nullptr || !(IsClubAdmin(m_id) || IsGeneralAdmin()))
         return 0;
     if (object->TypeId() == kTypeDocument)
         return 1;

@@ -188,10 +188,10 @@ std::string MarketSession::LoginLine(bool changePassword) const {
     return LogLine(changePassword);
 }
 
-std::string MarketSession::LogLine(bool changePassword) const {
+std::string MarketSession::LogLine(bool changePassword, bool capabilities) const {
     std::string line = "Log:_" + m_userId + "/" + m_password + "=" + AppendClientId() +
                        platform::FormatC(" [%.2f]", m_port.GetVersionNumber() / 100.0);
-    std::string caps = m_port.GetLoginCapabilities();
+    std::string caps = capabilities ? m_port.GetLoginCapabilities() : std::string();
     if (m_host == m_defaultHost && !caps.empty())
         line += "{" + caps + "}";
     if (changePassword)
@@ -786,7 +786,8 @@ void MarketSession::OnLoginReply(const std::string& reply) {
         }
         m_userId = answer.userId;
         m_password = answer.password;
-        PostDirect(LogLine(answer.changePassword));
+        // The capabilities go only with a connection's first line, which keeps them.
+        PostDirect(LogLine(answer.changePassword, false));
         ResetThreadLine();
     });
 }

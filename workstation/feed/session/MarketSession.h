@@ -70,8 +70,8 @@ public:
     // The login line of the next connect (redirect or normal form).
     std::string LoginLine(bool changePassword) const;
     // The "Log:" line: user, password, client identity, version and, towards the default
-    // host, the capability part.
-    std::string LogLine(bool changePassword) const;
+    // host and when asked for, the capability part.
+    std::string LogLine(bool changePassword, bool capabilities = true) const;
     // DefaultUserID, and DefaultPassword sealed by the port; the password only while AutoLogin
     // is on.
     int SaveDefaultLogin();

@@ -214,18 +214,24 @@ TEST_F(Session, RejectedLoginAsksAgainAndTheThreadKeepsTheNewLine) {
     EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]");
 }
 
-// The login typed again after a refusal is the same line as the first: towards the default
-// host it carries the capabilities too.
-TEST_F(Session, TheLoginAfterARefusalCarriesTheCapabilities) {
+// The login typed again after a refusal goes out without the capabilities, which the server
+// takes only with the first line of a connection; the line each new connection starts with
+// still carries them towards the default host.
+TEST_F(Session, TheLoginAfterARefusalLeavesOutTheCapabilities) {
     port.capabilities = "Oms,";
     s->Connect(false);
     const std::string id = olbem::AppendClientId();
     EXPECT_EQ(port.Link().loginLine, "Log:_trader/secret1=" + id + " [6.50]{Oms,}");
-    Feed({"Log:Invalid user ID or password"});
-    ASSERT_TRUE(port.loginAnswer);
-    port.loginAnswer(true, {"trader", "better22", true});
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"Log:_trader/better22=" + id + " [6.50]{Oms,}|"}));
-    EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]{Oms,}");
+    for (bool change : {true, false}) {
+        SCOPED_TRACE(change ? "with a change of password" : "without");
+        Sent().clear();
+        Feed({"Log:Invalid user ID or password"});
+        ASSERT_TRUE(port.loginAnswer);
+        port.loginAnswer(true, {"trader", "better22", change});
+        EXPECT_EQ(Sent(), (std::vector<std::string>{"Log:_trader/better22=" + id + " [6.50]" +
+                                                    (change ? "|" : "")}));
+        EXPECT_EQ(port.Link().loginLine, "Log:_trader/better22=" + id + " [6.50]{Oms,}");
+    }
 }
 
 // After a refusal the server drops a connection that sends anything but a login: while the

@@ -297,13 +297,16 @@ TEST_F(DepthView, ASymbolHoldingAQuoteShowsItsOwnBookAlone) {
 }
 
 TEST_F(DepthView, TradesTakeTheLayoutOfTheStreamAndFollowASymbolOnce) {
-    for (int flags : {0, 1}) {
+    // The market-by-price stream is bit 1 of the pass flags; bit 0, the all-trades stream,
+    // does not choose the layout.
+    for (int flags : {0, 1, 2, 3}) {
         services.passFlags = flags;
         services.asked.clear();
         TradesAllView view;
         view.InitialUpdate();
         EXPECT_EQ(services.asked,
-                  std::vector<std::string>{flags ? "TradeByPrice.sav" : "TradesAll.sav"});
+                  std::vector<std::string>{flags & 2 ? "TradeByPrice.sav" : "TradesAll.sav"})
+            << flags;
     }
     // A grid's "Trades By Price" is enabled only while a trades stream is on.
     for (int flags : {0, 1, 2}) {

@@ -376,6 +376,70 @@ TEST_F(SplitWindows, AFrameNestedInTheFirstRowOfANestedFrameKeepsThePaneBelowIt)
     }
 }
 
+// Each pane's size in cell order, a nested frame's panes in brackets.
+std::string PaneSizes(TSplitter& s) {
+    std::string out;
+    for (int r = 0; r < s.GetRowCount(); ++r)
+        for (int c = 0; c < s.GetColumnCount(); ++c) {
+            QWidget* pane = s.GetPane(r, c);
+            if (auto* nested = dynamic_cast<SplitFrm*>(pane))
+                out += "[" + PaneSizes(nested->Splitter()) + "] ";
+            else if (pane)
+                out += std::to_string(pane->width()) + "x" + std::to_string(pane->height()) + " ";
+        }
+    return out;
+}
+
+TEST_F(SplitWindows, AReopenedNestedFrameKeepsTheCellsAndSizesItWasBuiltWith) {
+    struct Case {
+        const char* what;
+        bool outerRight, nestInFirst, innerRight;
+    };
+    const Case cases[] = {
+        {"second column, split down", true, false, false},
+        {"second row, split right", false, false, true},
+        {"first column, split right", true, true, true},
+        {"first column, split down", true, true, false},
+        {"first row, split right", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame f(GridClass());
+        TSplitter& s = f.frame.Splitter();
+        ASSERT_NE(c.outerRight ? s.SplitPaneRight(s.GetPane(0, 0), GridClass(), &f.context)
+                               : s.SplitPaneDown(s.GetPane(0, 0), GridClass(), &f.context),
+                  nullptr);
+        QWidget* target = c.nestInFirst  ? s.GetPane(0, 0)
+                          : c.outerRight ? s.GetPane(0, 1)
+                                         : s.GetPane(1, 0);
+        ASSERT_NE(c.innerRight ? s.SplitPaneRight(target, GridClass(), &f.context)
+                               : s.SplitPaneDown(target, GridClass(), &f.context),
+                  nullptr);
+        QApplication::processEvents();
+        const std::string tree = PaneTree(s), sizes = PaneSizes(s);
+        auto bytes = SavedFrame(f.frame);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            Frame g(GridClass());
+            platform::Archive ar(bytes);
+            g.frame.Serialize(ar);
+            QApplication::processEvents();
+            EXPECT_EQ(PaneTree(g.frame.Splitter()), tree);
+            // A frame as first pane is no grid: the reopened window lays out bottom-up, in the
+            // thin look, until its next size.
+            EXPECT_EQ(g.frame.HasRevPane(), c.nestInFirst);
+            if (!c.nestInFirst)
+                EXPECT_EQ(PaneSizes(g.frame.Splitter()), sizes);
+            g.frame.resize(610, 400);
+            QApplication::processEvents();
+            g.frame.resize(600, 400);
+            QApplication::processEvents();
+            EXPECT_EQ(PaneSizes(g.frame.Splitter()), sizes);
+            bytes = SavedFrame(g.frame);
+        }
+    }
+}
+
 TEST_F(SplitWindows, ABadWindowArchiveIsRefusedWhole) {
     Frame f(GridClass());
     const auto good = SavedFrame(f.frame);

@@ -113,24 +113,45 @@ TEST_F(ClubMenus, MenusShowTheArabicHalves) {
 }
 
 TEST_F(ClubMenus, DropsAreAcceptedByRightsAndKind) {
-    hub.privileges = {{34, 1}};
-    Club club;
-    club.SetId(34);
     ZorvanDocument doc;
     ClubUser same, other;
     same.m_clubId = 34;
     other.m_clubId = 35;
-    EXPECT_EQ(club.CanAccept(&doc), 1);
-    EXPECT_EQ(club.CanAccept(&same), 0);
-    EXPECT_EQ(club.CanAccept(&other), 1);
+    // The rights that offer Upload on a club's and an item's menu also take the drop there.
+    struct Case {
+        const char* what;
+        int clubPrivs;
+        long option;
+        int doc, sameMember, otherMember;
+    };
+    const Case cases[] = {
+        {"club administrator", 1, 0, 1, 0, 1},
+        {"general administrator", 0, 1, 1, 0, 1},
+        {"no administrator", 0, 0, 0, 0, 0},
+        {"bit 1 alone", 2, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub.privileges = {{34, c.clubPrivs}};
+        hub.option = c.option;
+        Club club;
+        club.SetId(34);
+        EXPECT_EQ(club.CanAccept(&doc), c.doc);
+        EXPECT_EQ(club.CanAccept(&same), c.sameMember);
+        EXPECT_EQ(club.CanAccept(&other), c.otherMember);
+        ClubObj item;
+        item.m_clubId = 34;
+        EXPECT_EQ(item.CanAccept(&doc), c.doc);
+        EXPECT_EQ(item.CanAccept(&other), 0);
+        TextMenu clubMenu, itemMenu;
+        EXPECT_EQ(club.BuildMenu(clubMenu, 0) == 1, c.doc == 1);
+        EXPECT_EQ(item.BuildMenu(itemMenu, 0) == 1, c.doc == 1);
+    }
+    hub.privileges = {{34, 1}};
+    hub.option = 0;
     Club notMine;
     notMine.SetId(35);
     EXPECT_EQ(notMine.CanAccept(&doc), 0);
-
-    ClubObj item;
-    item.m_clubId = 34;
-    EXPECT_EQ(item.CanAccept(&doc), 1);
-    EXPECT_EQ(item.CanAccept(&other), 0);
 
     ClubUser on, off;
     on.m_logged = "L";
