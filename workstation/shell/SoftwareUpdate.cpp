@@ -6,6 +6,8 @@
 
 #include "installer/core/Layout.h"
 #include "installer/core/Package.h"
+#include "installer/core/Session.h"
+#include "platform/core/FileReplace.h"
 
 namespace fs = std::filesystem;
 
@@ -73,22 +75,39 @@ bool WriteSizeFile(const fs::path& package) {
     const auto size = fs::file_size(package, ec);
     if (ec)
         return false;
-    std::FILE* f = std::fopen(SizeFileOf(package).c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fprintf(f, "%ld\n\r", static_cast<long>(size)) > 0;
-    return std::fclose(f) == 0 && ok;
+    const std::string text = std::to_string(static_cast<long>(size)) + "\n\r";
+    return platform::ReplaceFile(
+        SizeFileOf(package), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 std::optional<std::string> RefuseUnverifiedPackage(const fs::path& package,
-                                                   const std::string& publicPem) {
+                                                   const std::string& publicPem,
+                                                   std::optional<int> offeredVersion,
+                                                   std::optional<int> runningVersion) {
     const ondra::PackageCheck check = ondra::VerifyPackage(package, publicPem);
-    if (check.ok)
+    std::optional<std::string> why;
+    const int signedVersion = check.manifest.version;
+    if (!check.ok)
+        why = check.error;
+    else if (offeredVersion && signedVersion != *offeredVersion)
+        why = "the package holds version " + std::to_string(signedVersion) + ", not the version " +
+              std::to_string(*offeredVersion) + " it was offered as";
+    else if (runningVersion && signedVersion < *runningVersion)
+        why = "the package holds version " + std::to_string(signedVersion) +
+              ", older than the running version " + std::to_string(*runningVersion);
+    if (!why)
         return std::nullopt;
     std::error_code ec;
     fs::remove(package, ec);
     fs::remove(SizeFileOf(package), ec);
-    return check.error;
+    return why;
+}
+
+bool RecoverInstalledCopy(const fs::path& programFolder) {
+    const auto prefix = ondra::PrefixOfProgram(programFolder / "olbem");
+    if (!prefix || ondra::IsLockHeld(ondra::InstallerLockOf(*prefix).string()))
+        return true;
+    return ondra::RecoverLayout(*prefix, true);
 }
 
 bool IsInstalledCopy(const fs::path& programFolder) {
