@@ -321,9 +321,9 @@ StepResult InstallPackage(const fs::path& prefix, const fs::path& package,
     // Which version the switch is for: once current stands on it, what is aside goes, even
     // when a crash comes between the switch and the purge.
     const std::string number = std::to_string(version);
-    if (!platform::ReplaceFile(SwitchNote(prefix),
-                               {reinterpret_cast<const std::uint8_t*>(number.data()),
-                                number.size()})) {
+    if (!platform::ReplaceFile(
+            SwitchNote(prefix),
+            {reinterpret_cast<const std::uint8_t*>(number.data()), number.size()})) {
         fs::remove_all(VersionFolder(prefix, version), ec);
         return Failed(prefix, 5, "cannot write " + SwitchNote(prefix).string());
     }
@@ -483,8 +483,8 @@ bool WriteDesktopEntry(const fs::path& applications, const fs::path& prefix) {
     const std::string text = "[Desktop Entry]\nType=Application\nName=Zorvan Internet\nExec=\"" +
                              (prefix / "current/bin/olbem").string() + "\"\nIcon=" + icon +
                              "\nTerminal=false\nCategories=Office;Finance;\n";
-    return platform::ReplaceFile(
-        file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return platform::ReplaceFile(file,
+                                 {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 } // namespace ondra

@@ -76,8 +76,8 @@ bool WriteSizeFile(const fs::path& package) {
     if (ec)
         return false;
     const std::string text = std::to_string(static_cast<long>(size)) + "\n\r";
-    return platform::ReplaceFile(
-        SizeFileOf(package), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return platform::ReplaceFile(SizeFileOf(package),
+                                 {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 std::optional<std::string> RefuseUnverifiedPackage(const fs::path& package,

@@ -323,7 +323,8 @@ TEST_F(LayoutTest, AFullDiskIsAFailedInstallationThatSaysSo) {
                 return f && std::fputs(text.c_str(), f) >= 0 && std::fclose(f) == 0;
             };
             if (!put("/proc/self/setgroups", "deny") ||
-                !put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+                !put("/proc/self/uid_map",
+                     std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
                 !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
                 ::_exit(77);
         }

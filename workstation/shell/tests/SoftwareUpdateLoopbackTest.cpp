@@ -404,16 +404,16 @@ TEST(PackageVersionCheckTest, TheSignedVersionMustBeTheOfferedOneAndNotOlder) {
         std::optional<int> offered, running;
         bool refused;
     } cases[] = {
-        {651, 651, 650, false}, {651, {}, {}, false},   {649, 651, 650, true},
-        {652, 651, 650, true},  {649, 649, 650, true},  {650, 650, 650, false},
+        {651, 651, 650, false}, {651, {}, {}, false},  {649, 651, 650, true},
+        {652, 651, 650, true},  {649, 649, 650, true}, {650, 650, 650, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.holds) + " offered " + std::to_string(c.offered.value_or(0)));
         const fs::path package = PackagePath(dir, c.offered.value_or(c.holds));
         ASSERT_TRUE(ondra::BuildPackage(dir / "src", c.holds, keys->privatePem, package));
-        EXPECT_EQ(RefuseUnverifiedPackage(package, keys->publicPem, c.offered, c.running)
-                      .has_value(),
-                  c.refused);
+        EXPECT_EQ(
+            RefuseUnverifiedPackage(package, keys->publicPem, c.offered, c.running).has_value(),
+            c.refused);
         EXPECT_EQ(fs::exists(package), !c.refused);
         fs::remove(package);
     }

@@ -81,6 +81,18 @@ TEST_F(PackageFilesTest, SizeFileHoldsTheSizeThenLineFeedAndCarriageReturn) {
     EXPECT_FALSE(fs::exists(SizeFileOf(package)));
 }
 
+TEST_F(PackageFilesTest, TheSizeFileIsReplacedWholeAndNeverThroughAPlantedLink) {
+    const fs::path package = PackagePath(dir, 651);
+    std::ofstream(package, std::ios::binary) << std::string(42, 'x');
+    const fs::path outside = dir / "outside.txt";
+    std::ofstream(outside) << "precious";
+    fs::create_symlink(outside, SizeFileOf(package));
+    ASSERT_TRUE(WriteSizeFile(package));
+    EXPECT_EQ(Bytes(outside), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SizeFileOf(package))));
+    EXPECT_TRUE(PackageComplete(package));
+}
+
 TEST_F(PackageFilesTest, ATamperedPackageIsRefusedAndDeletedWithItsSizeFile) {
     auto keys = ondra::GenerateKeyPair();
     ASSERT_TRUE(keys);
