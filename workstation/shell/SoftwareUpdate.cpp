@@ -23,6 +23,12 @@ std::string Trimmed(const std::string& s) {
     const auto last = s.find_last_not_of(" \t\r\n");
     return s.substr(first, last - first + 1);
 }
+// As the update dialog shows versions: 650 is 6.50.
+std::string VersionText(int version) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", version / 100.0);
+    return text;
+}
 } // namespace
 
 int AnnouncedVersionNumber(const std::string& text) {
@@ -90,11 +96,13 @@ std::optional<std::string> RefuseUnverifiedPackage(const fs::path& package,
     if (!check.ok)
         why = check.error;
     else if (offeredVersion && signedVersion != *offeredVersion)
-        why = "the package holds version " + std::to_string(signedVersion) + ", not the version " +
-              std::to_string(*offeredVersion) + " it was offered as";
+        why = "The package holds version " + VersionText(signedVersion) + ", not " +
+              VersionText(*offeredVersion) + "|الحزمة تحمل الإصدار " + VersionText(signedVersion) +
+              " وليس " + VersionText(*offeredVersion);
     else if (runningVersion && signedVersion < *runningVersion)
-        why = "the package holds version " + std::to_string(signedVersion) +
-              ", older than the running version " + std::to_string(*runningVersion);
+        why = "The package holds version " + VersionText(signedVersion) + ", older than " +
+              VersionText(*runningVersion) + "|الحزمة تحمل الإصدار " + VersionText(signedVersion) +
+              "، وهو أقدم من " + VersionText(*runningVersion);
     if (!why)
         return std::nullopt;
     std::error_code ec;

@@ -31,7 +31,8 @@ bool WriteSizeFile(const std::filesystem::path& package);
 
 // The signature and every hash of a downloaded package against the trusted key (a PEM text),
 // then its signed version: the one it was offered as, and not older than the running one.
-// A package that fails is deleted with its size file; the reason comes back.
+// A package that fails is deleted with its size file; the reason comes back (a version's
+// reason in English and Arabic halves, split by '|').
 std::optional<std::string> RefuseUnverifiedPackage(const std::filesystem::path& package,
                                                    const std::string& publicPem,
                                                    std::optional<int> offeredVersion = {},

@@ -111,6 +111,8 @@ protected:
             seen.closedItself = !dialog->isVisible();
             seen.refused = dialog->Refused();
             seen.why = dialog->toolTip().toStdString();
+            if (QWidget* line = dialog->GetDlgItem(1176); line && line->isVisible())
+                seen.reasonShown = dialog->GetDlgItemText(1176);
             m_seen.push_back(seen);
             return ended && seen.closedItself ? int(pg::IDOK) : m_answer;
         });
@@ -151,7 +153,7 @@ protected:
 
     struct Seen {
         bool downloading = false, closedItself = false, refused = false;
-        std::string status, why;
+        std::string status, why, reasonShown;
     };
     pg::QtEventLoop m_loop;
     test::RootProfiles m_profiles;
@@ -374,8 +376,8 @@ TEST_F(SoftwareUpdateLoopbackTest, APackageReplayedUnderANewerNameIsRefused) {
         int offered, holds;
         const char* why;
     } cases[] = {
-        {660, 649, "holds version 649, not the version 660"},
-        {661, 662, "holds version 662, not the version 661"},
+        {660, 649, "The package holds version 6.49, not 6.60"},
+        {661, 662, "The package holds version 6.62, not 6.61"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offered);
@@ -385,7 +387,8 @@ TEST_F(SoftwareUpdateLoopbackTest, APackageReplayedUnderANewerNameIsRefused) {
         ASSERT_EQ(m_seen.size(), 1u);
         EXPECT_TRUE(m_seen[0].refused);
         EXPECT_EQ(m_seen[0].status, "The new version failed its check and was deleted");
-        EXPECT_NE(m_seen[0].why.find(c.why), std::string::npos) << m_seen[0].why;
+        EXPECT_EQ(m_seen[0].why, c.why);
+        EXPECT_EQ(m_seen[0].reasonShown, c.why);
         EXPECT_FALSE(fs::exists(PackagePath(versions, c.offered)));
         EXPECT_FALSE(fs::exists(SizeFileOf(PackagePath(versions, c.offered))));
     }

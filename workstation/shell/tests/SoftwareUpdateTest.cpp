@@ -185,17 +185,32 @@ TEST_F(InstallSWTest, ProgressThenTheQuestion) {
 }
 
 TEST_F(InstallSWTest, ARefusedPackageIsToldAndCannotBeInstalled) {
-    InstallSW dialog(false, 1, 6.51, nullptr);
-    dialog.SetCheck(
-        [] { return std::optional<std::string>("hash differs from manifest: bin/olbem"); });
-    ASSERT_TRUE(dialog.Create());
-    dialog.show();
-    EXPECT_TRUE(dialog.Refused());
-    EXPECT_EQ(dialog.GetDlgItemText(1171), "The new version failed its check and was deleted");
-    EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
-    EXPECT_TRUE(Shown(dialog, platform::gui::IDCANCEL));
-    dialog.OnOK();
-    EXPECT_TRUE(dialog.isVisible()) << "Install now is no answer here";
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        ASSERT_TRUE(SwitchResourceLanguage(language));
+        InstallSW dialog(false, 1, 6.60, nullptr);
+        dialog.SetCheck([] {
+            return std::optional<std::string>(
+                "The package holds version 6.49, not 6.60|الحزمة تحمل الإصدار 6.49 وليس 6.60");
+        });
+        ASSERT_TRUE(dialog.Create());
+        dialog.show();
+        EXPECT_TRUE(dialog.Refused());
+        EXPECT_EQ(dialog.GetDlgItemText(1171),
+                  IsArabic(language) ? "فشل فحص الإصدار الجديد وتم حذفه"
+                                     : "The new version failed its check and was deleted");
+        EXPECT_TRUE(Shown(dialog, 1176)) << "the reason is told";
+        EXPECT_EQ(dialog.GetDlgItemText(1176), IsArabic(language)
+                                                   ? "الحزمة تحمل الإصدار 6.49 وليس 6.60"
+                                                   : "The package holds version 6.49, not 6.60");
+        EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
+        EXPECT_TRUE(Shown(dialog, platform::gui::IDCANCEL));
+        dialog.grab().save(QString::fromStdString(
+            (fs::path(QEB_SHOTS_DIR) /
+             (IsArabic(language) ? "install-sw-refused-ar.png" : "install-sw-refused-en.png"))
+                .string()));
+        dialog.OnOK();
+        EXPECT_TRUE(dialog.isVisible()) << "Install now is no answer here";
+    }
 }
 
 TEST_F(InstallSWTest, TheRunningVersionsPackageClosesTheDialogByItself) {
