@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "installer/core/Layout.h"
 #include "installer/core/Package.h"
+#include "installer/core/Session.h"
 #include "platform/core/tests/Languages.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
@@ -119,6 +121,25 @@ TEST_F(PackageFilesTest, ATamperedPackageIsRefusedAndDeletedWithItsSizeFile) {
     ASSERT_TRUE(ondra::BuildPackage(source, 651, other->privatePem, package));
     EXPECT_TRUE(RefuseUnverifiedPackage(package, keys->publicPem));
     EXPECT_FALSE(fs::exists(package));
+}
+
+// The workstation's start finds the removal of a crashed installer still pending and puts the
+// version back, unless an installer is at work on the copy.
+TEST_F(PackageFilesTest, TheStartOfTheWorkstationUndoesAnUpdateLeftHalfDone) {
+    fs::create_directories(dir / "versions/650.aside/bin");
+    std::ofstream(dir / "versions/650.aside/bin/olbem") << "650";
+    fs::create_symlink("versions/650.aside", dir / "current");
+    {
+        ondra::RunLock installer(ondra::InstallerLockOf(dir).string());
+        ASSERT_TRUE(installer.Held());
+        EXPECT_TRUE(RecoverInstalledCopy(dir / "current/bin"));
+        EXPECT_EQ(fs::read_symlink(dir / "current"), "versions/650.aside") << "left alone";
+    }
+    EXPECT_TRUE(RecoverInstalledCopy(dir / "current/bin"));
+    EXPECT_EQ(fs::read_symlink(dir / "current"), "versions/650");
+    EXPECT_EQ(Bytes(dir / "current/bin/olbem"), "650");
+    EXPECT_FALSE(fs::exists(dir / "versions/650.aside"));
+    EXPECT_TRUE(RecoverInstalledCopy(dir / "build/bin")) << "not an installed copy: nothing to do";
 }
 
 TEST_F(PackageFilesTest, OnlyAnInstalledCopyCanBeReplacedAndItsKeyLiesBesideItsPrograms) {
