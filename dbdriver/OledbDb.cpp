@@ -12,6 +12,7 @@
 #include "dbdriver/Odbc.h"
 #include "dbdriver/OledbRset.h"
 #include "dbdriver/SqliteGuard.h"
+#include "platform/core/FileReplace.h"
 #include "platform/core/Number.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
@@ -1037,22 +1038,10 @@ std::int32_t OledbDb::EditParamFile(const std::string& path, std::string& initTe
         "\xEF\xBB\xBF[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n" + kept +
         "\r\n";
     std::string target = LocalPath(path);
-    std::string temp = target + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return 0;
-        out << file;
-        if (!out.flush())
-            return 0;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return 0;
-    }
-    return 1;
+    return platform::ReplaceFile(target,
+                                 {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()})
+               ? 1
+               : 0;
 }
 
 // --- DDb ----------------------------------------------------------------------------------

@@ -357,6 +357,26 @@ TEST(DataLinkEditing, TheEditorHookWritesTheFileWithoutThePassword) {
     Delete(db);
 }
 
+// The data-link file is replaced whole, never through a name someone left beside it.
+TEST(DataLinkEditing, TheFileIsReplacedWholeAndNeverThroughAPlantedLink) {
+    TestDatabase file;
+    file.CreateOrders();
+    const std::string link =
+        file.WriteDataLink("edit.udl", "Provider=Some.Other;Data Source=" + file.Path(), false);
+    const std::filesystem::path outside = file.Folder() / "outside.txt";
+    std::ofstream(outside) << "precious";
+    std::filesystem::create_symlink(outside, link + ".tmp");
+    std::string init;
+    sorbix::OledbDb::SetDataLinkEditor(&TestEditor);
+    EXPECT_EQ(EditParamFile(link, init), 1);
+    sorbix::OledbDb::SetDataLinkEditor(nullptr);
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    std::string stored;
+    ASSERT_TRUE(sorbix::ReadDataLinkFile(link, stored));
+    EXPECT_EQ(stored, init);
+}
+
 namespace {
 int32_t ThrowingEditor(const std::string&, std::string&) {
     throw std::bad_alloc();

@@ -25,11 +25,22 @@ bool SwitchCurrent(const std::filesystem::path& prefix, const std::filesystem::p
 // or <prefix>/current/bin), links resolved; nothing when it is not an installed copy.
 std::optional<std::filesystem::path> PrefixOfProgram(const std::filesystem::path& program);
 
+// The version of the copy in use: current's version, also while it is moved aside.
+std::optional<int> InstalledVersion(const std::filesystem::path& prefix);
+
+struct InstallRules {
+    // The version the package was offered as; its signed version must be this one.
+    std::optional<int> expectedVersion;
+    // A version older than the installed one is refused unless it is named here.
+    std::optional<int> olderAllowed;
+};
+
 // Verifies the package, writes it into a new folder, renames that into place, switches
 // current and only then removes the versions moved aside. Any failure before the switch
-// leaves what was installed, and restores what was moved aside.
+// leaves what was installed, and restores what was moved aside. Code 3: the package is
+// refused (signature, hashes, version); 5: it could not be written (a full disk, say).
 StepResult InstallPackage(const std::filesystem::path& prefix, const std::filesystem::path& package,
-                          std::string_view publicPem);
+                          std::string_view publicPem, const InstallRules& rules = {});
 // Moves the version aside; a version not installed is nothing to do.
 StepResult RemoveVersion(const std::filesystem::path& prefix, int version);
 // Puts every version moved aside back and current on it when current does not lead anywhere
@@ -38,6 +49,20 @@ bool RestoreAside(const std::filesystem::path& prefix, std::string* error = null
 // Deletes the files that the versions moved aside list in their own manifests, then their
 // folders when empty; anything else found there stays, in <n>.kept.
 void PurgeAside(const std::filesystem::path& prefix);
+
+// Finds what a step cut short by a crash left and finishes or undoes it: staging folders
+// and links of a removal go, a purge is finished, and current leads to a version again.
+// With `undoRemovals` versions moved aside come back as well (no installer is at work).
+// Every step above keeps current leading to a runnable version at each moment, but for
+// the removal on a file system that cannot exchange two names, which this repairs.
+bool RecoverLayout(const std::filesystem::path& prefix, bool undoRemovals,
+                   std::string* error = nullptr);
+// Held by the installer while it works on a copy (<prefix>/.ondra.lock): the workstation
+// leaves the layout alone meanwhile.
+std::filesystem::path InstallerLockOf(const std::filesystem::path& prefix);
+
+// Called after each change a crash could leave behind: the tests stop the process there.
+void SetCheckpointForTests(void (*checkpoint)());
 
 // The version a package file names: "Zorvan<n>.msi" in any case.
 std::optional<int> VersionOfPackageName(const std::filesystem::path& package);

@@ -125,6 +125,13 @@ PackageCheck ReadPackage(const fs::path& package, std::string_view publicPem,
         result.error = std::move(text);
         return result;
     };
+    // A write that failed is this machine's fault, not the package's: the reason says so.
+    auto failWrite = [&](const std::string& name, int why) {
+        result.writeFailed = true;
+        if (why == ENOSPC || why == EDQUOT)
+            return fail("the disk is full: cannot write " + name);
+        return fail("cannot write " + name + (why ? ": " + std::string(std::strerror(why)) : ""));
+    };
     std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
     if (!a)
         return fail("out of memory");
@@ -185,7 +192,7 @@ PackageCheck ReadPackage(const fs::path& package, std::string_view publicPem,
                 std::error_code ec;
                 fs::create_directories(*dest / name, ec);
                 if (ec)
-                    return fail("cannot create " + name);
+                    return failWrite(name, ec.value());
             }
             continue;
         }
@@ -209,27 +216,29 @@ PackageCheck ReadPackage(const fs::path& package, std::string_view publicPem,
             fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         want.mode & 0755);
             if (fd < 0)
-                return fail("cannot write " + name + ": " + std::strerror(errno));
+                return failWrite(name, errno);
         }
         Sha256 hash;
         std::uint64_t total = 0;
-        bool writeOk = true;
+        int writeError = 0;
         const bool readOk = ReadData(a.get(), [&](const char* p, std::size_t n) {
             hash.Update(p, n);
             total += n;
-            if (fd >= 0 && !WriteAll(fd, p, n))
-                writeOk = false;
-            return writeOk && total <= want.size;
+            if (fd >= 0 && !writeError && !WriteAll(fd, p, n))
+                writeError = errno ? errno : EIO;
+            return !writeError && total <= want.size;
         });
         if (fd >= 0) {
-            if (::fsync(fd) != 0)
-                writeOk = false;
-            if (::fchmod(fd, want.mode & 0755) != 0)
-                writeOk = false;
-            ::close(fd);
+            // A full disk may show only here, when the delayed blocks are allocated.
+            if (!writeError && ::fsync(fd) != 0)
+                writeError = errno;
+            if (!writeError && ::fchmod(fd, want.mode & 0755) != 0)
+                writeError = errno;
+            if (::close(fd) != 0 && !writeError)
+                writeError = errno;
         }
-        if (!writeOk)
-            return fail("cannot write " + name);
+        if (writeError)
+            return failWrite(name, writeError);
         if (!readOk || total != want.size)
             return fail("package damaged at " + name);
         if (hash.FinishHex() != want.sha256)

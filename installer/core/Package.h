@@ -77,6 +77,8 @@ bool BuildPackage(const std::filesystem::path& source, int version, std::string_
 struct PackageCheck {
     bool ok = false;
     std::string error;
+    // The failure was in writing the files (a full disk, say), not in the package.
+    bool writeFailed = false;
     Manifest manifest;
     std::string manifestText;
 };

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,14 @@ int main(int argc, char** argv) {
             args.emplace_back(argv[i]);
         ondra::PosixRunner runner;
         return runner.Start(args) ? 0 : 1;
+    }
+
+    // Held for the whole session, so the workstation started meanwhile leaves the layout to us;
+    // what an earlier session cut short is undone before this one begins.
+    std::optional<ondra::RunLock> working;
+    if (prefix) {
+        working.emplace(ondra::InstallerLockOf(*prefix).string());
+        ondra::RecoverLayout(*prefix, true);
     }
 
     QApplication app(argc, argv);

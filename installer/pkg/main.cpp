@@ -2,10 +2,12 @@
 // them. Nothing of a package is written before its signature and every hash check.
 #include "installer/core/Layout.h"
 #include "installer/core/Package.h"
+#include "installer/core/Session.h"
 #include "platform/core/ProgramOptions.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,16 +17,18 @@ namespace {
 
 const platform::ProgramInfo kInfo{
     "ondra-pkg", QEB_VERSION,
-    "Usage: ondra-pkg [--prefix DIR] [--key FILE] (/i | /x | /fav) PACKAGE [/q]\n"
+    "Usage: ondra-pkg [--prefix DIR] [--key FILE] [--downgrade N] (/i | /x | /fav) PACKAGE [/q]\n"
     "       ondra-pkg [--prefix DIR] --restore\n"
     "       ondra-pkg [--key FILE] --verify PACKAGE\n"
     "       ondra-pkg --build DIR --package-version N --sign-key FILE --output PACKAGE\n"
-    "  /i PACKAGE     install the package's version and make it the current one\n"
+    "  /i PACKAGE     install the package's version and make it the current one; a package\n"
+    "                 named Zorvan<n>.msi must hold version n\n"
     "  /x PACKAGE     remove the version the package names (Zorvan<n>.msi); it is kept aside\n"
     "                 until the next installation succeeds\n"
     "  /fav PACKAGE   install the package's version again\n"
     "  /q             accepted; the tool never asks\n"
     "  --restore      put versions kept aside back\n"
+    "  --downgrade N  allow installing version N although it is older than the installed one\n"
     "  --verify       check the package's signature and hashes only\n"
     "  --build DIR    pack DIR (bin, lib, share) as a signed package\n"
     "  --prefix DIR   the installed copy (default: the one this program belongs to)\n"
@@ -44,7 +48,8 @@ int Error(int code, const std::string& text) {
 int main(int argc, char** argv) {
     if (auto code = platform::AnswerStandardOptions(argc, argv, kInfo))
         return *code;
-    std::string action, package, prefixArg, keyArg, buildDir, signKey, output, versionArg, appsArg;
+    std::string action, package, prefixArg, keyArg, buildDir, signKey, output, versionArg, appsArg,
+        downgradeArg;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         auto value = [&](std::string& into) {
@@ -68,12 +73,13 @@ int main(int argc, char** argv) {
             if (a == "--build" && !value(buildDir))
                 return platform::RefuseMissingValue(kInfo, a);
         } else if (a == "--prefix" || a == "--key" || a == "--sign-key" || a == "--output" ||
-                   a == "--package-version" || a == "--applications") {
+                   a == "--package-version" || a == "--applications" || a == "--downgrade") {
             std::string& into = a == "--prefix"         ? prefixArg
                                 : a == "--key"          ? keyArg
                                 : a == "--sign-key"     ? signKey
                                 : a == "--output"       ? output
                                 : a == "--applications" ? appsArg
+                                : a == "--downgrade"    ? downgradeArg
                                                         : versionArg;
             if (!value(into))
                 return platform::RefuseMissingValue(kInfo, a);
@@ -113,6 +119,23 @@ int main(int argc, char** argv) {
         return Error(2, "not an installed copy: give --prefix");
     }
 
+    ondra::InstallRules rules;
+    if (!downgradeArg.empty()) {
+        rules.olderAllowed = ondra::VersionOfPackageName("Zorvan" + downgradeArg + ".msi");
+        if (!rules.olderAllowed)
+            return Error(2, "--downgrade needs a version number");
+    }
+
+    // Only a signal to the workstation: the installer dialog, our caller, may hold it already.
+    std::optional<ondra::RunLock> working;
+    if (action != "--verify") {
+        working.emplace(ondra::InstallerLockOf(prefix).string());
+        // What a crash of an earlier step left is mended first; removals pending for this
+        // installation stay.
+        std::string recovered;
+        if (!ondra::RecoverLayout(prefix, false, &recovered))
+            std::fprintf(stderr, "ondra-pkg: %s\n", recovered.c_str());
+    }
     if (action == "--restore") {
         std::string why;
         return ondra::RestoreAside(prefix, &why) ? 0 : Error(5, why);
@@ -140,7 +163,9 @@ int main(int argc, char** argv) {
         const ondra::PackageCheck check = ondra::VerifyPackage(package, *pem);
         return check.ok ? 0 : Error(3, "package refused: " + check.error);
     }
-    const ondra::StepResult r = ondra::InstallPackage(prefix, package, *pem);
+    // The version the package is offered as is the one its name gives.
+    rules.expectedVersion = ondra::VersionOfPackageName(package);
+    const ondra::StepResult r = ondra::InstallPackage(prefix, package, *pem, rules);
     if (r.code != 0)
         return Error(r.code, r.message);
     // The start item is a convenience: the installation stands without it.

@@ -101,6 +101,15 @@ int CreateTemporary(const fs::path& file, unsigned createMode, fs::path& temp) {
     return -1;
 }
 
+void SyncFolderOf(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 // `mode`: the permissions to give the file; none: keep the replaced file's.
 bool Replace(const fs::path& file, std::span<const std::uint8_t> bytes,
              std::optional<unsigned> mode) {
@@ -127,12 +136,7 @@ bool Replace(const fs::path& file, std::span<const std::uint8_t> bytes,
         return false;
     }
     // The rename itself lasts only once the folder is synced.
-    fs::path folder = file.parent_path();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolderOf(file);
     return true;
 }
 
@@ -144,6 +148,60 @@ bool ReplaceFile(const fs::path& file, std::span<const std::uint8_t> bytes) {
 
 bool ReplaceFileWithMode(const fs::path& file, std::span<const std::uint8_t> bytes, unsigned mode) {
     return Replace(file, bytes, mode);
+}
+
+FileReplacement::FileReplacement(fs::path file) : m_file(std::move(file)) {}
+
+FileReplacement::~FileReplacement() {
+    Abort();
+}
+
+bool FileReplacement::Open() {
+    Abort();
+    RemoveStaleTemporaries(m_file);
+    m_failed = false;
+    m_fd = CreateTemporary(m_file, 0666, m_temp);
+    return m_fd >= 0;
+}
+
+bool FileReplacement::Write(std::span<const std::uint8_t> bytes) {
+    if (m_fd < 0 || m_failed)
+        return false;
+    m_failed = !WriteAll(m_fd, bytes);
+    return !m_failed;
+}
+
+bool FileReplacement::Restart() {
+    if (m_fd < 0)
+        return false;
+    m_failed = ::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0;
+    return !m_failed;
+}
+
+bool FileReplacement::Commit() {
+    if (m_fd < 0)
+        return false;
+    const bool ok =
+        !m_failed && ::fsync(m_fd) == 0 && ::rename(m_temp.c_str(), m_file.c_str()) == 0;
+    const int why = errno;
+    if (!ok)
+        ::unlink(m_temp.c_str());
+    ::close(m_fd);
+    m_fd = -1;
+    if (!ok) {
+        errno = why;
+        return false;
+    }
+    SyncFolderOf(m_file);
+    return true;
+}
+
+void FileReplacement::Abort() {
+    if (m_fd < 0)
+        return;
+    ::unlink(m_temp.c_str());
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 } // namespace platform

@@ -18,4 +18,32 @@ bool ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t
 bool ReplaceFileWithMode(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          unsigned mode);
 
+// A file written in pieces (a download) that appears under its name only when whole: the
+// pieces go into a temporary made as ReplaceFile makes it, Commit syncs it and renames it
+// over the file, and a replacement dropped uncommitted removes its temporary. Until Commit
+// the file keeps what it held, and nothing is ever written through a link planted under
+// its name.
+class FileReplacement {
+public:
+    explicit FileReplacement(std::filesystem::path file);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Makes the temporary; false (errno set) when it cannot.
+    bool Open();
+    bool IsOpen() const { return m_fd >= 0; }
+    bool Write(std::span<const std::uint8_t> bytes);
+    // Empties the temporary to start the file again.
+    bool Restart();
+    // False, and the temporary gone, when the sync or the rename fails or a write failed.
+    bool Commit();
+    void Abort();
+
+private:
+    std::filesystem::path m_file, m_temp;
+    int m_fd = -1;
+    bool m_failed = false;
+};
+
 } // namespace platform

@@ -71,7 +71,15 @@ void InstallSW::AskToInstall() {
             m_refused = true;
             SetDlgItemText(kStatus, Text("The new version failed its check and was deleted",
                                          "فشل فحص الإصدار الجديد وتم حذفه"));
-            setToolTip(QString::fromStdString(*why));
+            // A reason in two halves is told in the dialog's language.
+            std::string reason = *why;
+            if (const auto bar = reason.find('|'); bar != std::string::npos)
+                reason = Text(reason.substr(0, bar).c_str(), reason.substr(bar + 1).c_str());
+            setToolTip(QString::fromStdString(reason));
+            // The reason on the loading line, which the ended download left free.
+            SetDlgItemText(kLoading, reason);
+            if (QWidget* w = GetDlgItem(kLoading))
+                w->show();
             if (QWidget* w = GetDlgItem(pg::IDCANCEL))
                 w->show();
             return;

@@ -69,9 +69,13 @@ private:
 };
 
 void CMainFrame::HoldRunLock() {
-    if (!m_runLock)
-        m_runLock =
-            std::make_shared<ondra::RunLock>((platform::PathMap::Root() / "olbem.lock").string());
+    if (m_runLock)
+        return;
+    m_runLock =
+        std::make_shared<ondra::RunLock>((platform::PathMap::Root() / "olbem.lock").string());
+    // After the lock: an installer that starts now waits for us, one at work is left alone.
+    if (!RecoverInstalledCopy(m_app.GetProgramFolder()))
+        std::fprintf(stderr, "olbem: an interrupted update could not be mended\n");
 }
 
 bool CMainFrame::HasVersionTable() {
@@ -148,7 +152,7 @@ int CMainFrame::FetchVersion(int version, int install) {
             relay = it->second;
 
     InstallSW dialog(running != nullptr, install, version / 100.0, this);
-    dialog.SetCheck([this, package]() -> std::optional<std::string> {
+    dialog.SetCheck([this, package, version]() -> std::optional<std::string> {
         const auto keyFile = TrustedKeyOf(m_app.GetProgramFolder());
         const auto pem = keyFile ? ondra::ReadSmallFile(*keyFile) : std::nullopt;
         if (!pem) {
@@ -158,7 +162,7 @@ int CMainFrame::FetchVersion(int version, int install) {
             fs::remove(SizeFileOf(package), ec2);
             return std::string("no trusted key");
         }
-        return RefuseUnverifiedPackage(package, *pem);
+        return RefuseUnverifiedPackage(package, *pem, version, m_app.GetVersionNumber());
     });
     if (relay)
         relay->dialog = &dialog;

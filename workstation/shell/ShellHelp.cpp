@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/FileReplace.h"
 #include "platform/core/Text.h"
 
 namespace olbem {
@@ -178,28 +179,12 @@ bool ShellHelp::WriteIcon(const Link& link, const std::string& iconFile) {
             --at;
         lines.insert(lines.begin() + std::ptrdiff_t(at), "Icon=" + iconFile);
     }
-    fs::path temp = link.file;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const std::string& l : lines)
-            out << l << '\n';
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + '\n';
     // The permissions stay the file's own (a launcher's executable bit matters).
-    fs::permissions(temp, fs::status(link.file, ec).permissions(), ec);
-    fs::rename(temp, link.file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return platform::ReplaceFile(link.file,
+                                 {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 bool ShellHelp::UpdateShortcutIn(const fs::path& folder, const std::string& linkText,

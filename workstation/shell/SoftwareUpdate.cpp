@@ -6,6 +6,8 @@
 
 #include "installer/core/Layout.h"
 #include "installer/core/Package.h"
+#include "installer/core/Session.h"
+#include "platform/core/FileReplace.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +22,12 @@ std::string Trimmed(const std::string& s) {
         return {};
     const auto last = s.find_last_not_of(" \t\r\n");
     return s.substr(first, last - first + 1);
+}
+// As the update dialog shows versions: 650 is 6.50.
+std::string VersionText(int version) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", version / 100.0);
+    return text;
 }
 } // namespace
 
@@ -73,22 +81,41 @@ bool WriteSizeFile(const fs::path& package) {
     const auto size = fs::file_size(package, ec);
     if (ec)
         return false;
-    std::FILE* f = std::fopen(SizeFileOf(package).c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fprintf(f, "%ld\n\r", static_cast<long>(size)) > 0;
-    return std::fclose(f) == 0 && ok;
+    const std::string text = std::to_string(static_cast<long>(size)) + "\n\r";
+    return platform::ReplaceFile(SizeFileOf(package),
+                                 {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 std::optional<std::string> RefuseUnverifiedPackage(const fs::path& package,
-                                                   const std::string& publicPem) {
+                                                   const std::string& publicPem,
+                                                   std::optional<int> offeredVersion,
+                                                   std::optional<int> runningVersion) {
     const ondra::PackageCheck check = ondra::VerifyPackage(package, publicPem);
-    if (check.ok)
+    std::optional<std::string> why;
+    const int signedVersion = check.manifest.version;
+    if (!check.ok)
+        why = check.error;
+    else if (offeredVersion && signedVersion != *offeredVersion)
+        why = "The package holds version " + VersionText(signedVersion) + ", not " +
+              VersionText(*offeredVersion) + "|الحزمة تحمل الإصدار " + VersionText(signedVersion) +
+              " وليس " + VersionText(*offeredVersion);
+    else if (runningVersion && signedVersion < *runningVersion)
+        why = "The package holds version " + VersionText(signedVersion) + ", older than " +
+              VersionText(*runningVersion) + "|الحزمة تحمل الإصدار " + VersionText(signedVersion) +
+              "، وهو أقدم من " + VersionText(*runningVersion);
+    if (!why)
         return std::nullopt;
     std::error_code ec;
     fs::remove(package, ec);
     fs::remove(SizeFileOf(package), ec);
-    return check.error;
+    return why;
+}
+
+bool RecoverInstalledCopy(const fs::path& programFolder) {
+    const auto prefix = ondra::PrefixOfProgram(programFolder / "olbem");
+    if (!prefix || ondra::IsLockHeld(ondra::InstallerLockOf(*prefix).string()))
+        return true;
+    return ondra::RecoverLayout(*prefix, true);
 }
 
 bool IsInstalledCopy(const fs::path& programFolder) {

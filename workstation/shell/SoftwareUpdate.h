@@ -29,15 +29,23 @@ bool PackageComplete(const std::filesystem::path& package);
 // "%ld\n\r" of the package's size; false when the package or the file cannot be had.
 bool WriteSizeFile(const std::filesystem::path& package);
 
-// The signature and every hash of a downloaded package against the trusted key (a PEM text).
-// A package that fails is deleted with its size file; the reason comes back.
+// The signature and every hash of a downloaded package against the trusted key (a PEM text),
+// then its signed version: the one it was offered as, and not older than the running one.
+// A package that fails is deleted with its size file; the reason comes back (a version's
+// reason in English and Arabic halves, split by '|').
 std::optional<std::string> RefuseUnverifiedPackage(const std::filesystem::path& package,
-                                                   const std::string& publicPem);
+                                                   const std::string& publicPem,
+                                                   std::optional<int> offeredVersion = {},
+                                                   std::optional<int> runningVersion = {});
 // The trusted key beside the program folder: share/qeb/update.pub of the installed copy (or
 // of the build tree, which has the same layout); nothing when the folder is not there.
 std::optional<std::filesystem::path> TrustedKeyOf(const std::filesystem::path& programFolder);
 // True when the program folder belongs to an installed copy (the installer can replace it).
 bool IsInstalledCopy(const std::filesystem::path& programFolder);
+// At the workstation's start: an update step that a crash cut short in the installed copy is
+// finished or undone, unless an installer is at work on it. False when something could not
+// be mended.
+bool RecoverInstalledCopy(const std::filesystem::path& programFolder);
 
 // One download per package: a second Update Software finds the one still running instead of
 // truncating the file under it. Requests leave the list as they end (Forget).

@@ -109,6 +109,40 @@ TEST_F(FileReplaceTest, KeepsTheReplacedFilesPermissions) {
     EXPECT_EQ(modeOf(m_dir / "b.keys"), 0600u);
 }
 
+// A file written in pieces: it appears whole or not at all, a link planted under its name is
+// replaced rather than written through, and a dropped writer leaves the old file alone.
+TEST_F(FileReplaceTest, AFileWrittenInPiecesAppearsOnlyWhenWhole) {
+    const fs::path outside = m_dir.string() + "-outside.txt";
+    { std::ofstream(outside) << "precious"; }
+    const fs::path file = m_dir / "Zorvan651.msi";
+    fs::create_symlink(outside, file);
+    const std::vector<std::uint8_t> a = {'a', 'b'}, b = {'c'};
+    {
+        platform::FileReplacement w(file);
+        ASSERT_TRUE(w.Open());
+        ASSERT_TRUE(w.Write(a));
+        ASSERT_TRUE(w.Restart()); // the sender starts again
+        ASSERT_TRUE(w.Write(b));
+        ASSERT_TRUE(w.Write(a));
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file))) << "nothing shows before the end";
+        ASSERT_TRUE(w.Commit());
+    }
+    EXPECT_EQ(Read(outside), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(Read(file), "cab");
+    {
+        platform::FileReplacement dropped(file);
+        ASSERT_TRUE(dropped.Open());
+        ASSERT_TRUE(dropped.Write(b));
+    }
+    EXPECT_EQ(Read(file), "cab");
+    EXPECT_EQ(Names(), std::vector<std::string>{"Zorvan651.msi"});
+    platform::FileReplacement nowhere(m_dir / "missing" / "x");
+    EXPECT_FALSE(nowhere.Open());
+    EXPECT_FALSE(nowhere.Commit());
+    fs::remove(outside);
+}
+
 TEST_F(FileReplaceTest, TheNextSaveRemovesWhatStoppedSavesLeftAndNothingElse) {
     const fs::path file = m_dir / "a.sav";
     auto plant = [&](const std::string& name) {

@@ -202,16 +202,14 @@ FileData::FileData() {
     SetKey("File:");
 }
 
-FileData::~FileData() {
-    if (m_file)
-        std::fclose(m_file);
-}
+FileData::~FileData() = default;
 
 bool FileData::Open(const std::string& path) {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = std::fopen(path.c_str(), "wb+");
-    return m_file != nullptr;
+    m_file = std::make_unique<platform::FileReplacement>(path);
+    if (m_file->Open())
+        return true;
+    m_file.reset();
+    return false;
 }
 
 void FileData::Tell(std::uintptr_t w, std::intptr_t l) {
@@ -225,11 +223,8 @@ int FileData::Reset() {
     m_size = 0;
     m_written = 0;
     std::memset(m_header, 0, sizeof m_header);
-    if (m_file) {
-        std::fflush(m_file);
-        std::FILE* f = std::freopen(nullptr, "wb+", m_file);
-        m_file = f;
-    }
+    if (m_file)
+        m_file->Restart();
     return 1;
 }
 
@@ -245,16 +240,16 @@ int FileData::OnData(std::string_view payload) {
         m_expected = static_cast<int>(m_size / kChunkSize + 1);
         return 1;
     }
-    if (a > 0 && m_file) {
-        m_written += static_cast<long>(std::fwrite(bytes.data(), 1, bytes.size(), m_file));
-    }
+    if (a > 0 && m_file &&
+        m_file->Write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
+        m_written += static_cast<long>(bytes.size());
     ++m_received;
     Tell(static_cast<std::uintptr_t>(m_received), m_expected);
     if (a >= kChunkSize)
         return 1;
     if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
+        m_file->Commit();
+        m_file.reset();
     }
     Tell(0, 0);
     SetDone();

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/FileReplace.h"
 #include "workstation/feed/requests/ProgLink.h"
 #include "workstation/feed/requests/Sink.h"
 
@@ -87,7 +89,9 @@ public:
     FileData();
     ~FileData() override;
 
-    // Opens (creates or truncates) the file to write. False when it cannot be opened.
+    // Prepares the file to write: the chunks go to a new temporary beside it, which replaces
+    // the file when the last chunk has arrived; an unfinished download leaves the file as it
+    // was. False when the temporary cannot be made.
     bool Open(const std::string& path);
     void SetProgressWindow(platform::MessageTarget* window) { m_progress = window; }
 
@@ -106,7 +110,7 @@ public:
 private:
     void Tell(std::uintptr_t w, std::intptr_t l);
 
-    std::FILE* m_file = nullptr;
+    std::unique_ptr<platform::FileReplacement> m_file;
     int m_expected = -1; // -1 while the header is pending
     int m_received = 0;
     unsigned char m_header[kHeaderSize] = {};

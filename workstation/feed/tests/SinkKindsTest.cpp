@@ -217,6 +217,34 @@ TEST_F(SinkKindsTest, FileRestartsCleanlyAfterReconnect) {
     EXPECT_EQ(Slurp(dir / "f.bin"), a + tail);
 }
 
+// The package's name may hold a link someone planted, or the last complete package: the
+// download writes through neither, and only a whole file takes the name.
+TEST_F(SinkKindsTest, FileTakesItsNameOnlyWhenWholeAndNeverThroughALink) {
+    const auto outside = dir / "outside.txt";
+    std::ofstream(outside) << "precious";
+    std::filesystem::create_symlink(outside, dir / "planted.msi");
+    auto* request = new FileData;
+    ASSERT_TRUE(request->Open((dir / "planted.msi").string()));
+    request->OnData(FileHeader(3));
+    request->OnData(Packet("new"));
+    EXPECT_EQ(Slurp(outside), "precious");
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "planted.msi")));
+    EXPECT_EQ(Slurp(dir / "planted.msi"), "new");
+
+    std::ofstream(dir / "old.msi") << "complete";
+    auto* dropped = new FileData;
+    ASSERT_TRUE(dropped->Open((dir / "old.msi").string()));
+    dropped->OnData(FileHeader(1000));
+    dropped->OnData(Packet(std::string(500, 'a')));
+    delete dropped; // the session ended before the last chunk
+    EXPECT_EQ(Slurp(dir / "old.msi"), "complete");
+    int names = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++names;
+    EXPECT_EQ(names, 3) << "no temporary stays";
+}
+
 TEST_F(SinkKindsTest, ObjectIsCutAtItsTotalAndNotifiedOnce) {
     Recorder window;
     auto* request = new FileImg;

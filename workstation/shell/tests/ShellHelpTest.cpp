@@ -106,6 +106,17 @@ TEST_F(ShellHelpTest, TheIconChangesOnlyWhenItDiffers) {
     EXPECT_EQ(files, 3);
 }
 
+TEST_F(ShellHelpTest, TheIconIsNeverWrittenThroughAPlantedLink) {
+    const fs::path outside = m_dir / "outside.txt";
+    Write(outside, "precious");
+    fs::create_symlink(outside, Desktop() / "a-trader.desktop.new");
+    ShellHelp help;
+    help.UpdateShortcutIn(Desktop(), "Zorvan Internet", "/tmp/DefIcon.ico", true);
+    EXPECT_EQ(Read(outside), "precious");
+    EXPECT_NE(Read(Desktop() / "a-trader.desktop").find("Icon=/tmp/DefIcon.ico\n"),
+              std::string::npos);
+}
+
 TEST_F(ShellHelpTest, FoldersFollowTheDesktopsSettings) {
     const std::string home = m_dir.string();
     const char* oldHome = std::getenv("HOME");

@@ -111,6 +111,8 @@ protected:
             seen.closedItself = !dialog->isVisible();
             seen.refused = dialog->Refused();
             seen.why = dialog->toolTip().toStdString();
+            if (QWidget* line = dialog->GetDlgItem(1176); line && line->isVisible())
+                seen.reasonShown = dialog->GetDlgItemText(1176);
             m_seen.push_back(seen);
             return ended && seen.closedItself ? int(pg::IDOK) : m_answer;
         });
@@ -151,7 +153,7 @@ protected:
 
     struct Seen {
         bool downloading = false, closedItself = false, refused = false;
-        std::string status, why;
+        std::string status, why, reasonShown;
     };
     pg::QtEventLoop m_loop;
     test::RootProfiles m_profiles;
@@ -357,6 +359,68 @@ TEST_F(SoftwareUpdateLoopbackTest, FetchesChecksAndAsksAndJoinsARunningDownload)
 
     frame->OnClose();
     app.ExitInstance();
+}
+
+// Genuine signed packages served under another version's name: refused, deleted and the
+// reason told, before any question to install.
+TEST_F(SoftwareUpdateLoopbackTest, APackageReplayedUnderANewerNameIsRefused) {
+    COlbemApp app({}, m_prog);
+    QuietHooks(app);
+    ASSERT_TRUE(app.InitInstance());
+    app.SetVersionNumber(650);
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    const fs::path versions = platform::PathMap::Root() / "Versions";
+    struct Case {
+        int offered, holds;
+        const char* why;
+    } cases[] = {
+        {660, 649, "The package holds version 6.49, not 6.60"},
+        {661, 662, "The package holds version 6.62, not 6.61"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        Serve(c.offered, Package(c.holds));
+        m_seen.clear();
+        frame->FetchVersion(c.offered, 1);
+        ASSERT_EQ(m_seen.size(), 1u);
+        EXPECT_TRUE(m_seen[0].refused);
+        EXPECT_EQ(m_seen[0].status, "The new version failed its check and was deleted");
+        EXPECT_EQ(m_seen[0].why, c.why);
+        EXPECT_EQ(m_seen[0].reasonShown, c.why);
+        EXPECT_FALSE(fs::exists(PackagePath(versions, c.offered)));
+        EXPECT_FALSE(fs::exists(SizeFileOf(PackagePath(versions, c.offered))));
+    }
+    frame->OnClose();
+    app.ExitInstance();
+}
+
+TEST(PackageVersionCheckTest, TheSignedVersionMustBeTheOfferedOneAndNotOlder) {
+    auto keys = ondra::GenerateKeyPair();
+    ASSERT_TRUE(keys);
+    const fs::path dir = platform::PathMap::Root() / "version-check";
+    fs::create_directories(dir / "src/bin");
+    std::ofstream(dir / "src/bin/olbem") << "x";
+    struct Case {
+        int holds;
+        std::optional<int> offered, running;
+        bool refused;
+    } cases[] = {
+        {651, 651, 650, false}, {651, {}, {}, false},  {649, 651, 650, true},
+        {652, 651, 650, true},  {649, 649, 650, true}, {650, 650, 650, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.holds) + " offered " + std::to_string(c.offered.value_or(0)));
+        const fs::path package = PackagePath(dir, c.offered.value_or(c.holds));
+        ASSERT_TRUE(ondra::BuildPackage(dir / "src", c.holds, keys->privatePem, package));
+        EXPECT_EQ(
+            RefuseUnverifiedPackage(package, keys->publicPem, c.offered, c.running).has_value(),
+            c.refused);
+        EXPECT_EQ(fs::exists(package), !c.refused);
+        fs::remove(package);
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "installer/core/Layout.h"
 #include "installer/core/Package.h"
+#include "installer/core/Session.h"
 #include "platform/core/tests/Languages.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
@@ -81,6 +83,18 @@ TEST_F(PackageFilesTest, SizeFileHoldsTheSizeThenLineFeedAndCarriageReturn) {
     EXPECT_FALSE(fs::exists(SizeFileOf(package)));
 }
 
+TEST_F(PackageFilesTest, TheSizeFileIsReplacedWholeAndNeverThroughAPlantedLink) {
+    const fs::path package = PackagePath(dir, 651);
+    std::ofstream(package, std::ios::binary) << std::string(42, 'x');
+    const fs::path outside = dir / "outside.txt";
+    std::ofstream(outside) << "precious";
+    fs::create_symlink(outside, SizeFileOf(package));
+    ASSERT_TRUE(WriteSizeFile(package));
+    EXPECT_EQ(Bytes(outside), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SizeFileOf(package))));
+    EXPECT_TRUE(PackageComplete(package));
+}
+
 TEST_F(PackageFilesTest, ATamperedPackageIsRefusedAndDeletedWithItsSizeFile) {
     auto keys = ondra::GenerateKeyPair();
     ASSERT_TRUE(keys);
@@ -107,6 +121,25 @@ TEST_F(PackageFilesTest, ATamperedPackageIsRefusedAndDeletedWithItsSizeFile) {
     ASSERT_TRUE(ondra::BuildPackage(source, 651, other->privatePem, package));
     EXPECT_TRUE(RefuseUnverifiedPackage(package, keys->publicPem));
     EXPECT_FALSE(fs::exists(package));
+}
+
+// The workstation's start finds the removal of a crashed installer still pending and puts the
+// version back, unless an installer is at work on the copy.
+TEST_F(PackageFilesTest, TheStartOfTheWorkstationUndoesAnUpdateLeftHalfDone) {
+    fs::create_directories(dir / "versions/650.aside/bin");
+    std::ofstream(dir / "versions/650.aside/bin/olbem") << "650";
+    fs::create_symlink("versions/650.aside", dir / "current");
+    {
+        ondra::RunLock installer(ondra::InstallerLockOf(dir).string());
+        ASSERT_TRUE(installer.Held());
+        EXPECT_TRUE(RecoverInstalledCopy(dir / "current/bin"));
+        EXPECT_EQ(fs::read_symlink(dir / "current"), "versions/650.aside") << "left alone";
+    }
+    EXPECT_TRUE(RecoverInstalledCopy(dir / "current/bin"));
+    EXPECT_EQ(fs::read_symlink(dir / "current"), "versions/650");
+    EXPECT_EQ(Bytes(dir / "current/bin/olbem"), "650");
+    EXPECT_FALSE(fs::exists(dir / "versions/650.aside"));
+    EXPECT_TRUE(RecoverInstalledCopy(dir / "build/bin")) << "not an installed copy: nothing to do";
 }
 
 TEST_F(PackageFilesTest, OnlyAnInstalledCopyCanBeReplacedAndItsKeyLiesBesideItsPrograms) {
@@ -173,17 +206,32 @@ TEST_F(InstallSWTest, ProgressThenTheQuestion) {
 }
 
 TEST_F(InstallSWTest, ARefusedPackageIsToldAndCannotBeInstalled) {
-    InstallSW dialog(false, 1, 6.51, nullptr);
-    dialog.SetCheck(
-        [] { return std::optional<std::string>("hash differs from manifest: bin/olbem"); });
-    ASSERT_TRUE(dialog.Create());
-    dialog.show();
-    EXPECT_TRUE(dialog.Refused());
-    EXPECT_EQ(dialog.GetDlgItemText(1171), "The new version failed its check and was deleted");
-    EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
-    EXPECT_TRUE(Shown(dialog, platform::gui::IDCANCEL));
-    dialog.OnOK();
-    EXPECT_TRUE(dialog.isVisible()) << "Install now is no answer here";
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        ASSERT_TRUE(SwitchResourceLanguage(language));
+        InstallSW dialog(false, 1, 6.60, nullptr);
+        dialog.SetCheck([] {
+            return std::optional<std::string>(
+                "The package holds version 6.49, not 6.60|الحزمة تحمل الإصدار 6.49 وليس 6.60");
+        });
+        ASSERT_TRUE(dialog.Create());
+        dialog.show();
+        EXPECT_TRUE(dialog.Refused());
+        EXPECT_EQ(dialog.GetDlgItemText(1171),
+                  IsArabic(language) ? "فشل فحص الإصدار الجديد وتم حذفه"
+                                     : "The new version failed its check and was deleted");
+        EXPECT_TRUE(Shown(dialog, 1176)) << "the reason is told";
+        EXPECT_EQ(dialog.GetDlgItemText(1176), IsArabic(language)
+                                                   ? "الحزمة تحمل الإصدار 6.49 وليس 6.60"
+                                                   : "The package holds version 6.49, not 6.60");
+        EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
+        EXPECT_TRUE(Shown(dialog, platform::gui::IDCANCEL));
+        dialog.grab().save(QString::fromStdString(
+            (fs::path(QEB_SHOTS_DIR) /
+             (IsArabic(language) ? "install-sw-refused-ar.png" : "install-sw-refused-en.png"))
+                .string()));
+        dialog.OnOK();
+        EXPECT_TRUE(dialog.isVisible()) << "Install now is no answer here";
+    }
 }
 
 TEST_F(InstallSWTest, TheRunningVersionsPackageClosesTheDialogByItself) {
