@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/gui/Messages.h"
+#include "platform/gui/ToolTips.h"
 #include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
@@ -71,7 +72,7 @@ void InstallSW::AskToInstall() {
             m_refused = true;
             SetDlgItemText(kStatus, Text("The new version failed its check and was deleted",
                                          "فشل فحص الإصدار الجديد وتم حذفه"));
-            setToolTip(QString::fromStdString(*why));
+            setToolTip(platform::gui::PlainToolTip(*why));
             if (QWidget* w = GetDlgItem(pg::IDCANCEL))
                 w->show();
             return;
