@@ -101,6 +101,11 @@ std::string SafeFileName(const std::string& name) {
     return out == "." || out == ".." ? std::string() : out;
 }
 
+std::string ReceivedDocumentPath(const std::string& name) {
+    const std::string file = SafeFileName(name);
+    return file.empty() ? std::string() : "c:\\Qeb\\Temp\\" + file;
+}
+
 bool IsRunnableFile(const std::filesystem::path& file) {
     const QMimeDatabase db;
     const QString path = QString::fromStdString(file.string());
@@ -184,7 +189,11 @@ void ReceivedObjects::OnEnvelope(const EnvelopeObject& o) {
     } else if (o.isFile) {
         SaveAndOpen(o);
     } else if (m_sv.openStored) {
-        m_sv.openStored("Club.Test" + SafeFileName(o.ext), o.data, o.title);
+        const std::string name = "Club.Test" + SafeFileName(o.ext);
+        std::string path = ReceivedDocumentPath(o.title);
+        if (path.empty())
+            path = ReceivedDocumentPath(name);
+        m_sv.openStored(name, o.data, o.title, path);
     }
 }
 

@@ -16,6 +16,13 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail) {
                platform::AsciiLower(tail);
 }
 
+// A name the server gave opens as a document only as one file name of the store or of the data
+// folder: never as a path that climbs out of it, starts at the top or names a drive.
+bool IsOneFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos && !(name.size() >= 2 && name[1] == ':');
+}
+
 } // namespace
 
 std::string UserObjectName(const std::string& folder, const std::string& name,
@@ -158,9 +165,14 @@ void UserObjects::OnUserObjectCommand(const std::string& label, bool shift) {
             return;
         }
     } else {
+        const std::string path = ReceivedDocumentPath(name);
+        if (!IsOneFileName(name) || path.empty()) {
+            Fail("The object has no usable name.");
+            return;
+        }
         const std::size_t dot = name.rfind('.');
         if (m_sv.openDocument &&
-            m_sv.openDocument(name, dot == std::string::npos ? name : name.substr(0, dot)))
+            m_sv.openDocument(name, dot == std::string::npos ? name : name.substr(0, dot), path))
             return;
     }
     Request(std::to_string(id), name, {});
@@ -241,8 +253,10 @@ void UserObjects::OnDownload(const std::string& objectName, const std::string& c
     } else if (!continuation.empty()) {
         if (continuation != "*" && m_sv.loadStoredWorkspace)
             m_sv.loadStoredWorkspace(continuation);
+    } else if (!IsOneFileName(objectName) || ReceivedDocumentPath(objectName).empty()) {
+        Fail("The object has no usable name.");
     } else if (m_sv.openDocument) {
-        m_sv.openDocument(objectName, base);
+        m_sv.openDocument(objectName, base, ReceivedDocumentPath(objectName));
     }
 }
 

@@ -55,8 +55,11 @@ public:
         std::function<std::optional<Bytes>(const std::string& name)> stored;
         std::function<void(const std::string& name, Bytes bytes)> store;
         std::function<void(const std::string& address)> openLink;
-        // Opens the stored or data-folder document and names it; false when nothing opened.
-        std::function<bool(const std::string& path, const std::string& title)> openDocument;
+        // Opens the stored or data-folder document of that name, then gives it the title and
+        // the path (a received document's path); false when nothing opened.
+        std::function<bool(const std::string& name, const std::string& title,
+                           const std::string& path)>
+            openDocument;
         // A DataImg request: its query, object name and continuation text.
         std::function<void(const std::string& query, const std::string& name,
                            const std::string& continuation)>

@@ -124,8 +124,9 @@ protected:
         sv.openFile = [this](const fs::path& f) { opened.push_back(f); };
         sv.openFolder = [this](const fs::path& f) { folders.push_back(f); };
         sv.loadWorkspace = [this](const Bytes& b) { workspaces.push_back(b); };
-        sv.openStored = [this](const std::string& name, Bytes, const std::string& title) {
-            stored.push_back(name + ":" + title);
+        sv.openStored = [this](const std::string& name, Bytes, const std::string& title,
+                               const std::string& path) {
+            stored.push_back(name + ":" + title + ":" + path);
         };
         sv.keep = [this](const std::string& name, const Bytes&) { kept.push_back(name); };
         sv.error = [this](const std::string& t) { errors.push_back(t); };
@@ -209,7 +210,13 @@ TEST_F(ReceivedObjectsTest, RefusedObjectsAndTheKindsShownEitherWay) {
     Send(Xml("w", "STO", true), "ws");
     Send(Xml("Chart", ".tgr", false), "doc");
     EXPECT_EQ(workspaces.size(), 1u);
-    EXPECT_EQ(stored, std::vector<std::string>{"Club.Test.tgr:Chart"});
+    // The sender's title names the document, inside the received files' folder.
+    Send(Xml("..\\..\\outside", ".tgr", false), "doc");
+    Send(Xml("/", "sav", false), "doc");
+    EXPECT_EQ(stored,
+              (std::vector<std::string>{"Club.Test.tgr:Chart:c:\\Qeb\\Temp\\Chart",
+                                        "Club.Test.tgr:..\\..\\outside:c:\\Qeb\\Temp\\....outside",
+                                        "Club.Testsav:/:c:\\Qeb\\Temp\\Club.Testsav"}));
 }
 
 TEST_F(ReceivedObjectsTest, UserStatesAreShownEscaped) {
