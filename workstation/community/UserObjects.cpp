@@ -235,8 +235,8 @@ void UserObjects::OnDownload(const std::string& objectName, const std::string& c
         }
         // A listed type is still another user's file: a program or launcher never starts.
         if (IsRunnableFile(path)) {
-            if (m_sv.openFolder)
-                m_sv.openFolder(m_sv.tempFolder);
+            if (m_sv.keptUnopened)
+                m_sv.keptUnopened(path);
         } else if (m_sv.openFile) {
             m_sv.openFile(path);
         }

@@ -71,7 +71,8 @@ public:
         // Loads the stored workspace object of that name.
         std::function<void(const std::string& name)> loadStoredWorkspace;
         std::function<void(const std::filesystem::path& file)> openFile;
-        std::function<void(const std::filesystem::path& folder)> openFolder;
+        // A file the desktop would run: saved, not opened; the user is told where it is.
+        std::function<void(const std::filesystem::path& file)> keptUnopened;
         std::filesystem::path tempFolder;
     };
 

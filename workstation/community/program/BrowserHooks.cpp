@@ -77,6 +77,16 @@ void KeepReceivedDocument(platform::gui::Document& doc, const std::string& path)
     doc.SetPathName(path);
 }
 
+// A received file that could run a program is never opened: where it was saved is shown.
+void TellKeptUnopened(const std::filesystem::path& file) {
+    COlbemApp* app = COlbemApp::Instance();
+    const std::string text =
+        app && app->IsArabic()
+            ? "تم حفظ الملف ولم يفتح لأنه قد يشغل برنامجا:\n" + file.string()
+            : "The file was saved but not opened, as it could run a program:\n" + file.string();
+    ThemedMessageBox(text, platform::gui::MB_OK | platform::gui::MB_ICONEXCLAMATION);
+}
+
 // What the main frame does with the club objects it receives.
 ReceivedObjects::Services ClubObjectServices(CMainFrame& frame) {
     ReceivedObjects::Services sv;
@@ -102,7 +112,7 @@ ReceivedObjects::Services ClubObjectServices(CMainFrame& frame) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(p.string())));
     };
     sv.openFile = open;
-    sv.openFolder = open;
+    sv.keptUnopened = TellKeptUnopened;
     sv.loadWorkspace = [](const Bytes& bytes) {
         AppDocuments* docs = AppDocuments::Instance();
         if (!docs || !docs->Workspaces())
@@ -297,7 +307,7 @@ UserObjects::Services UserObjectServices(CMainFrame& frame) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(p.string())));
     };
     sv.openFile = open;
-    sv.openFolder = open;
+    sv.keptUnopened = TellKeptUnopened;
     sv.tempFolder = TempFolder();
     return sv;
 }

@@ -13,7 +13,7 @@ namespace {
 struct Fake {
     std::vector<std::pair<std::string, Bytes>> uploads;
     std::vector<std::string> sent, errors, links, requests, loadedStored, opened;
-    std::vector<std::filesystem::path> files, folders;
+    std::vector<std::filesystem::path> files, keptUnopened;
     std::map<std::string, Bytes> store;
     std::vector<Bytes> loaded;
     std::vector<std::string> missingNames;
@@ -79,7 +79,7 @@ struct Fake {
         };
         sv.loadStoredWorkspace = [this](const std::string& n) { loadedStored.push_back(n); };
         sv.openFile = [this](const std::filesystem::path& p) { files.push_back(p); };
-        sv.openFolder = [this](const std::filesystem::path& p) { folders.push_back(p); };
+        sv.keptUnopened = [this](const std::filesystem::path& p) { keptUnopened.push_back(p); };
         sv.tempFolder = temp;
         return UserObjects(std::move(sv));
     }
@@ -233,11 +233,11 @@ TEST(UserObjects, ListedDocumentTypesAreWrittenAndOpenedNotStored) {
     EXPECT_EQ(std::filesystem::status(f.files[0]).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(f.store.empty());
-    // A script under a listed extension opens its folder, never itself.
+    // A script under a listed extension is saved where the user is told, never opened.
     const std::string script = "#!/bin/sh\necho hi\n";
     u.OnDownload("Zorv.Run.pdf", "", Bytes(script.begin(), script.end()));
     EXPECT_EQ(f.files.size(), 1u);
-    EXPECT_EQ(f.folders, std::vector<std::filesystem::path>{f.temp});
+    EXPECT_EQ(f.keptUnopened, std::vector<std::filesystem::path>{f.temp / "Zorv.Run.pdf"});
     // A name that would leave the folder stays inside it.
     u.OnDownload("../../x.xls", "", Bytes{'c'});
     ASSERT_EQ(f.files.size(), 2u);
