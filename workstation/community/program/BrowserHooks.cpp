@@ -82,7 +82,8 @@ void TellKeptUnopened(const std::filesystem::path& file) {
     COlbemApp* app = COlbemApp::Instance();
     const std::string text =
         app && app->IsArabic()
-            ? "تم حفظ الملف ولم يفتح لأنه قد يشغل برنامجا:\n" + file.string()
+            // The mark keeps the path's leading '/' where a left-to-right reader expects it.
+            ? "تم حفظ الملف ولم يفتح لأنه قد يشغل برنامجا:\n\u200E" + file.string()
             : "The file was saved but not opened, as it could run a program:\n" + file.string();
     ThemedMessageBox(text, platform::gui::MB_OK | platform::gui::MB_ICONEXCLAMATION);
 }
