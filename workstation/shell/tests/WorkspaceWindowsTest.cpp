@@ -82,24 +82,28 @@ TEST_F(WorkspaceWindows, ASplitWindowBesideAGridComesBackInItsPlace) {
     ASSERT_NE(OpenNew("Sel", splitPlace), nullptr);
     platform::Archive saved;
     ASSERT_EQ(m_docs->Workspaces()->SaveWorkspaceArchive(saved, -2, true), 1);
-    CloseAll();
 
-    platform::Archive ar(saved.Buffer());
-    ASSERT_EQ(m_docs->Workspaces()->LoadWorkspaceArchive(ar, ar.ReadLong()), 1);
-    EXPECT_EQ(m_docs->Workspaces()->LastLoadError(), "");
-    const std::vector<pg::Document*> splits = Documents("Sel");
-    ASSERT_EQ(splits.size(), 1u);
-    ASSERT_FALSE(splits[0]->Views().empty());
-    auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(splits[0]));
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetWindowPlacement().normalPosition, splitPlace);
-    EXPECT_TRUE(frame->isVisible());
-    // The grid beside it is whole too, and every pane of the split window is its own.
-    ASSERT_EQ(Documents("Olbem").size(), 1u);
-    EXPECT_EQ(AppDocuments::FrameOf(Documents("Olbem")[0])->GetWindowPlacement().normalPosition,
-              gridPlace);
-    for (pg::View* v : splits[0]->Views())
-        EXPECT_TRUE(frame->isAncestorOf(v));
+    // From a file of the user's, and as a workspace a club object or the server sends.
+    for (const bool fromOutside : {false, true}) {
+        SCOPED_TRACE(fromOutside ? "from outside" : "from a file");
+        CloseAll();
+        platform::Archive ar(saved.Buffer());
+        ASSERT_EQ(m_docs->Workspaces()->LoadWorkspaceArchive(ar, ar.ReadLong(), fromOutside), 1);
+        EXPECT_EQ(m_docs->Workspaces()->LastLoadError(), "");
+        const std::vector<pg::Document*> splits = Documents("Sel");
+        ASSERT_EQ(splits.size(), 1u);
+        ASSERT_FALSE(splits[0]->Views().empty());
+        auto* frame = dynamic_cast<SplitChildFrm*>(AppDocuments::FrameOf(splits[0]));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetWindowPlacement().normalPosition, splitPlace);
+        EXPECT_TRUE(frame->isVisible());
+        // The grid beside it is whole too, and every pane of the split window is its own.
+        ASSERT_EQ(Documents("Olbem").size(), 1u);
+        EXPECT_EQ(AppDocuments::FrameOf(Documents("Olbem")[0])->GetWindowPlacement().normalPosition,
+                  gridPlace);
+        for (pg::View* v : splits[0]->Views())
+            EXPECT_TRUE(frame->isAncestorOf(v));
+    }
 }
 
 } // namespace
