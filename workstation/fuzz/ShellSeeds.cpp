@@ -6,6 +6,7 @@
 
 #include "platform/core/PathMap.h"
 #include "workstation/fuzz/ShellHarness.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/SetColorDlg.h"
 
 namespace {
@@ -16,9 +17,16 @@ const char* const kKinds[] = {"Olbem", "Sel", "SelList", "TView", "PosView", "Tr
 void Workspaces(olbem::fuzz::Shell& shell, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     // One of each kind, a grid beside the split window, as Save Layout writes them.
+    platform::gui::Document* first = nullptr;
     for (const char* kind : kKinds)
-        shell.Open(kind);
-    shell.Open("Olbem");
+        if (platform::gui::Document* d = shell.Open(kind); !first)
+            first = d;
+    // The second grid follows the first, as a linking drop leaves them.
+    platform::gui::Document* second = shell.Open("Olbem");
+    if (first && second && !first->Views().empty() && !second->Views().empty())
+        second->Views().front()->SendMessage(
+            olbem::res::MsgLinkMaster, 0,
+            reinterpret_cast<platform::gui::LPARAM>(first->Views().front()));
     shell.workspace->SaveWorkspaceFile((dir / "layout.sto").string(), true);
     // As Save All writes them: documents by their paths, saved where they say.
     int k = 0;
