@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTextDocument>
 
 #include <cstdlib>
 #include <filesystem>
@@ -174,12 +175,18 @@ TEST_F(InstallSWTest, ProgressThenTheQuestion) {
 
 TEST_F(InstallSWTest, ARefusedPackageIsToldAndCannotBeInstalled) {
     InstallSW dialog(false, 1, 6.51, nullptr);
-    dialog.SetCheck(
-        [] { return std::optional<std::string>("hash differs from manifest: bin/olbem"); });
+    // The reason names an entry of the package, which the package chose.
+    const std::string why = "hash differs from manifest: <b>bin/olbem</b>";
+    dialog.SetCheck([why] { return std::optional<std::string>(why); });
     ASSERT_TRUE(dialog.Create());
     dialog.show();
     EXPECT_TRUE(dialog.Refused());
     EXPECT_EQ(dialog.GetDlgItemText(1171), "The new version failed its check and was deleted");
+    // Its tip reads as written, as Qt reads a tip (markup when it looks like markup).
+    const QString tip = dialog.toolTip();
+    QTextDocument read;
+    read.setHtml(tip);
+    EXPECT_EQ((Qt::mightBeRichText(tip) ? read.toPlainText() : tip).toStdString(), why);
     EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
     EXPECT_TRUE(Shown(dialog, platform::gui::IDCANCEL));
     dialog.OnOK();
