@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/Number.h"
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 
 namespace olbem {
@@ -14,13 +15,6 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            platform::AsciiLower(text.substr(text.size() - tail.size())) ==
                platform::AsciiLower(tail);
-}
-
-// A name the server gave opens as a document only as one file name of the store or of the data
-// folder: never as a path that climbs out of it, starts at the top or names a drive.
-bool IsOneFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos && !(name.size() >= 2 && name[1] == ':');
 }
 
 } // namespace
@@ -165,8 +159,10 @@ void UserObjects::OnUserObjectCommand(const std::string& label, bool shift) {
             return;
         }
     } else {
+        // The server's name opens a document only as one file name of the store or the data
+        // folder, never as a path out of it.
         const std::string path = ReceivedDocumentPath(name);
-        if (!IsOneFileName(name) || path.empty()) {
+        if (!platform::PathMap::IsOneFileName(name) || path.empty()) {
             Fail("The object has no usable name.");
             return;
         }
@@ -253,7 +249,8 @@ void UserObjects::OnDownload(const std::string& objectName, const std::string& c
     } else if (!continuation.empty()) {
         if (continuation != "*" && m_sv.loadStoredWorkspace)
             m_sv.loadStoredWorkspace(continuation);
-    } else if (!IsOneFileName(objectName) || ReceivedDocumentPath(objectName).empty()) {
+    } else if (!platform::PathMap::IsOneFileName(objectName) ||
+               ReceivedDocumentPath(objectName).empty()) {
         Fail("The object has no usable name.");
     } else if (m_sv.openDocument) {
         m_sv.openDocument(objectName, base, ReceivedDocumentPath(objectName));
