@@ -264,4 +264,10 @@ bool PathMap::IsUnderRoot(std::string_view logical) {
     return Resolve(logical, Origin::Outside).has_value();
 }
 
+bool PathMap::IsOneFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos &&
+           !(name.size() >= 2 && name[1] == ':');
+}
+
 } // namespace platform

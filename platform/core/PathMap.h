@@ -40,6 +40,9 @@ public:
     // True when the logical name lies under the root ("c:\qeb\..." or relative, no escape,
     // no link out): the rule for a name from outside.
     static bool IsUnderRoot(std::string_view logical);
+    // True when a name from outside names one file in whatever folder it is put in: no
+    // separator of either kind, no drive, neither "." nor "..".
+    static bool IsOneFileName(std::string_view name);
 };
 
 } // namespace platform

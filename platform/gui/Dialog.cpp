@@ -302,7 +302,10 @@ QWidget* Dialog::MakeStandardControl(const ControlTemplate& item) {
         return e;
     }
     case kAtomStatic: {
-        auto* l = new StaticLabel(text, this);
+        // Plain text before any text: a static may be given a title or a server's words.
+        auto* l = new StaticLabel(this);
+        l->setTextFormat(Qt::PlainText);
+        l->setText(text);
         std::uint32_t type = item.style & SS_TYPEMASK;
         l->setAlignment(type == 1   ? Qt::AlignHCenter | Qt::AlignTop
                         : type == 2 ? Qt::AlignRight | Qt::AlignTop

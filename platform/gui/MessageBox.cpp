@@ -80,6 +80,8 @@ int MessageBox(QWidget* parent, const std::string& text, const std::string& capt
     while (parent && (parent->window()->windowType() == Qt::Popup || parent->window()->isHidden()))
         parent = parent->window()->parentWidget();
     QMessageBox box(parent);
+    // The text may carry a title or a server's words: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(text));
     box.setWindowTitle(QString::fromStdString(caption));
     if (int icon = IconIdOfType(type)) {

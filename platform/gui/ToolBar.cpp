@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -22,6 +21,7 @@
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/QtEventLoop.h"
+#include "platform/gui/ToolTips.h"
 
 namespace platform::gui {
 
@@ -548,11 +548,7 @@ std::string ToolBarCtrl::ToolTipAt(QPoint p) {
 bool ToolBarCtrl::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
-        const std::string text = ToolTipAt(help->pos());
-        if (text.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+        ShowPlainToolTip(help->globalPos(), ToolTipAt(help->pos()), this);
         return true;
     }
     if (e->type() == QEvent::LayoutDirectionChange || e->type() == QEvent::Resize)

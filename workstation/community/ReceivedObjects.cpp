@@ -1,7 +1,5 @@
 #include "workstation/community/ReceivedObjects.h"
 
-#include <QMimeDatabase>
-#include <QMimeType>
 #include <QXmlStreamReader>
 
 #include <cerrno>
@@ -55,16 +53,6 @@ void ReadEnvelopeXml(const std::string& xml, EnvelopeObject& out) {
     }
 }
 
-bool Inherits(const QMimeType& type) {
-    static const char* const kRunnable[] = {"application/x-executable", "application/x-sharedlib",
-                                            "application/x-shellscript", "application/x-desktop",
-                                            "application/x-ms-dos-executable"};
-    for (const char* r : kRunnable)
-        if (type.inherits(QLatin1String(r)))
-            return true;
-    return false;
-}
-
 } // namespace
 
 std::optional<EnvelopeObject> ReadEnvelopeObject(const Bytes& bytes) {
@@ -101,13 +89,9 @@ std::string SafeFileName(const std::string& name) {
     return out == "." || out == ".." ? std::string() : out;
 }
 
-bool IsRunnableFile(const std::filesystem::path& file) {
-    const QMimeDatabase db;
-    const QString path = QString::fromStdString(file.string());
-    // By name and by content each: either one that runs is enough to refuse.
-    return Inherits(db.mimeTypeForFile(path, QMimeDatabase::MatchDefault)) ||
-           Inherits(db.mimeTypeForFile(path, QMimeDatabase::MatchExtension)) ||
-           Inherits(db.mimeTypeForFile(path, QMimeDatabase::MatchContent));
+std::string ReceivedDocumentPath(const std::string& name) {
+    const std::string file = SafeFileName(name);
+    return file.empty() ? std::string() : "c:\\Qeb\\Temp\\" + file;
 }
 
 bool WritePrivateFile(const std::filesystem::path& file, const Bytes& bytes) {
@@ -184,7 +168,11 @@ void ReceivedObjects::OnEnvelope(const EnvelopeObject& o) {
     } else if (o.isFile) {
         SaveAndOpen(o);
     } else if (m_sv.openStored) {
-        m_sv.openStored("Club.Test" + SafeFileName(o.ext), o.data, o.title);
+        const std::string name = "Club.Test" + SafeFileName(o.ext);
+        std::string path = ReceivedDocumentPath(o.title);
+        if (path.empty())
+            path = ReceivedDocumentPath(name);
+        m_sv.openStored(name, o.data, o.title, path);
     }
 }
 
@@ -205,10 +193,10 @@ void ReceivedObjects::SaveAndOpen(const EnvelopeObject& o) {
         fail("Cannot write " + file.string() + ".");
         return;
     }
-    // Another user's program or launcher is never started: its folder opens instead.
+    // Another user's program, script or launcher is never started.
     if (IsRunnableFile(file)) {
-        if (m_sv.openFolder)
-            m_sv.openFolder(m_sv.tempFolder);
+        if (m_sv.keptUnopened)
+            m_sv.keptUnopened(file);
     } else if (m_sv.openFile) {
         m_sv.openFile(file);
     }

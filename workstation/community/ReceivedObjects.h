@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "workstation/community/RunnableFiles.h"
+
 // Club objects other users send: reading their bytes within bounds, and what the
 // workstation does with each kind. Other users' texts are escaped before they become dialog
 // lines, and received files never run.
@@ -28,8 +30,9 @@ std::string TextUpToZero(const Bytes& bytes);
 // A received title or name as a file name: separators and characters no file name takes
 // removed; empty when nothing usable is left ("", ".", "..").
 std::string SafeFileName(const std::string& name);
-// Whether a file (by its name and its content) is a program, a script or a launcher.
-bool IsRunnableFile(const std::filesystem::path& file);
+// Where a document named by another user or the server is kept and saved: that name made
+// safe, in the received files' folder ("c:\qeb\Temp\name"); empty when nothing usable is left.
+std::string ReceivedDocumentPath(const std::string& name);
 // Writes a new file readable by its owner only; false when it cannot.
 bool WritePrivateFile(const std::filesystem::path& file, const Bytes& bytes);
 
@@ -45,12 +48,15 @@ public:
         std::function<bool(const std::vector<std::string>& lines, const std::string& prompt,
                            bool confirm)>
             showTable;
-        // The desktop's application for the file, or its folder.
+        // The desktop's application for the file.
         std::function<void(const std::filesystem::path& file)> openFile;
-        std::function<void(const std::filesystem::path& folder)> openFolder;
+        // A file the desktop would run: saved, not opened; the user is told where it is.
+        std::function<void(const std::filesystem::path& file)> keptUnopened;
         std::function<void(const Bytes& workspace)> loadWorkspace;
-        // Into the application's store under the name, then opened as a document titled so.
-        std::function<void(const std::string& storeName, Bytes data, const std::string& title)>
+        // Into the application's store under the name, then opened as a document with that
+        // title and path (a received document's path, never the sender's words as they are).
+        std::function<void(const std::string& storeName, Bytes data, const std::string& title,
+                           const std::string& path)>
             openStored;
         // The club-object store.
         std::function<void(const std::string& name, const Bytes& bytes)> keep;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/Number.h"
+#include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 
 namespace olbem {
@@ -158,9 +159,16 @@ void UserObjects::OnUserObjectCommand(const std::string& label, bool shift) {
             return;
         }
     } else {
+        // The server's name opens a document only as one file name of the store or the data
+        // folder, never as a path out of it.
+        const std::string path = ReceivedDocumentPath(name);
+        if (!platform::PathMap::IsOneFileName(name) || path.empty()) {
+            Fail("The object has no usable name.");
+            return;
+        }
         const std::size_t dot = name.rfind('.');
         if (m_sv.openDocument &&
-            m_sv.openDocument(name, dot == std::string::npos ? name : name.substr(0, dot)))
+            m_sv.openDocument(name, dot == std::string::npos ? name : name.substr(0, dot), path))
             return;
     }
     Request(std::to_string(id), name, {});
@@ -223,8 +231,8 @@ void UserObjects::OnDownload(const std::string& objectName, const std::string& c
         }
         // A listed type is still another user's file: a program or launcher never starts.
         if (IsRunnableFile(path)) {
-            if (m_sv.openFolder)
-                m_sv.openFolder(m_sv.tempFolder);
+            if (m_sv.keptUnopened)
+                m_sv.keptUnopened(path);
         } else if (m_sv.openFile) {
             m_sv.openFile(path);
         }
@@ -241,8 +249,11 @@ void UserObjects::OnDownload(const std::string& objectName, const std::string& c
     } else if (!continuation.empty()) {
         if (continuation != "*" && m_sv.loadStoredWorkspace)
             m_sv.loadStoredWorkspace(continuation);
+    } else if (!platform::PathMap::IsOneFileName(objectName) ||
+               ReceivedDocumentPath(objectName).empty()) {
+        Fail("The object has no usable name.");
     } else if (m_sv.openDocument) {
-        m_sv.openDocument(objectName, base);
+        m_sv.openDocument(objectName, base, ReceivedDocumentPath(objectName));
     }
 }
 

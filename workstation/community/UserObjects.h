@@ -55,8 +55,11 @@ public:
         std::function<std::optional<Bytes>(const std::string& name)> stored;
         std::function<void(const std::string& name, Bytes bytes)> store;
         std::function<void(const std::string& address)> openLink;
-        // Opens the stored or data-folder document and names it; false when nothing opened.
-        std::function<bool(const std::string& path, const std::string& title)> openDocument;
+        // Opens the stored or data-folder document of that name, then gives it the title and
+        // the path (a received document's path); false when nothing opened.
+        std::function<bool(const std::string& name, const std::string& title,
+                           const std::string& path)>
+            openDocument;
         // A DataImg request: its query, object name and continuation text.
         std::function<void(const std::string& query, const std::string& name,
                            const std::string& continuation)>
@@ -68,7 +71,8 @@ public:
         // Loads the stored workspace object of that name.
         std::function<void(const std::string& name)> loadStoredWorkspace;
         std::function<void(const std::filesystem::path& file)> openFile;
-        std::function<void(const std::filesystem::path& folder)> openFolder;
+        // A file the desktop would run: saved, not opened; the user is told where it is.
+        std::function<void(const std::filesystem::path& file)> keptUnopened;
         std::filesystem::path tempFolder;
     };
 

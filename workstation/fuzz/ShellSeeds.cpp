@@ -6,29 +6,46 @@
 
 #include "platform/core/PathMap.h"
 #include "workstation/fuzz/ShellHarness.h"
+#include "workstation/resources/ResourceIds.h"
 #include "workstation/shell/SetColorDlg.h"
 
 namespace {
 
+// The kinds of window a workspace holds, each as the program makes a new one.
+const char* const kKinds[] = {"Olbem", "Sel", "SelList", "TView", "PosView", "Trades"};
+
 void Workspaces(olbem::fuzz::Shell& shell, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
-    // Two linked windows and one of each other kind, as Save Layout writes them.
-    olbem::fuzz::TextView* one = shell.Open(shell.templates[0], "one");
-    olbem::fuzz::TextView* two = shell.Open(shell.templates[0], "two");
-    one->master = two;
-    shell.Open(shell.templates[1], "tree");
-    shell.Open(shell.templates[2], "trades");
+    // One of each kind, a grid beside the split window, as Save Layout writes them.
+    platform::gui::Document* first = nullptr;
+    for (const char* kind : kKinds)
+        if (platform::gui::Document* d = shell.Open(kind); !first)
+            first = d;
+    // The second grid follows the first, as a linking drop leaves them.
+    platform::gui::Document* second = shell.Open("Olbem");
+    if (first && second && !first->Views().empty() && !second->Views().empty())
+        second->Views().front()->SendMessage(
+            olbem::res::MsgLinkMaster, 0,
+            reinterpret_cast<platform::gui::LPARAM>(first->Views().front()));
     shell.workspace->SaveWorkspaceFile((dir / "layout.sto").string(), true);
-    // As Save All writes them: documents by their paths.
+    // As Save All writes them: documents by their paths, saved where they say.
     int k = 0;
-    for (olbem::fuzz::TextView* v : shell.Views())
-        v->GetDocument()->SetPathName("c:\\Qeb\\doc" + std::to_string(++k) + ".sav");
+    for (platform::gui::Document* d : shell.Documents()) {
+        const olbem::TMultiDocTemplate* t = nullptr;
+        for (olbem::TMultiDocTemplate* each : shell.templates)
+            for (platform::gui::Document* o : each->Documents())
+                if (o == d)
+                    t = each;
+        const std::string ext = t ? t->GetDocString(olbem::TMultiDocTemplate::filterExt) : "";
+        if (!ext.empty())
+            d->OnSaveDocument("c:\\Qeb\\doc" + std::to_string(++k) + ext);
+    }
     shell.workspace->SaveWorkspaceFile((dir / "paths.sto").string(), false);
     shell.CloseAll();
     // One window, minimised.
-    olbem::fuzz::TextView* alone = shell.Open(shell.templates[0], "");
-    if (auto* frame = olbem::AppDocuments::FrameOf(alone->GetDocument()))
-        frame->ShowWindow(platform::gui::SW_SHOWMINIMIZED);
+    if (platform::gui::Document* alone = shell.Open("Sel"))
+        if (auto* frame = olbem::AppDocuments::FrameOf(alone))
+            frame->ShowWindow(platform::gui::SW_SHOWMINIMIZED);
     shell.workspace->SaveWorkspaceFile((dir / "minimised.sto").string(), true);
     shell.CloseAll();
 }

@@ -17,12 +17,11 @@ namespace {
 olbem::fuzz::Shell* g_shell = nullptr;
 
 void CheckWindowsWhole(const char* when) {
-    for (olbem::TMultiDocTemplate* t : g_shell->templates)
-        for (platform::gui::Document* d : t->Documents())
-            if (d->Views().empty() || !olbem::AppDocuments::FrameOf(d)) {
-                std::fprintf(stderr, "%s: a document without its window stays open\n", when);
-                std::abort();
-            }
+    for (platform::gui::Document* d : g_shell->Documents())
+        if (d->Views().empty() || !olbem::AppDocuments::FrameOf(d)) {
+            std::fprintf(stderr, "%s: a document without its window stays open\n", when);
+            std::abort();
+        }
 }
 
 } // namespace

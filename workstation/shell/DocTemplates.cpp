@@ -588,7 +588,8 @@ Document* AppDocuments::OpenDocumentPath(const std::string& path, int* wasOpen, 
 
 Document* AppDocuments::OpenUserObject(const std::string& name, bool visible) {
     std::string url;
-    if (!m_app.GetUrl(name, url))
+    // The name becomes the document's path: one file name, never a path or a drive.
+    if (!platform::PathMap::IsOneFileName(name) || !m_app.GetUrl(name, url))
         return nullptr;
     Document* doc = OpenDocumentPath(url, nullptr, visible);
     if (doc) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/gui/Messages.h"
+#include "platform/gui/ToolTips.h"
 #include "workstation/resources/ResourceIds.h"
 
 namespace olbem {
@@ -75,7 +76,7 @@ void InstallSW::AskToInstall() {
             std::string reason = *why;
             if (const auto bar = reason.find('|'); bar != std::string::npos)
                 reason = Text(reason.substr(0, bar).c_str(), reason.substr(bar + 1).c_str());
-            setToolTip(QString::fromStdString(reason));
+            setToolTip(platform::gui::PlainToolTip(reason));
             // The reason on the loading line, which the ended download left free.
             SetDlgItemText(kLoading, reason);
             if (QWidget* w = GetDlgItem(kLoading))

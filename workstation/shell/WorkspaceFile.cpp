@@ -25,6 +25,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace olbem {
 
@@ -198,7 +199,8 @@ void WorkspaceFile::ReadColorsAndFrame(Archive& ar) {
 
 int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutside) {
     using Placement = platform::gui::WindowPlacement;
-    std::map<std::string, View*> windows; // lower-cased alias -> window
+    // Lower-cased alias -> window; a window a later record's content replaces drops out.
+    std::map<std::string, QPointer<View>> windows;
     std::vector<MDIChildWnd*> opened;
     Document* pending = nullptr; // opened by the record being read, not yet whole
     platform::gui::DocTemplate* pendingTemplate = nullptr;
@@ -244,8 +246,6 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
                     pending = doc;
                     pendingTemplate = t;
                 }
-                if (doc && !doc->Views().empty())
-                    window = doc->Views().front();
             }
             Placement wp;
             std::int32_t r[7];
@@ -261,6 +261,9 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
             if (doc && doc->GetPathName().empty())
                 doc->Serialize(ar);
             pending = nullptr; // its record is whole
+            // Taken only now: a split window's content replaces the view it was made with.
+            if (doc && !doc->Views().empty())
+                window = doc->Views().front();
             if (!window)
                 continue;
             windows[platform::AsciiLower(path)] = window;

@@ -4,13 +4,13 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QToolTip>
 
 #include "platform/core/Text.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/ToolTips.h"
 #include "workstation/toolkit/GdiDraw.h"
 
 namespace olbem {
@@ -110,8 +110,7 @@ bool RForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::ToolTip)
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->parentWidget() == this) {
             if (auto tip = TooltipFor(w))
-                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(),
-                                   QString::fromStdString(*tip), w);
+                platform::gui::ShowPlainToolTip(static_cast<QHelpEvent*>(e)->globalPos(), *tip, w);
             return true;
         }
     return Dialog::eventFilter(watched, e);

@@ -158,6 +158,13 @@ TEST_F(PathMapTest, IsUnderRoot) {
         EXPECT_FALSE(PathMap::IsUnderRoot(no)) << no;
 }
 
+TEST_F(PathMapTest, IsOneFileName) {
+    for (const char* yes : {"x.sav", "Zorv.Q1: report.sav", "...x", ".hidden"})
+        EXPECT_TRUE(PathMap::IsOneFileName(yes)) << yes;
+    for (const char* no : {"", ".", "..", "..\\x.sav", "../x.sav", "a/b", "/x", "c:x.sav", "d:\\x"})
+        EXPECT_FALSE(PathMap::IsOneFileName(no)) << no;
+}
+
 TEST_F(PathMapTest, RootFromArgumentsOrEnvironment) {
     const std::string chosen = (m_base / "fromargs").string();
     std::string a0 = "prog", a1 = "--root", a3 = "-x";

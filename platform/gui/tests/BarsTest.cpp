@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <functional>
@@ -207,6 +210,42 @@ TEST(ToolBarCtrl, ToolTipsAskForTheirTextFromTheParents) {
     EXPECT_EQ(bar->ToolTipAt(r44.center()), "Paste"); // an empty answer: the command's tip
     EXPECT_EQ(bar->ToolTipAt(QPoint(-5, -5)), "");
     Resources::RemoveModule(module);
+}
+
+TEST(ToolBarCtrl, ATipFromTheParentShowsItsCharactersEvenWhenTheyLookLikeMarkup) {
+    EnsureApplication();
+    // A parent whose tips are a server's button captions.
+    struct Rebar : Window {
+        std::string caption;
+        LRESULT WindowProc(std::uint32_t msg, WPARAM w, LPARAM l) override {
+            auto* h = reinterpret_cast<NMHDR*>(l);
+            if (msg == WM_NOTIFY && h->code == TTN_NEEDTEXTA) {
+                reinterpret_cast<NMTTDISPINFO*>(l)->text = caption;
+                return 1;
+            }
+            return Window::WindowProc(msg, w, l);
+        }
+    } parent;
+    auto* bar = new ToolBarCtrl(&parent);
+    bar->AddButtons(Buttons({{0, 51}}));
+    parent.resize(200, 60);
+    parent.show();
+    QRect r;
+    ASSERT_TRUE(bar->GetRect(51, r));
+    for (const char* caption :
+         {"<b>Board</b>", "<img src=\"board.png\"> Board", "Buy < Sell & more", "Board"}) {
+        SCOPED_TRACE(caption);
+        parent.caption = caption;
+        QHelpEvent help(QEvent::ToolTip, r.center(), bar->mapToGlobal(r.center()));
+        QCoreApplication::sendEvent(bar, &help);
+        ASSERT_TRUE(QToolTip::isVisible());
+        // Read as Qt reads a tip: markup when it looks like markup.
+        const QString tip = QToolTip::text();
+        QTextDocument read;
+        read.setHtml(tip);
+        EXPECT_EQ((Qt::mightBeRichText(tip) ? read.toPlainText() : tip).toStdString(), caption);
+        QToolTip::hideText();
+    }
 }
 
 TEST(ToolBarCtrl, StatesFollowTheUpdateHandlersWhenIdle) {

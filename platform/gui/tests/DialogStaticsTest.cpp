@@ -101,6 +101,25 @@ TEST(DialogStatics, AmpersandsMarkMnemonicsUnlessTheStyleSaysNoPrefix) {
     Resources::Reset();
 }
 
+TEST(DialogStatics, AGivenTextIsDrawnAsWrittenEvenWhenItLooksLikeMarkup) {
+    EnsureApplication();
+    Resources::Reset();
+    Resources::SetProgramModule(Module(platform::Language::English, "x"));
+    Dialog dlg(300);
+    ASSERT_TRUE(dlg.Create());
+    dlg.show();
+    auto* literal = qobject_cast<QLabel*>(dlg.GetDlgItem(11));
+    ASSERT_NE(literal, nullptr);
+    // Titles and names other users or the server chose.
+    for (const char* text : {"<b>Title</b>", "<i>a</i><br>b", "<font size=7>Big</font>"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(dlg.SetDlgItemText(11, text));
+        EXPECT_NEAR(InkWidth(literal->grab().toImage()), PlainInkWidth(*literal, text), 1);
+        EXPECT_EQ(dlg.GetDlgItemText(11), text);
+    }
+    Resources::Reset();
+}
+
 TEST(DialogStatics, AMnemonicTakesTheFocusToTheNextTabStop) {
     EnsureApplication();
     for (const platform::Language language : qebtest::kBothLanguages) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -223,6 +224,26 @@ TEST_F(WindowFrames, MessageBoxAnswersByTypeAndButton) {
     EXPECT_FALSE(LoadSystemIcon(IDI_ASTERISK).isNull());
     EXPECT_EQ(IconIdOfType(MB_ICONEXCLAMATION | MB_YESNO), IDI_EXCLAMATION);
     EXPECT_EQ(IconIdOfType(0x50), 0);
+}
+
+TEST_F(WindowFrames, MessageBoxShowsItsTextAsWrittenEvenWhenItLooksLikeMarkup) {
+    // "Save changes to <title>?" with a title another user chose.
+    const std::string text = "Save changes to <img src=\"/x.png\"><b>Report</b>?";
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                    shown = label->text();
+                    format = label->textFormat();
+                }
+                box->button(QMessageBox::Ok)->click();
+            }
+    });
+    EXPECT_EQ(MessageBox(nullptr, text, "caption", MB_OK), IDOK);
+    EXPECT_EQ(shown.toStdString(), text);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST_F(WindowFrames, ColourDialogTakesAndGivesCustomColours) {

@@ -64,6 +64,30 @@ void OpenPage(const std::string& address, bool offTheRecord) {
     }
 }
 
+std::filesystem::path TempFolder() {
+    if (auto temp = platform::PathMap::Resolve("c:\\qeb\\Temp"))
+        return *temp;
+    return platform::PathMap::Root() / "Temp";
+}
+
+// A received document saves to its path in the received files' folder, which is made for it.
+void KeepReceivedDocument(platform::gui::Document& doc, const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(TempFolder(), ec);
+    doc.SetPathName(path);
+}
+
+// A received file that could run a program is never opened: where it was saved is shown.
+void TellKeptUnopened(const std::filesystem::path& file) {
+    COlbemApp* app = COlbemApp::Instance();
+    const std::string text =
+        app && app->IsArabic()
+            // The mark keeps the path's leading '/' where a left-to-right reader expects it.
+            ? "تم حفظ الملف ولم يفتح لأنه قد يشغل برنامجا:\n\u200E" + file.string()
+            : "The file was saved but not opened, as it could run a program:\n" + file.string();
+    ThemedMessageBox(text, platform::gui::MB_OK | platform::gui::MB_ICONEXCLAMATION);
+}
+
 // What the main frame does with the club objects it receives.
 ReceivedObjects::Services ClubObjectServices(CMainFrame& frame) {
     ReceivedObjects::Services sv;
@@ -89,7 +113,7 @@ ReceivedObjects::Services ClubObjectServices(CMainFrame& frame) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(p.string())));
     };
     sv.openFile = open;
-    sv.openFolder = open;
+    sv.keptUnopened = TellKeptUnopened;
     sv.loadWorkspace = [](const Bytes& bytes) {
         AppDocuments* docs = AppDocuments::Instance();
         if (!docs || !docs->Workspaces())
@@ -103,32 +127,24 @@ ReceivedObjects::Services ClubObjectServices(CMainFrame& frame) {
             // a damaged workspace is dropped
         }
     };
-    sv.openStored = [](const std::string& name, Bytes data, const std::string& title) {
+    sv.openStored = [](const std::string& name, Bytes data, const std::string& title,
+                       const std::string& path) {
         COlbemApp* app = COlbemApp::Instance();
         AppDocuments* docs = AppDocuments::Instance();
         if (!app || !docs)
             return;
         app->Put(name, std::move(data));
         if (platform::gui::Document* doc = docs->OpenDocumentPath(name, nullptr, true)) {
+            KeepReceivedDocument(*doc, path);
             doc->SetTitle(title);
-            doc->SetPathName(title);
         }
     };
     sv.keep = [](const std::string& name, const Bytes& bytes) { GetVStore().Put(name, bytes); };
     sv.error = [](const std::string& text) {
         ThemedMessageBox(text, platform::gui::MB_OK | platform::gui::MB_ICONHAND);
     };
-    if (auto temp = platform::PathMap::Resolve("c:\\qeb\\Temp"))
-        sv.tempFolder = *temp;
-    else
-        sv.tempFolder = platform::PathMap::Root() / "Temp";
+    sv.tempFolder = TempFolder();
     return sv;
-}
-
-std::filesystem::path TempFolder() {
-    if (auto temp = platform::PathMap::Resolve("c:\\qeb\\Temp"))
-        return *temp;
-    return platform::PathMap::Root() / "Temp";
 }
 
 int SendLine(const std::string& line) {
@@ -233,12 +249,13 @@ UserObjects::Services UserObjectServices(CMainFrame& frame) {
             app->Put(name, std::move(bytes));
     };
     sv.openLink = [](const std::string& address) { OpenPage(address, false); };
-    sv.openDocument = [](const std::string& path, const std::string& title) {
+    sv.openDocument = [](const std::string& name, const std::string& title,
+                         const std::string& path) {
         AppDocuments* docs = AppDocuments::Instance();
-        platform::gui::Document* doc = docs ? docs->OpenDocumentPath(path, nullptr, true) : nullptr;
+        platform::gui::Document* doc = docs ? docs->OpenDocumentPath(name, nullptr, true) : nullptr;
         if (!doc)
             return false;
-        doc->SetPathName(path);
+        KeepReceivedDocument(*doc, path);
         doc->SetTitle(title);
         return true;
     };
@@ -291,7 +308,7 @@ UserObjects::Services UserObjectServices(CMainFrame& frame) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(p.string())));
     };
     sv.openFile = open;
-    sv.openFolder = open;
+    sv.keptUnopened = TellKeptUnopened;
     sv.tempFolder = TempFolder();
     return sv;
 }

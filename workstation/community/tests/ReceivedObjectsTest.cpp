@@ -122,10 +122,11 @@ protected:
             return confirm && accept;
         };
         sv.openFile = [this](const fs::path& f) { opened.push_back(f); };
-        sv.openFolder = [this](const fs::path& f) { folders.push_back(f); };
+        sv.keptUnopened = [this](const fs::path& f) { keptUnopened.push_back(f); };
         sv.loadWorkspace = [this](const Bytes& b) { workspaces.push_back(b); };
-        sv.openStored = [this](const std::string& name, Bytes, const std::string& title) {
-            stored.push_back(name + ":" + title);
+        sv.openStored = [this](const std::string& name, Bytes, const std::string& title,
+                               const std::string& path) {
+            stored.push_back(name + ":" + title + ":" + path);
         };
         sv.keep = [this](const std::string& name, const Bytes&) { kept.push_back(name); };
         sv.error = [this](const std::string& t) { errors.push_back(t); };
@@ -141,7 +142,7 @@ protected:
     std::unique_ptr<ReceivedObjects> objects;
     std::vector<std::string> shown, links, prompts, stored, kept, errors;
     std::vector<std::vector<std::string>> tables;
-    std::vector<fs::path> opened, folders;
+    std::vector<fs::path> opened, keptUnopened;
     std::vector<Bytes> workspaces;
 };
 
@@ -177,7 +178,7 @@ TEST_F(ReceivedObjectsTest, ConfirmedFilesAreWrittenPrivatelyAndNeverRun) {
     EXPECT_EQ(opened[1], temp / "....x.txt");
     EXPECT_FALSE(fs::exists(temp.parent_path().parent_path() / "x.txt"));
 
-    // Programs, scripts and launchers: their folder opens, they do not.
+    // Programs, scripts, launchers and Java: saved where the user is told, never opened.
     Send(Xml("tool", "sh", true), "#!/bin/sh\necho hi\n");
     Send(Xml("notes", "txt", true), "#!/bin/sh\nrm -rf ~\n"); // a script by its content
     Send(Xml("App", "desktop", true), "[Desktop Entry]\nType=Application\nExec=sh\n");
@@ -185,8 +186,13 @@ TEST_F(ReceivedObjectsTest, ConfirmedFilesAreWrittenPrivatelyAndNeverRun) {
                                                "ELF\x02\x01\x01",
                                                7) +
                                        std::string(60, '\0'));
+    Send(Xml("game", "jar", true), "PK");
     EXPECT_EQ(opened.size(), 2u);
-    EXPECT_EQ(folders, std::vector<fs::path>(4, temp));
+    EXPECT_EQ(keptUnopened,
+              (std::vector<fs::path>{temp / "tool.sh", temp / "notes.txt", temp / "App.desktop",
+                                     temp / "prog.bin", temp / "game.jar"}));
+    for (const fs::path& f : keptUnopened)
+        EXPECT_TRUE(fs::is_regular_file(f)) << f;
     EXPECT_TRUE(errors.empty());
 
     Send(Xml("..", "txt", true), "no name");
@@ -209,7 +215,13 @@ TEST_F(ReceivedObjectsTest, RefusedObjectsAndTheKindsShownEitherWay) {
     Send(Xml("w", "STO", true), "ws");
     Send(Xml("Chart", ".tgr", false), "doc");
     EXPECT_EQ(workspaces.size(), 1u);
-    EXPECT_EQ(stored, std::vector<std::string>{"Club.Test.tgr:Chart"});
+    // The sender's title names the document, inside the received files' folder.
+    Send(Xml("..\\..\\outside", ".tgr", false), "doc");
+    Send(Xml("/", "sav", false), "doc");
+    EXPECT_EQ(stored,
+              (std::vector<std::string>{"Club.Test.tgr:Chart:c:\\Qeb\\Temp\\Chart",
+                                        "Club.Test.tgr:..\\..\\outside:c:\\Qeb\\Temp\\....outside",
+                                        "Club.Testsav:/:c:\\Qeb\\Temp\\Club.Testsav"}));
 }
 
 TEST_F(ReceivedObjectsTest, UserStatesAreShownEscaped) {

@@ -13,7 +13,7 @@ namespace {
 struct Fake {
     std::vector<std::pair<std::string, Bytes>> uploads;
     std::vector<std::string> sent, errors, links, requests, loadedStored, opened;
-    std::vector<std::filesystem::path> files, folders;
+    std::vector<std::filesystem::path> files, keptUnopened;
     std::map<std::string, Bytes> store;
     std::vector<Bytes> loaded;
     std::vector<std::string> missingNames;
@@ -56,8 +56,8 @@ struct Fake {
         };
         sv.store = [this](const std::string& n, Bytes b) { store[n] = std::move(b); };
         sv.openLink = [this](const std::string& a) { links.push_back(a); };
-        sv.openDocument = [this](const std::string& p, const std::string& t) {
-            opened.push_back(p + "|" + t);
+        sv.openDocument = [this](const std::string& n, const std::string& t, const std::string& p) {
+            opened.push_back(n + "|" + t + "|" + p);
             return opensDocument;
         };
         sv.requestDataImg = [this](const std::string& q, const std::string& n,
@@ -79,7 +79,7 @@ struct Fake {
         };
         sv.loadStoredWorkspace = [this](const std::string& n) { loadedStored.push_back(n); };
         sv.openFile = [this](const std::filesystem::path& p) { files.push_back(p); };
-        sv.openFolder = [this](const std::filesystem::path& p) { folders.push_back(p); };
+        sv.keptUnopened = [this](const std::filesystem::path& p) { keptUnopened.push_back(p); };
         sv.tempFolder = temp;
         return UserObjects(std::move(sv));
     }
@@ -182,7 +182,8 @@ TEST(UserObjects, MenuObjectsOpenFromTheStoreOrAreFetchedByTheirId) {
     f.opensDocument = false;
     UserObjects u = f.Make();
     u.OnUserObjectCommand("Zorv.View1.sav.77", false);
-    EXPECT_EQ(f.opened, std::vector<std::string>{"Zorv.View1.sav|Zorv.View1"});
+    EXPECT_EQ(f.opened,
+              std::vector<std::string>{"Zorv.View1.sav|Zorv.View1|c:\\Qeb\\Temp\\Zorv.View1.sav"});
     u.OnUserObjectCommand("Zorv.Rules.lnk.12", false);
     u.OnUserObjectCommand("no dot", false);
     u.OnUserObjectCommand("Zorv.Bad.lnk.1x", false);
@@ -232,11 +233,11 @@ TEST(UserObjects, ListedDocumentTypesAreWrittenAndOpenedNotStored) {
     EXPECT_EQ(std::filesystem::status(f.files[0]).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(f.store.empty());
-    // A script under a listed extension opens its folder, never itself.
+    // A script under a listed extension is saved where the user is told, never opened.
     const std::string script = "#!/bin/sh\necho hi\n";
     u.OnDownload("Zorv.Run.pdf", "", Bytes(script.begin(), script.end()));
     EXPECT_EQ(f.files.size(), 1u);
-    EXPECT_EQ(f.folders, std::vector<std::filesystem::path>{f.temp});
+    EXPECT_EQ(f.keptUnopened, std::vector<std::filesystem::path>{f.temp / "Zorv.Run.pdf"});
     // A name that would leave the folder stays inside it.
     u.OnDownload("../../x.xls", "", Bytes{'c'});
     ASSERT_EQ(f.files.size(), 2u);
@@ -244,10 +245,44 @@ TEST(UserObjects, ListedDocumentTypesAreWrittenAndOpenedNotStored) {
     // Another type goes to the store and opens as a document.
     u.OnDownload("Zorv.View1.sav", "", Bytes{9});
     EXPECT_EQ(f.store.count("Zorv.View1.sav"), 1u);
-    EXPECT_EQ(f.opened, std::vector<std::string>{"Zorv.View1.sav|Zorv.View1"});
+    EXPECT_EQ(f.opened,
+              std::vector<std::string>{"Zorv.View1.sav|Zorv.View1|c:\\Qeb\\Temp\\Zorv.View1.sav"});
     EXPECT_EQ(CachedUserObjectName("Zorv.Sub.View1", "sav"), "Zorv.View1.sav");
     EXPECT_EQ(CachedUserObjectName("Zorv.View1", "sav"), "Zorv.View1.sav");
     std::filesystem::remove_all(f.temp);
+}
+
+TEST(UserObjects, AServersNameNeverBecomesAPathOutOfTheReceivedFilesFolder) {
+    struct Case {
+        const char* name;
+        const char* opened; // name|title|path, or "" when refused
+    } cases[] = {
+        {"Zorv.Q1 report.sav",
+         "Zorv.Q1 report.sav|Zorv.Q1 report|c:\\Qeb\\Temp\\Zorv.Q1 report.sav"},
+        {"outside.sav", "outside.sav|outside|c:\\Qeb\\Temp\\outside.sav"},
+        {"..\\..\\outside.sav", ""},
+        {"../../Zorv.outside.sav", ""},
+        {"/home/x/Zorv.a.sav", ""},
+        {"c:outside.sav", ""},
+        {"..", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Chosen from the menu, and downloaded under the name it was asked for.
+        for (const bool fromMenu : {true, false}) {
+            Fake f;
+            UserObjects u = f.Make();
+            if (fromMenu)
+                u.OnUserObjectCommand(std::string(c.name) + ".7", false);
+            else
+                u.OnDownload(c.name, "", Bytes{1});
+            const bool refused = std::string(c.opened).empty();
+            EXPECT_EQ(f.opened,
+                      refused ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
+            EXPECT_EQ(f.errors.size(), refused ? 1u : 0u);
+            EXPECT_TRUE(f.requests.empty()); // a refused name is not fetched either
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTextDocument>
 
 #include <cstdlib>
 #include <filesystem>
@@ -232,6 +233,26 @@ TEST_F(InstallSWTest, ARefusedPackageIsToldAndCannotBeInstalled) {
         dialog.OnOK();
         EXPECT_TRUE(dialog.isVisible()) << "Install now is no answer here";
     }
+}
+
+TEST_F(InstallSWTest, ARefusedPackagesReasonReadsAsWrittenInItsTip) {
+    InstallSW dialog(false, 1, 6.51, nullptr);
+    // The reason names an entry of the package, which the package chose.
+    const std::string why = "hash differs from manifest: <b>bin/olbem</b>";
+    dialog.SetCheck([why] { return std::optional<std::string>(why); });
+    ASSERT_TRUE(dialog.Create());
+    dialog.show();
+    EXPECT_TRUE(dialog.Refused());
+    EXPECT_EQ(dialog.GetDlgItemText(1171), "The new version failed its check and was deleted");
+    // Its tip reads as written, as Qt reads a tip (markup when it looks like markup).
+    const QString tip = dialog.toolTip();
+    QTextDocument read;
+    read.setHtml(tip);
+    EXPECT_EQ((Qt::mightBeRichText(tip) ? read.toPlainText() : tip).toStdString(), why);
+    EXPECT_FALSE(Shown(dialog, platform::gui::IDOK));
+    EXPECT_TRUE(Shown(dialog, platform::gui::IDCANCEL));
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.isVisible()) << "Install now is no answer here";
 }
 
 TEST_F(InstallSWTest, TheRunningVersionsPackageClosesTheDialogByItself) {

@@ -240,10 +240,16 @@ TEST_F(WorkspaceFileTest, AWorkspaceObjectOpensNoPathOutsideTheDataRoot) {
     WriteTextDocument(platform::PathMap::Root() / "inside.sav", "inside");
     WriteTextDocument(platform::PathMap::Root() / ".." / "outside.sav", "outside");
     Fixture f;
-    f.L(-1).L(1).L(2);
+    // A stored object under a name that is a path: its document would save out of the root.
+    Fixture held;
+    held.S("held");
+    m_app->Put("../held.grid.sav", held.b);
+    f.L(-1).L(1).L(3);
     f.S("Olbem").S("..\\outside.sav");
     Place(f);
     f.S("Olbem").S("c:\\Qeb\\inside.sav");
+    Place(f);
+    f.S("Olbem").S("../held.grid.sav");
     Place(f);
     Colors(f);
     m_app->Put("club.ws.sto", f.b);
