@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -182,10 +183,13 @@ std::string GetText(const std::string& b, std::size_t at, std::size_t width) {
     return s;
 }
 
+// Dates another program left may be anything: out of range they read as none.
 int ShortDate(int yyyymmdd) {
-    return yyyymmdd == 0 ? 0 : yyyymmdd - 19000000;
+    return yyyymmdd == 0 || yyyymmdd < INT_MIN + 19000000 ? 0 : yyyymmdd - 19000000;
 }
 int LongDate(float yymmdd) {
+    if (!(std::fabs(yymmdd) < 2.0e9f))
+        return 0;
     long v = std::lround(yymmdd);
     return v == 0 ? 0 : int(v + 19000000);
 }
@@ -1066,7 +1070,8 @@ int ReadBars(std::int32_t handle, std::vector<MSFL_PRICE_RECORD>& out) {
     for (const Bar& b : ReadBarsOf(*d, *s)) {
         MSFL_PRICE_RECORD r{};
         r.lDate = b.date;
-        r.lTime = (b.time / 10000) * 100000 + ((b.time / 100) % 100) * 1000 + b.time % 100;
+        r.lTime = std::int32_t((b.time / 10000) * 100000LL + ((b.time / 100) % 100) * 1000 +
+                               b.time % 100);
         if (s->fields != 7)
             r.lTime = 0;
         r.fOpen = b.open;
