@@ -729,6 +729,23 @@ TEST_F(Folder, ASecurityOfAnotherFieldCountIsNeitherReadNorOverwritten) {
     }
 }
 
+// A bar date no calendar has (another program's, or damage) reads as none, and writing after
+// it stays within the numbers.
+TEST_F(Folder, ABarDateOutOfRangeReadsAsNone) {
+    const fs::path dir = root / "D";
+    WriteForeignFolder(dir);
+    std::string data = TestReader::Read(dir / "F3.DAT");
+    data.replace(24, 4, Mbf(-2.1e9f));
+    std::ofstream(dir / "F3.DAT", std::ios::binary) << data;
+    auto stored = Stored("D", "ABC", 0);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].lDate, 0);
+    EXPECT_EQ(stored[1].lDate, 20240103);
+    writer.WriteBars("ABC", {{11, 10, 12, 9, 700, 20240104, 0, 0, 0}}, root.string(), "D", nullptr,
+                     1, 0, 0);
+    EXPECT_EQ(Stored("D", "ABC", 0).size(), 3u);
+}
+
 // A data file's name linked elsewhere is not followed when a new security's file is made.
 TEST_F(Folder, APlantedDataFileLinkIsNotFollowed) {
     const fs::path dir = root / "D";
