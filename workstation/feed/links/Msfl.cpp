@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -60,7 +61,7 @@ struct Security {
     std::string symbol, name, longName;
     char periodicity = 'D';
     int interval = 0;
-    int fields = 6;
+    int fields = 6; // 6 daily, 7 with the time; any other count is another program's layout
     int firstDate = 0, lastDate = 0; // yyyymmdd as the index holds them, 0 for none
     int collectionDate = 0;          // yyyymmdd, written once when the security is added
     bool added = false;              // staged: not in the folder's files yet
@@ -182,10 +183,13 @@ std::string GetText(const std::string& b, std::size_t at, std::size_t width) {
     return s;
 }
 
+// Dates another program left may be anything: out of range they read as none.
 int ShortDate(int yyyymmdd) {
-    return yyyymmdd == 0 ? 0 : yyyymmdd - 19000000;
+    return yyyymmdd == 0 || yyyymmdd < INT_MIN + 19000000 ? 0 : yyyymmdd - 19000000;
 }
 int LongDate(float yymmdd) {
+    if (!(std::fabs(yymmdd) < 2.0e9f))
+        return 0;
     long v = std::lround(yymmdd);
     return v == 0 ? 0 : int(v + 19000000);
 }
@@ -505,6 +509,13 @@ int FieldBits(const Security& s) {
     return s.fields == 7 ? 191 : 63;
 }
 
+// Bars we read and write: six fields, or seven with the time. A security of another count
+// (open interest, no open, or a damaged index) stays listed, so that its symbol and file stay
+// taken, but its bars are neither read nor written.
+bool OurLayout(const Security& s) {
+    return s.fields == 6 || s.fields == 7;
+}
+
 // The index records of one security as changes: a new security's records are ours whole
 // (with the headers' counts); an existing one's records keep every byte but the dates, so
 // that what other programs keep there survives.
@@ -624,7 +635,7 @@ std::vector<Bar> ReadBarsOf(const Directory& d, const Security& s) {
     if (auto st = d.staged.find(s.file); st != d.staged.end())
         return st->second.bars;
     std::vector<Bar> bars;
-    if (s.added)
+    if (s.added || !OurLayout(s))
         return bars;
     std::string data;
     const std::size_t rec = std::size_t(4 * s.fields);
@@ -924,11 +935,14 @@ int MSFL1_LockSecurity(std::int32_t handle, int lockType) {
         return MSFL_ERR_BAD_ARGUMENT;
     if (!d->writable)
         return MSFL_ERR_READ_ONLY;
+    if (!OurLayout(*s))
+        return MSFL_ERR_DIR_DAMAGED;
     if (h->lockFd >= 0)
         return MSFL_NO_ERR;
-    // A new security's file is made empty here; only the commit lists it in the index.
+    // A new security's file is made empty here; only the commit lists it in the index. A link
+    // planted in the data file's place is not followed.
     int fd = ::open(DataPath(d->path, s->file).c_str(),
-                    O_RDWR | O_CLOEXEC | (s->added ? O_CREAT : 0), 0644);
+                    O_RDWR | O_CLOEXEC | O_NOFOLLOW | (s->added ? O_CREAT : 0), 0644);
     if (fd < 0)
         return MSFL_ERR_IO;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -985,6 +999,8 @@ int MSFL2_WriteDataRec(std::int32_t handle, const MSFL_PRICE_RECORD* record, int
         return MSFL_ERR_BAD_SECURITY_HANDLE;
     if (!d->writable)
         return MSFL_ERR_READ_ONLY;
+    if (!OurLayout(*s))
+        return MSFL_ERR_DIR_DAMAGED;
     Bar bar;
     bar.date = record->lDate;
     bar.time = s->fields == 7 ? FileTime(record->lTime) : 0;
@@ -1054,7 +1070,8 @@ int ReadBars(std::int32_t handle, std::vector<MSFL_PRICE_RECORD>& out) {
     for (const Bar& b : ReadBarsOf(*d, *s)) {
         MSFL_PRICE_RECORD r{};
         r.lDate = b.date;
-        r.lTime = (b.time / 10000) * 100000 + ((b.time / 100) % 100) * 1000 + b.time % 100;
+        r.lTime = std::int32_t((b.time / 10000) * 100000LL + ((b.time / 100) % 100) * 1000 +
+                               b.time % 100);
         if (s->fields != 7)
             r.lTime = 0;
         r.fOpen = b.open;

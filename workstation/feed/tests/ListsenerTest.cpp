@@ -260,6 +260,55 @@ TEST_F(LinkFixture, AFullIncomingListLeavesTheRestInTheSocketAndLosesNothing) {
     EXPECT_TRUE(got == sent) << got.size() << " of " << total;
 }
 
+// The largest frames fill the list by its bytes long before its count: the rest waits in the
+// socket, the owner is told once, and nothing is lost.
+TEST_F(LinkFixture, LargeFramesAreHeldBackByTheListsBytes) {
+    link.Start();
+    ASSERT_TRUE(peer.Accept());
+    ReadOne();
+    const std::size_t total = 3 * olbem::kMaxIncomingBytes / olbem::kMaxFrameBody;
+    std::string bytes;
+    for (std::size_t i = 0; i < total; ++i) {
+        std::string m = "M:" + std::to_string(i) + ":";
+        m.resize(olbem::kMaxFrameBody, char('a' + i % 26));
+        olbem::AppendFrame(bytes, m);
+    }
+    std::thread sender([&] { peer.SendRaw(bytes); });
+    auto held = [&] {
+        std::lock_guard g(lock);
+        std::size_t n = 0;
+        for (const auto& m : incoming)
+            n += m.size() + olbem::kIncomingMessageOverhead;
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] { return owner.Count(olbem::LinkFlooded) == 1; }));
+    EXPECT_EQ(link.Floods(), 1);
+    EXPECT_LE(held(),
+              olbem::kMaxIncomingBytes + olbem::kMaxFrameBody + olbem::kIncomingMessageOverhead);
+    EXPECT_GE(held(), olbem::kMaxIncomingBytes);
+
+    std::size_t got = 0;
+    bool inOrder = true;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(feedtest::kWaitMs);
+    while (got < total && std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard g(lock);
+            while (!incoming.empty()) {
+                inOrder = inOrder &&
+                          incoming.front().rfind("M:" + std::to_string(got) + ":", 0) == 0 &&
+                          incoming.front().size() == olbem::kMaxFrameBody;
+                ++got;
+                incoming.pop_front();
+            }
+        }
+        std::this_thread::yield();
+    }
+    sender.join();
+    EXPECT_EQ(got, total);
+    EXPECT_TRUE(inOrder);
+    EXPECT_TRUE(link.IsConnected());
+}
+
 TEST_F(LinkFixture, AMessagePostedOnceConnectedIsNeverDropped) {
     // The pump posts "Update:" the moment it sees the link connected: the thread must have
     // emptied its list and queued the login line before it says so.

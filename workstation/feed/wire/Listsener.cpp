@@ -1,6 +1,7 @@
 #include "workstation/feed/wire/Listsener.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -169,13 +170,33 @@ void Listsener::SetConnected(bool on) {
         PostWake();
 }
 
+namespace {
+std::size_t HeldBytes(const std::string& message) {
+    return message.size() + kIncomingMessageOverhead;
+}
+} // namespace
+
+std::size_t Listsener::IncomingBytes() {
+    // Only this thread appends and the owner takes from the front: a list of the size last
+    // seen holds the same messages; one the owner took from is counted again.
+    const std::size_t count = m_incoming->size();
+    if (count != m_seenCount) {
+        m_seenBytes = 0;
+        for (const std::string& m : *m_incoming)
+            m_seenBytes += HeldBytes(m);
+        m_seenCount = count;
+    }
+    return m_seenBytes;
+}
+
 bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
     std::vector<std::string> batch;
     std::string message;
-    std::size_t backlog = 0;
+    std::size_t backlog = 0, backlogBytes = 0, batchBytes = 0;
     {
         std::lock_guard guard(Lock());
         backlog = m_incoming->size();
+        backlogBytes = IncomingBytes();
     }
     auto deliver = [&] {
         if (batch.empty())
@@ -188,22 +209,43 @@ bool Listsener::Serve(WSock& sock, std::stop_token& stop) {
             for (auto& m : batch)
                 m_incoming->push_back(std::move(m));
             backlog = m_incoming->size();
+            backlogBytes += batchBytes;
+            m_seenCount = backlog;
+            m_seenBytes = backlogBytes;
         }
+        batchBytes = 0;
         batch.clear();
         if (wasEmpty)
             PostWake();
     };
     int r = -1;
+    auto room = [&] {
+        return backlog + batch.size() < kMaxIncomingBacklog &&
+               backlogBytes + batchBytes < kMaxIncomingBytes;
+    };
     // A peer that never stops sending must not keep Stop waiting.
-    while (!stop.stop_requested() && backlog + batch.size() < kMaxIncomingBacklog &&
-           (r = sock.ReceiveMessage(message)) == 1) {
+    while (!stop.stop_requested() && room() && (r = sock.ReceiveMessage(message)) == 1) {
+        batchBytes += HeldBytes(message);
         batch.push_back(std::move(message));
         message.clear();
         if (batch.size() >= kDeliveryBatch)
             deliver();
     }
     deliver();
-    const bool full = backlog >= kMaxIncomingBacklog;
+    const bool full = !room();
+    if (full && !m_flooded) {
+        // Told once until the owner has taken half of it again.
+        ++m_floods;
+        std::fprintf(stderr,
+                     "link: the peer at %s sends faster than it is read; reading waits with "
+                     "%zu messages (%zu bytes) not yet taken\n",
+                     GetHost().c_str(), backlog, backlogBytes);
+        Notify(LinkFlooded);
+    }
+    if (full)
+        m_flooded = true;
+    else if (backlog < kMaxIncomingBacklog / 2 && backlogBytes < kMaxIncomingBytes / 2)
+        m_flooded = false;
     if (stop.stop_requested())
         return false;
     if (r == 0 || r == -2)

@@ -30,6 +30,7 @@ inline constexpr std::uint32_t WmLinkState = 1575;
 enum LinkState : std::uintptr_t {
     LinkConnectFailed = 0, // failures-per-notice connects failed in a row
     LinkLost = 1,          // an established connection was lost; a reconnect follows
+    LinkFlooded = 2,       // the peer filled the incoming list; reading waits for the owner
     LinkConnected = 100,
 };
 // Posted to the owner (wParam and lParam 0) when the incoming list turns non-empty and when
@@ -44,6 +45,10 @@ inline constexpr const char* kByeMessage = "_Bye:";
 // falls behind leaves the rest in the socket, and TCP holds the peer back, instead of the
 // list (and the heap) growing without bound.
 inline constexpr std::size_t kMaxIncomingBacklog = 65536;
+// The same in bytes (each message counted with kIncomingMessageOverhead more for its own
+// keeping): a peer's largest frames fill the list long before its count.
+inline constexpr std::size_t kMaxIncomingBytes = 8u << 20;
+inline constexpr std::size_t kIncomingMessageOverhead = 32;
 
 // The name is the system's own spelling, kept: logs, documents and peers know it so.
 class Listsener {
@@ -96,6 +101,8 @@ public:
     // The number of the current (or last) connection, counted once for the whole process so
     // that no two connections of any links share one; 0 before the first.
     int ConnectionNumber() const { return m_connectionNumber.load(); }
+    // Times a peer filled the incoming list since Start (each told once, LinkFlooded).
+    int Floods() const { return m_floods.load(); }
 
 private:
     void Run(std::stop_token stop);
@@ -112,6 +119,8 @@ private:
     // connection is over (peer closed, socket error, failed send, "_Break_:").
     bool Serve(WSock& sock, std::stop_token& stop);
     std::mutex& Lock() { return m_lock ? *m_lock : m_ownLock; }
+    // The bytes of the incoming list, under the lock.
+    std::size_t IncomingBytes();
 
     std::deque<std::string> m_outgoing;
     std::deque<std::string> m_ownIncoming;
@@ -139,6 +148,10 @@ private:
     std::atomic<int> m_attempts{0};
     std::atomic<int> m_connections{0};
     std::atomic<int> m_connectionNumber{0};
+    std::atomic<int> m_floods{0};
+    // The thread's own: the list is (or was last seen) full; its size and bytes last seen.
+    bool m_flooded = false;
+    std::size_t m_seenCount = 0, m_seenBytes = 0;
     std::atomic<bool> m_finished{false};
 
     std::mutex m_pauseLock;

@@ -702,6 +702,66 @@ TEST_F(Folder, AnExportStoppedAtAnyWriteLeavesTheFolderAsBeforeOrAfter) {
     }
 }
 
+// Bars of a field count we do not write (none, too few for a date and prices, open interest)
+// are left alone: none read, none written, the failure told; the other securities go on.
+TEST_F(Folder, ASecurityOfAnotherFieldCountIsNeitherReadNorOverwritten) {
+    const fs::path dir = root / "D";
+    const std::vector<MetaStockBar> next = {{11, 10, 12, 9, 700, 20240104, 0, 0, 0}};
+    for (int fields : {0, 1, 5, 8, 255}) {
+        fs::remove_all(dir);
+        WriteForeignFolder(dir);
+        std::string master = TestReader::Read(dir / "MASTER");
+        master[53 + 3] = char(4 * fields);
+        master[53 + 4] = char(fields);
+        std::ofstream(dir / "MASTER", std::ios::binary) << master;
+        fs::remove(dir / "EMASTER"); // the dates come from MASTER then
+        const std::string data = TestReader::Read(dir / "F3.DAT");
+        std::vector<std::string> told;
+        writer.SetFailureReport([&](const std::string& text) { told.push_back(text); });
+        EXPECT_TRUE(Stored("D", "ABC", 0).empty()) << fields;
+        writer.WriteBars("ABC", next, root.string(), "D", nullptr, 1, 0, 0);
+        EXPECT_EQ(TestReader::Read(dir / "F3.DAT"), data) << fields;
+        EXPECT_EQ(TestReader::Read(dir / "MASTER"), master) << fields; // not added again
+        ASSERT_EQ(told.size(), 1u) << fields;
+        EXPECT_NE(told[0].find("Folder index damaged"), std::string::npos) << told[0];
+        writer.WriteBars("XYZ", next, root.string(), "D", nullptr, 1, 0, 0);
+        EXPECT_EQ(Stored("D", "XYZ", 0).size(), 3u) << fields;
+    }
+}
+
+// A bar date no calendar has (another program's, or damage) reads as none, and writing after
+// it stays within the numbers.
+TEST_F(Folder, ABarDateOutOfRangeReadsAsNone) {
+    const fs::path dir = root / "D";
+    WriteForeignFolder(dir);
+    std::string data = TestReader::Read(dir / "F3.DAT");
+    data.replace(24, 4, Mbf(-2.1e9f));
+    std::ofstream(dir / "F3.DAT", std::ios::binary) << data;
+    auto stored = Stored("D", "ABC", 0);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].lDate, 0);
+    EXPECT_EQ(stored[1].lDate, 20240103);
+    writer.WriteBars("ABC", {{11, 10, 12, 9, 700, 20240104, 0, 0, 0}}, root.string(), "D", nullptr,
+                     1, 0, 0);
+    EXPECT_EQ(Stored("D", "ABC", 0).size(), 3u);
+}
+
+// A data file's name linked elsewhere is not followed when a new security's file is made.
+TEST_F(Folder, APlantedDataFileLinkIsNotFollowed) {
+    const fs::path dir = root / "D";
+    fs::create_directories(dir);
+    const fs::path outside = root / "outside";
+    fs::create_symlink(outside, dir / "F1.DAT");
+    std::vector<std::string> told;
+    writer.SetFailureReport([&](const std::string& text) { told.push_back(text); });
+    writer.WriteBars("ABC", {{10, 10, 10, 10, 1, 20240301, 0, 0, 0}}, root.string(), "D", nullptr,
+                     0, 0, 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+    EXPECT_TRUE(fs::is_symlink(dir / "F1.DAT"));
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(Stored("D", "ABC", 0).empty());
+}
+
 TEST_F(Folder, AFailedExportIsToldOnceUntilAWriteGoesThrough) {
     std::vector<std::string> told;
     writer.SetFailureReport([&](const std::string& text) { told.push_back(text); });
