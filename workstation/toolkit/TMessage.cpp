@@ -108,9 +108,15 @@ bool TMessage::OnInitDialog() {
         const int h = ok->height() * 3 / 2;
         const int width = 2 * margin + r.width(); // the margin repeated on the far side
         const int height = r.y() + r.height() + h;
+        // Right to left the icon keeps its place from the right edge as the box widens.
+        QWidget* icon = GetDlgItem(kMessageIconId);
+        const int iconFromRight =
+            icon ? ClientRect().width() - (icon->x() - ClientOrigin().x()) : 0;
         SetClientSize(QSize(width, height));
         if (rtl)
             text->move(ClientOrigin().x() + margin, text->y());
+        if (rtl && icon)
+            icon->move(ClientOrigin().x() + width - iconFromRight, icon->y());
         const int bw = ok->width();
         const int b = m_buttonCount == 2 ? bw + 4 : bw / 2;
         const int y = ClientOrigin().y() + height - h;

@@ -93,6 +93,14 @@ TEST_F(ThemedMessage, BoxFitsItsText) {
         EXPECT_GT(wideBox.ClientRect().width(), templateClient.width());
         EXPECT_GT(r.x(), 0);
         EXPECT_EQ(r.x(), wideBox.ClientRect().width() - (r.x() + r.width())) << "equal margins";
+        // The icon stays beside the text, on the side the text starts from.
+        const QRect icon = wideBox.GetDlgItem(olbem::kMessageIconId)
+                               ->geometry()
+                               .translated(-wideBox.ClientOrigin());
+        if (IsArabic(language))
+            EXPECT_GE(icon.left(), r.right());
+        else
+            EXPECT_LE(icon.right(), r.left());
         // The buttons sit under the text, either side of the middle.
         QRect ok = wideBox.GetDlgItem(IDOK)->geometry(),
               cancel = wideBox.GetDlgItem(IDCANCEL)->geometry();
