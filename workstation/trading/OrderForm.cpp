@@ -596,8 +596,10 @@ void VeskOrder::OnBrokerReply(const std::string& text) {
 
 std::string VeskOrder::SentSummary() const {
     std::string side = SideText(values, Texts());
-    return windowTitle().toStdString() + ": " + (side.empty() ? "" : side + " ") +
-           platform::FormatC("%u ", values.quantity) + values.symbolId;
+    // The caption ends in a blank when the account has no customer name.
+    return std::string(platform::TrimBlanksRight(windowTitle().toStdString())) + ": " +
+           (side.empty() ? "" : side + " ") + platform::FormatC("%u ", values.quantity) +
+           values.symbolId;
 }
 
 void VeskOrder::OnTrade() {

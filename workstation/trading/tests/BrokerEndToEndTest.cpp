@@ -374,7 +374,7 @@ TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply
     ASSERT_TRUE(Pump([&] { return broker.GetStats().ordersUnanswered == 1; }));
     EXPECT_TRUE(form->AwaitsReply());
     const std::string summary = form->SentSummary();
-    EXPECT_NE(summary.find("Buy 200 "), std::string::npos) << summary;
+    EXPECT_EQ(summary.rfind("New Order For (u1): Buy 200 ", 0), 0u) << summary;
     broker.LeaveOrdersUnanswered(false);
     boxes.clear();
     broker.DropConnections();
