@@ -275,7 +275,8 @@ void VeskOrders::UpdateTitle() {
     std::string title = ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId,
                                   showCustomerName != 0, Language());
     if (m_silent)
-        title += " (" + pg::Resources::LoadStringOr(res::IDS_VESK_NO_ANSWER, "no answer") + ")";
+        title = std::string(platform::TrimBlanksRight(title)) + " (" +
+                pg::Resources::LoadStringOr(res::IDS_VESK_NO_ANSWER, "no answer") + ")";
     SetTitle(title);
 }
 
