@@ -62,24 +62,17 @@ bool IsPlainNumber(std::string_view s) {
     return i == n;
 }
 
-// The plain number a numeric text with commas stands for: one comma and no point is a
-// decimal comma ("1,5" is 1.5); with a point, the commas group thousands ("1,234.5"). Empty
-// when the text is no such number.
+// The plain number a numeric text with commas stands for: in the market's and the broker's
+// texts a comma only groups thousands ("1,500" is 1500, "1,234.5" is 1234.5; prices use the
+// point). Empty when the text is no such number.
 std::string WithoutCommas(std::string_view s) {
-    const std::size_t commas = static_cast<std::size_t>(std::count(s.begin(), s.end(), ','));
-    if (commas == 0)
-        return {};
-    const bool point = s.find('.') != std::string_view::npos;
-    if (!point && commas == 1) {
-        std::string r(s);
-        r[r.find(',')] = '.';
-        return IsPlainNumber(r) ? r : std::string();
-    }
-    if (!point && commas > 1)
+    if (s.find(',') == std::string_view::npos)
         return {};
     // Groups: 1-3 digits first, then exactly three after each comma, all before the point.
     const std::size_t start = (s[0] == '+' || s[0] == '-') ? 1 : 0;
-    const std::size_t dot = s.find('.');
+    const std::size_t dot = std::min(s.find('.'), s.size());
+    if (s.find(',', dot) != std::string_view::npos)
+        return {};
     std::size_t run = 0;
     bool first = true;
     for (std::size_t i = start; i < dot; ++i) {
@@ -103,8 +96,8 @@ std::string WithoutCommas(std::string_view s) {
     return IsPlainNumber(r) ? r : std::string();
 }
 
-// A numeric column's value goes bare only when it is a plain number (a decimal comma or
-// thousands commas are written as the number they stand for), so no feed text can end up
+// A numeric column's value goes bare only when it is a plain number (thousands commas are
+// written as the number they stand for), so no feed text can end up
 // unquoted in a statement; everything else is quoted with its quotes doubled.
 void AppendSqlValue(std::string& out, std::string_view value, bool numeric) {
     std::string_view trimmed = platform::TrimBlanks(value);

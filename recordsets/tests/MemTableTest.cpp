@@ -338,18 +338,22 @@ TEST(MemTableReplication, InsertsAndUpdatesReachTheDatabase) {
     t.SetData("G'H", "CurCode", "O'X");
     EXPECT_EQ(d.file.Scalar("select Currency from Symbols where Isin = 'G''H'"), "O'X");
 
-    // A numeric column's number with a decimal comma or thousands commas goes in as that
-    // number; a text that is not a number goes in quoted, as text.
+    // A numeric column's number with thousands commas goes in as that number (a comma never
+    // stands for the decimal point); a text that is not a number goes in quoted, as text.
     struct Case {
         const char* key;
         const char* last;
         const char* stored;
         const char* type;
-    } cases[] = {{"N1", "inf", "inf", "text"},      {"N2", "0x1A", "0x1A", "text"},
-                 {"N3", "1,5", "1.5", "real"},      {"N4", "1) or (1=1", "1) or (1=1", "text"},
-                 {"N5", "-2,25", "-2.25", "real"},  {"N6", "1,234,567.5", "1234567.5", "real"},
-                 {"N7", "1,2,3", "1,2,3", "text"},  {"N8", "12,34.5", "12,34.5", "text"},
-                 {"N9", "1,5e3", "1500.0", "real"}, {"N10", ",5", "0.5", "real"}};
+    } cases[] = {
+        {"N1", "inf", "inf", "text"},           {"N2", "0x1A", "0x1A", "text"},
+        {"N3", "1,5", "1,5", "text"},           {"N4", "1) or (1=1", "1) or (1=1", "text"},
+        {"N5", "-2,25", "-2,25", "text"},       {"N6", "1,234,567.5", "1234567.5", "real"},
+        {"N7", "1,2,3", "1,2,3", "text"},       {"N8", "12,34.5", "12,34.5", "text"},
+        {"N9", "1,5e3", "1,5e3", "text"},       {"N10", ",5", ",5", "text"},
+        {"N11", "1,500", "1500.0", "real"},     {"N12", "-12,345,678", "-12345678.0", "real"},
+        {"N13", "1,500.25", "1500.25", "real"}, {"N14", "1.5,00", "1.5,00", "text"},
+        {"N15", "1,500,", "1,500,", "text"}};
     for (const Case& c : cases) {
         std::string update = std::string("0=") + c.key + ";2=" + c.last + ";";
         EXPECT_EQ(t.WriteRec(c.key, update), 1);

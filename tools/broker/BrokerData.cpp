@@ -65,17 +65,15 @@ BrokerData BrokerData::BuiltIn() {
                                         {2, "CustomerID"},
                                         {3, "AccountID"},
                                         {4, "SymbolID"},
-                                        {5, "Quantity|N"},
+                                        {5, "TotalQty|N"},
                                         {6, "AvgCost|N"},
-                                        {7, "Blocked|N"},
                                         {8, "CustodianID|N"}});
     AddRow(stocks, {{1, "1"},
                     {2, "1001"},
                     {3, "1001001"},
                     {4, "EGS60121C018"},
-                    {5, "500"},
+                    {5, "1,500"},
                     {6, "12.5"},
-                    {7, "0"},
                     {8, "1"}});
     AddRow(stocks, {{1, "2"},
                     {2, "1001"},
@@ -83,7 +81,6 @@ BrokerData BrokerData::BuiltIn() {
                     {4, "EGS30201C011"},
                     {5, "120"},
                     {6, "40.1"},
-                    {7, "20"},
                     {8, "2"}});
     AddRow(stocks, {{1, "3"},
                     {2, "1002"},
@@ -91,7 +88,6 @@ BrokerData BrokerData::BuiltIn() {
                     {4, "EGS60121C018"},
                     {5, "75"},
                     {6, "11.9"},
-                    {7, "0"},
                     {8, "1"}});
     const std::vector<std::pair<int, std::string>> orderColumns = {
         {1, "OrderID"},          {2, "CustomerID"}, {3, "AccountID"},    {4, "SymbolID"},
@@ -243,6 +239,7 @@ BrokerData BrokerData::BuiltIn() {
     AddRow(status, {{1, "2"}, {2, "Executed"}, {3, "منفذ"}});
     AddRow(status, {{1, "3"}, {2, "Cancelled"}, {3, "ملغى"}});
     AddRow(status, {{1, "4"}, {2, "Rejected"}, {3, "مرفوض"}});
+    AddRow(status, {{1, "5"}, {2, "Expired"}, {3, "منتهي الصلاحية"}});
     for (auto* t : {&stocks, &orders, &manOrders, &accounts, &tmp, &tmp2, &via, &rules, &power,
                     &keeper, &status})
         d.tables.push_back(std::move(*t));

@@ -45,6 +45,17 @@ std::vector<std::string> SplitBars(const std::string& s) {
     return parts;
 }
 
+// Quantities go out as a broker writes them, thousands grouped with ',' ("1,500").
+std::string Grouped(long long n) {
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
 std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -232,6 +243,21 @@ void BrokerServer::DropConnections() {
     });
 }
 
+void BrokerServer::RefuseOrders(const std::string& text) {
+    std::lock_guard guard(m_lock);
+    m_data.orderRefusal = text;
+}
+
+void BrokerServer::Stall(bool stalled) {
+    std::lock_guard guard(m_lock);
+    m_stalled = stalled;
+}
+
+void BrokerServer::LeaveOrdersUnanswered(bool leave) {
+    std::lock_guard guard(m_lock);
+    m_leaveUnanswered = leave;
+}
+
 void BrokerServer::RotateKeys(std::uint32_t key) {
     std::lock_guard guard(m_lock);
     m_commands.push_back([this, key] {
@@ -320,6 +346,8 @@ void BrokerServer::Log(const char* dir, int conn, const std::string& line) const
 }
 
 void BrokerServer::Queue(Client& c, const std::string& line) {
+    if (m_stalled)
+        return;
     std::string wire = platform::ToCp1256(line);
     if (c.key) {
         olbem::StrScrambler scrambler;
@@ -665,6 +693,9 @@ void BrokerServer::OnReady(Client& c, const std::string& command, const std::str
     } else if (command == "TM") {
         // "u<officer>|t<table id>=<flags>|": the officer's watch of a table; kept, answered
         // with nothing.
+    } else if (command == "HB") {
+        // The client's heartbeat after a silence: a live server answers at once.
+        Queue(c, "HB:" + std::to_string(std::time(nullptr)));
     }
 }
 
@@ -739,6 +770,10 @@ bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::str
         return false;
     const BrokerUser* u = m_data.User(c.user);
     ++m_stats.orders;
+    if (m_leaveUnanswered) {
+        ++m_stats.ordersUnanswered;
+        return true;
+    }
     // "<n>" names the form that waits for this reply.
     std::string rest = payload, number;
     if ((isNew || isModify) && rest.size() > 2 && rest[0] == '<') {
@@ -843,7 +878,7 @@ bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::str
                 {"AccountID", account},
                 {"SymbolID", symbol},
                 {"OrderType", side},
-                {"Quantity", std::to_string(quantity)},
+                {"Quantity", Grouped(quantity)},
                 {"PriceLimit", Value(f[5]).empty() ? "0" : f[5]},
                 {"OrderStatus", "1"},
                 {"Completed", ""},
@@ -881,7 +916,7 @@ bool BrokerServer::OnOrder(Client& c, const std::string& command, const std::str
             reply("", "Order not valid");
         } else {
             update(f[0],
-                   {{"Quantity", std::to_string(platform::ReadLong(f[1]))},
+                   {{"Quantity", Grouped(platform::ReadLong(f[1]))},
                     {"PriceLimit", Value(f[2]).empty() ? "0" : f[2]},
                     {"DateLimit", TableDate(f[3])}},
                    nullptr);

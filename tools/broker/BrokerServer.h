@@ -48,6 +48,14 @@ public:
     // "NewPW2:<key>" or "New3Q:<chosen>" to the clients of one user.
     void AskNewSecondPassword(const std::string& user, std::uint32_t key);
     void AskNewQuestions(const std::string& user);
+    // From now on every new order and modification is refused with `text` (empty: none).
+    void RefuseOrders(const std::string& text);
+    // While set, order lines are taken and neither booked nor answered, as when the link
+    // fails between a line and its reply.
+    void LeaveOrdersUnanswered(bool leave);
+    // While set, the server keeps its connections and reads, but sends nothing: a stalled
+    // server.
+    void Stall(bool stalled);
 
     struct Stats {
         int connections = 0;
@@ -64,6 +72,7 @@ public:
         int sessions = 0; // sessions sent (customer, privileges, tables)
         int orders = 0;   // order lines taken
         int orderRefusals = 0;
+        int ordersUnanswered = 0;
     };
     Stats GetStats() const;
     // The plain lines received (UTF-8), by connection number from 1.
@@ -93,6 +102,8 @@ private:
 
     mutable std::mutex m_lock; // guards everything below
     BrokerData m_data;
+    bool m_leaveUnanswered = false;
+    bool m_stalled = false;
     std::vector<std::unique_ptr<Client>> m_clients;
     std::deque<std::pair<int, std::string>> m_log;
     std::size_t m_logBytes = 0;

@@ -83,6 +83,14 @@ int main(int argc, char** argv) {
                 sp == std::string::npos ? 1 : platform::ReadLong(rest.substr(sp + 1)));
         } else if (word == "new3q") {
             server.AskNewQuestions(rest);
+        } else if (word == "refuse") {
+            server.RefuseOrders(rest);
+        } else if (word == "unanswered" || word == "stall") {
+            const bool on = rest != "off";
+            if (word == "stall")
+                server.Stall(on);
+            else
+                server.LeaveOrdersUnanswered(on);
         } else if (word == "stats") {
             auto s = server.GetStats();
             std::fprintf(stderr,
@@ -92,7 +100,7 @@ int main(int argc, char** argv) {
                          s.secondOk, s.secondBad, s.sessions, s.byes, s.drops);
         } else if (!line.empty()) {
             std::fprintf(stderr, "commands: drop, key N, send LINE, newpw2 USER N, new3q USER, "
-                                 "stats, quit\n");
+                                 "refuse [TEXT], unanswered on|off, stall on|off, stats, quit\n");
         }
     });
     server.Stop();

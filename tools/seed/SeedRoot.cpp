@@ -519,7 +519,9 @@ namespace {
 // The broker views' columns: every field their rules read is shown.
 const Column kOrderId = {"Order|الأمر", "OrderID", ColumnDef::Text, "", 70};
 const Column kOrderType = {"Type|النوع", "OrderType", ColumnDef::Double, "%.0lf", 40};
-const Column kOrderQuantity = {"Quantity|الكمية", "Quantity", ColumnDef::Double, ",%.0lf", 70};
+// Quantities come with the broker's ',' separators ("1,500"): shown as they came, since a
+// number format would read them up to the first ','.
+const Column kOrderQuantity = {"Quantity|الكمية", "Quantity", ColumnDef::Text, "", 70};
 const Column kPriceLimit = {"Price|السعر", "PriceLimit", ColumnDef::Double, "%.2lf", 60};
 const Column kOrderStatus = {"Status|الحالة", "OrderStatus", ColumnDef::Double, "%.0lf", 45};
 const Column kCompleted = {"Completed|المنفذ", "Completed", ColumnDef::Text, "", 65};
@@ -533,9 +535,8 @@ const Column kShort = {"Short|على المكشوف", "ShortFlag", ColumnDef::Do
 const Column kPrivate = {"Private|خاص", "Private", ColumnDef::Double, "%.0lf", 45};
 const Column kAccount = {"Account|الحساب", "AccountID", ColumnDef::Text, "", 75};
 const Column kOrderDate = {"Date|التاريخ", "OrderDate", ColumnDef::Text, "", 120};
-const Column kHeld = {"Quantity|الكمية", "Quantity", ColumnDef::Double, ",%.0lf", 70};
+const Column kHeld = {"Quantity|الكمية", "TotalQty", ColumnDef::Text, "", 70};
 const Column kAvgCost = {"Average Cost|متوسط التكلفة", "AvgCost", ColumnDef::Double, "%.2lf", 80};
-const Column kBlocked = {"Blocked|محجوز", "Blocked", ColumnDef::Double, ",%.0lf", 60};
 const Column kNameEng = {"Name|الاسم", "CustomerName_Eng", ColumnDef::Text, "", 140};
 const Column kNameArab = {"Arabic Name|الاسم العربي", "CustomerName_Arab", ColumnDef::Text, "",
                           120};
@@ -576,8 +577,7 @@ olbem::ViewDefinition BrokerAccountsView() {
 
 olbem::ViewDefinition BrokerHoldingsView() {
     return MakeView("Stocks", "Free Stocks|الأسهم الحرة",
-                    {&kSymbol, &kHeld, &kAvgCost, &kBlocked, &kCustodian, &kAccount},
-                    {20, 40, 560, 280});
+                    {&kSymbol, &kHeld, &kAvgCost, &kCustodian, &kAccount}, {20, 40, 560, 280});
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Text.h"
@@ -84,7 +85,7 @@ protected:
         c.Send(std::string("Update:7|") + olbem::kDefaultBrokerHandshake);
         auto lines = c.Until("E:77=");
         ASSERT_FALSE(lines.empty());
-        c.Until("D:77;4|");
+        c.Until("D:77;5|");
     }
     std::unique_ptr<loopback::BrokerServer> server;
 };
@@ -113,7 +114,7 @@ TEST_F(BrokerServerTest, SessionSendsCustomerPrivilegesAndTheElevenTables) {
     ASSERT_EQ(c.LogOn("u1", "secret1"), "LoG:OK123");
     c.key = 123;
     c.Send(std::string("Update:7|") + olbem::kDefaultBrokerHandshake);
-    auto lines = c.Until("D:77;4|");
+    auto lines = c.Until("D:77;5|");
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("HB:", 0), 0u);
     EXPECT_EQ(lines[1], "CustomerID:1001");
@@ -226,6 +227,7 @@ TEST_F(BrokerServerTest, OrderLinesUpdateTheOrderRowsAndAnswerTheirForm) {
          "Err:<5>Quantity above the limit", 0, ""},
         {"Or1:<6>1001001;1;EGS60121C018;", "", "Err:<6>Order line not complete", 0, ""},
         {"OrM:<7>5551;150;13.25;Null;2;", "D:54;5551|", "Err:<7>ok:Order changed", 6, "150"},
+        {"OrM:<12>5551;1500;13.25;Null;2;", "D:54;5551|", "Err:<12>ok:Order changed", 6, "1,500"},
         {"OrPr0:5551;2;", "D:54;5551|", "Err:ok:Order made public", 11, "0"},
         {"Trade:5551, 100, 13.25", "D:54;5551|", "Err:ok:Trade recorded", 8, "2"},
         {"OrM:<8>5551;150;13.25;Null;2;", "", "Err:<8>Order can no longer be changed", 0, ""},
@@ -248,6 +250,41 @@ TEST_F(BrokerServerTest, OrderLinesUpdateTheOrderRowsAndAnswerTheirForm) {
         EXPECT_EQ(FieldOf(lines[0], k.field), k.value) << k.line;
     }
     EXPECT_EQ(server->GetStats().orderRefusals, 6);
+}
+
+// The client's heartbeat is answered at once; a stalled server answers nothing, and orders
+// left unanswered are neither booked nor answered.
+TEST_F(BrokerServerTest, HeartbeatsStallsAndUnansweredOrders) {
+    RawClient c;
+    Session(c, "u1", "secret1");
+    c.Send("HB:");
+    EXPECT_EQ(c.Next().rfind("HB:", 0), 0u);
+
+    server->LeaveOrdersUnanswered(true);
+    c.Send("Or1:<3>1001001;1;EGS60121C018;100;2;12.50;1;Null;");
+    c.Send("HB:");
+    EXPECT_EQ(c.Next().rfind("HB:", 0), 0u); // no row, no reply before it
+    EXPECT_EQ(server->GetStats().ordersUnanswered, 1);
+    server->LeaveOrdersUnanswered(false);
+
+    server->Stall(true);
+    c.Send("HB:");
+    auto got = [&] {
+        int n = 0;
+        for (const auto& connection : server->Received())
+            for (const auto& l : connection)
+                n += l == "HB:";
+        return n;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(got(), 3);
+    server->Stall(false);
+    c.Send("Edit3Q:");
+    for (const auto& l : c.Until("Edit3Q:"))
+        EXPECT_NE(l.rfind("HB:", 0), 0u) << "answered while stalled";
+    EXPECT_EQ(server->Data().nextOrderId, 5551);
 }
 
 TEST_F(BrokerServerTest, OfficerOrdersReachTheManagerOrdersAndAScriptRefusal) {

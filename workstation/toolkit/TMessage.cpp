@@ -78,6 +78,14 @@ bool TMessage::OnInitDialog() {
         SetDlgItemText(IDCANCEL, LanguageHalf("No|لا"));
     }
     QWidget* text = GetDlgItem(kMessageTextId);
+    // In client coordinates; a right-to-left dialog measures its margin from the right, and
+    // before the text grows past it.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int margin = 0;
+    if (text) {
+        const QRect r = text->geometry().translated(-ClientOrigin());
+        margin = rtl ? ClientRect().width() - (r.x() + r.width()) : r.x();
+    }
     if (text && dynamic_cast<TStatic*>(ControlHook::Of(text))) {
         const std::string shown = ShownLines(m_message);
         SetDlgItemText(kMessageTextId, shown);
@@ -96,16 +104,19 @@ bool TMessage::OnInitDialog() {
             text->resize(std::max(text->width(), width), std::max(text->height(), height));
     }
     if (text && ok) {
-        // In client coordinates; a right-to-left dialog measures its margin from the right.
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
         QRect r = text->geometry().translated(-ClientOrigin());
-        const int margin = rtl ? ClientRect().width() - (r.x() + r.width()) : r.x();
         const int h = ok->height() * 3 / 2;
         const int width = 2 * margin + r.width(); // the margin repeated on the far side
         const int height = r.y() + r.height() + h;
+        // Right to left the icon keeps its place from the right edge as the box widens.
+        QWidget* icon = GetDlgItem(kMessageIconId);
+        const int iconFromRight =
+            icon ? ClientRect().width() - (icon->x() - ClientOrigin().x()) : 0;
         SetClientSize(QSize(width, height));
         if (rtl)
             text->move(ClientOrigin().x() + margin, text->y());
+        if (rtl && icon)
+            icon->move(ClientOrigin().x() + width - iconFromRight, icon->y());
         const int bw = ok->width();
         const int b = m_buttonCount == 2 ? bw + 4 : bw / 2;
         const int y = ClientOrigin().y() + height - h;

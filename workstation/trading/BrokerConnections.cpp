@@ -114,6 +114,10 @@ void VeskConWindow::ShowBox(const std::string& text, const std::string& caption,
         m_env.box(Utf8(text), caption, icon);
 }
 
+void VeskConWindow::OrderReply(OrderReplyTarget& form, const std::string& text) {
+    form.OnBrokerReply(Utf8(text));
+}
+
 void VeskConWindow::DispatchTableLine(const std::string& line) {
     if (m_env.dispatchTableLine)
         m_env.dispatchTableLine(line);
@@ -143,6 +147,11 @@ void VeskConWindow::HideWindow(VeskCon&) {
 void VeskConWindow::OnVeskState(VeskCon&, int state) {
     if (m_connections)
         m_connections->OnVeskState(this, state);
+}
+
+void VeskConWindow::OnSilence(VeskCon&, bool silent) {
+    if (m_connections)
+        m_connections->OnSilence(this, silent);
 }
 
 platform::Language VeskConWindow::InterfaceLanguage() {
@@ -289,6 +298,20 @@ void VeskConnections::Remove(VeskConWindow* logon) {
     if (QWidget* b = GetDlgItem(IdPassword2))
         b->hide();
     UpdateCombo();
+}
+
+void VeskConnections::OnSilence(VeskConWindow* logon, bool silent) {
+    auto it = std::find(m_logons.begin(), m_logons.end(), logon);
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(IdList));
+    if (it == m_logons.end() || !list)
+        return;
+    QListWidgetItem* item = list->item(int(std::distance(m_logons.begin(), it)));
+    if (!item)
+        return;
+    std::string text = Utf8(logon->Logon().UserId());
+    if (silent)
+        text += " (" + pg::Resources::LoadStringOr(res::IDS_VESK_NO_ANSWER, "no answer") + ")";
+    item->setText(QString::fromStdString(text));
 }
 
 void VeskConnections::UpdateCombo() {

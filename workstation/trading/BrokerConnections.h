@@ -52,12 +52,14 @@ public:
     // VeskPort.
     void ShowBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
     void DispatchTableLine(const std::string& line) override;
+    void OrderReply(OrderReplyTarget& form, const std::string& text) override;
     void DeleteRows(const std::string& table, const std::string& filter) override;
     std::vector<std::string> SelectIds(const std::string& query) override;
     bool OpenViewDocument(VeskCon& logon, BrokerViewKind kind) override;
     void Refresh(VeskCon& logon) override;
     void HideWindow(VeskCon& logon) override;
     void OnVeskState(VeskCon& logon, int state) override;
+    void OnSilence(VeskCon& logon, bool silent) override;
     platform::Language InterfaceLanguage() override;
     void AskSecondPasswordChars(const std::string& payload,
                                 std::function<void(std::string)> answer) override;
@@ -102,6 +104,8 @@ public:
     void OnSelectionChanged();
     // A logon's WmVeskState: 0 it ends, 2 its second-password mode is known.
     void OnVeskState(VeskConWindow* logon, int state);
+    // The logon's entry says "no answer" while its broker is silent.
+    void OnSilence(VeskConWindow* logon, bool silent);
 
     const std::list<VeskConWindow*>& Logons() const { return m_logons; }
     const std::map<std::string, std::string>& BrokerHosts() const { return m_brokerHosts; }

@@ -2,6 +2,8 @@
 
 #include <QContextMenuEvent>
 #include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <filesystem>
@@ -159,10 +161,9 @@ int BrokerGridView::ColumnOf(const std::string& field) const {
 }
 
 std::string BrokerGridView::Cell(int row, const std::string& field) const {
-    const int c = ColumnOf(field);
+    // The record's own text: a shown cell is formatted ("1,500" under "%.0lf" reads 1).
     std::string text;
-    if (c >= 0)
-        Core().ItemText(row, c, text);
+    Core().FieldText(row, field, text);
     return text;
 }
 
@@ -267,15 +268,28 @@ void VeskOrders::Bind(VeskCon* logon, const std::string& customer, const std::st
     accountId = title;
     showCustomerName = logon && !logon->OfficerId().empty() ? 1 : 0;
     SetViewFilter(filter);
-    SetTitle(ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId, showCustomerName != 0,
-                       Language()));
+    UpdateTitle();
+}
+
+void VeskOrders::UpdateTitle() {
+    std::string title = ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId,
+                                  showCustomerName != 0, Language());
+    if (m_silent)
+        title = std::string(platform::TrimBlanksRight(title)) + " (" +
+                pg::Resources::LoadStringOr(res::IDS_VESK_NO_ANSWER, "no answer") + ")";
+    SetTitle(title);
 }
 
 void VeskOrders::SetLanguage(platform::Language language) {
     BrokerGridView::SetLanguage(language);
     if (m_logon)
-        SetTitle(ViewTitle(res::IDS_VESK_ORDERS_OF, "Orders of", accountId, showCustomerName != 0,
-                           Language()));
+        UpdateTitle();
+}
+
+void VeskOrders::OnSilence(bool silent) {
+    m_silent = silent;
+    if (m_logon)
+        UpdateTitle();
 }
 
 void VeskOrders::SetPrivileges(const std::string& privileges) {
@@ -288,9 +302,40 @@ void VeskOrders::SetPrivileges(const std::string& privileges) {
 }
 
 void VeskOrders::OnLinkState(int state) {
+    const bool back = state == 1 && !linkUp;
     linkUp = state == 1 ? 1 : 0;
     for (VeskOrder* form : m_openForms)
         form->PostMessage(WmVeskState, pg::WPARAM(state), 0);
+    if (back)
+        ReportUnanswered();
+}
+
+void VeskOrders::ReportUnanswered() {
+    // The forms keep waiting for their replies; the user learns that an order may not be
+    // booked and sees the rows as they are now.
+    std::vector<const VeskOrder*> waiting;
+    for (const VeskOrder* form : m_openForms)
+        if (form->AwaitsReply())
+            waiting.push_back(form);
+    if (waiting.empty())
+        return;
+    std::sort(waiting.begin(), waiting.end(),
+              [](const VeskOrder* a, const VeskOrder* b) { return a->Sequence() < b->Sequence(); });
+    std::string text = pg::Resources::LoadStringOr(
+        res::IDS_VESK_NO_REPLY, "The link was lost before the broker answered these orders. "
+                                "The orders view, refreshed, shows whether each was booked:");
+    for (const VeskOrder* form : waiting)
+        text += "\r\n" + form->SentSummary();
+    Requery();
+    QPointer<VeskOrders> self(this);
+    // Not inside the logon's dispatch: the box waits for the user.
+    QMetaObject::invokeMethod(
+        this,
+        [self, text] {
+            if (self)
+                BrokerBox(text, "System Message", pg::MB_ICONEXCLAMATION);
+        },
+        Qt::QueuedConnection);
 }
 
 void VeskOrders::Send(const std::string& line) {
@@ -828,7 +873,8 @@ pg::HMENU VeskManOrders::BuildManagerMenu() {
             pg::DeleteMenu(states, 1, pg::MF_BYPOSITION);
         const char* text = platform::IsArabic(InterfaceLanguage()) ? "Text_Arab" : "Text_Eng";
         kelmora::ARset rs;
-        if (rs.Open(platform::FormatC("Select val, %s from OrderStatus Order By %s", text, text)
+        if (rs.Open(platform::FormatC("Select val, %s from %s Order By %s", text,
+                                      kBrokerOrderStatusTable, text)
                         .c_str()))
             for (int r = 0; r < rs.GetCount(); ++r) {
                 std::string val, label;

@@ -43,6 +43,7 @@ public:
     bool OpenQuery() override;
     // The list column of a field, -1 when the layout shows none (looked up once per query).
     int ColumnOf(const std::string& field) const;
+    // The field's text in the row's record as the broker sent it, shown or not.
     std::string Cell(int row, const std::string& field) const;
     // The filter stays across the layout's reading; the document is not marked.
     void SetViewFilter(const std::string& filter);
@@ -74,7 +75,10 @@ public:
     void SetLanguage(platform::Language language) override;
     void SetPrivileges(const std::string& privileges) override;
     void SetManagerMode(int mode) override { managerMode = mode; }
+    // Link back: the orders sent without a reply are named and the view is read again.
     void OnLinkState(int state) override;
+    // The title says "no answer" while the broker is silent.
+    void OnSilence(bool silent) override;
 
     void OnNewOrder();
     void OnCancelOrder();
@@ -116,6 +120,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void ReportUnanswered();
+    void UpdateTitle();
+    bool m_silent = false;
     void Send(const std::string& line);
     int m_factsRow = -1;
     OrderRowFacts m_facts;

@@ -594,6 +594,14 @@ void VeskOrder::OnBrokerReply(const std::string& text) {
     BrokerBox(r.message, caption, pg::MB_ICONHAND);
 }
 
+std::string VeskOrder::SentSummary() const {
+    std::string side = SideText(values, Texts());
+    // The caption ends in a blank when the account has no customer name.
+    return std::string(platform::TrimBlanksRight(windowTitle().toStdString())) + ": " +
+           (side.empty() ? "" : side + " ") + platform::FormatC("%u ", values.quantity) +
+           values.symbolId;
+}
+
 void VeskOrder::OnTrade() {
     ReadForm();
     Done(100);
@@ -606,12 +614,12 @@ void VeskOrder::OnPurchasePower() {
     if (!customerId.empty() && !managerMode) {
         for (const auto& row : Rows("Select CurCode, Value, AccountID from PPower", 3))
             if (PowerRowOfCustomer(row[2], customerId))
-                text += PurchasePowerLine(platform::ReadNumber(row[1]), row[0]) + "\r\n";
+                text += PurchasePowerLine(ReadBrokerNumber(row[1]), row[0]) + "\r\n";
     } else {
         for (const auto& row : Rows("Select CurCode, Value from PPower where AccountID = '" +
                                         DoubleQuotes(accountId) + "'",
                                     2))
-            text += PurchasePowerLine(platform::ReadNumber(row[1]), row[0]) + "\r\n";
+            text += PurchasePowerLine(ReadBrokerNumber(row[1]), row[0]) + "\r\n";
     }
     BrokerBox(text, "Purchase Power", pg::MB_ICONASTERISK);
 }

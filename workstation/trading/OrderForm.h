@@ -91,6 +91,10 @@ public:
     bool T1Enabled() const { return m_t1Enabled; }
     bool IsNewOrder() const { return m_newOrder; }
     const std::string& OrderLine() const { return m_orderLine; }
+    // Sent and hidden until the broker's reply comes.
+    bool AwaitsReply() const { return m_replyAwaited && !m_orderLine.empty() && isHidden(); }
+    // One line naming the sent order: the caption, the side, the quantity and the symbol.
+    std::string SentSummary() const;
     const std::string& SymbolId() const { return m_symbolId; }
     // Reads the controls into `values`.
     void ReadForm();

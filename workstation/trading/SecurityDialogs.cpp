@@ -32,6 +32,11 @@ std::uint32_t CommandCode(pg::WPARAM w) {
 
 // ---- SecurityDialog ----
 
+bool SecurityDialog::OnInitDialog() {
+    DoDataExchange(false);
+    return true;
+}
+
 void SecurityDialog::Accept() {
     Dialog::OnOK();
     Finish(pg::IDOK);
@@ -85,6 +90,7 @@ void VeskPw2v::SetPositions(const std::string& payload) {
 }
 
 bool VeskPw2v::OnInitDialog() {
+    SecurityDialog::OnInitDialog();
     for (int i = 0; i < 3; ++i) {
         SetDlgItemText(IdPosition1 + i, positions[std::size_t(i)]);
         if (auto* e = qobject_cast<QLineEdit*>(GetDlgItem(IdAnswer1 + i)))
@@ -159,6 +165,7 @@ void VeskQa::OnOK() {
 Vesk3qDef::Vesk3qDef(QWidget* parent) : SecurityDialog(Template, parent) {}
 
 bool Vesk3qDef::OnInitDialog() {
+    SecurityDialog::OnInitDialog();
     if (!caption.empty())
         setWindowTitle(QString::fromStdString(caption));
     if (!questionTexts)

@@ -24,6 +24,8 @@ public:
         m_onEnd = std::move(f);
         m_deleteWhenDone = deleteWhenDone;
     }
+    // The members the caller set reach the controls (DoDataExchange(false)).
+    bool OnInitDialog() override;
     void OnCancel() override;
 
 protected:

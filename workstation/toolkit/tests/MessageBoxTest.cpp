@@ -79,21 +79,38 @@ TEST_F(ThemedMessage, BoxFitsItsText) {
     EXPECT_GT(fiveLines.ClientRect().height(), templateClient.height());
     EXPECT_EQ(fiveLines.ClientRect().width(), templateClient.width());
 
-    const std::string wide(120, 'W');
-    TMessage wideBox(wide, "A caption", MB_OKCANCEL);
-    ASSERT_TRUE(wideBox.Create());
-    EXPECT_EQ(wideBox.GetWindowText(), "A caption");
-    QRect r =
-        wideBox.GetDlgItem(olbem::kMessageTextId)->geometry().translated(-wideBox.ClientOrigin());
-    EXPECT_GT(wideBox.ClientRect().width(), templateClient.width());
-    EXPECT_EQ(r.x(), wideBox.ClientRect().width() - (r.x() + r.width())) << "equal margins";
-    // The buttons sit under the text, either side of the middle.
-    QRect ok = wideBox.GetDlgItem(IDOK)->geometry(),
-          cancel = wideBox.GetDlgItem(IDCANCEL)->geometry();
-    EXPECT_EQ(ok.y(), cancel.y());
-    EXPECT_GE(ok.y(), r.bottom() + wideBox.ClientOrigin().y());
-    EXPECT_LT(ok.right(), wideBox.width() / 2);
-    EXPECT_GT(cancel.left(), wideBox.width() / 2);
+    // A line wider than the template widens the box, right to left as well.
+    for (const platform::Language language : qebtest::kBothLanguages) {
+        SCOPED_TRACE(IsArabic(language) ? "Arabic" : "English");
+        ASSERT_TRUE(olbem::SwitchResourceLanguage(language));
+        const std::string wide(120, 'W');
+        TMessage wideBox(wide, "A caption", MB_OKCANCEL);
+        ASSERT_TRUE(wideBox.Create());
+        EXPECT_EQ(wideBox.GetWindowText(), "A caption");
+        QRect r = wideBox.GetDlgItem(olbem::kMessageTextId)
+                      ->geometry()
+                      .translated(-wideBox.ClientOrigin());
+        EXPECT_GT(wideBox.ClientRect().width(), templateClient.width());
+        EXPECT_GT(r.x(), 0);
+        EXPECT_EQ(r.x(), wideBox.ClientRect().width() - (r.x() + r.width())) << "equal margins";
+        // The icon stays beside the text, on the side the text starts from.
+        const QRect icon = wideBox.GetDlgItem(olbem::kMessageIconId)
+                               ->geometry()
+                               .translated(-wideBox.ClientOrigin());
+        if (IsArabic(language))
+            EXPECT_GE(icon.left(), r.right());
+        else
+            EXPECT_LE(icon.right(), r.left());
+        // The buttons sit under the text, either side of the middle.
+        QRect ok = wideBox.GetDlgItem(IDOK)->geometry(),
+              cancel = wideBox.GetDlgItem(IDCANCEL)->geometry();
+        EXPECT_EQ(ok.y(), cancel.y());
+        EXPECT_GE(ok.y(), r.bottom() + wideBox.ClientOrigin().y());
+        const QRect left = IsArabic(language) ? cancel : ok,
+                    right = IsArabic(language) ? ok : cancel;
+        EXPECT_LT(left.right(), wideBox.width() / 2);
+        EXPECT_GT(right.left(), wideBox.width() / 2);
+    }
 }
 
 TEST_F(ThemedMessage, EveryLineEndIsOneBreak) {

@@ -25,21 +25,38 @@ constexpr int BrokerLanguageNumber(platform::Language language) noexcept {
 
 struct BrokerTable {
     int id;
-    const char* name;
+    const char* name;  // as the broker's "E" line names it
+    const char* local; // the local table it fills
 };
 // Stocks, VeskOrders and VeskManOrders share the market feed's ids; the others sit on ids
-// the market feed leaves free.
+// the market feed leaves free. The broker's order states arrive as "OrderStatus", the name of
+// the local reference table of the market's order states (Val, Eng_Name, Arb_Name): they are
+// kept as "VeskOrderStatus" instead, so neither hides the other.
 inline constexpr BrokerTable kBrokerTables[] = {
-    {50, "Stocks"},       {54, "VeskOrders"},    {60, "VeskManOrders"}, {70, "VeskAccounts"},
-    {71, "VeskOrderTmp"}, {72, "VeskOrderTmp2"}, {73, "VeskOrderVia"},  {74, "VeskExecutionRule"},
-    {75, "PPower"},       {76, "BKeeper"},       {77, "OrderStatus"},
+    {50, "Stocks", "Stocks"},
+    {54, "VeskOrders", "VeskOrders"},
+    {60, "VeskManOrders", "VeskManOrders"},
+    {70, "VeskAccounts", "VeskAccounts"},
+    {71, "VeskOrderTmp", "VeskOrderTmp"},
+    {72, "VeskOrderTmp2", "VeskOrderTmp2"},
+    {73, "VeskOrderVia", "VeskOrderVia"},
+    {74, "VeskExecutionRule", "VeskExecutionRule"},
+    {75, "PPower", "PPower"},
+    {76, "BKeeper", "BKeeper"},
+    {77, "OrderStatus", "VeskOrderStatus"},
 };
+inline constexpr const char* kBrokerOrderStatusTable = "VeskOrderStatus";
 
-inline bool IsBrokerTableName(std::string_view name) {
+// The local table a broker table of that name fills; null for a name the broker does not use.
+inline const char* LocalBrokerTableName(std::string_view name) {
     for (const BrokerTable& t : kBrokerTables)
         if (name == t.name)
-            return true;
-    return false;
+            return t.local;
+    return nullptr;
+}
+
+inline bool IsBrokerTableName(std::string_view name) {
+    return LocalBrokerTableName(name) != nullptr;
 }
 
 } // namespace olbem

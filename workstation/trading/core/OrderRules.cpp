@@ -410,6 +410,14 @@ std::string ManagerFilters::FilterText() const {
     return text;
 }
 
+double ReadBrokerNumber(std::string_view text) {
+    std::string plain;
+    for (char c : text)
+        if (c != ',')
+            plain += c;
+    return ReadNumber(plain);
+}
+
 std::string PurchasePowerLine(double value, const std::string& currency) {
     return Grouped(FormatC("%.2f", value)) + ' ' + currency;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Language.h"
@@ -150,6 +151,8 @@ private:
     std::array<std::string, kCount> m_fields, m_values;
 };
 
+// A number as the broker writes it: ',' only groups thousands ("1,250,000.5").
+double ReadBrokerNumber(std::string_view text);
 // "%.2f" with thousands grouped, a blank and the currency.
 std::string PurchasePowerLine(double value, const std::string& currency);
 // A PPower row of the customer: the account id divided by 1000 equals the customer id.

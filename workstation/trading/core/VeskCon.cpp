@@ -54,6 +54,10 @@ std::uint32_t ReadKey(std::string_view text) {
 
 } // namespace
 
+void VeskPort::OrderReply(OrderReplyTarget& form, const std::string& text) {
+    form.OnBrokerReply(text);
+}
+
 VeskCon::VeskCon(platform::EventLoop& loop, VeskPort& port, VeskConfig config)
     : m_loop(loop), m_portOut(port), m_config(std::move(config)),
       m_alive(std::make_shared<char>()) {}
@@ -62,6 +66,8 @@ VeskCon::~VeskCon() {
     m_alive.reset();
     if (m_timer)
         m_loop.KillTimer(m_timer);
+    if (m_silenceTimer)
+        m_loop.KillTimer(m_silenceTimer);
     m_portOut.CloseViews(*this);
     if (HubHoldsOwnThread())
         Register(kLinkName, nullptr);
@@ -159,7 +165,35 @@ void VeskCon::Handshake(bool afterSk) {
     Send(line);
 }
 
+void VeskCon::ArmSilenceWatch() {
+    if (!m_silenceTimer || !m_loop.ResetTimer(m_silenceTimer, kBrokerSilenceMs))
+        m_silenceTimer =
+            m_loop.SetTimer(kBrokerSilenceMs, [this](platform::TimerId) { OnSilenceTick(); });
+}
+
+void VeskCon::OnSilenceTick() {
+    // Only a session that is up can be silent; a lost link has its own report.
+    if (!m_sessionKey || StateText() != "OK")
+        return;
+    // A quiet broker answers the heartbeat; one that lets a whole period pass after it does
+    // not answer at all.
+    Send("HB:");
+    if (m_heartbeatUnanswered)
+        SetSilent(true);
+    m_heartbeatUnanswered = true;
+}
+
+void VeskCon::SetSilent(bool silent) {
+    if (m_silent == silent)
+        return;
+    m_silent = silent;
+    if (m_ordersView)
+        m_ordersView->OnSilence(silent);
+    m_portOut.OnSilence(*this, silent);
+}
+
 void VeskCon::OnTimer() {
+    std::size_t handled = 0;
     for (std::size_t i = 0; i < kLinesPerTick; ++i) {
         std::string line;
         {
@@ -174,7 +208,13 @@ void VeskCon::OnTimer() {
         if (alive.expired())
             return;
         ++m_receivedCount;
+        ++handled;
         m_portOut.Refresh(*this);
+    }
+    if (handled > 0 && m_sessionKey) {
+        ArmSilenceWatch();
+        m_heartbeatUnanswered = false;
+        SetSilent(false);
     }
     if (StateText() == "OK") {
         m_loop.ResetTimer(m_timer, kTickUpMs);
@@ -183,6 +223,12 @@ void VeskCon::OnTimer() {
     m_loop.ResetTimer(m_timer, kTickDownMs);
     if (m_sessionKey) {
         m_sessionKey = 0;
+        if (m_silenceTimer) {
+            m_loop.KillTimer(m_silenceTimer);
+            m_silenceTimer = 0;
+        }
+        m_heartbeatUnanswered = false;
+        SetSilent(false);
         if (HubHoldsOwnThread())
             SetScramble(kLinkName, -1);
         if (m_ordersView)
@@ -288,9 +334,10 @@ void VeskCon::ForwardIfTable(const std::string& line) {
     if (tag == "E") {
         std::size_t eq = payload.find('=');
         std::string name = eq == std::string::npos ? "" : payload.substr(eq + 1);
-        if (IsBrokerTableName(name)) {
-            m_tableIds[platform::ReadLong(payload.substr(0, eq))] = name;
-            m_portOut.DispatchTableLine(line);
+        if (const char* local = LocalBrokerTableName(name)) {
+            m_tableIds[platform::ReadLong(payload.substr(0, eq))] = local;
+            m_portOut.DispatchTableLine(name == local ? line
+                                                      : "E:" + payload.substr(0, eq + 1) + local);
             return;
         }
     } else if (tag == "T" || tag == "D" || tag == "C") {
@@ -387,7 +434,7 @@ void VeskCon::OnErr(const std::string& payload) {
             int n = platform::ReadLong(std::string_view(payload).substr(1, close - 1));
             text = payload.substr(close + 1);
             if (OrderReplyTarget* form = FindOrderDialog(n)) {
-                form->OnBrokerReply(text);
+                m_portOut.OrderReply(*form, text);
                 return;
             }
         }

@@ -22,11 +22,16 @@
 namespace olbem {
 
 class Listsener;
+class OrderReplyTarget;
 class VeskCon;
 
 // WmVeskState's wParam towards the connections manager and the orders view.
 inline constexpr std::uint32_t WmVeskState = 4063;
 inline constexpr std::uint32_t WmViewLink = 4077;
+// The market link's period: a session without a line for this long sends "HB:"; when a
+// further period passes without a line it shows "no answer" until the next line comes, and
+// sends "HB:" again each period while the silence lasts.
+inline constexpr std::uint32_t kBrokerSilenceMs = 5000;
 
 enum class BoxIcon { Stop, Information };
 
@@ -42,6 +47,9 @@ public:
     virtual void SetPrivileges(const std::string& privileges) {}
     virtual void SetManagerMode(int mode) {}
     virtual void OnLinkState(int state) {}
+    // Orders view only: the broker has not answered for a silence period (true), or answers
+    // again (false).
+    virtual void OnSilence(bool silent) {}
 };
 
 enum class BrokerViewKind { Accounts, Holdings, Orders };
@@ -51,6 +59,8 @@ public:
     virtual ~VeskPort() = default;
     // Shown without waiting: the logon goes on with later lines meanwhile.
     virtual void ShowBox(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
+    // The broker's reply (wire bytes) to an order form; a window port converts it, once.
+    virtual void OrderReply(OrderReplyTarget& form, const std::string& text);
     // One table line of a broker table, for the main dispatcher.
     virtual void DispatchTableLine(const std::string& line) = 0;
     // Rows of a local table; an empty filter deletes all. A table not registered: nothing.
@@ -67,6 +77,8 @@ public:
     virtual void OnVeskState(VeskCon& logon, int state) {}
     // The logon window's counters changed.
     virtual void Refresh(VeskCon& logon) {}
+    // As BrokerView::OnSilence, for the connections manager's list.
+    virtual void OnSilence(VeskCon& logon, bool silent) {}
     virtual void HideWindow(VeskCon& logon) {}
     virtual platform::Language InterfaceLanguage() { return platform::Language::English; }
     // The security dialogs, modeless in effect: each calls its answer only on OK.
@@ -134,6 +146,8 @@ public:
     std::string BuildLogonText() const;
 
     bool IsLinkUp() const { return !m_linkLost; }
+    // False while a session has had no line for a silence period.
+    bool IsAnswering() const { return !m_silent; }
     bool IsTypeDOfficer() const { return !m_officerId.empty() && m_officerId[0] == '2'; }
     const std::string& UserId() const { return m_userId; }
     std::string Password() const;
@@ -169,6 +183,9 @@ private:
     void TakeKeyFromParts(std::vector<std::string>& parts);
     void StopThread();
     void ForwardIfTable(const std::string& line);
+    void ArmSilenceWatch();
+    void OnSilenceTick();
+    void SetSilent(bool silent);
 
     platform::EventLoop& m_loop;
     VeskPort& m_portOut;
@@ -203,6 +220,9 @@ private:
     std::int32_t m_receivedCount = 0;
 
     platform::TimerId m_timer = 0;
+    platform::TimerId m_silenceTimer = 0;
+    bool m_silent = false;
+    bool m_heartbeatUnanswered = false;
     // Expires with the object, so that late dialog answers send nothing.
     std::shared_ptr<char> m_alive;
     // Broker table ids declared by this link's "E" lines.

@@ -282,6 +282,116 @@ TEST_F(BrokerOrdersEndToEnd, CustomerOrdersThroughTheFormAndTheServersAnswers) {
     }));
 }
 
+// Quantities with separators, a refusal in Arabic and an order whose reply the link lost, on
+// the real forms and views.
+TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply) {
+    loopback::BrokerSettings s;
+    s.port = 0;
+    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
+    std::string error;
+    ASSERT_TRUE(broker.Start(&error)) << error;
+    SetBrokerBoxFunction(
+        [this](BackgroundProvider*, const std::string& text, const std::string&, std::uint32_t) {
+            boxes.push_back(text);
+            return pg::IDYES;
+        });
+    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
+    VeskOrders* orders = nullptr;
+    VeskView* holdings = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        orders = OpenView<VeskOrders>();
+        holdings = OpenView<VeskView>();
+        return orders && holdings && orders->Core().RecordCount() == 2 &&
+               holdings->Core().RecordCount() == 2;
+    }));
+    auto shown = [](BrokerGridView& view, int row, const char* field) {
+        std::string text;
+        view.Core().ItemText(row, view.ColumnOf(field), text);
+        return std::string(platform::TrimBlanks(text));
+    };
+    int held = -1;
+    for (int r = 0; r < holdings->Core().RecordCount(); ++r)
+        if (std::string(platform::TrimBlanks(holdings->Cell(r, "StockID"))) == "1")
+            held = r;
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(shown(*holdings, held, "TotalQty"), "1,500");
+
+    auto fill = [&](VeskOrder* form, const char* quantity) {
+        form->SendMessage(pg::WM_COMMAND, pg::WPARAM(VeskOrder::IdBuy), 0);
+        form->SetDlgItemText(VeskOrder::IdQuantity, quantity);
+        form->SetDlgItemText(VeskOrder::IdPrice, "12.5");
+        qobject_cast<QComboBox*>(form->GetDlgItem(VeskOrder::IdSymbol))->setCurrentIndex(0);
+        form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    };
+    // 1,500 shares placed, shown as the broker writes them.
+    orders->OnNewOrder();
+    fill(*orders->OpenForms().begin(), "1500");
+    ASSERT_TRUE(
+        Pump([&] { return OrderRow(*orders, "5551") >= 0 && orders->OpenForms().empty(); }));
+    EXPECT_EQ(shown(*orders, OrderRow(*orders, "5551"), "Quantity"), "1,500");
+
+    // Only the price changes: the line keeps the 1500 shares.
+    orders->SelectRecord(OrderRow(*orders, "5551"));
+    orders->OnModifyOrder();
+    VeskOrder* form = *orders->OpenForms().begin();
+    EXPECT_EQ(form->values.quantity, 1500u);
+    form->SetDlgItemText(VeskOrder::IdPrice, "12.6");
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    ASSERT_TRUE(Pump([&] { return !boxes.empty() && boxes.back() == "Order changed"; }));
+    int modifications = 0;
+    for (const auto& connection : broker.Received())
+        for (const std::string& line : connection)
+            if (line.rfind("OrM:", 0) == 0) {
+                ++modifications;
+                EXPECT_NE(line.find(">5551;1500;12.60;"), std::string::npos) << line;
+            }
+    EXPECT_EQ(modifications, 1);
+    ASSERT_TRUE(Pump([&] {
+        const int row = OrderRow(*orders, "5551");
+        return std::string(platform::TrimBlanks(orders->Cell(row, "PriceLimit"))) == "12.60";
+    }));
+    EXPECT_EQ(shown(*orders, OrderRow(*orders, "5551"), "Quantity"), "1,500");
+
+    // The broker's refusal reads as it was written.
+    broker.RefuseOrders("السعر خارج الحدود");
+    orders->SelectRecord(OrderRow(*orders, "5551"));
+    orders->OnModifyOrder();
+    form = *orders->OpenForms().begin();
+    form->SetDlgItemText(VeskOrder::IdPrice, "99.5");
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+    ASSERT_TRUE(Pump([&] { return !boxes.empty() && boxes.back() == "السعر خارج الحدود"; }));
+    EXPECT_TRUE(form->isVisible());
+    form->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDCANCEL), 0);
+    broker.RefuseOrders("");
+
+    // The link fails between an order and its reply: the form keeps waiting, and when the link
+    // is back the user is told which order has no answer.
+    broker.LeaveOrdersUnanswered(true);
+    orders->OnNewOrder();
+    form = *orders->OpenForms().begin();
+    QPointer<VeskOrder> waiting(form);
+    fill(form, "200");
+    ASSERT_TRUE(Pump([&] { return broker.GetStats().ordersUnanswered == 1; }));
+    EXPECT_TRUE(form->AwaitsReply());
+    const std::string summary = form->SentSummary();
+    EXPECT_EQ(summary.rfind("New Order For (u1): Buy 200 ", 0), 0u) << summary;
+    broker.LeaveOrdersUnanswered(false);
+    boxes.clear();
+    broker.DropConnections();
+    ASSERT_TRUE(Pump([&] {
+        QCoreApplication::processEvents();
+        return !boxes.empty();
+    }));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("The link was lost before the broker answered these orders.", 0), 0u)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("\r\n" + summary), std::string::npos) << boxes[0];
+    ASSERT_FALSE(waiting.isNull());
+    EXPECT_TRUE(waiting->AwaitsReply());
+    EXPECT_EQ(orders->OpenForms().count(form), 1u);
+    EXPECT_EQ(orders->Core().RecordCount(), 3); // the unanswered order was never booked
+}
+
 TEST_F(BrokerOrdersEndToEnd, OfficerSearchesAndChoosesAnAccount) {
     loopback::BrokerSettings s;
     s.port = 0;

@@ -12,6 +12,7 @@
 #include "platform/core/tests/Languages.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestSupport.h"
@@ -42,7 +43,7 @@ public:
 // Order rows: id, type, status, completed, short, private, account.
 const char* const kOrderRows[][2] = {
     {"501", "1=501;2=1;3=1;4=;5=0;6=0;7=1001001;8=EGS1;9=100;10=12.5;11=12;"},
-    {"502", "1=502;2=2;3=1;4=;5=1;6=1;7=1001001;8=EGS2;9=1500;10=0;11=0;"},
+    {"502", "1=502;2=2;3=1;4=;5=1;6=1;7=1001001;8=EGS2;9=1,500;10=0;11=0;"},
     {"503", "1=503;2=1;3=3;4=;5=0;6=1;7=1001001;8=EGS1;9=10;10=11;11=0;"},
     {"504", "1=504;2=2;3=2;4=40;5=0;6=0;7=1001001;8=EGS2;9=40;10=13;11=0;"},
     {"505", "1=505;2=2;3=4;4=;5=0;6=0;7=1001001;8=EGS2;9=5;10=13;11=0;"},
@@ -71,17 +72,23 @@ protected:
         stocks.AddColumn(2, "SymbolID", 0);
         stocks.AddColumn(3, "CustodianID", 1);
         stocks.AddColumn(4, "AccountID", 0);
-        stocks.AddColumn(5, "Quantity", 1);
+        stocks.AddColumn(5, "TotalQty", 1);
         ASSERT_TRUE(kelmora::WRset::Register(&stocks, "Stocks"));
-        stocks.Insert("1", "1=1;2=EGS1;3=12;4=1001001;5=500;");
+        stocks.Insert("1", "1=1;2=EGS1;3=12;4=1001001;5=2,500;");
         stocks.Insert("2", "1=2;2=EGS2;3=1;4=1001001;5=120;");
         stocks.Insert("3", "1=3;2=EGS3;3=2;4=1001001;5=75;");
         states.AddColumn(1, "val", 1);
         states.AddColumn(2, "Text_Eng", 0);
         states.AddColumn(3, "Text_Arab", 0);
-        ASSERT_TRUE(kelmora::WRset::Register(&states, "OrderStatus"));
-        states.Insert("1", "1=1;2=Open;3=a;");
-        states.Insert("3", "1=3;2=Cancelled;3=b;");
+        ASSERT_TRUE(kelmora::WRset::Register(&states, "VeskOrderStatus"));
+        states.Insert("1", "1=1;2=Open;3=مفتوح;");
+        states.Insert("3", "1=3;2=Cancelled;3=ملغى;");
+        // The local reference table of the market's order states, under the broker's name.
+        marketStates.AddColumn(1, "Val", 1);
+        marketStates.AddColumn(2, "Eng_Name", 0);
+        marketStates.AddColumn(3, "Arb_Name", 0);
+        ASSERT_TRUE(kelmora::WRset::Register(&marketStates, "OrderStatus"));
+        marketStates.Insert("0", "1=0;2=Pending;3=معلق;");
         accounts.AddColumn(1, "AccountID", 0);
         accounts.AddColumn(2, "ManID", 1);
         accounts.AddColumn(3, "CustomerName_Eng", 0);
@@ -96,8 +103,8 @@ protected:
         SwitchResourceLanguage(platform::Language::English);
         SetAccountSearchRunner(nullptr);
         SetOrderViaRunner(nullptr);
-        for (const char* name :
-             {"VeskOrders", "VeskManOrders", "Stocks", "OrderStatus", "VeskAccounts"})
+        for (const char* name : {"VeskOrders", "VeskManOrders", "Stocks", "VeskOrderStatus",
+                                 "OrderStatus", "VeskAccounts"})
             kelmora::WRset::Unregister(name);
     }
     // The view over its seed layout, opened and shown.
@@ -125,7 +132,7 @@ protected:
 
     platform::ManualLoop loop;
     QuietPort port;
-    kelmora::WRset orders, manOrders, stocks, states, accounts;
+    kelmora::WRset orders, manOrders, stocks, states, marketStates, accounts;
 };
 
 COLORREF Rgb3(int r, int g, int b) {
@@ -238,7 +245,13 @@ TEST_F(BrokerViewsTest, ModifyOpensTheFormFromTheRowAndCancelAsksTheManagersChan
     view.OnModifyOrder();
     ASSERT_EQ(view.OpenForms().size(), 1u);
     VeskOrder* form = *view.OpenForms().begin();
-    EXPECT_EQ(form->values.quantity, 1500u); // "1,500" in the list
+    // The broker's "1,500", as the list shows it and as the form takes it.
+    std::string shown;
+    ASSERT_TRUE(
+        view.Core().ItemText(RowOf(view, "OrderID", "502"), view.ColumnOf("Quantity"), shown));
+    EXPECT_EQ(platform::TrimBlanks(shown), "1,500");
+    EXPECT_EQ(form->values.quantity, 1500u);
+    EXPECT_EQ(form->GetDlgItemText(VeskOrder::IdQuantity), "1500");
     EXPECT_EQ(form->values.orderId, "502");
     EXPECT_EQ(form->values.side, 1);
     EXPECT_EQ(form->values.priceType, PriceType::Market);
@@ -270,6 +283,11 @@ TEST_F(BrokerViewsTest, HoldingsDragThreeSymbolsOneHolding) {
     EXPECT_EQ(holding, first + "@" +
                            std::string(platform::TrimBlanks(holdings.Cell(0, "CustodianID"))) +
                            "|1001001");
+    // The holdings' quantities are their TotalQty, as the broker wrote them.
+    std::string held;
+    ASSERT_TRUE(holdings.Core().ItemText(RowOf(holdings, "StockID", "1"),
+                                         holdings.ColumnOf("TotalQty"), held));
+    EXPECT_EQ(platform::TrimBlanks(held), "2,500");
 
     // The orders view takes its own account's holding and refuses another's.
     VeskOrders view;
@@ -327,12 +345,14 @@ TEST_F(BrokerViewsTest, TitlesCaptionsAndNamesFollowTheInterfaceLanguage) {
         const char* holdings;
         const char* newForm;
         const char* modifyForm;
+        const char* noAnswer;
     } cases[] = {
         {Language::English, "Orders of (1003001) Omar Bakr", "Free Stocks of (1003001) Omar Bakr",
-         "New Order For (1003001) Omar Bakr", "Modify Order (501) For (1003001) Omar Bakr"},
+         "New Order For (1003001) Omar Bakr", "Modify Order (501) For (1003001) Omar Bakr",
+         " (no answer)"},
         {Language::Arabic, "أوامر الحساب (1003001) عمر بكر",
          "الأسهم الحرة للحساب (1003001) عمر بكر", "أمر جديد للحساب (1003001) عمر بكر",
-         "تعديل الأمر (501) للحساب (1003001) عمر بكر"},
+         "تعديل الأمر (501) للحساب (1003001) عمر بكر", " (لا رد)"},
     };
     for (const Case& c : cases) {
         if (app.InterfaceLanguage() != c.language)
@@ -342,6 +362,12 @@ TEST_F(BrokerViewsTest, TitlesCaptionsAndNamesFollowTheInterfaceLanguage) {
         VeskOrders orders;
         Open(orders, seed::BrokerOrdersView());
         orders.Bind(logon.get(), "1003", "", "1003001");
+        EXPECT_EQ(orders.CaptionText(), std::string(c.orders) + "|" + c.orders);
+        // A silent broker shows on the title until it answers again.
+        orders.OnSilence(true);
+        const std::string silent = std::string(c.orders) + c.noAnswer;
+        EXPECT_EQ(orders.CaptionText(), silent + "|" + silent);
+        orders.OnSilence(false);
         EXPECT_EQ(orders.CaptionText(), std::string(c.orders) + "|" + c.orders);
         VeskView holdings;
         Open(holdings, seed::BrokerHoldingsView());
@@ -407,8 +433,31 @@ TEST_F(BrokerViewsTest, ManagerOrdersFiltersAndTheirMenu) {
     EXPECT_TRUE(pg::GetMenuState(filters, 4, pg::MF_BYPOSITION) & pg::MF_CHECKED);  // state
     const pg::HMENU states = pg::GetSubMenu(filters, 4);
     ASSERT_NE(states, pg::HMENU(0));
-    EXPECT_NE(pg::GetMenuState(states, kCmdOrderStateFirst + 3, 0), 0xFFFFFFFFu); // Cancelled
-    EXPECT_NE(pg::GetMenuState(states, kCmdOrderStateFirst + 1, 0), 0xFFFFFFFFu); // Open
+    // The broker's states, by name in the interface language; the market's own stay out.
+    auto labels = [&] {
+        pg::CMenu again;
+        std::vector<std::string> out;
+        if (!again.Attach(view.BuildManagerMenu()))
+            return out;
+        for (int i = 0; i < again.GetMenuItemCount(); ++i) {
+            pg::HMENU sub = again.GetSubMenu(i);
+            if (!sub || pg::GetMenuItemID(sub, 0) != kCmdFilterNone)
+                continue;
+            const pg::HMENU list = pg::GetSubMenu(sub, 4);
+            pg::Menu* m = pg::MenuFromHandle(list);
+            for (int k = 1; m && k < pg::GetMenuItemCount(list); ++k)
+                out.push_back(std::to_string(pg::GetMenuItemID(list, k) - kCmdOrderStateFirst) +
+                              " " + m->GetMenuString(std::uint32_t(k), pg::MF_BYPOSITION));
+        }
+        return out;
+    };
+    EXPECT_EQ(labels(), (std::vector<std::string>{"3 Cancelled", "1 Open"}));
+    {
+        COlbemApp app;
+        app.SwitchLanguage();
+        ASSERT_TRUE(platform::IsArabic(app.InterfaceLanguage()));
+        EXPECT_EQ(labels(), (std::vector<std::string>{"1 مفتوح", "3 ملغى"}));
+    }
     view.ExecuteCommand(kCmdFilterNone);
     EXPECT_EQ(view.Core().Definition().filter, "");
     // The first list column of an open private order is grey.

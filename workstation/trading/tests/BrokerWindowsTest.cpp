@@ -300,6 +300,53 @@ TEST_F(BrokerWindowsTest, SecondPasswordAskedDuringTheLogonIsAnsweredThroughItsD
     EXPECT_EQ(server->GetStats().secondOk, 1);
 }
 
+// A logon protected by security questions: the question the broker asks is shown in the
+// interface language, and its answer completes the logon.
+TEST_F(BrokerWindowsTest, SecurityQuestionAskedDuringTheLogonIsShownAndAnswered) {
+    params[15] = "1";
+    for (const platform::Language l : qebtest::kBothLanguages) {
+        SCOPED_TRACE(IsArabic(l) ? "Arabic" : "English");
+        language = l;
+        ASSERT_TRUE(SwitchResourceLanguage(l));
+        Make();
+        Connect("u3", "secret3", "123456");
+        VeskQa* dialog = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<VeskQa*>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        }));
+        EXPECT_EQ(dialog->GetDlgItemText(VeskQa::IdQuestion),
+                  IsArabic(l) ? "اللون المفضل" : "Favourite colour");
+        Shot(*dialog, IsArabic(l) ? "broker-qa-ar" : "broker-qa-en");
+        dialog->SetDlgItemText(VeskQa::IdAnswer, "blue");
+        dialog->SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
+        VeskCon& logon = manager->Logons().front()->Logon();
+        ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1003"; }));
+        manager.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(BrokerWindowsTest, AStalledBrokerShowsNoAnswerOnItsLogonUntilItSpeaksAgain) {
+    Make();
+    Connect("u1", "secret1");
+    VeskCon& logon = manager->Logons().front()->Logon();
+    ASSERT_TRUE(PumpUntil([&] { return logon.CustomerId() == "1001"; }));
+    auto* list = qobject_cast<QListWidget*>(manager->GetDlgItem(VeskConnections::IdList));
+    ASSERT_NE(list, nullptr);
+    auto entry = [&] { return list->item(0)->text().toStdString(); };
+    server->Stall(true);
+    loop.Advance(kBrokerSilenceMs); // the heartbeat goes out
+    loop.Advance(kBrokerSilenceMs); // and a period passes without an answer
+    ASSERT_TRUE(PumpUntil([&] { return entry() == "u1 (no answer)"; }));
+    server->Stall(false);
+    loop.Advance(kBrokerSilenceMs);
+    ASSERT_TRUE(PumpUntil([&] { return entry() == "u1"; }));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(BrokerWindowsTest, SecurityDialogsCheckTheirInput) {
     std::vector<std::string> errors;
     auto record = [&](const std::string& e) { errors.push_back(e); };
@@ -338,6 +385,7 @@ TEST_F(BrokerWindowsTest, SecurityDialogsCheckTheirInput) {
     qa.SetErrorFunction(record);
     qa.question = "Favourite colour";
     ASSERT_TRUE(qa.Create());
+    EXPECT_EQ(qa.GetDlgItemText(VeskQa::IdQuestion), "Favourite colour");
     qa.SetDlgItemText(VeskQa::IdAnswer, "b");
     qa.SendMessage(pg::WM_COMMAND, pg::WPARAM(pg::IDOK), 0);
     EXPECT_EQ(errors, std::vector<std::string>{"Answer should be at least 2 characters"});

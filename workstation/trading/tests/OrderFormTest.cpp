@@ -70,7 +70,7 @@ protected:
                {5, "BFlag", 1}},
               {{"1", "1=1;2=Day;3=a;4=1;5=0;"}, {"3", "1=3;2=Block;3=b;4=0;5=1;"}});
         Table(power, "PPower", {{1, "CurCode", 0}, {2, "Value", 1}, {3, "AccountID", 0}},
-              {{"1", "1=EGP;2=1250000.5;3=1001001;"},
+              {{"1", "1=EGP;2=1,250,000.5;3=1001001;"},
                {"2", "1=USD;2=3000;3=1001002;"},
                {"3", "1=EGP;2=4000;3=1002001;"}});
         SetBrokerBoxFunction([this](BackgroundProvider* owner, const std::string& text,

@@ -40,6 +40,8 @@ struct StandInView : olbem::BrokerView {
     void SetPrivileges(const std::string& p) override { privileges = p; }
     void SetManagerMode(int m) override { managerMode = m; }
     void OnLinkState(int s) override { states.push_back(s); }
+    std::vector<bool> silences;
+    void OnSilence(bool s) override { silences.push_back(s); }
 };
 
 struct FakePort : olbem::VeskPort {
@@ -76,6 +78,8 @@ struct FakePort : olbem::VeskPort {
         return true;
     }
     void OnVeskState(olbem::VeskCon&, int s) override { states.push_back(s); }
+    std::vector<bool> silences;
+    void OnSilence(olbem::VeskCon&, bool s) override { silences.push_back(s); }
     Language InterfaceLanguage() override { return language; }
     void AskSecondPasswordChars(const std::string& p, std::function<void(std::string)> a) override {
         pw2Payloads.push_back(p);
@@ -233,7 +237,7 @@ TEST_F(VeskConTest, LogonHandshakeSessionAndTablesAgainstTheServer) {
     EXPECT_EQ(port.orders.title, "u1");
     // Every broker table arrived and only the customer's rows.
     for (const char* prefix :
-         {"E:50=Stocks", "E:54=VeskOrders", "E:70=VeskAccounts", "E:77=OrderStatus"})
+         {"E:50=Stocks", "E:54=VeskOrders", "E:70=VeskAccounts", "E:77=VeskOrderStatus"})
         EXPECT_TRUE(port.Dispatched(prefix)) << prefix;
     EXPECT_TRUE(port.Dispatched("D:50;1|"));
     EXPECT_FALSE(port.Dispatched("D:50;3|")); // another customer's holding
@@ -336,16 +340,19 @@ TEST_F(VeskConTest, OnlyBrokerTableLinesReachTheDispatcher) {
     for (const char* line :
          {"UseIP:10.0.0.9", "SetParam:5|x", "Privs:|1|2|", "BrokerStr:A@h|", "ResetEmail:x",
           "FileImg:1|x", "superacc:", "E:8=SymbolMarketStats", "D:8;EGS|103=1;", "D:50;1|1=1;",
-          "E:50=Stocks", "D:50;1|1=1;", "T:54;1=OrderID;", "C:50;1|x"})
+          "E:50=Stocks", "D:50;1|1=1;", "T:54;1=OrderID;", "C:50;1|x", "D:77;5|2=Expired;",
+          "E:77=OrderStatus", "D:77;5|2=Expired;"})
         l.OnServerMessage(line);
+    // The broker's order states fill their own table, apart from the local one of that name.
     EXPECT_EQ(port.dispatched,
-              (std::vector<std::string>{"E:50=Stocks", "D:50;1|1=1;", "C:50;1|x"}));
+              (std::vector<std::string>{"E:50=Stocks", "D:50;1|1=1;", "C:50;1|x",
+                                        "E:77=VeskOrderStatus", "D:77;5|2=Expired;"}));
     EXPECT_EQ(l.SuperAccount(), 0);
     l.OnServerMessage("SuperAcc:");
     EXPECT_EQ(l.SuperAccount(), 1);
     for (const char* line : {"Watch:1000|x", "Graph:1000|x", "File:1000|x"})
         l.OnServerMessage(line);
-    EXPECT_EQ(port.dispatched.size(), 3u);
+    EXPECT_EQ(port.dispatched.size(), 5u);
 }
 
 TEST_F(VeskConTest, PrivilegesAreReadOnceAndKeptOnlyWhileTheOrdersViewIsOpen) {
@@ -400,6 +407,37 @@ TEST_F(VeskConTest, LostLinkIsReportedOnceAndTheReturnAtTheNextCustomerLine) {
         loop.Advance(10);
     EXPECT_EQ(port.BoxesWith("Vesk connection u1 stopped"), 1);
     EXPECT_EQ(port.BoxesWith("Vesk connection u1 is back"), 1);
+}
+
+// A quiet broker answers the heartbeat and nothing shows; a stalled one is asked each period
+// and shown as not answering from the second, until its next line.
+TEST_F(VeskConTest, SilenceBringsAHeartbeatAndThenNoAnswer) {
+    LogOn("u1", "secret1");
+    auto heartbeats = [&] { return Got(0, "HB:").size(); };
+    const std::int32_t received = logon->ReceivedCount();
+    loop.Advance(olbem::kBrokerSilenceMs);
+    // The answer is the only line after the session's.
+    ASSERT_TRUE(PumpUntil([&] { return heartbeats() == 1u && logon->ReceivedCount() > received; }));
+    EXPECT_TRUE(logon->IsAnswering());
+
+    server->Stall(true);
+    loop.Advance(olbem::kBrokerSilenceMs);
+    ASSERT_TRUE(PumpUntil([&] { return heartbeats() == 2u; }));
+    EXPECT_TRUE(logon->IsAnswering()); // asked, not yet overdue
+    EXPECT_TRUE(port.silences.empty());
+    loop.Advance(olbem::kBrokerSilenceMs);
+    ASSERT_TRUE(PumpUntil([&] { return !logon->IsAnswering() && heartbeats() == 3u; }));
+    EXPECT_EQ(port.silences, std::vector<bool>{true});
+    EXPECT_EQ(port.orders.silences, std::vector<bool>{true});
+    EXPECT_TRUE(logon->IsLinkUp()); // silent, not lost
+    EXPECT_EQ(logon->SessionKey(), 123u);
+
+    server->Stall(false);
+    loop.Advance(olbem::kBrokerSilenceMs);
+    ASSERT_TRUE(PumpUntil([&] { return logon->IsAnswering(); }));
+    EXPECT_EQ(port.silences, (std::vector<bool>{true, false}));
+    EXPECT_EQ(port.orders.silences, (std::vector<bool>{true, false}));
+    EXPECT_EQ(port.BoxesWith("Vesk connection u1 stopped"), 0);
 }
 
 TEST_F(VeskConTest, StopSaysGoodbye) {
