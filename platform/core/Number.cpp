@@ -64,6 +64,17 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 
 } // namespace
 
+double ReadGroupedNumber(std::string_view text) {
+    if (text.find(',') == std::string_view::npos)
+        return ReadNumber(text);
+    std::string plain;
+    plain.reserve(text.size());
+    for (char c : text)
+        if (c != ',')
+            plain.push_back(c);
+    return ReadNumber(plain);
+}
+
 double ReadNumber(std::string_view text, std::size_t* used) {
     if (used)
         *used = 0;

@@ -16,6 +16,10 @@ namespace platform {
 // `used`, when given, receives the number of bytes read (0 when none).
 double ReadNumber(std::string_view text, std::size_t* used = nullptr);
 
+// ReadNumber over a text of the market's or the broker's, where a comma only groups thousands
+// ("1,500" is 1500; prices use the point).
+double ReadGroupedNumber(std::string_view text);
+
 // A whole text that is a decimal number (blanks around allowed), else nothing.
 std::optional<double> ParseWholeNumber(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/Number.h"
 #include "platform/core/Text.h"
 #include "recordsets/records/WRset.h"
 
@@ -146,12 +147,7 @@ int TableKindMask(std::string_view table) {
 }
 
 double ParseGroupedNumber(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (char c : text)
-        if (c != ',')
-            plain.push_back(c);
-    return std::atof(plain.c_str());
+    return platform::ReadGroupedNumber(text);
 }
 
 bool MergeSymbolInFilters(std::string& filter) {

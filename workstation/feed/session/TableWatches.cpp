@@ -263,21 +263,21 @@ int TableWatches::OnPortfolioRow(long, unsigned long event, void* context, void*
         return 0;
     auto* set = static_cast<WRset*>(sender);
     auto* r = static_cast<WRecord*>(item);
-    double qty = platform::ReadNumber(ByName(*set, r, "TotalQty"));
-    double cost = platform::ReadNumber(ByName(*set, r, "AvgCost"));
+    double qty = platform::ReadGroupedNumber(ByName(*set, r, "TotalQty"));
+    double cost = platform::ReadGroupedNumber(ByName(*set, r, "AvgCost"));
     if (event == kelmora::WatchInsert) {
         WRset* prices = WRset::GetEntity("StockPrice");
         if (!prices)
             return 0;
         double price = 0;
         if (WRecord* p = prices->GetRecord(ByName(*set, r, "SymbolID")))
-            price = platform::ReadNumber(ByName(*prices, p, "Price"));
+            price = platform::ReadGroupedNumber(ByName(*prices, p, "Price"));
         double value = price * qty;
         set->Update(r->GetKey(),
                     Field(25, platform::FormatDouble(price)) +
                         platform::FormatC("26=%0.2f;27=%0.2f;", value, value - qty * cost));
     } else {
-        double value = platform::ReadNumber(ByName(*set, r, "Price")) * qty;
+        double value = platform::ReadGroupedNumber(ByName(*set, r, "Price")) * qty;
         set->Update(r->GetKey(),
                     platform::FormatC("26=%0.2f;27=%0.2f;", value, value - qty * cost));
     }

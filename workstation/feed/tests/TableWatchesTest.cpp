@@ -285,11 +285,14 @@ TEST_F(Watches, PricesReachHoldingsStocksAndOrders) {
     accounts.set.Insert("y", "0=8;1=Bob;2=Bo;");
     accounts.set.Insert("z", "0=8;1=Bob2;2=Bo2;");
     Feed({"E:50=Portfolio", "T:50;1=SymbolID;2=TotalQty|N;3=AvgCost|N;",
-          "D:50;H1|1=S1;2=100;3=3.5;", "E:60=CustomerOrders",
+          "D:50;H1|1=S1;2=100;3=3.5;", "D:50;H2|1=S1;2=1,500;3=1,002.5;", "E:60=CustomerOrders",
           "T:60;1=SymbolID;2=AccountID;3=MarketFlag;4=OrderStatus;5=OrderType;",
           "D:60;O1|1=S1;2=7;", "D:60;O2|1=S1;2=8;", "D:60;O3|1=S1;2=seven;"});
+    // A comma in the server's numbers groups thousands.
     EXPECT_EQ(DumpTable(s->GetEntity(50)->Set()),
-              "H1|SymbolID=S1;TotalQty=100;AvgCost=3.5;Price=4;Value=400.00;Profit=50.00;\n");
+              "H1|SymbolID=S1;TotalQty=100;AvgCost=3.5;Price=4;Value=400.00;Profit=50.00;\n"
+              "H2|SymbolID=S1;TotalQty=1,500;AvgCost=1,002.5;Price=4;Value=6000.00;"
+              "Profit=-1497750.00;\n");
     EXPECT_EQ(DumpTable(s->GetEntity(60)->Set()),
               "O1|SymbolID=S1;AccountID=7;Price=4;CustomerName_Eng=Ann;CustomerName_Arab=An;\n"
               "O2|SymbolID=S1;AccountID=8;Price=4;\n"
@@ -301,8 +304,11 @@ TEST_F(Watches, PricesReachHoldingsStocksAndOrders) {
                                      "c|SymbolID=S2;\n");
     // An update of the holding itself uses its own price.
     s->OnServerMessage("D:50;H1|25=6;");
+    s->OnServerMessage("D:50;H2|25=1,006;");
     EXPECT_EQ(DumpTable(s->GetEntity(50)->Set()),
-              "H1|SymbolID=S1;TotalQty=100;AvgCost=3.5;Price=6;Value=600.00;Profit=250.00;\n");
+              "H1|SymbolID=S1;TotalQty=100;AvgCost=3.5;Price=6;Value=600.00;Profit=250.00;\n"
+              "H2|SymbolID=S1;TotalQty=1,500;AvgCost=1,002.5;Price=1,006;Value=1509000.00;"
+              "Profit=5250.00;\n");
 }
 
 struct Sums : ::testing::Test {
