@@ -187,6 +187,10 @@ private:
                         void* extra);
     void ReleaseSeries();
     void Repaint();
+    // The start at the first point's day (its session's open) and the lag from there to it.
+    void StartAtDay();
+    // Time units from this graph's first point to the other's, in this graph's calendar.
+    long UnitsToFirstOf(const GGraph& other) const;
 
     plintar::PGraph* m_Series = nullptr;
     platform::gui::COLORREF m_Color = 0xFF0000;
