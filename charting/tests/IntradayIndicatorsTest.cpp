@@ -233,3 +233,43 @@ TEST(IntradayIndicators, PointsLieOnTheBarsTheyEndOnWithTheBarsValues) {
 }
 
 } // namespace
+
+// Daily bars of every day, weekends included, arriving after the chart opened: each weekend
+// day becomes a trading day as its bar comes, and the indicators started after a weekend
+// still lie on their bars.
+TEST(IntradayIndicators, DailyBarsOnWeekendDaysKeepIndicatorsOnTheirBars) {
+    platform::gui::EnsureApplication();
+    FixScreen();
+    std::vector<IntradayBar> bars;
+    for (int k = 0; k < 20; ++k) {
+        const double close = 14 + 0.4 * std::sin(0.9 * k);
+        bars.push_back({OleDate(2026, 12, 6) + platform::OleDateSpan(double(k)), close, close + 0.1,
+                        close - 0.1, close, 1000.0 + k});
+    }
+    ViewStub view(800, 500);
+    XWnd pane, lower;
+    pane.Create(&view, QRect(0, 0, 800, 360), 200);
+    lower.Create(&view, QRect(0, 360, 800, 140), 201);
+    auto* series = new plintar::PGraph;
+    series->SetType(plintar::PointDatedBar);
+    series->SetTimeUnit(plintar::UnitDays, 1);
+    GGraph* main = pane.ShowGraph(series);
+    Feed(series, bars, 0, 10);
+    const Indicator average{"SMA 5", plintar::IndMovingAverage, 5, 0};
+    const Indicator rsi{"RSI 7", plintar::IndRsi, 7, 0};
+    plintar::GFunc f;
+    f.SetType(average.type);
+    f.SetParam(0, average.period);
+    GGraph* overlay = pane.NewGraph(main, &f, 1, 1);
+    f.SetType(rsi.type);
+    f.SetParam(0, rsi.period);
+    GGraph* below = lower.NewGraph(main, &f, 1, 0);
+    Feed(series, bars, 10, bars.size());
+    main->MakeFactor(pane.GraphClientRect());
+    overlay->MakeFactor(pane.GraphClientRect());
+    below->MakeFactor(lower.GraphClientRect());
+    EXPECT_EQ(FirstFault(average, bars, *overlay, *main), "");
+    EXPECT_EQ(FirstFault(rsi, bars, *below, *main), "");
+    EXPECT_EQ(below->XOfPoint(below->GetPGraph()->GetSize() - 1), main->XOfPoint(19));
+    platform::gui::SetScreenCaps(nullptr);
+}
