@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charting/ChartHelpers.h"
+#include "platform/core/Number.h"
 #include "series/Source.h"
 
 namespace vantrel {
@@ -716,7 +717,24 @@ int GGraph::GetTickString(int step, int index, std::string& text) const {
     start.SetType(m_Series->GetFirstDate());
     if (!start.IsValid() || start.Value() == 0)
         return 0;
+    // A start at a first bar before its day's open counts the labels from that bar.
+    plintar::TradeDate open = start;
+    open.ResetTime();
+    if (m_HasStart && open > start)
+        return start.GetTickStringFrom(step, index, text);
     return start.GetTickString(step, index, text);
+}
+
+std::string GGraph::GetTickKey() const {
+    if (!m_Series)
+        return {};
+    // Everything GetTickString reads: the start and the series' calendar.
+    const plintar::TradeDate& c = m_Series->GetFirstDate();
+    const plintar::HolidayMap* holidays = c.GetHolidays();
+    return platform::FormatC(
+        "%d/%d/%d/%.17g/%.17g/%.17g/%d/%p/%zu", m_HasStart, c.GetType(), c.GetUnits(),
+        m_Start.Value(), c.GetOpenTime().Value(), c.GetCloseTime().Value(), c.GetWeekendMask(),
+        static_cast<const void*>(holidays), holidays ? holidays->size() : std::size_t{0});
 }
 
 plintar::PObj* GGraph::FindObjectFromX(int x, int dir) const {

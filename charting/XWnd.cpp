@@ -223,9 +223,11 @@ GGraph* XWnd::NewGraph(plintar::PGraph* series, int lag, int lead) {
     }
     auto* g = new GGraph;
     g->SetOwner(this);
+    // The margins first: a series with points gives the graph the lag from its day's open to
+    // its first point, as the first point of an empty one does later.
+    g->SetMargins(m_YAxisWidth, m_XAxisHeight, lag, lead);
     g->AddGraphWatch(series);
     g->SetColor(GetColor());
-    g->SetMargins(m_YAxisWidth, m_XAxisHeight, lag, lead);
     g->SetScale(m_Linear, 0);
     g->SetScale(m_Percent, 1);
     g->SetHRez(m_HRez);
@@ -1003,6 +1005,13 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         return main->GetTickString(static_cast<int>(wParam >> 16),
                                    static_cast<int>(wParam & 0xFFFF),
                                    *reinterpret_cast<std::string*>(lParam));
+    }
+    case CM_GETTICKKEY: {
+        GGraph* main = GetMainGGraph();
+        if (!lParam)
+            return 0;
+        *reinterpret_cast<std::string*>(lParam) = main ? main->GetTickKey() : std::string();
+        return 1;
     }
     case CM_GETTICKS:
         return GetMainGGraph() ? TickCount(GetSpan(), static_cast<int>(wParam)) : 0;

@@ -558,6 +558,12 @@ int TradeDate::FormatDate(const OleDate& date, std::string& text, int span) cons
 }
 
 int TradeDate::GetTickString(int step, int index, std::string& text) const {
+    TradeDate copy(*this);
+    copy.ResetTime();
+    return copy.GetTickStringFrom(step, index, text);
+}
+
+int TradeDate::GetTickStringFrom(int step, int index, std::string& text) const {
     const char* pattern = nullptr;
     switch (m_unit) {
     case 2:
@@ -573,9 +579,7 @@ int TradeDate::GetTickString(int step, int index, std::string& text) const {
     default:
         return 0;
     }
-    TradeDate copy(*this);
-    copy.ResetTime();
-    copy = copy + step * index;
+    TradeDate copy = *this + step * index;
     // Tick i > 0 stands at the last unit of its step; the first stands at the first unit.
     if (index > 0)
         --copy;

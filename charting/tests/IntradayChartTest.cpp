@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "charting/GAxis.h"
 #include "charting/GGraph.h"
 #include "charting/XWnd.h"
 #include "charting/tests/ChartFixtures.h"
@@ -271,5 +272,81 @@ TEST(IntradayIndicators, DailyBarsOnWeekendDaysKeepIndicatorsOnTheirBars) {
     EXPECT_EQ(FirstFault(average, bars, *overlay, *main), "");
     EXPECT_EQ(FirstFault(rsi, bars, *below, *main), "");
     EXPECT_EQ(below->XOfPoint(below->GetPGraph()->GetSize() - 1), main->XOfPoint(19));
+    platform::gui::SetScreenCaps(nullptr);
+}
+
+// Each label of the time axis names the bar drawn under its tick: the unit at the tick's x,
+// 0 for the first tick and (i x units - 1) for tick i > 0. Empty when all do; else the first
+// that does not.
+std::string FirstStaleLabel(XWnd& pane, const GGraph& main, const char* pattern) {
+    GAxis* x = pane.GetXAxis();
+    const plintar::PGraph* s = main.GetPGraph();
+    const std::vector<std::string>& labels = x->Labels();
+    int named = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (labels[i].empty())
+            continue;
+        const int unit = i == 0 ? 0 : static_cast<int>(i) * x->m_TickUnits - 1;
+        for (int k = 0; k < s->GetSize(); ++k)
+            if (main.OffsetOf(k) + main.GetLag() == unit) {
+                const std::string want = s->StampAt(k)->Format(pattern);
+                if (labels[i] != want)
+                    return "tick " + std::to_string(i) + " reads " + labels[i] + " over the " +
+                           want + " bar";
+                ++named;
+            }
+    }
+    return named > 0 ? "" : "no label over a bar";
+}
+
+// The labels follow the chart: a switch to daily bars, to bars that begin before the
+// session's open or to bars from another time of the session names the new bars, not those the
+// labels were first made for. The chart opens empty and fills, or opens on bars from mid-session.
+TEST(TimeAxisLabels, NameTheBarsUnderTheirTicksAfterEveryChange) {
+    platform::gui::EnsureApplication();
+    FixScreen();
+    auto intraday = [](const OleDate& first, int count, bool filled) {
+        plintar::PGraph* s = FiveMinuteSeries();
+        if (filled)
+            Feed(s, Bars(first, count), 0, static_cast<std::size_t>(count));
+        return s;
+    };
+    for (bool filled : {false, true}) {
+        ViewStub view(800, 500);
+        XWnd pane;
+        pane.Create(&view, QRect(0, 0, 800, 400), 200);
+        pane.Size(0, 800, 500, 0, 0);
+        view.show();
+        pane.SetHRez(5); // 22 units a tick
+        pane.GetXAxis()->SetHRez(5);
+        const OleDate first = filled ? OleDate(2024, 5, 16, 10, 50) : OleDate(2024, 5, 16, 10, 0);
+        plintar::PGraph* series = intraday(first, 200, filled);
+        GGraph* main = pane.ShowGraph(series);
+        if (!filled)
+            Feed(series, Bars(first, 200), 0, 200);
+        GrabWindow(&view);
+        const char* opened = filled ? "opened on bars from mid-session" : "filled after opening";
+        EXPECT_EQ(FirstStaleLabel(pane, *main, "%H:%M"), "") << opened;
+
+        const struct {
+            const char* what;
+            plintar::PGraph* series;
+            const char* pattern;
+        } changes[] = {
+            {"daily", DailyBars(std::vector<Bar>(200, Bar{10, 12, 9, 11, 100})), "%d%b%y"},
+            // Bars before the open within less than a session's length: the calendar counts
+            // a day's units from the open on.
+            {"five minutes from before the open", intraday(OleDate(2024, 5, 19, 9, 30), 20, true),
+             "%H:%M"},
+            {"five minutes from mid-session", intraday(OleDate(2024, 5, 20, 11, 0), 200, true),
+             "%H:%M"},
+        };
+        for (const auto& c : changes) {
+            pane.SetMainPGraph(c.series);
+            GrabWindow(&view);
+            EXPECT_EQ(FirstStaleLabel(pane, *pane.GetMainGGraph(), c.pattern), "")
+                << opened << ", then " << c.what;
+        }
+    }
     platform::gui::SetScreenCaps(nullptr);
 }
