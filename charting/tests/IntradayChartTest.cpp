@@ -317,8 +317,8 @@ TEST(TimeAxisLabels, NameTheBarsUnderTheirTicksAfterEveryChange) {
         pane.Create(&view, QRect(0, 0, 800, 400), 200);
         pane.Size(0, 800, 500, 0, 0);
         view.show();
-        pane.SetHRez(5); // 22 units a tick
-        pane.GetXAxis()->SetHRez(5);
+        pane.SetHRez(20); // 5 units a tick
+        pane.GetXAxis()->SetHRez(20);
         const OleDate first = filled ? OleDate(2024, 5, 16, 10, 50) : OleDate(2024, 5, 16, 10, 0);
         plintar::PGraph* series = intraday(first, 200, filled);
         GGraph* main = pane.ShowGraph(series);
