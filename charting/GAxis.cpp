@@ -388,6 +388,8 @@ void GAxis::SetHRez(int hRez) {
     GObj::SetHRez(hRez);
     ComputeTickUnits();
     m_Labels.assign(50, std::string());
+    // The ticks moved: the old labels must not stay on the screen.
+    update();
 }
 
 void GAxis::DropStaleLabels() {

@@ -448,11 +448,19 @@ void XWnd::Redraw() {
     }
     RecalcInds(0);
     Invalidate();
+    RepaintTimeAxis();
 }
 
 void XWnd::RepaintAll() {
     ++m_FullRepaints;
     Invalidate();
+    RepaintTimeAxis();
+}
+
+void XWnd::RepaintTimeAxis() {
+    // The axis is a window of its own beside the pane: its labels follow the pane's graphs.
+    if (m_XAxis && m_XAxis->HasWindow())
+        m_XAxis->update();
 }
 
 void XWnd::OnHScroll(unsigned code, unsigned pos) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+
+#include <QEvent>
 #include <string>
 #include <vector>
 
@@ -348,5 +351,49 @@ TEST(TimeAxisLabels, NameTheBarsUnderTheirTicksAfterEveryChange) {
                 << opened << ", then " << c.what;
         }
     }
+    platform::gui::SetScreenCaps(nullptr);
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The time axis is a window of its own: what changes its labels repaints it, or the labels of
+// the old resolution or series stay on the screen under the new bars.
+TEST(TimeAxisLabels, TheAxisRepaintsWhenTheResolutionOrTheSeriesChanges) {
+    platform::gui::EnsureApplication();
+    FixScreen();
+    ViewStub view(800, 500);
+    XWnd pane;
+    pane.Create(&view, QRect(0, 0, 800, 400), 200);
+    pane.Size(0, 800, 500, 0, 0);
+    view.show();
+    plintar::PGraph* series = FiveMinuteSeries();
+    Feed(series, Bars(OleDate(2024, 5, 16, 10, 0), 40), 0, 40);
+    pane.ShowGraph(series);
+    platform::gui::PumpPending();
+    GAxis* x = pane.GetXAxis();
+    PaintCounter counter;
+    x->installEventFilter(&counter);
+    const std::function<void()> changes[] = {
+        [&] { x->SetHRez(20); },
+        [&] {
+            pane.SetMainPGraph(DailyBars(std::vector<Bar>(40, Bar{10, 12, 9, 11, 100})));
+        },
+    };
+    for (const auto& change : changes) {
+        platform::gui::PumpPending();
+        const int before = counter.paints;
+        change();
+        platform::gui::PumpPending();
+        EXPECT_GT(counter.paints, before);
+    }
+    x->removeEventFilter(&counter);
     platform::gui::SetScreenCaps(nullptr);
 }
