@@ -39,6 +39,7 @@ enum PaneMessage : std::uint32_t {
     CM_NEWSOURCE = 0x61D,  // pane to view: 0, Source*
     CM_MAKEGRAPH = 0x61F,  // pane to view: 0, pane
     CM_GRAPH = 0x620,      // view to pane: 0, PGraph*
+    CM_GETTICKKEY = 0x621, // axis to pane: 0, std::string* what the tick labels depend on
 };
 
 // Commands of the panes' and axes' menus (menu 3004 of the library).

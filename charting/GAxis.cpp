@@ -388,6 +388,23 @@ void GAxis::SetHRez(int hRez) {
     GObj::SetHRez(hRez);
     ComputeTickUnits();
     m_Labels.assign(50, std::string());
+    // The ticks moved: the old labels must not stay on the screen.
+    update();
+}
+
+void GAxis::DropStaleLabels() {
+    // The labels are kept for the step and for what the pane's main graph counts them from;
+    // a new series, unit or first date leaves the resolution as it was.
+    std::string key = std::to_string(m_TickUnits) + "|";
+    if (m_Owner) {
+        std::string owner;
+        m_Owner->SendMessage(CM_GETTICKKEY, 0, reinterpret_cast<LPARAM>(&owner));
+        key += owner;
+    }
+    if (key != m_LabelKey) {
+        m_Labels.assign(50, std::string());
+        m_LabelKey = std::move(key);
+    }
 }
 
 int GAxis::ScrollAxis(unsigned code, unsigned position) {
@@ -526,6 +543,8 @@ void GAxis::DrawAxis(DC& dc, const QRect& r, int xShift, bool printing) {
         if (m_TickUnits == 0)
             ComputeTickUnits();
         m_Dates.Align(m_TickUnits);
+        if (m_MaxVal == 0)
+            DropStaleLabels();
         const int count = TickCountFromOwner();
         dc.MoveTo(left, top);
         dc.LineTo(m_HRez * m_TickUnits * count + m_LeftOffset + left, top);

@@ -62,6 +62,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // Empties the label cache when the step or the owner's answer to CM_GETTICKKEY changed.
+    void DropStaleLabels();
     void mouseMoveEvent(QMouseEvent* e) override;
     // A Ctrl-drag tracks a band and reports the indices under its edges (0x5F5).
     void mousePressEvent(QMouseEvent* e) override;
@@ -164,6 +166,7 @@ public:
     int m_Percent = 0;
     int m_Exponent = 0;
     std::vector<std::string> m_Labels = std::vector<std::string>(50);
+    std::string m_LabelKey; // what the cached labels were made for
     platform::gui::COLORREF m_BackColor = 0xFFFFFF;
     platform::gui::COLORREF m_FgColor = 0xFF0000;
 
@@ -172,6 +175,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // Empties the label cache when the step or the owner's answer to CM_GETTICKKEY changed.
+    void DropStaleLabels();
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charting/ChartHelpers.h"
+#include "platform/core/Number.h"
 #include "series/Source.h"
 
 namespace vantrel {
@@ -72,12 +73,21 @@ void GGraph::AddGraphWatch(plintar::PGraph* series) {
         m_Watch = series->GetWatcher().Add(1, &GGraph::OnSeries, this);
         m_Watches.Add(m_Watch);
     }
-    if (series->GetSize() > 0) {
-        m_Start = series->GetFirstDate();
-        m_Start.ResetTime();
-        if (const platform::OleDate* first = series->StampAt(0))
-            m_Lag = m_Start.UnitDiff(*first);
-    }
+    if (series->GetSize() > 0)
+        StartAtDay();
+}
+
+void GGraph::StartAtDay() {
+    m_Start = m_Series->GetFirstDate();
+    m_Start.ResetTime();
+    const platform::OleDate* first = m_Series->StampAt(0);
+    if (!first)
+        return;
+    // A first bar before the session's open would lie left of the plot: the graph then starts
+    // at the bar.
+    if (m_Start > *first)
+        m_Start = m_Series->GetFirstDate();
+    m_Lag = m_Start.UnitDiff(*first);
 }
 
 plintar::PGraph* GGraph::Replace(plintar::PGraph* series) {
@@ -316,10 +326,22 @@ int GGraph::GetLag() const {
     const GGraph* g = this;
     long lag = 0;
     for (int depth = 0; g->m_MainGraph && depth < kMaxMainDepth; ++depth) {
-        lag += g->m_MainGraph->m_Start.UnitDiff(g->m_Start);
+        lag += g->m_MainGraph->UnitsToFirstOf(*g);
         g = g->m_MainGraph;
     }
     return Saturate(static_cast<double>(lag + g->m_BaseLag + g->m_Lag));
+}
+
+long GGraph::UnitsToFirstOf(const GGraph& other) const {
+    // Points lie at their offsets from their series' first date, so that is the date the lag
+    // runs to: a start set back to the session's open is already in this graph's own lag. The
+    // series' calendar is the one its offsets count with now (data on a weekend day makes it
+    // a trading day), not the copy the start took with the first point.
+    const plintar::PGraph* mine = m_Series;
+    const plintar::PGraph* theirs = other.m_Series;
+    if (mine && theirs && mine->GetSize() > 0 && theirs->GetSize() > 0)
+        return mine->GetFirstDate().UnitDiff(theirs->GetFirstDate());
+    return m_Start.UnitDiff(other.m_Start);
 }
 
 int GGraph::OffsetOf(int i) const {
@@ -695,7 +717,24 @@ int GGraph::GetTickString(int step, int index, std::string& text) const {
     start.SetType(m_Series->GetFirstDate());
     if (!start.IsValid() || start.Value() == 0)
         return 0;
+    // A start at a first bar before its day's open counts the labels from that bar.
+    plintar::TradeDate open = start;
+    open.ResetTime();
+    if (m_HasStart && open > start)
+        return start.GetTickStringFrom(step, index, text);
     return start.GetTickString(step, index, text);
+}
+
+std::string GGraph::GetTickKey() const {
+    if (!m_Series)
+        return {};
+    // Everything GetTickString reads: the start and the series' calendar.
+    const plintar::TradeDate& c = m_Series->GetFirstDate();
+    const plintar::HolidayMap* holidays = c.GetHolidays();
+    return platform::FormatC(
+        "%d/%d/%d/%.17g/%.17g/%.17g/%d/%p/%zu", m_HasStart, c.GetType(), c.GetUnits(),
+        m_Start.Value(), c.GetOpenTime().Value(), c.GetCloseTime().Value(), c.GetWeekendMask(),
+        static_cast<const void*>(holidays), holidays ? holidays->size() : std::size_t{0});
 }
 
 plintar::PObj* GGraph::FindObjectFromX(int x, int dir) const {
@@ -775,12 +814,10 @@ int GGraph::OnSeries(long, unsigned long event, void* context, void*, void* item
             break;
         const int size = s->GetSize();
         if (size == 1) {
-            g->m_Start = s->GetFirstDate();
-            if (g->m_HasStart) {
-                g->m_Start.ResetTime();
-                if (const platform::OleDate* first = s->StampAt(0))
-                    g->m_Lag = g->m_Start.UnitDiff(*first);
-            }
+            if (g->m_HasStart)
+                g->StartAtDay();
+            else
+                g->m_Start = s->GetFirstDate();
         }
         const double last = size > 0 ? s->GetClose(size - 1) : 0;
         const bool outside = g->m_FactorCount != 0 && (last < g->m_MinVal || last > g->m_MaxVal);

@@ -154,6 +154,9 @@ public:
     int GetSpan() const;
     // Label of X tick index with step units per tick; 0 while the start date is not set.
     int GetTickString(int step, int index, std::string& text) const;
+    // What the labels depend on, as a text that changes when they may: the start and the
+    // series' unit and calendar. Empty without a series.
+    std::string GetTickKey() const;
     // The point under x (FindPoint's dir), null without a factor.
     plintar::PObj* FindObjectFromX(int x, int dir) const;
     plintar::PObj* GetLastPoint() const;
@@ -187,6 +190,10 @@ private:
                         void* extra);
     void ReleaseSeries();
     void Repaint();
+    // The start at the first point's day (its session's open) and the lag from there to it.
+    void StartAtDay();
+    // Time units from this graph's first point to the other's, in this graph's calendar.
+    long UnitsToFirstOf(const GGraph& other) const;
 
     plintar::PGraph* m_Series = nullptr;
     platform::gui::COLORREF m_Color = 0xFF0000;

@@ -223,9 +223,11 @@ GGraph* XWnd::NewGraph(plintar::PGraph* series, int lag, int lead) {
     }
     auto* g = new GGraph;
     g->SetOwner(this);
+    // The margins first: a series with points gives the graph the lag from its day's open to
+    // its first point, as the first point of an empty one does later.
+    g->SetMargins(m_YAxisWidth, m_XAxisHeight, lag, lead);
     g->AddGraphWatch(series);
     g->SetColor(GetColor());
-    g->SetMargins(m_YAxisWidth, m_XAxisHeight, lag, lead);
     g->SetScale(m_Linear, 0);
     g->SetScale(m_Percent, 1);
     g->SetHRez(m_HRez);
@@ -446,11 +448,19 @@ void XWnd::Redraw() {
     }
     RecalcInds(0);
     Invalidate();
+    RepaintTimeAxis();
 }
 
 void XWnd::RepaintAll() {
     ++m_FullRepaints;
     Invalidate();
+    RepaintTimeAxis();
+}
+
+void XWnd::RepaintTimeAxis() {
+    // The axis is a window of its own beside the pane: its labels follow the pane's graphs.
+    if (m_XAxis && m_XAxis->HasWindow())
+        m_XAxis->update();
 }
 
 void XWnd::OnHScroll(unsigned code, unsigned pos) {
@@ -1003,6 +1013,13 @@ LRESULT XWnd::WindowProc(std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
         return main->GetTickString(static_cast<int>(wParam >> 16),
                                    static_cast<int>(wParam & 0xFFFF),
                                    *reinterpret_cast<std::string*>(lParam));
+    }
+    case CM_GETTICKKEY: {
+        GGraph* main = GetMainGGraph();
+        if (!lParam)
+            return 0;
+        *reinterpret_cast<std::string*>(lParam) = main ? main->GetTickKey() : std::string();
+        return 1;
     }
     case CM_GETTICKS:
         return GetMainGGraph() ? TickCount(GetSpan(), static_cast<int>(wParam)) : 0;

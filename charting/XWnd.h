@@ -230,6 +230,8 @@ public:
     // GraphOwner.
     PaneRect GraphClientRect() const override;
     void RepaintAll() override;
+    // Schedules a paint of the pane's own time axis (a window apart from the pane).
+    void RepaintTimeAxis();
     int NewGraphID() override;
     GGraph* FindGraph(int gid) override;
     plintar::Source* FindSource(int sid) override;

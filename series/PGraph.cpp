@@ -54,8 +54,21 @@ std::uint64_t NewGeneration() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+// Stamps name whole seconds. A date stepped along the calendar adds a bucket's fraction of a
+// day at each step and need not come back to the double that a stamp's parts build, so dates
+// compare by the second they denote.
 bool SameStamp(const OleDate& a, const OleDate& b) {
-    return a.Value() == b.Value() && a.GetStatus() == b.GetStatus();
+    if (a.GetStatus() != b.GetStatus())
+        return false;
+    if (!a.IsValid())
+        return a.Value() == b.Value();
+    return platform::SecondOfDate(a) == platform::SecondOfDate(b);
+}
+
+bool StampAfter(const OleDate& a, const OleDate& b) {
+    if (a.IsValid() && b.IsValid())
+        return platform::SecondOfDate(a) > platform::SecondOfDate(b);
+    return a > b;
 }
 
 // One point's values in a series' columns with PObj's rules, for the append paths: no
@@ -672,12 +685,14 @@ void PGraph::RemoveAll() {
 int PGraph::LowerBound(const OleDate& date) const {
     // Stamps increase strictly, so the first stamp not before the date is found by halving.
     const auto first = m_cols.stamp.begin();
-    auto it = std::lower_bound(first, first + GetSize(), date);
+    auto it = std::lower_bound(
+        first, first + GetSize(), date,
+        [](const OleDate& stamp, const OleDate& d) { return StampAfter(d, stamp); });
     return static_cast<int>(it - first);
 }
 
 PObj* PGraph::GetPoint(const OleDate& date, int mode) const {
-    if (m_dated == 0 || !date.IsValid() || date > m_last)
+    if (m_dated == 0 || !date.IsValid() || StampAfter(date, m_last))
         return nullptr;
     const int count = GetSize();
     int stop = count;
@@ -692,7 +707,7 @@ PObj* PGraph::GetPoint(const OleDate& date, int mode) const {
                 continue;
             if (SameStamp(*s, date))
                 return PointAt(i);
-            if (*s > date) {
+            if (StampAfter(*s, date)) {
                 stop = i;
                 break;
             }
@@ -770,7 +785,7 @@ int PGraph::GetSeqFromOffset(int n, OleDate* date) const {
     if (m_unit == UnitTick)
         return n;
     const TradeDate target = FirstPlus(n);
-    if (target > m_last)
+    if (StampAfter(target, m_last))
         return -1;
     if (date)
         *date = target;
@@ -787,7 +802,7 @@ int PGraph::GetSeqFromOffset(int n, OleDate* date) const {
             continue;
         if (SameStamp(*s, target))
             return i;
-        if (*s > target)
+        if (StampAfter(*s, target))
             return i - 1;
     }
     return count;

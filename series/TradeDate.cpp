@@ -556,22 +556,27 @@ int TradeDate::FormatDate(const OleDate& date, std::string& text, int span) cons
     return 1;
 }
 
-int TradeDate::GetTickString(int step, int index, std::string& text) const {
-    const char* pattern = nullptr;
-    switch (m_unit) {
+namespace {
+// The label pattern of a unit's axis ticks, step units apart; null for units without labels.
+const char* TickPattern(int unit, int step) {
+    switch (unit) {
     case 2:
-        pattern = step >= 3600 ? "%H" : step >= 60 ? "%H:%M" : "%H:%M:%S";
-        break;
+        return step >= 3600 ? "%H" : step >= 60 ? "%H:%M" : "%H:%M:%S";
     case 3:
     case 4:
-        pattern = "%H:%M";
-        break;
+        return "%H:%M";
     case 5:
-        pattern = step > 30 ? "%b%y" : "%d%b%y";
-        break;
+        return step > 30 ? "%b%y" : "%d%b%y";
     default:
-        return 0;
+        return nullptr;
     }
+}
+} // namespace
+
+int TradeDate::GetTickString(int step, int index, std::string& text) const {
+    const char* pattern = TickPattern(m_unit, step);
+    if (!pattern)
+        return 0;
     TradeDate copy(*this);
     copy.ResetTime();
     copy = copy + step * index;
@@ -579,6 +584,17 @@ int TradeDate::GetTickString(int step, int index, std::string& text) const {
     if (index > 0)
         --copy;
     text = copy.Format(pattern);
+    return 1;
+}
+
+int TradeDate::GetTickStringFrom(int step, int index, std::string& text) const {
+    const char* pattern = TickPattern(m_unit, step);
+    if (!pattern)
+        return 0;
+    // Forward steps only, as offsets are counted: a step back from before the open would
+    // jump to the day before.
+    const TradeDate at = *this + (index > 0 ? step * index - 1 : 0);
+    text = at.Format(pattern);
     return 1;
 }
 

@@ -113,6 +113,9 @@ public:
     int FormatDate(const platform::OleDate& date, std::string& text, int span) const;
     // The label of axis tick `index` with `step` buckets between ticks; 0 for units without one.
     int GetTickString(int step, int index, std::string& text) const;
+    // The same label counted from this date itself instead of its day's open (a chart whose
+    // first bar comes before the open starts there).
+    int GetTickStringFrom(int step, int index, std::string& text) const;
 
 private:
     int EffectiveN() const { return m_n < 1 ? 1 : m_n; }

@@ -876,3 +876,39 @@ TEST(PriceSeriesPoints, ValuesThatAreNotFiniteNeverEnter) {
     OleDate t;
     EXPECT_EQ(dp.GetTime(t), 0);
 }
+
+// A date stepped k units on from the first is the stamp of the k-th bar of a series with a bar
+// in every unit, whatever the bucket: its offset finds that bar, not the one before.
+TEST(PriceSeriesPoints, EveryUnitsOffsetFindsItsOwnBar) {
+    const struct {
+        int unit, n;
+        long days;
+        int hours, minutes, seconds; // between bars
+        int count;
+    } cases[] = {
+        {2, 30, 0, 0, 0, 30, 40}, {3, 1, 0, 0, 1, 0, 40}, {3, 5, 0, 0, 5, 0, 40},
+        {3, 15, 0, 0, 15, 0, 20}, {4, 1, 0, 1, 0, 0, 6},  {5, 1, 1, 0, 0, 0, 40},
+    };
+    for (const auto& c : cases) {
+        PGraph g;
+        g.SetType(7);
+        g.SetTimeUnit(c.unit, c.n);
+        g.SetSessionTimes(D(1899, 12, 30, 10, 0), D(1899, 12, 30, 15, 0));
+        // Sunday 10:00 on; the intraday bars stay within the session.
+        OleDate d = D(2024, 5, 12, 10, 0);
+        const int count = c.count;
+        for (int k = 0; k < count; ++k) {
+            g.AddPoint(10 + k, d, 100, 10, 11, 9, 0);
+            d = d + platform::OleDateSpan(c.days, c.hours, c.minutes, c.seconds);
+        }
+        ASSERT_EQ(g.GetSize(), count) << c.unit << "/" << c.n;
+        for (int k = 0; k < count; ++k) {
+            OleDate date;
+            EXPECT_EQ(g.GetSeqFromOffset(k, &date), k) << c.unit << "/" << c.n << " unit " << k;
+            EXPECT_EQ(Text(date), Text(*g.StampAt(k))) << c.unit << "/" << c.n << " unit " << k;
+            const PObj* found = g.GetPoint(date, 0);
+            EXPECT_EQ(found ? found->GetSeq() : -1, k) << c.unit << "/" << c.n << " unit " << k;
+        }
+        EXPECT_EQ(g.GetSeqFromOffset(count, nullptr), -1) << c.unit << "/" << c.n;
+    }
+}
