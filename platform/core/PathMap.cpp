@@ -264,4 +264,9 @@ bool PathMap::IsUnderRoot(std::string_view logical) {
     return Resolve(logical, Origin::Outside).has_value();
 }
 
+std::string_view FileNamePart(std::string_view path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
 } // namespace platform

@@ -42,4 +42,8 @@ public:
     static bool IsUnderRoot(std::string_view logical);
 };
 
+// The file-name part of a name: the text after its last slash or backslash. Logical names
+// ("c:\qeb\x.sav") and host paths ("/home/u/x.sav") both reach the same callers.
+std::string_view FileNamePart(std::string_view path);
+
 } // namespace platform
