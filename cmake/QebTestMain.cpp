@@ -11,8 +11,11 @@
 // a look. Children inherit them. A window test's application ends before main returns.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -29,6 +32,20 @@ std::string MakeUnique(const std::filesystem::path& dir, const char* prefix) {
     return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
+// As the program's main does: as root the browser engine starts only without its sandbox and
+// GPU process, so the browser tests pass under a plain ctest too.
+void AllowBrowserAsRoot() {
+    if (::geteuid() != 0)
+        return;
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags == nullptr || std::strstr(flags, "--disable-gpu") == nullptr) {
+        const std::string joined =
+            std::string(flags ? flags : "") + (flags && *flags ? " " : "") + "--disable-gpu";
+        ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", joined.c_str(), 1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +55,9 @@ int main(int argc, char** argv) {
     const fs::path dir =
         (base != nullptr && *base != '\0') ? fs::path(base) : fs::path(QEB_TEST_ROOT_BASE);
     fs::create_directories(dir, ec);
-    const std::string root = MakeUnique(dir, "run-");
+    // Points and blanks in the root's own name: every path a test builds holds both, as a
+    // clone's or a user's folder may (~/.local/share/qeb).
+    const std::string root = MakeUnique(dir, "run 1.d-");
     if (!root.empty())
         ::setenv("QEB_ROOT", root.c_str(), 1);
     const char* tmp = std::getenv("TMPDIR");
@@ -56,6 +75,7 @@ int main(int argc, char** argv) {
     }
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::setenv("TMPDIR", temporary.c_str(), 1);
+    AllowBrowserAsRoot();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     if (platform::gui::EndApplication)

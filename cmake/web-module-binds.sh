@@ -9,7 +9,8 @@ given=$(mktemp)
 trap 'rm -f "$given"' EXIT
 {
   nm -D --defined-only "$program"
-  ldd "$module" | awk '$2 == "=>" && $3 ~ /^\// { print $3 }' | while read -r lib; do
+  # A library's path runs from "=> " to its load address, blanks and all.
+  ldd "$module" | sed -n 's|^[^=]*=> \(/.*\) (0x[0-9a-f]*)$|\1|p' | while IFS= read -r lib; do
     nm -D --defined-only "$lib"
   done
 } | awk 'NF >= 3 { sub(/@.*/, "", $3); print $3 }' | sort -u >"$given"

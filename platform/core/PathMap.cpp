@@ -270,4 +270,9 @@ bool PathMap::IsOneFileName(std::string_view name) {
            !(name.size() >= 2 && name[1] == ':');
 }
 
+std::string_view FileNamePart(std::string_view path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
 } // namespace platform

@@ -45,4 +45,8 @@ public:
     static bool IsOneFileName(std::string_view name);
 };
 
+// The file-name part of a name: the text after its last slash or backslash. Logical names
+// ("c:\qeb\x.sav") and host paths ("/home/u/x.sav") both reach the same callers.
+std::string_view FileNamePart(std::string_view path);
+
 } // namespace platform

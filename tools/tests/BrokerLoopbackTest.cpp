@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Text.h"
+#include "platform/core/tests/ShellQuote.h"
 #include "tools/broker/BrokerServer.h"
 #include "tools/market/MarketServer.h"
 #include "workstation/feed/wire/StrScrambler.h"
@@ -348,7 +349,7 @@ TEST(BrokerProgramTest, AnswersHelpAndVersionAndRefusesUnknownOptions) {
         {"--port 2>&1", 2, "--port needs a value"},
     };
     for (const Case& k : cases) {
-        std::FILE* p = ::popen((std::string(QEB_BROKER_TOOL) + " " + k.args).c_str(), "r");
+        std::FILE* p = ::popen((qebtest::ShellQuoted(QEB_BROKER_TOOL) + " " + k.args).c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string out;
         char buf[256];

@@ -322,6 +322,9 @@ TEST_F(Requests, PendingRequestsGoAgainAfterAllSentOnceEach) {
     olbem::GraphData later;
     later.SetKey("Graph?");
     Send(later, "EGS3G0Z1C014|51");
+    const std::string laterLine = "Graph?" + std::to_string(later.GetId()) + "|";
+    // At the server before the drop, or it was never sent on this connection.
+    ASSERT_TRUE(PumpUntil([&] { return Count(0, laterLine) == 1; }));
 
     // Reconnect: the series is emptied and filled again, each request asked for once.
     server->DropConnections();
@@ -330,8 +333,8 @@ TEST_F(Requests, PendingRequestsGoAgainAfterAllSentOnceEach) {
     ASSERT_TRUE(PumpUntil([&] { return later.GetGraph() && later.GetGraph()->GetSize() >= 20; }));
     EXPECT_EQ(g->GetSize(), 20);
     EXPECT_EQ(Count(1, line), 1);
-    EXPECT_EQ(Count(0, "Graph?" + std::to_string(later.GetId()) + "|"), 1);
-    EXPECT_EQ(Count(1, "Graph?" + std::to_string(later.GetId()) + "|"), 1);
+    EXPECT_EQ(Count(0, laterLine), 1);
+    EXPECT_EQ(Count(1, laterLine), 1);
     chart.SetDone();
     later.SetDone();
 }

@@ -138,11 +138,6 @@ template <class Doc> TMultiDocTemplate::MakeDocument DocOf() {
     return [] { return std::make_unique<Doc>(); };
 }
 
-std::string FileNamePart(const std::string& path) {
-    const std::size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 // --- TMultiDocTemplate ---
@@ -539,7 +534,7 @@ int AppDocuments::GetResourceIdByExtension(const std::string& extension) const {
 }
 
 bool AppDocuments::IsUserObjectFile(const std::string& path) {
-    const std::string name = FileNamePart(path);
+    const std::string_view name = platform::FileNamePart(path);
     return std::count(name.begin(), name.end(), '.') > 1;
 }
 
@@ -552,13 +547,13 @@ bool AppDocuments::SaveAllModified() {
 }
 
 bool AppDocuments::IsSystemFile(const std::string& path) {
-    const std::string name = platform::AsciiUpper(FileNamePart(path));
+    const std::string name = platform::AsciiUpper(platform::FileNamePart(path));
     return name == "DEFAULT.ALT" || name == "DDESYS.SAV";
 }
 
 Document* AppDocuments::OpenDocumentPath(const std::string& path, int* wasOpen, bool visible) {
     if (IsUserObjectFile(path))
-        return OpenUserObject(FileNamePart(path), visible);
+        return OpenUserObject(std::string(platform::FileNamePart(path)), visible);
     if (path.find('.') == std::string::npos)
         return platform::EqualsAsciiNoCase(path, "Show News") ? ShowNewsReader() : nullptr;
     // Extensions have three letters: the last four characters, point included.

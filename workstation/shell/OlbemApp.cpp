@@ -165,6 +165,13 @@ COlbemApp::~COlbemApp() {
     m_metaStock.reset();
     m_dde.reset();
     GridToolWindows::Instance().Reset(); // unparented windows bound to the frame's views
+    // Without ExitInstance (a start-up that stopped) the frame still stands for the main
+    // window: its closing views would send to it while it is half destroyed.
+    if (m_mainFrame) {
+        vantrel::SetMainWindow(nullptr);
+        platform::gui::SetMainWnd(nullptr);
+    }
+    SetMainWindow(nullptr);
     // The frame's threads and its own database go before anything it uses.
     m_mainFrame.reset();
     if (m_loop && platform::EventLoop::Current() == m_loop.get())

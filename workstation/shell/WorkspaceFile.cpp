@@ -239,7 +239,7 @@ int WorkspaceFile::LoadWorkspaceArchive(Archive& ar, int marker, bool fromOutsid
                 const bool embedded = path.compare(0, 2, "__") == 0;
                 const std::vector<Document*> before = t->Documents();
                 if (!embedded && AppDocuments::IsUserObjectFile(path))
-                    doc = m_docs.OpenUserObject(path.substr(path.find_last_of('\\') + 1), false);
+                    doc = m_docs.OpenUserObject(std::string(platform::FileNamePart(path)), false);
                 if (!doc && (embedded || !fromOutside || platform::PathMap::IsUnderRoot(path)))
                     doc = m_docs.Open(t, embedded ? std::string() : path, false);
                 if (doc && std::find(before.begin(), before.end(), doc) == before.end()) {
@@ -476,7 +476,7 @@ int WorkspaceFile::ListMissingWorkspaceObjects(Archive& ar, std::vector<std::str
             const std::string path = ar.ReadString();
             for (int k = 0; k < 7; ++k)
                 ar.ReadLong();
-            const std::string file = path.substr(path.find_last_of('\\') + 1);
+            const std::string file(platform::FileNamePart(path));
             if (docName != "NexView" && AppDocuments::IsUserObjectFile(file) && !m_app.Exists(file))
                 list.push_back(file);
         }

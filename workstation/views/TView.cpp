@@ -6,7 +6,6 @@
 #include <map>
 
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -58,8 +57,8 @@ pg::HTREEITEM ItemOfBytes(std::string_view bytes) {
 
 // A file's name up to its first '.'.
 std::string FileTitle(const std::string& path) {
-    const std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    return name.substr(0, name.find('.'));
+    const std::string_view name = platform::FileNamePart(path);
+    return std::string(name.substr(0, name.find('.')));
 }
 
 TView::UploadPrompt& ThePrompt() {
@@ -88,8 +87,7 @@ void TView::Upload() {
         return;
     // A user-object file name gives folder and name; else the title does.
     std::string folder, name;
-    const std::string file =
-        QFileInfo(QString::fromStdString(doc->GetPathName())).fileName().toStdString();
+    const std::string file(platform::FileNamePart(doc->GetPathName()));
     if (std::count(file.begin(), file.end(), '.') >= 2) {
         const std::size_t dot = file.find('.');
         folder = file.substr(0, dot);
@@ -269,7 +267,7 @@ TView::HTREEITEM TView::EnsureFolderPath(HTREEITEM start, const std::string& pat
 bool TView::MayOpen(const std::string& path) const {
     const pg::Document* doc = GetDocument();
     const std::string name = doc ? doc->GetPathName() : std::string();
-    const std::string file = name.substr(name.find_last_of("\\/") + 1);
+    const std::string_view file = platform::FileNamePart(name);
     const bool fromUserObject = std::count(file.begin(), file.end(), '.') > 1;
     return !fromUserObject || platform::PathMap::IsUnderRoot(path);
 }
@@ -371,9 +369,9 @@ bool TView::OpenItem(HTREEITEM item) {
         return false;
     const bool opened = MayOpen(entry->path) && TheServices().openPath &&
                         TheServices().openPath(entry->path, false);
-    const std::size_t slash = entry->path.find('\\', 1);
+    const std::size_t slash = entry->path.find_first_of("\\/", 1);
     if (!opened && slash != std::string::npos && TheServices().requestUserObject)
-        TheServices().requestUserObject(entry->path.substr(entry->path.rfind('\\') + 1));
+        TheServices().requestUserObject(std::string(platform::FileNamePart(entry->path)));
     return true;
 }
 

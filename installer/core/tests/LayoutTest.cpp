@@ -1,4 +1,5 @@
 #include "installer/core/tests/Fixture.h"
+#include "platform/core/tests/ShellQuote.h"
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -87,9 +88,9 @@ TEST_F(LayoutTest, TheProgramsOfAnInstalledCopyKnowTheirPrefix) {
 
 // The package tool as the installer runs it: argument vectors, exit codes.
 int RunTool(std::vector<std::string> args) {
-    std::string line = ONDRA_PKG;
+    std::string line = qebtest::ShellQuoted(ONDRA_PKG);
     for (const std::string& a : args)
-        line += " '" + a + "'";
+        line += " " + qebtest::ShellQuoted(a);
     line += " 2>/dev/null >/dev/null";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -207,7 +207,7 @@ TEST_F(HelpPaneTest, TheMonitorShowsThePageOfTheButtonUnderThePointerInEitherLan
         EXPECT_EQ(placed.bottomLeft() + QPoint(0, 1), corner);
 
         // The page's half-width block: on the left in English, on the right in Arabic.
-        const QImage shot = GrabPainted(pane);
+        const QImage shot = GrabShowing(pane, c.block);
         ASSERT_FALSE(shot.isNull());
         const int y = shot.height() / 2;
         const QRgb left = shot.pixel(shot.width() / 4, y),

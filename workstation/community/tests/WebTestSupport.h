@@ -97,6 +97,23 @@ inline QImage GrabPainted(QWidget* w) {
     return shot;
 }
 
+// The widget once the browser has painted the colour into it: the page's own content, which
+// may come a frame after its title and its background.
+inline QImage GrabShowing(QWidget* w, QRgb colour) {
+    QImage shot;
+    platform::gui::PumpUntil(
+        [&] {
+            shot = platform::gui::GrabWindow(w);
+            for (int y = 0; y < shot.height(); y += 3)
+                for (int x = 0; x < shot.width(); x += 3)
+                    if (shot.pixel(x, y) == colour)
+                        return true;
+            return false;
+        },
+        kWebWaitMs);
+    return shot;
+}
+
 // Serves fixed pages by path; counts the requests of each.
 class PageServer {
 public:

@@ -272,6 +272,36 @@ TEST_F(DocTemplatesTest, ANameWithTwoPointsIsLookedUpInTheStoreOnly) {
     EXPECT_EQ(m_app.RecentFiles().front(), "mine.grid.sav");
 }
 
+TEST_F(DocTemplatesTest, ANameIsTakenAfterTheLastSlashOrBackslash) {
+    const struct {
+        const char* path;
+        bool userObject;
+    } cases[] = {
+        {"/home/u/.local/share/qeb/nav.trv", false},
+        {"/tmp/tmp.Xy12/main/build/a b.c/mine.sav", false},
+        {"c:\\Qeb\\sub.d/mine.sav", false},
+        {"/tmp/a.b/mine.grid.sav", true},
+        {"c:\\Qe.b\\mine.grid.sav", true},
+        {"mine.grid.sav", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppDocuments::IsUserObjectFile(c.path), c.userObject) << c.path;
+    EXPECT_TRUE(AppDocuments::IsSystemFile("/tmp/a.b/default.alt"));
+    EXPECT_FALSE(AppDocuments::IsSystemFile("/tmp/default.alt/x.sav"));
+
+    // A host path in a folder with points and blanks opens from the disk.
+    const std::filesystem::path folder = platform::PathMap::Root() / ".local share.d";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "mine.sav").string();
+    std::ofstream(path, std::ios::binary).flush();
+    Document* doc = m_docs->OpenDocumentPath(path, nullptr, true);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), path);
+    int wasOpen = -1;
+    EXPECT_EQ(m_docs->OpenDocumentPath(path, &wasOpen, true), doc);
+    EXPECT_EQ(wasOpen, 1);
+}
+
 TEST_F(DocTemplatesTest, PrintPreviewHidesOnlyADocumentItOpened) {
     WriteFile("open.sav");
     WriteFile("closed.sav");

@@ -33,10 +33,12 @@
 #include <vector>
 
 #include "charting/ChartDialogs.h"
+#include "charting/GraphView.h"
 #include "platform/core/PathMap.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/ListCtrl.h"
+#include "platform/gui/MainWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuHandle.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -428,6 +430,27 @@ protected:
     std::vector<std::pair<std::string, std::string>> m_settingsBefore;
     std::chrono::steady_clock::time_point m_loggedOnAt;
 };
+
+// An application that ends without its exit (a start-up that stopped half-way, a failed
+// step): its windows go with it, a chart among them, and none of them reaches a frame that
+// is half gone.
+TEST_F(EndToEnd, AnApplicationEndedWithoutItsExitTakesItsWindowsWithIt) {
+    std::string error;
+    ASSERT_TRUE(seed::WriteSeedRoot(m_root, true, &error)) << error;
+    Answers answers;
+    std::unique_ptr<COlbemApp> app = Start(answers);
+    ASSERT_NE(app, nullptr) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pg::PumpUntil([&] {
+        const std::multiset<std::string> shown = Windows(*frame);
+        return std::any_of(shown.begin(), shown.end(),
+                           [](const std::string& w) { return w.rfind("chart ", 0) == 0; });
+    })) << ::testing::PrintToString(Windows(*frame));
+    app.reset();
+    EXPECT_EQ(vantrel::MainWindow(), nullptr);
+    EXPECT_EQ(pg::GetMainWnd(), nullptr);
+}
 
 TEST_F(EndToEnd, ANewUsersDayInBothLanguages) {
     const Language languages[] = {{platform::Language::English, "en"},

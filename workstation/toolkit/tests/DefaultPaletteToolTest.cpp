@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/tests/ShellQuote.h"
 #include "workstation/toolkit/TPalette.h"
 #include "workstation/toolkit/tests/Fixture.h"
 
@@ -11,8 +12,8 @@ namespace {
 TEST(DefaultPaletteTool, WritesAFileThatLoadsAsTheDefaultAndKeepsAnExistingOne) {
     const auto root = olbem::test::TestRoot() / "tool-root";
     std::filesystem::remove_all(root);
-    const std::string command =
-        std::string(QEB_PALETTE_TOOL) + " --root " + root.string() + " > /dev/null";
+    const std::string command = qebtest::ShellQuoted(QEB_PALETTE_TOOL) + " --root " +
+                                qebtest::ShellQuoted(root.string()) + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto file = root / "_Main.thm";
     ASSERT_TRUE(std::filesystem::exists(file));

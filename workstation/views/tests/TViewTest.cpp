@@ -267,17 +267,20 @@ TEST_F(TViewTest, OpeningShowingAndFilling) {
     view->AddDocItem(charts, "Daily", "c:\\qeb\\daily.tgr", -1);
     view->AddDocItem(0, "Gone", "c:\\qeb\\missing.Banks.sav", -1);
     view->AddDocItem(0, "Local", "missing.sav", -1);
+    view->AddDocItem(0, "Host", "/home/u/.local/share/qeb/missing.Week.sav", -1);
     EXPECT_FALSE(view->OpenItem(charts)); // a folder expands
     EXPECT_TRUE(view->OpenItem(view->FindChild(charts, "Daily")));
-    // A path that opens nothing asks the server for the user object after its last "\".
+    // A path that opens nothing asks the server for the user object after its last "\" (or
+    // "/" of a host path).
     EXPECT_TRUE(view->OpenItem(view->FindChild(0, "Gone")));
     EXPECT_TRUE(view->OpenItem(view->FindChild(0, "Local")));
-    EXPECT_EQ(m_requested, std::vector<std::string>{"missing.Banks.sav"});
+    EXPECT_TRUE(view->OpenItem(view->FindChild(0, "Host")));
+    EXPECT_EQ(m_requested, (std::vector<std::string>{"missing.Banks.sav", "missing.Week.sav"}));
     m_opened.clear();
     view->SendMessage(WM_COMMAND, kCmdTreeMinimizeAll, 0);
-    EXPECT_EQ(m_opened,
-              (std::vector<std::string>{"c:\\qeb\\daily.tgr min", "c:\\qeb\\missing.Banks.sav min",
-                                        "missing.sav min"}));
+    EXPECT_EQ(m_opened, (std::vector<std::string>{
+                            "c:\\qeb\\daily.tgr min", "c:\\qeb\\missing.Banks.sav min",
+                            "missing.sav min", "/home/u/.local/share/qeb/missing.Week.sav min"}));
 
     TView::Services s;
     s.documentTypes = [](const TView&) {

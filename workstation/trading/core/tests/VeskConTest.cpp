@@ -455,8 +455,9 @@ TEST_F(VeskConTest, OfficerLogonWatchesItsOrdersImportsAnAccountAndSearches) {
     EXPECT_EQ(logon->OfficerId(), "55");
     EXPECT_EQ(logon->ManagerMode(), 1);
     EXPECT_EQ(logon->CustomerId(), "");
-    EXPECT_EQ(Got(0, "TM:").size(), 1u);
-    EXPECT_EQ(Got(0, "TM:")[0], "TM:u55|t2001=64|");
+    // The officer's watch line may still be on its way to the server.
+    ASSERT_TRUE(PumpUntil([&] { return !Got(0, "TM:").empty(); }));
+    EXPECT_EQ(Got(0, "TM:"), std::vector<std::string>{"TM:u55|t2001=64|"});
     EXPECT_NE(std::find(port.deletions.begin(), port.deletions.end(), "VeskOrderTmp2|"),
               port.deletions.end());
     // Only the accounts view opens for an officer until an account is chosen.
