@@ -484,6 +484,14 @@ void EquisMan::Refresh() {
 
 void EquisMan::HideAndSave() {
     hide();
+    SaveLists();
+}
+
+void EquisMan::OnApplied() {
+    SaveLists();
+}
+
+void EquisMan::SaveLists() {
     // The widths as the user left them; a page without its list keeps the remembered ones.
     const std::pair<QTreeWidget*, std::vector<int>*> lists[] = {
         {m_realTimePage->List(), &m_realTime.Widths()}, {m_dailyPage->List(), &m_daily.Widths()}};

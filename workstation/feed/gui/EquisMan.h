@@ -138,6 +138,8 @@ public:
     void Refresh();
     // Hides the sheet and writes the alias file.
     void HideAndSave();
+    // Writes the alias file with the lists and widths as they stand.
+    void SaveLists();
 
     EquisDailyList& DailyList() { return m_daily; }
     EquisRealTimeList& RealTimeList() { return m_realTime; }
@@ -157,6 +159,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // OK and Apply keep the lists as closing does.
+    void OnApplied() override;
 
 private:
     EquisSetup m_setup;

@@ -244,6 +244,15 @@ TEST_F(EquisManTest, SymbolsAddedByNameAreWrittenIntoTheChosenFolderOrSayWhyNot)
     EXPECT_EQ(realTime.GetDlgItemText(EquisPageControls::IdStatus), status);
     EXPECT_EQ(reports, std::vector<std::string>{status});
     EquisMan::SetFolderChooser(nullptr);
+
+    // OK keeps the lists, as closing does.
+    man.show();
+    man.PressButton(platform::gui::IDOK);
+    EXPECT_FALSE(man.isVisible());
+    EquisMan again(Setup());
+    ASSERT_TRUE(again.CreateSheet());
+    EXPECT_EQ(Column(again.DailyPage().List(), 0), (std::vector<std::string>{"ABC", "DEF"}));
+    EXPECT_EQ(Column(again.RealTimePage().List(), 0), std::vector<std::string>{"XYZ"});
 }
 
 TEST_F(EquisManTest, ClosingHidesTheSheetAndKeepsTheLists) {
