@@ -137,7 +137,133 @@ double LoadPrice(const Symbol& s, std::size_t i) {
     return s.price * (1.0 + Wobble(i, 0) * 0.02);
 }
 
+struct IndexInfo {
+    const char* id;
+    double close;
+};
+const IndexInfo kIndexes[] = {{"IDX30", 12480.5}, {"IDX70", 3120.25}, {"IDX100", 4675.75}};
+
+// An index's row of the market table: it follows the market's mood at step n.
+std::string IndexRow(const IndexInfo& x, std::size_t i, std::uint64_t n, std::time_t now) {
+    const double last = x.close * (1.0 + Wobble(50 + i, n / 4) * 0.012);
+    const double high = std::max(last, x.close) * 1.002, low = std::min(last, x.close) * 0.998;
+    return FormatC("101=%s;102=1;103=%s;104=%s;105=%s;106=%s;107=%s;108=%llu;109=%.0f;110=%llu;",
+                   x.id, Price(last).c_str(), Price(x.close).c_str(), Price(high).c_str(),
+                   Price(low).c_str(), Price(x.close).c_str(), 250000ull + 900ull * n,
+                   (250000.0 + 900.0 * double(n)) * 11.5, 400ull + n) +
+           ChangeFields(last, x.close) + "117=" + TradeTime(now, unsigned(n % 10000)) + ";";
+}
+
+// The depth of a symbol around a price: five levels a side in both books, the volumes
+// stirred by the step, so the depth moves with each trade.
+std::vector<std::string> DepthRows(const Symbol& s, std::size_t i, double last, std::uint64_t n,
+                                   std::time_t now) {
+    auto volume = [&](int side, int l) {
+        return 100 * (l + 1) +
+               10 *
+                   int(std::lround(
+                       (Wobble(i * 2 + std::size_t(side), n * 8 + std::uint64_t(l)) + 1.0) * 40.0));
+    };
+    auto count = [&](int side, int l) { return 1 + (volume(side, l) / 100) % 7; };
+    std::string byPrice = "101=" + s.id + FormatC(";1250=%d;1266=%d;", kPriceLevels, kPriceLevels);
+    std::string details;
+    for (int l = 0; l < kPriceLevels; ++l) {
+        const std::string bid = Price(last - 0.01 * (l + 1)), ask = Price(last + 0.01 * (l + 1));
+        byPrice += FormatC("%d=%s;%d=%d;%d=%d;%d=%s;%d=%d;%d=%d;", 1251 + 3 * l, bid.c_str(),
+                           1252 + 3 * l, count(0, l), 1253 + 3 * l, volume(0, l), 1267 + 3 * l,
+                           ask.c_str(), 1268 + 3 * l, count(1, l), 1269 + 3 * l, volume(1, l));
+        details += FormatC("%d=%d;%d=%d;%d=%s;%d=%s;%d=%d;%d=%d;", 1401 + 6 * l, count(1, l),
+                           1402 + 6 * l, volume(1, l), 1403 + 6 * l, ask.c_str(), 1404 + 6 * l,
+                           bid.c_str(), 1405 + 6 * l, volume(0, l), 1406 + 6 * l, count(0, l));
+    }
+    byPrice += "1400=" + TickerClock(now) + ";" + details;
+    int asks = 0, bids = 0;
+    std::string byOrder, orderDetails;
+    for (int l = 0; l < kPriceLevels; ++l) {
+        const std::string bid = Price(last - 0.01 * (l + 1)), ask = Price(last + 0.01 * (l + 1));
+        asks += volume(1, l);
+        bids += volume(0, l);
+        byOrder += FormatC("%d=%d;%d=%s;%d=%d;%d=%s;", 1101 + 3 * l, volume(1, l), 1102 + 3 * l,
+                           ask.c_str(), 1132 + 3 * l, volume(0, l), 1133 + 3 * l, bid.c_str());
+        orderDetails +=
+            FormatC("%d=%d;%d=%s;%d=%s;%d=%d;", 1501 + 4 * l, volume(1, l), 1502 + 4 * l,
+                    ask.c_str(), 1503 + 4 * l, bid.c_str(), 1504 + 4 * l, volume(0, l));
+    }
+    return {
+        Row('D', kTableByPrice, s.id + ";", byPrice),
+        Row('D', kTableByOrder, s.id + ";",
+            "101=" + s.id +
+                FormatC(";23=%d;24=%d;1100=%d;1131=%d;", asks, bids, kPriceLevels, kPriceLevels) +
+                byOrder + "1500=" + TickerClock(now) + ";" + orderDetails)};
+}
+
+// A market's statistics row at step n: the day's totals grow with the ticks.
+std::string MarketStatsRow(const MarketData& data, const Market& m, std::uint64_t n) {
+    int count = 0, winners = 0;
+    for (std::size_t i = 0; i < data.symbols.size(); ++i)
+        if (data.symbols[i].group == m.id) {
+            ++count;
+            winners += Wobble(i, n + 2) > 0 ? 1 : 0;
+        }
+    return FormatC("1=%d;2=%llu;3=%llu;4=%llu;5=%d;6=%d;7=%d;", m.id,
+                   (unsigned long long)count * 125000ull + 1500ull * n,
+                   (unsigned long long)count * 9000ull + 110ull * n,
+                   (unsigned long long)count * 40ull + n, count, winners, count - winners);
+}
+
+// Whether an exchange day is a trading day: Friday and Saturday are the weekend.
+bool TradingDay(const std::tm& day) {
+    return day.tm_wday != 5 && day.tm_wday != 6;
+}
+
 } // namespace
+
+const std::vector<std::string>& IndexSymbols() {
+    static const std::vector<std::string> ids = [] {
+        std::vector<std::string> out;
+        for (const IndexInfo& x : kIndexes)
+            out.push_back(x.id);
+        return out;
+    }();
+    return ids;
+}
+
+Headline BuildHeadline(const MarketData& data, std::uint64_t n, std::time_t now) {
+    // English and Arabic headlines take turns, as the exchange's own news does.
+    static const char* const kEvents[][2] = {
+        {"reports higher quarterly profits", "تعلن عن ارتفاع أرباح الربع"},
+        {"board proposes a cash dividend", "مجلس الإدارة يقترح توزيع أرباح نقدية"},
+        {"trading volume doubles in the morning", "تضاعف حجم التداول في الصباح"},
+        {"signs a new supply contract", "توقع عقد توريد جديد"},
+        {"calls a general assembly", "تدعو إلى جمعية عامة"},
+        {"shares reach a new monthly high", "السهم يسجل أعلى مستوى في شهر"}};
+    Headline h;
+    h.id = 2000 + long(n);
+    h.category = n % 5 == 4 ? 1000 : int(n % 3) + 1;
+    const bool arabic = n % 2 == 1;
+    std::tm tm = Utc(now + 2 * 3600);
+    const std::string when = FormatC("%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
+                                     tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::string header;
+    if (h.category == 1000) {
+        header = arabic ? "إشعار البورصة: مواعيد الجلسة دون تغيير"
+                        : "Exchange notice: session times unchanged";
+        h.content = arabic ? "تؤكد البورصة مواعيد جلسة اليوم."
+                           : "The exchange confirms today's "
+                             "session times.";
+    } else {
+        const Symbol* s = data.symbols.empty() ? nullptr : &data.symbols[n % data.symbols.size()];
+        const auto& event = kEvents[n % std::size(kEvents)];
+        header = s ? (arabic ? s->nameArab : s->nameEng) + " " + event[arabic ? 1 : 0]
+                   : std::string(event[arabic ? 1 : 0]);
+        h.content =
+            header +
+            (arabic ? "." : ". Details were sent to the exchange at " + when.substr(11) + ".");
+    }
+    h.row = FormatC("0=%ld;1=", h.id) + when + ".0;2=" + header + ";" +
+            (h.category == 1000 ? std::string() : FormatC("3=%d;", h.category));
+    return h;
+}
 
 const std::vector<int>& CodedFields() {
     static const std::vector<int> fields = {101, 117, 102, 103, 104, 105, 106, 107, 108,
@@ -367,6 +493,10 @@ std::vector<std::string> BuildInitialLoad(const MarketData& data, const FeedOpti
                                (1000 + 37 * double(i)) * last, 10 + int(i), now, serial++) +
                           "115=" + s.reuters + ";"));
     }
+    if (options.lively)
+        for (std::size_t i = 0; i < std::size(kIndexes); ++i)
+            out.push_back(Row('D', kTableSymbolStats, FormatC("%s;1;", kIndexes[i].id),
+                              IndexRow(kIndexes[i], i, 0, now)));
 
     out.push_back(Declare(kTableTrades, "SymbolTrade"));
     out.push_back(FormatC("T:%d;101=SymbolID;102=GroupID|N;409=TradePrice|N;410=TradeVolume|N;"
@@ -468,6 +598,17 @@ std::vector<std::string> BuildTick(const MarketData& data, const FeedOptions& op
                            10 + int(n), now, serial)));
     out.push_back(MarketRow(c.codec, options, kTableTrades, s, FormatC("%u;", serial),
                             TradeRow(s, last, volume, serial, now)));
+    if (options.lively) {
+        for (std::string& l : DepthRows(s, i, Cents(last), n, now))
+            out.push_back(std::move(l));
+        for (const Market& m : data.markets)
+            if (m.id == s.group)
+                out.push_back(
+                    Row('D', kTableMarketStats, std::to_string(m.id), MarketStatsRow(data, m, n)));
+        const std::size_t x = n % std::size(kIndexes);
+        out.push_back(Row('D', kTableSymbolStats, FormatC("%s;1;", kIndexes[x].id),
+                          IndexRow(kIndexes[x], x, n, now)));
+    }
     return out;
 }
 
@@ -476,6 +617,64 @@ std::string BuildDateTime(std::time_t now) {
     return FormatC("DateTime:%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1,
                    tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
+
+namespace {
+
+// A few hundred bars of trading days back from now, oldest first: minute or hour bars of the
+// sessions (10:00 to 15:00 exchange time, none after now), or one bar a day. The closes walk
+// back from yesterday's close, so the newest bars meet the live prices.
+std::vector<std::string> LivelyGraphRows(const olbem::FieldCodec& codec, const FeedOptions& options,
+                                         const Symbol& s, std::size_t index, long id, int unit,
+                                         int count, std::time_t now) {
+    constexpr int kBars = 300;
+    const int step = unit == 4 ? 60 * count : count;
+    const std::time_t exchangeNow = now + 2 * 3600;
+    const std::tm today = Utc(exchangeNow);
+    const int nowMinutes = today.tm_hour * 60 + today.tm_min;
+    std::vector<std::string> when;
+    for (int back = 0; int(when.size()) < kBars && back < 2000; ++back) {
+        const std::tm d = Utc(exchangeNow - std::time_t(back) * 86400);
+        if (!TradingDay(d))
+            continue;
+        const std::string date =
+            FormatC("%04d-%02d-%02d", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday);
+        if (unit > 4) {
+            when.push_back(date);
+            continue;
+        }
+        std::vector<std::string> dayBars;
+        for (int m = 10 * 60; m < 15 * 60 && (back > 0 || m <= nowMinutes); m += step)
+            dayBars.push_back(date + FormatC(" %02d:%02d", m / 60, m % 60));
+        for (auto it = dayBars.rbegin(); it != dayBars.rend() && int(when.size()) < kBars; ++it)
+            when.push_back(*it);
+    }
+    std::reverse(when.begin(), when.end());
+    std::vector<double> closes(when.size());
+    double close = s.price;
+    for (std::size_t k = closes.size(); k-- > 0;) {
+        closes[k] = close;
+        close /= 1.0 + Wobble(index, 1000 + k) * (unit > 4 ? 0.02 : 0.004);
+    }
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < when.size(); ++k) {
+        const double open = k > 0 ? closes[k - 1] : closes[k];
+        const double spread = std::fabs(Wobble(index, 5000 + k)) * (unit > 4 ? 0.015 : 0.003);
+        const double high = std::max(open, closes[k]) * (1.0 + spread);
+        const double low = std::min(open, closes[k]) * (1.0 - spread);
+        const long volume = 1000 + long(std::lround((Wobble(index, 9000 + k) + 1.0) * 2500.0));
+        std::string row = FormatC("%ld|%zu,", id, k + 1) + when[k] + "," + Price(open) + "," +
+                          Price(high) + "," + Price(low) + "," + Price(closes[k]) + "," +
+                          std::to_string(volume);
+        std::string binary;
+        if (options.coded && codec.EncodeGraphRecord(row, binary) == 8)
+            out.push_back("G:" + binary);
+        else
+            out.push_back("Graph:" + row);
+    }
+    return out;
+}
+
+} // namespace
 
 std::vector<std::string> BuildGraphReply(const MarketData& data, const FeedOptions& options,
                                          long id, const std::string& query, std::time_t now) {
@@ -501,6 +700,8 @@ std::vector<std::string> BuildGraphReply(const MarketData& data, const FeedOptio
         return out;
     Codec c(data);
     std::tm day = Utc(now + 2 * 3600);
+    if (options.lively)
+        return LivelyGraphRows(c.codec, options, *s, index, id, unit, count, now);
     constexpr int kBars = 20;
     for (int k = 0; k < kBars; ++k) {
         std::string when;

@@ -53,7 +53,23 @@ struct FeedOptions {
     int baseYear = 2026; // sent as "FDef:<year>" before any coded row
     bool coded = true;   // market and trade rows as "C:" rather than "D:"
     std::string version = "1.0";
+    // The demo's feed: long chart histories, three index rows, the depth and the market
+    // statistics moving with every tick. Off, the feed stays as small as the tests expect.
+    bool lively = false;
 };
+
+// The index symbols of the lively feed, rows of the market table like any symbol's.
+const std::vector<std::string>& IndexSymbols();
+
+// One headline of the lively feed's news.
+struct Headline {
+    long id = 0;
+    int category = 1; // 1 to 3 the day's news, 1000 an exchange message
+    std::string row;  // "0=<id>;1=<date-time>;2=<header>;3=<category>;" (no 3= for 1000)
+    std::string content;
+};
+// Headline number n (from 0), dated now, about one of the data set's symbols.
+Headline BuildHeadline(const MarketData& data, std::uint64_t n, std::time_t now);
 
 // Field numbers of the coded fields, in code order from 0 (sent as "FDef:0|...").
 const std::vector<int>& CodedFields();

@@ -53,6 +53,7 @@ MarketServer::MarketServer(MarketSettings settings, MarketData data)
     m_options.baseYear = m_settings.baseYear > 0 ? m_settings.baseYear : ThisYear();
     m_options.coded = m_settings.coded;
     m_options.version = m_settings.version;
+    m_options.lively = m_settings.lively;
 }
 
 MarketServer::~MarketServer() {
@@ -108,6 +109,54 @@ void MarketServer::Broadcast(const std::string& line) {
 
 void MarketServer::Tick() {
     ++m_ticksRequested;
+}
+
+void MarketServer::News() {
+    ++m_newsRequested;
+}
+
+void MarketServer::PublishHeadline(std::time_t now) {
+    m_headlines.push_back(BuildHeadline(m_data, m_headlines.size(), now));
+    const Headline& h = m_headlines.back();
+    for (const NewsWatch& w : m_newsWatches)
+        for (auto& c : m_clients)
+            if (c->number == w.connection && !c->dead && w.exchange == (h.category == 1000))
+                Queue(*c, platform::FormatC("Watch:%ld|", w.id) + platform::ToCp1256(h.row));
+}
+
+bool MarketServer::AnswerNews(Client& c, long id, const std::string& query) {
+    const std::string q = platform::ToLower(query);
+    constexpr const char* kHeadlines = "*select id, akhbar_datetime, akhbar_header";
+    constexpr const char* kContent = "select akhbar_content from akhbar where id = ";
+    if (q.rfind(kContent, 0) == 0) {
+        const long wanted = platform::ReadLong(q.substr(std::strlen(kContent)));
+        for (const Headline& h : m_headlines)
+            if (h.id == wanted) {
+                Queue(c,
+                      platform::FormatC("Watch:%ld|0=", id) + platform::ToCp1256(h.content) + ";");
+                return true;
+            }
+        return false; // the data set's own articles
+    }
+    if (q.rfind(kHeadlines, 0) != 0 || q.find(" from akhbar ") == std::string::npos)
+        return false;
+    // The data set's headlines first, then those published since the server started.
+    for (const MarketData::Reply& r : m_data.replies)
+        if (r.key == "Watch?" && r.query == query)
+            for (const std::string& line : r.lines)
+                Queue(c, platform::FormatC("Watch:%ld|", id) + platform::ToCp1256(line));
+    const bool exchange = q.find("akhbar_category_id = 1000") != std::string::npos;
+    long after = 0; // "and ID > n": only the newer ones
+    if (std::size_t gt = q.find("id > "); gt != std::string::npos)
+        after = platform::ReadLong(q.substr(gt + 5));
+    for (const Headline& h : m_headlines)
+        if (h.id > after && exchange == (h.category == 1000))
+            Queue(c, platform::FormatC("Watch:%ld|", id) + platform::ToCp1256(h.row));
+    std::erase_if(m_newsWatches, [&](const NewsWatch& w) {
+        return w.connection == c.number && w.exchange == exchange;
+    });
+    m_newsWatches.push_back({c.number, id, exchange});
+    return true;
 }
 
 MarketServer::Stats MarketServer::GetStats() const {
@@ -352,6 +401,8 @@ void MarketServer::Handle(Client& c, const std::string& message) {
             Queue(c, line);
         return;
     }
+    if (m_settings.lively && key == "Watch?" && AnswerNews(c, id, query))
+        return;
     for (const MarketData::Reply& r : m_data.replies) {
         if (r.key != key || r.query != query)
             continue;
@@ -364,6 +415,7 @@ void MarketServer::Handle(Client& c, const std::string& message) {
 void MarketServer::Run(std::stop_token stop) {
     auto nextBeat = Clock::now() + std::chrono::milliseconds(m_settings.heartbeatMs);
     auto nextTick = Clock::now() + std::chrono::milliseconds(m_settings.tickMs);
+    auto nextNews = Clock::now() + std::chrono::milliseconds(m_settings.newsMs);
     std::string message;
     while (!stop.stop_requested()) {
         std::vector<pollfd> fds;
@@ -420,8 +472,16 @@ void MarketServer::Run(std::stop_token stop) {
             nextTick = now + std::chrono::milliseconds(m_settings.tickMs);
             ++ticks;
         }
+        int headlines = m_newsRequested.exchange(0);
+        if (m_settings.lively && m_settings.newsMs > 0 && now >= nextNews) {
+            nextNews = now + std::chrono::milliseconds(m_settings.newsMs);
+            ++headlines;
+        }
         {
             std::lock_guard guard(m_lock);
+            if (m_settings.lively)
+                for (int h = 0; h < headlines; ++h)
+                    PublishHeadline(std::time(nullptr));
             std::vector<std::string> broadcasts;
             broadcasts.swap(m_broadcasts);
             std::vector<std::string> tickLines;

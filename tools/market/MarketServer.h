@@ -49,6 +49,9 @@ struct MarketSettings {
     std::string privileges = "1=127.0.0.1|7=Loopback|8=http://127.0.0.1/trading|12=LB|15=1|";
     // Lines sent to each connection right after its initial load, as they stand.
     std::vector<std::string> afterLoad;
+    // The demo's feed (FeedOptions::lively) with its news: a headline every so often.
+    bool lively = false;
+    int newsMs = 60000;
 };
 
 class MarketServer {
@@ -67,6 +70,8 @@ public:
     void Broadcast(const std::string& line);
     // Any thread. Sends the next live tick to every client that has its initial load.
     void Tick();
+    // Any thread. With the lively feed: publishes the next headline now.
+    void News();
 
     struct Stats {
         int connections = 0; // accepted
@@ -99,6 +104,9 @@ private:
     void Deliver(Client& c, const std::vector<RequestDesk::Out>& answers);
     bool Flush(Client& c);
     void Log(const char* dir, int conn, const std::string& line) const;
+    // The news requests of the lively feed; false for any other request. With m_lock held.
+    bool AnswerNews(Client& c, long id, const std::string& query);
+    void PublishHeadline(std::time_t now);
 
     MarketSettings m_settings;
     MarketData m_data;
@@ -118,6 +126,16 @@ private:
     std::atomic<bool> m_dropRequested{false};
     std::atomic<int> m_ticksRequested{0};
     std::vector<std::string> m_broadcasts;
+    // The headlines published so far, and the standing headline requests: (connection
+    // number, request id, exchange messages or the day's news).
+    std::vector<Headline> m_headlines;
+    struct NewsWatch {
+        int connection;
+        long id;
+        bool exchange;
+    };
+    std::vector<NewsWatch> m_newsWatches;
+    std::atomic<int> m_newsRequested{0};
     std::jthread m_thread;
 };
 

@@ -1,7 +1,7 @@
 // loopback-market: the market server for tests and the demo, on 127.0.0.1 only.
 // Commands on standard input, one a line: "drop" (close every connection), "tick" (send
-// one live tick now), "send <line>" (send a line to every logged-on client), "stats",
-// "quit".
+// one live tick now), "news" (one headline now, lively feed only), "send <line>" (send a
+// line to every logged-on client), "stats", "quit".
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -33,6 +33,8 @@ void Usage(std::FILE* out) {
         "  --heartbeat MS    DateTime line interval (default 1000; 0 = off)\n"
         "  --tick MS         live row interval (default 500; 0 = off)\n"
         "  --plain           send market and trade rows as D: text rows, not C: coded rows\n"
+        "  --lively          the demo's feed: 300 chart bars, moving depth, index and market\n"
+        "                    statistics rows, a headline every minute\n"
         "  --feed-version TEXT version text of RunVersion and AllSent (default 1.0)\n"
         "  --verbose         log every message to standard error\n"
         "  --admin USER      USER may send Panic and Alert messages (repeatable; default "
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
             settings.tickMs = platform::ReadLong(value());
         } else if (a == "--plain") {
             settings.coded = false;
+        } else if (a == "--lively") {
+            settings.lively = true;
         } else if (a == "--feed-version") {
             settings.version = value();
         } else if (a == "--verbose") {
@@ -143,6 +147,8 @@ int main(int argc, char** argv) {
             server.DropConnections();
         } else if (line == "tick") {
             server.Tick();
+        } else if (line == "news") {
+            server.News();
         } else if (line.rfind("send ", 0) == 0) {
             server.Broadcast(line.substr(5));
         } else if (line == "stats") {
@@ -153,7 +159,7 @@ int main(int argc, char** argv) {
                          s.connections, s.logins, s.refusedLogins, s.handshakesOk, s.handshakesBad,
                          s.loads, s.byes, s.drops);
         } else if (!line.empty()) {
-            std::fprintf(stderr, "commands: drop, tick, send <line>, stats, quit\n");
+            std::fprintf(stderr, "commands: drop, tick, news, send <line>, stats, quit\n");
         }
     });
     server.Stop();

@@ -52,9 +52,9 @@ create table OrdersAll(SymbolID varchar(12), OrderID varchar(20), Price double, 
 create table TradesAll(SymbolID varchar(12), TradeID varchar(20), Price double, Volume integer);
 create table History(SymbolID varchar(12), TDate datetime, Open double, Close double,
   High double, Low double, Volume integer);
-create table MarketFlag(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
-create table OrderStatus(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
-create table OrderType(Val integer primary key, Eng_Name varchar(40), Arb_Name varchar(40));
+create table MarketFlag(Val integer primary key, Text_Eng varchar(40), Text_Arab varchar(40));
+create table OrderStatus(Val integer primary key, Text_Eng varchar(40), Text_Arab varchar(40));
+create table OrderType(Val integer primary key, Text_Eng varchar(40), Text_Arab varchar(40));
 create table Curr(Code varchar(3) primary key, Symbol_Eng varchar(8), Symbol_Arab varchar(8),
   Name_Eng varchar(40), Name_Arab varchar(40));
 create table StockPrice(SymbolID varchar(12) primary key, Last double, UpdateRef integer);
@@ -160,11 +160,13 @@ bool WriteSeedDatabase(const std::filesystem::path& root, std::string* error) {
         }
         ok = ok && db.Exec("insert into MarketFlag values(0, 'Closed', 'مغلق');"
                            "insert into MarketFlag values(1, 'Open', 'مفتوح');"
-                           "insert into OrderStatus values(0, 'Pending', 'معلق');"
-                           "insert into OrderStatus values(1, 'Filled', 'منفذ');"
-                           "insert into OrderStatus values(2, 'Cancelled', 'ملغي');"
-                           "insert into OrderType values(0, 'Limit', 'محدد');"
-                           "insert into OrderType values(1, 'Market', 'سوق');"
+                           // The broker's order states and sides, as its tables number them.
+                           "insert into OrderStatus values(1, 'Open', 'مفتوح');"
+                           "insert into OrderStatus values(2, 'Executed', 'منفذ');"
+                           "insert into OrderStatus values(3, 'Cancelled', 'ملغى');"
+                           "insert into OrderStatus values(4, 'Rejected', 'مرفوض');"
+                           "insert into OrderType values(1, 'Buy', 'شراء');"
+                           "insert into OrderType values(2, 'Sell', 'بيع');"
                            "insert into Curr values('EGP', 'LE', 'ج.م', 'Egyptian Pound',"
                            " 'جنيه مصري');");
         if (!ok || !db.Exec("commit"))
@@ -516,14 +518,15 @@ std::vector<std::uint8_t> FullQuoteLayoutBytes() {
 
 namespace {
 
-// The broker views' columns: every field their rules read is shown.
+// The broker views' columns: every field their rules read is shown or kept in the row.
 const Column kOrderId = {"Order|الأمر", "OrderID", ColumnDef::Text, "", 70};
-const Column kOrderType = {"Type|النوع", "OrderType", ColumnDef::Double, "%.0lf", 40};
+// Side and state by name; the view reads their numbers from the row.
+const Column kOrderType = {"Type|النوع", "Type_Eng", ColumnDef::Text, "", 45};
 // Quantities come with the broker's ',' separators ("1,500"): shown as they came, since a
 // number format would read them up to the first ','.
 const Column kOrderQuantity = {"Quantity|الكمية", "Quantity", ColumnDef::Text, "", 70};
 const Column kPriceLimit = {"Price|السعر", "PriceLimit", ColumnDef::Double, "%.2lf", 60};
-const Column kOrderStatus = {"Status|الحالة", "OrderStatus", ColumnDef::Double, "%.0lf", 45};
+const Column kOrderStatus = {"Status|الحالة", "State_Eng", ColumnDef::Text, "", 70};
 const Column kCompleted = {"Completed|المنفذ", "Completed", ColumnDef::Text, "", 65};
 const Column kDateLimit = {"Limit Date|تاريخ الصلاحية", "DateLimit", ColumnDef::Text, "", 80};
 const Column kCustodian = {"Custodian|أمين الحفظ", "CustodianID", ColumnDef::Double, "%.0lf", 60};

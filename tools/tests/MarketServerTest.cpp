@@ -206,6 +206,114 @@ TEST(MarketFeed, ChartRepliesDecodeToChartRows) {
     olbem::FieldCodec::SetBaseYear(2015);
 }
 
+// The lively feed's charts: a few hundred bars in time order over trading days only, each a
+// sound bar, the newest meeting yesterday's close, intraday ones inside the session.
+TEST(MarketFeed, LivelyChartsHoldAFewHundredSoundBarsOfTradingDays) {
+    MarketData data = MarketData::BuiltIn();
+    loopback::FeedOptions lively{2026, false, "1"};
+    lively.lively = true;
+    const std::time_t kThursday = kNoon - 86400; // 2026-12-17, 12:00 exchange time
+    struct Case {
+        const char* query;
+        std::time_t now;
+        bool intraday;
+    } cases[] = {{"**EGS60121C018|31", kThursday, true},
+                 {"**EGS60121C018|35", kNoon, true}, // a Friday
+                 {"**EGS60121C018|41", kThursday, true},
+                 {"EGS60121C018|51", kThursday, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        auto rows = loopback::BuildGraphReply(data, lively, 9, c.query, c.now);
+        ASSERT_EQ(rows.size(), 300u);
+        std::string previous;
+        double close = 0;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            ASSERT_EQ(rows[k].rfind("Graph:9|" + std::to_string(k + 1) + ",", 0), 0u) << rows[k];
+            std::vector<std::string> f;
+            ASSERT_EQ(platform::SplitString(rows[k].substr(rows[k].find(',') + 1), f, ","), 6)
+                << rows[k];
+            const std::string when = f[0];
+            EXPECT_LT(previous, when) << rows[k];
+            previous = when;
+            std::tm day{};
+            ASSERT_NE(strptime(when.substr(0, 10).c_str(), "%Y-%m-%d", &day), nullptr);
+            std::time_t t = timegm(&day);
+            gmtime_r(&t, &day);
+            EXPECT_TRUE(day.tm_wday != 5 && day.tm_wday != 6) << when;
+            EXPECT_EQ(when.size(), c.intraday ? 16u : 10u) << when;
+            if (c.intraday) {
+                EXPECT_TRUE(when.substr(11) >= "10:00" && when.substr(11) < "15:00") << when;
+            }
+            const double open = platform::ReadNumber(f[1]), high = platform::ReadNumber(f[2]),
+                         low = platform::ReadNumber(f[3]);
+            close = platform::ReadNumber(f[4]);
+            EXPECT_GE(high, std::max(open, close)) << rows[k];
+            EXPECT_LE(low, std::min(open, close)) << rows[k];
+            EXPECT_GT(low, 0) << rows[k];
+        }
+        // Today's bars stop at the exchange's clock; a Friday has none.
+        if (c.intraday) {
+            EXPECT_LE(previous, c.now == kThursday ? "2026-12-17 12:00" : "2026-12-17 14:59");
+        }
+        EXPECT_DOUBLE_EQ(close, 52.3);
+    }
+}
+
+// Each lively tick also moves the traded symbol's depth around its new price, its market's
+// statistics and an index; the load carries the three indexes.
+TEST(MarketFeed, LivelyTicksMoveTheDepthStatisticsAndIndexes) {
+    MarketData data = MarketData::BuiltIn();
+    loopback::FeedOptions lively{2026, false, "1"};
+    lively.lively = true;
+    auto load = loopback::BuildInitialLoad(data, lively, kNoon);
+    for (const std::string& index : loopback::IndexSymbols())
+        EXPECT_EQ(std::count_if(load.begin(), load.end(),
+                                [&](const std::string& l) {
+                                    return l.rfind("D:8;" + index + ";1;|101=" + index + ";", 0) ==
+                                           0;
+                                }),
+                  1)
+            << index;
+    EXPECT_EQ(loopback::IndexSymbols().size(), 3u);
+
+    auto field = [](const std::string& line, const std::string& code) {
+        const std::size_t at = line.find("|" + code + "=") != std::string::npos
+                                   ? line.find("|" + code + "=") + 1
+                                   : line.find(";" + code + "=") + 1;
+        const std::size_t from = at + code.size() + 1;
+        return line.substr(from, line.find(';', from) - from);
+    };
+    std::vector<std::string> books;
+    for (std::uint64_t n : {0ull, 6ull}) { // the same symbol, two trades apart
+        auto tick = loopback::BuildTick(data, lively, n, kNoon);
+        auto line = [&](const std::string& prefix) {
+            auto it = std::find_if(tick.begin(), tick.end(),
+                                   [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+            return it == tick.end() ? std::string() : *it;
+        };
+        const std::string trade = line("D:1;EGS60121C018;");
+        const std::string byPrice = line("D:14;EGS60121C018;|");
+        const std::string byOrder = line("D:13;EGS60121C018;|");
+        ASSERT_FALSE(trade.empty());
+        ASSERT_FALSE(byPrice.empty());
+        ASSERT_FALSE(byOrder.empty());
+        const double price = platform::ReadNumber(field(trade, "409"));
+        EXPECT_EQ(field(byPrice, "1250"), "5");
+        EXPECT_DOUBLE_EQ(platform::ReadNumber(field(byPrice, "1251")),
+                         std::round((price - 0.01) * 100) / 100);
+        EXPECT_DOUBLE_EQ(platform::ReadNumber(field(byPrice, "1267")),
+                         std::round((price + 0.01) * 100) / 100);
+        EXPECT_EQ(field(byPrice, "1404"), field(byPrice, "1251")); // the depth view's names
+        EXPECT_EQ(field(byOrder, "1102"), field(byPrice, "1267"));
+        EXPECT_FALSE(line("D:32;1|1=1;").empty());
+        EXPECT_FALSE(line("D:8;IDX").empty());
+        books.push_back(byPrice.substr(0, byPrice.find("1400=")));
+    }
+    EXPECT_NE(books[0], books[1]);
+    // Without it, a tick stays a price and a trade.
+    EXPECT_EQ(loopback::BuildTick(data, {2026, false, "1"}, 0, kNoon).size(), 2u);
+}
+
 TEST(MarketFeed, AnOrderBookDeclaresItsTableAndHasBothSides) {
     MarketData data = MarketData::BuiltIn();
     const auto lines = loopback::BuildOrdersReply(data, "EGS60121C018|3");
@@ -437,6 +545,32 @@ TEST_F(Session, LiveTicksReachLoadedClients) {
     auto tick = TakeUntil("C:1;");
     ASSERT_GE(tick.size(), 2u);
     EXPECT_EQ(tick[tick.size() - 2].rfind("C:8;FE;1;|", 0), 0u);
+}
+
+// The lively feed's news: the data set's headlines, then one published on command reaches the
+// standing request and its article is served.
+TEST_F(Session, LivelyNewsReachesTheStandingHeadlineRequest) {
+    MarketSettings s;
+    s.lively = true;
+    s.newsMs = 0; // on command only
+    StartServer(s);
+    link.Start();
+    TakeUntil("Log:OK");
+    link.Post("Watch?1000|*Select id, Akhbar_dateTime, Akhbar_Header, akhbar_category_id from "
+              "Akhbar where akhbar_category_id < 100 order by id asc");
+    TakeUntil("Watch:1000|0=3;");
+    server->News(); // the first is of the day's news
+    auto fresh = TakeUntil("Watch:1000|0=2000;");
+    EXPECT_NE(platform::FromCp1256(fresh.back()).find(";2=Commercial Bank "), std::string::npos)
+        << fresh.back();
+    EXPECT_NE(fresh.back().find(";3=1;"), std::string::npos);
+    link.Post("Watch?1001|Select Akhbar_Content from Akhbar where id = 2000");
+    auto article = TakeUntil("Watch:1001|");
+    EXPECT_EQ(article.back().rfind("Watch:1001|0=Commercial Bank ", 0), 0u) << article.back();
+    // The data set's own articles are still served.
+    link.Post("Watch?1002|Select Akhbar_Content from Akhbar where id = 2");
+    EXPECT_EQ(TakeUntil("Watch:1002|").back(),
+              "Watch:1002|0=Commercial Bank reports higher profits for the year.;");
 }
 
 // A client socket of its own, outside any link thread: it reads only when told.

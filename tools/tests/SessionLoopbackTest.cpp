@@ -98,6 +98,33 @@ TEST_F(Live, LoginLoadsTheTables) {
     EXPECT_TRUE(s->IsInitialLoadDone());
 }
 
+// The lively feed through the session: the indexes become market rows, a tick's depth of five
+// levels a side reaches the depth table.
+TEST_F(Live, TheLivelyFeedFillsTheIndexesAndMovesTheDepth) {
+    server->Stop();
+    loopback::MarketSettings settings = loopbacktest::QuietSettings();
+    settings.lively = true;
+    server = loopbacktest::MakeServer(settings);
+    std::string error;
+    ASSERT_TRUE(server->Start(&error)) << error;
+    loopbacktest::PointAt(*s, *server);
+    s->Connect(false);
+    ASSERT_TRUE(PumpUntil([&] { return port.allSent > 0; }));
+    kelmora::WRset& market = s->GetEntity(8)->Set();
+    EXPECT_EQ(market.GetCount(), 9);
+    for (const std::string& index : loopback::IndexSymbols())
+        EXPECT_TRUE(market.Exists(index + ";")) << index;
+    kelmora::WRset& depth = s->GetEntity(14)->Set();
+    auto bidLevels = [&] {
+        std::string levels;
+        depth.GetData("EGS60121C018;", depth.GetColumnSeq("BidLevels"), levels);
+        return levels;
+    };
+    EXPECT_EQ(bidLevels(), "3");
+    server->Tick(); // the first symbol's trade
+    ASSERT_TRUE(PumpUntil([&] { return bidLevels() == "5"; }));
+}
+
 TEST_F(Live, RefusedLoginThenTheCorrectedOne) {
     s->SetCredentials("trader", "wrong12");
     s->Connect(false);

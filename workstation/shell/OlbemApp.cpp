@@ -21,6 +21,7 @@
 #include "platform/gui/QtEventLoop.h"
 #include "platform/gui/Window.h"
 #include "recordsets/logon-window/LogonWindow.h"
+#include "recordsets/queries/ARset.h"
 #include "recordsets/queries/GRset.h"
 #include "workstation/feed/gui/EquisMan.h"
 #include "workstation/feed/links/DdeServer.h"
@@ -459,7 +460,7 @@ platform::gui::Window* COlbemApp::MetaStockSheet() {
     s.aliasFile = platform::PathMap::Root() / MsAliasFile::kName;
     s.writer = std::make_shared<MetaStockWriter>();
     s.writer->SetRefreshQueue([](const std::string& key) { QueueMetaStockChartRefresh(key); });
-    s.writer->SetFailureReport([this](const std::string& failure) { Tell(failure); });
+    s.report = [this](const std::string& failure) { Tell(failure); };
     s.dailyFolder = [this] {
         std::string root, sub;
         m_settings.GetSetting("MS_Path", root);
@@ -471,6 +472,19 @@ platform::gui::Window* COlbemApp::MetaStockSheet() {
             m_mainFrame->Session().SendToServer(line);
     };
     s.loop = platform::EventLoop::Current();
+    s.symbols = [] {
+        std::vector<std::string> ids;
+        kelmora::ARset rs;
+        if (rs.Open("Select SymbolID from SymbolInfo order by SymbolID"))
+            for (int r = 0; r < rs.GetCount(); ++r) {
+                std::string id;
+                rs.GetFieldValue(r, 0, id);
+                if (!platform::TrimBlanks(id).empty())
+                    ids.push_back(std::string(platform::TrimBlanks(id)));
+            }
+        return ids;
+    };
+    s.setRoot = [this](const std::string& root) { m_settings.SetSetting("MS_Path", root); };
     auto sheet = std::make_unique<EquisMan>(std::move(s));
     if (!sheet->CreateSheet())
         return nullptr;

@@ -253,11 +253,6 @@ bool VeskOrders::eventFilter(QObject* watched, QEvent* e) {
 
 void VeskOrders::ColumnsChanged() {
     ForgetRowFacts();
-    m_statusColumn = ColumnOf("OrderStatus");
-    m_typeColumn = ColumnOf("OrderType");
-    m_completedColumn = ColumnOf("Completed");
-    m_shortColumn = ColumnOf("ShortFlag");
-    m_privateColumn = ColumnOf("Private");
     m_orderIdColumn = ColumnOf("OrderID");
 }
 
@@ -482,13 +477,10 @@ int VeskOrders::GetCellStyle(int row, int column, CellStyle& style) {
     if (row != m_factsRow) {
         // The fields' ordinals once a paint: their names cost more to look up than to read.
         if (m_factOrdinals.empty()) {
-            const std::pair<int, const char*> fields[] = {{m_typeColumn, "OrderType"},
-                                                          {m_statusColumn, "OrderStatus"},
-                                                          {m_completedColumn, "Completed"},
-                                                          {m_shortColumn, "ShortFlag"},
-                                                          {m_privateColumn, "Private"}};
-            for (const auto& [column, field] : fields)
-                m_factOrdinals.push_back(column >= 0 ? Core().FieldOrdinal(field) : -1);
+            // The row's own fields: a layout may show the type and state by name instead.
+            for (const char* field :
+                 {"OrderType", "OrderStatus", "Completed", "ShortFlag", "Private"})
+                m_factOrdinals.push_back(Core().FieldOrdinal(field));
         }
         Core().FieldTexts(row, m_factOrdinals, m_factTexts);
         m_facts = OrderRowFacts::Of(m_factTexts[0], m_factTexts[1], m_factTexts[2], m_factTexts[3],
@@ -803,10 +795,6 @@ bool VeskManOrders::eventFilter(QObject* watched, QEvent* e) {
 
 void VeskManOrders::ColumnsChanged() {
     m_factsRow = -1;
-    m_statusColumn = ColumnOf("OrderStatus");
-    m_typeColumn = ColumnOf("OrderType");
-    m_completedColumn = ColumnOf("Completed");
-    m_privateColumn = ColumnOf("Private");
 }
 
 void VeskManOrders::ApplyFilters() {
@@ -902,15 +890,9 @@ int VeskManOrders::GetCellStyle(int row, int column, CellStyle& style) {
     GridView::GetCellStyle(row, column, style);
     if (style.highlight)
         return 1;
-    auto cell = [&](int c) {
-        std::string t;
-        if (c >= 0)
-            Core().ItemText(row, c, t);
-        return t;
-    };
     if (row != m_factsRow) {
-        m_facts = OrderRowFacts::Of(cell(m_typeColumn), cell(m_statusColumn),
-                                    cell(m_completedColumn), "", cell(m_privateColumn));
+        m_facts = OrderRowFacts::Of(Cell(row, "OrderType"), Cell(row, "OrderStatus"),
+                                    Cell(row, "Completed"), "", Cell(row, "Private"));
         m_factsRow = row;
     }
     style.background = Ref(ManagerRowColour(m_facts, column == 1));

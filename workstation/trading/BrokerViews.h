@@ -134,8 +134,7 @@ private:
     std::vector<std::optional<CellStyle>> m_columnStyles;
     std::set<VeskOrder*> m_openForms;
     VeskCon* m_logon = nullptr;
-    int m_statusColumn = -1, m_typeColumn = -1, m_completedColumn = -1, m_shortColumn = -1,
-        m_privateColumn = -1, m_orderIdColumn = -1;
+    int m_orderIdColumn = -1;
 };
 
 class VeskView : public BrokerGridView, public BrokerView {
@@ -220,7 +219,6 @@ private:
     int m_factsRow = -1;
     OrderRowFacts m_facts;
     ManagerFilters m_filters;
-    int m_statusColumn = -1, m_typeColumn = -1, m_completedColumn = -1, m_privateColumn = -1;
 };
 
 // The broker views' classes for the document templates and the split panes, and the logon's

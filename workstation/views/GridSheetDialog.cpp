@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include "platform/core/Text.h"
+#include "platform/gui/Resources.h"
 #include "workstation/toolkit/TMessage.h"
+#include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/ViewFile.h"
 
@@ -81,6 +84,16 @@ void GridSheetDialog::Ended(bool ok) {
             },
             Qt::QueuedConnection);
         return;
+    }
+    if (dialog->IsWorkbookUnopened()) {
+        // The workbook is there all the same: the user may open it by hand.
+        std::string text = platform::gui::Resources::LoadStringOr(
+            res::IDS_WORKBOOK_UNOPENED, "The workbook %s was written, but no program opened it.");
+        platform::ReplaceAll(text, "%s", dialog->WorkbookFile().string());
+        const std::string caption = dialog->GetWindowText();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [text, caption] { ReportGridDialog(text, caption); },
+            Qt::QueuedConnection);
     }
     if (dialog->linkType == ExcelLink::LiveLink)
         m_view.SetLink(std::make_unique<DialogSheetLink>(std::move(dialog)));

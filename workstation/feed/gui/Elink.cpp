@@ -76,6 +76,7 @@ void Elink::OnOK() {
 
 void Elink::Export() {
     m_busy = 1;
+    m_unopened = 0;
     m_link.SetHeaderRow(header);
     m_link.Export();
     m_file = FreeName(ExcelWorkbookPath(platform::PathMap::Root(), std::time(nullptr)));
@@ -86,10 +87,8 @@ void Elink::Export() {
         return;
     }
     const Opener& opener = OpenerSlot();
-    if (opener)
-        opener(m_file);
-    else
-        OpenOnDesktop(m_file);
+    const bool opened = opener ? opener(m_file) : OpenOnDesktop(m_file);
+    m_unopened = opened ? 0 : 1;
     if (linkType == ExcelLink::LiveLink)
         m_link.StartLive(m_file);
     m_busy = 0;

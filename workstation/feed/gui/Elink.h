@@ -40,10 +40,12 @@ public:
     // Reads the controls, exports, ends the dialog.
     void OnOK() override;
     // Fills the workbook from the grid and writes it; when it cannot be written the
-    // unavailable flag is set and nothing is opened.
+    // unavailable flag is set and nothing is opened; when nothing opens it, the unopened one.
     void Export();
 
     int IsExcelUnavailable() const { return m_unavailable; }
+    // Written, but nothing on the desktop opened it.
+    int IsWorkbookUnopened() const { return m_unopened; }
     int IsBusy() const { return m_busy; }
     const std::filesystem::path& WorkbookFile() const { return m_file; }
     ExcelLink& Link() { return m_link; }
@@ -59,6 +61,7 @@ private:
     ExcelLink m_link;
     std::filesystem::path m_file;
     int m_unavailable = 0;
+    int m_unopened = 0;
     int m_busy = 0;
 };
 

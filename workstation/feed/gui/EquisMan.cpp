@@ -1,12 +1,16 @@
 #include "workstation/feed/gui/EquisMan.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QTreeWidget>
 
 #include <array>
 
+#include "platform/core/PathMap.h"
+#include "platform/core/Text.h"
 #include "platform/gui/MenuOwnerDraw.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Resources.h"
@@ -86,6 +90,24 @@ bool CursorOverList(QTreeWidget* list) {
     return list && list->rect().contains(list->mapFromGlobal(QCursor::pos()));
 }
 
+EquisMan::FolderChooser& ChooserSlot() {
+    static EquisMan::FolderChooser chooser;
+    return chooser;
+}
+
+// The symbol typed or picked below a page's list: its first word, the list's items being
+// the symbol and its name.
+std::string TypedSymbol(const platform::gui::Dialog& page) {
+    std::string text = page.GetDlgItemText(EquisPageControls::IdSymbol);
+    text = std::string(platform::TrimBlanks(text));
+    return text.substr(0, text.find(' '));
+}
+
+// A click on one of the controls below the list: true when it was one.
+bool IsControlClick(std::uint32_t msg, platform::gui::WPARAM w, int id) {
+    return msg == platform::gui::WM_COMMAND && int(w & 0xFFFF) == id && (w >> 16) == 0;
+}
+
 } // namespace
 
 // --- the daily page ------------------------------------------------------------------
@@ -109,6 +131,7 @@ bool EquisDaily::OnInitDialog() {
         connect(list->header(), &QHeaderView::sectionClicked, this,
                 [this](int column) { OnHeaderClick(column); });
     }
+    m_sheet.SetUpPageControls(*this);
     m_list.Fill();
     ShowRows();
     SetTimer(kPageTimer, kPageTimerMs);
@@ -137,11 +160,17 @@ platform::gui::LRESULT EquisDaily::WindowProc(std::uint32_t msg, platform::gui::
     if (msg == std::uint32_t(res::WmSymbolsDropped2)) {
         if (w == 0)
             return m_list.CanDrop(CursorOverList(List())) ? 1 : 0;
-        if (const auto* text = reinterpret_cast<const std::string*>(l)) {
-            m_list.Drop(*text);
-            ShowRows();
-        }
+        if (const auto* text = reinterpret_cast<const std::string*>(l))
+            AddSymbols(*text);
         return 1;
+    }
+    if (IsControlClick(msg, w, EquisPageControls::IdAdd)) {
+        OnAdd();
+        return 0;
+    }
+    if (IsControlClick(msg, w, EquisPageControls::IdChooseFolder)) {
+        m_sheet.ChooseFolder(this);
+        return 0;
     }
     if (msg == std::uint32_t(res::WmMetaStockRefresh)) {
         const bool first = !m_list.FirstRefreshDone();
@@ -163,6 +192,21 @@ void EquisDaily::OnTimer(std::uint32_t id) {
         m_list.SetLastDate(symbol, date);
     if (!changed.empty())
         ShowRows();
+}
+
+void EquisDaily::AddSymbols(const std::string& text) {
+    const std::vector<std::string> added = m_list.Drop(text);
+    ShowRows();
+    // Before the first refresh the refresh starts every row's export.
+    if (m_list.FirstRefreshDone())
+        for (const std::string& symbol : added)
+            m_sheet.Exports().StartDaily(symbol, m_sheet.LastDateOf(symbol));
+}
+
+void EquisDaily::OnAdd() {
+    const std::string symbol = TypedSymbol(*this);
+    if (!symbol.empty())
+        AddSymbols(symbol);
 }
 
 void EquisDaily::OnDoubleClick() {
@@ -205,6 +249,7 @@ bool EquisRealTime::OnInitDialog() {
     }
     m_drop = std::make_unique<XOleDropTarget>();
     m_drop->Register(this);
+    m_sheet.SetUpPageControls(*this);
     m_list.Fill();
     ShowRows();
     return result;
@@ -234,6 +279,14 @@ platform::gui::LRESULT EquisRealTime::WindowProc(std::uint32_t msg, platform::gu
         }
         return 1;
     }
+    if (IsControlClick(msg, w, EquisPageControls::IdAdd)) {
+        OnAdd();
+        return 0;
+    }
+    if (IsControlClick(msg, w, EquisPageControls::IdChooseFolder)) {
+        m_sheet.ChooseFolder(this);
+        return 0;
+    }
     if (msg == std::uint32_t(res::WmMetaStockRefresh)) {
         Refresh();
         return 1;
@@ -253,7 +306,16 @@ void EquisRealTime::Refresh() {
         ShowRows();
         SetTimer(kPageTimer, kPageTimerMs);
     }
+    m_refreshed = true;
     m_sheet.Exports().EnsureRealTime(m_list.Requests());
+}
+
+void EquisRealTime::OnAdd() {
+    const std::string symbol = TypedSymbol(*this);
+    if (symbol.empty())
+        return;
+    m_list.Drop(symbol);
+    ShowRows();
 }
 
 std::unique_ptr<platform::gui::CMenu> EquisRealTime::MakeIntervalMenu(int row) const {
@@ -278,8 +340,12 @@ std::unique_ptr<platform::gui::CMenu> EquisRealTime::MakeIntervalMenu(int row) c
 }
 
 void EquisRealTime::OnIntervalCommand(int row, std::uint32_t command) {
-    if (m_list.ChooseInterval(row, command))
-        ShowRows();
+    if (!m_list.ChooseInterval(row, command))
+        return;
+    ShowRows();
+    // Once the requests run, a chosen interval is asked for at once, not at the next minute.
+    if (m_refreshed)
+        m_sheet.Exports().EnsureRealTime(m_list.Requests());
 }
 
 void EquisRealTime::OnRightClick(const QPoint& at) {
@@ -321,6 +387,12 @@ EquisMan::EquisMan(EquisSetup setup, QWidget* parent)
     exports.send = m_setup.send;
     exports.dailyFolder = m_setup.dailyFolder;
     m_exports = std::make_unique<EquisExports>(std::move(exports));
+    if (m_setup.writer)
+        m_setup.writer->SetFailureReport([this](const std::string& text) {
+            ShowStatus(text);
+            if (m_setup.report)
+                m_setup.report(text);
+        });
     m_realTimePage = std::make_unique<EquisRealTime>(*this, m_realTime);
     m_dailyPage = std::make_unique<EquisDaily>(*this, m_daily);
     AddPage(m_realTimePage.get());
@@ -329,7 +401,62 @@ EquisMan::EquisMan(EquisSetup setup, QWidget* parent)
         MsAliasFile::Load(m_setup.aliasFile, m_realTime, m_daily);
 }
 
-EquisMan::~EquisMan() = default;
+EquisMan::~EquisMan() {
+    if (m_setup.writer)
+        m_setup.writer->SetFailureReport(m_setup.report);
+}
+
+void EquisMan::SetFolderChooser(FolderChooser chooser) {
+    ChooserSlot() = std::move(chooser);
+}
+
+std::string EquisMan::Root() const {
+    return m_setup.dailyFolder ? m_setup.dailyFolder().first : std::string();
+}
+
+void EquisMan::ChooseFolder(QWidget* parent) {
+    const std::string current = Root();
+    std::string chosen;
+    if (ChooserSlot()) {
+        chosen = ChooserSlot()(parent, current);
+    } else {
+        const auto start = platform::PathMap::ResolveOrHost(current);
+        chosen =
+            QFileDialog::getExistingDirectory(
+                parent, QString(), QString::fromStdString(start ? start->string() : std::string()))
+                .toStdString();
+    }
+    if (chosen.empty() || chosen == current || !m_setup.setRoot)
+        return;
+    m_setup.setRoot(chosen);
+    for (TPropertyPage* page : {static_cast<TPropertyPage*>(m_realTimePage.get()),
+                                static_cast<TPropertyPage*>(m_dailyPage.get())})
+        page->SetDlgItemText(EquisPageControls::IdFolder, Root());
+    ShowStatus("");
+}
+
+void EquisMan::ShowStatus(const std::string& text) {
+    m_status = text;
+    for (TPropertyPage* page : {static_cast<TPropertyPage*>(m_realTimePage.get()),
+                                static_cast<TPropertyPage*>(m_dailyPage.get())})
+        page->SetDlgItemText(EquisPageControls::IdStatus, text);
+}
+
+void EquisMan::SetUpPageControls(TPropertyPage& page) {
+    if (auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(EquisPageControls::IdSymbol))) {
+        combo->setEditable(true);
+        if (m_setup.symbols)
+            for (const std::string& symbol : m_setup.symbols()) {
+                const EquisNames n = m_setup.names ? m_setup.names(symbol) : EquisNames{};
+                combo->addItem(
+                    QString::fromStdString(n.english.empty() ? symbol : symbol + " " + n.english));
+            }
+        combo->setCurrentIndex(-1);
+        combo->clearEditText();
+    }
+    page.SetDlgItemText(EquisPageControls::IdFolder, Root());
+    page.SetDlgItemText(EquisPageControls::IdStatus, m_status);
+}
 
 int EquisMan::LastDateOf(const std::string& symbol) {
     if (!m_setup.writer || !m_setup.dailyFolder)
@@ -357,6 +484,14 @@ void EquisMan::Refresh() {
 
 void EquisMan::HideAndSave() {
     hide();
+    SaveLists();
+}
+
+void EquisMan::OnApplied() {
+    SaveLists();
+}
+
+void EquisMan::SaveLists() {
     // The widths as the user left them; a page without its list keeps the remembered ones.
     const std::pair<QTreeWidget*, std::vector<int>*> lists[] = {
         {m_realTimePage->List(), &m_realTime.Widths()}, {m_dailyPage->List(), &m_daily.Widths()}};

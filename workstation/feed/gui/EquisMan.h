@@ -32,6 +32,18 @@ struct EquisSetup {
     std::function<std::pair<std::string, std::string>()> dailyFolder;
     std::function<void(const std::string& line)> send;
     platform::EventLoop* loop = nullptr;
+    // The symbols the user may add by name; stores a new MS_Path chosen on a page.
+    std::function<std::vector<std::string>()> symbols;
+    std::function<void(const std::string& root)> setRoot;
+    // Told of a write that failed, besides the pages' status line.
+    std::function<void(const std::string& text)> report;
+};
+
+// The controls below each page's list: a symbol to add by name, the MetaStock folder and
+// what became of the last write into it.
+struct EquisPageControls {
+    static constexpr int IdSymbol = 1150, IdAdd = 1151, IdFolder = 1152, IdChooseFolder = 1153,
+                         IdStatus = 1154;
 };
 
 class EquisMan;
@@ -58,9 +70,13 @@ public:
     void ShowRows();
     QTreeWidget* List() const;
     void SelectRow(int row, bool on = true);
+    // The symbol typed or picked below the list, added as a drop would add it; once the
+    // exports run, its export starts at once.
+    void OnAdd();
 
 private:
     std::vector<int> SelectedRows() const;
+    void AddSymbols(const std::string& text);
 
     EquisMan& m_sheet;
     EquisDailyList& m_list;
@@ -94,11 +110,13 @@ public:
     void ShowRows();
     QTreeWidget* List() const;
     void SelectRow(int row, bool on = true);
+    void OnAdd();
 
 private:
     EquisMan& m_sheet;
     EquisRealTimeList& m_list;
     std::unique_ptr<XOleDropTarget> m_drop;
+    bool m_refreshed = false;
 };
 
 class EquisMan : public platform::gui::PropertySheet {
@@ -106,6 +124,9 @@ class EquisMan : public platform::gui::PropertySheet {
 
 public:
     static constexpr const char* kCaption = "MetaStock Link Manager";
+    // Asks for a folder (empty when none was chosen); the default is the desktop's dialog.
+    using FolderChooser = std::function<std::string(QWidget* parent, const std::string& current)>;
+    static void SetFolderChooser(FolderChooser chooser);
 
     // Builds both pages and reads the alias file when it exists.
     explicit EquisMan(EquisSetup setup, QWidget* parent = nullptr);
@@ -117,6 +138,8 @@ public:
     void Refresh();
     // Hides the sheet and writes the alias file.
     void HideAndSave();
+    // Writes the alias file with the lists and widths as they stand.
+    void SaveLists();
 
     EquisDailyList& DailyList() { return m_daily; }
     EquisRealTimeList& RealTimeList() { return m_realTime; }
@@ -125,9 +148,19 @@ public:
     EquisRealTime& RealTimePage() { return *m_realTimePage; }
     const EquisSetup& Setup() const { return m_setup; }
     int LastDateOf(const std::string& symbol);
+    // The folder MS_Path names, as the pages show it.
+    std::string Root() const;
+    // Lets the user pick the folder; the pages show the new one.
+    void ChooseFolder(QWidget* parent);
+    // The pages' status line; a failed write shows there.
+    void ShowStatus(const std::string& text);
+    // The controls below a page's list: the symbols to pick, the folder, the status.
+    void SetUpPageControls(TPropertyPage& page);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // OK and Apply keep the lists as closing does.
+    void OnApplied() override;
 
 private:
     EquisSetup m_setup;
@@ -136,6 +169,7 @@ private:
     std::unique_ptr<EquisExports> m_exports;
     std::unique_ptr<EquisRealTime> m_realTimePage;
     std::unique_ptr<EquisDaily> m_dailyPage;
+    std::string m_status;
 };
 
 } // namespace olbem

@@ -52,7 +52,7 @@ TEST_F(SeedRootTest, TheTenMemoryTablesAndTheirRows) {
     };
     const Case cases[] = {
         {"Sectors", 5}, {"SymbolInfo", 6}, {"MarketNames", 2}, {"OrdersAll", 0}, {"TradesAll", 0},
-        {"History", 0}, {"MarketFlag", 2}, {"OrderStatus", 3}, {"OrderType", 2}, {"Currency", 1}};
+        {"History", 0}, {"MarketFlag", 2}, {"OrderStatus", 4}, {"OrderType", 2}, {"Currency", 1}};
     EXPECT_EQ(m_tables.TableCount(), std::size(cases));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

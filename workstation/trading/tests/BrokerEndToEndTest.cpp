@@ -392,6 +392,60 @@ TEST_F(BrokerOrdersEndToEnd, ThousandsRefusalsInArabicAndOrdersLeftWithoutAReply
     EXPECT_EQ(orders->Core().RecordCount(), 3); // the unanswered order was never booked
 }
 
+// The orders' side and state show by name in the interface's language, while the view's rules
+// still read their numbers from the rows.
+TEST_F(BrokerOrdersEndToEnd, SideAndStateShowByNameInBothLanguages) {
+    loopback::BrokerSettings s;
+    s.port = 0;
+    loopback::BrokerServer broker(s, loopback::BrokerData::BuiltIn());
+    std::string error;
+    ASSERT_TRUE(broker.Start(&error)) << error;
+    ASSERT_NE(LogOn(broker, "u1", "secret1"), nullptr);
+    VeskOrders* orders = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        orders = OpenView<VeskOrders>();
+        return orders && orders->Core().RecordCount() == 2;
+    }));
+    struct Case {
+        const char* order;
+        const char* side[2];
+        const char* state[2];
+        const char* type;
+        COLORREF row;
+    } cases[] = {
+        {"501", {"Buy", "شراء"}, {"Open", "مفتوح"}, "1", COLORREF(151 | 253 << 8 | 182 << 16)},
+        {"502", {"Sell", "بيع"}, {"Cancelled", "ملغى"}, "2", COLORREF(192 | 192 << 8 | 192 << 16)}};
+    for (int arabic = 0; arabic < 2; ++arabic) {
+        // As the document template tells its views (the frame here is a plain one).
+        if (arabic) {
+            m_app->SwitchLanguage();
+            orders->SetLanguage(platform::Language::Arabic);
+            QCoreApplication::processEvents();
+        }
+        const int typeColumn = orders->ColumnOf(arabic ? "Type_Arab" : "Type_Eng");
+        const int stateColumn = orders->ColumnOf(arabic ? "State_Arab" : "State_Eng");
+        ASSERT_GE(typeColumn, 0);
+        ASSERT_GE(stateColumn, 0);
+        orders->grab().save(QString(QEB_SHOTS_DIR) + (arabic ? "/broker-orders-names-ar.png"
+                                                             : "/broker-orders-names-en.png"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.order) + (arabic ? " Arabic" : " English"));
+            const int row = OrderRow(*orders, c.order);
+            ASSERT_GE(row, 0);
+            std::string side, state;
+            orders->Core().ItemText(row, typeColumn, side);
+            orders->Core().ItemText(row, stateColumn, state);
+            EXPECT_EQ(platform::TrimBlanks(side), c.side[arabic]);
+            EXPECT_EQ(platform::TrimBlanks(state), c.state[arabic]);
+            EXPECT_EQ(orders->RowAt(row).orderType, c.type);
+            orders->ForgetRowFacts();
+            CellStyle style;
+            orders->GetCellStyle(row, typeColumn, style);
+            EXPECT_EQ(style.background, c.row);
+        }
+    }
+}
+
 TEST_F(BrokerOrdersEndToEnd, OfficerSearchesAndChoosesAnAccount) {
     loopback::BrokerSettings s;
     s.port = 0;

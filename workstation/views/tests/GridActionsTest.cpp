@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/Text.h"
 #include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
 #include "platform/gui/Clipboard.h"
@@ -38,6 +39,7 @@
 #include "workstation/resources/ResourceIds.h"
 #include "workstation/toolkit/DropTargets.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/GridDialogs.h"
 #include "workstation/views/GridListCommands.h"
 #include "workstation/views/GridSheetDialog.h"
 #include "workstation/views/GridView.h"
@@ -1035,6 +1037,57 @@ TEST_F(GridMenusTest, TheSpreadsheetLinkRunsNoLoopOfItsOwnAndALiveLinkStaysWithI
     views.pop_back();
     PumpPending();
     EXPECT_TRUE(dialog.isNull());
+}
+
+// A workbook that nothing on the desktop opens is still written, and the user is told where.
+TEST_F(GridMenusTest, TheSpreadsheetLinkNamesTheWorkbookNoProgramOpened) {
+    Quotes q("UnopenedQuotes");
+    bool opens = false;
+    std::vector<std::filesystem::path> written;
+    Elink::SetOpener([&](const std::filesystem::path& file) {
+        written.push_back(file);
+        return opens;
+    });
+    const qebtest::AtScopeEnd undoSetOpener([&] { Elink::SetOpener(nullptr); });
+    std::vector<std::pair<std::string, std::string>> reports;
+    auto oldReporter =
+        SetGridDialogReporter([&](const std::string& text, const std::string& caption) {
+            reports.emplace_back(text, caption);
+        });
+    const qebtest::AtScopeEnd undoReporter([&] { SetGridDialogReporter(std::move(oldReporter)); });
+    struct Case {
+        Language language;
+        bool opens;
+        const char* says; // the text around the file's name, none when it opened
+    } cases[] = {
+        {Language::English, false, "The workbook |FILE| was written, but no program opened it."},
+        {Language::Arabic, false, "تمت كتابة المصنف |FILE|، ولكن لم يفتحه أي برنامج."},
+        {Language::English, true, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(qebtest::LanguageTag(c.language)) + (c.opens ? " opens" : ""));
+        SwitchResourceLanguage(c.language);
+        opens = c.opens;
+        reports.clear();
+        GridView* v = View("UnopenedQuotes", c.language);
+        v->OnExcelLink();
+        SheetLinkDialog* dialog = v->SheetDialog();
+        ASSERT_NE(dialog, nullptr);
+        const std::string caption = dialog->GetWindowText();
+        dialog->OnOK();
+        PumpPending();
+        ASSERT_FALSE(written.empty());
+        EXPECT_TRUE(std::filesystem::exists(written.back()));
+        if (!c.says) {
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        std::string expected = c.says;
+        platform::ReplaceAll(expected, "|FILE|", written.back().string());
+        EXPECT_EQ(reports[0].first, expected);
+        EXPECT_EQ(reports[0].second, caption);
+    }
+    SwitchResourceLanguage(Language::English);
 }
 
 // ---- drags between views ----

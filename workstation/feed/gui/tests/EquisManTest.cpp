@@ -47,7 +47,11 @@ protected:
         s.quota = [quota] { return quota; };
         s.aliasFile = root / MsAliasFile::kName;
         s.writer = writer;
-        s.dailyFolder = [this] { return std::make_pair(root.string(), std::string("Daily")); };
+        s.dailyFolder = [this] {
+            return std::make_pair(folder.empty() ? root.string() : folder, std::string("Daily"));
+        };
+        s.setRoot = [this](const std::string& chosen) { folder = chosen; };
+        s.symbols = [] { return std::vector<std::string>{"ABC", "DEF", "XYZ"}; };
         s.send = [this](const std::string& line) { sent.push_back(line); };
         s.loop = &loop;
         return s;
@@ -75,6 +79,7 @@ protected:
     fs::path root = fs::temp_directory_path() / ("equisman-" + std::to_string(::getpid()));
     std::shared_ptr<MetaStockWriter> writer = std::make_shared<MetaStockWriter>();
     std::vector<std::string> sent;
+    std::string folder; // MS_Path as the pages set it; the root while empty
 };
 
 TEST_F(EquisManTest, TheQuotaTrimsBothListsFromTheTopAtTheFirstRefresh) {
@@ -175,6 +180,79 @@ TEST_F(EquisManTest, TheTimersWriteDailyBarsShowTheirDatesAndFollowTheIntervals)
     man.DailyPage().OnRightClick();
     ASSERT_FALSE(sent.empty());
     EXPECT_NE(sent.back().find("|ABC|51:20240304"), std::string::npos) << sent.back();
+}
+
+// Symbols added by name once the exports run are asked for at once and written into the folder
+// the user picked; a folder that cannot be written says so on the pages.
+TEST_F(EquisManTest, SymbolsAddedByNameAreWrittenIntoTheChosenFolderOrSayWhyNot) {
+    std::vector<std::string> reports;
+    EquisSetup setup = Setup();
+    setup.report = [&](const std::string& text) { reports.push_back(text); };
+    EquisMan man(std::move(setup));
+    ASSERT_TRUE(man.CreateSheet());
+    man.Refresh();
+    Pump();
+    ASSERT_TRUE(sent.empty()); // nothing listed yet
+    const std::string picked = (root / "picked").string();
+    fs::create_directories(picked);
+    std::string chosenFrom;
+    EquisMan::SetFolderChooser([&](QWidget*, const std::string& current) {
+        chosenFrom = current;
+        return folder == picked ? (root / "missing" / "ms").string() : picked;
+    });
+    auto click = [](platform::gui::Window& page, int id) {
+        page.SendMessage(platform::gui::WM_COMMAND, platform::gui::WPARAM(id), 0);
+    };
+    EquisDaily& daily = man.DailyPage();
+    click(daily, EquisPageControls::IdChooseFolder);
+    EXPECT_EQ(chosenFrom, root.string());
+    EXPECT_EQ(folder, picked);
+    for (platform::gui::Dialog* page : {static_cast<platform::gui::Dialog*>(&daily),
+                                        static_cast<platform::gui::Dialog*>(&man.RealTimePage())})
+        EXPECT_EQ(page->GetDlgItemText(EquisPageControls::IdFolder), picked);
+
+    daily.SetDlgItemText(EquisPageControls::IdSymbol, "ABC ABC Co");
+    click(daily, EquisPageControls::IdAdd);
+    EXPECT_EQ(Column(daily.List(), 0), std::vector<std::string>{"ABC"});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("|ABC|51:0"), std::string::npos) << sent[0];
+    Reply(sent[0], "1,2024-03-01,10,11,9,10.5,1000");
+    loop.Advance(3000);
+    int first = 0;
+    EXPECT_EQ(writer->ReadSecurityDates("ABC", picked, "Daily", 0, first), 20240301);
+    EXPECT_EQ(daily.GetDlgItemText(EquisPageControls::IdStatus), "");
+
+    // An interval chosen for a symbol added on the intraday page is asked for at once.
+    EquisRealTime& realTime = man.RealTimePage();
+    realTime.SetDlgItemText(EquisPageControls::IdSymbol, "XYZ");
+    click(realTime, EquisPageControls::IdAdd);
+    ASSERT_EQ(Column(realTime.List(), 0), std::vector<std::string>{"XYZ"});
+    realTime.OnIntervalCommand(0, res::ID_MAIN_GRAPHS_5MIN);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].find("|**XYZ|35"), std::string::npos) << sent[1];
+
+    // A folder whose parent is missing: the write fails and the pages tell why.
+    click(daily, EquisPageControls::IdChooseFolder);
+    ASSERT_EQ(folder, (root / "missing" / "ms").string());
+    daily.SetDlgItemText(EquisPageControls::IdSymbol, "DEF");
+    click(daily, EquisPageControls::IdAdd);
+    ASSERT_EQ(sent.size(), 3u);
+    Reply(sent[2], "1,2024-03-01,10,11,9,10.5,1000");
+    loop.Advance(3000);
+    const std::string status = daily.GetDlgItemText(EquisPageControls::IdStatus);
+    EXPECT_NE(status.find("missing"), std::string::npos) << status;
+    EXPECT_EQ(realTime.GetDlgItemText(EquisPageControls::IdStatus), status);
+    EXPECT_EQ(reports, std::vector<std::string>{status});
+    EquisMan::SetFolderChooser(nullptr);
+
+    // OK keeps the lists, as closing does.
+    man.show();
+    man.PressButton(platform::gui::IDOK);
+    EXPECT_FALSE(man.isVisible());
+    EquisMan again(Setup());
+    ASSERT_TRUE(again.CreateSheet());
+    EXPECT_EQ(Column(again.DailyPage().List(), 0), (std::vector<std::string>{"ABC", "DEF"}));
+    EXPECT_EQ(Column(again.RealTimePage().List(), 0), std::vector<std::string>{"XYZ"});
 }
 
 TEST_F(EquisManTest, ClosingHidesTheSheetAndKeepsTheLists) {
