@@ -231,6 +231,7 @@ POPUP "&عرض"
 ITEM ID_VIEW_INFORMATION "شريط ال&معلومات"
 ITEM ID_VIEW_TOPBAR "الشريط ال&علوي"
 ITEM ID_VIEW_LEFTBAR "الشريط الأ&يسر"
+ITEM ID_Menu "شريط ال&قوائم\tCtrl+Shift+B"
 ITEM ID_SHOW_HIDDEN_BARS "إظهار الأشرطة ال&مخفية"
 SEPARATOR
 ITEM ID_VIEW_TICKER "شريط الأ&خبار"

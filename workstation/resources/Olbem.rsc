@@ -272,6 +272,7 @@ POPUP "&View"
 ITEM ID_VIEW_INFORMATION "&Information Bar"
 ITEM ID_VIEW_TOPBAR "&Top Bar"
 ITEM ID_VIEW_LEFTBAR "&Left Bar"
+ITEM ID_Menu "&Menu Bar\tCtrl+Shift+B"
 ITEM ID_SHOW_HIDDEN_BARS "Show &Hidden Bars"
 SEPARATOR
 ITEM ID_VIEW_TICKER "&News Ticker"

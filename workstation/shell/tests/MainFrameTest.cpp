@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -41,6 +42,8 @@
 #include "platform/gui/TestSupport.h"
 #include "platform/gui/ToolBar.h"
 #include "recordsets/queries/ARset.h"
+#include "series/PGraph.h"
+#include "series/TradeDate.h"
 #include "tools/market/MarketData.h"
 #include "tools/market/MarketServer.h"
 #include "tools/seed/SeedRoot.h"
@@ -62,6 +65,7 @@
 #include "workstation/shell/MainFrame.h"
 #include "workstation/shell/OlbemApp.h"
 #include "workstation/shell/OlbemDoc.h"
+#include "workstation/shell/ReBarInfo.h"
 #include "workstation/shell/ServiceInventory.h"
 #include "workstation/shell/tests/RootProfiles.h"
 #include "workstation/toolkit/Bubble.h"
@@ -2557,6 +2561,8 @@ TEST_F(MainFrameStartTest, VisualsToolsFollowTheViewThatAsks) {
     } columns, lists;
     auto& f = CMainFrame::GetFrameServices();
     // Without the tools nothing happens.
+    f.columnVisuals = nullptr;
+    f.listVisuals = nullptr;
     EXPECT_EQ(frame->SendMessage(res::MsgColumnVisuals, 7, 99), 0);
     f.columnVisuals = [&](CMainFrame&) -> Window* { return &columns; };
     f.listVisuals = [&](CMainFrame&) -> Window* { return &lists; };
@@ -2745,6 +2751,150 @@ TEST_F(MainFrameStartTest, AClubTitleItemPostedOnTheServerRetitlesTheMainWindow)
         [&] { return frame->windowTitle() == QStringLiteral("Market Club (Powered by Zorv)"); },
         20000))
         << frame->windowTitle().toStdString();
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace olbem
+
+namespace olbem {
+namespace {
+
+// View > Menu Bar takes the menu bar away and gives it back, from the command and from its
+// shortcut; a window activated meanwhile does not bring it back.
+TEST_F(MainFrameStartTest, TheMenuBarHidesAndComesBackInBothLanguages) {
+    using namespace platform::gui;
+    for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, language);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_TRUE(frame && frame->MenuBar());
+        PumpPending();
+        EXPECT_TRUE(frame->MenuBar()->isVisible());
+        EXPECT_EQ(frame->QueryState(res::ID_Menu).m_checked, 1);
+
+        frame->SendMessage(WM_COMMAND, res::ID_Menu, 0);
+        PumpPending();
+        EXPECT_FALSE(frame->MenuBar()->isVisible());
+        EXPECT_EQ(frame->QueryState(res::ID_Menu).m_checked, 0);
+        const QImage hidden = GrabWindow(frame);
+        hidden.save(QString(QEB_SHOTS_DIR) +
+                    (IsArabic(language) ? "/menu-bar-hidden-ar.png" : "/menu-bar-hidden-en.png"));
+        Document* doc = AppDocuments::Instance()->OpenByDocName("Olbem", true);
+        ASSERT_NE(doc, nullptr);
+        PumpPending();
+        EXPECT_FALSE(frame->MenuBar()->isVisible());
+
+        // The shortcut works without the bar.
+        QShortcut* key = nullptr;
+        for (QShortcut* s : frame->findChildren<QShortcut*>())
+            if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B))
+                key = s;
+        ASSERT_NE(key, nullptr);
+        emit key->activated();
+        PumpPending();
+        EXPECT_TRUE(frame->MenuBar()->isVisible());
+        EXPECT_EQ(frame->QueryState(res::ID_Menu).m_checked, 1);
+        frame->SendMessage(WM_CLOSE);
+        app.ExitInstance();
+    }
+}
+
+// The server's "DateTime" is the trading day the application answers, whatever the machine's
+// clock says; before the first one it is the machine's day.
+TEST_F(MainFrameStartTest, TheServersDateIsTheTradingDay) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    m_server->Broadcast("DateTime:03/01/2000 10:15:00");
+    ASSERT_TRUE(platform::gui::PumpUntil(
+        [&] { return frame->ServerDateText().rfind("03/01/2000", 0) == 0; }, 20000));
+    platform::OleDate day;
+    app.GetServerDate(day);
+    EXPECT_EQ(day, platform::OleDate(2000, 1, 3));
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+// A chart read from its file before the server told its market's holidays takes them when
+// the market's row comes.
+TEST_F(MainFrameStartTest, AMarketsHolidaysReachAnOpenChart) {
+    {
+        GraphView2 view;
+        auto* graph = new plintar::PGraph;
+        graph->AddUser();
+        view.ShowPGraph(graph);
+        view.SetChartInfo("1 Day Commercial Bank", plintar::UnitDays, 1, "EGS60121C018");
+        platform::Archive ar;
+        view.Serialize(ar);
+        std::ofstream out(platform::PathMap::Root() / "Holiday Probe.tgr", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(ar.Buffer().data()),
+                  std::streamsize(ar.Buffer().size()));
+        graph->DecUser();
+    }
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app.GetMainFrame();
+    int wasOpen = -1;
+    platform::gui::Document* doc =
+        AppDocuments::Instance()->OpenDocumentPath("c:\\Qeb\\Holiday Probe.tgr", &wasOpen, true);
+    ASSERT_TRUE(doc && !doc->Views().empty());
+    auto* chart = dynamic_cast<GraphView2*>(doc->Views().front());
+    ASSERT_NE(chart, nullptr);
+    plintar::PGraph* series = chart->GetMainPGraph();
+    ASSERT_NE(series, nullptr);
+    auto holidays = [&] {
+        const plintar::HolidayMap* map = series->GetFirstDate().GetHolidays();
+        return map ? map->size() : 0;
+    };
+    ASSERT_EQ(holidays(), 0u);
+    // The main market's row of the initial load names its two holidays.
+    ASSERT_TRUE(
+        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+    EXPECT_EQ(holidays(), 2u);
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
+// The news window opens at start-up, and after the first load its headlines run on the news
+// ticker.
+TEST_F(MainFrameStartTest, TheNewsWindowOpensAtStartAndFillsTheTicker) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    InstallBrowserHooks(app);
+    const qebtest::AtScopeEnd undoHooks([] {
+        CMainFrame::GetFrameServices().openWebPage = nullptr;
+        CMainFrame::GetFrameServices().openPrivatePage = nullptr;
+        CMainFrame::GetFrameServices().diagnostics = nullptr;
+    });
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app.GetMainFrame();
+    platform::gui::Document* news = AppDocuments::Instance()->NewsReader();
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->GetTitle(), "News Reader");
+    frame->SendMessage(platform::gui::WM_COMMAND, res::ID_VIEW_TICKER, 0);
+    ASSERT_NE(frame->FindBandWindow(2, kBandNewsTicker, false), nullptr);
+    // A line is the headline's time and its text.
+    auto onTape = [&](const std::string& headline) {
+        std::lock_guard lock(frame->GetTicker()->Lock());
+        const auto& lines = frame->GetTicker()->NewsLines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.size() > headline.size() &&
+                   line.compare(line.size() - headline.size(), headline.size(), headline) == 0;
+        });
+    };
+    EXPECT_TRUE(platform::gui::PumpUntil([&] { return onTape("Commercial Bank results"); }, 20000));
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
 }
