@@ -14,7 +14,9 @@
 #include "charting/DBsMan.h"
 #include "charting/GraphView.h"
 #include "charting/ResSwitch.h"
+#include "dbdriver/gui/SchemaWindows.h"
 #include "platform/core/PathMap.h"
+#include "platform/core/SharedLibrary.h"
 #include "platform/core/Text.h"
 #include "platform/gui/MainWnd.h"
 #include "platform/gui/Messages.h"
@@ -271,7 +273,14 @@ bool COlbemApp::InitInstance() {
         std::string error;
         // "Sorbix.dll" by the loader's name rule, from our program folder.
         const std::string path = (m_programFolder / "libsorbix.so").string();
-        if (!m_drivers.LoadDll(path, error))
+        // The driver's copy-table, selection and state dialogs are its companion's windows;
+        // without them every one of them answers Cancel.
+        auto library = std::make_unique<platform::SharedLibrary>();
+        if (library->LoadPath(path))
+            sorbix::gui::InstallSchemaWindows(*library);
+        else
+            library.reset(); // the loader's own attempt reports why
+        if (!m_drivers.LoadDll(path, error, std::move(library)))
             Tell(path + "\r\n" + error);
         return true;
     });
@@ -426,6 +435,7 @@ platform::Language COlbemApp::SwitchLanguage() {
     static const bool chartArabic = vantrel::LoadLanguageResources();
     vantrel::ResSwitch::SetLang(m_english == 0 && chartArabic ? platform::Language::Arabic
                                                               : platform::Language::English);
+    sorbix::gui::SetSchemaWindowsLanguage(InterfaceLanguage());
     if (m_services.languageButton)
         m_services.languageButton();
     return InterfaceLanguage();

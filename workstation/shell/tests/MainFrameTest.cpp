@@ -31,6 +31,7 @@
 #include "platform/core/Text.h"
 #include "platform/core/tests/Languages.h"
 #include "platform/core/tests/Restore.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/Document.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MenuOwnerDraw.h"
@@ -80,6 +81,7 @@
 #include "workstation/views/GridView.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/Sectors.h"
+#include "workstation/views/TDaoDatabase.h"
 #include "workstation/views/TView.h"
 #include "workstation/views/TickerTape.h"
 #include "workstation/views/ViewFile.h"
@@ -2897,6 +2899,41 @@ TEST_F(MainFrameStartTest, TheNewsWindowOpensAtStartAndFillsTheTicker) {
     EXPECT_TRUE(platform::gui::PumpUntil([&] { return onTape("Commercial Bank results"); }, 20000));
     frame->SendMessage(platform::gui::WM_CLOSE);
     app.ExitInstance();
+}
+
+// The database driver's dialogs are the program's windows, in the interface's language: its
+// state choice shows when asked and Cancel ends it.
+TEST_F(MainFrameStartTest, TheDriversDialogsShowInTheInterfaceLanguage) {
+    struct Case {
+        platform::Language language;
+        const char* caption;
+    } const cases[] = {{platform::Language::English, "Select Objects for State"},
+                       {platform::Language::Arabic, "اختيار كائنات الحالة"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, c.language);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        ASSERT_TRUE(app.LocalDatabase() && app.LocalDatabase()->IsOpen());
+        std::string shown;
+        QTimer::singleShot(0, [&] {
+            platform::gui::PumpUntil([] { return QApplication::activeModalWidget() != nullptr; },
+                                     10000);
+            if (auto* d = dynamic_cast<platform::gui::Dialog*>(QApplication::activeModalWidget())) {
+                shown = d->windowTitle().toStdString();
+                platform::gui::GrabToPng(d, std::string(QEB_SHOTS_DIR) +
+                                                (IsArabic(c.language) ? "/driver-state-ar.png"
+                                                                      : "/driver-state-en.png"));
+                d->SendMessage(platform::gui::WM_COMMAND, platform::gui::IDCANCEL, 0);
+            }
+        });
+        sorbix::ObjectList objects, result;
+        EXPECT_EQ(app.LocalDatabase()->MakeState(objects, result, 0), 0);
+        EXPECT_EQ(shown, c.caption);
+        app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
 }
 
 } // namespace
