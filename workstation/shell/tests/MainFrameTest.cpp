@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
@@ -78,6 +80,7 @@
 #include "workstation/toolkit/XToolbar.h"
 #include "workstation/views/ColumnDef.h"
 #include "workstation/views/GridActions.h"
+#include "workstation/views/GridToolWindows.h"
 #include "workstation/views/GridView.h"
 #include "workstation/views/PosView.h"
 #include "workstation/views/Sectors.h"
@@ -2934,6 +2937,33 @@ TEST_F(MainFrameStartTest, TheDriversDialogsShowInTheInterfaceLanguage) {
         app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
         app.ExitInstance();
     }
+}
+
+// A grid view's List > Visuals reaches the program's List Visuals tool through the main frame;
+// the view going away lets the tool go and hides it.
+TEST_F(MainFrameStartTest, AGridViewsVisualsGoThroughTheFrameToTheTool) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    platform::gui::Document* doc = AppDocuments::Instance()->OpenByDocName("Olbem", true);
+    ASSERT_TRUE(doc && !doc->Views().empty());
+    auto* grid = dynamic_cast<GridView*>(doc->Views().front());
+    ASSERT_NE(grid, nullptr);
+    ListVisuals& tool = GridToolWindows::Instance().Lists();
+    EXPECT_FALSE(tool.isVisible());
+    grid->SendMessage(platform::gui::WM_COMMAND, res::ID_LIST_VISUALS, 0);
+    EXPECT_TRUE(tool.isVisible());
+    // Bound to that view: letting another go leaves it shown.
+    app.GetMainFrame()->SendMessage(res::WmListVisuals, 7, 0);
+    EXPECT_TRUE(tool.isVisible());
+    QPointer<GridView> alive(grid);
+    AppDocuments::FrameOf(doc)->SubWindow()->close(); // the document goes with its last view
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive.isNull());
+    EXPECT_FALSE(tool.isVisible());
+    app.GetMainFrame()->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
 }
 
 } // namespace
