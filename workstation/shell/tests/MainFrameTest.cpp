@@ -2810,23 +2810,26 @@ TEST_F(MainFrameStartTest, TheMenuBarHidesAndComesBackInBothLanguages) {
 }
 
 // The server's "DateTime" is the trading day the application answers, whatever the machine's
-// clock says; before the first one it is the machine's day.
+// clock says, in either language.
 TEST_F(MainFrameStartTest, TheServersDateIsTheTradingDay) {
-    LogOnAs("trader", "secret1");
-    COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_TRUE(
-        platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
-    m_server->Broadcast("DateTime:03/01/2000 10:15:00");
-    ASSERT_TRUE(platform::gui::PumpUntil(
-        [&] { return frame->ServerDateText().rfind("03/01/2000", 0) == 0; }, 20000));
-    platform::OleDate day;
-    app.GetServerDate(day);
-    EXPECT_EQ(day, platform::OleDate(2000, 1, 3));
-    frame->SendMessage(platform::gui::WM_CLOSE);
-    app.ExitInstance();
+    for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, language);
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_TRUE(
+            platform::gui::PumpUntil([&] { return frame->Session().IsInitialLoadDone(); }, 20000));
+        m_server->Broadcast("DateTime:03/01/2000 10:15:00");
+        ASSERT_TRUE(platform::gui::PumpUntil(
+            [&] { return frame->ServerDateText().rfind("03/01/2000", 0) == 0; }, 20000));
+        platform::OleDate day;
+        app.GetServerDate(day);
+        EXPECT_EQ(day, platform::OleDate(2000, 1, 3));
+        frame->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
 }
 
 // A chart read from its file before the server told its market's holidays takes them when
@@ -2872,36 +2875,40 @@ TEST_F(MainFrameStartTest, AMarketsHolidaysReachAnOpenChart) {
 }
 
 // The news window opens at start-up, and after the first load its headlines run on the news
-// ticker.
+// ticker, in either language.
 TEST_F(MainFrameStartTest, TheNewsWindowOpensAtStartAndFillsTheTicker) {
-    LogOnAs("trader", "secret1");
-    COlbemApp app({}, m_prog);
-    RecordOthers(app, platform::Language::English);
-    InstallBrowserHooks(app);
-    const qebtest::AtScopeEnd undoHooks([] {
-        CMainFrame::GetFrameServices().openWebPage = nullptr;
-        CMainFrame::GetFrameServices().openPrivatePage = nullptr;
-        CMainFrame::GetFrameServices().diagnostics = nullptr;
-    });
-    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
-    CMainFrame* frame = app.GetMainFrame();
-    platform::gui::Document* news = AppDocuments::Instance()->NewsReader();
-    ASSERT_NE(news, nullptr);
-    EXPECT_EQ(news->GetTitle(), "News Reader");
-    frame->SendMessage(platform::gui::WM_COMMAND, res::ID_VIEW_TICKER, 0);
-    ASSERT_NE(frame->FindBandWindow(2, kBandNewsTicker, false), nullptr);
-    // A line is the headline's time and its text.
-    auto onTape = [&](const std::string& headline) {
-        std::lock_guard lock(frame->GetTicker()->Lock());
-        const auto& lines = frame->GetTicker()->NewsLines();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.size() > headline.size() &&
-                   line.compare(line.size() - headline.size(), headline.size(), headline) == 0;
+    for (platform::Language language : {platform::Language::English, platform::Language::Arabic}) {
+        SCOPED_TRACE(IsArabic(language) ? "arabic" : "english");
+        LogOnAs("trader", "secret1");
+        COlbemApp app({}, m_prog);
+        RecordOthers(app, language);
+        InstallBrowserHooks(app);
+        const qebtest::AtScopeEnd undoHooks([] {
+            CMainFrame::GetFrameServices().openWebPage = nullptr;
+            CMainFrame::GetFrameServices().openPrivatePage = nullptr;
+            CMainFrame::GetFrameServices().diagnostics = nullptr;
         });
-    };
-    EXPECT_TRUE(platform::gui::PumpUntil([&] { return onTape("Commercial Bank results"); }, 20000));
-    frame->SendMessage(platform::gui::WM_CLOSE);
-    app.ExitInstance();
+        ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+        CMainFrame* frame = app.GetMainFrame();
+        platform::gui::Document* news = AppDocuments::Instance()->NewsReader();
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(news->GetTitle(), "News Reader");
+        frame->SendMessage(platform::gui::WM_COMMAND, res::ID_VIEW_TICKER, 0);
+        ASSERT_NE(frame->FindBandWindow(2, kBandNewsTicker, false), nullptr);
+        // A line is the headline's time and its text.
+        auto onTape = [&](const std::string& headline) {
+            std::lock_guard lock(frame->GetTicker()->Lock());
+            const auto& lines = frame->GetTicker()->NewsLines();
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.size() > headline.size() &&
+                       line.compare(line.size() - headline.size(), headline.size(), headline) == 0;
+            });
+        };
+        EXPECT_TRUE(
+            platform::gui::PumpUntil([&] { return onTape("Commercial Bank results"); }, 20000));
+        frame->SendMessage(platform::gui::WM_CLOSE);
+        app.ExitInstance();
+    }
 }
 
 // The database driver's dialogs are the program's windows, in the interface's language: its
