@@ -526,7 +526,7 @@ private:
     std::function<void(const std::string&)> m_tableDeclared;
     bool m_profileLoaded = false;
     std::string m_serverDateText;
-    bool m_languageImageKept = false;
+    bool m_languageImageTried = false, m_languageImageKept = false;
     int m_menuId = 0;
     std::unique_ptr<GMenu> m_ownMenu;   // the frame's menu from its resource, bar mode
     std::unique_ptr<GMenu> m_popupMenu; // draws the popups nobody else owns

@@ -193,11 +193,13 @@ void CMainFrame::ShowLanguageButton(bool arabic) {
     XToolbar* bar = GetMainToolBar();
     if (!bar)
         return;
-    if (!m_languageImageKept) {
-        m_languageImageKept = true;
-        bar->SetButtonBitmap(res::ID_LANGUAGE, 1, pg::Resources::LoadImage("BITMAP", 269));
+    if (!m_languageImageTried) {
+        m_languageImageTried = true;
+        m_languageImageKept =
+            bar->SetButtonBitmap(res::ID_LANGUAGE, 1, pg::Resources::LoadImage("BITMAP", 269));
     }
-    bar->SelectButtonBitmap(res::ID_LANGUAGE, arabic ? 1 : 0);
+    // Without the second image the button keeps its one image in both languages.
+    bar->SelectButtonBitmap(res::ID_LANGUAGE, arabic && m_languageImageKept ? 1 : 0);
 }
 
 void CMainFrame::ShowActiveMenu() {

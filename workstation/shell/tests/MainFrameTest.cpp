@@ -2973,5 +2973,25 @@ TEST_F(MainFrameStartTest, AGridViewsVisualsGoThroughTheFrameToTheTool) {
     app.ExitInstance();
 }
 
+// The language switch shows the language button of the new language and tells the link hub;
+// without a second image for the button it keeps the one it has.
+TEST_F(MainFrameStartTest, TheLanguageButtonFollowsTheSwitch) {
+    LogOnAs("trader", "secret1");
+    COlbemApp app({}, m_prog);
+    RecordOthers(app, platform::Language::English);
+    ASSERT_TRUE(app.InitInstance()) << (m_errors.empty() ? "" : m_errors[0]);
+    CMainFrame* frame = app.GetMainFrame();
+    XToolbar* bar = frame->GetMainToolBar();
+    ASSERT_NE(bar, nullptr);
+    for (platform::Language language : {platform::Language::Arabic, platform::Language::English}) {
+        frame->SendMessage(platform::gui::WM_COMMAND, res::ID_LANGUAGE, 0);
+        EXPECT_EQ(frame->Hub().InterfaceLanguage(), language);
+        EXPECT_EQ(bar->VariantOf(res::ID_LANGUAGE),
+                  IsArabic(language) && bar->BitmapCount(1) > 0 ? 1 : 0);
+    }
+    frame->SendMessage(platform::gui::WM_CLOSE);
+    app.ExitInstance();
+}
+
 } // namespace
 } // namespace olbem
